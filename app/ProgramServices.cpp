@@ -14,6 +14,8 @@
 #include "engine/SafeAllocators.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
+#include "events/scene/RecollectionWindow.h"
+#include "events/scene/WindowEventScene.h"
 #include "frame/DisplayMode.h"
 #include "frame/GameFlow.h"
 #include "frame/Input.h"
@@ -31,12 +33,14 @@
 #include "lists/ListColumnTexts.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
+#include "platform/Platform.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -68,6 +72,11 @@ namespace {
 
 std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
+// The event scene on screen (windowed runs), and the scene it replaced.
+std::unique_ptr<CWindowEventScene> g_eventScene;
+IEventScene* g_previousEventScene = nullptr;
+// --headless: no event scene on screen and no month screens.
+bool g_headlessProgram = false;
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
@@ -84,7 +93,6 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 // The month's screens when the program has a display (not with --headless): the force
 // map of every turn and of the month end.
 CWindowedMonthScreenProvider g_windowedScreens;
-bool g_headlessRun = false;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -166,6 +174,12 @@ bool StartMessageWindow(void*) {
     // The effect animations of the strategic screens; without their data none plays.
     if (!GetEffectAnimeManager() && !InitEffectAnimeManager(g_effectSource, 0))
         GetErrLog().Write("the effect animations could not be loaded; effects are not shown\n");
+    // Events play on screen in a window; headless runs (spectator games, tests) keep the
+    // null scene, which shows nothing and waits for nothing of its own.
+    if (!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless) {
+        g_eventScene = std::make_unique<CWindowEventScene>();
+        g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
+    }
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -176,6 +190,12 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    if (g_eventScene) {
+        IEventScene* current = GetEventInterface().SetScene(g_previousEventScene);
+        if (current != g_eventScene.get()) GetEventInterface().SetScene(current);  // someone else's stays
+        g_eventScene.reset();
+        g_previousEventScene = nullptr;
+    }
     if (g_messageService) {
         IMessageService* previous = SetMessageService(nullptr);
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
@@ -222,7 +242,7 @@ bool StartDisplay(void*) {
     CreateWorkSurfaces();
     // With a display (the headless video backend too) the months show on the force map;
     // --headless keeps the session without screens.
-    if (!g_headlessRun) {
+    if (!g_headlessProgram) {
         StrategySessionServices services = GetStrategySessionServices();
         services.screens = &g_windowedScreens;
         SetStrategySessionServices(services);
@@ -284,7 +304,10 @@ CImageSetStrategyPhase g_strategyPhase;
 }  // namespace
 
 void InstallProgramServices(bool headless) {
-    g_headlessRun = headless;
+    g_headlessProgram = headless;
+    // The ending: the kind-2 events, then the recollection (on screen only where events
+    // play on screen; headless runs log the pick and go on).
+    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData(), g_eventScene != nullptr); };
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);
@@ -321,15 +344,19 @@ void InstallProgramServices(bool headless) {
     // Strategic play: month after month on the one database; the windowed program
     // holds the strategic screens' image sets through every month.
     InstallStrategySession();
-    // The title's "load" and a reload (game state 4) load a save through the program's one path.
+    // The title's "load" and a reload (game state 4) load a save through the program's one path;
+    // the start-up screens put the title and the load screen before it (a save named with
+    // --load is still loaded by name).
     InstallGameLoad();
+    InstallStartupScreens();
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
 }
 
 void ShowFirstScreen() {
     LoadProgramCursors();
     SetDefaultCursor();
-    if (!ShowPlaceholderTitle()) GetErrLog().Write("title screen could not be shown\n");
+    // The start-up dialogs' image sets and background stay loaded from here on.
+    PreloadStartupResources();
 }
 
 void StopProgramServices() {
@@ -337,7 +364,7 @@ void StopProgramServices() {
     RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();
-    HidePlaceholderTitle();
+    ReleaseStartupResources();
     ReleaseProgramCursors();
     GetImeManager().EndEdit();
     RemoveTextInputManager();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/District.h"
@@ -50,7 +51,9 @@ constexpr struct {
     RecordKind kind;
     char letter;
 } kLinkedKinds[] = {
-    {RecordKind::Person, 'P'}, {RecordKind::Force, 'F'}, {RecordKind::District, 'D'}, {RecordKind::House, 'S'},
+    {RecordKind::Person, 'P'},          {RecordKind::Force, 'F'},          {RecordKind::District, 'D'},
+    {RecordKind::House, 'S'},           {RecordKind::ForeignerForce, 'E'}, {RecordKind::ForeignerDistrict, 'G'},
+    {RecordKind::Gunzei, 'A'},          {RecordKind::ForeignerGunzei, 'J'},
 };
 
 const NamedKind* FindNamed(RecordKind kind) {
@@ -149,6 +152,34 @@ bool HouseText(const CHouse& h, int code, char* out, std::size_t size) {
     }
 }
 
+// Tribe force: 0 its kingdom title's name, 1 that title's reading. The tribe records
+// carry no database link: the program's database.
+bool ForeignerForceText(const CForeignerForce& f, int code, char* out, std::size_t size) {
+    switch (code) {
+        case 0: return Put(out, size, f.GetKingdomName(GetGameData()));
+        case 1: return Put(out, size, f.GetKingdomReading(GetGameData()));
+        default: return false;
+    }
+}
+
+// A leader's name with a suffix (code 0), his reading (1) and his full name (2); an
+// empty name and reading without a leader, and without a leader the suffix alone when
+// `bare` is set (an army's name "勢"), else the empty text.
+bool LedText(CGameData& db, int32_t leader, const char* suffix, bool bare, int code, char* out, std::size_t size) {
+    const std::string name = LeaderName(db, leader);
+    switch (code) {
+        case 0: {
+            if (name.empty() && !bare) return Put(out, size, {});
+            char text[64];
+            FormatText(text, "%s%s", name.c_str(), suffix);
+            return Put(out, size, text);
+        }
+        case 1: return Put(out, size, name.empty() ? std::string_view() : LeaderReading(db, leader));
+        case 2: return Put(out, size, name);
+        default: return false;
+    }
+}
+
 }  // namespace
 
 int MessageTagKindOfRecord(RecordKind kind) {
@@ -173,5 +204,12 @@ bool CObject::GetMessageTagText(int code, char* out, std::size_t size) const {
     if (const auto* f = dynamic_cast<const CForce*>(this)) return ForceText(*f, code, out, size);
     if (const auto* d = dynamic_cast<const CDistrict*>(this)) return DistrictText(*d, code, out, size);
     if (const auto* h = dynamic_cast<const CHouse*>(this)) return HouseText(*h, code, out, size);
+    if (const auto* f = dynamic_cast<const CForeignerForce*>(this)) return ForeignerForceText(*f, code, out, size);
+    if (const auto* d = dynamic_cast<const CForeignerDistrict*>(this))
+        return LedText(GetGameData(), d->Get(ForeignerDistrictField::viceroy), SJ("軍団"), false, code, out, size);
+    if (const auto* a = dynamic_cast<const CGunzei*>(this))
+        return LedText(a->Db(), a->Get(GunzeiField::leaderId), SJ("勢"), true, code, out, size);
+    if (const auto* a = dynamic_cast<const CForeignerGunzei*>(this))
+        return LedText(GetGameData(), a->Get(ForeignerGunzeiField::leaderId), SJ("勢"), true, code, out, size);
     return false;
 }

@@ -263,3 +263,13 @@ bool IsPortraitSelectable(bool portraitExists, int32_t portrait, int32_t officer
         if (o.portrait == portrait) return o.officer == officerId;
     return true;
 }
+
+namespace {
+CEditPersonElement* g_currentEditPersons = nullptr;
+}  // namespace
+
+void SetCurrentEditPersons(CEditPersonElement* table) { g_currentEditPersons = table; }
+
+CEditPerson* GetEditPerson(int32_t id) {
+    return g_currentEditPersons ? g_currentEditPersons->GetEditPerson(id) : nullptr;
+}

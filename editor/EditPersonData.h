@@ -94,6 +94,12 @@ private:
     std::vector<CEditPerson> entries_;
 };
 
+// The edit data the program's screens read (the officer lists' edit marks): the table an
+// editor or a new game has built and made current, null when none is.
+void SetCurrentEditPersons(CEditPersonElement* table);
+// The current table's entry of an officer 0-1299; null without a table or outside.
+CEditPerson* GetEditPerson(int32_t id);
+
 // Fills an edit record from an officer record by the field mapping.
 void FillEditRecordFromPerson(uint8_t* editRecord, const CPerson& person);
 // Writes an entry into an officer through the record's setters (each value

@@ -1,6 +1,7 @@
 #include "lists/ListColumnTexts.h"
 
 #include "data/records/City.h"
+#include "data/records/Force.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/ListReferences.h"
 #include "lists/ListRegistry.h"
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr int32_t kCityList = 28;
+constexpr int32_t kForceList = 43;
+constexpr int32_t kTroopTypeList = 52;
+constexpr int32_t kOfficerList = 78;
 
 // Where a set has two columns of one caption, the one the cards read: the city cards'
 // "実行期間" is the march from the reference city (column 48), not the transport.
@@ -18,6 +22,9 @@ struct CaptionColumn {
 };
 constexpr CaptionColumn kCardColumns[] = {
     {ColumnList::City, SJ("実行期間"), 48},
+    // The force cards' prisoners are those held in the force's cities (not the viewing
+    // force's officers there).
+    {ColumnList::Force, SJ("捕虜"), 14},
 };
 
 }  // namespace
@@ -25,6 +32,9 @@ constexpr CaptionColumn kCardColumns[] = {
 const ListRegistryEntry* CListColumnTexts::SetOf(ColumnList list) {
     switch (list) {
         case ColumnList::City: return FindListByCode(kCityList);
+        case ColumnList::Force: return FindListByCode(kForceList);
+        case ColumnList::TroopType: return FindListByCode(kTroopTypeList);
+        case ColumnList::Officer: return FindListByCode(kOfficerList);
         default: return nullptr;
     }
 }
@@ -49,6 +59,9 @@ std::string CListColumnTexts::ColumnText(ColumnList list, std::string_view capti
     if (list == ColumnList::City) {
         const auto* reference = static_cast<const CCity*>(context);
         words.cityListReferenceCity = reference ? reference->GetId() : -1;
+    } else if (list == ColumnList::Force) {
+        const auto* viewer = static_cast<const CForce*>(context);
+        words.listReferenceForce = viewer ? viewer->GetId() : -1;
     }
     const ListReferenceScope scope(words);
     return ::ColumnText(set->column(column), record);  // copied at once

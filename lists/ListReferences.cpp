@@ -25,3 +25,35 @@ ListReferences ListReferenceScope::WithDatabase(CGameData* db) {
     w.database = db;
     return w;
 }
+
+ListReferences ListReferenceScope::WithReferenceForce(int32_t force) {
+    ListReferences w = g_words;
+    w.listReferenceForce = force;
+    return w;
+}
+
+ListReferences ListReferenceScope::WithForeignerReference(int32_t force, int32_t city) {
+    ListReferences w = g_words;
+    w.foreignerListReferenceForce = force;
+    w.foreignerListReferenceCity = city;
+    return w;
+}
+
+ListReferences ListReferenceScope::WithBuildForce(int32_t force) {
+    ListReferences w = g_words;
+    w.listBuildForce = force;
+    return w;
+}
+
+ListReferences ListReferenceScope::WithReferenceCard(int32_t card) {
+    ListReferences w = g_words;
+    w.cardListReferenceCard = card;
+    return w;
+}
+
+ListReferences ListReferenceScope::WithNegotiation(const ItemNegotiationContext& context) {
+    ListReferences w = g_words;
+    w.negotiation = context;
+    w.negotiation.active = true;
+    return w;
+}

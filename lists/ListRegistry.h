@@ -11,10 +11,14 @@
 #include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 
-enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection };
+enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku, Items, Facilities,
+                                   FacilityKinds, KingdomTitles, ForeignTribes, ForeignCorps,
+                                   ForeignArmies, ForceArmies, TroopTypes, UserCards, History, Officers };
 
 // What a set's rows point at.
-enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords };
+enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku, Item, House,
+                                   HouseDesign, Kingdom, ForeignerForce, ForeignerDistrict,
+                                   ForeignerGunzei, Gunzei, Heika, NetUserCard, NetHistory, Person };
 
 struct ListRegistryEntry {
     ColumnSetId set;

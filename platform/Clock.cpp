@@ -73,4 +73,17 @@ VirtualClockScope::~VirtualClockScope() {
     g_virtual.store(wasVirtual_, std::memory_order_release);
 }
 
+bool ToLocalTime(int64_t unixSeconds, LocalTime& out) {
+    const time_t t = static_cast<time_t>(unixSeconds);
+    if (static_cast<int64_t>(t) != unixSeconds) return false;
+    tm parts{};
+    if (!localtime_r(&t, &parts)) return false;
+    out.year = parts.tm_year + 1900;
+    out.month = parts.tm_mon + 1;
+    out.day = parts.tm_mday;
+    out.hour = parts.tm_hour;
+    out.minute = parts.tm_min;
+    return true;
+}
+
 }  // namespace platform

@@ -31,6 +31,17 @@ void AdvanceVirtualClock(uint32_t ms);
 // VirtualClockScope put the step back; a new scope starts without one.
 void SetVirtualClockStep(uint32_t ms);
 
+// A calendar time broken down in the machine's local time zone.
+struct LocalTime {
+    int32_t year = 0;    // e.g. 2024
+    int32_t month = 0;   // 1-12
+    int32_t day = 0;     // 1-31
+    int32_t hour = 0;    // 0-23
+    int32_t minute = 0;  // 0-59
+};
+// Seconds since 1970 (UTC) as local time; false when the system cannot convert them.
+bool ToLocalTime(int64_t unixSeconds, LocalTime& out);
+
 // Switches to the virtual clock for one scope (tests), then back to what was before.
 class VirtualClockScope {
 public:

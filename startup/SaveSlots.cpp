@@ -19,6 +19,7 @@ namespace {
 
 SaveSlotTable g_slots;
 uint32_t g_lastPlayStamp = 0;
+int g_lastSaveError = 0;
 bool g_playStampSet = false;
 
 uint32_t NowSeconds() { return platform::NowMs() / 1000u; }
@@ -187,7 +188,10 @@ void FillSaveHeader(CSaveDataFile& file) {
     h.SetRaw(SaveHeaderField::scenarioStart, ((w0 >> 12) & 0x3FFu) | (((w0 >> 22) & 0x1Fu) << 10));
 }
 
+int GetLastSaveErrorCode() { return g_lastSaveError; }
+
 SaveSlotResult SaveGameToSlot(int slot) {
+    g_lastSaveError = 0;
     if (slot < 0 || slot >= kSaveSlotCount) {
         PlaySound(21);
         return SaveSlotResult::BadSlot;
@@ -195,18 +199,21 @@ SaveSlotResult SaveGameToSlot(int slot) {
     const std::string name = SaveSlotFileName(slot);
     CSaveDataFile file;
     if (!CreateSaveFile(name.c_str(), file)) {
+        g_lastSaveError = file.GetLastError();
         PlaySound(21);
         return SaveSlotResult::OpenFailed;
     }
     FillSaveHeader(file);
     if (!GetGameData().SaveGameData(file)) {
         // A failed write makes the file system drop the new file; the old slot stays.
+        g_lastSaveError = file.GetLastError();
         CloseSaveFile(file);
         PlaySound(21);
         return SaveSlotResult::WriteFailed;
     }
     const SaveHeader header = file.Header();
     if (!FinishSaveFile(file)) {
+        g_lastSaveError = file.GetLastError();
         GetErrLog().Writef("save: %s could not be completed (err [%d])\n", name.c_str(), file.GetLastError());
         PlaySound(21);
         return SaveSlotResult::WriteFailed;

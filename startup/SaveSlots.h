@@ -57,6 +57,9 @@ enum class SaveSlotResult : int {
 // until the new one is complete. On success the system data are saved too and
 // the slot table is brought up to date; on failure sound 21 plays.
 SaveSlotResult SaveGameToSlot(int slot);
+// The file layer's error code of the last SaveGameToSlot that failed to create, write or
+// complete its file (0 after a success and for a bad slot).
+int GetLastSaveErrorCode();
 
 enum class LoadSaveResult : int {
     Ok = 0,

@@ -314,6 +314,8 @@ void CBtlObjFort::SetGeometry(int32_t cx, int32_t cy, const int32_t (&marker)[4]
     for (int i = 0; i < 4; ++i) markerPos[i] = marker[i];
 }
 
+Vec2 CBtlObjFort::CornerPoint() const { return {innerCorner.x * kCell, innerCorner.y * kCell}; }
+
 const int32_t (&GetFortTypeFlags(int32_t type))[kFortFlags] { return kFortTypes[type >= 0 && type <= 9 ? type : 9]; }
 
 void CBtlObjFort::ApplyTypeParameters() {

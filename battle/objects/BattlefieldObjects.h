@@ -94,6 +94,9 @@ public:
     }
     void ShowMarkers(int32_t ownerColour);
     void BuildRing(int32_t direction);
+    // The inner corner as a world point (fixed point): where orders aimed at
+    // the fort lead and where a unit that broke it walks in to take it.
+    Vec2 CornerPoint() const;
     void ApplyTypeParameters();
     void ClearTypeParameters();
     // The arrow fire of one tick (every other tick, from the unit manager):
@@ -102,6 +105,8 @@ public:
 
     int32_t markerPoints[3] = {kNoPoint, kNoPoint, kNoPoint};
     uint8_t captureBits = 0;
+    // The top-left cell and the inner corner (cell + 3) in cells; the centre in
+    // world units (fixed point).
     Vec2 cell{}, innerCorner{}, position{};
     int32_t markerPos[4] = {};
     Vec2 ring[10] = {};

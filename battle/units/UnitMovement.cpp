@@ -387,7 +387,7 @@ bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryA
 
 void CUnitFormation::ClearRoute() {
     route.Clear();
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->state &= ~kSoldierOnRoute;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->EndRoute();
 }
 
 void CUnitFormation::ClearRouteA() {
@@ -529,6 +529,37 @@ int32_t CUnitFormation::GetGroupSpeed() const {
     return result;
 }
 
+namespace {
+
+// The row targets behind the move target, each row a spacing behind the one
+// before it along its facing (a row that has far to go turns toward its target).
+void FollowRowTargetsOf(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) {
+    if (!(u.context && u.context->literalSteps)) {
+        FollowRowTargets(u, g, groupSpeed);
+        return;
+    }
+    Vec2* const* rows = u.rows;
+    const bool tableSpeed = groupSpeed == u.ownSpeed;
+    for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
+        const Vec2 anchor = k == 0 ? u.moveTarget : rows[kRowTargets][k - 1];
+        const Vec2 dir = k == 0 ? u.facing : rows[kRowFacings][k - 1];
+        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, u.Spacing()));
+        rows[kRowTargets][k] = LastPassablePoint(u, anchor, back, 4416);
+        const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
+        const int32_t rl = IntVectorLength(rv.x, rv.y);
+        // At the terrain's speed a row that does not move never turns: the table
+        // has no negative factor, so that speed is below 0 only for a negative unit speed.
+        if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
+            const int32_t rs = tableSpeed ? u.TableSpeedAt(rows[kRowPoints][k]) : groupSpeed;
+            if (rl > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
+        }
+        if (g.CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) u.flags |= kUnitOnMarkedCell;
+    }
+    u.RenewRows();
+}
+
+}  // namespace
+
 void CUnitFormation::UpdateRoute() {
     if (!InUse()) return;
     if (const IBtlFocusableObj* t = OrderTarget()) {
@@ -538,8 +569,11 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
-    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
-    if (!route.nodes.First() && route.waypointCount <= 0) return;
+    // No nodes and no waypoints: nothing to walk; the rows follow the move target.
+    if (!route.nodes.First() && route.waypointCount <= 0) {
+        if (CBtlGroundGrid* g = UnitGrid(*this)) FollowRowTargetsWithoutRoute(*g);
+        return;
+    }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
@@ -563,7 +597,10 @@ void CUnitFormation::UpdateRoute() {
         if (route.waypointCount > 0 && lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
+            // The rows follow the move target the rest of the way.
+            FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
+        FollowRowTargetsWithoutRoute(*g);
         return;
     }
     flags &= ~kUnitOnMarkedCell;
@@ -585,6 +622,7 @@ void CUnitFormation::UpdateRoute() {
         if (lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
+            FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
         return;
     }
@@ -756,28 +794,38 @@ void CUnitFormation::UpdateRoute() {
     // contacts and objects, and an ambush the unit's confusion and the
     // ambushers (enemies), while the group speed reads the own side's escorts'
     // orders, flags and speeds.
-    const int32_t groupSpeed = literal ? GetGroupSpeed() : firstGroupSpeed;
-    if (!literal) {
-        FollowRowTargets(*this, *g, groupSpeed);
+    FollowRowTargetsOf(*this, *g, literal ? GetGroupSpeed() : firstGroupSpeed);
+}
+
+void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
+    Vec2* targets = rows[kRowTargets];
+    const Vec2* facings = rows[kRowFacings];
+    if (!targets || !facings || (context && context->straightFigureSteps)) return;
+    BareRowTargetsMemo& m = bareRowTargets;
+    const bool literal = context && context->literalSteps;
+    const int32_t e = Spacing();
+    const uint64_t serial = g.CellsSerial();
+    const uint32_t key = FigureWalkKey();
+    // The lines' answers are the cells' and the walk key's: with those and the
+    // ends as they were, and the targets as they were left, nothing changes.
+    if (!literal && m.valid && key != kNoWalkKey && m.walkKey == key && m.serial == serial && m.spacing == e &&
+        m.moveTarget == moveTarget && m.facing == facing &&
+        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
+        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0)
         return;
+    std::array<Vec2, kFormationRows> t;
+    Vec2 anchor = moveTarget, dir = facing;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        t[static_cast<std::size_t>(k)] = LastPassablePoint(*this, anchor, Sub(anchor, ScaleVectorToLength(dir, e)), 4416);
+        anchor = t[static_cast<std::size_t>(k)];
+        dir = facings[k];
     }
-    const bool tableSpeed = groupSpeed == ownSpeed;
-    for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
-        const Vec2 anchor = k == 0 ? moveTarget : rows[kRowTargets][k - 1];
-        const Vec2 dir = k == 0 ? facing : rows[kRowFacings][k - 1];
-        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, Spacing()));
-        rows[kRowTargets][k] = LastPassablePoint(*this, anchor, back, 4416);
-        const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
-        const int32_t rl = IntVectorLength(rv.x, rv.y);
-        // At the terrain's speed a row that does not move never turns: the table
-        // has no negative factor, so that speed is below 0 only for a negative unit speed.
-        if (!(tableSpeed && rl == 0 && speed >= 0)) {
-            const int32_t rs = tableSpeed ? TableSpeedAt(rows[kRowPoints][k]) : groupSpeed;
-            if (rl > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
-        }
-        if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
+    if (std::memcmp(t.data(), targets, sizeof t) != 0) {
+        std::copy(t.begin(), t.end(), targets);
+        RenewRows();
     }
-    RenewRows();
+    m = {true, moveTarget, facing, e, serial, key, {}, t};
+    std::copy_n(facings, kFormationRows, m.facings.begin());
 }
 
 namespace {
@@ -911,6 +959,7 @@ void CUnitFormation::StepMovement() {
     // The facing angle's inputs, kept for StandsAsKept while the figures stay settled.
     auto keepStanding = [&] { standing = {true, facing, facingAngle, t, at, leader}; };
     const int32_t figureSpeed = own ? INT32_MAX : v;
+    const bool straight = context && context->straightFigureSteps;
     if (!literal && FiguresStaySettled()) return keepStanding();
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
@@ -929,8 +978,13 @@ void CUnitFormation::StepMovement() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const Vec2 target = targets ? targets[i] : GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
-        if (!literal && target == s->position && s->IsStill()) continue;
-        s->StepToward(target, figureSpeed);
+        if (straight) {
+            if (!literal && target == s->position && s->IsStill()) continue;
+            s->StepToward(target, figureSpeed);
+        } else {
+            if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
+            s->StepMovement(target, figureSpeed);
+        }
         allStill = false;
     }
     SettledFiguresMemo& m = settledFigures;
@@ -944,6 +998,7 @@ void CUnitFormation::StepMovement() {
     m.keyed = keyAsked;
     m.walkKey = walkKey;
     m.spacing = Spacing();
+    m.facingAngle = facingAngle;
     m.serial = g->CellsSerial();
     std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
     std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
@@ -1096,7 +1151,8 @@ static_assert(std::has_unique_object_representations_v<Vec2>);
 
 bool CUnitFormation::FiguresStaySettled() {
     const SettledFiguresMemo& m = settledFigures;
-    if (!m.valid || m.spacing != Spacing()) return false;
+    // The standing figures turn to the unit's facing direction: settled for that one alone.
+    if (!m.valid || m.spacing != Spacing() || m.facingAngle != facingAngle) return false;
     const CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || m.serial != g->CellsSerial()) return false;
     // Points are equal exactly when their bytes are (one 64-bit compare each).

@@ -88,7 +88,7 @@ Vec2 ReferencePoint(const IBtlFocusableObj* o) {
     Vec2 p{};
     if (!o) return p;
     switch (o->GetKind()) {
-    case kBtlObjFort: return static_cast<const CBtlObjFort*>(o)->innerCorner;
+    case kBtlObjFort: return static_cast<const CBtlObjFort*>(o)->CornerPoint();
     case kBtlObjGate: return static_cast<const CBtlObjDoor*>(o)->GetEntryPoint();
     default: return o->GetPosition(p);
     }
@@ -168,7 +168,10 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
     case kOrderPursue:
     case kOrderChase:
         if (!Retreating(a) && Sighted(a)) {
-            if (InList(u, kListInReach, a) && (RingInStep(u) || (LeaderGroundFlags(u, a) & kCellRestricted))) {
+            // A pursuit closes in once its route is in step (or the target stands
+            // on ground few may enter); a chase closes in on a target in reach at once.
+            const bool closeIn = e.state == kOrderChase || RingInStep(u) || (LeaderGroundFlags(u, a) & kCellRestricted);
+            if (InList(u, kListInReach, a) && closeIn) {
                 q.Push(kOrderMelee, nullptr, nullptr, a);
                 u.FollowWaypoint();
                 u.ClearRoute();
@@ -303,7 +306,7 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
             popped = true;
             u.lastAttackTarget = nullptr;
             if (b->GetKind() == kBtlObjFort) {
-                const Vec2 p = static_cast<CBtlObjFort*>(b)->innerCorner;
+                const Vec2 p = static_cast<CBtlObjFort*>(b)->CornerPoint();
                 u.moveTarget = p;
                 u.flags |= kUnitHasMoveTarget;
                 q.Push(kOrderMove, nullptr, &p, nullptr);

@@ -20,6 +20,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/BenchRatio.h"
+#include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
@@ -79,63 +80,22 @@ struct BenchWorld : SampleMount {
             SetCityTechListState(e, CityGetCityTechState(db, *db.GetCityElement().GetCity(static_cast<uint32_t>(e / 12)), e % 12));
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
         zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
-        source.Create(kW, kH, &a);
-        target.Create(kW, kH, &a);
+        benchlists::CreateCopySurfaces(source, target, &a);
         line.Create(kW, kLineHeight, &a);
-        for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x) *source.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255);
     }
     // The baseline: one opaque copy of the whole surface.
-    void Copy() {
-        BlitParams copy;
-        InitBlitParams(copy, &source, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
-        DispatchBlit(copy, &target);
-        benchmark::ClobberMemory();
-    }
+    void Copy() { benchlists::CopyWholeSurface(source, target); }
 };
 BenchWorld& World() {
     static BenchWorld world;
     return world;
 }
 
-// Times the copy and each case in turn, a round per case per iteration (the copy first in one
-// iteration, the case first in the next); each case's ratio is the median of its rounds, and
-// the counters give the worst and mean of those ratios.
 template <class Case>
 void Interleaved(benchmark::State& state, int32_t cases, Case run) {
     BenchWorld& w = World();
     if (!w.ok) return state.SkipWithError("no sample data");
-    std::vector<benchratio::Interleaved> pairs(static_cast<std::size_t>(cases));
-    bool copyFirst = true;
-    for (auto _ : state) {
-        double iteration = 0;
-        for (int32_t c = 0; c < cases; ++c) {
-            benchratio::Interleaved& pair = pairs[static_cast<std::size_t>(c)];
-            const auto timeCase = [&] {
-                const auto t0 = benchclock::Clock::now();
-                run(c);
-                const double s = benchclock::Seconds(t0, benchclock::Clock::now());
-                pair.AddA(s);
-                iteration += s;
-            };
-            if (copyFirst) pair.B([&] { w.Copy(); });
-            timeCase();
-            if (!copyFirst) pair.B([&] { w.Copy(); });
-            pair.EndRound();
-        }
-        copyFirst = !copyFirst;
-        state.SetIterationTime(iteration);
-    }
-    double worst = 0, sum = 0;
-    int32_t worstColumn = 0;
-    for (int32_t c = 0; c < cases; ++c) {
-        const double r = pairs[static_cast<std::size_t>(c)].Ratio();
-        sum += r;
-        if (r > worst) worst = r, worstColumn = c;
-    }
-    state.counters["worst"] = worst;
-    state.counters["mean"] = sum / cases;
-    state.counters["worstColumn"] = worstColumn;
+    benchlists::TimeCases(state, cases, [&] { w.Copy(); }, run);
 }
 
 void BM_CityHeaderClicks(benchmark::State& state) {

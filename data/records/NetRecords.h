@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
@@ -33,6 +34,14 @@ public:
 // and its five skill slots (bytes 69-73, each a skill id; read signed, so 0xFF is an empty
 // slot, -1).
 namespace NetCardField {
+inline constexpr TextSpec familyName = Text(8, 5, "cardFamilyName");
+inline constexpr TextSpec givenName = Text(13, 10, "cardGivenName");
+inline constexpr TextSpec reading = Text(23, 38, "cardReading");
+inline constexpr FieldSpec troops = Half(61).Name("cardValue16");
+inline constexpr FieldSpec cost = Byte(63).Name("cardCost");
+inline constexpr FieldSpec stats[3] = {Byte(64).Name("cardBaseStats"), Byte(65), Byte(66)};
+inline constexpr FieldSpec troopType = Byte(67).Name("cardHeika");
+inline constexpr FieldSpec rarity = Byte(75).Name("cardValue75");
 inline constexpr FieldSpec tacticId = Byte(68).Name("cardTacticId");
 inline constexpr FieldSpec skillSlots[5] = {Byte(69).Signed().Name("cardSkills"), Byte(70).Signed(), Byte(71).Signed(),
                                             Byte(72).Signed(), Byte(73).Signed()};
@@ -41,8 +50,17 @@ inline constexpr FieldSpec skillSlots[5] = {Byte(69).Signed().Name("cardSkills")
 // A card the user owns (24 bytes): its catalogue card id is the 16 bits at byte 16. Every
 // query looks the catalogue card up and answers its own value when the card is missing.
 namespace NetUserCardField {
+inline constexpr FieldSpec uniqueId = Word(2).RawBits().Name("userCardUniqueId");
+inline constexpr FieldSpec experience = Word(3).RawBits().Name("userCardExp");
 inline constexpr FieldSpec cardId = Half(16).Name("userCardId");
 }  // namespace NetUserCardField
+
+// The online level 1-9 of an experience total: 1 plus the leading thresholds of the
+// configuration (its first eight int32, levels 2 to 9) that the total reaches.
+class CGameData;
+int32_t GetNetLevelForExperience(CGameData& db, int32_t experience);
+// The threshold of a level 2-9 (0 for any other level).
+int32_t GetNetLevelThreshold(CGameData& db, int32_t level);
 
 class CNetCard;
 class CNetUserCard : public TRecordObject<RecordKind::NetUserCard, 24>, public CDatabaseLink {
@@ -55,6 +73,25 @@ public:
     int32_t GetSlotValue(int32_t slot) const;
     // The tactic the catalogue card names; 0 without a catalogue card.
     int32_t GetTacticId() const;
+
+    // What the catalogue card says of the user's card, with the value in brackets
+    // when the catalogue card is missing.
+    int32_t GetUniqueId() const { return Get(NetUserCardField::uniqueId); }
+    // The full name (family name, then given name) in the ring of temporary texts (empty).
+    const char* GetName() const;
+    std::string_view GetCardReading() const;  // (empty)
+    int32_t GetCost() const;                  // (1)
+    // Stat 0-2 at the card's level: level + base stat - 1 (1).
+    int32_t GetStat(int32_t index) const;
+    int32_t GetStat0() const { return GetStat(0); }
+    int32_t GetStat1() const { return GetStat(1); }
+    int32_t GetStat2() const { return GetStat(2); }
+    int32_t GetCardValue() const;   // troops (0)
+    int32_t GetTroopType() const;   // (0)
+    int32_t GetRarity() const;      // 0-3 (0)
+    int32_t GetLevel() const;       // 1-9 from the experience
+    // The experience above the card's level threshold (the whole experience at level 1).
+    int32_t GetExperienceInLevel() const;
 };
 class CNetUserCardElement : public TNetElement<CNetUserCard, 1000> {
 public:

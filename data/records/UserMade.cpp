@@ -128,3 +128,17 @@ void CMakeItem::Clear() {
 bool CMakeItemElement::ReadUserBlock(std::span<const uint8_t> bytes) {
     return ReadSlots(bytes, static_cast<int32_t>(CItemElement::kCapacity));
 }
+
+int32_t GetSwornBrotherId(const CPerson& officer) {
+    if (officer.IsNone(PersonField::swornGroup)) return -1;
+    const int32_t group = officer.Get(PersonField::swornGroup);
+    if (group >= kPersonCount) return -1;  // a damaged field names no officer
+    if (group != officer.GetId()) return group;
+    CPersonElement& people = officer.Db().GetPersonElement();
+    for (int32_t id = kFirstCreatedPerson; id <= kLastCreatedPerson; ++id) {
+        if (id == officer.GetId()) continue;
+        const CPerson* p = people.GetPerson(static_cast<uint32_t>(id));
+        if (p && p->IsValid() && p->Get(PersonField::swornGroup) == group) return id;
+    }
+    return -1;
+}

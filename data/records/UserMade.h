@@ -121,3 +121,8 @@ public:
     // A link that names no treasure becomes none.
     bool ReadUserBlock(std::span<const uint8_t> bytes);
 };
+
+// The sworn brother an officer's lists name: -1 when he is in no sworn group; the
+// group's head when he is not the head himself; for the head, the first valid
+// user-made officer 1000-1149 other than himself in the same group, else -1.
+int32_t GetSwornBrotherId(const CPerson& officer);

@@ -10,6 +10,7 @@
 #include "events/script/CommandLength.h"
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
+#include "events/script/ScriptText.h"
 #include "frame/Game.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
@@ -105,6 +106,7 @@ int CEventManager::RunTriggerKindEvents(CGameData& db, const TriggerRecord& reco
             const std::size_t len = static_cast<std::size_t>(ReadEventRecordHeader(list.records.data() + pos).lengthWords) * 4;
             if (len < kEventRecordHeaderBytes || len > list.records.size() - pos) break;
             ClearLocalVariables(state_);
+            scene.BeginEvent();
             if (PlayEvent(db, std::span<const uint8_t>(list.records).subspan(pos, len), list.fileIds[j], anyPlayed)) anyPlayed = true;
             pos += len;
         }
@@ -181,7 +183,7 @@ int CEventManager::PlayEvent(CGameData& db, std::span<const uint8_t> record, uin
         scene.CloseLayers(0);
         std::vector<std::string> lines;
         for (int i = 0; i < results_.Count(); ++i) lines.push_back(results_.Line(i));
-        scene.ShowResults(" ", lines);
+        scene.ShowResults(EventTitle(db, h.index), lines);
         ClearResultLines();
     }
     if (fade) scene.StopScreenEffect(3, 500);
@@ -199,6 +201,12 @@ bool CEventManager::PlayEventScene(CGameData& db, uint32_t fileId, uint32_t scri
     RunScript(player, scriptFile_.Script());
     scene.CloseHost();
     return true;
+}
+
+std::string EventTitle(CGameData& db, uint32_t index) {
+    if (index >= static_cast<uint32_t>(kEventTitleCount)) return {};
+    const std::string title = BuildTaggedMessage(db, kEventTitleMessageBase + static_cast<int32_t>(index), RuleRequest{});
+    return title.empty() ? std::string(" ") : title;
 }
 
 CEventManager& GetEventInterface() {

@@ -72,6 +72,13 @@ private:
     bool workMemory_ = false;
 };
 
+// The event titles: message kEventTitleMessageBase + index for indices 0-199; a
+// missing message gives a single blank, an index outside 0-199 (none included) the
+// empty title.
+inline constexpr int32_t kEventTitleMessageBase = 27000;
+inline constexpr int32_t kEventTitleCount = 200;
+std::string EventTitle(CGameData& db, uint32_t index);
+
 CEventManager& GetEventInterface();
 // Raises a trigger over the one database.
 int TriggerEvents(const TriggerRecord& record);

@@ -34,6 +34,12 @@ public:
     virtual void StartScreenEffect(int effect, int durationMs, int level) { (void)effect, (void)durationMs, (void)level; }
     virtual void StopScreenEffect(int effect, int fadeBackMs) { (void)effect, (void)fadeBackMs; }
     virtual void ShowResults(std::string_view title, std::span<const std::string> lines) { (void)title, (void)lines; }
+    // Before every event of a walk: the message window's skip state starts off again.
+    virtual void BeginEvent() {}
+    // Around the asking shapes of a choice and the list pick: fast-forward cannot pass
+    // them and the skip view stays hidden meanwhile.
+    virtual void BeginModalQuestion() {}
+    virtual void EndModalQuestion() {}
 
     // --- texts: op 17 spoken line, 18 narration, 19 notice, 103 named line ---
     // Mode 0 waits for a click, 1 does not.
@@ -90,6 +96,9 @@ public:
     void CloseHost() override { Log("CloseHost"); }
     void StartScreenEffect(int effect, int ms, int level) override { Log("StartScreenEffect", 0, {effect, ms, level}); }
     void StopScreenEffect(int effect, int ms) override { Log("StopScreenEffect", 0, {effect, ms}); }
+    void BeginEvent() override { Log("BeginEvent"); }
+    void BeginModalQuestion() override { Log("BeginModalQuestion"); }
+    void EndModalQuestion() override { Log("EndModalQuestion"); }
     void ShowResults(std::string_view title, std::span<const std::string> lines) override;
     void ShowLine(int op, int mode, int speaker, int listener, std::string_view name, std::string_view text) override;
     int AskLine(int op, int speaker, std::string_view text) override;

@@ -6,9 +6,11 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "lists/columns/PlanTables.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "events/script/CommandLength.h"
+#include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "rules/core/SharedRandom.h"
 #include "ui/ListSelection.h"
@@ -137,6 +139,8 @@ void Pick(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
         return;
     }
     const uint32_t w1 = LoadScriptWord(cmd.data() + 4);
+    // A force list shows the secret plans each force can carry out as they stand now.
+    if (l.kind == 43) RebuildForceHisakuTable(env.db, 0);
     std::vector<ListItem> items(static_cast<std::size_t>(l.count));
     for (int32_t i = 0; i < l.count; ++i) {
         items[static_cast<std::size_t>(i)].record = PickRecord(env.db, l.kind, l.ids[static_cast<std::size_t>(i)]);
@@ -147,7 +151,10 @@ void Pick(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
     req.columnSet = static_cast<int>((w >> 8) & 0xFFFFu);
     req.mode = static_cast<int>(w1 & 0xFFFFu);
     req.flags = static_cast<int>(w1 >> 16);
-    if (RunListSelection(req) < 0) return;  // cancelled: unchanged
+    env.scene.BeginModalQuestion();  // the skip view is away while the list is open
+    const int picked = RunListSelection(req);
+    env.scene.EndModalQuestion();
+    if (picked < 0) return;  // cancelled: unchanged
     int32_t out = 0;
     for (int32_t i = 0; i < l.count; ++i)
         if (items[static_cast<std::size_t>(i)].selected) l.ids[static_cast<std::size_t>(out++)] = l.ids[static_cast<std::size_t>(i)];

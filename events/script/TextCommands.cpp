@@ -301,7 +301,10 @@ void Choice(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
     }
     int chosen = 0;
     if (!IsEventSpectatorMode(env.db)) {
+        // While one is asked, fast-forward cannot pass it and the skip view is away.
+        env.scene.BeginModalQuestion();
         chosen = env.scene.AskChoice(texts);
+        env.scene.EndModalQuestion();
         if (chosen < 0 || chosen >= static_cast<int>(n) - 1) chosen = 0;
     }
     env.state.conditionFlag = chosen + 1;

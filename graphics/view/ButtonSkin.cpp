@@ -25,6 +25,8 @@ constexpr KnownSkin kKnownSkins[] = {
     {886, {886, 887, 888, 888, 886, 886}},
     {889, {889, 890, 891, 891, 889, 889}},
     {996, {996, 997, 998, 998, 996, 996}},
+    // The event skip view's fast-forward and skip buttons.
+    Run4(3750), Run4(3754),
 };
 
 int ApplySkin(CButton* button, int32_t firstImage) {

@@ -572,3 +572,11 @@ bool CityPlanTransport(CGameData& db, const CCity& city, int32_t targetId, int32
             std::min(city.GetAmount(i), CCity::AmountMaximum(i) - target->GetAmount(i));
     return true;
 }
+
+int32_t ComputeSecurityRecovery(CGameData& db, int32_t level, const CCity& city, int32_t war) {
+    const int64_t p = P(level >= 1 && level <= 5 ? 901 + level : 902);
+    const int64_t divisor = P(907);
+    int64_t value = p + (divisor != 0 ? int64_t{war} * p * p / divisor : 0);
+    if (CityCanUseTech(db, city, 8)) value += P(908);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}

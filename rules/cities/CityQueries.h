@@ -83,6 +83,10 @@ bool CityHasActiveFacilityKind(CGameData& db, const CCity& city, int32_t kind);
 bool CityHasCityTechSlot(const CCity& city, int32_t tech);
 bool CityMeetsCityTechRequirements(CGameData& db, const CCity& city, int32_t tech);
 bool CityCanUseTech(CGameData& db, const CCity& city, int32_t tech);
+// The public order a patrol office of the level (1-5) restores in the city with an
+// officer of that war ability: p + war x p x p / P907 with p = P902..P906 by level
+// (P902 for any other level), plus P908 where the city may use city technology 8.
+int32_t ComputeSecurityRecovery(CGameData& db, int32_t level, const CCity& city, int32_t war);
 // -1 no entity, 0 usable, 1 not usable, 2 held back only by secret plan 24.
 int32_t CityGetCityTechState(CGameData& db, const CCity& city, int32_t slot);
 int32_t CityGetCityTechShortfall(CGameData& db, const CCity& city, int32_t kind, int32_t tech, int32_t* missingLevels);

@@ -1,4 +1,5 @@
 #include "rules/officers/Familiarity.h"
+#include "rules/officers/OfficerListValues.h"
 
 #include "data/GameData.h"
 
@@ -10,9 +11,7 @@ const CPerson* Person(CGameData& db, int32_t id) {
     return id >= 0 && id < 1500 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
 }
 
-int64_t Age(CGameData& db, const CPerson& p) {
-    return static_cast<int64_t>(db.GetCurrentYear()) - p.Get(PersonField::birthYear) + 1;
-}
+int64_t Age(CGameData& db, const CPerson& p) { return GetPersonAgeKey(db, &p); }
 
 // He rules an existing force (his own force's ruler is he).
 bool RulesForce(const CPerson& p) {

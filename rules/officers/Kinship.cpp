@@ -1,4 +1,5 @@
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerListValues.h"
 
 #include <algorithm>
 #include <array>
@@ -50,9 +51,7 @@ bool ComboNeedMet(CGameData& db, int32_t comboId, int32_t a, int32_t b) {
     return true;
 }
 
-int32_t Age(CGameData& db, const CPerson& p) {
-    return static_cast<int32_t>(static_cast<int64_t>(db.GetCurrentYear()) - p.Get(PersonField::birthYear) + 1);
-}
+int32_t Age(CGameData& db, const CPerson& p) { return GetPersonAgeKey(db, &p); }
 
 bool IsLiving(const CPerson& p) { return p.GetStatus() != static_cast<int32_t>(PersonStatus::Dead); }
 

@@ -32,13 +32,21 @@ inline constexpr TextSpec name3 = Text(202, 13, "name3");
 inline constexpr const FieldSpec* kAll[] = {&slot, &month, &force, &city, &officer, &number};
 }  // namespace RecollectionField
 
-// Word 8 of a recollection kind record.
+// A recollection kind record: its code (byte 0; the recollection's tests and its
+// texts, message 5082 + code, go by it) and word 8.
 namespace RecollectionKindField {
+inline constexpr FieldSpec code = Bits(0, 0, 7).Name("code").Max(255);
 inline constexpr FieldSpec maxEntries = Bits(8, 0, 5).Signed().Range(-32, 31).Name("maxEntries");
 inline constexpr FieldSpec strict = Bits(8, 6, 6).Bool().Name("strict");
 inline constexpr FieldSpec flagOnly = Bits(8, 7, 7).Bool().Name("flagOnly");
+// The recollection shows the entry's officer's portrait.
+inline constexpr FieldSpec portrait = Bits(8, 8, 8).Bool().Name("portrait");
+// The base importance of the kind's entries when the recollection picks them.
+inline constexpr FieldSpec importance = Bits(8, 9, 18).Signed().Range(-512, 511).Name("importance");
+// The kind picture shown with the kind's entries (all ones: none).
+inline constexpr FieldSpec picture = Bits(8, 19, 27).Signed().Range(-1, 255).None().Name("picture");
 
-inline constexpr const FieldSpec* kAll[] = {&maxEntries, &strict, &flagOnly};
+inline constexpr const FieldSpec* kAll[] = {&code, &maxEntries, &strict, &flagOnly, &portrait, &importance, &picture};
 }  // namespace RecollectionKindField
 
 class CGameData;

@@ -79,6 +79,36 @@ int GroupDescending(const ColumnSortValue& a, const ColumnSortValue& b) {
     return g != 0 ? g : TextEmptyLast(a, b, true);
 }
 
+int ReversedTextMissingFirst(const ColumnSortValue& a, const ColumnSortValue& b) {
+    if (a.missing || b.missing) return a.missing && b.missing ? 0 : (a.missing ? -1 : 1);
+    return CompareSortTexts(b, a);
+}
+
+int GroupReversedThenKey(const ColumnSortValue& a, const ColumnSortValue& b) {
+    const int g = Compare(b.group, a.group);
+    return g != 0 ? g : KeyAscending(a, b);
+}
+int GroupThenKeyDescendingNoneLast(const ColumnSortValue& a, const ColumnSortValue& b) {
+    const int g = Compare(a.group, b.group);
+    return g != 0 ? g : KeyDescendingNoneLast(a, b);
+}
+
+int GroupThenTextAscending(const ColumnSortValue& a, const ColumnSortValue& b) {
+    const int g = Compare(a.group, b.group);
+    return g != 0 ? g : TextEmptyLast(a, b, false);
+}
+int GroupReversedThenTextDescending(const ColumnSortValue& a, const ColumnSortValue& b) {
+    const int g = Compare(b.group, a.group);
+    return g != 0 ? g : TextEmptyLast(a, b, true);
+}
+
+int GroupDescendingNoneLast(const ColumnSortValue& a, const ColumnSortValue& b) {
+    ColumnSortValue x, y;
+    x.number = a.group;
+    y.number = b.group;
+    return KeyDescendingNoneLast(x, y);
+}
+
 int AllEqual(const ColumnSortValue&, const ColumnSortValue&) { return 0; }
 
 }  // namespace column_order

@@ -39,6 +39,20 @@ enum class ColumnOrderKind : int32_t {
     ReversedNumber,
     // A group first (ascending in both directions), then TextEmptyLastBothWays.
     GroupThenText,
+    // Rows without a record first (two of them equal), then the texts in reverse
+    // collation; descending reverses the ascending answer (the lists' "later first"
+    // orders of names and readings).
+    ReversedTextMissingFirst,
+    // The larger group first, then Key over the number; descending puts the smaller
+    // group first and then KeyNoneLast's descending order.
+    GroupReversedThenKey,
+    // The group (ascending, reversed descending), then TextEmptyLast within one group;
+    // descending compares the texts the other way and keeps the empty ones last.
+    GroupThenTextBothWays,
+    // Value over the number ascending; descending is KeyNoneLast's descending order
+    // over the group (a second number, for columns that count a value differently
+    // in the two directions).
+    ValueThenGroupNoneLast,
     // Every row equals every other.
     AllEqual,
 };
@@ -57,6 +71,12 @@ int NumberAscending(const ColumnSortValue& a, const ColumnSortValue& b);
 int NumberReversed(const ColumnSortValue& a, const ColumnSortValue& b);
 int GroupAscending(const ColumnSortValue& a, const ColumnSortValue& b);
 int GroupDescending(const ColumnSortValue& a, const ColumnSortValue& b);
+int ReversedTextMissingFirst(const ColumnSortValue& a, const ColumnSortValue& b);
+int GroupReversedThenKey(const ColumnSortValue& a, const ColumnSortValue& b);
+int GroupThenKeyDescendingNoneLast(const ColumnSortValue& a, const ColumnSortValue& b);
+int GroupThenTextAscending(const ColumnSortValue& a, const ColumnSortValue& b);
+int GroupReversedThenTextDescending(const ColumnSortValue& a, const ColumnSortValue& b);
+int GroupDescendingNoneLast(const ColumnSortValue& a, const ColumnSortValue& b);
 int AllEqual(const ColumnSortValue& a, const ColumnSortValue& b);
 }  // namespace column_order
 
@@ -74,6 +94,10 @@ inline constexpr ColumnValueOrder kColumnValueOrders[] = {
     {&column_order::NumberAscending, nullptr},                           // Number
     {&column_order::NumberReversed, nullptr},                            // ReversedNumber
     {&column_order::GroupAscending, &column_order::GroupDescending},      // GroupThenText
+    {&column_order::ReversedTextMissingFirst, nullptr},                  // ReversedTextMissingFirst
+    {&column_order::GroupReversedThenKey, &column_order::GroupThenKeyDescendingNoneLast},  // GroupReversedThenKey
+    {&column_order::GroupThenTextAscending, &column_order::GroupReversedThenTextDescending},  // GroupThenTextBothWays
+    {&column_order::ValueAscending, &column_order::GroupDescendingNoneLast},  // ValueThenGroupNoneLast
     {&column_order::AllEqual, nullptr},                                  // AllEqual
 };
 static_assert(std::size(kColumnValueOrders) == static_cast<std::size_t>(ColumnOrderKind::AllEqual) + 1);
@@ -84,7 +108,9 @@ const ColumnValueOrder* GetColumnValueOrder(ColumnOrderKind kind);
 // Whether the kind has a descending comparator of its own.
 constexpr bool HasOwnDescending(ColumnOrderKind kind) {
     return kind == ColumnOrderKind::KeyNoneLast || kind == ColumnOrderKind::TextNoneLast ||
-           kind == ColumnOrderKind::TextEmptyLastBothWays || kind == ColumnOrderKind::GroupThenText;
+           kind == ColumnOrderKind::TextEmptyLastBothWays || kind == ColumnOrderKind::GroupThenText ||
+           kind == ColumnOrderKind::GroupReversedThenKey || kind == ColumnOrderKind::GroupThenTextBothWays ||
+           kind == ColumnOrderKind::ValueThenGroupNoneLast;
 }
 
 // The collated order of two bounded texts: -1, 0 or +1.

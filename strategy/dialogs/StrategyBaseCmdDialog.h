@@ -10,7 +10,7 @@
 //       [&](CIdouCmdDialog& d) { d.Init(db, city); },
 //       [&](const MoveDecision& decision) { IssueMoveOrders(db, decision); });
 //
-// A dialog class derives from CStrategyBaseCmdDialog2, builds its controls in
+// A dialog class (the save slot screen too) derives from CStrategyBaseCmdDialog2, builds its controls in
 // BuildControls (after the frame and the standard buttons exist), refreshes its value
 // panels in OnSelectionChanged and offers `Decision GetDecision() const`. Map dialogs
 // also offer `SetMapParameters(const MapParameterBlock&)`, which the runner calls
@@ -53,7 +53,7 @@ public:
     // run, opens the dialog, waits (letting the mouse buttons come up), closes it and
     // shows the window again, also after a cancel. Returns the result word: 1 decided,
     // 0 cancelled or closed (the program closing included).
-    int32_t DoModal(CView* window);
+    virtual int32_t DoModal(CView* window);
     // The dialog base's run is not one a command dialog takes: it does nothing and
     // returns 0.
     int32_t DoModal() override;

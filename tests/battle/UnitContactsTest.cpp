@@ -102,7 +102,8 @@ class UnitContactsTest : public SceneWorld {
 protected:
     // The tick by which the sides have met and fight.
     static constexpr int32_t kFightTick = 240;
-    // The tick by which units have enemy units for targets.
+    // The tick by which the sides have fought their first clashes (the edit tables
+    // then give every unit with troops an enemy unit for its target).
     static constexpr int32_t kMeleeTick = 700;
 
     void SetUp() override {
@@ -133,13 +134,32 @@ protected:
                 return false;
             m.GetActiveUnit(slot)->PlaceAt(m.GetActiveUnit(side * 16)->position, {32768, 0}, false);
         }
-        S().reservePool = {2000, 2000};
+        // Camps that hold out however long they are struck.
+        S().reservePool = {1000000000, 1000000000};
         return true;
     }
 
+    // Every unit with troops takes an enemy unit with troops for its order's
+    // target (a melee order on top of its orders), whatever the fight's course
+    // left them doing: each side's units take the other's in turn.
+    void Engage() {
+        UnitManager& m = harness->Units();
+        std::vector<CUnitFormation*> fighting[2];
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (CUnitFormation* u = m.GetActiveUnit(slot); u && u->orders && !u->IsOut() && u->troops > 0)
+                fighting[slot >> 4].push_back(u);
+        for (int32_t side = 0; side < 2; ++side) {
+            const std::vector<CUnitFormation*>& foes = fighting[1 - side];
+            for (std::size_t i = 0; i < fighting[side].size() && !foes.empty(); ++i)
+                fighting[side][i]->orders->Push(kOrderMelee, nullptr, nullptr, foes[i % foes.size()]);
+        }
+        m.Disturb();
+    }
+
     // Every unit onto one of `clusters` points near the first unit, scattered
-    // by up to `scatter`, the sides facing each other.
-    void Crowd(Lcg& rng, int32_t clusters, int32_t scatter) {
+    // by up to `scatter`, the sides facing each other; with `fight`, every unit
+    // without an enemy unit to fight sets upon the nearest one.
+    void Crowd(Lcg& rng, int32_t clusters, int32_t scatter, bool fight = false) {
         UnitManager& m = harness->Units();
         // Around the first unit of side 0 (in the thick of the fight by then).
         const Vec2 centre = m.GetActiveUnit(0)->position;
@@ -152,6 +172,16 @@ protected:
             const Vec2 p = points[rng.Next(static_cast<uint32_t>(clusters))];
             const int32_t dx = scatter ? rng.Between(-scatter, scatter) : 0, dy = scatter ? rng.Between(-scatter, scatter) : 0;
             u->PlaceAt({p.x + dx, p.y + dy}, {slot < 16 ? 32768 : -32768, 0}, false);
+        }
+        for (int32_t slot = 0; slot < kUnitSlots && fight; ++slot) {
+            CUnitFormation* u = m.GetActiveUnit(slot);
+            if (!u || u->troops <= 0 || AsUnit(u->OrderTarget())) continue;
+            CUnitFormation* nearest = nullptr;
+            for (int32_t k = 0; k < kUnitSlots; ++k)
+                if (CUnitFormation* e = m.GetActiveUnit(k); e && e->side != u->side && e->troops > 0 &&
+                    (!nearest || BattleDistance(e->position, u->position) < BattleDistance(nearest->position, u->position)))
+                    nearest = e;
+            if (nearest) u->orders->Push(kOrderMelee, nullptr, nullptr, nearest);
         }
     }
 
@@ -171,8 +201,8 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     ContactRecord sum;
     int32_t layouts = 0;
     for (int32_t round = 0; round < 60; ++round) {
-        // Stacked exactly (ties everywhere), tight crowds, and units at missile range.
-        const int32_t scatter = round % 3 == 0 ? 0 : round % 3 == 1 ? 120000 : 900000;
+        // Stacked exactly (ties everywhere), tight crowds, units at middle and at missile range.
+        const int32_t scatter = round % 4 == 0 ? 0 : round % 4 == 1 ? 120000 : round % 4 == 2 ? 600000 : 900000;
         Crowd(rng, 1 + static_cast<int32_t>(rng.Next(3)), scatter);
         // A few ticks in the crowd: orders and marks follow the new places.
         bool going = true;
@@ -201,7 +231,8 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     // Every way a soldier or unit can find another was taken often.
     EXPECT_GT(sum.targets, 1000);
     EXPECT_GT(sum.shooting, 100);
-    EXPECT_GT(sum.struck, 200);
+    // (Units sent against a camp reach it and strike it: fewer soldiers are struck.)
+    EXPECT_GT(sum.struck, 80);
     EXPECT_GT(sum.attackers, 50);
     EXPECT_GT(sum.melee, 500);
     EXPECT_GT(sum.ranged, 40);
@@ -491,7 +522,8 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{99};
-    Crowd(rng, 1, 120000);
+    Engage();
+    Crowd(rng, 1, 120000, true);
     m.UseLiteralUnitSteps(true);
     m.UpdateContacts(true);
     m.UseLiteralUnitSteps(false);
@@ -541,7 +573,8 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
-    Crowd(rng, 1, 120000);
+    Engage();
+    Crowd(rng, 1, 120000, true);
     const EditUnits e = PickEditUnits(m, true);
     ASSERT_NE(e.u, nullptr);
     ASSERT_NE(e.other, nullptr);
@@ -621,7 +654,8 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{98};
-    Crowd(rng, 3, 400000);
+    Engage();
+    Crowd(rng, 3, 400000, true);
     const EditUnits e = PickEditUnits(m, false);
     ASSERT_NE(e.u, nullptr);
     ASSERT_NE(e.other, nullptr);

@@ -15,6 +15,12 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/ForceColumns.h"
+#include "lists/columns/HisakuColumns.h"
+#include "lists/columns/ItemColumns.h"
+#include "lists/columns/ArmyColumns.h"
+#include "lists/columns/CardColumns.h"
+#include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "tests/lists/ListsWorld.h"
@@ -46,6 +52,17 @@ const SetUnderTest kSets[] = {
     {"facility technologies", &GetFacilityTechColumn, &ComparatorsOnly<&GetFacilityTechColumn>, kFacilityTechColumnCount},
     {"city technologies", &GetCityTechColumn, &ComparatorsOnly<&GetCityTechColumn>, kCityTechColumnCount},
     {"battle units", &GetBattleUnitColumn, &ComparatorsOnly<&GetBattleUnitColumn>, kBattleUnitColumnCount},
+    {"forces", &GetForceColumn, &ComparatorsOnly<&GetForceColumn>, kForceColumnCount},
+    {"secret plans", &GetHisakuColumn, &ComparatorsOnly<&GetHisakuColumn>, kHisakuColumnCount},
+    {"items", &GetItemColumn, &ComparatorsOnly<&GetItemColumn>, kItemColumnCount},
+    {"facilities", &GetFacilityColumn, &ComparatorsOnly<&GetFacilityColumn>, kFacilityColumnCount},
+    {"facility kinds", &GetFacilityKindColumn, &ComparatorsOnly<&GetFacilityKindColumn>, kFacilityKindColumnCount},
+    {"kingdom titles", &GetKingdomTitleColumn, &ComparatorsOnly<&GetKingdomTitleColumn>, kKingdomTitleColumnCount},
+    {"foreign tribes", &GetForeignerColumn, &ComparatorsOnly<&GetForeignerColumn>, kForeignerColumnCount},
+    {"foreign corps", &GetForeignerCorpsColumn, &ComparatorsOnly<&GetForeignerCorpsColumn>, kForeignerCorpsColumnCount},
+    {"foreign armies", &GetForeignArmyColumn, &ComparatorsOnly<&GetForeignArmyColumn>, kForeignArmyColumnCount},
+    {"force armies", &GetForceArmyColumn, &ComparatorsOnly<&GetForceArmyColumn>, kForceArmyColumnCount},
+    {"troop types", &GetTroopTypeColumn, &ComparatorsOnly<&GetTroopTypeColumn>, kTroopTypeColumnCount},
 };
 
 // Rows tagged by their enabled word, so that the order of equal rows shows.
@@ -98,6 +115,17 @@ protected:
         if (name == "corps") return CorpsRows();
         if (name == "facility technologies") return TechRows();
         if (name == "city technologies") return EntityRows();
+        if (name == "forces") return ForceRows();
+        if (name == "secret plans") return HisakuRows();
+        if (name == "items") return AllRows(db->GetItemElement(), 300);
+        if (name == "facilities") return AllRows(db->GetHouseElement(), 480);
+        if (name == "facility kinds") return AllRows(db->GetHouseDesignElement(), 40);
+        if (name == "kingdom titles") return AllRows(db->GetKingdomElement(), 43);
+        if (name == "foreign tribes") return AllRows(db->GetForeignerForceElement(), 6);
+        if (name == "foreign corps") return AllRows(db->GetForeignerDistrictElement(), 6);
+        if (name == "foreign armies") return AllRows(db->GetForeignerGunzeiElement(), 6);
+        if (name == "force armies") return AllRows(db->GetGunzeiElement(), 42);
+        if (name == "troop types") return AllRows(db->GetHeikaElement(), 18);
         return units.Rows();
     }
     void ExpectBothSortsAgree(int repeat) {
@@ -185,8 +213,23 @@ TEST(FrozenOrder, EverySetsCountAndEveryTenthCaption) {
         {"city technologies", CityTechColumns(), {SJ("都市技術"), SJ("技法所")}},
         {"battle units", BattleUnitColumns(), {SJ("部隊"), SJ("戦法"), SJ("動揺中カウンタ"), SJ("防御力"), SJ("攻撃中目標")}},
         {"selection", SelectionColumns(), {SJ("選択")}},
+        {"forces", ForceColumns(),
+         {SJ("勢力"), SJ("兵糧"), SJ("同盟期間"), SJ("目標勢力"), SJ("国号"), SJ("総兵力"), SJ("開発中"), SJ("タイプ"),
+          SJ("戦車"), SJ("縮地"), SJ("援兵"), SJ("封都"), SJ("捕縛"), SJ("縮地"), SJ("封都")}},
+        {"secret plans", HisakuListColumns(), {SJ("秘策"), SJ("実行武将")}},
+        {"items", ItemListColumns(), {SJ("名品"), SJ("効果")}},
+        {"facilities", FacilityListColumns(), {SJ("施設")}},
+        {"facility kinds", FacilityKindListColumns(), {SJ("施設種類"), SJ("説明")}},
+        {"kingdom titles", KingdomTitleListColumns(), {SJ("国号")}},
+        {"foreign tribes", ForeignerListColumns(), {SJ("異民族"), SJ("登場解禁"), SJ("勢力色")}},
+        {"foreign corps", ForeignerCorpsColumns(), {SJ("軍団")}},
+        {"foreign armies", ForeignArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
+        {"force armies", ForceArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
+        {"troop types", TroopTypeListColumns(), {SJ("兵科"), SJ("説明")}},
+        {"user cards", UserCardListColumns(), {SJ("武将"), SJ("戦法"), SJ("攻城")}},
+        {"history", HistoryListColumns(), {SJ("対戦相手")}},
     };
-    const std::size_t counts[] = {112, 50, 16, 15, 48, 2};
+    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6, 25, 8, 11, 12, 15, 26, 3};
     for (std::size_t p = 0; p < std::size(pins); ++p) {
         const Pin& pin = pins[p];
         ASSERT_EQ(pin.columns.size(), counts[p] + 1) << pin.set;

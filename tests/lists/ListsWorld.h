@@ -13,6 +13,8 @@
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/RuleTables.h"
 #include "lists/ListReferences.h"
 #include "rules/sorting/ObjectSort.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -66,6 +68,28 @@ protected:
         for (uint32_t e = 0; e < 480; ++e)
             if (const CCityTechEntity* x = db->GetCityTechEntityElement().GetCityTechEntity(e); x && x->IsValid())
                 rows.push_back({x});
+        return rows;
+    }
+
+    std::vector<ListItem> ForceRows() {
+        std::vector<ListItem> rows;
+        for (uint32_t f = 0; f < 40; ++f)
+            if (const CForce* x = db->GetForceElement().GetForce(f); x && x->IsValid()) rows.push_back({x});
+        return rows;
+    }
+    std::vector<ListItem> HisakuRows() {
+        std::vector<ListItem> rows;
+        for (uint32_t h = 0; h < 60; ++h)
+            if (const CHisaku* x = db->GetHisakuElement().GetHisaku(h); x && x->IsValid()) rows.push_back({x});
+        return rows;
+    }
+
+    // Every record 0..count-1 of a collection, valid or not.
+    template <class Element>
+    static std::vector<ListItem> AllRows(Element& element, uint32_t count) {
+        std::vector<ListItem> rows;
+        for (uint32_t i = 0; i < count; ++i)
+            if (const auto* x = element.Get(i)) rows.push_back({x});
         return rows;
     }
 

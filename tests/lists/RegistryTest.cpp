@@ -17,10 +17,20 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/ForceColumns.h"
+#include "lists/columns/HisakuColumns.h"
+#include "lists/columns/ItemColumns.h"
+#include "lists/columns/ArmyColumns.h"
+#include "lists/columns/ForeignerColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
+#include "data/records/Military.h"
+#include "strategy/ColumnCaptions.h"
 #include "strategy/ColumnTextSource.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
 #include "tests/lists/ListsWorld.h"
 
 namespace {
@@ -48,6 +58,14 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         {35, ColumnSetId::Corps, ListRowKind::District, 50, 'D', &GetCorpsColumn},
         {120, ColumnSetId::FacilityTechs, ListRowKind::CityTech, 16, 'K', &GetFacilityTechColumn},
         {193, ColumnSetId::CityTechs, ListRowKind::CityTechEntity, 15, 0, &GetCityTechColumn},
+        {43, ColumnSetId::Forces, ListRowKind::Force, 146, 'F', &GetForceColumn},
+        {58, ColumnSetId::Hisaku, ListRowKind::Hisaku, 19, 'H', &GetHisakuColumn},
+        {61, ColumnSetId::Items, ListRowKind::Item, 16, 'I', &GetItemColumn},
+        {54, ColumnSetId::Facilities, ListRowKind::House, 8, 'S', &GetFacilityColumn},
+        {66, ColumnSetId::KingdomTitles, ListRowKind::Kingdom, 6, 'N', &GetKingdomTitleColumn},
+        {186, ColumnSetId::ForeignTribes, ListRowKind::ForeignerForce, 25, 'E', &GetForeignerColumn},
+        {52, ColumnSetId::TroopTypes, ListRowKind::Heika, 15, 'B', &GetTroopTypeColumn},
+        {78, ColumnSetId::Officers, ListRowKind::Person, 238, 'P', &GetOfficerColumn},
     };
     for (const Case& c : cases) {
         const ListRegistryEntry* e = FindListByCode(c.code);
@@ -64,12 +82,29 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
             EXPECT_EQ(FindListByLetter(c.letter), e);
         }
     }
+    // The sets without a list of their own still name their rows and letters.
+    struct Unlisted {
+        ColumnSetId set;
+        ListRowKind rows;
+        int32_t columns;
+        char letter;
+    };
+    for (const Unlisted& u : {Unlisted{ColumnSetId::ForeignCorps, ListRowKind::ForeignerDistrict, 8, 'G'},
+                              Unlisted{ColumnSetId::ForeignArmies, ListRowKind::ForeignerGunzei, 11, 'J'},
+                              Unlisted{ColumnSetId::ForceArmies, ListRowKind::Gunzei, 12, 'A'},
+                              Unlisted{ColumnSetId::FacilityKinds, ListRowKind::HouseDesign, 13, 'Y'}}) {
+        const ListRegistryEntry* e = FindListBySet(u.set);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->listCode, -1);
+        EXPECT_EQ(e->rowKind, u.rows);
+        EXPECT_EQ(e->ColumnCount(), u.columns);
+        EXPECT_EQ(FindListByLetter(u.letter), e);
+    }
     const ListRegistryEntry* selection = FindListBySet(ColumnSetId::Selection);
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->listCode, -1);
     EXPECT_EQ(selection->column, &GetSelectColumnDescriptor);
-    for (int32_t code : {-1, 0, 78, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
-    EXPECT_EQ(FindListByLetter('P'), nullptr);
+    for (int32_t code : {-1, 0, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
     EXPECT_EQ(FindListByLetter(0), nullptr);
 }
 
@@ -161,6 +196,31 @@ TEST_F(ListRegistryWorld, MessageTagsPrintAColumnAndTakeItsKey) {
     const CCityTech& tech = *db->GetCityTechElement().GetCityTech(5);
     r.SetTagObject(&tech, 0);
     EXPECT_EQ(Expand("{K0:65}", r), "5") << "column 15, the technology's number";
+    // Forces (F) and secret plans (H).
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(city.GetForceId()));
+    force.Set(ForceField::credit, 345);
+    r.SetTagObject(&force, 0);
+    EXPECT_EQ(Expand("{F0:68}={#0}", r), "345=345") << "column 18, the credit points";
+    EXPECT_EQ(Expand("[{F0:196}]{#0}", r), "[]-1") << "past the force set's end";
+    const CHisaku& plan = *db->GetHisakuElement().GetHisaku(7);
+    r.SetTagObject(&plan, 0);
+    EXPECT_EQ(Expand("{H0:64}={#0}", r), "7=7") << "column 14, the plan's number";
+    EXPECT_EQ(Expand("{H0:50}", r), std::string(GetRecordName(plan)));
+    // Treasures (I), facilities (S), facility types (Y) and kingdom titles (N).
+    CItem& item = *db->GetItemElement().GetItem(12);
+    item.Set(ItemField::value, 66);
+    r.SetTagObject(&item, 0);
+    EXPECT_EQ(Expand("{I0:54}={#0}", r), "66=66");
+    const CHouse& house = *db->GetHouseElement().GetHouse(25);
+    r.SetTagObject(&house, 0);
+    EXPECT_EQ(Expand("{S0:57}={#0}", r), "25=25");
+    const CHouseDesign& design = *db->GetHouseDesignElement().GetHouseDesign(6);
+    r.SetTagObject(&design, 0);
+    EXPECT_EQ(Expand("{Y0:62}={#0}", r), "6=6") << "column 12, the type's number";
+    const CKingdom& title = *db->GetKingdomElement().GetKingdom(9);
+    r.SetTagObject(&title, 0);
+    EXPECT_EQ(Expand("{N0:55}={#0}", r), "9=9");
+    EXPECT_EQ(Expand("[{N0:56}]{#0}", r), "[]-1") << "past the title set's end";
     // A provider given another kind of record reads a missing row.
     const CListMessageColumns cities(*FindListByCode(28));
     char out[64];
@@ -195,13 +255,38 @@ TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) 
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &City(0)), march < 0 ? "" : std::to_string(march));
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &city), "") << "the same city";
     EXPECT_EQ(GetListReferences().cityListReferenceCity, -1) << "the card's reference is gone";
-    // The officer list has no set yet: the interim source answers.
+    // The officer cards read the officer set: a ruler's loyalty is "－".
     const CPerson& p = Person(5);
-    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr),
-              interim.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr));
-    EXPECT_FALSE(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr).empty());
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), ColumnText(GetOfficerColumn(56), &p));
+    const CPerson& ruler = Person(Force(0).Get(ForceField::ruler));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &ruler, nullptr), SJ("－"));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("所属"), &p, nullptr), ColumnText(GetOfficerColumn(97), &p));
+    // The tactic list has no set yet: the interim source answers.
+    const CTactics& tactic = *db->GetTacticsElement().GetTactics(1);
+    EXPECT_EQ(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr),
+              interim.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr));
+    EXPECT_FALSE(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr).empty());
     CListColumnTexts alone;
-    EXPECT_EQ(alone.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), "");
+    EXPECT_EQ(alone.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr), "");
+}
+
+TEST_F(ListRegistryWorld, ForceAndTroopTypeCardsReadTheirSets) {
+    CGameColumnTexts interim(db.get());
+    CListColumnTexts texts(&interim);
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(0).GetForceId()));
+    CForce& viewer = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(30).GetForceId()));
+    ASSERT_NE(&force, &viewer);
+    force.SetRelationValue(61, viewer.GetId());
+    // "心証" is the relation towards the card's viewing force, none without one.
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("心証"), &force, &viewer), "61");
+    EXPECT_EQ(GetListReferences().listReferenceForce, -1) << "the card's viewer is gone";
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("金"), &force, nullptr), ColumnText(GetForceColumn(5), &force));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("捕虜"), &force, nullptr), ColumnText(GetForceColumn(14), &force));
+    CHeika& troop = *db->GetHeikaElement().GetHeika(4);
+    troop.Set(HeikaField::attack, 77);
+    EXPECT_EQ(texts.ColumnText(ColumnList::TroopType, SJ("攻撃"), &troop, nullptr), "77");
+    troop.Set(HeikaField::specialAttack, 1);
+    EXPECT_EQ(texts.ColumnText(ColumnList::TroopType, SJ("特殊攻撃"), &troop, nullptr), SJ("突撃"));
 }
 
 }  // namespace

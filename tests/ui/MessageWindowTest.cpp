@@ -585,3 +585,95 @@ TEST_F(LargeMessageWindowTest, TheNoticeRemembersWhereItWasLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's event fields: with their defaults nothing changes; while an event plays
+// they fast-forward, skip and hold lines.
+TEST_F(MessageWindowTest, FastForwardMovesALineOnOnlyWhileAnEventPlays) {
+    window.Open();
+    window.SetEventSkipState(1);  // no event playing: the line waits for its click
+    ClickIn(3000, 100, 100);
+    uint32_t start = Now();
+    EXPECT_EQ(window.Say("text", true, 0, false), 0);
+    EXPECT_GE(Now() - start, 3000u);
+    window.SetEventPlaying(true);
+    start = Now();
+    EXPECT_EQ(window.Say("text", true, 0, false), 0);
+    EXPECT_LE(Now() - start, kFastForwardMs + 100u + 2 * kFrameMs);
+    // The skip option off: the player's click again.
+    window.SetSkipOption(false);
+    ClickIn(3000, 100, 100);
+    start = Now();
+    EXPECT_EQ(window.Say("text", true, 0, false), 0);
+    EXPECT_GE(Now() - start, 3000u);
+    EXPECT_FALSE(window.FastForwarding());
+    window.SetSkipOption(true);
+    window.SetEventSkipState(0);
+    window.SetEventPlaying(false);
+    window.Close();
+}
+
+TEST_F(MessageWindowTest, ASkippedEventsLineEndsAtOnce) {
+    window.Open();
+    window.SetEventPlaying(true);
+    window.SetSkippedMark(true);
+    const uint32_t start = Now();
+    EXPECT_EQ(window.Say("text", true, 0, false), 0);
+    EXPECT_LE(Now() - start, 2 * kFrameMs);
+    window.SetSkippedMark(false);
+    window.SetEventPlaying(false);
+    window.Close();
+}
+
+TEST_F(MessageWindowTest, NoInputPassesWhileTheSkipQuestionStands) {
+    window.Open();
+    window.SetQuestionMark(true);
+    ClickIn(100, 100, 100);
+    KeyIn(150, platform::vk::Return);
+    platform::Event close;
+    close.type = platform::EventType::CloseRequest;
+    InjectIn(1000, close);
+    EXPECT_EQ(window.Say("text", true, 0, false), -1);
+    window.SetQuestionMark(false);
+    window.Close();
+}
+
+TEST_F(MessageWindowTest, AClickOverTheSkipViewDoesNotAdvanceALine) {
+    window.Open();
+    // Over the skip view a click belongs to it; a key still advances the line.
+    window.SetPointerOverSkipView(true);
+    ClickIn(100, 100, 100);
+    KeyIn(1000, platform::vk::Return);
+    const uint32_t start = Now();
+    EXPECT_EQ(window.Say("text", true, 0, false), 0);
+    EXPECT_GE(Now() - start, 1000u);
+    window.SetPointerOverSkipView(false);
+    window.Close();
+}
+
+TEST_F(MessageWindowTest, ModeWordOneOpensWithoutTakingTheModalViewOrWaiting) {
+    CView other({0, 0, 100, 100}, 0, &root, nullptr);
+    display_.SetModalView(&other);
+    window.SetModeWord(1);
+    window.Open();
+    EXPECT_EQ(display_.ModalView(), &other);
+    EXPECT_NE(display_.ActiveWindow(), &window);
+    window.SetModeWord(0);
+    window.Close();
+    display_.SetModalView(nullptr);
+}
+
+TEST_F(MessageWindowTest, EscapeAnswersNoToAYesNoQuestion) {
+    CWindowMessageService service(&window);
+    IMessageService* previous = SetMessageService(&service);
+    KeyIn(100, platform::vk::Escape);
+    KeyIn(5000, 'Y');  // reached only when Escape did not answer
+    const uint32_t start = Now();
+    EXPECT_EQ(AskYesNo("question"), 0);
+    EXPECT_LT(Now() - start, 1000u);
+    EXPECT_EQ(display_.ModalView(), nullptr);
+    SetMessageService(previous);
+}
+
+}  // namespace

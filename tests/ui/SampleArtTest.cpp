@@ -32,7 +32,7 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {83, 913, 916}, {83, 921, 923}, {83, 925, 956}, {83, 965, 973}, {83, 982, 985},
                         {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
-                        {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791},
+                        {14, 191, 191}, {14, 194, 194}, {84, restools::kSampleGaugeCells, restools::kSampleFortIcon}, {80, 783, 791},
                         {89, 1320, 1324}, {222, 3732, 3740},
                         // the lists: highlight frames, arrow mark, header bars, check icon,
                         // header backgrounds, column edges, sort marks, hint plate, the
@@ -122,22 +122,35 @@ TEST(SampleScenePictures, EveryPictureTheWidgetsAskForIsThereAtItsSize) {
     }
 }
 
-// No two sets share an image id, but for the overlaps the image table names (ids that two
-// screens give two pictures; the set loaded last answers).
-TEST_F(SampleArtTest, NoTwoSetsShareAnImage) {
-    const auto named = [](uint32_t a, uint32_t b) {
-        for (const restools::SampleImageOverlap& o : restools::SampleImageOverlaps())
-            if ((o.setA == a && o.setB == b) || (o.setA == b && o.setB == a)) return true;
+// Two sets cover one id only where the picture table names it: a row of one set saying the
+// other set's range covers it too.
+TEST_F(SampleArtTest, NoTwoSetsShareAnImageButTheNamedRows) {
+    struct Range {
+        int32_t set;
+        uint32_t first, end;
+    };
+    std::vector<Range> ranges;
+    for (const restools::SampleImageSet& s : restools::MakeSampleImageSets())
+        ranges.push_back({static_cast<int32_t>(s.setId), s.firstImageId,
+                          s.firstImageId + static_cast<uint32_t>(s.pictures.size())});
+    auto named = [](int32_t a, int32_t b, uint32_t id) {
+        for (const restools::SampleImageRow& r : restools::SampleImageTable())
+            if (r.first <= id && id <= r.last &&
+                ((r.set == a && r.sharedWith == b) || (r.set == b && r.sharedWith == a)))
+                return true;
         return false;
     };
-    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
-    for (size_t i = 0; i < sets.size(); ++i)
-        for (size_t j = i + 1; j < sets.size(); ++j) {
-            const uint32_t a0 = sets[i].firstImageId, a1 = a0 + static_cast<uint32_t>(sets[i].pictures.size());
-            const uint32_t b0 = sets[j].firstImageId, b1 = b0 + static_cast<uint32_t>(sets[j].pictures.size());
-            if (a0 < b1 && b0 < a1)
-                EXPECT_TRUE(named(sets[i].setId, sets[j].setId)) << "sets " << sets[i].setId << " and " << sets[j].setId;
+    int shared = 0;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        for (size_t j = i + 1; j < ranges.size(); ++j) {
+            const Range& a = ranges[i];
+            const Range& b = ranges[j];
+            for (uint32_t id = std::max(a.first, b.first); id < std::min(a.end, b.end); ++id) {
+                ++shared;
+                EXPECT_TRUE(named(a.set, b.set, id)) << "sets " << a.set << " and " << b.set << " both cover " << id;
+            }
         }
+    EXPECT_GT(shared, 0) << "the start-up screens' sets 0 and 85 run over other sets' pictures";
 }
 
 // The hint plate lies above the bottom plate's buttons; where a standard button reaches

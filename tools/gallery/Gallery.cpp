@@ -7,7 +7,9 @@
 // given; the numbered pages keep their 1280 x 720 layout) and name the regions that
 // --check-regions reads back after the last frame: the run fails (status 1) when one of
 // them shows a single flat colour. "lists-1" shows the city, corps and city technology
-// lists of the sample world.
+// lists of the sample world. The start-up pages (StartupPages.h: startup-a, startup-b) run
+// their screens on the sample data and check their own regions against each screen's
+// backdrop; they need at least 1024 x 576.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -67,6 +69,8 @@
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/StartupPages.h"
+#include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
 #include "frame/Callback.h"
@@ -110,6 +114,7 @@ constexpr int32_t kHeldSets[] = {96, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89,
 void Usage() {
     std::string names;
     for (const std::string& n : NamedGalleryPages()) names += (names.empty() ? "" : ", ") + n;
+    for (const std::string& n : StartupPageNames()) names += ", " + n;
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
                  "                     [--screenshot FILE] [--check-regions]\n"
@@ -280,7 +285,7 @@ public:
         const int32_t values[3] = {70, 35, 90};
         for (int g = 0; g < 3; ++g) {
             GaugeLayout l;
-            l.cellImageId = 1140 + g;
+            l.cellImageId = restools::kSampleGaugeCells + g;
             l.cellWidth = 10;
             l.barLength = 150;
             l.maximum = 100;
@@ -300,7 +305,7 @@ public:
                 gauges_[g].SetValue(values[g]);
             } else {
                 l.rect.x += 24;
-                fort_.Create(l, 1144);
+                fort_.Create(l, restools::kSampleFortIcon);
                 fort_.SetValue(values[g]);
             }
         }
@@ -967,6 +972,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
                     return 2;
                 }
+            } else if (IsStartupPage(p)) {
+                pageName = p;
             } else if (const std::vector<std::string> names = NamedGalleryPages();
                        std::find(names.begin(), names.end(), p) == names.end()) {
                 std::fprintf(stderr, "vexor-gallery: no page named \"%s\"\n", p.c_str());
@@ -999,6 +1006,11 @@ int main(int argc, char** argv) {
         }
     }
     const std::string data = options.dataFolder.empty() ? std::string(VEXOR_GALLERY_DATA) : options.dataFolder;
+    const bool startupPage = IsStartupPage(pageName);
+    if (startupPage && (width < 1024 || height < 576 || width > 1920 || height > 1200)) {
+        std::fprintf(stderr, "vexor-gallery: the start-up pages run from 1024x576 to 1920x1200\n");
+        return 2;
+    }
     platform::Start(options);
     const bool headless = platform::ActiveBackend() == platform::Backend::Headless;
     if (headless) platform::UseVirtualClock(0);
@@ -1043,8 +1055,12 @@ int main(int argc, char** argv) {
             std::unique_ptr<ListControlsPage> lists;
             std::unique_ptr<IGalleryPage> named;
             bool built = false;
-            if (frames != 0) SetQuitAfterFrames(frames);
-            if (!pageName.empty()) {
+            // A start-up page runs its screens first: its frame count starts when it is built.
+            if (frames != 0 && !startupPage) SetQuitAfterFrames(frames);
+            if (startupPage) {
+                built = BuildStartupPage(pageName, display, data, checkRegions);
+                if (frames != 0) SetQuitAfterFrames(frames);
+            } else if (!pageName.empty()) {
                 named = MakeNamedGalleryPage(pageName, a);
                 built = named && named->Build(display, width, height);
             } else if (page == 1) {
@@ -1081,7 +1097,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
                 status = 1;
             }
-            if (checkRegions) {
+            if (startupPage) {
+                ReleaseStartupPage();
+            } else if (checkRegions) {
                 if (!named) {
                     std::fprintf(stderr, "vexor-gallery: only named pages name their regions\n");
                     status = 1;

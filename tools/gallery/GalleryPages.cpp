@@ -12,6 +12,12 @@ struct NamedPage {
 };
 constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
+    {"lists-2", &MakeListsTwoPage},
+    {"lists-3", &MakeOfficerListsPage},
+    {"event-scene", &MakeEventScenePage},
+    {"event-map", &MakeEventMapPage},
+    {"recollection", &MakeRecollectionPage},
+    {"event-result", &MakeEventResultPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
 };

@@ -42,6 +42,17 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
+// The lists page "lists-2": forces, secret plans and treasures over the command world.
+std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
+// The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
+// The event scene's pages "event-scene" and "event-map" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEventScenePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator);
+// The recollection page "recollection" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeRecollectionPage(zngl::IMemoryAllocator* allocator);
+// The result window's page "event-result" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEventResultPage(zngl::IMemoryAllocator* allocator);
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);

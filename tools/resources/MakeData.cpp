@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
     resources.merge(restools::MakeSampleScenePictures());
     resources.merge(restools::MakeSampleMapPicture());
+    resources.merge(restools::MakeSampleStartupTextures());
     for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);

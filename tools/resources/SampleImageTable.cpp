@@ -1,106 +1,195 @@
 #include "tools/resources/SampleImageTable.h"
 
-#include <array>
-
 namespace restools {
 
 namespace {
 
-constexpr SampleImageRun kRuns[] = {
-    {0, 1291, 0, 211, "AddMainScreenPictures", "the main screen: command, category, plan, end-turn and panel buttons, the panels, the badge overlay 200 and the command frame 202"},
-    {30, 1443, 159, 159, "AddListPictures", "the lists' arrow mark"},
-    {14, 1320, 168, 194, "MakeSampleImageSets", "sliced frame pictures"},
-    {180, 1293, 301, 313, "AddMainScreenPictures", "the force map's corner plate 301 and the foreign tribes' figure frames 302-313"},
-    {96, 1295, 374, 403, "MakeSampleImageSets", "text button skins 374, 386, 398"},
-    {27, 1440, 455, 463, "AddListPictures", "the lists' hover highlight frame"},
-    {28, 1441, 464, 472, "AddListPictures", "the lists' style-2 highlight frame"},
-    {29, 1442, 473, 481, "AddListPictures", "the lists' pressed highlight frame"},
-    {31, 1444, 491, 496, "AddListPictures", "the list header's hover and pressed bars"},
-    {33, 1380, 497, 505, "MakeSampleImageSets", "marker frame"},
-    {34, 1381, 506, 514, "MakeSampleImageSets", "marker frame"},
-    {35, 1382, 515, 523, "MakeSampleImageSets", "marker frame"},
-    {36, 1383, 524, 532, "MakeSampleImageSets", "marker frame"},
-    {37, 1384, 533, 541, "MakeSampleImageSets", "marker frame"},
-    {38, 1385, 542, 550, "MakeSampleImageSets", "marker frame"},
-    {39, 1386, 551, 559, "MakeSampleImageSets", "marker frame"},
-    {40, 1387, 560, 568, "MakeSampleImageSets", "marker frame"},
-    {41, 1388, 569, 577, "MakeSampleImageSets", "marker frame"},
-    {42, 1389, 578, 586, "MakeSampleImageSets", "marker frame"},
-    {43, 1390, 587, 595, "MakeSampleImageSets", "marker frame"},
-    {44, 1303, 596, 604, "MakeSampleImageSets", "window frame"},
-    {45, 1304, 605, 613, "MakeSampleImageSets", "window frame"},
-    {46, 1420, 614, 618, "AddValueInputPictures", "value panel bar"},
-    {47, 1421, 619, 619, "AddValueInputPictures", "value panel bar (held only)"},
-    {48, 1422, 628, 632, "AddValueInputPictures", "value panel bar"},
-    {49, 1423, 633, 635, "AddValueInputPictures", "value panel bar"},
-    {50, 1307, 636, 638, "MakeSampleImageSets", "separator bar"},
-    {52, 1392, 642, 650, "MakeSampleImageSets", "the balloon cards' box"},
-    {53, 1309, 651, 659, "MakeSampleImageSets", "panel frame"},
-    {54, 1446, 660, 662, "AddListPictures", "list header background"},
-    {55, 1447, 663, 665, "AddListPictures", "list header background"},
-    {56, 1448, 666, 668, "AddListPictures", "list column edge"},
-    {57, 1449, 669, 671, "AddListPictures", "list column edge"},
-    {59, 1393, 675, 677, "MakeSampleImageSets", "the balloon cards' bar"},
-    {60, 1316, 678, 680, "MakeSampleImageSets", "vertical scroll track"},
-    {61, 1317, 681, 683, "MakeSampleImageSets", "vertical scroll thumb"},
-    {62, 1318, 684, 686, "MakeSampleImageSets", "horizontal scroll track"},
-    {63, 1319, 687, 689, "MakeSampleImageSets", "horizontal scroll thumb"},
-    {64, 1424, 690, 698, "AddValueInputPictures", "the keypad's frame"},
-    {65, 1310, 699, 707, "MakeSampleImageSets", "panel frame"},
-    {69, 1311, 726, 734, "MakeSampleImageSets", "panel frame"},
-    {70, 1313, 735, 743, "MakeSampleImageSets", "panel frame"},
-    {71, 1314, 744, 746, "MakeSampleImageSets", "title bar"},
-    {72, 1315, 747, 749, "MakeSampleImageSets", "underline"},
-    {75, 1425, 756, 758, "AddValueInputPictures", "slider track"},
-    {79, 1325, 766, 782, "MakeSampleImageSets", "pop-up menus' entry skin and frame, the pull-down's strips"},
-    {80, 1326, 783, 791, "MakeSampleImageSets", "selection frame"},
-    {81, 1327, 798, 806, "MakeSampleImageSets", "panel frame"},
-    {83, 1328, 820, 1003, "MakeSampleImageSets", "message window, dialogs, questions, check pictures, scroll arrows"},
-    {170, 1450, 1068, 1075, "AddListPictures", "select-all and clear-all buttons"},
-    {85, 1394, 1086, 1086, "MakeSampleImageSets", "the player officer's mark"},
-    {86, 1395, 1087, 1087, "MakeSampleImageSets", "the balloon cards' separator"},
-    {32, 1445, 1099, 1099, "AddListPictures", "list check icon"},
-    {84, 1321, 1140, 1144, "MakeSampleImageSets", "gauge cells and the fort icon"},
-    {97, 1396, 1162, 1164, "MakeSampleImageSets", "the balloon cards' plate"},
-    {229, 1451, 1200, 1200, "AddListPictures", "list title"},
-    {88, 1331, 1218, 1318, "MakeSampleImageSets", "radio marks, end pieces and the unknown faces"},
-    {89, 1329, 1320, 1324, "MakeSampleImageSets", "the loading view"},
-    {99, 1398, 1505, 1507, "MakeSampleImageSets", "ability icons"},
-    {179, 1292, 3167, 3312, "AddMainScreenPictures", "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220; room for the city view up to 3312"},
-    {1, 1302, 3313, 3383, "AddMainScreenPictures", "the force map: focus marker 3313-3320, plates 3321-3322 and 3339-3340, castle icons 3323-3338, badge overlay and frames 3341-3343, territory masks 3344-3383"},
-    {181, 1294, 3384, 3386, "AddMainScreenPictures", "the city fan's three-part frame"},
-    {186, 1428, 3415, 3418, "AddValueInputPictures", "radio marks of style 0"},
-    {215, 1429, 3713, 3713, "AddValueInputPictures", "the number field's marker"},
-    {216, 1430, 3723, 3723, "AddValueInputPictures", "the number field's disabled state"},
-    {222, 1330, 3732, 3740, "MakeSampleImageSets", "the text entry's frame"},
-    {217, 1431, 3741, 3749, "AddValueInputPictures", "the pull-down's frame"},
-    {2, 1412, 19002, 19002, "AddValueInputPictures", "held only (the entry windows)"},
-    {3, 1413, 19003, 19003, "AddValueInputPictures", "held only (the entry windows)"},
-    {4, 1414, 19004, 19004, "AddValueInputPictures", "held only (the entry windows)"},
-    {5, 1415, 19005, 19005, "AddValueInputPictures", "held only (the entry windows)"},
-    {6, 1416, 19006, 19006, "AddValueInputPictures", "held only (the entry windows)"},
-    {7, 1417, 19007, 19007, "AddValueInputPictures", "held only (the entry windows)"},
-    {8, 1418, 19008, 19008, "AddValueInputPictures", "held only (the entry windows)"},
-    {9, 1419, 19009, 19009, "AddValueInputPictures", "held only (the entry windows)"},
-    {77, 1426, 19077, 19077, "AddValueInputPictures", "held only"},
-    {78, 1427, 19078, 19078, "AddValueInputPictures", "held only"},
-};
+// Drawers: the functions of tools/resources/SamplePictures.cpp (MakeSampleImageSets and the
+// helpers it calls), tools/resources/SampleMap.cpp (AddMainScreenPictures) and
+// tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures).
+constexpr const char* kSets = "MakeSampleImageSets";
+constexpr const char* kDialogs = "AddMessageAndDialogPictures";
+constexpr const char* kLists = "AddListPictures";
+constexpr const char* kInputs = "AddValueInputPictures";
+constexpr const char* kMain = "AddMainScreenPictures";
+constexpr const char* kStartup = "AddStartupImageSets";
+constexpr const char* kTextures = "MakeSampleStartupTextures";
+constexpr const char* kResources = "MakeSampleResources";
 
-constexpr SampleImageOverlap kOverlaps[] = {
-    {0, 14, "the main screen's 165-202 and the sliced frames' 168-194: the main screen builds its button "
-            "surfaces while set 0 answers"},
-    {0, 30, "the lists' arrow mark 159 lies in set 0's run (the facility plates' 159): the lists hold set 30, "
-            "loaded after set 0"},
+constexpr SampleImageRow kRows[] = {
+    // Window, panel and menu frames; bars.
+    {44, 1303, 596, 604, kSets, "panel frame, nine parts"},
+    {45, 1304, 605, 613, kSets, "window frame, nine parts"},
+    {53, 1309, 651, 659, kSets, "window frame, nine parts"},
+    {65, 1310, 699, 707, kSets, "frame of the save comment dialog, nine parts"},
+    {69, 1311, 726, 734, kSets, "frame of the save screens' summary, nine parts"},
+    {70, 1313, 735, 743, kSets, "frame, nine parts"},
+    {79, 1325, 766, 769, kSets, "pop-up menu entry skin (four looks)"},
+    {79, 1325, 770, 773, kInputs, "pull-down strips"},
+    {79, 1325, 774, 782, kSets, "pop-up menu frame, nine parts"},
+    {80, 1326, 783, 791, kSets, "selection frame, nine parts"},
+    {81, 1327, 798, 806, kSets, "frame, nine parts"},
+    {50, 1307, 636, 638, kSets, "separator bar, three parts"},
+    {71, 1314, 744, 746, kSets, "title bar, three parts"},
+    {72, 1315, 747, 749, kSets, "underline, three parts"},
+    {96, 1295, 374, 379, kSets, "text button skin, left end (six looks)"},
+    {96, 1295, 386, 391, kSets, "text button skin, middle (six looks)"},
+    {96, 1295, 398, 403, kSets, "text button skin, right end (six looks)"},
+    // Set 83: check pictures, button skins, plates.
+    {83, 1328, 820, 822, kSets, "check pictures"},
+    {83, 1328, 825, 831, kDialogs, "help and decide skins"},
+    {83, 1328, 832, 835, kSets, "list button skin"},
+    {83, 1328, 839, 842, kSets, "plain skin"},
+    {83, 1328, 843, 845, kDialogs, "cancel skin"},
+    {83, 1328, 846, 846, kSets, "question and notice plate"},
+    {83, 1328, 847, 849, kSets, "notice close button"},
+    {83, 1328, 851, 851, kLists, "sort mark, ascending"},
+    {83, 1328, 853, 853, kLists, "sort mark, descending"},
+    {83, 1328, 856, 857, kStartup, "sockets under the start-up dialogs' standard buttons"},
+    {83, 1328, 860, 861, kDialogs, "help plate and hint plate"},
+    {83, 1328, 863, 878, kSets, "scroll arrows"},
+    {83, 1328, 881, 881, kDialogs, "message window frame"},
+    {83, 1328, 882, 885, kSets, "skin overlays"},
+    {83, 1328, 886, 895, kDialogs, "name plate, click marker, choice and auto-read skins"},
+    {83, 1328, 896, 904, kInputs, "slider step buttons and knob"},
+    {83, 1328, 905, 910, kSets, "no and yes buttons"},
+    {83, 1328, 913, 916, kDialogs, "decide skin"},
+    {83, 1328, 921, 923, kDialogs, "cancel skin"},
+    {83, 1328, 925, 956, kDialogs, "decide and cancel skins"},
+    {83, 1328, 965, 973, kDialogs, "decide skins, hint plate with a third button"},
+    {83, 1328, 982, 985, kDialogs, "third button skin"},
+    {83, 1328, 990, 993, kDialogs, "decide skin"},
+    {83, 1328, 995, 995, kDialogs, "text entry icon"},
+    {83, 1328, 996, 998, kInputs, "close button"},
+    {83, 1328, 1000, 1003, kDialogs, "bottom plates and top plate"},
+    // Lists.
+    {27, 1440, 455, 463, kLists, "hover highlight frame"},
+    {28, 1441, 464, 472, kLists, "hover highlight frame, style 2"},
+    {29, 1442, 473, 481, kLists, "pressed highlight frame"},
+    {30, 1443, 159, 159, kLists, "arrow mark"},
+    {31, 1444, 491, 496, kLists, "header hover and pressed bars"},
+    {32, 1445, 1099, 1099, kLists, "check icon"},
+    {54, 1446, 660, 662, kLists, "header background"},
+    {55, 1447, 663, 665, kLists, "header background"},
+    {56, 1448, 666, 668, kLists, "column edge"},
+    {57, 1449, 669, 671, kLists, "column edge"},
+    {170, 1450, 1068, 1075, kLists, "select-all and clear-all buttons"},
+    {229, 1451, 1200, 1200, kLists, "list title"},
+    // Loading view, text entry, scroll bars, sliced frames.
+    {89, 1329, 1320, 1324, "AddLoadingPictures", "loading view mark, glow, sweep, shade and emblem"},
+    {222, 1330, 3732, 3740, kSets, "text entry frame, nine parts"},
+    {60, 1316, 678, 680, kSets, "vertical scroll track"},
+    {61, 1317, 681, 683, kSets, "vertical scroll thumb"},
+    {62, 1318, 684, 686, kSets, "horizontal scroll track"},
+    {63, 1319, 687, 689, kSets, "horizontal scroll thumb"},
+    {14, 1320, 168, 177, kSets, "sliced frame pictures"},
+    {14, 1320, 179, 180, kSets, "sliced frame pictures"},
+    {14, 1320, 191, 191, kSets, "sliced frame picture"},
+    {14, 1320, 194, 194, kSets, "sliced frame picture"},
+    // Set 84: the title captions of indexes 0-53, then the gauge cells and the fort icon.
+    {84, 1321, 1005, 1058, kStartup, "title captions 0-53 (232 x 40)"},
+    {84, 1321, 1059, 1063, kSets, "gauge cells and fort icon"},
+    // Marker frames and the balloon's cards.
+    {33, 1380, 497, 505, kSets, "marker frame"},
+    {34, 1381, 506, 514, kSets, "marker frame"},
+    {35, 1382, 515, 523, kSets, "marker frame"},
+    {36, 1383, 524, 532, kSets, "marker frame"},
+    {37, 1384, 533, 541, kSets, "marker frame"},
+    {38, 1385, 542, 550, kSets, "marker frame"},
+    {39, 1386, 551, 559, kSets, "marker frame"},
+    {40, 1387, 560, 568, kSets, "marker frame"},
+    {41, 1388, 569, 577, kSets, "marker frame"},
+    {42, 1389, 578, 586, kSets, "marker frame"},
+    {43, 1390, 587, 595, kSets, "marker frame"},
+    {52, 1392, 642, 650, kSets, "balloon card box"},
+    {59, 1393, 675, 677, kSets, "balloon card bar"},
+    {97, 1396, 1162, 1164, kSets, "balloon card plate"},
+    {99, 1398, 1505, 1507, kSets, "ability icons"},
+    {85, 1394, 1086, 1086, kSets, "player officer's mark"},
+    {85, 1394, 1087, 1087, kStartup, "the balloon's separator again: set 85's range runs over set 86's picture", 86},
+    {85, 1394, 1099, 1099, kStartup, "the lists' check icon again: set 85's range runs over set 32's picture", 32},
+    {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
+    {86, 1395, 1087, 1087, kSets, "balloon card separator"},
+    // Value inputs.
+    {64, 1424, 690, 698, kInputs, "keypad frame"},
+    {46, 1420, 614, 618, kInputs, "value panel bar"},
+    {48, 1422, 628, 632, kInputs, "value panel bar"},
+    {49, 1423, 633, 635, kInputs, "value panel bar"},
+    {75, 1425, 756, 758, kInputs, "slider track"},
+    {217, 1431, 3741, 3749, kInputs, "pull-down frame"},
+    {186, 1428, 3415, 3418, kInputs, "radio marks and end pieces, style 0"},
+    {215, 1429, 3713, 3713, kInputs, "number field marker"},
+    {216, 1430, 3723, 3723, kInputs, "number field, disabled"},
+    // Sets the value inputs hold without drawing from them: one 1 x 1 picture each.
+    {2, 1412, 19002, 19002, kInputs, "placeholder"},
+    {3, 1413, 19003, 19003, kInputs, "placeholder"},
+    {4, 1414, 19004, 19004, kInputs, "placeholder"},
+    {5, 1415, 19005, 19005, kInputs, "placeholder"},
+    {6, 1416, 19006, 19006, kInputs, "placeholder"},
+    {7, 1417, 19007, 19007, kInputs, "placeholder"},
+    {8, 1418, 19008, 19008, kInputs, "placeholder"},
+    {9, 1419, 19009, 19009, kInputs, "placeholder"},
+    {47, 1421, 619, 619, kInputs, "placeholder"},
+    {77, 1426, 19077, 19077, kInputs, "placeholder"},
+    {78, 1427, 19078, 19078, kInputs, "placeholder"},
+    // Set 88: radio marks, the menu, the cards and the title's prompt, the unknown faces.
+    {88, 1331, 1218, 1219, kSets, "radio marks"},
+    {88, 1331, 1220, 1220, kStartup, "menu hover marker"},
+    {88, 1331, 1227, 1242, kStartup, "menu entry skins 1, 2, 4 and 5 (four looks each, 256 x 168)"},
+    {88, 1331, 1251, 1254, kStartup, "scenario card skin (four looks, 164 x 116)"},
+    {88, 1331, 1270, 1270, kStartup, "ornament line"},
+    {88, 1331, 1272, 1273, kSets, "radio end pieces"},
+    {88, 1331, 1276, 1276, kStartup, "menu entry frame"},
+    {88, 1331, 1278, 1278, kStartup, "card frame"},
+    {88, 1331, 1279, 1279, kStartup, "title prompt (436 x 36)"},
+    {88, 1331, 1317, 1318, kSets, "unknown faces"},
+    // The start-up screens' other sets.
+    {90, 1453, 1325, 1367, kStartup, "title captions 54-96"},
+    {198, 1456, 3578, 3591, kStartup, "title captions 152-165"},
+    {95, 1454, 1380, 1388, kStartup, "confirmation plate frame, nine parts"},
+    {197, 1455, 3592, 3599, kStartup, "menu entry skins 3 and 0 (four looks each)"},
+    {197, 1455, 3608, 3615, kStartup, "scenario scroll buttons (four looks each, 48 x 116)"},
+    {197, 1455, 3616, 3616, kStartup, "scenario card mark (36 x 36)"},
+    {197, 1455, 3622, 3623, kStartup, "title logo (652 x 384) and bottom line (740 x 40)"},
+    {199, 1457, 3632, 3647, kStartup, "scenario card pictures by kind (four looks each)"},
+    {250, 1458, 19500, 19503, kStartup, "save screens' slot skin (four looks, 520 x 60)"},
+    {250, 1458, 19504, 19507, kStartup, "save screens' page skin (four looks, 80 x 36)"},
+    {250, 1458, 19508, 19510, kStartup, "newest mark, portrait frame, page highlight"},
+    // Set 0: the main screen's buttons, panels and frames, with the start map's pictures.
+    {0, 1291, 0, 117, kMain, "the main screen: sub-command buttons 0-67, category buttons 68-87, the panels 88-93, the technology states 94-98, the secret-plan button 110-113 and the end-turn button 114-117"},
+    {0, 1291, 118, 118, kStartup, "start map picture, map kind 0 (308 x 400)"},
+    {0, 1291, 125, 148, kMain, "the right panel's and the spectator's buttons"},
+    {0, 1291, 156, 156, kStartup, "start map city marker (8 x 8)"},
+    {0, 1291, 159, 159, kStartup, "set 30's arrow mark again: set 0's range runs over it (the lists hold set 30, loaded after set 0)", 30},
+    {0, 1291, 165, 167, kMain, "the left column's indicator by city type, kinds 0-2"},
+    {0, 1291, 168, 194, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169 and city guide buttons 178-189 are set 0's own "
+                              "(the main screen builds its buttons while set 0 answers); the ids it leaves empty carry set 14's pictures "
+                              "(AddStartupImageSets)", 14},
+    {0, 1291, 200, 211, kMain, "the badge overlay 200 and the command frame 202"},
+    {0, 1291, 229, 268, kStartup, "city shapes 0-39"},
+    // The main screen's other sets.
+    {179, 1292, 3167, 3312, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220; room for the city view up to 3312"},
+    {1, 1302, 3313, 3383, kMain, "the force map: focus marker 3313-3320, plates 3321-3322 and 3339-3340, castle icons 3323-3338, badge overlay and frames 3341-3343, territory masks 3344-3383"},
+    {180, 1293, 301, 313, kMain, "the force map's corner plate 301 and the foreign tribes' figure frames 302-313"},
+    {181, 1294, 3384, 3386, kMain, "the city fan's three-part frame"},
+    // Picture resources of the start-up screens.
+    {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
+    {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},
+    {kPictureResourceRow, -1, 328, 330, kTextures, "band 328, map tiles 329 and 330"},
+    {kPictureResourceRow, -1, 334, 338, kTextures, "pieces 334-337, illustration 338"},
+    {kPictureResourceRow, -1, 343, 343, kTextures, "illustration"},
+    {kPictureResourceRow, -1, 345, 347, kTextures, "illustrations 345 and 346, scenario emblem 347"},
+    {kPictureResourceRow, -1, 355, 355, kResources, "start-up dialogs' background (1920 x 1200)"},
+    {kPictureResourceRow, -1, 359, 359, kTextures, "title's tall backdrop (1920 x 1924)"},
 };
 
 }  // namespace
 
-std::span<const SampleImageRun> SampleImageTable() { return kRuns; }
-std::span<const SampleImageOverlap> SampleImageOverlaps() { return kOverlaps; }
+std::span<const SampleImageRow> SampleImageTable() { return kRows; }
 
 int32_t SampleImageSetResource(uint32_t setId) {
-    for (const SampleImageRun& r : kRuns)
-        if (r.set == setId) return r.resource;
+    for (const SampleImageRow& r : kRows)
+        if (r.set >= 0 && static_cast<uint32_t>(r.set) == setId) return r.resource;
     return -1;
 }
 

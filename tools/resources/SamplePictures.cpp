@@ -715,7 +715,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     }
     // Gauge cells and the fort icon.
     {
-        SampleImageSet& gauges = make(84, static_cast<uint32_t>(kSampleGaugeCells));
+        // Set 84 begins with the title captions 1005-1058 (drawn with the start-up pictures).
+        SampleImageSet& gauges = make(84, 1005);
         const uint32_t cells[4] = {Argb(255, 70, 200, 90), Argb(255, 210, 60, 50), Argb(255, 70, 110, 220), Argb(255, 230, 190, 60)};
         std::vector<Image> pics;
         for (uint32_t c : cells) {
@@ -770,6 +771,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     }
     // The strategic main screen: sets 0, 1, 179, 180 and 181.
     AddMainScreenPictures(sets, painter);
+    // The start-up screens' sets (set 0's start map pictures join the main screen's set 0).
+    AddStartupImageSets(sets, painter);
     return sets;
 }
 
@@ -850,12 +853,13 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
                              static_cast<uint32_t>(set.pictures.size())});
     }
     resources[vxfmt::kImageSetDirectoryResource] = BuildImageSetDirectory(directory);
-    // Picture resources: the 1920 x 1200 background (498) and the dialog background (355).
+    // Picture resources: the 1920 x 1200 background (498) and the start-up dialogs' background
+    // (355, 1920 x 1200).
     {
         Image bg = TitleBackground(1920, 1200);
         // Stored with its alpha bytes, the layout of a surface: it decodes straight into one.
         resources[498] = BuildTextureContainer(std::span<const Image>(&bg, 1), {600, true, vxfmt::kTexFormatBgra8888});
-        Image dlg = TitleBackground(640, 400);
+        Image dlg = MakeStartupDialogBackground();
         resources[355] = BuildTextureContainer(std::span<const Image>(&dlg, 1), {600, true, vxfmt::kTexFormatBgr888});
     }
     // The frame backgrounds of the first work surface (1289 upper, 1290 lower shade).

@@ -69,9 +69,20 @@ std::map<int32_t, Bytes> MakeSampleFaceBanks(std::span<const int32_t> worldFaces
 // The faces the sample world uses: its officers 0-359 and the visitors 1300, 1301, 1306.
 std::vector<int32_t> SampleWorldFaces();
 
-// The widget pictures' ids.
-inline constexpr int32_t kSampleGaugeCells = 1140;  // four cells (green, red, blue, gold), 10 x 8
-inline constexpr int32_t kSampleFortIcon = 1144;    // 24 x 24
+// The widget pictures' ids (sample-only: set 84 after the title captions 1005-1058).
+inline constexpr int32_t kSampleGaugeCells = 1059;  // four cells (green, red, blue, gold), 10 x 8
+inline constexpr int32_t kSampleFortIcon = 1063;    // 24 x 24
+
+// The start-up screens' image sets (tools/resources/SampleStartupPictures.cpp): added to the
+// sets made so far, widening sets 83, 84, 85 and 88 and adding 0, 90, 95, 197, 198, 199 and 250.
+void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// The start-up screens' texture resources (the start map 310, the menu's layers, pieces and
+// illustrations 311-322, 328-330, 334-338, 343, 345-347, the title's tall backdrop 359), built
+// apart as the scene pictures are; vexor-mkdata adds them to the sample data.
+std::map<int32_t, Bytes> MakeSampleStartupTextures();
+const std::vector<int32_t>& SampleStartupTextureIds();
+// The start-up dialogs' background (resource 355), 1920 x 1200.
+Image MakeStartupDialogBackground();
 inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor (32 x 32)
 // The 17 archive files (index as in vxfmt::kLinkArchiveFiles) holding the resources.
 std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);

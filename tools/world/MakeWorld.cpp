@@ -1,5 +1,6 @@
 // vexor-mkworld: writes the synthetic world's data files into a folder:
-//   QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat, DIST.bin, and the
+//   QZ/Scenario/Scenario<n>.dat (for scenario 0 also the header-only scenarios 1-8 and 11),
+//   QZ/AdjustParam/AdjustParam.dat, DIST.bin, and the
 //   battle data resources, one file a resource: battle-resources/<id>.bin
 // Usage: vexor-mkworld --out FOLDER [--scenario N] [--seed S] [--small CITIES [FORCES]]
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "tools/world/BattleMaps.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/SampleScenarios.h"
 #include "tools/world/World.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
     }
     if (!WriteWorldFiles(out, options)) {
         std::fprintf(stderr, "vexor-mkworld: could not write the files under %s\n", out.c_str());
+        return 1;
+    }
+    // The further scenarios the scenario choice lists, over the world of scenario 0.
+    if (options.scenario == 0 && !WriteSampleScenarios(out, CWorldBuilder(options))) {
+        std::fprintf(stderr, "vexor-mkworld: could not write the sample scenarios under %s\n", out.c_str());
         return 1;
     }
     const auto battle = world::MakeBattleResources();

@@ -128,7 +128,7 @@ WorldOptions SmallWorldOptions(int cityCount, int forceCount) {
 CWorldBuilder::CWorldBuilder(const WorldOptions& options) : options_(options) {
     options_.cityCount = std::clamp(options_.cityCount, 3, 40);
     options_.forceCount = std::clamp(options_.forceCount, 1, options_.cityCount);
-    options_.officerCount = std::clamp(options_.officerCount, options_.forceCount, 1000);
+    options_.officerCount = std::clamp(options_.officerCount, options_.forceCount, 1300);
     options_.treasureCount = std::clamp(options_.treasureCount, 0, 250);
     MakeMap();
     MakeOwners();

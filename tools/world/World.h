@@ -21,7 +21,7 @@ struct WorldOptions {
     int32_t scenario = 0;     // scenario number written into the header
     int cityCount = 40;       // 3..40 (small worlds for focused tests)
     int forceCount = 12;      // forces with a ruler, at most cityCount
-    int officerCount = 360;   // officers 0..officerCount-1 (at most 1000)
+    int officerCount = 360;   // officers 0..officerCount-1 (at most 1300)
     int treasureCount = 30;   // treasures 0..treasureCount-1 (at most 250)
     int32_t startYear = 190;
     int32_t startMonthOffset = 0;

@@ -41,9 +41,10 @@ void MakeKin(CGameData& data, const WorldOptions& o) {
         if (id + 1 < n) p.Set(PersonField::liked, id + 1, 0);
         if (id % 4 == 0 && id + 2 < n) p.Set(PersonField::disliked, id + 2, 0);
     }
-    // Created-officer slots: the player's are empty, the file's upper slots hold
-    // officers who have not come into the game.
-    for (uint32_t id = 1000; id < 1300; ++id) {
+    // Created-officer slots the world does not fill with generated officers: the
+    // player's are empty, the file's upper slots hold officers who have not come into
+    // the game.
+    for (uint32_t id = static_cast<uint32_t>(std::max(1000, n)); id < 1300; ++id) {
         CPerson& p = *persons.GetPerson(id);
         if (id < 1150) {
             p.ClearCreatedSlot();

@@ -347,6 +347,10 @@ void CMesWin::Open(int32_t priority, bool keepActive) {
         return;
     }
     PaintPictures();
+    // Inside another screen's modal run the window neither takes the active window
+    // nor the modal view.
+    const bool passive = modeWord_ == 1;
+    if (passive) keepActive = true;
     keepActive_ = keepActive;
     if (d && !keepActive) {
         previousActive_ = d->ActiveWindow();
@@ -360,7 +364,9 @@ void CMesWin::Open(int32_t priority, bool keepActive) {
     }
     SetPartPriorities(priority);
     PlaceParts();
+    CView* modal = d ? d->ModalView() : nullptr;
     CWindow::Open();
+    if (passive && d) d->SetModalView(modal);
     if (!noFrameStep_) RunFrame();
 }
 
@@ -551,6 +557,7 @@ int CMesWin::SetText(const char* text) {
         text_.Invalidate();
         shownTime_ = Now();
         if (!stop || !*stop || !IsOpen()) return 0;
+        if (modeWord_ == 1) return 0;  // shown inside another screen: the first page only
         if (stop == p) {
             GetErrLog().Write("message window: a page holds no character; the rest of the text is dropped\n");
             return 0;
@@ -568,10 +575,11 @@ int CMesWin::WaitClick() {
     CVexorDisplayManager* d = GetDisplayManager();
     autoDelay_ = MessageAutoDelay(GetMessageSpeedSetting());
     advanced_ = false;
-    if (autoDelay_ != -1) {
-        autoStart_ = Now();
-        if (d) d->SetViewTimer(this, kAutoAdvanceTimer, 100);
-    }
+    autoStart_ = Now();
+    if (skippedMark_) return 0;  // the event was skipped: nothing waits any more
+    // While an event plays the timer also runs for its fast-forward, which the player
+    // may switch on during the wait.
+    if ((autoDelay_ != -1 || eventPlaying_) && d) d->SetViewTimer(this, kAutoAdvanceTimer, 100);
     if (autoReadEnabled_ && !choiceMode_) autoRead_.SetVisible(HasFlag(kViewShown));
     waitingClick_ = true;
     const int32_t r = WaitModalResult(1);
@@ -662,7 +670,9 @@ void CMesWin::OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) {
 }
 
 void CMesWin::OnEvent(const ViewNotification& n) {
-    if (suspended_) return;
+    if (suspended_ || questionMark_) return;
+    // A click over the skip view belongs to it.
+    if (pointerOverSkipView_ && (n.Is(ViewNotify::Click) || n.Is(ViewNotify::RightClick))) return;
     if (choiceMode_) {
         if (n.Is(ViewNotify::Click) && (n.id == id_ + 1 || n.id == id_ + 2)) ModalResult = n.id - id_ - 1;
         return;
@@ -708,12 +718,26 @@ void CMesWin::OnTimer(uint32_t timerId, uint32_t count) {
             ModalResult = 1;
         }
     } else if (timerId == kAutoAdvanceTimer) {
+        if (waitingClick_ && FastForwarding() && !choiceMode_ && !questionMark_ && now - shownTime_ >= kFastForwardMs) {
+            ModalResult = 1;
+            return;
+        }
         if (waitingClick_ && autoDelay_ >= 0 && now - autoStart_ >= static_cast<uint32_t>(autoDelay_) &&
             !choiceMode_ && !hold_ && (!autoReadEnabled_ || !IsVoicePlaying())) {
             PlayWidgetSound(kMessageAdvanceSound);
             ModalResult = 1;
         }
     }
+}
+
+void CMesWin::Refresh() {
+    if (questionMark_ && IsOpen()) ShowParts(false);
+    if (restoreMark_) {
+        restoreMark_ = false;
+        if (IsOpen() && !skippedMark_) ShowParts(true);
+    }
+    if (skippedMark_ && waitingClick_) ModalResult = 1;
+    CWindow::Refresh();
 }
 
 // ---- free functions -------------------------------------------------------------------

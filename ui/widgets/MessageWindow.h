@@ -53,6 +53,7 @@ inline constexpr uint32_t kMessageDimOutMs = 500;
 inline constexpr uint32_t kClickMarkerTimer = 0x20111201;  // every 200 ms
 inline constexpr uint32_t kAutoAdvanceTimer = 0x20120130;  // every 100 ms
 inline constexpr uint32_t kAutoReadAdvanceMs = 700;
+inline constexpr uint32_t kFastForwardMs = 100;  // a page's time on screen while an event fast-forwards
 inline constexpr int32_t kMessageAdvanceSound = 3;
 inline constexpr int32_t kPortraitVariants = 6;  // variant 6: the name only
 inline constexpr int32_t kSpeakerIdLimit = 1500;
@@ -156,6 +157,40 @@ public:
     // choice buttons; the auto-read button stays hidden.
     void ShowParts(bool visible);
 
+    // ---- event fields ------------------------------------------------------------
+    // Only a playing event sets them; with their defaults the window behaves as
+    // everywhere else. Skip option (on): the player may skip events and fast-forward
+    // their texts. Event-playing flag: a trigger walk runs. Event skip state: 1 while
+    // fast-forward is on (reset before every event); while it is on and the skip
+    // option is set, a line waiting for a click moves on by itself after
+    // kFastForwardMs. Pointer-over-skip-view: clicks then do not advance a line.
+    // Question mark: the skip question stands over the window, which keeps its
+    // parts hidden and takes no click. Skipped mark: the event was skipped; a line
+    // waiting for a click ends at once. Restore mark: the question is over and the
+    // parts come back. Refresh applies the marks.
+    // Mode word 1: the window is shown inside another screen's modal run (the
+    // recollection): opening it takes neither the modal view nor the active window,
+    // and a text shows its first page only, without waiting.
+    void SetSkipOption(bool on) { skipOption_ = on; }
+    bool SkipOption() const { return skipOption_; }
+    void SetEventPlaying(bool on) { eventPlaying_ = on; }
+    bool EventPlaying() const { return eventPlaying_; }
+    void SetEventSkipState(int32_t state) { eventSkipState_ = state; }
+    int32_t EventSkipState() const { return eventSkipState_; }
+    void SetPointerOverSkipView(bool on) { pointerOverSkipView_ = on; }
+    bool PointerOverSkipView() const { return pointerOverSkipView_; }
+    void SetQuestionMark(bool on) { questionMark_ = on; }
+    bool QuestionMark() const { return questionMark_; }
+    void SetSkippedMark(bool on) { skippedMark_ = on; }
+    bool SkippedMark() const { return skippedMark_; }
+    void SetRestoreMark(bool on) { restoreMark_ = on; }
+    bool RestoreMark() const { return restoreMark_; }
+    void SetModeWord(int32_t mode) { modeWord_ = mode; }
+    int32_t ModeWord() const { return modeWord_; }
+    // Fast-forward is on for this window's texts.
+    bool FastForwarding() const { return eventPlaying_ && skipOption_ && eventSkipState_ != 0; }
+    void Refresh() override;
+
     // ---- view slots ------------------------------------------------------------
     void Release() override;
     void SetRect(const VxRect& rect) override;
@@ -239,6 +274,14 @@ private:
     bool skipNextClick_ = false;
     bool autoReadOn_ = false;
     bool speakerShown_ = false;
+    bool skipOption_ = true;
+    bool eventPlaying_ = false;
+    int32_t eventSkipState_ = 0;
+    bool pointerOverSkipView_ = false;
+    bool questionMark_ = false;
+    bool skippedMark_ = false;
+    bool restoreMark_ = false;
+    int32_t modeWord_ = 0;
 };
 
 // The program's window (null until one is installed) and the priority base that

@@ -215,7 +215,7 @@ void CYNWindow::OnEvent(const ViewNotification& n) {
         PlayWidgetSound(kSoundCancel);
         ModalAbort = 1;
     } else if (n.Is(ViewNotify::Key)) {
-        if (n.id == 'N') {
+        if (n.id == 'N' || n.id == static_cast<int32_t>(platform::vk::Escape)) {
             PlayWidgetSound(kSoundCancel);
             ModalAbort = 1;
         } else if (n.id == 'Y') {

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "graphics/text/TextCuts.h"
+#include "lists/columns/ItemColumns.h"
 #include "rules/sorting/ObjectSort.h"
 
 class CGameData;
@@ -19,17 +21,12 @@ std::vector<int32_t> ListFacilityUpgradeCandidates(CGameData& db, int32_t city, 
 int64_t SumFacilityUpgradeCosts(CGameData& db, std::span<const int32_t> slots);
 
 // Runs the choice for the city: the candidates (the preselected facility
-// starts selected), sorted by the list columns when a look-up is given; each
+// starts selected), sorted by the facility list's columns 0, then 1, then 7 (a
+// stable sort by 7, 1 and 0 in turn; another look-up may stand in for the set); each
 // selection is confirmed with 10482 (the count and the funds left) and a no
 // asks again; a cancel ends it. On yes each chosen upgrade starts, in list
 // order, while the funds cover it, then sound 31.
-void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t city, ListColumnLookup lookup = nullptr);
+void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t city,
+                                 ListColumnLookup lookup = &GetFacilityColumn);
 
-// A text within limit bytes (2..128): longer texts keep their first limit - 2
-// bytes (never half a double-byte character) and end in the ellipsis
-// (0x81 0x63); others are copied, at most 128 bytes. The empty text for a null
-// text or a limit outside 2..128. The result is a text of the shared ring.
-const char* CutTextWithEllipsis(const char* text, int32_t limit);
-// The date of an online record: at most 11 bytes of the text at byte 5, with
-// its third byte made '/' (a text of the shared ring; empty for a record too short).
-const char* FormatOnlineRecordDate(std::span<const uint8_t> record);
+// The two text helpers of the online screens live with the ring texts.

@@ -14,6 +14,7 @@
 #include "events/flow/EventManager.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
+#include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "tools/world/SampleEvents.h"
@@ -151,6 +152,41 @@ TEST_F(TriggerFlow, EndedSceneRunsTheAlternativeResultsAreCappedIndex72Unfaded) 
     scene.calls.clear();
     EXPECT_EQ(Trigger(3), 1);
     EXPECT_EQ(scene.Count("ShowResults"), 0);
+}
+
+// Titles for the result window: event 21's is message 27021; event 22 has none.
+std::string TitleFormatter(const RuleRequest& r) { return r.messageId == 27021 ? "Title21" : std::string(); }
+
+TEST_F(TriggerFlow, EachEventStartsTheSkipStateAfreshAndResultsCarryTheEventsTitle) {
+    EventSource src(0x00F00000u);
+    ScriptBlock asks;
+    asks.Choice({"which?", "one", "two"});
+    const uint32_t askScene = src.AddScene(asks);
+    const uint32_t plain = src.AddScene({});
+    ScriptBlock results;
+    results.Line(19, 0, 0, 0, "result");
+    src.AddEvent(3, EventDesc{0, askScene, 21, 0}, {}, {}, results);
+    src.AddEvent(3, EventDesc{0, plain, 22, 0}, {}, {}, results);
+    src.AddEvent(3, EventDesc{1, plain, 0xFFFFFF, 0}, {}, {}, results);
+    Load(src);
+    Force(0).Set(ForceField::isPlayer, 1);
+    const RuleRequestFormatter previous = SetRuleRequestFormatter(&TitleFormatter);
+    scene.answers = {1};
+    EXPECT_EQ(Trigger(3), 1);
+    SetRuleRequestFormatter(previous);
+    EXPECT_EQ(scene.Count("BeginEvent"), 3);
+    std::vector<std::string> order;
+    std::vector<std::string> titles;
+    for (const auto& c : scene.calls) {
+        if (c.name == "BeginEvent" || c.name == "BeginModalQuestion" || c.name == "AskChoice" ||
+            c.name == "EndModalQuestion")
+            order.push_back(c.name);
+        if (c.name == "ShowResults") titles.push_back(c.text.substr(0, c.text.find('|')));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"BeginEvent", "BeginModalQuestion", "AskChoice", "EndModalQuestion",
+                                               "BeginEvent", "BeginEvent"}));
+    // A missing title is a single blank; an event without an index has the empty title.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Title21", " ", ""}));
 }
 
 TEST_F(TriggerFlow, GameStateStopsTheWalkAndMissingScriptsSkipEvents) {

@@ -165,7 +165,7 @@ TEST(ResourcesFrames, SpriteLabelsClearAndDrawText) {
     UnloadBitmapFont();
 }
 
-TEST(ResourcesFrames, ScreenTitleAndPlaceholderTitleFromTheSampleData) {
+TEST(ResourcesFrames, ScreenTitleFromTheSampleData) {
     ResourceFolder folder;
     auto res = restools::MakeSampleResources();
     ASSERT_TRUE(folder.Start(res));
@@ -176,34 +176,6 @@ TEST(ResourcesFrames, ScreenTitleAndPlaceholderTitleFromTheSampleData) {
     EXPECT_EQ(Px(&target, 10, 5), 0u);
     EXPECT_EQ(DrawScreenTitle(nullptr, nullptr, 0, 0, 1), 0);
     EXPECT_EQ(GetImageSetRefCount(71), 0);  // the banner's set was given back
-    // The placeholder title: the background picture stretched over the surface and the
-    // window frame (set 53) drawn and given back; no font or messages are needed.
-    CVexorSurface screen;
-    ASSERT_TRUE(screen.Create(1024, 576, &zngl::GetDefaultAllocator()));
-    ASSERT_TRUE(DrawPlaceholderTitle(&screen));
-    EXPECT_EQ(Px(&screen, 0, 0) >> 24, 0xFFu);  // the opaque background everywhere
-    EXPECT_EQ(Px(&screen, 1023, 575) >> 24, 0xFFu);
-    EXPECT_NE(Px(&screen, 512, 288), Px(&screen, 512, 100));  // the panel differs from the sky
-    EXPECT_EQ(GetImageSetRefCount(53), 0);
-}
-
-TEST(ResourcesFrames, PlaceholderTitleShowsOnTheDisplay) {
-    ResourceFolder folder;
-    ASSERT_TRUE(folder.Start(restools::MakeSampleResources()));
-    EXPECT_FALSE(ShowPlaceholderTitle(nullptr));  // no display yet
-    CVexorDisplayManager display(1024, 576, &zngl::GetDefaultAllocator());
-    ASSERT_TRUE(display.Ok());
-    display.SetBackgroundColour(0xFF000000u);
-    ASSERT_TRUE(ShowPlaceholderTitle(&display));
-    display.InvalidateAll();
-    display.DrawFrame();
-    ASSERT_NE(display.BackBuffer(), nullptr);
-    EXPECT_NE(*display.BackBuffer()->PixelAt(10, 10), 0xFF000000u);  // the background picture
-    HidePlaceholderTitle();
-    display.InvalidateAll();
-    display.DrawFrame();
-    EXPECT_EQ(*display.BackBuffer()->PixelAt(10, 10), 0xFF000000u);
-    HidePlaceholderTitle();  // twice is harmless
 }
 
 TEST(ResourcesFrames, ScreenBackgroundFollowsTheDisplaySize) {

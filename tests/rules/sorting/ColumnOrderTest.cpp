@@ -19,6 +19,10 @@ ColumnSortValue N(int32_t n) {
     v.number = n;
     return v;
 }
+ColumnSortValue G(ColumnSortValue v, int32_t group) {
+    v.group = group;
+    return v;
+}
 ColumnSortValue Missing() {
     ColumnSortValue v;
     v.number = -1;
@@ -99,6 +103,21 @@ TEST(ColumnOrderKinds, EveryKindOverPresentNoneMissingAndExtremes) {
         {"group: held first both ways", GroupThenText, T("\xB2", 0), T("\xB1", 1), -1, -1},
         {"group: texts inside a group", GroupThenText, T("\xB1", 0), T("\xB2", 0), -1, 1},
         {"group: empty text last inside the group", GroupThenText, T("", 1), T("\xB2", 1), 1, 1},
+        // Later texts first, rows without a record before them; descending the exact reverse.
+        {"reversed text", ReversedTextMissingFirst, T("\xB1"), T("\xB2"), 1, -1},
+        {"reversed text: missing first", ReversedTextMissingFirst, Missing(), T("\xB1"), -1, 1},
+        {"reversed text: two missing", ReversedTextMissingFirst, Missing(), Missing(), 0, 0},
+        // More in the group first, then the key; descending fewer first, none still last.
+        {"group reversed: more first", GroupReversedThenKey, G(N(9), 2), G(N(1), 1), -1, 1},
+        {"group reversed: key inside", GroupReversedThenKey, G(N(1), 1), G(N(9), 1), -1, 1},
+        {"group reversed: none last both ways", GroupReversedThenKey, G(N(-1), 1), G(N(9), 1), 1, 1},
+        // The group reversed descending; empty texts last inside a group both ways.
+        {"group and text: group", GroupThenTextBothWays, T("\xB2", 0), T("\xB1", 1), -1, 1},
+        {"group and text: texts", GroupThenTextBothWays, T("\xB1", 0), T("\xB2", 0), -1, 1},
+        {"group and text: empty last", GroupThenTextBothWays, T("", 0), T("\xB2", 0), 1, 1},
+        // Value over the number ascending, the group with none last descending.
+        {"value then group: ascending", ValueThenGroupNoneLast, G(N(500000), 0), G(N(3), 3), 1, 1},
+        {"value then group: negative", ValueThenGroupNoneLast, G(N(-2), -2), G(N(3), 3), -1, 1},
         {"all equal", AllEqual, N(INT_MIN), N(INT_MAX), 0, 0},
     };
     for (const Case& c : cases) {
@@ -110,7 +129,8 @@ TEST(ColumnOrderKinds, EveryKindOverPresentNoneMissingAndExtremes) {
 TEST(ColumnOrderKinds, OwnDescendingComparatorsAreTheKindsThatKeepNoneLast) {
     using enum ColumnOrderKind;
     for (ColumnOrderKind k : {Value, Key, KeyNoneLast, Mark, Text, TextNoneLast, TextEmptyLast, TextEmptyLastBothWays,
-                              Number, ReversedNumber, GroupThenText, AllEqual})
+                              Number, ReversedNumber, GroupThenText, ReversedTextMissingFirst, GroupReversedThenKey,
+                              GroupThenTextBothWays, ValueThenGroupNoneLast, AllEqual})
         EXPECT_EQ(GetColumnValueOrder(k)->descending != nullptr, HasOwnDescending(k)) << static_cast<int>(k);
 }
 

@@ -123,6 +123,22 @@ TEST_F(UpgradeChoice, PreselectedCancelledAndUnaffordable) {
     EXPECT_TRUE(list.seen.empty());
 }
 
+TEST_F(UpgradeChoice, TheListIsSortedByClassThenLevelThenSlot) {
+    // Slot 0: kind 1 level 2; slot 3: kind 1 level 1; slot 5: kind 0 level 1.
+    const int32_t a = Operating(0), b = Operating(3), c = Operating(5);
+    SetFacilityDesign(6, House(a));
+    SetFacilityDesign(0, House(c));
+    Home().Set(DistrictField::gold, 5000000);
+    ASSERT_EQ(ListFacilityUpgradeCandidates(*db, city, nullptr).size(), 3u);
+    // The first row of the list is the kind-0 facility, the second the level-1 one.
+    list.script.push_back({false, {0, 1}});
+    messages.answers = {1};
+    RunFacilityUpgradeSelection(*db, -1, city);
+    EXPECT_GT(House(c).Get(HouseField::upgradeTurns), 0);
+    EXPECT_GT(House(b).Get(HouseField::upgradeTurns), 0);
+    EXPECT_EQ(House(a).Get(HouseField::upgradeTurns), 0);
+}
+
 TEST_F(UpgradeChoice, EllipsisCuts) {
     struct Case {
         const char* text;

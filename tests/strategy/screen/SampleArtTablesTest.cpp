@@ -3,6 +3,8 @@
 // screen loads resolves while its set is held, and the effect table's reader refuses
 // damaged tables whole.
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <set>
 
 #include "graphics/resources/EffectAnimeResources.h"
@@ -20,25 +22,55 @@ namespace {
 TEST(SampleImageTable, TheGeneratorsSetsAreTheTablesRowsAndOverlapOnlyWhereNamed) {
     const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
     const auto table = restools::SampleImageTable();
+    const auto isSet = [](const restools::SampleImageRow& r) { return r.set != restools::kPictureResourceRow; };
+    std::set<int32_t> generated;
     for (const restools::SampleImageSet& s : sets) {
-        const auto row = std::find_if(table.begin(), table.end(), [&](const restools::SampleImageRun& r) { return r.set == s.setId; });
-        ASSERT_NE(row, table.end()) << "set " << s.setId << " has no row";
-        EXPECT_EQ(row->first, s.firstImageId) << "set " << s.setId;
-        EXPECT_EQ(row->last, s.firstImageId + s.pictures.size() - 1) << "set " << s.setId;
-        EXPECT_EQ(restools::SampleImageSetResource(s.setId), row->resource);
-    }
-    const auto named = [](uint32_t a, uint32_t b) {
-        for (const restools::SampleImageOverlap& o : restools::SampleImageOverlaps())
-            if ((o.setA == a && o.setB == b) || (o.setA == b && o.setB == a)) return true;
-        return false;
-    };
-    std::set<int32_t> resources;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_TRUE(resources.insert(table[i].resource).second) << "resource " << table[i].resource << " twice";
-        for (std::size_t j = i + 1; j < table.size(); ++j) {
-            const bool overlap = table[i].first <= table[j].last && table[j].first <= table[i].last;
-            EXPECT_EQ(overlap, named(table[i].set, table[j].set)) << "sets " << table[i].set << " and " << table[j].set;
+        EXPECT_TRUE(generated.insert(static_cast<int32_t>(s.setId)).second) << "set " << s.setId << " made twice";
+        // The set's rows span its whole range and name its resource.
+        uint32_t first = UINT32_MAX, last = 0;
+        int rows = 0;
+        for (const restools::SampleImageRow& r : table) {
+            if (!isSet(r) || r.set != static_cast<int32_t>(s.setId)) continue;
+            ++rows;
+            first = std::min(first, r.first);
+            last = std::max(last, r.last);
+            EXPECT_EQ(r.resource, restools::SampleImageSetResource(s.setId)) << "set " << s.setId << " row " << r.first;
         }
+        ASSERT_GT(rows, 0) << "set " << s.setId << " has no row";
+        EXPECT_EQ(first, s.firstImageId) << "set " << s.setId;
+        EXPECT_EQ(last, s.firstImageId + s.pictures.size() - 1) << "set " << s.setId;
+        EXPECT_GE(restools::SampleImageSetResource(s.setId), 0) << "set " << s.setId;
+    }
+    // No row names a set the generator does not make, and each set has a resource of its own.
+    std::map<int32_t, int32_t> setOfResource;
+    for (const restools::SampleImageRow& r : table) {
+        if (!isSet(r)) continue;
+        EXPECT_TRUE(generated.count(r.set)) << "row of set " << r.set << " at " << r.first;
+        const auto [at, fresh] = setOfResource.emplace(r.resource, r.set);
+        EXPECT_EQ(at->second, r.set) << "resource " << r.resource << " holds two sets";
+    }
+    // Rows of two sets overlap exactly where one of them names the other, and rows of one set
+    // never overlap.
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!isSet(table[i])) continue;
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            if (!isSet(table[j])) continue;
+            const bool overlap = table[i].first <= table[j].last && table[j].first <= table[i].last;
+            if (table[i].set == table[j].set) {
+                EXPECT_FALSE(overlap) << "set " << table[i].set << " rows at " << table[i].first << " and " << table[j].first;
+                continue;
+            }
+            const bool named = table[i].sharedWith == table[j].set || table[j].sharedWith == table[i].set;
+            if (overlap) EXPECT_TRUE(named) << "sets " << table[i].set << " and " << table[j].set << " at " << table[i].first;
+        }
+    }
+    // A row that names another set really lies on that set's rows.
+    for (const restools::SampleImageRow& r : table) {
+        if (!isSet(r) || r.sharedWith < 0) continue;
+        bool lies = false;
+        for (const restools::SampleImageRow& o : table)
+            if (isSet(o) && o.set == r.sharedWith && o.first <= r.last && r.first <= o.last) lies = true;
+        EXPECT_TRUE(lies) << "set " << r.set << " at " << r.first << " names set " << r.sharedWith;
     }
 }
 

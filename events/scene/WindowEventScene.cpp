@@ -1,0 +1,578 @@
+#include "events/scene/WindowEventScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "engine/System.h"
+#include "events/flow/EventManager.h"
+#include "events/scene/ResultText.h"
+#include "events/scene/ResultWindow.h"
+#include "events/scene/SceneWaits.h"
+#include "frame/Callback.h"
+#include "frame/system/Log.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/KindPicture.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/text/TextArea.h"
+#include "rules/core/SharedQueries.h"
+#include "sound/SoundService.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/SubCommandWindow.h"
+#include "ui/widgets/pictures/FaceCache.h"
+
+namespace {
+
+constexpr int kDimEffect = 0;
+constexpr int kDarkeningEffect = 1;
+constexpr int32_t kMapSpritePriority = 454650;  // under the pictures and portraits
+constexpr uint32_t kEventMapBackground = 0xFF2E4A2Eu;  // the stand-in land when the map image is missing
+constexpr uint32_t kEventMapCityStandIn = 0xFF8A9A7Au;
+
+CVexorSpriteScreen* FrontScreen() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d ? d->CurrentScreen() : nullptr;
+}
+
+// Logs a missing picture once per id and kind.
+void LogMissingOnce(const char* what, int32_t id) {
+    static std::set<std::pair<std::string, int32_t>> logged;
+    if (logged.insert({what, id}).second) GetErrLog().Writef("event scene: %s %d is missing\n", what, id);
+}
+
+int32_t DisplayWidth() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d ? d->Width() : 1024;
+}
+int32_t DisplayHeight() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d ? d->Height() : 576;
+}
+
+// A slot's present state on its sprite: centre and scale, alpha and darkness in the
+// colour multiplier (64 = as drawn).
+void Place(CImageSprite& sprite, const SceneState& s, bool shown) {
+    CVexorSurface* surface = sprite.OwnSurface();
+    if (!surface) return;
+    const int32_t w = static_cast<int32_t>(static_cast<float>(surface->width) * s.scale);
+    const int32_t h = static_cast<int32_t>(static_cast<float>(surface->height) * s.scale);
+    sprite.SetRect({static_cast<int32_t>(s.x) - w / 2, static_cast<int32_t>(s.y) - h / 2, w, h});
+    const uint32_t a = static_cast<uint32_t>(std::clamp(s.alpha, 0, 255)) * 64u / 255u;
+    const uint32_t c = static_cast<uint32_t>(64 - std::clamp(s.darkness, 0, 64));
+    sprite.SetColour(a << 24 | c << 16 | c << 8 | c);
+    if (sprite.Priority() != s.priority && s.priority > 0) sprite.SetPriority(s.priority);
+    sprite.SetVisible(shown && s.alpha > 0);
+}
+
+// Brings a surface's toning up to the present amounts (toning only rises in a slot's life).
+void Tone(CImageSprite& sprite, const SceneState& s, int32_t& sepia, int32_t& grey) {
+    CVexorSurface* surface = sprite.OwnSurface();
+    if (!surface) return;
+    if (s.grey > grey) {
+        surface->Grayscale(ToningIncrement(grey, s.grey));
+        grey = s.grey;
+        sprite.Invalidate();
+    }
+    if (s.sepia > sepia) {
+        surface->Sepia(ToningIncrement(sepia, s.sepia));
+        sepia = s.sepia;
+        sprite.Invalidate();
+    }
+}
+
+}  // namespace
+
+class CWindowEventScene::FrameCallback final : public CCallbackBase {
+public:
+    explicit FrameCallback(CWindowEventScene& scene) : scene_(scene) {}
+    void OnFrame(uint32_t elapsedMs) override { scene_.StepLayers(elapsedMs); }
+
+private:
+    CWindowEventScene& scene_;
+};
+
+CWindowEventScene::CWindowEventScene(CGameData* db) : db_(db) {}
+
+CWindowEventScene::~CWindowEventScene() {
+    DestroyLayers();
+    if (sceneOpen_) EndScene(true);
+}
+
+CGameData& CWindowEventScene::Db() const { return db_ ? *db_ : GetGameData(); }
+
+// ---- the walk ---------------------------------------------------------------------
+
+void CWindowEventScene::BeginScene() {
+    CMesWin* w = GetMessageWindow();
+    savedNoFrameStep_ = w && w->NoFrameStep();
+    CVexorDisplayManager* d = GetDisplayManager();
+    sceneOpen_ = d && d->PushSpriteScreen();
+    if (w) {
+        savedEventPlaying_ = w->EventPlaying();
+        w->SetEventPlaying(true);
+    }
+}
+
+void CWindowEventScene::EndScene(bool releaseSprites) {
+    if (releaseSprites) ReleaseSprites();
+    CMesWin* w = GetMessageWindow();
+    if (w) {
+        w->SetNoFrameStep(savedNoFrameStep_);
+        w->SetEventPlaying(savedEventPlaying_);
+        w->SetSkippedMark(false);
+    }
+    if (sceneOpen_) {
+        ReleaseSprites();
+        if (CVexorDisplayManager* d = GetDisplayManager()) d->PopSpriteScreen();
+    }
+    sceneOpen_ = false;
+}
+
+void CWindowEventScene::CreateLayers() {
+    DestroyLayers();
+    layers_ = std::make_unique<SceneLayers>(DisplayWidth(), DisplayHeight(), *this, *this);
+    callback_ = std::make_unique<FrameCallback>(*this);
+    if (CCallbackList* list = GetCallbackList()) list->Add(callback_.get());
+}
+
+void CWindowEventScene::DestroyLayers() {
+    if (callback_) {
+        if (CCallbackList* list = callback_->GetList()) list->Remove(callback_.get());
+        callback_.reset();
+    }
+    layers_.reset();
+    eventMap_.reset();
+    ReleaseSprites();
+}
+
+void CWindowEventScene::ReleaseSprites() {
+    for (CImageSprite& s : portraitSprites_) s.ReleaseSurface();
+    for (CImageSprite& s : pictureSprites_) s.ReleaseSurface();
+    mapSprite_.ReleaseSurface();
+    portraitOfficer_.fill(-1);
+    portraitSepia_.fill(0);
+    portraitGrey_.fill(0);
+    pictureSepia_.fill(0);
+    pictureGrey_.fill(0);
+}
+
+void CWindowEventScene::CloseLayers(int mode) {
+    if (!layers_) return;
+    CloseMessageWindow();
+    layers_->Close(mode);
+    WaitWhileBusy([this] { return layers_ && layers_->IsAnyBusy(); }, kSceneBusyLimitMs);
+    if (mode == 2) eventMap_.reset();
+    SyncSprites();
+}
+
+bool CWindowEventScene::IsBusy() { return layers_ && layers_->IsAnyBusy(); }
+
+void CWindowEventScene::StartScreenEffect(int effect, int durationMs, int level) {
+    if (CVexorSpriteScreen* s = FrontScreen())
+        s->Effect(effect).Start(static_cast<uint32_t>(std::max(durationMs, 0)), effect == 3 ? kEventFadePriority : kNewGameFadePriority,
+                                level, 0);
+}
+
+void CWindowEventScene::StopScreenEffect(int effect, int fadeBackMs) {
+    CVexorSpriteScreen* s = FrontScreen();
+    if (!s) return;
+    s->Effect(effect).Stop(false, static_cast<uint32_t>(std::max(fadeBackMs, 0)));
+    // The new game's fade is waited for while it comes back.
+    if (effect == 2)
+        WaitWhileBusy([s] { return s->Effect(2).IsFading(); }, static_cast<uint32_t>(fadeBackMs) + kSceneBusyLimitMs);
+}
+
+void CWindowEventScene::ShowResults(std::string_view title, std::span<const std::string> lines) {
+    CloseMessageWindow();
+    CEvResultWin window;
+    window.SetTitle(title);
+    window.SetLines(lines);
+    window.Run();
+}
+
+void CWindowEventScene::BeginEvent() {
+    if (CMesWin* w = GetMessageWindow()) {
+        w->SetEventSkipState(0);
+        w->SetSkippedMark(false);
+    }
+}
+
+void CWindowEventScene::BeginModalQuestion() {
+    if (modalDepth_++ > 0) return;
+    if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(false);
+}
+
+void CWindowEventScene::EndModalQuestion() {
+    if (modalDepth_ == 0 || --modalDepth_ > 0) return;
+    if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(true);
+}
+
+// ---- the message window -----------------------------------------------------------
+
+CMesWin* CWindowEventScene::OpenMessageWindow() {
+    CMesWin* w = GetMessageWindow();
+    if (!w) return nullptr;
+    if (!w->IsOpen()) {
+        w->Open();
+        messageOpenedHere_ = true;
+    }
+    return w;
+}
+
+void CWindowEventScene::CloseMessageWindow() {
+    CMesWin* w = GetMessageWindow();
+    if (w && w->IsOpen() && messageOpenedHere_) w->Close();
+    messageOpenedHere_ = false;
+}
+
+void CWindowEventScene::ShowLine(int op, int mode, int speaker, int, std::string_view name, std::string_view text) {
+    if ((op == 17 || op == 103) && layers_) {
+        layers_->portraits.LightSpeaker(speaker);
+        SyncSprites();
+    }
+    CMesWin* w = OpenMessageWindow();
+    if (!w) return;
+    const std::string t(text);
+    const std::string n(name);
+    const bool wait = mode == 0;
+    if (op == 17 || op == 103) {
+        w->SayBy(speaker, kNameOnlyVariant, op == 103 && !n.empty() ? n.c_str() : nullptr, t.c_str(), wait);
+    } else if (op == 18) {
+        w->SayBy(kNarrator, kNameOnlyVariant, nullptr, t.c_str(), wait);
+    } else {
+        w->Say(t.c_str(), wait, 0, false);
+    }
+    CloseMessageWindow();
+    StopVoices(kVoiceFadeMs);
+}
+
+int CWindowEventScene::AskLine(int op, int speaker, std::string_view text) {
+    if ((op == 17 || op == 103) && layers_) {
+        layers_->portraits.LightSpeaker(speaker);
+        SyncSprites();
+    }
+    CMesWin* w = OpenMessageWindow();
+    if (!w) return 0;
+    const int32_t who = op == 17 || op == 103 ? speaker : (op == 18 ? kNarrator : -1);
+    BeginModalQuestion();
+    const int answer = w->AskYesNoBy(who, std::string(text).c_str());
+    EndModalQuestion();
+    CloseMessageWindow();
+    StopVoices(kVoiceFadeMs);
+    return answer == 1 ? 1 : 0;
+}
+
+int CWindowEventScene::AskChoice(std::span<const std::string> texts) {
+    if (texts.size() < 2) return 0;
+    CMesWin* w = OpenMessageWindow();
+    if (!w) return 0;
+    int chosen = 0;
+    if (texts.size() == 3) {
+        w->SetChoiceCaptions(texts[1].c_str(), texts[2].c_str());
+        chosen = w->AskTwoChoices(texts[0].c_str());
+    } else {
+        w->Say(texts[0].c_str(), false, 0, false);
+        std::vector<const char*> entries;
+        for (std::size_t i = 1; i < texts.size(); ++i) entries.push_back(texts[i].c_str());
+        SubCommandMenuDesc desc;
+        InitSubCommandMenuDescFromArray(desc, entries.data(), static_cast<int32_t>(entries.size()));
+        const VxRect at = MessageWindowDefaultRect(DisplayWidth(), DisplayHeight());
+        desc.x = at.x;
+        desc.y = std::max(0, at.y - kMenuRowHeight * std::min<int32_t>(static_cast<int32_t>(entries.size()), 13) - 32);
+        chosen = RunSubCommandMenu(desc);
+    }
+    CloseMessageWindow();
+    return chosen < 0 ? 0 : chosen;
+}
+
+void CWindowEventScene::ShowChoiceText(std::string_view text) {
+    CMesWin* w = OpenMessageWindow();
+    if (!w) return;
+    w->Say(std::string(text).c_str(), true, 0, false);
+    CloseMessageWindow();
+}
+
+// ---- waits and commands -------------------------------------------------------------
+
+void CWindowEventScene::Wait(int op, int value) {
+    if (op == 29) RunScriptWait(value);
+    else if (op == 75) WaitWhileBusy([this] { return layers_ && layers_->IsAnyBusy(); }, 0);
+    else if (op == 108) WaitForEventSound(GetEventInterface().State(), value);
+}
+
+void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
+    auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
+    if (op == 37) {
+        CloseMessageWindow();
+        return;
+    }
+    if (!layers_) return;
+    PortraitLayer& portraits = layers_->portraits;
+    PictureLayer& pictures = layers_->pictures;
+    MapLayer& map = layers_->map;
+    switch (op) {
+        case 39: portraits.layout = arg(0); break;
+        case 40: portraits.ShowPortrait(arg(0), arg(1)); break;
+        case 41: portraits.MovePortrait(arg(0), arg(1), arg(2)); break;
+        case 42: portraits.PinPortrait(arg(0), arg(1) != 0); break;
+        case 43: portraits.RemovePortrait(arg(0)); break;
+        case 96: portraits.ShakePortrait(arg(0), arg(2), arg(1)); break;
+        case 97: portraits.StopPortraitMotion(arg(0)); break;
+        case 45: {
+            const int slot = arg(0);
+            const int32_t picture = arg(1);
+            pictures.ShowPicture(slot, picture, arg(2), arg(3), -1, [&] { return LoadPicture(slot, picture); });
+            break;
+        }
+        case 46: pictures.HidePicture(arg(0)); break;
+        case 104:
+            // Item pictures are not drawn yet: the slot stays free.
+            LogMissingOnce("item picture of item", arg(1));
+            break;
+        case 30: map.QueueMapPicture(arg(0), false); break;
+        case 36: map.QueueMapPicture(arg(0), true); break;
+        case 31: map.QueueMapPicture(-1, false); break;
+        case 94: map.StartMapAnimation(arg(0) - 68); break;
+        case 105: {
+            const int slot = portraits.FindOfficer(arg(1));
+            map.StartMapAnimation(arg(0) - 68, slot >= 0 ? static_cast<int32_t>(portraits.Slot(slot).present.x) : -1);
+            break;
+        }
+        case 95: map.StopMapAnimation(arg(0) - 68); break;
+        case 77:
+        case 78: {
+            if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
+            const int32_t force = op == 77 ? arg(1) : -1;
+            if (arg(0) < 0) for (int c = 0; c < kMapCityCount; ++c) eventMap_->SetCityForce(force, c);
+            else eventMap_->SetCityForce(force, arg(0));
+            DrawEventMap();
+            break;
+        }
+        case 79:
+            if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
+            eventMap_->AddPlaceMarker(arg(0), PlaceLabel(Db(), arg(0), arg(1) != 0));
+            DrawEventMap();
+            break;
+        case 80:
+            if (eventMap_) eventMap_->RemovePlaceMarker(arg(0) == 67 ? -1 : arg(0) - 2);
+            DrawEventMap();
+            break;
+        default: break;
+    }
+    SyncSprites();
+}
+
+void CWindowEventScene::ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs) {
+    if (!layers_) return;
+    layers_->pictures.ShowPicture(slot, picture, placement, 0, durationMs, [&] { return LoadPicture(slot, picture); });
+    SyncSprites();
+}
+
+int CWindowEventScene::GetChannelVolume(int channel) { return GetSoundChannelVolume(channel); }
+void CWindowEventScene::SetChannelVolume(int channel, int volume) { SetSoundChannelVolume(channel, volume); }
+
+// ---- frames and sprites -------------------------------------------------------------
+
+void CWindowEventScene::StepLayers(uint32_t elapsedMs) {
+    if (!layers_) return;
+    layers_->Step(elapsedMs, GetEventSkipState(GetMessageWindow()) != 0);
+    if (eventMap_) eventMap_->Tick(static_cast<float>(elapsedMs) / 1000.0f);
+    SyncSprites();
+}
+
+bool CWindowEventScene::LoadPortraitFace(int slot, int32_t officer) {
+    CImageSprite& sprite = portraitSprites_[static_cast<std::size_t>(slot)];
+    if (!sprite.OwnSurface() &&
+        !sprite.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kPortraitPriority, {kPortraitSurfaceWidth, kPortraitSurfaceHeight},
+                              nullptr, true))
+        return false;
+    sprite.SetScaleMode(2);
+    CVexorSurface* surface = sprite.OwnSurface();
+    surface->Clear();
+    portraitSepia_[static_cast<std::size_t>(slot)] = 0;
+    portraitGrey_[static_cast<std::size_t>(slot)] = 0;
+    const CPerson* p = FindPerson(Db(), officer);
+    FacePicture face;
+    if (p && LoadFacePicture(p->Get(PersonField::face), 0, &face) && face.surface) {
+        surface->CopyScaled({0, 0, surface->width, surface->height}, face.surface, face.rect);
+    } else {
+        LogMissingOnce("face of officer", officer);
+        surface->FillRect({0, 0, surface->width, surface->height}, 0xFF606060u, 0);
+    }
+    sprite.Invalidate();
+    if (!sprite.Screen()) sprite.AddToCurrentScreen();
+    return true;
+}
+
+bool CWindowEventScene::LoadPicture(int slot, int32_t picture) {
+    CImageSprite& sprite = pictureSprites_[static_cast<std::size_t>(slot)];
+    sprite.ReleaseSurface();
+    pictureSepia_[static_cast<std::size_t>(slot)] = 0;
+    pictureGrey_[static_cast<std::size_t>(slot)] = 0;
+    // An officer picture whose officer's face changed shows his present face.
+    const OfficerPicture op = OfficerPictureOf(picture);
+    if (op.officer >= 0) {
+        const CPerson* p = FindPerson(Db(), op.officer);
+        const int32_t face = p ? p->Get(PersonField::face) : -1;
+        if (p && face != op.face) {
+            if (!sprite.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kPicturePriority,
+                                      {kPortraitSurfaceWidth, kOfficerPictureHeight}, nullptr, true))
+                return false;
+            FacePicture f;
+            if (face >= 0 && LoadFacePicture(face, 0, &f) && f.surface)
+                sprite.OwnSurface()->Copy(f.surface, {f.rect.x + kOfficerPictureCutX, f.rect.y, kPortraitSurfaceWidth, kOfficerPictureHeight}, 0, 0);
+            sprite.AddToCurrentScreen();
+            return true;
+        }
+    }
+    CVexorSurface* loaded = nullptr;
+    if (!LoadKindPicture(&zngl::SystemAllocator(), picture, &loaded) || !loaded) {
+        LogMissingOnce("picture", picture);
+        return false;
+    }
+    const bool made = sprite.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kPicturePriority, {loaded->width, loaded->height},
+                                           nullptr, true) != 0;
+    if (made) sprite.OwnSurface()->Copy(loaded, {0, 0, loaded->width, loaded->height}, 0, 0);
+    DeleteSurface(loaded);
+    if (made) sprite.AddToCurrentScreen();
+    return made;
+}
+
+void CWindowEventScene::SyncSprites() {
+    if (!layers_ || !sceneOpen_) return;  // no sprite screen of the scene's own: nothing drawn
+    for (int i = 0; i < kPortraitSlots; ++i) {
+        const SceneSlot& slot = layers_->portraits.Slot(i);
+        CImageSprite& sprite = portraitSprites_[static_cast<std::size_t>(i)];
+        if (!slot.inUse) {
+            portraitOfficer_[static_cast<std::size_t>(i)] = -1;
+            sprite.SetVisible(false);
+            continue;
+        }
+        if (portraitOfficer_[static_cast<std::size_t>(i)] != slot.subject) {
+            LoadPortraitFace(i, slot.subject);
+            portraitOfficer_[static_cast<std::size_t>(i)] = slot.subject;
+        }
+        Tone(sprite, slot.present, portraitSepia_[static_cast<std::size_t>(i)], portraitGrey_[static_cast<std::size_t>(i)]);
+        Place(sprite, slot.present, layers_->portraits.Shown(i));
+    }
+    for (int i = 0; i < kPictureSlots; ++i) {
+        const SceneSlot& slot = layers_->pictures.Slot(i);
+        CImageSprite& sprite = pictureSprites_[static_cast<std::size_t>(i)];
+        if (!slot.inUse) {
+            if (sprite.OwnSurface()) sprite.ReleaseSurface();
+            continue;
+        }
+        Tone(sprite, slot.present, pictureSepia_[static_cast<std::size_t>(i)], pictureGrey_[static_cast<std::size_t>(i)]);
+        Place(sprite, slot.present, true);
+    }
+    const MapLayer& map = layers_->map;
+    if (mapSprite_.OwnSurface()) {
+        if (map.LoadedCode() == kEventMapCode) DrawEventMap();
+        SceneState s;
+        s.x = static_cast<float>(DisplayWidth() / 2);
+        s.y = static_cast<float>(DisplayHeight() / 2);
+        s.alpha = map.Alpha();
+        if (map.LoadedCode() == kEventMapCode && eventMap_) s.alpha = s.alpha * eventMap_->Alpha() / 255;
+        s.priority = kMapSpritePriority;
+        Place(mapSprite_, s, map.Visible());
+    }
+}
+
+// ---- the map ------------------------------------------------------------------------
+
+void CWindowEventScene::StartDarkening(int32_t ms) {
+    if (CVexorSpriteScreen* s = FrontScreen())
+        s->Effect(kDarkeningEffect).Start(static_cast<uint32_t>(ms), kDarkeningPriority, 255, 0);
+}
+void CWindowEventScene::StopDarkening(int32_t fadeBackMs) {
+    if (CVexorSpriteScreen* s = FrontScreen()) s->Effect(kDarkeningEffect).Stop(false, static_cast<uint32_t>(fadeBackMs));
+}
+bool CWindowEventScene::DarkeningAtRest() {
+    CVexorSpriteScreen* s = FrontScreen();
+    return !s || (s->Effect(kDarkeningEffect).NestCount() == 0 && !s->Effect(kDarkeningEffect).IsFading());
+}
+bool CWindowEventScene::DarkeningFull() {
+    CVexorSpriteScreen* s = FrontScreen();
+    return !s || (s->Effect(kDarkeningEffect).NestCount() > 0 && !s->Effect(kDarkeningEffect).IsFading());
+}
+
+bool CWindowEventScene::LoadMap(int32_t code) {
+    mapSprite_.ReleaseSurface();
+    if (code == kEventMapCode) {
+        if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
+        if (!mapSprite_.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kMapSpritePriority, {DisplayWidth(), DisplayHeight()},
+                                      nullptr, true))
+            return false;
+        DrawEventMap();
+        mapSprite_.AddToCurrentScreen();
+        return true;
+    }
+    CVexorSurface* loaded = nullptr;
+    if (!LoadKindPicture(&zngl::SystemAllocator(), code, &loaded) || !loaded) {
+        LogMissingOnce("map picture", code);
+        return false;
+    }
+    const bool made = mapSprite_.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kMapSpritePriority,
+                                               {loaded->width, loaded->height}, nullptr, true) != 0;
+    if (made) {
+        mapSprite_.OwnSurface()->Copy(loaded, {0, 0, loaded->width, loaded->height}, 0, 0);
+        mapSprite_.AddToCurrentScreen();
+    }
+    DeleteSurface(loaded);
+    return made;
+}
+
+// The event map on the map sprite's surface: the land (a plain stand-in: the map image
+// is not drawn yet), each tinted city's area and the place markers.
+void CWindowEventScene::DrawEventMap() {
+    CVexorSurface* s = mapSprite_.OwnSurface();
+    if (!s || !eventMap_ || !layers_ || layers_->map.LoadedCode() != kEventMapCode) return;
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        LogMissingOnce("event map image", kEventMapImage);
+    }
+    s->FillRect({0, 0, s->width, s->height}, 0xFF000000u, 0);
+    const EventMapPlacement& p = eventMap_->Placement();
+    s->FillRect({p.x, p.y, p.w, p.h}, kEventMapBackground, 0);
+    for (int c = 0; c < kMapCityCount; ++c) {
+        const MapRect r = eventMap_->CityRect(c);
+        const VxRect inner{r.x + 4, r.y + 4, r.w - 8, r.h - 8};
+        s->FillRect(inner, kEventMapCityStandIn, 0);
+        const uint32_t tint = CityTint(Db(), eventMap_->CityForce(c));
+        if (tint != 0) {
+            // The tint's channels are multipliers of 64: the colour they stand for, half covering.
+            auto ch = [&](int shift) { return std::min<uint32_t>(255u, (tint >> shift & 0xFFu) * 255u / 64u) << shift; };
+            s->FillRect(inner, 0xA0000000u | ch(16) | ch(8) | ch(0), 1);
+        }
+    }
+    const int frame = eventMap_->MarkerFrame();
+    for (int m = 0; m < kMapMarkers; ++m) {
+        const MapMarker& mk = eventMap_->Marker(m);
+        if (!mk.Placed()) continue;
+        const uint32_t glow = 0xFFFFC000u - static_cast<uint32_t>(frame) * 0x00001000u;
+        s->FillRect({mk.x - 8, mk.y - 8, 16, 16}, glow, 0);
+        if (mk.label.empty()) continue;
+        s->FillRect({mk.x + 22, mk.y - 18, kMarkerBaseWidth, kMarkerBaseHeight}, 0xC0202020u, 1);
+        CTextArea area;
+        area.InitOnSurface(s);
+        area.ApplyTextStyle(7);
+        area.SetFontSize(0);
+        area.DrawTextAt(mk.x + 28, mk.y - 8, mk.label.c_str(), 0);
+    }
+    mapSprite_.Invalidate();
+}
+
+// ---- the dimming ----------------------------------------------------------------------
+
+void CWindowEventScene::StartDim(int32_t durationMs, int32_t level) {
+    if (CVexorSpriteScreen* s = FrontScreen())
+        s->Effect(kDimEffect).Start(static_cast<uint32_t>(durationMs), kDimEffectPriority, level, 0);
+}
+void CWindowEventScene::StopDim(int32_t fadeBackMs) {
+    if (CVexorSpriteScreen* s = FrontScreen()) s->Effect(kDimEffect).Stop(false, static_cast<uint32_t>(fadeBackMs));
+}

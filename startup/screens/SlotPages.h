@@ -1,0 +1,86 @@
+// The slot pages both save screens share: 30 slot buttons shown five at a time on six pages,
+// six page buttons in a group, the 0.4-second slide from one page to the next and the page
+// keys. The screen draws each slot's pictures (its caption and marks) through a callback.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "graphics/view/View.h"
+#include "startup/screens/Layout.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/controls/GroupButton.h"
+
+inline constexpr int kSlotCount = kSlotsPerPage * kSlotPages;
+inline constexpr int32_t kPageButtonIdOffset = 4112;
+inline constexpr int32_t kSlotButtonIdOffset = 4128;
+inline constexpr float kPageSlideSeconds = 0.4f;
+inline constexpr int32_t kPageKeySound = 2;
+
+// The caption of page k: "%2d～%2d" of 5k + 1 and 5k + 5.
+std::string PageCaption(int page);
+
+class CSlotPages : public CView {
+public:
+    // Draws slot `slot` for look 0-3 (normal, hovered, pressed, disabled) into the surface.
+    using SlotDrawer = std::function<void(int slot, int look, CVexorSurface* surface)>;
+
+    CSlotPages() = default;
+    ~CSlotPages() override;
+
+    bool Create(zngl::IMemoryAllocator* allocator, const SaveScreenLayout& layout, int32_t id, int32_t priority,
+                CView* parent, SlotDrawer drawer);
+    void Release() override;
+    // Redraws every slot's pictures (or one).
+    void RedrawSlots();
+    void RedrawSlot(int slot);
+    void SetSlotEnabled(int slot, bool on);
+    void SetPageEnabled(int page, bool on);
+    bool IsPageEnabled(int page) const;
+    // Shows a page at once (no slide) and marks its page button.
+    void ShowPage(int page);
+    // Starts a slide to another page (nothing during a slide or for the current page);
+    // returns whether it started.
+    bool ChangePage(int page);
+    // The nearest enabled page before (-1) or after (+1) the current one; -1 when none.
+    int NearestEnabledPage(int direction) const;
+    // The page key: unless a slide runs, to the nearest enabled page in the direction, marking
+    // its button and playing sound 2. Returns whether the page changed.
+    bool PageKey(int direction);
+    // Advances the slide by the frame time; true on the frame the slide ended.
+    bool Advance(uint32_t elapsedMs);
+
+    void SetVisible(bool on) override;
+    void SetAlpha(uint8_t alpha) override;
+
+    int CurrentPage() const { return page_; }
+    int PreviousPage() const { return previous_; }
+    bool IsSliding() const { return sliding_; }
+    float SlideRemaining() const { return remaining_; }
+    // The slot a button id stands for, -1 for another id; the page of a page button id.
+    int SlotOfId(int32_t id) const;
+    int PageOfId(int32_t id) const;
+    CVexorButton& SlotButton(int slot) { return slots_[static_cast<size_t>(slot)]; }
+    CVexorButton& PageButton(int page) { return pages_[static_cast<size_t>(page)]; }
+    VxRect SlotRect(int slot) const;  // where a slot of the current page stands (relative)
+    const CGroupButton& Group() const { return group_; }
+
+private:
+    void Place();
+    void DrawPageButton(int page);
+
+    zngl::IMemoryAllocator* allocator_ = nullptr;
+    SaveScreenLayout layout_{};
+    SlotDrawer drawer_;
+    std::array<CVexorButton, kSlotCount> slots_;
+    std::array<CVexorButton, kSlotPages> pages_;
+    std::array<bool, kSlotPages> pageEnabled_{};
+    CGroupButton group_;
+    int page_ = 0;
+    int previous_ = 0;
+    bool sliding_ = false;
+    float remaining_ = 0.0f;
+    bool built_ = false;
+};

@@ -1,0 +1,97 @@
+#include "tools/world/SampleScenarios.h"
+
+#include <cstring>
+
+#include "data/GameProgress.h"
+#include "data/files/ScenarioSections.h"
+#include "platform/TextCodec.h"
+#include "tools/world/ContainerWriter.h"
+#include "tools/world/World.h"
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 668;
+constexpr std::size_t kTitleOffset = 4;
+constexpr std::size_t kTitleBytes = 21;
+constexpr std::size_t kDescriptionOffset = 25;
+constexpr std::size_t kDescriptionBytes = 467;
+constexpr std::size_t kStartMapOffset = 492;
+
+void PutText(uint8_t* at, std::size_t room, const std::string& utf8) {
+    const std::string sjis = platform::Utf8ToSjis(utf8.c_str());
+    std::memcpy(at, sjis.data(), std::min(sjis.size(), room - 1));
+}
+
+struct SampleRow {
+    int32_t number, year, monthField, kind;
+    const char* title;
+    const char* description;
+};
+// Invented titles and histories.
+constexpr SampleRow kSampleRows[] = {
+    {1, -3, 0, 0, "遠き黎明", "まだ国の名も定まらぬ昔、いくつもの部族が大河のほとりに集った。"},
+    {2, 184, 11, 1, "天下動乱", "各地で反乱が起こり、諸侯はそれぞれの道を選ぶ。"},
+    {3, 184, 11, 2, "群雄並び立つ", "同じ冬、北の平原では若い君主たちが兵を挙げた。"},
+    {4, 190, 0, 3, "盟約の結成", "東の諸侯が盟約を結び、都を目指して進軍する。"},
+    {5, 194, 5, 4, "東方の覇者", "海沿いの国々をまとめた覇者が、西へと目を向ける。"},
+    {6, 200, 9, 5, "大河の決戦", "大河を挟んで二つの大勢力がにらみ合う。"},
+    {7, 207, 2, 6, "三勢並立", "天下は三つに分かれ、長い均衡が始まった。"},
+    {8, 230, 6, 7, "幻の一戦", "記録に残らなかった戦いを描く、もう一つの物語。"},
+    {11, 215, 3, 0, "英傑集結", "時代を越えて名だたる英傑たちが一堂に会する。"},
+};
+
+}  // namespace
+
+std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderSpec& spec) {
+    std::vector<uint8_t> h(kHeaderBytes, 0);
+    WriteField(h.data(), ScenarioHeaderField::scenarioNumber, spec.number);
+    WriteField(h.data(), ScenarioHeaderField::scenarioKind, spec.kind);
+    WriteField(h.data(), ScenarioHeaderField::startYear, spec.year);
+    WriteField(h.data(), ScenarioHeaderField::startMonthOffset, spec.monthField);
+    PutText(h.data() + kTitleOffset, kTitleBytes, spec.titleUtf8);
+    PutText(h.data() + kDescriptionOffset, kDescriptionBytes, spec.descriptionUtf8);
+    for (std::size_t i = 0; i < spec.startMap.size(); ++i) {
+        const uint32_t v = static_cast<uint32_t>(spec.startMap[i]);
+        for (int b = 0; b < 4; ++b) h[kStartMapOffset + 4 * i + static_cast<std::size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
+    }
+    return h;
+}
+
+std::vector<uint8_t> BuildHeaderOnlyScenario(const ScenarioHeaderSpec& spec) {
+    const std::vector<uint8_t> header = BuildScenarioHeaderBlock(spec);
+    CContainerWriter writer;
+    writer.AddSection(Section::Header, header);
+    return writer.Build();
+}
+
+bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileName, const ScenarioHeaderSpec& spec) {
+    return WriteNativeFile(folder + "/QZ/Scenario/" + fileName, BuildHeaderOnlyScenario(spec));
+}
+
+std::vector<ScenarioHeaderSpec> SampleScenarioSpecs(const CWorldBuilder& world) {
+    std::vector<ScenarioHeaderSpec> out;
+    for (const SampleRow& r : kSampleRows) {
+        ScenarioHeaderSpec s;
+        s.number = r.number;
+        s.year = r.year;
+        s.monthField = r.monthField;
+        s.kind = r.kind;
+        s.titleUtf8 = r.title;
+        s.descriptionUtf8 = r.description;
+        // The world's owners, each force in a colour of the scenario's own; every fifth
+        // scenario leaves a few cities without owner.
+        for (int c = 0; c < 40; ++c) {
+            const int32_t f = c < world.Options().cityCount ? world.ForceOfCity(c) : -1;
+            const bool free = (c + r.number) % 9 == 0;
+            s.startMap[static_cast<std::size_t>(c)] = f < 0 || free ? -1 : (f + r.number) % 16;
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+bool WriteSampleScenarios(const std::string& folder, const CWorldBuilder& world) {
+    for (const ScenarioHeaderSpec& s : SampleScenarioSpecs(world))
+        if (!WriteHeaderOnlyScenario(folder, "Scenario" + std::to_string(s.number) + ".dat", s)) return false;
+    return true;
+}
