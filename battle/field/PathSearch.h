@@ -170,7 +170,7 @@ bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal
 bool FindFirstBlocked(const CBtlGroundGrid& grid, Vec2 start, Vec2 goal, Vec2& out, const IPathMover* m, uint32_t q);
 // The target, or the first free sample walking back from it toward the start.
 Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPathMover* m, uint32_t q);
-// Straight reachability of cell b from cell a (zones, water, gates, slopes); range as the Part gives.
+// Straight reachability of cell b from cell a (zones, water, gates, slopes); the range as the route rules give it.
 bool CanReachCell(const CBtlGroundGrid& grid, const GroundCell& a, const GroundCell& b, int32_t* range);
 bool CanPassCells(const CBtlGroundGrid& grid, const GroundCell& a, const GroundCell& b);
 

@@ -25,6 +25,8 @@ TEST(WorldRecords, TheLoadedWorldHoldsTheTables) {
     // One entity a facility slot, at the slot's global index (city x 12 + slot): the
     // three listed technologies of each city, the other slots empty.
     EXPECT_EQ(db->GetCityTechEntityElement().GetCount(), static_cast<uint32_t>(12 * options.cityCount));
+    EXPECT_EQ(db->GetComboElement().GetCount(), 24u);
+    EXPECT_EQ(db->GetHeikaElement().GetCount(), 18u);
     for (uint32_t i = 0; i < 37; ++i) EXPECT_TRUE(db->GetCityTechElement().GetCityTech(i)->IsValid()) << i;
     std::vector<int> filled(static_cast<std::size_t>(options.cityCount), 0);
     for (uint32_t e = 0; e < db->GetCityTechEntityElement().GetCount(); ++e) {

@@ -1,6 +1,6 @@
 // The city set over the standard world: each case sets up a city and names the cells it
 // must give (text and key) in the columns that the case is about, and the orders that
-// the Part's edge cases fix.
+// the edge cases of the rules fix.
 #include <gtest/gtest.h>
 
 #include <functional>
