@@ -50,10 +50,9 @@ same-hashes)
 ten-years)
     # Ten years of computer forces with the invariants checked after every month:
     # no failure, no missing rule hook; for this seed the map changes hands and battles
-    # are fought in both war phases. On the sample world's map geography only seed 16 of
-    # seeds 1-20 captures a ruler within ten years, and it fights no battle in the first
-    # war phase, so the count of captured rulers is reported, not required (the war
-    # phases' tests capture rulers).
+    # are fought in both war phases. On the sample world's map geography none of seeds
+    # 1-20 captures a ruler within ten years, so the count of captured rulers is reported,
+    # not required (the war phases' tests capture rulers).
     "$exe" --months 120 --seed 12 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
