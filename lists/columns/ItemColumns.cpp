@@ -259,7 +259,7 @@ const char* ExpansionEffect(const CHouse& h) {
 constexpr HouseRow kFacilityTable[] = {
     {.caption = SJ("施設"), .width = 80, .ascendingFirst = true, .form = Cell::Text, .key = &Slot,
      .text = [](const CHouse& h) {
-         if (h.Get(HouseField::designId) < 0 || h.Get(HouseField::designId) > 39) return SJ("空地");
+         if (h.IsEmpty() || h.Get(HouseField::designId) > 39) return SJ("空地");
          return Design(h) ? Copy(h.GetTypeName()) : "";
      },
      .order = Value, .orderNumber = &HouseClass},

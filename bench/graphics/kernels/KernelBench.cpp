@@ -134,7 +134,7 @@ std::string MemcpyName(const std::string& sz) { return "memcpy/" + sz; }
 std::string PairName(const std::string& a, const std::string& b) { return a + " vs " + b; }
 
 // One side of a pair: a blit kernel, memcpy or a pixman composite, on surfaces of its own.
-struct SideSpec {
+struct SideSetup {
     enum class Kind { kBlit, kMemcpy, kPixman } kind = Kind::kBlit;
     Size size{};
     int op = 0;                        // blit operator
@@ -146,9 +146,9 @@ struct SideSpec {
     std::string name;
 };
 
-SideSpec Blit(int op, int scale, const Variant& v, Size size, bool sse2, bool reduce = false) {
-    SideSpec s;
-    s.kind = SideSpec::Kind::kBlit;
+SideSetup Blit(int op, int scale, const Variant& v, Size size, bool sse2, bool reduce = false) {
+    SideSetup s;
+    s.kind = SideSetup::Kind::kBlit;
     s.size = size;
     s.op = op;
     s.scale = scale;
@@ -158,16 +158,16 @@ SideSpec Blit(int op, int scale, const Variant& v, Size size, bool sse2, bool re
     s.name = BlitName(op, scale, v, SizeName(size), sse2, reduce);
     return s;
 }
-SideSpec Memcpy(Size size) {
-    SideSpec s;
-    s.kind = SideSpec::Kind::kMemcpy;
+SideSetup Memcpy(Size size) {
+    SideSetup s;
+    s.kind = SideSetup::Kind::kMemcpy;
     s.size = size;
     s.name = MemcpyName(SizeName(size));
     return s;
 }
-SideSpec Pixman(const char* op, int scale, Size size, bool reduce = false) {
-    SideSpec s;
-    s.kind = SideSpec::Kind::kPixman;
+SideSetup Pixman(const char* op, int scale, Size size, bool reduce = false) {
+    SideSetup s;
+    s.kind = SideSetup::Kind::kPixman;
     s.size = size;
     s.scale = scale;
     s.reduce = reduce;
@@ -179,35 +179,35 @@ SideSpec Pixman(const char* op, int scale, Size size, bool reduce = false) {
 // The surfaces of a pair, shared by its two sides: both draw the same pixels, and the pair's
 // memory is one blit's (two sets of full-screen planes would not stay in the caches together,
 // which one blit's do).
-Size SourceSize(const SideSpec& spec) { return spec.scale == 0 ? spec.size : ScaledSource(spec.size, spec.reduce); }
-bool NeedsDepth(const SideSpec& spec) { return spec.kind == SideSpec::Kind::kBlit && spec.v.Depth(); }
+Size SourceSize(const SideSetup& setup) { return setup.scale == 0 ? setup.size : ScaledSource(setup.size, setup.reduce); }
+bool NeedsDepth(const SideSetup& setup) { return setup.kind == SideSetup::Kind::kBlit && setup.v.Depth(); }
 
 // A side made ready to run on the pair's surfaces: its request built; each call draws once.
 class SideRun {
 public:
-    SideRun(const SideSpec& spec, Surfaces& s) : spec_(spec), s_(s) {
-        const Size srcSize = SourceSize(spec);
-        switch (spec.kind) {
-        case SideSpec::Kind::kBlit:
-            sse2Flag_ = spec.sse2 && DetectSse2();
-            InitBlitParams(p_, &s_.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, spec.size.w, spec.size.h}, spec.v.alpha,
-                           spec.v.colour, static_cast<ScaleMode>(spec.scale), static_cast<BlitOp>(spec.op));
-            p_.depthTest = spec.v.test ? 1 : 0;
-            p_.depthWrite = spec.v.write ? 1 : 0;
-            p_.depth = spec.v.constDepth;
+    SideRun(const SideSetup& setup, Surfaces& s) : setup_(setup), s_(s) {
+        const Size srcSize = SourceSize(setup);
+        switch (setup.kind) {
+        case SideSetup::Kind::kBlit:
+            sse2Flag_ = setup.sse2 && DetectSse2();
+            InitBlitParams(p_, &s_.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, setup.size.w, setup.size.h}, setup.v.alpha,
+                           setup.v.colour, static_cast<ScaleMode>(setup.scale), static_cast<BlitOp>(setup.op));
+            p_.depthTest = setup.v.test ? 1 : 0;
+            p_.depthWrite = setup.v.write ? 1 : 0;
+            p_.depth = setup.v.constDepth;
             break;
-        case SideSpec::Kind::kMemcpy:
-            bytes_ = static_cast<size_t>(s_.dst.pitch) * static_cast<size_t>(spec.size.h) * 4u;
+        case SideSetup::Kind::kMemcpy:
+            bytes_ = static_cast<size_t>(s_.dst.pitch) * static_cast<size_t>(setup.size.h) * 4u;
             break;
-        case SideSpec::Kind::kPixman:
+        case SideSetup::Kind::kPixman:
             src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, srcSize.w, srcSize.h, s_.src.pixels, s_.src.pitch * 4);
-            dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, spec.size.w, spec.size.h, s_.dst.pixels, s_.dst.pitch * 4);
-            if (spec.scale != 0) {
+            dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, setup.size.w, setup.size.h, s_.dst.pixels, s_.dst.pitch * 4);
+            if (setup.scale != 0) {
                 pixman_transform_t t;
-                pixman_transform_init_scale(&t, pixman_int_to_fixed(srcSize.w) / spec.size.w,
-                                            pixman_int_to_fixed(srcSize.h) / spec.size.h);
+                pixman_transform_init_scale(&t, pixman_int_to_fixed(srcSize.w) / setup.size.w,
+                                            pixman_int_to_fixed(srcSize.h) / setup.size.h);
                 pixman_image_set_transform(src_, &t);
-                pixman_image_set_filter(src_, spec.scale == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+                pixman_image_set_filter(src_, setup.scale == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
                 pixman_image_set_repeat(src_, PIXMAN_REPEAT_PAD);
             }
             break;
@@ -221,15 +221,15 @@ public:
     SideRun& operator=(const SideRun&) = delete;
 
     void operator()() {
-        switch (spec_.kind) {
-        case SideSpec::Kind::kBlit:
+        switch (setup_.kind) {
+        case SideSetup::Kind::kBlit:
             // The flag is the table's half for this side only: the other side may clear it.
             SetSse2Flag(sse2Flag_);
             DispatchBlit(p_, &s_.dst);
             break;
-        case SideSpec::Kind::kMemcpy: std::memcpy(s_.dst.pixels, s_.src.pixels, bytes_); break;
-        case SideSpec::Kind::kPixman:
-            pixman_image_composite32(spec_.pixmanOp, src_, nullptr, dst_, 0, 0, 0, 0, 0, 0, spec_.size.w, spec_.size.h);
+        case SideSetup::Kind::kMemcpy: std::memcpy(s_.dst.pixels, s_.src.pixels, bytes_); break;
+        case SideSetup::Kind::kPixman:
+            pixman_image_composite32(setup_.pixmanOp, src_, nullptr, dst_, 0, 0, 0, 0, 0, 0, setup_.size.w, setup_.size.h);
             break;
         }
         benchmark::DoNotOptimize(s_.dst.pixels);
@@ -237,7 +237,7 @@ public:
     }
 
 private:
-    SideSpec spec_;
+    SideSetup setup_;
     Surfaces& s_;
     BlitParams p_;
     bool sse2Flag_ = true;
@@ -246,7 +246,7 @@ private:
     pixman_image_t* dst_ = nullptr;
 };
 
-void BM_Pair(benchmark::State& state, const SideSpec& a, const SideSpec& b) {
+void BM_Pair(benchmark::State& state, const SideSetup& a, const SideSetup& b) {
     const bool saved = GetSse2Flag() != 0;
     {
         Surfaces surfaces(SourceSize(a), a.size, NeedsDepth(a) || NeedsDepth(b));
@@ -262,7 +262,7 @@ void BM_Pair(benchmark::State& state, const SideSpec& a, const SideSpec& b) {
     SetSse2Flag(saved);
 }
 
-void RegisterPair(const SideSpec& a, const SideSpec& b) {
+void RegisterPair(const SideSetup& a, const SideSetup& b) {
     benchmark::RegisterBenchmark(PairName(a.name, b.name).c_str(), BM_Pair, a, b);
 }
 
