@@ -245,6 +245,7 @@ void BM_TitleSlide(benchmark::State& state) {
         },
         [] { StepFrame(); });
     pair.Report(state, {.a = "frame_ms", .b = "copy_ms", .scale = 1e3});
+    state.counters["presented"] = static_cast<double>(g_env->display.LastFrame().presentedArea) / (kW * kH);
 }
 
 void BM_TitleIdle(benchmark::State& state) {
