@@ -107,15 +107,17 @@ bool MakeProgramFolder(const std::string& to, const CWorldBuilder& world) {
     return written == kScenarioFiles;
 }
 
-DialogCreateRecord FullRecord(int32_t priority, int32_t clientId) {
+// A dialog's record as its runner fills it; FullRecord covers the display.
+DialogCreateRecord Record(int32_t w, int32_t h, int32_t priority, int32_t clientId, int32_t screenId = -1) {
     DialogCreateRecord r;
+    r.width = w;
+    r.height = h;
     r.priority = priority;
-    r.width = kW;
-    r.height = kH;
     r.clientId = clientId;
-    r.screenId = -1;
+    r.screenId = screenId;
     return r;
 }
+DialogCreateRecord FullRecord(int32_t priority, int32_t clientId) { return Record(kW, kH, priority, clientId); }
 
 // The program's start-up surroundings: the headless window and the display, the sample data
 // and its sets, the engine over the two temporary folders, the sample world with 30 saves,
@@ -193,21 +195,10 @@ bool Ready(benchmark::State& state) {
     return false;
 }
 
-// Per round: `prepare` untimed, then one timed `measured`, then the copy (the copy first in
-// every other round).
+// Per round: `prepare` untimed, then one timed `measured` and the copy.
 template <class Prepare, class Measured>
 benchratio::Interleaved TimeRounds(benchmark::State& state, Prepare prepare, Measured measured) {
-    benchratio::Interleaved pair;
-    bool copyFirst = false;
-    for (auto _ : state) {
-        prepare();
-        if (copyFirst) pair.B([] { g_env->Copy(); });
-        pair.A(measured);
-        if (!copyFirst) pair.B([] { g_env->Copy(); });
-        copyFirst = !copyFirst;
-        pair.EndRound();
-    }
-    return pair;
+    return benchratio::RunRounds(state, prepare, measured, [] { g_env->Copy(); });
 }
 
 // The title dialog, open over the whole display.
@@ -295,79 +286,53 @@ void BM_MenuStep(benchmark::State& state) {
     host.Close();
 }
 
+// Opening a dialog, its first frame included, against the copy: `open` sets up and opens a new
+// dialog; the one of the round before is closed untimed.
+template <class Dialog, class Open>
+void TimeOpening(benchmark::State& state, Open open) {
+    std::unique_ptr<Dialog> dialog;
+    const auto close = [&] {
+        if (dialog) dialog->Close();
+        dialog.reset();
+    };
+    const benchratio::Interleaved pair = TimeRounds(state, close, [&] {
+        dialog = std::make_unique<Dialog>();
+        open(*dialog);
+        StepFrame();
+    });
+    close();
+    pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
+}
+
 void BM_OpenSave(benchmark::State& state) {
     if (!Ready(state)) return;
-    std::unique_ptr<CSaveDlg> dialog;
-    const benchratio::Interleaved pair = TimeRounds(
-        state,
-        [&] {
-            if (dialog) dialog->Close();
-            dialog.reset();
-        },
-        [&] {
-            // As the system window's entry opens it.
-            ListSaveSlots();
-            dialog = std::make_unique<CSaveDlg>();
-            DialogCreateRecord r;
-            r.allocator = &zngl::SystemAllocator();
-            r.width = 1024;
-            r.height = 389;
-            r.priority = 0x50000;
-            r.clientId = 4096;
-            r.screenId = kSaveContextCode;
-            dialog->Setup(r);
-            dialog->Open();
-            StepFrame();
-        });
-    if (dialog) dialog->Close();
-    pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
+    TimeOpening<CSaveDlg>(state, [](CSaveDlg& d) {
+        // As the system window's entry opens it.
+        ListSaveSlots();
+        DialogCreateRecord r = Record(1024, 389, 0x50000, 4096, kSaveContextCode);
+        r.allocator = &zngl::SystemAllocator();
+        d.Setup(r);
+        d.Open();
+    });
 }
 
 void BM_OpenLoad(benchmark::State& state) {
     if (!Ready(state)) return;
-    std::unique_ptr<CSavedataLoadDlg> dialog;
-    const benchratio::Interleaved pair = TimeRounds(
-        state,
-        [&] {
-            if (dialog) dialog->Close();
-            dialog.reset();
-        },
-        [&] {
-            dialog = std::make_unique<CSavedataLoadDlg>();
-            DialogCreateRecord r;
-            r.width = 1024;
-            r.height = 458;
-            r.priority = 0x50000;
-            r.clientId = 0x10000;
-            r.screenId = -1;
-            dialog->SetUp(r);
-            dialog->Open();
-            StepFrame();
-        });
-    if (dialog) dialog->Close();
-    pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
+    TimeOpening<CSavedataLoadDlg>(state, [](CSavedataLoadDlg& d) {
+        d.SetUp(Record(1024, 458, 0x50000, 0x10000));
+        d.Open();
+    });
 }
 
 void BM_OpenScenarios(benchmark::State& state) {
     if (!Ready(state)) return;
-    std::unique_ptr<CVexOpeningScenarioSelectionDialog> dialog;
     int32_t listed = 0;
-    const benchratio::Interleaved pair = TimeRounds(
-        state,
-        [&] {
-            if (dialog) dialog->Close();
-            dialog.reset();
-        },
-        [&] {
-            dialog = std::make_unique<CVexOpeningScenarioSelectionDialog>();
-            dialog->SetButtonFlags((dialog->ButtonFlags() & ~kStartupFirstButton) | kStartupSecondButton);
-            dialog->SetUpWithFade(FullRecord(16, 0x1000), 250);
-            dialog->Open();
-            StepFrame();
-            listed = dialog->View().ScenarioCount();
-        });
-    if (dialog) dialog->Close();
-    pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
+    TimeOpening<CVexOpeningScenarioSelectionDialog>(state, [&](CVexOpeningScenarioSelectionDialog& d) {
+        d.SetButtonFlags((d.ButtonFlags() & ~kStartupFirstButton) | kStartupSecondButton);
+        d.SetUpWithFade(FullRecord(16, 0x1000), 250);
+        d.Open();
+        listed = d.View().ScenarioCount();
+    });
     state.counters["listed"] = listed;
 }
 

@@ -246,6 +246,12 @@ TEST_F(LargeBaseDialogTest, ATallDialogPutsItsBottomBarIntoTheBand) {
     ReleaseImageSet(kStartupModalImageSet);
 }
 
+// Every pixel of a surface, its padding columns too.
+std::vector<uint32_t> SurfaceRows(const CVexorSurface& s) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < s.height; ++y) out.insert(out.end(), s.PixelAt(0, y), s.PixelAt(0, y) + s.pitch);
+    return out;
+}
 // The dialog's background as a clear surface of the area with the shared background copied
 // over the design frame gives it.
 std::vector<uint32_t> ExpectedBackground(const CStartupBaseDialog& d) {
@@ -254,20 +260,21 @@ std::vector<uint32_t> ExpectedBackground(const CStartupBaseDialog& d) {
     EXPECT_TRUE(want.Create(area.w, area.h, &zngl::GetDefaultAllocator()));
     TextureHolder background;
     EXPECT_TRUE(LoadDialogBackground(background, &zngl::GetDefaultAllocator()));
-    CVexorSurface* b = background.First();
     const VxRect frame = GetDesignFrame();
-    if (b)
+    if (CVexorSurface* b = background.First())
         want.Blit(b, frame, {0, 0, b->width, b->height}, 255, kNeutralColour,
                   BilinearWhenSizesDiffer(frame, {0, 0, b->width, b->height}), BlitOp::Copy);
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < want.height; ++y) out.insert(out.end(), want.PixelAt(0, y), want.PixelAt(0, y) + want.pitch);
-    return out;
+    return SurfaceRows(want);
 }
-std::vector<uint32_t> AreaPixels(const CStartupBaseDialog& d) {
-    const CVexorSurface* s = d.AreaSurface();
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < s->height; ++y) out.insert(out.end(), s->PixelAt(0, y), s->PixelAt(0, y) + s->pitch);
-    return out;
+std::vector<uint32_t> AreaPixels(const CStartupBaseDialog& d) { return SurfaceRows(*d.AreaSurface()); }
+
+// The background drawn on opening, and drawn again over other pixels, is the expected one.
+void ExpectTheBackgroundDrawnAgain(CStartupBaseDialog& d) {
+    ASSERT_NE(d.AreaSurface(), nullptr);
+    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
+    d.AreaSurface()->FillRect({0, 0, d.AreaSurface()->pitch, d.AreaSurface()->height}, 0xFF123456u, 0);
+    d.DrawBackground();
+    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
 }
 
 // On a display wider than the design frame the background fills the frame and the rest of the
@@ -277,13 +284,8 @@ TEST_F(WideBaseDialogTest, TheBackgroundFillsTheFrameAndTheRestOfTheAreaIsClear)
     TestDialog d;
     d.SetUp(FullRecord(1024, 576));
     d.Open();
-    ASSERT_NE(d.AreaSurface(), nullptr);
-    const VxRect frame = GetDesignFrame();
-    ASSERT_GT(frame.x, 0) << "the frame leaves strips at the sides";
-    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
-    d.AreaSurface()->FillRect({0, 0, d.AreaSurface()->pitch, d.AreaSurface()->height}, 0xFF123456u, 0);
-    d.DrawBackground();
-    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
+    ASSERT_GT(GetDesignFrame().x, 0) << "the frame leaves strips at the sides";
+    ExpectTheBackgroundDrawnAgain(d);
     d.Close();
     ReleaseImageSet(kStartupModalImageSet);
 }
@@ -293,10 +295,7 @@ TEST_F(LargeBaseDialogTest, TheBackgroundFillsTheWholeFrame) {
     TestDialog d;
     d.SetUp(FullRecord(1024, 576));
     d.Open();
-    ASSERT_NE(d.AreaSurface(), nullptr);
-    d.AreaSurface()->FillRect({0, 0, d.AreaSurface()->pitch, d.AreaSurface()->height}, 0xFF123456u, 0);
-    d.DrawBackground();
-    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
+    ExpectTheBackgroundDrawnAgain(d);
     d.Close();
     ReleaseImageSet(kStartupModalImageSet);
 }
