@@ -11,6 +11,18 @@ inline constexpr int32_t kEventMapHeight = 960;
 inline constexpr int kMapCityCount = 40;
 inline constexpr int kMapPlaceCount = 65;  // cities 0-39, then further places 40-64
 
+// The event map's pictures: the land (a preloaded resource of raw 32-bit pixels, bytes
+// blue, green, red, alpha, row by row), and in image set 140 the marker base, the marker
+// strip (9 frames side by side) and each city's area (2338 + city, light grey, tinted
+// by the owner's colour when shown).
+inline constexpr int32_t kEventMapImage = 1305;
+inline constexpr int32_t kEventMapImageSet = 140;
+inline constexpr int32_t kMarkerBaseImage = 2333;
+inline constexpr int32_t kMarkerStripImage = 2334;
+inline constexpr int32_t kFirstMapCityImage = 2338;
+// The image set of the map animations' pictures (1412-1505).
+inline constexpr int32_t kMapAnimationImageSet = 141;
+
 struct MapRect {
     int32_t x, y, w, h;
 };
