@@ -19,7 +19,6 @@ constexpr uint32_t kRim = Argb(255, 96, 70, 40);
 constexpr uint32_t kWood = Argb(255, 58, 38, 24);
 constexpr uint32_t kWoodDark = Argb(255, 30, 20, 12);
 constexpr uint32_t kGold = Argb(255, 212, 172, 84);
-constexpr uint32_t kParchment = Argb(255, 232, 218, 180);
 
 void Fill(Image& img, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
     const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -129,7 +128,6 @@ Image Illustration(uint32_t w, uint32_t h, uint32_t number) {
                 img.At(x, static_cast<uint32_t>(y)) = Mix(Argb(255, 70, 90 - k * 10, 50), kWoodDark, static_cast<uint32_t>(y), h);
         }
     }
-    WoodPlate(img, 0);
     for (uint32_t k = 0; k < 6; ++k) {
         const uint32_t c = k == 0 || k == 5 ? kWoodDark : kGold;
         Fill(img, static_cast<int32_t>(k), static_cast<int32_t>(k), static_cast<int32_t>(w - 2 * k), 1, c);
@@ -313,9 +311,12 @@ std::map<int32_t, Bytes> MakeSampleEventPictures(std::span<const KindPictureRow>
         Fill(bg, 151, 38, 220, 32, kWoodDark);  // the title band
         Fill(bg, 151, 38, 220, 2, kGold);
         Fill(bg, 151, 68, 220, 2, kGold);
-        Fill(bg, 51, 112, 420, 274, kParchment);  // the body's page
+        // The lines' page: dark ink under the light body text, edged in gold.
+        Fill(bg, 51, 112, 420, 274, Argb(255, 24, 18, 14));
         Fill(bg, 51, 112, 420, 2, kGold);
         Fill(bg, 51, 384, 420, 2, kGold);
+        Fill(bg, 51, 112, 2, 274, kGold);
+        Fill(bg, 469, 112, 2, 274, kGold);
         out[kSampleResultBackground] = BuildTextureContainer(std::span<const Image>(&bg, 1));
     }
     const TextureOptions bgr{600, true, 1};
