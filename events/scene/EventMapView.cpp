@@ -198,6 +198,8 @@ void CEvMapView::Release() {
 void CEvMapView::Refresh(CGameData& db, const EventMapState& state, int32_t alpha, bool shown) {
     if (!Built()) return;
     shown = shown && alpha > 0;
+    // The land is opaque: copied while the view is fully shown, blended while it fades.
+    background_.SetOperator(alpha >= 255 ? kSpriteOpCopy : kSpriteOpAlphaBlend);
     background_.SetColour(AtAlpha(0x40404040u, alpha));
     background_.SetVisible(shown);
     for (int c = 0; c < kMapCityCount; ++c) {

@@ -12,6 +12,7 @@
 #include "events/scene/WindowEventScene.h"
 #include "frame/Callback.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -233,6 +234,17 @@ TEST_F(LargeMapScene, AnimationsShowTheirImagesInTurnAndEndWithTheirSlot) {
     EXPECT_GE(scene->AnimationSprite(0).Rect().x, 1920 - 40);
     Step(40);
     EXPECT_LT(scene->AnimationSprite(0).Rect().x, 960);
+}
+
+TEST_F(LargeMapScene, TheWalkHoldsTheAnimationsSetAndGivesItBack) {
+    Start({});
+    EXPECT_EQ(GetImageSetRefCount(kMapAnimationImageSet), 1);
+    // Building the map holds set 140 only while it composes the pictures.
+    ShowEventMap();
+    EXPECT_EQ(GetImageSetRefCount(kEventMapImageSet), 0);
+    scene->DestroyLayers();
+    EXPECT_EQ(GetImageSetRefCount(kMapAnimationImageSet), 0);
+    EXPECT_EQ(scene->MapView(), nullptr);
 }
 
 TEST_F(LargeMapScene, AnAnimationForAnOfficerIsCentredOnHisPortrait) {
