@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "events/scene/SceneTables.h"
+#include "tools/resources/CityPartition.h"
 
 namespace restools {
 
@@ -94,21 +96,6 @@ void WoodPlate(Image& img, uint32_t edge) {
         Fill(img, static_cast<int32_t>(k), static_cast<int32_t>(k), 1, static_cast<int32_t>(img.height - 2 * k), c);
         Fill(img, static_cast<int32_t>(img.width - 1 - k), static_cast<int32_t>(k), 1, static_cast<int32_t>(img.height - 2 * k), c);
     }
-}
-
-// Whether a point of a city's rectangle (w x h) lies inside its area: the rectangle with
-// corners rounded by a quarter of its smaller side.
-bool InArea(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t r = std::min(w, h) / 4;
-    const int32_t cx = std::clamp(x, r, w - 1 - r), cy = std::clamp(y, r, h - 1 - r);
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-}
-
-bool OnRim(int32_t x, int32_t y, int32_t w, int32_t h, int32_t width) {
-    if (!InArea(x, y, w, h)) return false;
-    for (int32_t d = 1; d <= width; ++d)
-        if (!InArea(x - d, y, w, h) || !InArea(x + d, y, w, h) || !InArea(x, y - d, w, h) || !InArea(x, y + d, w, h)) return true;
-    return false;
 }
 
 Image Illustration(uint32_t w, uint32_t h, uint32_t number) {
@@ -234,22 +221,64 @@ Bytes RawPixels(const Image& img) {
 
 }  // namespace
 
+namespace {
+
+// The force map's city at a point of the event map (-1 for the sea).
+int32_t CityAtMapPoint(const CityPartition& cells, int32_t x, int32_t y) {
+    const MapTransform& t = kEventMapFromForceMap;
+    const float gx = (static_cast<float>(x) + 0.5f - t.offsetX) / t.scaleX;
+    const float gy = (static_cast<float>(y) + 0.5f - t.offsetY) / t.scaleY;
+    if (gx < 0 || gy < 0) return -1;
+    return cells.CityAt(static_cast<int32_t>(gx), static_cast<int32_t>(gy));
+}
+
+// The city of every point of the event map, row by row.
+std::vector<int8_t> EventMapCells() {
+    const CityPartition& cells = CityPartition::Reference();
+    std::vector<int8_t> owner(std::size_t{kEventMapWidth} * kEventMapHeight);
+    for (int32_t y = 0; y < kEventMapHeight; ++y)
+        for (int32_t x = 0; x < kEventMapWidth; ++x)
+            owner[std::size_t(y) * kEventMapWidth + std::size_t(x)] = static_cast<int8_t>(CityAtMapPoint(cells, x, y));
+    return owner;
+}
+
+int32_t OwnerAt(const std::vector<int8_t>& owner, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= kEventMapWidth || y >= kEventMapHeight) return -1;
+    return owner[std::size_t(y) * kEventMapWidth + std::size_t(x)];
+}
+
+// Whether a point of city c's cell lies within `width` points of another cell or the sea.
+bool OnCellEdge(const std::vector<int8_t>& owner, int32_t x, int32_t y, int32_t width) {
+    const int32_t c = OwnerAt(owner, x, y);
+    for (int32_t d = 1; d <= width; ++d)
+        if (OwnerAt(owner, x - d, y) != c || OwnerAt(owner, x + d, y) != c || OwnerAt(owner, x, y - d) != c ||
+            OwnerAt(owner, x, y + d) != c)
+            return true;
+    return false;
+}
+
+const std::vector<int8_t>& Cells() {
+    static const std::vector<int8_t> cells = EventMapCells();
+    return cells;
+}
+
+}  // namespace
+
 Image DrawEventMapLand() {
+    const std::vector<int8_t>& owner = Cells();
     Image img(kEventMapWidth, kEventMapHeight);
     for (uint32_t y = 0; y < img.height; ++y) {
         const uint32_t sea = Mix(kSeaTop, kSeaBottom, y, img.height);
-        for (uint32_t x = 0; x < img.width; ++x) img.At(x, y) = (x / 6 + y / 6) % 9 == 0 ? Mix(sea, Argb(255, 60, 80, 100), 1, 3) : sea;
-    }
-    for (int c = 0; c < kMapCityCount; ++c) {
-        const MapRect& r = kMapCityRects[c];
-        const uint32_t land = Mix(kLandLight, kLandDark, static_cast<uint32_t>(r.y), kEventMapHeight);
-        for (int32_t y = 0; y < r.h; ++y)
-            for (int32_t x = 0; x < r.w; ++x) {
-                if (!InArea(x, y, r.w, r.h)) continue;
-                const uint32_t px = static_cast<uint32_t>(r.x + x), py = static_cast<uint32_t>(r.y + y);
-                if (px >= img.width || py >= img.height) continue;
-                img.At(px, py) = OnRim(x, y, r.w, r.h, 2) ? kRim : ((x * 3 + y * 5) % 29 == 0 ? kLandDark : land);
+        const uint32_t land = Mix(kLandLight, kLandDark, y, img.height);
+        for (uint32_t x = 0; x < img.width; ++x) {
+            const int32_t c = OwnerAt(owner, static_cast<int32_t>(x), static_cast<int32_t>(y));
+            if (c < 0) {
+                img.At(x, y) = (x / 6 + y / 6) % 9 == 0 ? Mix(sea, Argb(255, 60, 80, 100), 1, 3) : sea;
+                continue;
             }
+            const bool edge = OnCellEdge(owner, static_cast<int32_t>(x), static_cast<int32_t>(y), 1);
+            img.At(x, y) = edge ? kRim : ((x * 3 + y * 5) % 29 == 0 ? kLandDark : Mix(land, kLandDark, static_cast<uint32_t>(c % 5), 12));
+        }
     }
     for (int p = 0; p < kMapPlaceCount; ++p) {
         const MapPlace& place = kMapPlaces[p];
@@ -265,13 +294,16 @@ Image DrawEventMapLand() {
 }
 
 Image DrawEventMapCity(int32_t city) {
-    const MapRect& r = kMapCityRects[std::clamp(city, 0, kMapCityCount - 1)];
+    const int32_t c = std::clamp(city, 0, kMapCityCount - 1);
+    const MapRect& r = kMapCityRects[c];
+    const std::vector<int8_t>& owner = Cells();
     Image img(static_cast<uint32_t>(r.w), static_cast<uint32_t>(r.h), 0);
     for (int32_t y = 0; y < r.h; ++y)
-        for (int32_t x = 0; x < r.w; ++x)
-            if (InArea(x, y, r.w, r.h))
-                img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) =
-                    OnRim(x, y, r.w, r.h, 3) ? Argb(255, 150, 150, 150) : Argb(255, 220, 220, 220);
+        for (int32_t x = 0; x < r.w; ++x) {
+            if (OwnerAt(owner, r.x + x, r.y + y) != c) continue;
+            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) =
+                OnCellEdge(owner, r.x + x, r.y + y, 2) ? Argb(255, 150, 150, 150) : Argb(255, 220, 220, 220);
+        }
     return img;
 }
 

@@ -22,12 +22,13 @@ inline constexpr int32_t kSampleResultBackground = 1656;
 inline constexpr uint32_t kSampleResultWidth = 524;
 inline constexpr uint32_t kSampleResultHeight = 508;
 
-// The land of the event map: 1280 x 960, sea around the cities' areas, shaded by row of
-// the map, each area's edge darker, a castle mark at each city's place and a dot at each
-// further place.
+// The land of the event map: 1280 x 960, the force map's cells (the sample world's
+// geography, tools/resources/CityPartition.h) moved onto the event map as the scene's
+// tables say, sea around them, each cell's edge darker, a castle mark at each city's place
+// and a dot at each further place.
 Image DrawEventMapLand();
-// City c's area at its rectangle's size: light grey inside, a darker rim, clear outside
-// (the scene tints it with the owner's colour).
+// City c's area at its rectangle's size: the part of its cell inside the rectangle light
+// grey with a darker rim, clear elsewhere (the scene tints it with the owner's colour).
 Image DrawEventMapCity(int32_t city);
 
 // Adds image sets 140 (the event map's markers and cities) and 141 (the map animations).

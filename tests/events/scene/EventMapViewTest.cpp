@@ -107,11 +107,10 @@ protected:
         const EventMapPlacement p = Placement();
         return {p.x + static_cast<int32_t>(static_cast<float>(mapX) * p.scale), p.y + static_cast<int32_t>(static_cast<float>(mapY) * p.scale)};
     }
-    // A point inside city c's area, away from its rim and its castle mark.
-    VxPoint InCity(int c) const {
-        const MapRect& r = kMapCityRects[c];
-        return OnScreen(r.x + r.w / 2, r.y + r.h - r.h / 4);
-    }
+    // A point of city c's area just below its castle site (in no other city's rectangle
+    // for the cities the tests tint).
+    VxPoint InCityMap(int c) const { return {kMapPlaces[c].x, kMapPlaces[c].y + 10}; }
+    VxPoint InCity(int c) const { return OnScreen(InCityMap(c).x, InCityMap(c).y); }
 
     CView root;
     WidgetImageFolder images;
@@ -136,16 +135,14 @@ TEST_F(LargeMapScene, TheLandComesFromItsPictureAndOnlyCitiesWithAForceAreTinted
     // Unscaled at 1920: the land picture's own pixel where no city is shown.
     const restools::Image land = restools::DrawEventMapLand();
     const VxPoint c1 = InCity(1);
-    const MapRect& r1 = kMapCityRects[1];
-    EXPECT_TRUE(PixelIs(c1.x, c1.y, land.At(static_cast<uint32_t>(r1.x + r1.w / 2), static_cast<uint32_t>(r1.y + r1.h - r1.h / 4))))
+    EXPECT_TRUE(PixelIs(c1.x, c1.y, land.At(static_cast<uint32_t>(InCityMap(1).x), static_cast<uint32_t>(InCityMap(1).y))))
         << std::hex << Pixel(c1.x, c1.y) << std::dec;
     EXPECT_FALSE(scene->MapView()->City(1).IsVisible());
     // City 0 carries its grey area tinted with its owner's colour, over the land.
     EXPECT_TRUE(scene->MapView()->City(0).IsVisible());
     EXPECT_EQ(scene->MapView()->City(0).Colour(), CityTint(*db, owner));
     const VxPoint c0 = InCity(0);
-    const MapRect& r0 = kMapCityRects[0];
-    const uint32_t under = land.At(static_cast<uint32_t>(r0.x + r0.w / 2), static_cast<uint32_t>(r0.y + r0.h - r0.h / 4));
+    const uint32_t under = land.At(static_cast<uint32_t>(InCityMap(0).x), static_cast<uint32_t>(InCityMap(0).y));
     EXPECT_FALSE(PixelIs(c0.x, c0.y, under)) << std::hex << Pixel(c0.x, c0.y);
     // Clearing the city's colour hides its area again.
     Command(78, {0});

@@ -15,6 +15,7 @@
 #include "graphics/resources/ResourceFormats.h"
 #include "graphics/resources/ResourceStream.h"
 #include "graphics/resources/TextureLoader.h"
+#include "strategy/screen/CityGeometry.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleImageTable.h"
@@ -38,25 +39,51 @@ TEST(EventMapTables, EveryCitysPlaceLiesInsideItsArea) {
     }
 }
 
-TEST(SampleEventArt, TheLandShowsEveryCityOverTheSea) {
+TEST(EventMapTables, TheSampleWorldsCastleSitesLieInTheirCitiesRectangles) {
+    // The sample world's cities stand at the force map's castle sites.
+    const MapTransform& t = kEventMapFromForceMap;
+    for (int c = 0; c < kMapCityCount; ++c) {
+        const citygeo::CityPlace& g = citygeo::kCityPlaces[static_cast<std::size_t>(c)];
+        const int32_t x = static_cast<int32_t>(t.scaleX * static_cast<float>(g.ax) + t.offsetX);
+        const int32_t y = static_cast<int32_t>(t.scaleY * static_cast<float>(g.ay) + t.offsetY);
+        const MapRect& r = kMapCityRects[c];
+        EXPECT_TRUE(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) << "city " << c << " at " << x << "," << y;
+    }
+}
+
+TEST(SampleEventArt, EveryCitysAreaHoldsItsPlaceOnLand) {
     const restools::Image land = restools::DrawEventMapLand();
     ASSERT_EQ(land.width, static_cast<uint32_t>(kEventMapWidth));
     ASSERT_EQ(land.height, static_cast<uint32_t>(kEventMapHeight));
-    const uint32_t sea = land.At(2, 2);
+    // The sea is blue; the land, its rims and marks are warm (more red than blue).
+    const auto isSea = [](uint32_t px) { return (px & 0xFF) > (px >> 16 & 0xFF); };
+    ASSERT_TRUE(isSea(land.At(2, 2)));
     for (int c = 0; c < kMapCityCount; ++c) {
         const MapRect& r = kMapCityRects[c];
-        const uint32_t inside = land.At(static_cast<uint32_t>(r.x + r.w / 2), static_cast<uint32_t>(r.y + r.h - r.h / 4));
-        EXPECT_NE(inside & 0xFFFFFF, sea & 0xFFFFFF) << "city " << c;
-        // The city's area picture is light grey inside and clear at its corner.
         const restools::Image area = restools::DrawEventMapCity(c);
         ASSERT_EQ(area.width, static_cast<uint32_t>(r.w));
         ASSERT_EQ(area.height, static_cast<uint32_t>(r.h));
-        EXPECT_EQ(area.At(0, 0) >> 24, 0u) << "city " << c;
-        const uint32_t mid = area.At(area.width / 2, area.height / 2);
-        EXPECT_EQ(mid >> 24, 0xFFu);
-        EXPECT_GE(mid & 0xFF, 0xC0u);
-        EXPECT_EQ(mid & 0xFF, mid >> 8 & 0xFF);  // grey: the tint gives it its colour
+        // The city's place lies in its area, and the area is light grey there.
+        const uint32_t at = area.At(static_cast<uint32_t>(kMapPlaces[c].x - r.x), static_cast<uint32_t>(kMapPlaces[c].y - r.y));
+        EXPECT_EQ(at >> 24, 0xFFu) << "city " << c;
+        EXPECT_EQ(at & 0xFF, at >> 8 & 0xFF) << "city " << c;  // grey: the tint gives it its colour
+        // Every point of the area is land on the map; the area is clear where the map has sea.
+        int inside = 0;
+        for (uint32_t y = 0; y < area.height; ++y)
+            for (uint32_t x = 0; x < area.width; ++x) {
+                const bool shown = (area.At(x, y) >> 24) != 0;
+                if (shown) ++inside;
+                if (shown && isSea(land.At(static_cast<uint32_t>(r.x) + x, static_cast<uint32_t>(r.y) + y))) {
+                    ADD_FAILURE() << "city " << c << " covers the sea at " << x << "," << y;
+                    return;
+                }
+            }
+        EXPECT_GT(inside, r.w * r.h / 10) << "city " << c;
     }
+    // The further places lie on land (not the sea's colour).
+    for (int p = kMapCityCount; p < kMapPlaceCount; ++p)
+        EXPECT_FALSE(isSea(land.At(static_cast<uint32_t>(kMapPlaces[p].x), static_cast<uint32_t>(kMapPlaces[p].y + 7))))
+            << "place " << p;
 }
 
 // The event scene's sets (in their sample resources, with a directory of their own) and
