@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "events/scene/EventMapState.h"
+#include "events/scene/EventMapView.h"
 #include "events/scene/SceneLayers.h"
 #include "events/script/EventScene.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -29,7 +30,9 @@ inline constexpr int32_t kOfficerPictureHeight = 432;
 inline constexpr int32_t kNarrator = 1350;
 inline constexpr int32_t kNameOnlyVariant = 6;
 inline constexpr int32_t kVoiceFadeMs = 500;
-inline constexpr int32_t kEventMapImage = 1305;
+inline constexpr int32_t kItemPictureSize = 246;   // an item picture: the item drawn 3 px inside a window frame
+inline constexpr int32_t kItemPictureInset = 3;
+inline constexpr int32_t kMapAnimationPriority = 454655;  // over the map, under the pictures
 
 class CWindowEventScene final : public IEventScene, public IMapLayerHost, public ISceneDimmer {
 public:
@@ -67,6 +70,10 @@ public:
     void ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs);
     const CImageSprite& PortraitSprite(int slot) const { return portraitSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& PictureSprite(int slot) const { return pictureSprites_[static_cast<std::size_t>(slot)]; }
+    const CImageSprite& AnimationSprite(int slot) const { return animationSprites_[static_cast<std::size_t>(slot)]; }
+    const CImageSprite& MapSprite() const { return mapSprite_; }
+    // The event map's sprites (null until map code 108 is first shown).
+    const CEvMapView* MapView() const { return mapView_.get(); }
 
 private:
     class FrameCallback;
@@ -85,8 +92,10 @@ private:
     void CloseMessageWindow();
     bool LoadPortraitFace(int slot, int32_t officer);
     bool LoadPicture(int slot, int32_t picture);
+    bool LoadItemPicture(int slot, int32_t item);
     void SyncSprites();
-    void DrawEventMap();
+    void SyncAnimations();
+    EventMapState& EnsureEventMap();
     void ReleaseSprites();
 
     CGameData* db_;
@@ -99,6 +108,10 @@ private:
     std::array<CImageSprite, kPictureSlots> pictureSprites_;
     std::array<int32_t, kPictureSlots> pictureSepia_{}, pictureGrey_{};
     CImageSprite mapSprite_;
+    std::unique_ptr<CEvMapView> mapView_;
+    std::array<CImageSprite, kMapAnimationSlots> animationSprites_;
+    std::array<int32_t, kMapAnimationSlots> animationImage_{-1, -1, -1, -1, -1};
+    bool animationSetHeld_ = false;
     bool sceneOpen_ = false;
     bool savedNoFrameStep_ = false;
     bool messageOpenedHere_ = false;

@@ -1,6 +1,7 @@
 // The event scene's gallery pages on the standard sample world:
 //   "event-scene": three portraits in layout 2 with the speaker lit, an officer picture
-//                  half toned to grey (under the right listener), and a line in the message window;
+//                  half toned to grey (under the right listener), and a line in the message window,
+//                  over a map picture;
 //   "event-map":   the event map with tinted cities and three place labels.
 // The scene is moved on by its own frames while the page is built, so the screenshot
 // shows it as it stands then.
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int32_t kSpeaker = 1, kLeft = 2, kRight = 3;  // officers of the sample world
 constexpr int32_t kTonedPicture = 139;  // an officer picture whose officer has another face now
+constexpr int32_t kBackdropPicture = 20;  // a map picture of the kind picture table
 constexpr uint32_t kSceneStepMs = 16;
 
 class EventPageBase : public IGalleryPage {
@@ -88,6 +90,7 @@ public:
         w_ = width;
         h_ = height;
         if (!Start(display, width, height)) return false;
+        Command(30, {kBackdropPicture});  // a map picture behind the scene
         Command(39, {2});
         Command(40, {kSpeaker, 0});
         Command(40, {kLeft, 1});
@@ -119,6 +122,9 @@ public:
             // top shows between the speaker and the right listener.
             {"toned picture edge", {c + 180, h_ / 2 - 216, 150, std::max(2, base + 14 - 205 - (h_ / 2 - 216))}},
             {"message window", {mes.x + 40, mes.y + 40, mes.w - 80, mes.h - 80}},
+            // The map picture shows left of the left listener.
+            {"map picture", {std::max(8, (w_ - 1280) / 2 + 8), h_ / 2 - 40,
+                             c - 300 - 144 - 16 - std::max(8, (w_ - 1280) / 2 + 8), 80}},
         };
     }
 };

@@ -1,4 +1,5 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SampleEventPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -773,6 +774,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddMainScreenPictures(sets, painter);
     // The start-up screens' sets (set 0's start map pictures join the main screen's set 0).
     AddStartupImageSets(sets, painter);
+    // The event scene's map markers, city areas and map animations.
+    AddEventScenePictures(sets);
     return sets;
 }
 
