@@ -82,7 +82,9 @@ TEST_F(TitleCommands, ThePlayersChoiceIsConfirmedOrCancelled) {
     EXPECT_EQ(Force(0).Get(ForceField::kingdom), 4);
     EXPECT_EQ(VarValue(11), 4);
     ASSERT_EQ(lists.seen.size(), 3u);
-    EXPECT_EQ(lists.seen[0].columnSet, 44);
+    EXPECT_EQ(lists.seen[0].code, 66);  // the kingdom titles
+    EXPECT_EQ(lists.seen[0].selectionLimit, 1);
+    EXPECT_EQ(lists.seen[0].topScreenCode, 44);  // the title choice holds its screen code meanwhile
     // A force that is not the player's takes a title by the grant rule.
     state.trigger.w[4] = 1;
     Force(1).SetRaw(Byte(796), 0xFF);
