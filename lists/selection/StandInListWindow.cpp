@@ -6,13 +6,14 @@
 #include "lists/ListRegistry.h"
 #include "lists/selection/ListSelectionContext.h"
 
-VxRect CStandInListWindow::FrameOn(int32_t width, int32_t height) {
-    return {width / 16, height / 12, width - width / 8, height - height / 6};
-}
+// The list box centres its plates on the screen: the window spans the screen's width.
+VxRect CStandInListWindow::FrameOn(int32_t width, int32_t height) { return {0, height / 12, width, height - height / 6}; }
 
 VxRect CStandInListWindow::ListIn(const VxRect& frame) {
-    const int32_t lines = std::clamp((frame.h - 160) / kLineHeight, 1, kMaxLines);
-    return {60, 60, std::max(frame.w - 90, 100), lines * kLineHeight};
+    // Room above the lines for the header and below them for the frame and the plate.
+    const int32_t lines = std::clamp((frame.h - 130) / kLineHeight, 1, kMaxLines);
+    const int32_t w = std::clamp(frame.w - 120, 100, 1064);
+    return {60 + (frame.w - 120 - w) / 2, 40, w, lines * kLineHeight};
 }
 
 bool CStandInListWindow::Create(const ListWindowArgs& args, const VxRect& frame) {
@@ -24,6 +25,7 @@ bool CStandInListWindow::Create(const ListWindowArgs& args, const VxRect& frame)
     model_ = std::make_unique<ColumnPageModel>(*set, pages, args.rows);
     if (args.page > 0 && args.page < model_->PageCount()) model_->SetPage(args.page);
     drawer_ = std::make_unique<CColumnListDrawer>(*model_, args.selectionLimit);
+    drawer_->SetRowColours(kRowText, kHoveredRowText);
     frame_ = frame;
     list_ = ListIn(frame);
     ListBoxRecord record;

@@ -18,6 +18,7 @@ public:
     static constexpr int32_t kLineHeight = 32;
     static constexpr int32_t kMaxLines = 14;
     static constexpr int32_t kDefaultPriority = 0x50000;
+    static constexpr uint32_t kRowText = 0xFFE8E0D0u, kHoveredRowText = 0xFFF0D070u;
 
     CStandInListWindow() = default;
     ~CStandInListWindow() { Close(); }

@@ -15,6 +15,7 @@
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
+#include "lists/selection/StandInListWindow.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/Succession.h"
 #include "tests/lists/ListsWorld.h"
@@ -51,7 +52,11 @@ protected:
             SetGameDataHook(static_cast<GameDataHook>(i), savedHooks[static_cast<std::size_t>(i)]);
     }
     // The stand-in list box's row on the 1024 x 576 screen.
-    static VxPoint RowPoint(int32_t row) { return {kW / 16 + 60 + 40, kH / 12 + 60 + row * 32 + 16}; }
+    static VxPoint RowPoint(int32_t row) {
+        const VxRect f = CStandInListWindow::FrameOn(kW, kH);
+        const VxRect l = CStandInListWindow::ListIn(f);
+        return {f.x + l.x + 40, f.y + l.y + row * 32 + 16};
+    }
     // The player's force 0 with its ruler; answers the ruler.
     int32_t PlayerRuler() {
         CForce& f = *db->GetForceElement().Get(0);
