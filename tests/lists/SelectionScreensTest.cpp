@@ -11,7 +11,9 @@
 
 #include "data/records/Force.h"
 #include "data/records/Person.h"
+#include "data/records/CityTech.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/TechnologyColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
@@ -158,6 +160,24 @@ TEST_F(SelectionScreens, ARightClickAtTheSecondLevelGoesBack) {
     EXPECT_EQ(panel.runs, 2) << "back shows the force's panel again";
     EXPECT_EQ(ctx.levelRow[1], 1);
     SetListLevelCollectors(old);
+}
+
+TEST_F(SelectionScreens, TheCityTechnologyReportOpensOnItsViewWithItsRowStyle) {
+    std::vector<ListItem> rows;
+    for (uint32_t e = 0; e < 3; ++e)
+        if (const CCityTechEntity* t = db->GetCityTechEntityElement().GetCityTechEntity(e)) rows.push_back({t, 1, 0});
+    ListWindowArgs args;
+    args.code = 193;
+    args.rows = rows;
+    args.displayKind = kDisplayViewOnly;
+    CStandInListWindow window;
+    ASSERT_TRUE(window.Create(args, CStandInListWindow::FrameOn(kW, kH)));
+    ASSERT_NE(window.Model(), nullptr);
+    const ListPageTable report = CityTechReportViews();
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(window.Model()->CurrentPage(), &report[0]) << "the report's own view, found by its code";
+    EXPECT_NE(window.Model()->CurrentPage()->rowStyle, nullptr);
+    EXPECT_EQ(window.Box().Kind(), kDisplayViewOnly);
 }
 
 }  // namespace
