@@ -55,9 +55,9 @@ private:
 
 bool InRange(int32_t row, std::size_t count) { return row >= 0 && static_cast<std::size_t>(row) < count; }
 
-// Writes the accepted level back into the caller's rows; answers the index of the
-// last caller row selected, -1 when none is.
-int32_t WriteBack(std::span<ListItem> items, std::span<const ListItem> rows, bool byPosition) {
+}  // namespace
+
+int32_t WriteBackListRows(std::span<ListItem> items, std::span<const ListItem> rows, bool byPosition) {
     const std::size_t n = std::min(items.size(), rows.size());
     int32_t last = -1;
     if (byPosition) {
@@ -88,8 +88,6 @@ int32_t WriteBack(std::span<ListItem> items, std::span<const ListItem> rows, boo
     }
     return last;
 }
-
-}  // namespace
 
 ListLevelCollectors SetListLevelCollectors(ListLevelCollectors collectors) {
     return std::exchange(Collectors(), std::move(collectors));
@@ -280,7 +278,7 @@ int32_t RunListSelection(const ListSelectionArgs& in) {
             break;
         }
         if (act == 0 || act == 9) {
-            const int32_t last = WriteBack(in.items, rows, ctx.writeBackByPosition);
+            const int32_t last = WriteBackListRows(in.items, rows, ctx.writeBackByPosition);
             if (last >= 0) result = last;
             if (act == 9 && in.extraAcceptOut) *in.extraAcceptOut = 1;
             break;

@@ -54,6 +54,12 @@ struct ListSelectionArgs {
 // last view's result when none is (the list windows answer the count); -1 on cancel.
 int32_t RunListSelection(const ListSelectionArgs& args);
 
+// Writes an accepted level back into the caller's rows: by position the rows are copied
+// over as they stand; by record each caller row takes the flags of the first row with
+// its record (left as it was without one). Answers the index of the last caller row
+// selected, -1 when none is.
+int32_t WriteBackListRows(std::span<ListItem> items, std::span<const ListItem> rows, bool byPosition);
+
 // The builders of the drilled levels (the rows of a record's related list, and the
 // one-row level of a related city). Until they are installed, drilled levels are empty.
 struct ListLevelCollectors {
