@@ -14,6 +14,7 @@ constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
     {"lists-2", &MakeListsTwoPage},
     {"lists-3", &MakeOfficerListsPage},
+    {"lists-4", &MakeListSelectionPage},
     {"event-scene", &MakeEventScenePage},
     {"event-map", &MakeEventMapPage},
     {"recollection", &MakeRecollectionPage},

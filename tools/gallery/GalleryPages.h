@@ -46,6 +46,8 @@ std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator
 std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
 // The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
+// The list selection page "lists-4" (tools/gallery/SelectionPage.cpp).
+std::unique_ptr<IGalleryPage> MakeListSelectionPage(zngl::IMemoryAllocator* allocator);
 // The event scene's pages "event-scene" and "event-map" (tools/gallery/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventScenePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator);
