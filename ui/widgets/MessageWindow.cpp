@@ -644,6 +644,15 @@ int CMesWin::AskYesNoBy(int32_t personId, const char* text) {
     return yes ? 1 : 0;
 }
 
+int CMesWin::AskYesNoIn(const char* text) {
+    if (!created_) return 0;
+    const bool opened = !IsOpen();
+    if (opened) Open(kMessageWindowPriority, true);
+    const int answer = AskYesNo(text);
+    if (opened) Close();
+    return answer == 1 ? 1 : 0;
+}
+
 int CMesWin::AskTwoChoices(const char* text) {
     if (!IsOpen()) return -1;
     choiceMode_ = true;

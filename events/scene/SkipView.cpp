@@ -1,0 +1,224 @@
+#include "events/scene/SkipView.h"
+
+#include "data/GameData.h"
+#include "engine/System.h"
+#include "events/flow/EventManager.h"
+#include "events/scene/ResultText.h"
+#include "events/script/ScriptText.h"
+#include "frame/system/Log.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "rules/core/RuleRequest.h"
+#include "ui/widgets/MessageWindow.h"
+
+namespace {
+
+// Captions: the skins carry them drawn in; the balloon repeats them.
+const char kFastForwardCaption[] = "\x91\x81\x91\x97\x82\xE8";  // 早送り
+const char kSkipCaption[] = "\x83\x58\x83\x4C\x83\x62\x83\x76";  // スキップ
+// The question when the message is missing: "この場面を飛ばしますか。"
+const char kStandInQuestion[] = "\x82\xB1\x82\xCC\x8F\xEA\x96\xCA\x82\xF0\x94\xF2\x82\xCE\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x42";
+
+ScriptState& SkipScript() { return GetEventInterface().State(); }
+bool QuestionBitSet() { return (SkipScript().flags & kScriptSkipQuestion) != 0; }
+
+// Normal, hovered, pressed, pressed and hovered, disabled twice: from a run of four.
+std::array<int32_t, kButtonStates> SkipSkinLooks(int32_t first) {
+    return {first, first + 1, first + 2, first + 2, first + 3, first + 3};
+}
+
+CVexorSpriteScreen* QuestionScreen() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d ? d->CurrentScreen() : nullptr;
+}
+
+}  // namespace
+
+int GetEventSkipState() { return GetEventSkipState(GetMessageWindow()); }
+
+// ---- the skip view ------------------------------------------------------------------
+
+CEvSkipView::~CEvSkipView() {
+    if (CMesWin* w = GetMessageWindow()) w->SetPointerOverSkipView(false);
+    Release();
+}
+
+void CEvSkipView::Setup(const VxRect& rect, CView* parent, CGameData* db) {
+    db_ = db;
+    CView::Setup(&zngl::SystemAllocator(), kSkipViewId, kSkipViewPriority, rect, parent);
+    if (!holdsSet_) {
+        holdsSet_ = LoadImageSet(kSkipViewImageSet) != 0;
+        if (!holdsSet_) {
+            static bool logged = false;
+            if (!logged) {
+                logged = true;
+                GetErrLog().Writef("event skip view: image set %d is missing; the buttons show no picture\n", kSkipViewImageSet);
+            }
+        }
+    }
+    struct Part {
+        CVexorBalloonButton& button;
+        int32_t id;
+        VxRect rect;
+        int32_t skin;
+        const char* caption;
+    };
+    for (const Part& part : {Part{fastForward_, kFastForwardButtonId, kFastForwardRect, kFastForwardSkin, kFastForwardCaption},
+                             Part{skip_, kSkipButtonId, kSkipRect, kSkipSkin, kSkipCaption}}) {
+        part.button.SetAllocator(Allocator());
+        InitViewInParent(&part.button, part.id, kSkipViewPriority + 1, this, part.rect);
+        part.button.SetImages(SkipSkinLooks(part.skin));
+        part.button.SetBalloonText(part.caption);
+    }
+    // The fast-forward button's pressed look is the event's fast-forward state, which the
+    // view sets itself: a latched button shows its checked flag.
+    fastForward_.SetFlags(kViewLatched, true);
+    SyncLook();
+}
+
+void CEvSkipView::Release() {
+    for (CVexorBalloonButton* b : {&fastForward_, &skip_}) {
+        b->Release();
+        RemoveChild(b);
+    }
+    if (holdsSet_) ReleaseImageSet(kSkipViewImageSet);
+    holdsSet_ = false;
+    CView::Release();
+}
+
+bool CEvSkipView::FastForwardLooksPressed() const { return fastForward_.HasFlag(kViewChecked); }
+
+void CEvSkipView::SyncLook() {
+    const bool on = GetEventSkipState() != 0;
+    if (on == lookPressed_ && fastForward_.HasFlag(kViewChecked) == on) return;
+    lookPressed_ = on;
+    fastForward_.SetFlags(kViewChecked, on);
+    fastForward_.Refresh();
+}
+
+void CEvSkipView::SetVisible(bool on) {
+    CView::SetVisible(on);
+    // A hidden view hears no more pointer leaves: the message window takes clicks again.
+    if (!on)
+        if (CMesWin* w = GetMessageWindow()) w->SetPointerOverSkipView(false);
+    if (on) reappear_ = false;
+    SyncLook();
+}
+
+void CEvSkipView::OnFrame(uint32_t elapsedMs) {
+    SyncLook();  // a new event starts with fast-forward off
+    CView::OnFrame(elapsedMs);
+}
+
+void CEvSkipView::OnEvent(const ViewNotification& n) {
+    CMesWin* w = GetMessageWindow();
+    if (n.Is(ViewNotify::MouseEnter) || n.Is(ViewNotify::MouseLeave)) {
+        if (w) w->SetPointerOverSkipView(n.Is(ViewNotify::MouseEnter) && IsShown());
+        return;
+    }
+    if (!n.Is(ViewNotify::Click) || QuestionBitSet()) return;
+    if (n.id == kSkipButtonId && skip_.IsEnabled()) AskSkip();
+    else if (n.id == kFastForwardButtonId && fastForward_.IsEnabled()) ToggleFastForward();
+}
+
+void CEvSkipView::ToggleFastForward() {
+    CMesWin* w = GetMessageWindow();
+    if (w) {
+        if (GetEventSkipState() != 0) w->SetEventSkipState(0);
+        else if (w->SkipOption()) w->SetEventSkipState(1);
+    }
+    SyncLook();
+}
+
+std::string CEvSkipView::QuestionText() const {
+    const int32_t id = SkipScript().trigger.Kind() == 0 ? kOpeningSkipQuestionMessage : kSkipQuestionMessage;
+    std::string text = BuildTaggedMessage(db_ ? *db_ : GetGameData(), id, RuleRequest{});
+    if (text.empty()) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            GetErrLog().Writef("event skip view: message %d is missing\n", id);
+        }
+        text = kStandInQuestion;
+    }
+    return text;
+}
+
+void CEvSkipView::AskSkip() {
+    questionOpen_ = true;
+    ScriptState& s = SkipScript();
+    // No input reaches the message window while the question stands.
+    s.flags |= kScriptSkipQuestion;
+    if (CVexorSpriteScreen* screen = QuestionScreen())
+        screen->Effect(kSkipQuestionEffect).Start(kSkipQuestionDimMs, kSkipQuestionDimPriority, kSkipQuestionDimLevel, 0);
+    CMesWin* global = GetMessageWindow();
+    bool marked = false;
+    if (global && global->IsOpen()) {
+        global->SetQuestionMark(true);
+        global->Refresh();
+        marked = true;
+    }
+    const std::string text = QuestionText();
+    bool yes = false;
+    {
+        CMesWin question;
+        if (question.Create(&zngl::SystemAllocator())) {
+            question.Open(kSkipQuestionWindowPriority, true);
+            yes = question.AskYesNoIn(text.c_str()) == 1;
+            question.Close();
+        }
+        if (yes) {
+            s.flags |= kScriptAbort;
+            if (global && global->IsOpen()) {
+                // The line waiting for its click ends; the window stays shut for the scene.
+                global->SetSkippedMark(true);
+                global->Refresh();
+                if (closeMessage_) closeMessage_();
+                else global->Close();
+            }
+        }
+        question.Destroy();
+    }
+    if (CVexorSpriteScreen* screen = QuestionScreen()) screen->Effect(kSkipQuestionEffect).Stop(false, kSkipQuestionDimMs);
+    s.flags &= static_cast<uint8_t>(~kScriptSkipQuestion);
+    if (global && global->IsOpen()) {
+        global->SetRestoreMark(true);
+        global->Refresh();
+    }
+    if (marked && global) global->SetQuestionMark(false);
+    questionOpen_ = false;
+}
+
+// ---- the host window ----------------------------------------------------------------
+
+CEventSoleWindow::CEventSoleWindow(const VxRect& rect) {
+    Setup(&zngl::SystemAllocator(), 0, kEventHostPriority, rect, nullptr);
+    SetVisible(false);
+}
+
+CEventSoleWindow::~CEventSoleWindow() {
+    if (IsOpen()) Close();
+}
+
+bool CEventSoleWindow::PassesInput() const {
+    const CMesWin* w = GetMessageWindow();
+    return w && w->IsOpen() && !QuestionBitSet();
+}
+
+void CEventSoleWindow::OnMouseMove(VxPoint p) {
+    CWindow::OnMouseMove(p);
+    if (PassesInput()) GetMessageWindow()->OnMouseMove(p);
+}
+
+void CEventSoleWindow::OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) {
+    CWindow::OnGesture(p, dx, dy, flags);
+    if (PassesInput()) GetMessageWindow()->OnGesture(p, dx, dy, flags);
+}
+
+void CEventSoleWindow::OnEvent(const ViewNotification& n) {
+    if (!PassesInput()) return;
+    if (!n.Is(ViewNotify::Click) && !n.Is(ViewNotify::RightClick) && !n.Is(ViewNotify::Key)) return;
+    if (n.Is(ViewNotify::Click) && (n.id == kSkipViewId || n.id == kSkipButtonId)) return;
+    GetMessageWindow()->OnEvent(n);
+}
