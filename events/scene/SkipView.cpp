@@ -11,6 +11,7 @@
 #include "graphics/sprite/SpriteScreen.h"
 #include "rules/core/RuleRequest.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/Windows.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int GetEventSkipState() { return GetEventSkipState(GetMessageWindow()); }
 // ---- the skip view ------------------------------------------------------------------
 
 CEvSkipView::~CEvSkipView() {
+    CloseShownQuestion();
     if (CMesWin* w = GetMessageWindow()) w->SetPointerOverSkipView(false);
     Release();
 }
@@ -145,49 +147,79 @@ std::string CEvSkipView::QuestionText() const {
     return text;
 }
 
-void CEvSkipView::AskSkip() {
+std::string CEvSkipView::BeginQuestion() {
     questionOpen_ = true;
-    ScriptState& s = SkipScript();
     // No input reaches the message window while the question stands.
-    s.flags |= kScriptSkipQuestion;
+    SkipScript().flags |= kScriptSkipQuestion;
     if (CVexorSpriteScreen* screen = QuestionScreen())
         screen->Effect(kSkipQuestionEffect).Start(kSkipQuestionDimMs, kSkipQuestionDimPriority, kSkipQuestionDimLevel, 0);
     CMesWin* global = GetMessageWindow();
-    bool marked = false;
+    marked_ = false;
     if (global && global->IsOpen()) {
         global->SetQuestionMark(true);
         global->Refresh();
-        marked = true;
+        marked_ = true;
     }
-    const std::string text = QuestionText();
-    bool yes = false;
-    {
-        CMesWin question;
-        if (question.Create(&zngl::SystemAllocator())) {
-            question.Open(kSkipQuestionWindowPriority, true);
-            yes = question.AskYesNoIn(text.c_str()) == 1;
-            question.Close();
+    question_ = std::make_unique<CMesWin>();
+    if (question_->Create(&zngl::SystemAllocator())) question_->Open(kSkipQuestionWindowPriority, true);
+    return QuestionText();
+}
+
+void CEvSkipView::EndQuestion(bool yes) {
+    ScriptState& s = SkipScript();
+    CMesWin* global = GetMessageWindow();
+    if (yes) {
+        s.flags |= kScriptAbort;
+        if (global && global->IsOpen()) {
+            // The line waiting for its click ends; the window stays shut for the scene.
+            global->SetSkippedMark(true);
+            global->Refresh();
+            if (closeMessage_) closeMessage_();
+            else global->Close();
         }
-        if (yes) {
-            s.flags |= kScriptAbort;
-            if (global && global->IsOpen()) {
-                // The line waiting for its click ends; the window stays shut for the scene.
-                global->SetSkippedMark(true);
-                global->Refresh();
-                if (closeMessage_) closeMessage_();
-                else global->Close();
-            }
-        }
-        question.Destroy();
     }
+    if (question_) {
+        question_->Close();
+        question_->Destroy();
+    }
+    question_.reset();
     if (CVexorSpriteScreen* screen = QuestionScreen()) screen->Effect(kSkipQuestionEffect).Stop(false, kSkipQuestionDimMs);
     s.flags &= static_cast<uint8_t>(~kScriptSkipQuestion);
     if (global && global->IsOpen()) {
         global->SetRestoreMark(true);
         global->Refresh();
     }
-    if (marked && global) global->SetQuestionMark(false);
+    if (marked_ && global) global->SetQuestionMark(false);
+    marked_ = false;
     questionOpen_ = false;
+}
+
+void CEvSkipView::AskSkip() {
+    if (questionOpen_) return;  // one question at a time
+    const std::string text = BeginQuestion();
+    const bool yes = question_->IsCreated() && question_->AskYesNoIn(text.c_str()) == 1;
+    EndQuestion(yes);
+}
+
+bool CEvSkipView::ShowQuestion() {
+    if (questionOpen_) return false;
+    const std::string text = BeginQuestion();
+    if (!question_->IsCreated()) {
+        EndQuestion(false);
+        return false;
+    }
+    question_->Say(text.c_str(), false, 0, false);
+    const VxPoint o = question_->GetAbsolutePosition();
+    shownAnswer_ = std::make_unique<CYNWindow>();
+    shownAnswer_->Create({o.x + kQueryDefaultOffset.x, o.y + kQueryDefaultOffset.y}, question_.get());
+    return true;
+}
+
+void CEvSkipView::CloseShownQuestion() {
+    if (!shownAnswer_) return;
+    shownAnswer_->Close();
+    shownAnswer_.reset();
+    EndQuestion(false);
 }
 
 // ---- the host window ----------------------------------------------------------------

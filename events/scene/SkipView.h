@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "graphics/view/Window.h"
@@ -16,6 +17,7 @@
 
 class CMesWin;
 class CGameData;
+class CYNWindow;
 
 inline constexpr int32_t kSkipViewId = 13716;
 inline constexpr int32_t kSkipButtonId = 13717;
@@ -70,6 +72,13 @@ public:
     CVexorBalloonButton& FastForwardButton() { return fastForward_; }
     // The fast-forward button shows pressed exactly while fast-forward is on.
     bool FastForwardLooksPressed() const;
+    // The skip question as a click on the skip button asks it: runs until answered and
+    // applies the answer.
+    void AskSkip();
+    // The question shown without waiting for its answer (the gallery), and its end as a
+    // "no". False when it cannot be shown.
+    bool ShowQuestion();
+    void CloseShownQuestion();
 
     void Release() override;
     void SetVisible(bool on) override;
@@ -77,7 +86,10 @@ public:
     void OnEvent(const ViewNotification& n) override;
 
 private:
-    void AskSkip();
+    // The question's first and last steps: the bit, the darkening, the global window's
+    // marks and the question's own window; then the answer applied and all undone.
+    std::string BeginQuestion();
+    void EndQuestion(bool yes);
     void ToggleFastForward();
     void SyncLook();
     std::string QuestionText() const;
@@ -86,6 +98,9 @@ private:
     CVexorBalloonButton skip_;
     CGameData* db_ = nullptr;
     std::function<void()> closeMessage_;
+    std::unique_ptr<CMesWin> question_;
+    std::unique_ptr<CYNWindow> shownAnswer_;
+    bool marked_ = false;
     bool holdsSet_ = false;
     bool questionOpen_ = false;
     bool reappear_ = false;

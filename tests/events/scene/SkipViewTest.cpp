@@ -270,6 +270,38 @@ TEST_F(SkipView, TheHostHandsClicksRightClicksAndKeysToTheOpenLine) {
     EXPECT_EQ(display_.ModalStack().Depth(), 0);
 }
 
+TEST_F(SkipView, TheQuestionHidesTheOpenLineAndGivesItBackAndIsNotAskedTwice) {
+    Open();
+    CEvSkipView* v = scene->SkipView();
+    window.Open();
+    window.Say("line", false, 0, false);
+    ASSERT_TRUE(window.TextSprite().IsVisible());
+    CVexorSpriteScreen& front = *display_.CurrentScreen();
+    ASSERT_TRUE(v->ShowQuestion());
+    EXPECT_TRUE(v->QuestionOpen());
+    EXPECT_TRUE(window.QuestionMark());
+    EXPECT_FALSE(window.TextSprite().IsVisible());  // out of the way of the question
+    EXPECT_NE(GetEventInterface().State().flags & kScriptSkipQuestion, 0);
+    EXPECT_GT(front.Effect(kSkipQuestionEffect).NestCount(), 0);
+    EXPECT_FALSE(scene->Host()->PassesInput());
+    // A second question while one stands is refused at once: no frame runs.
+    const uint64_t frames = GetFrameCount();
+    v->AskSkip();
+    EXPECT_EQ(GetFrameCount(), frames);
+    EXPECT_FALSE(v->ShowQuestion());
+    v->CloseShownQuestion();
+    EXPECT_FALSE(v->QuestionOpen());
+    EXPECT_FALSE(window.QuestionMark());
+    EXPECT_TRUE(window.TextSprite().IsVisible());
+    EXPECT_EQ(GetEventInterface().State().flags, 0);  // "no": nothing aborted
+    EXPECT_TRUE(window.IsOpen());
+    Step(40);
+    EXPECT_EQ(front.Effect(kSkipQuestionEffect).NestCount(), 0);
+    window.Close();
+    Close();
+    EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
 TEST_F(SkipView, TheHostPassesNothingWhileTheQuestionBitIsSet) {
     Open();
     CMesWin* w = &window;
