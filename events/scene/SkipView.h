@@ -79,6 +79,8 @@ public:
     // "no". False when it cannot be shown.
     bool ShowQuestion();
     void CloseShownQuestion();
+    // The yes/no window of the shown question (null when none).
+    CYNWindow* ShownAnswer() const { return shownAnswer_.get(); }
 
     void Release() override;
     void SetVisible(bool on) override;

@@ -18,6 +18,7 @@ constexpr NamedPage kPages[] = {
     {"event-map", &MakeEventMapPage},
     {"recollection", &MakeRecollectionPage},
     {"event-result", &MakeEventResultPage},
+    {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
 };
