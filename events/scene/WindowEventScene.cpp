@@ -234,6 +234,10 @@ void CWindowEventScene::CreateSkipView() {
     skipHiddenForQuestion_ = false;
 }
 
+void CWindowEventScene::ShowSkipViewAgain() {
+    if (skip_ && skip_->Reappear()) skip_->SetVisible(true);
+}
+
 void CWindowEventScene::DestroySkipView() {
     if (!skip_) return;
     skip_->DetachSprites();
@@ -271,8 +275,6 @@ void CWindowEventScene::EndModalQuestion() {
 CMesWin* CWindowEventScene::OpenMessageWindow() {
     CMesWin* w = GetMessageWindow();
     if (!w) return nullptr;
-    // The scene's next text brings the skip view back when it is marked so.
-    if (skip_ && skip_->Reappear()) skip_->SetVisible(true);
     if (!w->IsOpen()) {
         CVexorDisplayManager* d = GetDisplayManager();
         const bool hosted = host_ && host_->IsOpen() && d && !w->Parent();
@@ -309,6 +311,7 @@ void CWindowEventScene::ShowLine(int op, int mode, int speaker, int, std::string
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return;
     const std::string t(text);
@@ -330,6 +333,7 @@ int CWindowEventScene::AskLine(int op, int speaker, std::string_view text) {
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return 0;
     const int32_t who = op == 17 || op == 103 ? speaker : (op == 18 ? kNarrator : -1);

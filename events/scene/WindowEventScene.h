@@ -76,6 +76,8 @@ public:
     // scene's first text; and its end.
     void CreateSkipView();
     void DestroySkipView();
+    // A spoken line brings the skip view back when it is marked to reappear.
+    void ShowSkipViewAgain();
     const CImageSprite& PortraitSprite(int slot) const { return portraitSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& PictureSprite(int slot) const { return pictureSprites_[static_cast<std::size_t>(slot)]; }
 

@@ -716,7 +716,8 @@ void CMesWin::OnEvent(const ViewNotification& n) {
 }
 
 void CMesWin::OnTimer(uint32_t timerId, uint32_t count) {
-    if (suspended_) return;
+    // Under the skip question nothing moves on: an advance would end the question's wait.
+    if (suspended_ || questionMark_) return;
     const uint32_t now = Now();
     if (timerId == kClickMarkerTimer) {
         for (uint32_t i = 0; i < count && i < 4; ++i) marker_.Tick();

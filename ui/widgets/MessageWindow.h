@@ -170,7 +170,7 @@ public:
     // option is set, a line waiting for a click moves on by itself after
     // kFastForwardMs. Pointer-over-skip-view: clicks then do not advance a line.
     // Question mark: the skip question stands over the window, which keeps its
-    // parts hidden and takes no click. Skipped mark: the event was skipped; a line
+    // parts hidden and takes no click, and its timers advance nothing. Skipped mark: the event was skipped; a line
     // waiting for a click ends at once. Restore mark: the question is over and the
     // parts come back. Refresh applies the marks.
     // Mode word 1: the window is shown inside another screen's modal run (the

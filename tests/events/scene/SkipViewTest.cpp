@@ -17,6 +17,7 @@
 #include "events/script/ScriptPlayer.h"
 #include "frame/Callback.h"
 #include "frame/FrameStep.h"
+#include "frame/Game.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -148,6 +149,38 @@ TEST_F(SkipView, TheSkipViewCommandShowsAndHidesItForGood) {
     scene->BeginModalQuestion();
     scene->EndModalQuestion();
     EXPECT_FALSE(v->IsShown());
+    Close();
+}
+
+// Whether the skip view showed in any frame while it is watched.
+class ShownWatch final : public CCallbackBase {
+public:
+    explicit ShownWatch(CWindowEventScene& scene) : scene_(scene) {}
+    void OnFrame(uint32_t) override { shown = shown || (scene_.SkipView() && scene_.SkipView()->IsShown()); }
+    bool shown = false;
+
+private:
+    CWindowEventScene& scene_;
+};
+
+TEST_F(SkipView, AChoiceAsTheFirstTextDoesNotBringTheViewBack) {
+    Open();
+    ShownWatch watch(*scene);
+    GetCallbackList()->Add(&watch);
+    const std::string three[] = {"which?", "first", "second"};
+    const VxPoint o = window.GetAbsolutePosition();
+    ClickIn(300, o.x + 251 + 100, o.y + 92 + 10);
+    scene->BeginModalQuestion();
+    EXPECT_EQ(scene->AskChoice(three), 0);
+    scene->EndModalQuestion();
+    ClickIn(300, 100, 100);
+    scene->ShowChoiceText("a choice of one");  // not a line either
+    GetCallbackList()->Remove(&watch);
+    EXPECT_FALSE(watch.shown);
+    EXPECT_FALSE(scene->SkipView()->IsShown());
+    EXPECT_TRUE(scene->SkipView()->Reappear());
+    scene->ShowLine(19, 1, -1, -1, "", "the first line");
+    EXPECT_TRUE(scene->SkipView()->IsShown());
     Close();
 }
 
@@ -429,6 +462,24 @@ TEST_F(SkipFlow, NoGoesOnWithTheLineAndEscapeAnswersNo) {
         ExpectUnwound();
         GetEventInterface().UnloadEvents();
     }
+}
+
+// With the automatic advance on, the line under the question does not move on (and so
+// cannot answer the question) until the question is answered.
+TEST_F(SkipFlow, TheAutomaticAdvanceWaitsWhileTheQuestionStands) {
+    SetSystemOption(SysOption::MessageSpeed, 2);  // 3 s a line
+    auto world = FreshWorld();
+    Load(*world, 3, false);
+    const VxPoint sk = SkipAt();
+    ClickIn(300, sk.x, sk.y);
+    KeyIn(4000, 'N');
+    MoveIn(4100, 100, 100);
+    const uint32_t start = Now();
+    EXPECT_EQ(PlayOnScreen(*world), 1);
+    SetSystemOption(SysOption::MessageSpeed, 0);
+    EXPECT_GE(Now() - start, 4000u + 3 * 3000u);
+    for (int c : {0, 1, 2, 3, 7}) EXPECT_EQ(GetEventCounter(*world, c), 1) << c;
+    ExpectUnwound();
 }
 
 TEST_F(SkipFlow, TheOpeningAsksItsOwnQuestionAndClicksDuringItsFadeAreIgnored) {
