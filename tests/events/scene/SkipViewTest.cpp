@@ -357,7 +357,8 @@ namespace {
 
 // Whole events on screen: three lines (each followed by a counter step) and an effect
 // block that bumps a counter of its own; the skip question is asked during the first line.
-class SkipFlow : public SkipView {
+template <int W, int H>
+class SkipFlowAt : public SkipFixture<W, H> {
 protected:
     static ScriptBlock Bump(int counter) {
         ScriptBlock b;
@@ -413,35 +414,42 @@ protected:
         return played;
     }
     void ExpectUnwound() {
-        EXPECT_EQ(display_.ModalView(), nullptr);
-        EXPECT_EQ(display_.ModalStack().Depth(), 0);
-        EXPECT_EQ(display_.TopView(), &root);
-        EXPECT_FALSE(window.IsOpen());
-        EXPECT_FALSE(window.EventPlaying());
+        EXPECT_EQ(this->display_.ModalView(), nullptr);
+        EXPECT_EQ(this->display_.ModalStack().Depth(), 0);
+        EXPECT_EQ(this->display_.TopView(), &this->root);
+        EXPECT_FALSE(this->window.IsOpen());
+        EXPECT_FALSE(this->window.EventPlaying());
         EXPECT_EQ(GetEventInterface().State().flags & kScriptSkipQuestion, 0);
         EXPECT_EQ(Front().Effect(kSkipQuestionEffect).NestCount(), 0);
     }
-    CVexorSpriteScreen& Front() { return *display_.CurrentScreen(); }
-    ~SkipFlow() override { GetEventInterface().UnloadEvents(); }
+    CVexorSpriteScreen& Front() { return *this->display_.CurrentScreen(); }
+    // Yes during the first line: the scene stops there, its effect block runs, the next
+    // event plays in full.
+    void CheckYesEndsTheScene() {
+        auto world = FreshWorld();
+        Load(*world, 3, false);
+        const VxPoint sk = this->SkipAt();
+        this->ClickIn(300, sk.x, sk.y);
+        this->KeyIn(900, 'Y');
+        this->ClickIn(1800, 100, 100);  // the second event's line
+        EXPECT_EQ(PlayOnScreen(*world), 1);
+        EXPECT_EQ(GetEventCounter(*world, 0), 0);  // the scene stopped in its first line
+        EXPECT_EQ(GetEventCounter(*world, 1), 0);
+        EXPECT_EQ(GetEventCounter(*world, 3), 1);  // the effect block ran
+        EXPECT_EQ(GetEventFlag(*world, 21), 1);    // and the event counts as played
+        EXPECT_EQ(GetEventCounter(*world, 7), 1);  // the next event plays in full
+        EXPECT_FALSE(this->window.SkippedMark());
+        ExpectUnwound();
+    }
+    ~SkipFlowAt() override { GetEventInterface().UnloadEvents(); }
     CWorldFolders folders;
 };
 
-TEST_F(SkipFlow, YesEndsTheSceneAndTheEffectBlockStillRuns) {
-    auto world = FreshWorld();
-    Load(*world, 3, false);
-    const VxPoint sk = SkipAt();
-    ClickIn(300, sk.x, sk.y);
-    KeyIn(900, 'Y');
-    ClickIn(1800, 100, 100);  // the second event's line
-    EXPECT_EQ(PlayOnScreen(*world), 1);
-    EXPECT_EQ(GetEventCounter(*world, 0), 0);  // the scene stopped in its first line
-    EXPECT_EQ(GetEventCounter(*world, 1), 0);
-    EXPECT_EQ(GetEventCounter(*world, 3), 1);  // the effect block ran
-    EXPECT_EQ(GetEventFlag(*world, 21), 1);    // and the event counts as played
-    EXPECT_EQ(GetEventCounter(*world, 7), 1);  // the next event plays in full
-    EXPECT_FALSE(window.SkippedMark());
-    ExpectUnwound();
-}
+using SkipFlow = SkipFlowAt<1024, 576>;
+using LargeSkipFlow = SkipFlowAt<1920, 1200>;
+
+TEST_F(SkipFlow, YesEndsTheSceneAndTheEffectBlockStillRuns) { CheckYesEndsTheScene(); }
+TEST_F(LargeSkipFlow, YesEndsTheSceneAndTheEffectBlockStillRuns) { CheckYesEndsTheScene(); }
 
 TEST_F(SkipFlow, NoGoesOnWithTheLineAndEscapeAnswersNo) {
     for (const uint32_t answer : {static_cast<uint32_t>('N'), static_cast<uint32_t>(platform::vk::Escape)}) {
