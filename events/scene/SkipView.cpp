@@ -104,8 +104,17 @@ void CEvSkipView::SetVisible(bool on) {
     // A hidden view hears no more pointer leaves: the message window takes clicks again.
     if (!on)
         if (CMesWin* w = GetMessageWindow()) w->SetPointerOverSkipView(false);
-    if (on) reappear_ = false;
+    if (on) {
+        reappear_ = false;
+        TakePointer();
+    }
     SyncLook();
+}
+
+void CEvSkipView::TakePointer() {
+    const CVexorDisplayManager* d = GetDisplayManager();
+    CMesWin* w = GetMessageWindow();
+    if (d && w && IsShown() && RectHoldsPixel(GetAbsoluteRect(), d->cursor)) w->SetPointerOverSkipView(true);
 }
 
 void CEvSkipView::OnFrame(uint32_t elapsedMs) {

@@ -79,6 +79,8 @@ public:
     // "no". False when it cannot be shown.
     bool ShowQuestion();
     void CloseShownQuestion();
+    // A view shown under a pointer that has not moved since: the pointer stands over it.
+    void TakePointer();
     // The yes/no window of the shown question (null when none).
     CYNWindow* ShownAnswer() const { return shownAnswer_.get(); }
 

@@ -264,9 +264,12 @@ TEST_F(SkipView, ThePointerOverTheViewKeepsClicksFromTheLine) {
     // Hiding the view under the pointer gives the clicks back to the line.
     MoveIn(0, ff.x, ff.y);
     Step(2);
-    const int32_t hide[] = {0};
+    const int32_t hide[] = {0}, show[] = {1};
     scene->SceneCommand(54, hide);
     EXPECT_FALSE(window.PointerOverSkipView());
+    // Shown again under the pointer that has not moved: it stands over the view.
+    scene->SceneCommand(54, show);
+    EXPECT_TRUE(window.PointerOverSkipView());
     Close();
 }
 
