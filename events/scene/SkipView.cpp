@@ -59,19 +59,19 @@ void CEvSkipView::Setup(const VxRect& rect, CView* parent, CGameData* db) {
             }
         }
     }
-    struct Part {
+    struct ButtonDesc {
         CVexorBalloonButton& button;
         int32_t id;
         VxRect rect;
         int32_t skin;
         const char* caption;
     };
-    for (const Part& part : {Part{fastForward_, kFastForwardButtonId, kFastForwardRect, kFastForwardSkin, kFastForwardCaption},
-                             Part{skip_, kSkipButtonId, kSkipRect, kSkipSkin, kSkipCaption}}) {
-        part.button.SetAllocator(Allocator());
-        InitViewInParent(&part.button, part.id, kSkipViewPriority + 1, this, part.rect);
-        part.button.SetImages(SkipSkinLooks(part.skin));
-        part.button.SetBalloonText(part.caption);
+    for (const ButtonDesc& b : {ButtonDesc{fastForward_, kFastForwardButtonId, kFastForwardRect, kFastForwardSkin, kFastForwardCaption},
+                                   ButtonDesc{skip_, kSkipButtonId, kSkipRect, kSkipSkin, kSkipCaption}}) {
+        b.button.SetAllocator(Allocator());
+        InitViewInParent(&b.button, b.id, kSkipViewPriority + 1, this, b.rect);
+        b.button.SetImages(SkipSkinLooks(b.skin));
+        b.button.SetBalloonText(b.caption);
     }
     // The fast-forward button's pressed look is the event's fast-forward state, which the
     // view sets itself: a latched button shows its checked flag.
