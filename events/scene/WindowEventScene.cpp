@@ -103,6 +103,7 @@ private:
 CWindowEventScene::CWindowEventScene(CGameData* db) : db_(db) {}
 
 CWindowEventScene::~CWindowEventScene() {
+    CloseHost();
     DestroyLayers();
     if (sceneOpen_) EndScene(true);
 }
@@ -209,6 +210,57 @@ void CWindowEventScene::ShowResults(std::string_view title, std::span<const std:
     window.Run();
 }
 
+// ---- the host window and the skip view ------------------------------------------------
+
+void CWindowEventScene::OpenHost() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d || host_) return;
+    host_ = std::make_unique<CEventSoleWindow>(VxRect{0, 0, d->Width(), d->Height()});
+    previousTop_ = d->TopView();
+    d->SetTopView(host_.get());
+    host_->Open();
+    CreateSkipView();
+}
+
+void CWindowEventScene::CloseHost() {
+    if (!host_) return;
+    CloseMessageWindow();
+    DestroySkipView();
+    if (host_->IsOpen()) host_->Close();
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        if (d->TopView() == host_.get()) d->SetTopView(previousTop_);
+    }
+    previousTop_ = nullptr;
+    host_.reset();
+    // A skipped scene's mark ends with the scene: the effect block's lines wait again.
+    if (CMesWin* w = GetMessageWindow()) w->SetSkippedMark(false);
+}
+
+void CWindowEventScene::CreateSkipView() {
+    DestroySkipView();
+    const int32_t w = DisplayWidth(), h = DisplayHeight();
+    skip_ = std::make_unique<CEvSkipView>();
+    skip_->Setup({w - kSkipViewRightGap, h - kSkipViewBottomGap, kSkipViewWidth, kSkipViewHeight}, host_.get(), db_);
+    skip_->SetCloseMessageWindow([this] { CloseMessageWindow(); });
+    skip_->AttachSprites();
+    skip_->SetVisible(false);
+    // It comes with the scene's first text, unless the script says otherwise first.
+    skip_->SetReappear(true);
+    skipHiddenForQuestion_ = false;
+}
+
+void CWindowEventScene::ShowSkipViewAgain() {
+    if (skip_ && skip_->Reappear()) skip_->SetVisible(true);
+}
+
+void CWindowEventScene::DestroySkipView() {
+    if (!skip_) return;
+    skip_->DetachSprites();
+    skip_->Release();
+    skip_.reset();
+    skipHiddenForQuestion_ = false;
+}
+
 void CWindowEventScene::BeginEvent() {
     if (CMesWin* w = GetMessageWindow()) {
         w->SetEventSkipState(0);
@@ -219,10 +271,17 @@ void CWindowEventScene::BeginEvent() {
 void CWindowEventScene::BeginModalQuestion() {
     if (modalDepth_++ > 0) return;
     if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(false);
+    // Fast-forward cannot pass a question: the skip view is away while it stands.
+    if (skip_ && skip_->IsShown()) {
+        skip_->SetVisible(false);
+        skipHiddenForQuestion_ = true;
+    }
 }
 
 void CWindowEventScene::EndModalQuestion() {
     if (modalDepth_ == 0 || --modalDepth_ > 0) return;
+    if (skip_ && skipHiddenForQuestion_) skip_->SetVisible(true);
+    skipHiddenForQuestion_ = false;
     if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(true);
 }
 
@@ -232,7 +291,20 @@ CMesWin* CWindowEventScene::OpenMessageWindow() {
     CMesWin* w = GetMessageWindow();
     if (!w) return nullptr;
     if (!w->IsOpen()) {
+        CVexorDisplayManager* d = GetDisplayManager();
+        const bool hosted = host_ && host_->IsOpen() && d && !w->Parent();
+        if (hosted) {
+            // Under the host, which stays the modal view and hands the window its input;
+            // the window's own notifications stop at it.
+            host_->AddChild(w);
+            w->SetFlags(kViewPassUp, false);
+        }
         w->Open();
+        if (hosted) {
+            d->RemoveModalView(w);
+            if (d->ModalView() != host_.get()) d->SetModalView(host_.get());
+        }
+        messageHosted_ = hosted;
         messageOpenedHere_ = true;
     }
     return w;
@@ -241,6 +313,11 @@ CMesWin* CWindowEventScene::OpenMessageWindow() {
 void CWindowEventScene::CloseMessageWindow() {
     CMesWin* w = GetMessageWindow();
     if (w && w->IsOpen() && messageOpenedHere_) w->Close();
+    if (w && messageHosted_) {
+        if (host_ && w->Parent() == host_.get()) host_->RemoveChild(w);
+        w->SetFlags(kViewPassUp, true);
+    }
+    messageHosted_ = false;
     messageOpenedHere_ = false;
 }
 
@@ -249,6 +326,7 @@ void CWindowEventScene::ShowLine(int op, int mode, int speaker, int, std::string
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return;
     const std::string t(text);
@@ -270,6 +348,7 @@ int CWindowEventScene::AskLine(int op, int speaker, std::string_view text) {
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return 0;
     const int32_t who = op == 17 || op == 103 ? speaker : (op == 18 ? kNarrator : -1);
@@ -323,6 +402,13 @@ void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
     auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
     if (op == 37) {
         CloseMessageWindow();
+        return;
+    }
+    if (op == 54) {
+        if (skip_) {
+            skip_->SetReappear(false);
+            skip_->SetVisible(arg(0) != 0);
+        }
         return;
     }
     if (!layers_) return;

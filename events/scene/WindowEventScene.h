@@ -14,6 +14,7 @@
 #include "events/scene/EventMapState.h"
 #include "events/scene/EventMapView.h"
 #include "events/scene/SceneLayers.h"
+#include "events/scene/SkipView.h"
 #include "events/script/EventScene.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
@@ -49,6 +50,10 @@ public:
     void StartScreenEffect(int effect, int durationMs, int level) override;
     void StopScreenEffect(int effect, int fadeBackMs) override;
     void ShowResults(std::string_view title, std::span<const std::string> lines) override;
+    // The host window of a scene script over the whole display, made the top view and
+    // opened, with the skip view; closing puts the previous top view back.
+    void OpenHost() override;
+    void CloseHost() override;
     void BeginEvent() override;
     void BeginModalQuestion() override;
     void EndModalQuestion() override;
@@ -68,6 +73,14 @@ public:
     void StepLayers(uint32_t elapsedMs);
     // A picture in a slot with its own fade time (the recollection's pictures).
     void ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs);
+    CEventSoleWindow* Host() const { return host_.get(); }
+    CEvSkipView* SkipView() const { return skip_.get(); }
+    // The skip view under the host window at the display's lower right, hidden until the
+    // scene's first text; and its end.
+    void CreateSkipView();
+    void DestroySkipView();
+    // A spoken line brings the skip view back when it is marked to reappear.
+    void ShowSkipViewAgain();
     const CImageSprite& PortraitSprite(int slot) const { return portraitSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& PictureSprite(int slot) const { return pictureSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& AnimationSprite(int slot) const { return animationSprites_[static_cast<std::size_t>(slot)]; }
@@ -112,6 +125,11 @@ private:
     std::array<CImageSprite, kMapAnimationSlots> animationSprites_;
     std::array<int32_t, kMapAnimationSlots> animationImage_{-1, -1, -1, -1, -1};
     bool animationSetHeld_ = false;
+    std::unique_ptr<CEventSoleWindow> host_;
+    std::unique_ptr<CEvSkipView> skip_;
+    CView* previousTop_ = nullptr;
+    bool messageHosted_ = false;
+    bool skipHiddenForQuestion_ = false;
     bool sceneOpen_ = false;
     bool savedNoFrameStep_ = false;
     bool messageOpenedHere_ = false;

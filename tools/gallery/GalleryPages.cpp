@@ -19,6 +19,7 @@ constexpr NamedPage kPages[] = {
     {"event-map", &MakeEventMapPage},
     {"recollection", &MakeRecollectionPage},
     {"event-result", &MakeEventResultPage},
+    {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
 };

@@ -55,6 +55,8 @@ std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator
 std::unique_ptr<IGalleryPage> MakeRecollectionPage(zngl::IMemoryAllocator* allocator);
 // The result window's page "event-result" (tools/gallery/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventResultPage(zngl::IMemoryAllocator* allocator);
+// The skip question's page "event-skip" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocator);
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);

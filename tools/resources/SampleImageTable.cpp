@@ -79,6 +79,7 @@ constexpr SampleImageRow kRows[] = {
     // Loading view, text entry, scroll bars, sliced frames.
     {89, 1329, 1320, 1324, "AddLoadingPictures", "loading view mark, glow, sweep, shade and emblem"},
     {222, 1330, 3732, 3740, kSets, "text entry frame, nine parts"},
+    {218, 1466, 3750, 3757, "AddSkipViewPictures", "event skip view skins: fast-forward 3750-3753 and skip 3754-3757 (four looks each, 64 x 36)"},
     {60, 1316, 678, 680, kSets, "vertical scroll track"},
     {61, 1317, 681, 683, kSets, "vertical scroll thumb"},
     {62, 1318, 684, 686, kSets, "horizontal scroll track"},
