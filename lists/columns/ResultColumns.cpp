@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t kSlotsPerCity = 12;
+// The city's count of used facility slots: five bits, read as they stand (up to 31).
+constexpr FieldSpec kUsedSlotBits = Bits(13, 4, 8).RawBits().Name("usedFacilitySlots");
 
 std::array<DistrictResultTotals, kResultTotalsCapacity> g_totals{};
 int32_t g_totalsCount = 0;
@@ -167,7 +169,7 @@ int32_t BuildDistrictResultTotals(CGameData& db, int32_t districtId) {
         t.city = city->GetId();
         // The used-slot field has five bits; a city has only 12 slots, and a larger
         // count would read the next cities' results.
-        const int32_t used = std::clamp(city->Get(CityField::facilitySlotCount), 0, kSlotsPerCity);
+        const int32_t used = std::clamp(city->Get(kUsedSlotBits), 0, kSlotsPerCity);
         for (int32_t s = 0; s < used; ++s) {
             const int32_t id = t.city * kSlotsPerCity + s;
             const CResult* r = db.GetResultElement().GetResult(static_cast<uint32_t>(id));
