@@ -29,10 +29,19 @@ int32_t g_totalsCount = 0;
 
 bool IsDistrictResultTotalsRow(const void* row) {
     const auto* p = static_cast<const DistrictResultTotals*>(row);
-    for (int32_t i = 0; i < g_totalsCount; ++i)
-        if (p == &g_totals[static_cast<std::size_t>(i)]) return true;
+    for (const DistrictResultTotals& t : g_totals)
+        if (p == &t) return true;
     return false;
 }
+
+namespace {
+// The record of a totals row while the last build wrote it; null for a row past it.
+const DistrictResultTotals* CurrentTotals(const void* row) {
+    for (int32_t i = 0; i < g_totalsCount; ++i)
+        if (row == &g_totals[static_cast<std::size_t>(i)]) return &g_totals[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+}  // namespace
 
 namespace columns {
 // A row of the set is either a result record or a record of the totals table; the
@@ -47,7 +56,7 @@ struct RowRecord<CResult> {
 template <>
 struct RowRecord<DistrictResultTotals> {
     static const DistrictResultTotals* From(const void* row) {
-        return IsDistrictResultTotalsRow(row) ? static_cast<const DistrictResultTotals*>(row) : nullptr;
+        return CurrentTotals(row);
     }
 };
 }  // namespace columns

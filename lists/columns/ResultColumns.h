@@ -39,5 +39,6 @@ ListPageTable ResultViews();
 int32_t BuildDistrictResultTotals(CGameData& db, int32_t district);
 // The table's records as the last build left them.
 std::span<const DistrictResultTotals> DistrictResultTotalsTable();
-// Whether a row points at a record of the shared totals table (its valid part).
+// Whether a row points into the shared totals table (so it is no result record). A row
+// past the records the last build wrote shows as a missing row.
 bool IsDistrictResultTotalsRow(const void* row);

@@ -336,6 +336,11 @@ TEST_F(ResultTotals, ADistrictWithoutCitiesAndAMissingDistrict) {
     ASSERT_EQ(empty.GetCityCount(), 0);
     EXPECT_EQ(BuildDistrictResultTotals(*db, empty.GetId()), 0);
     EXPECT_TRUE(DistrictResultTotalsTable().empty());
+    // A row kept from the earlier build is no result record, and now a missing row.
+    const DistrictResultTotals* stale = &DistrictResultTotalsTable().data()[0];
+    EXPECT_TRUE(IsRowOfSet(*FindListByCode(82), stale));
+    EXPECT_EQ(CellOf(GetResultColumn(5), stale), (Cell{"", -1}));
+    EXPECT_EQ(CellOf(GetResultColumn(0), stale), (Cell{"", -1}));
     EXPECT_EQ(BuildDistrictResultTotals(*db, 39), 0) << "a district not in use";
     EXPECT_EQ(BuildDistrictResultTotals(*db, -1), 0);
     EXPECT_EQ(BuildDistrictResultTotals(*db, 40), 0);
