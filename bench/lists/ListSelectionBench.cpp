@@ -1,4 +1,4 @@
-// The list selection's pieces on the 1300-officer command world against an opaque copy of
+// The list selection's steps on the 1300-officer command world against an opaque copy of
 // a 1920 x 1200 surface, each case timed interleaved with the copy in the same run
 // (bench/lists/Interleaved.h):
 //   BM_CourtRankSorts       the court-rank list of the largest force sorted by column 3
