@@ -43,7 +43,6 @@
 #include "startup/SystemDataFile.h"
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
-#include "strategy/ColumnTextSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/screen/MonthScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
@@ -85,10 +84,8 @@ std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // it, it lives from the widgets' start-up to the end.
 BalloonHolder g_balloon;
 CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's game data
-// The list column texts the cards read: the registered column sets, and for the lists
-// without a set yet the interim source over the game's records.
-CGameColumnTexts g_interimColumnTexts;
-CListColumnTexts g_columnTexts{&g_interimColumnTexts};
+// The list column texts the cards read: the registered column sets.
+CListColumnTexts g_columnTexts;
 // Every choice from a list runs the list selection on screen in a windowed program.
 std::unique_ptr<CListSelectionService> g_listSelection;
 // The effect animations of the data folder (the table resource of every screen's kinds).

@@ -19,6 +19,7 @@ ColumnPageModel::ColumnPageModel(const ListRegistryEntry& set, ListPageTable pag
 
 void ColumnPageModel::SetRows(std::span<ListItem> rows) {
     rows_ = rows;
+    if (set_->beginPass) set_->beginPass();
     foreignRows_ = 0;
     for (const ListItem& item : rows_)
         if (!IsRowOfSet(*set_, item.record)) ++foreignRows_;
@@ -29,6 +30,7 @@ void ColumnPageModel::SetRows(std::span<ListItem> rows) {
 
 void ColumnPageModel::SetPage(int32_t page) {
     if (page >= 0 && page < PageCount()) page_ = page;
+    if (set_->beginPass) set_->beginPass();
 }
 
 const ListPage* ColumnPageModel::PageAt(int32_t page) const {
@@ -65,6 +67,7 @@ int32_t ColumnPageModel::CellKey(int32_t row, int32_t column) const {
 }
 
 bool ColumnPageModel::SortRows(int32_t column, bool ascending) {
+    if (set_->beginPass) set_->beginPass();
     if (column == ColumnCount() && CurrentPage()) {
         SortListByCallback(rows_, 0, &SelectionColumn, ascending);
         return true;

@@ -12,6 +12,7 @@ constexpr int32_t kCityList = 28;
 constexpr int32_t kForceList = 43;
 constexpr int32_t kTroopTypeList = 52;
 constexpr int32_t kOfficerList = 78;
+constexpr int32_t kTacticList = 92;
 
 // Where a set has two columns of one caption, the one the cards read: the city cards'
 // "実行期間" is the march from the reference city (column 48), not the transport.
@@ -35,8 +36,9 @@ const ListRegistryEntry* CListColumnTexts::SetOf(ColumnList list) {
         case ColumnList::Force: return FindListByCode(kForceList);
         case ColumnList::TroopType: return FindListByCode(kTroopTypeList);
         case ColumnList::Officer: return FindListByCode(kOfficerList);
-        default: return nullptr;
+        case ColumnList::Tactic: return FindListByCode(kTacticList);
     }
+    return nullptr;
 }
 
 int32_t CListColumnTexts::ColumnOfCaption(ColumnList list, std::string_view caption) {
@@ -52,9 +54,8 @@ int32_t CListColumnTexts::ColumnOfCaption(ColumnList list, std::string_view capt
 std::string CListColumnTexts::ColumnText(ColumnList list, std::string_view caption, const void* record,
                                          const void* context) {
     const ListRegistryEntry* set = SetOf(list);
-    if (!set) return fallback_ ? fallback_->ColumnText(list, caption, record, context) : std::string();
     const int32_t column = ColumnOfCaption(list, caption);
-    if (column < 0 || !record) return {};
+    if (!set || column < 0 || !record) return {};
     ListReferences words = GetListReferences();
     if (list == ColumnList::City) {
         const auto* reference = static_cast<const CCity*>(context);

@@ -2,7 +2,7 @@
 // its list and a column's caption give the cell's text as the list would show it, from
 // the registered column set of the list. The list's context becomes the set's reference
 // while the text is made (the city list's: the reference city of the execution periods).
-// A list without a registered set is asked of the fallback source the program hands in.
+// Every list a card reads (officers, cities, forces, troop types, tactics) has its set.
 #pragma once
 
 #include <string>
@@ -14,17 +14,12 @@ struct ListRegistryEntry;
 
 class CListColumnTexts : public IColumnTextSource {
 public:
-    explicit CListColumnTexts(IColumnTextSource* fallback = nullptr) : fallback_(fallback) {}
     std::string ColumnText(ColumnList list, std::string_view caption, const void* record,
                            const void* context) override;
-    void SetFallback(IColumnTextSource* fallback) { fallback_ = fallback; }
 
-    // The registered set of a list, null when it has none yet.
+    // The registered set of a list.
     static const ListRegistryEntry* SetOf(ColumnList list);
     // The column of the set a caption names (the card's column where two share the
     // caption); -1 when none does.
     static int32_t ColumnOfCaption(ColumnList list, std::string_view caption);
-
-private:
-    IColumnTextSource* fallback_;
 };

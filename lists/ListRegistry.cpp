@@ -15,6 +15,10 @@
 #include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
+#include "lists/columns/MilitaryColumns.h"
+#include "lists/columns/PetitionColumns.h"
+#include "lists/columns/RankColumns.h"
+#include "lists/columns/ResultColumns.h"
 
 namespace {
 
@@ -35,6 +39,12 @@ constexpr int32_t kTroopTypeList = 52;
 constexpr int32_t kUserCardList = 76;
 // The online records list is the battle history.
 constexpr int32_t kHistoryList = 74;
+constexpr int32_t kRankList = 81;
+constexpr int32_t kResultList = 82;
+constexpr int32_t kSkillList = 91;
+constexpr int32_t kTacticList = 92;
+constexpr int32_t kTechniqueList = 98;
+constexpr int32_t kPetitionList = 107;
 
 struct Registry {
     std::array<ListPageTable, 4> cityViews{CityViewsA(), CityViewsB(), CityViewsC(), CityViewsD()};
@@ -61,7 +71,15 @@ struct Registry {
         for (int32_t i = 0; i < kOfficerTabSetCount; ++i) v[static_cast<std::size_t>(i)] = OfficerTabSet(i + 1);
         return v;
     }();
-    std::array<ListRegistryEntry, 20> entries{{
+    std::array<ListPageTable, 1> petitionViews{PetitionViews()};
+    // The own-force table first: the court-rank command and a force's drilled ranks.
+    std::array<ListPageTable, 2> rankViews{RankOwnForceViews(), RankAllForcesViews()};
+    std::array<ListPageTable, 1> resultViews{ResultViews()};
+    std::array<ListPageTable, 1> skillViews{SkillViews()};
+    std::array<ListPageTable, 2> tacticViews{TacticViews(), TacticEditorViews()};
+    std::array<ListPageTable, 4> techniqueViews{TechniqueViewsLevel(), TechniqueViewsImpression(),
+                                                TechniqueViewsProspect(), TechniqueViewsRelated()};
+    std::array<ListRegistryEntry, 26> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -100,6 +118,18 @@ struct Registry {
          officerViews, OfficerTabSet(1), 'P'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
+        {ColumnSetId::Petitions, kPetitionList, ListRowKind::Petition, PetitionColumns(), &GetPetitionColumn,
+         petitionViews, PetitionViews(), 0},
+        {ColumnSetId::Ranks, kRankList, ListRowKind::Rank, RankColumns(), &GetRankColumn, rankViews,
+         RankOwnForceViews(), 'R', &BeginRankListPass},
+        {ColumnSetId::Results, kResultList, ListRowKind::Result, ResultColumns(), &GetResultColumn, resultViews,
+         ResultViews(), 0},
+        {ColumnSetId::Skills, kSkillList, ListRowKind::Skill, SkillColumns(), &GetSkillColumn, skillViews, SkillViews(),
+         'X'},
+        {ColumnSetId::Tactics, kTacticList, ListRowKind::Tactics, TacticColumns(), &GetTacticColumn, tacticViews,
+         TacticViews(), 'L'},
+        {ColumnSetId::Techniques, kTechniqueList, ListRowKind::Technology, TechniqueColumns(), &GetTechniqueColumn,
+         techniqueViews, TechniqueViewsLevel(), 'T'},
     }};
 };
 
@@ -154,6 +184,13 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::NetUserCard: return kind() == RecordKind::NetUserCard;
         case ListRowKind::NetHistory: return kind() == RecordKind::NetHistory;
         case ListRowKind::Person: return kind() == RecordKind::Person;
+        case ListRowKind::Petition: return kind() == RecordKind::Petition;
+        case ListRowKind::Rank: return kind() == RecordKind::Rank;
+        // The results set's rows are result records or the shared per-city totals.
+        case ListRowKind::Result: return IsDistrictResultTotalsRow(record) || kind() == RecordKind::Result;
+        case ListRowKind::Skill: return kind() == RecordKind::Skill;
+        case ListRowKind::Tactics: return kind() == RecordKind::Tactics;
+        case ListRowKind::Technology: return kind() == RecordKind::Technology;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

@@ -13,12 +13,14 @@
 
 enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku, Items, Facilities,
                                    FacilityKinds, KingdomTitles, ForeignTribes, ForeignCorps,
-                                   ForeignArmies, ForceArmies, TroopTypes, UserCards, History, Officers };
+                                   ForeignArmies, ForceArmies, TroopTypes, UserCards, History, Officers,
+                                   Petitions, Ranks, Results, Skills, Tactics, Techniques };
 
 // What a set's rows point at.
 enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku, Item, House,
                                    HouseDesign, Kingdom, ForeignerForce, ForeignerDistrict,
-                                   ForeignerGunzei, Gunzei, Heika, NetUserCard, NetHistory, Person };
+                                   ForeignerGunzei, Gunzei, Heika, NetUserCard, NetHistory, Person,
+                                   Petition, Rank, Result, Skill, Tactics, Technology };
 
 struct ListRegistryEntry {
     ColumnSetId set;
@@ -29,6 +31,9 @@ struct ListRegistryEntry {
     std::span<const ListPageTable> views;  // view tables; table 0 is the default
     ListPageTable drilledPages;            // the pages of a list reached by drilling down
     char messageLetter;                    // the message tag letter, 0 for none
+    // Called before a pass over the set's rows (a sort, a page shown, a message's column
+    // tag) for the sets whose columns share a table built per pass; null for the others.
+    void (*beginPass)() = nullptr;
 
     int32_t ColumnCount() const { return columns.empty() ? 0 : static_cast<int32_t>(columns.size()) - 1; }
     ListPageTable DefaultPages() const { return views.empty() ? ListPageTable{} : views.front(); }

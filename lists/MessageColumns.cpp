@@ -14,6 +14,7 @@ bool CListMessageColumns::GetColumnText(const IMessageTagObject& object, int col
     key = -1;
     const ColumnDescriptor* d = column >= 0 && column < set_->ColumnCount() ? set_->column(column) : nullptr;
     if (!d) return true;
+    if (set_->beginPass) set_->beginPass();
     // Only database records name columns; another kind of object reads as a missing row.
     const auto* record = dynamic_cast<const CObject*>(&object);
     const void* row = record && IsRowOfSet(*set_, record) ? static_cast<const void*>(record) : nullptr;

@@ -10,6 +10,11 @@
 //                          header click; goal <= 0.5 copy
 //   BM_SelectionSortAccept the whole selection around it: the opening, the header sort
 //                          in the window and the accept (reported, no goal)
+//   BM_CourtRankSorts      the court-rank list sorted by column 3 ("武将") and by column 9
+//                          ("勢力"), each with the holder table its pass builds; goal <= 0.5
+//                          copy each
+//   BM_LargestForceDrills  the collectors of the largest force: its officers, treasures,
+//                          cities and court ranks; goal <= 1 copy together
 // The list window stands in for the list box: it builds the page model and plain drawer
 // of the stand-in window and draws its visible lines, without a display.
 #include <benchmark/benchmark.h>
@@ -27,19 +32,22 @@
 #include "lists/ColumnPageModel.h"
 #include "lists/ListReferences.h"
 #include "lists/ListRegistry.h"
+#include "lists/columns/RankColumns.h"
+#include "lists/selection/Collectors.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/sorting/ObjectSort.h"
 #include "tools/world/World.h"
 
 namespace {
 
 constexpr int32_t kW = 1920;
 constexpr int32_t kVisibleLines = 14, kLineHeight = 32;
-constexpr int32_t kForceList = 43, kOfficerList = 78;
+constexpr int32_t kForceList = 43, kOfficerList = 78, kItemList = 61, kCityList = 28, kRankList = 81;
 
 struct BenchWorld : SampleMount {
     CGameData db;
@@ -103,10 +111,7 @@ public:
         RegisterListWindow(kOfficerList, w);
         RegisterListWindow(kForceList, w);
     }
-    ~ViewsScope() {
-        ClearListViews();
-        SetListLevelCollectors({});
-    }
+    ~ViewsScope() { ClearListViews(); }
 };
 
 int32_t Ask(int32_t action, int32_t result) {
@@ -148,15 +153,7 @@ void BM_SelectionDrill(benchmark::State& state) {
     DrillPanel panel;
     ViewsScope views(&window);
     RegisterDetailsRunner(kForceList, &panel);
-    std::vector<int32_t> ids(1500);
-    SetListLevelCollectors({[&](const void* parent, int32_t, int32_t, std::vector<ListItem>& out) {
-                                const auto* force = static_cast<const CForce*>(parent);
-                                const int32_t n = ListForceOfficers(w.db, force->Get(ForceField::id), ids);
-                                out.clear();
-                                for (int32_t i = 0; i < n; ++i)
-                                    out.push_back({w.db.GetPersonElement().GetPerson(static_cast<uint32_t>(ids[static_cast<std::size_t>(i)])), 1, 0});
-                            },
-                            {}});
+    // The drilled level is built by the game's own collector of a force's officers.
     // Forces: the largest one's details; officers: back; forces again: cancel. The steps
     // are the drill-down and the way back, besides the two passes over the force list.
     benchlists::TimeCases(state, 1, [&] { w.Copy(); }, [&](int32_t) {
@@ -214,10 +211,46 @@ void BM_SelectionSortAccept(benchmark::State& state) {
     });
 }
 
+void BM_CourtRankSorts(benchmark::State& state) {
+    BenchWorld& w = World();
+    // Collecting the largest force's ranks makes it the holder column's reference force;
+    // the list then shows every rank, as the all-forces list does.
+    std::vector<ListItem> rows;
+    CollectChildList(w.db, w.forces[static_cast<std::size_t>(w.largestRow)].record, kForceList, kRankList, rows);
+    rows.clear();
+    for (uint32_t r = 0; r < static_cast<uint32_t>(kRankCount); ++r) rows.push_back({w.db.GetRankElement().GetRank(r)});
+    const ListRegistryEntry& ranks = *FindListByCode(kRankList);
+    static constexpr int32_t kColumns[] = {3, 9};
+    bool ascending = false;
+    benchlists::TimeCases(state, 2, [&] { w.Copy(); }, [&](int32_t c) {
+        ranks.beginPass();
+        SortListByCallback(rows, kColumns[c], ranks.column, ascending = !ascending);
+        benchmark::ClobberMemory();
+    });
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
+void BM_LargestForceDrills(benchmark::State& state) {
+    BenchWorld& w = World();
+    const void* largest = w.forces[static_cast<std::size_t>(w.largestRow)].record;
+    std::vector<ListItem> officers, items, cities, ranks;
+    benchlists::TimeCases(state, 1, [&] { w.Copy(); }, [&](int32_t) {
+        CollectChildList(w.db, largest, kForceList, kOfficerList, officers);
+        CollectChildList(w.db, largest, kForceList, kItemList, items);
+        CollectChildList(w.db, largest, kForceList, kCityList, cities);
+        CollectChildList(w.db, largest, kForceList, kRankList, ranks);
+        benchmark::DoNotOptimize(officers.data());
+        benchmark::ClobberMemory();
+    });
+    state.counters["officers"] = static_cast<double>(officers.size());
+}
+
 BENCHMARK(BM_SelectionOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SelectionDrill)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SelectionWriteBack)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SelectionSortAccept)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CourtRankSorts)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_LargestForceDrills)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
@@ -233,5 +266,9 @@ int main(int argc, char** argv) {
              false, "worst"},
             {"accept with write-back by record of 1300 rows after a header sort, over a 1920 x 1200 copy",
              "BM_SelectionWriteBack", 0.5, false, "worst"},
+            {"court-rank list sorted by column 3, then by 9, worst of the two, over a 1920 x 1200 copy",
+             "BM_CourtRankSorts", 0.5, false, "worst"},
+            {"the largest force's officers, treasures, cities and ranks collected, over a 1920 x 1200 copy",
+             "BM_LargestForceDrills", 1.0, false, "worst"},
         });
 }

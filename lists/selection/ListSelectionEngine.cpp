@@ -6,13 +6,20 @@
 #include <utility>
 
 #include "frame/system/Log.h"
+#include "lists/ListReferences.h"
+#include "lists/selection/Collectors.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 
 namespace {
 
+// The game's collectors over the lists' database, until someone installs others.
 ListLevelCollectors& Collectors() {
-    static ListLevelCollectors c;
+    static ListLevelCollectors c{
+        [](const void* parent, int32_t parentCode, int32_t code, std::vector<ListItem>& out) {
+            CollectChildList(ListDatabase(), parent, parentCode, code, out);
+        },
+        [](int32_t cityId, std::vector<ListItem>& out) { CollectRelatedCity(ListDatabase(), cityId, out); }};
     return c;
 }
 

@@ -61,7 +61,8 @@ int32_t RunListSelection(const ListSelectionArgs& args);
 int32_t WriteBackListRows(std::span<ListItem> items, std::span<const ListItem> rows, bool byPosition);
 
 // The builders of the drilled levels (the rows of a record's related list, and the
-// one-row level of a related city). Until they are installed, drilled levels are empty.
+// one-row level of a related city). They are the game's collectors over the lists'
+// database unless others are installed; an empty one leaves its levels empty.
 struct ListLevelCollectors {
     std::function<void(const void* parent, int32_t parentCode, int32_t code, std::vector<ListItem>& out)> child;
     std::function<void(int32_t cityId, std::vector<ListItem>& out)> relatedCity;

@@ -1,6 +1,6 @@
 // The registry of the column sets: every list code here resolves to its set, rows of
 // another kind count as missing, the message tags print a column and take its key, the
-// cards read the city set and, for lists without a set, the fallback source; the page
+// cards read the city, officer, force, troop type and tactic sets; the page
 // model's page 0 of one opening leaves the shared table as it is.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "rules/forces/Distances.h"
 #include "data/records/Military.h"
 #include "strategy/ColumnCaptions.h"
-#include "strategy/ColumnTextSource.h"
+#include "lists/columns/MilitaryColumns.h"
 #include "data/records/House.h"
 #include "data/records/Item.h"
 #include "tests/lists/ListsWorld.h"
@@ -240,9 +240,8 @@ TEST_F(ListRegistryWorld, MessageTagsPrintAColumnAndTakeItsKey) {
     EXPECT_EQ(Expand("[{C0:61}]", r), "[]");
 }
 
-TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) {
-    CGameColumnTexts interim(db.get());
-    CListColumnTexts texts(&interim);
+TEST_F(ListRegistryWorld, CardsReadTheCityOfficerAndTacticSets) {
+    CListColumnTexts texts;
     CCity& city = City(2);
     city.Set(CityField::troops, 1234);
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("兵力"), &city, nullptr), "1234");
@@ -261,18 +260,41 @@ TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) 
     const CPerson& ruler = Person(Force(0).Get(ForceField::ruler));
     EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &ruler, nullptr), SJ("－"));
     EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("所属"), &p, nullptr), ColumnText(GetOfficerColumn(97), &p));
-    // The tactic list has no set yet: the interim source answers.
-    const CTactics& tactic = *db->GetTacticsElement().GetTactics(1);
+    // The tactic cards read the tactic set: the command cost divided by 10.
+    CTactics& tactic = *db->GetTacticsElement().GetTactics(1);
+    tactic.Set(TacticsField::commandCost, 45);
+    EXPECT_EQ(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr), "4");
     EXPECT_EQ(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr),
-              interim.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr));
-    EXPECT_FALSE(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr).empty());
-    CListColumnTexts alone;
-    EXPECT_EQ(alone.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr), "");
+              ColumnText(GetTacticColumn(3), &tactic));
+}
+
+// Every caption the cards ask for is a column of its list's set.
+TEST(ListRegistry, EveryCardCaptionIsAColumnOfItsListsSet) {
+    using namespace column_captions;
+    struct Case {
+        ColumnList list;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ColumnList::Officer, kAffiliation}, {ColumnList::Officer, kTactic},      {ColumnList::Officer, kRank},
+        {ColumnList::Officer, kLoyalty},     {ColumnList::Officer, kCommandTroops}, {ColumnList::Officer, kTreasures},
+        {ColumnList::Officer, kStipend},     {ColumnList::Officer, kAbilities[0]}, {ColumnList::Officer, kAbilities[1]},
+        {ColumnList::Officer, kAbilities[2]}, {ColumnList::Officer, kAbilities[3]}, {ColumnList::City, kGovernor},
+        {ColumnList::City, kServing},        {ColumnList::City, kTroops},         {ColumnList::City, kStaffedFacilities},
+        {ColumnList::City, kBuiltFacilities}, {ColumnList::City, kTurns},         {ColumnList::Force, kTroops},
+        {ColumnList::Force, kTreasures},     {ColumnList::TroopType, kSpecialAttack}, {ColumnList::Tactic, kCommandCost},
+    };
+    for (const Case& c : cases) {
+        const ListRegistryEntry* set = CListColumnTexts::SetOf(c.list);
+        ASSERT_NE(set, nullptr) << static_cast<int>(c.list);
+        const int32_t column = CListColumnTexts::ColumnOfCaption(c.list, c.caption);
+        ASSERT_GE(column, 0) << static_cast<int>(c.list) << " " << c.caption;
+        EXPECT_STREQ(ColumnCaption(set->column(column)), c.caption);
+    }
 }
 
 TEST_F(ListRegistryWorld, ForceAndTroopTypeCardsReadTheirSets) {
-    CGameColumnTexts interim(db.get());
-    CListColumnTexts texts(&interim);
+    CListColumnTexts texts;
     CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(0).GetForceId()));
     CForce& viewer = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(30).GetForceId()));
     ASSERT_NE(&force, &viewer);

@@ -88,9 +88,11 @@ protected:
     }
     ~SelectionEngine() override {
         ClearListViews();
-        SetListLevelCollectors({});
+        SetListLevelCollectors(std::move(savedCollectors));
         GetListContextHolder().Reset();
     }
+    // The cases start without collectors and install the ones they need.
+    ListLevelCollectors savedCollectors = SetListLevelCollectors({});
     ListSelectionArgs Args(int32_t code, int32_t limit = 1) {
         ListSelectionArgs a;
         a.ctx = &ctx;

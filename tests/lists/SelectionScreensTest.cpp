@@ -14,6 +14,7 @@
 #include "data/records/CityTech.h"
 #include "lists/ListReferences.h"
 #include "lists/columns/TechnologyColumns.h"
+#include "lists/selection/Collectors.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
@@ -160,6 +161,46 @@ TEST_F(SelectionScreens, ARightClickAtTheSecondLevelGoesBack) {
     EXPECT_EQ(panel.runs, 2) << "back shows the force's panel again";
     EXPECT_EQ(ctx.levelRow[1], 1);
     SetListLevelCollectors(old);
+}
+
+// A list window that keeps the records each opening shows: on the forces it asks for row
+// 1's details, then cancels; on the drilled officers it goes back.
+class RecordingWindow final : public IListWindowView {
+public:
+    std::vector<int32_t> codes;
+    std::vector<std::vector<const void*>> records;
+    int32_t Run(const ListWindowArgs& a) override {
+        codes.push_back(a.code);
+        std::vector<const void*> shown;
+        for (const ListItem& item : a.rows) shown.push_back(item.record);
+        records.push_back(shown);
+        const bool firstForces = a.code == 43 && codes.size() == 1;
+        GetListContextHolder().RequestAction(a.code == 43 ? (firstForces ? 7 : 1) : 3);
+        return firstForces ? 1 : -1;
+    }
+};
+
+TEST_F(SelectionScreens, ADrilledLevelHoldsTheGamesOwnCollectionWithoutAnyInstalled) {
+    std::vector<ListItem> forces;
+    for (uint32_t f = 0; f < 3; ++f) forces.push_back({db->GetForceElement().Get(f), 1, 0});
+    std::vector<ListItem> expected;
+    ASSERT_GT(CollectChildList(*db, forces[1].record, 43, 78, expected), 0);
+    RecordingWindow window;
+    RegisterListWindow(43, &window);
+    RegisterListWindow(78, &window);
+    DrillOnce panel;
+    RegisterDetailsRunner(43, &panel);
+    ListSelectionContext ctx;
+    ListSelectionArgs a;
+    a.ctx = &ctx;
+    a.code = 43;
+    a.items = forces;
+    EXPECT_EQ(RunListSelection(a), -1);
+    ASSERT_GE(window.codes.size(), 2u);
+    EXPECT_EQ(window.codes[1], 78);
+    std::vector<const void*> want;
+    for (const ListItem& item : expected) want.push_back(item.record);
+    EXPECT_EQ(window.records[1], want) << "the force's officers, as its collector lists them";
 }
 
 TEST_F(SelectionScreens, TheCityTechnologyReportOpensOnItsViewWithItsRowStyle) {

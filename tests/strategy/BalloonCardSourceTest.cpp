@@ -25,7 +25,8 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "strategy/BalloonCardSource.h"
-#include "strategy/ColumnTextSource.h"
+#include "lists/ListColumnTexts.h"
+#include "lists/ListReferences.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/resources/ResourceWriters.h"
 
@@ -36,9 +37,14 @@ protected:
     void SetUp() override {
         InstallWorldRules();
         BuildWorld(StandardWorldOptions(), true);
-        columns = CGameColumnTexts(db.get());
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(db.get()));
     }
-    CGameColumnTexts columns;
+    void TearDown() override {
+        words_.reset();
+        RelinkedWorld::TearDown();
+    }
+    CListColumnTexts columns;
+    std::unique_ptr<ListReferenceScope> words_;
     BalloonCard Fill(int32_t kind, const void* subject, bool* filled = nullptr) {
         CGameBalloonCards cards(db.get(), &columns);
         BalloonCard card;

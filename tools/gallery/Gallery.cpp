@@ -66,8 +66,8 @@
 #include "platform/Window.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerStatus.h"
+#include "lists/ListColumnTexts.h"
 #include "strategy/BalloonCardSource.h"
-#include "strategy/ColumnTextSource.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/StartupPages.h"
 #include "tools/resources/SamplePictures.h"
@@ -514,7 +514,7 @@ private:
 class FacePage {
 public:
     explicit FacePage(zngl::IMemoryAllocator* a)
-        : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a), columns_(&world_), cards_(&world_, &columns_) {}
+        : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a), cards_(&world_, &columns_) {}
     ~FacePage() {
         for (BalloonHolder& h : balloons_) DestroyBalloonInfo(h);
         SetBalloonCardSource(previousCards_);
@@ -604,7 +604,7 @@ private:
     CVexorFrameBuffer faces_;
     std::array<BalloonHolder, 3> balloons_{};
     CGameData world_;
-    CGameColumnTexts columns_;
+    CListColumnTexts columns_;
     CGameBalloonCards cards_;
     IBalloonCardSource* previousCards_ = nullptr;
 };

@@ -1,6 +1,7 @@
-// The list column texts the balloon's cards read: each caption of the officer, city,
-// force and troop type lists on a small world, set up so that the column's value is
-// known, and the card kinds that show them (3, 4, 7, 11, 12, 26).
+// The list column texts the balloon's cards read through the registered column sets:
+// each caption of the officer, city, force, troop type and tactic lists on the standard
+// world, set up so that the column's value is known, and the card kinds that show them
+// (3, 4, 7, 11, 12, 26).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
+#include "rules/officers/Kinship.h"
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
@@ -28,17 +31,18 @@
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
-#include "strategy/ColumnTextSource.h"
+#include "lists/ListColumnTexts.h"
+#include "lists/ListReferences.h"
 #include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ColumnTextSourceTest : public RelinkedWorld {
+class CardTexts : public RelinkedWorld {
 protected:
     void SetUp() override {
         InstallWorldRules();
         BuildWorld(StandardWorldOptions(), true);
-        columns = CGameColumnTexts(db.get());
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(db.get()));
     }
     std::string Text(ColumnList list, const char* caption, const void* record, const void* context = nullptr) {
         return columns.ColumnText(list, caption, record, context);
@@ -52,6 +56,16 @@ protected:
         return Force(0);
     }
     CPerson& RulerOf(CForce& f) { return Person(f.Get(ForceField::ruler)); }
+    // A serving officer of city 0's force who is not its ruler (a ruler's loyalty and
+    // stipend show "－").
+    CPerson& Officer() {
+        for (int id = 0; id < 1300; ++id) {
+            CPerson& p = Person(id);
+            if (p.IsServing() && !p.IsRuler() && p.GetForceId() == City(0).GetForceId()) return p;
+        }
+        ADD_FAILURE() << "a serving officer";
+        return Person(0);
+    }
     // Empties every facility slot of city 0, then fills slot s with a level-1 design of
     // kind 1, finished or not, with a worker or none.
     void Facility(int32_t slot, bool finished, int32_t worker) {
@@ -71,7 +85,12 @@ protected:
             h.SetWorkerId(-1);
         }
     }
-    CGameColumnTexts columns;
+    void TearDown() override {
+        words_.reset();
+        RelinkedWorld::TearDown();
+    }
+    CListColumnTexts columns;
+    std::unique_ptr<ListReferenceScope> words_;
 };
 
 // Shift-JIS captions.
@@ -98,7 +117,7 @@ constexpr const char* kCommandCost = "\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A";
 constexpr const char* kFood = "\x95\xBA\x97\xC6";
 
 // Every column of the four lists: a set-up, the record, the context and the text it must give.
-TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
+TEST_F(CardTexts, EveryCaptionGivesItsColumnsText) {
     struct Case {
         const char* name;
         ColumnList list;
@@ -118,12 +137,12 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              Person(0).Set(PersonField::courtRank, -1);  // the setter's spelling of none
              EXPECT_TRUE(IsFieldNone(PersonField::courtRank, Person(0).Get(PersonField::courtRank)));
              r = &Person(0);
-             return std::string("-");
+             return std::string();
          }},
         {"loyalty", ColumnList::Officer, kLoyalty,
          [&](const void*& r, const void*&) {
-             Person(0).Set(PersonField::loyalty, 77);
-             r = &Person(0);
+             Officer().Set(PersonField::loyalty, 77);
+             r = &Officer();
              return std::string("77");
          }},
         {"troops he commands", ColumnList::Officer, kCommand,
@@ -147,8 +166,13 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
          }},
         {"stipend", ColumnList::Officer, kStipend,
          [&](const void*& r, const void*&) {
-             r = &Person(0);
-             return std::to_string(PersonStipend(*db, Person(0)));
+             r = &Officer();
+             return std::to_string(PersonStipend(*db, Officer()));
+         }},
+        {"a ruler's loyalty", ColumnList::Officer, kLoyalty,
+         [&](const void*& r, const void*&) {
+             r = &RulerOf(OwnForce());
+             return std::string("\x81\x7C");  // －
          }},
         {"war", ColumnList::Officer, kAbilities[1],
          [&](const void*& r, const void*&) {
@@ -162,11 +186,11 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
          }},
         {"affiliation", ColumnList::Officer, kAffiliation,
          [&](const void*& r, const void*&) {
-             const int32_t d = Person(0).Get(PersonField::district);
-             EXPECT_FALSE(IsFieldNone(PersonField::district, d));
-             District(d).Set(DistrictField::viceroy, 1);
+             // The list shows the city the officer is in.
+             const int32_t c = Person(0).Get(PersonField::location);
+             EXPECT_TRUE(c >= 0 && c < 40);
              r = &Person(0);
-             return std::string(Person(1).GetFullName()) + "\x8C\x52\x92\x63";
+             return std::string(City(c).GetText(CityField::name));
          }},
         {"tactic", ColumnList::Officer, kTactic,
          [&](const void*& r, const void*&) {
@@ -178,7 +202,7 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
          [&](const void*& r, const void*&) {
              db->GetTacticsElement().GetTactics(3)->Set(TacticsField::commandCost, 12);
              r = db->GetTacticsElement().GetTactics(3);
-             return std::string("12");
+             return std::string("1");  // shown divided by 10
          }},
         {"governor", ColumnList::City, kGovernor,
          [&](const void*& r, const void*&) {
@@ -214,7 +238,9 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              Facility(1, true, -1);
              Facility(2, false, 1);
              r = &City(0);
-             return std::string("2");
+             // The list counts the facilities whose officer is out with a unit in use;
+             // officers merely posted there are not counted.
+             return std::string("0");
          }},
         {"built facilities", ColumnList::City, kBuilt,
          [&](const void*& r, const void*&) {
@@ -245,7 +271,10 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              RulerOf(OtherForce()).Set(PersonField::compatibility, 30);
              r = &OwnForce();
              c = &OtherForce();
-             return std::string("20");
+             // The grade of the two rulers' affinity band.
+             const int32_t band = GetOfficerAffinityBand(*db, RulerOf(OwnForce()).GetId(), RulerOf(OtherForce()).GetId());
+             EXPECT_GE(band, 0);
+             return std::string(GetGradeName(band));
          }},
         {"compatibility without a viewer", ColumnList::Force, kCompatibility,
          [&](const void*& r, const void*&) {
@@ -265,7 +294,7 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              OtherForce().Set(ForceField::activeHisaku, 7);
              r = &OwnForce();
              c = &OtherForce();
-             return std::string("100");
+             return std::string("42");  // the stored relation, whatever the viewer runs
          }},
         {"no relation", ColumnList::Force, kRelation,
          [&](const void*& r, const void*& c) {
@@ -273,7 +302,7 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              OwnForce().Set(ForceField::relation, -1, OtherForce().GetId());
              r = &OwnForce();
              c = &OtherForce();
-             return std::string("-");
+             return std::string();
          }},
         {"fame", ColumnList::Force, kFame,
          [&](const void*& r, const void*&) {
@@ -283,14 +312,12 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
         {"force treasures", ColumnList::Force, kTreasures,
          [&](const void*& r, const void*&) {
              CItemElement& items = db->GetItemElement();
-             for (uint32_t i = 0; i < items.GetCount(); ++i)
-                 items.GetItem(i)->SetOwnerIdRaw(FieldNoneValue(ItemField::ownerPersonId));
-             const int32_t ruler = OwnForce().Get(ForceField::ruler);
-             const int32_t other = OtherForce().Get(ForceField::ruler);
+             // The force's treasures are those its force field names.
+             for (uint32_t i = 0; i < items.GetCount(); ++i) items.GetItem(i)->Set(ItemField::ownerForceId, -1);
              for (uint32_t i : {0u, 1u, 2u}) EXPECT_TRUE(items.GetItem(i)->IsValid());
-             items.GetItem(0)->SetOwnerIdRaw(ruler);
-             items.GetItem(1)->SetOwnerIdRaw(ruler);
-             items.GetItem(2)->SetOwnerIdRaw(other);
+             items.GetItem(0)->Set(ItemField::ownerForceId, OwnForce().GetId());
+             items.GetItem(1)->Set(ItemField::ownerForceId, OwnForce().GetId());
+             items.GetItem(2)->Set(ItemField::ownerForceId, OtherForce().GetId());
              r = &OwnForce();
              return std::string("2");
          }},
@@ -339,7 +366,7 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
 }
 
 // The troop type list's seven values, each read from its own field.
-TEST_F(ColumnTextSourceTest, TroopTypeValues) {
+TEST_F(CardTexts, TroopTypeValues) {
     CHeika& h = *db->GetHeikaElement().GetHeika(0);
     struct Case {
         const char* caption;
@@ -350,15 +377,17 @@ TEST_F(ColumnTextSourceTest, TroopTypeValues) {
         {"\x8D\x55\x8C\x82", HeikaField::attack, 101},        {"\x89\x93\x8D\x55", HeikaField::rangedAttack, 102},
         {"\x94\x6A\x89\xF3", HeikaField::destruction, 103},   {"\x96\x68\x8C\xE4", HeikaField::defense, 104},
         {"\x8B\x40\x93\xAE", HeikaField::mobility, 15},       {"\x8E\xCB\x92\xF6", HeikaField::range, 6},
-        {"\x93\xC1\x8E\xEA\x8D\x55\x8C\x82", HeikaField::specialAttack, 17},
     };
     for (const Case& c : cases) h.Set(c.field, c.value);
     for (const Case& c : cases)
         EXPECT_EQ(Text(ColumnList::TroopType, c.caption, &h, &OwnForce()), std::to_string(c.value)) << c.caption;
+    // The special attack shows its name.
+    h.Set(HeikaField::specialAttack, 1);
+    EXPECT_EQ(Text(ColumnList::TroopType, "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82", &h, &OwnForce()), SJ("突撃"));
 }
 
-TEST_F(ColumnTextSourceTest, UnknownCaptionsAndMissingRecordsGiveNothing) {
-    EXPECT_EQ(Text(ColumnList::Officer, kGovernor, &Person(0)), "") << "a city caption in the officer list";
+TEST_F(CardTexts, UnknownCaptionsAndMissingRecordsGiveNothing) {
+    EXPECT_EQ(Text(ColumnList::Officer, kBuilt, &Person(0)), "") << "a city caption in the officer list";
     EXPECT_EQ(Text(ColumnList::City, kLoyalty, &City(0)), "");
     EXPECT_EQ(Text(ColumnList::Force, "", &OwnForce()), "");
     EXPECT_EQ(Text(ColumnList::Officer, kLoyalty, nullptr), "");
@@ -376,7 +405,7 @@ public:
     }
 };
 
-TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
+TEST_F(CardTexts, CardsReadThroughTheInstalledSource) {
     EchoColumns echo;
     IColumnTextSource* previous = SetColumnTextSource(&echo);
     CGameBalloonCards cards(db.get());
@@ -452,7 +481,7 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
 }
 
 // Kind 6: the troops he may lead times balance parameter 382; kind 12 without a ruler has no card.
-TEST_F(ColumnTextSourceTest, TransportCardAndAForceWithoutRuler) {
+TEST_F(CardTexts, TransportCardAndAForceWithoutRuler) {
     CGameBalloonCards cards(db.get(), &columns);
     BalloonCard card;
     ASSERT_TRUE(cards.FillCard(6, {&Person(0), nullptr, nullptr}, card));
@@ -471,7 +500,7 @@ namespace {
 
 // Kind 14: the abilities the technology's next level asks of the force, by the research
 // requirement; nothing at the force's maximum, below level 0 or for an object not a force.
-TEST_F(ColumnTextSourceTest, TechnologyCardShowsTheAbilitiesTheNextLevelNeeds) {
+TEST_F(CardTexts, TechnologyCardShowsTheAbilitiesTheNextLevelNeeds) {
     CTechnology& t = *db->GetTechnologyElement().GetTechnology(1);
     const int32_t index = t.Get(TechnologyField::id);
     ASSERT_GE(index, 0);
@@ -521,7 +550,7 @@ namespace {
 
 // Kind 25: the intelligence grade tag, then the plans of category 2 (at most 15) by the
 // first four bytes of their names, marked '&' only when he knows one his force can pay.
-TEST_F(ColumnTextSourceTest, SecretPlanCardMarksThePlansHeCanUse) {
+TEST_F(CardTexts, SecretPlanCardMarksThePlansHeCanUse) {
     CPerson& p = Person(0);
     CForce* force = FindForce(*db, p.GetForceId());
     ASSERT_NE(force, nullptr);
@@ -570,7 +599,7 @@ TEST_F(ColumnTextSourceTest, SecretPlanCardMarksThePlansHeCanUse) {
 namespace {
 
 // Kind 19: the plan the city's force has in force and its turns; none gives kind 8's small card.
-TEST_F(ColumnTextSourceTest, CityCardOfThePlanInForce) {
+TEST_F(CardTexts, CityCardOfThePlanInForce) {
     CCity& c = City(0);
     CForce& f = OwnForce();
     CGameBalloonCards cards(db.get(), &columns);
@@ -599,7 +628,7 @@ namespace {
 
 // Kinds 8 and 19 carry the player officer's mark where each kind puts it, only for the city
 // where he stays and only while he is alive.
-TEST_F(ColumnTextSourceTest, PlayerOfficerMarkOnCityCards) {
+TEST_F(CardTexts, PlayerOfficerMarkOnCityCards) {
     CCity& here = City(0);
     CCity& there = City(1);
     int32_t officer = -1;
@@ -648,7 +677,7 @@ TEST_F(ColumnTextSourceTest, PlayerOfficerMarkOnCityCards) {
 namespace {
 
 // Kind 18: the design card over a facility design and a city.
-TEST_F(ColumnTextSourceTest, DesignCardShowsRelatedValuesOutputAndTheCityTechnologiesOfItsKind) {
+TEST_F(CardTexts, DesignCardShowsRelatedValuesOutputAndTheCityTechnologiesOfItsKind) {
     CCity& c = City(0);
     CHouseDesign* design = db->GetHouseDesignElement().GetByKindAndLevel(1, 0);  // a market
     ASSERT_NE(design, nullptr);
