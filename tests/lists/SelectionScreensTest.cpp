@@ -121,6 +121,27 @@ TEST_F(SelectionScreens, ARightClickCancelsTheHeirListAndKeepsTheSuccessionOrder
     EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, 0), heirs.front());
 }
 
+TEST_F(SelectionScreens, EscapeCancelsTheHeirListAndKeepsTheSuccessionOrder) {
+    const int32_t ruler = PlayerRuler();
+    const std::vector<int32_t> heirs = Heirs(ruler);
+    ASSERT_GE(heirs.size(), 2u);
+    KeyIn(200, platform::vk::Escape);
+    EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, 0), heirs.front());
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(SelectionScreens, ADoubleClickOnARowChoosesThatOfficerOnce) {
+    const int32_t ruler = PlayerRuler();
+    const std::vector<int32_t> heirs = Heirs(ruler);
+    ASSERT_GE(heirs.size(), 2u);
+    messages.answers = {1};
+    const VxPoint p = RowPoint(1);
+    ClickIn(200, p.x, p.y);
+    ClickIn(240, p.x, p.y);
+    EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, 0), heirs[1]);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
 // A force's details panel that drills into the force's officers once, then closes.
 class DrillOnce final : public IListDetailsRunner {
 public:
@@ -201,6 +222,25 @@ TEST_F(SelectionScreens, ADrilledLevelHoldsTheGamesOwnCollectionWithoutAnyInstal
     std::vector<const void*> want;
     for (const ListItem& item : expected) want.push_back(item.record);
     EXPECT_EQ(window.records[1], want) << "the force's officers, as its collector lists them";
+}
+
+TEST_F(SelectionScreens, EscapeAtTheSecondLevelGoesBack) {
+    std::vector<ListItem> forces;
+    for (uint32_t f = 0; f < 3; ++f) forces.push_back({db->GetForceElement().Get(f), 1, 0});
+    DrillOnce panel;
+    RegisterDetailsRunner(43, &panel);
+    ListSelectionContext ctx;
+    ListSelectionArgs a;
+    a.ctx = &ctx;
+    a.code = 43;
+    a.items = forces;
+    a.displayKind = 3;  // a click asks for the row's details
+    const VxPoint p = RowPoint(1);
+    ClickIn(200, p.x, p.y);
+    KeyIn(600, platform::vk::Escape);
+    EXPECT_EQ(RunListSelection(a), -1);
+    EXPECT_EQ(panel.runs, 2) << "back shows the force's panel again";
+    EXPECT_EQ(ctx.levelRow[1], 1);
 }
 
 TEST_F(SelectionScreens, TheCityTechnologyReportOpensOnItsViewWithItsRowStyle) {

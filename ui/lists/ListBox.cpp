@@ -11,6 +11,7 @@
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
+#include "platform/KeyCodes.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/ModalWait.h"
@@ -305,7 +306,9 @@ void CListBox::OnEvent(const ViewNotification& n) {
             if (!touchScrolling_) HandleLineClick(n);
             return;  // the click was the list control's line click
         }
-    } else if (n.Is(ViewNotify::RightClick)) {
+    } else if (n.Is(ViewNotify::RightClick) ||
+               (n.Is(ViewNotify::Key) && n.id == static_cast<int32_t>(platform::vk::Escape))) {
+        // Escape does what a right click does: back from a drilled level, else cancel.
         const int32_t depth = GetListContextHolder().GetCurrentDepth();
         CVexorNarButton* cancel = Button(kCancelButton);
         switch (listbox::OnRightClick(depth, cancel != nullptr, cancel && cancel->IsEnabled())) {
