@@ -212,7 +212,7 @@ void BM_CampaignBattleMonths(benchmark::State& state) {
     std::vector<double> battleMs;  // the mean war battle of each round
     std::array<int32_t, 2> battles{};
     int32_t calmBattles = 0;
-    bool battleFirst = true;
+    bool battleFirst = true, cut = false;
     for (auto _ : state) {
         Stretch withBattles, calm;
         if (battleFirst) withBattles = PlayStretch(db, battleStart, kStretchMonths);
@@ -221,7 +221,8 @@ void BM_CampaignBattleMonths(benchmark::State& state) {
         battleFirst = !battleFirst;
         if (withBattles.months != kStretchMonths || calm.months != kStretchMonths) {
             state.SkipWithError("a stretch ended early");
-            return;
+            cut = true;
+            break;
         }
         pair.AddA(withBattles.seconds / kStretchMonths);
         pair.AddB(calm.seconds / kStretchMonths);
@@ -231,6 +232,7 @@ void BM_CampaignBattleMonths(benchmark::State& state) {
         const int32_t fought = battles[0] + battles[1];
         if (fought > 0) battleMs.push_back(withBattles.battleSeconds / fought);
     }
+    if (cut || pair.Rounds() == 0) return;
     // A stretch that no longer holds what it was chosen for measures nothing: say so.
     if (battles[0] == 0 || battles[1] == 0 || calmBattles != 0) {
         state.SkipWithError("the stretches no longer hold battles in both war phases beside none: scan again");
