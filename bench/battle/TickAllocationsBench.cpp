@@ -31,7 +31,7 @@ struct AllocWorld : CastleWarWorld {
 };
 
 struct TickCount {
-    int64_t ticks = 0;
+    int64_t ticks = 0;       // the ticks run, the one that ended the battle too
     int64_t afterFirst = 0;  // allocations of every tick after the first
     int64_t most = 0;        // in one tick
     int64_t allocatingTicks = 0;
@@ -49,8 +49,8 @@ TickCount CountTicks(battle::BattleHarness& h) {
             c.most = std::max(c.most, made);
             c.allocatingTicks += made > 0;
         }
-        if (!more) break;
         ++c.ticks;
+        if (!more) break;
     }
     return c;
 }
