@@ -7,10 +7,22 @@
 // phases); battle_share: the part of the months spent in battles; save_ms:
 // the save of the whole database to its file; ratio_mean: mean month over
 // the save, the median of the rounds. Goal: mean_ms <= 20 on one core (Release).
+//
+// BM_CampaignBattleMonths: a stretch of months in which the wars fight battles
+// in both war phases beside a stretch with no battle, of the same game, both
+// played from snapshots made once before the rounds and timed in turns in each
+// round; the ratio of their mean months (goal <= 2.0), and the mean war battle
+// of the stretch against the mean battle-free month.
+//
+// `strategy_campaign_bench --scan SEED MONTHS` plays a game and prints each
+// month's battles by war phase and its time, to choose the stretches from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,11 +64,16 @@ void RestoreBody(CGameData& db, const std::vector<uint8_t>& body) {
 class MonthClock final : public IMonthObserver {
 public:
     explicit MonthClock(int32_t stopAfter) : stopAfter_(stopAfter) {}
-    bool OnMonthDone(CGameData&, int32_t) override {
+    bool OnMonthDone(CGameData&, int32_t counter) override {
         ends.push_back(Clock::now());
+        counters.push_back(counter);
+        phases.push_back(GetCampaignBattleStats().byPhase);
         return static_cast<int32_t>(ends.size()) < stopAfter_;
     }
     std::vector<Clock::time_point> ends;
+    std::vector<int32_t> counters;
+    // The battles fought so far (while a BattleCountScope lives) by war phase, at each month's end.
+    std::vector<std::array<int32_t, 2>> phases;
 
 private:
     int32_t stopAfter_;
@@ -120,6 +137,156 @@ void BM_CampaignMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignMonths)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The stretches, from scans of ten years (--scan SEED 120) of seeds 1, 2,
+// 1234, 9999 and 31337: battles against a tribe's army (the first war phase)
+// are rare, fought in seed 2's month 67 and seed 31337's month 76 only. Seed
+// 2's months 60-71 (the month counter) hold 1 battle of the first phase and 4
+// of the second (months 60, 61, 62 and 67), a fairly plain year of wars;
+// months 84-95 hold none. (Seed 31337's months 76-87 hold 14, one a month:
+// a year of war at its heaviest.)
+constexpr int32_t kStretchSeed = 2;
+constexpr int32_t kBattleStart = 60;  // months played before the stretch with battles
+constexpr int32_t kCalmStart = 84;    // and before the battle-free one
+constexpr int32_t kStretchMonths = 12;
+
+struct Snapshot {
+    std::vector<uint8_t> body;
+    SystemRecord record;
+};
+
+Snapshot TakeSnapshot(CGameData& db) { return {SaveBodyBytes(db), GetGame().Record()}; }
+
+struct Stretch {
+    double seconds = 0;  // the whole stretch
+    std::array<int32_t, 2> battles{};  // by war phase
+    double battleSeconds = 0;
+    int32_t months = 0;
+};
+
+// Plays `months` months from the snapshot.
+Stretch PlayStretch(CGameData& db, const Snapshot& from, int32_t months) {
+    RestoreBody(db, from.body);
+    GetGame().Record() = from.record;
+    MonthClock clock(months);
+    const CampaignBattleStats before = GetCampaignBattleStats();
+    const Clock::time_point t0 = Clock::now();
+    RunStrategySession(db, SessionStart::LoadedBetweenMonths, {nullptr, &clock});
+    Stretch s;
+    s.seconds = Seconds(t0, clock.ends.empty() ? Clock::now() : clock.ends.back());
+    GetGame().SetGameState(0);
+    const CampaignBattleStats& after = GetCampaignBattleStats();
+    for (int p = 0; p < 2; ++p) s.battles[p] = after.byPhase[p] - before.byPhase[p];
+    s.battleSeconds = after.seconds - before.seconds;
+    s.months = static_cast<int32_t>(clock.ends.size());
+    return s;
+}
+
+void BM_CampaignBattleMonths(benchmark::State& state) {
+    CCampaignProgram program;
+    std::string error;
+    if (!program.Start(VEXOR_CAMPAIGN_DATA, &error) ||
+        !StartSpectatorGame(0, kStretchSeed, SpectatorGameOptions{})) {
+        state.SkipWithError(("the game could not be started: " + error).c_str());
+        return;
+    }
+    CGameData& db = GetGameData();
+    const BattleCountScope counting;
+    // Set-up: the game played once to each stretch's start.
+    const int32_t first = std::min(kBattleStart, kCalmStart), second = std::max(kBattleStart, kCalmStart);
+    {
+        MonthClock head(first);
+        RunStrategySession(db, SessionStart::NewGame, {nullptr, &head});
+        GetGame().SetGameState(0);
+    }
+    const Snapshot early = TakeSnapshot(db);
+    if (second > first) {
+        MonthClock head(second - first);
+        RunStrategySession(db, SessionStart::LoadedBetweenMonths, {nullptr, &head});
+        GetGame().SetGameState(0);
+    }
+    const Snapshot late = TakeSnapshot(db);
+    const Snapshot& battleStart = kBattleStart == first ? early : late;
+    const Snapshot& calmStart = kCalmStart == first ? early : late;
+
+    benchratio::Interleaved pair;  // A: a month of the stretch with battles, B: a battle-free month
+    std::vector<double> battleMs;  // the mean war battle of each round
+    std::array<int32_t, 2> battles{};
+    int32_t calmBattles = 0;
+    bool battleFirst = true, cut = false;
+    for (auto _ : state) {
+        Stretch withBattles, calm;
+        if (battleFirst) withBattles = PlayStretch(db, battleStart, kStretchMonths);
+        calm = PlayStretch(db, calmStart, kStretchMonths);
+        if (!battleFirst) withBattles = PlayStretch(db, battleStart, kStretchMonths);
+        battleFirst = !battleFirst;
+        if (withBattles.months != kStretchMonths || calm.months != kStretchMonths) {
+            state.SkipWithError("a stretch ended early");
+            cut = true;
+            break;
+        }
+        pair.AddA(withBattles.seconds / kStretchMonths);
+        pair.AddB(calm.seconds / kStretchMonths);
+        pair.EndRound();
+        battles = withBattles.battles;
+        calmBattles = calm.battles[0] + calm.battles[1];
+        const int32_t fought = battles[0] + battles[1];
+        if (fought > 0) battleMs.push_back(withBattles.battleSeconds / fought);
+    }
+    if (cut || pair.Rounds() == 0) return;
+    // A stretch that no longer holds what it was chosen for measures nothing: say so.
+    if (battles[0] == 0 || battles[1] == 0 || calmBattles != 0) {
+        state.SkipWithError("the stretches no longer hold battles in both war phases beside none: scan again");
+        return;
+    }
+    pair.Report(state, {.a = "battle_month_ms", .b = "calm_month_ms", .scale = 1e3, .ratio = "ratio"});
+    state.counters["first_phase_battles"] = battles[0];
+    state.counters["second_phase_battles"] = battles[1];
+    // The mean war battle of the stretch against the median battle-free month of the same rounds.
+    const double battle = benchratio::Median(battleMs);
+    state.counters["war_battle_ms"] = battle * 1e3;
+    state.counters["battle_over_calm_month"] = pair.MedianB() > 0 ? battle / pair.MedianB() : 0;
+}
+BENCHMARK(BM_CampaignBattleMonths)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The scan: each month of a game of `months` months with its battles by war phase and its time.
+int Scan(int32_t seed, int32_t months) {
+    CCampaignProgram program;
+    std::string error;
+    if (!program.Start(VEXOR_CAMPAIGN_DATA, &error) || !StartSpectatorGame(0, seed, SpectatorGameOptions{})) {
+        std::fprintf(stderr, "the game could not be started: %s\n", error.c_str());
+        return 1;
+    }
+    const BattleCountScope counting;
+    MonthClock clock(months);
+    const Clock::time_point t0 = Clock::now();
+    RunStrategySession(GetGameData(), SessionStart::NewGame, {nullptr, &clock});
+    GetGame().SetGameState(0);
+    std::array<int32_t, 2> before{};
+    Clock::time_point from = t0;
+    for (std::size_t i = 0; i < clock.ends.size(); ++i) {
+        const std::array<int32_t, 2>& now = clock.phases[i];
+        std::printf("month %d played %zu first_phase %d second_phase %d ms %.1f\n", clock.counters[i], i + 1,
+                    now[0] - before[0], now[1] - before[1], Seconds(from, clock.ends[i]) * 1e3);
+        before = now;
+        from = clock.ends[i];
+    }
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--scan") == 0) {
+        const int seed = std::atoi(argv[2]), months = std::atoi(argv[3]);
+        if (seed < 0 || seed > 32767 || months < 1 || months > 1200) {
+            std::fprintf(stderr, "usage: %s --scan SEED(0-32767) MONTHS(1-1200)\n", argv[0]);
+            return 2;
+        }
+        return Scan(seed, months);
+    }
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {{"mean month with battles / battle-free month", "BM_CampaignBattleMonths", 2.0},
+         {"mean war battle / battle-free month (same rounds)", "BM_CampaignBattleMonths", 2.0,
+          false, "battle_over_calm_month"}});
+}
