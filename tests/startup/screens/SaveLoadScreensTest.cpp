@@ -536,7 +536,7 @@ TEST_F(SlotPagesTest, EachLookIsItsSkinWholeAndWithoutTheSkinItIsClear) {
                 ASSERT_NE(s, nullptr);
                 CVexorSurface want;
                 ASSERT_TRUE(want.Create(s->width, s->height, &zngl::GetDefaultAllocator()));
-                if (skinned) ASSERT_TRUE(DrawStartupImage(&want, kSlotSkin + look, {0, 0, s->width, s->height}, BlitOp::Copy));
+                if (skinned) { ASSERT_TRUE(DrawStartupImage(&want, kSlotSkin + look, {0, 0, s->width, s->height}, BlitOp::Copy)); }
                 EXPECT_EQ(SurfacePixels(*s), SurfacePixels(want)) << "slot " << slot << ", look " << look;
             }
     };

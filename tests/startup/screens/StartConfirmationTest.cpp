@@ -63,7 +63,7 @@ TEST_F(ConfirmationTest, TheForceLineAndPortraitOnlyForARuledForce) {
         Step(2);
         // The test folder holds no face banks: a portrait is never drawn, and a force without a
         // ruler must not try.
-        if (id != 2) EXPECT_FALSE(dialog.View().PortraitShown()) << id;
+        if (id != 2) { EXPECT_FALSE(dialog.View().PortraitShown()) << id; }
         EXPECT_EQ(dialog.View().ForceLine().empty(), id != 2) << id;
         dialog.Close();
     }

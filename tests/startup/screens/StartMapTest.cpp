@@ -88,7 +88,7 @@ TEST_F(StartMapTest, ACityWhoseForceIsGoneIsUnownedAndTheRestAreBuilt) {
         const int32_t f = world.ForceOfCity(c);
         EXPECT_NE(map.CityButton(c).GetStateSurface(0), nullptr) << c;
         EXPECT_EQ(map.CityButton(c).IsEnabled(), f >= 0 && f != gone) << c;
-        if (f == gone) EXPECT_EQ(map.CityMultiplier(c), 0x00404040u) << c;
+        if (f == gone) { EXPECT_EQ(map.CityMultiplier(c), 0x00404040u) << c; }
     }
     map.Release();
 }
