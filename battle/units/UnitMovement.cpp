@@ -387,7 +387,7 @@ bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryA
 
 void CUnitFormation::ClearRoute() {
     route.Clear();
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->state &= ~kSoldierOnRoute;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->EndRoute();
 }
 
 void CUnitFormation::ClearRouteA() {
@@ -569,8 +569,11 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
-    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
-    if (!route.nodes.First() && route.waypointCount <= 0) return;
+    // No nodes and no waypoints: nothing to walk; the rows follow the move target.
+    if (!route.nodes.First() && route.waypointCount <= 0) {
+        if (CBtlGroundGrid* g = UnitGrid(*this)) FollowRowTargetsWithoutRoute(*g);
+        return;
+    }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
@@ -597,6 +600,7 @@ void CUnitFormation::UpdateRoute() {
             // The rows follow the move target the rest of the way.
             FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
+        FollowRowTargetsWithoutRoute(*g);
         return;
     }
     flags &= ~kUnitOnMarkedCell;
@@ -793,6 +797,37 @@ void CUnitFormation::UpdateRoute() {
     FollowRowTargetsOf(*this, *g, literal ? GetGroupSpeed() : firstGroupSpeed);
 }
 
+void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
+    Vec2* targets = rows[kRowTargets];
+    const Vec2* facings = rows[kRowFacings];
+    if (!targets || !facings || (context && context->straightFigureSteps)) return;
+    BareRowTargetsMemo& m = bareRowTargets;
+    const bool literal = context && context->literalSteps;
+    const int32_t e = Spacing();
+    const uint64_t serial = g.CellsSerial();
+    const uint32_t key = FigureWalkKey();
+    // The lines' answers are the cells' and the walk key's: with those and the
+    // ends as they were, and the targets as they were left, nothing changes.
+    if (!literal && m.valid && key != kNoWalkKey && m.walkKey == key && m.serial == serial && m.spacing == e &&
+        m.moveTarget == moveTarget && m.facing == facing &&
+        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
+        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0)
+        return;
+    std::array<Vec2, kFormationRows> t;
+    Vec2 anchor = moveTarget, dir = facing;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        t[static_cast<std::size_t>(k)] = LastPassablePoint(*this, anchor, Sub(anchor, ScaleVectorToLength(dir, e)), 4416);
+        anchor = t[static_cast<std::size_t>(k)];
+        dir = facings[k];
+    }
+    if (std::memcmp(t.data(), targets, sizeof t) != 0) {
+        std::copy(t.begin(), t.end(), targets);
+        RenewRows();
+    }
+    m = {true, moveTarget, facing, e, serial, key, {}, t};
+    std::copy_n(facings, kFormationRows, m.facings.begin());
+}
+
 namespace {
 
 // Moves p toward target by at most speed; lands on the target when within reach.
@@ -924,6 +959,7 @@ void CUnitFormation::StepMovement() {
     // The facing angle's inputs, kept for StandsAsKept while the figures stay settled.
     auto keepStanding = [&] { standing = {true, facing, facingAngle, t, at, leader}; };
     const int32_t figureSpeed = own ? INT32_MAX : v;
+    const bool straight = context && context->straightFigureSteps;
     if (!literal && FiguresStaySettled()) return keepStanding();
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
@@ -942,8 +978,13 @@ void CUnitFormation::StepMovement() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const Vec2 target = targets ? targets[i] : GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
-        if (!literal && target == s->position && s->IsStill()) continue;
-        s->StepToward(target, figureSpeed);
+        if (straight) {
+            if (!literal && target == s->position && s->IsStill()) continue;
+            s->StepToward(target, figureSpeed);
+        } else {
+            if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
+            s->StepMovement(target, figureSpeed);
+        }
         allStill = false;
     }
     SettledFiguresMemo& m = settledFigures;
@@ -957,6 +998,7 @@ void CUnitFormation::StepMovement() {
     m.keyed = keyAsked;
     m.walkKey = walkKey;
     m.spacing = Spacing();
+    m.facingAngle = facingAngle;
     m.serial = g->CellsSerial();
     std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
     std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
@@ -1109,7 +1151,8 @@ static_assert(std::has_unique_object_representations_v<Vec2>);
 
 bool CUnitFormation::FiguresStaySettled() {
     const SettledFiguresMemo& m = settledFigures;
-    if (!m.valid || m.spacing != Spacing()) return false;
+    // The standing figures turn to the unit's facing direction: settled for that one alone.
+    if (!m.valid || m.spacing != Spacing() || m.facingAngle != facingAngle) return false;
     const CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || m.serial != g->CellsSerial()) return false;
     // Points are equal exactly when their bytes are (one 64-bit compare each).

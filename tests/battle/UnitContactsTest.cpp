@@ -102,7 +102,8 @@ class UnitContactsTest : public SceneWorld {
 protected:
     // The tick by which the sides have met and fight.
     static constexpr int32_t kFightTick = 240;
-    // The tick by which units have enemy units for targets.
+    // The tick by which the sides have fought their first clashes (the edit tables
+    // then give every unit with troops an enemy unit for its target).
     static constexpr int32_t kMeleeTick = 700;
 
     void SetUp() override {
@@ -136,6 +137,23 @@ protected:
         // Camps that hold out however long they are struck.
         S().reservePool = {1000000000, 1000000000};
         return true;
+    }
+
+    // Every unit with troops takes an enemy unit with troops for its order's
+    // target (a melee order on top of its orders), whatever the fight's course
+    // left them doing: each side's units take the other's in turn.
+    void Engage() {
+        UnitManager& m = harness->Units();
+        std::vector<CUnitFormation*> fighting[2];
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (CUnitFormation* u = m.GetActiveUnit(slot); u && u->orders && !u->IsOut() && u->troops > 0)
+                fighting[slot >> 4].push_back(u);
+        for (int32_t side = 0; side < 2; ++side) {
+            const std::vector<CUnitFormation*>& foes = fighting[1 - side];
+            for (std::size_t i = 0; i < fighting[side].size() && !foes.empty(); ++i)
+                fighting[side][i]->orders->Push(kOrderMelee, nullptr, nullptr, foes[i % foes.size()]);
+        }
+        m.Disturb();
     }
 
     // Every unit onto one of `clusters` points near the first unit, scattered
@@ -183,8 +201,8 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     ContactRecord sum;
     int32_t layouts = 0;
     for (int32_t round = 0; round < 60; ++round) {
-        // Stacked exactly (ties everywhere), tight crowds, and units at missile range.
-        const int32_t scatter = round % 3 == 0 ? 0 : round % 3 == 1 ? 120000 : 900000;
+        // Stacked exactly (ties everywhere), tight crowds, units at middle and at missile range.
+        const int32_t scatter = round % 4 == 0 ? 0 : round % 4 == 1 ? 120000 : round % 4 == 2 ? 600000 : 900000;
         Crowd(rng, 1 + static_cast<int32_t>(rng.Next(3)), scatter);
         // A few ticks in the crowd: orders and marks follow the new places.
         bool going = true;
@@ -504,6 +522,7 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{99};
+    Engage();
     Crowd(rng, 1, 120000, true);
     m.UseLiteralUnitSteps(true);
     m.UpdateContacts(true);
@@ -554,6 +573,7 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
+    Engage();
     Crowd(rng, 1, 120000, true);
     const EditUnits e = PickEditUnits(m, true);
     ASSERT_NE(e.u, nullptr);
@@ -634,6 +654,7 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{98};
+    Engage();
     Crowd(rng, 3, 400000, true);
     const EditUnits e = PickEditUnits(m, false);
     ASSERT_NE(e.u, nullptr);
