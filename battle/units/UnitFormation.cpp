@@ -94,6 +94,7 @@ void CUnitFormation::Reset() {
     supportDrain = supportHeal = rescue = support = largeFort = newlySupported = nearFort = 0;
     supportFlags = 0;
     stuckTime = -1;
+    stepHeld = 0;
     garrisonTimer = 0;
     lastReinforced = 0;
     route.Clear();

@@ -606,6 +606,11 @@ public:
             nearFort = 0;
     uint32_t supportFlags = 0;
     int32_t stuckTime = -1;
+    // Whether a step was held short of its way by a cell the unit may not
+    // enter: newly, or since (the unit then walks its route with care); free
+    // again when the route is cleared.
+    enum : int32_t { kStepFree = 0, kStepHeldNewly = 1, kStepHeldWalkWithCare = 2 };
+    int32_t stepHeld = kStepFree;
     int32_t garrisonTimer = 0;
     int32_t lastReinforced = 0;
     // The route and its search flags; the pursued unit of a chase.

@@ -354,4 +354,62 @@ TEST_F(SoldierStepTest, AChargeSendsEveryFigureTowardTheTargetInAHurry) {
     kind->Set(HeikaField::specialAttack, savedKind);
 }
 
+
+// --- the unit's own point beside walls ----------------------------------------------------------
+
+// A unit bound past a wall's corner: the straight way from its point to its
+// move target cuts the corner of the wall cell. The point never enters the
+// wall: the step whose east part would is taken north only, and once past
+// the corner the unit goes on and reaches its target.
+TEST_F(SoldierStepTest, TheUnitsPointSlidesPastAWallCornerItsWayCuts) {
+    Wall({{1, 0}});
+    const Vec2 o = Corner(0, 0);
+    const Vec2 from{o.x + 40 * 1024, o.y + 45 * 1024};
+    const Vec2 to{o.x + 140 * 1024, o.y + 75 * 1024};
+    // The way passes (52, 48.6) of the cell's own units: inside the wall cell.
+    ASSERT_TRUE(Blocked({o.x + 52 * 1024, o.y + 48 * 1024})) << "the straight way cuts the wall's corner";
+    ASSERT_FALSE(Blocked(from));
+    ASSERT_FALSE(Blocked(to));
+    Arrange(from, from);
+    u->moveTarget = to;
+    m->Disturb();
+    bool slid = false;
+    for (int i = 0; i < 100 && !(u->position == to); ++i) {
+        const Vec2 before = u->position;
+        u->StepMovement();
+        ASSERT_FALSE(Blocked(u->position)) << "step " << i;
+        slid = slid || (u->position.x == before.x && u->position.y != before.y);
+    }
+    EXPECT_TRUE(slid) << "the east part was cancelled at the corner";
+    EXPECT_EQ(u->position, to);
+}
+
+// A step into a cell the unit may not enter, on each axis and on both: the
+// blocked axes are cancelled, and a step blocked on both stays. A point that
+// stands in a wall cell may leave it for open ground.
+TEST_F(SoldierStepTest, AStepIntoABlockedCellCancelsItsBlockedAxes) {
+    Wall({{1, 0}, {0, 1}});
+    const Vec2 o = Corner(0, 0);
+    const auto at = [&](int32_t x, int32_t y) { return Vec2{o.x + x * 1024, o.y + y * 1024}; };
+    struct Row {
+        const char* what;
+        Vec2 from, to, expected;
+    };
+    const Row rows[] = {
+        {"open ground", at(20, 20), at(30, 30), at(30, 30)},
+        {"east into the wall: the north part stays", at(45, 20), at(55, 30), at(45, 30)},
+        {"north into the wall: the east part stays", at(20, 45), at(30, 55), at(30, 45)},
+        {"into the corner between both walls: held", at(45, 45), at(55, 55), at(45, 45)},
+        {"out of a wall cell onto open ground", at(60, 20), at(45, 20), at(45, 20)},
+        {"within the wall cell it stands in", at(60, 20), at(70, 30), at(70, 30)},
+        {"out of one wall cell into the other: held", at(60, 45), at(45, 55), at(60, 45)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(HoldOutOfBlockedCells(*u, r.from, r.to), r.expected);
+    }
+    EXPECT_TRUE(StandsInBlockedCell(*u, at(60, 20)));
+    EXPECT_FALSE(StandsInBlockedCell(*u, at(20, 20)));
+}
+
 }  // namespace
