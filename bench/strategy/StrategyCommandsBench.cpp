@@ -158,4 +158,15 @@ BENCHMARK(BM_StratagemProposals)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Each decision at most six plain passes; its steps over the treasures and
+// the units alone, and the stratagem proposals, are reported beside them.
+int main(int argc, char** argv) {
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {{"release of 200 prisoners / plain pass", "BM_Punishment/release_execute_exile:0", 6},
+         {"execution of 200 officers / plain pass", "BM_Punishment/release_execute_exile:1", 6},
+         {"exile of 200 officers / plain pass", "BM_Punishment/release_execute_exile:2", 6},
+         {"release: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:0", 0},
+         {"execution: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:1", 0},
+         {"exile: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:2", 0}});
+}

@@ -76,8 +76,31 @@ struct COfficerBatchIndex::Tables {
     // The officers ClearTiesNaming has cleared the ties to (1 each).
     std::vector<uint8_t> tiesCleared;
     bool anyTiesCleared = false;
-    // Cities whose governor waits for the batch to settle, in marking order.
+    // Cities whose governor waits for the batch to settle, in marking order,
+    // and one flag per city id of the game for the question whether one waits
+    // (asked at every departure; an id past the cities is looked for in the list).
     FixedList<int32_t, kCityCount> deferredGovernors;
+    std::array<uint8_t, kCityCount> governorWaits{};
+    static bool CityRoom(int32_t city) { return city >= 0 && city < kCityCount; }
+    bool GovernorWaits(int32_t city) const {
+        if (CityRoom(city)) return governorWaits[static_cast<std::size_t>(city)] != 0;
+        return std::find(deferredGovernors.begin(), deferredGovernors.end(), city) != deferredGovernors.end();
+    }
+    // False when the list has no room left.
+    bool DeferGovernor(int32_t city) {
+        if (!deferredGovernors.push_back(city)) return false;
+        if (CityRoom(city)) governorWaits[static_cast<std::size_t>(city)] = 1;
+        return true;
+    }
+    void UndeferGovernor(int32_t city) {
+        deferredGovernors.erase_if([city](int32_t c) { return c == city; });
+        if (CityRoom(city)) governorWaits[static_cast<std::size_t>(city)] = 0;
+    }
+    void ClearGovernors() {
+        for (const int32_t c : deferredGovernors)
+            if (CityRoom(c)) governorWaits[static_cast<std::size_t>(c)] = 0;
+        deferredGovernors.clear();
+    }
     // Forces whose district list waits for a rebuild.
     FixedList<int32_t, kDeferredForceRoom> deferredDistricts;
 
@@ -92,7 +115,7 @@ struct COfficerBatchIndex::Tables {
     void Reset() {
         ForgetClearedTies();
         ForgetGroupExtras();
-        deferredGovernors.clear();
+        ClearGovernors();
         deferredDistricts.clear();
     }
 };
@@ -127,7 +150,7 @@ COfficerBatchIndex::~COfficerBatchIndex() {
         // were deferred.
         SettleDistricts();
         const FixedList<int32_t, kCityCount> cities = tables_->deferredGovernors;
-        tables_->deferredGovernors.clear();
+        tables_->ClearGovernors();
         // Each decision ends in a rebuild of its force's district list; they
         // wait (a list read, or a change of what it depends on, settles them
         // first, as under the batch) and each waiting list is rebuilt once
@@ -147,6 +170,7 @@ COfficerBatchIndex::~COfficerBatchIndex() {
 }
 
 COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
+    if (!g_active) return nullptr;  // no batch runs (most asks outside the decisions)
     if (COfficerOneByOne::On(db)) return nullptr;
     for (COfficerBatchIndex* i = g_active; i; i = i->previous_)
         if (&i->db_ == &db) return i;
@@ -155,19 +179,16 @@ COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
 
 void COfficerBatchIndex::DeferGovernor(int32_t city) {
     // A city past the room (no city of the game) is decided at once.
-    if (!GovernorDeferred(city) && !tables_->deferredGovernors.push_back(city)) RefreshCityGovernor(db_, city);
+    if (!GovernorDeferred(city) && !tables_->DeferGovernor(city)) RefreshCityGovernor(db_, city);
 }
 
-bool COfficerBatchIndex::GovernorDeferred(int32_t city) const {
-    const auto& list = tables_->deferredGovernors;
-    return std::find(list.begin(), list.end(), city) != list.end();
-}
+bool COfficerBatchIndex::GovernorDeferred(int32_t city) const { return tables_->GovernorWaits(city); }
 
 bool COfficerBatchIndex::AnyGovernorDeferred() const { return !tables_->deferredGovernors.empty(); }
 
 void COfficerBatchIndex::SettleGovernor(int32_t city) {
     if (!GovernorDeferred(city)) return;
-    tables_->deferredGovernors.erase_if([city](int32_t c) { return c == city; });
+    tables_->UndeferGovernor(city);
     RefreshCityGovernor(db_, city);
 }
 
@@ -175,7 +196,7 @@ void COfficerBatchIndex::SettleGovernors() {
     auto& list = tables_->deferredGovernors;
     while (!list.empty()) {
         const int32_t city = list[0];
-        list.erase_if([city](int32_t c) { return c == city; });
+        tables_->UndeferGovernor(city);
         RefreshCityGovernor(db_, city);
     }
     SettleDeferredDistricts(db_);
