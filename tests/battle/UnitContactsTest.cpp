@@ -105,6 +105,11 @@ protected:
     // The tick by which the sides have fought their first clashes (the edit tables
     // then give every unit with troops an enemy unit for its target).
     static constexpr int32_t kMeleeTick = 700;
+    // The tick at which the sides stand in one clash in the middle of the
+    // field, most units still with troops and fighting. Later the beaten
+    // units have gone home or out and few are left to shoot or strike, so the
+    // refreshes over crowded layouts are taken here.
+    static constexpr int32_t kClashTick = kFightTick;
 
     void SetUp() override {
         SceneWorld::SetUp();
@@ -196,7 +201,7 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
     // The sides meet, strike at the headquarters and then at each other.
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{2024};
     ContactRecord sum;
     int32_t layouts = 0;
@@ -520,10 +525,12 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     harness->SetPresentation(&shown);
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{99};
     Engage();
-    Crowd(rng, 1, 120000, true);
+    // Units at middle range as well as at melee reach: the edits of the
+    // missile attack and of the line of fire change what they shoot.
+    Crowd(rng, 1, 400000, true);
     m.UseLiteralUnitSteps(true);
     m.UpdateContacts(true);
     m.UseLiteralUnitSteps(false);
@@ -571,7 +578,7 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     harness->SetPresentation(&shown);
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
     Engage();
     Crowd(rng, 1, 120000, true);
