@@ -31,6 +31,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
 #include "lists/ListColumnTexts.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
 #include "platform/Platform.h"
@@ -88,6 +89,8 @@ CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's gam
 // without a set yet the interim source over the game's records.
 CGameColumnTexts g_interimColumnTexts;
 CListColumnTexts g_columnTexts{&g_interimColumnTexts};
+// Every choice from a list runs the list selection on screen in a windowed program.
+std::unique_ptr<CListSelectionService> g_listSelection;
 // The effect animations of the data folder (the table resource of every screen's kinds).
 CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 // The month's screens when the program has a display (not with --headless): the force
@@ -179,6 +182,8 @@ bool StartMessageWindow(void*) {
     if (!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless) {
         g_eventScene = std::make_unique<CWindowEventScene>();
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
+        g_listSelection = std::make_unique<CListSelectionService>();
+        SetListSelectionService(g_listSelection.get());
     }
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
@@ -195,6 +200,11 @@ void StopMessageWindow() {
         if (current != g_eventScene.get()) GetEventInterface().SetScene(current);  // someone else's stays
         g_eventScene.reset();
         g_previousEventScene = nullptr;
+    }
+    if (g_listSelection) {
+        IListSelectionService* previous = SetListSelectionService(nullptr);
+        if (previous != g_listSelection.get()) SetListSelectionService(previous);  // someone else's stays
+        g_listSelection.reset();
     }
     if (g_messageService) {
         IMessageService* previous = SetMessageService(nullptr);

@@ -177,6 +177,22 @@ Interleaved RunInterleaved(benchmark::State& state, FA&& a, FB&& b, double minSe
     return pair;
 }
 
+// Runs a round per iteration of `state`: `prepare` untimed, then one timed call of `measured`
+// (side A) and one of `baseline` (side B), for steps too long to batch (a frame, a screen
+// opened). The sides keep their order, A, B, A, B, ...: the baseline never runs right after
+// itself, with its own pixels still in the caches.
+template <class Prepare, class Measured, class Baseline>
+Interleaved RunRounds(benchmark::State& state, Prepare&& prepare, Measured&& measured, Baseline&& baseline) {
+    Interleaved pair;
+    for (auto _ : state) {
+        prepare();
+        pair.A(measured);
+        pair.B(baseline);
+        pair.EndRound();
+    }
+    return pair;
+}
+
 // A goal on a ratio counter of one benchmark: the counter must stay at or below `bound`
 // (or at or above it, `atLeast`); a bound of 0 reports the ratio without a goal.
 struct Goal {

@@ -48,6 +48,31 @@ public:
     // Secret-plan cells show the counts kept in the system record (the screens that list
     // the plans outside a game).
     virtual bool UsesSystemRecordCounts() const { return false; }
+
+    // ---- the list selection's own settings (the plain answers without a selection) ----
+    // The list window is shown inside its caller, without dimming and without its frame.
+    virtual bool IsEmbedded() const { return false; }
+    virtual bool HidesEmbeddedCaptions() const { return false; }
+    // The list window reopens on the holder's remembered page.
+    virtual bool RemembersPage() const { return false; }
+    // The city the list window's city button offers, -1 none.
+    virtual int32_t RelatedCity() const { return -1; }
+    virtual int32_t CardListOption() const { return -1; }
+    virtual int32_t Spent() const { return 0; }
+    virtual void SetSpent(int32_t /*amount*/) {}
+    virtual int32_t Budget() const { return 0; }
+    // The kind of the extra accept button, -1 none.
+    virtual int32_t ExtraAcceptKind() const { return -1; }
+    virtual int32_t ResultListOption() const { return -1; }
+    virtual int32_t ActivationOption() const { return -1; }
+    // The row the list window last acted on at the current level.
+    virtual int32_t SavedRow() const { return 0; }
+    virtual void SetSavedRow(int32_t /*row*/) {}
+    // The regional map's callback and its argument (none: null and 0).
+    virtual void (*MapCallback() const)(intptr_t) { return nullptr; }
+    virtual intptr_t MapCallbackArg() const { return 0; }
+    // The caption the list window shows (empty: none).
+    virtual const char* TitleText() const { return ""; }
 };
 
 // A context whose answers are its fields.
@@ -103,9 +128,12 @@ public:
     virtual void RefreshButtons() = 0;
 };
 
+class CView;
+
 class ListContextHolder {
 public:
     static constexpr int kCodes = 32;
+    static constexpr int kMarkedIds = 6;
     // A full stack ignores the code.
     void PushCode(int32_t code) {
         if (count_ < kCodes) codes_[static_cast<size_t>(count_++)] = code;
@@ -115,13 +143,15 @@ public:
         for (int i = count_ - 1; i >= 0; --i) {
             if (codes_[static_cast<size_t>(i)] != code) continue;
             for (int k = i; k + 1 < count_; ++k) codes_[static_cast<size_t>(k)] = codes_[static_cast<size_t>(k + 1)];
-            --count_;
+            codes_[static_cast<size_t>(--count_)] = -1;
             return;
         }
     }
     // The most recent code, -1 when the stack is empty.
     int32_t CurrentCode() const { return count_ > 0 ? codes_[static_cast<size_t>(count_ - 1)] : -1; }
     int CodeCount() const { return count_; }
+    // The code in a stack slot from the bottom, -1 for an empty slot or one outside.
+    int32_t CodeAt(int slot) const { return slot >= 0 && slot < kCodes ? codes_[static_cast<size_t>(slot)] : -1; }
     void SetCurrentContext(IListContext* context) { current_ = context; }
     IListContext* CurrentContext() const { return current_; }
     // The object a dialog works from while it runs (a city: kind 28), which the regional
@@ -174,18 +204,86 @@ public:
     bool IsMadeOfficerList() const { return current_ && current_->IsMadeOfficerList(); }
     bool UsesSystemRecordCounts() const { return current_ && current_->UsesSystemRecordCounts(); }
 
+    // The selection's settings as the list windows and panels read them.
+    bool IsEmbedded() const { return current_ && current_->IsEmbedded(); }
+    bool HidesEmbeddedCaptions() const { return current_ && current_->HidesEmbeddedCaptions(); }
+    bool RemembersPage() const { return current_ && current_->RemembersPage(); }
+    int32_t GetRelatedCity() const { return current_ ? current_->RelatedCity() : -1; }
+    int32_t GetCardListOption() const { return current_ ? current_->CardListOption() : -1; }
+    int32_t GetSpent() const { return current_ ? current_->Spent() : 0; }
+    void SetSpent(int32_t amount) {
+        if (current_) current_->SetSpent(amount);
+    }
+    int32_t GetBudget() const { return current_ ? current_->Budget() : 0; }
+    int32_t GetExtraAcceptKind() const { return current_ ? current_->ExtraAcceptKind() : -1; }
+    int32_t GetResultListOption() const { return current_ ? current_->ResultListOption() : -1; }
+    int32_t GetActivationOption() const { return current_ ? current_->ActivationOption() : -1; }
+    int32_t GetSavedRow() const { return current_ ? current_->SavedRow() : 0; }
+    void SetSavedRow(int32_t row) {
+        if (current_) current_->SetSavedRow(row);
+    }
+    void (*GetMapCallback() const)(intptr_t) { return current_ ? current_->MapCallback() : nullptr; }
+    intptr_t GetMapCallbackArg() const { return current_ ? current_->MapCallbackArg() : 0; }
+    const char* GetTitleText() const { return current_ ? current_->TitleText() : ""; }
+
+    // A value and a code the command dialogs and the regional maps leave for each other.
+    void SetMapSubject(int32_t subject, int32_t kind) {
+        mapSubject_ = subject;
+        mapKind_ = kind;
+    }
+    int32_t MapSubject() const { return mapSubject_; }
+    int32_t MapKind() const { return mapKind_; }
+    // The page the last closed list window showed.
+    void SetRememberedPage(int32_t page) { rememberedPage_ = page; }
+    int32_t RememberedPage() const { return rememberedPage_; }
+    // A short id list the command dialogs fill before an officer list opens: six at
+    // most, later ids are ignored.
+    void AddMarkedId(int32_t id) {
+        if (markedCount_ < kMarkedIds) markedIds_[static_cast<size_t>(markedCount_++)] = id;
+    }
+    void ClearMarkedIds() {
+        markedIds_.fill(-1);
+        markedCount_ = 0;
+    }
+    int MarkedCount() const { return markedCount_; }
+    // The marked id in a slot, -1 for an empty slot or one outside.
+    int32_t MarkedId(int slot) const {
+        return slot >= 0 && slot < kMarkedIds ? markedIds_[static_cast<size_t>(slot)] : -1;
+    }
+    // The list window that is open now (null between windows).
+    void SetActiveListWindow(CView* window) { activeListWindow_ = window; }
+    CView* ActiveListWindow() const { return activeListWindow_; }
+
+    // The start-up state: no context, no codes, map subject 0 of kind -1, page 0, no
+    // marked ids and no active window.
     void Reset() {
         count_ = 0;
+        codes_.fill(-1);
         current_ = nullptr;
         ClearFocusObject();
+        mapSubject_ = 0;
+        mapKind_ = -1;
+        rememberedPage_ = 0;
+        ClearMarkedIds();
+        activeListWindow_ = nullptr;
     }
 
 private:
-    std::array<int32_t, kCodes> codes_{};
+    std::array<int32_t, kCodes> codes_ = [] {
+        std::array<int32_t, kCodes> a{};
+        a.fill(-1);
+        return a;
+    }();
     int count_ = 0;
     IListContext* current_ = nullptr;
     int32_t focusKind_ = -1;
     int32_t focusId_ = -1;
+    int32_t mapSubject_ = 0;
+    int32_t mapKind_ = -1;
+    int32_t rememberedPage_ = 0;
+    std::array<int32_t, kMarkedIds> markedIds_{-1, -1, -1, -1, -1, -1};
+    int markedCount_ = 0;
+    CView* activeListWindow_ = nullptr;
 };
 
 // The program's one holder.

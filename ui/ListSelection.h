@@ -9,12 +9,28 @@
 
 // ListItem, the row of every list, is the column record's (it depends on <cstdint> only).
 #include "rules/sorting/ColumnDescriptor.h"
+#include "ui/ListContextHolder.h"
+
+// Selection modes and the display kinds the callers use.
+inline constexpr int kSingleChoice = 0;
+inline constexpr int kSeveralChoices = 1;
+inline constexpr int kDisplayChooseByClick = 0;
+inline constexpr int kDisplayWithDecide = 1;
+inline constexpr int kDisplayViewOnly = 5;
 
 struct ListSelectionRequest {
     std::span<ListItem> items;
-    int columnSet = 0;  // e.g. 78 officer choice, 193 city technology changes
-    int mode = 0;
-    int flags = 0;
+    int code = -1;  // the list code: 78 officers, 193 city technologies, ...
+    int selectionMode = kSingleChoice;
+    // The most rows that may be selected; 0 or below: 1 for a single choice, every row
+    // for several.
+    int selectionLimit = 0;
+    int displayKind = kDisplayChooseByClick;
+    int priority = 0;  // 0: the list's own
+    int budget = 0;    // what the rows chosen may spend (facilities)
+    // Out: on accept the index of the last row selected (the count when none), -1 on
+    // cancel. Null: not wanted.
+    int* lastSelected = nullptr;
 };
 
 class IListSelectionService {
@@ -40,16 +56,22 @@ public:
         std::vector<int> rows;
     };
     struct Seen {
-        int columnSet;
-        int mode;
-        int flags;
+        int code;
+        int selectionMode;
+        int selectionLimit;
+        int displayKind;
+        int priority;
+        int budget;
         int count;
+        int topScreenCode;  // the holder's top screen code while the list is open
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
 
     int Run(const ListSelectionRequest& request) override {
-        seen.push_back({request.columnSet, request.mode, request.flags, static_cast<int>(request.items.size())});
+        seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
+                        request.priority, request.budget, static_cast<int>(request.items.size()),
+                        GetListContextHolder().CurrentCode()});
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Game.h"
 #include "graphics/display/DisplayManager.h"
-#include "graphics/surface/Blit.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
 #include "rules/core/GameRules.h"
@@ -52,20 +52,10 @@ struct World : SampleMount {
             if (CForce* force = db.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
         db.ResetGameData();
         GetGame().SetGameState(0);
-        zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
-        source.Create(1920, 1200, &a);
-        target.Create(1920, 1200, &a);
-        for (int32_t y = 0; y < 1200; ++y)
-            for (int32_t x = 0; x < 1920; ++x) *source.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255);
+        benchlists::CreateCopySurfaces(source, target, &zngl::GetDefaultAllocator());
     }
     // The baseline: one opaque copy of the whole surface.
-    void Copy() {
-        BlitParams copy;
-        InitBlitParams(copy, &source, {0, 0, 1920, 1200}, {0, 0, 1920, 1200}, 255, kNeutralColour, ScaleMode::OneToOne,
-                       BlitOp::Copy);
-        DispatchBlit(copy, &target);
-        benchmark::ClobberMemory();
-    }
+    void Copy() { benchlists::CopyWholeSurface(source, target); }
 };
 World& TheWorld() {
     static World world;
@@ -84,81 +74,73 @@ std::unique_ptr<CForceMap> OpenMap(Screen& s) {
     return map;
 }
 
-void BM_FullRedraw(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
-    Screen s(1920, 1200);
-    auto map = OpenMap(s);
-    if (!map) return state.SkipWithError("no map");
-    benchratio::Interleaved pair;
-    for (auto _ : state) {
-        pair.A([&] {
-            s.display.InvalidateAll();
-            s.display.DrawFrame();
-        });
-        pair.B([&] { TheWorld().Copy(); });
-        pair.EndRound();
+// The sample world's map open on a 1920 x 1200 screen; the benchmark is skipped without it.
+struct OpenScreen {
+    Screen screen{1920, 1200};
+    std::unique_ptr<CForceMap> map;
+    explicit OpenScreen(benchmark::State& state) {
+        if (TheWorld().ok) map = OpenMap(screen);
+        if (!map) state.SkipWithError(TheWorld().ok ? "no map" : "no sample data");
     }
-    pair.Report(state, {.a = "redraw_ms", .b = "copy_ms", .scale = 1e3});
+};
+
+// One timed call of `measured` against one copy a round, reported in milliseconds.
+template <class Measured>
+void TimeFrames(benchmark::State& state, const char* counter, Measured measured) {
+    const benchratio::Interleaved pair =
+        benchratio::RunRounds(state, [] {}, measured, [] { TheWorld().Copy(); });
+    pair.Report(state, {.a = counter, .b = "copy_ms", .scale = 1e3});
+}
+// Short calls batched against batches of copies, reported in microseconds.
+template <class Measured>
+void TimeCalls(benchmark::State& state, const char* counter, Measured measured) {
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(state, measured, [] { TheWorld().Copy(); });
+    pair.Report(state, {.a = counter, .b = "copy_us", .scale = 1e6});
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    OpenScreen s(state);
+    if (!s.map) return;
+    TimeFrames(state, "redraw_ms", [&] {
+        s.screen.display.InvalidateAll();
+        s.screen.display.DrawFrame();
+    });
 }
 
 void BM_IdleFrame(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
-    Screen s(1920, 1200);
-    auto map = OpenMap(s);
-    if (!map) return state.SkipWithError("no map");
-    benchratio::Interleaved pair;
-    for (auto _ : state) {
-        pair.A([&] {
-            platform::AdvanceVirtualClock(16);
-            map->Tick();
-            s.display.DrawFrame();
-        });
-        pair.B([&] { TheWorld().Copy(); });
-        pair.EndRound();
-    }
-    pair.Report(state, {.a = "frame_ms", .b = "copy_ms", .scale = 1e3});
+    OpenScreen s(state);
+    if (!s.map) return;
+    TimeFrames(state, "frame_ms", [&] {
+        platform::AdvanceVirtualClock(16);
+        s.map->Tick();
+        s.screen.display.DrawFrame();
+    });
 }
 
 void BM_Setup(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     const bool large = state.range(0) == 1920;
     Screen s(large ? 1920 : 1024, large ? 1200 : 576);
-    benchratio::Interleaved pair;
-    for (auto _ : state) {
-        pair.A([&] {
-            CForceMap map(TheWorld().db);
-            map.Setup(0, 1, &zngl::GetDefaultAllocator());
-            map.ReleaseParts();
-        });
-        pair.B([&] { TheWorld().Copy(); });
-        pair.EndRound();
-    }
-    pair.Report(state, {.a = "setup_ms", .b = "copy_ms", .scale = 1e3});
+    TimeFrames(state, "setup_ms", [&] {
+        CForceMap map(TheWorld().db);
+        map.Setup(0, 1, &zngl::GetDefaultAllocator());
+        map.ReleaseParts();
+    });
 }
 
 void BM_ReloadOwners(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
-    Screen s(1920, 1200);
-    auto map = OpenMap(s);
-    if (!map) return state.SkipWithError("no map");
-    const benchratio::Interleaved pair =
-        benchratio::RunInterleaved(state, [&] { map->ReloadOwners(-1); }, [&] { TheWorld().Copy(); });
-    pair.Report(state, {.a = "reload_us", .b = "copy_us", .scale = 1e6});
+    OpenScreen s(state);
+    if (!s.map) return;
+    TimeCalls(state, "reload_us", [&] { s.map->ReloadOwners(-1); });
 }
 
 void BM_OpenCategory(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
-    Screen s(1920, 1200);
-    auto map = OpenMap(s);
-    if (!map) return state.SkipWithError("no map");
-    const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state,
-        [&] {
-            map->OpenCommandPanel(1, nullptr);
-            map->CloseCommandPanel();
-        },
-        [&] { TheWorld().Copy(); });
-    pair.Report(state, {.a = "open_us", .b = "copy_us", .scale = 1e6});
+    OpenScreen s(state);
+    if (!s.map) return;
+    TimeCalls(state, "open_us", [&] {
+        s.map->OpenCommandPanel(1, nullptr);
+        s.map->CloseCommandPanel();
+    });
 }
 
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,6 +12,7 @@
 #include "events/script/ScriptPlayer.h"
 #include "events/script/ScriptText.h"
 #include "frame/Game.h"
+#include "frame/system/Log.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "sound/SoundService.h"
@@ -76,6 +77,15 @@ int CEventManager::TriggerEvents(CGameData& db, const TriggerRecord& record) { r
 
 int CEventManager::RunTrigger(CGameData& db, const TriggerRecord& record) {
     if (GetGameState() != 0) return 0;
+    if (walking_) {
+        GetErrLog().Writef("event manager: trigger kind %d raised while a walk plays is refused\n", record.Kind());
+        return 0;
+    }
+    walking_ = true;
+    struct WalkEnd {
+        bool& walking;
+        ~WalkEnd() { walking = false; }
+    } end{walking_};
     state_.textShown = 0;
     state_.word21 = 0;
     state_.flags = 0;

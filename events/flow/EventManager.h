@@ -35,6 +35,8 @@ public:
     bool IsLoaded() const { return loaded_; }
 
     int TriggerEvents(CGameData& db, const TriggerRecord& record);
+    // A trigger raised while a walk plays (from a frame or a window inside it) is
+    // refused with a log line and returns 0.
     int RunTrigger(CGameData& db, const TriggerRecord& record);
     int RunTriggerKindEvents(CGameData& db, const TriggerRecord& record);
     // One event record of the list; fileId is its source; playedBefore: an
@@ -70,6 +72,7 @@ private:
     IEventScene* scene_ = nullptr;
     bool loaded_ = false;
     bool workMemory_ = false;
+    bool walking_ = false;  // a trigger walk runs
 };
 
 // The event titles: message kEventTitleMessageBase + index for indices 0-199; a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
@@ -16,8 +17,10 @@
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/resources/KindPicture.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
@@ -30,8 +33,10 @@ namespace {
 constexpr int kDimEffect = 0;
 constexpr int kDarkeningEffect = 1;
 constexpr int32_t kMapSpritePriority = 454650;  // under the pictures and portraits
-constexpr uint32_t kEventMapBackground = 0xFF2E4A2Eu;  // the stand-in land when the map image is missing
-constexpr uint32_t kEventMapCityStandIn = 0xFF8A9A7Au;
+constexpr uint32_t kAnimationStandIn = 0x60E0D0B0u;  // a pale veil of the kind's size when its picture is missing
+constexpr uint32_t kItemStandIn = 0xFF706050u;
+constexpr int32_t kWindowFrameSet = 53;
+constexpr int32_t kItemFaceVariant = 4;  // item pictures: face ids 8000 + item
 
 CVexorSpriteScreen* FrontScreen() {
     CVexorDisplayManager* d = GetDisplayManager();
@@ -98,6 +103,7 @@ private:
 CWindowEventScene::CWindowEventScene(CGameData* db) : db_(db) {}
 
 CWindowEventScene::~CWindowEventScene() {
+    CloseHost();
     DestroyLayers();
     if (sceneOpen_) EndScene(true);
 }
@@ -137,6 +143,7 @@ void CWindowEventScene::CreateLayers() {
     layers_ = std::make_unique<SceneLayers>(DisplayWidth(), DisplayHeight(), *this, *this);
     callback_ = std::make_unique<FrameCallback>(*this);
     if (CCallbackList* list = GetCallbackList()) list->Add(callback_.get());
+    animationSetHeld_ = LoadImageSet(kMapAnimationImageSet) != 0;
 }
 
 void CWindowEventScene::DestroyLayers() {
@@ -145,14 +152,20 @@ void CWindowEventScene::DestroyLayers() {
         callback_.reset();
     }
     layers_.reset();
-    eventMap_.reset();
     ReleaseSprites();
+    mapView_.reset();
+    eventMap_.reset();
+    if (animationSetHeld_) ReleaseImageSet(kMapAnimationImageSet);
+    animationSetHeld_ = false;
 }
 
 void CWindowEventScene::ReleaseSprites() {
     for (CImageSprite& s : portraitSprites_) s.ReleaseSurface();
     for (CImageSprite& s : pictureSprites_) s.ReleaseSurface();
     mapSprite_.ReleaseSurface();
+    for (CImageSprite& s : animationSprites_) s.ReleaseSurface();
+    animationImage_.fill(-1);
+    if (mapView_) mapView_->Release();
     portraitOfficer_.fill(-1);
     portraitSepia_.fill(0);
     portraitGrey_.fill(0);
@@ -165,7 +178,10 @@ void CWindowEventScene::CloseLayers(int mode) {
     CloseMessageWindow();
     layers_->Close(mode);
     WaitWhileBusy([this] { return layers_ && layers_->IsAnyBusy(); }, kSceneBusyLimitMs);
-    if (mode == 2) eventMap_.reset();
+    if (mode == 2) {
+        mapView_.reset();
+        eventMap_.reset();
+    }
     SyncSprites();
 }
 
@@ -194,6 +210,57 @@ void CWindowEventScene::ShowResults(std::string_view title, std::span<const std:
     window.Run();
 }
 
+// ---- the host window and the skip view ------------------------------------------------
+
+void CWindowEventScene::OpenHost() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d || host_) return;
+    host_ = std::make_unique<CEventSoleWindow>(VxRect{0, 0, d->Width(), d->Height()});
+    previousTop_ = d->TopView();
+    d->SetTopView(host_.get());
+    host_->Open();
+    CreateSkipView();
+}
+
+void CWindowEventScene::CloseHost() {
+    if (!host_) return;
+    CloseMessageWindow();
+    DestroySkipView();
+    if (host_->IsOpen()) host_->Close();
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        if (d->TopView() == host_.get()) d->SetTopView(previousTop_);
+    }
+    previousTop_ = nullptr;
+    host_.reset();
+    // A skipped scene's mark ends with the scene: the effect block's lines wait again.
+    if (CMesWin* w = GetMessageWindow()) w->SetSkippedMark(false);
+}
+
+void CWindowEventScene::CreateSkipView() {
+    DestroySkipView();
+    const int32_t w = DisplayWidth(), h = DisplayHeight();
+    skip_ = std::make_unique<CEvSkipView>();
+    skip_->Setup({w - kSkipViewRightGap, h - kSkipViewBottomGap, kSkipViewWidth, kSkipViewHeight}, host_.get(), db_);
+    skip_->SetCloseMessageWindow([this] { CloseMessageWindow(); });
+    skip_->AttachSprites();
+    skip_->SetVisible(false);
+    // It comes with the scene's first text, unless the script says otherwise first.
+    skip_->SetReappear(true);
+    skipHiddenForQuestion_ = false;
+}
+
+void CWindowEventScene::ShowSkipViewAgain() {
+    if (skip_ && skip_->Reappear()) skip_->SetVisible(true);
+}
+
+void CWindowEventScene::DestroySkipView() {
+    if (!skip_) return;
+    skip_->DetachSprites();
+    skip_->Release();
+    skip_.reset();
+    skipHiddenForQuestion_ = false;
+}
+
 void CWindowEventScene::BeginEvent() {
     if (CMesWin* w = GetMessageWindow()) {
         w->SetEventSkipState(0);
@@ -204,10 +271,17 @@ void CWindowEventScene::BeginEvent() {
 void CWindowEventScene::BeginModalQuestion() {
     if (modalDepth_++ > 0) return;
     if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(false);
+    // Fast-forward cannot pass a question: the skip view is away while it stands.
+    if (skip_ && skip_->IsShown()) {
+        skip_->SetVisible(false);
+        skipHiddenForQuestion_ = true;
+    }
 }
 
 void CWindowEventScene::EndModalQuestion() {
     if (modalDepth_ == 0 || --modalDepth_ > 0) return;
+    if (skip_ && skipHiddenForQuestion_) skip_->SetVisible(true);
+    skipHiddenForQuestion_ = false;
     if (CMesWin* w = GetMessageWindow()) w->SetEventPlaying(true);
 }
 
@@ -217,7 +291,20 @@ CMesWin* CWindowEventScene::OpenMessageWindow() {
     CMesWin* w = GetMessageWindow();
     if (!w) return nullptr;
     if (!w->IsOpen()) {
+        CVexorDisplayManager* d = GetDisplayManager();
+        const bool hosted = host_ && host_->IsOpen() && d && !w->Parent();
+        if (hosted) {
+            // Under the host, which stays the modal view and hands the window its input;
+            // the window's own notifications stop at it.
+            host_->AddChild(w);
+            w->SetFlags(kViewPassUp, false);
+        }
         w->Open();
+        if (hosted) {
+            d->RemoveModalView(w);
+            if (d->ModalView() != host_.get()) d->SetModalView(host_.get());
+        }
+        messageHosted_ = hosted;
         messageOpenedHere_ = true;
     }
     return w;
@@ -226,6 +313,11 @@ CMesWin* CWindowEventScene::OpenMessageWindow() {
 void CWindowEventScene::CloseMessageWindow() {
     CMesWin* w = GetMessageWindow();
     if (w && w->IsOpen() && messageOpenedHere_) w->Close();
+    if (w && messageHosted_) {
+        if (host_ && w->Parent() == host_.get()) host_->RemoveChild(w);
+        w->SetFlags(kViewPassUp, true);
+    }
+    messageHosted_ = false;
     messageOpenedHere_ = false;
 }
 
@@ -234,6 +326,7 @@ void CWindowEventScene::ShowLine(int op, int mode, int speaker, int, std::string
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return;
     const std::string t(text);
@@ -255,6 +348,7 @@ int CWindowEventScene::AskLine(int op, int speaker, std::string_view text) {
         layers_->portraits.LightSpeaker(speaker);
         SyncSprites();
     }
+    ShowSkipViewAgain();
     CMesWin* w = OpenMessageWindow();
     if (!w) return 0;
     const int32_t who = op == 17 || op == 103 ? speaker : (op == 18 ? kNarrator : -1);
@@ -310,6 +404,13 @@ void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
         CloseMessageWindow();
         return;
     }
+    if (op == 54) {
+        if (skip_) {
+            skip_->SetReappear(false);
+            skip_->SetVisible(arg(0) != 0);
+        }
+        return;
+    }
     if (!layers_) return;
     PortraitLayer& portraits = layers_->portraits;
     PictureLayer& pictures = layers_->pictures;
@@ -329,10 +430,12 @@ void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
             break;
         }
         case 46: pictures.HidePicture(arg(0)); break;
-        case 104:
-            // Item pictures are not drawn yet: the slot stays free.
-            LogMissingOnce("item picture of item", arg(1));
+        case 104: {
+            const int slot = arg(0);
+            const int32_t item = arg(1);
+            pictures.ShowItemPicture(slot, arg(2), [&] { return LoadItemPicture(slot, item); });
             break;
+        }
         case 30: map.QueueMapPicture(arg(0), false); break;
         case 36: map.QueueMapPicture(arg(0), true); break;
         case 31: map.QueueMapPicture(-1, false); break;
@@ -345,21 +448,17 @@ void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
         case 95: map.StopMapAnimation(arg(0) - 68); break;
         case 77:
         case 78: {
-            if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
+            EventMapState& m = EnsureEventMap();
             const int32_t force = op == 77 ? arg(1) : -1;
-            if (arg(0) < 0) for (int c = 0; c < kMapCityCount; ++c) eventMap_->SetCityForce(force, c);
-            else eventMap_->SetCityForce(force, arg(0));
-            DrawEventMap();
+            if (arg(0) < 0) for (int c = 0; c < kMapCityCount; ++c) m.SetCityForce(force, c);
+            else m.SetCityForce(force, arg(0));
             break;
         }
         case 79:
-            if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
-            eventMap_->AddPlaceMarker(arg(0), PlaceLabel(Db(), arg(0), arg(1) != 0));
-            DrawEventMap();
+            EnsureEventMap().AddPlaceMarker(arg(0), PlaceLabel(Db(), arg(0), arg(1) != 0));
             break;
         case 80:
             if (eventMap_) eventMap_->RemovePlaceMarker(arg(0) == 67 ? -1 : arg(0) - 2);
-            DrawEventMap();
             break;
         default: break;
     }
@@ -470,15 +569,55 @@ void CWindowEventScene::SyncSprites() {
         Place(sprite, slot.present, true);
     }
     const MapLayer& map = layers_->map;
+    const bool eventMapShown = map.LoadedCode() == kEventMapCode;
+    if (mapView_ && eventMap_)
+        mapView_->Refresh(Db(), *eventMap_, map.Alpha() * eventMap_->Alpha() / 255, eventMapShown && map.Visible());
     if (mapSprite_.OwnSurface()) {
-        if (map.LoadedCode() == kEventMapCode) DrawEventMap();
         SceneState s;
         s.x = static_cast<float>(DisplayWidth() / 2);
         s.y = static_cast<float>(DisplayHeight() / 2);
         s.alpha = map.Alpha();
-        if (map.LoadedCode() == kEventMapCode && eventMap_) s.alpha = s.alpha * eventMap_->Alpha() / 255;
         s.priority = kMapSpritePriority;
-        Place(mapSprite_, s, map.Visible());
+        Place(mapSprite_, s, !eventMapShown && map.Visible());
+    }
+    SyncAnimations();
+}
+
+// Each running map animation shows its present image at its place: centred on the
+// display (across on its officer's portrait when it has one); the sweep crosses from the
+// right edge. A missing image is logged once and shown as a pale veil of the kind's size.
+void CWindowEventScene::SyncAnimations() {
+    const MapLayer& map = layers_->map;
+    for (int i = 0; i < kMapAnimationSlots; ++i) {
+        const MapAnimationSlot& slot = map.Animation(i);
+        CImageSprite& sprite = animationSprites_[static_cast<std::size_t>(i)];
+        int32_t& shown = animationImage_[static_cast<std::size_t>(i)];
+        if (!slot.InUse()) {
+            if (shown >= 0) sprite.ReleaseSurface();
+            shown = -1;
+            continue;
+        }
+        const MapAnimationKind& kind = kMapAnimationKindTable[slot.kind];
+        if (shown != slot.image) {
+            const bool hadImage = shown >= 0 && !sprite.OwnSurface();
+            const bool changed = hadImage ? sprite.ChangeImage(slot.image) != 0
+                                          : sprite.SetImage({0, 0}, kMapAnimationPriority, slot.image, nullptr, nullptr) != 0;
+            if (!changed || !sprite.Surface()) {
+                LogMissingOnce("map animation image", slot.image);
+                if (!sprite.OwnSurface()) {
+                    sprite.ReleaseSurface();
+                    if (sprite.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kMapAnimationPriority, {kind.width, kind.height},
+                                             nullptr, true))
+                        sprite.OwnSurface()->FillRect({0, 0, kind.width, kind.height}, kAnimationStandIn, 0);
+                }
+            }
+            if (!sprite.Screen()) sprite.AddToCurrentScreen();
+            shown = slot.image;
+        }
+        const int32_t centreX = slot.anchorX >= 0 ? slot.anchorX : DisplayWidth() / 2;
+        const int32_t x = slot.kind == kSweepKind ? map.SweepX(slot, DisplayWidth()) : centreX - kind.width / 2;
+        sprite.SetRect({x, (DisplayHeight() - kind.height) / 2, kind.width, kind.height});
+        sprite.SetVisible(true);
     }
 }
 
@@ -503,13 +642,9 @@ bool CWindowEventScene::DarkeningFull() {
 bool CWindowEventScene::LoadMap(int32_t code) {
     mapSprite_.ReleaseSurface();
     if (code == kEventMapCode) {
-        if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
-        if (!mapSprite_.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kMapSpritePriority, {DisplayWidth(), DisplayHeight()},
-                                      nullptr, true))
-            return false;
-        DrawEventMap();
-        mapSprite_.AddToCurrentScreen();
-        return true;
+        EventMapState& m = EnsureEventMap();
+        if (!mapView_) mapView_ = std::make_unique<CEvMapView>();
+        return mapView_->Built() || mapView_->Setup(m.Placement(), kMapSpritePriority);
     }
     CVexorSurface* loaded = nullptr;
     if (!LoadKindPicture(&zngl::SystemAllocator(), code, &loaded) || !loaded) {
@@ -526,45 +661,39 @@ bool CWindowEventScene::LoadMap(int32_t code) {
     return made;
 }
 
-// The event map on the map sprite's surface: the land (a plain stand-in: the map image
-// is not drawn yet), each tinted city's area and the place markers.
-void CWindowEventScene::DrawEventMap() {
-    CVexorSurface* s = mapSprite_.OwnSurface();
-    if (!s || !eventMap_ || !layers_ || layers_->map.LoadedCode() != kEventMapCode) return;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        LogMissingOnce("event map image", kEventMapImage);
+EventMapState& CWindowEventScene::EnsureEventMap() {
+    if (!eventMap_) eventMap_ = std::make_unique<EventMapState>(DisplayWidth(), DisplayHeight());
+    return *eventMap_;
+}
+
+// An item's picture: the item drawn 3 px inside a 246 x 246 surface under the window
+// frame. False (the slot stays free) when the item does not exist; a missing picture
+// is logged and drawn as a plain plate.
+bool CWindowEventScene::LoadItemPicture(int slot, int32_t item) {
+    const CItem* it = item >= 0 ? Db().GetItemElement().GetItem(static_cast<uint32_t>(item)) : nullptr;
+    if (!it || !it->IsValid()) return false;
+    CImageSprite& sprite = pictureSprites_[static_cast<std::size_t>(slot)];
+    sprite.ReleaseSurface();
+    pictureSepia_[static_cast<std::size_t>(slot)] = 0;
+    pictureGrey_[static_cast<std::size_t>(slot)] = 0;
+    if (!sprite.CreateSurface(&zngl::SystemAllocator(), {0, 0}, kPicturePriority, {kItemPictureSize, kItemPictureSize}, nullptr, true))
+        return false;
+    CVexorSurface* surface = sprite.OwnSurface();
+    const VxRect inner{kItemPictureInset, kItemPictureInset, kItemPictureSize - 2 * kItemPictureInset,
+                       kItemPictureSize - 2 * kItemPictureInset};
+    FacePicture f;
+    if (LoadFacePicture(item, kItemFaceVariant, &f) && f.surface) {
+        surface->Blit(f.surface, inner, f.rect, 255, 0x40404040u, ScaleMode::Bilinear, BlitOp::Copy);
+    } else {
+        LogMissingOnce("picture of item", item);
+        surface->FillRect(inner, kItemStandIn, 0);
     }
-    s->FillRect({0, 0, s->width, s->height}, 0xFF000000u, 0);
-    const EventMapPlacement& p = eventMap_->Placement();
-    s->FillRect({p.x, p.y, p.w, p.h}, kEventMapBackground, 0);
-    for (int c = 0; c < kMapCityCount; ++c) {
-        const MapRect r = eventMap_->CityRect(c);
-        const VxRect inner{r.x + 4, r.y + 4, r.w - 8, r.h - 8};
-        s->FillRect(inner, kEventMapCityStandIn, 0);
-        const uint32_t tint = CityTint(Db(), eventMap_->CityForce(c));
-        if (tint != 0) {
-            // The tint's channels are multipliers of 64: the colour they stand for, half covering.
-            auto ch = [&](int shift) { return std::min<uint32_t>(255u, (tint >> shift & 0xFFu) * 255u / 64u) << shift; };
-            s->FillRect(inner, 0xA0000000u | ch(16) | ch(8) | ch(0), 1);
-        }
-    }
-    const int frame = eventMap_->MarkerFrame();
-    for (int m = 0; m < kMapMarkers; ++m) {
-        const MapMarker& mk = eventMap_->Marker(m);
-        if (!mk.Placed()) continue;
-        const uint32_t glow = 0xFFFFC000u - static_cast<uint32_t>(frame) * 0x00001000u;
-        s->FillRect({mk.x - 8, mk.y - 8, 16, 16}, glow, 0);
-        if (mk.label.empty()) continue;
-        s->FillRect({mk.x + 22, mk.y - 18, kMarkerBaseWidth, kMarkerBaseHeight}, 0xC0202020u, 1);
-        CTextArea area;
-        area.InitOnSurface(s);
-        area.ApplyTextStyle(7);
-        area.SetFontSize(0);
-        area.DrawTextAt(mk.x + 28, mk.y - 8, mk.label.c_str(), 0);
-    }
-    mapSprite_.Invalidate();
+    const bool frameHeld = LoadImageSet(kWindowFrameSet) != 0;
+    if (!frameHeld || !DrawWindowFrame(surface, {0, 0, kItemPictureSize, kItemPictureSize})) LogMissingOnce("window frame of set", kWindowFrameSet);
+    if (frameHeld) ReleaseImageSet(kWindowFrameSet);
+    sprite.Invalidate();
+    sprite.AddToCurrentScreen();
+    return true;
 }
 
 // ---- the dimming ----------------------------------------------------------------------

@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "events/scene/EventMapState.h"
+#include "events/scene/EventMapView.h"
 #include "events/scene/SceneLayers.h"
+#include "events/scene/SkipView.h"
 #include "events/script/EventScene.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
@@ -29,7 +31,9 @@ inline constexpr int32_t kOfficerPictureHeight = 432;
 inline constexpr int32_t kNarrator = 1350;
 inline constexpr int32_t kNameOnlyVariant = 6;
 inline constexpr int32_t kVoiceFadeMs = 500;
-inline constexpr int32_t kEventMapImage = 1305;
+inline constexpr int32_t kItemPictureSize = 246;   // an item picture: the item drawn 3 px inside a window frame
+inline constexpr int32_t kItemPictureInset = 3;
+inline constexpr int32_t kMapAnimationPriority = 454655;  // over the map, under the pictures
 
 class CWindowEventScene final : public IEventScene, public IMapLayerHost, public ISceneDimmer {
 public:
@@ -46,6 +50,10 @@ public:
     void StartScreenEffect(int effect, int durationMs, int level) override;
     void StopScreenEffect(int effect, int fadeBackMs) override;
     void ShowResults(std::string_view title, std::span<const std::string> lines) override;
+    // The host window of a scene script over the whole display, made the top view and
+    // opened, with the skip view; closing puts the previous top view back.
+    void OpenHost() override;
+    void CloseHost() override;
     void BeginEvent() override;
     void BeginModalQuestion() override;
     void EndModalQuestion() override;
@@ -65,8 +73,20 @@ public:
     void StepLayers(uint32_t elapsedMs);
     // A picture in a slot with its own fade time (the recollection's pictures).
     void ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs);
+    CEventSoleWindow* Host() const { return host_.get(); }
+    CEvSkipView* SkipView() const { return skip_.get(); }
+    // The skip view under the host window at the display's lower right, hidden until the
+    // scene's first text; and its end.
+    void CreateSkipView();
+    void DestroySkipView();
+    // A spoken line brings the skip view back when it is marked to reappear.
+    void ShowSkipViewAgain();
     const CImageSprite& PortraitSprite(int slot) const { return portraitSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& PictureSprite(int slot) const { return pictureSprites_[static_cast<std::size_t>(slot)]; }
+    const CImageSprite& AnimationSprite(int slot) const { return animationSprites_[static_cast<std::size_t>(slot)]; }
+    const CImageSprite& MapSprite() const { return mapSprite_; }
+    // The event map's sprites (null until map code 108 is first shown).
+    const CEvMapView* MapView() const { return mapView_.get(); }
 
 private:
     class FrameCallback;
@@ -85,8 +105,10 @@ private:
     void CloseMessageWindow();
     bool LoadPortraitFace(int slot, int32_t officer);
     bool LoadPicture(int slot, int32_t picture);
+    bool LoadItemPicture(int slot, int32_t item);
     void SyncSprites();
-    void DrawEventMap();
+    void SyncAnimations();
+    EventMapState& EnsureEventMap();
     void ReleaseSprites();
 
     CGameData* db_;
@@ -99,6 +121,15 @@ private:
     std::array<CImageSprite, kPictureSlots> pictureSprites_;
     std::array<int32_t, kPictureSlots> pictureSepia_{}, pictureGrey_{};
     CImageSprite mapSprite_;
+    std::unique_ptr<CEvMapView> mapView_;
+    std::array<CImageSprite, kMapAnimationSlots> animationSprites_;
+    std::array<int32_t, kMapAnimationSlots> animationImage_{-1, -1, -1, -1, -1};
+    bool animationSetHeld_ = false;
+    std::unique_ptr<CEventSoleWindow> host_;
+    std::unique_ptr<CEvSkipView> skip_;
+    CView* previousTop_ = nullptr;
+    bool messageHosted_ = false;
+    bool skipHiddenForQuestion_ = false;
     bool sceneOpen_ = false;
     bool savedNoFrameStep_ = false;
     bool messageOpenedHere_ = false;

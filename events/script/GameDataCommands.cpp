@@ -39,6 +39,9 @@
 
 namespace {
 
+constexpr int kKingdomTitleList = 66;
+// The screen code the title choice holds while its list is open.
+constexpr int32_t kTitleChoiceScreenCode = 44;
 
 CPerson* Officer(CGameData& db, int32_t id) {
     if (id < 0 || id >= 1500) return nullptr;
@@ -89,8 +92,14 @@ void ChooseTitle(CEventScriptPlayer& p) {
         for (ListItem& it : items) it.selected = 0;
         ListSelectionRequest req;
         req.items = items;
-        req.columnSet = 44;
-        if (RunListSelection(req) < 0) return;
+        req.code = kKingdomTitleList;
+        req.selectionMode = kSingleChoice;
+        req.selectionLimit = 1;
+        // The title choice holds its screen code while the list is open.
+        GetListContextHolder().PushCode(kTitleChoiceScreenCode);
+        const int result = RunListSelection(req);
+        GetListContextHolder().RemoveCode(kTitleChoiceScreenCode);
+        if (result < 0) return;
         const auto chosen = std::find_if(items.begin(), items.end(), [](const ListItem& it) { return it.selected != 0; });
         if (chosen == items.end()) return;
         const int32_t title = free[static_cast<std::size_t>(chosen - items.begin())];

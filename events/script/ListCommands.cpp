@@ -146,14 +146,22 @@ void Pick(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
         items[static_cast<std::size_t>(i)].record = PickRecord(env.db, l.kind, l.ids[static_cast<std::size_t>(i)]);
         InitListItem(items[static_cast<std::size_t>(i)]);
     }
+    // The list of the list's kind; the command's code is the screen code held meanwhile,
+    // and word 1 gives the selection mode and the limit (0: every row).
     ListSelectionRequest req;
     req.items = items;
-    req.columnSet = static_cast<int>((w >> 8) & 0xFFFFu);
-    req.mode = static_cast<int>(w1 & 0xFFFFu);
-    req.flags = static_cast<int>(w1 >> 16);
+    req.code = l.kind;
+    req.selectionMode = static_cast<int>(w1 & 0xFFFFu);
+    req.selectionLimit = static_cast<int>(w1 >> 16);
+    if (req.selectionLimit <= 0) req.selectionLimit = l.count;
+    req.displayKind = req.selectionMode == kSingleChoice ? kDisplayChooseByClick : kDisplayWithDecide;
+    const int32_t screenCode = static_cast<int32_t>((w >> 8) & 0xFFFFu);
+    ListContextHolder& holder = GetListContextHolder();
+    holder.PushCode(screenCode);
     env.scene.BeginModalQuestion();  // the skip view is away while the list is open
     const int picked = RunListSelection(req);
     env.scene.EndModalQuestion();
+    holder.RemoveCode(screenCode);
     if (picked < 0) return;  // cancelled: unchanged
     int32_t out = 0;
     for (int32_t i = 0; i < l.count; ++i)

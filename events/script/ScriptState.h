@@ -34,6 +34,8 @@ struct ObjectList {
 
 inline constexpr uint8_t kScriptAbort = 1;     // every running block stops after its command
 inline constexpr uint8_t kScriptEndEvent = 2;  // set with the abort bit by the end-event command
+// Set while the skip question stands: no input goes on to the message window.
+inline constexpr uint8_t kScriptSkipQuestion = 4;
 
 // The guards an event has tripped (each logged once per event).
 inline constexpr uint8_t kGuardNesting = 1;   // a block nested too deep was skipped

@@ -21,8 +21,7 @@ namespace {
 constexpr int32_t kSlotsPerCity = 12;
 constexpr int32_t kTechRoutes = 11;
 constexpr int32_t kPlanHoldsBackTechs = 24;
-constexpr int32_t kChangeListColumns = 193;
-constexpr int kChangeListReadOnly = 0;  // a list for reading only: nothing is chosen
+constexpr int32_t kCityTechList = 193;
 constexpr uint32_t kColourGained = 0x401E2939u;
 constexpr uint32_t kColourLost = 0x40301810u;
 constexpr int32_t kFanfareSound = 126;
@@ -319,8 +318,10 @@ void AnnounceCityTechChanges(CGameData& db, int32_t force, IForceMap* map, CityT
     if (items.empty()) return;
     ListSelectionRequest list;
     list.items = items;
-    list.columnSet = kChangeListColumns;
-    list.mode = kChangeListReadOnly;
+    list.code = kCityTechList;
+    list.selectionMode = kSingleChoice;
+    list.selectionLimit = 1;
+    list.displayKind = kDisplayViewOnly;  // for reading only: nothing is chosen
     RunListSelection(list);
 }
 

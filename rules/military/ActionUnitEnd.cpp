@@ -76,9 +76,24 @@ std::array<int32_t, kActionUnitMembers> MembersOf(const CActionUnit& unit) {
     return m;
 }
 
+// The member stands in another group than this unit: an army he was lent to
+// (the unit waits suspended for him) or another unit. That group still lists
+// him, so ending this unit leaves him where he is; he comes back with it.
+bool StandsInAnotherGroup(CGameData& db, const CActionUnit& unit, int32_t officer) {
+    const CPerson* p = FindPerson(db, officer);
+    if (!p) return false;
+    int32_t index = -1;
+    switch (ClassifyPlaceCode(p->Get(PersonField::location), &index)) {
+        case PlaceKind::Army:
+        case PlaceKind::ForeignArmy: return true;
+        case PlaceKind::ActionUnit: return index != unit.GetIndex();
+        default: return false;
+    }
+}
+
 void PlaceMembersAndRelease(CGameData& db, CActionUnit& unit, int32_t place, int32_t quiet) {
     for (int32_t m : MembersOf(unit))
-        if (m >= 0) PlaceMember(db, m, place, quiet);
+        if (m >= 0 && !StandsInAnotherGroup(db, unit, m)) PlaceMember(db, m, place, quiet);
     unit.Release();
 }
 

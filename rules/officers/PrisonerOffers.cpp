@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kListColumns = 78;
+constexpr int32_t kOfficerList = 78;
 constexpr int kMaxRounds = 1000;
 
 struct Holder {
@@ -60,8 +60,10 @@ std::vector<int32_t> ChooseByPlayer(CGameData& db, const CCity& city, const Hold
         }
         ListSelectionRequest request;
         request.items = items;
-        request.columnSet = kListColumns;
-        request.mode = 1;  // several rows may be chosen
+        request.code = kOfficerList;
+        request.selectionMode = kSeveralChoices;  // up to every row
+        request.selectionLimit = static_cast<int>(items.size());
+        request.displayKind = kDisplayWithDecide;
         const int result = RunListSelection(request);
         std::vector<int32_t> chosen;
         if (result > 0)

@@ -13,7 +13,8 @@
 // kaisouCounters and kaisouSeen).
 namespace RecollectionField {
 inline constexpr FieldSpec slot = Bits(0, 0, 8).Name("slot");
-inline constexpr FieldSpec month = Half(4).Signed().Max(32767).Name("month");
+// Months before the scenario's start are negative.
+inline constexpr FieldSpec month = Half(4).Signed().Range(-32768, 32767).Name("month");
 inline constexpr FieldSpec force = Bits(1, 16, 22).Max(39).None().Name("force");
 inline constexpr const FieldSpec& cityWords = KaisouDataField::kaisouCounters;
 inline constexpr FieldSpec city = Bits(42, 0, 6).Max(39).None().Name("city");

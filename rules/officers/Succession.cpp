@@ -34,8 +34,7 @@ constexpr int32_t kMessageRulerSucceeded = 5066;
 constexpr int32_t kMessageViceroySucceeded = 5067;
 constexpr int32_t kMessageViceroyNotSucceeded = 5068;
 constexpr int32_t kRecollectionSuccession = 15;
-constexpr int kHeirListColumns = 78;
-constexpr int kSingleChoice = 0;
+constexpr int kOfficerList = 78;
 // The special officers of the foreign tribes.
 constexpr int32_t kFirstTribeSpecial = 1350;
 constexpr int32_t kLastTribeSpecial = 1409;
@@ -116,8 +115,9 @@ int32_t ChooseRulerSuccessor(CGameData& db, int32_t officer, int32_t force) {
         }
         ListSelectionRequest request;
         request.items = std::span<ListItem>(items.data(), items.size());
-        request.columnSet = kHeirListColumns;
-        request.mode = kSingleChoice;
+        request.code = kOfficerList;
+        request.selectionMode = kSingleChoice;
+        request.selectionLimit = 1;
         const int result = RunListSelection(request);
         int32_t chosen = -1;
         if (result > 0)

@@ -11,17 +11,19 @@
 #include "startup/screens/SlotSummary.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "startup/screens/StartupTexts.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 constexpr std::array<int, 6> kSlotLookOfState{0, 1, 2, 2, 3, 3};
 constexpr int kPageTextStyle = 7;
 
-// Four look surfaces of a size bound as a button's six states; the button owns them.
+// Four look surfaces of a size bound as a button's six states; the button owns them. They
+// start uncleared: every look is drawn whole (its skin or cleared) before it is shown.
 void GiveOwnLooks(CVexorButton& b, zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
     std::array<CVexorSurface*, 4> looks{};
     for (CVexorSurface*& s : looks) {
         s = NewSurface(a);
-        if (s && !s->Create(w, h, a)) {
+        if (s && !s->Create(w, h, a, CVexorSurface::Init::Uncleared)) {
             DeleteSurface(s);
             s = nullptr;
         }
@@ -34,6 +36,34 @@ void GiveOwnLooks(CVexorButton& b, zngl::IMemoryAllocator* a, int32_t w, int32_t
     }
     b.SetStateSurfaces(states, rects);
     b.SetFlags(kViewOwnsImages, true);
+}
+
+// Covers the whole surface with a skin picture (an opaque copy, scaled to the surface), or
+// clears it when the picture is missing. The skin at the surface's size is kept in `cache`
+// after its first use: thirty slots of one size copy it instead of scaling it again.
+void DrawSkin(SkinCache& cache, int32_t imageId, CVexorSurface* s, zngl::IMemoryAllocator* a) {
+    const VxRect whole{0, 0, s->width, s->height};
+    VxRect from;
+    const CVexorSurface* picture = FindWidgetImage(imageId, &from);
+    if (!picture) {
+        cache.Forget();
+        s->Clear();
+        return;
+    }
+    if (!cache.Holds(picture, from, *s)) {
+        cache.Forget();
+        if (!cache.scaled.Create(s->width, s->height, a, CVexorSurface::Init::Uncleared) ||
+            !DrawStartupImage(&cache.scaled, imageId, whole, BlitOp::Copy)) {
+            cache.Forget();
+            s->Clear();
+            DrawStartupImage(s, imageId, whole, BlitOp::Copy);
+            return;
+        }
+        cache.picture = picture;
+        cache.from = from;
+    }
+    s->Copy(&cache.scaled, whole, 0, 0);
+    MarkSurfaceWritten(*s);
 }
 }  // namespace
 
@@ -94,6 +124,8 @@ void CSlotPages::Release() {
     group_.Release();
     RemoveChild(&group_);
     if (d) d->ForgetView(&group_);
+    for (SkinCache& skin : slotSkins_) skin.Forget();
+    for (SkinCache& skin : pageSkins_) skin.Forget();
     ReleaseSprite();
 }
 
@@ -109,8 +141,7 @@ void CSlotPages::DrawPageButton(int page) {
     for (int look = 0; look < 4; ++look) {
         CVexorSurface* s = b.GetStateSurface(look == 3 ? 4 : look);
         if (!s) continue;
-        s->Clear();
-        DrawStartupImage(s, kPageSkin + look, {0, 0, s->width, s->height}, BlitOp::Copy);
+        DrawSkin(pageSkins_[static_cast<size_t>(look)], kPageSkin + look, s, allocator_);
         CTextArea area;
         area.InitOnSurface(s);
         area.ApplyTextStyle(kPageTextStyle);
@@ -127,8 +158,7 @@ void CSlotPages::RedrawSlot(int slot) {
     for (int look = 0; look < 4; ++look) {
         CVexorSurface* s = b.GetStateSurface(look == 3 ? 4 : look);
         if (!s) continue;
-        s->Clear();
-        DrawStartupImage(s, kSlotSkin + look, {0, 0, s->width, s->height}, BlitOp::Copy);
+        DrawSkin(slotSkins_[static_cast<size_t>(look)], kSlotSkin + look, s, allocator_);
         if (drawer_) drawer_(slot, look, s);
         MarkSurfaceWritten(*s);
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "graphics/Surface.h"
 #include "graphics/view/View.h"
 #include "startup/screens/Layout.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -21,6 +22,21 @@ inline constexpr int32_t kPageKeySound = 2;
 
 // The caption of page k: "%2d～%2d" of 5k + 1 and 5k + 5.
 std::string PageCaption(int page);
+
+// A skin picture scaled to a button's size, with the picture and rectangle it was made from.
+struct SkinCache {
+    CVexorSurface scaled;
+    const CVexorSurface* picture = nullptr;
+    VxRect from{};
+    bool Holds(const CVexorSurface* p, const VxRect& r, const CVexorSurface& size) const {
+        return scaled.pixels && picture == p && from.x == r.x && from.y == r.y && from.w == r.w && from.h == r.h &&
+               scaled.width == size.width && scaled.height == size.height;
+    }
+    void Forget() {
+        scaled.Destroy();
+        picture = nullptr;
+    }
+};
 
 class CSlotPages : public CView {
 public:
@@ -78,6 +94,9 @@ private:
     std::array<CVexorButton, kSlotPages> pages_;
     std::array<bool, kSlotPages> pageEnabled_{};
     CGroupButton group_;
+    // The skins of the four looks at the slot's and the page button's sizes (made on first use).
+    std::array<SkinCache, 4> slotSkins_;
+    std::array<SkinCache, 4> pageSkins_;
     int page_ = 0;
     int previous_ = 0;
     bool sliding_ = false;

@@ -24,131 +24,59 @@ uint32_t StartupNowMs() {
 // ---- value tween ----------------------------------------------------------------------------
 
 void CStartupAnimeManager::Reset() {
-    start_ = end_ = duration_ = 0;
-    savedStart_ = savedEnd_ = savedDuration_ = 0;
-    running_ = finished_ = false;
-    value_ = elapsed_ = 0;
-    startTime_ = 0;
+    t_ = {};
     tag_ = -1;
 }
 
 void CStartupAnimeManager::Setup(int32_t durationMs, int32_t end, int32_t start) {
-    duration_ = savedDuration_ = std::max(0, durationMs);
-    end_ = savedEnd_ = end;
-    start_ = savedStart_ = start;
-    value_ = start;
-    elapsed_ = 0;
-    running_ = finished_ = false;
+    t_.Remember(end, start, std::max(0, durationMs));
 }
 
-void CStartupAnimeManager::Rewind() {
-    start_ = savedStart_;
-    end_ = savedEnd_;
-    duration_ = savedDuration_;
-    value_ = start_;
-    elapsed_ = 0;
-    running_ = finished_ = false;
-}
-
-void CStartupAnimeManager::RewindReversed() {
-    start_ = savedEnd_;
-    end_ = savedStart_;
-    duration_ = savedDuration_;
-    value_ = start_;
-    elapsed_ = 0;
-    running_ = finished_ = false;
-}
-
-void CStartupAnimeManager::Start() {
-    running_ = duration_ >= 1;
-    finished_ = false;
-    elapsed_ = 0;
-    startTime_ = StartupNowMs();
-}
-
-void CStartupAnimeManager::Finish() {
-    running_ = false;
-    finished_ = true;
-    value_ = end_;
-    elapsed_ = duration_;
-}
+void CStartupAnimeManager::Rewind() { t_.Rewind(false); }
+void CStartupAnimeManager::RewindReversed() { t_.Rewind(true); }
+void CStartupAnimeManager::Start() { t_.Start(); }
+void CStartupAnimeManager::Finish() { t_.Finish(); }
 
 int CStartupAnimeManager::Update() {
-    if (!running_ || duration_ == 0) return 0;
-    if (elapsed_ >= duration_) {
-        running_ = false;
-        finished_ = true;
+    if (!t_.running || t_.duration == 0) return 0;
+    if (t_.elapsed >= t_.duration) {
+        t_.running = false;
+        t_.finished = true;
     }
-    elapsed_ = static_cast<int32_t>(StartupNowMs() - startTime_);
-    value_ = LerpValue(duration_, elapsed_, start_, end_);
+    t_.elapsed = t_.SinceStart();
+    t_.current = LerpValue(t_.duration, t_.elapsed, t_.start, t_.end);
     return 1;
 }
 
 // ---- point tween ----------------------------------------------------------------------------
 
 void CStartupAnimePointManager::Reset() {
-    start_ = end_ = current_ = savedStart_ = savedEnd_ = {};
-    duration_ = savedDuration_ = 0;
-    running_ = finished_ = false;
-    elapsed_ = 0;
-    startTime_ = 0;
+    t_ = {};
     alphaStart_ = alphaEnd_ = 255;
     alphaOut_ = nullptr;
 }
 
-void CStartupAnimePointManager::Setup(VxPoint end, VxPoint start) {
-    start_ = savedStart_ = start;
-    end_ = savedEnd_ = end;
-    duration_ = savedDuration_ = kDefaultMs;
-    current_ = start;
-    elapsed_ = 0;
-    running_ = finished_ = false;
-}
-
-void CStartupAnimePointManager::Rewind() {
-    start_ = savedStart_;
-    end_ = savedEnd_;
-    duration_ = savedDuration_;
-    current_ = start_;
-    elapsed_ = 0;
-    running_ = finished_ = false;
-}
-
-void CStartupAnimePointManager::RewindReversed() {
-    start_ = savedEnd_;
-    end_ = savedStart_;
-    duration_ = savedDuration_;
-    current_ = start_;
-    elapsed_ = 0;
-    running_ = finished_ = false;
-}
-
-void CStartupAnimePointManager::Start() {
-    running_ = duration_ > 0;
-    finished_ = false;
-    elapsed_ = 0;
-    startTime_ = StartupNowMs();
-}
+void CStartupAnimePointManager::Setup(VxPoint end, VxPoint start) { t_.Remember(end, start, kDefaultMs); }
+void CStartupAnimePointManager::Rewind() { t_.Rewind(false); }
+void CStartupAnimePointManager::RewindReversed() { t_.Rewind(true); }
+void CStartupAnimePointManager::Start() { t_.Start(); }
 
 void CStartupAnimePointManager::Finish() {
-    running_ = false;
-    finished_ = true;
-    current_ = end_;
-    elapsed_ = duration_;
+    t_.Finish();
     if (alphaOut_) *alphaOut_ = alphaEnd_;
 }
 
 int CStartupAnimePointManager::Update() {
-    if (!running_ || duration_ <= 0) return 0;
-    if (alphaOut_) *alphaOut_ = LerpValue(duration_, elapsed_, alphaStart_, alphaEnd_);
-    if (elapsed_ >= duration_) {
-        current_ = end_;
-        running_ = false;
-        finished_ = true;
+    if (!t_.running || t_.duration <= 0) return 0;
+    if (alphaOut_) *alphaOut_ = LerpValue(t_.duration, t_.elapsed, alphaStart_, alphaEnd_);
+    if (t_.elapsed >= t_.duration) {
+        t_.current = t_.end;
+        t_.running = false;
+        t_.finished = true;
         return 1;
     }
-    elapsed_ = std::min(static_cast<int32_t>(StartupNowMs() - startTime_), duration_);
-    current_.x = start_.x + static_cast<int32_t>(static_cast<int64_t>(elapsed_) * (end_.x - start_.x) / duration_);
-    current_.y = start_.y + static_cast<int32_t>(static_cast<int64_t>(elapsed_) * (end_.y - start_.y) / duration_);
+    t_.elapsed = std::min(t_.SinceStart(), t_.duration);
+    t_.current.x = t_.start.x + static_cast<int32_t>(static_cast<int64_t>(t_.elapsed) * (t_.end.x - t_.start.x) / t_.duration);
+    t_.current.y = t_.start.y + static_cast<int32_t>(static_cast<int64_t>(t_.elapsed) * (t_.end.y - t_.start.y) / t_.duration);
     return 1;
 }

@@ -14,6 +14,49 @@ int32_t LerpValue(int32_t duration, int32_t elapsed, int32_t start, int32_t end)
 // The clock the tweens read.
 uint32_t StartupNowMs();
 
+// What both tweens keep: where they run from and to over how long (and the remembered run a
+// rewind goes back to), the current value, whether they run or have finished, and their clock.
+template <class T>
+struct StartupTweenTrack {
+    T start{}, end{}, current{};
+    T savedStart{}, savedEnd{};
+    int32_t duration = 0, savedDuration = 0, elapsed = 0;
+    bool running = false, finished = false;
+    uint32_t startTime = 0;
+
+    // A new run from `from` to `to` over `ms`, remembered for the rewinds; not running.
+    void Remember(T to, T from, int32_t ms) {
+        savedStart = from;
+        savedEnd = to;
+        savedDuration = ms;
+        Rewind(false);
+    }
+    // Back to the remembered run (reversed: from its end to its start), not running.
+    void Rewind(bool reversed) {
+        start = reversed ? savedEnd : savedStart;
+        end = reversed ? savedStart : savedEnd;
+        duration = savedDuration;
+        current = start;
+        elapsed = 0;
+        running = finished = false;
+    }
+    // Runs when the duration is at least 1 ms; the clock starts now.
+    void Start() {
+        running = duration > 0;
+        finished = false;
+        elapsed = 0;
+        startTime = StartupNowMs();
+    }
+    void Finish() {
+        running = false;
+        finished = true;
+        current = end;
+        elapsed = duration;
+    }
+    // Milliseconds since the start.
+    int32_t SinceStart() const { return static_cast<int32_t>(StartupNowMs() - startTime); }
+};
+
 class CStartupAnimeManager {
 public:
     CStartupAnimeManager() { Reset(); }
@@ -32,23 +75,18 @@ public:
     // Advances to now; 0 when not running (or the duration is 0), else 1. The update that
     // finds the duration already reached stops the tween (its value is then the end).
     int Update();
-    bool IsRunning() const { return running_; }
-    bool IsFinished() const { return finished_; }
+    bool IsRunning() const { return t_.running; }
+    bool IsFinished() const { return t_.finished; }
     void SetTag(int32_t tag) { tag_ = tag; }
     int32_t Tag() const { return tag_; }
-    int32_t Value() const { return value_; }
-    int32_t StartValue() const { return start_; }
-    int32_t End() const { return end_; }
-    int32_t Duration() const { return duration_; }
-    int32_t Elapsed() const { return elapsed_; }
+    int32_t Value() const { return t_.current; }
+    int32_t StartValue() const { return t_.start; }
+    int32_t End() const { return t_.end; }
+    int32_t Duration() const { return t_.duration; }
+    int32_t Elapsed() const { return t_.elapsed; }
 
 private:
-    int32_t start_ = 0, end_ = 0, duration_ = 0;
-    int32_t savedStart_ = 0, savedEnd_ = 0, savedDuration_ = 0;
-    bool running_ = false, finished_ = false;
-    int32_t value_ = 0;
-    int32_t elapsed_ = 0;
-    uint32_t startTime_ = 0;
+    StartupTweenTrack<int32_t> t_;
     int32_t tag_ = -1;
 };
 
@@ -62,7 +100,7 @@ public:
     void Reset();
     // Duration 250 ms; the current point is the start.
     void Setup(VxPoint end, VxPoint start);
-    void SetDuration(int32_t ms) { duration_ = savedDuration_ = ms; }
+    void SetDuration(int32_t ms) { t_.duration = t_.savedDuration = ms; }
     void Rewind();
     void RewindReversed();
     // Runs when the duration is above 0.
@@ -77,21 +115,14 @@ public:
         alphaEnd_ = 255;
     }
     void SetAlphaOutput(int32_t* out) { alphaOut_ = out; }
-    bool IsRunning() const { return running_; }
-    bool IsFinished() const { return finished_; }
-    VxPoint Current() const { return current_; }
-    VxPoint StartPoint() const { return start_; }
-    VxPoint EndPoint() const { return end_; }
+    bool IsRunning() const { return t_.running; }
+    bool IsFinished() const { return t_.finished; }
+    VxPoint Current() const { return t_.current; }
+    VxPoint StartPoint() const { return t_.start; }
+    VxPoint EndPoint() const { return t_.end; }
 
 private:
-    VxPoint start_{}, end_{};
-    int32_t duration_ = 0;
-    VxPoint savedStart_{}, savedEnd_{};
-    int32_t savedDuration_ = 0;
-    bool running_ = false, finished_ = false;
-    VxPoint current_{};
-    int32_t elapsed_ = 0;
-    uint32_t startTime_ = 0;
+    StartupTweenTrack<VxPoint> t_;
     int32_t alphaStart_ = 255, alphaEnd_ = 255;
     int32_t* alphaOut_ = nullptr;
 };

@@ -388,28 +388,28 @@ void PrepareLayer(CStartupAnimeManager& layer, bool reverse) {
 }
 }  // namespace
 
+void CStartupAnimeView::PrepareMapStep(CStartupAnimeManager& layer, MapPoints& points, bool reverse, bool startPoints) {
+    PrepareLayer(layer, reverse);
+    RewindAll(points, reverse, startPoints);
+    PlaceAtStart(map_, points);
+}
+
 void CStartupAnimeView::PrepareOfficerStep(bool reverse) {
-    PrepareLayer(officerLayer_, reverse);
+    PrepareMapStep(officerLayer_, mapOfficerPoints_, reverse, reverse);
     SetAlphas(map_, 255);
     SetAlphas(pieces_, 255);
-    RewindAll(mapOfficerPoints_, reverse, reverse);
-    PlaceAtStart(map_, mapOfficerPoints_);
 }
 
 void CStartupAnimeView::PrepareRulerStep(bool reverse) {
-    PrepareLayer(rulerLayer_, reverse);
+    PrepareMapStep(rulerLayer_, mapRulerPoints_, reverse, reverse);
     bandCopy_.SetAlpha(255);
     SetAlphas(pieces_, 255);
-    RewindAll(mapRulerPoints_, reverse, reverse);
-    PlaceAtStart(map_, mapRulerPoints_);
 }
 
 void CStartupAnimeView::PrepareOfficerRulerStep(bool reverse) {
-    PrepareLayer(officerRulerLayer_, reverse);
+    PrepareMapStep(officerRulerLayer_, mapOfficerRulerPoints_, reverse, false);
     bandCopy_.SetAlpha(255);
     SetAlphas(map_, 0);
-    RewindAll(mapOfficerRulerPoints_, reverse, false);
-    PlaceAtStart(map_, mapOfficerRulerPoints_);
 }
 
 void CStartupAnimeView::PrepareConfigurationStep(bool reverse) {

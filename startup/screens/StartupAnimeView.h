@@ -102,6 +102,10 @@ public:
     const CStartupAnimeManager& ExitLayer() const { return exitLayer_; }
 
 private:
+    using MapPoints = std::array<CStartupAnimePointManager, kAnimeMapSprites>;
+    // A step that moves the map: its layer rewound (reversed and started for a backward step),
+    // the map's point tweens rewound (started when told) and the map tiles at their starts.
+    void PrepareMapStep(CStartupAnimeManager& layer, MapPoints& points, bool reverse, bool startPoints);
     // A layer of the view: its tween, finished when the tween (and its first point tween
     // when it has one) is.
     bool LayerFinished(const CStartupAnimeManager& layer, const CStartupAnimePointManager* first) const;

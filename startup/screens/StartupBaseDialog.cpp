@@ -62,6 +62,19 @@ void FreeSprite(CImageSprite& s) {
     s.ReleaseSurface();
 }
 
+// Clears every pixel of the surface (its padding columns too) outside the rectangle.
+void ClearOutside(CVexorSurface& s, const VxRect& keep) {
+    const int32_t top = std::clamp(keep.y, 0, s.height);
+    const int32_t bottom = std::clamp(keep.y + keep.h, top, s.height);
+    const int32_t left = std::clamp(keep.x, 0, s.pitch);
+    const int32_t right = std::clamp(keep.x + keep.w, left, s.pitch);
+    s.FillRect({0, 0, s.pitch, top}, 0, 0);
+    s.FillRect({0, bottom, s.pitch, s.height - bottom}, 0, 0);
+    s.FillRect({0, top, left, bottom - top}, 0, 0);
+    s.FillRect({right, top, s.pitch - right, bottom - top}, 0, 0);
+    MarkSurfaceWritten(s);
+}
+
 }  // namespace
 
 // ---- tables -------------------------------------------------------------------------------
@@ -226,10 +239,10 @@ bool CStartupBaseDialog::Create() {
 
 void CStartupBaseDialog::DrawBackground() {
     if (!surface_) return;
-    surface_->Clear();
     zngl::IMemoryAllocator* a = DialogAllocator();
     const VxRect frame = GetDesignFrame();
     if (buttonFlags_ & (kStartupBackground300 | kStartupBackground498)) {
+        surface_->Clear();
         const bool is300 = (buttonFlags_ & kStartupBackground300) != 0;
         const int32_t res = is300 ? kBackground300 : kBackground498;
         const VxPoint size = is300 ? VxPoint{1920, 968} : VxPoint{1920, 1200};
@@ -245,9 +258,14 @@ void CStartupBaseDialog::DrawBackground() {
         CVexorSurface* shared = SharedDialogBackground();
         TextureHolder local;
         if (!shared && LoadDialogBackground(local, a)) shared = local.First();
-        if (shared)
+        if (shared) {
+            // The opaque copy writes every pixel of the frame: only the rest is cleared.
+            ClearOutside(*surface_, frame);
             surface_->Blit(shared, frame, {0, 0, shared->width, shared->height}, 255, kNeutralColour,
                            BilinearWhenSizesDiffer(frame, {0, 0, shared->width, shared->height}), BlitOp::Copy);
+        } else {
+            surface_->Clear();
+        }
     }
     if (buttonFlags_ & kStartupBandInBackground) {
         TextureHolder band;
@@ -274,7 +292,8 @@ void CStartupBaseDialog::CreateStandardButtons() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority;
     const VxRect frame = GetDesignFrame();
-    frameSprite_.CreateSurface(a, {frame.x, frame.y}, p + 1, {frame.w, frame.h}, this, true);
+    frameRect_ = frame;
+    frameWanted_ = true;
     // The bars.
     topBarRect_ = GetBarRect(0, &dialog_);
     bottomBarRect_ = GetBarRect(1, &dialog_);
@@ -392,7 +411,20 @@ void CStartupBaseDialog::DestroyStandardButtons() {
     }
 }
 
+CVexorSurface* CStartupBaseDialog::FrameSurface() {
+    if (!frameSprite_.OwnSurface() && frameWanted_ &&
+        frameSprite_.CreateSurface(DialogAllocator(), {frameRect_.x, frameRect_.y}, record_.priority + 1,
+                                   {frameRect_.w, frameRect_.h}, this, true)) {
+        // Into the sprite screen the dialog's own picture is in (a modal child may have pushed
+        // another one since).
+        if (sprite_ && sprite_->Screen()) frameSprite_.AddToScreen(sprite_->Screen());
+        ApplyGroupVisibility();
+    }
+    return frameSprite_.OwnSurface();
+}
+
 void CStartupBaseDialog::FreeSprites() {
+    frameWanted_ = false;
     FreeSprite(band_);
     FreeSprite(cornerPlate_);
     FreeSprite(topBar_);
@@ -500,6 +532,7 @@ bool CStartupBaseDialog::DetachSprites() {
     FreeSprite(band_);
     FreeSprite(cornerPlate_);
     FreeSprite(frameSprite_);
+    frameWanted_ = false;
     FreeSprite(topBar_);
     FreeSprite(bottomBar_);
     return CWindow::DetachSprites();

@@ -187,8 +187,9 @@ public:
 protected:
     zngl::IMemoryAllocator* DialogAllocator() const;
     // The design-frame sprite's surface (subclasses draw into it); null before
-    // CreateStandardButtons.
-    CVexorSurface* FrameSurface() const { return frameSprite_.OwnSurface(); }
+    // CreateStandardButtons. It is made, cleared, when first asked for: until something is
+    // drawn into it, it would only be blended over the screen as a transparent picture.
+    CVexorSurface* FrameSurface();
     void FreeSprites();
     void ApplyGroupVisibility();
 
@@ -206,6 +207,8 @@ protected:
     CImageSprite topBar_;
     CImageSprite bottomBar_;
     CImageSprite frameSprite_;
+    VxRect frameRect_{};
+    bool frameWanted_ = false;  // CreateStandardButtons ran: FrameSurface makes the surface
     CStartupBaseView client_;
     bool clientMade_ = false;
     VxRect area_{};

@@ -1033,11 +1033,12 @@ TEST_F(OfficerSorts, HiddenAndUnrevealedOfficersStayLastBothWays) {
 // --- the world of 1300 officers ---------------------------------------------------------
 
 TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandardWorld) {
-    // The standard world's state as before the larger worlds.
+    // The standard world's state as before the larger worlds (with the recollection kinds
+    // 1-25 the world writes: their codes, importance, portraits and pictures).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "e0aa9950bd752d20");
+    EXPECT_STREQ(hash, "b7e9623e3bbe9619");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -677,3 +677,34 @@ TEST_F(MessageWindowTest, EscapeAnswersNoToAYesNoQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The question in a window of the caller's own: it stands over that window (not the
+// global one), a closed window is opened for it and closed again, and a window never
+// created answers no at once.
+TEST_F(LargeMessageWindowTest, AskYesNoInAsksInTheCallersOwnWindow) {
+    CMesWin own;
+    ASSERT_TRUE(own.Create());
+    own.SetRect({100, 100, 972, 212});
+    own.Open(kMessageWindowPriority + 0x1000, true);
+    const VxPoint at{100 + 306, 100 + 146};
+    ClickIn(100, at.x + 107 + 38, at.y + 7 + 28);  // its yes button
+    EXPECT_EQ(own.AskYesNoIn("question"), 1);
+    EXPECT_TRUE(SamePoint(QueryWindowPosition(), at));
+    EXPECT_TRUE(own.IsOpen());  // it was open before: it stays open
+    EXPECT_FALSE(window.IsOpen());
+    own.Close();
+    ResetQueryWindowPosition();
+    KeyIn(100, platform::vk::Escape);
+    EXPECT_EQ(own.AskYesNoIn("question"), 0);
+    EXPECT_FALSE(own.IsOpen());  // opened for the question only
+    EXPECT_EQ(display_.ModalView(), nullptr);
+    own.Destroy();
+    CMesWin never;
+    const uint64_t frames = GetFrameCount();
+    EXPECT_EQ(never.AskYesNoIn("question"), 0);
+    EXPECT_EQ(GetFrameCount(), frames);
+}
+
+}  // namespace

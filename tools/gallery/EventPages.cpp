@@ -1,7 +1,9 @@
 // The event scene's gallery pages on the standard sample world:
 //   "event-scene": three portraits in layout 2 with the speaker lit, an officer picture
-//                  half toned to grey (under the right listener), and a line in the message window;
-//   "event-map":   the event map with tinted cities and three place labels.
+//                  half toned to grey (under the right listener), and a line in the message window,
+//                  over a map picture;
+//   "event-map":   the event map with tinted cities and three place labels;
+//   "event-skip":  the skip question open over a scene, the skip view in its corner.
 // The scene is moved on by its own frames while the page is built, so the screenshot
 // shows it as it stands then.
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "engine/MemoryAllocator.h"
 #include "events/scene/RecollectionWindow.h"
 #include "events/scene/ResultWindow.h"
+#include "events/scene/SkipView.h"
 #include "events/scene/WindowEventScene.h"
 #include "rules/officers/Recollection.h"
 #include "frame/Callback.h"
@@ -23,12 +26,14 @@
 #include "tools/gallery/GalleryPages.h"
 #include "tools/world/World.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/Windows.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 
 constexpr int32_t kSpeaker = 1, kLeft = 2, kRight = 3;  // officers of the sample world
 constexpr int32_t kTonedPicture = 139;  // an officer picture whose officer has another face now
+constexpr int32_t kBackdropPicture = 20;  // a map picture of the kind picture table
 constexpr uint32_t kSceneStepMs = 16;
 
 class EventPageBase : public IGalleryPage {
@@ -36,6 +41,7 @@ public:
     explicit EventPageBase(zngl::IMemoryAllocator* a) : allocator_(a) {}
     ~EventPageBase() override {
         if (scene_) {
+            scene_->CloseHost();
             scene_->DestroyLayers();
             scene_->EndScene(true);
         }
@@ -88,6 +94,7 @@ public:
         w_ = width;
         h_ = height;
         if (!Start(display, width, height)) return false;
+        Command(30, {kBackdropPicture});  // a map picture behind the scene
         Command(39, {2});
         Command(40, {kSpeaker, 0});
         Command(40, {kLeft, 1});
@@ -119,6 +126,9 @@ public:
             // top shows between the speaker and the right listener.
             {"toned picture edge", {c + 180, h_ / 2 - 216, 150, std::max(2, base + 14 - 205 - (h_ / 2 - 216))}},
             {"message window", {mes.x + 40, mes.y + 40, mes.w - 80, mes.h - 80}},
+            // The map picture shows left of the left listener.
+            {"map picture", {std::max(8, (w_ - 1280) / 2 + 8), h_ / 2 - 40,
+                             c - 300 - 144 - 16 - std::max(8, (w_ - 1280) / 2 + 8), 80}},
         };
     }
 };
@@ -240,7 +250,54 @@ private:
     CEvResultWin result_;
 };
 
+// The skip question open: two portraits and a line behind it, the question's own window
+// with its yes and no buttons, the skip view at the lower right.
+class EventSkipPage final : public EventPageBase {
+public:
+    using EventPageBase::EventPageBase;
+    ~EventSkipPage() override {
+        if (scene_ && scene_->SkipView()) scene_->SkipView()->CloseShownQuestion();
+    }
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        w_ = width;
+        h_ = height;
+        if (!Start(display, width, height)) return false;
+        ResetQueryWindowPosition();
+        Command(39, {2});
+        Command(40, {kSpeaker, 0});
+        Command(40, {kLeft, 1});
+        Command(41, {kSpeaker, 0, 3});
+        Command(41, {kLeft, 1, 2});
+        Run(1400);
+        scene_->OpenHost();
+        Command(54, {1});
+        if (!scene_->SkipView()) return false;
+        window_->Open();
+        window_->SayBy(kSpeaker, kNameOnlyVariant, nullptr, "\x82\xb1\x82\xea\x82\xa9\x82\xe7\x90\x69\x8c\x52\x82\xb7\x82\xe9\x81\x42",
+                       false, 0);
+        if (!scene_->SkipView()->ShowQuestion()) return false;
+        answer_ = scene_->SkipView()->ShownAnswer()->GetAbsoluteRect();
+        return true;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        const VxRect q = MessageWindowDefaultRect(w_, h_);
+        const VxRect text{q.x + kMessageTextRect.x, q.y + kMessageTextRect.y, kMessageTextRect.w, 40};
+        return {
+            {"question", text},
+            {"yes and no", {answer_.x + 8, answer_.y + 4, answer_.w - 16, answer_.h - 8}},
+            {"skip view", {w_ - kSkipViewRightGap, h_ - kSkipViewBottomGap, kSkipViewWidth, kSkipViewHeight}},
+        };
+    }
+
+private:
+    VxRect answer_{};
+};
+
 }  // namespace
+
+std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<EventSkipPage>(allocator);
+}
 
 std::unique_ptr<IGalleryPage> MakeEventResultPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<EventResultPage>(allocator);

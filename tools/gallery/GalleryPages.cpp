@@ -14,10 +14,12 @@ constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
     {"lists-2", &MakeListsTwoPage},
     {"lists-3", &MakeOfficerListsPage},
+    {"lists-4", &MakeListSelectionPage},
     {"event-scene", &MakeEventScenePage},
     {"event-map", &MakeEventMapPage},
     {"recollection", &MakeRecollectionPage},
     {"event-result", &MakeEventResultPage},
+    {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
 };

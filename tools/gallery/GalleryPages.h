@@ -46,6 +46,8 @@ std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator
 std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
 // The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
+// The list selection page "lists-4" (tools/gallery/SelectionPage.cpp).
+std::unique_ptr<IGalleryPage> MakeListSelectionPage(zngl::IMemoryAllocator* allocator);
 // The event scene's pages "event-scene" and "event-map" (tools/gallery/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventScenePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator);
@@ -53,6 +55,8 @@ std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator
 std::unique_ptr<IGalleryPage> MakeRecollectionPage(zngl::IMemoryAllocator* allocator);
 // The result window's page "event-result" (tools/gallery/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventResultPage(zngl::IMemoryAllocator* allocator);
+// The skip question's page "event-skip" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocator);
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);

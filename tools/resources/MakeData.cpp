@@ -23,11 +23,13 @@
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/KindPicture.h"
 #include "graphics/resources/ResourceFormats.h"
 #include "graphics/text/BitmapFont.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextStyle.h"
 #include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
 
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
     resources.merge(restools::MakeSampleScenePictures());
     resources.merge(restools::MakeSampleMapPicture());
     resources.merge(restools::MakeSampleStartupTextures());
+    resources.merge(restools::MakeSampleEventPictures(KindPictureTable()));
     for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);

@@ -15,6 +15,7 @@ constexpr const char* kMain = "AddMainScreenPictures";
 constexpr const char* kStartup = "AddStartupImageSets";
 constexpr const char* kTextures = "MakeSampleStartupTextures";
 constexpr const char* kResources = "MakeSampleResources";
+constexpr const char* kEvents = "AddEventScenePictures";
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -78,6 +79,7 @@ constexpr SampleImageRow kRows[] = {
     // Loading view, text entry, scroll bars, sliced frames.
     {89, 1329, 1320, 1324, "AddLoadingPictures", "loading view mark, glow, sweep, shade and emblem"},
     {222, 1330, 3732, 3740, kSets, "text entry frame, nine parts"},
+    {218, 1466, 3750, 3757, "AddSkipViewPictures", "event skip view skins: fast-forward 3750-3753 and skip 3754-3757 (four looks each, 64 x 36)"},
     {60, 1316, 678, 680, kSets, "vertical scroll track"},
     {61, 1317, 681, 683, kSets, "vertical scroll thumb"},
     {62, 1318, 684, 686, kSets, "horizontal scroll track"},
@@ -172,6 +174,15 @@ constexpr SampleImageRow kRows[] = {
     {1, 1302, 3313, 3383, kMain, "the force map: focus marker 3313-3320, plates 3321-3322 and 3339-3340, castle icons 3323-3338, badge overlay and frames 3341-3343, territory masks 3344-3383"},
     {180, 1293, 301, 313, kMain, "the force map's corner plate 301 and the foreign tribes' figure frames 302-313"},
     {181, 1294, 3384, 3386, kMain, "the city fan's three-part frame"},
+    // The event scene: the event map's markers and city areas, the map animations.
+    {140, 1340, 2333, 2333, kEvents, "event map marker base (84 x 44)"},
+    {140, 1340, 2334, 2334, kEvents, "event map marker strip (nine frames of 44 x 36 side by side)"},
+    {140, 1340, 2335, 2337, kEvents, "spare ids (1 x 1)"},
+    {140, 1340, 2338, 2377, kEvents, "event map city areas 0-39, light grey, at their rectangles' sizes"},
+    {141, 1341, 1412, 1504, kEvents, "map animations: flames, smoke, dust, a burst, arrows, a storm cloud, banners, a dust trail, rain, "
+                                     "a smoke plume, fires, a sweep and a whirl, at their kinds' sizes"},
+    {141, 1341, 1505, 1505, kEvents, "the whirl's last image: set 141's range runs over set 99's first ability icon, a different "
+                                     "picture (the scene builds its animations while set 141 answers)", 99},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

@@ -1,4 +1,5 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SampleEventPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -612,6 +613,42 @@ void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, 
     AddRun(make(229, 1200), 1200, {ShadedPlate(260, 40, Argb(235, 60, 40, 24), Argb(235, 30, 20, 12), gold)});
 }
 
+// The event skip view's two skins (set 218): fast-forward 3750-3753 and skip 3754-3757,
+// four looks each (normal, hovered, pressed, disabled; 64 x 36) with the caption painted
+// in, or a mark when no painter is given (two chevrons, a chevron before a bar).
+void AddSkipViewPictures(SampleImageSet& set, const WordPainter& painter) {
+    const char* kFastForward = "\x91\x81\x91\x97\x82\xE8";  // "早送り"
+    const char* kSkip = "\x83\x58\x83\x4C\x83\x62\x83\x76";  // "スキップ"
+    struct Skin {
+        uint32_t first;
+        uint32_t fill;
+        const char* word;
+        bool bar;
+    };
+    for (const Skin& skin : {Skin{3750, Argb(255, 40, 80, 100), kFastForward, false}, Skin{3754, Argb(255, 110, 50, 36), kSkip, true}}) {
+        const std::vector<Image> looks = ButtonStates(64, 36, skin.fill);
+        std::vector<Image> run;
+        for (int look : {0, 1, 2, 4}) {
+            Image img = looks[static_cast<std::size_t>(look)];
+            const uint32_t ink = look == 4 ? Argb(255, 170, 170, 170) : Argb(255, 250, 246, 230);
+            if (painter) {
+                painter(img, skin.word, ink);
+            } else {
+                const uint32_t shift = look == 2 ? 1 : 0;
+                for (uint32_t c = 0; c < (skin.bar ? 1u : 2u); ++c) {
+                    for (uint32_t i = 0; i < 8; ++i) {
+                        Fill(img, 22 + c * 10 + i / 2 + shift, 10 + i + shift, 3, 1, ink);
+                        Fill(img, 22 + c * 10 + (7 - i) / 2 + shift, 18 + i + shift, 3, 1, ink);
+                    }
+                }
+                if (skin.bar) Fill(img, 36 + shift, 10 + shift, 3, 16, ink);
+            }
+            run.push_back(img);
+        }
+        AddRun(set, skin.first, run);
+    }
+}
+
 }  // namespace
 
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
@@ -769,10 +806,14 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         AddRun(faces, 1272, {EndPiece(true, gold), EndPiece(false, gold)});
         AddRun(faces, 1317, SampleUnknownFaces());
     }
+    // The event skip view's skins.
+    AddSkipViewPictures(make(218, 3750), painter);
     // The strategic main screen: sets 0, 1, 179, 180 and 181.
     AddMainScreenPictures(sets, painter);
     // The start-up screens' sets (set 0's start map pictures join the main screen's set 0).
     AddStartupImageSets(sets, painter);
+    // The event scene's map markers, city areas and map animations.
+    AddEventScenePictures(sets);
     return sets;
 }
 

@@ -9,6 +9,7 @@
 #include "data/records/CityTech.h"
 #include "data/records/Person.h"
 #include "data/records/UserMade.h"
+#include "rules/officers/Recollection.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
 
@@ -337,8 +338,32 @@ void MakeSmallTables(CGameData& data) {
         c.Set(SingleCombatCardField::cardKind, static_cast<int32_t>(i));
         for (int v = 0; v < 8; ++v) c.Set(SingleCombatCardField::cardValues, static_cast<int32_t>(i) + v, v);
     }
-    for (uint32_t i = 0; i < 20; ++i)
+    for (uint32_t i = 0; i <= kRecollectionKindsWritten; ++i)
         Text(*data.GetKaisouDataKindElement().GetKaisouDataKind(i), KaisouDataKindField::name, Num("回想", i));
+    // Kinds 1-25: kind k has code k (its text is message 5082 + k), an importance, whether
+    // the entry's officer is shown and its picture. How many entries a kind keeps and
+    // whether only flagged entries are recorded stay as they were.
+    struct KindRow {
+        int32_t importance;
+        bool portrait;
+        int32_t picture;
+    };
+    static constexpr KindRow kKinds[kRecollectionKindsWritten] = {
+        {40, false, 171}, {40, false, 172}, {40, false, 173}, {40, false, 174}, {40, false, 175},  // 1-5 regions
+        {40, false, 176}, {60, false, 177},                                                          // 6 region, 7 twenty cities
+        {20, true, -1},   {25, true, -1},   {50, true, 60},   {30, true, -1},                        // 8-11 officers
+        {120, true, 178}, {35, true, -1},   {45, true, 61},   {30, true, -1},                        // 12 unification, 13-15
+        {15, true, -1},   {20, false, 179}, {10, false, -1},  {15, true, -1},   {10, true, -1},      // 16-20
+        {10, false, 62},  {15, true, -1},   {20, false, -1},  {25, false, 63},  {150, true, 180},    // 21-25
+    };
+    for (int32_t k = 1; k <= kRecollectionKindsWritten; ++k) {
+        CKaisouDataKind& kind = *data.GetKaisouDataKindElement().GetKaisouDataKind(static_cast<uint32_t>(k));
+        const KindRow& row = kKinds[k - 1];
+        kind.Set(RecollectionKindField::code, k);
+        kind.Set(RecollectionKindField::importance, row.importance);
+        kind.Set(RecollectionKindField::portrait, row.portrait ? 1 : 0);
+        kind.Set(RecollectionKindField::picture, row.picture);
+    }
     for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i)
         data.GetKaisouDataElement().GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
 }

@@ -16,6 +16,8 @@ struct WorldMap;
 void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMap& map);
 
 // The world's tactic table: 0-19 the officers' tactics, 202-251 the combos'.
+// The recollection kinds the world writes: 1 to this, kind k with code k.
+inline constexpr int32_t kRecollectionKindsWritten = 25;
 inline constexpr uint32_t kWorldTacticCount = 252;
 inline constexpr uint32_t kFirstComboTactic = 202;
 

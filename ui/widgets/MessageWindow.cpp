@@ -644,6 +644,15 @@ int CMesWin::AskYesNoBy(int32_t personId, const char* text) {
     return yes ? 1 : 0;
 }
 
+int CMesWin::AskYesNoIn(const char* text) {
+    if (!created_) return 0;
+    const bool opened = !IsOpen();
+    if (opened) Open(kMessageWindowPriority, true);
+    const int answer = AskYesNo(text);
+    if (opened) Close();
+    return answer == 1 ? 1 : 0;
+}
+
 int CMesWin::AskTwoChoices(const char* text) {
     if (!IsOpen()) return -1;
     choiceMode_ = true;
@@ -707,7 +716,8 @@ void CMesWin::OnEvent(const ViewNotification& n) {
 }
 
 void CMesWin::OnTimer(uint32_t timerId, uint32_t count) {
-    if (suspended_) return;
+    // Under the skip question nothing moves on: an advance would end the question's wait.
+    if (suspended_ || questionMark_) return;
     const uint32_t now = Now();
     if (timerId == kClickMarkerTimer) {
         for (uint32_t i = 0; i < count && i < 4; ++i) marker_.Tick();

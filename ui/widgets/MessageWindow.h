@@ -143,6 +143,11 @@ public:
     int AskYesNo(const char* text) { return AskYesNoBy(-1, text); }
     // The same with a speaker (person id; -1: none).
     int AskYesNoBy(int32_t personId, const char* text);
+    // The yes/no question in this window, which may be one of the caller's own (the
+    // event's skip question): the text without a speaker, then the yes/no window over
+    // it. A closed window is opened at the default priority for the question and closed
+    // again. 1 yes, 0 no (a cancel, the program quitting or a window never created).
+    int AskYesNoIn(const char* text);
     // The two choices: the captions, then the question; 0 or 1, -1 when the window is
     // not open or the program quits.
     void SetChoiceCaptions(const char* first, const char* second);
@@ -165,7 +170,7 @@ public:
     // option is set, a line waiting for a click moves on by itself after
     // kFastForwardMs. Pointer-over-skip-view: clicks then do not advance a line.
     // Question mark: the skip question stands over the window, which keeps its
-    // parts hidden and takes no click. Skipped mark: the event was skipped; a line
+    // parts hidden and takes no click, and its timers advance nothing. Skipped mark: the event was skipped; a line
     // waiting for a click ends at once. Restore mark: the question is over and the
     // parts come back. Refresh applies the marks.
     // Mode word 1: the window is shown inside another screen's modal run (the

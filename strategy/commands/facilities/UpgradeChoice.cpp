@@ -18,8 +18,10 @@
 namespace {
 
 constexpr int32_t kSlotsPerCity = 12;
-constexpr int kUpgradeListColumns = 54;
-constexpr int kUpgradeListFlags = 0x58000;
+constexpr int kFacilityList = 54;
+constexpr int kUpgradeListPriority = 0x58000;
+// The screen code the facility upgrade choice holds while its list runs.
+constexpr int32_t kUpgradeScreenCode = 151;
 
 const CHouse* HouseOrNull(CGameData& db, int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(CHouseElement::kCapacity)) return nullptr;
@@ -69,12 +71,21 @@ void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t cit
             if (HouseOrNull(db, slot) == item.record) slots.push_back(slot);
 
     std::vector<int32_t> chosen;
+    ListContextHolder& holder = GetListContextHolder();
+    holder.PushCode(kUpgradeScreenCode);
     for (;;) {
         ListSelectionRequest request;
         request.items = items;
-        request.columnSet = kUpgradeListColumns;
-        request.flags = kUpgradeListFlags;
-        if (RunListSelection(request) < 0) return;
+        request.code = kFacilityList;
+        request.selectionMode = kSeveralChoices;
+        request.selectionLimit = static_cast<int>(items.size());
+        request.displayKind = kDisplayWithDecide;
+        request.priority = kUpgradeListPriority;
+        request.budget = funds;
+        if (RunListSelection(request) < 0) {
+            holder.RemoveCode(kUpgradeScreenCode);
+            return;
+        }
         chosen.clear();
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].selected) chosen.push_back(slots[i]);
@@ -84,6 +95,7 @@ void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t cit
                                                                     INT32_MIN, INT32_MAX)));
         if (AskRuleRequestYesNo(db, question)) break;
     }
+    holder.RemoveCode(kUpgradeScreenCode);
     const CCity* city = FindCity(db, cityId);
     CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
     for (const int32_t slot : chosen) {

@@ -15,7 +15,9 @@
 #include "rules/core/GameRules.h"
 #include "rules/officers/Recollection.h"
 #include "strategy/StrategyRules.h"
+#include "tools/world/RecollectionFixture.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldTables.h"
 
 namespace {
 
@@ -229,6 +231,82 @@ TEST_F(RecollectionPick, YearsUseFloorDivisionAndNameYearsBeforeZero) {
     EXPECT_EQ(RecollectionYearText(215), "215");
     EXPECT_EQ(RecollectionYearText(0), "0");
     EXPECT_EQ(RecollectionYearText(-1), "\x8b\x49\x8c\xb3\x91\x4f" "1");  // 紀元前1
+}
+
+// The world's own kinds 1-25 and its ten-entry fixture.
+class RecollectionFixturePick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallGameRules();
+        InstallStrategyRules();
+        db = std::make_unique<CGameData>();
+        CWorldBuilder(WorldOptions{}).Build(*db);
+        force = db->GetCityElement().GetCity(0)->GetForceId();
+        ASSERT_GE(force, 0);
+        MakeRecollectionFixture(*db, force);
+    }
+    int32_t Region(int city) { return db->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::region); }
+    bool Holds(int region) {
+        for (int c = 0; c < 40; ++c)
+            if (Region(c) == region && db->GetCityElement().GetCity(static_cast<uint32_t>(c))->GetForceId() != force) return false;
+        return true;
+    }
+    std::unique_ptr<CGameData> db;
+    int32_t force = -1;
+};
+
+TEST_F(RecollectionFixturePick, TheWorldWritesKindsOneToTwentyFiveWithTheirCodes) {
+    for (int32_t k = 1; k <= kRecollectionKindsWritten; ++k) {
+        const CKaisouDataKind* kind = db->GetKaisouDataKindElement().GetKaisouDataKind(static_cast<uint32_t>(k));
+        ASSERT_TRUE(kind && kind->IsValid()) << "kind " << k;
+        EXPECT_EQ(kind->Get(RecollectionKindField::code), k);
+        const int32_t picture = kind->Get(RecollectionKindField::picture);
+        // A picture is none or one of the kind picture table's illustrations.
+        EXPECT_TRUE(IsFieldNone(RecollectionKindField::picture, picture) || (picture >= 60 && picture <= 63) ||
+                    (picture >= 171 && picture <= 180))
+            << "kind " << k << " picture " << picture;
+    }
+    // The unification outranks an officer joining.
+    EXPECT_GT(db->GetKaisouDataKindElement().GetKaisouDataKind(12)->Get(RecollectionKindField::importance),
+              db->GetKaisouDataKindElement().GetKaisouDataKind(8)->Get(RecollectionKindField::importance));
+}
+
+TEST_F(RecollectionFixturePick, RegionEntriesWaitForTheRegionAndTheRestComeInDateOrder) {
+    ASSERT_FALSE(Holds(0));
+    ASSERT_FALSE(Holds(3));
+    // Slot 0 (kind 10), 2 (8), 4 (9), 5 (13), 7 (14), 8 (12, counted a month later, so
+    // after 9 on the same key, by index) and 9 (25); the regions (1, 3) and twenty cities
+    // (6) are not held.
+    for (int slot : {1, 3, 6}) EXPECT_FALSE(IsRecollectionEligible(*db, slot)) << slot;
+    for (int slot : {0, 2, 4, 5, 7, 8, 9}) EXPECT_TRUE(IsRecollectionEligible(*db, slot)) << slot;
+    const std::array<int32_t, 8> want{0, 2, 4, 5, 7, 8, 9, -1};
+    EXPECT_EQ(SelectRecollection(*db), want);
+    // Scores: the base importance, 100 for the flag, 200 for the earliest flagged kind 10
+    // and the latest flagged kind 13 or 14.
+    EXPECT_EQ(RecollectionScore(*db, 0), 50 + 100 + 200);
+    EXPECT_EQ(RecollectionScore(*db, 2), 20);
+    EXPECT_EQ(RecollectionScore(*db, 5), 35);
+    EXPECT_EQ(RecollectionScore(*db, 7), 45 + 100 + 200);
+    EXPECT_EQ(RecollectionScore(*db, 9), 150 + 100);
+}
+
+TEST_F(RecollectionFixturePick, HoldingTheRegionBringsItsEntryInAndTheFirstEntryIsBeforeYearZero) {
+    // Every city of region 0 joins the force's district.
+    int32_t district = -1;
+    for (int c = 0; c < 40 && district < 0; ++c)
+        if (db->GetCityElement().GetCity(static_cast<uint32_t>(c))->GetForceId() == force)
+            district = db->GetCityElement().GetCity(static_cast<uint32_t>(c))->Get(CityField::district);
+    for (int c = 0; c < 40; ++c)
+        if (Region(c) == 0) db->GetCityElement().GetCity(static_cast<uint32_t>(c))->Set(CityField::district, district);
+    ASSERT_TRUE(Holds(0));
+    EXPECT_TRUE(IsRecollectionEligible(*db, 1));
+    const std::array<int32_t, 8> want{0, 1, 2, 4, 5, 7, 8, 9};
+    EXPECT_EQ(SelectRecollection(*db), want);
+    const CKaisouData& first = *db->GetKaisouDataElement().GetKaisouData(0);
+    const int32_t year = RecollectionYear(*db, first.Get(RecollectionField::month));
+    EXPECT_EQ(year, -1);
+    EXPECT_EQ(RecollectionYearText(year), "\x8b\x49\x8c\xb3\x91\x4f" "1");
+    EXPECT_GE(RecollectionYear(*db, db->GetKaisouDataElement().GetKaisouData(1)->Get(RecollectionField::month)), 0);
 }
 
 }  // namespace

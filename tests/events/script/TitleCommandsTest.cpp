@@ -82,13 +82,54 @@ TEST_F(TitleCommands, ThePlayersChoiceIsConfirmedOrCancelled) {
     EXPECT_EQ(Force(0).Get(ForceField::kingdom), 4);
     EXPECT_EQ(VarValue(11), 4);
     ASSERT_EQ(lists.seen.size(), 3u);
-    EXPECT_EQ(lists.seen[0].columnSet, 44);
+    EXPECT_EQ(lists.seen[0].code, 66);  // the kingdom titles
+    EXPECT_EQ(lists.seen[0].selectionLimit, 1);
+    EXPECT_EQ(lists.seen[0].topScreenCode, 44);  // the title choice holds its screen code meanwhile
     // A force that is not the player's takes a title by the grant rule.
     state.trigger.w[4] = 1;
     Force(1).SetRaw(Byte(796), 0xFF);
     Run(b);
     EXPECT_GE(Force(1).Get(ForceField::kingdom), 5);
     EXPECT_EQ(lists.seen.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The pick from a list (110): the list of the working list's kind, the command's code
+// held as the screen code meanwhile, word 1 as the selection mode and limit (0: every
+// entry), the list rebuilt from the entries picked, in list order.
+TEST_F(TitleCommands, PickNamesTheListByItsKindAndHoldsTheCommandsScreenCode) {
+    ScriptBlock build;
+    build.ListCommand(21, 28, 7, 0, 0);
+    Run(build);
+    ASSERT_GE(state.working.count, 5);
+    const int32_t count = state.working.count;
+    const std::vector<int16_t> ids(state.working.ids.begin(), state.working.ids.begin() + count);
+    lists.script.push_back({false, {3, 1}});
+    ScriptBlock pick;
+    pick.Word(110u | (30u << 8)).Word(1u | (2u << 16));
+    Run(pick);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 28) << "the working list's kind";
+    EXPECT_EQ(lists.seen[0].topScreenCode, 30) << "the command's code is the screen code";
+    EXPECT_EQ(lists.seen[0].selectionMode, 1);
+    EXPECT_EQ(lists.seen[0].selectionLimit, 2);
+    EXPECT_EQ(lists.seen[0].count, count);
+    EXPECT_EQ(GetListContextHolder().CodeCount(), 0);
+    ASSERT_EQ(state.working.count, 2);
+    EXPECT_EQ(state.working.ids[0], ids[1]);
+    EXPECT_EQ(state.working.ids[1], ids[3]);
+
+    // A limit of 0 is every entry.
+    lists.script.push_back({true, {}});
+    ScriptBlock every;
+    every.Word(110u | (30u << 8)).Word(1u);
+    Run(every);
+    ASSERT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(lists.seen[1].selectionLimit, 2) << "the list now holds two entries";
+    EXPECT_EQ(state.working.count, 2) << "a cancel keeps the list";
 }
 
 }  // namespace

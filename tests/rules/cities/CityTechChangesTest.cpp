@@ -185,7 +185,8 @@ TEST_F(CityTechs, LosingTechnology12DisbandsEveryChariotProductionUnit) {
     EXPECT_EQ(Entity(0).ChangeKind(), 0);
     EXPECT_EQ(Entity(0).Changed(), 1);
     ASSERT_EQ(lists.seen.size(), 1u);
-    EXPECT_EQ(lists.seen[0].columnSet, 193);
+    EXPECT_EQ(lists.seen[0].code, 193);
+    EXPECT_EQ(lists.seen[0].displayKind, kDisplayViewOnly);
     EXPECT_EQ(lists.seen[0].count, 1);
     EXPECT_EQ(CityTechListState(0), 1);
     ExpectListsMatchRebuild();

@@ -67,7 +67,7 @@ TEST(ListSelectionService, HeadlessCancelsAndScriptedSelectsEnabledRows) {
     std::array<ListItem, 4> items{};
     for (auto& i : items) InitListItem(i);
     items[2].enabled = 0;
-    ListSelectionRequest req{items, 78, 1, 0};
+    ListSelectionRequest req{items, 78, kSeveralChoices};
     EXPECT_EQ(RunListSelection(req), -1);
 
     CScriptedListSelectionService scripted;
@@ -80,7 +80,8 @@ TEST(ListSelectionService, HeadlessCancelsAndScriptedSelectsEnabledRows) {
     EXPECT_EQ(items[3].selected, 1);
     EXPECT_EQ(RunListSelection(req), -1);
     ASSERT_EQ(scripted.seen.size(), 2u);
-    EXPECT_EQ(scripted.seen[0].columnSet, 78);
+    EXPECT_EQ(scripted.seen[0].code, 78);
+    EXPECT_EQ(scripted.seen[0].selectionMode, kSeveralChoices);
     EXPECT_EQ(scripted.seen[0].count, 4);
     SetListSelectionService(old);
 }

@@ -156,16 +156,58 @@ TEST_F(GroupEnds, WithoutADistrictMembersStandInThePlaceAndNothingIsRefunded) {
 }
 
 TEST_F(GroupEnds, AMemberStandingElsewhereIsMovedWithHisLists) {
-    // Officer 100 marches with an army in city 1 while his unit of city 0 waits.
-    MakeArmy(0, 0, 1, {100});
+    // Officer 100 stands in city 1 while his unit of city 0 still lists him.
     MakeUnit(14, kCommandMove, {100, 101, -1, -1, -1}, 0, 0, 2);
-    Person(100).Set(PersonField::location, PlaceCode::kArmy + 0);
+    Person(100).Set(PersonField::location, 1);
     Relink();
     ASSERT_TRUE(City(1).IsServingHere(100));
     DisbandActionUnit(*db, 14, 1);
     EXPECT_EQ(Place(100), 0);
     EXPECT_TRUE(City(0).IsServingHere(100));
     EXPECT_FALSE(City(1).IsServingHere(100));
+    ExpectListsMatchRebuild();
+}
+
+// A unit that waits for the member it lent to an army ends (its city is
+// taken, its leader leaves): the army still lists him, so he marches on with
+// it and comes home with it, in the army's city and in no unit.
+TEST_F(GroupEnds, AMemberLentToAnArmyStaysWithItWhenHisUnitEnds) {
+    MakeTroop(100, 1, 100, 0);
+    MakeArmy(0, 0, 1, {100});
+    CActionUnit& unit = MakeUnit(14, kCommandMove, {100, 101, -1, -1, -1}, 0, 0, 2);
+    unit.Set(ActionUnitField::suspended, 1);
+    Person(100).Set(PersonField::location, PlaceCode::kArmy + 0);
+    Relink();
+    DisbandActionUnit(*db, 14, 1);
+    EXPECT_FALSE(unit.InUse());
+    EXPECT_EQ(Place(100), PlaceCode::kArmy + 0) << "still with the army";
+    EXPECT_TRUE(City(1).IsServingHere(100)) << "listed in the army's city";
+    EXPECT_FALSE(City(0).IsServingHere(100));
+    EXPECT_EQ(Place(101), 0);
+    ExpectListsMatchRebuild();
+    ReturnArmyToCity(*db, 0, -1, 1);
+    EXPECT_EQ(Place(100), 1);
+    EXPECT_TRUE(City(1).IsServingHere(100));
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit& any = Unit(static_cast<int>(u));
+        if (!any.InUse()) continue;
+        for (int m = 0; m < kActionUnitMembers; ++m) EXPECT_NE(any.GetMemberId(m), 100) << "unit " << u;
+    }
+    ExpectListsMatchRebuild();
+}
+
+// A member whose place names another unit is that unit's: ending this one
+// leaves him there.
+TEST_F(GroupEnds, AMemberStandingInAnotherUnitStaysInIt) {
+    MakeUnit(14, kCommandMove, {100, 101, -1, -1, -1}, 0, 0, 2);
+    MakeUnit(15, kCommandMove, {100, -1, -1, -1, -1}, 0, 0, 2);
+    Relink();
+    ASSERT_EQ(Place(100), PlaceCode::kActionUnit + 15);
+    DisbandActionUnit(*db, 14, 1);
+    EXPECT_FALSE(Unit(14).InUse());
+    EXPECT_TRUE(Unit(15).InUse());
+    EXPECT_EQ(Place(100), PlaceCode::kActionUnit + 15);
+    EXPECT_EQ(Place(101), 0);
     ExpectListsMatchRebuild();
 }
 

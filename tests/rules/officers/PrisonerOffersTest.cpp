@@ -82,7 +82,9 @@ TEST_F(PrisonerOffers, PlayerCancelsThenChoosesAndConfirms) {
     messages.answers = {0, 0, 1};
     RecruitWillingPrisoners(*db, city);
     ASSERT_EQ(lists.seen.size(), 3u);
-    EXPECT_EQ(lists.seen[0].columnSet, 78);
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].selectionMode, kSeveralChoices);
+    EXPECT_EQ(lists.seen[0].selectionLimit, 2);  // up to every candidate
     EXPECT_EQ(lists.seen[0].count, 2);
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 5u);

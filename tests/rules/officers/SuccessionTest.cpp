@@ -154,7 +154,9 @@ TEST_F(Succession, ThePlayersHeirListRepeatsUntilAYes) {
     EXPECT_EQ(Force(0).Get(ForceField::ruler), 2);
     EXPECT_EQ(Force(0).GetRunTime(0), 0);
     ASSERT_EQ(lists.seen.size(), 2u);
-    EXPECT_EQ(lists.seen[0].columnSet, 78);
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].selectionMode, kSingleChoice);
+    EXPECT_EQ(lists.seen[0].selectionLimit, 1);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"m5065", "m5064", "m5041"}));
     EXPECT_EQ(messages.entries.back().kind, CRecordingMessageService::Kind::Speaker);
 }

@@ -513,4 +513,42 @@ TEST_F(ProgramFlowTest, TheDialogsPlatesAreTheStartupBars) {
     EXPECT_GT(bottom.y, top.y);
 }
 
+// Every pixel of a surface, row by row.
+std::vector<uint32_t> SurfacePixels(const CVexorSurface& s) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < s.height; ++y) out.insert(out.end(), s.PixelAt(0, y), s.PixelAt(0, y) + s.width);
+    return out;
+}
+
+using SlotPagesTest = startup_test::StartupScreenFixture<1024, 576>;
+
+// Each look of a slot button is its skin copied whole at the slot's size (as one draw of the
+// skin into a cleared surface gives it), the same for every slot; with the skins' set released
+// a redraw leaves every look clear, and with the set back the skins return.
+TEST_F(SlotPagesTest, EachLookIsItsSkinWholeAndWithoutTheSkinItIsClear) {
+    ASSERT_TRUE(LoadImageSet(kSaveScreenImageSet));
+    CSlotPages pages;
+    ASSERT_TRUE(pages.Create(&zngl::GetDefaultAllocator(), GetSaveDialogLayout(), 0x100, 10, &root, {}));
+    const auto expectLooks = [&](bool skinned) {
+        for (int slot : {0, 4, 17, 29})
+            for (int look = 0; look < 4; ++look) {
+                const CVexorSurface* s = pages.SlotButton(slot).GetStateSurface(look == 3 ? 4 : look);
+                ASSERT_NE(s, nullptr);
+                CVexorSurface want;
+                ASSERT_TRUE(want.Create(s->width, s->height, &zngl::GetDefaultAllocator()));
+                if (skinned) ASSERT_TRUE(DrawStartupImage(&want, kSlotSkin + look, {0, 0, s->width, s->height}, BlitOp::Copy));
+                EXPECT_EQ(SurfacePixels(*s), SurfacePixels(want)) << "slot " << slot << ", look " << look;
+            }
+    };
+    expectLooks(true);
+    ReleaseImageSet(kSaveScreenImageSet);
+    pages.RedrawSlots();
+    expectLooks(false);
+    ASSERT_TRUE(LoadImageSet(kSaveScreenImageSet));
+    pages.RedrawSlots();
+    expectLooks(true);
+    pages.Release();
+    ReleaseImageSet(kSaveScreenImageSet);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@ using startup_test::ImageColour;
 
 using BaseDialogTest = startup_test::StartupScreenFixture<1024, 576>;
 using LargeBaseDialogTest = startup_test::StartupScreenFixture<1920, 1200>;
+using WideBaseDialogTest = startup_test::StartupScreenFixture<1366, 768>;
 
 DialogCreateRecord FullRecord(int32_t w, int32_t h) {
     DialogCreateRecord r;
@@ -33,6 +34,7 @@ public:
     }
     int thirds = 0;
     void OnThirdButton() override { ++thirds; }
+    using CStartupBaseDialog::FrameSurface;
 };
 
 int32_t g_helpTopic = -2;
@@ -241,6 +243,91 @@ TEST_F(LargeBaseDialogTest, ATallDialogPutsItsBottomBarIntoTheBand) {
     Step();
     EXPECT_EQ(d.thirds, 1);
     d.Close();
+    ReleaseImageSet(kStartupModalImageSet);
+}
+
+// Every pixel of a surface, its padding columns too.
+std::vector<uint32_t> SurfaceRows(const CVexorSurface& s) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < s.height; ++y) out.insert(out.end(), s.PixelAt(0, y), s.PixelAt(0, y) + s.pitch);
+    return out;
+}
+// The dialog's background as a clear surface of the area with the shared background copied
+// over the design frame gives it.
+std::vector<uint32_t> ExpectedBackground(const CStartupBaseDialog& d) {
+    const VxRect area = d.AreaRect();
+    CVexorSurface want;
+    EXPECT_TRUE(want.Create(area.w, area.h, &zngl::GetDefaultAllocator()));
+    TextureHolder background;
+    EXPECT_TRUE(LoadDialogBackground(background, &zngl::GetDefaultAllocator()));
+    const VxRect frame = GetDesignFrame();
+    if (CVexorSurface* b = background.First())
+        want.Blit(b, frame, {0, 0, b->width, b->height}, 255, kNeutralColour,
+                  BilinearWhenSizesDiffer(frame, {0, 0, b->width, b->height}), BlitOp::Copy);
+    return SurfaceRows(want);
+}
+std::vector<uint32_t> AreaPixels(const CStartupBaseDialog& d) { return SurfaceRows(*d.AreaSurface()); }
+
+// The background drawn on opening, and drawn again over other pixels, is the expected one.
+void ExpectTheBackgroundDrawnAgain(CStartupBaseDialog& d) {
+    ASSERT_NE(d.AreaSurface(), nullptr);
+    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
+    d.AreaSurface()->FillRect({0, 0, d.AreaSurface()->pitch, d.AreaSurface()->height}, 0xFF123456u, 0);
+    d.DrawBackground();
+    EXPECT_EQ(AreaPixels(d), ExpectedBackground(d));
+}
+
+// On a display wider than the design frame the background fills the frame and the rest of the
+// area is clear, also when the area held other pixels before the background was drawn again.
+TEST_F(WideBaseDialogTest, TheBackgroundFillsTheFrameAndTheRestOfTheAreaIsClear) {
+    LoadImageSet(kStartupModalImageSet);
+    TestDialog d;
+    d.SetUp(FullRecord(1024, 576));
+    d.Open();
+    ASSERT_GT(GetDesignFrame().x, 0) << "the frame leaves strips at the sides";
+    ExpectTheBackgroundDrawnAgain(d);
+    d.Close();
+    ReleaseImageSet(kStartupModalImageSet);
+}
+
+TEST_F(LargeBaseDialogTest, TheBackgroundFillsTheWholeFrame) {
+    LoadImageSet(kStartupModalImageSet);
+    TestDialog d;
+    d.SetUp(FullRecord(1024, 576));
+    d.Open();
+    ExpectTheBackgroundDrawnAgain(d);
+    d.Close();
+    ReleaseImageSet(kStartupModalImageSet);
+}
+
+// The design frame's surface is made when first asked for: cleared, the frame's size, shown
+// with the dialog and drawn where the frame stands.
+TEST_F(BaseDialogTest, TheFrameSurfaceIsMadeWhenFirstAskedForAndShowsWhatIsDrawnIntoIt) {
+    LoadImageSet(kStartupModalImageSet);
+    TestDialog d;
+    d.SetUp(FullRecord(1024, 576));
+    d.Open();
+    Step();
+    EXPECT_EQ(d.FrameSprite().OwnSurface(), nullptr) << "nothing drawn into it yet";
+    CVexorSurface* s = d.FrameSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(d.FrameSurface(), s) << "made once";
+    const VxRect frame = GetDesignFrame();
+    EXPECT_EQ(s->width, frame.w);
+    EXPECT_EQ(s->height, frame.h);
+    bool clear = true;
+    for (int32_t y = 0; y < s->height && clear; ++y)
+        for (int32_t x = 0; x < s->width && clear; ++x) clear = *s->PixelAt(x, y) == 0;
+    EXPECT_TRUE(clear);
+    EXPECT_TRUE(d.FrameSprite().IsVisible());
+    // A mark drawn into it shows at its place in the frame.
+    const VxPoint at{kW / 2 - frame.x, kH / 2 + 40 - frame.y};
+    s->FillRect({at.x, at.y, 8, 8}, 0xFF00FF00u, 0);
+    d.FrameSprite().Invalidate();
+    Step();
+    EXPECT_TRUE(PixelIs(kW / 2 + 4, kH / 2 + 44, 0xFF00FF00u));
+    d.Close();
+    EXPECT_EQ(d.FrameSprite().OwnSurface(), nullptr);
     ReleaseImageSet(kStartupModalImageSet);
 }
 

@@ -89,8 +89,14 @@ TEST_F(UpgradeChoice, ANoAsksAgainAndAYesStartsTheUpgrades) {
     messages.answers = {0, 1};
     RunFacilityUpgradeSelection(*db, -1, city);
     ASSERT_EQ(list.seen.size(), 2u);
-    EXPECT_EQ(list.seen[0].columnSet, 54);
-    EXPECT_EQ(list.seen[0].flags, 0x58000);
+    EXPECT_EQ(list.seen[0].code, 54);
+    EXPECT_EQ(list.seen[0].priority, 0x58000);
+    EXPECT_EQ(list.seen[0].selectionMode, kSeveralChoices);
+    EXPECT_EQ(list.seen[0].selectionLimit, 2);  // up to every candidate
+    EXPECT_EQ(list.seen[0].budget, 3 * cost);   // the district's funds
+    EXPECT_EQ(list.seen[0].topScreenCode, 151);
+    EXPECT_EQ(list.seen[1].topScreenCode, 151);
+    EXPECT_EQ(GetListContextHolder().CodeCount(), 0) << "the screen code goes when the choice ends";
     EXPECT_EQ(Texts(), (std::vector<std::string>{"10482 1 " + std::to_string(2 * cost),
                                                  "10482 2 " + std::to_string(cost)}));
     EXPECT_GT(House(a).Get(HouseField::upgradeTurns), 0);

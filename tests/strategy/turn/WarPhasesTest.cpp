@@ -589,6 +589,62 @@ TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
     EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
 }
 
+// An officer of the taken city's unit marches with the beaten army that
+// stood in the city, his unit waiting for him. The taken city ends the unit;
+// he is still the army's, leaves with it for the escape city and stands
+// there, and no unit lists him or anyone it does not hold.
+TEST_F(WarPhasesTest, AnOfficerLentToTheBeatenArmyLeavesWithItAndNoUnitKeepsHim) {
+    // The stayer stands in the city; the lent officer is another of the
+    // defender's officers who stands in a city, not the ruler.
+    const std::vector<int32_t>& army = war.defenderUnits;
+    const auto free = [&](const CPerson& p) {
+        return p.IsServing() && p.GetForceId() == war.defenderForce && !p.IsRuler() &&
+               ClassifyPlaceCode(p.Get(PersonField::location)) == PlaceKind::City &&
+               std::find(army.begin(), army.end(), p.GetId()) == army.end() && p.GetId() != war.defenderStrategist;
+    };
+    int32_t stayer = -1, lent = -1;
+    for (int32_t id = 0; id < kPersonCount && (stayer < 0 || lent < 0); ++id) {
+        const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (!p || !p->IsValid() || !free(*p)) continue;
+        if (stayer < 0 && p->Get(PersonField::location) == war.targetCity) stayer = id;
+        else if (lent < 0) lent = id;
+    }
+    ASSERT_GE(stayer, 0) << "an officer stands in the city outside the army";
+    ASSERT_GE(lent, 0) << "another officer of the defender";
+    if (Person(lent).GetCityId() != war.targetCity) {
+        RemoveOfficerFromCity(*db, lent, Person(lent).GetCityId(), 1);
+        Person(lent).SetLocation(war.targetCity);
+        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, lent);
+    }
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    const std::array<int32_t, 5> members{stayer, lent, -1, -1, -1};
+    unit.SetupWithHouse(kCommandMove, members, City(war.targetCity).Get(CityField::district), war.targetCity,
+                        war.targetCity, 3, 0, 0, -1, -1, -1, -1);
+    unit.Set(ActionUnitField::suspended, 1);
+    MarchDefendersInTheCity({lent});
+    ASSERT_EQ(Person(lent).Get(PersonField::location), PlaceCode::kArmy + war.armySlots[10]);
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    Side0WonTaking({});
+    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_EQ(Person(lent).GetForceId(), war.defenderForce);
+    EXPECT_EQ(Person(lent).Get(PersonField::location), escape) << "he left the taken city with his army";
+    EXPECT_TRUE(City(escape).IsServingHere(lent));
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit& any = *db->GetActionUnitElement().GetActionUnit(u);
+        if (!any.InUse()) continue;
+        for (int m = 0; m < kActionUnitMembers; ++m) {
+            const int32_t id = any.GetMemberId(m);
+            if (id < 0) continue;
+            EXPECT_NE(id, lent) << "unit " << u << " lists the army's officer";
+            EXPECT_EQ(Person(id).Get(PersonField::location), PlaceCode::kActionUnit + static_cast<int32_t>(u))
+                << "unit " << u << " lists officer " << id << " who stands elsewhere";
+        }
+    }
+}
+
 // A second beaten army that stood in the taken city has no own city left
 // there: it leaves for the escape city with the leading one.
 TEST_F(WarPhasesTest, EveryBeatenArmyThatStoodInTheTakenCityLeavesForTheEscapeCity) {

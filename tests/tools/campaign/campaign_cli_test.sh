@@ -6,6 +6,9 @@
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> ten-years
 #       120 checked months of seed 12: every invariant holds, cities change hands and
 #       battles are fought in both war phases
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> checked-seed <seed>
+#       120 checked months of the seed: every invariant holds (seeds whose wars
+#       once left a unit listing an officer who had gone with an army)
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> war-saves
 #       80 months of seed 3 (cities change hands in battle) straight and with a
 #       save read back every third month: the same month lines
@@ -59,6 +62,14 @@ ten-years)
     echo "$summary"
     echo "$summary" | grep -q -P '^summary 120 months [1-9]\d* city changes \d+ captured rulers \d+ battles [1-9]\d* first phase [1-9]\d* second phase$' ||
         fail "ten years without a city changing hands or battles in both war phases: $summary"
+    ;;
+checked-seed)
+    seed=${4:-}
+    [ -n "$seed" ] || fail "no seed"
+    "$exe" --months 120 --seed "$seed" --check --data "$tmp/data" >"$tmp/a" 2>&1 ||
+        { tail -40 "$tmp/a"; fail "the campaign of seed $seed failed"; }
+    [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
+    tail -n 1 "$tmp/a"
     ;;
 war-saves)
     "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }

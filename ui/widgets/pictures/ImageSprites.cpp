@@ -43,7 +43,9 @@ int CImageSprite::MakeOwnSurface(zngl::IMemoryAllocator* allocator, VxPoint pos,
         return 0;
     }
     own_ = s;
-    if (clear) s->Clear();
+    // A new surface starts cleared (its memory comes zeroed): clearing it again would only
+    // write a screen-sized surface twice before its first use.
+    if (clear) MarkSurfaceWritten(*s);
     s->flags = static_cast<uint16_t>(mark ? (s->flags | kSurfaceToolkitOwn) : (s->flags & ~kSurfaceToolkitOwn));
     Bind(priority, {pos.x, pos.y, size.x, size.y}, parent, op);
     SetSurface(s);
