@@ -412,4 +412,27 @@ TEST_F(SoldierStepTest, AStepIntoABlockedCellCancelsItsBlockedAxes) {
     EXPECT_FALSE(StandsInBlockedCell(*u, at(20, 20)));
 }
 
+// A unit found with its point inside a wall cell (placed there, or left there
+// when the ground under it closed) walks out onto open ground and on to its
+// goal beyond the wall; once out it never steps back in.
+TEST_F(SoldierStepTest, AUnitStandingInAWallCellWalksOutAndReachesItsGoal) {
+    Wall({{1, 0}});
+    const Vec2 o = Corner(0, 0);
+    const Vec2 from{o.x + 60 * 1024, o.y + 20 * 1024};
+    const Vec2 to{o.x + 140 * 1024, o.y + 80 * 1024};
+    ASSERT_TRUE(Blocked(from)) << "the unit starts inside the wall";
+    ASSERT_FALSE(Blocked(to));
+    Arrange(from, from);
+    u->moveTarget = to;
+    m->Disturb();
+    bool out = false;
+    for (int i = 0; i < 200 && !(u->position == to); ++i) {
+        u->StepMovement();
+        if (out) ASSERT_FALSE(Blocked(u->position)) << "step " << i << ": back into the wall";
+        out = out || !Blocked(u->position);
+    }
+    EXPECT_TRUE(out) << "the unit left the wall cell";
+    EXPECT_EQ(u->position, to);
+}
+
 }  // namespace
