@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleState.h"
@@ -13,6 +16,7 @@
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 
@@ -211,9 +215,14 @@ void WriteBattleSnapshot(const UnitManager& m, Writer& w, bool masked) {
         }
     }
     if (const CBtlGroundGrid* g = m.context_.grid; g && g->IsBuilt() && !masked) {
-        std::vector<uint32_t> layers;
-        layers.reserve(static_cast<std::size_t>(kGridCells) * 5);
-        for (const GroundCell& c : g->Cells()) layers.insert(layers.end(), std::begin(c.layers), std::end(c.layers));
+        // One copy a cell into a buffer sized once (the checks take it on many ticks).
+        constexpr std::size_t kPerCell = std::extent_v<decltype(GroundCell::layers)>;
+        std::vector<uint32_t> layers(g->Cells().size() * kPerCell);
+        uint32_t* to = layers.data();
+        for (const GroundCell& c : g->Cells()) {
+            std::memcpy(to, c.layers, sizeof c.layers);
+            to += kPerCell;
+        }
         w.Bytes(layers.data(), layers.size() * sizeof(uint32_t), "layers");
     }
     uint8_t stats[sizeof(BattleStatistics)];
@@ -300,6 +309,14 @@ bool Follows(int8_t& flag, int32_t prev, int32_t now, int32_t step) {
 
 }  // namespace
 
+bool QuietTicksCheckedByDefault() {
+#if defined(VEXOR_CHECK_QUIET_TICKS)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool UnitManager::InQuietTick() const { return quiet_.now && scene_ && quiet_.nowTick == scene_->tickCount; }
 
 void UnitManager::Disturb() {
@@ -308,6 +325,7 @@ void UnitManager::Disturb() {
     quiet_.window = 0;
     quiet_.lastTick = -1;
     quiet_.backoff = quiet_.nextProbe = 0;
+    quiet_.stretch = 0;
 }
 
 bool UnitManager::QuietEligible(bool paused, bool runCommands) {
@@ -577,7 +595,7 @@ void UnitManager::UpdateObjectsOf(CBtlObjManager& o) {
     // write the pools, the plans' timers, the clock, the gauges and the
     // strongholds held, none of which the objects read (a plan's end that
     // writes units disturbs the quiet ticks itself).
-    if (!quiet_.verify) {
+    if (!quiet_.checkNow) {
         ReplayQuietObjects(o);
         return;
     }
@@ -651,6 +669,14 @@ void UnitManager::VerifyAgainst(const BattleSnapshot& quiet, const char* step) {
         const std::vector<SnapshotChange> changes = DiffBattleSnapshots(a, b);
         quiet_.stats.firstFailure = std::string(step) + " at tick " + std::to_string(scene_->tickCount) + ": " +
                                     (changes.empty() ? std::string("layout") : DescribeChange(changes.front()));
+    }
+    if (quiet_.fatal) {
+        // A write between ticks that nobody told the quiet ticks of.
+        const std::string what = "battle units: a quiet tick differs from the full tick (" + quiet_.stats.firstFailure +
+                                 "); a write between ticks did not call UnitManager::Disturb\n";
+        GetErrLog().Write(what.c_str());
+        std::fputs(what.c_str(), stderr);
+        std::abort();
     }
     // The battle goes on as the full tick left it.
     Disturb();

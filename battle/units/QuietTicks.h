@@ -87,9 +87,23 @@ struct QuietTickStats {
     std::string firstFailure;  // where the first one differed
 };
 
+// Whether this build checks the quiet ticks of every battle by default and
+// stops at the first that differs (the sanitizer build does).
+bool QuietTicksCheckedByDefault();
+
 // The manager's quiet-tick state (logic, not battle state).
 struct QuietState {
-    bool on = true, verify = false;
+    QuietState() : verify(QuietTicksCheckedByDefault()), fatal(verify) {}
+    bool on = true;
+    // Quiet ticks also run in full and are compared; with fatal, a difference
+    // is logged and stops the program. Asked for, every quiet tick is checked;
+    // unasked (fatal), the first of every quiet stretch and then one in
+    // kUnaskedCheckPeriod: a write nobody told of leaves the quiet ticks
+    // differing from the full ones until something disturbs them.
+    bool verify = false, fatal = false;
+    static constexpr int32_t kUnaskedCheckPeriod = 16;
+    int32_t stretch = 0;   // quiet ticks since the last disturbance
+    bool checkNow = false;  // the running quiet tick is checked
     bool now = false;    // the running tick is quiet
     int32_t nowTick = -1;  // the tick it is
     bool quiet = false;  // the period was seen: ticks are quiet while nothing disturbs them

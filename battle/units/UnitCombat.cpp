@@ -806,17 +806,26 @@ void CUnitFormation::UpdateAttackEffects() {
         if (k == 0 || tu) flags &= ~kUnitEngaged;
         return;
     }
+    // Every charge but the plain one sends the figures toward the target in a hurry.
+    auto spread = [&] {
+        if (k == 0 || (context && context->straightFigureSteps)) return;
+        Vec2 at;
+        t->GetPosition(at);
+        for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->DashToward(at);
+    };
     if (flags & kUnitEngaged) {
         if (strikeShow) {
             Cue(*this, kCueHitEffect, k, tu ? tu->unitIndex : 100 + t->GetKind());
             Cue(*this, kCueEffect, 61, side);
         }
+        spread();
         return;
     }
     flags |= kUnitEngaged;
     static constexpr int32_t kChargeEffects[8] = {17, 18, 19, 67, 64, 65, 63, 66};
     Cue(*this, kCueEffect, kChargeEffects[k], side);
     Cue(*this, kCueSound, k == 0 ? 163 : (k == 1 || k == 5 || k == 6) ? 164 : 165, 0);
+    spread();
     if (!tu) return;
     const int32_t tick = TickCount(*this);
     if (k == 5) {

@@ -94,6 +94,7 @@ void CUnitFormation::Reset() {
     supportDrain = supportHeal = rescue = support = largeFort = newlySupported = nearFort = 0;
     supportFlags = 0;
     stuckTime = -1;
+    stepHeld = 0;
     garrisonTimer = 0;
     lastReinforced = 0;
     route.Clear();
@@ -155,11 +156,18 @@ void CUnitFormation::PlaceAt(Vec2 point, Vec2 facingVector, bool reform) {
     position = previousPosition = moveTarget = point;
     const Vec2 f = ScaleVectorToLength(facingVector, 32768);
     facing = (f.x == 0 && f.y == 0) ? Vec2{32768, 0} : f;
+    // The rows stand behind the point and every figure on its cell: the
+    // figures' own steps start from there.
+    const bool straight = context && context->straightFigureSteps;
+    if (!straight) LayOutRows();
     placementPoint = point;
     placementFacing = facing;
     facingAngle = 0;
     for (BtlList* list : {&soldierList, &reserveList})
-        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->PlaceAt(point, facing);
+        for (BtlNode* n = list->Head(); n; n = n->next) {
+            auto* s = static_cast<CUnitSoldier*>(n->item);
+            s->PlaceAt(straight ? point : GetFigureTarget(s->column, s->row), facing);
+        }
 }
 
 namespace {

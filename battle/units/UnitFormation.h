@@ -105,6 +105,9 @@ struct UnitContext {
     // no soldier list changes in that time, so a unit that found its list
     // unchanged once in it need not look again.
     uint64_t figureWindow = 0;
+    // The figures' movement as it was before the soldiers' own step (the
+    // battle benchmark's baseline only; UnitManager::UseStraightFigureSteps).
+    bool straightFigureSteps = false;
 };
 
 // The battle values of a troop type (zeros for a missing type).
@@ -186,6 +189,18 @@ struct FigureCountMemo {
     int32_t formationKind = 0, level = 0, count = 0;
 };
 
+// The row targets a unit without route nodes last worked out and what they
+// were made of (logic cache, not battle state): the move target, the facing,
+// the row facings, the spacing, the cells serial and the walk key.
+struct BareRowTargetsMemo {
+    bool valid = false;
+    Vec2 moveTarget{}, facing{};
+    int32_t spacing = 0;
+    uint64_t serial = 0;
+    uint32_t walkKey = 0;
+    std::array<Vec2, 17> facings{}, targets{};
+};
+
 // What the figures' step last found every figure still on its target with
 // (logic cache, not battle state): the figures' revision and soldier list (one
 // stamp), the row points and facings, the spacing, the cells serial and, when a target's
@@ -197,6 +212,7 @@ struct SettledFiguresMemo {
     uint64_t stamp = 0;  // the figures' revision and soldier list, as FigureStamp tells them
     uint32_t walkKey = 0;
     int32_t spacing = 0;
+    int32_t facingAngle = 0;  // the unit's facing direction, which standing figures turn to
     uint64_t serial = 0;
     std::array<Vec2, 17> points{}, facings{};
     // The kept points' and facings' own number, new with every keeping (never reused).
@@ -336,7 +352,7 @@ public:
     }
     // Sum of the values a desync or replay check compares.
     int64_t GetStateSum() const;
-    // Places the unit and all its figures (the rows follow the unit in the later steps).
+    // Places the unit: its rows laid out behind the point and every figure on its cell.
     void PlaceAt(Vec2 point, Vec2 facingVector, bool reform);
 
     // --- movement and formation (UnitMovement.cpp) ---------------------------------------
@@ -352,6 +368,10 @@ public:
     void UpdateOwnSpeed();
     int32_t GetGroupSpeed() const;
     void UpdateRoute();
+    // The rows' targets of a unit without route nodes: behind the move target
+    // along the facing and the row facings (which stay), each line shortened
+    // to its passable part.
+    void FollowRowTargetsWithoutRoute(CBtlGroundGrid& g);
     void StepMovement();
     void CheckStuck();
     bool IsOnRestrictedGround() const;
@@ -586,6 +606,11 @@ public:
             nearFort = 0;
     uint32_t supportFlags = 0;
     int32_t stuckTime = -1;
+    // Whether a step was held short of its way by a cell the unit may not
+    // enter: newly, or since (the unit then walks its route with care); free
+    // again when the route is cleared.
+    enum : int32_t { kStepFree = 0, kStepHeldNewly = 1, kStepHeldWalkWithCare = 2 };
+    int32_t stepHeld = kStepFree;
     int32_t garrisonTimer = 0;
     int32_t lastReinforced = 0;
     // The route and its search flags; the pursued unit of a chase.
@@ -624,6 +649,7 @@ public:
     FigureContactsMemo figureContacts{};
     // Logic caches (not battle state) of the route step; see RouteFollow.h.
     RowTargetsMemo rowTargetsMemo{};
+    BareRowTargetsMemo bareRowTargets{};
     LineFreeMemo finalLineMemo{};
     RowStepMemo rowStepMemo{};
     // Logic cache (not battle state): see StandingMemo.

@@ -153,6 +153,12 @@ public:
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     // The battlefield objects' steps take the same switch.
     void UseLiteralUnitSteps(bool literal);
+    // The figures' movement as it was before the soldiers had their own step,
+    // kept only as the battle benchmark's baseline: the plain straight step
+    // (no velocity, routes or blocked axes), a placed unit's figures on its
+    // point with its rows as they were, the rows of a unit without route
+    // nodes left where they stand and no charge sending figures in a hurry.
+    void UseStraightFigureSteps(bool straight);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
@@ -169,8 +175,14 @@ public:
         Disturb();
     }
     // Each quiet tick also runs the full tick and compares every byte of the
-    // battle (QuietTickStats().failures counts the differences).
-    void VerifyQuietTicks(bool verify) { quiet_.verify = verify; }
+    // battle (QuietTickStats().failures counts the differences). Asked for
+    // (true), a difference is counted and the battle goes on; false goes back
+    // to the build's own choice: the sanitizer build checks every battle from
+    // the start and stops at a difference, the others check none.
+    void VerifyQuietTicks(bool verify) {
+        quiet_.verify = verify || QuietTicksCheckedByDefault();
+        quiet_.fatal = !verify && QuietTicksCheckedByDefault();
+    }
     // A caller that writes units, soldiers, objects, the grid or the scene
     // directly between ticks calls this: the next ticks run in full.
     void Disturb();
@@ -257,6 +269,7 @@ private:
     void* traceUser_ = nullptr;
     bool fullLayers_ = false;
     bool literalSteps_ = false;
+    bool straightFigureSteps_ = false;
     // What the formation groups were last worked out from (the all-units list
     // order, the side masks, every slot's side and its mask after the pairs'
     // pass, and the positions and proximity masks the pass read) and the

@@ -72,6 +72,39 @@ CBtlGroundGrid* UnitGrid(const CUnitFormation& u) {
     return g && g->IsBuilt() ? g : nullptr;
 }
 
+bool StandsInBlockedCell(const CUnitFormation& u, Vec2 p) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return false;
+    const GroundCell& c = g->CellOfPoint(p);
+    if (!(c.flags & (kCellImpassable | kCellNearObstacle))) return false;
+    const UnitMover m(u);
+    return IsCellBlocked(*g, &m, c, kUnitCellQuery, c.level);
+}
+
+Vec2 HoldOutOfBlockedCells(const CUnitFormation& u, Vec2 from, Vec2 to) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return to;
+    const GroundCell& start = g->CellOfPoint(from);
+    // A step that stays in its cell, or ends away from every obstacle (a
+    // blocked cell and the cells round it are all near one), is free.
+    auto blocked = [&](Vec2 p, const UnitMover& m) {
+        const GroundCell& c = g->CellOfPoint(p);
+        if (&c == &start || !(c.flags & (kCellImpassable | kCellNearObstacle))) return false;
+        return IsCellBlocked(*g, &m, c, kUnitCellQuery, start.level);
+    };
+    const GroundCell& end = g->CellOfPoint(to);
+    if (&end == &start || !(end.flags & (kCellImpassable | kCellNearObstacle))) return to;
+    const UnitMover m(u);
+    // As a soldier's step near an obstacle: each axis whose step alone is
+    // blocked is cancelled, and a step still blocked stays where it was (a
+    // step past the corner where two blocked cells meet is held).
+    Vec2 step = Sub(to, from);
+    if (blocked({to.x, from.y}, m)) step.x = 0;
+    if (blocked({from.x, to.y}, m)) step.y = 0;
+    const Vec2 held = Add(from, step);
+    return blocked(held, m) ? from : held;
+}
+
 bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
     CBtlGroundGrid* g = UnitGrid(u);
     if (!g) return true;
@@ -387,7 +420,8 @@ bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryA
 
 void CUnitFormation::ClearRoute() {
     route.Clear();
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->state &= ~kSoldierOnRoute;
+    stepHeld = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->EndRoute();
 }
 
 void CUnitFormation::ClearRouteA() {
@@ -569,15 +603,37 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
-    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
-    if (!route.nodes.First() && route.waypointCount <= 0) return;
+    // A step held by a cell the unit may not enter (the way to the node
+    // reached, or a straight walk whose line test passed a wall's corner
+    // between its samples, crosses it): once, a route from the point round it
+    // to the goal, walked with care from this step on (below).
+    // A point inside a blocked cell sees nothing and finds no route from there:
+    // it first steps out as it is (below).
+    const bool inBlockedCell = stepHeld != kStepFree && StandsInBlockedCell(*this, position);
+    if (stepHeld == kStepHeldNewly && !inBlockedCell) {
+        stepHeld = kStepHeldWalkWithCare;
+        const Vec2 goal = route.nodes.First() ? route.finalPoint : moveTarget;
+        if (!(goal == position)) PlanRoute(position, goal, routeSearchFlags, false, nullptr);
+    }
+    // No nodes and no waypoints: nothing to walk; the rows follow the move target.
+    if (!route.nodes.First() && route.waypointCount <= 0) {
+        if (CBtlGroundGrid* g = UnitGrid(*this)) FollowRowTargetsWithoutRoute(*g);
+        return;
+    }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
     // current one has none after it, the straight line to the final point is
     // kept, a node whose cell is free of walls and obstacles needs no further
     // test, the group speed is asked once and the rows go through their memo.
-    const bool literal = context->literalSteps;
+    // With care, the walk takes only nodes whose centres the point sees
+    // within a few cells (the literal walk, which measures every node).
+    const bool careful = stepHeld == kStepHeldWalkWithCare && !inBlockedCell;
+    const bool literal = context->literalSteps || careful;
+    constexpr int32_t kCarefulSight = 8 * kCellFixed;
+    auto inSight = [&](Vec2 centre) {
+        return !careful || (BattleDistance(position, centre) <= kCarefulSight && LineFree(*this, position, centre, kUnitCellQuery));
+    };
     auto passable = [&](const RouteNode* n) {
         if (literal || !n || !n->cell) return NodePassable(*this, n);
         const uint32_t cf = n->cell->flags;
@@ -597,6 +653,7 @@ void CUnitFormation::UpdateRoute() {
             // The rows follow the move target the rest of the way.
             FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
+        FollowRowTargetsWithoutRoute(*g);
         return;
     }
     flags &= ~kUnitOnMarkedCell;
@@ -723,6 +780,7 @@ void CUnitFormation::UpdateRoute() {
         if (beyondLookAhead(d)) break;
         if (d == 0) w = n;
         if (passable(n)) {
+            if (!inSight(centre)) break;
             start = centre;
             from = &c;
             w = n;
@@ -766,6 +824,8 @@ void CUnitFormation::UpdateRoute() {
         if (!restricted && !(c.flags & sideBit)) continue;
         break;
     }
+    // Nothing in sight: the start node's centre (the step itself enters no blocked cell).
+    if (careful && !w) w = p;
     if (w) {
         const Vec2 centre = CellCentre(*w->cell);
         Vec2 t = centre;
@@ -773,7 +833,10 @@ void CUnitFormation::UpdateRoute() {
         // On the centre: a step of any speed lands there (a zero vector scales to zero).
         const int32_t length = IntVectorLength(d.x, d.y);
         if ((literal || length != 0) && length > speedNow()) t = Add(position, ScaleVectorToLength(d, speedNow()));
-        if (restricted) {
+        // Every line from inside a cell the unit may not stand in is blocked:
+        // a unit found there steps out toward the node it reached (the step
+        // itself still enters no blocked cell).
+        if (restricted && !StandsInBlockedCell(*this, position)) {
             const bool xFree = LineFree(*this, position, {t.x, position.y}, 256);
             const bool yFree = LineFree(*this, position, {position.x, t.y}, 256);
             if (!LineFree(*this, position, t, 256)) {
@@ -791,6 +854,37 @@ void CUnitFormation::UpdateRoute() {
     // ambushers (enemies), while the group speed reads the own side's escorts'
     // orders, flags and speeds.
     FollowRowTargetsOf(*this, *g, literal ? GetGroupSpeed() : firstGroupSpeed);
+}
+
+void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
+    Vec2* targets = rows[kRowTargets];
+    const Vec2* facings = rows[kRowFacings];
+    if (!targets || !facings || (context && context->straightFigureSteps)) return;
+    BareRowTargetsMemo& m = bareRowTargets;
+    const bool literal = context && context->literalSteps;
+    const int32_t e = Spacing();
+    const uint64_t serial = g.CellsSerial();
+    const uint32_t key = FigureWalkKey();
+    // The lines' answers are the cells' and the walk key's: with those and the
+    // ends as they were, and the targets as they were left, nothing changes.
+    if (!literal && m.valid && key != kNoWalkKey && m.walkKey == key && m.serial == serial && m.spacing == e &&
+        m.moveTarget == moveTarget && m.facing == facing &&
+        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
+        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0)
+        return;
+    std::array<Vec2, kFormationRows> t;
+    Vec2 anchor = moveTarget, dir = facing;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        t[static_cast<std::size_t>(k)] = LastPassablePoint(*this, anchor, Sub(anchor, ScaleVectorToLength(dir, e)), 4416);
+        anchor = t[static_cast<std::size_t>(k)];
+        dir = facings[k];
+    }
+    if (std::memcmp(t.data(), targets, sizeof t) != 0) {
+        std::copy(t.begin(), t.end(), targets);
+        RenewRows();
+    }
+    m = {true, moveTarget, facing, e, serial, key, {}, t};
+    std::copy_n(facings, kFormationRows, m.facings.begin());
 }
 
 namespace {
@@ -883,6 +977,13 @@ void CUnitFormation::StepMovement() {
     } else {
         position = moveTarget;
     }
+    // The point never steps into a cell the unit may not enter, whatever its
+    // move target (the chord to a far node can cut a wall's corner).
+    if (!(position == previousPosition)) {
+        const Vec2 meant = position;
+        position = HoldOutOfBlockedCells(*this, previousPosition, position);
+        if (!(position == meant) && stepHeld == kStepFree) stepHeld = kStepHeldNewly;
+    }
     if (Vec2* points = rows[kRowPoints]) {
         // The five row arrays are apart: the previous points are one copy.
         std::copy_n(points, kFormationRows, rows[kRowPrevious]);
@@ -924,6 +1025,7 @@ void CUnitFormation::StepMovement() {
     // The facing angle's inputs, kept for StandsAsKept while the figures stay settled.
     auto keepStanding = [&] { standing = {true, facing, facingAngle, t, at, leader}; };
     const int32_t figureSpeed = own ? INT32_MAX : v;
+    const bool straight = context && context->straightFigureSteps;
     if (!literal && FiguresStaySettled()) return keepStanding();
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
@@ -942,8 +1044,13 @@ void CUnitFormation::StepMovement() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const Vec2 target = targets ? targets[i] : GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
-        if (!literal && target == s->position && s->IsStill()) continue;
-        s->StepToward(target, figureSpeed);
+        if (straight) {
+            if (!literal && target == s->position && s->IsStill()) continue;
+            s->StepToward(target, figureSpeed);
+        } else {
+            if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
+            s->StepMovement(target, figureSpeed);
+        }
         allStill = false;
     }
     SettledFiguresMemo& m = settledFigures;
@@ -957,6 +1064,7 @@ void CUnitFormation::StepMovement() {
     m.keyed = keyAsked;
     m.walkKey = walkKey;
     m.spacing = Spacing();
+    m.facingAngle = facingAngle;
     m.serial = g->CellsSerial();
     std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
     std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
@@ -1109,7 +1217,8 @@ static_assert(std::has_unique_object_representations_v<Vec2>);
 
 bool CUnitFormation::FiguresStaySettled() {
     const SettledFiguresMemo& m = settledFigures;
-    if (!m.valid || m.spacing != Spacing()) return false;
+    // The standing figures turn to the unit's facing direction: settled for that one alone.
+    if (!m.valid || m.spacing != Spacing() || m.facingAngle != facingAngle) return false;
     const CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || m.serial != g->CellsSerial()) return false;
     // Points are equal exactly when their bytes are (one 64-bit compare each).

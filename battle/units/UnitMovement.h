@@ -35,6 +35,17 @@ private:
 
 // The unit's grid when it is built, else null.
 CBtlGroundGrid* UnitGrid(const CUnitFormation& u);
+// The query of the cells a unit's point may stand in: gates that do not let
+// its side through, walls, the camps and durable forts of others and ground
+// its troop kind may not enter (the route step's own cell test).
+inline constexpr uint32_t kUnitCellQuery = 256;
+// Whether the point's cell is one the unit may not stand in.
+bool StandsInBlockedCell(const CUnitFormation& u, Vec2 p);
+// The point a step from `from` toward `to` reaches without entering a cell
+// the unit may not stand in: `to`, or the step with each blocked axis
+// cancelled, or `from` when that is blocked too. Leaving a blocked cell for
+// a free one is always allowed.
+Vec2 HoldOutOfBlockedCells(const CUnitFormation& u, Vec2 from, Vec2 to);
 // Whether the straight line is free for the unit (query flags).
 bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q);
 // The last point of the line before its first blocked cell (to when none is).

@@ -1,11 +1,15 @@
 #include "battle/units/UnitSoldier.h"
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
+#include "battle/units/RouteFollow.h"
 #include "battle/units/UnitFormation.h"
+#include "battle/units/UnitMovement.h"
 #include "data/records/Military.h"
 #include "graphics/sprite/AnimeRecord.h"
 #include "platform/Clock.h"
@@ -25,6 +29,44 @@ constexpr int8_t kAnimationRows[kImageKinds][kAnimations] = {
 
 // Three-figure offsets around the soldier position (20 battlefield units).
 constexpr Vec2 kFigureOffsets[3] = {{-20480, 0}, {20480, 20480}, {20480, -20480}};
+
+// The soldier's ground tests: the line tests and the route search (slopes
+// only with the unit's flag, gates, levels; the search orthogonal too), and
+// the figures' spot test (gates and levels).
+constexpr uint32_t kSoldierLineQuery = kQuerySlopesNeedFlag | kQueryGate | kQueryLevel;      // 4416
+constexpr uint32_t kSoldierRouteQuery = kSoldierLineQuery | kQueryOrthogonal;                 // 4544
+constexpr uint32_t kFigureSpotQuery = kQueryGate | kQueryLevel;                                // 320
+static_assert(kSoldierLineQuery == 4416 && kSoldierRouteQuery == 4544 && kFigureSpotQuery == 320);
+// A catching-up soldier whose dash point lies farther than this from it is placed back.
+constexpr int32_t kDashLimit = 500000;
+// A soldier farther than this from its unit's position jumps there (500 battlefield units).
+constexpr int32_t kJumpLimit = 512000;
+// A soldier farther than this from its next point is far from its slot (100 battlefield units).
+constexpr int32_t kFarLimit = 102400;
+// The least speed of a hurrying soldier.
+constexpr int32_t kHurrySpeed = 15360;
+// How far ahead the obstacle look goes (50 battlefield units).
+constexpr int32_t kLookAhead = 51200;
+// Cells whose ground makes an obstacle look worth a route: restricted ground,
+// the 0x10000 terrain kinds and costly ground.
+constexpr uint32_t kRouteGround = kCellRestricted | kCellKind10000 | kCellCostly;
+
+Vec2 Add(Vec2 a, Vec2 b) { return {WrapAdd32(a.x, b.x), WrapAdd32(a.y, b.y)}; }
+Vec2 Sub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
+
+// Whether a cell is blocked as seen from another (at the level of the first);
+// never when both are the same cell.
+bool IsCellBlockedFromCell(const CBtlGroundGrid& g, const GroundCell& from, const GroundCell& to, const IPathMover* m,
+                           uint32_t q) {
+    return &from != &to && IsCellBlocked(g, m, to, q, from.level);
+}
+
+// p moved toward target by at most step (landing on it when within reach).
+Vec2 StepAtMost(Vec2 p, Vec2 target, int32_t step) {
+    const Vec2 d = Sub(target, p);
+    const int32_t len = IntVectorLength(d.x, d.y);
+    return len > step ? Add(p, ScaleVector(d, step, len)) : target;
+}
 
 }  // namespace
 
@@ -88,6 +130,7 @@ void CUnitSoldier::Reset() {
     isLeader = isSiege = isSpare = parked = false;
     targetMemo = {};
     cellMemo = {};
+    route.Clear();
 }
 
 int32_t CUnitSoldier::Setup(int32_t kind, CUnitFormation* owner, int32_t troop, int32_t figureNumber) {
@@ -193,6 +236,167 @@ void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
         g.previous = g.current;
         g.current = moved;
         g.display = moved;
+    }
+}
+
+void CUnitSoldier::DashToward(Vec2 point) {
+    dashPoint = point;
+    state |= kSoldierCatchingUp;
+    Touch();
+}
+
+void CUnitSoldier::EndRoute() {
+    state &= ~kSoldierOnRoute;
+    route.Clear();
+}
+
+void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
+    Touch();
+    CUnitFormation* const u = unit;
+    CBtlGroundGrid* const g = u ? UnitGrid(*u) : nullptr;
+    const bool literal = u && u->context && u->context->literalSteps;
+    std::optional<UnitMover> mover;
+    if (u) mover.emplace(*u);
+    const UnitMover* const m = mover ? &*mover : nullptr;
+    auto cellOf = [&](Vec2 p) -> GroundCell& { return literal ? g->CellOfPoint(p) : cellMemo.Get(*g, p); };
+    const Vec2 unitFacing = u ? u->facing : Vec2{0x8000, 0};
+    const int32_t facingAngle = u ? u->facingAngle : VectorToDirection12(unitFacing.x, unitFacing.y);
+    // 1. Far is worked out anew; a catching-up soldier sent too far is placed back.
+    state &= ~kSoldierFar;
+    if ((state & kSoldierCatchingUp) && BattleDistance(dashPoint, previous) > kDashLimit) PlaceAt(previous, unitFacing);
+    // 2.
+    previous = position;
+    for (SoldierFigure& f : figures) f.previous = f.current;
+    // 3. On its point the soldier only turns where it stands.
+    if (position == t) {
+        for (int i = 0; i < figureCount; ++i) {
+            SoldierFigure& f = figures[static_cast<std::size_t>(i)];
+            f.direction = TurnToward(f.direction, StandDirection(f, facingAngle));
+            f.display = f.current;
+        }
+        state &= ~kSoldierCatchingUp;
+        next = display = t;
+        return;
+    }
+    // 4. Too far from its unit, it jumps there and fades in anew.
+    cell = {(previous.x >> 10) / 50, (previous.y >> 10) / 50};
+    if (u && BattleDistance(previous, u->position) > kJumpLimit) {
+        PlaceAt(u->position, unitFacing);
+        previousAlpha = alpha = targetAlpha = 0;
+        return;
+    }
+    // 5. The route round an obstacle: dropped once the straight way is free,
+    // searched toward the unit when the way ahead is blocked near an obstacle.
+    Vec2 aim = t;
+    const GroundCell* here = g ? &cellOf(previous) : nullptr;
+    if (g) {
+        Vec2 out;
+        if (state & kSoldierOnRoute) {
+            if (!FindFirstBlocked(*g, previous, t, out, m, kSoldierLineQuery)) EndRoute();
+        } else if ((here->flags & kCellNearObstacle) &&
+                   ((here->flags & kRouteGround) ||
+                    IsCellBlockedFromCell(*g, *here, g->CellOfPoint(Add(previous, ScaleVectorToLength(Sub(t, previous), kLookAhead))),
+                                          m, kSoldierLineQuery)) &&
+                   FindFirstBlocked(*g, previous, t, out, m, kSoldierLineQuery)) {
+            // The soldier's route-mode bit (0x800) names the kept-route ring
+            // the search asks first and keeps its route in.
+            route.Clear();
+            const int32_t ring = static_cast<int32_t>(state & kSoldierRouteMode);
+            if (FindRoute(*g, previous, route, u->position, m, kSoldierRouteQuery, false, ring)) {
+                state |= kSoldierOnRoute;
+                route.current = route.nodes.First();
+            } else {
+                route.Clear();
+            }
+        }
+        if (state & kSoldierOnRoute) {
+            for (RouteNode* n = route.nodes.First(); n; n = n->next)
+                if (n->cell == here) {
+                    route.current = n;
+                    break;
+                }
+            for (RouteNode* n = route.current; n && n->next && n->next->cell; n = route.current) {
+                const GroundCell& c = *n->next->cell;
+                const int32_t dx = c.x - here->x, dy = c.y - here->y;
+                const int32_t d2 = dx * dx + dy * dy;
+                const bool close = (n->cell && (n->cell->flags & kCellNearObstacle))
+                                       ? d2 <= 1
+                                       : d2 <= 4 && !FindFirstBlocked(*g, previous, CellCentre(c), out, m, kSoldierLineQuery);
+                if (!close) break;
+                route.current = n->next;
+            }
+            if (route.current && route.current->cell)
+                aim = CellCentre(*route.current->cell);
+            else if (route.nodes.Count() == 0)
+                EndRoute();
+        }
+    }
+    // 6.
+    const Vec2 d = Sub(aim, previous);
+    const int32_t length = IntVectorLength(d.x, d.y);
+    if (length > kFarLimit) state |= kSoldierFar;
+    // 7. The speed of the ground; a far, routed or catching-up soldier hurries.
+    int32_t n = u ? TableSpeedOfTerrain(*u, here ? here->terrainType : 0) : limit;
+    const bool hurries = u && !(u->flags & kUnitPushed) && (state & (kSoldierFar | kSoldierOnRoute | kSoldierCatchingUp));
+    n = hurries ? std::max(n, kHurrySpeed) : std::min(n, limit);
+    n = std::max(n, 0);
+    state |= kSoldierRunning;
+    // 8. Far from the point it speeds up (the velocity at most the speed);
+    // within two steps it slows to a quarter and lands within a quarter.
+    Vec2 to;
+    if (int64_t{length} > 2 * int64_t{n}) {
+        acceleration = ScaleVectorToLength(d, n / 2);
+        velocity = Add(velocity, acceleration);
+        if (state & kSoldierCatchingUp)
+            velocity = ScaleVectorToLength(acceleration, n);
+        else if (IntVectorLength(velocity.x, velocity.y) > n)
+            velocity = ScaleVectorToLength(velocity, n);
+        to = Add(previous, velocity);
+    } else {
+        acceleration = {};
+        if (length > n / 4) {
+            velocity = ScaleVectorToLength(d, n / 4);
+            to = Add(previous, velocity);
+        } else {
+            to = aim;
+        }
+    }
+    // 9. Near an obstacle each axis of the step is tried from the soldier's cell.
+    if (g && (here->flags & kCellNearObstacle)) {
+        state &= ~kSoldierRunning;
+        auto blocked = [&](Vec2 p) { return IsCellBlockedFromCell(*g, *here, g->CellOfPoint(p), m, kSoldierLineQuery); };
+        int32_t sx = WrapSub32(to.x, previous.x), sy = WrapSub32(to.y, previous.y);
+        if (blocked({WrapAdd32(previous.x, sx), previous.y})) sx = 0, state &= ~kSoldierCatchingUp;
+        if (blocked({previous.x, WrapAdd32(previous.y, sy)})) sy = 0, state &= ~kSoldierCatchingUp;
+        to = {WrapAdd32(previous.x, sx), WrapAdd32(previous.y, sy)};
+        if (blocked(to)) {
+            to = previous;
+            state &= ~kSoldierCatchingUp;
+        }
+    }
+    position = to;
+    next = aim;
+    display = position;
+    cell = {(position.x >> 10) / 50, (position.y >> 10) / 50};
+    // 10. The figures walk to their spots round the soldier (on it where a spot is blocked).
+    const GroundCell* now = g ? &cellOf(position) : nullptr;
+    for (int i = 0; i < figureCount; ++i) {
+        SoldierFigure& f = figures[static_cast<std::size_t>(i)];
+        Vec2 spot = Add(position, f.randomOffset);
+        if (figureCount > 1) spot = Add(spot, kFigureOffsets[i]);
+        if (now) {
+            const GroundCell& sc = g->CellOfPoint(spot);
+            // A cell neither impassable nor near an obstacle is free for any mover and query.
+            if ((sc.flags & (kCellImpassable | kCellNearObstacle)) &&
+                IsCellBlockedFromCell(*g, *now, sc, m, kFigureSpotQuery))
+                spot = position;
+        }
+        const Vec2 from = f.current;
+        f.current = StepAtMost(from, spot, n);
+        const Vec2 moved = Sub(f.current, from);
+        f.direction = TurnToward(f.direction, moved.x != 0 || moved.y != 0 ? VectorToDirection12(moved.x, moved.y)
+                                                                           : StandDirection(f, facingAngle));
+        f.display = f.current;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "battle/core/BattleMath.h"
 #include "battle/field/GroundGrid.h"
+#include "battle/field/PathSearch.h"
 #include "battle/objects/BtlObject.h"
 
 namespace battle {
@@ -111,10 +112,19 @@ public:
     // Only a dying or fallen soldier: back at its unit's leader; 1, else 0.
     int32_t Revive();
     void CountPressure();
-    // One walking step toward a point: at most maxStep, landing on it when within reach.
+    // The soldier's step of a tick toward its cell's point T, with the unit's
+    // speed limit (INT32_MAX: none): the catching-up check against the dash
+    // point, the turn in place on T, the jump to a unit more than 500 units
+    // away, the route round an obstacle, the far and running marks, velocity
+    // and acceleration, the blocked axes cancelled, and the figures' own steps
+    // and turns toward their spots.
+    void StepMovement(Vec2 target, int32_t limit);
+    // The plain straight step: at most maxStep toward the target, landing on it
+    // when within reach, the figures shifted alike, no ground asked. Only the
+    // benchmark's baseline takes it (UnitManager::UseStraightFigureSteps).
     void StepToward(Vec2 target, int32_t maxStep);
-    // Whether a step toward the own position would change nothing: every point
-    // on the position, the cell its own, each figure's points equal.
+    // Whether a straight step toward the own position would change nothing:
+    // every point on the position, the cell its own, each figure's points equal.
     bool IsStill() const {
         if (!(previous == position) || !(next == position) || !(display == position) ||
             !(cell == Vec2{(position.x >> 10) / 50, (position.y >> 10) / 50}))
@@ -123,6 +133,25 @@ public:
             if (!(g.previous == g.current) || !(g.display == g.current)) return false;
         return true;
     }
+    // The direction a figure turns to while it stands: the unit's facing
+    // direction, plus the figure's own offset (its mirror flag) in the stand animation.
+    int32_t StandDirection(const SoldierFigure& g, int32_t facingAngle) const {
+        const int32_t d = facingAngle + (animation == kAnimStand ? g.mirror : 0);
+        return ((d % 12) + 12) % 12;
+    }
+    // Whether StepMovement toward the own position would change nothing: still
+    // as above, neither far nor catching up, and each figure turned to where it stands.
+    bool StandsStill(int32_t facingAngle) const {
+        if ((state & (kSoldierFar | kSoldierCatchingUp)) || !IsStill()) return false;
+        for (int f = 0; f < figureCount; ++f)
+            if (figures[static_cast<std::size_t>(f)].direction != StandDirection(figures[static_cast<std::size_t>(f)], facingAngle))
+                return false;
+        return true;
+    }
+    // Sends the soldier toward a point in a hurry: the dash point and catching up.
+    void DashToward(Vec2 point);
+    // Ends the route the soldier follows: the flag cleared, the lists emptied.
+    void EndRoute();
     void RequestAnimation(int32_t animation, int32_t loop);
 
     // IBtlFocusableObj
@@ -173,6 +202,12 @@ public:
     FigureTargetMemo targetMemo{};
     // Logic cache (not battle state): the cells of the points last asked.
     CellOfPointMemo cellMemo{};
+    // The route round an obstacle and its current node. Battle state, left
+    // out of the quiet ticks' snapshot of the soldier: a route is searched only
+    // when none is followed and ends only when one is, and the current node
+    // moves on only with the next point, so the state bit 0x40 and the next
+    // point change whenever it does.
+    UnitRoute route;
 };
 
 }  // namespace battle

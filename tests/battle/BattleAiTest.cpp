@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <map>
 #include <string>
@@ -17,7 +18,11 @@
 #include "data/GameData.h"
 #include "tools/world/BattleAiData.h"
 #include "battle/units/UnitCommands.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitMovement.h"
 #include "rules/core/SeededRandom.h"
 
 namespace {
@@ -48,6 +53,41 @@ struct AiRun {
     int32_t endReason = -1;  // troops, headquarters or time; -1 another end (a plan's)
     int32_t reviews = 0;     // reviews run, both sides together
     std::vector<ReviewChange> changes;
+    // Unit points seen in a wall cell, and steps from a cell the unit may
+    // stand in into one it may not, with the first of them told.
+    int32_t inWall = 0, blockedEntries = 0;
+    std::string firstBadStand;
+};
+
+// Over a battle, tick by tick: no unit in the fight stands with its point in
+// a wall cell, nor steps from a cell it may stand in into one it may not.
+class BlockedCellWatch {
+public:
+    void Check(battle::UnitManager& units, battle::CBtlGroundGrid& grid, int32_t tick, AiRun& r) {
+        for (int32_t slot = 0; slot < 32; ++slot) {
+            const std::size_t i = static_cast<std::size_t>(slot);
+            battle::CUnitFormation* u = units.GetActiveUnit(slot);
+            if (!u || (u->flags & battle::kUnitOut)) {
+                cells_[i] = nullptr;
+                continue;
+            }
+            const battle::GroundCell* c = &grid.CellOfPoint(u->position);
+            const bool blocked = battle::StandsInBlockedCell(*u, u->position);
+            auto tell = [&](const char* what) {
+                if (r.firstBadStand.empty())
+                    r.firstBadStand = std::string(what) + ": unit " + std::to_string(slot) + " at tick " + std::to_string(tick) +
+                                      ", cell " + std::to_string(c->x) + "," + std::to_string(c->y);
+            };
+            if (c->flags & battle::kCellImpassable) ++r.inWall, tell("in a wall");
+            if (cells_[i] && c != cells_[i] && free_[i] && blocked) ++r.blockedEntries, tell("into a blocked cell");
+            cells_[i] = c;
+            free_[i] = !blocked;
+        }
+    }
+
+private:
+    std::array<const battle::GroundCell*, 32> cells_{};
+    std::array<bool, 32> free_{};
 };
 
 // Whether a review may give `to` while `from` is in force: the attacker
@@ -113,12 +153,14 @@ protected:
         if (firstTick > 0) S().tickCount = firstTick;
         r.types = ai.type;
         const bool demo = S().mapCode >= 45 && S().mapCode <= 49;
+        BlockedCellWatch watch;
         for (; r.ticks < maxTicks; ++r.ticks) {
             const std::array<int32_t, 2> before = ai.type;
             const int32_t reviewsBefore = ai.reviews;
             const bool going = harness->Tick() == 1;
             r.hashes.push_back(harness->Units().StateHash(true));
             const int32_t f = S().tickCount;
+            watch.Check(harness->Units(), harness->Grid(), f, r);
             const bool reviewTick = f > 400 && f % 50 == 0;
             const int32_t ran = ai.reviews - reviewsBefore;
             r.reviews += ran;
@@ -156,6 +198,8 @@ protected:
                 break;
             }
         }
+        EXPECT_EQ(r.inWall, 0) << r.firstBadStand;
+        EXPECT_EQ(r.blockedEntries, 0) << r.firstBadStand;
         r.recording = harness->Record();
         if (S().clockOutTick >= 0) r.overtime = S().tickCount - S().clockOutTick;
         r.endReason = Scene().endReason;

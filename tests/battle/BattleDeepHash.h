@@ -53,14 +53,18 @@ inline uint64_t DeepHash(BattleHarness& h) {
         for (const BtlList* list : {&u->soldierList, &u->reserveList})
             for (BtlNode* n = list->Head(); n; n = n->next) {
                 const auto* s = static_cast<const CUnitSoldier*>(n->item);
-                for (Vec2 p : {s->display, s->next, s->previous, s->position, s->cell}) f.Add(p);
+                for (Vec2 p : {s->display, s->next, s->previous, s->position, s->cell, s->velocity, s->acceleration,
+                               s->dashPoint})
+                    f.Add(p);
                 f.Add(s->row);
                 f.Add(s->column);
                 f.Add(s->state);
+                f.Add(s->route.nodes.Count());
                 for (const SoldierFigure& g : s->figures) {
                     f.Add(g.previous);
                     f.Add(g.current);
                     f.Add(g.display);
+                    f.Add(g.direction);
                 }
             }
     }

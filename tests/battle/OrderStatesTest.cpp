@@ -1284,6 +1284,9 @@ TEST_F(FortAttackTest, AFortBrokenUnderTheStrikingUnitIsEnteredAndTaken) {
     EXPECT_TRUE(IsPointInFort(u->moveTarget, *f));
     for (ticks = 0; ticks < 300 && f->side != u->side; ++ticks) ASSERT_EQ(harness->Tick(), 1);
     EXPECT_EQ(f->side, u->side) << "the unit took the fort";
+    // The first figure on the fort's ground takes it; the unit walks on to the corner point.
+    for (ticks = 0; ticks < 100 && !(u->position == u->moveTarget); ++ticks) ASSERT_EQ(harness->Tick(), 1);
+    EXPECT_EQ(u->position, FortCorner(*f)) << "the unit reached the corner point";
     Vec2 leader;
     u->GetPosition(leader);
     EXPECT_TRUE(IsPointInFort(leader, *f)) << "its leader stands in it";

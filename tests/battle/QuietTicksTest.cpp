@@ -318,6 +318,27 @@ TEST_F(QuietTicksTest, TheCheckFindsAWriteNobodyToldOf) {
     EXPECT_NE(checked.stats.firstFailure.find("units at tick"), std::string::npos) << checked.stats.firstFailure;
 }
 
+// The sanitizer build checks every quiet tick of every battle without being
+// asked: the battle runs through the check untouched, and the same write with
+// nobody told stops the program with a line naming the call that was missed.
+TEST_F(QuietTicksTest, TheSanitizerBuildStopsAtAWriteNobodyToldOf) {
+#if defined(VEXOR_SANITIZE_BUILD)
+    ASSERT_TRUE(QuietTicksCheckedByDefault());
+#endif
+    if (!QuietTicksCheckedByDefault()) GTEST_SKIP() << "only the sanitizer build checks every battle unasked";
+    const Played clean = Play(Steps::kQuiet, {}, 400, Options(1, 0), true);
+    EXPECT_GT(clean.stats.verified, 0u);
+    EXPECT_EQ(clean.stats.failures, 0u) << clean.stats.firstFailure;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Edit edit = [](BattleHarness& h, int32_t tick) {
+        if (tick != kDisturbAt) return;
+        CUnitFormation& u = *h.Units().GetActiveUnit(3);
+        u.PlaceAt({u.position.x + (300 << 10), u.position.y}, {32768, 0}, false);
+    };
+    EXPECT_DEATH(Play(Steps::kQuiet, {}, 400, Options(1, 0), true, edit),
+                 "quiet tick differs from the full tick.*did not call UnitManager::Disturb");
+}
+
 // The window spans a whole period: a battle one of whose bytes stands apart on
 // one tick in ten (as a step that writes only on a residue of 10 would leave
 // it) never shows ten equal ticks in a row, so it never goes quiet; the same

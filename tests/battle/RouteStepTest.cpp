@@ -745,7 +745,10 @@ namespace {
 
 // A unit with waypoints and no route nodes walks straight to its route's final
 // point when the line there is free, and drops its route; with neither nodes
-// nor waypoints the step writes nothing. Both forms of the step agree.
+// nor waypoints the step only sets each row's target behind the one before
+// (the move target for the first), along the facing before, one spacing back:
+// rows on those targets see nothing written, rows of a moved target follow it,
+// their facings as they were. Both forms of the step agree.
 TEST_F(RouteStepTest, AUnitWithWaypointsAndNoNodesWalksStraightToTheFinalPoint) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     UnitManager& m = harness->Units();
@@ -762,13 +765,32 @@ TEST_F(RouteStepTest, AUnitWithWaypointsAndNoNodesWalksStraightToTheFinalPoint) 
     for (const bool literal : {true, false}) {
         SCOPED_TRACE(literal ? "literal" : "kept");
         m.UseLiteralUnitSteps(literal);
-        // Neither nodes nor waypoints: nothing is written.
+        // Neither nodes nor waypoints: the rows' targets follow the move target.
         u->ClearRoute();
         u->route.finalPoint = final;
         u->moveTarget = u->position;
-        const RouteStepOut before = Written(*u);
         u->UpdateRoute();
-        EXPECT_EQ(Written(*u), before);
+        const RouteStepOut before = Written(*u);
+        Vec2 anchor = u->moveTarget, dir = u->facing;
+        for (int32_t k = 0; k < kFormationRows; ++k) {
+            const Vec2 back{anchor.x - ScaleVectorToLength(dir, u->Spacing()).x, anchor.y - ScaleVectorToLength(dir, u->Spacing()).y};
+            EXPECT_EQ(u->rows[kRowTargets][k], LastPassablePoint(*u, anchor, back, 4416)) << "row " << k;
+            anchor = u->rows[kRowTargets][k];
+            dir = u->rows[kRowFacings][k];
+        }
+        u->UpdateRoute();
+        EXPECT_EQ(Written(*u), before) << "on their targets";
+        u->moveTarget = final;
+        u->UpdateRoute();
+        const RouteStepOut moved = Written(*u);
+        EXPECT_EQ(moved.facings, before.facings);
+        EXPECT_EQ(moved.moveTarget, final);
+        for (int32_t k = 0; k < kFormationRows; ++k)
+            EXPECT_EQ(moved.targets[static_cast<std::size_t>(k)].x - before.targets[static_cast<std::size_t>(k)].x,
+                      final.x - u->position.x)
+                << "row " << k << " follows the move target over open ground";
+        u->moveTarget = u->position;
+        u->UpdateRoute();
         // A waypoint and no nodes: on to the final point, the route dropped.
         u->route.waypointCount = 1;
         u->UpdateRoute();

@@ -302,6 +302,12 @@ TEST_F(UnitBehaviourTest, RecoilNeedsFourFifthsOfTheFiguresInTouch) {
     u->PlaceAt({2000000, 2000000}, {32768, 0}, false);
     e->PlaceAt({2000000 + 60000, 2000000}, {-32768, 0}, false);
     u->LayOutRows();
+    // The push goes along the line between the two leader figures: both on
+    // their units' points, it runs due west.
+    for (CUnitFormation* v : {u, e}) {
+        ASSERT_NE(v->leaderSoldier, nullptr);
+        v->leaderSoldier->PlaceAt(v->position, v->facing);
+    }
     const int32_t figures = u->soldierList.Count();
     const int32_t need = std::max(1, 4 * figures / 5);
     u->contactMask = 1u << 16;

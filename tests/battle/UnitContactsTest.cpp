@@ -102,8 +102,14 @@ class UnitContactsTest : public SceneWorld {
 protected:
     // The tick by which the sides have met and fight.
     static constexpr int32_t kFightTick = 240;
-    // The tick by which units have enemy units for targets.
+    // The tick by which the sides have fought their first clashes (the edit tables
+    // then give every unit with troops an enemy unit for its target).
     static constexpr int32_t kMeleeTick = 700;
+    // The tick at which the sides stand in one clash in the middle of the
+    // field, most units still with troops and fighting. Later the beaten
+    // units have gone home or out and few are left to shoot or strike, so the
+    // refreshes over crowded layouts are taken here.
+    static constexpr int32_t kClashTick = kFightTick;
 
     void SetUp() override {
         SceneWorld::SetUp();
@@ -136,6 +142,23 @@ protected:
         // Camps that hold out however long they are struck.
         S().reservePool = {1000000000, 1000000000};
         return true;
+    }
+
+    // Every unit with troops takes an enemy unit with troops for its order's
+    // target (a melee order on top of its orders), whatever the fight's course
+    // left them doing: each side's units take the other's in turn.
+    void Engage() {
+        UnitManager& m = harness->Units();
+        std::vector<CUnitFormation*> fighting[2];
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (CUnitFormation* u = m.GetActiveUnit(slot); u && u->orders && !u->IsOut() && u->troops > 0)
+                fighting[slot >> 4].push_back(u);
+        for (int32_t side = 0; side < 2; ++side) {
+            const std::vector<CUnitFormation*>& foes = fighting[1 - side];
+            for (std::size_t i = 0; i < fighting[side].size() && !foes.empty(); ++i)
+                fighting[side][i]->orders->Push(kOrderMelee, nullptr, nullptr, foes[i % foes.size()]);
+        }
+        m.Disturb();
     }
 
     // Every unit onto one of `clusters` points near the first unit, scattered
@@ -178,13 +201,13 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
     // The sides meet, strike at the headquarters and then at each other.
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{2024};
     ContactRecord sum;
     int32_t layouts = 0;
     for (int32_t round = 0; round < 60; ++round) {
-        // Stacked exactly (ties everywhere), tight crowds, and units at missile range.
-        const int32_t scatter = round % 3 == 0 ? 0 : round % 3 == 1 ? 120000 : 900000;
+        // Stacked exactly (ties everywhere), tight crowds, units at middle and at missile range.
+        const int32_t scatter = round % 4 == 0 ? 0 : round % 4 == 1 ? 120000 : round % 4 == 2 ? 600000 : 900000;
         Crowd(rng, 1 + static_cast<int32_t>(rng.Next(3)), scatter);
         // A few ticks in the crowd: orders and marks follow the new places.
         bool going = true;
@@ -502,9 +525,12 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     harness->SetPresentation(&shown);
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{99};
-    Crowd(rng, 1, 120000, true);
+    Engage();
+    // Units at middle range as well as at melee reach: the edits of the
+    // missile attack and of the line of fire change what they shoot.
+    Crowd(rng, 1, 400000, true);
     m.UseLiteralUnitSteps(true);
     m.UpdateContacts(true);
     m.UseLiteralUnitSteps(false);
@@ -552,8 +578,9 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     harness->SetPresentation(&shown);
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
-    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    for (int32_t t = 0; t < kClashTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
+    Engage();
     Crowd(rng, 1, 120000, true);
     const EditUnits e = PickEditUnits(m, true);
     ASSERT_NE(e.u, nullptr);
@@ -634,6 +661,7 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{98};
+    Engage();
     Crowd(rng, 3, 400000, true);
     const EditUnits e = PickEditUnits(m, false);
     ASSERT_NE(e.u, nullptr);

@@ -81,9 +81,12 @@ protected:
         if (!Start(script, options, fill)) return p;
         UnitManager& m = harness->Units();
         m.UseLiteralUnitSteps(literal);
-        // The quiet-tick check (ctest's UnitStepsTest.UnderTheQuietTickCheck):
-        // every quiet tick runs in full as well and must write the same bytes.
-        m.VerifyQuietTicks(std::getenv("VEXOR_VERIFY_QUIET_TICKS") != nullptr);
+        // The quiet-tick check: every quiet tick runs in full as well and must
+        // write the same bytes. The sanitizer build checks every battle (and
+        // stops at a difference); elsewhere ctest's
+        // UnitStepsTest.UnderTheQuietTickCheck asks for it.
+        const bool askCheck = std::getenv("VEXOR_VERIFY_QUIET_TICKS") != nullptr;
+        if (askCheck) m.VerifyQuietTicks(true);
         const ContactsMemo& kept = m.KeptContacts();
         const uint64_t unitHits = kept.unitHits, figureHits = kept.figureHits;
         const CBtlGroundGrid* grid = m.Context().grid;
@@ -117,7 +120,7 @@ protected:
         p.contactHits = {kept.unitHits - unitHits, kept.figureHits - figureHits};
         p.marksByParts = grid ? grid->MarkCommits().byParts - byParts : 0;
         EXPECT_EQ(m.QuietStats().failures, 0u) << m.QuietStats().firstFailure;
-        m.VerifyQuietTicks(false);
+        if (askCheck) m.VerifyQuietTicks(false);
         harness->Release();
         harness->SetScript({});
         return p;
@@ -2387,9 +2390,23 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
                 g_routeStillBefore += u->rowTargetsMemo.stillHits,
                     g_routeSettledBefore += u->rowTargetsMemo.settledRowsHits,
                     g_rowsUnwrittenBefore += u->rowsOnSettled.hits;
-        // One standing unit a row, side by side (the same in both runs).
-        for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < g_routeStandRows.size(); ++slot)
-            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) g_routeStandSlots.push_back(slot);
+    }
+    // One standing unit a row, chosen at the row's tick (the same in both runs):
+    // the first in slot order that no row took yet, or, with every standing
+    // unit taken, the first one standing.
+    if (tick >= kRouteStandFirst && g_routeStandSlots.size() < g_routeStandRows.size() &&
+        tick == kRouteStandFirst + static_cast<int32_t>(g_routeStandSlots.size()) * kRouteStandGap) {
+        int32_t pick = -1;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) {
+                const bool taken = std::find(g_routeStandSlots.begin(), g_routeStandSlots.end(), slot) != g_routeStandSlots.end();
+                if (!taken) {
+                    pick = slot;
+                    break;
+                }
+                if (pick < 0) pick = slot;
+            }
+        if (pick >= 0) g_routeStandSlots.push_back(pick);
     }
     for (std::size_t r = 0; r < g_routeStandSlots.size(); ++r) {
         const int32_t at = kRouteStandFirst + static_cast<int32_t>(r) * kRouteStandGap;

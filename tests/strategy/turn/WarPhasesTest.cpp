@@ -28,6 +28,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
@@ -274,6 +275,12 @@ TEST_F(WarPhasesTest, AWarIsFoughtThroughTheBattleDriverAndTheCityFollowsTheWinn
     const int32_t defenderDistrict = DistrictOfCity(war.targetCity);
     SetSpectatorMode(true);
     SetSystemOption(SysOption::OtherBattles, 1);
+    // The attacker's second army stays home, so the phase holds this one war:
+    // after a lost battle it would march on the city on its own, find no
+    // defending army left and take the city unopposed, hiding the battle's
+    // outcome.
+    ReturnArmyToCity(*db, war.armySlots[1], -1, 1);
+    ASSERT_TRUE(Army(war.armySlots[1]).IsFree());
     FightSecondPhase();
 
     const battle::WarBattleResults& r = battle::GetWarBattleResults();
