@@ -123,11 +123,14 @@ void CWindowEventScene::BeginScene() {
         balloonOwned_ = true;
         balloon = ownBalloon_.balloon;
     }
+    CVexorSpriteScreen* below = balloon ? balloon->Screen() : nullptr;
     if (balloon) balloon->RemoveFromScreen();
     sceneOpen_ = d && d->PushSpriteScreen();
-    if (balloon) {
+    if (balloon && sceneOpen_) {
         balloon->AddToCurrentScreen();
         balloon->SetPriority(kSceneBalloonPriority);
+    } else if (balloon && below) {
+        balloon->AddToScreen(below);  // no layer of the scene's own: it stays where it was
     }
     if (w) {
         savedEventPlaying_ = w->EventPlaying();
