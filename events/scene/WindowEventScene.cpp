@@ -116,7 +116,22 @@ void CWindowEventScene::BeginScene() {
     CMesWin* w = GetMessageWindow();
     savedNoFrameStep_ = w && w->NoFrameStep();
     CVexorDisplayManager* d = GetDisplayManager();
+    // The tooltip balloon goes up with the scene's layer (made here when there is none).
+    CBalloonInfo* balloon = d ? InstalledBalloon() : nullptr;
+    if (d && !balloon && !balloonOwned_ && CreateBalloonInfo(ownBalloon_, &zngl::SystemAllocator())) {
+        InstallBalloonHooks(&ownBalloon_);
+        balloonOwned_ = true;
+        balloon = ownBalloon_.balloon;
+    }
+    CVexorSpriteScreen* below = balloon ? balloon->Screen() : nullptr;
+    if (balloon) balloon->RemoveFromScreen();
     sceneOpen_ = d && d->PushSpriteScreen();
+    if (balloon && sceneOpen_) {
+        balloon->AddToCurrentScreen();
+        balloon->SetPriority(kSceneBalloonPriority);
+    } else if (balloon && below) {
+        balloon->AddToScreen(below);  // no layer of the scene's own: it stays where it was
+    }
     if (w) {
         savedEventPlaying_ = w->EventPlaying();
         w->SetEventPlaying(true);
@@ -131,9 +146,21 @@ void CWindowEventScene::EndScene(bool releaseSprites) {
         w->SetEventPlaying(savedEventPlaying_);
         w->SetSkippedMark(false);
     }
+    CBalloonInfo* balloon = InstalledBalloon();
     if (sceneOpen_) {
         ReleaseSprites();
+        if (balloon) balloon->RemoveFromScreen();
         if (CVexorDisplayManager* d = GetDisplayManager()) d->PopSpriteScreen();
+        // Back on the screen below, or gone when the scene made it.
+        if (balloon && !balloonOwned_) {
+            balloon->AddToCurrentScreen();
+            balloon->SetPriority(kBalloonBackPriority);
+        }
+    }
+    if (balloonOwned_) {
+        if (InstalledBalloon() == ownBalloon_.balloon) InstallBalloonHooks(nullptr);
+        DestroyBalloonInfo(ownBalloon_);
+        balloonOwned_ = false;
     }
     sceneOpen_ = false;
 }

@@ -16,6 +16,7 @@
 #include "events/scene/SceneLayers.h"
 #include "events/scene/SkipView.h"
 #include "events/script/EventScene.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CMesWin;
@@ -34,6 +35,8 @@ inline constexpr int32_t kVoiceFadeMs = 500;
 inline constexpr int32_t kItemPictureSize = 246;   // an item picture: the item drawn 3 px inside a window frame
 inline constexpr int32_t kItemPictureInset = 3;
 inline constexpr int32_t kMapAnimationPriority = 454655;  // over the map, under the pictures
+inline constexpr int32_t kSceneBalloonPriority = 0x10001001;  // the balloon on the scene's layer
+inline constexpr int32_t kBalloonBackPriority = 0x10000000;   // and back on the screen below
 
 class CWindowEventScene final : public IEventScene, public IMapLayerHost, public ISceneDimmer {
 public:
@@ -135,4 +138,6 @@ private:
     bool messageOpenedHere_ = false;
     bool savedEventPlaying_ = false;
     int modalDepth_ = 0;
+    BalloonHolder ownBalloon_;  // the balloon the scene made, when there was none
+    bool balloonOwned_ = false;
 };

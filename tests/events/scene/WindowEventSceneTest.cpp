@@ -3,7 +3,10 @@
 // pictures, closing after an event, and a whole event played with the player's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "data/GameData.h"
@@ -27,6 +30,14 @@
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/SubCommandWindow.h"
+#include "engine/System.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "rules/core/SharedQueries.h"
+#include "data/records/Person.h"
+#include "events/scene/SceneTables.h"
+#include "graphics/Surface.h"
+#include "tools/resources/ResourceWriters.h"
 
 namespace {
 
@@ -416,6 +427,334 @@ TEST_F(WindowSceneFlow, TheEndingPlaysItsEventsThenTheRecollection) {
     GetEventInterface().SetScene(previous);
     GetGame().SetGameState(GameStateCode::Play);
     GetEventInterface().UnloadEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// Events whose answers, voices and windows are checked through the walk on screen: a
+// choice of two to four answers whose branch bumps one counter, the spoken line with a
+// message-store text, and the same choices with nobody to ask.
+class WindowSceneAnswers : public WindowSceneFlow {
+protected:
+    void LoadChoice(CGameData& world, const std::vector<std::string>& texts, uint32_t index = 21) {
+        EventSource src(0x00F00000u);
+        ScriptBlock s;
+        s.Choice(texts);
+        s.If(1, Bump(0)).Else(2, Bump(1)).Else(3, Bump(2));
+        const uint32_t sceneScript = src.AddScene(s);
+        ScriptBlock results;
+        results.Line(19, 0, 0, 0, "done");
+        src.AddEvent(3, EventDesc{0, sceneScript, index, 0}, {}, {}, results);
+        ASSERT_TRUE(folders.Ok());
+        ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
+        GetEventInterface().LoadEvents(0, world.GetScenarioNumber());
+    }
+    // Plays the loaded event on screen; the counters 0-2 it left.
+    std::array<int, 3> Play(CGameData& world) {
+        CWindowEventScene onScreen(&world);
+        IEventScene* previous = GetEventInterface().SetScene(&onScreen);
+        EXPECT_EQ(Trigger(world), 1);
+        GetEventInterface().SetScene(previous);
+        GetEventInterface().UnloadEvents();
+        EXPECT_EQ(display_.ModalView(), nullptr);
+        EXPECT_FALSE(window.IsOpen());
+        return {GetEventCounter(world, 0), GetEventCounter(world, 1), GetEventCounter(world, 2)};
+    }
+    // The middle of a row of the list over the message window's default place.
+    VxPoint ListRow(int rows, int row) const {
+        const VxRect at = MessageWindowDefaultRect(1024, 576);
+        const int32_t y = std::max(0, at.y - kMenuRowHeight * rows - 32);
+        return {at.x + 8 + 20, y + 16 + row * kMenuRowHeight + kMenuRowHeight / 2};
+    }
+};
+
+TEST_F(WindowSceneAnswers, ThreeTextsAnswerOneOrTwoByTheButtons) {
+    for (int button = 0; button < 2; ++button) {
+        auto world = FreshWorld();
+        LoadChoice(*world, {"which?", "left", "right"});
+        const VxPoint o = window.GetAbsolutePosition();
+        ClickIn(300, o.x + kChoiceRects[button].x + 100, o.y + kChoiceRects[button].y + 10);
+        ClickIn(1500, 511, 489);  // the result window's button
+        const std::array<int, 3> counters = Play(*world);
+        EXPECT_EQ(counters, (std::array<int, 3>{button == 0, button == 1, 0})) << "button " << button;
+    }
+}
+
+TEST_F(WindowSceneAnswers, FourTextsAnswerOneToThreeByTheList) {
+    for (int row = 0; row < 3; ++row) {
+        auto world = FreshWorld();
+        LoadChoice(*world, {"where?", "north", "south", "east"});
+        bool listShown = false;
+        const VxPoint at = ListRow(3, row);
+        ClickIn(400, at.x, at.y);
+        ClickIn(1500, 511, 489);
+        // While the list stands, the modal view is the list, not the message window.
+        CWindowEventScene onScreen(world.get());
+        IEventScene* previous = GetEventInterface().SetScene(&onScreen);
+        struct Watch : CCallbackBase {
+            CVexorDisplayManager* d;
+            CMesWin* w;
+            bool* seen;
+            void OnFrame(uint32_t) override {
+                *seen = *seen || (d->ModalView() != nullptr && d->ModalView() != w && w->IsOpen());
+            }
+        } watch;
+        watch.d = &display_;
+        watch.w = &window;
+        watch.seen = &listShown;
+        GetCallbackList()->Add(&watch);
+        EXPECT_EQ(Trigger(*world), 1);
+        GetCallbackList()->Remove(&watch);
+        GetEventInterface().SetScene(previous);
+        GetEventInterface().UnloadEvents();
+        EXPECT_TRUE(listShown) << "row " << row;
+        EXPECT_EQ(display_.ModalView(), nullptr);
+        const std::array<int, 3> counters{GetEventCounter(*world, 0), GetEventCounter(*world, 1), GetEventCounter(*world, 2)};
+        EXPECT_EQ(counters, (std::array<int, 3>{row == 0, row == 1, row == 2})) << "row " << row;
+    }
+}
+
+TEST_F(WindowSceneAnswers, WithNobodyToAskTheFirstAnswerIsTakenWithoutAWindow) {
+    for (const std::vector<std::string>& texts :
+         {std::vector<std::string>{"which?", "left", "right"}, std::vector<std::string>{"where?", "north", "south", "east"}}) {
+        auto world = std::make_unique<CGameData>();
+        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*world);
+        world->ResetGameData();  // no player force: spectator mode
+        LoadChoice(*world, texts);
+        bool windowSeen = false;
+        struct Watch : CCallbackBase {
+            CVexorDisplayManager* d;
+            CMesWin* w;
+            bool* seen;
+            void OnFrame(uint32_t) override { *seen = *seen || d->ModalView() != nullptr || w->IsOpen(); }
+        } watch;
+        watch.d = &display_;
+        watch.w = &window;
+        watch.seen = &windowSeen;
+        GetCallbackList()->Add(&watch);
+        const uint32_t start = Now();
+        const std::array<int, 3> counters = Play(*world);
+        GetCallbackList()->Remove(&watch);
+        EXPECT_EQ(counters, (std::array<int, 3>{1, 0, 0}));
+        // No question and no result window: nothing waits for the player.
+        EXPECT_FALSE(windowSeen);
+        EXPECT_LT(Now() - start, 2000u);
+    }
+}
+
+TEST_F(WindowSceneAnswers, ALineWithAMessageStoreTextPlaysItsVoice) {
+    auto world = FreshWorld();
+    EventSource src(0x00F00000u);
+    ScriptBlock s;
+    s.Line(17, 1, 4, 5, "\\%00a");  // message 25000 + 0x00a
+    s.Line(17, 1, 4, 5, "plain");
+    const uint32_t sceneScript = src.AddScene(s);
+    src.AddEvent(3, EventDesc{0, sceneScript, 21, 0}, {}, {}, {});
+    ASSERT_TRUE(folders.Ok());
+    ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
+    GetEventInterface().LoadEvents(0, world->GetScenarioNumber());
+    ClearSounds();
+    Play(*world);
+    std::vector<int> voices;
+    for (const auto& c : sound_.calls)
+        if (c.name == std::string("PlaySound")) voices.push_back(c.a);
+    EXPECT_EQ(std::count(voices.begin(), voices.end(), 213), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's own layer, the fade behind an event and the officer pictures on screen.
+class WindowSceneWalk : public WindowSceneAnswers {
+protected:
+    // An event of a trigger kind with one line the player clicks away.
+    void LoadLine(CGameData& world, int kind, uint32_t index) {
+        EventSource src(0x00F00000u);
+        ScriptBlock s;
+        s.Line(19, 0, 0, 0, "line");
+        const uint32_t sceneScript = src.AddScene(s);
+        src.AddEvent(static_cast<uint32_t>(kind), EventDesc{0, sceneScript, index, 0}, {}, {}, {});
+        ASSERT_TRUE(folders.Ok());
+        ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
+        GetEventInterface().LoadEvents(0, world.GetScenarioNumber());
+    }
+    int TriggerKind(CGameData& world, int kind) {
+        TriggerRecord r;
+        InitTriggerRecordKind(r, kind);
+        return GetEventInterface().TriggerEvents(world, r);
+    }
+};
+
+// Samples every frame whether the fade behind an event stands on the scene's screen.
+struct WalkWatch : CCallbackBase {
+    CVexorDisplayManager* d = nullptr;
+    bool sampled = false;
+    bool faded = false;
+    void OnFrame(uint32_t) override {
+        sampled = true;
+        CVexorScreenEffect& e = d->CurrentScreen()->Effect(3);
+        faded = faded || e.NestCount() > 0 || e.IsFading();
+    }
+};
+
+// The walk's calls handed to the real scene, with the display looked at once the walk's
+// layer stands (a kind-1 walk plays no event, so no frame runs inside it).
+struct LookingScene : IEventScene {
+    CWindowEventScene& real;
+    std::function<void()> look;
+    explicit LookingScene(CWindowEventScene& r) : real(r) {}
+    void BeginScene() override { real.BeginScene(); }
+    void EndScene(bool release) override { real.EndScene(release); }
+    void CreateLayers() override {
+        real.CreateLayers();
+        look();
+    }
+    void DestroyLayers() override { real.DestroyLayers(); }
+    void CloseLayers(int mode) override { real.CloseLayers(mode); }
+    bool IsBusy() override { return real.IsBusy(); }
+    void ShowLine(int op, int mode, int speaker, int listener, std::string_view name, std::string_view text) override {
+        real.ShowLine(op, mode, speaker, listener, name, text);
+    }
+    int AskLine(int op, int speaker, std::string_view text) override { return real.AskLine(op, speaker, text); }
+    int AskChoice(std::span<const std::string> texts) override { return real.AskChoice(texts); }
+    void ShowChoiceText(std::string_view text) override { real.ShowChoiceText(text); }
+    int GetChannelVolume(int channel) override { return real.GetChannelVolume(channel); }
+    void SetChannelVolume(int channel, int volume) override { real.SetChannelVolume(channel, volume); }
+};
+
+TEST_F(WindowSceneWalk, AKindOneWalkLiftsTheBalloonWithItsLayerAndGivesItBack) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, &zngl::SystemAllocator()));
+    InstallBalloonHooks(&holder);
+    ASSERT_TRUE(holder.balloon->AddToCurrentScreen());
+    CVexorSpriteScreen* below = display_.CurrentScreen();
+    const int32_t ownPriority = holder.balloon->Priority();
+    const int screens = display_.ScreenCount();
+    auto world = FreshWorld();
+    LoadLine(*world, 1, 21);
+    CWindowEventScene onScreen(world.get());
+    LookingScene looking(onScreen);
+    bool looked = false;
+    looking.look = [&] {
+        looked = true;
+        EXPECT_EQ(display_.ScreenCount(), screens + 1);
+        EXPECT_NE(display_.CurrentScreen(), below);
+        EXPECT_EQ(holder.balloon->Screen(), display_.CurrentScreen());
+        EXPECT_EQ(holder.balloon->Priority(), kSceneBalloonPriority);
+    };
+    IEventScene* previous = GetEventInterface().SetScene(&looking);
+    EXPECT_EQ(TriggerKind(*world, 1), 0);  // kind 1 plays no event
+    GetEventInterface().SetScene(previous);
+    GetEventInterface().UnloadEvents();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(display_.ScreenCount(), screens);
+    EXPECT_EQ(holder.balloon->Screen(), below);
+    EXPECT_EQ(holder.balloon->Priority(), kBalloonBackPriority);
+    EXPECT_NE(ownPriority, kSceneBalloonPriority);
+    EXPECT_EQ(InstalledBalloon(), holder.balloon);
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
+}
+
+TEST_F(WindowScene, WithoutABalloonTheSceneMakesOneForItsLayerAndRemovesIt) {
+    ASSERT_EQ(InstalledBalloon(), nullptr);
+    scene->BeginScene();
+    CBalloonInfo* made = InstalledBalloon();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Screen(), display_.CurrentScreen());
+    EXPECT_EQ(made->Priority(), kSceneBalloonPriority);
+    scene->EndScene(true);
+    EXPECT_EQ(InstalledBalloon(), nullptr);
+}
+
+TEST_F(WindowSceneWalk, TheTalentPromotionEventPlaysWithoutTheFade) {
+    for (const uint32_t index : {21u, 72u}) {
+        auto world = FreshWorld();
+        LoadLine(*world, 3, index);
+        CWindowEventScene onScreen(world.get());
+        IEventScene* previous = GetEventInterface().SetScene(&onScreen);
+        WalkWatch watch;
+        watch.d = &display_;
+        GetCallbackList()->Add(&watch);
+        ClickIn(300, 100, 100);
+        EXPECT_EQ(TriggerKind(*world, 3), 1);
+        GetCallbackList()->Remove(&watch);
+        GetEventInterface().SetScene(previous);
+        GetEventInterface().UnloadEvents();
+        EXPECT_TRUE(watch.sampled);
+        EXPECT_EQ(watch.faded, index != 72u) << "event " << index;
+        EXPECT_EQ(display_.ModalView(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A face bank of one 512 x 512 face (face 800) whose pixels name their own column and
+// row, so the picture drawn from it tells where it was cut.
+uint32_t FaceMark(uint32_t x, uint32_t y) { return 0xFF000000u | (x & 0x3FFu) << 10 | (y & 0x3FFu); }
+
+class OfficerPictureScene : public WindowScene {
+protected:
+    OfficerPictureScene() {
+        restools::Image face(512, 512);
+        for (uint32_t y = 0; y < 512; ++y)
+            for (uint32_t x = 0; x < 512; ++x) face.At(x, y) = FaceMark(x, y);
+        const faces::BankSlot& slot = faces::kBankSlotTable[5];  // face 800's bank
+        const std::vector<restools::Image> pics{face};
+        images.AddResource(slot.resource, restools::BuildFaceBank(pics, static_cast<uint32_t>(slot.firstId)));
+        EXPECT_TRUE(images.Start());
+        frames_ = std::make_unique<CVexorFrameBuffer>();
+        frames_->Initialise();
+        SetFrameBuffer(frames_.get());
+    }
+    ~OfficerPictureScene() override {
+        scene.reset();
+        SetFrameBuffer(nullptr);
+    }
+    std::unique_ptr<CVexorFrameBuffer> frames_;
+};
+
+TEST_F(OfficerPictureScene, AnOfficerPictureWhoseFaceChangedShowsThePresentFaceCut) {
+    // The first officer picture whose officer the sample world holds; he now has face 800.
+    int32_t picture = kFirstOfficerPicture;
+    CPerson* officer = nullptr;
+    for (; picture <= kLastOfficerPicture && !officer; ++picture)
+        if (OfficerPictureOf(picture).officer >= 0) officer = FindPerson(*db, OfficerPictureOf(picture).officer);
+    --picture;
+    ASSERT_NE(officer, nullptr);
+    ASSERT_NE(OfficerPictureOf(picture).face, 800);
+    officer->Set(PersonField::face, 800);
+    FacePicture probe;
+    ASSERT_TRUE(LoadFacePicture(800, 0, &probe));
+    scene->BeginScene();
+    scene->CreateLayers();
+    const int32_t show[] = {1, picture, 0, 0};
+    scene->SceneCommand(45, show);
+    Step(60);  // the fade-in is done
+    const CImageSprite& sprite = scene->PictureSprite(1);
+    ASSERT_NE(sprite.OwnSurface(), nullptr);
+    const CVexorSurface& s = *sprite.OwnSurface();
+    EXPECT_EQ(s.width, kPortraitSurfaceWidth);
+    EXPECT_EQ(s.height, kOfficerPictureHeight);
+    // The cut's corners are the face's columns 108 and 467, rows 0 and 431.
+    const struct { int32_t x, y; uint32_t want; } corners[] = {
+        {0, 0, FaceMark(108, 0)}, {359, 0, FaceMark(467, 0)}, {0, 431, FaceMark(108, 431)}, {359, 431, FaceMark(467, 431)},
+        {180, 200, FaceMark(288, 200)}};
+    for (const auto& c : corners) {
+        const uint32_t* p = s.PixelAt(c.x, c.y);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(*p & 0xFFFFFFu, c.want & 0xFFFFFFu) << c.x << "," << c.y;
+    }
+    // On screen: the picture stands at the display's centre, as drawn.
+    EXPECT_TRUE(sprite.IsVisible());
+    EXPECT_TRUE(PixelIs(512 - 180 + 10, 288 - 216 + 20, FaceMark(118, 20)));
+    scene->DestroyLayers();
+    scene->EndScene(true);
 }
 
 }  // namespace
