@@ -10,36 +10,34 @@ namespace kernels {
 
 namespace {
 
-// Four pixels, each 32-bit lane one pixel. The luminance is summed exactly in 32 bits with
-// _mm_madd_epi16 on the blue/red and green/alpha halves; green's weight 38469 does not fit a
-// signed 16-bit lane, so it is taken as 38469 - 65536 and the 65536 * g comes back as + g
-// after the shift (the shift is a floor, so the sum is the same). The blend then runs on the
-// same halves: t * (a + 1) + p * (256 - a) is at most 255 * 257, so the 16-bit products and
-// their sum are exact.
+// Four pixels, each 32-bit lane one pixel, split into 16-bit halves: blue/red (rb) and
+// green/alpha (ga). The luminance is summed exactly in 32 bits with _mm_madd_epi16; green's
+// weight 38469 does not fit a signed 16-bit lane, so it is taken as 38469 - 65536 and the
+// 65536 * g comes back as + g after the shift (the shift is a floor, so the sum is the
+// same). Adding ga itself gives the target's green/alpha halves [Y, alpha] at once: the
+// shifted sum is Y - g >= -g, so no borrow reaches the alpha half. The blend then runs on the
+// halves: t * (a + 1) + p * (256 - a) is at most 255 * 257, so the 16-bit products and their
+// sum are exact, and an alpha blended with itself stays itself ((257 * A) >> 8 = A).
 template <ToneKind Kind>
 inline __m128i ToneFour(__m128i p, __m128i sw, __m128i dw) {
     const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
     const __m128i rb = _mm_and_si128(p, lowBytes);
     const __m128i ga = _mm_and_si128(_mm_srli_epi32(p, 8), lowBytes);
     const __m128i sum = _mm_add_epi32(_mm_madd_epi16(rb, _mm_set1_epi32(19595 << 16 | 7471)),
-                                      _mm_madd_epi16(ga, _mm_set1_epi32(static_cast<int32_t>(0xFFFF & (38469 - 65536)))));
-    const __m128i y = _mm_add_epi32(_mm_srai_epi32(sum, 16), _mm_and_si128(ga, _mm_set1_epi32(0xFFFF)));
-    // The target in the same halves: blue/red in trb, green (and a don't-care alpha) in tga.
-    const __m128i yy = _mm_or_si128(y, _mm_slli_epi32(y, 16));
-    __m128i trb = yy;
-    __m128i tga = y;
+                                      _mm_madd_epi16(ga, _mm_set1_epi32(0xFFFF & (38469 - 65536))));
+    __m128i tga = _mm_add_epi32(_mm_srai_epi32(sum, 16), ga);
+    // [Y, Y] in the blue/red halves.
+    __m128i trb = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tga, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
     if constexpr (Kind == ToneKind::Sepia) {
-        trb = _mm_min_epi16(_mm_adds_epu16(yy, _mm_set1_epi32(20 << 16)), _mm_set1_epi16(255));
+        trb = _mm_min_epi16(_mm_adds_epu16(trb, _mm_set1_epi32(20 << 16)), _mm_set1_epi16(255));
         trb = _mm_subs_epu16(trb, _mm_set1_epi32(41));
-        tga = _mm_subs_epu16(y, _mm_set1_epi32(2));
+        tga = _mm_subs_epu16(tga, _mm_set1_epi32(2));
     }
     const __m128i orb =
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(trb, sw), _mm_mullo_epi16(rb, dw)), 8);
     const __m128i oga =
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tga, sw), _mm_mullo_epi16(ga, dw)), 8);
-    const __m128i green = _mm_and_si128(_mm_slli_epi32(oga, 8), _mm_set1_epi32(0x0000FF00));
-    const __m128i alpha = _mm_and_si128(p, _mm_set1_epi32(static_cast<int32_t>(0xFF000000u)));
-    return _mm_or_si128(_mm_or_si128(orb, green), alpha);
+    return _mm_or_si128(orb, _mm_slli_epi32(oga, 8));
 }
 
 template <ToneKind Kind>
