@@ -8,6 +8,7 @@
 #include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/kernels/Sse2Lanes.h"
+#include "graphics/kernels/Toning.h"
 #include "platform/LargeBlock.h"
 
 namespace {
@@ -181,45 +182,16 @@ void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
     }
 }
 
-namespace {
-
-// BT.601 luminance with 16-bit weights.
-uint32_t Luma(uint32_t p) {
-    const uint32_t b = p & 0xFFu, g = (p >> 8) & 0xFFu, r = (p >> 16) & 0xFFu;
-    return (19595u * r + 38469u * g + 7471u * b) >> 16;
-}
-
-uint32_t ClampByte(int32_t v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<uint32_t>(v)); }
-
-// Moves the colour bytes of every pixel towards target(pixel) by amount (0 none, 255 all of
-// the way) with the blend's weights; alpha kept.
-template <class Target>
-void MixTowards(uint32_t* pixels, std::size_t count, int amount, Target target) {
-    if (pixels == nullptr || amount <= 0) return;
-    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t mixed = kernels::BlendPixel(target(p) | (p & 0xFF000000u), p, a);
-        pixels[i] = (mixed & 0x00FFFFFFu) | (p & 0xFF000000u);
-    }
-}
-
-}  // namespace
-
 void CVexorSurface::Grayscale(int amount) {
     if (amount > 0) MarkSurfaceWritten(*this);
-    MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
-        const uint32_t y = Luma(p);
-        return y | (y << 8) | (y << 16);
-    });
+    kernels::ToneRun(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount,
+                     kernels::ToneKind::Grey);
 }
 
 void CVexorSurface::Sepia(int amount) {
     if (amount > 0) MarkSurfaceWritten(*this);
-    MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
-        const int32_t y = static_cast<int32_t>(Luma(p));
-        return ClampByte(y - 41) | (ClampByte(y - 2) << 8) | (ClampByte(y + 20) << 16);
-    });
+    kernels::ToneRun(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount,
+                     kernels::ToneKind::Sepia);
 }
 
 void CVexorSurface::Blit(CVexorSurface* source, const BlitRect& destRect, const BlitRect& srcRect, uint8_t alpha,

@@ -1,0 +1,81 @@
+#include "graphics/kernels/Toning.h"
+
+#include <cstring>
+
+#include "graphics/kernels/Sse2Lanes.h"
+
+namespace kernels {
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Four pixels, each 32-bit lane one pixel, split into 16-bit halves: blue/red (rb) and
+// green/alpha (ga). The luminance is summed exactly in 32 bits with _mm_madd_epi16; green's
+// weight 38469 does not fit a signed 16-bit lane, so it is taken as 38469 - 65536 and the
+// 65536 * g comes back as + g after the shift (the shift is a floor, so the sum is the
+// same). Adding ga itself gives the target's green/alpha halves [Y, alpha] at once: the
+// shifted sum is Y - g >= -g, so no borrow reaches the alpha half. The blend then runs on the
+// halves: t * (a + 1) + p * (256 - a) is at most 255 * 257, so the 16-bit products and their
+// sum are exact, and an alpha blended with itself stays itself ((257 * A) >> 8 = A).
+template <ToneKind Kind>
+inline __m128i ToneFour(__m128i p, __m128i sw, __m128i dw) {
+    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+    const __m128i rb = _mm_and_si128(p, lowBytes);
+    const __m128i ga = _mm_and_si128(_mm_srli_epi32(p, 8), lowBytes);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(rb, _mm_set1_epi32(19595 << 16 | 7471)),
+                                      _mm_madd_epi16(ga, _mm_set1_epi32(0xFFFF & (38469 - 65536))));
+    __m128i tga = _mm_add_epi32(_mm_srai_epi32(sum, 16), ga);
+    // [Y, Y] in the blue/red halves.
+    __m128i trb = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tga, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    if constexpr (Kind == ToneKind::Sepia) {
+        trb = _mm_min_epi16(_mm_adds_epu16(trb, _mm_set1_epi32(20 << 16)), _mm_set1_epi16(255));
+        trb = _mm_subs_epu16(trb, _mm_set1_epi32(41));
+        tga = _mm_subs_epu16(tga, _mm_set1_epi32(2));
+    }
+    const __m128i orb =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(trb, sw), _mm_mullo_epi16(rb, dw)), 8);
+    const __m128i oga =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tga, sw), _mm_mullo_epi16(ga, dw)), 8);
+    return _mm_or_si128(orb, _mm_slli_epi32(oga, 8));
+}
+
+template <ToneKind Kind>
+void ToneRunSse2Of(uint32_t* pixels, std::size_t count, uint32_t a) {
+    const __m128i sw = _mm_set1_epi16(static_cast<int16_t>(a + 1));
+    const __m128i dw = _mm_set1_epi16(static_cast<int16_t>(256 - a));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        StorePixels<4>(pixels + i, ToneFour<Kind>(LoadPixels<4>(pixels + i), sw, dw));
+    }
+    ToneRunPlain(pixels + i, count - i, static_cast<int>(a), Kind);
+}
+
+}  // namespace
+
+bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if (pixels == nullptr || amount <= 0) return true;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    if (kind == ToneKind::Grey) ToneRunSse2Of<ToneKind::Grey>(pixels, count, a);
+    else ToneRunSse2Of<ToneKind::Sepia>(pixels, count, a);
+    return true;
+}
+
+#else
+
+bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    ToneRunPlain(pixels, count, amount, kind);
+    return false;
+}
+
+#endif
+
+void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if constexpr (kSse2Lanes) {
+        ToneRunSse2(pixels, count, amount, kind);
+    } else {
+        ToneRunPlain(pixels, count, amount, kind);
+    }
+}
+
+}  // namespace kernels

@@ -1,0 +1,50 @@
+// Toning of a run of pixels: every pixel's colour bytes move towards a grey or a warm grey
+// of the pixel by an amount (0 none, 255 all of the way) with the alpha blend's weights; the
+// alpha byte is kept. The grey is the BT.601 luminance with 16-bit weights; the warm grey is
+// that luminance + 20, - 2 and - 41 for red, green and blue, each clamped to 0..255.
+//
+// ToneRunPlain is the reference, one pixel at a time; ToneRunSse2 does four pixels at once
+// and gives the same words bit for bit (its tail runs the plain form). ToneRun picks the
+// SSE2 form where the processor has it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/kernels/PixelMath.h"
+
+namespace kernels {
+
+enum class ToneKind : uint8_t { Grey, Sepia };
+
+inline uint32_t ToneLuma(uint32_t p) {
+    const uint32_t b = p & 0xFFu, g = (p >> 8) & 0xFFu, r = (p >> 16) & 0xFFu;
+    return (19595u * r + 38469u * g + 7471u * b) >> 16;
+}
+
+inline uint32_t ToneClampByte(int32_t v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<uint32_t>(v)); }
+
+// The colour the pixel moves towards, alpha byte zero.
+inline uint32_t ToneTarget(uint32_t p, ToneKind kind) {
+    const int32_t y = static_cast<int32_t>(ToneLuma(p));
+    if (kind == ToneKind::Grey) return static_cast<uint32_t>(y) * 0x010101u;
+    return ToneClampByte(y - 41) | (ToneClampByte(y - 2) << 8) | (ToneClampByte(y + 20) << 16);
+}
+
+// Amount is taken as 0..255 (larger counts as 255); 0 or less changes nothing.
+inline void ToneRunPlain(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if (pixels == nullptr || amount <= 0) return;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t mixed = BlendPixel(ToneTarget(p, kind) | (p & 0xFF000000u), p, a);
+        pixels[i] = (mixed & 0x00FFFFFFu) | (p & 0xFF000000u);
+    }
+}
+
+// False where the processor has no SSE2: then it runs the plain form.
+bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
+
+void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
+
+}  // namespace kernels

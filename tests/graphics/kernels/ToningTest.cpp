@@ -1,0 +1,123 @@
+// Toning a run of pixels towards grey or warm grey: the four-pixel form against the plain
+// one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
+// boundary, every amount), worked values of the plain form, and the surface's own calls.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/kernels/Toning.h"
+
+namespace {
+
+using kernels::ToneKind;
+
+const ToneKind kKinds[] = {ToneKind::Grey, ToneKind::Sepia};
+
+std::vector<uint32_t> RandomPixels(std::size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> v(n);
+    for (auto& p : v) p = static_cast<uint32_t>(rng());
+    return v;
+}
+
+TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
+    struct Shape {
+        int32_t width, pitch, height;
+    };
+    // Odd and even widths, padded pitches, runs shorter than four pixels.
+    const Shape shapes[] = {{1, 1, 3}, {3, 3, 2}, {5, 7, 3}, {17, 20, 4}, {33, 33, 5}, {64, 67, 2}, {360, 361, 2}};
+    uint32_t seed = 7;
+    for (const Shape& shape : shapes) {
+        const std::size_t n = static_cast<std::size_t>(shape.pitch) * static_cast<std::size_t>(shape.height);
+        const std::vector<uint32_t> source = RandomPixels(n + 3, ++seed);
+        for (ToneKind kind : kKinds) {
+            for (int amount = -1; amount <= 256; ++amount) {
+                // Start at each of four offsets so that the vector loads fall off alignment.
+                for (std::size_t start = 0; start < 4; ++start) {
+                    std::vector<uint32_t> plain(source), fast(source);
+                    kernels::ToneRunPlain(plain.data() + start, n, amount, kind);
+                    kernels::ToneRunSse2(fast.data() + start, n, amount, kind);
+                    ASSERT_EQ(plain, fast) << "width " << shape.width << " pitch " << shape.pitch << " amount "
+                                           << amount << " start " << start << " kind "
+                                           << static_cast<int>(kind);
+                }
+            }
+        }
+    }
+}
+
+// Every colour triple's extremes and the luminance's rounding edges, each amount.
+TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
+    std::vector<uint32_t> source;
+    const uint32_t bytes[] = {0, 1, 2, 40, 41, 42, 127, 128, 234, 235, 236, 253, 254, 255};
+    for (uint32_t r : bytes)
+        for (uint32_t g : bytes)
+            for (uint32_t b : bytes)
+                for (uint32_t a : {0u, 128u, 255u}) source.push_back(a << 24 | r << 16 | g << 8 | b);
+    for (ToneKind kind : kKinds) {
+        for (int amount = 1; amount <= 255; ++amount) {
+            std::vector<uint32_t> plain(source), fast(source);
+            kernels::ToneRunPlain(plain.data(), plain.size(), amount, kind);
+            kernels::ToneRunSse2(fast.data(), fast.size(), amount, kind);
+            ASSERT_EQ(plain, fast) << "amount " << amount << " kind " << static_cast<int>(kind);
+        }
+    }
+}
+
+TEST(ToningTest, WorkedValues) {
+    struct Case {
+        uint32_t pixel;
+        int amount;
+        ToneKind kind;
+        uint32_t expected;
+    };
+    // White's luminance is 254 (the weights sum to 65535); pure green's is 149.
+    const Case cases[] = {
+        {0x80FFFFFFu, 255, ToneKind::Grey, 0x80FEFEFEu},
+        {0x1200FF00u, 255, ToneKind::Grey, 0x12959595u},
+        {0x1200FF00u, 255, ToneKind::Sepia, 0x12A9936Cu},  // 149 + 20, 149 - 2, 149 - 41
+        {0xFF000000u, 255, ToneKind::Sepia, 0xFF140000u},  // black: red 20, green and blue clamped at 0
+        {0xFFFFFFFFu, 255, ToneKind::Sepia, 0xFFFFFCD5u},  // red clamped at 255
+        {0x00FF0000u, 0, ToneKind::Grey, 0x00FF0000u},
+        {0x00FF0000u, -5, ToneKind::Sepia, 0x00FF0000u},
+        // Half way: (76 * 129 + 255 * 128) >> 8 = 165 for red, (76 * 129) >> 8 = 38 for the others.
+        {0x00FF0000u, 128, ToneKind::Grey, 0x00A52626u},
+        {0x00FF0000u, 1000, ToneKind::Grey, 0x004C4C4Cu},
+    };
+    for (const Case& c : cases) {
+        for (int form = 0; form < 2; ++form) {
+            uint32_t p = c.pixel;
+            if (form == 0) kernels::ToneRunPlain(&p, 1, c.amount, c.kind);
+            else {
+                // Put the pixel inside a run of four so that the vector path computes it.
+                uint32_t run[4] = {c.pixel, c.pixel, c.pixel, c.pixel};
+                kernels::ToneRunSse2(run, 4, c.amount, c.kind);
+                p = run[2];
+            }
+            EXPECT_EQ(p, c.expected) << std::hex << c.pixel << " amount " << std::dec << c.amount << " form "
+                                     << form;
+        }
+    }
+}
+
+// The surface's calls tone every pixel of the plane, padding columns included, as the plain
+// run does.
+TEST(ToningTest, SurfaceCallsToneTheWholePlane) {
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(37, 11, &zngl::GetDefaultAllocator()));
+    const std::size_t n = static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.height);
+    const std::vector<uint32_t> source = RandomPixels(n, 99);
+    std::copy(source.begin(), source.end(), surface.pixels);
+    std::vector<uint32_t> expected(source);
+    kernels::ToneRunPlain(expected.data(), n, 37, ToneKind::Grey);
+    kernels::ToneRunPlain(expected.data(), n, 201, ToneKind::Sepia);
+    surface.Grayscale(37);
+    surface.Sepia(201);
+    EXPECT_EQ(std::vector<uint32_t>(surface.pixels, surface.pixels + n), expected);
+}
+
+}  // namespace
