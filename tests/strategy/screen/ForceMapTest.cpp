@@ -8,6 +8,10 @@
 #include "strategy/screen/ForceMapGeometry.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tools/resources/CityPartition.h"
+#include "data/GameProgress.h"
+#include "data/records/CityTech.h"
+#include "data/records/House.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 
@@ -28,6 +32,9 @@ protected:
         return false;
     }
     bool Unchanged(const std::vector<uint8_t>& before) { return SaveBody() == before; }
+    static bool SameRect(const VxRect& a, const VxRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    }
 };
 
 TEST_F(ForceMapTest, SetupBuildsTheMapWithEveryCityAndAnEmptyRequest) {
@@ -217,6 +224,168 @@ TEST_F(ForceMapTest, EveryWaitingServiceGivesInputBack) {
     m.EnsureShown(3);
     EXPECT_EQ(m.InputEnabled(), 1);
     for (int32_t c : {2, 4, 8}) EXPECT_TRUE(m.Territory(c).HasFlag(kViewInput)) << c;
+}
+
+TEST_F(ForceMapTest, TheFocusMarkerWalksItsEightFramesEvery1600Ms) {
+    CForceMap& m = OpenMap(3);
+    std::array<VxRect, 8> src{};
+    std::array<CVexorSurface*, 8> sheet{};
+    for (int32_t f = 0; f < 8; ++f) {
+        sheet[static_cast<std::size_t>(f)] = FindWidgetImage(kImageFocusFirst + f, &src[static_cast<std::size_t>(f)]);
+        ASSERT_NE(sheet[static_cast<std::size_t>(f)], nullptr) << "frame " << f;
+    }
+    const CVexorSprite& marker = m.FocusMarker();
+    // Placed on a city, the marker shows frame 4 at the anchor less (34, 32).
+    m.PlaceFocusMarker(17);
+    const VxPoint a = CityAnchorPoint(m.MapRect(), 17);
+    EXPECT_EQ(m.FocusFrame(), 4);
+    EXPECT_TRUE(SameRect(marker.SourceRect(), src[4]));
+    EXPECT_EQ(marker.ContentSurface(), sheet[4]);
+    EXPECT_EQ(marker.Rect().x, a.x - 34);
+    EXPECT_EQ(marker.Rect().y, a.y - 32);
+    // Time on the virtual clock from a whole cycle on: 200 ms per frame.
+    platform::AdvanceVirtualClock(1600 - Now() % 1600);
+    const uint32_t base = Now();
+    struct Case {
+        uint32_t at;
+        int32_t frame;
+    };
+    for (const Case c : {Case{0, 0}, Case{199, 0}, Case{200, 1}, Case{399, 1}, Case{400, 2}, Case{650, 3},
+                         Case{800, 4}, Case{1000, 5}, Case{1250, 6}, Case{1400, 7}, Case{1599, 7},
+                         Case{1600, 0}, Case{1800, 1}, Case{4999, 0}, Case{5000, 1}}) {
+        platform::AdvanceVirtualClock(base + c.at - Now());
+        m.Tick();
+        const auto f = static_cast<std::size_t>(c.frame);
+        EXPECT_EQ(m.FocusFrame(), c.frame) << "at " << c.at;
+        EXPECT_TRUE(SameRect(marker.SourceRect(), src[f])) << "at " << c.at;
+        EXPECT_EQ(marker.ContentSurface(), sheet[f]) << "at " << c.at;
+        EXPECT_EQ(marker.Rect().w, src[f].w);
+        EXPECT_EQ(marker.Rect().h, src[f].h);
+        // The marker stays on its city while it turns.
+        EXPECT_EQ(marker.Rect().x, a.x - 34) << "at " << c.at;
+        EXPECT_EQ(marker.Rect().y, a.y - 32) << "at " << c.at;
+    }
+    // Running frames: one cycle shows every frame, each following the one before.
+    std::vector<int32_t> seen;
+    for (int i = 0; i < 1600 / 16 + 1; ++i) {
+        Step();
+        if (seen.empty() || seen.back() != m.FocusFrame()) seen.push_back(m.FocusFrame());
+    }
+    ASSERT_GE(seen.size(), 8u);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 8) << "step " << i;
+}
+
+TEST_F(ForceMapTest, TheCityIconFollowsTheFacilityLevelsAndTheCityTechnologies) {
+    const int32_t city = 5;
+    CCity& c = *City(city);
+    c.Set(CityField::facilitySlotCount, 12);
+    for (int32_t s = 0; s < 12; ++s) c.Set(CityField::cityTechs, -1, s);
+    // Designs 0-4 are fields of levels 1-5; no technology's requirements can be met.
+    for (int32_t level = 1; level <= 5; ++level) {
+        CHouseDesign& d = *db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(level - 1));
+        d.Set(HouseDesignField::houseKind, 0);
+        d.Set(HouseDesignField::level, level);
+    }
+    for (int32_t t = 12; t <= 15; ++t) {
+        CCityTech* tech = db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(t));
+        for (int32_t i = 0; i < 3; ++i) tech->Set(CityTechField::requiredKinds, 7, i);
+        for (int32_t i = 0; i < 3; ++i) tech->Set(CityTechField::requiredLevels, 99, i);
+    }
+    // Built facilities of the given levels in the first slots, the rest empty.
+    auto build = [&](std::initializer_list<int32_t> levels, int32_t buildState = 1) {
+        for (int32_t s = 0; s < 12; ++s) SetFacilityDesign(-1, *db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + s)));
+        int32_t s = 0;
+        for (int32_t level : levels) {
+            CHouse& h = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + s++));
+            SetFacilityDesign(level - 1, h);
+            h.Set(HouseField::buildState, buildState);
+        }
+    };
+    struct Case {
+        std::initializer_list<int32_t> levels;
+        int32_t image;
+    };
+    const Case cases[] = {
+        {{}, 3323},
+        {{5, 5, 5, 4}, 3323},                       // 19
+        {{5, 5, 5, 5}, 3325},                       // 20
+        {{5, 5, 5, 5, 5, 5, 5, 4}, 3325},           // 39
+        {{5, 5, 5, 5, 5, 5, 5, 5}, 3327},           // 40
+        {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 3327}, // 60
+    };
+    for (const Case& k : cases) {
+        build(k.levels);
+        EXPECT_EQ(GetForceMapCityIconImage(*db, city, false), k.image) << k.levels.size() << " facilities";
+        EXPECT_EQ(GetForceMapCityIconImage(*db, city, true), k.image + 8) << k.levels.size() << " facilities";
+    }
+    // Facilities still being built count nothing.
+    build({5, 5, 5, 5, 5, 5, 5, 5}, 0);
+    EXPECT_EQ(GetForceMapCityIconImage(*db, city, false), 3323);
+    // A city that meets one technology's requirements takes 3329 whatever its levels.
+    build({5, 5, 5, 5, 5, 5, 5, 5});
+    c.Set(CityField::cityTechs, 14, 3);
+    CCityTech& tech = *db->GetCityTechElement().GetCityTech(14);
+    tech.Set(CityTechField::requiredKinds, 0, 0);
+    tech.Set(CityTechField::requiredLevels, 1, 0);
+    tech.Set(CityTechField::requiredKinds, -1, 1);
+    tech.Set(CityTechField::requiredKinds, -1, 2);
+    EXPECT_EQ(GetForceMapCityIconImage(*db, city, false), 3329);
+    EXPECT_EQ(GetForceMapCityIconImage(*db, city, true), 3337);
+    build({1});  // a level sum of 1
+    EXPECT_EQ(GetForceMapCityIconImage(*db, city, false), 3329);
+    // The technology no longer listed by the city: the levels decide again.
+    c.Set(CityField::cityTechs, -1, 3);
+    EXPECT_EQ(GetForceMapCityIconImage(*db, city, false), 3323);
+    // Without a city record: the first picture.
+    for (int32_t none : {-1, 40}) {
+        EXPECT_EQ(GetForceMapCityIconImage(*db, none, false), 3323) << none;
+        EXPECT_EQ(GetForceMapCityIconImage(*db, none, true), 3331) << none;
+    }
+}
+
+TEST_F(ForceMapTest, TheRulerSeatPlateColourFollowsTheCoalitionAndTheTreaties) {
+    constexpr uint32_t kNeutral = 0x40404040u;
+    constexpr int32_t P = 0, F = 1, Other = 2;
+    struct Case {
+        const char* what;
+        bool pFlag, fFlag;
+        int32_t recorded;  // the force recorded as the player's, -1 none
+        int32_t alliance, ceasefire;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"nothing between them", false, false, -1, 0, 0, kNeutral},
+        {"an alliance", false, false, -1, 5, 0, 0x40183E3Fu},
+        {"an alliance before a ceasefire", false, false, -1, 5, 7, 0x40183E3Fu},
+        {"a ceasefire", false, false, -1, 0, 7, 0x403F3C00u},
+        {"the owner in the coalition against the player", false, true, P, 5, 7, 0x4038161Fu},
+        {"both in the coalition against the player", true, true, P, 0, 0, 0x4038161Fu},
+        {"the owner flagged, another force recorded: alliance", false, true, Other, 5, 0, 0x40183E3Fu},
+        {"the owner flagged, another force recorded: ceasefire", false, true, Other, 0, 7, 0x403F3C00u},
+        {"the owner flagged, another force recorded: nothing", false, true, Other, 0, 0, kNeutral},
+        {"the player flagged, the owner recorded", true, false, F, 5, 7, 0x402A233Fu},
+        {"both flagged, the owner recorded", true, true, F, 5, 7, 0x402A233Fu},
+        {"both flagged, another recorded: alliance", true, true, Other, 5, 7, 0x40183E3Fu},
+        {"both flagged, another recorded: no alliance", true, true, Other, 0, 7, 0x402A233Fu},
+        {"the player flagged, another recorded: ceasefire", true, false, Other, 0, 7, 0x403F3C00u},
+        {"the player flagged, another recorded: nothing", true, false, Other, 0, 0, kNeutral},
+    };
+    CForce& p = *Force(P);
+    CForce& f = *Force(F);
+    for (const Case& c : cases) {
+        p.SetState(ForceStateField::inCoalition, c.pFlag ? 1 : 0);
+        f.SetState(ForceStateField::inCoalition, c.fFlag ? 1 : 0);
+        db->SetProgress(ProgressField::coalitionTarget, c.recorded < 0 ? FieldNoneValue(ProgressField::coalitionTarget) : c.recorded);
+        p.Set(ForceField::allianceMonths, c.alliance, F);
+        p.Set(ForceField::ceasefireMonths, c.ceasefire, F);
+        // The owner's own tables do not matter.
+        f.Set(ForceField::allianceMonths, 9, P);
+        f.Set(ForceField::ceasefireMonths, 9, P);
+        EXPECT_EQ(GetCityMarkerColour(*db, P, F), c.colour) << c.what;
+        // No player force or no owner: neutral.
+        EXPECT_EQ(GetCityMarkerColour(*db, -1, F), kNeutral) << c.what;
+        EXPECT_EQ(GetCityMarkerColour(*db, P, -1), kNeutral) << c.what;
+    }
 }
 
 TEST_F(ForceMapTest, TheDisplayChangeRequestIsTakenOnce) {

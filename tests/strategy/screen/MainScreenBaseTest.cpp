@@ -320,6 +320,67 @@ TEST_F(MainScreenBaseTest, ACheckThatNowFailsRunsNothing) {
     g_screen = nullptr;
 }
 
+TEST_F(MainScreenBaseTest, TheRewardRowRefreshesTheScreenEvenWhenItCannotBeGiven) {
+    CForceMap& m = OpenMap(PlayerCity());
+    g_runner = {};
+    g_screen = &m;
+    SetCommandRunner(33, &RecordingRunner);
+    SetCommandRunner(35, &RecordingRunner);
+    ClickButton(19);
+    ASSERT_TRUE(m.IsCommandPanelOpen());
+    // The player's district loses its cities: neither reward nor punishment can be given.
+    const int32_t district = GetPlayerDistrictId(*db);
+    for (int32_t c = 0; c < 40; ++c)
+        if (City(c)->Get(CityField::district) == district) City(c)->Set(CityField::district, FieldNoneValue(CityField::district));
+    db->ResetGameData();
+    CommandReason reason;
+    for (int32_t row : {33, 35})
+        ASSERT_EQ(RunCommandCheck(*db, *FindCommandRow(row), CommandKeyValue(*db, FindCommandRow(row)->key, m.CurrentCity()), &reason), 0) << row;
+    // The city buttons switched off and the left column hidden: a refresh of the buttons
+    // gives the city buttons back, only showing the parts again brings the column back.
+    const int32_t city = m.CurrentCity();
+    const auto prepare = [&](int32_t row) {
+        m.ShowPartsOf(1, 0, 1, 0, 1);
+        m.EnableCityButtons(false);
+        ASSERT_FALSE(m.Territory(city).HasFlag(kViewInput));
+        ASSERT_FALSE(Shown(8));
+        ClickButton(19);
+        m.Button(row)->SetEnabled(true);
+    };
+    prepare(35);
+    ClickButton(35);
+    EXPECT_EQ(g_runner.calls, 0);
+    EXPECT_FALSE(m.Territory(city).HasFlag(kViewInput)) << "another failed command refreshes nothing";
+    EXPECT_FALSE(Shown(8));
+    prepare(33);
+    ClickButton(33);
+    EXPECT_EQ(g_runner.calls, 0);
+    EXPECT_TRUE(m.Territory(city).HasFlag(kViewInput)) << "the reward refreshes the buttons though it failed";
+    EXPECT_FALSE(Shown(8)) << "the parts are shown again only after a dialog";
+    EXPECT_FALSE(m.IsCommandPanelOpen());
+    EXPECT_EQ(ModalWaitDepth(), 0);
+    g_screen = nullptr;
+}
+
+TEST_F(MainScreenBaseTest, TheRewardRowShowsThePartsAgainAfterItsDialog) {
+    CForceMap& m = OpenMap(PlayerCity());
+    g_runner = {};
+    g_screen = &m;
+    SetCommandRunner(33, &RecordingRunner);
+    CommandReason reason;
+    ASSERT_NE(CheckHoubiCommand(*db, PlayerCity(), &reason), 0) << "a reward can be given in the sample world";
+    m.ShowPartsOf(1, 0, 1, 0, 1);
+    m.EnableCityButtons(false);
+    ClickButton(19);
+    ASSERT_TRUE(m.Button(33)->IsEnabled());
+    ClickButton(33);
+    EXPECT_EQ(g_runner.calls, 1);
+    EXPECT_EQ(g_runner.key, PlayerCity());
+    EXPECT_TRUE(Shown(8));
+    EXPECT_TRUE(m.Territory(m.CurrentCity()).HasFlag(kViewInput));
+    g_screen = nullptr;
+}
+
 TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
     COneLineHint hint;
     std::string text(254, 'a');
