@@ -125,7 +125,7 @@ bool CSavedataLoadView::Build(zngl::IMemoryAllocator* allocator, int32_t id, int
         area.ApplyTextStyle(kLoadTextStyle);
         area.SetFontSize(0);
         area.DrawTextAt(0, (s->height - area.GetCellHeight()) / 2, caption.c_str(), 0);
-    });
+    }, scan_.newest >= 0 ? scan_.newest / kSlotsPerPage : 0);
     summary_.Create(a, layout, id + kLoadSummaryId, priority + 1, this);
     for (int s = 0; s < kSlotCount; ++s) pages_.SetSlotEnabled(s, scan_.index[static_cast<size_t>(s)] != -1);
     if (scan_.count > 0)

@@ -100,7 +100,8 @@ void CSaveDlg::Open() {
     if (CVexorDialogView* client = Client()) {
         const int32_t p = record_.priority + 1;
         pages_.Create(a, GetSaveDialogLayout(), record_.clientId + kSavePagesId, p, client,
-                      [this](int slot, int look, CVexorSurface* s) { DrawSaveSlotButton(slot, newest_, look, s); });
+                      [this](int slot, int look, CVexorSurface* s) { DrawSaveSlotButton(slot, newest_, look, s); },
+                      hovered_ >= 0 ? hovered_ / kSlotsPerPage : 0);
         summary_.Create(a, GetSaveDialogLayout(), record_.clientId + kSaveSummaryId, p, client);
         built_ = true;
     }

@@ -16,6 +16,7 @@
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/view/ButtonSkin.h"
@@ -25,6 +26,33 @@
 #include "ui/widgets/Windows.h"
 
 namespace {
+// The scenario view's texture layers as blended at one design level and surface size, under
+// one resource generation (a remounted archive draws them again).
+struct TextureLayerCache {
+    CVexorSurface surface;
+    int32_t level = -1;
+    uint64_t generation = 0;
+    bool Holds(int32_t atLevel, const CVexorSurface& like) const {
+        return surface.pixels && level == atLevel && generation == ResourceArchiveGeneration() &&
+               surface.width == like.width && surface.height == like.height;
+    }
+    void Keep(int32_t atLevel, const CVexorSurface& from) {
+        Forget();
+        if (!surface.Create(from.width, from.height, &zngl::SystemAllocator(), CVexorSurface::Init::Uncleared)) return;
+        surface.Copy(const_cast<CVexorSurface*>(&from), {0, 0, from.width, from.height}, 0, 0);
+        level = atLevel;
+        generation = ResourceArchiveGeneration();
+    }
+    void Forget() {
+        surface.Destroy();
+        level = -1;
+    }
+};
+TextureLayerCache& KeptTextureLayers() {
+    static TextureLayerCache kept;
+    return kept;
+}
+
 
 constexpr int32_t kScenarioSets[] = {83, 88, 199, kStartupPictureSet};
 constexpr std::array<int32_t, 8> kLayerMapTextures{311, 312, 313, 314, 315, 316, 317, 318};
@@ -145,6 +173,8 @@ std::string ScenarioInfoLine(const ScenarioHeaderInfo& info) {
     return FormatToString(startup_text::kDateLineFormat, info.year, month, info.title.c_str());
 }
 
+void ForgetKeptScenarioLayers() { KeptTextureLayers().Forget(); }
+
 std::vector<ScenarioRecord> ScanScenarioFiles() {
     std::vector<ScenarioRecord> out;
     std::vector<int32_t> numbers;
@@ -195,10 +225,15 @@ bool CStartupScenarioView::Init(zngl::IMemoryAllocator* allocator, int32_t id, i
         return VxPoint{frame_.x + cardOrigin.x + i * cardStep, frame_.y + cardOrigin.y};
     };
 
-    // The decorative layers, drawn once into one surface over the frame.
+    // The decorative layers, drawn once into one surface over the frame. The scaled textures
+    // are the same on every opening at one design size: they are blended once and kept.
     if (layers_.CreateSurface(allocator_, {frame_.x, frame_.y}, p + 8, {frame_.w, frame_.h}, this, true)) {
         CVexorSurface* s = layers_.OwnSurface();
+        TextureLayerCache& kept = KeptTextureLayers();
+        const bool reuse = kept.Holds(level_, *s);
+        if (reuse) s->Copy(&kept.surface, {0, 0, s->width, s->height}, 0, 0);
         auto texture = [&](int32_t res, const VxRect& to, uint8_t alpha) {
+            if (reuse) return;
             TextureHolder t;
             if (!LoadTextureResource(res, t, allocator_)) return;
             CVexorSurface* tex = t.First();
@@ -214,6 +249,7 @@ bool CStartupScenarioView::Init(zngl::IMemoryAllocator* allocator, int32_t id, i
         for (size_t i = 0; i < kLayerPieceTextures.size(); ++i) texture(kLayerPieceTextures[i], anime.pieces[i].rect, 200);
         texture(kBandTexture, l.bandDecoration, 255);
         texture(kScenarioEmblemTexture, l.emblem, 255);
+        if (!reuse) kept.Keep(level_, *s);
         DrawStartupImage(s, kScenarioOrnament, l.ornament);
         for (int i = 0; i < visible_; ++i) {
             const VxPoint c = cardAt(i);

@@ -66,6 +66,9 @@ struct ScenarioRecord {
 // read once; a header that fails to read, holds another number than its name or one the game
 // flow does not offer is skipped. Sorted by key, ties in listing order.
 std::vector<ScenarioRecord> ScanScenarioFiles();
+// Frees the scenario view's texture layers kept from its last opening (they are blended again
+// on the next one).
+void ForgetKeptScenarioLayers();
 
 class CStartupScenarioView : public CView {
 public:
@@ -97,6 +100,7 @@ public:
     CVexorButton* ScrollButton(bool right) { return scrollMade_ ? &scroll_[right ? 1 : 0] : nullptr; }
     const CImageSprite& Mark(int i) const { return marks_[static_cast<size_t>(i)]; }
     CStartupMap& StartMap() { return map_; }
+    const CImageSprite& Layers() const { return layers_; }
     const std::string& InfoText() const { return infoText_; }
     const std::string& DescriptionText() const { return descriptionText_; }
     bool IsFading() const { return fade_.IsRunning(); }

@@ -72,8 +72,11 @@ std::string PageCaption(int page) { return FormatToString(startup_text::kPageFor
 CSlotPages::~CSlotPages() { Release(); }
 
 bool CSlotPages::Create(zngl::IMemoryAllocator* allocator, const SaveScreenLayout& layout, int32_t id, int32_t priority,
-                        CView* parent, SlotDrawer drawer) {
+                        CView* parent, SlotDrawer drawer, int firstPage) {
     allocator_ = allocator ? allocator : &zngl::SystemAllocator();
+    page_ = previous_ = std::clamp(firstPage, 0, kSlotPages - 1);
+    sliding_ = false;
+    remaining_ = 0.0f;
     layout_ = layout;
     drawer_ = std::move(drawer);
     const VxRect area{layout.firstPage.x, layout.firstPage.y, layout.firstSlot.x + layout.firstSlot.w - layout.firstPage.x,
@@ -102,7 +105,7 @@ bool CSlotPages::Create(zngl::IMemoryAllocator* allocator, const SaveScreenLayou
     }
     built_ = true;
     RedrawSlots();
-    ShowPage(0);
+    ShowPage(page_);
     return true;
 }
 
@@ -124,6 +127,7 @@ void CSlotPages::Release() {
     group_.Release();
     RemoveChild(&group_);
     if (d) d->ForgetView(&group_);
+    stale_.fill(false);
     for (SkinCache& skin : slotSkins_) skin.Forget();
     for (SkinCache& skin : pageSkins_) skin.Forget();
     ReleaseSprite();
@@ -152,8 +156,24 @@ void CSlotPages::DrawPageButton(int page) {
     b.Refresh();
 }
 
+bool CSlotPages::IsSlotOnShownPage(int slot) const {
+    const int page = slot / kSlotsPerPage;
+    return page == page_ || (sliding_ && page == previous_);
+}
+
 void CSlotPages::RedrawSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount) return;
+    stale_[static_cast<size_t>(slot)] = true;
+    if (IsSlotOnShownPage(slot)) DrawIfStale(slot);
+}
+
+void CSlotPages::DrawIfStale(int slot) {
+    if (slot < 0 || slot >= kSlotCount || !stale_[static_cast<size_t>(slot)]) return;
+    stale_[static_cast<size_t>(slot)] = false;
+    DrawSlotLooks(slot);
+}
+
+void CSlotPages::DrawSlotLooks(int slot) {
     CVexorButton& b = slots_[static_cast<size_t>(slot)];
     for (int look = 0; look < 4; ++look) {
         CVexorSurface* s = b.GetStateSurface(look == 3 ? 4 : look);
@@ -191,6 +211,7 @@ void CSlotPages::Place() {
     for (int s = 0; s < kSlotCount; ++s) {
         CVexorButton& b = slots_[static_cast<size_t>(s)];
         const int page = s / kSlotsPerPage;
+        if (IsSlotOnShownPage(s)) DrawIfStale(s);
         VxRect r = SlotRect(s);
         bool visible = page == page_;
         uint8_t alpha = 255;

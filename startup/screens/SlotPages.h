@@ -1,6 +1,8 @@
 // The slot pages both save screens share: 30 slot buttons shown five at a time on six pages,
 // six page buttons in a group, the 0.4-second slide from one page to the next and the page
-// keys. The screen draws each slot's pictures (its caption and marks) through a callback.
+// keys. The screen draws each slot's pictures (its caption and marks) through a callback; a
+// slot's looks are drawn when its page is first shown (or the button is asked for), not
+// while it stays on a hidden page.
 #pragma once
 
 #include <array>
@@ -46,10 +48,12 @@ public:
     CSlotPages() = default;
     ~CSlotPages() override;
 
+    // `firstPage` is the page shown once made.
     bool Create(zngl::IMemoryAllocator* allocator, const SaveScreenLayout& layout, int32_t id, int32_t priority,
-                CView* parent, SlotDrawer drawer);
+                CView* parent, SlotDrawer drawer, int firstPage = 0);
     void Release() override;
-    // Redraws every slot's pictures (or one).
+    // Redraws every slot's pictures (or one): at once for a slot of a shown page, else when its
+    // page is next shown or its button is asked for.
     void RedrawSlots();
     void RedrawSlot(int slot);
     void SetSlotEnabled(int slot, bool on);
@@ -78,7 +82,11 @@ public:
     // The slot a button id stands for, -1 for another id; the page of a page button id.
     int SlotOfId(int32_t id) const;
     int PageOfId(int32_t id) const;
-    CVexorButton& SlotButton(int slot) { return slots_[static_cast<size_t>(slot)]; }
+    // The slot's button, its looks drawn.
+    CVexorButton& SlotButton(int slot) {
+        DrawIfStale(slot);
+        return slots_[static_cast<size_t>(slot)];
+    }
     CVexorButton& PageButton(int page) { return pages_[static_cast<size_t>(page)]; }
     VxRect SlotRect(int slot) const;  // where a slot of the current page stands (relative)
     const CGroupButton& Group() const { return group_; }
@@ -86,6 +94,9 @@ public:
 private:
     void Place();
     void DrawPageButton(int page);
+    void DrawSlotLooks(int slot);
+    void DrawIfStale(int slot);
+    bool IsSlotOnShownPage(int slot) const;
 
     zngl::IMemoryAllocator* allocator_ = nullptr;
     SaveScreenLayout layout_{};
@@ -93,6 +104,7 @@ private:
     std::array<CVexorButton, kSlotCount> slots_;
     std::array<CVexorButton, kSlotPages> pages_;
     std::array<bool, kSlotPages> pageEnabled_{};
+    std::array<bool, kSlotCount> stale_{};  // looks not drawn since the slot was last redrawn
     CGroupButton group_;
     // The skins of the four looks at the slot's and the page button's sizes (made on first use).
     std::array<SkinCache, 4> slotSkins_;

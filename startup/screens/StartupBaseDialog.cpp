@@ -201,7 +201,8 @@ bool CStartupBaseDialog::Create() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     ReleaseSurface();
     surface_ = NewSurface(a);
-    if (surface_ && !surface_->Create(std::max(1, area_.w), std::max(1, area_.h), a)) {
+    // Uncleared: DrawBackground below writes every pixel (the copied frame, the rest cleared).
+    if (surface_ && !surface_->Create(std::max(1, area_.w), std::max(1, area_.h), a, CVexorSurface::Init::Uncleared)) {
         DeleteSurface(surface_);
         surface_ = nullptr;
     }

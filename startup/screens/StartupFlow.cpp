@@ -1,10 +1,16 @@
 #include "startup/screens/StartupFlow.h"
 
+#include <array>
+#include <cstddef>
+
 #include "frame/MessagePump.h"
 #include "frame/system/Log.h"
 #include "graphics/resources/ImageSet.h"
 #include "startup/screens/Layout.h"
 #include "startup/screens/LoadDialog.h"
+#include "startup/screens/ScenarioSelection.h"
+#include "startup/screens/SlotSummary.h"
+#include "startup/screens/StartMap.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "startup/screens/StartupTitle.h"
 #include "strategy/turn/GameLoad.h"
@@ -12,24 +18,30 @@
 #include "ui/widgets/Dialog.h"
 
 namespace {
-bool g_held83 = false;
-bool g_held88 = false;
+// The sets held for the program's run: the shared dialog parts (83, 88), the scenario cards'
+// sets (199 and the start-up pictures), the start map's and the save screens' sets, so that
+// opening one of these screens again does not read and unpack its pictures again.
+constexpr std::array<int32_t, 6> kHeldSets{kStartupModalImageSet, kStartupOpenImageSet, 199, kStartupPictureSet,
+                                           kStartMapImageSet,     kSaveScreenImageSet};
+std::array<bool, kHeldSets.size()> g_held{};
 
 VxRect TopPlate(const VxRect& dialog) { return GetBarRect(0, &dialog); }
 VxRect BottomPlate(const VxRect& dialog) { return GetBarRect(1, &dialog); }
 }  // namespace
 
 void PreloadStartupResources() {
-    if (!g_held83) g_held83 = LoadImageSet(kStartupModalImageSet) != 0;
-    if (!g_held88) g_held88 = LoadImageSet(kStartupOpenImageSet) != 0;
+    for (std::size_t i = 0; i < kHeldSets.size(); ++i)
+        if (!g_held[i]) g_held[i] = LoadImageSet(kHeldSets[i]) != 0;
     PreloadDialogBackground();
 }
 
 void ReleaseStartupResources() {
-    if (g_held88) ReleaseImageSet(kStartupOpenImageSet);
-    if (g_held83) ReleaseImageSet(kStartupModalImageSet);
-    g_held83 = g_held88 = false;
+    for (std::size_t i = kHeldSets.size(); i-- > 0;) {
+        if (g_held[i]) ReleaseImageSet(kHeldSets[i]);
+        g_held[i] = false;
+    }
     ReleaseSharedDialogBackground();
+    ForgetKeptScenarioLayers();
 }
 
 TitleChoice RunStartupTitleMenu() {

@@ -10,7 +10,8 @@
 
 #include "frame/GameFlow.h"
 
-// Holds image sets 83 and 88 for the program's run and loads the shared dialog background;
+// Holds the start-up screens' image sets (83 and 88, the scenario cards' and the save
+// screens') for the program's run and loads the shared dialog background;
 // ReleaseStartupResources gives them back.
 void PreloadStartupResources();
 void ReleaseStartupResources();

@@ -78,7 +78,7 @@ TEST_F(ForeignerSets, ARaidingArmyShowsRaidingEvenWithoutAReferenceForce) {
     EXPECT_EQ(Tribe(1, 18), (Cell{"3", 3}));
     // Every other tribe force cannot be asked without a reference force.
     for (int f = 2; f < 6; ++f)
-        if (TribeForce(f).IsValid()) EXPECT_EQ(Tribe(f, 22), (Cell{SJ("要請不可"), 3})) << f;
+        if (TribeForce(f).IsValid()) { EXPECT_EQ(Tribe(f, 22), (Cell{SJ("要請不可"), 3})) << f; }
     EXPECT_EQ(Tribe(2, 15), (Cell{"", -1}));
     EXPECT_EQ(Tribe(2, 17), (Cell{"", -1}));
     // Without a reference city there is no raid time.

@@ -78,7 +78,7 @@ TEST_F(HisakuSet, AChosenOfficerShowsWithHisIntelligenceAndCost) {
     EXPECT_EQ(GetHisakuListOfficer(60), nullptr);
     EXPECT_EQ(GetHisakuListOfficer(-1), nullptr);
     for (int p = 0; p < 60; ++p)
-        if (p != plan) EXPECT_EQ(GetHisakuListOfficer(p)->officer, -1) << p;
+        if (p != plan) { EXPECT_EQ(GetHisakuListOfficer(p)->officer, -1) << p; }
     // Rows without an officer go first by the cost ascending.
     EXPECT_EQ(Sorted(12, true).back(), &Plan(plan));
     EXPECT_EQ(Sorted(12, false).front(), &Plan(plan));

@@ -125,7 +125,7 @@ TEST_F(ItemSets, BuildCostsWithoutAndWithTheConstructionWindowsForce) {
     for (int d = 0; d < 40; ++d) {
         const Cell plain = CellOf(GetFacilityKindColumn(2), &Design(d));
         EXPECT_EQ(CellOf(GetFacilityKindColumn(3), &Design(d)), plain) << d;
-        if (plain.key <= 0) EXPECT_EQ(plain.text, SJ("－")) << d;
+        if (plain.key <= 0) { EXPECT_EQ(plain.text, SJ("－")) << d; }
     }
     const CForce& force = *static_cast<const CForce*>(ForceRows()[0].record);
     const ListReferenceScope scope(ListReferenceScope::WithBuildForce(force.GetId()));

@@ -448,7 +448,7 @@ TEST(SmallSetRegistry, CodesSetsAndLetters) {
         EXPECT_EQ(e->messageLetter, c.letter) << c.code;
         EXPECT_EQ(e->views.size(), c.views) << c.code;
         EXPECT_FALSE(e->drilledPages.empty()) << c.code;
-        if (c.letter) EXPECT_EQ(FindListByLetter(c.letter), e);
+        if (c.letter) { EXPECT_EQ(FindListByLetter(c.letter), e); }
         for (int32_t i = 0; i < e->ColumnCount(); ++i) {
             ASSERT_NE(e->column(i), nullptr) << c.code << " " << i;
             EXPECT_GT(e->column(i)->width, 0) << c.code << " " << i;

@@ -551,4 +551,37 @@ TEST_F(SlotPagesTest, EachLookIsItsSkinWholeAndWithoutTheSkinItIsClear) {
     ReleaseImageSet(kSaveScreenImageSet);
 }
 
+// A slot's looks are drawn when its page is shown or its button is asked for: opening draws
+// only the first page's slots, showing or sliding to a page draws its slots once, and a
+// redraw of every slot draws the shown page's at once and the others when next shown.
+TEST_F(SlotPagesTest, SlotsAreDrawnWhenTheirPageIsFirstShown) {
+    ASSERT_TRUE(LoadImageSet(kSaveScreenImageSet));
+    std::vector<int> drawn;
+    const auto slotsDrawn = [&] {
+        std::vector<int> slots;
+        for (size_t i = 0; i < drawn.size(); i += 4) slots.push_back(drawn[i]);
+        drawn.clear();
+        return slots;
+    };
+    CSlotPages pages;
+    ASSERT_TRUE(pages.Create(&zngl::GetDefaultAllocator(), GetSaveDialogLayout(), 0x100, 10, &root,
+                             [&](int slot, int, CVexorSurface*) { drawn.push_back(slot); }, 2));
+    EXPECT_EQ(pages.CurrentPage(), 2);
+    EXPECT_EQ(slotsDrawn(), (std::vector<int>{10, 11, 12, 13, 14}));
+    pages.ShowPage(0);
+    EXPECT_EQ(slotsDrawn(), (std::vector<int>{0, 1, 2, 3, 4}));
+    pages.ShowPage(2);
+    EXPECT_TRUE(slotsDrawn().empty()) << "a page shown before is not drawn again";
+    pages.RedrawSlots();
+    EXPECT_EQ(slotsDrawn(), (std::vector<int>{10, 11, 12, 13, 14}));
+    ASSERT_TRUE(pages.ChangePage(0));
+    EXPECT_EQ(slotsDrawn(), (std::vector<int>{0, 1, 2, 3, 4})) << "the page slid to shows its new looks";
+    pages.SlotButton(27);
+    EXPECT_EQ(slotsDrawn(), (std::vector<int>{27}));
+    pages.SlotButton(27);
+    EXPECT_TRUE(slotsDrawn().empty());
+    pages.Release();
+    ReleaseImageSet(kSaveScreenImageSet);
+}
+
 }  // namespace

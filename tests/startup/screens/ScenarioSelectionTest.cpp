@@ -2,6 +2,7 @@
 // order by start date (7, 11 and 8 last, ties in listing order, 8 only with the extra-scenario
 // flag), the canonical names, the strip with and without scroll buttons, the texts of years
 // before the common era, and a card click that ends the dialog with its number.
+#include <algorithm>
 #include <filesystem>
 
 #include "startup/screens/ScenarioSelection.h"
@@ -136,6 +137,31 @@ TEST_F(ScenarioTest, SevenScenariosShowNoScrollButtons) {
     EXPECT_EQ(view.ScrollButton(true), nullptr);
     for (int i = 0; i < kScenarioCards; ++i) EXPECT_TRUE(view.Card(i).IsEnabled()) << i;
     view.Release();
+}
+
+// The decorative layers of a view opened from the kept texture layers are those of a view
+// that blended them afresh, with eight frame strips as with seven.
+TEST_F(ScenarioTest, TheKeptTextureLayersDrawTheSameLayersAsAFreshBlend) {
+    for (int32_t n = 1; n <= 8; ++n) Write(Spec(n, 180 + n, 0));
+    const auto layerPixels = [&] {
+        CStartupScenarioView view;
+        EXPECT_TRUE(view.Init(nullptr, 0x100, 10, &root, {0, 0, kW, kH}, 0));
+        std::vector<uint32_t> out;
+        if (const CVexorSurface* s = view.Layers().OwnSurface())
+            for (int32_t y = 0; y < s->height; ++y) out.insert(out.end(), s->PixelAt(0, y), s->PixelAt(0, y) + s->width);
+        view.Release();
+        return out;
+    };
+    ForgetKeptScenarioLayers();
+    const std::vector<uint32_t> fresh = layerPixels();
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](uint32_t p) { return (p >> 24) != 0; }))
+        << "the layers hold no picture";
+    EXPECT_EQ(layerPixels(), fresh) << "drawn from the kept layers";
+    EXPECT_EQ(layerPixels(), fresh) << "drawn from the kept layers a second time";
+    ForgetKeptScenarioLayers();
+    EXPECT_EQ(layerPixels(), fresh) << "blended afresh once the kept layers were freed";
+    ForgetKeptScenarioLayers();
 }
 
 TEST_F(ScenarioTest, EightScenariosScrollAndWrapAtBothEnds) {

@@ -550,7 +550,7 @@ TEST_F(WarPhasesTest, TheTakenCityIsMarkedInTheWinnersTints) {
     ASSERT_EQ(map.secondTints.size(), 40u);
     EXPECT_EQ(map.secondTints[city], GetForceColorTint(colour, kShadeLight));
     for (std::size_t c = 0; c < 40; ++c)
-        if (c != city) EXPECT_EQ(mark->colours[c], 0u) << "city " << c << " is not marked";
+        if (c != city) { EXPECT_EQ(mark->colours[c], 0u) << "city " << c << " is not marked"; }
 }
 
 // The taken city's new owner offers service to the officers it holds there:
