@@ -1,6 +1,7 @@
 #include "strategy/screen/ForceMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -81,6 +82,56 @@ bool BindImage(CVexorSprite& s, int32_t image, int32_t priority, VxPoint at, CVi
     return true;
 }
 
+// The land picture as last scaled to a map size other than its own.
+struct ScaledLand {
+    uint64_t generation = 0;  // the archives' generation it was read from (0: none)
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // width x height, rows without padding
+};
+ScaledLand& TheScaledLand() {
+    static ScaledLand land;
+    return land;
+}
+
+// A territory's pixels (its mask scaled to its rectangle) as last built.
+struct KeptTerritory {
+    uint64_t generation = 0;  // the archives' generation its mask came from (0: none)
+    int32_t displayWidth = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // width x height, rows without padding
+};
+std::array<KeptTerritory, kForceMapCities>& TheKeptTerritories() {
+    static std::array<KeptTerritory, kForceMapCities> kept;
+    return kept;
+}
+
+// Reads the land picture (raw 32-bit rows, kLandWidth x kLandHeight) into `into`, a surface
+// of that size, without a staging buffer. False when the resource is missing, has another
+// size or cannot be read whole; the surface's pixels are then unspecified.
+bool ReadLandPicture(CVexorSurface& into) {
+    const CResourceArchiveManager* archives = GetResourceArchiveManager();
+    if (!archives || into.width != kLandWidth || into.height != kLandHeight || into.pitch < kLandWidth) return false;
+    zngl::FileHandle h = zngl::kNoFileHandle;
+    uint64_t size = 0;
+    if (archives->OpenResourceHandle(kLandResource, &h, &size) != 0) return false;
+    constexpr std::size_t kRowBytes = std::size_t{kLandWidth} * 4;
+    zngl::CFileSystem& fs = archives->FileSystem();
+    bool ok = size == kRowBytes * kLandHeight;
+    if (ok && into.pitch == kLandWidth) {
+        std::size_t got = 0;
+        ok = fs.Read(h, into.PixelAt(0, 0), kRowBytes * kLandHeight, &got) == 0 && got == kRowBytes * kLandHeight;
+    } else {
+        for (int32_t y = 0; ok && y < kLandHeight; ++y) {
+            std::size_t got = 0;
+            ok = fs.Read(h, into.PixelAt(0, y), kRowBytes, &got) == 0 && got == kRowBytes;
+        }
+    }
+    fs.Close(h);
+    return ok;
+}
+
 }  // namespace
 
 CForceMap::CForceMap(CGameData& db) : CTacMainBase(db) {
@@ -116,17 +167,35 @@ bool CForceMap::BuildMap() {
     }
     if (mapSurface_) {
         hasLand_ = false;
-        std::vector<uint8_t> raw;
-        const CResourceArchiveManager* archives = GetResourceArchiveManager();
-        constexpr std::size_t kLandBytes = std::size_t{kLandWidth} * kLandHeight * 4;
-        if (archives && archives->ReadResource(kLandResource, raw) && raw.size() == kLandBytes) {
-            CVexorSurface land;
-            if (land.Create(kLandWidth, kLandHeight, &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared)) {
-                for (int32_t y = 0; y < kLandHeight; ++y)
-                    std::memcpy(land.PixelAt(0, y), raw.data() + std::size_t{static_cast<uint32_t>(y)} * kLandWidth * 4,
-                                std::size_t{kLandWidth} * 4);
-                mapSurface_->CopyScaled({0, 0, mapRect_.w, mapRect_.h}, &land, {0, 0, kLandWidth, kLandHeight});
+        const bool sameSize = mapRect_.w == kLandWidth && mapRect_.h == kLandHeight;
+        if (sameSize) {
+            // The map has the picture's own size: its rows are read straight into it.
+            hasLand_ = ReadLandPicture(*mapSurface_);
+        } else {
+            // Scaling the whole picture costs more than the rest of the map: the result is kept
+            // for the next map of this size while the same archives stay open.
+            ScaledLand& kept = TheScaledLand();
+            const uint64_t generation = ResourceArchiveGeneration();
+            if (kept.generation == generation && kept.width == mapRect_.w && kept.height == mapRect_.h) {
+                for (int32_t y = 0; y < mapRect_.h; ++y)
+                    std::memcpy(mapSurface_->PixelAt(0, y), kept.pixels.data() + std::size_t{static_cast<uint32_t>(y)} * kept.width,
+                                std::size_t{static_cast<uint32_t>(mapRect_.w)} * 4);
                 hasLand_ = true;
+            } else {
+                kept = ScaledLand{};
+                CVexorSurface land;
+                if (land.Create(kLandWidth, kLandHeight, &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared) &&
+                    ReadLandPicture(land)) {
+                    mapSurface_->CopyScaled({0, 0, mapRect_.w, mapRect_.h}, &land, {0, 0, kLandWidth, kLandHeight});
+                    hasLand_ = true;
+                    const std::size_t row = static_cast<uint32_t>(mapRect_.w);
+                    kept.pixels.resize(row * static_cast<uint32_t>(mapRect_.h));
+                    for (int32_t y = 0; y < mapRect_.h; ++y)
+                        std::memcpy(kept.pixels.data() + row * static_cast<uint32_t>(y), mapSurface_->PixelAt(0, y), row * 4);
+                    kept.generation = generation;
+                    kept.width = mapRect_.w;
+                    kept.height = mapRect_.h;
+                }
             }
         }
         if (!hasLand_) {
@@ -197,11 +266,30 @@ bool CForceMap::BuildCity(int32_t c) {
     const int32_t id = static_cast<int32_t>(MakeControlIdOfIndex(kCityButtonGroup, c));
     // The territory: its mask scaled to the territory rectangle.
     CVexorSurface* s = NewSurface(&heap_);
-    if (s && s->Create(rect.w, rect.h, &heap_)) {
+    // Decoding and scaling the 40 masks is most of a map's building: each territory's
+    // pixels are kept for the next map on a display of this size and the same archives.
+    KeptTerritory& kept = TheKeptTerritories()[i];
+    const uint64_t generation = ResourceArchiveGeneration();
+    const bool reuse = kept.generation == generation && kept.displayWidth == display.x && kept.width == rect.w &&
+                       kept.height == rect.h && !kept.pixels.empty();
+    if (s && s->Create(rect.w, rect.h, &heap_, reuse ? CVexorSurface::Init::Uncleared : CVexorSurface::Init::Cleared)) {
         VxRect src;
-        if (CVexorSurface* mask = FindWidgetImage(kImageMaskFirst + c, &src)) {
+        if (reuse) {
+            const std::size_t row = static_cast<uint32_t>(rect.w);
+            for (int32_t y = 0; y < rect.h; ++y)
+                std::memcpy(s->PixelAt(0, y), kept.pixels.data() + row * static_cast<uint32_t>(y), row * 4);
+        } else if (CVexorSurface* mask = FindWidgetImage(kImageMaskFirst + c, &src)) {
             s->BlendScaled({0, 0, rect.w, rect.h}, mask, src, 255);
+            const std::size_t row = static_cast<uint32_t>(rect.w);
+            kept.pixels.resize(row * static_cast<uint32_t>(rect.h));
+            for (int32_t y = 0; y < rect.h; ++y)
+                std::memcpy(kept.pixels.data() + row * static_cast<uint32_t>(y), s->PixelAt(0, y), row * 4);
+            kept.generation = generation;
+            kept.displayWidth = display.x;
+            kept.width = rect.w;
+            kept.height = rect.h;
         } else {
+            kept = KeptTerritory{};
             LogStandInOnce(kImageMaskFirst + c, "the territory mask");
             s->FillRect({0, 0, rect.w, rect.h}, 0x60FFFFFFu, 0);
         }

@@ -59,6 +59,12 @@ public:
     // The advisor's pointer effect (null when none runs).
     const CEffectAnime* AdvisorPointer() const { return pointer_; }
     bool HasLand() const { return hasLand_; }
+    // The land as scaled into the map, and a territory's mask as scaled to its rectangle
+    // (null before Setup or without them).
+    const CVexorSurface* MapSurface() const { return mapSurface_; }
+    const CVexorSurface* TerritorySurface(int32_t city) const {
+        return city >= 0 && city < 40 ? territorySurfaces_[static_cast<std::size_t>(city)] : nullptr;
+    }
 
     // ---- the map services ----
     bool EnableCityButtons(bool on) override;

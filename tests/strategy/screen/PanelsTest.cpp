@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/records/Person.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTechChanges.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
