@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/lists/CommandWorld.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -56,17 +57,7 @@ struct BenchWorld : SampleMount {
     std::vector<ListItem> officers, forces;
     int32_t largestRow = 0;
     BenchWorld() : SampleMount(false, true) {
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        WorldOptions o = CommandWorldOptions();
-        o.officerCount = 1300;
-        const CWorldBuilder builder(o);
-        builder.Build(db);
-        builder.ApplyBalance();
-        db.ResetGameData();
+        benchlists::BuildCommandWorld(db, 1300);
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
         for (uint32_t id = 0; id < 1300; ++id) officers.push_back({db.GetPersonElement().GetPerson(id), 1, 0});
         std::vector<int32_t> ids(1500);

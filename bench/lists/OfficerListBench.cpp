@@ -52,17 +52,7 @@ struct BenchWorld : SampleMount {
     CVexorSurface source, target, line;
     std::vector<ListItem> rows;
     BenchWorld() : SampleMount(false, true) {
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        WorldOptions o = CommandWorldOptions();
-        o.officerCount = 1300;
-        const CWorldBuilder builder(o);
-        builder.Build(db);
-        builder.ApplyBalance();
-        db.ResetGameData();
+        benchlists::BuildCommandWorld(db, 1300);
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
         for (uint32_t id = 0; id < 1300; ++id) rows.push_back({db.GetPersonElement().GetPerson(id)});
         zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();

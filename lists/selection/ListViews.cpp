@@ -107,21 +107,27 @@ bool InRange(const ListDetailsArgs& a) { return a.row >= 0 && static_cast<std::s
 
 bool IsListSelectionCode(int32_t code) { return SlotsOf(code) != nullptr; }
 
-IListWindowView* RegisterListWindow(int32_t code, IListWindowView* view) {
+namespace {
+// Puts the view into the code's slot; answers the view it held (null for a code
+// without slots, which keeps nothing).
+template <class View>
+View* RegisterInSlot(int32_t code, View* Slots::*slot, View* view) {
     Slots* s = SlotsOf(code);
-    return s ? Swap(s->listWindow, view) : nullptr;
+    return s ? Swap(s->*slot, view) : nullptr;
+}
+}  // namespace
+
+IListWindowView* RegisterListWindow(int32_t code, IListWindowView* view) {
+    return RegisterInSlot(code, &Slots::listWindow, view);
 }
 IListMapView* RegisterCommandMapView(int32_t code, IListMapView* view) {
-    Slots* s = SlotsOf(code);
-    return s ? Swap(s->mapView, view) : nullptr;
+    return RegisterInSlot(code, &Slots::mapView, view);
 }
 IListDetailsRunner* RegisterDetailsRunner(int32_t code, IListDetailsRunner* runner) {
-    Slots* s = SlotsOf(code);
-    return s ? Swap(s->details, runner) : nullptr;
+    return RegisterInSlot(code, &Slots::details, runner);
 }
 IListDetailsRunner* RegisterEditorRunner(int32_t code, IListDetailsRunner* runner) {
-    Slots* s = SlotsOf(code);
-    return s ? Swap(s->editor, runner) : nullptr;
+    return RegisterInSlot(code, &Slots::editor, runner);
 }
 IListMapView* RegisterStartupMapView(IListMapView* view) { return Swap(TheViews().startupMap, view); }
 

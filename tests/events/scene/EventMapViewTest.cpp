@@ -121,7 +121,6 @@ protected:
 using SmallMapScene = DrawnScene<1024, 576>;
 using LargeMapScene = DrawnScene<1920, 1200>;
 
-uint32_t Channel(uint32_t c, int shift) { return c >> shift & 0xFF; }
 
 TEST_F(LargeMapScene, TheLandComesFromItsPictureAndOnlyCitiesWithAForceAreTinted) {
     Start({});

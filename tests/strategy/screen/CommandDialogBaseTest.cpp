@@ -130,7 +130,7 @@ TEST_F(CommandDialogBaseTest, TheRunnerAppliesTheDecisionOnlyWhenDecided) {
         (void)words;
         EXPECT_EQ(result, decide ? 1 : 0);
         EXPECT_EQ(applied, decide ? 1 : 0);
-        if (decide) EXPECT_EQ(appliedValue, 42);
+        if (decide) { EXPECT_EQ(appliedValue, 42); }
         EXPECT_EQ(focusDuringInit, 9);
         EXPECT_EQ(GetListContextHolder().FocusId(), -1) << "the focus city is cleared on the way out";
         EXPECT_EQ(ModalWaitDepth(), 0);

@@ -212,7 +212,7 @@ TEST_F(MainScreenBaseTest, TheEndTurnQuestionNamesTheCitiesWithIdleWork) {
         EXPECT_EQ(m.ConfirmEndTurn(), c.answer);
         ASSERT_EQ(Questions().size(), 1u);
         EXPECT_EQ(Questions()[0].rfind(c.message, 0), 0u) << Questions()[0];
-        if (c.working == 2) EXPECT_NE(Questions()[0].find("n0=2"), std::string::npos) << Questions()[0];
+        if (c.working == 2) { EXPECT_NE(Questions()[0].find("n0=2"), std::string::npos) << Questions()[0]; }
     }
 }
 
@@ -577,8 +577,9 @@ TEST_F(FacilityPanelTest, TheFacilitysThreeButtonsFollowItsKindStageAndChecks) {
             EXPECT_EQ(screen.Button(36)->IsEnabled(), led && own) << "facility " << facility;
             EXPECT_EQ(screen.Button(37)->IsEnabled(), led);
             EXPECT_EQ(screen.Button(38)->IsEnabled(), led && up) << "facility " << facility;
-            if (!led)
+            if (!led) {
                 for (int32_t i : {36, 37, 38}) EXPECT_EQ(std::string(screen.Button(i)->Narration(false)), "m10208") << i;
+            }
             const int32_t xs[] = {5, 71, 132};
             for (int32_t k = 0; k < 3; ++k) {
                 const VxRect r = screen.Button(36 + k)->Rect();

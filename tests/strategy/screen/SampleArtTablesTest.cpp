@@ -61,7 +61,7 @@ TEST(SampleImageTable, TheGeneratorsSetsAreTheTablesRowsAndOverlapOnlyWhereNamed
                 continue;
             }
             const bool named = table[i].sharedWith == table[j].set || table[j].sharedWith == table[i].set;
-            if (overlap) EXPECT_TRUE(named) << "sets " << table[i].set << " and " << table[j].set << " at " << table[i].first;
+            if (overlap) { EXPECT_TRUE(named) << "sets " << table[i].set << " and " << table[j].set << " at " << table[i].first; }
         }
     }
     // A row that names another set really lies on that set's rows.

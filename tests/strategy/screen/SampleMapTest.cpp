@@ -43,9 +43,10 @@ TEST(SampleMap, TheMasksTileTheLandWithoutOverlap) {
     // Every land point (a point of some cell) is covered by its city's mask.
     for (int32_t y = 0; y < part.Height(); y += 7)
         for (int32_t x = 0; x < part.Width(); x += 7)
-            if (part.CityAt(x, y) >= 0)
+            if (part.CityAt(x, y) >= 0) {
                 EXPECT_EQ(cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(part.Width()) + static_cast<std::size_t>(x)], 1)
                     << x << "," << y;
+            }
 }
 
 TEST(SampleMap, TheNeighbourGraphIsSymmetricConnectedAndAtMostSixWide) {
