@@ -24,6 +24,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/BenchRatio.h"
+#include "bench/lists/CommandWorld.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
