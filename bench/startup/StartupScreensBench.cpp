@@ -88,13 +88,13 @@ bool MakeProgramFolder(const std::string& to, const CWorldBuilder& world) {
         if (ec) return false;
     }
     if (!WriteSampleScenarios(to, world)) return false;
-    const std::vector<ScenarioHeaderSpec> samples = SampleScenarioSpecs(world);
+    const std::vector<ScenarioHeaderShape> samples = SampleScenarioShapes(world);
     int32_t written = static_cast<int32_t>(samples.size());
     for (int32_t n = 1; n <= kScenarioFiles && written < kScenarioFiles; ++n) {
         bool sample = false;
-        for (const ScenarioHeaderSpec& s : samples) sample = sample || s.number == n;
+        for (const ScenarioHeaderShape& s : samples) sample = sample || s.number == n;
         if (sample) continue;
-        ScenarioHeaderSpec s = samples[static_cast<std::size_t>(n) % samples.size()];
+        ScenarioHeaderShape s = samples[static_cast<std::size_t>(n) % samples.size()];
         s.number = n;
         s.year = 150 + n;
         s.monthField = n % 12;

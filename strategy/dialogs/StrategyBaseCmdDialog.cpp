@@ -50,7 +50,7 @@ void DrawTextAtOffset(CTextArea& area, int32_t x, int32_t y, const char* text) {
     area.DrawText(text);
 }
 
-void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogSpec& spec, zngl::IMemoryAllocator* viewAllocator,
+void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
                         zngl::IMemoryAllocator* secondAllocator) {
     DialogCreateRecord record;
     record.allocator = viewAllocator ? viewAllocator : &zngl::SystemAllocator();
@@ -59,10 +59,10 @@ void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogSpec& spec, zng
     record.priority = kCommandDialogPriority;
     record.reserved4 = 0;
     record.reserved5 = 0;
-    record.width = spec.width;
-    record.height = spec.height;
+    record.width = shape.width;
+    record.height = shape.height;
     record.clientId = kCommandDialogControlBase;
-    record.screenId = spec.screenId;
+    record.screenId = shape.screenId;
     record.framePreference = 0;
     dialog.Setup(record);
 }

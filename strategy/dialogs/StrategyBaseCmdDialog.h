@@ -5,8 +5,8 @@
 // modally and only after the dialog has closed hands its decision record to the
 // command's apply routine; a dialog never changes the game while it runs.
 //
-//   struct MoveSpec { ... };                       // the dialog's numbers
-//   RunCommandDialog<CIdouCmdDialog>(spec, viewAllocator, secondAllocator,
+//   struct MoveShape { ... };                       // the dialog's numbers
+//   RunCommandDialog<CIdouCmdDialog>(shape, viewAllocator, secondAllocator,
 //       [&](CIdouCmdDialog& d) { d.Init(db, city); },
 //       [&](const MoveDecision& decision) { IssueMoveOrders(db, decision); });
 //
@@ -75,7 +75,7 @@ void DrawTextAtOffset(CTextArea& area, int32_t x, int32_t y, const char* text);
 
 // What a runner fills into the creation record (the rest is fixed): the dialog's size,
 // its screen id (the title banner) and its help topic (-1 none).
-struct CommandDialogSpec {
+struct CommandDialogShape {
     int32_t width = 1024;
     int32_t height = 576;
     int32_t screenId = -1;
@@ -88,7 +88,7 @@ struct CommandDialogSpec {
 // Steps 2 and 3 of the run: the creation record with the allocators (null: the system
 // allocator for both), view id 0, priority 0x50000, the dialog's size, base control id
 // 1024 and its screen id, handed to Setup.
-void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogSpec& spec, zngl::IMemoryAllocator* viewAllocator,
+void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
                         zngl::IMemoryAllocator* secondAllocator);
 // Marks and unmarks the dialog's city for the regional map.
 void SetCommandFocusCity(int32_t city);
@@ -100,24 +100,24 @@ void ClearCommandFocus();
 // its decision to `apply`. The focus city is cleared and the dialog destroyed on every
 // way out. Returns the dialog's result word.
 template <class Dialog, class Init, class Apply>
-int32_t RunCommandDialog(const CommandDialogSpec& spec, zngl::IMemoryAllocator* viewAllocator,
+int32_t RunCommandDialog(const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
                          zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
                          const MapParameterBlock* mapBlock = nullptr) {
     Dialog dialog;
-    SetUpCommandDialog(dialog, spec, viewAllocator, secondAllocator);
-    if (spec.focusCity >= 0) SetCommandFocusCity(spec.focusCity);
+    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator);
+    if (shape.focusCity >= 0) SetCommandFocusCity(shape.focusCity);
     std::forward<Init>(init)(dialog);
     if constexpr (requires(Dialog& d, const MapParameterBlock& b) { d.SetMapParameters(b); }) {
         if (mapBlock) dialog.SetMapParameters(*mapBlock);
     }
     dialog.SetStyle(kDialogDecide | kDialogCancel);
-    dialog.SetHelpTopic(spec.helpTopic);
+    dialog.SetHelpTopic(shape.helpTopic);
     const int32_t result = dialog.DoModal(nullptr);
     if (result != 0) {
         const auto decision = dialog.GetDecision();
         std::forward<Apply>(apply)(decision);
     }
-    if (spec.focusCity >= 0) ClearCommandFocus();
+    if (shape.focusCity >= 0) ClearCommandFocus();
     dialog.Destroy();
     return result;
 }

@@ -59,7 +59,7 @@ constexpr std::array<CommandRow, 14> kCommands{{
     {35, 1, 10202, K::PlayerCity, 612, 56, 4},       // punishment
 }};
 
-constexpr std::array<CommandFrameSpec, kCommandCategoryCount> kFrames{{
+constexpr std::array<CommandFrameShape, kCommandCategoryCount> kFrames{{
     {{503, 0}, 198, {29, 30, 31, -1}},
     {{408, 0}, 265, {32, 33, 34, 35}},
     {{389, 0}, 162, {27, 28, -1, -1}},
@@ -83,7 +83,7 @@ const CommandRow* FindCommandRow(int32_t index) {
     return nullptr;
 }
 
-const CommandFrameSpec* CommandFrameOf(int32_t category) {
+const CommandFrameShape* CommandFrameOf(int32_t category) {
     return category >= 0 && category < kCommandCategoryCount ? &kFrames[static_cast<std::size_t>(category)] : nullptr;
 }
 
@@ -140,8 +140,8 @@ bool CTacMainBase::IsCommandPanelOpen() const { return commandFrame_.IsShown(); 
 
 void CTacMainBase::OpenCommandPanel(int32_t category, const VxPoint* origin) {
     if (currentCity_ < 0) return;
-    const CommandFrameSpec* spec = CommandFrameOf(category);
-    if (!spec) return;
+    const CommandFrameShape* shape = CommandFrameOf(category);
+    if (!shape) return;
     openCategory_ = category;
     cityPanel_.SetVisible(false);
     if (category == 5) {
@@ -154,7 +154,7 @@ void CTacMainBase::OpenCommandPanel(int32_t category, const VxPoint* origin) {
         s->Clear();
         VxRect src;
         if (CVexorSurface* pic = FindWidgetImage(kImageCommandFrame, &src)) {
-            const int32_t w = spec->width;
+            const int32_t w = shape->width;
             DrawImage({0, 0, 8, 40}, {src.x, src.y, 8, 40}, s, pic, 255, ScaleMode::OneToOne, BlitOp::Copy);
             DrawImage({8, 0, w - 16, 40}, {src.x + 8, src.y, 48, 40}, s, pic, 255, ScaleMode::Bilinear, BlitOp::Copy);
             DrawImage({w - 8, 0, 8, 40}, {src.x + 56, src.y, 8, 40}, s, pic, 255, ScaleMode::OneToOne, BlitOp::Copy);
@@ -164,13 +164,13 @@ void CTacMainBase::OpenCommandPanel(int32_t category, const VxPoint* origin) {
     const VxRect a0 = GetMainScreenAnchor(0);
     const VxPoint base = origin ? *origin : VxPoint{a0.x, a0.y};
     const VxPoint display = screen::DisplaySize();
-    const int32_t x = std::clamp(base.x + spec->at.x, 0, std::max(0, display.x - spec->width));
-    const int32_t y = std::clamp(base.y + spec->at.y, 0, std::max(0, display.y - 40));
-    commandFrame_.SetRect({x, y, spec->width, 40});
-    if (CVexorSprite* sprite = commandFrame_.Sprite()) sprite->SetSourceRect({0, 0, spec->width, 40});
+    const int32_t x = std::clamp(base.x + shape->at.x, 0, std::max(0, display.x - shape->width));
+    const int32_t y = std::clamp(base.y + shape->at.y, 0, std::max(0, display.y - 40));
+    commandFrame_.SetRect({x, y, shape->width, 40});
+    if (CVexorSprite* sprite = commandFrame_.Sprite()) sprite->SetSourceRect({0, 0, shape->width, 40});
     commandFrame_.SetVisible(shown_);
     commandFrame_.SetInputEnabled(true);
-    for (int32_t index : spec->buttons) {
+    for (int32_t index : shape->buttons) {
         const CommandRow* row = FindCommandRow(index);
         CMainScreenButton* b = Button(index);
         if (!row || !b) continue;

@@ -279,31 +279,31 @@ bool CTacMainBase::MakeButtons() {
     const VxRect a2 = GetMainScreenAnchor(2);
     groupMade_ = viewModeGroup_.Init(3, &heap_, kButtonPriority, a2, this);
     bool ok = true;
-    for (const MainScreenButtonSpec& spec : MainScreenButtons()) ok = MakeButton(spec) && ok;
+    for (const MainScreenButtonShape& shape : MainScreenButtons()) ok = MakeButton(shape) && ok;
     LayoutSubCommandButtons();
     return ok;
 }
 
-bool CTacMainBase::MakeButton(const MainScreenButtonSpec& spec) {
-    const auto i = static_cast<std::size_t>(spec.index);
-    if (spec.pattern == ButtonImagePattern::None || spec.anchor < 0) return true;
-    if (spec.owner == ButtonOwner::CityViewOnly && !IsCityView()) return true;
-    const bool subCommand = spec.index >= 22 && spec.index <= 38;
-    const bool tab = spec.index >= 8 && spec.index <= 10;
+bool CTacMainBase::MakeButton(const MainScreenButtonShape& shape) {
+    const auto i = static_cast<std::size_t>(shape.index);
+    if (shape.pattern == ButtonImagePattern::None || shape.anchor < 0) return true;
+    if (shape.owner == ButtonOwner::CityViewOnly && !IsCityView()) return true;
+    const bool subCommand = shape.index >= 22 && shape.index <= 38;
+    const bool tab = shape.index >= 8 && shape.index <= 10;
     if (subCommand) return true;  // laid out from the command table
     CMainScreenButton& b = buttons_[i];
     b.SetAllocator(&heap_);
-    const VxRect anchor = GetMainScreenAnchor(spec.anchor);
+    const VxRect anchor = GetMainScreenAnchor(shape.anchor);
     CView* parent = tab && groupMade_ ? static_cast<CView*>(&viewModeGroup_) : this;
-    const VxRect rect = tab && groupMade_ ? spec.rect : Offset(anchor, spec.rect);
-    InitViewInParent(&b, static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, spec.index)),
+    const VxRect rect = tab && groupMade_ ? shape.rect : Offset(anchor, shape.rect);
+    InitViewInParent(&b, static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, shape.index)),
                      kButtonPriority, parent, rect);
     b.SetFlags(kViewAlphaHitTest, true);
-    if (spec.pattern == ButtonImagePattern::Composed) {
+    if (shape.pattern == ButtonImagePattern::Composed) {
         std::array<CVexorSurface*, kButtonStates> states{};
         for (int n = 0; n < kButtonStates; ++n) {
             CVexorSurface* s = NewSurface(&heap_);
-            if (s && s->Create(spec.rect.w, spec.rect.h, &heap_)) {
+            if (s && s->Create(shape.rect.w, shape.rect.h, &heap_)) {
                 BuildSecretPlanButtonState(n, s);
                 states[static_cast<std::size_t>(n)] = s;
             } else {
@@ -312,11 +312,11 @@ bool CTacMainBase::MakeButton(const MainScreenButtonSpec& spec) {
         }
         b.TakeStateSurfaces(states);
     } else {
-        b.BindImages(ButtonStateImages(spec));
+        b.BindImages(ButtonStateImages(shape));
     }
     made_[i] = true;
     if (tab && groupMade_) viewModeGroup_.AddButton(&b);
-    if (spec.index == 13) {
+    if (shape.index == 13) {
         b.SetVisible(false);
         b.SetInputEnabled(false);
     }
@@ -546,9 +546,9 @@ void CTacMainBase::RefreshButtons() {
     if (CMainScreenButton* b = Button(39)) {
         int32_t base = 178;
         if (!RegionFlag(CityRegion(currentCity_))) base += 3;
-        MainScreenButtonSpec spec = MainScreenButtons()[39];
-        spec.image = base;
-        b->BindImages(ButtonStateImages(spec));
+        MainScreenButtonShape shape = MainScreenButtons()[39];
+        shape.image = base;
+        b->BindImages(ButtonStateImages(shape));
     }
     CloseCommandPanel();
 }

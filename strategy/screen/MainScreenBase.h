@@ -258,7 +258,7 @@ protected:
     int32_t InfoCity() const;
 
     bool MakeButtons();
-    bool MakeButton(const MainScreenButtonSpec& spec);
+    bool MakeButton(const MainScreenButtonShape& shape);
     void ReleaseButtons();
     void LayoutSubCommandButtons();
 
@@ -311,13 +311,13 @@ const std::array<CommandRow, 14>& CommandTable();
 // The row of a sub-command index, null outside 22-35.
 const CommandRow* FindCommandRow(int32_t index);
 // The command frame's rectangle of a category (relative to the origin) and its buttons.
-struct CommandFrameSpec {
+struct CommandFrameShape {
     VxPoint at;
     int32_t width;
     std::array<int32_t, 4> buttons;  // -1 after the last
 };
 // Categories 0-5; null for any other.
-const CommandFrameSpec* CommandFrameOf(int32_t category);
+const CommandFrameShape* CommandFrameOf(int32_t category);
 // The key of a row for a screen's current city (-1 when there is none).
 int32_t CommandKeyValue(CGameData& db, CommandKey key, int32_t currentCity);
 // Runs the row's check: the installed one for 25, the landed check for the others; a

@@ -35,13 +35,13 @@ constexpr const char* kCaptionTakeOver = SJ("割込");
 using P = ButtonImagePattern;
 using O = ButtonOwner;
 
-constexpr MainScreenButtonSpec Row(int32_t i, int32_t anchor, VxRect r, int32_t image, P pattern,
+constexpr MainScreenButtonShape Row(int32_t i, int32_t anchor, VxRect r, int32_t image, P pattern,
                                    O owner = O::Always, const char* caption = nullptr) {
     return {i, anchor, r, image, pattern, owner, caption};
 }
-constexpr MainScreenButtonSpec SubCommand(int32_t i) { return {i, 0, {}, -1, P::Standard, O::Always, nullptr}; }
+constexpr MainScreenButtonShape SubCommand(int32_t i) { return {i, 0, {}, -1, P::Standard, O::Always, nullptr}; }
 
-constexpr std::array<MainScreenButtonSpec, kMainScreenButtons> kButtons{{
+constexpr std::array<MainScreenButtonShape, kMainScreenButtons> kButtons{{
     Row(0, 1, {144, 314, 64, 44}, 137, P::Standard, O::Always, kCaptionInfo),
     Row(1, 1, {74, 314, 64, 44}, 141, P::Standard, O::Always, kCaptionSystem),
     Row(2, 1, {214, 314, 64, 44}, 129, P::Standard, O::Always, kCaptionPlans),
@@ -92,13 +92,13 @@ VxRect GetMainScreenAnchor(int32_t anchor) {
 
 VxPoint GetCommandFrameSize() { return {280, 40}; }
 
-const std::array<MainScreenButtonSpec, kMainScreenButtons>& MainScreenButtons() { return kButtons; }
+const std::array<MainScreenButtonShape, kMainScreenButtons>& MainScreenButtons() { return kButtons; }
 
 std::array<int32_t, 6> StandardStateImages(int32_t b) { return {b + 3, b, b + 1, b + 2, b + 2, b + 3}; }
 
-std::array<int32_t, 6> ButtonStateImages(const MainScreenButtonSpec& spec) {
-    const int32_t b = spec.image;
-    switch (spec.pattern) {
+std::array<int32_t, 6> ButtonStateImages(const MainScreenButtonShape& shape) {
+    const int32_t b = shape.image;
+    switch (shape.pattern) {
         case ButtonImagePattern::Standard: return StandardStateImages(b);
         case ButtonImagePattern::Tab: return {b, b, b, b + 1, b + 1, b};
         case ButtonImagePattern::Single: return {b, b, b, b, b, b};

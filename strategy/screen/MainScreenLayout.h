@@ -42,7 +42,7 @@ enum class ButtonImagePattern : int32_t {
 // Who makes a button.
 enum class ButtonOwner : int32_t { Always, CityViewOnly };
 
-struct MainScreenButtonSpec {
+struct MainScreenButtonShape {
     int32_t index;
     int32_t anchor;  // -1: not made
     VxRect rect;     // relative to the anchor
@@ -54,9 +54,9 @@ struct MainScreenButtonSpec {
 
 // The 40 buttons by index; 11 and 12 are not made, 22-38 are the command frame's
 // sub-command buttons (their rectangles: the command table).
-const std::array<MainScreenButtonSpec, kMainScreenButtons>& MainScreenButtons();
+const std::array<MainScreenButtonShape, kMainScreenButtons>& MainScreenButtons();
 // The six state pictures of a button of the table (-1 where it has none).
-std::array<int32_t, 6> ButtonStateImages(const MainScreenButtonSpec& spec);
+std::array<int32_t, 6> ButtonStateImages(const MainScreenButtonShape& shape);
 // The six state pictures of a base b in the standard pattern.
 std::array<int32_t, 6> StandardStateImages(int32_t base);
 

@@ -42,36 +42,36 @@ constexpr SampleRow kSampleRows[] = {
 
 }  // namespace
 
-std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderSpec& spec) {
+std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderShape& shape) {
     std::vector<uint8_t> h(kHeaderBytes, 0);
-    WriteField(h.data(), ScenarioHeaderField::scenarioNumber, spec.number);
-    WriteField(h.data(), ScenarioHeaderField::scenarioKind, spec.kind);
-    WriteField(h.data(), ScenarioHeaderField::startYear, spec.year);
-    WriteField(h.data(), ScenarioHeaderField::startMonthOffset, spec.monthField);
-    PutText(h.data() + kTitleOffset, kTitleBytes, spec.titleUtf8);
-    PutText(h.data() + kDescriptionOffset, kDescriptionBytes, spec.descriptionUtf8);
-    for (std::size_t i = 0; i < spec.startMap.size(); ++i) {
-        const uint32_t v = static_cast<uint32_t>(spec.startMap[i]);
+    WriteField(h.data(), ScenarioHeaderField::scenarioNumber, shape.number);
+    WriteField(h.data(), ScenarioHeaderField::scenarioKind, shape.kind);
+    WriteField(h.data(), ScenarioHeaderField::startYear, shape.year);
+    WriteField(h.data(), ScenarioHeaderField::startMonthOffset, shape.monthField);
+    PutText(h.data() + kTitleOffset, kTitleBytes, shape.titleUtf8);
+    PutText(h.data() + kDescriptionOffset, kDescriptionBytes, shape.descriptionUtf8);
+    for (std::size_t i = 0; i < shape.startMap.size(); ++i) {
+        const uint32_t v = static_cast<uint32_t>(shape.startMap[i]);
         for (int b = 0; b < 4; ++b) h[kStartMapOffset + 4 * i + static_cast<std::size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
     }
     return h;
 }
 
-std::vector<uint8_t> BuildHeaderOnlyScenario(const ScenarioHeaderSpec& spec) {
-    const std::vector<uint8_t> header = BuildScenarioHeaderBlock(spec);
+std::vector<uint8_t> BuildHeaderOnlyScenario(const ScenarioHeaderShape& shape) {
+    const std::vector<uint8_t> header = BuildScenarioHeaderBlock(shape);
     CContainerWriter writer;
     writer.AddSection(Section::Header, header);
     return writer.Build();
 }
 
-bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileName, const ScenarioHeaderSpec& spec) {
-    return WriteNativeFile(folder + "/QZ/Scenario/" + fileName, BuildHeaderOnlyScenario(spec));
+bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileName, const ScenarioHeaderShape& shape) {
+    return WriteNativeFile(folder + "/QZ/Scenario/" + fileName, BuildHeaderOnlyScenario(shape));
 }
 
-std::vector<ScenarioHeaderSpec> SampleScenarioSpecs(const CWorldBuilder& world) {
-    std::vector<ScenarioHeaderSpec> out;
+std::vector<ScenarioHeaderShape> SampleScenarioShapes(const CWorldBuilder& world) {
+    std::vector<ScenarioHeaderShape> out;
     for (const SampleRow& r : kSampleRows) {
-        ScenarioHeaderSpec s;
+        ScenarioHeaderShape s;
         s.number = r.number;
         s.year = r.year;
         s.monthField = r.monthField;
@@ -91,7 +91,7 @@ std::vector<ScenarioHeaderSpec> SampleScenarioSpecs(const CWorldBuilder& world) 
 }
 
 bool WriteSampleScenarios(const std::string& folder, const CWorldBuilder& world) {
-    for (const ScenarioHeaderSpec& s : SampleScenarioSpecs(world))
+    for (const ScenarioHeaderShape& s : SampleScenarioShapes(world))
         if (!WriteHeaderOnlyScenario(folder, "Scenario" + std::to_string(s.number) + ".dat", s)) return false;
     return true;
 }

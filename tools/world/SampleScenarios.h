@@ -11,7 +11,7 @@
 class CWorldBuilder;
 
 // One scenario's header as the scenario choice reads it.
-struct ScenarioHeaderSpec {
+struct ScenarioHeaderShape {
     int32_t number = 1;
     int32_t year = 190;        // negative: before the common era
     int32_t monthField = 0;    // the start month minus one
@@ -21,16 +21,16 @@ struct ScenarioHeaderSpec {
     std::array<int32_t, 40> startMap{};  // force colour index per city, -1 none
 };
 
-// The 668-byte header block of a spec.
-std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderSpec& spec);
+// The 668-byte header block of a shape.
+std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderShape& shape);
 // A scenario file holding only that header (an overlay of scenario 0).
-std::vector<uint8_t> BuildHeaderOnlyScenario(const ScenarioHeaderSpec& spec);
+std::vector<uint8_t> BuildHeaderOnlyScenario(const ScenarioHeaderShape& shape);
 // Writes it as QZ/Scenario/<fileName> under a native folder; false on failure.
-bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileName, const ScenarioHeaderSpec& spec);
+bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileName, const ScenarioHeaderShape& shape);
 
 // The sample scenarios 1-8 and 11: distinct dates except 2 and 3 (one date), scenario 1 in
 // the year -3, kinds 0-7, their own titles and start maps (the world's cities, their colours
 // shifted per scenario). Scenario 8 is the extra scenario.
-std::vector<ScenarioHeaderSpec> SampleScenarioSpecs(const CWorldBuilder& world);
+std::vector<ScenarioHeaderShape> SampleScenarioShapes(const CWorldBuilder& world);
 // Writes the sample scenarios under a native folder; false on failure.
 bool WriteSampleScenarios(const std::string& folder, const CWorldBuilder& world);

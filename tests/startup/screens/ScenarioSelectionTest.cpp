@@ -13,8 +13,8 @@
 
 namespace {
 
-ScenarioHeaderSpec Spec(int32_t number, int32_t year, int32_t month, int32_t kind = 0, const char* title = "") {
-    ScenarioHeaderSpec s;
+ScenarioHeaderShape Header(int32_t number, int32_t year, int32_t month, int32_t kind = 0, const char* title = "") {
+    ScenarioHeaderShape s;
     s.number = number;
     s.year = year;
     s.monthField = month;
@@ -27,7 +27,7 @@ ScenarioHeaderSpec Spec(int32_t number, int32_t year, int32_t month, int32_t kin
 
 class ScenarioTest : public startup_test::StartupScreenFixture<1024, 576> {
 protected:
-    void Write(const ScenarioHeaderSpec& s, const std::string& name = {}) {
+    void Write(const ScenarioHeaderShape& s, const std::string& name = {}) {
         ASSERT_TRUE(WriteHeaderOnlyScenario(folders.ProgramFolder(),
                                             name.empty() ? "Scenario" + std::to_string(s.number) + ".dat" : name, s));
     }
@@ -72,29 +72,29 @@ TEST(ScenarioCards, PicturesByKindAndTheShownMonth) {
 }
 
 TEST_F(ScenarioTest, SortedByDateWithSevenElevenAndEightLastAndTiesInListingOrder) {
-    Write(Spec(1, 200, 0));
-    Write(Spec(2, 184, 11));
-    Write(Spec(3, 184, 11));
-    Write(Spec(12, 184, 11));  // listed before 3 ("Scenario12.dat" < "Scenario3.dat")
-    Write(Spec(4, 190, 0));
-    Write(Spec(5, -5, 3));
-    Write(Spec(7, 150, 0));
-    Write(Spec(8, 100, 0));
-    Write(Spec(11, 120, 0));
+    Write(Header(1, 200, 0));
+    Write(Header(2, 184, 11));
+    Write(Header(3, 184, 11));
+    Write(Header(12, 184, 11));  // listed before 3 ("Scenario12.dat" < "Scenario3.dat")
+    Write(Header(4, 190, 0));
+    Write(Header(5, -5, 3));
+    Write(Header(7, 150, 0));
+    Write(Header(8, 100, 0));
+    Write(Header(11, 120, 0));
     EXPECT_EQ(Numbers(), (std::vector<int32_t>{5, 12, 2, 3, 4, 1, 7, 11})) << "8 is not offered";
     GetGame().extraScenarioFlag = 1;
     EXPECT_EQ(Numbers(), (std::vector<int32_t>{5, 12, 2, 3, 4, 1, 7, 11, 8}));
 }
 
 TEST_F(ScenarioTest, NamesAndHeadersThatAreNotScenariosAreSkipped) {
-    Write(Spec(2, 190, 0));
-    Write(Spec(5, 191, 0), "Scenario05.dat");   // not canonical: would read Scenario5
-    Write(Spec(6, 192, 0), "Scenario6.DAT");    // any case of ".dat"
-    Write(Spec(9, 193, 0), "scenario9.dat");
-    Write(Spec(10, 194, 0), "Scenario99.dat");
-    Write(Spec(13, 195, 0), "Scenario14.dat");  // holds another number than its name
-    Write(Spec(0, 196, 0), "Scenario15.dat");
-    Write(Spec(99, 197, 0), "Scenario16.dat");  // a number outside 1-98
+    Write(Header(2, 190, 0));
+    Write(Header(5, 191, 0), "Scenario05.dat");   // not canonical: would read Scenario5
+    Write(Header(6, 192, 0), "Scenario6.DAT");    // any case of ".dat"
+    Write(Header(9, 193, 0), "scenario9.dat");
+    Write(Header(10, 194, 0), "Scenario99.dat");
+    Write(Header(13, 195, 0), "Scenario14.dat");  // holds another number than its name
+    Write(Header(0, 196, 0), "Scenario15.dat");
+    Write(Header(99, 197, 0), "Scenario16.dat");  // a number outside 1-98
     std::filesystem::create_directories(folders.ProgramFolder() + "/QZ/Scenario/Scenario17.dat");
     std::vector<uint8_t> shortFile(40, 0);
     ASSERT_TRUE(WriteNativeFile(folders.ProgramFolder() + "/QZ/Scenario/Scenario18.dat", shortFile));
@@ -102,7 +102,7 @@ TEST_F(ScenarioTest, NamesAndHeadersThatAreNotScenariosAreSkipped) {
 }
 
 TEST_F(ScenarioTest, HeaderFieldsAreCutAtTheirEnds) {
-    std::vector<uint8_t> header = BuildScenarioHeaderBlock(Spec(3, 184, 11, 0));
+    std::vector<uint8_t> header = BuildScenarioHeaderBlock(Header(3, 184, 11, 0));
     header[1] = static_cast<uint8_t>((header[1] & 0xF0) | 0x9);  // kind bits 8-11: 1001
     for (int i = 4; i < 492; ++i) header[static_cast<size_t>(i)] = 'A';  // no terminator anywhere
     header[24] = static_cast<uint8_t>(0x82);  // a lead byte at the title's last place
@@ -116,19 +116,19 @@ TEST_F(ScenarioTest, HeaderFieldsAreCutAtTheirEnds) {
 }
 
 TEST_F(ScenarioTest, AYearBeforeTheCommonEraReadsBackwards) {
-    Write(Spec(1, -190, 0, 0, "Dawn"));
+    Write(Header(1, -190, 0, 0, "Dawn"));
     const std::vector<ScenarioRecord> r = ScanScenarioFiles();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].info.year, -190);
     const std::string card = ScenarioCardText(r[0].info);
     EXPECT_EQ(card, std::string(startup_text::kBeforeCommonEra) + "\n190\x94\x4E 1\x8C\x8E\nDawn");
     EXPECT_EQ(ScenarioInfoLine(r[0].info), std::string(startup_text::kBeforeCommonEra) + "190\x94\x4E 1\x8C\x8E\x81\x40" "Dawn");
-    const ScenarioHeaderInfo plain = ReadScenarioHeaderInfo(BuildScenarioHeaderBlock(Spec(2, 184, 11, 0, "Late")).data());
+    const ScenarioHeaderInfo plain = ReadScenarioHeaderInfo(BuildScenarioHeaderBlock(Header(2, 184, 11, 0, "Late")).data());
     EXPECT_EQ(ScenarioCardText(plain), "184\x94\x4E" "12\x8C\x8E \nLate ");
 }
 
 TEST_F(ScenarioTest, SevenScenariosShowNoScrollButtons) {
-    for (int32_t n = 1; n <= 7; ++n) Write(Spec(n, 180 + n, 0));
+    for (int32_t n = 1; n <= 7; ++n) Write(Header(n, 180 + n, 0));
     CStartupScenarioView view;
     ASSERT_TRUE(view.Init(nullptr, 0x100, 10, &root, {0, 0, kW, kH}, 0));
     EXPECT_EQ(view.ScenarioCount(), 7);
@@ -142,7 +142,7 @@ TEST_F(ScenarioTest, SevenScenariosShowNoScrollButtons) {
 // The decorative layers of a view opened from the kept texture layers are those of a view
 // that blended them afresh, with eight frame strips as with seven.
 TEST_F(ScenarioTest, TheKeptTextureLayersDrawTheSameLayersAsAFreshBlend) {
-    for (int32_t n = 1; n <= 8; ++n) Write(Spec(n, 180 + n, 0));
+    for (int32_t n = 1; n <= 8; ++n) Write(Header(n, 180 + n, 0));
     const auto layerPixels = [&] {
         CStartupScenarioView view;
         EXPECT_TRUE(view.Init(nullptr, 0x100, 10, &root, {0, 0, kW, kH}, 0));
@@ -165,9 +165,9 @@ TEST_F(ScenarioTest, TheKeptTextureLayersDrawTheSameLayersAsAFreshBlend) {
 }
 
 TEST_F(ScenarioTest, EightScenariosScrollAndWrapAtBothEnds) {
-    for (int32_t n = 1; n <= 6; ++n) Write(Spec(n, 180 + n, 0));
-    Write(Spec(9, 190, 0));
-    Write(Spec(10, 191, 0));
+    for (int32_t n = 1; n <= 6; ++n) Write(Header(n, 180 + n, 0));
+    Write(Header(9, 190, 0));
+    Write(Header(10, 191, 0));
     CStartupScenarioView view;
     ASSERT_TRUE(view.Init(nullptr, 0x100, 10, &root, {0, 0, kW, kH}, 0));
     view.AttachSprites();
@@ -196,8 +196,8 @@ TEST_F(ScenarioTest, EightScenariosScrollAndWrapAtBothEnds) {
 
 TEST_F(ScenarioTest, PointingAtACardShowsItsDateTitleAndStartMap) {
     BuildWorld();
-    Write(Spec(1, 190, 0, 0, "First"));
-    ScenarioHeaderSpec second = Spec(2, 200, 4, 0, "Second");
+    Write(Header(1, 190, 0, 0, "First"));
+    ScenarioHeaderShape second = Header(2, 200, 4, 0, "Second");
     second.startMap.fill(-1);
     second.startMap[3] = 0;
     second.startMap[4] = 16;  // outside 0-15: unowned
@@ -218,8 +218,8 @@ TEST_F(ScenarioTest, PointingAtACardShowsItsDateTitleAndStartMap) {
 }
 
 TEST_F(ScenarioTest, OneCardClickEndsTheDialogWithItsNumber) {
-    Write(Spec(4, 190, 0));
-    Write(Spec(6, 180, 0));
+    Write(Header(4, 190, 0));
+    Write(Header(6, 180, 0));
     CVexOpeningScenarioSelectionDialog dialog;
     dialog.SetButtonFlags((dialog.ButtonFlags() & ~kStartupFirstButton) | kStartupSecondButton);
     dialog.SetUpWithFade(Record(), 250);
@@ -249,7 +249,7 @@ TEST_F(ScenarioTest, WithoutScenariosOnlyTheBackButtonWorks) {
 }
 
 TEST_F(ScenarioTest, NinetyEightScenariosAreAllListed) {
-    for (int32_t n = 1; n <= 98; ++n) Write(Spec(n, 100 + (n * 37) % 200, n % 12));
+    for (int32_t n = 1; n <= 98; ++n) Write(Header(n, 100 + (n * 37) % 200, n % 12));
     GetGame().extraScenarioFlag = 1;
     const std::vector<ScenarioRecord> r = ScanScenarioFiles();
     ASSERT_EQ(r.size(), 98u);

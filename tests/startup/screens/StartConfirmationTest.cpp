@@ -15,7 +15,7 @@ namespace {
 class ConfirmationTest : public startup_test::StartupScreenFixture<1024, 576> {
 protected:
     void SetHeader(int32_t year, int32_t month, const char* title) {
-        ScenarioHeaderSpec s;
+        ScenarioHeaderShape s;
         s.number = 1;
         s.year = year;
         s.monthField = month;

@@ -53,7 +53,7 @@ TEST_F(CommandDialogBaseTest, TheWindowIsHiddenForTheRunAndShownAgainAfterACance
     window.SetVisible(true);
     CTestCmdDialog d;
     d.window = &window;
-    SetUpCommandDialog(d, CommandDialogSpec{800, 400}, nullptr, nullptr);
+    SetUpCommandDialog(d, CommandDialogShape{800, 400}, nullptr, nullptr);
     d.SetStyle(kDialogDecide | kDialogCancel);
     ClickIn(100, 500, 300, 0, platform::MouseButton::Right);  // cancels
     EXPECT_EQ(d.DoModal(&window), 0);
@@ -65,7 +65,7 @@ TEST_F(CommandDialogBaseTest, TheWindowIsHiddenForTheRunAndShownAgainAfterACance
 
 TEST_F(CommandDialogBaseTest, TheInheritedRunDoesNothingAndReturnsZero) {
     CTestCmdDialog d;
-    SetUpCommandDialog(d, CommandDialogSpec{800, 400}, nullptr, nullptr);
+    SetUpCommandDialog(d, CommandDialogShape{800, 400}, nullptr, nullptr);
     d.SetResult(1);
     const uint32_t start = Now();
     EXPECT_EQ(static_cast<CVexorDialog&>(d).DoModal(), 0);
@@ -75,11 +75,11 @@ TEST_F(CommandDialogBaseTest, TheInheritedRunDoesNothingAndReturnsZero) {
 
 TEST_F(CommandDialogBaseTest, MissingAllocatorsAreTheSystemAllocator) {
     CTestCmdDialog d;
-    CommandDialogSpec spec;
-    spec.width = 640;
-    spec.height = 360;
-    spec.screenId = 12;
-    SetUpCommandDialog(d, spec, nullptr, nullptr);
+    CommandDialogShape shape;
+    shape.width = 640;
+    shape.height = 360;
+    shape.screenId = 12;
+    SetUpCommandDialog(d, shape, nullptr, nullptr);
     const DialogCreateRecord& r = d.Record();
     EXPECT_EQ(r.allocator, &zngl::SystemAllocator());
     EXPECT_EQ(r.reserved1, &zngl::SystemAllocator());
@@ -89,13 +89,13 @@ TEST_F(CommandDialogBaseTest, MissingAllocatorsAreTheSystemAllocator) {
     EXPECT_EQ(r.height, 360);
     EXPECT_EQ(r.screenId, 12);
     CTestCmdDialog given;
-    SetUpCommandDialog(given, spec, &zngl::GetDefaultAllocator(), &zngl::GetDefaultAllocator());
+    SetUpCommandDialog(given, shape, &zngl::GetDefaultAllocator(), &zngl::GetDefaultAllocator());
     EXPECT_EQ(given.Record().allocator, &zngl::GetDefaultAllocator());
 }
 
 TEST_F(CommandDialogBaseTest, TheRunnerAppliesTheDecisionOnlyWhenDecided) {
-    CommandDialogSpec spec{800, 400};
-    spec.focusCity = 9;
+    CommandDialogShape shape{800, 400};
+    shape.focusCity = 9;
     MapParameterBlock block;
     block.words[12] = 77;
     for (const bool decide : {false, true}) {
@@ -106,7 +106,7 @@ TEST_F(CommandDialogBaseTest, TheRunnerAppliesTheDecisionOnlyWhenDecided) {
         // The decide button lies where the dialog puts it; a right click cancels.
         if (decide) {
             CTestCmdDialog probe;
-            SetUpCommandDialog(probe, spec, nullptr, nullptr);
+            SetUpCommandDialog(probe, shape, nullptr, nullptr);
             probe.SetStyle(kDialogDecide | kDialogCancel);
             ASSERT_TRUE(probe.Create());
             probe.CreateStandardButtons();
@@ -117,7 +117,7 @@ TEST_F(CommandDialogBaseTest, TheRunnerAppliesTheDecisionOnlyWhenDecided) {
             ClickIn(150, 500, 300, 0, platform::MouseButton::Right);
         }
         const int32_t result = RunCommandDialog<CTestCmdDialog>(
-            spec, nullptr, nullptr,
+            shape, nullptr, nullptr,
             [&](CTestCmdDialog& d) {
                 d.value = 42;
                 focusDuringInit = GetListContextHolder().FocusId();

@@ -82,8 +82,8 @@ TEST_F(MainScreenPictures, EveryPictureTheScreenLoadsResolvesWhileItsSetIsHeld) 
         std::vector<int32_t> ids;
     };
     std::vector<int32_t> main, buttons, map, extras, fan;
-    for (const MainScreenButtonSpec& spec : MainScreenButtons())
-        for (int32_t id : ButtonStateImages(spec))
+    for (const MainScreenButtonShape& shape : MainScreenButtons())
+        for (int32_t id : ButtonStateImages(shape))
             if (id >= 0) (id < 3000 ? main : buttons).push_back(id);
     for (const CommandRow& row : CommandTable())
         for (int32_t id : StandardStateImages(row.image)) (id < 3000 ? main : buttons).push_back(id);
