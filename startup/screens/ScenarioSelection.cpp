@@ -226,12 +226,17 @@ bool CStartupScenarioView::Init(zngl::IMemoryAllocator* allocator, int32_t id, i
     };
 
     // The decorative layers, drawn once into one surface over the frame. The scaled textures
-    // are the same on every opening at one design size: they are blended once and kept.
-    if (layers_.CreateSurface(allocator_, {frame_.x, frame_.y}, p + 8, {frame_.w, frame_.h}, this, true)) {
+    // are the same on every opening at one design size: they are blended once and kept. The
+    // surface starts uncleared: the kept copy overwrites it whole, else it is cleared here.
+    if (layers_.CreateSurface(allocator_, {frame_.x, frame_.y}, p + 8, {frame_.w, frame_.h}, this, true,
+                              CVexorSurface::Init::Uncleared)) {
         CVexorSurface* s = layers_.OwnSurface();
         TextureLayerCache& kept = KeptTextureLayers();
         const bool reuse = kept.Holds(level_, *s);
-        if (reuse) s->Copy(&kept.surface, {0, 0, s->width, s->height}, 0, 0);
+        if (reuse)
+            s->Copy(&kept.surface, {0, 0, s->width, s->height}, 0, 0);
+        else
+            s->Clear();
         auto texture = [&](int32_t res, const VxRect& to, uint8_t alpha) {
             if (reuse) return;
             TextureHolder t;
@@ -264,8 +269,10 @@ bool CStartupScenarioView::Init(zngl::IMemoryAllocator* allocator, int32_t id, i
     info_.CreateSurface(allocator_, {info.x, info.y}, p + 16, {info.w, info.h}, this);
     description_.CreateSurface(allocator_, {description.x, description.y}, p + 16, {description.w, description.h}, this);
     // The start map.
-    map_.Init(this, p + 16, {frame_.x + l.map.x - origin.x, frame_.y + l.map.y - origin.y}, allocator_, 1);
-    map_.ClearCityColours();
+    // A first setup starts with blank cities; a kept map is cleared.
+    const bool mapWasSetUp = map_.IsInitialised();
+    map_.Init(this, p + 16, {frame_.x + l.map.x - origin.x, frame_.y + l.map.y - origin.y}, allocator_, 1, true);
+    if (mapWasSetUp) map_.ClearCityColours();
     // Cards and marks.
     for (int i = 0; i < kScenarioCards; ++i) {
         CVexorNarButton& b = cards_[static_cast<size_t>(i)];

@@ -43,7 +43,7 @@ constexpr uint32_t kMarkerAlpha = 0x40000000u;
 CStartupMap::~CStartupMap() { Release(); }
 
 int CStartupMap::Init(CView* notifyTarget, int32_t priority, VxPoint position, zngl::IMemoryAllocator* allocator,
-                      int32_t mapKind) {
+                      int32_t mapKind, bool blank) {
     if (initialised_) return initResult_;
     allocator_ = allocator ? allocator : &zngl::SystemAllocator();
     notify_ = notifyTarget;
@@ -112,7 +112,14 @@ int CStartupMap::Init(CView* notifyTarget, int32_t priority, VxPoint position, z
     }
     initialised_ = true;
     initResult_ = 1;
-    SetCityColours(colours);
+    // The city surfaces start uncleared: either path below writes every one of them whole.
+    if (blank) {
+        for (int i = 0; i < kStartMapCities; ++i)
+            multipliers_[static_cast<size_t>(i)] = StartMapCityMultiplier(colours[static_cast<size_t>(i)]);
+        ClearCityColours();
+    } else {
+        SetCityColours(colours);
+    }
     return 1;
 }
 
@@ -127,7 +134,7 @@ void CStartupMap::MakeCityButtonImages(int city) {
     std::array<VxRect, 6> rects{};
     for (int s = 0; s < 6; ++s) {
         CVexorSurface* surface = NewSurface(allocator_);
-        if (surface && !surface->Create(size.x, size.y, allocator_)) {
+        if (surface && !surface->Create(size.x, size.y, allocator_, CVexorSurface::Init::Uncleared)) {
             DeleteSurface(surface);
             surface = nullptr;
         }

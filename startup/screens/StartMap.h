@@ -40,8 +40,10 @@ public:
 
     // Once per map (a second call does nothing and answers as the first). Kind 1 shows texture
     // 310, kind 0 image 118. The map view gets id 0x7FFF and priority + 1. 0 when the map
-    // picture or its surface is missing (nothing is drawn then).
-    int Init(CView* notifyTarget, int32_t priority, VxPoint position, zngl::IMemoryAllocator* allocator, int32_t mapKind);
+    // picture or its surface is missing (nothing is drawn then). With `blank` the cities start
+    // cleared (as after ClearCityColours) instead of painted with their owners' colours.
+    int Init(CView* notifyTarget, int32_t priority, VxPoint position, zngl::IMemoryAllocator* allocator, int32_t mapKind,
+             bool blank = false);
     // Repaints every city (40 colour indices, -1 no owner).
     void SetCityColours(std::span<const int32_t, kStartMapCities> colourIndices);
     // Clears every city's pictures (no scenario shown).

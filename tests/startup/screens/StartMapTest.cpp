@@ -1,7 +1,9 @@
 // The start map, the ruler panel and the region dialog's map form of a list selection: the
 // force choice by clicks on cities, the colour multipliers, the panel's values, and
 // RunMapSelection over a scripted regional map.
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "data/Object.h"
 #include "data/records/City.h"
@@ -9,6 +11,7 @@
 #include "startup/screens/MiddleMapSelect.h"
 #include "startup/screens/SovereignView.h"
 #include "startup/screens/StartMap.h"
+#include "tests/DirtyAllocator.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 
 namespace {
@@ -114,6 +117,40 @@ TEST_F(StartMapTest, ColoursAreClearedAndRepainted) {
     map.ClearCityColours();
     EXPECT_EQ(*s0->PixelAt(10, 10), 0u);
     map.Release();
+}
+
+// Every city picture is written whole on setup, painted or blank, so memory handed out dirty
+// never shows: the pictures match a map set up from zeroed memory (and a blank one then
+// cleared), pixel for pixel.
+TEST_F(StartMapTest, CityPicturesFromDirtyMemoryMatchThoseFromZeroedMemory) {
+    BuildWorld();
+    auto pictures = [&](zngl::IMemoryAllocator* a, bool blank, bool clearAfter) {
+        std::vector<uint32_t> out;
+        CStartupMap map;
+        EXPECT_EQ(map.Init(&root, 10, {10, 10}, a, 1, blank), 1);
+        if (clearAfter) map.ClearCityColours();
+        for (int c = 0; c < kStartMapCities; ++c)
+            for (int st = 0; st < 6; ++st)
+                if (const CVexorSurface* s = map.CityButton(c).GetStateSurface(st))
+                    for (int y = 0; y < s->height; ++y)
+                        for (int x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
+        map.Release();
+        return out;
+    };
+    for (const bool blank : {false, true}) {
+        SCOPED_TRACE(blank ? "blank" : "painted");
+        zngl::CHeapAllocator zeroed;
+        const std::vector<uint32_t> want = pictures(&zeroed, false, blank);
+        testalloc::DirtyAllocator dirty{0xA5};
+        const std::vector<uint32_t> got = pictures(&dirty, blank, false);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(got, want);
+        if (blank) {
+            EXPECT_EQ(std::count(got.begin(), got.end(), 0u), static_cast<std::ptrdiff_t>(got.size()));
+        } else {
+            EXPECT_NE(std::count(got.begin(), got.end(), 0u), static_cast<std::ptrdiff_t>(got.size()));
+        }
+    }
 }
 
 TEST_F(StartMapTest, ThePanelShowsTheForceOfACityAndNothingForAnUnownedOne) {

@@ -32,13 +32,13 @@ int CImageSprite::SetImage(VxPoint pos, int32_t priority, int32_t imageId, CView
 }
 
 int CImageSprite::MakeOwnSurface(zngl::IMemoryAllocator* allocator, VxPoint pos, int32_t priority, VxPoint size,
-                                 CView* parent, int32_t op, bool clear, bool mark) {
+                                 CView* parent, int32_t op, bool clear, bool mark, CVexorSurface::Init init) {
     DeleteOwnSurface();
     allocator_ = allocator;
     if (!allocator || size.x < 1 || size.y < 1) return 0;
     CVexorSurface* s = NewSurface(allocator);
     if (!s) return 0;
-    if (!s->Create(size.x, size.y, allocator)) {
+    if (!s->Create(size.x, size.y, allocator, init)) {
         DeleteSurface(s);
         return 0;
     }
@@ -54,8 +54,8 @@ int CImageSprite::MakeOwnSurface(zngl::IMemoryAllocator* allocator, VxPoint pos,
 }
 
 int CImageSprite::CreateSurface(zngl::IMemoryAllocator* allocator, VxPoint pos, int32_t priority, VxPoint size,
-                                CView* parent, bool mark) {
-    return MakeOwnSurface(allocator, pos, priority, size, parent, kSpriteOpAlphaBlend, true, mark);
+                                CView* parent, bool mark, CVexorSurface::Init init) {
+    return MakeOwnSurface(allocator, pos, priority, size, parent, kSpriteOpAlphaBlend, true, mark, init);
 }
 
 void CImageSprite::ReleaseSurface() {

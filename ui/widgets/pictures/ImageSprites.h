@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/sprite/Sprite.h"
+#include "graphics/Surface.h"
 
 namespace zngl {
 class IMemoryAllocator;
@@ -25,11 +26,12 @@ public:
     // loaded set holds the image (nothing else changes, except that a deleted own
     // surface is no longer the source).
     int SetImage(VxPoint pos, int32_t priority, int32_t imageId, CView* parent, zngl::IMemoryAllocator* allocator);
-    // A new own surface of the size (cleared), bound at the position with the per-pixel
-    // alpha blend; the mark sets kSurfaceToolkitOwn. 0 for a size below 1, no allocator
-    // or no memory (the sprite then has no own surface).
+    // A new own surface of the size (cleared unless the caller asks for it uncleared because
+    // it writes every pixel at once), bound at the position with the per-pixel alpha blend;
+    // the mark sets kSurfaceToolkitOwn. 0 for a size below 1, no allocator or no memory (the
+    // sprite then has no own surface).
     int CreateSurface(zngl::IMemoryAllocator* allocator, VxPoint pos, int32_t priority, VxPoint size, CView* parent,
-                      bool mark);
+                      bool mark, CVexorSurface::Init init = CVexorSurface::Init::Cleared);
     // Deletes the own surface, leaves the sprite screen and resets the sprite.
     void ReleaseSurface();
     // Another shared image at the same position. A missing image keeps a shared image;
@@ -48,7 +50,8 @@ protected:
     void DeleteOwnSurface();
     // Binds a new own surface; shared by the image and font sprites.
     int MakeOwnSurface(zngl::IMemoryAllocator* allocator, VxPoint pos, int32_t priority, VxPoint size,
-                       CView* parent, int32_t op, bool clear, bool mark);
+                       CView* parent, int32_t op, bool clear, bool mark,
+                       CVexorSurface::Init init = CVexorSurface::Init::Cleared);
 
     CVexorSurface* own_ = nullptr;
     zngl::IMemoryAllocator* allocator_ = nullptr;
