@@ -73,6 +73,9 @@ bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t 
                         AnimationFrame& out);
 // One step of a 12-direction turn from d toward t.
 int32_t TurnToward(int32_t d, int32_t t);
+// TurnToward without the remainders for directions within 0-11 (the same
+// answer; other directions take TurnToward's own).
+int32_t TurnTowardQuick(int32_t d, int32_t t);
 
 // The figure target a soldier's unit last worked out for it and what it came
 // from: the row point and facing, the column, the unit's spacing, the grid's
