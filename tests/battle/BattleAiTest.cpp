@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleDeepHash.h"
 #include "SceneKit.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
@@ -24,6 +25,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 
 namespace {
@@ -44,6 +46,7 @@ struct ReviewChange {
 
 struct AiRun {
     std::vector<uint64_t> hashes;
+    std::vector<uint64_t> deepHashes;  // every tick's figures, rows and layers too (when asked)
     std::vector<AiPost> posts;
     CommandRecording recording;
     int32_t ticks = 0;
@@ -161,6 +164,7 @@ protected:
             const int32_t reviewsBefore = ai.reviews;
             const bool going = harness->Tick() == 1;
             r.hashes.push_back(harness->Units().StateHash(true));
+            if (deepHashes) r.deepHashes.push_back(battle::test::DeepHash(*harness));
             const int32_t f = S().tickCount;
             watch.Check(harness->Units(), harness->Grid(), f, r);
             const bool reviewTick = f > 400 && f % 50 == 0;
@@ -215,6 +219,8 @@ protected:
 
     // The units' literal steps for the battles Play fights (nothing kept between ticks).
     bool literalSteps = false;
+    // Every tick's deep hash kept in the run (soldiers' points, figures and their turns among it).
+    bool deepHashes = false;
 };
 
 TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) {
@@ -494,7 +500,8 @@ bool SameLogs(const CommandRecording& a, const CommandRecording& b) {
 
 // Whole AI battles fought with the units' kept steps (the soldiers' step's
 // shortcuts among them) against the same battles with the literal steps:
-// the same length, the same final state and the same command logs, over
+// the same length, the same final state and the same command logs, and tick
+// by tick the same figures, rows and layers, over
 // battlefields of several designs, two secret plans and seeded random
 // set-ups. VEXOR_AI_KEPT_SETUPS=n sets the number of random ones (4 by default).
 TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
@@ -514,8 +521,11 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     const int32_t count = env ? std::max(1, atoi(env)) : 4;
     for (int32_t seed = 1; seed <= count; ++seed) rows.push_back(RandomRow(*setup, 1000 + seed));
     int32_t moved = 0;
+    deepHashes = true;
     for (const TableRow& row : rows) {
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
+        // The figures' own offsets are drawn from the clock: the same time for both runs.
+        platform::VirtualClockScope clock(424242);
         literalSteps = true;
         const AiRun literal = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
         literalSteps = false;
@@ -527,9 +537,13 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
         ASSERT_FALSE(kept.hashes.empty());
         EXPECT_EQ(kept.hashes.back(), literal.hashes.back()) << "the final state";
         EXPECT_TRUE(SameLogs(kept.recording, literal.recording)) << "the command logs";
+        ASSERT_EQ(kept.deepHashes.size(), literal.deepHashes.size());
+        for (std::size_t t = 0; t < literal.deepHashes.size(); ++t)
+            ASSERT_EQ(kept.deepHashes[t], literal.deepHashes[t]) << "the figures and rows, first difference at tick " << t;
         EXPECT_FALSE(literal.posts.empty()) << "the AI decided something";
         if (literal.hashes.front() != literal.hashes.back()) ++moved;
     }
+    deepHashes = false;
     EXPECT_EQ(moved, static_cast<int32_t>(rows.size())) << "every battle changed its state";
 }
 
