@@ -269,16 +269,27 @@ void CUnitSoldier::EndRoute() {
 }
 
 void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
-    Touch();
     CUnitFormation* const u = unit;
-    CBtlGroundGrid* const g = u ? UnitGrid(*u) : nullptr;
-    const bool literal = u && u->context && u->context->literalSteps;
     std::optional<UnitMover> mover;
     if (u) mover.emplace(*u);
-    const UnitMover* const m = mover ? &*mover : nullptr;
+    SoldierStepShared shared;
+    shared.grid = u ? UnitGrid(*u) : nullptr;
+    shared.mover = mover ? &*mover : nullptr;
+    shared.literal = u && u->context && u->context->literalSteps;
+    shared.facing = u ? u->facing : Vec2{0x8000, 0};
+    shared.facingAngle = u ? u->facingAngle : VectorToDirection12(shared.facing.x, shared.facing.y);
+    StepMovement(t, limit, shared);
+}
+
+void CUnitSoldier::StepMovement(Vec2 t, int32_t limit, const SoldierStepShared& shared) {
+    Touch();
+    CUnitFormation* const u = unit;
+    CBtlGroundGrid* const g = shared.grid;
+    const bool literal = shared.literal;
+    const IPathMover* const m = shared.mover;
     auto cellOf = [&](Vec2 p) -> GroundCell& { return literal ? g->CellOfPoint(p) : cellMemo.Get(*g, p); };
-    const Vec2 unitFacing = u ? u->facing : Vec2{0x8000, 0};
-    const int32_t facingAngle = u ? u->facingAngle : VectorToDirection12(unitFacing.x, unitFacing.y);
+    const Vec2 unitFacing = shared.facing;
+    const int32_t facingAngle = shared.facingAngle;
     // 1. Far is worked out anew; a catching-up soldier sent too far is placed back.
     state &= ~kSoldierFar;
     if ((state & kSoldierCatchingUp) && BattleDistance(dashPoint, previous) > kDashLimit) PlaceAt(previous, unitFacing);
@@ -296,8 +307,9 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
         next = display = t;
         return;
     }
-    // 4. Too far from its unit, it jumps there and fades in anew.
-    cell = {(previous.x >> 10) / 50, (previous.y >> 10) / 50};
+    // 4. Too far from its unit, it jumps there and fades in anew. (Either way
+    // the cell is written again below: the literal steps alone write it here.)
+    if (literal) cell = {(previous.x >> 10) / 50, (previous.y >> 10) / 50};
     // Beyond the limit is not below the limit and one, asked without the root outside the literal steps.
     if (u && (literal ? BattleDistance(previous, u->position) > kJumpLimit
                       : !BattleDistanceBelow(previous, u->position, kJumpLimit + 1))) {

@@ -90,6 +90,17 @@ struct FigureTargetMemo {
     uint32_t walkKey = 0;
 };
 
+// What the soldiers of one unit ask alike in a tick's steps, worked out once
+// for them all: the grid, the unit's mover, the literal switch, the unit's
+// facing and facing direction. Nothing a soldier's step writes changes them.
+struct SoldierStepShared {
+    CBtlGroundGrid* grid = nullptr;
+    const IPathMover* mover = nullptr;
+    bool literal = false;
+    Vec2 facing{0x8000, 0};
+    int32_t facingAngle = 0;
+};
+
 struct SoldierFigure {
     Vec2 previous{}, current{}, display{};
     Vec2 randomOffset{};
@@ -122,6 +133,8 @@ public:
     // and acceleration, the blocked axes cancelled, and the figures' own steps
     // and turns toward their spots.
     void StepMovement(Vec2 target, int32_t limit);
+    // The same step with what its unit's soldiers share worked out by the caller.
+    void StepMovement(Vec2 target, int32_t limit, const SoldierStepShared& shared);
     // The plain straight step: at most maxStep toward the target, landing on it
     // when within reach, the figures shifted alike, no ground asked. Only the
     // benchmark's baseline takes it (UnitManager::UseStraightFigureSteps).
