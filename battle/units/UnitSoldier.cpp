@@ -282,10 +282,18 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
 }
 
 void CUnitSoldier::StepMovement(Vec2 t, int32_t limit, const SoldierStepShared& shared) {
+    if (shared.literal)
+        StepMovementAs<true>(t, limit, shared);
+    else
+        StepMovementAs<false>(t, limit, shared);
+}
+
+template <bool Literal>
+void CUnitSoldier::StepMovementAs(Vec2 t, int32_t limit, const SoldierStepShared& shared) {
     Touch();
     CUnitFormation* const u = unit;
     CBtlGroundGrid* const g = shared.grid;
-    const bool literal = shared.literal;
+    constexpr bool literal = Literal;
     const IPathMover* const m = shared.mover;
     auto cellOf = [&](Vec2 p) -> GroundCell& { return literal ? g->CellOfPoint(p) : cellMemo.Get(*g, p); };
     const Vec2 unitFacing = shared.facing;

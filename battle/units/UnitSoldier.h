@@ -135,6 +135,10 @@ public:
     void StepMovement(Vec2 target, int32_t limit);
     // The same step with what its unit's soldiers share worked out by the caller.
     void StepMovement(Vec2 target, int32_t limit, const SoldierStepShared& shared);
+    // The step's two forms: the literal one (Literal) and the one with the
+    // shortcuts that give the same answers, each compiled on its own.
+    template <bool Literal>
+    void StepMovementAs(Vec2 target, int32_t limit, const SoldierStepShared& shared);
     // The plain straight step: at most maxStep toward the target, landing on it
     // when within reach, the figures shifted alike, no ground asked. Only the
     // benchmark's baseline takes it (UnitManager::UseStraightFigureSteps).
