@@ -560,8 +560,7 @@ void CVexOpeningScenarioSelectionDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kScenarioSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kScenarioSets);
     Create();
     CreateStandardButtons();
     UpdateAcceptButton(false);
@@ -578,10 +577,7 @@ void CVexOpeningScenarioSelectionDialog::Open() {
 void CVexOpeningScenarioSelectionDialog::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kScenarioSets)) - 1; i >= 0; --i) ReleaseImageSet(kScenarioSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CVexOpeningScenarioSelectionDialog::DetachSprites() {
