@@ -76,7 +76,6 @@ Vec2 StepAtMostKept(Vec2 p, Vec2 target, int32_t step) {
     return Add(p, ScaleVector(d, step, IntVectorLength(d.x, d.y)));
 }
 
-
 }  // namespace
 
 int32_t FiguresOfImageKind(int32_t k) {
