@@ -266,7 +266,9 @@ TEST_F(SoldierStepTest, ASoldierBehindAWallRoutesRoundItAndDropsTheRouteOnceTheW
             EXPECT_TRUE(StraightWayFree(s.previous, t)) << "dropped where the way is free, step " << i;
             EXPECT_EQ(s.route.nodes.Count(), 0);
         }
-        if (s.state & kSoldierOnRoute) EXPECT_FALSE(StraightWayFree(s.previous, t)) << "followed while blocked, step " << i;
+        if (s.state & kSoldierOnRoute) {
+            EXPECT_FALSE(StraightWayFree(s.previous, t)) << "followed while blocked, step " << i;
+        }
     }
     EXPECT_TRUE(roundTheEnd) << "the route goes round the wall's end";
     EXPECT_TRUE(dropped);
@@ -428,7 +430,9 @@ TEST_F(SoldierStepTest, AUnitStandingInAWallCellWalksOutAndReachesItsGoal) {
     bool out = false;
     for (int i = 0; i < 200 && !(u->position == to); ++i) {
         u->StepMovement();
-        if (out) ASSERT_FALSE(Blocked(u->position)) << "step " << i << ": back into the wall";
+        if (out) {
+            ASSERT_FALSE(Blocked(u->position)) << "step " << i << ": back into the wall";
+        }
         out = out || !Blocked(u->position);
     }
     EXPECT_TRUE(out) << "the unit left the wall cell";
