@@ -808,7 +808,7 @@ void CUnitFormation::UpdateAttackEffects() {
     }
     // Every charge but the plain one sends the figures toward the target in a hurry.
     auto spread = [&] {
-        if (k == 0 || (context && context->straightFigureSteps)) return;
+        if (k == 0) return;
         Vec2 at;
         t->GetPosition(at);
         for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->DashToward(at);

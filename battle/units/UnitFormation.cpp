@@ -158,15 +158,14 @@ void CUnitFormation::PlaceAt(Vec2 point, Vec2 facingVector, bool reform) {
     facing = (f.x == 0 && f.y == 0) ? Vec2{32768, 0} : f;
     // The rows stand behind the point and every figure on its cell: the
     // figures' own steps start from there.
-    const bool straight = context && context->straightFigureSteps;
-    if (!straight) LayOutRows();
+    LayOutRows();
     placementPoint = point;
     placementFacing = facing;
     facingAngle = 0;
     for (BtlList* list : {&soldierList, &reserveList})
         for (BtlNode* n = list->Head(); n; n = n->next) {
             auto* s = static_cast<CUnitSoldier*>(n->item);
-            s->PlaceAt(straight ? point : GetFigureTarget(s->column, s->row), facing);
+            s->PlaceAt(GetFigureTarget(s->column, s->row), facing);
         }
 }
 

@@ -105,9 +105,6 @@ struct UnitContext {
     // no soldier list changes in that time, so a unit that found its list
     // unchanged once in it need not look again.
     uint64_t figureWindow = 0;
-    // The figures' movement as it was before the soldiers' own step (the
-    // battle benchmark's baseline only; UnitManager::UseStraightFigureSteps).
-    bool straightFigureSteps = false;
 };
 
 // The battle values of a troop type (zeros for a missing type).

@@ -71,7 +71,6 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     ai_ = args.ai;
     context_ = UnitContext{args.allocator, &tables_, args.troopKinds, args.scene, args.objects, args.grid,
                            args.presentation, this, args.directions, args.db, literalSteps_};
-    context_.straightFigureSteps = straightFigureSteps_;
     if (args.objects) args.objects->literalSteps = literalSteps_;
     zngl::IMemoryAllocator& a = *allocator_;
     units_ = MakeArray<CUnitFormation>(a, kUnitSlots);
@@ -144,11 +143,6 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
 void UnitManager::UseLiteralUnitSteps(bool literal) {
     context_.literalSteps = literalSteps_ = literal;
     if (context_.objects) context_.objects->literalSteps = literal;
-    Disturb();
-}
-
-void UnitManager::UseStraightFigureSteps(bool straight) {
-    context_.straightFigureSteps = straightFigureSteps_ = straight;
     Disturb();
 }
 

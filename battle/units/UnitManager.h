@@ -153,12 +153,6 @@ public:
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     // The battlefield objects' steps take the same switch.
     void UseLiteralUnitSteps(bool literal);
-    // The figures' movement as it was before the soldiers had their own step,
-    // kept only as the battle benchmark's baseline: the plain straight step
-    // (no velocity, routes or blocked axes), a placed unit's figures on its
-    // point with its rows as they were, the rows of a unit without route
-    // nodes left where they stand and no charge sending figures in a hurry.
-    void UseStraightFigureSteps(bool straight);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
@@ -269,7 +263,6 @@ private:
     void* traceUser_ = nullptr;
     bool fullLayers_ = false;
     bool literalSteps_ = false;
-    bool straightFigureSteps_ = false;
     // What the formation groups were last worked out from (the all-units list
     // order, the side masks, every slot's side and its mask after the pairs'
     // pass, and the positions and proximity masks the pass read) and the

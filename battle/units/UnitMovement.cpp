@@ -859,7 +859,7 @@ void CUnitFormation::UpdateRoute() {
 void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
     Vec2* targets = rows[kRowTargets];
     const Vec2* facings = rows[kRowFacings];
-    if (!targets || !facings || (context && context->straightFigureSteps)) return;
+    if (!targets || !facings) return;
     BareRowTargetsMemo& m = bareRowTargets;
     const bool literal = context && context->literalSteps;
     const int32_t e = Spacing();
@@ -1025,7 +1025,6 @@ void CUnitFormation::StepMovement() {
     // The facing angle's inputs, kept for StandsAsKept while the figures stay settled.
     auto keepStanding = [&] { standing = {true, facing, facingAngle, t, at, leader}; };
     const int32_t figureSpeed = own ? INT32_MAX : v;
-    const bool straight = context && context->straightFigureSteps;
     if (!literal && FiguresStaySettled()) return keepStanding();
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
@@ -1052,16 +1051,11 @@ void CUnitFormation::StepMovement() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const Vec2 target = targets ? targets[i] : GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
-        if (straight) {
-            if (!literal && target == s->position && s->IsStill()) continue;
-            s->StepToward(target, figureSpeed);
-        } else {
-            if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
-            if (literal || s->unit != this)
-                s->StepMovement(target, figureSpeed);
-            else
-                s->StepMovement(target, figureSpeed, shared);
-        }
+        if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
+        if (literal || s->unit != this)
+            s->StepMovement(target, figureSpeed);
+        else
+            s->StepMovement(target, figureSpeed, shared);
         allStill = false;
     }
     SettledFiguresMemo& m = settledFigures;

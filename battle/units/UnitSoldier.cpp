@@ -232,30 +232,6 @@ void CUnitSoldier::CountPressure() {
     ++s->pressure;
 }
 
-void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
-    Touch();
-    previous = position;
-    const int32_t dx = WrapSub32(target.x, position.x), dy = WrapSub32(target.y, position.y);
-    // No length passes INT32_MAX: a step of that most reaches the target whatever the length.
-    const int32_t len = maxStep == INT32_MAX ? 0 : IntVectorLength(dx, dy);
-    if (len > maxStep && len > 0) {
-        const Vec2 d = ScaleVector({dx, dy}, maxStep, len);
-        position = {WrapAdd32(position.x, d.x), WrapAdd32(position.y, d.y)};
-    } else {
-        position = target;
-    }
-    next = display = position;
-    cell = {(position.x >> 10) / 50, (position.y >> 10) / 50};
-    const int32_t mx = WrapSub32(position.x, previous.x), my = WrapSub32(position.y, previous.y);
-    for (SoldierFigure& g : figures) {
-        // Formed once and stored whole: reading back a point just stored in two halves stalls.
-        const Vec2 moved{WrapAdd32(g.current.x, mx), WrapAdd32(g.current.y, my)};
-        g.previous = g.current;
-        g.current = moved;
-        g.display = moved;
-    }
-}
-
 void CUnitSoldier::DashToward(Vec2 point) {
     dashPoint = point;
     state |= kSoldierCatchingUp;

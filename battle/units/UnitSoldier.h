@@ -139,11 +139,7 @@ public:
     // shortcuts that give the same answers, each compiled on its own.
     template <bool Literal>
     void StepMovementAs(Vec2 target, int32_t limit, const SoldierStepShared& shared);
-    // The plain straight step: at most maxStep toward the target, landing on it
-    // when within reach, the figures shifted alike, no ground asked. Only the
-    // benchmark's baseline takes it (UnitManager::UseStraightFigureSteps).
-    void StepToward(Vec2 target, int32_t maxStep);
-    // Whether a straight step toward the own position would change nothing:
+    // Whether a step toward the own position would change nothing:
     // every point on the position, the cell its own, each figure's points equal.
     bool IsStill() const {
         if (!(previous == position) || !(next == position) || !(display == position) ||

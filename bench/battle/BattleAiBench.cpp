@@ -2,9 +2,7 @@
 // the largest synthetic layout) in microseconds, and an AI-vs-AI quick battle
 // beside the replay of its own command logs with the AI's decisions off,
 // measured in the same run, each iteration a battle and its replay (bench/BenchRatio.h):
-// the ratio (AI battle / replay, the median of the rounds) is the AI's share;
-// step_ratio sets the AI battle against the same battle with the figures
-// moving as before the soldiers' own step (at most 1.3 while that baseline is kept).
+// the ratio (AI battle / replay, the median of the rounds) is the AI's share.
 // Goal: the AI-vs-AI battle well under 100 ms on one core.
 #include <benchmark/benchmark.h>
 
@@ -95,13 +93,11 @@ struct BattleRun {
     battle::CommandRecording recording;
 };
 
-// One battle; with straight, the figures move as they did before the soldiers
-// had their own step (the baseline that step is measured against).
-BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay, bool straight = false) {
+// One battle.
+BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
     AiWorldBench& w = World();
     battle::BattleHarness h(*w.db, w.resources, 3u << 20);
     h.SetReplay(replay);
-    h.Units().UseStraightFigureSteps(straight);
     battle::HarnessOptions o;
     o.ai = mode;
     BattleRun r;
@@ -114,13 +110,10 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay, bool s
     return r;
 }
 
-// The AI battle beside its replay (ratio), and beside the same AI battle with
-// the figures moving as before the soldiers' own step, each round taking the
-// two AI battles in turns (step_ratio: the soldiers' step's cost, the battles'
-// lengths included; straight_ms and straight_ticks that battle's time and length).
+// The AI battle beside its replay (ratio).
 void BM_AiQuickBattle(benchmark::State& state) {
-    benchratio::Interleaved pair, step;
-    int32_t ticks = 0, straightTicks = 0;
+    benchratio::Interleaved pair;
+    int32_t ticks = 0;
     // The search counts of the battle and its replay alone.
     battle::PathSearchStats counted{};
     auto count = [&](const battle::PathSearchStats& a, const battle::PathSearchStats& b) {
@@ -132,30 +125,19 @@ void BM_AiQuickBattle(benchmark::State& state) {
         counted.speculations += b.speculations - a.speculations;
         counted.aborts += b.aborts - a.aborts;
     };
-    bool straightFirst = false;
     for (auto _ : state) {
-        BattleRun c;
-        if (straightFirst) c = OneBattle(1, nullptr, true);
         const battle::PathSearchStats s0 = battle::GetPathSearchStats();
         const BattleRun a = OneBattle(1, nullptr);
         const BattleRun b = OneBattle(2, &a.recording);
         count(s0, battle::GetPathSearchStats());
-        if (!straightFirst) c = OneBattle(1, nullptr, true);
-        straightFirst = !straightFirst;
         pair.AddA(a.ms);
         pair.AddB(b.ms);
         pair.EndRound();
-        step.AddA(a.ms);
-        step.AddB(c.ms);
-        step.EndRound();
         ticks = a.ticks;
-        straightTicks = c.ticks;
     }
     const double n = static_cast<double>(state.iterations());
     pair.Report(state, {.a = "ai_ms", .b = "replay_ms"});
-    step.Report(state, {.b = "straight_ms", .ratio = "step_ratio"});
     state.counters["ticks"] = ticks;
-    state.counters["straight_ticks"] = straightTicks;
     // Route searches a battle (both runs), and those answered by an earlier route.
     state.counters["searches"] = static_cast<double>(counted.searches) / (2 * n);
     state.counters["repeats"] = static_cast<double>(counted.repeats) / (2 * n);

@@ -232,39 +232,6 @@ TEST_F(UnitStepsTest, MovingUnitsFollowEveryEditedInputOfTheirRowsAndFigures) {
     }
 }
 
-// A figure's step goes the step's length toward its target, its three figures
-// with it, and lands on the target when within reach; a step of INT32_MAX (a
-// unit walking at its own speed) lands on any target, even one past the
-// greatest length, which a step one shorter does not reach.
-TEST_F(UnitStepsTest, AFiguresStepGoesItsLengthOrLandsOnItsTarget) {
-    struct Row {
-        Vec2 from, target;
-        int32_t step;
-        Vec2 expected;
-    };
-    const Row rows[] = {
-        {{0, 0}, {60000, 80000}, 50000, {30000, 40000}},
-        {{1000, -2000}, {4000, 2000}, 1000, {1600, -1200}},
-        {{1000, -2000}, {4000, 2000}, 5000, {4000, 2000}},
-        {{1000, -2000}, {4000, 2000}, 4999, {3999, 1999}},
-        {{0, 0}, {60000, 80000}, INT32_MAX, {60000, 80000}},
-        {{-5, 7}, {INT32_MAX, INT32_MIN}, INT32_MAX, {INT32_MAX, INT32_MIN}},
-        {{0, 0}, {INT32_MAX, INT32_MIN}, INT32_MAX - 1, {INT32_MAX - 1, INT32_MIN + 2}},
-    };
-    for (const Row& r : rows) {
-        CUnitSoldier s;
-        s.position = r.from;
-        for (SoldierFigure& f : s.figures) f.current = {r.from.x + 100, r.from.y - 100};
-        s.StepToward(r.target, r.step);
-        EXPECT_EQ(s.position, r.expected) << r.step;
-        EXPECT_EQ(s.previous, r.from) << r.step;
-        for (const SoldierFigure& f : s.figures) {
-            EXPECT_EQ(f.previous, (Vec2{r.from.x + 100, r.from.y - 100})) << r.step;
-            EXPECT_EQ(f.current, (Vec2{WrapAdd32(r.expected.x, 100), WrapAdd32(r.expected.y, -100)})) << r.step;
-        }
-    }
-}
-
 // A vector scaled to a length: the quotients of each component by the
 // vector's own length, truncated and saturated. The table holds worked-out
 // answers on both sides of the halving border and at the saturating lengths;
