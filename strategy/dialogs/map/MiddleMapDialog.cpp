@@ -456,11 +456,8 @@ bool CMiddleMapDialog::DetachSprites() {
 
 // ---- the runner ---------------------------------------------------------------------------------
 
-int32_t RunMiddleMapDialog(CView* owner, const MiddleMapRequest& request, zngl::IMemoryAllocator* allocator) {
-    (void)owner;
-    if (request.setup.mode < 0 || request.setup.mode >= kMiddleMapModes) return 0;
-    CGameData& db = request.db ? *request.db : GetGameData();
-    CMiddleMapDialog dialog(db);
+void SetUpMiddleMapDialog(CMiddleMapDialog& dialog, const MiddleMapRequest& request,
+                          zngl::IMemoryAllocator* allocator) {
     DialogCreateRecord record;
     record.allocator = allocator ? allocator : &zngl::SystemAllocator();
     record.reserved1 = record.allocator;
@@ -486,6 +483,13 @@ int32_t RunMiddleMapDialog(CView* owner, const MiddleMapRequest& request, zngl::
     }
     dialog.SetStyle(style);
     dialog.SetKinds(decideKind, cancelKind, 0);
+}
+
+int32_t RunMiddleMapDialog(CView* /*owner*/, const MiddleMapRequest& request, zngl::IMemoryAllocator* allocator) {
+    if (request.setup.mode < 0 || request.setup.mode >= kMiddleMapModes) return 0;
+    CGameData& db = request.db ? *request.db : GetGameData();
+    CMiddleMapDialog dialog(db);
+    SetUpMiddleMapDialog(dialog, request, allocator);
     const int32_t result = dialog.DoModal(nullptr);
     dialog.Destroy();
     return result;

@@ -182,6 +182,11 @@ protected:
     CFontSprite officerText_;
 };
 
+// The runner's set-up of a dialog (the creation record, the request, the standard buttons by
+// the auto-decide kind and the list context's depth); the runner then runs it modally.
+void SetUpMiddleMapDialog(CMiddleMapDialog& dialog, const MiddleMapRequest& request,
+                          zngl::IMemoryAllocator* allocator = nullptr);
+
 // ---- the list selection's map views and the information window's seam ----------------
 
 // Each over the caller's items (records of forces, districts or cities): builds the 40
