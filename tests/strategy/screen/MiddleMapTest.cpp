@@ -5,7 +5,10 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/commands/personnel/Organisation.h"
+#include "graphics/resources/ImageSet.h"
 #include "tests/strategy/screen/MiddleMapWorld.h"
+#include "tools/resources/SampleRegionalMap.h"
+#include "ui/MiddleMap.h"
 
 namespace {
 
@@ -368,6 +371,89 @@ TEST_F(MiddleMapTest, TheBalloonIsClampedAtTheLeftEdgeAndPulledInAtTheRight) {
     // The secret-plan activation list shows none.
     GetListContextHolder().SetFocusObject(18, 1);
     EXPECT_EQ(map->PlaceCityBalloon(7, 100).kind, -1);
+}
+
+TEST_F(MiddleMapTest, EveryPictureTheMapDrawsIsInItsSetsAtItsSize) {
+    ASSERT_EQ(LoadImageSet(kMiddleMapImageSet), 1);
+    ASSERT_EQ(LoadImageSet(kMiddleMapIconImageSet), 1);
+    struct Size {
+        int32_t first, last, w, h;
+    };
+    const Size sizes[] = {{1059, 1064, 44, 44}, {1084, 1085, 16, 16}, {1094, 1094, 20, 20}, {1096, 1096, 16, 16},
+                          {1100, 1100, 656, 410}, {1153, 1160, 24, 32}, {3064, 3064, 24, 24}};
+    for (const Size& s : sizes)
+        for (int32_t id = s.first; id <= s.last; ++id) {
+            VxRect r{};
+            EXPECT_NE(GetImageSurface(id, &r), nullptr) << id;
+            EXPECT_EQ(r.w, s.w) << id;
+            EXPECT_EQ(r.h, s.h) << id;
+        }
+    for (int32_t c = 0; c < 40; ++c) {
+        VxRect r{};
+        EXPECT_NE(GetImageSurface(kMiddleMapTerritoryFirst + c, &r), nullptr) << c;
+        EXPECT_EQ(r.w, MiddleMapTerritory(c).w) << c;
+        EXPECT_EQ(r.h, MiddleMapTerritory(c).h) << c;
+    }
+    for (int32_t id : {3048, 3049, 3051, 3052, 3054, 3055, 3057, 3058}) {
+        VxRect r{};
+        EXPECT_NE(GetImageSurface(id, &r), nullptr) << id;
+        EXPECT_GT(r.w, 1) << id;
+    }
+    ReleaseImageSet(kMiddleMapIconImageSet);
+    ReleaseImageSet(kMiddleMapImageSet);
+}
+
+TEST_F(MiddleMapTest, TheTerritoryShapesTileTheMapByTheNearestCentre) {
+    std::vector<int32_t> owners(static_cast<size_t>(kMiddleMapWidth * kMiddleMapHeight), -1);
+    for (int32_t c = 0; c < 40; ++c) {
+        const restools::Image shape = restools::DrawRegionalTerritory(c);
+        const VxRect t = MiddleMapTerritory(c);
+        ASSERT_EQ(static_cast<int32_t>(shape.width), t.w);
+        // The city's centre lies in its own shape.
+        const VxPoint m = MiddleMapCentre(c);
+        EXPECT_NE(shape.At(static_cast<uint32_t>(m.x - t.x), static_cast<uint32_t>(m.y - t.y)) >> 24, 0u) << c;
+        for (int32_t y = 0; y < t.h; ++y)
+            for (int32_t x = 0; x < t.w; ++x) {
+                if ((shape.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) >> 24) == 0) continue;
+                const int32_t mx = t.x + x, my = t.y + y;
+                if (mx >= kMiddleMapWidth || my >= kMiddleMapHeight) continue;
+                int32_t& o = owners[static_cast<size_t>(my * kMiddleMapWidth + mx)];
+                EXPECT_EQ(o, -1) << "cities " << o << " and " << c << " at " << mx << "," << my;
+                o = c;
+            }
+    }
+}
+
+TEST_F(MiddleMapTest, TheStartUpRegionChoiceGetsTheWidgetAndOneClickChoosesACity) {
+    std::unique_ptr<IMiddleMap> region = CreateRegionalMiddleMap();
+    ASSERT_NE(region, nullptr);
+    FillItems(kMapCities);
+    // The owner hands the notifications on to the region map, as the start-up dialog does.
+    class Forward : public CView {
+    public:
+        using CView::CView;
+        void OnEvent(const ViewNotification& n) override {
+            if (target) target->HandleNotification(n);
+        }
+        IMiddleMap* target = nullptr;
+    };
+    Forward parent({0, 0, kW, kH}, 20, &root, nullptr);
+    parent.target = region.get();
+    ASSERT_TRUE(region->Init(&zngl::GetDefaultAllocator(), kMapRect, 100, &parent,
+                             std::span<ListItem, kMiddleMapItems>(items), 40));
+    Step(2);
+    EXPECT_EQ(region->ChosenId(), -1);
+    const VxPoint o = parent.GetAbsolutePosition();
+    const VxPoint c = MiddleMapCentre(14);
+    MoveIn(0, o.x + kMapRect.x + c.x, o.y + kMapRect.y + c.y);
+    Step(2);
+    EXPECT_EQ(region->HoveredCity(), 14);
+    ClickNow(o.x + kMapRect.x + c.x, o.y + kMapRect.y + c.y);
+    Step();
+    EXPECT_EQ(region->ChosenId(), 14);
+    EXPECT_EQ(region->ChosenCity(), 14);
+    EXPECT_EQ(SelectedItems(), std::vector<int32_t>{14});
+    region->Release();
 }
 
 // ---- the organisation mode --------------------------------------------------------------
