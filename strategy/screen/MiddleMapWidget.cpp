@@ -459,35 +459,50 @@ void CMiddleMap::DrawDiplomacyMark(int32_t c, CVexorSurface& target) {
                 ScaleMode::OneToOne, BlitOp::Blend);
 }
 
+// Copies state `from`'s picture into state `to` (both of the territory's size).
+void CMiddleMap::CopyState(int32_t c, int32_t from, int32_t to) {
+    auto& st = states_[static_cast<size_t>(c)];
+    CVexorSurface* src = st[static_cast<size_t>(from)];
+    CVexorSurface* dst = st[static_cast<size_t>(to)];
+    if (!src || !dst) return;
+    dst->Copy(src, {0, 0, src->width, src->height}, 0, 0);
+}
+
 void CMiddleMap::DrawCityStates(int32_t c, uint32_t a, uint32_t b, bool plain) {
     if (c < 0 || c >= kMiddleMapCities) return;
     auto& st = states_[static_cast<size_t>(c)];
-    for (int32_t s = 0; s < kMiddleMapStates; ++s) {
-        CVexorSurface* surface = st[static_cast<size_t>(s)];
-        if (!surface) continue;
-        surface->Clear();
-        const VxRect whole{0, 0, surface->width, surface->height};
-        if (s == 0 || s == 2 || s == 3) {
-            DrawTerritory(c, *surface, a, BlitOp::CopyAlphaLayer);
-            DrawDiplomacyMark(c, *surface);
-            DrawIcon(c, *surface, false, b);
-        } else if (s == 1) {
-            DrawTerritory(c, *surface, a, BlitOp::Copy);
-            DrawDiplomacyMark(c, *surface);
-            DrawIcon(c, *surface, true, b);
-            surface->Blit(surface, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
-        } else if (plain) {
-            DrawTerritory(c, *surface, kMapInvisibleTint, BlitOp::Copy);
-            DrawDiplomacyMark(c, *surface);
+    // States 0, 2 and 3 show one picture, and so do 4 and 5: each is drawn once and copied.
+    if (CVexorSurface* s0 = st[0]) {
+        s0->Clear();
+        DrawTerritory(c, *s0, a, BlitOp::CopyAlphaLayer);
+        DrawDiplomacyMark(c, *s0);
+        DrawIcon(c, *s0, false, b);
+        CopyState(c, 0, 2);
+        CopyState(c, 0, 3);
+    }
+    if (CVexorSurface* s1 = st[1]) {
+        const VxRect whole{0, 0, s1->width, s1->height};
+        s1->Clear();
+        DrawTerritory(c, *s1, a, BlitOp::Copy);
+        DrawDiplomacyMark(c, *s1);
+        DrawIcon(c, *s1, true, b);
+        s1->Blit(s1, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
+    }
+    if (CVexorSurface* s4 = st[4]) {
+        const VxRect whole{0, 0, s4->width, s4->height};
+        s4->Clear();
+        if (plain) {
+            DrawTerritory(c, *s4, kMapInvisibleTint, BlitOp::Copy);
+            DrawDiplomacyMark(c, *s4);
             const bool markColour = setup_.mode == kMapConditions || setup_.mode == kMapCityTechs ||
                                     (setup_.mode == kMapRunningPlans && planView_ == 0);
-            DrawIcon(c, *surface, false, markColour ? b : a);
+            DrawIcon(c, *s4, false, markColour ? b : a);
         } else {
-            DrawTerritory(c, *surface, a, BlitOp::Copy);
-            DrawIcon(c, *surface, false, a);
-            surface->Blit(surface, whole, whole, kDarkenAlpha, kNeutralColour, ScaleMode::OneToOne,
-                          BlitOp::SubtractBlend);
+            DrawTerritory(c, *s4, a, BlitOp::Copy);
+            DrawIcon(c, *s4, false, a);
+            s4->Blit(s4, whole, whole, kDarkenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
         }
+        CopyState(c, 4, 5);
     }
     looks_[static_cast<size_t>(c)] = {a, b, b | 0x40000000u};
     marks_[static_cast<size_t>(c)].SetColour(b | 0x40000000u);
@@ -780,25 +795,15 @@ void CMiddleMap::ShowRelationsOf(int32_t c) {
     }
 }
 
-int32_t CMiddleMap::MarkPlanSources(int32_t c) {
-    planSources_.fill(0);
-    if (c < 0 || c >= kMiddleMapCities) {
-        ResetButtonAlpha();
-        return 0;
-    }
-    int32_t result = 0;
+// The areas of every force's running plan, and the city its ruler stands in (-1: the force
+// runs no plan, or its ruler stands in no city, in an army say, and gives no source).
+void CMiddleMap::CollectPlanAreas(std::array<HisakuAreaTints, 40>& areas, std::array<int32_t, 40>& rulerCity) const {
     for (int32_t j = 0; j < 40; ++j) {
+        rulerCity[static_cast<size_t>(j)] = -1;
         const CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(j));
         if (!force || !force->IsValid()) continue;
         const int32_t plan = force->Get(ForceField::activeHisaku);
         if (IsFieldNone(ForceField::activeHisaku, plan)) continue;
-        const int32_t target = force->GetState(ForceStateField::hisakuTargetForce);
-        HisakuAreaTints tints{};
-        BuildHisakuAreaTints(db_, tints, j, plan, IsFieldNone(ForceStateField::hisakuTargetForce, target) ? -1 : target,
-                             0, 0);
-        if (tints[static_cast<size_t>(c)] == kMapInvisibleTint) continue;
-        // A ruler away from every city (in an army, say) gives no source; the other
-        // forces are still looked at.
         const int32_t ruler = force->Get(ForceField::ruler);
         const CPerson* p = IsFieldNone(ForceField::ruler, ruler)
                                ? nullptr
@@ -806,9 +811,36 @@ int32_t CMiddleMap::MarkPlanSources(int32_t c) {
         if (!p || !p->IsValid()) continue;
         const int32_t code = p->Get(PersonField::location);
         if (code < 0 || code >= kMiddleMapCities) continue;
-        planSources_[static_cast<size_t>(code)] = 1;
+        const int32_t target = force->GetState(ForceStateField::hisakuTargetForce);
+        BuildHisakuAreaTints(db_, areas[static_cast<size_t>(j)], j, plan,
+                             IsFieldNone(ForceStateField::hisakuTargetForce, target) ? -1 : target, 0, 0);
+        rulerCity[static_cast<size_t>(j)] = code;
+    }
+}
+
+int32_t CMiddleMap::MarkSourcesFrom(int32_t c, const std::array<HisakuAreaTints, 40>& areas,
+                                    const std::array<int32_t, 40>& rulerCity) {
+    planSources_.fill(0);
+    int32_t result = 0;
+    for (int32_t j = 0; j < 40; ++j) {
+        const int32_t home = rulerCity[static_cast<size_t>(j)];
+        if (home < 0 || areas[static_cast<size_t>(j)][static_cast<size_t>(c)] == kMapInvisibleTint) continue;
+        planSources_[static_cast<size_t>(home)] = 1;
         result = 1;
     }
+    return result;
+}
+
+int32_t CMiddleMap::MarkPlanSources(int32_t c) {
+    planSources_.fill(0);
+    if (c < 0 || c >= kMiddleMapCities) {
+        ResetButtonAlpha();
+        return 0;
+    }
+    std::array<HisakuAreaTints, 40> areas{};
+    std::array<int32_t, 40> rulerCity{};
+    CollectPlanAreas(areas, rulerCity);
+    const int32_t result = MarkSourcesFrom(c, areas, rulerCity);
     ResetButtonAlpha();
     return result;
 }
@@ -826,11 +858,16 @@ void CMiddleMap::SetPlanView(int32_t kind) {
         return;
     }
     const bool covered = kind < 2 || kind > 5;
+    // The plans' areas are built once for the 40 cities.
+    std::array<HisakuAreaTints, 40> areas{};
+    std::array<int32_t, 40> rulerCity{};
+    if (covered) CollectPlanAreas(areas, rulerCity);
     for (int32_t i = 0; i < kMiddleMapCities; ++i) {
-        const int32_t source = covered ? MarkPlanSources(i) : 0;
+        const int32_t source = covered ? MarkSourcesFrom(i, areas, rulerCity) : 0;
         DrawCityStates(i, kMapPlanCoverTint, GetCityOwnerTint(db_, i, kShadeMain), true);
         SetCityEnabled(i, source != 0);
     }
+    ResetButtonAlpha();
     MarkPlanSources(-1);
 }
 

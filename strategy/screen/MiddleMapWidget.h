@@ -177,6 +177,10 @@ private:
     void DrawIcon(int32_t city, CVexorSurface& target, bool hover, uint32_t colour);
     void DrawTerritory(int32_t city, CVexorSurface& target, uint32_t colour, BlitOp op);
     void DrawRingFrame(int32_t frame);
+    void CopyState(int32_t city, int32_t from, int32_t to);
+    void CollectPlanAreas(std::array<MiddleMapCityTints, 40>& areas, std::array<int32_t, 40>& rulerCity) const;
+    int32_t MarkSourcesFrom(int32_t city, const std::array<MiddleMapCityTints, 40>& areas,
+                            const std::array<int32_t, 40>& rulerCity);
     VxPoint AbsoluteOrigin() const;
     void FinishView();
     bool GroupLookIsFirst(int32_t city) const;
