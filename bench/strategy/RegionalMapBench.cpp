@@ -3,7 +3,7 @@
 // run (bench/BenchRatio.h); the goals are ratios to that copy:
 //   BM_OpenRunningPlans  the dialog opened in the running-plan mode: 40 x 6 state surfaces,
 //                        the 40 area tables, the page, the legend and the card       <= 10
-//   BM_FullRecolour      SetPlanView over the 40 cities (the plan sources included)  <= 2
+//   BM_FullRecolour      SetPlanView or ShowRelationsOf over the 40 cities, in turn  <= 2
 //   BM_IdleFrame         a dialog frame where only the rings turn                    <= 0.5
 #include <benchmark/benchmark.h>
 
@@ -128,10 +128,12 @@ void BM_FullRecolour(benchmark::State& state) {
     Screen screen;
     OpenDialog d;
     d.Open();
-    int32_t kind = 0;
+    // The plan list's look and a force's relations in turn: every city changes colour.
+    bool plans = true;
     TimeFrames(state, "recolour_ms", [&] {
-        d.dialog->Map().SetPlanView(kind);
-        kind = kind == 0 ? 7 : 0;
+        if (plans) d.dialog->Map().SetPlanView(0);
+        else d.dialog->Map().ShowRelationsOf(-1);
+        plans = !plans;
     });
 }
 

@@ -226,6 +226,10 @@ void CMiddleMap::BuildCities() {
     (void)ctx;
     const ListContextHolder& holder = GetListContextHolder();
     for (int32_t c = 0; c < kMiddleMapCities; ++c) {
+        plainIcons_[static_cast<size_t>(c)] = GetCityIconImage(db_, c, false);
+        hoverIcons_[static_cast<size_t>(c)] = GetCityIconImage(db_, c, true);
+    }
+    for (int32_t c = 0; c < kMiddleMapCities; ++c) {
         const uint32_t a = GetModeTint(c);
         const uint32_t b = GetMarkTint(c);
         CreateCityStateSurfaces(c);
@@ -402,14 +406,16 @@ bool CMiddleMap::IsViceroyCity(int32_t c) const {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void CMiddleMap::PublishStates(int32_t c) {
+// The button's six looks from the state pictures: look s shows picture from[s] (looks that
+// are drawn alike share one picture).
+void CMiddleMap::PublishStates(int32_t c, const std::array<int32_t, kMiddleMapStates>& from) {
     CVexorNarButton* b = buttons_[static_cast<size_t>(c)];
     if (!b) return;
     auto& st = states_[static_cast<size_t>(c)];
     for (int32_t s = 0; s < kMiddleMapStates; ++s) {
-        CVexorSurface* surface = st[static_cast<size_t>(s)];
+        CVexorSurface* surface = st[static_cast<size_t>(from[static_cast<size_t>(s)])];
         if (!surface) continue;
-        MarkSurfaceWritten(*surface);
+        if (from[static_cast<size_t>(s)] == s) MarkSurfaceWritten(*surface);
         const VxRect r{0, 0, surface->width, surface->height};
         b->SetStateSurface(s, surface, &r);
     }
@@ -418,7 +424,10 @@ void CMiddleMap::PublishStates(int32_t c) {
 
 void CMiddleMap::DrawIcon(int32_t c, CVexorSurface& target, bool hover, uint32_t colour) {
     VxRect src{};
-    CVexorSurface* icon = Picture(GetCityIconImage(db_, c, hover), &src);
+    // The icon by the city's facilities and technologies, which stay as they are while the
+    // map is open: looked up once at set-up.
+    const auto& ids = hover ? hoverIcons_ : plainIcons_;
+    CVexorSurface* icon = Picture(ids[static_cast<size_t>(c)], &src);
     if (!icon) return;
     const VxRect t = MiddleMapTerritory(c);
     const VxPoint m = MiddleMapCentre(c);
@@ -459,30 +468,27 @@ void CMiddleMap::DrawDiplomacyMark(int32_t c, CVexorSurface& target) {
                 ScaleMode::OneToOne, BlitOp::Blend);
 }
 
-// Copies state `from`'s picture into state `to` (both of the territory's size).
-void CMiddleMap::CopyState(int32_t c, int32_t from, int32_t to) {
-    auto& st = states_[static_cast<size_t>(c)];
-    CVexorSurface* src = st[static_cast<size_t>(from)];
-    CVexorSurface* dst = st[static_cast<size_t>(to)];
-    if (!src || !dst) return;
-    dst->Copy(src, {0, 0, src->width, src->height}, 0, 0);
-}
+// The looks of DrawCityStates: normal, hover and disabled drawn; on and on+hover show the
+// normal picture, disabled+hover the disabled one.
+constexpr std::array<int32_t, kMiddleMapStates> kPlainLooks{0, 1, 0, 0, 4, 4};
+// The looks of DrawCityStatesTinted: normal and hover drawn, the others show them.
+constexpr std::array<int32_t, kMiddleMapStates> kTintedLooks{0, 1, 0, 1, 0, 1};
+constexpr std::array<int32_t, kMiddleMapStates> kAllLooks{0, 1, 2, 3, 4, 5};
 
 void CMiddleMap::DrawCityStates(int32_t c, uint32_t a, uint32_t b, bool plain) {
     if (c < 0 || c >= kMiddleMapCities) return;
     auto& st = states_[static_cast<size_t>(c)];
-    // States 0, 2 and 3 show one picture, and so do 4 and 5: each is drawn once and copied.
+    // The territory picture has the surface's size, so a copy of it leaves no pixel of the
+    // last drawing. The normal look takes the territory where it has alpha, keeping the larger
+    // alpha, over a cleared picture: that is the copy, but for the colour of pixels without
+    // alpha, which nothing shows (the looks are blended by alpha, and the hit test reads it).
     if (CVexorSurface* s0 = st[0]) {
-        s0->Clear();
-        DrawTerritory(c, *s0, a, BlitOp::CopyAlphaLayer);
+        DrawTerritory(c, *s0, a, BlitOp::Copy);
         DrawDiplomacyMark(c, *s0);
         DrawIcon(c, *s0, false, b);
-        CopyState(c, 0, 2);
-        CopyState(c, 0, 3);
     }
     if (CVexorSurface* s1 = st[1]) {
         const VxRect whole{0, 0, s1->width, s1->height};
-        s1->Clear();
         DrawTerritory(c, *s1, a, BlitOp::Copy);
         DrawDiplomacyMark(c, *s1);
         DrawIcon(c, *s1, true, b);
@@ -490,7 +496,6 @@ void CMiddleMap::DrawCityStates(int32_t c, uint32_t a, uint32_t b, bool plain) {
     }
     if (CVexorSurface* s4 = st[4]) {
         const VxRect whole{0, 0, s4->width, s4->height};
-        s4->Clear();
         if (plain) {
             DrawTerritory(c, *s4, kMapInvisibleTint, BlitOp::Copy);
             DrawDiplomacyMark(c, *s4);
@@ -502,11 +507,10 @@ void CMiddleMap::DrawCityStates(int32_t c, uint32_t a, uint32_t b, bool plain) {
             DrawIcon(c, *s4, false, a);
             s4->Blit(s4, whole, whole, kDarkenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
         }
-        CopyState(c, 4, 5);
     }
     looks_[static_cast<size_t>(c)] = {a, b, b | 0x40000000u};
     marks_[static_cast<size_t>(c)].SetColour(b | 0x40000000u);
-    PublishStates(c);
+    PublishStates(c, kPlainLooks);
 }
 
 void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
@@ -516,7 +520,6 @@ void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
     CVexorSurface* s1 = st[1];
     const uint32_t icon = GetCityOwnerTint(db_, c, kShadeMain);
     if (s0) {
-        s0->Clear();
         DrawTerritory(c, *s0, colour, BlitOp::Copy);
         DrawIcon(c, *s0, false, icon);
     }
@@ -525,13 +528,9 @@ void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
         s1->Copy(s0, whole, 0, 0);
         s1->Blit(s1, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
     }
-    for (int32_t s : {2, 4})
-        if (CVexorSurface* t = st[static_cast<size_t>(s)]; t && s0) t->Copy(s0, {0, 0, s0->width, s0->height}, 0, 0);
-    for (int32_t s : {3, 5})
-        if (CVexorSurface* t = st[static_cast<size_t>(s)]; t && s1) t->Copy(s1, {0, 0, s1->width, s1->height}, 0, 0);
     looks_[static_cast<size_t>(c)].territory = colour;
     looks_[static_cast<size_t>(c)].icon = icon;
-    PublishStates(c);
+    PublishStates(c, kTintedLooks);
 }
 
 void CMiddleMap::DrawCityStatesForNewForce(int32_t c, uint32_t a, uint32_t b) {
@@ -571,7 +570,7 @@ void CMiddleMap::DrawCityStatesForNewForce(int32_t c, uint32_t a, uint32_t b) {
     }
     looks_[static_cast<size_t>(c)] = {a, b, tint2 | 0x40000000u};
     marks_[static_cast<size_t>(c)].SetColour(tint2 | 0x40000000u);
-    PublishStates(c);
+    PublishStates(c, kAllLooks);
 }
 
 // ---- state ------------------------------------------------------------------------------------

@@ -601,11 +601,34 @@ int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> ite
     return r;
 }
 
+int32_t PickNegotiationCityOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                                 zngl::IMemoryAllocator* allocator, CGameData* db) {
+    MiddleMapRequest request = DefaultMiddleMapRequest();
+    request.spriteOwner = spriteOwner;
+    request.db = db;
+    request.setup.mode = kMapNegotiationCity;
+    request.setup.items = items;
+    request.setup.itemCount = kMiddleMapCities;
+    request.setup.minimum = 1;
+    request.setup.maximum = 1;
+    request.setup.autoDecide = 1;
+    request.setup.priority = kMapDialogPlanPriority;
+    if (RunMiddleMapDialog(owner, request, allocator) == 0) return -1;
+    for (int32_t i = 0; i < kMiddleMapCities; ++i)
+        if (items[static_cast<size_t>(i)].selected) return i;
+    return kMiddleMapCities;
+}
+
 int32_t ShowCityConditionsOnMap(CView* owner, int32_t city, zngl::IMemoryAllocator* allocator, CGameData* db) {
     ListContextHolder& h = GetListContextHolder();
     h.PushCode(kMapConditionsCode);
+    // The map counts its items: 40 empty ones, none selectable.
+    std::array<ListItem, kMiddleMapCities> none{};
+    for (ListItem& i : none) i = ListItem{nullptr, 0, 0};
     MiddleMapRequest request = DefaultMiddleMapRequest();
     request.db = db;
+    request.setup.items = none;
+    request.setup.itemCount = kMiddleMapCities;
     request.setup.mode = kMapConditions;
     request.setup.minimum = 0;
     request.setup.maximum = 0;

@@ -217,6 +217,10 @@ int32_t PickForceOnRelationMap(CView* owner, std::span<ListItem, kMiddleMapCitie
 // removes the code.
 int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
                          zngl::IMemoryAllocator* allocator = nullptr, CGameData* db = nullptr);
+// The negotiation's city choice: mode 12 over 40 city items, decided after question 11386.
+// -1 cancelled, else the chosen city, 40 when none is.
+int32_t PickNegotiationCityOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                                 zngl::IMemoryAllocator* allocator = nullptr, CGameData* db = nullptr);
 // The information window's condition map: mode 8 under code 135 with the city marked.
 int32_t ShowCityConditionsOnMap(CView* owner, int32_t city, zngl::IMemoryAllocator* allocator = nullptr,
                                 CGameData* db = nullptr);

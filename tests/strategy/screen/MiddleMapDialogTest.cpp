@@ -339,6 +339,52 @@ TEST_F(MiddleMapDialogTest, TheNegotiationMapAsksAboutTheCityBeforeItDecides) {
     EXPECT_EQ(dialog->Result(), 1);
 }
 
+TEST_F(MiddleMapDialogTest, TheNegotiationsCityChoiceAnswersThePickedCityAfterAYes) {
+    FillItems(kMapNegotiationCity);
+    OpenDialog(Request(kMapNegotiationCity, items, 1, 1, 1));
+    const VxPoint p = DialogCityPoint(21);
+    const VxRect d = dialog->StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+    CloseDialog();
+    FillItems(kMapNegotiationCity);
+    messages.answers = {1};
+    ClickIn(200, p.x, p.y);
+    ClickIn(400, d.x + d.w / 2, d.y + d.h / 2);
+    EXPECT_EQ(PickNegotiationCityOnMap(nullptr, std::span<ListItem, 40>(items), nullptr, nullptr, db.get()), 21);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_NE(Questions()[0].find("C21@0"), std::string::npos);
+}
+
+TEST_F(MiddleMapDialogTest, TheTribeMapViewPicksATribeByItsHomeCity) {
+    int32_t tribe = -1;
+    for (int32_t t = 0; t < 6 && tribe < 0; ++t) {
+        const CForeignerForce* f = db->GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(t));
+        if (f && f->IsValid() && kForeignTribeHomeCity[static_cast<size_t>(t)] >= 0) tribe = t;
+    }
+    ASSERT_GE(tribe, 0);
+    const int32_t home = kForeignTribeHomeCity[static_cast<size_t>(tribe)];
+    FillItems(kMapTribes);
+    OpenDialog(Request(kMapTribes, std::span<ListItem>(items.data(), 6), 0, 1, 0));
+    const VxPoint p = DialogCityPoint(home);
+    CloseDialog();
+    std::array<ListItem, 1> rows{{{db->GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(tribe)), 1, 0}}};
+    MapViewCall call;
+    call.items = rows;
+    call.autoDecide = 0;
+    call.maximum = 1;
+    call.db = db.get();
+    ClickIn(200, p.x, p.y);
+    EXPECT_EQ(ShowTribesOnMap(call), 0);
+    EXPECT_EQ(rows[0].selected, 1);
+}
+
+TEST_F(MiddleMapDialogTest, TheConditionMapOfTheInformationWindowRunsUnderItsCodeAndCancels) {
+    ClickIn(300, 500, 300, 0, platform::MouseButton::Right);
+    const int32_t before = GetListContextHolder().CodeCount();
+    EXPECT_EQ(ShowCityConditionsOnMap(nullptr, 4, nullptr, db.get()), 0);
+    EXPECT_EQ(GetListContextHolder().CodeCount(), before);
+    EXPECT_EQ(ModalWaitDepth(), 0);
+}
+
 TEST_F(MiddleMapDialogTest, TheRelationMapPicksAForceAndTheInformationWindowsSeamPushesItsCode) {
     // A click shows a force's relations and ends nothing; two levels deep the decide button
     // takes the force.
