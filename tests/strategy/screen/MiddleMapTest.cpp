@@ -340,6 +340,44 @@ TEST_F(MiddleMapTest, TheOwnPlanModeStartsNoTimerAndTheRingsStandStill) {
     EXPECT_EQ(FindDisplayViewEntry(kMiddleMapPlanTimer, map.get()), nullptr);
 }
 
+TEST_F(MiddleMapTest, WithEveryViewTimerBusyTheMapIsBuiltWholeAndItsRingsStandStill) {
+    std::array<CView, 8> busy;
+    for (CView& v : busy) ASSERT_TRUE(SetViewTimer(&v, 1, 1000));
+    OpenMap(kMapCities, 5, 5);
+    EXPECT_FALSE(map->TimerRunning());
+    ClickCity(3);
+    EXPECT_TRUE(map->IsCityOn(3)) << "the map still picks";
+    EXPECT_TRUE(map->RingSprite(3).IsVisible());
+    Step(20);
+    EXPECT_EQ(map->RingFrame(), 0);
+    CloseMap();
+    for (CView& v : busy) StopViewTimer(1, &v);
+}
+
+TEST_F(MiddleMapTest, TheTribeModePlacesTheMarkersOfTheArmiesInTheField) {
+    CForeignerGunzei* army = db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
+    ASSERT_NE(army, nullptr);
+    if (!tribe || !tribe->IsValid() || !army->IsValid()) GTEST_SKIP() << "tribe 0 is not in the sample world";
+    army->Set(ForeignerGunzeiField::leaderId, Force(1)->Get(ForceField::ruler));
+    army->Set(ForeignerGunzeiField::cityId, 10);
+    OpenMap(kMapTribes);
+    const CImageSprite* marker = map->TribeMarker(0);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsVisible());
+    const VxPoint o = owner.GetAbsolutePosition();
+    const VxPoint c = MiddleMapCentre(10);
+    EXPECT_EQ(marker->Rect().x, o.x + kMapRect.x + c.x - 32);
+    EXPECT_EQ(marker->Rect().y, o.y + kMapRect.y + c.y - 13);
+    EXPECT_EQ(marker->Colour(), GetForceColorTint(tribe->Get(ForceField::colour), kShadeLight));
+    // An army without a leader stays hidden.
+    army->Set(ForeignerGunzeiField::leaderId, -1);
+    OpenMap(kMapTribes);
+    EXPECT_FALSE(map->TribeMarker(0)->IsVisible());
+    OpenMap(kMapCities);
+    EXPECT_EQ(map->TribeMarker(0), nullptr) << "the other modes make no markers";
+}
+
 TEST_F(MiddleMapTest, TheBalloonIsClampedAtTheLeftEdgeAndPulledInAtTheRight) {
     OpenMap(kMapCities);
     // City 16 lies left of x 308: the anchor moves to 308 plus half the width difference.
