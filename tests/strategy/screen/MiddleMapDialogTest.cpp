@@ -114,7 +114,14 @@ TEST_F(MiddleMapDialogTest, ACityPickEndsTheDialogWithTheListActionOfItsKind) {
         ClickDialogCity(6);
         EXPECT_EQ(dialog->Result(), k.ends ? 1 : 0);
         EXPECT_EQ(ctx.action, k.action);
-        if (k.ends) EXPECT_EQ(ModalResult, 255);
+        if (k.ends) {
+            EXPECT_EQ(ModalResult, 255);
+            // The second click of a double click reaches an ended dialog: nothing changes.
+            ctx.action = -1;
+            ClickDialogCity(6);
+            EXPECT_EQ(ctx.action, -1);
+            EXPECT_EQ(SelectedItems(), std::vector<int32_t>{6});
+        }
         CloseDialog();
         GetListContextHolder().SetCurrentContext(nullptr);
     }
