@@ -62,7 +62,9 @@ TEST_F(MiddleMapTest, EveryModesClickWritesItsGroupsItemAndEndsPicksAsItsRuleSay
     for (const ClickRule& rule : kClickRules) {
         SCOPED_TRACE(::testing::Message() << "mode " << rule.mode << " kind " << rule.autoDecide);
         const int32_t c = rule.written == Group::kTribe ? kForeignTribeHomeCity[static_cast<size_t>(tribe)] : city;
-        if (rule.written == Group::kTribe) ASSERT_GE(tribe, 0);
+        if (rule.written == Group::kTribe) {
+            ASSERT_GE(tribe, 0);
+        }
         OpenMap(rule.mode, rule.autoDecide);
         ASSERT_TRUE(map->PickPending());
         ClickCity(c);
