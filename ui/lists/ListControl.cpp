@@ -13,6 +13,7 @@
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
 #include "ui/ListContextHolder.h"
+#include "ui/lists/LinkedPictureList.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/WidgetSounds.h"

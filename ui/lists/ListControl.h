@@ -27,7 +27,7 @@
 class CVScrollBar;
 class CListWindow;
 class CListCtrlWin;
-class CImageListBase;
+class ILinkedPictureList;
 
 // The list area: passes the mouse to its window; a release becomes command 0x1001.
 class CListArea : public CView {
@@ -109,7 +109,8 @@ public:
     // The list rectangle in root coordinates.
     VxRect ListRectOnScreen() const;
     int32_t FineOffset() const;
-    void SetLinkedPictureList(CImageListBase* list) { linked_ = list; }
+    void SetLinkedPictureList(ILinkedPictureList* list) { linked_ = list; }
+    ILinkedPictureList* LinkedPictureList() const { return linked_; }
 
 protected:
     // Base creation: the list area, the selection area and the scroll bar inside the
@@ -139,7 +140,7 @@ protected:
     bool firstHover_ = false;
     bool closed_ = false;
     bool dragSelect_ = false;
-    CImageListBase* linked_ = nullptr;
+    ILinkedPictureList* linked_ = nullptr;
     VxRect listRect_{};  // relative to the window
     int32_t lineHeight_ = listctl::kDefaultLineHeight;
     int32_t linesPerPage_ = 0;
