@@ -16,23 +16,23 @@ constexpr uint32_t kCardGold = 0xFFC8AA64u;
 constexpr uint32_t kCardFace = 0xFF2A2038u;
 constexpr uint32_t kCardBand = 0xFF40304Cu;
 
-// A card face over the whole target: a dark plate in a gold frame with a title band.
-void DrawCardFace(CVexorSurface* t, uint32_t face) {
-    const int32_t w = t->width, h = t->height;
-    t->FillRect({0, 0, w, h}, kCardEdge, 0);
-    t->FillRect({2, 2, w - 4, h - 4}, kCardGold, 0);
-    t->FillRect({5, 5, w - 10, h - 10}, face, 0);
-    t->FillRect({8, 8, w - 16, 28}, kCardBand, 0);
+// A card face over the rectangle: a dark plate in a gold frame with a title band.
+void DrawCardFace(CVexorSurface* t, const VxRect& at, uint32_t face) {
+    t->FillRect({at.x, at.y, at.w, at.h}, kCardEdge, 0);
+    t->FillRect({at.x + 2, at.y + 2, at.w - 4, at.h - 4}, kCardGold, 0);
+    t->FillRect({at.x + 5, at.y + 5, at.w - 10, at.h - 10}, face, 0);
+    t->FillRect({at.x + 8, at.y + 8, at.w - 16, 28}, kCardBand, 0);
+    MarkSurfaceWritten(*t);
 }
 
-// Up to `lines` texts, the first in the title band, the others below it.
-void DrawCardLines(CVexorSurface* t, const std::string* lines, int count) {
+// Texts in the rectangle, the first in the title band, the others below it.
+void DrawCardLines(CVexorSurface* t, const VxRect& at, const std::string* lines, int count) {
     CTextArea area;
     area.InitOnSurface(t);
     for (int i = 0; i < count; ++i) {
-        const int32_t y = i == 0 ? 12 : 44 + (i - 1) * 26;
-        if (y + 22 > t->height - 6) break;
-        area.SetClipRect({10, y, t->width - 20, 22});
+        const int32_t y = at.y + (i == 0 ? 11 : 44 + (i - 1) * 26);
+        if (y + 22 > at.y + at.h - 6) break;
+        area.SetClipRect({at.x + 10, y, at.w - 20, 22});
         area.ApplyTextStyle(0);
         area.DrawTextAt(0, 0, lines[i].c_str(), 2);
     }
@@ -44,42 +44,50 @@ std::string Number(const char* caption, int64_t value) {
     return buffer;
 }
 
-bool Usable(const CVexorSurface* t) { return t && t->width > 16 && t->height > 16; }
+// Only a rectangle inside the target that can hold a card face.
+bool Usable(const CVexorSurface* t, const VxRect& at) {
+    return t && at.w > 16 && at.h > 16 && at.x >= 0 && at.y >= 0 && at.x + at.w <= t->width && at.y + at.h <= t->height;
+}
+
+// The card inside its margin.
+VxRect InsideMargin(const VxRect& at) {
+    return {at.x + kCardMargin.x / 2, at.y + kCardMargin.y / 2, at.w - kCardMargin.x, at.h - kCardMargin.y};
+}
 
 }  // namespace
 
-void CStandInCardPictures::DrawNetCard(CVexorSurface* t, int32_t cardId, int32_t value, int32_t style, int32_t /*mode*/) {
-    if (!Usable(t) || cardId < 0 || cardId >= kCardIdLimit) return;
-    DrawCardFace(t, kCardFace);
+void CStandInCardPictures::DrawNetCard(CVexorSurface* t, const VxRect& at, int32_t cardId, int32_t value, int32_t style,
+                                       int32_t /*mode*/) {
+    const VxRect card = InsideMargin(at);
+    if (!Usable(t, card) || cardId < 0 || cardId >= kCardIdLimit) return;
+    ++draws_;
+    DrawCardFace(t, card, kCardFace);
     const std::string lines[] = {Number("No.", cardId), Number("Val", value), Number("Sty", style)};
-    DrawCardLines(t, lines, 3);
+    DrawCardLines(t, card, lines, 3);
 }
 
-void CStandInCardPictures::DrawNetUserCard(CVexorSurface* t, const CNetUserCard& card, int32_t style) {
-    const int32_t id = picturefields::UserCardId(card);
-    if (!Usable(t) || id < 0 || id >= kCardIdLimit) return;
-    DrawCardFace(t, kCardFace);
-    const std::string lines[] = {Number("No.", id), Number("Val", picturefields::UserCardValue(card)),
-                                 Number("Sty", style)};
-    DrawCardLines(t, lines, 3);
+void CStandInCardPictures::DrawNetUserCard(CVexorSurface* t, const VxRect& at, const CNetUserCard& card, int32_t style) {
+    DrawNetCard(t, at, picturefields::UserCardId(card), picturefields::UserCardValue(card), style, 1);
 }
 
-void CStandInCardPictures::DrawRecordCard(CVexorSurface* t, const CNetRanking& record) {
-    if (!Usable(t)) return;
-    DrawCardFace(t, 0xFF203038u);
+void CStandInCardPictures::DrawRecordCard(CVexorSurface* t, const VxRect& at, const CNetRanking& record) {
+    if (!Usable(t, at)) return;
+    ++draws_;
+    DrawCardFace(t, at, 0xFF203038u);
     const std::string lines[] = {std::string(picturefields::RankingName(record)),
                                  Number("Rank", picturefields::RankingRank(record)),
                                  Number("Fame", picturefields::RankingFame(record))};
-    DrawCardLines(t, lines, 3);
+    DrawCardLines(t, at, lines, 3);
 }
 
-void CStandInCardPictures::DrawNetPartsPicture(CVexorSurface* t, const CNetParts& parts, int32_t partsValue,
-                                              int32_t partsParam) {
-    if (!Usable(t)) return;
-    DrawCardFace(t, 0xFF302818u);
+void CStandInCardPictures::DrawNetPartsPicture(CVexorSurface* t, const VxRect& at, const CNetParts& parts,
+                                              int32_t partsValue, int32_t partsParam) {
+    if (!Usable(t, at)) return;
+    ++draws_;
+    DrawCardFace(t, at, 0xFF302818u);
     const std::string lines[] = {std::string(picturefields::PartsName(parts)), Number("Val", partsValue),
                                  Number("Par", partsParam)};
-    DrawCardLines(t, lines, 3);
+    DrawCardLines(t, at, lines, 3);
 }
 
 ICardPictures& CardPictures() {
