@@ -24,15 +24,16 @@ struct FlatRecord {
     uint32_t colour = 0xFF808080u;
 };
 
-// Frame colours: the strip's background, the state frames and the picture frame. Every
-// frame's centre image is transparent, so the picture shows through it.
+// Frame colours: the strip's background, the state frames and the picture frame. The
+// state frames' and the background's centre images are transparent, so the picture shows
+// through them; the picture frame's centre is an opaque black panel the picture is added on.
 constexpr uint32_t kStripFrame = 0xFF102030u;
 constexpr uint32_t kStateFrame[4] = {0xFF300000u, 0xFF003000u, 0xFF000030u, 0xFF303000u};
 constexpr uint32_t kPictureFrame = 0xFF202020u;
 
-inline std::vector<restools::Image> NineFrame(uint32_t argb) {
+inline std::vector<restools::Image> NineFrame(uint32_t argb, uint32_t centre = 0x00000000u) {
     std::vector<restools::Image> v;
-    for (int i = 0; i < 9; ++i) v.push_back(SolidPicture(4, 4, i == 4 ? 0x00000000u : argb));
+    for (int i = 0; i < 9; ++i) v.push_back(SolidPicture(4, 4, i == 4 ? centre : argb));
     return v;
 }
 
@@ -177,7 +178,7 @@ protected:
         images.AddSet(23, 419, NineFrame(kStateFrame[1]));
         images.AddSet(24, 428, NineFrame(kStateFrame[2]));
         images.AddSet(25, 437, NineFrame(kStateFrame[3]));
-        images.AddSet(53, 651, NineFrame(kPictureFrame));
+        images.AddSet(53, 651, NineFrame(kPictureFrame, 0xFF000000u));
         images.AddSet(65, 699, NineFrame(kStripFrame));
         // The other sets a picture list holds, with a stand-in picture each.
         uint32_t id = 5001;
