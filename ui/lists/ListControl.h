@@ -121,6 +121,14 @@ protected:
     int32_t RowAtPoint(VxPoint p) const;
     void UpdateHover(VxPoint p);
     void SetTop(uint32_t top);
+    // Whether a shown linked picture list covers the point.
+    bool PictureListUnder(VxPoint p) const;
+    // The cursor is off the lines while touch scrolling runs without its direction, or
+    // when its row shows no line and no linked picture list lies under it.
+    bool CursorOffLines(int32_t row, VxPoint p) const;
+    // While the linked pictures lie under the cursor, the window leaves its
+    // notifications to them.
+    bool IgnoresNotifications() const;
 
     CVexorSurface* background_ = nullptr;
     int32_t backgroundSlot_ = -1;
@@ -137,6 +145,7 @@ protected:
     bool movable_ = true;
     bool selectionEnabled_ = true;
     bool touchScrolling_ = false;
+    bool touchDirection_ = false;  // the inertia bit of the gesture that started touch scrolling
     bool firstHover_ = false;
     bool closed_ = false;
     bool dragSelect_ = false;

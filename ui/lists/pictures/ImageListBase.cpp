@@ -501,7 +501,8 @@ void CImageListBase::PlayTick() {
 }
 
 void CImageListBase::TimerStep() {
-    if (!created_) return;
+    // Without room for a slot (a stack shorter than its end picture) nothing moves.
+    if (!created_ || pitch_ <= 0) return;
     const int64_t pitch = pitch_;
     if (scrollBar_ && !dragging_)
         scrollTarget_ = Narrow((int64_t{firstSlot_} - scrollBar_->Position()) * pitch + pitch / 2);

@@ -211,7 +211,7 @@ void CImageListBtn::DrawState(CVexorSurface** content, int32_t down) {
     MarkSurfaceWritten(*image);
     if (content && *content)
         DrawImageTinted({0, 0, width_, height_}, {0, 0, width_, height_}, image, *content, tint, 255,
-                        ScaleMode::OneToOne, BlitOp::Blend);
+                        ScaleMode::OneToOne, BlitOp::Copy);
     CVexorSurface* frame = nullptr;
     const int32_t first = StateFrameFirst(s);
     if (BuildFramedSurface(first, first + 8, &frame, {0, 0, width_, height_}, FrameLayout::Auto, surfaceAllocator_,
