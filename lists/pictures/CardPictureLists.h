@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "lists/pictures/PictureDrawing.h"
+#include "ui/inputs/ValuePanel.h"
 #include "lists/pictures/PictureRecords.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
