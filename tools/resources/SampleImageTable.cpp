@@ -7,7 +7,8 @@ namespace {
 // Drawers: the functions of tools/resources/SamplePictures.cpp (MakeSampleImageSets and the
 // helpers it calls), tools/resources/SampleMap.cpp (AddMainScreenPictures) and
 // tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures) and
-// tools/resources/SamplePictureListArt.cpp (AddPictureListPictures).
+// tools/resources/SamplePictureListArt.cpp (AddPictureListPictures) and
+// tools/resources/SamplePlanPictures.cpp (AddSecretPlanPictures).
 constexpr const char* kSets = "MakeSampleImageSets";
 constexpr const char* kDialogs = "AddMessageAndDialogPictures";
 constexpr const char* kLists = "AddListPictures";
@@ -18,6 +19,7 @@ constexpr const char* kTextures = "MakeSampleStartupTextures";
 constexpr const char* kResources = "MakeSampleResources";
 constexpr const char* kEvents = "AddEventScenePictures";
 constexpr const char* kPictureLists = "AddPictureListPictures";
+constexpr const char* kPlans = "AddSecretPlanPictures";
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -213,6 +215,9 @@ constexpr SampleImageRow kRows[] = {
     {227, 1498, 4012, 4020, kPictureLists, "card parts frame, selected and hovered"},
     {228, 1501, 4021, 4029, kPictureLists, "card parts frame, disabled"},
     {252, 1502, 19600, 19611, kPictureLists, "collaboration pictures 0-11 (186 x 262, numbered; the sample's own ids)"},
+    // The secret plans: the 60 plan pictures (set 213; not the picture resources of the same
+    // numbers, resource 1556 is an event picture).
+    {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

@@ -155,17 +155,6 @@ Image CollaborationPicture(uint32_t entry) {
 
 }  // namespace
 
-std::vector<Image> SamplePlanCardStandIns() {
-    std::vector<Image> out;
-    for (uint32_t n = 0; n < 60; ++n) {
-        const uint32_t hue = n * 29 % 150;
-        Image img = MakeFramePicture(246, 330, kPlBlack, Argb(255, 60 + hue / 3, 40, 80 - hue / 3), kPlGold, kPlDarkGold, 3);
-        DrawSampleNumber(img, n, 123, 120, 30, 50, kPlInk);
-        out.push_back(img);
-    }
-    return out;
-}
-
 void AddPictureListPictures(std::vector<SampleImageSet>& sets) {
     // The picture buttons' state frames, clear inside: normal 410-418 (set 22), hovered
     // 419-427 (set 23), selected 428-436 (set 24), selected and hovered 437-445 (set 25),

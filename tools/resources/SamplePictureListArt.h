@@ -24,7 +24,5 @@ void AddPictureListPictures(std::vector<SampleImageSet>& sets);
 // Set 97's range runs over the map animations' set 141 (1412-1505): where set 97 has no
 // picture of its own it carries set 141's, drawn alike. Call after both are made.
 void CarryMapAnimationsInto97(std::vector<SampleImageSet>& sets);
-// Sixty plain plan cards (246 x 330), each numbered 0-59, for a set 213 of the sample's own.
-std::vector<Image> SamplePlanCardStandIns();
 
 }  // namespace restools

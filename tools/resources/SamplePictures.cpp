@@ -9,6 +9,7 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictureListArt.h"
+#include "tools/resources/SamplePlanPictures.h"
 
 namespace restools {
 
@@ -391,8 +392,9 @@ void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t 
 
 }  // namespace
 
-void DrawSampleNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch, uint32_t colour) {
-    DrawNumber(img, number, cx, cy, cw, ch, colour);
+void DrawSampleNumber(Image& picture, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch,
+                      uint32_t colour) {
+    DrawNumber(picture, number, cx, cy, cw, ch, colour);
 }
 
 const std::vector<int32_t>& SampleEventPictureResources() {
@@ -813,6 +815,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The event scene's map markers, city areas and map animations.
     AddEventScenePictures(sets);
     CarryMapAnimationsInto97(sets);
+    // The secret plans' pictures and the plan activation window's sets.
+    AddSecretPlanPictures(sets, painter);
     return sets;
 }
 

@@ -88,13 +88,15 @@ inline constexpr int32_t kSampleCursors = 129;      // picture resource: program
 std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);
 
 // Drawing helpers (also used by tests).
-// A number in seven-segment digits centred at (cx, cy), each digit in a cell of cw x ch.
-void DrawSampleNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch, uint32_t colour);
 Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_t fill, uint32_t light,
                        uint32_t dark, uint32_t thickness);
 // Cuts a picture into nine parts around a centre rectangle {cx, cy, cw, ch}, row by row.
 std::vector<Image> SliceNine(const Image& picture, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch);
 // Cuts a picture into three parts side by side at columns a and b.
 std::vector<Image> SliceThree(const Image& picture, uint32_t a, uint32_t b);
+// A number in seven-segment digits of cw x ch cells, centred at (cx, cy); pixels off the
+// picture are skipped.
+void DrawSampleNumber(Image& picture, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch,
+                      uint32_t colour);
 
 }  // namespace restools
