@@ -33,6 +33,8 @@ TEST_F(PictureListArt, EveryPictureResolvesWhileItsSetIsHeldAtItsSize) {
         {52, 642, 650, 0, 0}, {38, 542, 550, 0, 0}, {42, 578, 586, 0, 0}, {50, 636, 638, 0, 0}, {69, 726, 734, 0, 0},
         // set 97: cities, facility kinds, marks
         {97, 1398, 1402, 96, 96}, {97, 1403, 1410, 88, 88}, {97, 1477, 1492, 50, 18}, {97, 1505, 1507, 24, 24},
+        // the secret plans' cards
+        {213, 1555, 1614, 240, 324},
         // the tribe mark, the rank marks, the cards' hover frame, the parts frames
         {186, 3443, 3443, 66, 18}, {113, 1782, 1786, 156, 64}, {114, 1890, 1898, 0, 0},
         {224, 3985, 3993, 0, 0}, {225, 3994, 4002, 0, 0}, {226, 4003, 4011, 0, 0}, {227, 4012, 4020, 0, 0},
@@ -62,7 +64,7 @@ TEST_F(PictureListArt, EveryPictureResolvesWhileItsSetIsHeldAtItsSize) {
 }
 
 TEST_F(PictureListArt, EverySetAListHoldsIsThere) {
-    for (int32_t set : {65, 53, 22, 23, 24, 25, 26, 38, 42, 52, 79, 50, 113, 114, 186, 224, 225, 226, 227, 228, 69}) {
+    for (int32_t set : {65, 53, 22, 23, 24, 25, 26, 38, 42, 52, 79, 213, 50, 113, 114, 186, 224, 225, 226, 227, 228, 69}) {
         EXPECT_EQ(LoadImageSet(set), 1) << "set " << set;
         ReleaseImageSet(set);
     }
