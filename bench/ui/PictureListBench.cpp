@@ -94,6 +94,7 @@ public:
         scrollPos_ = firstSlot_ * pitch_ + pitch_ / 2 - pitch_ * 700;
         scrollTarget_ = firstSlot_ * pitch_ + pitch_ / 2 - pitch_ * 1400;
         dragging_ = true;  // a held fling: the scroll bar does not lead the target
+        Relayout();        // the buttons show the start of the fling
     }
     void Rest() {
         scrollPos_ = scrollTarget_ = firstSlot_ * pitch_ + pitch_ / 2 - pitch_ * 400;

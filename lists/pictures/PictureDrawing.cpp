@@ -87,9 +87,10 @@ CVexorSurface* MakeImagePicture(zngl::IMemoryAllocator* allocator, int32_t image
     return s;
 }
 
-CVexorSurface* CachedFace(int32_t face, int32_t variant) {
+CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size) {
     FacePicture picture;
     if (!LoadFacePicture(face, variant, &picture)) return nullptr;
+    if (size) *size = {picture.rect.w, picture.rect.h};
     return picture.surface;
 }
 

@@ -68,8 +68,9 @@ CVexorSurface* MakeSurface(zngl::IMemoryAllocator* allocator, int32_t width, int
 // A surface of the size holding one image of a held set, scaled (null without the image).
 CVexorSurface* MakeImagePicture(zngl::IMemoryAllocator* allocator, int32_t imageId, int32_t width, int32_t height,
                                 ScaleMode scale);
-// A face from the face cache (not owned: the cache keeps it), null when there is none.
-CVexorSurface* CachedFace(int32_t face, int32_t variant);
+// A face from the face cache (not owned: the cache keeps it), null when there is none;
+// the picture's size on it when asked.
+CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size = nullptr);
 // The unknown face of a variant (0 or 1), null for another variant or without a cache.
 CVexorSurface* UnknownFace(int32_t variant);
 

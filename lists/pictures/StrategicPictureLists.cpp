@@ -225,7 +225,14 @@ void CImageListItemBtn::CreatePicture(CVexorSurface** out) {
     // The picture id: the signed top ten bits of word 14.
     const int32_t raw = item->Get(ItemField::word14Tail);
     const int32_t picture = raw >= 512 ? raw - 1024 : raw;
-    if (picture >= 0) *out = picturedraw::CachedFace(picture, kItemPictureVariant);
+    cachedSize_ = {};
+    if (picture >= 0) *out = picturedraw::CachedFace(picture, kItemPictureVariant, &cachedSize_);
+}
+
+void CImageListItemBtn::GetPictureSize(PictureSize* out) const {
+    if (!out) return;
+    const bool smaller = cachedSize_.x > 0 && cachedSize_.y > 0 && cachedSize_.x < pictureWidth_;
+    *out = smaller ? PictureSize{cachedSize_.x, cachedSize_.y} : PictureSize{pictureWidth_, pictureHeight_};
 }
 
 void CImageListItemBtn::ReleasePicture(CVexorSurface** picture) {

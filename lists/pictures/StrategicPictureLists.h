@@ -95,10 +95,15 @@ public:
     CImageListItemBtn(zngl::IMemoryAllocator* allocator, const int32_t* valueA, const int32_t* valueB,
                       PictureSize buttonSize, PictureSize pictureSize);
     void CreatePicture(CVexorSurface** out) override;
+    // The item picture's own size when the cache holds a smaller one than the button's.
+    void GetPictureSize(PictureSize* out) const override;
     void ReleasePicture(CVexorSurface** picture) override;
     // The name band with the item's name.
     void DrawOverlay(CVexorSurface** stateImage) override;
     void ShowBalloon() override;
+
+private:
+    VxPoint cachedSize_{};
 };
 
 class CImageListCollaboBtn : public CImageListOwnPictureBtn {

@@ -296,6 +296,30 @@ TEST_F(PictureKindsTest, RecordCardsShowTheirRankMarksAndIgnoreClicksInTheTopBan
     EXPECT_TRUE(strip.IsItemSelected(1));
 }
 
+TEST_F(PictureKindsTest, PartsIgnoreClicksInTheirTopBandAndTakeTheListsParameter) {
+    std::array<Standalone<CNetParts, 41>, 4> parts;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t value = 40 + i;
+        std::memcpy(parts[static_cast<size_t>(i)].bytes.data(), &value, 4);
+        std::memcpy(parts[static_cast<size_t>(i)].bytes.data() + 4, "AAAA", 4);
+    }
+    std::vector<ListItem> rows;
+    for (auto& p : parts) rows.push_back({&p.object});
+    CRecordCardPartsImageListCtrl strip({0, 0}, 10, 4, rows.data(), nullptr, nullptr, 0, 0, &root, nullptr, 20, 6);
+    auto* b = static_cast<CImageListRecordCardPartsBtn*>(ShowingItem(strip, &rows[2]));
+    ASSERT_NE(b, nullptr);
+    strip.SetPartsParam(9);
+    EXPECT_EQ(b->PartsParam(), 9);
+    const VxRect r = b->GetAbsoluteRect();
+    Step();
+    ClickNow(r.x + r.w / 2, r.y + 20);
+    Step(2);
+    EXPECT_FALSE(strip.IsItemSelected(2));
+    ClickNow(r.x + r.w / 2, r.y + 120);
+    Step(2);
+    EXPECT_TRUE(strip.IsItemSelected(2));
+}
+
 // A card drawer that records what it was asked.
 class RecordingCards : public ICardPictures {
 public:

@@ -3,6 +3,7 @@
 // number; the cards' top bands.
 #include <gtest/gtest.h>
 
+#include "lists/pictures/PictureDrawing.h"
 #include "lists/pictures/PictureRules.h"
 
 namespace {
@@ -235,6 +236,17 @@ TEST(RecordCards, RankMarksAndNumberStyles) {
     EXPECT_TRUE(TakesPointerAt(74, kRecordCardTopBand));
     EXPECT_FALSE(TakesPointerAt(37, kPartsTopBand));
     EXPECT_TRUE(TakesPointerAt(38, kPartsTopBand));
+}
+
+// Record texts taken into a buffer stop at a whole character.
+TEST(RecordTexts, ACutNeverSplitsADoubleByteCharacter) {
+    std::array<char, 6> buffer{};
+    // "AB" then two double-byte characters: five bytes fit, the second character does not.
+    EXPECT_STREQ(picturedraw::Terminated(buffer, std::string_view("AB\x8A\xFA\x8A\xD4", 6)), "AB\x8A\xFA");
+    EXPECT_STREQ(picturedraw::Terminated(buffer, std::string_view("A\x8A\xFA\x8A\xD4", 5)), "A\x8A\xFA\x8A\xD4");
+    EXPECT_STREQ(picturedraw::Terminated(buffer, std::string_view("ABCDEFG", 7)), "ABCDE");
+    // A lead byte at the very end of the record text is left out.
+    EXPECT_STREQ(picturedraw::Terminated(buffer, std::string_view("AB\x8A", 3)), "AB");
 }
 
 }  // namespace
