@@ -237,3 +237,25 @@ TEST_F(ScrolledStripTest, HidingTheFrameKeepsThePictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the lists' frame pictures the buttons still show their items and take clicks.
+class PictureListWithoutArtTest : public listtest::ListViewFixture {};
+
+TEST_F(PictureListWithoutArtTest, ButtonsWorkWithoutTheirFrames) {
+    std::vector<pictest::FlatRecord> records(6);
+    std::vector<ListItem> items(6);
+    for (size_t i = 0; i < 6; ++i) items[i].record = &records[i];
+    pictest::FlatStrip strip({100, 100}, 6, items.data(), 3, 4, &root);
+    Step(2);
+    const CImageListBtn* b = strip.Button(strip.ButtonBase(strip.ScrollPos()));
+    ASSERT_TRUE(b->IsShown());
+    ASSERT_EQ(b->Item(), &items[0]);
+    const VxRect r = b->GetAbsoluteRect();
+    ClickNow(r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_TRUE(strip.IsItemSelected(0));
+    EXPECT_TRUE(PixelIs(r.x + r.w / 2, r.y + r.h / 2, records[0].colour)) << "the picture is drawn without its frame";
+}
+
+}  // namespace

@@ -173,6 +173,7 @@ bool CImageListBase::Create() {
     }
     for (int32_t i = 0; i < buttonCount_; ++i) CreateButton(i);
     if (CVexorDisplayManager* d = GetDisplayManager()) timerRunning_ = d->SetViewTimer(this, timerId_, kTimerIntervalMs);
+    if (!timerRunning_) GetErrLog().Write("picture list: no view timer is free; the strip does not glide\n");
     VxRect middle{0, 0, buttonWidth_, buttonHeight_};
     GetSlotRect(Narrow(int64_t{pitch_} * SlotSpan() / 2), &middle);
     for (int32_t i = 0; i < buttonCount_; ++i)
@@ -350,6 +351,8 @@ void CImageListBase::ScrollToItem(int32_t item) {
 
 bool CImageListBase::LiesUnder(VxPoint p) const {
     if (!IsShown()) return false;
+    if (ContainsPoint(p)) return true;
+    // The end pictures of a stack reach beyond its rectangle.
     for (const auto& b : buttons_)
         if (b && b->IsShown() && b->ContainsPoint(p)) return true;
     return false;
