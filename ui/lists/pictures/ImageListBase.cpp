@@ -299,6 +299,7 @@ void CImageListBase::Relayout() {
     const int64_t p0 = Wrap(scrollPos_, total);
     topItem_ = TopIndex(scrollPos_);
     const int32_t base = ButtonBase(scrollPos_);
+    const bool fast = ScrollsFast();
     for (int32_t i = 0; i < buttonCount_; ++i) {
         const int32_t p = Narrow(Wrap(int64_t{pitch_} * i + p0, total));
         const int32_t k = Narrow(Wrap(int64_t{firstSlot_} - base + i, buttonCount_));
@@ -308,6 +309,9 @@ void CImageListBase::Relayout() {
         if (b) {
             if (item >= 0) {
                 b->SetItem(&items_[item]);
+                // A picture drawn the cheap way while the strip flew is drawn properly
+                // once it has slowed down.
+                if (b->DrawnFast() && !fast) b->Redraw(b->DownState());
                 b->ShowState(b->DownState());  // the item's flags may have changed
             }
             VxRect r = b->Rect();

@@ -257,6 +257,7 @@ void CImageListBtn::Redraw(int32_t down) {
     if (!item_) return;
     ++redraws_;
     const bool veryFast = ListScrollsVeryFast();
+    drawnFast_ = ListScrollsFast();
     if (!veryFast) {
         CVexorSurface* content = MakeCleared(surfaceAllocator_, width_, height_);
         if (content) {
