@@ -522,3 +522,37 @@ TEST_F(StripEngineTest, AStackEmptiedAndFilledAgainScrollsOverAllItsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StripEngineTest, AListHoldsItsImageSetsWhileItExists) {
+    std::vector<int> before;
+    for (int32_t set : CImageListBase::kImageSets) before.push_back(GetImageSetRefCount(set));
+    {
+        auto strip = Strip(5);
+        auto stack = Stack(5);
+        size_t k = 0;
+        for (int32_t set : CImageListBase::kImageSets)
+            EXPECT_EQ(GetImageSetRefCount(set), before[k++] + 2) << "set " << set;
+    }
+    size_t k = 0;
+    for (int32_t set : CImageListBase::kImageSets) EXPECT_EQ(GetImageSetRefCount(set), before[k++]) << "set " << set;
+}
+
+TEST_F(StripEngineTest, ReleaseStopsTheTimerAndFreesTheButtons) {
+    auto strip = Strip(10);
+    ASSERT_NE(display_.FindDisplayViewEntry(CImageListBase::kTimerId, strip.get()), nullptr);
+    strip->Release();
+    EXPECT_EQ(display_.FindDisplayViewEntry(CImageListBase::kTimerId, strip.get()), nullptr);
+    EXPECT_EQ(strip->Button(0), nullptr);
+    EXPECT_EQ(strip->ScrollBar(), nullptr);
+    EXPECT_FALSE(strip->Created());
+    // Later records and steps do nothing.
+    strip->OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), {}, -2));
+    strip->Step();
+    strip->RefreshButtons();
+    strip->SelectItem(1, true);
+    EXPECT_TRUE(strip->IsItemSelected(1));
+}
+
+}  // namespace
