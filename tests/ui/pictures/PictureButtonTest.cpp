@@ -233,3 +233,35 @@ TEST_F(PictureButtonTest, KeepOutArithmetic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureButtonTest, AfterAFlingEveryPictureIsDrawnProperly) {
+    // Wheel steps of 15 and 150 slots: the glide passes through distances of 6 and 9.6
+    // slots, where the buttons bound then draw the cheap way (fast: more than 4 slots to
+    // go, very fast: more than 8), and comes to rest with some of them still shown.
+    for (int32_t steps : {15, 150}) {
+        MakeItems(200);
+        FlatStrip strip({100, 100}, 200, items.data(), 1, 4, &root);
+        strip.OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), {}, -steps));
+        bool flew = false;
+        for (int i = 0; i < 40; ++i) {
+            flew = flew || strip.ScrollsFast();
+            strip.Step();
+        }
+        ASSERT_TRUE(flew);
+        ASSERT_EQ(strip.ScrollPos(), strip.ScrollTarget());
+        ASSERT_EQ(strip.TopItem(), steps);
+        for (int32_t i = 0; i < strip.ButtonCount(); ++i) {
+            const CImageListBtn* b = strip.Button(i);
+            if (!b->IsShown()) continue;
+            const auto* record = static_cast<const FlatRecord*>(b->Item()->record);
+            EXPECT_TRUE(ColourNear(*b->StateImage(b->LastState())->PixelAt(48, 48), record->colour))
+                << steps << ": button " << i << " shows its picture, not a bare frame";
+            EXPECT_FALSE(b->DrawnFast()) << steps << ": button " << i;
+            EXPECT_EQ(b->Sprite()->ScaleMode(), static_cast<int32_t>(ScaleMode::Bilinear)) << steps << ": button " << i;
+        }
+    }
+}
+
+}  // namespace

@@ -487,4 +487,72 @@ TEST_F(StripEngineTest, RightClicksPassToTheOwner) {
     for (int32_t i = 0; i < 6; ++i) EXPECT_FALSE(strip.IsItemSelected(i)) << "a right click selects nothing";
 }
 
+TEST_F(StripEngineTest, AnItemReachedBeforeCanBeAskedForAgain) {
+    auto stack = Stack(10);
+    stack->ScrollToItem(7);
+    for (int i = 0; i < 12; ++i) stack->Step();
+    ASSERT_EQ(stack->TopItem(), 7);
+    stack->OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), {}, 4));  // away, to item 3
+    for (int i = 0; i < 12; ++i) stack->Step();
+    ASSERT_EQ(stack->TopItem(), 3);
+    stack->ScrollToItem(7);
+    for (int i = 0; i < 12; ++i) stack->Step();
+    EXPECT_EQ(stack->TopItem(), 7) << "the old target does not block the same item";
+    // Asked twice while gliding: the second asks for nothing more.
+    stack->ScrollToItem(2);
+    stack->ScrollToItem(2);
+    for (int i = 0; i < 12; ++i) stack->Step();
+    EXPECT_EQ(stack->TopItem(), 2);
+    // A new item while one is pending is measured from the pending one.
+    stack->ScrollToItem(5);
+    stack->Step();
+    stack->ScrollToItem(6);
+    EXPECT_EQ(stack->ScrollTarget(), stack->Home() - 6 * 160);
+}
+
+TEST_F(StripEngineTest, AStackEmptiedAndFilledAgainScrollsOverAllItsItems) {
+    auto stack = Stack(10);
+    stack->SetItems(0, items.data());
+    for (int32_t i = 0; i < stack->ButtonCount(); ++i) EXPECT_FALSE(stack->Button(i)->IsShown());
+    stack->SetItems(10, items.data());
+    stack->OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), {}, -100));
+    for (int i = 0; i < 20; ++i) stack->Step();
+    EXPECT_EQ(stack->TopItem(), 9) << "the last item, not beyond it";
+    EXPECT_EQ(stack->ScrollPos(), stack->Home() - 9 * 160);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StripEngineTest, AListHoldsItsImageSetsWhileItExists) {
+    std::vector<int> before;
+    for (int32_t set : CImageListBase::kImageSets) before.push_back(GetImageSetRefCount(set));
+    {
+        auto strip = Strip(5);
+        auto stack = Stack(5);
+        size_t k = 0;
+        for (int32_t set : CImageListBase::kImageSets)
+            EXPECT_EQ(GetImageSetRefCount(set), before[k++] + 2) << "set " << set;
+    }
+    size_t k = 0;
+    for (int32_t set : CImageListBase::kImageSets) EXPECT_EQ(GetImageSetRefCount(set), before[k++]) << "set " << set;
+}
+
+TEST_F(StripEngineTest, ReleaseStopsTheTimerAndFreesTheButtons) {
+    auto strip = Strip(10);
+    ASSERT_NE(display_.FindDisplayViewEntry(CImageListBase::kTimerId, strip.get()), nullptr);
+    strip->Release();
+    EXPECT_EQ(display_.FindDisplayViewEntry(CImageListBase::kTimerId, strip.get()), nullptr);
+    EXPECT_EQ(strip->Button(0), nullptr);
+    EXPECT_EQ(strip->ScrollBar(), nullptr);
+    EXPECT_FALSE(strip->Created());
+    // Later records and steps do nothing.
+    strip->OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), {}, -2));
+    strip->Step();
+    strip->RefreshButtons();
+    strip->SelectItem(1, true);
+    EXPECT_TRUE(strip->IsItemSelected(1));
+}
+
 }  // namespace

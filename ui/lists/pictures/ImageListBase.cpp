@@ -173,6 +173,7 @@ bool CImageListBase::Create() {
     }
     for (int32_t i = 0; i < buttonCount_; ++i) CreateButton(i);
     if (CVexorDisplayManager* d = GetDisplayManager()) timerRunning_ = d->SetViewTimer(this, timerId_, kTimerIntervalMs);
+    if (!timerRunning_) GetErrLog().Write("picture list: no view timer is free; the strip does not glide\n");
     VxRect middle{0, 0, buttonWidth_, buttonHeight_};
     GetSlotRect(Narrow(int64_t{pitch_} * SlotSpan() / 2), &middle);
     for (int32_t i = 0; i < buttonCount_; ++i)
@@ -298,6 +299,7 @@ void CImageListBase::Relayout() {
     const int64_t p0 = Wrap(scrollPos_, total);
     topItem_ = TopIndex(scrollPos_);
     const int32_t base = ButtonBase(scrollPos_);
+    const bool fast = ScrollsFast();
     for (int32_t i = 0; i < buttonCount_; ++i) {
         const int32_t p = Narrow(Wrap(int64_t{pitch_} * i + p0, total));
         const int32_t k = Narrow(Wrap(int64_t{firstSlot_} - base + i, buttonCount_));
@@ -307,6 +309,9 @@ void CImageListBase::Relayout() {
         if (b) {
             if (item >= 0) {
                 b->SetItem(&items_[item]);
+                // A picture drawn the cheap way while the strip flew is drawn properly
+                // once it has slowed down.
+                if (b->DrawnFast() && !fast) b->Redraw(b->DownState());
                 b->ShowState(b->DownState());  // the item's flags may have changed
             }
             VxRect r = b->Rect();
@@ -350,6 +355,8 @@ void CImageListBase::ScrollToItem(int32_t item) {
 
 bool CImageListBase::LiesUnder(VxPoint p) const {
     if (!IsShown()) return false;
+    if (ContainsPoint(p)) return true;
+    // The end pictures of a stack reach beyond its rectangle.
     for (const auto& b : buttons_)
         if (b && b->IsShown() && b->ContainsPoint(p)) return true;
     return false;

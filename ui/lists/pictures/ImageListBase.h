@@ -75,6 +75,7 @@ public:
     // Glides the strip so that the item comes to the first visible slot (the middle of a stack).
     void ScrollToItem(int32_t item);
     void SetHoverLine(int32_t line) override { ScrollToItem(line); }
+    // The list's rectangle or one of its shown pictures covers the point.
     bool LiesUnder(VxPoint rootPoint) const override;
     void LinkListWindow(ILinkedListWindow* window) { linkedListWindow_ = window; }
     ILinkedListWindow* LinkedListWindow() const { return linkedListWindow_; }

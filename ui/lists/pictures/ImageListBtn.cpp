@@ -246,7 +246,11 @@ int32_t CImageListBtn::DownState() const {
 void CImageListBtn::ShowState(int32_t down) {
     if (!item_) return;
     const bool enabled = item_->enabled != 0;
-    if (IsEnabled() != enabled) SetFlags(kViewEnabled, enabled);
+    // The enabled flag follows the item (as SetEnabled, without its look refresh: this is it).
+    if (IsEnabled() != enabled) {
+        SetFlags(kViewEnabled, enabled);
+        if (!enabled && !IsToggleKind()) flags_ &= ~kViewPressed;
+    }
     const int32_t s = StateIndexFor(down);
     if (s != lastState_) Redraw(down);
     CVexorButton::ShowState(s);
@@ -257,6 +261,7 @@ void CImageListBtn::Redraw(int32_t down) {
     if (!item_) return;
     ++redraws_;
     const bool veryFast = ListScrollsVeryFast();
+    drawnFast_ = ListScrollsFast();
     if (!veryFast) {
         CVexorSurface* content = MakeCleared(surfaceAllocator_, width_, height_);
         if (content) {

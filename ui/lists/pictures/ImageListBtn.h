@@ -120,6 +120,9 @@ public:
     int32_t LastState() const { return lastState_; }
     const void* Target() const { return target_; }
     int32_t Value() const { return value_; }
+    // Whether the last drawing took the cheap way of a fast scroll (the list draws such a
+    // button again once it has slowed down).
+    bool DrawnFast() const { return drawnFast_; }
     // How often the state images were drawn (tests and the benchmark).
     uint64_t RedrawCount() const { return redraws_; }
     uint64_t PictureDrawCount() const { return pictureDraws_; }
@@ -152,6 +155,7 @@ protected:
     int32_t value_ = 0;
     zngl::IMemoryAllocator* surfaceAllocator_ = nullptr;
     bool itemBound_ = false;
+    bool drawnFast_ = false;
     uint64_t redraws_ = 0;
     uint64_t pictureDraws_ = 0;
 };
