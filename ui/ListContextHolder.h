@@ -6,8 +6,7 @@
 // buttons and no button tests.
 //
 // IListContext is what the information lists implement; ListContext is a plain context
-// whose answers are fields (the tests and the gallery script it). CImageListBase is the
-// picture list a list may be linked to (none by default).
+// whose answers are fields (the tests and the gallery script it).
 #pragma once
 
 #include <array>
@@ -122,15 +121,6 @@ public:
     bool madeOfficers = false;
     bool systemRecordCounts = false;
     int32_t route = -1;
-};
-
-// The picture list a list window mirrors: told the hovered line, laid out again after the
-// list's selection or order changed.
-class CImageListBase {
-public:
-    virtual ~CImageListBase() = default;
-    virtual void SetHoverLine(int32_t line) = 0;
-    virtual void RefreshButtons() = 0;
 };
 
 class CView;

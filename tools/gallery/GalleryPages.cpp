@@ -22,6 +22,8 @@ constexpr NamedPage kPages[] = {
     {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
+    {"picture-lists", &MakePictureListsPage},
+    {"picture-lists-cards", &MakeCardPictureListsPage},
 };
 
 }  // namespace

@@ -60,3 +60,6 @@ std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocato
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);
+// The picture lists' pages "picture-lists" and "picture-lists-cards" (tools/gallery/PictureListsPage.cpp).
+std::unique_ptr<IGalleryPage> MakePictureListsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCardPictureListsPage(zngl::IMemoryAllocator* allocator);

@@ -6,7 +6,9 @@ namespace {
 
 // Drawers: the functions of tools/resources/SamplePictures.cpp (MakeSampleImageSets and the
 // helpers it calls), tools/resources/SampleMap.cpp (AddMainScreenPictures) and
-// tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures).
+// tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures) and
+// tools/resources/SamplePictureListArt.cpp (AddPictureListPictures) and
+// tools/resources/SamplePlanPictures.cpp (AddSecretPlanPictures).
 constexpr const char* kSets = "MakeSampleImageSets";
 constexpr const char* kDialogs = "AddMessageAndDialogPictures";
 constexpr const char* kLists = "AddListPictures";
@@ -16,6 +18,8 @@ constexpr const char* kStartup = "AddStartupImageSets";
 constexpr const char* kTextures = "MakeSampleStartupTextures";
 constexpr const char* kResources = "MakeSampleResources";
 constexpr const char* kEvents = "AddEventScenePictures";
+constexpr const char* kPictureLists = "AddPictureListPictures";
+constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 
 constexpr SampleImageRow kRows[] = {
@@ -105,8 +109,7 @@ constexpr SampleImageRow kRows[] = {
     {43, 1390, 587, 595, kSets, "marker frame"},
     {52, 1392, 642, 650, kSets, "balloon card box"},
     {59, 1393, 675, 677, kSets, "balloon card bar"},
-    {97, 1396, 1162, 1164, kSets, "balloon card plate"},
-    {99, 1398, 1505, 1507, kSets, "ability icons"},
+    {99, 1398, 1162, 1164, kPictureLists, "balloon card plate, three parts (the balloon holds sets 97 and 99)"},
     // Set 85: the regional map's pictures over the whole range 1059-1161 (ids other screens draw
     // stay 1 x 1 until they do), with the list box's buttons and the pictures of sets 86 and 32.
     {85, 1394, 1059, 1064, kRegional, "selection ring frames (44 x 44); the pictures differ from set 84's gauge cells and fort "
@@ -201,8 +204,40 @@ constexpr SampleImageRow kRows[] = {
     {140, 1340, 2338, 2377, kEvents, "event map city areas 0-39, light grey, at their rectangles' sizes"},
     {141, 1341, 1412, 1504, kEvents, "map animations: flames, smoke, dust, a burst, arrows, a storm cloud, banners, a dust trail, rain, "
                                      "a smoke plume, fires, a sweep and a whirl, at their kinds' sizes"},
-    {141, 1341, 1505, 1505, kEvents, "the whirl's last image: set 141's range runs over set 99's first ability icon, a different "
-                                     "picture (the scene builds its animations while set 141 answers)", 99},
+    {141, 1341, 1505, 1505, kEvents, "the whirl's last image: set 141's range runs over set 97's first ability icon, a different "
+                                     "picture (the scene builds its animations while set 141 answers)", 97},
+    // The picture lists: the buttons' state frames, set 97's cities, facility kinds, marks
+    // and ability icons, the tribe-reach mark, the rank marks, the cards' and parts' frames,
+    // the collaboration pictures.
+    {22, 1488, 410, 418, kPictureLists, "picture button frame, normal (nine parts, clear inside)"},
+    {23, 1489, 419, 427, kPictureLists, "picture button frame, hovered"},
+    {24, 1490, 428, 436, kPictureLists, "picture button frame, selected"},
+    {25, 1491, 437, 445, kPictureLists, "picture button frame, selected and hovered"},
+    {26, 1492, 446, 454, kPictureLists, "picture button frame, plain"},
+    {97, 1396, 1398, 1402, kPictureLists, "city pictures by city type 0-4 (96 x 96)"},
+    {97, 1396, 1403, 1410, kPictureLists, "facility kinds 0-7 (88 x 88)"},
+    {97, 1396, 1411, 1411, kPictureLists, "spare (1 x 1)"},
+    {97, 1396, 1412, 1476, kPictureLists, "set 141's map animations again, carried alike: set 97's range runs over them", 141},
+    {97, 1396, 1477, 1492, kPictureLists, "officer marks (50 x 18): alliance 1477, holds the target's city 1478, truce 1479, both in the "
+                                          "coalition 1480, coalition against him 1481 and against the target 1482, at work in a facility of "
+                                          "kind 0-7 1483-1490, stipend above 1491 and below 1492 its target; set 141's rising fire lies "
+                                          "under them, a different picture (each screen builds its pictures while its own set answers)", 141},
+    {97, 1396, 1493, 1504, kPictureLists, "set 141's map animations again, carried alike", 141},
+    {97, 1396, 1505, 1505, kPictureLists, "first ability icon (24 x 24); set 141's last whirl image lies under it, a different picture", 141},
+    {97, 1396, 1506, 1507, kPictureLists, "ability icons (24 x 24)"},
+    {97, 1396, 1508, 1511, kPictureLists, "spare (1 x 1)"},
+    {186, 1428, 3443, 3443, kPictureLists, "foreign tribe reach mark (66 x 18)"},
+    {113, 1493, 1782, 1786, kPictureLists, "rank marks (156 x 64): ranks 1, 2, 3, 4-99 and from 100"},
+    {114, 1494, 1890, 1898, kPictureLists, "online cards' hover frame, nine parts"},
+    {224, 1495, 3985, 3993, kPictureLists, "card parts frame, normal (nine parts, clear inside)"},
+    {225, 1496, 3994, 4002, kPictureLists, "card parts frame, hovered"},
+    {226, 1497, 4003, 4011, kPictureLists, "card parts frame, selected"},
+    {227, 1498, 4012, 4020, kPictureLists, "card parts frame, selected and hovered"},
+    {228, 1501, 4021, 4029, kPictureLists, "card parts frame, disabled"},
+    {252, 1502, 19600, 19611, kPictureLists, "collaboration pictures 0-11 (186 x 262, numbered; the sample's own ids)"},
+    // The secret plans: the 60 plan pictures (set 213; not the picture resources of the same
+    // numbers, resource 1556 is an event picture).
+    {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

@@ -9,6 +9,8 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
+#include "tools/resources/SamplePictureListArt.h"
+#include "tools/resources/SamplePlanPictures.h"
 
 namespace restools {
 
@@ -390,6 +392,11 @@ void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t 
 }
 
 }  // namespace
+
+void DrawSampleNumber(Image& picture, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch,
+                      uint32_t colour) {
+    DrawNumber(picture, number, cx, cy, cw, ch, colour);
+}
 
 const std::vector<int32_t>& SampleEventPictureResources() {
     static const std::vector<int32_t> kIds{1358, 1359, 1360, 1363, 1364, 1365, 1356, 1371, 1373, 1556};
@@ -778,21 +785,12 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
                NineFrame(6, black, Argb(225, 30 + hue / 2, 40 + (hue * 3) % 90, 90 - hue / 4), gold, darkGold, 2));
     }
     // The balloon's card boxes: a nine-part box 642-650 (set 52), a three-part bar 675-677
-    // (set 59), a three-part plate 1162-1164 (set 97), the ability icons 1505-1507 (set 99,
-    // 24 x 24) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the
-    // card's separator 1087.
+    // (set 59) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the
+    // card's separator 1087. The three-part plate 1162-1164 (set 99) and the ability icons
+    // 1505-1507 (set 97) come with the picture lists' pictures.
     AddRun(make(52, 642), 642, NineFrame(6, black, Argb(200, 20, 20, 30), gold, darkGold, 1));
     AddRun(make(59, 675), 675, ThreeBar(6, 20, black, Argb(230, 60, 50, 30), gold, darkGold));
-    AddRun(make(97, 1162), 1162, ThreeBar(8, 28, black, Argb(230, 30, 40, 60), gold, darkGold));
     {
-        std::vector<Image> icons;
-        const uint32_t colours[3] = {Argb(255, 200, 60, 50), Argb(255, 60, 120, 210), Argb(255, 60, 170, 80)};
-        for (uint32_t c : colours) {
-            Image icon(24, 24, 0);
-            Fill(icon, 4, 4, 16, 16, c);
-            icons.push_back(icon);
-        }
-        AddRun(make(99, 1505), 1505, icons);
         Image mark(48, 24, 0);
         Fill(mark, 2, 2, 44, 20, gold);
         Fill(mark, 6, 6, 36, 12, Argb(255, 150, 30, 30));
@@ -801,6 +799,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         AddRun(make(86, 1087), 1087, {line});
     }
     AddValueInputPictures(sets, black, gold, darkGold);
+    // The picture lists' frames, city, facility and mark pictures, card frames and rank marks.
+    AddPictureListPictures(sets);
     // Set 88: the radio marks and end pieces (1218, 1219, 1272, 1273), then the unknown faces.
     {
         SampleImageSet& faces = make(88, 1218);
@@ -816,6 +816,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddStartupImageSets(sets, painter);
     // The event scene's map markers, city areas and map animations.
     AddEventScenePictures(sets);
+    CarryMapAnimationsInto97(sets);
+    // The secret plans' pictures and the plan activation window's sets.
+    AddSecretPlanPictures(sets, painter);
     AddRegionalMapPictures(sets);
     return sets;
 }

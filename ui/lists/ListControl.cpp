@@ -13,6 +13,7 @@
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
 #include "ui/ListContextHolder.h"
+#include "ui/lists/LinkedPictureList.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/WidgetSounds.h"
@@ -188,9 +189,22 @@ int32_t CListWindow::RowAtPoint(VxPoint p) const {
     return listctl::RowAt(r.x, r.y, r.w, r.h, lineHeight_, linesPerPage_, p.x, p.y, FineOffset());
 }
 
+bool CListWindow::PictureListUnder(VxPoint p) const { return linked_ && linked_->LiesUnder(p); }
+
+bool CListWindow::CursorOffLines(int32_t row, VxPoint p) const {
+    if (touchScrolling_ && !touchDirection_) return true;
+    const bool noLine = row < 0 || static_cast<int64_t>(top_) + row >= static_cast<int64_t>(lineCount_);
+    return noLine && !PictureListUnder(p);
+}
+
 void CListWindow::UpdateHover(VxPoint p) {
     const int32_t row = RowAtPoint(p);
     firstHover_ = false;
+    // Over the linked pictures the highlight stays on the line they show.
+    if (row < 0 && PictureListUnder(p)) return;
+    const int32_t rows = std::min(ClampCount(lineCount_), linesPerPage_);
+    if (linked_ && row >= 0 && row < rows && !CursorOffLines(row, p))
+        linked_->SetHoverLine(static_cast<int32_t>(top_) + row);
     if (row == pendingRow_ && !changed_) return;
     pendingRow_ = row;
     changed_ = true;
@@ -220,20 +234,33 @@ void CListWindow::SetTop(uint32_t top) {
     (void)delta;
 }
 
+bool CListWindow::IgnoresNotifications() const {
+    const CVexorDisplayManager* d = GetDisplayManager();
+    return d && PictureListUnder(d->cursor);
+}
+
 void CListWindow::OnEvent(const ViewNotification& n) {
     if (!listCreated_ || !bar_) return;
+    // While the linked pictures lie under the cursor their records are theirs.
+    if (IgnoresNotifications()) return;
     bool moved = false;
+    bool byBar = false;
     if (n.Is(ViewNotify::Click)) {
         const int32_t code = n.id - bar_->Id();
-        moved = code == kScrollLineUp || code == kScrollLineDown || code == kScrollThumbVertical ||
-                code == kScrollPageUp || code == kScrollPageDown;
+        moved = byBar = code == kScrollLineUp || code == kScrollLineDown || code == kScrollThumbVertical ||
+                        code == kScrollPageUp || code == kScrollPageDown;
     } else if ((n.Is(ViewNotify::Wheel) || n.Is(ViewNotify::Gesture)) && bar_->IsEnabled()) {
-        if (n.Is(ViewNotify::Gesture)) touchScrolling_ = (static_cast<uint32_t>(n.id) & kGestureEnd) == 0;
+        if (n.Is(ViewNotify::Gesture)) {
+            const uint32_t flags = static_cast<uint32_t>(n.id);
+            touchScrolling_ = (flags & kGestureEnd) == 0;
+            touchDirection_ = (flags & kGestureInertia) != 0;
+        }
         bar_->OnEvent(n);
         moved = true;
     }
     if (!moved) return;
     top_ = bar_->Position();
+    if (byBar && linked_) linked_->RefreshButtons();
     Redraw(false);
     if (CVexorDisplayManager* d = GetDisplayManager()) UpdateHover(d->cursor);
 }
@@ -599,7 +626,7 @@ void CListCtrlWin::PlaceSlots() {
 
 void CListCtrlWin::PlaceHighlight() {
     if (!highlightMade_) return;
-    const bool shown = HasFlag(kViewShown) && cursorRow_ >= 0 && selectionEnabled_ && !touchScrolling_ &&
+    const bool shown = HasFlag(kViewShown) && cursorRow_ >= 0 && selectionEnabled_ && !(touchScrolling_ && !touchDirection_) &&
                        HoveredLine() < ClampCount(lineCount_);
     if (!shown) {
         highlight_.SetVisible(false);
@@ -783,7 +810,7 @@ bool CListCtrlWin::ClickLineAt(VxPoint p) {
 
 void CListCtrlWin::OnEvent(const ViewNotification& n) {
     CListWindow::OnEvent(n);
-    if (!created_ || !n.Is(ViewNotify::Click) || closed_) return;
+    if (!created_ || !n.Is(ViewNotify::Click) || closed_ || IgnoresNotifications()) return;
     if (n.id == listctl::kCmdLineClick) {
         ClickLineAt(n.pos);
         return;

@@ -27,7 +27,7 @@
 class CVScrollBar;
 class CListWindow;
 class CListCtrlWin;
-class CImageListBase;
+class ILinkedPictureList;
 
 // The list area: passes the mouse to its window; a release becomes command 0x1001.
 class CListArea : public CView {
@@ -109,7 +109,8 @@ public:
     // The list rectangle in root coordinates.
     VxRect ListRectOnScreen() const;
     int32_t FineOffset() const;
-    void SetLinkedPictureList(CImageListBase* list) { linked_ = list; }
+    void SetLinkedPictureList(ILinkedPictureList* list) { linked_ = list; }
+    ILinkedPictureList* LinkedPictureList() const { return linked_; }
 
 protected:
     // Base creation: the list area, the selection area and the scroll bar inside the
@@ -120,6 +121,14 @@ protected:
     int32_t RowAtPoint(VxPoint p) const;
     void UpdateHover(VxPoint p);
     void SetTop(uint32_t top);
+    // Whether a shown linked picture list covers the point.
+    bool PictureListUnder(VxPoint p) const;
+    // The cursor is off the lines while touch scrolling runs without its direction, or
+    // when its row shows no line and no linked picture list lies under it.
+    bool CursorOffLines(int32_t row, VxPoint p) const;
+    // While the linked pictures lie under the cursor, the window leaves its
+    // notifications to them.
+    bool IgnoresNotifications() const;
 
     CVexorSurface* background_ = nullptr;
     int32_t backgroundSlot_ = -1;
@@ -136,10 +145,11 @@ protected:
     bool movable_ = true;
     bool selectionEnabled_ = true;
     bool touchScrolling_ = false;
+    bool touchDirection_ = false;  // the inertia bit of the gesture that started touch scrolling
     bool firstHover_ = false;
     bool closed_ = false;
     bool dragSelect_ = false;
-    CImageListBase* linked_ = nullptr;
+    ILinkedPictureList* linked_ = nullptr;
     VxRect listRect_{};  // relative to the window
     int32_t lineHeight_ = listctl::kDefaultLineHeight;
     int32_t linesPerPage_ = 0;
