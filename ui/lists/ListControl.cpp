@@ -1,6 +1,7 @@
 #include "ui/lists/ListControl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/MemoryAllocator.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int32_t kListSets[] = {27, 28, 29, 30};
 constexpr int32_t kListBarWidth = 16;
+constexpr int32_t kTouchScrollStart = 10;  // pixels a gesture moves before it scrolls
 
 int32_t ClampCount(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, 0x7fffffff)); }
 
@@ -252,8 +254,14 @@ void CListWindow::OnEvent(const ViewNotification& n) {
     } else if ((n.Is(ViewNotify::Wheel) || n.Is(ViewNotify::Gesture)) && bar_->IsEnabled()) {
         if (n.Is(ViewNotify::Gesture)) {
             const uint32_t flags = static_cast<uint32_t>(n.id);
-            touchScrolling_ = (flags & kGestureEnd) == 0;
-            touchDirection_ = (flags & kGestureInertia) != 0;
+            if (flags & kGestureEnd) {
+                touchScrolling_ = false;
+            } else if (!touchScrolling_ && (std::abs(n.dx) > kTouchScrollStart || std::abs(n.dy) > kTouchScrollStart)) {
+                // A movement of more than 10 pixels starts touch scrolling; a smaller one may
+                // still be a tap.
+                touchScrolling_ = true;
+                touchDirection_ = (flags & kGestureInertia) != 0;
+            }
         }
         bar_->OnEvent(n);
         moved = true;

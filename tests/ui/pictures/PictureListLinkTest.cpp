@@ -164,4 +164,31 @@ TEST_F(PictureListLinkTest, OverThePicturesTheHighlightStaysOnItsLine) {
     box.Release();
 }
 
+TEST_F(PictureListLinkTest, TouchScrollingWithoutItsDirectionTakesTheCursorOffTheLines) {
+    SpyPictures spy;
+    CListBox box;
+    Make(box);
+    box.SetLinkedPictureList(&spy);
+    MoveIn(0, LinePoint(4).x, LinePoint(4).y);
+    Step(3);
+    ASSERT_NE(box.HighlightSprite(), nullptr);
+    ASSERT_TRUE(box.HighlightSprite()->IsVisible());
+    const auto gesture = [&](int32_t dy, uint32_t flags) {
+        ViewNotification n = ViewNotification::Make(ViewNotify::Gesture, static_cast<int32_t>(flags), Now(), LinePoint(4));
+        n.dy = dy;
+        box.OnEvent(n);
+    };
+    gesture(-5, 0);
+    EXPECT_TRUE(box.HighlightSprite()->IsVisible()) << "ten pixels or less may still be a tap";
+    gesture(-20, 0);
+    EXPECT_FALSE(box.HighlightSprite()->IsVisible()) << "scrolling without its direction: off the lines";
+    gesture(0, kGestureEnd);
+    MoveIn(0, LinePoint(5).x, LinePoint(5).y);
+    Step(3);
+    EXPECT_TRUE(box.HighlightSprite()->IsVisible()) << "the end of the gesture brings the lines back";
+    gesture(-20, kGestureInertia);
+    EXPECT_TRUE(box.HighlightSprite()->IsVisible()) << "with its direction the cursor stays on the lines";
+    box.Release();
+}
+
 }  // namespace

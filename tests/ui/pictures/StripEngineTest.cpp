@@ -556,3 +556,43 @@ TEST_F(StripEngineTest, ReleaseStopsTheTimerAndFreesTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StripEngineTest, OtherRecordsPassWithTheirOwnIds) {
+    MakeItems(20);
+    Recorder owner({0, 0, kW, kH}, 1, &root, nullptr);
+    FlatStrip strip({100, 100}, 20, items.data(), 3, 4, &owner);
+    strip.SetScrollValue(9);
+    Step(2);
+    int32_t button = -1;
+    for (int32_t i = 0; i < strip.ButtonCount(); ++i)
+        if (strip.SlotOfButton(i) == 3) button = i;
+    ASSERT_GE(button, 0);
+    const VxPoint c = CentreOf(*strip.Button(button));
+    ClickNow(c.x, c.y);
+    MoveIn(0, 10, 10);
+    Step(2);
+    bool click = false, leave = false;
+    for (const ViewNotification& n : owner.events) {
+        if (n.Is(ViewNotify::Click) && n.id == CImageListBase::kButtonIdBase + button) click = true;
+        if (n.Is(ViewNotify::MouseLeave) && n.id == CImageListBase::kButtonIdBase + button) leave = true;
+    }
+    EXPECT_TRUE(click) << "a click reaches the owner with the button's id";
+    EXPECT_TRUE(leave) << "so does a leave";
+    EXPECT_TRUE(strip.IsItemSelected(10)) << "after the list handled it";
+}
+
+TEST_F(StripEngineTest, AListWithoutInputTakesNoClicks) {
+    auto strip = Strip(6, 3);
+    Step(2);
+    const VxPoint c = CentreOf(*strip->Button(strip->ButtonBase(strip->ScrollPos())));
+    strip->SetInputEnabled(false);
+    ClickNow(c.x, c.y);
+    EXPECT_FALSE(strip->IsItemSelected(0));
+    strip->SetInputEnabled(true);
+    ClickNow(c.x, c.y);
+    EXPECT_TRUE(strip->IsItemSelected(0));
+}
+
+}  // namespace

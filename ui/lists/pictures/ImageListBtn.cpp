@@ -79,7 +79,29 @@ void CImageListBtn::SetRect(const VxRect& rect) {
     CVexorButton::SetRect(rect);
 }
 
-void CImageListBtn::Release() { CVexorButton::Release(); }
+void CImageListBtn::Release() {
+    FreeWorkSurfaces();
+    CVexorButton::Release();
+}
+
+void CImageListBtn::FreeWorkSurfaces() {
+    if (content_) DeleteSurface(content_);
+    content_ = nullptr;
+    for (auto& f : stateFrames_) {
+        if (f) DeleteSurface(f);
+        f = nullptr;
+    }
+}
+
+CVexorSurface* CImageListBtn::StateFrame(int32_t s) {
+    // Four frames serve the six states (the disabled ones share the first two, tinted).
+    const int32_t first = StateFrameFirst(s);
+    CVexorSurface*& frame = stateFrames_[static_cast<size_t>((first - kStateFrameFirst) / 9)];
+    if (!frame && !BuildFramedSurface(first, first + 8, &frame, {0, 0, width_, height_}, FrameLayout::Auto,
+                                      surfaceAllocator_, BlitOp::Copy))
+        frame = nullptr;
+    return frame;
+}
 
 void CImageListBtn::SetAlpha(uint8_t alpha) {
     if (sprite_ && sprite_->Alpha() != alpha) sprite_->SetAlpha(alpha);
@@ -212,17 +234,13 @@ void CImageListBtn::DrawState(CVexorSurface** content, int32_t down) {
     if (content && *content)
         DrawImageTinted({0, 0, width_, height_}, {0, 0, width_, height_}, image, *content, tint, 255,
                         ScaleMode::OneToOne, BlitOp::Copy);
-    CVexorSurface* frame = nullptr;
-    const int32_t first = StateFrameFirst(s);
-    if (BuildFramedSurface(first, first + 8, &frame, {0, 0, width_, height_}, FrameLayout::Auto, surfaceAllocator_,
-                           BlitOp::Copy) &&
-        frame) {
+    // The frame of the button's size, composed once and kept.
+    if (CVexorSurface* frame = StateFrame(s)) {
         BlitParams params;
         InitBlitParams(params, frame, {0, 0, frame->width, frame->height}, {0, 0, width_, height_}, 255, tint,
                        ScaleMode::Bilinear, BlitOp::BlendAlphaLayer);
         DispatchBlit(params, image);
     }
-    if (frame) DeleteSurface(frame);
     CVexorButton::ShowState(s);
 }
 
@@ -263,11 +281,11 @@ void CImageListBtn::Redraw(int32_t down) {
     const bool veryFast = ListScrollsVeryFast();
     drawnFast_ = ListScrollsFast();
     if (!veryFast) {
-        CVexorSurface* content = MakeCleared(surfaceAllocator_, width_, height_);
-        if (content) {
-            DrawPicture(&content);
-            DrawState(&content, down);
-            DeleteSurface(content);
+        // The content surface is kept between drawings; DrawPicture clears it first.
+        if (!content_) content_ = MakeCleared(surfaceAllocator_, width_, height_);
+        if (content_) {
+            DrawPicture(&content_);
+            DrawState(&content_, down);
         }
     }
     const int32_t s = StateIndexFor(down);
@@ -276,10 +294,10 @@ void CImageListBtn::Redraw(int32_t down) {
     if (!veryFast) {
         DrawOverlay(image);
     } else {
+        // Flying: only the plain frame, no picture and no text.
         (*image)->Clear();
         MarkSurfaceWritten(**image);
-        BuildFramedSurface(kStateFrameFirst, kStateFrameFirst + 8, image, {0, 0, width_, height_}, FrameLayout::Auto,
-                           surfaceAllocator_, BlitOp::Copy);
+        if (CVexorSurface* frame = StateFrame(0)) (*image)->Copy(frame, {0, 0, width_, height_}, 0, 0);
     }
     CVexorButton::ShowState(s);
     lastState_ = s;

@@ -133,6 +133,9 @@ public:
                             int32_t balloonWidth, int32_t balloonHeight);
 
 protected:
+    // The composed state frame of a state (null when its images are missing).
+    CVexorSurface* StateFrame(int32_t s);
+    void FreeWorkSurfaces();
     // Whether the parent list scrolls fast or very fast (false without a list).
     bool ListScrollsFast() const;
     bool ListScrollsVeryFast() const;
@@ -156,6 +159,9 @@ protected:
     zngl::IMemoryAllocator* surfaceAllocator_ = nullptr;
     bool itemBound_ = false;
     bool drawnFast_ = false;
+    // Kept between drawings: the content surface and the four composed state frames.
+    CVexorSurface* content_ = nullptr;
+    std::array<CVexorSurface*, 4> stateFrames_{};
     uint64_t redraws_ = 0;
     uint64_t pictureDraws_ = 0;
 };
