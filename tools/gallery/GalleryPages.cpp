@@ -22,6 +22,10 @@ constexpr NamedPage kPages[] = {
     {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
+    // The secret plans.
+    {"plan-anime", &MakePlanAnimePage},
+    {"stratagems", &MakeStratagemsPage},
+    {"plan-cards", &MakePlanCardsPage},
 };
 
 }  // namespace

@@ -60,3 +60,7 @@ std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocato
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);
+// The secret plans' pages "plan-anime", "stratagems" and "plan-cards" (tools/gallery/PlanPages.cpp).
+std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocator);

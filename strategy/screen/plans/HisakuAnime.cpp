@@ -239,7 +239,24 @@ void CTacHisakuAnime::BeginStep(int32_t step) {
 
 int32_t CTacHisakuAnime::FrameOfStep() const {
     if (step_ < 0) return 0;
-    return static_cast<int32_t>((platform::NowMs() - started_[static_cast<std::size_t>(step_)]) / kHisakuAnimeFrameMs);
+    const uint32_t now = quiet_ ? stillNow_ : platform::NowMs();
+    return static_cast<int32_t>((now - started_[static_cast<std::size_t>(step_)]) / kHisakuAnimeFrameMs);
+}
+
+void CTacHisakuAnime::DrawStill(int32_t phase, const HisakuAnimeParams* record, int32_t step, int32_t frame) {
+    if (!setUp_ || !record || step < 0 || step > 5) return;
+    if (record_ != record || phase_ != phase) {
+        record_ = record;
+        phase_ = phase;
+        PreparePhase();
+    }
+    quiet_ = true;
+    step_ = step;
+    started_[static_cast<std::size_t>(step)] = 0;
+    stillNow_ = static_cast<uint32_t>(std::max(0, frame)) * kHisakuAnimeFrameMs;
+    drawnStep_ = -1;
+    DrawStep();
+    quiet_ = false;
 }
 
 void CTacHisakuAnime::OnLButtonUp(VxPoint p) {
@@ -359,6 +376,7 @@ bool CTacHisakuAnime::OutcomeFavoursPlayer() const {
 }
 
 void CTacHisakuAnime::PlaySoundsOfFrame(int32_t f) {
+    if (quiet_) return;
     if ((step_ == 2 || step_ == 3) && f >= 4 && sound41_ == -1) sound41_ = std::max(0, PlaySound(kSoundClash));
     if (step_ == 4 && f >= 69 && f <= 74 && !played40_) {
         played40_ = true;

@@ -51,6 +51,10 @@ public:
 
     void OnLButtonUp(VxPoint p) override;
 
+    // Draws one frame of a step without running the phase, quietly (the gallery's still
+    // and the benchmark's frame): the phase is prepared on the record first.
+    void DrawStill(int32_t phase, const HisakuAnimeParams* record, int32_t step, int32_t frame);
+
     int32_t Phase() const { return phase_; }
     int32_t CurrentStep() const { return step_; }
     // Every step begun since Setup, in order (the tests follow the sequences).
@@ -102,6 +106,8 @@ private:
     int32_t drawnFrame_ = -1, drawnStep_ = -1;
     bool setUp_ = false;
     bool setsHeld_ = false;
+    bool quiet_ = false;
+    uint32_t stillNow_ = 0;
 };
 
 // The program's secret-plan presentation: the activation window of the phases, the plan
