@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/view/Window.h"
 #include "strategy/MapPresentation.h"
@@ -81,11 +82,13 @@ private:
     void Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u);
     void Side(int side, uint8_t alpha, int32_t slide, uint32_t colour = 0x40404040u);
     void Boxes(uint8_t alpha, int32_t slide);
+    void Mark(const VxRect& dest);
 
     CGameData& db_;
     CView* previousModal_ = nullptr;
     CVexorSurface* compose_ = nullptr;
     CVexorSurface* work_ = nullptr;
+    CVexorSurface* base_ = nullptr;  // the backdrop band in black, under every frame
     CVexorSprite sprite_;
     const HisakuAnimeParams* record_ = nullptr;
     int32_t phase_ = -1;
@@ -104,8 +107,9 @@ private:
     std::array<bool, 2> sideHasOfficer_{};
     std::vector<int32_t> begun_;
     int32_t drawnFrame_ = -1, drawnStep_ = -1;
+    VxRect drawnArea_{};  // what the work surface holds from the last frame drawn
     bool setUp_ = false;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;  // sets 210 and 211 for the window's life
     bool quiet_ = false;
     uint32_t stillNow_ = 0;
 };
