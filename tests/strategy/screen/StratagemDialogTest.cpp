@@ -190,13 +190,13 @@ TEST_F(StratagemButtonTest, TheButtonRunsTheCheckThenTheCommand) {
     SetMainScreenHooks(hooks);
     CForceMap& m = OpenMap(city);
     StratagemProposalState probe;
-    const bool proposals = CheckKensakuCommand(*db, 0, city, probe, nullptr) != 0;
+    ASSERT_EQ(CheckKensakuCommand(*db, 0, city, probe, nullptr), 1) << "the ruler's city has proposers";
     const auto press = [&] {
         m.OnEvent(ViewNotification::Make(ViewNotify::Click, static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, 15)),
                                          Now()));
     };
     const Snapshot before = State();
-    if (proposals) {
+    {
         const std::size_t said = messages.entries.size();
         ClickIn(300, 500, 300, 0, platform::MouseButton::Right);
         press();
