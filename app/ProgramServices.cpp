@@ -50,6 +50,7 @@
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
+#include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
@@ -100,6 +101,7 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 // plan-card dialog for the choice of a developed plan to give up (windowed runs).
 std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
 std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
+std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
 
 void StartPlanScreens(bool windowed) {
     g_planCardPictures = std::make_unique<CPlanCardPictureService>(GetGameData(), g_pictureService.get());
@@ -111,9 +113,16 @@ void StartPlanScreens(bool windowed) {
     if (!windowed) return;
     g_cardDialogs = std::make_unique<CCardDialogCommandService>(GetGameData());
     SetCommandDialogService(g_cardDialogs.get());
+    g_planPresentation = std::make_unique<CWindowSecretPlanPresentation>(GetGameData());
+    SetSecretPlanPresentation(g_planPresentation.get());
 }
 
 void StopPlanScreens() {
+    if (g_planPresentation) {
+        ISecretPlanPresentation* previous = SetSecretPlanPresentation(nullptr);
+        if (previous != g_planPresentation.get()) SetSecretPlanPresentation(previous);  // someone else's stays
+        g_planPresentation.reset();
+    }
     if (g_cardDialogs) {
         ICommandDialogService* previous = SetCommandDialogService(nullptr);
         if (previous != g_cardDialogs.get()) SetCommandDialogService(previous);  // someone else's stays

@@ -24,6 +24,10 @@ constexpr NamedPage kPages[] = {
     {"main-spectator", &MakeMainSpectatorPage},
     {"picture-lists", &MakePictureListsPage},
     {"picture-lists-cards", &MakeCardPictureListsPage},
+    // The secret plans.
+    {"plan-anime", &MakePlanAnimePage},
+    {"stratagems", &MakeStratagemsPage},
+    {"plan-cards", &MakePlanCardsPage},
 };
 
 }  // namespace

@@ -63,3 +63,7 @@ std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allo
 // The picture lists' pages "picture-lists" and "picture-lists-cards" (tools/gallery/PictureListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakePictureListsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCardPictureListsPage(zngl::IMemoryAllocator* allocator);
+// The secret plans' pages "plan-anime", "stratagems" and "plan-cards" (tools/gallery/PlanPages.cpp).
+std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocator);
