@@ -73,6 +73,9 @@ public:
     virtual intptr_t MapCallbackArg() const { return 0; }
     // The caption the list window shows (empty: none).
     virtual const char* TitleText() const { return ""; }
+    // The route the regional map's city balloon describes: -1 or 0 the city alone, 1 from
+    // the origin city, 2 to it.
+    virtual int32_t RouteKind() const { return -1; }
 };
 
 // A context whose answers are its fields.
@@ -99,6 +102,7 @@ public:
     bool HidesUnrevealedOfficers() const override { return hidesUnrevealed; }
     bool IsMadeOfficerList() const override { return madeOfficers; }
     bool UsesSystemRecordCounts() const override { return systemRecordCounts; }
+    int32_t RouteKind() const override { return route; }
 
     int32_t depth = 0;  // drill-down levels
     bool stretch = false;
@@ -117,6 +121,7 @@ public:
     bool hidesUnrevealed = false;
     bool madeOfficers = false;
     bool systemRecordCounts = false;
+    int32_t route = -1;
 };
 
 // The picture list a list window mirrors: told the hovered line, laid out again after the
