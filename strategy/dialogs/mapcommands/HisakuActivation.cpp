@@ -120,6 +120,7 @@ bool BuildHisakuTargetMap(CGameData& db, const HisakuOrder& order, HisakuMapInfo
         }
         info.colour[static_cast<std::size_t>(c)] = tint;
     }
+    info.blocked = HisakuBlockedCities(db, order);
     return true;
 }
 

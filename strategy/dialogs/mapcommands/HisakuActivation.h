@@ -64,3 +64,24 @@ bool BuildHisakuTargetMap(CGameData& db, const HisakuOrder& order, HisakuMapInfo
 // Plans 6, 8, 20, 22, 23 and 24 against a force another force already aims the same plan
 // at (and that plan 8 does not hold) ask 10213; 1 to go on, 0 to go back.
 int32_t ConfirmHisakuTarget(CGameData& db, const HisakuOrder& order);
+
+// ---- the runner and its target steps (they show the plan list and the map) ---------------
+
+// The target step of the order's plan: kind 0 shows the own area (the order's target is
+// the acting force) and asks 10518 on decide; kind 1 lets the player pick the target
+// force, then confirms it. 1 to carry the order out, 0 back to the plan list (also for a
+// missing city, force or plan, a cancelled map, or a map decided without a force).
+int32_t RunHisakuTargetStep(CGameData& db, zngl::IMemoryAllocator* viewAllocator, HisakuOrder& order, int32_t city,
+                            zngl::IMemoryAllocator* secondAllocator);
+int32_t SelectHisakuOwnArea(CGameData& db, zngl::IMemoryAllocator* viewAllocator, HisakuOrder& order, int32_t city,
+                            zngl::IMemoryAllocator* secondAllocator);
+int32_t SelectHisakuTargetForce(CGameData& db, zngl::IMemoryAllocator* viewAllocator, HisakuOrder& order,
+                                int32_t city, zngl::IMemoryAllocator* secondAllocator);
+
+// The command: the plan list (list 58, single choice, rows the points do not cover
+// disabled), then the chosen plan's target step; a cancelled step goes back to the list
+// at the same row with nothing selected. 1 when an order was carried out (ExecuteHisaku),
+// 0 when the list was cancelled or the city, its district or its force is missing. A null
+// allocator is the system allocator.
+int32_t RunHisakuActivation(CGameData& db, zngl::IMemoryAllocator* viewAllocator, int32_t city,
+                            zngl::IMemoryAllocator* secondAllocator);

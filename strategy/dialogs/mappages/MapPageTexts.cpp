@@ -219,6 +219,12 @@ std::span<const MapPageRowShape> MapPageRows(MapPage page) {
     return {};
 }
 
+namespace {
+const HisakuMapInfo* gPublished = nullptr;
+}
+void PublishHisakuMapInfo(const HisakuMapInfo* info) { gPublished = info; }
+const HisakuMapInfo* PublishedHisakuMapInfo() { return gPublished; }
+
 const CHisaku* MapInfoPlan(CGameData& db, const HisakuMapInfo& info) {
     if (info.plan < 0 || info.plan >= 60) return nullptr;
     const CHisaku* plan = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(info.plan));

@@ -62,6 +62,8 @@ struct HisakuMapInfo {
     int32_t user = -1;
     std::array<int32_t, 40> failChance = MinusOnes();
     std::array<uint32_t, 40> colour{};
+    // Plan 8: the cities of forces it cannot reach (their buttons say 10210).
+    std::array<uint8_t, 40> blocked{};
 
     static constexpr std::array<int32_t, 40> MinusOnes() {
         std::array<int32_t, 40> a{};
@@ -69,6 +71,10 @@ struct HisakuMapInfo {
         return a;
     }
 };
+// The record the running target step publishes for the map dialog (null: none); the
+// step clears it when the map closes.
+void PublishHisakuMapInfo(const HisakuMapInfo* info);
+const HisakuMapInfo* PublishedHisakuMapInfo();
 // The plan the record names (below 60 and loaded), null otherwise.
 const CHisaku* MapInfoPlan(CGameData& db, const HisakuMapInfo& info);
 // The published fail chance of a force; -1 above 39, and -1 for a force that runs plan 8
