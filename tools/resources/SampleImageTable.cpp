@@ -6,7 +6,8 @@ namespace {
 
 // Drawers: the functions of tools/resources/SamplePictures.cpp (MakeSampleImageSets and the
 // helpers it calls), tools/resources/SampleMap.cpp (AddMainScreenPictures) and
-// tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures).
+// tools/resources/SampleStartupPictures.cpp (AddStartupImageSets, MakeSampleStartupTextures) and
+// tools/resources/SamplePlanPictures.cpp (AddSecretPlanPictures).
 constexpr const char* kSets = "MakeSampleImageSets";
 constexpr const char* kDialogs = "AddMessageAndDialogPictures";
 constexpr const char* kLists = "AddListPictures";
@@ -16,6 +17,7 @@ constexpr const char* kStartup = "AddStartupImageSets";
 constexpr const char* kTextures = "MakeSampleStartupTextures";
 constexpr const char* kResources = "MakeSampleResources";
 constexpr const char* kEvents = "AddEventScenePictures";
+constexpr const char* kPlans = "AddSecretPlanPictures";
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -183,6 +185,9 @@ constexpr SampleImageRow kRows[] = {
                                      "a smoke plume, fires, a sweep and a whirl, at their kinds' sizes"},
     {141, 1341, 1505, 1505, kEvents, "the whirl's last image: set 141's range runs over set 99's first ability icon, a different "
                                      "picture (the scene builds its animations while set 141 answers)", 99},
+    // The secret plans: the 60 plan pictures (set 213; not the picture resources of the same
+    // numbers, resource 1556 is an event picture).
+    {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

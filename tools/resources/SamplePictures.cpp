@@ -8,6 +8,7 @@
 #include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
+#include "tools/resources/SamplePlanPictures.h"
 
 namespace restools {
 
@@ -389,6 +390,11 @@ void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t 
 }
 
 }  // namespace
+
+void DrawSampleNumber(Image& picture, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch,
+                      uint32_t colour) {
+    DrawNumber(picture, number, cx, cy, cw, ch, colour);
+}
 
 const std::vector<int32_t>& SampleEventPictureResources() {
     static const std::vector<int32_t> kIds{1358, 1359, 1360, 1363, 1364, 1365, 1356, 1371, 1373, 1556};
@@ -814,6 +820,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddStartupImageSets(sets, painter);
     // The event scene's map markers, city areas and map animations.
     AddEventScenePictures(sets);
+    // The secret plans' pictures and the plan activation window's sets.
+    AddSecretPlanPictures(sets, painter);
     return sets;
 }
 

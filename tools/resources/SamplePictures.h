@@ -94,5 +94,9 @@ Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_
 std::vector<Image> SliceNine(const Image& picture, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch);
 // Cuts a picture into three parts side by side at columns a and b.
 std::vector<Image> SliceThree(const Image& picture, uint32_t a, uint32_t b);
+// A number in seven-segment digits of cw x ch cells, centred at (cx, cy); pixels off the
+// picture are skipped.
+void DrawSampleNumber(Image& picture, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch,
+                      uint32_t colour);
 
 }  // namespace restools

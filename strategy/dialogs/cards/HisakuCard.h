@@ -1,0 +1,27 @@
+// The card of a secret plan: its picture in the window frame, the name on the picture's
+// foot, the duration (except for plans of kind 2, which have none) and the description
+// under a plate. Every screen that shows a plan's card draws it here: the regional map,
+// the message window's card, the plan-card choice, the activation screens and the lists.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/surface/Geometry.h"
+
+class CGameData;
+class CVexorSurface;
+
+inline constexpr int32_t kHisakuCardWidth = 246;
+inline constexpr int32_t kHisakuCardHeight = 330;
+// Plan n's picture is image kHisakuPictureFirst + n (image set kHisakuPictureSet).
+inline constexpr int32_t kHisakuPictureFirst = 1555;
+inline constexpr int32_t kHisakuPictureSet = 213;
+inline constexpr int32_t kHisakuPlanCount = 60;
+
+// Composes plan `plan`'s 246 x 330 card and copies it opaque into `rect` of the target,
+// scaled when the sizes differ. Holds the image sets it draws from meanwhile. Returns 1,
+// or 0 (nothing drawn) for a null target, a plan id outside 0-59 or one the database has
+// no record for, or when the card surface cannot be made.
+int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxRect& rect);
+// The same on the game's database.
+int DrawHisakuCard(int32_t plan, CVexorSurface* target, const VxRect& rect);
