@@ -33,7 +33,7 @@ std::array<int32_t, 6> Skin(int32_t group) {
 }  // namespace
 
 CHenseiCmdDialog::CHenseiCmdDialog(CGameData& db) : CMiddleMapDialog(db) {
-    std::memset(&groupsRecord_, 0, sizeof groupsRecord_);
+    groupsRecord_ = OrganisationRecord{};
 }
 
 CHenseiCmdDialog::~CHenseiCmdDialog() { Destroy(); }
