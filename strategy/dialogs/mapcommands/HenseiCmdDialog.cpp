@@ -21,6 +21,7 @@ namespace {
 
 constexpr VxRect kGroupRowRect{101, 10, 490, 36};
 constexpr int32_t kGroupButtonWidth = 120;
+constexpr int32_t kGroupRowPriorityStep = 17;
 constexpr std::array<int32_t, 4> kGroupSkins{374, 386, 386, 398};
 constexpr int32_t kOrganisationHelpTopic = 480;
 constexpr int32_t kOrganisationScreen = 48;
@@ -67,7 +68,9 @@ void CHenseiCmdDialog::CreateStandardButtons() {
     CVexorDialogView* client = Client();
     if (client) {
         zngl::IMemoryAllocator* a = DialogAllocator();
-        const int32_t priority = record_.priority + 1;
+        // Above the map widget's own view, which spans the client's left part and would
+        // take the clicks meant for the row.
+        const int32_t priority = record_.priority + kGroupRowPriorityStep;
         groupsBuilt_ = groups_.Init(4, a, priority, kGroupRowRect, client);
         AcquireImageSets10To21(1);
         setsHeld_ = true;
@@ -172,8 +175,12 @@ void CHenseiCmdDialog::OnEvent(const ViewNotification& n) {
         return;
     }
     if (!n.Is(ViewNotify::Click)) return;
+    // The map widget's own view shares its id with the second group button: a group click
+    // is one on the button itself.
     const int32_t g = n.id - kHenseiGroupButtonBase;
-    if (g >= 0 && g < 4 && g != groupsRecord_.currentGroup && GroupButton(g) && GroupButton(g)->IsEnabled()) {
+    CVexorStrButton* button = GroupButton(g);
+    const bool onButton = button && RectHoldsPixel(button->GetAbsoluteRect(), n.pos);
+    if (onButton && g != groupsRecord_.currentGroup && button->IsEnabled()) {
         SelectGroup(g);
         map_.RefreshOrganisation();
     }
