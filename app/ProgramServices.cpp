@@ -45,6 +45,9 @@
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
+#include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "strategy/screen/MiddleMapWidget.h"
+#include "ui/MiddleMap.h"
 #include "strategy/screen/MonthScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
@@ -309,6 +312,18 @@ private:
 };
 CImageSetStrategyPhase g_strategyPhase;
 
+// The regional map: the start-up region choice's map widget and the list selection's map
+// views of the city, district, force and tribe lists. Headless runs choose in no map.
+void InstallRegionalMap(bool headless) {
+    if (headless) return;
+    SetMiddleMapFactory(&CreateRegionalMiddleMap);
+    InstallMiddleMapViews();
+}
+void RemoveRegionalMap() {
+    RemoveMiddleMapViews();
+    SetMiddleMapFactory(nullptr);
+}
+
 }  // namespace
 
 void InstallProgramServices(bool headless) {
@@ -357,6 +372,7 @@ void InstallProgramServices(bool headless) {
     // --load is still loaded by name).
     InstallGameLoad();
     InstallStartupScreens();
+    InstallRegionalMap(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view.
@@ -373,6 +389,7 @@ void ShowFirstScreen() {
 void StopProgramServices() {
     RemoveMapCommands();
     SetStrategyPhase(nullptr);
+    RemoveRegionalMap();
     RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();

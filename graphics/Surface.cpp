@@ -6,6 +6,7 @@
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/surface/Blit.h"
+#include "graphics/kernels/ColourFill.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Toning.h"
@@ -177,7 +178,7 @@ void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
         if (plain) {
             FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
         } else {
-            for (int64_t x = x0; x < x1; ++x) row[x] = kernels::BlendPixel(colour, row[x], a);
+            kernels::FillBlendRun(row + x0, static_cast<std::size_t>(x1 - x0), colour);
         }
     }
 }

@@ -4,6 +4,10 @@
 
 #include "graphics/kernels/Sse2Lanes.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace kernels {
 
 #if defined(__SSE2__)
@@ -53,6 +57,66 @@ void ToneRunSse2Of(uint32_t* pixels, std::size_t count, uint32_t a) {
 
 }  // namespace
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+namespace {
+
+// ToneFour on eight pixels: the same steps on both 128-bit halves (every instruction
+// below works within its half, so each half is ToneFour's lanes).
+template <ToneKind Kind>
+[[gnu::target("avx2")]] inline __m256i ToneEight(__m256i p, __m256i sw, __m256i dw) {
+    const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i rb = _mm256_and_si256(p, lowBytes);
+    const __m256i ga = _mm256_and_si256(_mm256_srli_epi32(p, 8), lowBytes);
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(rb, _mm256_set1_epi32(19595 << 16 | 7471)),
+                                         _mm256_madd_epi16(ga, _mm256_set1_epi32(0xFFFF & (38469 - 65536))));
+    __m256i tga = _mm256_add_epi32(_mm256_srai_epi32(sum, 16), ga);
+    __m256i trb =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tga, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    if constexpr (Kind == ToneKind::Sepia) {
+        trb = _mm256_min_epi16(_mm256_adds_epu16(trb, _mm256_set1_epi32(20 << 16)), _mm256_set1_epi16(255));
+        trb = _mm256_subs_epu16(trb, _mm256_set1_epi32(41));
+        tga = _mm256_subs_epu16(tga, _mm256_set1_epi32(2));
+    }
+    const __m256i orb =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(trb, sw), _mm256_mullo_epi16(rb, dw)), 8);
+    const __m256i oga =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tga, sw), _mm256_mullo_epi16(ga, dw)), 8);
+    return _mm256_or_si256(orb, _mm256_slli_epi32(oga, 8));
+}
+
+template <ToneKind Kind>
+[[gnu::target("avx2")]] void ToneRunAvx2Of(uint32_t* pixels, std::size_t count, uint32_t a) {
+    const __m256i sw = _mm256_set1_epi16(static_cast<int16_t>(a + 1));
+    const __m256i dw = _mm256_set1_epi16(static_cast<int16_t>(256 - a));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i v;
+        std::memcpy(&v, pixels + i, 32);
+        v = ToneEight<Kind>(v, sw, dw);
+        std::memcpy(pixels + i, &v, 32);
+    }
+    ToneRunSse2Of<Kind>(pixels + i, count - i, a);
+}
+
+const bool g_hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+}  // namespace
+
+bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if (!g_hasAvx2) return false;
+    if (pixels == nullptr || amount <= 0) return true;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    if (kind == ToneKind::Grey) ToneRunAvx2Of<ToneKind::Grey>(pixels, count, a);
+    else ToneRunAvx2Of<ToneKind::Sepia>(pixels, count, a);
+    return true;
+}
+#else
+bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
+#endif
+
 bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if (pixels == nullptr || amount <= 0) return true;
     const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
@@ -68,11 +132,13 @@ bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
     return false;
 }
 
+bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
+
 #endif
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if constexpr (kSse2Lanes) {
-        ToneRunSse2(pixels, count, amount, kind);
+        if (!ToneRunAvx2(pixels, count, amount, kind)) ToneRunSse2(pixels, count, amount, kind);
     } else {
         ToneRunPlain(pixels, count, amount, kind);
     }

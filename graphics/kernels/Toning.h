@@ -5,7 +5,7 @@
 //
 // ToneRunPlain is the reference, one pixel at a time; ToneRunSse2 does four pixels at once
 // and gives the same words bit for bit (its tail runs the plain form). ToneRun picks the
-// SSE2 form where the processor has it.
+// widest form the processor has.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +44,10 @@ inline void ToneRunPlain(uint32_t* pixels, std::size_t count, int amount, ToneKi
 
 // False where the processor has no SSE2: then it runs the plain form.
 bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
+
+// Eight pixels at once with AVX2, the same words again (its tail runs the four-pixel form).
+// False, with nothing done, where the processor has no AVX2.
+bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 

@@ -305,3 +305,18 @@ int AcquireImageSets6To9(int flag) { return AcquireGroup(6, 9, flag); }
 int AcquireImageSets10To21(int flag) { return AcquireGroup(10, 21, flag); }
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect) { return Manager().Find(imageId, rect); }
 bool ImageSheetUnpacked(int32_t imageId) { return Manager().Unpacked(imageId); }
+
+bool CImageSetHold::Hold(std::span<const int32_t> sets) {
+    Release();
+    bool all = true;
+    for (const int32_t set : sets) {
+        if (LoadImageSet(set)) held_.push_back(set);
+        else all = false;
+    }
+    return all;
+}
+
+void CImageSetHold::Release() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) ReleaseImageSet(*it);
+    held_.clear();
+}

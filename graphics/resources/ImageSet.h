@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "graphics/surface/Geometry.h"
 
@@ -27,6 +30,25 @@ int LoadImageSet(int32_t setId);
 // ignored.
 void ReleaseImageSet(int32_t setId);
 int GetImageSetRefCount(int32_t setId);
+
+// The image sets an owner holds while it is open: Hold loads each set in order and keeps the
+// references it took, Release drops them in reverse order, and the holder's end releases what
+// it still holds.
+class CImageSetHold {
+public:
+    CImageSetHold() = default;
+    ~CImageSetHold() { Release(); }
+    CImageSetHold(const CImageSetHold&) = delete;
+    CImageSetHold& operator=(const CImageSetHold&) = delete;
+    // Releases what is held first; true when every set loaded.
+    bool Hold(std::span<const int32_t> sets);
+    bool Hold(std::initializer_list<int32_t> sets) { return Hold(std::span<const int32_t>(sets.begin(), sets.size())); }
+    void Release();
+    bool IsHeld() const { return !held_.empty(); }
+
+private:
+    std::vector<int32_t> held_;
+};
 
 // Sets 6 to 9 and 80 together: a non-zero flag loads them (1 when all loaded), 0 releases
 // them in reverse order.

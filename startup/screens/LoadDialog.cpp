@@ -218,8 +218,7 @@ void CSavedataLoadDlg::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kLoadSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kLoadSets);
     if (!inGame_) buttonFlags_ |= kStartupBandSprite;
     Create();
     CreateStandardButtons();
@@ -243,10 +242,7 @@ void CSavedataLoadDlg::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
     ornament_.ReleaseSurface();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kLoadSets)) - 1; i >= 0; --i) ReleaseImageSet(kLoadSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CSavedataLoadDlg::DetachSprites() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/files/SaveDataFile.h"
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/SlotPages.h"
 #include "startup/screens/SlotSummary.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -91,7 +92,7 @@ private:
     CImageSprite ornament_;
     std::string selectedFile_;
     bool inGame_ = false;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
     bool textInputClosed_ = false;
 };
 

@@ -61,8 +61,7 @@ void CVexOpeningMiddleMapSelectDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kRegionSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kRegionSets);
     Create();
     CreateStandardButtons();
     UpdateAcceptButton();
@@ -95,10 +94,7 @@ void CVexOpeningMiddleMapSelectDialog::Open() {
 void CVexOpeningMiddleMapSelectDialog::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kRegionSets)) - 1; i >= 0; --i) ReleaseImageSet(kRegionSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CVexOpeningMiddleMapSelectDialog::DetachSprites() {

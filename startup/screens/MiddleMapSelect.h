@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/SovereignView.h"
 #include "startup/screens/StartupAnime.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -60,7 +61,7 @@ private:
     CStartupSovereignView panel_;
     bool panelBuilt_ = false;
     CStartupAnimeManager fade_;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
     bool accepted_ = false;
 };
 

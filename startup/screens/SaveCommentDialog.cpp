@@ -49,8 +49,7 @@ bool CSaveImeDlg::Create(zngl::IMemoryAllocator* allocator, const VxRect& ownerR
                          const SaveRequest& request) {
     allocator_ = allocator ? allocator : &zngl::SystemAllocator();
     request_ = request;
-    for (int32_t set : kCommentSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kCommentSets);
     const VxRect rect{ownerRect.x + (ownerRect.w - kSaveCommentSize.x) / 2, ownerRect.y + (ownerRect.h - kSaveCommentSize.y) / 2,
                       kSaveCommentSize.x, kSaveCommentSize.y};
     SetAllocator(allocator_);
@@ -96,10 +95,7 @@ void CSaveImeDlg::TearDown() {
     frame_.ReleaseSurface();
     ReleaseSprite();
     if (d) d->ForgetView(this);
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kCommentSets)) - 1; i >= 0; --i) ReleaseImageSet(kCommentSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 void CSaveImeDlg::Open() {

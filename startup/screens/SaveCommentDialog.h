@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/Window.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -69,5 +70,5 @@ private:
     CView* previousModal_ = nullptr;
     int32_t result_ = 0;
     bool built_ = false;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
 };

@@ -87,9 +87,7 @@ void CSaveDlg::Open() {
         CStrategyBaseCmdDialog2::Open();
         return;
     }
-    LoadImageSet(kSaveDialogImageSet);
-    LoadImageSet(kSaveScreenImageSet);
-    setsHeld_ = true;
+    sets_.Hold({kSaveDialogImageSet, kSaveScreenImageSet});
     SetStyle(kDialogCancel);
     Create();
     CreateStandardButtons();
@@ -121,11 +119,7 @@ void CSaveDlg::Close() {
         penFlicks_ = false;
     }
     CStrategyBaseCmdDialog2::Close();
-    if (setsHeld_) {
-        ReleaseImageSet(kSaveScreenImageSet);
-        ReleaseImageSet(kSaveDialogImageSet);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CSaveDlg::DetachSprites() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/SaveCommentDialog.h"
 #include "startup/screens/SlotPages.h"
 #include "startup/screens/SlotSummary.h"
@@ -65,7 +66,7 @@ private:
     int32_t newest_ = 0;
     bool busy_ = false;
     bool built_ = false;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
     bool penFlicks_ = false;
 };
 

@@ -284,7 +284,9 @@ bool CStartupScenarioView::Init(zngl::IMemoryAllocator* allocator, int32_t id, i
         std::array<VxRect, 6> rects{};
         for (int s = 0; s < 6; ++s) {
             CVexorSurface* surface = NewSurface(allocator_);
-            if (surface && !surface->Create(kScenarioCardSize.x, kScenarioCardSize.y, allocator_)) {
+            // Uncleared: every card drawing writes each state surface whole.
+            if (surface && !surface->Create(kScenarioCardSize.x, kScenarioCardSize.y, allocator_,
+                                            CVexorSurface::Init::Uncleared)) {
                 DeleteSurface(surface);
                 surface = nullptr;
             }
@@ -355,12 +357,25 @@ void CStartupScenarioView::DrawCard(int card, const ScenarioRecord& record) {
     const int32_t image = ScenarioCardImage(record.info.kind);
     const VxPoint at = record.info.year < 0 ? l.bcTextOffset : l.textOffset;
     const VxRect whole{0, 0, kScenarioCardSize.x, kScenarioCardSize.y};
+    CVexorSurface* drawn = nullptr;  // the surface of the state before, when it was drawn
     for (int s = 0; s < 6; ++s) {
         CVexorSurface* target = b.GetStateSurface(s);
-        if (!target) continue;
-        target->Clear();
         const int32_t look = kCardLookOfState[static_cast<size_t>(s)];
-        DrawStartupImage(target, kScenarioCardSkin + look, whole, BlitOp::Copy);
+        const bool sameLook = s > 0 && look == kCardLookOfState[static_cast<size_t>(s - 1)];
+        if (!target) {
+            drawn = nullptr;
+            continue;
+        }
+        // A state that looks like the one before is a copy of it.
+        if (sameLook && drawn) {
+            target->Copy(drawn, whole, 0, 0);
+            MarkSurfaceWritten(*target);
+            drawn = target;
+            continue;
+        }
+        drawn = target;
+        // The skin is copied over the whole card; without it the card starts blank.
+        if (!DrawStartupImage(target, kScenarioCardSkin + look, whole, BlitOp::Copy)) target->Clear();
         DrawStartupImage(target, image + look, whole);
         DrawText(target, {at.x, at.y, kScenarioCardSize.x - at.x - 4, kScenarioCardSize.y - at.y}, text.c_str(),
                  kCardTextStyle, 2);
@@ -545,8 +560,7 @@ void CVexOpeningScenarioSelectionDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kScenarioSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kScenarioSets);
     Create();
     CreateStandardButtons();
     UpdateAcceptButton(false);
@@ -563,10 +577,7 @@ void CVexOpeningScenarioSelectionDialog::Open() {
 void CVexOpeningScenarioSelectionDialog::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kScenarioSets)) - 1; i >= 0; --i) ReleaseImageSet(kScenarioSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CVexOpeningScenarioSelectionDialog::DetachSprites() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartMap.h"
 #include "startup/screens/StartupAnime.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -162,7 +163,7 @@ private:
     bool viewBuilt_ = false;
     int32_t accepted_ = -1;
     int32_t fadeMs_ = 0;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
 };
 
 // The scenario step of the new-game set-up: a full-display dialog (priority 16, id base

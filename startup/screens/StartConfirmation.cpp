@@ -216,8 +216,7 @@ void CStartupConfirmationDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kConfirmationSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kConfirmationSets);
     Create();
     CreateStandardButtons();
     if (CStartupBaseView* client = Client()) {
@@ -233,10 +232,7 @@ void CStartupConfirmationDialog::Open() {
 void CStartupConfirmationDialog::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kConfirmationSets)) - 1; i >= 0; --i) ReleaseImageSet(kConfirmationSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 bool CStartupConfirmationDialog::DetachSprites() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/system/SystemRecord.h"
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/Layout.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/inputs/ValuePanel.h"
@@ -87,7 +88,7 @@ private:
     bool viewBuilt_ = false;
     int32_t firstValue_ = 0;
     int32_t forceId_ = -1;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
 };
 
 // The confirmation as the set-up runs it (1024 x 425, priority 0x50000, id base 0x10000,

@@ -72,6 +72,6 @@ void InstallStartupScreens() {
     hooks.loadGame = &RunStartupLoadGame;
     hooks.restartFromLoad = &RestartFromLoadedGame;
     SetStartupPlateFunctions(&TopPlate, &BottomPlate);
-    // The regional map comes with the strategic main screen; until then there is none.
+    // No regional map until the program installs the strategic screen's (after this).
     SetMiddleMapFactory(nullptr);
 }

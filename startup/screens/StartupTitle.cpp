@@ -176,8 +176,7 @@ void CStartupTitleDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    for (int32_t set : kTitleSets) LoadImageSet(set);
-    setsHeld_ = true;
+    sets_.Hold(kTitleSets);
     Create();
     CreateStandardButtons();
     if (CStartupBaseView* client = Client()) {
@@ -197,10 +196,7 @@ void CStartupTitleDialog::Close() {
     if (!IsOpen()) return;
     if (CVexorDisplayManager* d = GetDisplayManager()) d->StopViewTimer(kTitleTimerId, this);
     CStartupBaseDialog::Close();
-    if (setsHeld_) {
-        for (int i = static_cast<int>(std::size(kTitleSets)) - 1; i >= 0; --i) ReleaseImageSet(kTitleSets[i]);
-        setsHeld_ = false;
-    }
+    sets_.Release();
 }
 
 void CStartupTitleDialog::SetVisible(bool on) {

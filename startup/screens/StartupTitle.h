@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartupBaseDialog.h"
 
 inline constexpr int32_t kTitleLogoImage = 3622;
@@ -92,7 +93,7 @@ private:
     int32_t slideFrames_ = 0;
     uint32_t slideStart_ = 0;
     int32_t slideSteps_ = -1;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;
 };
 
 // Runs the title screen once (full display, priority 16, id base 0x10000): true when it

@@ -226,6 +226,10 @@ void CMiddleMap::BuildCities() {
     (void)ctx;
     const ListContextHolder& holder = GetListContextHolder();
     for (int32_t c = 0; c < kMiddleMapCities; ++c) {
+        plainIcons_[static_cast<size_t>(c)] = GetCityIconImage(db_, c, false);
+        hoverIcons_[static_cast<size_t>(c)] = GetCityIconImage(db_, c, true);
+    }
+    for (int32_t c = 0; c < kMiddleMapCities; ++c) {
         const uint32_t a = GetModeTint(c);
         const uint32_t b = GetMarkTint(c);
         CreateCityStateSurfaces(c);
@@ -402,14 +406,16 @@ bool CMiddleMap::IsViceroyCity(int32_t c) const {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void CMiddleMap::PublishStates(int32_t c) {
+// The button's six looks from the state pictures: look s shows picture from[s] (looks that
+// are drawn alike share one picture).
+void CMiddleMap::PublishStates(int32_t c, const std::array<int32_t, kMiddleMapStates>& from) {
     CVexorNarButton* b = buttons_[static_cast<size_t>(c)];
     if (!b) return;
     auto& st = states_[static_cast<size_t>(c)];
     for (int32_t s = 0; s < kMiddleMapStates; ++s) {
-        CVexorSurface* surface = st[static_cast<size_t>(s)];
+        CVexorSurface* surface = st[static_cast<size_t>(from[static_cast<size_t>(s)])];
         if (!surface) continue;
-        MarkSurfaceWritten(*surface);
+        if (from[static_cast<size_t>(s)] == s) MarkSurfaceWritten(*surface);
         const VxRect r{0, 0, surface->width, surface->height};
         b->SetStateSurface(s, surface, &r);
     }
@@ -418,7 +424,10 @@ void CMiddleMap::PublishStates(int32_t c) {
 
 void CMiddleMap::DrawIcon(int32_t c, CVexorSurface& target, bool hover, uint32_t colour) {
     VxRect src{};
-    CVexorSurface* icon = Picture(GetCityIconImage(db_, c, hover), &src);
+    // The icon by the city's facilities and technologies, which stay as they are while the
+    // map is open: looked up once at set-up.
+    const auto& ids = hover ? hoverIcons_ : plainIcons_;
+    CVexorSurface* icon = Picture(ids[static_cast<size_t>(c)], &src);
     if (!icon) return;
     const VxRect t = MiddleMapTerritory(c);
     const VxPoint m = MiddleMapCentre(c);
@@ -459,39 +468,49 @@ void CMiddleMap::DrawDiplomacyMark(int32_t c, CVexorSurface& target) {
                 ScaleMode::OneToOne, BlitOp::Blend);
 }
 
+// The looks of DrawCityStates: normal, hover and disabled drawn; on and on+hover show the
+// normal picture, disabled+hover the disabled one.
+constexpr std::array<int32_t, kMiddleMapStates> kPlainLooks{0, 1, 0, 0, 4, 4};
+// The looks of DrawCityStatesTinted: normal and hover drawn, the others show them.
+constexpr std::array<int32_t, kMiddleMapStates> kTintedLooks{0, 1, 0, 1, 0, 1};
+constexpr std::array<int32_t, kMiddleMapStates> kAllLooks{0, 1, 2, 3, 4, 5};
+
 void CMiddleMap::DrawCityStates(int32_t c, uint32_t a, uint32_t b, bool plain) {
     if (c < 0 || c >= kMiddleMapCities) return;
     auto& st = states_[static_cast<size_t>(c)];
-    for (int32_t s = 0; s < kMiddleMapStates; ++s) {
-        CVexorSurface* surface = st[static_cast<size_t>(s)];
-        if (!surface) continue;
-        surface->Clear();
-        const VxRect whole{0, 0, surface->width, surface->height};
-        if (s == 0 || s == 2 || s == 3) {
-            DrawTerritory(c, *surface, a, BlitOp::CopyAlphaLayer);
-            DrawDiplomacyMark(c, *surface);
-            DrawIcon(c, *surface, false, b);
-        } else if (s == 1) {
-            DrawTerritory(c, *surface, a, BlitOp::Copy);
-            DrawDiplomacyMark(c, *surface);
-            DrawIcon(c, *surface, true, b);
-            surface->Blit(surface, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
-        } else if (plain) {
-            DrawTerritory(c, *surface, kMapInvisibleTint, BlitOp::Copy);
-            DrawDiplomacyMark(c, *surface);
+    // The territory picture has the surface's size, so a copy of it leaves no pixel of the
+    // last drawing. The normal look takes the territory where it has alpha, keeping the larger
+    // alpha, over a cleared picture: that is the copy, but for the colour of pixels without
+    // alpha, which nothing shows (the looks are blended by alpha, and the hit test reads it).
+    if (CVexorSurface* s0 = st[0]) {
+        DrawTerritory(c, *s0, a, BlitOp::Copy);
+        DrawDiplomacyMark(c, *s0);
+        DrawIcon(c, *s0, false, b);
+    }
+    if (CVexorSurface* s1 = st[1]) {
+        const VxRect whole{0, 0, s1->width, s1->height};
+        DrawTerritory(c, *s1, a, BlitOp::Copy);
+        DrawDiplomacyMark(c, *s1);
+        DrawIcon(c, *s1, true, b);
+        s1->Blit(s1, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
+    }
+    if (CVexorSurface* s4 = st[4]) {
+        const VxRect whole{0, 0, s4->width, s4->height};
+        if (plain) {
+            DrawTerritory(c, *s4, kMapInvisibleTint, BlitOp::Copy);
+            DrawDiplomacyMark(c, *s4);
             const bool markColour = setup_.mode == kMapConditions || setup_.mode == kMapCityTechs ||
                                     (setup_.mode == kMapRunningPlans && planView_ == 0);
-            DrawIcon(c, *surface, false, markColour ? b : a);
+            DrawIcon(c, *s4, false, markColour ? b : a);
         } else {
-            DrawTerritory(c, *surface, a, BlitOp::Copy);
-            DrawIcon(c, *surface, false, a);
-            surface->Blit(surface, whole, whole, kDarkenAlpha, kNeutralColour, ScaleMode::OneToOne,
-                          BlitOp::SubtractBlend);
+            DrawTerritory(c, *s4, a, BlitOp::Copy);
+            DrawIcon(c, *s4, false, a);
+            s4->Blit(s4, whole, whole, kDarkenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
         }
     }
     looks_[static_cast<size_t>(c)] = {a, b, b | 0x40000000u};
     marks_[static_cast<size_t>(c)].SetColour(b | 0x40000000u);
-    PublishStates(c);
+    PublishStates(c, kPlainLooks);
 }
 
 void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
@@ -501,7 +520,6 @@ void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
     CVexorSurface* s1 = st[1];
     const uint32_t icon = GetCityOwnerTint(db_, c, kShadeMain);
     if (s0) {
-        s0->Clear();
         DrawTerritory(c, *s0, colour, BlitOp::Copy);
         DrawIcon(c, *s0, false, icon);
     }
@@ -510,13 +528,9 @@ void CMiddleMap::DrawCityStatesTinted(int32_t c, uint32_t colour) {
         s1->Copy(s0, whole, 0, 0);
         s1->Blit(s1, whole, whole, kBrightenAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
     }
-    for (int32_t s : {2, 4})
-        if (CVexorSurface* t = st[static_cast<size_t>(s)]; t && s0) t->Copy(s0, {0, 0, s0->width, s0->height}, 0, 0);
-    for (int32_t s : {3, 5})
-        if (CVexorSurface* t = st[static_cast<size_t>(s)]; t && s1) t->Copy(s1, {0, 0, s1->width, s1->height}, 0, 0);
     looks_[static_cast<size_t>(c)].territory = colour;
     looks_[static_cast<size_t>(c)].icon = icon;
-    PublishStates(c);
+    PublishStates(c, kTintedLooks);
 }
 
 void CMiddleMap::DrawCityStatesForNewForce(int32_t c, uint32_t a, uint32_t b) {
@@ -556,7 +570,7 @@ void CMiddleMap::DrawCityStatesForNewForce(int32_t c, uint32_t a, uint32_t b) {
     }
     looks_[static_cast<size_t>(c)] = {a, b, tint2 | 0x40000000u};
     marks_[static_cast<size_t>(c)].SetColour(tint2 | 0x40000000u);
-    PublishStates(c);
+    PublishStates(c, kAllLooks);
 }
 
 // ---- state ------------------------------------------------------------------------------------
@@ -780,25 +794,15 @@ void CMiddleMap::ShowRelationsOf(int32_t c) {
     }
 }
 
-int32_t CMiddleMap::MarkPlanSources(int32_t c) {
-    planSources_.fill(0);
-    if (c < 0 || c >= kMiddleMapCities) {
-        ResetButtonAlpha();
-        return 0;
-    }
-    int32_t result = 0;
+// The areas of every force's running plan, and the city its ruler stands in (-1: the force
+// runs no plan, or its ruler stands in no city, in an army say, and gives no source).
+void CMiddleMap::CollectPlanAreas(std::array<HisakuAreaTints, 40>& areas, std::array<int32_t, 40>& rulerCity) const {
     for (int32_t j = 0; j < 40; ++j) {
+        rulerCity[static_cast<size_t>(j)] = -1;
         const CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(j));
         if (!force || !force->IsValid()) continue;
         const int32_t plan = force->Get(ForceField::activeHisaku);
         if (IsFieldNone(ForceField::activeHisaku, plan)) continue;
-        const int32_t target = force->GetState(ForceStateField::hisakuTargetForce);
-        HisakuAreaTints tints{};
-        BuildHisakuAreaTints(db_, tints, j, plan, IsFieldNone(ForceStateField::hisakuTargetForce, target) ? -1 : target,
-                             0, 0);
-        if (tints[static_cast<size_t>(c)] == kMapInvisibleTint) continue;
-        // A ruler away from every city (in an army, say) gives no source; the other
-        // forces are still looked at.
         const int32_t ruler = force->Get(ForceField::ruler);
         const CPerson* p = IsFieldNone(ForceField::ruler, ruler)
                                ? nullptr
@@ -806,9 +810,36 @@ int32_t CMiddleMap::MarkPlanSources(int32_t c) {
         if (!p || !p->IsValid()) continue;
         const int32_t code = p->Get(PersonField::location);
         if (code < 0 || code >= kMiddleMapCities) continue;
-        planSources_[static_cast<size_t>(code)] = 1;
+        const int32_t target = force->GetState(ForceStateField::hisakuTargetForce);
+        BuildHisakuAreaTints(db_, areas[static_cast<size_t>(j)], j, plan,
+                             IsFieldNone(ForceStateField::hisakuTargetForce, target) ? -1 : target, 0, 0);
+        rulerCity[static_cast<size_t>(j)] = code;
+    }
+}
+
+int32_t CMiddleMap::MarkSourcesFrom(int32_t c, const std::array<HisakuAreaTints, 40>& areas,
+                                    const std::array<int32_t, 40>& rulerCity) {
+    planSources_.fill(0);
+    int32_t result = 0;
+    for (int32_t j = 0; j < 40; ++j) {
+        const int32_t home = rulerCity[static_cast<size_t>(j)];
+        if (home < 0 || areas[static_cast<size_t>(j)][static_cast<size_t>(c)] == kMapInvisibleTint) continue;
+        planSources_[static_cast<size_t>(home)] = 1;
         result = 1;
     }
+    return result;
+}
+
+int32_t CMiddleMap::MarkPlanSources(int32_t c) {
+    planSources_.fill(0);
+    if (c < 0 || c >= kMiddleMapCities) {
+        ResetButtonAlpha();
+        return 0;
+    }
+    std::array<HisakuAreaTints, 40> areas{};
+    std::array<int32_t, 40> rulerCity{};
+    CollectPlanAreas(areas, rulerCity);
+    const int32_t result = MarkSourcesFrom(c, areas, rulerCity);
     ResetButtonAlpha();
     return result;
 }
@@ -826,11 +857,16 @@ void CMiddleMap::SetPlanView(int32_t kind) {
         return;
     }
     const bool covered = kind < 2 || kind > 5;
+    // The plans' areas are built once for the 40 cities.
+    std::array<HisakuAreaTints, 40> areas{};
+    std::array<int32_t, 40> rulerCity{};
+    if (covered) CollectPlanAreas(areas, rulerCity);
     for (int32_t i = 0; i < kMiddleMapCities; ++i) {
-        const int32_t source = covered ? MarkPlanSources(i) : 0;
+        const int32_t source = covered ? MarkSourcesFrom(i, areas, rulerCity) : 0;
         DrawCityStates(i, kMapPlanCoverTint, GetCityOwnerTint(db_, i, kShadeMain), true);
         SetCityEnabled(i, source != 0);
     }
+    ResetButtonAlpha();
     MarkPlanSources(-1);
 }
 

@@ -177,13 +177,16 @@ private:
     void DrawIcon(int32_t city, CVexorSurface& target, bool hover, uint32_t colour);
     void DrawTerritory(int32_t city, CVexorSurface& target, uint32_t colour, BlitOp op);
     void DrawRingFrame(int32_t frame);
+    void CollectPlanAreas(std::array<MiddleMapCityTints, 40>& areas, std::array<int32_t, 40>& rulerCity) const;
+    int32_t MarkSourcesFrom(int32_t city, const std::array<MiddleMapCityTints, 40>& areas,
+                            const std::array<int32_t, 40>& rulerCity);
     VxPoint AbsoluteOrigin() const;
     void FinishView();
     bool GroupLookIsFirst(int32_t city) const;
     bool IsLeadSeat(int32_t city) const;
     bool IsViceroyCity(int32_t city) const;
     void InitCityState(int32_t city);
-    void PublishStates(int32_t city);
+    void PublishStates(int32_t city, const std::array<int32_t, kMiddleMapStates>& from);
     void SetCityEnabled(int32_t city, bool on);
     void ApplyItemTints();
     void ShowOriginMarker();
@@ -222,6 +225,8 @@ private:
     VxRect ringRect_{};
     std::array<CVexorSprite, kMiddleMapCities> marks_;
     std::array<CityLook, kMiddleMapCities> looks_{};
+    std::array<int32_t, kMiddleMapCities> plainIcons_{};
+    std::array<int32_t, kMiddleMapCities> hoverIcons_{};
     int32_t lastClicked_ = -1;
     int32_t planView_ = 8;
     int32_t ringFrame_ = 0;

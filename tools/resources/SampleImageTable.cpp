@@ -18,6 +18,7 @@ constexpr const char* kTextures = "MakeSampleStartupTextures";
 constexpr const char* kResources = "MakeSampleResources";
 constexpr const char* kEvents = "AddEventScenePictures";
 constexpr const char* kPlans = "AddSecretPlanPictures";
+constexpr const char* kRegional = "AddRegionalMapPictures";
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -76,7 +77,6 @@ constexpr SampleImageRow kRows[] = {
     {55, 1447, 663, 665, kLists, "header background"},
     {56, 1448, 666, 668, kLists, "column edge"},
     {57, 1449, 669, 671, kLists, "column edge"},
-    {170, 1450, 1068, 1075, kLists, "select-all and clear-all buttons"},
     {229, 1451, 1200, 1200, kLists, "list title"},
     // Loading view, text entry, scroll bars, sliced frames.
     {89, 1329, 1320, 1324, "AddLoadingPictures", "loading view mark, glow, sweep, shade and emblem"},
@@ -109,10 +109,30 @@ constexpr SampleImageRow kRows[] = {
     {59, 1393, 675, 677, kSets, "balloon card bar"},
     {97, 1396, 1162, 1164, kSets, "balloon card plate"},
     {99, 1398, 1505, 1507, kSets, "ability icons"},
+    // Set 85: the regional map's pictures over the whole range 1059-1161 (ids other screens draw
+    // stay 1 x 1 until they do), with the list box's buttons and the pictures of sets 86 and 32.
+    {85, 1394, 1059, 1064, kRegional, "selection ring frames (44 x 44); the pictures differ from set 84's gauge cells and fort "
+                                      "icon, which only the gallery's gauge page shows while set 84 answers", 84},
+    {85, 1394, 1068, 1075, kLists, "the list box's select-all and clear-all buttons (moved here from set 170 by "
+                                   "AddRegionalMapPictures; the list box holds sets 83, 85 and 170)"},
+    {85, 1394, 1084, 1085, kRegional, "diplomacy marks: the player's cities and a flagged force's (16 x 16)"},
     {85, 1394, 1086, 1086, kSets, "player officer's mark"},
     {85, 1394, 1087, 1087, kStartup, "the balloon's separator again: set 85's range runs over set 86's picture", 86},
     {85, 1394, 1099, 1099, kStartup, "the lists' check icon again: set 85's range runs over set 32's picture", 32},
+    {85, 1394, 1088, 1092, kRegional, "legend pieces: stripes 1088, frame 1089, fill 1090, frame 1091, diamond 1092"},
+    {85, 1394, 1094, 1094, kRegional, "selected-city mark (20 x 20)"},
+    {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16)"},
+    {85, 1394, 1100, 1100, kRegional, "regional map background: the force map's land scaled to 656 x 410"},
+    {85, 1394, 1102, 1141, kRegional, "territory shapes of cities 0-39 at their rectangles' sizes"},
     {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
+    {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
+    {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
+    // Set 170: the regional map's city icons and foreign army marker (3020-3082).
+    {170, 1450, 3020, 3047, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3048, 3058, kRegional, "city icons: small 3048-3050, town 3051-3053, city 3054-3056 (plain, hovered, dim), "
+                                       "fortress 3057-3058"},
+    {170, 1450, 3064, 3064, kRegional, "foreign army marker (24 x 24)"},
+    {170, 1450, 3065, 3082, kRegional, "ids other screens draw (1 x 1)"},
     {86, 1395, 1087, 1087, kSets, "balloon card separator"},
     // Value inputs.
     {64, 1424, 690, 698, kInputs, "keypad frame"},

@@ -9,6 +9,7 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/SampleRegionalMap.h"
 
 namespace restools {
 
@@ -563,7 +564,8 @@ void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, ui
 // pressed bars 491-496 (set 31) and check icon 1099 (set 32), the header backgrounds
 // 660-665 and column edges 666-671 (sets 54-57), the sort marks 851 and 853 (set 83, which
 // every list holds through its scroll bar), the select-all and clear-all buttons
-// 1068-1075 (set 170) and a list title 1200 (set 229).
+// 1068-1075 (drawn into set 170 here; the regional map's pictures move them into set 85,
+// which the list box holds too) and a list title 1200 (set 229).
 void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, const WordPainter& painter) {
     auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
         sets.push_back({setId, firstId, {}});
@@ -822,6 +824,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddEventScenePictures(sets);
     // The secret plans' pictures and the plan activation window's sets.
     AddSecretPlanPictures(sets, painter);
+    AddRegionalMapPictures(sets);
     return sets;
 }
 

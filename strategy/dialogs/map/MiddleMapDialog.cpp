@@ -456,11 +456,8 @@ bool CMiddleMapDialog::DetachSprites() {
 
 // ---- the runner ---------------------------------------------------------------------------------
 
-int32_t RunMiddleMapDialog(CView* owner, const MiddleMapRequest& request, zngl::IMemoryAllocator* allocator) {
-    (void)owner;
-    if (request.setup.mode < 0 || request.setup.mode >= kMiddleMapModes) return 0;
-    CGameData& db = request.db ? *request.db : GetGameData();
-    CMiddleMapDialog dialog(db);
+void SetUpMiddleMapDialog(CMiddleMapDialog& dialog, const MiddleMapRequest& request,
+                          zngl::IMemoryAllocator* allocator) {
     DialogCreateRecord record;
     record.allocator = allocator ? allocator : &zngl::SystemAllocator();
     record.reserved1 = record.allocator;
@@ -486,6 +483,13 @@ int32_t RunMiddleMapDialog(CView* owner, const MiddleMapRequest& request, zngl::
     }
     dialog.SetStyle(style);
     dialog.SetKinds(decideKind, cancelKind, 0);
+}
+
+int32_t RunMiddleMapDialog(CView* /*owner*/, const MiddleMapRequest& request, zngl::IMemoryAllocator* allocator) {
+    if (request.setup.mode < 0 || request.setup.mode >= kMiddleMapModes) return 0;
+    CGameData& db = request.db ? *request.db : GetGameData();
+    CMiddleMapDialog dialog(db);
+    SetUpMiddleMapDialog(dialog, request, allocator);
     const int32_t result = dialog.DoModal(nullptr);
     dialog.Destroy();
     return result;
@@ -597,11 +601,34 @@ int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> ite
     return r;
 }
 
+int32_t PickNegotiationCityOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                                 zngl::IMemoryAllocator* allocator, CGameData* db) {
+    MiddleMapRequest request = DefaultMiddleMapRequest();
+    request.spriteOwner = spriteOwner;
+    request.db = db;
+    request.setup.mode = kMapNegotiationCity;
+    request.setup.items = items;
+    request.setup.itemCount = kMiddleMapCities;
+    request.setup.minimum = 1;
+    request.setup.maximum = 1;
+    request.setup.autoDecide = 1;
+    request.setup.priority = kMapDialogPlanPriority;
+    if (RunMiddleMapDialog(owner, request, allocator) == 0) return -1;
+    for (int32_t i = 0; i < kMiddleMapCities; ++i)
+        if (items[static_cast<size_t>(i)].selected) return i;
+    return kMiddleMapCities;
+}
+
 int32_t ShowCityConditionsOnMap(CView* owner, int32_t city, zngl::IMemoryAllocator* allocator, CGameData* db) {
     ListContextHolder& h = GetListContextHolder();
     h.PushCode(kMapConditionsCode);
+    // The map counts its items: 40 empty ones, none selectable.
+    std::array<ListItem, kMiddleMapCities> none{};
+    for (ListItem& i : none) i = ListItem{nullptr, 0, 0};
     MiddleMapRequest request = DefaultMiddleMapRequest();
     request.db = db;
+    request.setup.items = none;
+    request.setup.itemCount = kMiddleMapCities;
     request.setup.mode = kMapConditions;
     request.setup.minimum = 0;
     request.setup.maximum = 0;

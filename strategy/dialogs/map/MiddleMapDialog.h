@@ -184,6 +184,11 @@ protected:
     CFontSprite officerText_;
 };
 
+// The runner's set-up of a dialog (the creation record, the request, the standard buttons by
+// the auto-decide kind and the list context's depth); the runner then runs it modally.
+void SetUpMiddleMapDialog(CMiddleMapDialog& dialog, const MiddleMapRequest& request,
+                          zngl::IMemoryAllocator* allocator = nullptr);
+
 // ---- the list selection's map views and the information window's seam ----------------
 
 // Each over the caller's items (records of forces, districts or cities): builds the 40
@@ -214,6 +219,10 @@ int32_t PickForceOnRelationMap(CView* owner, std::span<ListItem, kMiddleMapCitie
 // removes the code.
 int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
                          zngl::IMemoryAllocator* allocator = nullptr, CGameData* db = nullptr);
+// The negotiation's city choice: mode 12 over 40 city items, decided after question 11386.
+// -1 cancelled, else the chosen city, 40 when none is.
+int32_t PickNegotiationCityOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                                 zngl::IMemoryAllocator* allocator = nullptr, CGameData* db = nullptr);
 // The information window's condition map: mode 8 under code 135 with the city marked.
 int32_t ShowCityConditionsOnMap(CView* owner, int32_t city, zngl::IMemoryAllocator* allocator = nullptr,
                                 CGameData* db = nullptr);

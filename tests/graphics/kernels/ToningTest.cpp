@@ -1,5 +1,5 @@
-// Toning a run of pixels towards grey or warm grey: the four-pixel form against the plain
-// one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
+// Toning a run of pixels towards grey or warm grey: the four- and eight-pixel forms against
+// the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
 
@@ -38,12 +38,17 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
             for (int amount = -1; amount <= 256; ++amount) {
                 // Start at each of four offsets so that the vector loads fall off alignment.
                 for (std::size_t start = 0; start < 4; ++start) {
-                    std::vector<uint32_t> plain(source), fast(source);
+                    std::vector<uint32_t> plain(source), fast(source), wide(source);
                     kernels::ToneRunPlain(plain.data() + start, n, amount, kind);
                     kernels::ToneRunSse2(fast.data() + start, n, amount, kind);
                     ASSERT_EQ(plain, fast) << "width " << shape.width << " pitch " << shape.pitch << " amount "
                                            << amount << " start " << start << " kind "
                                            << static_cast<int>(kind);
+                    if (kernels::ToneRunAvx2(wide.data() + start, n, amount, kind)) {
+                        ASSERT_EQ(plain, wide) << "eight at once: width " << shape.width << " pitch "
+                                               << shape.pitch << " amount " << amount << " start " << start
+                                               << " kind " << static_cast<int>(kind);
+                    }
                 }
             }
         }
@@ -60,10 +65,13 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
                 for (uint32_t a : {0u, 128u, 255u}) source.push_back(a << 24 | r << 16 | g << 8 | b);
     for (ToneKind kind : kKinds) {
         for (int amount = 1; amount <= 255; ++amount) {
-            std::vector<uint32_t> plain(source), fast(source);
+            std::vector<uint32_t> plain(source), fast(source), wide(source);
             kernels::ToneRunPlain(plain.data(), plain.size(), amount, kind);
             kernels::ToneRunSse2(fast.data(), fast.size(), amount, kind);
             ASSERT_EQ(plain, fast) << "amount " << amount << " kind " << static_cast<int>(kind);
+            if (kernels::ToneRunAvx2(wide.data(), wide.size(), amount, kind)) {
+                ASSERT_EQ(plain, wide) << "eight at once: amount " << amount << " kind " << static_cast<int>(kind);
+            }
         }
     }
 }

@@ -17,7 +17,9 @@ TEST(KindPictureTable, RowsAscendAndNoTwoShareANumber) {
     ASSERT_FALSE(rows.empty());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_LE(rows[i].firstPicture, rows[i].lastPicture);
-        if (i > 0) EXPECT_GT(rows[i].firstPicture, rows[i - 1].lastPicture);
+        if (i > 0) {
+            EXPECT_GT(rows[i].firstPicture, rows[i - 1].lastPicture);
+        }
     }
     EXPECT_EQ(KindPictureResource(60), 1603);
     EXPECT_EQ(KindPictureResource(171), KindPictureResource(138) + (171 - 138));

@@ -7,6 +7,7 @@
 
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartupTexts.h"
+#include "tests/DirtyAllocator.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/SampleScenarios.h"
@@ -162,6 +163,45 @@ TEST_F(ScenarioTest, TheKeptTextureLayersDrawTheSameLayersAsAFreshBlend) {
     ForgetKeptScenarioLayers();
     EXPECT_EQ(layerPixels(), fresh) << "blended afresh once the kept layers were freed";
     ForgetKeptScenarioLayers();
+}
+
+// Cards drawn into memory left dirty show the pictures of cards drawn into zeroed memory, and
+// each state shows its own look (states of one look alike, the looks apart).
+TEST_F(ScenarioTest, CardsFromDirtyMemoryMatchThoseFromZeroedMemory) {
+    for (int32_t n = 1; n <= 3; ++n) Write(Header(n, 180 + n, 0, n));
+    ASSERT_TRUE(LoadImageSet(kStartupOpenImageSet));  // the card skins
+    ASSERT_TRUE(LoadImageSet(199));                   // the card pictures
+    const auto cardPixels = [&](zngl::IMemoryAllocator* a) {
+        std::vector<std::vector<uint32_t>> out;
+        CStartupScenarioView view;
+        EXPECT_TRUE(view.Init(a, 0x100, 10, &root, {0, 0, kW, kH}, 0));
+        for (int c = 0; c < 3; ++c)
+            for (int st = 0; st < 6; ++st) {
+                std::vector<uint32_t> pixels;
+                if (const CVexorSurface* s = view.Card(c).GetStateSurface(st))
+                    for (int32_t y = 0; y < s->height; ++y)
+                        pixels.insert(pixels.end(), s->PixelAt(0, y), s->PixelAt(0, y) + s->width);
+                out.push_back(std::move(pixels));
+            }
+        view.Release();
+        return out;
+    };
+    zngl::CHeapAllocator zeroed;
+    const auto want = cardPixels(&zeroed);
+    testalloc::DirtyAllocator dirty{0xA5};
+    const auto got = cardPixels(&dirty);
+    ASSERT_EQ(want.size(), 18u);
+    EXPECT_EQ(got, want);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        const auto state = [&](int st) { return want[static_cast<size_t>(c * 6 + st)]; };
+        ASSERT_FALSE(state(0).empty());
+        EXPECT_EQ(state(2), state(3));
+        EXPECT_EQ(state(4), state(5));
+        EXPECT_NE(state(0), state(1));
+        EXPECT_NE(state(1), state(2));
+        EXPECT_NE(state(2), state(4));
+    }
 }
 
 TEST_F(ScenarioTest, EightScenariosScrollAndWrapAtBothEnds) {

@@ -332,3 +332,31 @@ TEST_F(BaseDialogTest, TheFrameSurfaceIsMadeWhenFirstAskedForAndShowsWhatIsDrawn
 }
 
 }  // namespace
+
+// A holder keeps one reference on each set that loaded, gives them back in reverse order, and
+// gives back at its end what it still holds; a set that cannot load takes no reference, so
+// its release drops nobody else's.
+TEST_F(BaseDialogTest, AnImageSetHoldTakesAndGivesBackOneReferenceEach) {
+    constexpr int32_t kMissingSet = 9999;
+    ASSERT_EQ(GetImageSetRefCount(kStartupModalImageSet), 0);
+    ASSERT_TRUE(LoadImageSet(kStartupOpenImageSet));  // held by someone else meanwhile
+    {
+        CImageSetHold hold;
+        EXPECT_FALSE(hold.Hold({kStartupModalImageSet, kMissingSet, kStartupOpenImageSet}));
+        EXPECT_TRUE(hold.IsHeld());
+        EXPECT_EQ(GetImageSetRefCount(kStartupModalImageSet), 1);
+        EXPECT_EQ(GetImageSetRefCount(kStartupOpenImageSet), 2);
+        EXPECT_TRUE(hold.Hold({kStartupModalImageSet}));  // a new hold gives back the old one
+        EXPECT_EQ(GetImageSetRefCount(kStartupModalImageSet), 1);
+        EXPECT_EQ(GetImageSetRefCount(kStartupOpenImageSet), 1);
+        hold.Release();
+        EXPECT_FALSE(hold.IsHeld());
+        EXPECT_EQ(GetImageSetRefCount(kStartupModalImageSet), 0);
+        hold.Release();  // twice is harmless
+        EXPECT_EQ(GetImageSetRefCount(kStartupOpenImageSet), 1);
+        EXPECT_TRUE(hold.Hold({kStartupModalImageSet}));
+    }
+    EXPECT_EQ(GetImageSetRefCount(kStartupModalImageSet), 0) << "given back at the holder's end";
+    EXPECT_EQ(GetImageSetRefCount(kStartupOpenImageSet), 1);
+    ReleaseImageSet(kStartupOpenImageSet);
+}

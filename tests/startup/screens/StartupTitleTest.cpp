@@ -112,7 +112,9 @@ TEST_F(TitleTest, BothEndingsGiveOneAndTheIdleCountTellsThemApart) {
         // Frames that pass no timer tick update the dialog again at the same count.
         if (tick % 1000 == 0)
             for (int again = 0; again < 3; ++again) idle.Update();
-        if (tick < 29000) EXPECT_LT(idle.IdlePeriods(), 30) << tick;
+        if (tick < 29000) {
+            EXPECT_LT(idle.IdlePeriods(), 30) << tick;
+        }
         idle.OnTimer(kTitleTimerId, 1);
     }
     EXPECT_EQ(idle.IdlePeriods(), 30);
@@ -131,7 +133,9 @@ TEST_F(TitleTest, TheTitleShowsNoBarsOrButtonsAndHoldsItsSetsWhileOpen) {
     Step(2);
     EXPECT_FALSE(d.TopBar().IsVisible());
     EXPECT_FALSE(d.BottomBar().IsVisible());
-    if (CVexorNarButton* help = d.StandardButton(CStartupBaseDialog::kHelp)) EXPECT_FALSE(help->IsShown());
+    if (CVexorNarButton* help = d.StandardButton(CStartupBaseDialog::kHelp)) {
+        EXPECT_FALSE(help->IsShown());
+    }
     for (int32_t set : {83, 46, 88, kStartupPictureSet}) EXPECT_GE(GetImageSetRefCount(set), 1) << set;
     // The logo stands at ((W - 652) / 2, (H - 384) x 39 / 100), the prompt between it and the
     // bottom line.

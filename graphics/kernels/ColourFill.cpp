@@ -1,0 +1,100 @@
+#include "graphics/kernels/ColourFill.h"
+
+#include <cstring>
+
+#include "graphics/kernels/Sse2Lanes.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
+namespace kernels {
+
+#if defined(__SSE2__)
+
+// The colour's share c * (a + 1) is the same for every pixel: it is formed once, for the even
+// bytes and for the odd ones, in 16-bit lanes. With the pixel's share d * (256 - a) the sum is
+// at most 255 * 257, so the 16-bit lanes hold it exactly.
+bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    const uint32_t a = colour >> 24;
+    const uint32_t sw = a + 1;
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i c = _mm_set1_epi32(static_cast<int32_t>(colour));
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(256 - a));
+    const __m128i s = _mm_set1_epi16(static_cast<int16_t>(sw));
+    const __m128i evenShare = _mm_mullo_epi16(_mm_and_si128(c, low), s);
+    const __m128i oddShare = _mm_mullo_epi16(_mm_srli_epi16(c, 8), s);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = LoadPixels<4>(pixels + i);
+        const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), w), evenShare), 8);
+        const __m128i odd =
+            _mm_andnot_si128(low, _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), w), oddShare));
+        StorePixels<4>(pixels + i, _mm_or_si128(even, odd));
+    }
+    FillBlendRunPlain(pixels + i, count - i, colour);
+    return true;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+namespace {
+
+// The four-pixel steps on eight pixels (each instruction works within its 128-bit half).
+[[gnu::target("avx2")]] void FillBlendRunAvx2Of(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    const uint32_t a = colour >> 24;
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(colour));
+    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(256 - a));
+    const __m256i s = _mm256_set1_epi16(static_cast<int16_t>(a + 1));
+    const __m256i evenShare = _mm256_mullo_epi16(_mm256_and_si256(c, low), s);
+    const __m256i oddShare = _mm256_mullo_epi16(_mm256_srli_epi16(c, 8), s);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i d;
+        std::memcpy(&d, pixels + i, 32);
+        const __m256i even =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), w), evenShare), 8);
+        const __m256i odd =
+            _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), w), oddShare));
+        d = _mm256_or_si256(even, odd);
+        std::memcpy(pixels + i, &d, 32);
+    }
+    FillBlendRunSse2(pixels + i, count - i, colour);
+}
+
+const bool g_hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+}  // namespace
+
+bool FillBlendRunAvx2(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    if (!g_hasAvx2) return false;
+    FillBlendRunAvx2Of(pixels, count, colour);
+    return true;
+}
+#else
+bool FillBlendRunAvx2(uint32_t*, std::size_t, uint32_t) { return false; }
+#endif
+
+#else
+
+bool FillBlendRunAvx2(uint32_t*, std::size_t, uint32_t) { return false; }
+
+bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    FillBlendRunPlain(pixels, count, colour);
+    return false;
+}
+
+#endif
+
+void FillBlendRun(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    if constexpr (kSse2Lanes) {
+        if (!FillBlendRunAvx2(pixels, count, colour)) FillBlendRunSse2(pixels, count, colour);
+    } else {
+        FillBlendRunPlain(pixels, count, colour);
+    }
+}
+
+}  // namespace kernels

@@ -1,0 +1,77 @@
+// Blending one colour over a run of pixels: the four- and eight-pixel forms against the plain one for
+// every alpha, runs of every short length and off a four-pixel boundary; and the surface's
+// translucent rectangle fill, which uses it, inside and outside its rectangle.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/kernels/ColourFill.h"
+#include "graphics/kernels/PixelMath.h"
+
+namespace {
+
+TEST(ColourFillTest, FourPixelFormMatchesPlainForEveryAlphaAndLength) {
+    std::mt19937 rng(11);
+    std::vector<uint32_t> source(64);
+    for (auto& p : source) p = static_cast<uint32_t>(rng());
+    for (uint32_t a = 0; a <= 255; ++a) {
+        const uint32_t colour = a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
+        for (std::size_t start = 0; start < 4; ++start)
+            for (std::size_t n = 0; n <= 37; ++n) {
+                std::vector<uint32_t> plain(source), fast(source), wide(source);
+                kernels::FillBlendRunPlain(plain.data() + start, n, colour);
+                kernels::FillBlendRunSse2(fast.data() + start, n, colour);
+                ASSERT_EQ(plain, fast) << "alpha " << a << " start " << start << " length " << n;
+                if (kernels::FillBlendRunAvx2(wide.data() + start, n, colour)) {
+                    ASSERT_EQ(plain, wide) << "eight at once: alpha " << a << " start " << start << " length " << n;
+                }
+            }
+    }
+}
+
+TEST(ColourFillTest, ChannelExtremesBlendExactly) {
+    const uint32_t bytes[] = {0, 1, 127, 128, 254, 255};
+    std::vector<uint32_t> source;
+    for (uint32_t x : bytes)
+        for (uint32_t y : bytes) source.push_back(x << 24 | y << 16 | x << 8 | y);
+    for (uint32_t a : {1u, 2u, 127u, 128u, 254u, 255u})
+        for (uint32_t c : bytes) {
+            const uint32_t colour = a << 24 | c << 16 | (255 - c) << 8 | c;
+            std::vector<uint32_t> plain(source), fast(source), wide(source);
+            kernels::FillBlendRunPlain(plain.data(), plain.size(), colour);
+            kernels::FillBlendRunSse2(fast.data(), fast.size(), colour);
+            ASSERT_EQ(plain, fast) << "alpha " << a << " byte " << c;
+            if (kernels::FillBlendRunAvx2(wide.data(), wide.size(), colour)) {
+                ASSERT_EQ(plain, wide) << "eight at once: alpha " << a << " byte " << c;
+            }
+        }
+    // White at alpha 128 over clear black: (255 * 129) >> 8 = 128 in each colour byte, and
+    // (128 * 129) >> 8 = 64 in the alpha byte.
+    uint32_t black = 0;
+    kernels::FillBlendRun(&black, 1, 0x80FFFFFFu);
+    EXPECT_EQ(black, 0x40808080u);
+}
+
+TEST(ColourFillTest, TranslucentFillBlendsInsideItsRectangleOnly) {
+    CVexorSurface s;
+    ASSERT_TRUE(s.Create(23, 5, &zngl::GetDefaultAllocator()));
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 23; ++x) *s.PixelAt(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 11 + y * 40);
+    std::vector<uint32_t> before;
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 23; ++x) before.push_back(*s.PixelAt(x, y));
+    const uint32_t colour = 0x60204080u;
+    s.FillRect({3, 1, 17, 3}, colour, 1);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 23; ++x) {
+            const uint32_t was = before[static_cast<std::size_t>(y * 23 + x)];
+            const bool inside = x >= 3 && x < 20 && y >= 1 && y < 4;
+            EXPECT_EQ(*s.PixelAt(x, y), inside ? kernels::BlendPixel(colour, was, 0x60) : was) << x << "," << y;
+        }
+}
+
+}  // namespace
