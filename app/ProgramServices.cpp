@@ -48,6 +48,10 @@
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
+#include "strategy/dialogs/cards/KensakuCmdDialog.h"
+#include "strategy/dialogs/cards/PlanCardServices.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
@@ -94,6 +98,44 @@ CListColumnTexts g_columnTexts;
 std::unique_ptr<CListSelectionService> g_listSelection;
 // The effect animations of the data folder (the table resource of every screen's kinds).
 CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
+// The secret plans' screens: the plan card over the window's picture service, and the
+// plan-card dialog for the choice of a developed plan to give up (windowed runs).
+std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
+std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
+std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
+
+void StartPlanScreens(bool windowed) {
+    g_planCardPictures = std::make_unique<CPlanCardPictureService>(GetGameData(), g_pictureService.get());
+    SetPictureService(g_planCardPictures.get());
+    // The main screen's stratagem button.
+    MainScreenHooks hooks = GetMainScreenHooks();
+    hooks.runStratagemCommand = &RunStratagemCommand;
+    SetMainScreenHooks(hooks);
+    if (!windowed) return;
+    g_cardDialogs = std::make_unique<CCardDialogCommandService>(GetGameData());
+    SetCommandDialogService(g_cardDialogs.get());
+    g_planPresentation = std::make_unique<CWindowSecretPlanPresentation>(GetGameData());
+    SetSecretPlanPresentation(g_planPresentation.get());
+}
+
+void StopPlanScreens() {
+    if (g_planPresentation) {
+        ISecretPlanPresentation* previous = SetSecretPlanPresentation(nullptr);
+        if (previous != g_planPresentation.get()) SetSecretPlanPresentation(previous);  // someone else's stays
+        g_planPresentation.reset();
+    }
+    if (g_cardDialogs) {
+        ICommandDialogService* previous = SetCommandDialogService(nullptr);
+        if (previous != g_cardDialogs.get()) SetCommandDialogService(previous);  // someone else's stays
+        g_cardDialogs.reset();
+    }
+    if (g_planCardPictures) {
+        IPictureService* previous = SetPictureService(nullptr);
+        if (previous != g_planCardPictures.get()) SetPictureService(previous);
+        g_planCardPictures.reset();
+    }
+}
+
 // The month's screens when the program has a display (not with --headless): the force
 // map of every turn and of the month end.
 CWindowedMonthScreenProvider g_windowedScreens;
@@ -186,6 +228,7 @@ bool StartMessageWindow(void*) {
         g_listSelection = std::make_unique<CListSelectionService>();
         SetListSelectionService(g_listSelection.get());
     }
+    StartPlanScreens(!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless);
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -211,6 +254,7 @@ void StopMessageWindow() {
         IMessageService* previous = SetMessageService(nullptr);
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
     }
+    StopPlanScreens();
     if (g_pictureService) {
         IPictureService* previous = SetPictureService(nullptr);
         if (previous != g_pictureService.get()) SetPictureService(previous);

@@ -208,6 +208,13 @@ constexpr SampleImageRow kRows[] = {
     // The secret plans: the 60 plan pictures (set 213; not the picture resources of the same
     // numbers, resource 1556 is an event picture).
     {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
+    // The plan activation window.
+    {210, 1470, 3675, 3693, kPlans, "activation window: outcome strip 3675, counter roll pieces 3676-3680, pieces 3681-3684, "
+                                    "rate gauge 3685 and its cell 3686, result stamps 3687-3690 (624 x 120), wide strip 3691, "
+                                    "name plates 3692 and 3693"},
+    {211, 1471, 3694, 3699, kPlans, "activation window: backdrop band 3694, strips 3695-3697, roll band 3698, plan banners 3699 "
+                                    "(15 rows of 624 x 120)"},
+    {212, 1472, 3700, 3708, kPlans, "activation window: framed backdrop, nine parts"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

@@ -31,6 +31,11 @@ uint32_t PlanColour(uint32_t plan, uint32_t light) {
     return Argb(255, static_cast<uint32_t>(r * 255), static_cast<uint32_t>(g * 255), static_cast<uint32_t>(b * 255));
 }
 
+constexpr uint32_t paperColour = Argb(255, 246, 236, 206);
+
+// The colours of the activation window's pieces and banner rows.
+uint32_t PlanPieceColour(int i) { return PlanColour(static_cast<uint32_t>(i) * 4 + 1, 210); }
+
 }  // namespace
 
 Image DrawSamplePlanPicture(uint32_t plan) {
@@ -61,10 +66,93 @@ Image DrawSamplePlanPicture(uint32_t plan) {
     return img;
 }
 
+namespace {
+
+// A plate of w x h shaded from one colour to another, with a light rim; `clear` leaves
+// every other column band see-through (the strips scroll over the backdrop).
+Image Plate(uint32_t w, uint32_t h, uint32_t top, uint32_t bottom, uint32_t rim, bool clear = false) {
+    Image img(w, h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const bool edge = x < 2 || y < 2 || x + 2 >= w || y + 2 >= h;
+            if (clear && !edge && (x / 24) % 2 == 1) continue;
+            img.At(x, y) = edge ? rim : Mix(top, bottom, y, h);
+        }
+    return img;
+}
+
+// A stamp: a ring with a bar (the plan went through) or a cross (it did not), in the colour.
+Image Stamp(uint32_t colour, bool through) {
+    Image img(624, 120, 0);
+    for (uint32_t y = 0; y < 120; ++y)
+        for (uint32_t x = 0; x < 624; ++x) {
+            const double dx = x - 312.0, dy = y - 60.0, d = std::sqrt(dx * dx + dy * dy);
+            const bool ring = d > 44 && d < 56;
+            const bool mark = through ? (std::fabs(dy) < 6 && std::fabs(dx) < 120)
+                                      : (std::fabs(std::fabs(dx) - std::fabs(dy)) < 7 && std::fabs(dx) < 40);
+            if (ring || mark) img.At(x, y) = colour;
+        }
+    return img;
+}
+
+}  // namespace
+
 void AddSecretPlanPictures(std::vector<SampleImageSet>& sets, const WordPainter& /*painter*/) {
     SampleImageSet plans{kSamplePlanPictureSet, kSampleFirstPlanPicture, {}};
     for (uint32_t n = 0; n < kSamplePlanPictureCount; ++n) plans.pictures.push_back(DrawSamplePlanPicture(n));
     sets.push_back(std::move(plans));
+    const uint32_t gold = Argb(255, 220, 190, 110), ink = Argb(255, 20, 14, 10);
+    // Set 210: the activation window's pieces 3675-3693.
+    {
+        SampleImageSet s{210, 3675, {}};
+        auto& p = s.pictures;
+        p.push_back(Plate(640, 408, Argb(200, 120, 30, 30), Argb(200, 40, 8, 8), gold, true));  // 3675 outcome strip
+        // 3676-3680 the counter roll's pieces at their places' sizes.
+        const uint32_t pieceSize[5][2] = {{144, 380}, {148, 400}, {160, 373}, {160, 380}, {144, 400}};
+        for (int i = 0; i < 5; ++i)
+            p.push_back(Plate(pieceSize[i][0], pieceSize[i][1], PlanPieceColour(i), Mix(PlanPieceColour(i), ink, 2, 3), gold));
+        p.push_back(Plate(240, 500, Argb(230, 60, 90, 150), Argb(230, 20, 30, 60), gold));   // 3681 sliding piece
+        p.push_back(Plate(388, 388, Argb(230, 70, 70, 110), Argb(230, 20, 20, 40), gold));   // 3682 frame piece
+        p.push_back(Plate(240, 500, Argb(230, 150, 90, 40), Argb(230, 60, 30, 10), gold));   // 3683
+        p.push_back(Plate(388, 388, Argb(230, 150, 120, 40), Argb(230, 60, 40, 10), gold));  // 3684
+        p.push_back(Plate(840, 50, Argb(255, 40, 40, 40), Argb(255, 10, 10, 10), gold));     // 3685 rate gauge
+        p.push_back(Plate(100, 120, Argb(255, 230, 200, 80), Argb(255, 160, 110, 20), ink));  // 3686 gauge cell
+        p.push_back(Stamp(Argb(255, 60, 140, 230), false));  // 3687 the counter failed: the plan went through
+        p.push_back(Stamp(Argb(255, 230, 60, 50), true));    // 3688 the counter succeeded
+        p.push_back(Stamp(Argb(255, 230, 60, 50), false));   // 3689 the plan failed
+        p.push_back(Stamp(Argb(255, 240, 200, 60), true));   // 3690 the plan succeeded
+        p.push_back(Plate(1280, 408, Argb(160, 90, 20, 20), Argb(160, 20, 4, 4), gold, true));  // 3691 wide strip
+        p.push_back(Plate(380, 74, Argb(240, 30, 40, 90), Argb(240, 10, 14, 40), gold));         // 3692 left name plate
+        p.push_back(Plate(380, 74, Argb(240, 90, 30, 30), Argb(240, 40, 10, 10), gold));         // 3693 right name plate
+        sets.push_back(std::move(s));
+    }
+    // Set 211: the backdrop band 3694, the strips 3695-3697, the roll band 3698 and the plan
+    // banners 3699 (15 rows of 624 x 120, one per plan group, each with its row's number).
+    {
+        SampleImageSet s{211, 3694, {}};
+        auto& p = s.pictures;
+        p.push_back(Plate(1280, 448, Argb(255, 30, 26, 40), Argb(255, 6, 4, 10), gold));
+        p.push_back(Plate(1236, 368, Argb(150, 200, 170, 90), Argb(150, 90, 60, 20), gold, true));
+        p.push_back(Plate(1280, 408, Argb(150, 60, 90, 200), Argb(150, 10, 20, 60), gold, true));
+        p.push_back(Plate(1280, 408, Argb(150, 200, 60, 60), Argb(150, 60, 10, 10), gold, true));
+        p.push_back(Plate(1280, 128, Argb(220, 220, 220, 230), Argb(220, 90, 90, 110), gold));
+        Image banners(624, 120 * 15, 0);
+        for (uint32_t row = 0; row < 15; ++row) {
+            const Image plate = Plate(624, 120, PlanPieceColour(static_cast<int>(row)), Mix(PlanPieceColour(static_cast<int>(row)), ink, 3, 4), gold);
+            for (uint32_t y = 0; y < 120; ++y)
+                for (uint32_t x = 0; x < 624; ++x) banners.At(x, row * 120 + y) = plate.At(x, y);
+            DrawSampleNumber(banners, row, 312, row * 120 + 60, 40, 72, paperColour);
+        }
+        p.push_back(std::move(banners));
+        sets.push_back(std::move(s));
+    }
+    // Set 212: the framed backdrop's nine parts (16-pixel corners).
+    {
+        SampleImageSet s{212, 3700, {}};
+        const Image frame = Plate(40, 40, Argb(230, 40, 30, 60), Argb(230, 20, 14, 30), gold);
+        s.pictures = SliceNine(frame, 16, 16, 8, 8);
+        sets.push_back(std::move(s));
+    }
 }
 
 }  // namespace restools

@@ -86,3 +86,20 @@ int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxR
 int DrawHisakuCard(int32_t plan, CVexorSurface* target, const VxRect& rect) {
     return DrawHisakuCard(GetGameData(), plan, target, rect);
 }
+
+int DrawCardBorder(CVexorSurface* target, const VxRect& rect, int32_t firstImage) {
+    if (!target || RectEmpty(rect)) return 0;
+    VxRect topLeft{}, bottomRight{};
+    if (!GetImageSurface(firstImage, &topLeft) || !GetImageSurface(firstImage + 8, &bottomRight)) return 0;
+    const VxRect inner = IntersectRect({rect.x + topLeft.w, rect.y + topLeft.h, rect.w - topLeft.w - bottomRight.w,
+                                        rect.h - topLeft.h - bottomRight.h},
+                                       {0, 0, target->width, target->height});
+    CVexorSurface kept;
+    const bool keep = !RectEmpty(inner) && kept.Create(inner.w, inner.h, &zngl::GetDefaultAllocator());
+    if (keep) kept.Copy(target, inner, 0, 0);
+    CVexorSurface* holder = target;
+    const int done = BuildFramedSurface(firstImage, firstImage + 8, &holder, rect, FrameLayout::Auto, nullptr);
+    if (keep) target->Copy(&kept, {0, 0, inner.w, inner.h}, inner.x, inner.y);
+    MarkSurfaceWritten(*target);
+    return done;
+}

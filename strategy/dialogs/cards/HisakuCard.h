@@ -25,3 +25,9 @@ inline constexpr int32_t kHisakuPlanCount = 60;
 int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxRect& rect);
 // The same on the game's database.
 int DrawHisakuCard(int32_t plan, CVexorSurface* target, const VxRect& rect);
+
+// A nine-part frame (images first..first + 8 of a held set) over the rectangle's edges only:
+// what lies inside the corners' inner edges stays as it was, so a card keeps its face under
+// a frame whose centre piece is filled. 0 when the frame's images are not loaded.
+int DrawCardBorder(CVexorSurface* target, const VxRect& rect, int32_t firstImage);
+inline constexpr int32_t kWindowFrameFirst = 651;

@@ -1,0 +1,135 @@
+// CTacHisakuAnime: the full-width presentation of a secret plan aimed at another force
+// when the player is the user or the target. It shows the two officers face to face, the
+// plan's banner, the counter chance and whether the plan or its counter succeeded. It only
+// presents: the caller decides everything and hands the numbers over in the seven-word
+// record. While a phase plays the caller waits inside PlayPhase, which runs frames until
+// the phase's steps end; a click shortens a step, and the program closing ends the phase.
+//
+// Phase 0 shows one activation step (0: the player acts, 1: another force acts on him).
+// Phase 1 shows the counter (2: the player counters, 3: the other side counters), the
+// roll (4) and the outcome (5); without a counter only the outcome.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/sprite/Sprite.h"
+#include "graphics/view/Window.h"
+#include "strategy/MapPresentation.h"
+
+class CGameData;
+class CVexorSurface;
+
+inline constexpr int32_t kHisakuAnimeWidth = 1280;
+inline constexpr int32_t kHisakuAnimeHeight = 576;
+inline constexpr uint32_t kHisakuAnimeFrameMs = 33;
+// The last frame of each step.
+inline constexpr std::array<int32_t, 6> kHisakuStepEnd{80, 80, 90, 90, 130, 80};
+// The record's words.
+enum HisakuAnimeWord { kAnimeUser, kAnimeDefender, kAnimePlan, kAnimeRate, kAnimeUserIsPlayer, kAnimeCounterTried,
+                       kAnimePlanSucceeds };
+
+// The banner row of a plan: plans 1-9 rows 1-9, plans 20-24 rows 10-14, others row 0.
+int32_t GetHisakuBannerRow(int32_t plan);
+// The result stamp: when the user is the player, 3690 when the plan succeeds, else 3689
+// (also without a record); otherwise, when a valid officer (0-1499) tried the counter, 3687
+// when the plan succeeds, else 3688; otherwise 3690.
+int32_t GetHisakuResultImage(const HisakuAnimeParams* record);
+
+class CTacHisakuAnime final : public CWindow {
+public:
+    explicit CTacHisakuAnime(CGameData& db);
+    ~CTacHisakuAnime() override;
+
+    // Builds the window centred on the display, holds its image sets and becomes the modal
+    // view. False when the surfaces cannot be made (nothing is then shown or held).
+    bool Setup(CView* parent);
+    // Plays the phase's steps (a phase above 5 or a null record: nothing).
+    void PlayPhase(int32_t phase, const HisakuAnimeParams* record);
+    void Release() override;
+
+    void OnLButtonUp(VxPoint p) override;
+
+    int32_t Phase() const { return phase_; }
+    int32_t CurrentStep() const { return step_; }
+    // Every step begun since Setup, in order (the tests follow the sequences).
+    const std::vector<int32_t>& StepsBegun() const { return begun_; }
+    int32_t ResultImage() const { return stamp_; }
+    VxRect BannerSource() const { return banner_; }
+    const CVexorSurface* Composition() const { return compose_; }
+    bool IsSetUp() const { return setUp_; }
+
+private:
+    int32_t NextStep();
+    void BeginStep(int32_t step);
+    int32_t FrameOfStep() const;
+    void PreparePhase();
+    void PrepareOfficers();
+    void PreparePlan();
+    void DrawStep();
+    void ComposeFrame();
+    void PlaySoundsOfFrame(int32_t frame);
+    bool OutcomeFavoursPlayer() const;
+
+    // Drawing helpers into the work surface.
+    void Image(int32_t id, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u, const VxRect* src = nullptr);
+    void Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u);
+    void Side(int side, uint8_t alpha, int32_t slide, uint32_t colour = 0x40404040u);
+    void Boxes(uint8_t alpha, int32_t slide);
+
+    CGameData& db_;
+    CView* previousModal_ = nullptr;
+    CVexorSurface* compose_ = nullptr;
+    CVexorSurface* work_ = nullptr;
+    CVexorSprite sprite_;
+    const HisakuAnimeParams* record_ = nullptr;
+    int32_t phase_ = -1;
+    int32_t step_ = -1;
+    VxRect banner_{};
+    int32_t stamp_ = 0;
+    std::array<uint32_t, 6> started_{};
+    int32_t sound41_ = -1;
+    bool played40_ = false, played42_ = false, playedOutcome_ = false;
+    // Portraits, the name plates' texts and the boxes: [side] 0 left, 1 right.
+    std::array<CVexorSurface*, 2> portraits_{};
+    std::array<CVexorSurface*, 2> forceNames_{};
+    std::array<CVexorSurface*, 2> officerNames_{};
+    std::array<CVexorSurface*, 2> boxes_{};
+    CVexorSurface* backdrop_ = nullptr;
+    std::array<bool, 2> sideHasOfficer_{};
+    std::vector<int32_t> begun_;
+    int32_t drawnFrame_ = -1, drawnStep_ = -1;
+    bool setUp_ = false;
+    bool setsHeld_ = false;
+};
+
+// The program's secret-plan presentation: the activation window of the phases, the plan
+// movie skipped with a log line until the movies are in, and the map announcement and the
+// player-city focus in their headless forms.
+class CWindowSecretPlanPresentation final : public ISecretPlanPresentation {
+public:
+    explicit CWindowSecretPlanPresentation(CGameData& db) : db_(db) {}
+    ~CWindowSecretPlanPresentation() override;
+    void BeginActivation(const HisakuAnimeParams& params) override;
+    void HideActivation() override;
+    void PlayActivationResult(const HisakuAnimeParams& params) override;
+    void EndActivation() override;
+    void PlayPlanMovie(int32_t plan, const char* rulerName) override;
+    void FocusPlayerCity() override { headless_.FocusPlayerCity(); }
+    void AnnounceOnMap(CGameData& db, IForceMap& map, const HisakuAnnouncement& announcement) override {
+        headless_.AnnounceOnMap(db, map, announcement);
+    }
+    // The window of the activation under way (null between activations).
+    const CTacHisakuAnime* Window() const { return anime_; }
+    // Every step the activations played, in order (tests).
+    const std::vector<int32_t>& StepsPlayed() const { return played_; }
+
+private:
+    CGameData& db_;
+    CTacHisakuAnime* anime_ = nullptr;
+    HisakuAnimeParams opening_{};
+    HisakuAnimeParams result_{};
+    std::vector<int32_t> played_;
+    CHeadlessSecretPlanPresentation headless_;
+};

@@ -1,0 +1,191 @@
+// The secret-plan activation window on the headless display and the virtual clock: the
+// banner rows and result stamps, the three step sequences with their stamps and sounds, a
+// click that shortens a step, each sound once, the program closing ends a phase, and an
+// AI plan against the player played through the installed presentation.
+#include <algorithm>
+
+#include "data/RuleTables.h"
+#include "frame/FrameStep.h"
+#include "frame/MessagePump.h"
+#include "strategy/commands/plans/HisakuExecution.h"
+#include "strategy/screen/plans/HisakuAnime.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+
+namespace {
+
+class HisakuAnimeTest : public MainScreenWorld {
+protected:
+    void SetUp() override {
+        MainScreenWorld::SetUp();
+        display_.SetTopView(&root);
+        user = Force(0)->Get(ForceField::ruler);
+        defender = Force(1)->Get(ForceField::ruler);
+    }
+    int32_t Count(int id) const {
+        const std::vector<int> s = Sounds();
+        return static_cast<int32_t>(std::count(s.begin(), s.end(), id));
+    }
+    void TearDown() override {
+        SetFrameSkipping(false);
+        MainScreenWorld::TearDown();
+    }
+    // Plays both phases of one activation; returns the steps begun. The frames are skipped
+    // (nothing drawn): the steps, their times and their sounds run as when shown.
+    std::vector<int32_t> Play(const HisakuAnimeParams& opening, const HisakuAnimeParams& result, int32_t* stamp = nullptr) {
+        SetFrameSkipping(true);
+        CTacHisakuAnime anime(*db);
+        EXPECT_TRUE(anime.Setup(nullptr));
+        anime.PlayPhase(0, &opening);
+        anime.PlayPhase(1, &result);
+        if (stamp) *stamp = anime.ResultImage();
+        std::vector<int32_t> steps = anime.StepsBegun();
+        anime.Release();
+        return steps;
+    }
+    CView root{{0, 0, kW, kH}, 0, nullptr, nullptr};
+    int32_t user = -1, defender = -1;
+};
+
+TEST_F(HisakuAnimeTest, BannerRowsAndResultStamps) {
+    const std::pair<int32_t, int32_t> rows[] = {{0, 0}, {1, 1}, {9, 9}, {10, 0}, {19, 0}, {20, 10}, {24, 14}, {25, 0}, {59, 0}, {-1, 0}};
+    for (const auto& [plan, row] : rows) EXPECT_EQ(GetHisakuBannerRow(plan), row) << plan;
+    struct Case {
+        HisakuAnimeParams r;
+        int32_t stamp;
+    };
+    const Case cases[] = {
+        {{1, -1, 3, 0, 1, 0, 1}, 3690},   // the player's plan went through
+        {{1, 5, 3, 0, 1, 1, 0}, 3689},    // the player's plan was countered
+        {{1, 5, 3, 0, 0, 1, 1}, 3687},    // the player's counter failed
+        {{1, 5, 3, 0, 0, 1, 0}, 3688},    // the player's counter succeeded
+        {{1, 1500, 3, 0, 0, 1, 0}, 3690}, // no valid officer tried it
+        {{1, -1, 3, 0, 0, 0, 1}, 3690},   // no counter
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetHisakuResultImage(&c.r), c.stamp);
+    EXPECT_EQ(GetHisakuResultImage(nullptr), 3689);
+}
+
+TEST_F(HisakuAnimeTest, AnAiPlanThePlayerDoesNotCounterShowsItsActivationAndTheOutcome) {
+    int32_t stamp = 0;
+    const auto steps = Play({defender, -1, 3, 0, 0, 0, 0}, {defender, -1, 3, 40, 0, 0, 1}, &stamp);
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 5}));
+    EXPECT_EQ(stamp, 3690);
+    EXPECT_EQ(Count(81), 1);
+    EXPECT_EQ(Count(11), 0);
+}
+
+TEST_F(HisakuAnimeTest, ThePlayersPlanCounteredByTheAiRunsCounterRollAndOutcome) {
+    int32_t stamp = 0;
+    const auto steps = Play({user, -1, 3, 0, 1, 0, 0}, {user, defender, 3, 60, 1, 1, 0}, &stamp);
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 3, 4, 5}));
+    EXPECT_EQ(stamp, 3689);
+    EXPECT_EQ(Count(81), 1);
+}
+
+TEST_F(HisakuAnimeTest, ThePlayerCounteringAnAiPlanRunsTheOtherSidesCounter) {
+    int32_t stamp = 0;
+    const uint32_t start = Now();
+    const auto steps = Play({defender, -1, 3, 0, 0, 0, 0}, {defender, user, 3, 70, 0, 1, 0}, &stamp);
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(stamp, 3688);
+    EXPECT_EQ(Count(11), 1);
+    EXPECT_EQ(Count(81), 0);
+    // Each sound once: the activation, the counter, the roll, the clash, the sweep, the outcome.
+    for (const int id : {130, 144, 131, 41, 40, 42}) EXPECT_EQ(Count(id), 1) << id;
+    // Unshortened, the steps take their whole frames (33 ms each).
+    EXPECT_GE(Now() - start, (81u + 91u + 131u + 81u) * 33u);
+}
+
+TEST_F(HisakuAnimeTest, AClickInTheCounterJumpsToTheOutcomeAndOneInTheOutcomeChangesNothing) {
+    CTacHisakuAnime anime(*db);
+    ASSERT_TRUE(anime.Setup(nullptr));
+    const HisakuAnimeParams opening{defender, -1, 3, 0, 0, 0, 0};
+    // A click during the activation step ends it at once.
+    const uint32_t begin = Now();
+    ClickIn(200, 640, 300);
+    anime.PlayPhase(0, &opening);
+    EXPECT_LT(Now() - begin, 81u * 33u);
+    const HisakuAnimeParams result{defender, user, 3, 70, 0, 1, 0};
+    ClickIn(500, 640, 300);    // in step 2
+    ClickIn(2000, 640, 300);   // in step 5
+    const uint32_t start = Now();
+    anime.PlayPhase(1, &result);
+    EXPECT_EQ(anime.StepsBegun(), (std::vector<int32_t>{1, 2, 5}));
+    // Step 5 ran whole after the jump: its 81 frames from the jump at about 500 ms.
+    EXPECT_GE(Now() - start, 500u + 81u * 33u);
+    EXPECT_EQ(Count(131), 0) << "no roll";
+    anime.Release();
+}
+
+TEST_F(HisakuAnimeTest, TheProgramClosingEndsThePhase) {
+    CTacHisakuAnime anime(*db);
+    ASSERT_TRUE(anime.Setup(nullptr));
+    const HisakuAnimeParams result{defender, user, 3, 70, 0, 1, 0};
+    SetFrameBudget(20);
+    const uint32_t start = Now();
+    anime.PlayPhase(1, &result);
+    EXPECT_EQ(anime.CurrentStep(), -1);
+    EXPECT_LT(Now() - start, 90u * 33u) << "the phase stopped with the program";
+    anime.Release();
+}
+
+TEST_F(HisakuAnimeTest, ANullRecordOrABadPhasePlaysNothing) {
+    CTacHisakuAnime anime(*db);
+    ASSERT_TRUE(anime.Setup(nullptr));
+    const HisakuAnimeParams r{defender, -1, 3, 0, 0, 0, 0};
+    const uint32_t start = Now();
+    anime.PlayPhase(0, nullptr);
+    anime.PlayPhase(6, &r);
+    EXPECT_EQ(Now(), start);
+    EXPECT_TRUE(anime.StepsBegun().empty());
+    EXPECT_TRUE(Sounds().empty());
+    anime.Release();
+    EXPECT_EQ(GetImageSetRefCount(210), 0);
+    EXPECT_EQ(GetImageSetRefCount(211), 0);
+}
+
+TEST_F(HisakuAnimeTest, AStepFourFrameShowsTheWindowsPieces) {
+    CTacHisakuAnime anime(*db);
+    ASSERT_TRUE(anime.Setup(nullptr));
+    const HisakuAnimeParams result{user, defender, 3, 60, 1, 1, 1};
+    SetFrameBudget(40 + 91 * 33 / 16 + 60 * 33 / 16);  // into step 4, past its pieces' entry
+    anime.PlayPhase(1, &result);
+    ASSERT_EQ(anime.StepsBegun(), (std::vector<int32_t>{3, 4}));
+    const CVexorSurface* c = anime.Composition();
+    ASSERT_NE(c, nullptr);
+    // The gauge's sweep and the roll band leave colour where they lie.
+    int coloured = 0;
+    for (int32_t x = 0; x < 1280; x += 8) coloured += (*c->PixelAt(x, 288) & 0x00FFFFFFu) != 0;
+    EXPECT_GT(coloured, 100);
+    anime.Release();
+}
+
+// The execution of an AI plan against the player: the installed presentation plays the
+// activation (step 1), then the player's counter (2), the roll (4) and the outcome (5).
+TEST_F(HisakuAnimeTest, AnAiPlanAgainstThePlayerPlaysBothPhasesThroughThePresentation) {
+    constexpr int32_t kPlan = 1, kCounter = 31;
+    CHisaku& plan = *db->GetHisakuElement().GetHisaku(kPlan);
+    plan.Set(HisakuField::hisakuCategory, 1);
+    plan.Set(HisakuField::counterPlanId, kCounter);
+    plan.Set(HisakuField::duration, 5);
+    Force(1)->SetState(ForceStateField::hisakuPoints, 500);
+    Force(0)->SetState(ForceStateField::hisakuPoints, 400);
+    for (int i = 0; i < PersonField::hisaku.count; ++i) db->GetPersonElement().GetPerson(static_cast<uint32_t>(user))->Set(PersonField::hisaku, -1, i);
+    db->GetPersonElement().GetPerson(static_cast<uint32_t>(user))->Set(PersonField::hisaku, kCounter, 0);
+    // A sure counter, and the player takes it.
+    SetAdjustParamValue(754, 100);
+    SetAdjustParamValue(755, 100);
+    messages.answers = {1};
+    SetFrameSkipping(true);
+    CWindowSecretPlanPresentation presentation(*db);
+    ISecretPlanPresentation* old = SetSecretPlanPresentation(&presentation);
+    HisakuOrder order{kPlan, 1, 0, defender, 60};
+    ExecuteHisaku(*db, order, nullptr);
+    SetSecretPlanPresentation(old);
+    EXPECT_EQ(presentation.StepsPlayed(), (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(presentation.Window(), nullptr) << "the window is gone after the activation";
+    EXPECT_EQ(Force(1)->Get(ForceField::activeHisaku), 127) << "countered: the plan does not run";
+    EXPECT_EQ(Count(11), 1) << "the player's counter succeeded";
+}
+
+}  // namespace
