@@ -419,8 +419,8 @@ void InstallProgramServices(bool headless) {
     InstallRegionalMap(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
-    // runner of command row 30 and the city technology list's map view.
-    InstallMapCommands();
+    // runner of command row 30 and the city technology list's map view (windowed runs).
+    if (!headless) InstallMapCommands();
 }
 
 void ShowFirstScreen() {
