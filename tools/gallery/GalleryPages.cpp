@@ -22,6 +22,10 @@ constexpr NamedPage kPages[] = {
     {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
+    // The commands on the regional map.
+    {"map-plans", &MakeMapPlansPage},
+    {"map-target", &MakeMapTargetPage},
+    {"map-organise", &MakeMapOrganisePage},
 };
 
 }  // namespace

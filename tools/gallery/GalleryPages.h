@@ -60,3 +60,8 @@ std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocato
 // The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);
+// The pages of the commands on the regional map "map-plans", "map-target" and
+// "map-organise" (tools/gallery/RegionalMapCommandPages.cpp).
+std::unique_ptr<IGalleryPage> MakeMapPlansPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeMapTargetPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* allocator);

@@ -39,7 +39,7 @@ namespace {
 constexpr int32_t kPageX = 6;
 constexpr int32_t kPageTop = 44;
 constexpr int32_t kPageWidth = 220;
-constexpr int32_t kCaptionWidth = 92;
+constexpr int32_t kCaptionWidth = 104;
 constexpr int32_t kRowHeight = 30;
 constexpr int32_t kPageIdBase = 0x801000;
 constexpr int32_t kChipSize = 12;
@@ -57,6 +57,19 @@ constexpr VxPoint kOfficerPanelSize{152, 80};
 constexpr int32_t kLegendFrameFirst = 735, kLegendFrameLast = 743;
 constexpr int32_t kSeparatorFirst = 636, kSeparatorLast = 638;
 constexpr int32_t kLegendWidth = 152;
+constexpr int32_t kMapPictureSet = 85;
+
+// Holds an image set for a scope.
+class ImageSetHold {
+public:
+    explicit ImageSetHold(int32_t set) : set_(set) { LoadImageSet(set_); }
+    ~ImageSetHold() { ReleaseImageSet(set_); }
+    ImageSetHold(const ImageSetHold&) = delete;
+    ImageSetHold& operator=(const ImageSetHold&) = delete;
+
+private:
+    int32_t set_;
+};
 // The icons, the plan card and the officer panel stand above the dialog's panels.
 constexpr int32_t kMapDialogIconPriority = 256;
 
@@ -135,6 +148,7 @@ void CMiddleMapDialog::BuildPage() {
         }
     }
     if (MapModeHasIcons(mode)) {
+        const ImageSetHold mapPictures(kMapPictureSet);
         const VxPoint base = client->GetAbsolutePosition();
         for (size_t i = 0; i < pageImages_.size(); ++i) {
             CImageSprite& icon = pageImages_[i];
@@ -293,6 +307,8 @@ void CMiddleMapDialog::BuildLegend() {
     const VxPoint base = client->GetAbsolutePosition();
     const VxPoint pos{base.x + at.x - kMapDialogRect.x, base.y + at.y - kMapDialogRect.y};
     const int32_t priority = record_.priority + 32;
+    // The legend's pieces stand in the map's image set, which the widget loads later.
+    const ImageSetHold mapPictures(kMapPictureSet);
     if (!legendImage_.CreateSurface(a, pos, priority, {kLegendWidth, height}, client, true)) return;
     legendText_.CreateSurface(a, pos, priority + 2, {kLegendWidth, height}, client);
     CVexorSurface* image = legendImage_.OwnSurface();
