@@ -345,6 +345,39 @@ TEST_F(PlanActivation, CancellingTheMapGoesBackToTheSameRowWithNothingSelected) 
     EXPECT_EQ(Force(0)->GetState(ForceStateField::hisakuPoints), 1000);
 }
 
+TEST_F(PlanActivation, PlanEightsBlockedCitiesSayWhy) {
+    // Plan 8 against a force that runs plan 8 itself: its cities are grey and their
+    // buttons carry 10210; the map is cancelled and the list too.
+    db->GetHisakuElement().GetHisaku(8)->Set(HisakuField::hisakuCategory, 1);
+    db->GetHisakuElement().GetHisaku(8)->Set(HisakuField::sortKey, -1);  // first in the list
+    Person(ruler)->Set(PersonField::hisaku, 8, 2);
+    Force(target)->Set(ForceField::activeHisaku, 8);
+    Force(target)->Set(ForceField::hisakuTurns, 3);
+    int32_t sealedForce = -1;
+    for (int32_t f = 1; f < 40 && sealedForce < 0; ++f)
+        if (f != target && Force(f) && Force(f)->IsValid()) sealedForce = f;
+    ASSERT_GE(sealedForce, 0);
+    Force(target)->SetState(ForceStateField::hisakuTargetForce, sealedForce);
+    db->GetForceElement().RebuildHisakuEffects();
+    lists.rows = {0, -1};
+    std::string narration;
+    bool enabled = true;
+    RunOn(CityButton(targetCity), [&](CView* v) {
+        auto* b = dynamic_cast<CVexorNarButton*>(v);
+        ASSERT_NE(b, nullptr);
+        narration = b->Narration(false);
+        CView* p = v;
+        while (p && !dynamic_cast<CMiddleMapDialog*>(p)) p = p->Parent();
+        ASSERT_NE(p, nullptr);
+        enabled = static_cast<CMiddleMapDialog*>(p)->Map().IsCityEnabled(targetCity);
+    });
+    ClickView(kCancelButton);
+    EXPECT_EQ(RunHisakuActivation(*db, nullptr, GetPlayerCityId(*db), nullptr), 0);
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+    EXPECT_NE(narration.find("10210"), std::string::npos) << narration;
+    EXPECT_FALSE(enabled);
+}
+
 TEST_F(PlanActivation, DecidingWithoutATargetIsNoOrder) {
     // The decide button stays off until a force is picked; a cancel then leaves the list.
     lists.rows = {0, -1};
