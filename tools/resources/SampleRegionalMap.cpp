@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "strategy/screen/MiddleMapGeometry.h"
+#include "tools/resources/CityPartition.h"
 #include "tools/resources/SampleMap.h"
 
 namespace restools {
@@ -121,6 +122,10 @@ Image RmScaledLand() {
 }  // namespace
 
 int32_t RegionalMapCityAt(int32_t x, int32_t y) {
+    // The sea of the scaled land belongs to no city, but for a small round coast about a
+    // city's centre (the two maps' coasts differ a little).
+    const CityPartition& land = CityPartition::Reference();
+    const bool sea = land.CityAt(x * land.Width() / midmap::kWidth, y * land.Height() / midmap::kHeight) < 0;
     int32_t best = -1;
     int64_t bestD = 0;
     for (int32_t c = 0; c < midmap::kCities; ++c) {
@@ -129,7 +134,8 @@ int32_t RegionalMapCityAt(int32_t x, int32_t y) {
         const int64_t dx = x - p.cx, dy = y - p.cy, d = dx * dx + dy * dy;
         if (best < 0 || d < bestD) best = c, bestD = d;
     }
-    return best;
+    constexpr int64_t kCoastRadius = 10;
+    return sea && bestD > kCoastRadius * kCoastRadius ? -1 : best;
 }
 
 Image DrawRegionalTerritory(int32_t city) {

@@ -2,7 +2,9 @@
 // selection count, the list action by the auto-decide kind and the context's depth, the
 // adapters' round trip of the flags, the condition and running-plan options, the return
 // button, and the questions of the own-plan and negotiation maps.
+#include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
+#include "ui/ListSelection.h"
 #include "platform/KeyCodes.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "tests/strategy/screen/MiddleMapWorld.h"
@@ -112,7 +114,14 @@ TEST_F(MiddleMapDialogTest, ACityPickEndsTheDialogWithTheListActionOfItsKind) {
         ClickDialogCity(6);
         EXPECT_EQ(dialog->Result(), k.ends ? 1 : 0);
         EXPECT_EQ(ctx.action, k.action);
-        if (k.ends) EXPECT_EQ(ModalResult, 255);
+        if (k.ends) {
+            EXPECT_EQ(ModalResult, 255);
+            // The second click of a double click reaches an ended dialog: nothing changes.
+            ctx.action = -1;
+            ClickDialogCity(6);
+            EXPECT_EQ(ctx.action, -1);
+            EXPECT_EQ(SelectedItems(), std::vector<int32_t>{6});
+        }
         CloseDialog();
         GetListContextHolder().SetCurrentContext(nullptr);
     }
@@ -421,6 +430,33 @@ TEST_F(MiddleMapDialogTest, TheRelationMapPicksAForceAndTheInformationWindowsSea
     ClickIn(400, p.x, p.y, 0, platform::MouseButton::Right);
     EXPECT_EQ(PickForceOnRelationMap(nullptr, std::span<ListItem, 40>(items), nullptr, nullptr, db.get()), -1);
     GetListContextHolder().SetCurrentContext(nullptr);
+}
+
+TEST_F(MiddleMapDialogTest, TheListSelectionsMapViewReturnsTheFlagsItWasGivenChangedByClicks) {
+    std::array<ListItem, 3> rows{{{City(5), 1, 0}, {City(14), 1, 1}, {City(30), 1, 0}}};
+    FillItems(kMapCities);
+    OpenDialog(Request(kMapCities, items, 0, 40, 0));
+    const VxPoint p = DialogCityPoint(30);
+    CloseDialog();
+    InstallMiddleMapViews();
+    ListSelectionContext ctx;
+    ctx.level = 1;
+    GetListContextHolder().SetCurrentContext(&ctx);
+    ListMapViewArgs args;
+    args.ctx = &ctx;
+    args.code = 28;
+    args.rows = rows;
+    args.selectionMode = kSeveralChoices;
+    args.selectionLimit = 3;
+    args.displayKind = kDisplayChooseByClick;
+    ClickIn(200, p.x, p.y);
+    EXPECT_EQ(OpenMapViewForCode(args), 1) << "the first selected row";
+    EXPECT_EQ(rows[0].selected, 0);
+    EXPECT_EQ(rows[1].selected, 1);
+    EXPECT_EQ(rows[2].selected, 1);
+    EXPECT_EQ(ctx.pendingAction, 0) << "a pick accepts";
+    GetListContextHolder().SetCurrentContext(nullptr);
+    RemoveMiddleMapViews();
 }
 
 TEST_F(MiddleMapDialogTest, TheListSelectionsMapViewsAreRegisteredForTheirCodes) {

@@ -9,6 +9,7 @@
 #include "tests/strategy/screen/MiddleMapWorld.h"
 #include "tools/resources/SampleRegionalMap.h"
 #include "ui/MiddleMap.h"
+#include "tools/world/World.h"
 
 namespace {
 
@@ -340,6 +341,44 @@ TEST_F(MiddleMapTest, TheOwnPlanModeStartsNoTimerAndTheRingsStandStill) {
     EXPECT_EQ(FindDisplayViewEntry(kMiddleMapPlanTimer, map.get()), nullptr);
 }
 
+TEST_F(MiddleMapTest, WithEveryViewTimerBusyTheMapIsBuiltWholeAndItsRingsStandStill) {
+    std::array<CView, 8> busy;
+    for (CView& v : busy) ASSERT_TRUE(SetViewTimer(&v, 1, 1000));
+    OpenMap(kMapCities, 5, 5);
+    EXPECT_FALSE(map->TimerRunning());
+    ClickCity(3);
+    EXPECT_TRUE(map->IsCityOn(3)) << "the map still picks";
+    EXPECT_TRUE(map->RingSprite(3).IsVisible());
+    Step(20);
+    EXPECT_EQ(map->RingFrame(), 0);
+    CloseMap();
+    for (CView& v : busy) StopViewTimer(1, &v);
+}
+
+TEST_F(MiddleMapTest, TheTribeModePlacesTheMarkersOfTheArmiesInTheField) {
+    CForeignerGunzei* army = db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
+    ASSERT_NE(army, nullptr);
+    if (!tribe || !tribe->IsValid() || !army->IsValid()) GTEST_SKIP() << "tribe 0 is not in the sample world";
+    army->Set(ForeignerGunzeiField::leaderId, Force(1)->Get(ForceField::ruler));
+    army->Set(ForeignerGunzeiField::cityId, 10);
+    OpenMap(kMapTribes);
+    const CImageSprite* marker = map->TribeMarker(0);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsVisible());
+    const VxPoint o = owner.GetAbsolutePosition();
+    const VxPoint c = MiddleMapCentre(10);
+    EXPECT_EQ(marker->Rect().x, o.x + kMapRect.x + c.x - 32);
+    EXPECT_EQ(marker->Rect().y, o.y + kMapRect.y + c.y - 13);
+    EXPECT_EQ(marker->Colour(), GetForceColorTint(tribe->Get(ForceField::colour), kShadeLight));
+    // An army without a leader stays hidden.
+    army->Set(ForeignerGunzeiField::leaderId, -1);
+    OpenMap(kMapTribes);
+    EXPECT_FALSE(map->TribeMarker(0)->IsVisible());
+    OpenMap(kMapCities);
+    EXPECT_EQ(map->TribeMarker(0), nullptr) << "the other modes make no markers";
+}
+
 TEST_F(MiddleMapTest, TheBalloonIsClampedAtTheLeftEdgeAndPulledInAtTheRight) {
     OpenMap(kMapCities);
     // City 16 lies left of x 308: the anchor moves to 308 plus half the width difference.
@@ -454,6 +493,71 @@ TEST_F(MiddleMapTest, TheStartUpRegionChoiceGetsTheWidgetAndOneClickChoosesACity
     EXPECT_EQ(region->ChosenCity(), 14);
     EXPECT_EQ(SelectedItems(), std::vector<int32_t>{14});
     region->Release();
+}
+
+// ---- without the ring pictures ---------------------------------------------------------
+
+// The map's sets without the ring frames (set 85 starts after them), the other pictures
+// plain: the widget draws a ring of its own and is built whole.
+class RinglessMapTest : public WidgetHarness {
+protected:
+    void SetUp() override {
+        InstallGameRules();
+        InstallStrategyRules();
+        const CWorldBuilder builder(MapWorldOptions());
+        builder.Build(*db);
+        db->ResetGameData();
+        std::vector<restools::Image> set85(static_cast<size_t>(1141 - 1065 + 1), restools::Image(1, 1, 0));
+        set85[1094 - 1065] = SolidPicture(20, 20, 0xFFFFFFFFu);
+        set85[1100 - 1065] = SolidPicture(656, 410, 0xFF204060u);
+        for (int32_t c = 0; c < 40; ++c) {
+            const VxRect t = MiddleMapTerritory(c);
+            set85[static_cast<size_t>(1102 + c - 1065)] = SolidPicture(static_cast<uint32_t>(t.w), static_cast<uint32_t>(t.h), 0x80FFFFFFu);
+        }
+        folder.AddSet(85, 1065, set85);
+        folder.AddSet(170, 3048, std::vector<restools::Image>(11, SolidPicture(12, 12, 0xFFFFFFFFu)));
+        ASSERT_TRUE(folder.Start());
+        display_.SetTopView(&root);
+        GetListContextHolder().Reset();
+    }
+    void TearDown() override {
+        if (map) map->Release();
+        map.reset();
+    }
+    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
+    WidgetImageFolder folder;
+    CView root{{0, 0, kW, kH}, 0, nullptr, nullptr};
+    CMapOwnerView owner{{0, 0, kW, kH}, 10, &root, nullptr};
+    std::array<ListItem, 40> items{};
+    std::unique_ptr<CMiddleMap> map;
+};
+
+TEST_F(RinglessMapTest, AMissingRingPictureGivesAPlainRingAndTheMapIsBuiltWhole) {
+    for (int32_t c = 0; c < 40; ++c) items[static_cast<size_t>(c)] = ListItem{db->GetCityElement().GetCity(static_cast<uint32_t>(c)), 1, 0};
+    MiddleMapSetup s;
+    s.rect = {40, 60, 656, 410};
+    s.parent = &owner;
+    s.mode = kMapCities;
+    s.items = items;
+    s.itemCount = 40;
+    map = std::make_unique<CMiddleMap>(*db);
+    owner.map = map.get();
+    map->Setup(&zngl::GetDefaultAllocator(), s);
+    map->SetActive(true);
+    Step(2);
+    for (int32_t c = 0; c < 40; ++c) ASSERT_NE(map->CityButton(c), nullptr) << c;
+    const CVexorSprite& ring = map->RingSprite(5);
+    ASSERT_NE(ring.Surface(), nullptr);
+    EXPECT_EQ(ring.Surface()->width, kPlainRingSize);
+    // The plain ring has pixels on its edge and none in the middle.
+    EXPECT_NE(*ring.Surface()->PixelAt(0, kPlainRingSize / 2) >> 24, 0u);
+    EXPECT_EQ(*ring.Surface()->PixelAt(kPlainRingSize / 2, kPlainRingSize / 2) >> 24, 0u);
+    const VxPoint c = MiddleMapCentre(5);
+    ClickNow(40 + c.x, 60 + c.y);
+    Step();
+    EXPECT_TRUE(map->IsCityOn(5));
+    EXPECT_TRUE(ring.IsVisible());
+    EXPECT_EQ(items[5].selected, 1);
 }
 
 // ---- the organisation mode --------------------------------------------------------------
