@@ -26,6 +26,10 @@ constexpr NamedPage kPages[] = {
     {"map-plans", &MakeMapPlansPage},
     {"map-target", &MakeMapTargetPage},
     {"map-organise", &MakeMapOrganisePage},
+    // The secret plans.
+    {"plan-anime", &MakePlanAnimePage},
+    {"stratagems", &MakeStratagemsPage},
+    {"plan-cards", &MakePlanCardsPage},
 };
 
 }  // namespace

@@ -15,24 +15,7 @@ namespace {
 
 // The sets the card draws from: the window frame 651-659 (53), the plate 636-638 (50),
 // the plan pictures (213), with the balloon cards' set 97 the card's callers share.
-// Only the sets that really loaded are released again, so a missing set never takes
-// another holder's reference.
-class CCardSets {
-public:
-    CCardSets() {
-        for (std::size_t i = 0; i < kSets.size(); ++i) held_[i] = LoadImageSet(kSets[i]) == 1;
-    }
-    ~CCardSets() {
-        for (std::size_t i = kSets.size(); i-- > 0;)
-            if (held_[i]) ReleaseImageSet(kSets[i]);
-    }
-    CCardSets(const CCardSets&) = delete;
-    CCardSets& operator=(const CCardSets&) = delete;
-
-private:
-    static constexpr std::array<int32_t, 4> kSets{97, 53, kHisakuPictureSet, 50};
-    std::array<bool, 4> held_{};
-};
+constexpr int32_t kCardSets[] = {97, 53, kHisakuPictureSet, 50};
 
 // The card's layout (card coordinates).
 constexpr VxRect kPicture{3, 3, 240, 324};
@@ -61,7 +44,8 @@ int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxR
     zngl::IMemoryAllocator& allocator = zngl::GetDefaultAllocator();
     CVexorSurface card;
     if (!card.Create(kHisakuCardWidth, kHisakuCardHeight, &allocator)) return 0;
-    const CCardSets sets;
+    CImageSetHold sets;
+    sets.Hold(kCardSets);
     DrawWindowFrame(&card, {0, 0, kHisakuCardWidth, kHisakuCardHeight});
     // The pictures are opaque: copied, their colours stay exact.
     DrawImageById(kHisakuPictureFirst + plan, kPicture, &card, ScaleMode::Bilinear, BlitOp::Copy);

@@ -61,23 +61,6 @@ void DrawCentred(CTextArea& area, const VxRect& r, int style, const char* text) 
     area.DrawTextAt(0, 0, text, 2);
 }
 
-// Holds the sets the cards draw from; releases those it loaded.
-class CHeldSets {
-public:
-    CHeldSets() {
-        for (std::size_t i = 0; i < kCardSets.size(); ++i) held_[i] = LoadImageSet(kCardSets[i]) == 1;
-    }
-    ~CHeldSets() {
-        for (std::size_t i = kCardSets.size(); i-- > 0;)
-            if (held_[i]) ReleaseImageSet(kCardSets[i]);
-    }
-    CHeldSets(const CHeldSets&) = delete;
-    CHeldSets& operator=(const CHeldSets&) = delete;
-
-private:
-    std::array<bool, kCardSets.size()> held_{};
-};
-
 }  // namespace
 
 CKensakuCmdDialog::~CKensakuCmdDialog() { Destroy(); }
@@ -145,7 +128,8 @@ void CKensakuCmdDialog::BuildControls() {
     if (!force) return;
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
-    const CHeldSets sets;
+    CImageSetHold sets;
+    sets.Hold(kCardSets);
     // The value panels.
     panels_[0].Create(a, {24, 15, 100, 36}, static_cast<int32_t>(MakeControlId(static_cast<uint32_t>(record_.clientId), 0, 1)), p,
                       {10, 80, 2, 0, 0, 2, 2}, client);

@@ -1,6 +1,7 @@
 #include "strategy/screen/plans/HisakuAnime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "data/GameData.h"
@@ -142,8 +143,7 @@ bool CTacHisakuAnime::Setup(CView* parent) {
     sprite_.SetAlpha(0);
     sprite_.AddToCurrentScreen();
     sprite_.SetVisible(true);
-    setsHeld_ = LoadImageSet(kSetPieces) == 1;
-    setsHeld_ = (LoadImageSet(kSetBackdrops) == 1) && setsHeld_;
+    sets_.Hold({kSetPieces, kSetBackdrops});
     for (int side = 0; side < 2; ++side) {
         portraits_[static_cast<std::size_t>(side)] = MakeSurface(360, 416);
         forceNames_[static_cast<std::size_t>(side)] = MakeSurface(172, 28);
@@ -151,6 +151,10 @@ bool CTacHisakuAnime::Setup(CView* parent) {
         boxes_[static_cast<std::size_t>(side)] = MakeSurface(272, 48);
     }
     backdrop_ = MakeSurface(1280, 408);
+    base_ = MakeSurface(kHisakuAnimeWidth, kHisakuAnimeHeight);
+    VxRect band{};
+    if (CVexorSurface* s = base_ ? GetImageSurface(kImageBackdrop, &band) : nullptr)
+        base_->Blit(s, kBackdropBand, band, 255, 0x40000000u, BilinearWhenSizesDiffer(kBackdropBand, band), BlitOp::Blend);
     if (d) {
         previousModal_ = d->ModalView();
         d->SetModalView(this);
@@ -176,11 +180,10 @@ void CTacHisakuAnime::Release() {
         Free(boxes_[static_cast<std::size_t>(side)]);
     }
     Free(backdrop_);
+    Free(base_);
     Free(work_);
     Free(compose_);
-    // The sets were loaded in order 210, 211; released in reverse.
-    ReleaseImageSet(kSetBackdrops);
-    ReleaseImageSet(kSetPieces);
+    sets_.Release();
     if (CVexorDisplayManager* d = GetDisplayManager()) {
         if (d->ModalView() == this) d->SetModalView(previousModal_);
         d->ForgetView(this);
@@ -239,7 +242,24 @@ void CTacHisakuAnime::BeginStep(int32_t step) {
 
 int32_t CTacHisakuAnime::FrameOfStep() const {
     if (step_ < 0) return 0;
-    return static_cast<int32_t>((platform::NowMs() - started_[static_cast<std::size_t>(step_)]) / kHisakuAnimeFrameMs);
+    const uint32_t now = quiet_ ? stillNow_ : platform::NowMs();
+    return static_cast<int32_t>((now - started_[static_cast<std::size_t>(step_)]) / kHisakuAnimeFrameMs);
+}
+
+void CTacHisakuAnime::DrawStill(int32_t phase, const HisakuAnimeParams* record, int32_t step, int32_t frame) {
+    if (!setUp_ || !record || step < 0 || step > 5) return;
+    if (record_ != record || phase_ != phase) {
+        record_ = record;
+        phase_ = phase;
+        PreparePhase();
+    }
+    quiet_ = true;
+    step_ = step;
+    started_[static_cast<std::size_t>(step)] = 0;
+    stillNow_ = static_cast<uint32_t>(std::max(0, frame)) * kHisakuAnimeFrameMs;
+    drawnStep_ = -1;
+    DrawStep();
+    quiet_ = false;
 }
 
 void CTacHisakuAnime::OnLButtonUp(VxPoint p) {
@@ -323,13 +343,24 @@ void CTacHisakuAnime::Image(int32_t id, const VxRect& dest, uint8_t alpha, uint3
     CVexorSurface* s = GetImageSurface(id, &from);
     if (!s) return;
     if (src) from = *src;
-    work_->Blit(s, dest, from, alpha, colour, BilinearWhenSizesDiffer(dest, from), BlitOp::Blend);
+    // A mirrored rectangle (negative width) of the picture's size is still drawn 1:1.
+    const bool sameSize = std::abs(dest.w) == from.w && std::abs(dest.h) == from.h;
+    work_->Blit(s, dest, from, alpha, colour, sameSize ? ScaleMode::OneToOne : ScaleMode::Bilinear, BlitOp::Blend);
+    Mark(dest);
 }
 
 void CTacHisakuAnime::Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour) {
     if (!s || alpha == 0) return;
     const VxRect from{0, 0, s->width, s->height};
     work_->Blit(s, dest, from, alpha, colour, BilinearWhenSizesDiffer(dest, from), BlitOp::Blend);
+    Mark(dest);
+}
+
+void CTacHisakuAnime::Mark(const VxRect& dest) {
+    // A mirrored rectangle has a negative width: its area lies to the left of x.
+    VxRect r = dest;
+    if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
+    drawnArea_ = UnionRect(drawnArea_, IntersectRect(r, {0, 0, kHisakuAnimeWidth, kHisakuAnimeHeight}));
 }
 
 // One side's portrait (moved by `slide` pixels), name plate and names.
@@ -359,6 +390,7 @@ bool CTacHisakuAnime::OutcomeFavoursPlayer() const {
 }
 
 void CTacHisakuAnime::PlaySoundsOfFrame(int32_t f) {
+    if (quiet_) return;
     if ((step_ == 2 || step_ == 3) && f >= 4 && sound41_ == -1) sound41_ = std::max(0, PlaySound(kSoundClash));
     if (step_ == 4 && f >= 69 && f <= 74 && !played40_) {
         played40_ = true;
@@ -383,7 +415,9 @@ void CTacHisakuAnime::DrawStep() {
     if ((f == drawnFrame_ && step_ == drawnStep_) || IsFrameSkipping()) return;
     drawnFrame_ = f;
     drawnStep_ = step_;
-    work_->Clear();
+    // Only what the last frame drew needs clearing; the frame's own pieces mark their area.
+    if (!RectEmpty(drawnArea_)) work_->FillRect(drawnArea_, 0, 0);
+    drawnArea_ = {};
     const bool banner = !RectEmpty(banner_);
     switch (step_) {
         case 0:
@@ -490,12 +524,13 @@ void CTacHisakuAnime::DrawStep() {
 }
 
 void CTacHisakuAnime::ComposeFrame() {
-    compose_->Clear();
-    VxRect band{};
-    if (CVexorSurface* s = GetImageSurface(kImageBackdrop, &band))
-        compose_->Blit(s, kBackdropBand, band, 255, 0x40000000u, BilinearWhenSizesDiffer(kBackdropBand, band), BlitOp::Blend);
+    // Under every frame lies the backdrop band in black, drawn once at set-up.
     const VxRect whole{0, 0, kHisakuAnimeWidth, kHisakuAnimeHeight};
-    compose_->Blit(work_, whole, whole, 255, 0x00404040u, ScaleMode::OneToOne, BlitOp::AddBlend);
+    if (base_) compose_->Copy(base_, whole, 0, 0);
+    else compose_->Clear();
+    // The work surface is clear outside what this frame drew.
+    if (!RectEmpty(drawnArea_))
+        compose_->Blit(work_, drawnArea_, drawnArea_, 255, 0x00404040u, ScaleMode::OneToOne, BlitOp::AddBlend);
     MarkSurfaceWritten(*compose_);
     SetVisible(true);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/view/Window.h"
 #include "strategy/MapPresentation.h"
@@ -51,6 +52,10 @@ public:
 
     void OnLButtonUp(VxPoint p) override;
 
+    // Draws one frame of a step without running the phase, quietly (the gallery's still
+    // and the benchmark's frame): the phase is prepared on the record first.
+    void DrawStill(int32_t phase, const HisakuAnimeParams* record, int32_t step, int32_t frame);
+
     int32_t Phase() const { return phase_; }
     int32_t CurrentStep() const { return step_; }
     // Every step begun since Setup, in order (the tests follow the sequences).
@@ -77,11 +82,13 @@ private:
     void Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u);
     void Side(int side, uint8_t alpha, int32_t slide, uint32_t colour = 0x40404040u);
     void Boxes(uint8_t alpha, int32_t slide);
+    void Mark(const VxRect& dest);
 
     CGameData& db_;
     CView* previousModal_ = nullptr;
     CVexorSurface* compose_ = nullptr;
     CVexorSurface* work_ = nullptr;
+    CVexorSurface* base_ = nullptr;  // the backdrop band in black, under every frame
     CVexorSprite sprite_;
     const HisakuAnimeParams* record_ = nullptr;
     int32_t phase_ = -1;
@@ -100,8 +107,11 @@ private:
     std::array<bool, 2> sideHasOfficer_{};
     std::vector<int32_t> begun_;
     int32_t drawnFrame_ = -1, drawnStep_ = -1;
+    VxRect drawnArea_{};  // what the work surface holds from the last frame drawn
     bool setUp_ = false;
-    bool setsHeld_ = false;
+    CImageSetHold sets_;  // sets 210 and 211 for the window's life
+    bool quiet_ = false;
+    uint32_t stillNow_ = 0;
 };
 
 // The program's secret-plan presentation: the activation window of the phases, the plan

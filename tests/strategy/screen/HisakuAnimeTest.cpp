@@ -65,6 +65,25 @@ TEST_F(HisakuAnimeTest, BannerRowsAndResultStamps) {
     EXPECT_EQ(GetHisakuResultImage(nullptr), 3689);
 }
 
+TEST_F(HisakuAnimeTest, EveryPictureOfTheWindowAndThePlansResolvesWhileItsSetIsHeld) {
+    struct Range {
+        int32_t set, first, last;
+    };
+    for (const Range& r : {Range{210, 3675, 3693}, Range{211, 3694, 3699}, Range{212, 3700, 3708}, Range{213, 1555, 1614}}) {
+        ASSERT_EQ(LoadImageSet(r.set), 1) << r.set;
+        for (int32_t id = r.first; id <= r.last; ++id) EXPECT_NE(GetImageSurface(id), nullptr) << id;
+        ReleaseImageSet(r.set);
+        EXPECT_EQ(GetImageSurface(r.first), nullptr) << "set " << r.set << " released";
+    }
+    // The banners: one row of 624 x 120 per plan group, 15 rows.
+    LoadImageSet(211);
+    VxRect banners{};
+    ASSERT_NE(GetImageSurface(3699, &banners), nullptr);
+    EXPECT_EQ(banners.w, 624);
+    EXPECT_EQ(banners.h, 15 * 120);
+    ReleaseImageSet(211);
+}
+
 TEST_F(HisakuAnimeTest, AnAiPlanThePlayerDoesNotCounterShowsItsActivationAndTheOutcome) {
     int32_t stamp = 0;
     const auto steps = Play({defender, -1, 3, 0, 0, 0, 0}, {defender, -1, 3, 40, 0, 0, 1}, &stamp);

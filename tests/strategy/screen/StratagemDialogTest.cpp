@@ -7,6 +7,8 @@
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
+#include "strategy/screen/MainScreenLayout.h"
+#include "ui/widgets/ControlId.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -71,7 +73,7 @@ protected:
         int32_t points, turns, proposed, flag;
         bool operator==(const Snapshot&) const = default;
     };
-    Snapshot Now() {
+    Snapshot State() {
         const CForce& f = *Force(0);
         return {f.GetState(ForceStateField::hisakuPoints), f.Get(ForceField::hisakuTurns), f.Get(ForceField::hisakuProposed),
                 f.Get(ForceField::hisakuBoosted)};
@@ -133,7 +135,7 @@ TEST_F(StratagemDialogTest, ACardAboveThePointsIsDisabledAndDecideWaitsForAChoic
 TEST_F(StratagemDialogTest, TakingAProposalPaysSetsTheFlagAndAppliesItsEffect) {
     const Places at = Probe(3);
     ASSERT_EQ(at.cards.size(), 3u);
-    const Snapshot before = Now();
+    const Snapshot before = State();
     const bool success = SeededRandom(*db, 100, proposer, 0, 0, 0) < 100;
     StratagemProposalState state = Round(3);
     const VxPoint first = Centre(at.cards[0]);
@@ -142,7 +144,7 @@ TEST_F(StratagemDialogTest, TakingAProposalPaysSetsTheFlagAndAppliesItsEffect) {
     ClickIn(300, decide.x, decide.y);
     EXPECT_EQ(RunKensakuCmdDialog(*db, state, nullptr), 1);
     EXPECT_EQ(state.chosen, 0);
-    const Snapshot after = Now();
+    const Snapshot after = State();
     EXPECT_EQ(after.points, before.points - 40);
     EXPECT_EQ(after.proposed, 1);
     EXPECT_EQ(after.turns, success ? before.turns + 2 : before.turns);
@@ -158,19 +160,56 @@ TEST_F(StratagemDialogTest, TheSupportProposalRaisesTheStratagemFlag) {
     ClickIn(100, second.x, second.y);
     ClickIn(300, decide.x, decide.y);
     EXPECT_EQ(RunKensakuCmdDialog(*db, state, nullptr), 1);
-    EXPECT_EQ(Now().points, kPoints - 80);
-    EXPECT_EQ(Now().flag, success ? 1 : 0);
+    EXPECT_EQ(State().points, kPoints - 80);
+    EXPECT_EQ(State().flag, success ? 1 : 0);
 }
 
 TEST_F(StratagemDialogTest, ACancelChangesNothing) {
-    const Snapshot before = Now();
+    const Snapshot before = State();
     const std::vector<uint8_t> body = SaveBody();
     StratagemProposalState state = Round(2);
     ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
     EXPECT_EQ(RunKensakuCmdDialog(*db, state, nullptr), 0);
-    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(State(), before);
     EXPECT_EQ(SaveBody(), body);
     EXPECT_EQ(state.chosen, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class StratagemButtonTest : public StratagemDialogTest {};
+
+// The main screen's stratagem button runs the check and the command: with the proposal of
+// this month taken it opens nothing; with proposals it lets the proposers speak and opens
+// the dialog, whose cancel keeps the force as it was.
+TEST_F(StratagemButtonTest, TheButtonRunsTheCheckThenTheCommand) {
+    MainScreenHooks hooks;
+    hooks.runStratagemCommand = &RunStratagemCommand;
+    SetMainScreenHooks(hooks);
+    CForceMap& m = OpenMap(city);
+    StratagemProposalState probe;
+    ASSERT_EQ(CheckKensakuCommand(*db, 0, city, probe, nullptr), 1) << "the ruler's city has proposers";
+    const auto press = [&] {
+        m.OnEvent(ViewNotification::Make(ViewNotify::Click, static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, 15)),
+                                         Now()));
+    };
+    const Snapshot before = State();
+    {
+        const std::size_t said = messages.entries.size();
+        ClickIn(300, 500, 300, 0, platform::MouseButton::Right);
+        press();
+        EXPECT_GT(messages.entries.size(), said) << "the proposers spoke";
+        EXPECT_EQ(State(), before) << "cancelled: nothing paid";
+    }
+    Force(0)->Set(ForceField::hisakuProposed, 1);
+    const std::size_t said = messages.entries.size();
+    const uint32_t start = Now();
+    press();
+    EXPECT_EQ(messages.entries.size(), said);
+    EXPECT_EQ(Now(), start) << "no dialog ran";
+    EXPECT_EQ(ModalWaitDepth(), 0);
 }
 
 }  // namespace
