@@ -79,6 +79,29 @@ int32_t VectorToDirection12(int32_t dx, int32_t dy) {
     return dx >= 0 ? c : (c + 6) % 12;
 }
 
+int32_t VectorToDirection12ByProducts(int32_t dx, int32_t dy) {
+    int32_t c = 0;
+    if (dx == 0) {
+        // The tangent is INT32_MIN or INT32_MAX: below every bound or above them all.
+        c = dy <= 0 ? 7 : 0;
+    } else {
+        // trunc(n / dx) = trunc(-n / -dx): the divisor made positive. With d > 0,
+        // trunc(n / d) < k is n < k d for n >= 0 (the floor) and n <= (k - 1) d
+        // for n < 0 (the ceiling).
+        const int64_t d = dx < 0 ? -int64_t{dx} : int64_t{dx};
+        const int64_t n = dx < 0 ? -(int64_t{dy} * 1000) : int64_t{dy} * 1000;
+        static constexpr int64_t kTangents[5] = {-3732, -1000, 0, 1000, 3732};
+        for (int i = 0; i < 5; ++i) {
+            const int64_t k = kTangents[i];
+            if (n >= 0 ? n < k * d : n <= (k - 1) * d) {
+                c = (7 - i) % 12;
+                break;
+            }
+        }
+    }
+    return dx >= 0 ? c : (c + 6) % 12;
+}
+
 int32_t CountBits(uint32_t v) { return static_cast<int32_t>(std::popcount(v)); }
 
 int32_t Param(int index) { return GetAdjustParamValue(index); }

@@ -127,6 +127,24 @@ Vec2 ScaleVectorToLength(Vec2 v, int32_t length);
 // {-3732, -1000, 0, 1000, 3732}; the left half turns by 6. Directions 2 and 8
 // never result.
 int32_t VectorToDirection12(int32_t dx, int32_t dy);
+// The same direction without the division: the tangent's truncated quotient
+// is below a bound exactly when the products say so (the step's figures turn
+// by it every tick).
+int32_t VectorToDirection12ByProducts(int32_t dx, int32_t dy);
+// IntVectorLength(x, y) <= limit, exactly, without the root: the halved
+// squares against the square of the share of limit + 1 rounded up (as
+// BattleDistanceBelow), with the length's saturation kept.
+inline bool VectorLengthAtMost(int32_t x, int32_t y, int32_t limit) {
+    if (limit < 0) return false;
+    if (limit == INT32_MAX) return true;
+    uint64_t ax = x < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(x)) : static_cast<uint64_t>(x);
+    uint64_t ay = y < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(y)) : static_cast<uint64_t>(y);
+    const int shift = VectorLengthHalvings(ax > ay ? ax : ay);
+    ax >>= shift;
+    ay >>= shift;
+    const uint64_t share = (static_cast<uint64_t>(limit) >> shift) + 1;
+    return ax * ax + ay * ay < share * share;
+}
 // Number of set bits.
 int32_t CountBits(uint32_t v);
 

@@ -1039,6 +1039,14 @@ void CUnitFormation::StepMovement() {
     // changes what another's target reads): those not kept are asked of the
     // obstacle counts once, for the box of all their lines.
     const Vec2* targets = literal ? nullptr : FigureTargetsOf(*this, key);
+    // Outside the literal steps the soldiers take what they ask alike from one
+    // place (the grid, the mover, the facing).
+    const UnitMover mover(*this);
+    SoldierStepShared shared;
+    shared.grid = UnitGrid(*this);
+    shared.mover = &mover;
+    shared.facing = facing;
+    shared.facingAngle = facingAngle;
     int32_t i = 0;
     for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
@@ -1049,7 +1057,10 @@ void CUnitFormation::StepMovement() {
             s->StepToward(target, figureSpeed);
         } else {
             if (!literal && target == s->position && s->StandsStill(facingAngle)) continue;
-            s->StepMovement(target, figureSpeed);
+            if (literal || s->unit != this)
+                s->StepMovement(target, figureSpeed);
+            else
+                s->StepMovement(target, figureSpeed, shared);
         }
         allStill = false;
     }

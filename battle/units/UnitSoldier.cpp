@@ -68,6 +68,14 @@ Vec2 StepAtMost(Vec2 p, Vec2 target, int32_t step) {
     return len > step ? Add(p, ScaleVector(d, step, len)) : target;
 }
 
+// StepAtMost without the root where the move lands: the length's test by
+// the squares, the root only for a move that goes its full step.
+Vec2 StepAtMostKept(Vec2 p, Vec2 target, int32_t step) {
+    const Vec2 d = Sub(target, p);
+    if (VectorLengthAtMost(d.x, d.y, step)) return target;
+    return Add(p, ScaleVector(d, step, IntVectorLength(d.x, d.y)));
+}
+
 }  // namespace
 
 int32_t FiguresOfImageKind(int32_t k) {
@@ -102,6 +110,15 @@ int32_t TurnToward(int32_t d, int32_t t) {
     const int32_t a = (((t - d + 18) % 12) + 12) % 12;
     if (a == 6) return d;
     return a < 6 ? (d + 11) % 12 : (d + 1) % 12;
+}
+
+int32_t TurnTowardQuick(int32_t d, int32_t t) {
+    if (static_cast<uint32_t>(d) >= 12u || static_cast<uint32_t>(t) >= 12u) return TurnToward(d, t);
+    // t - d + 18 lies within 7-29: its remainder by 12 is it less 0, 12 or 24.
+    int32_t a = t - d + 18;
+    a -= a >= 24 ? 24 : a >= 12 ? 12 : 0;
+    if (a == 6) return d;
+    return a < 6 ? (d == 0 ? 11 : d - 1) : (d == 11 ? 0 : d + 1);
 }
 
 void CUnitSoldier::Touch() {
@@ -251,16 +268,35 @@ void CUnitSoldier::EndRoute() {
 }
 
 void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
-    Touch();
     CUnitFormation* const u = unit;
-    CBtlGroundGrid* const g = u ? UnitGrid(*u) : nullptr;
-    const bool literal = u && u->context && u->context->literalSteps;
     std::optional<UnitMover> mover;
     if (u) mover.emplace(*u);
-    const UnitMover* const m = mover ? &*mover : nullptr;
+    SoldierStepShared shared;
+    shared.grid = u ? UnitGrid(*u) : nullptr;
+    shared.mover = mover ? &*mover : nullptr;
+    shared.literal = u && u->context && u->context->literalSteps;
+    shared.facing = u ? u->facing : Vec2{0x8000, 0};
+    shared.facingAngle = u ? u->facingAngle : VectorToDirection12(shared.facing.x, shared.facing.y);
+    StepMovement(t, limit, shared);
+}
+
+void CUnitSoldier::StepMovement(Vec2 t, int32_t limit, const SoldierStepShared& shared) {
+    if (shared.literal)
+        StepMovementAs<true>(t, limit, shared);
+    else
+        StepMovementAs<false>(t, limit, shared);
+}
+
+template <bool Literal>
+void CUnitSoldier::StepMovementAs(Vec2 t, int32_t limit, const SoldierStepShared& shared) {
+    Touch();
+    CUnitFormation* const u = unit;
+    CBtlGroundGrid* const g = shared.grid;
+    constexpr bool literal = Literal;
+    const IPathMover* const m = shared.mover;
     auto cellOf = [&](Vec2 p) -> GroundCell& { return literal ? g->CellOfPoint(p) : cellMemo.Get(*g, p); };
-    const Vec2 unitFacing = u ? u->facing : Vec2{0x8000, 0};
-    const int32_t facingAngle = u ? u->facingAngle : VectorToDirection12(unitFacing.x, unitFacing.y);
+    const Vec2 unitFacing = shared.facing;
+    const int32_t facingAngle = shared.facingAngle;
     // 1. Far is worked out anew; a catching-up soldier sent too far is placed back.
     state &= ~kSoldierFar;
     if ((state & kSoldierCatchingUp) && BattleDistance(dashPoint, previous) > kDashLimit) PlaceAt(previous, unitFacing);
@@ -278,9 +314,12 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
         next = display = t;
         return;
     }
-    // 4. Too far from its unit, it jumps there and fades in anew.
-    cell = {(previous.x >> 10) / 50, (previous.y >> 10) / 50};
-    if (u && BattleDistance(previous, u->position) > kJumpLimit) {
+    // 4. Too far from its unit, it jumps there and fades in anew. (Either way
+    // the cell is written again below: the literal steps alone write it here.)
+    if (literal) cell = {(previous.x >> 10) / 50, (previous.y >> 10) / 50};
+    // Beyond the limit is not below the limit and one, asked without the root outside the literal steps.
+    if (u && (literal ? BattleDistance(previous, u->position) > kJumpLimit
+                      : !BattleDistanceBelow(previous, u->position, kJumpLimit + 1))) {
         PlaceAt(u->position, unitFacing);
         previousAlpha = alpha = targetAlpha = 0;
         return;
@@ -343,19 +382,25 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
     state |= kSoldierRunning;
     // 8. Far from the point it speeds up (the velocity at most the speed);
     // within two steps it slows to a quarter and lands within a quarter.
+    // Scaling to a length divides by the vector's own length: outside the
+    // literal steps the length already worked out is taken again (the same
+    // quotients, ScaleVectorToLength being ScaleVector by IntVectorLength).
     Vec2 to;
     if (int64_t{length} > 2 * int64_t{n}) {
-        acceleration = ScaleVectorToLength(d, n / 2);
+        acceleration = literal ? ScaleVectorToLength(d, n / 2) : ScaleVector(d, n / 2, length);
         velocity = Add(velocity, acceleration);
-        if (state & kSoldierCatchingUp)
+        if (state & kSoldierCatchingUp) {
             velocity = ScaleVectorToLength(acceleration, n);
-        else if (IntVectorLength(velocity.x, velocity.y) > n)
-            velocity = ScaleVectorToLength(velocity, n);
+        } else if (literal) {
+            if (IntVectorLength(velocity.x, velocity.y) > n) velocity = ScaleVectorToLength(velocity, n);
+        } else if (const int32_t speed = IntVectorLength(velocity.x, velocity.y); speed > n) {
+            velocity = ScaleVector(velocity, n, speed);
+        }
         to = Add(previous, velocity);
     } else {
         acceleration = {};
         if (length > n / 4) {
-            velocity = ScaleVectorToLength(d, n / 4);
+            velocity = literal ? ScaleVectorToLength(d, n / 4) : ScaleVector(d, n / 4, length);
             to = Add(previous, velocity);
         } else {
             to = aim;
@@ -392,10 +437,13 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
                 spot = position;
         }
         const Vec2 from = f.current;
-        f.current = StepAtMost(from, spot, n);
+        f.current = literal ? StepAtMost(from, spot, n) : StepAtMostKept(from, spot, n);
         const Vec2 moved = Sub(f.current, from);
-        f.direction = TurnToward(f.direction, moved.x != 0 || moved.y != 0 ? VectorToDirection12(moved.x, moved.y)
-                                                                           : StandDirection(f, facingAngle));
+        const int32_t toward =
+            moved.x != 0 || moved.y != 0
+                ? (literal ? VectorToDirection12(moved.x, moved.y) : VectorToDirection12ByProducts(moved.x, moved.y))
+                : StandDirection(f, facingAngle);
+        f.direction = literal ? TurnToward(f.direction, toward) : TurnTowardQuick(f.direction, toward);
         f.display = f.current;
     }
 }

@@ -73,6 +73,9 @@ bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t 
                         AnimationFrame& out);
 // One step of a 12-direction turn from d toward t.
 int32_t TurnToward(int32_t d, int32_t t);
+// TurnToward without the remainders for directions within 0-11 (the same
+// answer; other directions take TurnToward's own).
+int32_t TurnTowardQuick(int32_t d, int32_t t);
 
 // The figure target a soldier's unit last worked out for it and what it came
 // from: the row point and facing, the column, the unit's spacing, the grid's
@@ -85,6 +88,17 @@ struct FigureTargetMemo {
     uint64_t serial = 0;
     bool clear = false;
     uint32_t walkKey = 0;
+};
+
+// What the soldiers of one unit ask alike in a tick's steps, worked out once
+// for them all: the grid, the unit's mover, the literal switch, the unit's
+// facing and facing direction. Nothing a soldier's step writes changes them.
+struct SoldierStepShared {
+    CBtlGroundGrid* grid = nullptr;
+    const IPathMover* mover = nullptr;
+    bool literal = false;
+    Vec2 facing{0x8000, 0};
+    int32_t facingAngle = 0;
 };
 
 struct SoldierFigure {
@@ -119,6 +133,12 @@ public:
     // and acceleration, the blocked axes cancelled, and the figures' own steps
     // and turns toward their spots.
     void StepMovement(Vec2 target, int32_t limit);
+    // The same step with what its unit's soldiers share worked out by the caller.
+    void StepMovement(Vec2 target, int32_t limit, const SoldierStepShared& shared);
+    // The step's two forms: the literal one (Literal) and the one with the
+    // shortcuts that give the same answers, each compiled on its own.
+    template <bool Literal>
+    void StepMovementAs(Vec2 target, int32_t limit, const SoldierStepShared& shared);
     // The plain straight step: at most maxStep toward the target, landing on it
     // when within reach, the figures shifted alike, no ground asked. Only the
     // benchmark's baseline takes it (UnitManager::UseStraightFigureSteps).

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "BattleDeepHash.h"
 #include "SceneKit.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
@@ -23,6 +25,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 
 namespace {
@@ -43,6 +46,7 @@ struct ReviewChange {
 
 struct AiRun {
     std::vector<uint64_t> hashes;
+    std::vector<uint64_t> deepHashes;  // every tick's figures, rows and layers too (when asked)
     std::vector<AiPost> posts;
     CommandRecording recording;
     int32_t ticks = 0;
@@ -149,6 +153,7 @@ protected:
         o.firstRulerSlot = firstRulerSlot;
         GetBtlNodePool().peak = 0;
         if (!harness->Start(s, o)) return r;
+        if (literalSteps) harness->Units().UseLiteralUnitSteps(true);
         if (clock > 0) S().clock = clock;
         if (firstTick > 0) S().tickCount = firstTick;
         r.types = ai.type;
@@ -159,6 +164,7 @@ protected:
             const int32_t reviewsBefore = ai.reviews;
             const bool going = harness->Tick() == 1;
             r.hashes.push_back(harness->Units().StateHash(true));
+            if (deepHashes) r.deepHashes.push_back(battle::test::DeepHash(*harness));
             const int32_t f = S().tickCount;
             watch.Check(harness->Units(), harness->Grid(), f, r);
             const bool reviewTick = f > 400 && f % 50 == 0;
@@ -205,10 +211,16 @@ protected:
         r.endReason = Scene().endReason;
         r.peakNodes = GetBtlNodePool().peak;
         ai.SetPostObserver(nullptr, nullptr);
+        if (literalSteps) harness->Units().UseLiteralUnitSteps(false);
         harness->Release();
         harness->SetReplay(nullptr);
         return r;
     }
+
+    // The units' literal steps for the battles Play fights (nothing kept between ticks).
+    bool literalSteps = false;
+    // Every tick's deep hash kept in the run (soldiers' points, figures and their turns among it).
+    bool deepHashes = false;
 };
 
 TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) {
@@ -472,6 +484,67 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
     std::cout << "[ fought out ] " << byReason[0] << " ended by troops, " << byReason[1] << " at a camp, " << byReason[2]
               << " by time, " << byReason[3] << " otherwise\n";
     EXPECT_GT(2 * (byReason[0] + byReason[1]), count) << "most battles are decided on the field";
+}
+
+// The same commands in the same order, logged at the same ticks.
+bool SameLogs(const CommandRecording& a, const CommandRecording& b) {
+    for (std::size_t i = 0; i < a.logs.size(); ++i)
+        for (std::size_t j = 0; j < a.logs[i].size(); ++j) {
+            const std::vector<BattleCommand>& x = a.logs[i][j];
+            const std::vector<BattleCommand>& y = b.logs[i][j];
+            if (x.size() != y.size() || (!x.empty() && std::memcmp(x.data(), y.data(), x.size() * sizeof(BattleCommand)) != 0))
+                return false;
+        }
+    return true;
+}
+
+// Whole AI battles fought with the units' kept steps (the soldiers' step's
+// shortcuts among them) against the same battles with the literal steps:
+// the same length, the same final state and the same command logs, and tick
+// by tick the same figures, rows and layers, over
+// battlefields of several designs, two secret plans and seeded random
+// set-ups. VEXOR_AI_KEPT_SETUPS=n sets the number of random ones (4 by default).
+TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
+    std::vector<TableRow> rows;
+    const std::vector<int32_t> codes = MapCodePerLayout();
+    for (std::size_t i = 0; i < codes.size(); i += 7) {
+        TableRow r{"map " + std::to_string(codes[i]), *setup};
+        r.setup.mapCode = codes[i];
+        rows.push_back(r);
+    }
+    for (int32_t plan : {12, 31}) {
+        TableRow r{"plan " + std::to_string(plan), *setup};
+        r.setup.secretPlan[0] = plan;
+        rows.push_back(r);
+    }
+    const char* env = getenv("VEXOR_AI_KEPT_SETUPS");
+    const int32_t count = env ? std::max(1, atoi(env)) : 4;
+    for (int32_t seed = 1; seed <= count; ++seed) rows.push_back(RandomRow(*setup, 1000 + seed));
+    int32_t moved = 0;
+    deepHashes = true;
+    for (const TableRow& row : rows) {
+        SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
+        // The figures' own offsets are drawn from the clock: the same time for both runs.
+        platform::VirtualClockScope clock(424242);
+        literalSteps = true;
+        const AiRun literal = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
+        literalSteps = false;
+        const AiRun kept = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
+        ASSERT_GT(literal.ticks, 50);
+        EXPECT_TRUE(literal.over);
+        EXPECT_EQ(kept.ticks, literal.ticks);
+        ASSERT_FALSE(literal.hashes.empty());
+        ASSERT_FALSE(kept.hashes.empty());
+        EXPECT_EQ(kept.hashes.back(), literal.hashes.back()) << "the final state";
+        EXPECT_TRUE(SameLogs(kept.recording, literal.recording)) << "the command logs";
+        ASSERT_EQ(kept.deepHashes.size(), literal.deepHashes.size());
+        for (std::size_t t = 0; t < literal.deepHashes.size(); ++t)
+            ASSERT_EQ(kept.deepHashes[t], literal.deepHashes[t]) << "the figures and rows, first difference at tick " << t;
+        EXPECT_FALSE(literal.posts.empty()) << "the AI decided something";
+        if (literal.hashes.front() != literal.hashes.back()) ++moved;
+    }
+    deepHashes = false;
+    EXPECT_EQ(moved, static_cast<int32_t>(rows.size())) << "every battle changed its state";
 }
 
 }  // namespace

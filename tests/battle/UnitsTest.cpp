@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDraws.h"
 #include "UnitKit.h"
 #include "battle/core/BattleMath.h"
 #include "battle/stats/BattleStatistics.h"
@@ -53,6 +54,71 @@ TEST(UnitDirections, VectorToDirection12) {
         SCOPED_TRACE(std::to_string(r.dx) + "," + std::to_string(r.dy));
         EXPECT_EQ(VectorToDirection12(r.dx, r.dy), r.d);
     }
+}
+
+// The direction by products gives the direction by the quotient: at the
+// listed vectors, on both sides of every bound of the tangent (dy x 1000 one
+// short of, at and one past a bound's multiple of dx, either sign), at the
+// extremes and at seeded vectors of every size.
+TEST(UnitDirections, TheDirectionByProductsIsTheDirectionByTheQuotient) {
+    std::vector<std::array<int32_t, 2>> vectors = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {176, 1000}, {-176, 1000},
+                                                   {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
+                                                   {INT32_MAX, INT32_MAX}, {0, INT32_MIN}, {INT32_MIN, 0}, {-1, INT32_MIN},
+                                                   {1, INT32_MAX}, {2000000000, 2000000000}, {-2000000000, 1000000000}};
+    for (int64_t dx : {1, 2, 3, 7, 250, 1000, 1001, 3731, 65536, 1 << 20, 2147483, 1000000000})
+        for (int64_t bound : {-3732, -1000, 0, 1000, 3732})
+            for (int64_t step = -2; step <= 2; ++step) {
+                // dy x 1000 against bound x dx: dy near bound x dx / 1000, both signs of each.
+                const int64_t dy = bound * dx / 1000 + step;
+                for (int64_t x : {dx, -dx})
+                    for (int64_t y : {dy, -dy})
+                        if (y >= INT32_MIN && y <= INT32_MAX) vectors.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+            }
+    battle::test::TestLcg lcg{20261231};
+    for (int i = 0; i < 200000; ++i) {
+        const int bits = 1 + static_cast<int>(lcg.Next(32));
+        auto draw = [&] {
+            const uint32_t v = (lcg.Next(1u << 16) << 16 | lcg.Next(1u << 16)) >> (32 - bits);
+            return static_cast<int32_t>(lcg.Next(2) ? v : 0u - v);
+        };
+        vectors.push_back({draw(), draw()});
+    }
+    for (const auto& [dx, dy] : vectors) {
+        ASSERT_EQ(VectorToDirection12ByProducts(dx, dy), VectorToDirection12(dx, dy)) << dx << "," << dy;
+    }
+}
+
+// The length test without the root answers as the length itself: limits one
+// below, at and one above the length, zero, negative and the largest, at
+// vectors from zero to the extremes.
+TEST(UnitDirections, TheLengthTestWithoutTheRootIsTheLengthsOwn) {
+    std::vector<std::array<int32_t, 2>> vectors = {{0, 0}, {1, 0}, {0, -1}, {3, 4}, {-3, -4}, {32766, 32766}, {32767, 0},
+                                                   {-32767, 32767}, {65535, 1}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN},
+                                                   {INT32_MIN, 0}, {INT32_MAX, 0}, {1518500249, 1518500249}};
+    battle::test::TestLcg lcg{77};
+    for (int i = 0; i < 50000; ++i) {
+        const int bits = 1 + static_cast<int>(lcg.Next(32));
+        auto draw = [&] {
+            const uint32_t v = (lcg.Next(1u << 16) << 16 | lcg.Next(1u << 16)) >> (32 - bits);
+            return static_cast<int32_t>(lcg.Next(2) ? v : 0u - v);
+        };
+        vectors.push_back({draw(), draw()});
+    }
+    for (const auto& [x, y] : vectors) {
+        const int32_t len = IntVectorLength(x, y);
+        for (int64_t limit : {int64_t{len} - 1, int64_t{len}, int64_t{len} + 1, int64_t{len} / 2, int64_t{len} * 2, int64_t{0},
+                              int64_t{-1}, int64_t{INT32_MIN}, int64_t{INT32_MAX} - 1, int64_t{INT32_MAX}}) {
+            if (limit < INT32_MIN || limit > INT32_MAX) continue;
+            const int32_t l = static_cast<int32_t>(limit);
+            ASSERT_EQ(VectorLengthAtMost(x, y, l), len <= l) << x << "," << y << " within " << l;
+        }
+    }
+}
+
+TEST(UnitSoldierTables, TheQuickTurnIsTheTurn) {
+    for (int32_t d = -30; d <= 30; ++d)
+        for (int32_t t = -30; t <= 30; ++t) ASSERT_EQ(TurnTowardQuick(d, t), TurnToward(d, t)) << d << "->" << t;
+    for (int32_t d : {INT32_MIN + 40, INT32_MAX - 40, 1000}) EXPECT_EQ(TurnTowardQuick(d, 3), TurnToward(d, 3)) << d;
 }
 
 TEST(UnitSoldierTables, TurnTowardAndImageKinds) {
