@@ -809,7 +809,7 @@ void CMiddleMap::CollectPlanAreas(std::array<HisakuAreaTints, 40>& areas, std::a
                                : db_.GetPersonElement().GetPerson(static_cast<uint32_t>(ruler));
         if (!p || !p->IsValid()) continue;
         const int32_t code = p->Get(PersonField::location);
-        if (IsFieldNone(PersonField::location, code) || code >= kMiddleMapCities) continue;
+        if (IsFieldNone(PersonField::location, code) || code >= PlaceCode::kCityEnd) continue;
         const int32_t target = force->GetState(ForceStateField::hisakuTargetForce);
         BuildHisakuAreaTints(db_, areas[static_cast<size_t>(j)], j, plan,
                              IsFieldNone(ForceStateField::hisakuTargetForce, target) ? -1 : target, 0, 0);
