@@ -48,7 +48,7 @@ void CPlanCardPictureService::ShowPlanCard(int plan) {
     surface_ = s;
     CVexorDisplayManager* d = GetDisplayManager();
     const VxRect window = MessageWindowDefaultRect(d ? d->Width() : 1024, d ? d->Height() : 576);
-    sprite_.Create(s, kPlanCardPriority, nullptr, kSpriteOpAlphaBlend);
+    sprite_.Create(s, kPlanCardPriority + MessagePriorityBase(), nullptr, kSpriteOpAlphaBlend);
     sprite_.SetSourceRect(whole);
     sprite_.SetRect({window.x + kPlanCardOffset.x, window.y + kPlanCardOffset.y, kPlanCardSize.x, kPlanCardSize.y});
     sprite_.AddToCurrentScreen();

@@ -271,6 +271,11 @@ void CTacHisakuAnime::OnLButtonUp(VxPoint p) {
     CWindow::OnLButtonUp(p);
 }
 
+void CTacHisakuAnime::SetVisible(bool on) {
+    CWindow::SetVisible(on);
+    if (setUp_) sprite_.SetVisible(on);
+}
+
 void CTacHisakuAnime::PreparePhase() {
     PrepareOfficers();
     PreparePlan();

@@ -51,6 +51,8 @@ public:
     void Release() override;
 
     void OnLButtonUp(VxPoint p) override;
+    // Shows or hides the window's picture with the window.
+    void SetVisible(bool on) override;
 
     // Draws one frame of a step without running the phase, quietly (the gallery's still
     // and the benchmark's frame): the phase is prepared on the record first.
@@ -64,6 +66,7 @@ public:
     VxRect BannerSource() const { return banner_; }
     const CVexorSurface* Composition() const { return compose_; }
     bool IsSetUp() const { return setUp_; }
+    bool PictureShown() const { return setUp_ && sprite_.IsVisible(); }
 
 private:
     int32_t NextStep();

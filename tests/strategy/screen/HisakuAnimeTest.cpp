@@ -179,6 +179,24 @@ TEST_F(HisakuAnimeTest, AStepFourFrameShowsTheWindowsPieces) {
     anime.Release();
 }
 
+// The presentation hides the window while the player decides on his counter and shows it
+// again for the result.
+TEST_F(HisakuAnimeTest, ThePresentationHidesTheWindowBetweenThePhases) {
+    SetFrameSkipping(true);
+    CWindowSecretPlanPresentation presentation(*db);
+    presentation.BeginActivation({defender, -1, 3, 0, 0, 0, 0});
+    ASSERT_NE(presentation.Window(), nullptr);
+    EXPECT_TRUE(presentation.Window()->PictureShown());
+    presentation.HideActivation();
+    EXPECT_FALSE(presentation.Window()->PictureShown());
+    presentation.PlayActivationResult({defender, -1, 3, 40, 0, 0, 1});
+    EXPECT_TRUE(presentation.Window()->PictureShown());
+    presentation.EndActivation();
+    EXPECT_EQ(presentation.Window(), nullptr);
+    EXPECT_EQ(presentation.StepsPlayed(), (std::vector<int32_t>{1, 5}));
+    EXPECT_EQ(GetImageSetRefCount(210), 0);
+}
+
 // The execution of an AI plan against the player: the installed presentation plays the
 // activation (step 1), then the player's counter (2), the roll (4) and the outcome (5).
 TEST_F(HisakuAnimeTest, AnAiPlanAgainstThePlayerPlaysBothPhasesThroughThePresentation) {
