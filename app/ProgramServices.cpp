@@ -6,6 +6,7 @@
 #include "battle/core/BattleManagers.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
+#include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -417,6 +418,9 @@ void InstallProgramServices(bool headless) {
     InstallStartupScreens();
     InstallRegionalMap(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
+    // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
+    // runner of command row 30 and the city technology list's map view (windowed runs).
+    if (!headless) InstallMapCommands();
 }
 
 void ShowFirstScreen() {
@@ -427,6 +431,7 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    RemoveMapCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
     RemoveListMessageColumns();

@@ -24,6 +24,10 @@ constexpr NamedPage kPages[] = {
     {"main-spectator", &MakeMainSpectatorPage},
     {"picture-lists", &MakePictureListsPage},
     {"picture-lists-cards", &MakeCardPictureListsPage},
+    // The commands on the regional map.
+    {"map-plans", &MakeMapPlansPage},
+    {"map-target", &MakeMapTargetPage},
+    {"map-organise", &MakeMapOrganisePage},
     // The secret plans.
     {"plan-anime", &MakePlanAnimePage},
     {"stratagems", &MakeStratagemsPage},

@@ -174,8 +174,10 @@ protected:
     std::unique_ptr<CParamView2> caption_;
     std::vector<std::unique_ptr<CParamView2>> values_;
     std::array<CImageSprite, 4> pageImages_;
+    std::array<CImageSprite, 7> chips_;  // the plan rows' colour chips
     CImageSprite legendImage_;
     CFontSprite legendText_;
+    std::unique_ptr<CParamView2> legendTitle_;
     CImageSprite planCard_;
     int32_t planCardId_ = -1;
     CImageSprite officerImage_;

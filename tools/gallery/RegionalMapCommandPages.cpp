@@ -1,0 +1,254 @@
+// The gallery pages of the commands given on the regional map, over the sample world on
+// the force map's geography (force 0 the player's):
+//   "map-plans"     the running secret plans (mode 7), the force option with the plan card
+//                   of a force that runs one;
+//   "map-target"    a plan's target map (mode 9) with the officer panel and the legend;
+//   "map-organise"  the organisation dialog (mode 4) of a force with two districts.
+// The regions named for the check: the map, the information page, and the plan card, the
+// officer panel and the legend or the group buttons.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/RuleTables.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/Game.h"
+#include "graphics/display/DisplayManager.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/forces/DistrictLife.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/StrategyRules.h"
+#include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
+#include "strategy/dialogs/mapcommands/HisakuActivation.h"
+#include "strategy/dialogs/mappages/HisakuAdvisor.h"
+#include "strategy/dialogs/mappages/MapPageTexts.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/World.h"
+#include "ui/ListContextHolder.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+namespace {
+
+enum class MapPageKind { Plans, Target, Organise };
+constexpr int32_t kShownPlan = 5;
+
+// The running-plans dialog with the force option on one force's plan.
+class CPlansGalleryDialog final : public CMiddleMapDialog {
+public:
+    using CMiddleMapDialog::CMiddleMapDialog;
+    void ShowPlanOf(int32_t city) {
+        ShowForcePlan(city);
+        RefreshPage(city);
+    }
+};
+
+class RegionalMapCommandPage final : public IGalleryPage {
+public:
+    RegionalMapCommandPage(zngl::IMemoryAllocator* a, MapPageKind kind) : allocator_(a), kind_(kind) {}
+    ~RegionalMapCommandPage() override {
+        if (dialog_) dialog_->Destroy();
+        dialog_.reset();
+        PublishHisakuMapInfo(nullptr);
+        GetListContextHolder().Reset();
+        DestroyWorkSurfaces();
+    }
+
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        (void)display;
+        width_ = width;
+        height_ = height;
+        CreateWorkSurfaces(allocator_);
+        InstallGameRules();
+        InstallStrategyRules();
+        const CWorldBuilder builder(MapWorldOptions());
+        builder.Build(world_);
+        builder.ApplyBalance();
+        for (uint32_t f = 0; f < 40; ++f)
+            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
+        world_.ResetGameData();
+        GetGame().SetGameState(0);
+        for (ListItem& item : items_) item = ListItem{};
+        switch (kind_) {
+            case MapPageKind::Plans: return BuildPlans();
+            case MapPageKind::Target: return BuildTarget();
+            case MapPageKind::Organise: return BuildOrganise();
+        }
+        return false;
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        if (!dialog_ || !dialog_->Client()) return out;
+        const VxPoint c = dialog_->Client()->GetAbsolutePosition();
+        const VxRect map{c.x + kMapDialogMapRect.x - kMapDialogRect.x, c.y + kMapDialogMapRect.y - kMapDialogRect.y,
+                         kMapDialogMapRect.w, kMapDialogMapRect.h};
+        out.push_back({"map", Clip(map)});
+        out.push_back({"page", Clip({c.x + 6, c.y + 44, 220, 210})});
+        const auto screen = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            return Clip({c.x + x - kMapDialogRect.x, c.y + y - kMapDialogRect.y, w, h});
+        };
+        switch (kind_) {
+            case MapPageKind::Plans: out.push_back({"plan card", screen(845, 105, 172, 231)}); break;
+            case MapPageKind::Target:
+                out.push_back({"plan card", screen(845, 83, 172, 231)});
+                out.push_back({"officer panel", screen(854, 317, 152, 80)});
+                out.push_back({"legend", screen(854, 401, 152, 92)});
+                break;
+            case MapPageKind::Organise: out.push_back({"group buttons", Clip({c.x + 106, c.y + 10, 240, 36})}); break;
+        }
+        return out;
+    }
+
+private:
+    VxRect Clip(VxRect r) const {
+        const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+        const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    DialogCreateRecord Record(int32_t priority) const {
+        DialogCreateRecord record;
+        record.allocator = allocator_;
+        record.reserved1 = allocator_;
+        record.priority = priority;
+        record.width = kMapDialogRect.w;
+        record.height = kMapDialogRect.h;
+        record.clientId = kCommandDialogControlBase;
+        record.framePreference = 1;
+        return record;
+    }
+    MiddleMapRequest Request(int32_t mode, int32_t priority, int32_t minimum, int32_t maximum) {
+        MiddleMapRequest r = DefaultMiddleMapRequest();
+        r.setup.priority = priority;
+        r.setup.mode = mode;
+        r.setup.items = items_;
+        r.setup.itemCount = 40;
+        r.setup.minimum = minimum;
+        r.setup.maximum = maximum;
+        r.setup.autoDecide = 1;
+        r.db = &world_;
+        return r;
+    }
+    int32_t Holder(int32_t city) { return NegotiationQuery::CityForce(world_, city); }
+    CPerson* Ruler(int32_t force) {
+        const CForce* f = world_.GetForceElement().GetForce(static_cast<uint32_t>(force));
+        return f ? world_.GetPersonElement().GetPerson(static_cast<uint32_t>(f->Get(ForceField::ruler))) : nullptr;
+    }
+
+    bool BuildPlans() {
+        // Three forces run plans; the card shows the first one's.
+        int32_t shownCity = -1, running = 0;
+        for (int32_t c = 0; c < 40 && running < 3; ++c) {
+            const int32_t f = Holder(c);
+            CForce* force = f >= 0 ? world_.GetForceElement().GetForce(static_cast<uint32_t>(f)) : nullptr;
+            if (!force || f == 0 || force->Get(ForceField::hisakuTurns) > 0) continue;
+            force->Set(ForceField::activeHisaku, kShownPlan + running);
+            force->Set(ForceField::hisakuTurns, 3 + running);
+            force->SetState(ForceStateField::hisakuTargetForce, 0);
+            if (shownCity < 0) shownCity = c;
+            ++running;
+        }
+        world_.GetForceElement().RebuildHisakuEffects();
+        auto dialog = std::make_unique<CPlansGalleryDialog>(world_);
+        dialog->Setup(Record(kMapDialogInfoPriority));
+        dialog->SetRequest(Request(kMapRunningPlans, kMapDialogInfoPriority, 0, 0));
+        dialog->SetStyle(kDialogCancel);
+        dialog->Open();
+        if (shownCity >= 0) dialog->ShowPlanOf(shownCity);
+        dialog_ = std::move(dialog);
+        return true;
+    }
+
+    bool BuildTarget() {
+        CPerson* ruler = Ruler(0);
+        if (!ruler) return false;
+        world_.GetHisakuElement().GetHisaku(kShownPlan)->Set(HisakuField::hisakuCategory, 1);
+        ruler->Set(PersonField::hisaku, kShownPlan, 0);
+        world_.GetForceElement().GetForce(0)->SetState(ForceStateField::hisakuPoints, 900);
+        HisakuOrder order;
+        order.plan = kShownPlan;
+        order.acting = 0;
+        order.user = ruler->GetId();
+        std::array<uint8_t, 40> pickable{};
+        if (!BuildHisakuTargetMap(world_, order, info_, pickable)) return false;
+        for (int32_t f = 0; f < 40; ++f) {
+            items_[static_cast<size_t>(f)].record = world_.GetForceElement().GetForce(static_cast<uint32_t>(f));
+            items_[static_cast<size_t>(f)].enabled = pickable[static_cast<size_t>(f)];
+        }
+        // Shown once already: the page opens without the advisor's word.
+        SetHisakuShownFlag(kShownPlan);
+        PublishHisakuMapInfo(&info_);
+        auto dialog = std::make_unique<CMiddleMapDialog>(world_);
+        dialog->Setup(Record(kMapDialogPlanPriority));
+        MiddleMapRequest r = Request(kMapPlanTarget, kMapDialogPlanPriority, 1, 1);
+        r.setup.cityTints = &info_.colour;
+        r.plan = kShownPlan;
+        dialog->SetRequest(r);
+        dialog->SetStyle(kDialogDecide | kDialogCancel);
+        dialog->Open();
+        dialog_ = std::move(dialog);
+        return true;
+    }
+
+    bool BuildOrganise() {
+        // A second district of force 0 in its last city, led by an officer moved there.
+        std::array<int32_t, 40> cities{};
+        const int32_t n = NegotiationQuery::ForceCities(world_, 0, cities);
+        if (n < 2) return false;
+        const int32_t seat = cities[static_cast<size_t>(n - 1)];
+        std::vector<int32_t> officers(1500);
+        officers.resize(static_cast<size_t>(ListCityOfficers(world_, cities[0], officers, 0, 0, 0)));
+        if (officers.size() < 2) return false;
+        world_.GetPersonElement().GetPerson(static_cast<uint32_t>(officers.back()))->SetLocation(seat);
+        const std::array<int32_t, 1> seatCities{seat};
+        if (CreateDistrict(world_, officers.back(), 0, seatCities) < 0) return false;
+        world_.GetForceElement().GetForce(0)->RebuildDistricts();
+        const int32_t city = GetPlayerCityId(world_);
+        for (int32_t c = 0; c < 40; ++c) {
+            items_[static_cast<size_t>(c)].record = world_.GetCityElement().GetCity(static_cast<uint32_t>(c));
+            items_[static_cast<size_t>(c)].enabled = Holder(c) == 0 ? 1 : 0;
+        }
+        auto dialog = std::make_unique<CHenseiCmdDialog>(world_);
+        DialogCreateRecord record = Record(kCommandDialogPriority);
+        record.id = 0x20000;
+        record.screenId = 48;
+        dialog->Setup(record, city);
+        MiddleMapRequest r = Request(kMapCities, kMapDialogOrganisePriority, 0, 0);
+        r.setup.originCity = 0;
+        dialog->SetRequest(r);
+        dialog->SetStyle(kDialogDecide | kDialogCancel);
+        dialog->Open();
+        dialog_ = std::move(dialog);
+        return true;
+    }
+
+    zngl::IMemoryAllocator* allocator_;
+    MapPageKind kind_;
+    CGameData world_;
+    std::array<ListItem, 40> items_{};
+    HisakuMapInfo info_;
+    std::unique_ptr<CMiddleMapDialog> dialog_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeMapPlansPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Plans);
+}
+std::unique_ptr<IGalleryPage> MakeMapTargetPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Target);
+}
+std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Organise);
+}
