@@ -146,9 +146,13 @@ TEST_F(HisakuActivation, TargetMapTintsByTheCounterChance) {
     for (int32_t c = 0; c < 40; ++c) {
         const int32_t f = Holder(c);
         const uint32_t tint = info.colour[static_cast<std::size_t>(c)];
-        if (f == weak) EXPECT_EQ(tint, kPlanAreaTint) << c;
-        else if (f == strong) EXPECT_EQ(tint, kCounteringTargetTint) << c;
-        else if (f == 0) EXPECT_EQ(tint, kNoCityTint) << c;
+        if (f == weak) {
+            EXPECT_EQ(tint, kPlanAreaTint) << c;
+        } else if (f == strong) {
+            EXPECT_EQ(tint, kCounteringTargetTint) << c;
+        } else if (f == 0) {
+            EXPECT_EQ(tint, kNoCityTint) << c;
+        }
     }
 }
 

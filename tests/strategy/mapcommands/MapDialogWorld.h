@@ -41,12 +41,12 @@ protected:
         MainScreenWorld::TearDown();
     }
 
-    void ClickView(int32_t id) { steps.push_back({id, UiStep::Click}); }
+    void ClickView(int32_t id) { steps.push_back({id, UiStep::Click, 0, {}}); }
     // A city of the map: the button's click notification handed to the dialog, as the
     // button sends it (the sample's territory shapes take clicks only where drawn).
-    void ClickCity(int32_t buttonId) { steps.push_back({buttonId, UiStep::Notify}); }
-    void RightClickView(int32_t id) { steps.push_back({id, UiStep::RightClick}); }
-    void PressKey(uint32_t vk, int32_t waitFor = 0) { steps.push_back({waitFor, UiStep::Key, vk}); }
+    void ClickCity(int32_t buttonId) { steps.push_back({buttonId, UiStep::Notify, 0, {}}); }
+    void RightClickView(int32_t id) { steps.push_back({id, UiStep::RightClick, 0, {}}); }
+    void PressKey(uint32_t vk, int32_t waitFor = 0) { steps.push_back({waitFor, UiStep::Key, vk, {}}); }
     void RunOn(int32_t id, std::function<void(CView*)> fn) { steps.push_back({id, UiStep::Run, 0, std::move(fn)}); }
 
     // The shown view with the id in the modal view, the active window or the top view

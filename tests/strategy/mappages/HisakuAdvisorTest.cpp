@@ -85,8 +85,12 @@ TEST_F(HisakuAdvisor, TheTableOfComments) {
         const HisakuAdvice advice = ShowHisakuAdvisorComment(*db, info);
         EXPECT_EQ(advice.message, c.message) << c.counters.size() << " " << c.counters.back();
         EXPECT_EQ(advice.targets, static_cast<int32_t>(c.counters.size()));
-        if (c.message == 10515) EXPECT_EQ(advice.level, c.level);
-        if (c.message == 10516) EXPECT_EQ(advice.force, c.force);
+        if (c.message == 10515) {
+            EXPECT_EQ(advice.level, c.level);
+        }
+        if (c.message == 10516) {
+            EXPECT_EQ(advice.force, c.force);
+        }
         EXPECT_EQ(messages.entries.size(), c.message < 0 ? 0u : 1u);
     }
 }

@@ -84,8 +84,11 @@ TEST_F(MapPages, PagesFollowTheMode) {
     ASSERT_EQ(rows.size(), 11u);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].y, static_cast<int32_t>(30 * i));
     int32_t planRows = 0;
-    for (const MapPageRowShape& r : MapPageRows(MapPage::PlanList))
-        if (r.planRow) EXPECT_EQ(r.y, 140 + 30 * planRows++);
+    for (const MapPageRowShape& r : MapPageRows(MapPage::PlanList)) {
+        if (r.planRow) {
+            EXPECT_EQ(r.y, 140 + 30 * planRows++);
+        }
+    }
     EXPECT_EQ(planRows, 7);
 }
 

@@ -207,8 +207,11 @@ TEST_F(CentreClickTest, ActsByTheWindowsDisplayKind) {
         EXPECT_EQ(context.chosenLine, c.chosenLine) << "kind " << c.kind;
         EXPECT_EQ(items[4].selected != 0, c.selectedAfter) << "kind " << c.kind;
         EXPECT_EQ(window.redraws, c.kind <= 3 ? 1 : 0) << "kind " << c.kind;
-        for (int32_t r : c.selectedBefore)
-            if (r != 4) EXPECT_EQ(items[static_cast<size_t>(r)].selected, 1) << "kind " << c.kind;
+        for (int32_t r : c.selectedBefore) {
+            if (r != 4) {
+                EXPECT_EQ(items[static_cast<size_t>(r)].selected, 1) << "kind " << c.kind;
+            }
+        }
     }
 }
 

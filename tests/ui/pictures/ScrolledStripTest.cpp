@@ -232,8 +232,11 @@ TEST_F(ScrolledStripTest, HidingTheFrameKeepsThePictures) {
     strip.SetVisible(true);
     Step(2);
     EXPECT_TRUE(PixelIs(c.x, c.y, records[0].colour));
-    for (int32_t i = 0; i < strip.ButtonCount(); ++i)
-        if (strip.SlotOfButton(i) == 0) EXPECT_FALSE(strip.Button(i)->IsShown()) << "the spare stays hidden";
+    for (int32_t i = 0; i < strip.ButtonCount(); ++i) {
+        if (strip.SlotOfButton(i) == 0) {
+            EXPECT_FALSE(strip.Button(i)->IsShown()) << "the spare stays hidden";
+        }
+    }
 }
 
 }  // namespace
