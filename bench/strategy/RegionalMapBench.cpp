@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -57,16 +58,8 @@ World& TheWorld() {
     return world;
 }
 
-struct Screen {
-    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
-    platform::VirtualClockScope clock{10000};
-    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
-    CVexorDisplayManager display{kW, kH, &alloc};
-    DisplayScope scope{&display};
-    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
-    Screen() {
-        display.SetPresentWindow(&window);
-        display.SetTopView(&root);
+struct Screen : benchscreen::HeadlessScreen {
+    Screen() : HeadlessScreen(kW, kH, 10000) {
         CreateWorkSurfaces(&alloc);
         GetListContextHolder().Reset();
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
@@ -55,17 +56,8 @@ SampleData& Data() {
 }
 
 // A 1920 x 1200 display with a root view, presented to a headless window.
-struct Screen {
-    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
-    platform::VirtualClockScope clock{0};
-    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
-    CVexorDisplayManager display{kW, kH, &alloc};
-    DisplayScope scope{&display};
-    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
-    Screen() {
-        display.SetPresentWindow(&window);
-        display.SetTopView(&root);
-    }
+struct Screen : benchscreen::HeadlessScreen {
+    Screen() : HeadlessScreen(kW, kH, 0) {}
 };
 
 // The message window's text settings on a surface.

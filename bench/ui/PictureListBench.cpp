@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
 #include "bench/BenchWorld.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/MemoryAllocator.h"
@@ -60,17 +61,8 @@ SampleData& Data() {
     return data;
 }
 
-struct Screen {
-    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
-    platform::VirtualClockScope clock{0};
-    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
-    CVexorDisplayManager display{kW, kH, &alloc};
-    DisplayScope scope{&display};
-    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
-    Screen() {
-        display.SetPresentWindow(&window);
-        display.SetTopView(&root);
-    }
+struct Screen : benchscreen::HeadlessScreen {
+    Screen() : HeadlessScreen(kW, kH, 0) {}
 };
 
 // The baseline: one full-screen opaque copy.

@@ -1,0 +1,31 @@
+// A display of a bench's size with a root view, presented to a headless window, the virtual
+// clock standing at a given time for as long as it lives. Benches that need more (work
+// surfaces, face banks) derive from it and set those up in their own constructor.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/View.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+
+namespace benchscreen {
+
+struct HeadlessScreen {
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    platform::VirtualClockScope clock;
+    platform::HeadlessWindow window;
+    CVexorDisplayManager display;
+    DisplayScope scope{&display};
+    CView root;
+    HeadlessScreen(int32_t w, int32_t h, uint32_t clockMs)
+        : clock(clockMs), window(platform::WindowDesc{"bench", w, h}), display(w, h, &alloc),
+          root({0, 0, w, h}, 0, nullptr, &alloc) {
+        display.SetPresentWindow(&window);
+        display.SetTopView(&root);
+    }
+};
+
+}  // namespace benchscreen
