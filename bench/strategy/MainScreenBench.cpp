@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/strategy/MapBenchWorld.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -39,24 +40,7 @@ struct Screen {
     }
 };
 
-struct World : SampleMount {
-    CGameData db;
-    CVexorSurface source, target;
-    World() : SampleMount(true, true) {
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(db);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = db.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        db.ResetGameData();
-        GetGame().SetGameState(0);
-        benchlists::CreateCopySurfaces(source, target, &zngl::GetDefaultAllocator());
-    }
-    // The baseline: one opaque copy of the whole surface.
-    void Copy() { benchlists::CopyWholeSurface(source, target); }
-};
+using World = benchstrategy::MapBenchWorld;
 World& TheWorld() {
     static World world;
     return world;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/strategy/MapBenchWorld.h"
 #include "bench/BenchScreen.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
@@ -36,27 +37,14 @@ namespace {
 
 constexpr int32_t kW = 1920, kH = 1200;
 
-struct World : SampleMount {
-    CGameData db;
-    CVexorSurface source, target;
-    World() : SampleMount(true, true) {
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(db);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = db.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        db.ResetGameData();
-        GetGame().SetGameState(0);
+struct World : benchstrategy::MapBenchWorld {
+    World() {
         CForce& player = *db.GetForceElement().GetForce(0);
         player.Set(ForceField::activeHisaku, 4);
         player.Set(ForceField::hisakuTurns, 6);
         player.SetState(ForceStateField::hisakuPoints, 300);
         for (int i = 0; i < 3; ++i) player.Set(ForceField::secretPlans, 5 + i * 11, i);
-        benchlists::CreateCopySurfaces(source, target, &zngl::GetDefaultAllocator());
     }
-    void Copy() { benchlists::CopyWholeSurface(source, target); }
     int32_t Ruler(uint32_t f) { return db.GetForceElement().GetForce(f)->Get(ForceField::ruler); }
 };
 World& TheWorld() {

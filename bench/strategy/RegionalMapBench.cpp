@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/strategy/MapBenchWorld.h"
 #include "bench/BenchScreen.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
@@ -32,26 +33,14 @@ namespace {
 
 constexpr int32_t kW = 1920, kH = 1200;
 
-struct World : SampleMount {
-    CGameData db;
-    CVexorSurface source, target;
-    World() : SampleMount(true, true) {
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(db);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = db.GetForceElement().GetForce(f)) {
-                force->Set(ForceField::isPlayer, f == 0);
-                // Every third force runs a plan (plan 0 covers every city, 3 the own cities).
-                if (force->IsValid()) force->Set(ForceField::activeHisaku, f % 3 == 0 ? (f % 2 ? 0 : 3) : -1);
-            }
-        db.ResetGameData();
-        GetGame().SetGameState(0);
-        benchlists::CreateCopySurfaces(source, target, &zngl::GetDefaultAllocator());
-    }
-    void Copy() { benchlists::CopyWholeSurface(source, target); }
+// Every third force runs a plan (plan 0 covers every city, 3 the own cities).
+void RunPlans(CGameData& db) {
+    for (uint32_t f = 0; f < 40; ++f)
+        if (CForce* force = db.GetForceElement().GetForce(f))
+            if (force->IsValid()) force->Set(ForceField::activeHisaku, f % 3 == 0 ? (f % 2 ? 0 : 3) : -1);
+}
+struct World : benchstrategy::MapBenchWorld {
+    World() : MapBenchWorld(&RunPlans) {}
 };
 World& TheWorld() {
     static World world;
