@@ -574,22 +574,32 @@ int32_t ShowTribesOnMap(const MapViewCall& call) {
     });
 }
 
-int32_t PickForceOnRelationMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
-                               zngl::IMemoryAllocator* allocator, CGameData* db) {
+namespace {
+// One item picked on the map in a mode: the index of the item the dialog left selected,
+// kMiddleMapCities when it was decided with none, -1 when it was cancelled.
+int32_t PickOneOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                     zngl::IMemoryAllocator* allocator, CGameData* db, int32_t mode, int32_t autoDecide,
+                     int32_t priority) {
     MiddleMapRequest request = DefaultMiddleMapRequest();
     request.spriteOwner = spriteOwner;
     request.db = db;
-    request.setup.mode = kMapRelations;
+    request.setup.mode = mode;
     request.setup.items = items;
     request.setup.itemCount = kMiddleMapCities;
     request.setup.minimum = 1;
     request.setup.maximum = 1;
-    request.setup.autoDecide = 3;
-    request.setup.priority = kMapDialogInfoPriority;
+    request.setup.autoDecide = autoDecide;
+    request.setup.priority = priority;
     if (RunMiddleMapDialog(owner, request, allocator) == 0) return -1;
     for (int32_t i = 0; i < kMiddleMapCities; ++i)
         if (items[static_cast<size_t>(i)].selected) return i;
     return kMiddleMapCities;
+}
+}  // namespace
+
+int32_t PickForceOnRelationMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
+                               zngl::IMemoryAllocator* allocator, CGameData* db) {
+    return PickOneOnMap(owner, items, spriteOwner, allocator, db, kMapRelations, 3, kMapDialogInfoPriority);
 }
 
 int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
@@ -603,20 +613,7 @@ int32_t ChooseForceOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> ite
 
 int32_t PickNegotiationCityOnMap(CView* owner, std::span<ListItem, kMiddleMapCities> items, CView* spriteOwner,
                                  zngl::IMemoryAllocator* allocator, CGameData* db) {
-    MiddleMapRequest request = DefaultMiddleMapRequest();
-    request.spriteOwner = spriteOwner;
-    request.db = db;
-    request.setup.mode = kMapNegotiationCity;
-    request.setup.items = items;
-    request.setup.itemCount = kMiddleMapCities;
-    request.setup.minimum = 1;
-    request.setup.maximum = 1;
-    request.setup.autoDecide = 1;
-    request.setup.priority = kMapDialogPlanPriority;
-    if (RunMiddleMapDialog(owner, request, allocator) == 0) return -1;
-    for (int32_t i = 0; i < kMiddleMapCities; ++i)
-        if (items[static_cast<size_t>(i)].selected) return i;
-    return kMiddleMapCities;
+    return PickOneOnMap(owner, items, spriteOwner, allocator, db, kMapNegotiationCity, 1, kMapDialogPlanPriority);
 }
 
 int32_t ShowCityConditionsOnMap(CView* owner, int32_t city, zngl::IMemoryAllocator* allocator, CGameData* db) {
