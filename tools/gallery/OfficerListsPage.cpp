@@ -4,6 +4,7 @@
 // roster of all officers that hides unrevealed officers (tab set 3), whose unrevealed rows
 // show empty cells and take no injured style; and command page 11 over tab set 7 with a
 // recruiter in scope, so that "見込" shows the recruitment bands.
+#include <optional>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "rules/forces/Distances.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -97,10 +99,7 @@ public:
         GetListContextHolder().SetCurrentContext(nullptr);
         CreateCallbackList(false);
         DestroyWorkSurfaces();
-        GetGame().Record() = savedRecord_;
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), savedHooks_[static_cast<std::size_t>(i)]);
-        SetDistanceServices(savedDistances_);
+        rules_.reset();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -160,15 +159,7 @@ public:
 
 private:
     bool BuildWorld() {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            savedHooks_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        savedDistances_ = GetDistanceServices();
-        savedRecord_ = GetGame().Record();
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        rules_.emplace();
         WorldOptions o = StandardWorldOptions();
         o.officerCount = 1300;
         const CWorldBuilder builder(o);
@@ -208,9 +199,7 @@ private:
     CGameData world_;
     ShownList basic_, roster_, command_;
     std::unique_ptr<ListReferenceScope> words_;
-    SystemRecord savedRecord_;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> savedHooks_{};
-    DistanceServices savedDistances_;
+    std::optional<CWorldRulesScope> rules_;
 };
 
 }  // namespace officer_lists_page

@@ -6,6 +6,7 @@
 //   stacks;
 //   "picture-lists-cards": the collaboration strip, the card parts strip, the user-card
 //   strip and stack and the record-card strip, with the stand-in cards.
+#include <optional>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "tools/gallery/GalleryPages.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -75,10 +77,7 @@ public:
         SetFrameBuffer(nullptr);
         CreateCallbackList(false);
         DestroyWorkSurfaces();
-        GetGame().Record() = savedRecord_;
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), savedHooks_[static_cast<std::size_t>(i)]);
-        SetDistanceServices(savedDistances_);
+        rules_.reset();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -117,15 +116,7 @@ private:
     }
 
     bool BuildWorld() {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            savedHooks_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        savedDistances_ = GetDistanceServices();
-        savedRecord_ = GetGame().Record();
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        rules_.emplace();
         const CWorldBuilder builder(StandardWorldOptions());
         builder.Build(world_);
         builder.ApplyBalance();
@@ -344,9 +335,7 @@ private:
     std::vector<std::unique_ptr<CImageListBase>> lists_;
     std::vector<GalleryRegion> regions_;
     std::unique_ptr<ListReferenceScope> words_;
-    SystemRecord savedRecord_;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> savedHooks_{};
-    DistanceServices savedDistances_;
+    std::optional<CWorldRulesScope> rules_;
 };
 
 }  // namespace picture_lists_page

@@ -4,6 +4,7 @@
 // few sample faces, and the standard synthetic world as the lists' database.
 #pragma once
 
+#include <optional>
 #include <array>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
@@ -91,10 +93,7 @@ protected:
         frameBuffer_.reset();
         CreateCallbackList(false);
         UnloadBitmapFont();
-        GetGame().Record() = savedRecord_;
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), savedHooks_[static_cast<std::size_t>(i)]);
-        SetDistanceServices(savedDistances_);
+        rules_.reset();
     }
 
     // Drawn once for the suite: the face banks take a while.
@@ -105,15 +104,7 @@ protected:
     static restools::Image SampleUnknown(uint32_t w, uint32_t h, uint32_t argb) { return SolidPicture(w, h, argb); }
 
     void BuildWorld() {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            savedHooks_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        savedDistances_ = GetDistanceServices();
-        savedRecord_ = GetGame().Record();
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        rules_.emplace();
         const CWorldBuilder builder(StandardWorldOptions());
         builder.Build(world);
         builder.ApplyBalance();
@@ -152,9 +143,7 @@ protected:
     ListContext context;
     std::unique_ptr<CVexorFrameBuffer> frameBuffer_;
     std::unique_ptr<ListReferenceScope> words_;
-    SystemRecord savedRecord_;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> savedHooks_{};
-    DistanceServices savedDistances_;
+    std::optional<CWorldRulesScope> rules_;
 };
 
 }  // namespace kindtest
