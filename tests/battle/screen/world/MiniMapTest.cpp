@@ -214,8 +214,10 @@ TEST_F(MiniMapDrawTest, ObjectsAndUnitsAreDrawnAtTheirCellsAndClampedToTheEdge) 
     EXPECT_TRUE(Near(MiniPixel(50 + 2, 60 + 2), DotCellColour(24)));
     EXPECT_TRUE(Near(MiniPixel(50 + 3, 60), kPicture));
     // A quick battle has no corner marks.
+    int32_t cornerPixels = 0;
     for (int32_t y = 0; y < 192; ++y)
-        for (int32_t x = 0; x < 192; ++x) ASSERT_FALSE(Near(MiniPixel(x, y), kCornerColour)) << x << "," << y;
+        for (int32_t x = 0; x < 192; ++x) cornerPixels += Near(MiniPixel(x, y), kCornerColour);
+    EXPECT_EQ(cornerPixels, 0);
 }
 
 TEST_F(MiniMapDrawTest, TheCornerMarksFrameTheMainView) {

@@ -274,8 +274,18 @@ TEST_F(OverlayTest, ATacticAreaTintsItsCoreAndPulsingRim) {
     EXPECT_EQ(overlay.Tactic().sine, 0);
 }
 
+// A display whose width is not a multiple of 4.
+class OddOverlayTest : public OverlayTest {
+protected:
+    OddOverlayTest(int32_t w = 1022, int32_t h = 575) : OverlayTest(w, h) {}
+};
+class SmallOddOverlayTest : public OddOverlayTest {
+protected:
+    SmallOddOverlayTest() : OddOverlayTest(514, 290) {}
+};
+
 // Random scenes, layers, pictures and clips: both renderers give every pixel alike.
-TEST_F(OverlayTest, PlainAndSse2AgreeOverRandomScenes) {
+TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
     std::mt19937 rng(20261231);
     auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
     for (int round = 0; round < 24; ++round) {
@@ -296,7 +306,7 @@ TEST_F(OverlayTest, PlainAndSse2AgreeOverRandomScenes) {
             scene.tactic.sine = static_cast<int32_t>(32767 * std::sin(angle));
         }
         overlay.SetColours(static_cast<uint32_t>(uniform(0, INT32_MAX)) * 2u, static_cast<uint32_t>(uniform(0, INT32_MAX)));
-        overlay.Update({uniform(0, 1200), uniform(0, 1000)}, scene);
+        overlay.Update({uniform(0, 1500), uniform(0, 1500)}, scene);
 
         CVexorSurface plain, sse2;
         Fill(plain, 0);
@@ -304,21 +314,15 @@ TEST_F(OverlayTest, PlainAndSse2AgreeOverRandomScenes) {
         for (int32_t y = 0; y < plain.height; ++y)
             for (int32_t x = 0; x < plain.pitch; ++x)
                 *plain.PixelAt(x, y) = *sse2.PixelAt(x, y) = static_cast<uint32_t>(rng());
-        const VxRect clip{uniform(-10, 500), uniform(-10, 300), uniform(1, 1100), uniform(1, 600)};
+        const VxRect clip{uniform(-10, 300), uniform(-10, 200), uniform(1, 600), uniform(1, 300)};
         overlay.DrawWith(SightRenderer::Plain, plain, clip, {0, 0});
         overlay.DrawWith(SightRenderer::Sse2, sse2, clip, {0, 0});
-        int64_t differing = 0, changed = 0;
+        int64_t differing = 0;
         for (int32_t y = 0; y < plain.height; ++y)
             for (int32_t x = 0; x < plain.pitch; ++x) differing += *plain.PixelAt(x, y) != *sse2.PixelAt(x, y);
         EXPECT_EQ(differing, 0) << "round " << round;
-        (void)changed;
     }
 }
-
-class OddOverlayTest : public OverlayTest {
-protected:
-    OddOverlayTest() : OverlayTest(1022, 575) {}
-};
 
 TEST_F(OddOverlayTest, BlocksAreCutAtTheDrawAreasEdge) {
     overlay.Update({0, 0}, SightScene{});
