@@ -283,16 +283,22 @@ void BtlMiniMap::Drag(Vec2 p, int32_t held) {
     if (held != 0 && tracking != 0) JumpCamera(p);
 }
 
-void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vector<MiniMapUnit>& units) const {
-    const CBtlSceneManager* scene = GetBattleScene();
-    const MapView* view = GetMapView();
+BattleViewSources BattleViewSources::Resolved() const {
+    return {scene ? scene : GetBattleScene(), units ? units : GetUnitManager(),
+            objects ? objects : GetBtlObjManager(), view ? view : GetMapView()};
+}
+
+void BattleMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vector<MiniMapUnit>& units) const {
+    const BattleViewSources from = sources.Resolved();
+    const CBtlSceneManager* scene = from.scene;
+    const MapView* view = from.view;
     if (!scene || !view) return;
     const BattleState& s = scene->state;
     const int32_t zoom = s.zoom;
     auto colourOfSide = [&](int32_t side) {
         return side == 0 || side == 1 ? s.groupOfSlotKind[static_cast<std::size_t>(2 * side)] >> 1 : 2;
     };
-    if (const CBtlObjManager* objs = GetBtlObjManager()) {
+    if (const CBtlObjManager* objs = from.objects) {
         Vec2 at;
         for (const CBtlObjHeadQuarters* hq : objs->headquarters) {
             if (!hq) continue;
@@ -312,7 +318,7 @@ void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vect
             objects.push_back(o);
         }
     }
-    const UnitManager* manager = GetUnitManager();
+    const UnitManager* manager = from.units;
     const BtlList* all = manager ? manager->GetAllUnits() : nullptr;
     for (const BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         const auto* u = dynamic_cast<const CUnitFormation*>(n->item);
@@ -332,6 +338,7 @@ void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vect
         } else {
             continue;
         }
+        m.slot = slot;
         m.colour = s.groupOfSlotKind[static_cast<std::size_t>((slot >> 3) & 3)];
         const OrderEntry* order = u->CurrentOrder();
         if (order && order->objectB)

@@ -438,10 +438,11 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     MarkSurfaceWritten(target);
 }
 
-SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot)) {
+SightScene CollectSightScene(const BattleViewSources& sources, int32_t (*highlightOf)(int32_t slot)) {
     SightScene scene;
-    const CBtlSceneManager* sceneManager = GetBattleScene();
-    const UnitManager* units = GetUnitManager();
+    const BattleViewSources from = sources.Resolved();
+    const CBtlSceneManager* sceneManager = from.scene;
+    const UnitManager* units = from.units;
     if (!sceneManager) return scene;
     const BattleState& s = sceneManager->state;
     const uint32_t visible = s.visibleSideMask;
@@ -459,7 +460,7 @@ SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot)) {
         const Vec2 at = u->GetLeaderSoldier()->position;
         scene.units.push_back({at.x >> 10, at.y >> 10, std::max(1, u->sightRange)});
     }
-    if (const CBtlObjManager* objects = GetBtlObjManager()) {
+    if (const CBtlObjManager* objects = from.objects) {
         Vec2 at;
         for (const CBtlObjHeadQuarters* hq : objects->headquarters)
             if (hq && sideVisible(hq->GetSide())) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/core/BattleMath.h"
+#include "battle/screen/world/BattleSources.h"
 #include "graphics/sprite/Sprite.h"
 
 namespace zngl {
@@ -203,10 +204,10 @@ int32_t TacticTintStrength(const SightTacticArea& area, int32_t h, int32_t v);
 // The fog factor m at a ground position: 128 less the light of the nearest lit edge.
 int32_t FogFactor(const SightLightTable& lights, int32_t h, int32_t v);
 
-// The lights and tactic area of the program's battle: the visible sides'
-// units, headquarters and forts, the commanded unit's tactic. The unit's
-// highlight level comes from its presentation (null: 0).
-SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot) = nullptr);
+// The lights and tactic area of a battle (null sources: the program's): the
+// visible sides' units, headquarters and forts, the commanded unit's tactic.
+// The unit's highlight level comes from its presentation (null: 0).
+SightScene CollectSightScene(const BattleViewSources& sources = {}, int32_t (*highlightOf)(int32_t slot) = nullptr);
 // The program's one overlay.
 CVexorViewSprite& GetSightOverlay();
 
