@@ -31,6 +31,17 @@ constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 constexpr uint32_t Widen5(uint32_t c) { return c * 255 / 31; }
 constexpr uint32_t Widen6(uint32_t c) { return c * 255 / 63; }
 
+// Every RGB565 value's opaque pixel, made once.
+const std::vector<uint32_t>& Rgb565Table() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t p = 0; p < 65536; ++p)
+            t[p] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 MapPictureIds GetMapPictureIds(int32_t mapCode) {
@@ -44,14 +55,19 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowBytes = kBasePictureWidth * 2;
     if (!in || RemainingBytes(*in) != kRowBytes * kBasePictureHeight) return false;
-    std::vector<uint8_t> row(kRowBytes);
+    // Rows are read in bands so that a stream's per-read cost does not count.
+    constexpr int32_t kBandRows = 64;
+    std::vector<uint8_t> band(kRowBytes * kBandRows);
+    const std::vector<uint32_t>& table = Rgb565Table();
     CVexorSurface& layer = terrain_[0];
-    for (int32_t y = 0; y < kBasePictureHeight; ++y) {
-        if (!ReadExactly(*in, row.data(), kRowBytes)) return false;
-        uint32_t* out = layer.PixelAt(0, y);
-        for (int32_t x = 0; x < kBasePictureWidth; ++x) {
-            const uint32_t p = static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8;
-            out[x] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
+    for (int32_t y0 = 0; y0 < kBasePictureHeight; y0 += kBandRows) {
+        const int32_t rows = std::min(kBandRows, kBasePictureHeight - y0);
+        if (!ReadExactly(*in, band.data(), kRowBytes * static_cast<std::size_t>(rows))) return false;
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t* row = band.data() + kRowBytes * static_cast<std::size_t>(r);
+            uint32_t* out = layer.PixelAt(0, y0 + r);
+            for (int32_t x = 0; x < kBasePictureWidth; ++x)
+                out[x] = table[static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8];
         }
     }
     return true;
@@ -72,10 +88,19 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
         const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
         std::vector<int32_t> column(static_cast<std::size_t>(w));
         for (int32_t x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = x * kDepthPictureWidth / w;
+        int32_t lastSource = -1;
+        const uint32_t* lastRow = nullptr;
         for (int32_t y = 0; y < h; ++y) {
-            const uint32_t* src = &words[static_cast<std::size_t>(y * kDepthPictureHeight / h) * kDepthPictureWidth];
+            const int32_t sy = y * kDepthPictureHeight / h;
             uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
+            if (sy == lastSource) {  // the row above took the same source row
+                std::copy_n(lastRow, w, out);
+                continue;
+            }
+            const uint32_t* src = &words[static_cast<std::size_t>(sy) * kDepthPictureWidth];
             for (int32_t x = 0; x < w; ++x) out[x] = src[column[static_cast<std::size_t>(x)]];
+            lastSource = sy;
+            lastRow = out;
         }
         MarkSurfaceWritten(s);
     }

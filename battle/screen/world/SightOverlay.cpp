@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -45,14 +46,14 @@ int32_t PositiveMod(int64_t v, int32_t m) {
     return static_cast<int32_t>(r < 0 ? r + m : r);
 }
 
-// One channel of every byte moved towards a colour by `amount` of 256.
+// Every byte of the pixel moved towards the colour's by `amount` of 256:
+// (c x (256 - amount) + f x (amount + 1)) >> 8, two bytes at a time (each sum
+// stays below 65536, so no byte spills into the next). Amount 0 keeps the pixel.
 uint32_t MixTowards(uint32_t pixel, uint32_t colour, int32_t amount) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = pixel >> shift & 0xFF, f = colour >> shift & 0xFF;
-        out |= ((c * static_cast<uint32_t>(256 - amount) + f * static_cast<uint32_t>(amount + 1)) >> 8) << shift;
-    }
-    return out;
+    const uint32_t keep = static_cast<uint32_t>(256 - amount), take = static_cast<uint32_t>(amount + 1);
+    const uint32_t rb = ((pixel & 0x00FF00FFu) * keep + (colour & 0x00FF00FFu) * take) >> 8 & 0x00FF00FFu;
+    const uint32_t ga = ((pixel >> 8 & 0x00FF00FFu) * keep + (colour >> 8 & 0x00FF00FFu) * take) & 0xFF00FF00u;
+    return rb | ga;
 }
 
 }  // namespace
@@ -296,30 +297,73 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
 struct CVexorViewSprite::Band {
-    SightLightTable lights;
-    std::vector<LayerCell> cells;  // the blocks' ground positions
+    std::vector<LayerCell> cells;  // the row's blocks' ground positions
+    SightLightTable rowLights;     // the lights that reach the row
+    SightLightTable lights;        // the lights that reach the run of blocks
+    std::vector<int16_t> fog, tint;  // each block's factors m and k
 };
 
-void CVexorViewSprite::CullLights(int32_t blockY, int32_t bx0, int32_t bx1, Band& band) const {
-    band.cells.resize(static_cast<std::size_t>(bx1 - bx0));
+namespace {
+
+// Whether the tactic area can tint a block whose ground lies in the box: false
+// only where every such block surely has the value 256 (no tint). The bound
+// is loose by a few units on every step (the truncations of the rotation and
+// the scales), so it never drops a block that the rule tints.
+bool TacticMayReach(const SightTacticArea& area, int32_t hmin, int32_t hmax, int32_t vmin, int32_t vmax) {
+    if (area.outer == 0) return false;
+    const int64_t dx = std::max({0, hmin - area.centreX, area.centreX - hmax});
+    const int64_t dy = std::max({0, vmin - area.centreY, area.centreY - vmax});
+    const int64_t r = IntVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    const int64_t length = IntVectorLength(area.cosine, area.sine);
+    const int64_t rho = r * length / 32768 - std::abs(int64_t{area.d}) - 4;
+    if (rho <= 0) return true;
+    const int64_t sum = std::min(area.a, area.b) * rho / 256 - 4;  // a lower bound of |u| + |t|
+    return sum <= 0 || sum * sum / 2 <= area.outer;
+}
+
+}  // namespace
+
+void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
+    cells.resize(static_cast<std::size_t>(bx1 - bx0));
+    // The ring's row once, its columns stepped (no division per block).
+    const LayerCell* row =
+        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
+    int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    for (LayerCell& c : cells) {
+        c = row[col];
+        col += kBlock;
+        if (col >= cacheWidth_) col -= cacheWidth_;
+    }
+}
+
+namespace {
+
+struct GroundBox {
     int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    for (int32_t bx = bx0; bx < bx1; ++bx) {
-        const LayerCell c = CellForScreen(bx * kBlock, blockY * kBlock);
-        band.cells[static_cast<std::size_t>(bx - bx0)] = c;
+    void Add(const LayerCell& c) {
         hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
         vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
     }
-    SightLightTable& out = band.lights;
+};
+
+// The lights of `from` whose disc meets the box (a light farther off leaves
+// every factor there as it is), in groups of four; allLit when one light's
+// inner disc holds the whole box (every factor there is 0).
+void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
     out.count = 0;
-    for (int32_t i = 0; i < lights_.count; ++i) {
-        const int32_t lx = lights_.xy[2 * i], ly = lights_.xy[2 * i + 1];
-        const int64_t dx = std::max({0, hmin - lx, lx - hmax}), dy = std::max({0, vmin - ly, ly - vmax});
-        if (dx * dx + dy * dy >= lights_.outer[i]) continue;
+    allLit = false;
+    for (int32_t i = 0; i < from.count; ++i) {
+        const int32_t lx = from.xy[2 * i], ly = from.xy[2 * i + 1];
+        const int64_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
+        if (dx * dx + dy * dy >= from.outer[i]) continue;
+        const int64_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
+        const int64_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
+        if (fx * fx + fy * fy < from.inner[i]) allLit = true;
         const int32_t k = out.count++;
-        out.xy[2 * k] = lights_.xy[2 * i];
-        out.xy[2 * k + 1] = lights_.xy[2 * i + 1];
-        out.inner[k] = lights_.inner[i];
-        out.outer[k] = lights_.outer[i];
+        out.xy[2 * k] = static_cast<int16_t>(lx);
+        out.xy[2 * k + 1] = static_cast<int16_t>(ly);
+        out.inner[k] = from.inner[i];
+        out.outer[k] = from.outer[i];
     }
     const int32_t first = out.count / 4 * 4;
     for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
@@ -329,6 +373,8 @@ void CVexorViewSprite::CullLights(int32_t blockY, int32_t bx0, int32_t bx1, Band
         out.outer[i] = out.outer[first];
     }
 }
+
+}  // namespace
 
 namespace {
 
@@ -370,6 +416,15 @@ inline __m128i MixFour(__m128i px, __m128i fogTerm, __m128i fogKeep, __m128i tin
     return _mm_packus_epi16(lo, hi);
 }
 
+// Four pixels moved towards the fog colour by m only.
+inline __m128i MixOne(__m128i px, __m128i fogTerm, __m128i fogKeep) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, fogKeep), fogTerm), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, fogKeep), fogTerm), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
 // A colour's four bytes on 16-bit lanes, twice (two pixels), times a factor.
 inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), _mm_setzero_si128());
@@ -378,6 +433,42 @@ inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
 #endif
 
 }  // namespace
+
+void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const {
+    // Half-way to black: every byte halved.
+    const bool halve = m == kFullFog && k == 0 && fogColour_ == 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (sse2) {
+        if (halve) {
+            const __m128i low7 = _mm_set1_epi8(0x7F);
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            }
+        } else {
+            const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
+            const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
+            const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                const __m128i v = _mm_loadu_si128(q);
+                _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
+            }
+        }
+    }
+#else
+    (void)sse2;
+#endif
+    if (halve) {
+        for (; x < n; ++x) p[x] = p[x] >> 1 & 0x7F7F7F7Fu;
+        return;
+    }
+    for (; x < n; ++x) {
+        const uint32_t v = m == 0 ? p[x] : MixTowards(p[x], fogColour_, m);
+        p[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+    }
+}
 
 void CVexorViewSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
     if (!Screen() || !IsVisible()) return;
@@ -401,37 +492,61 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     const int32_t y1 = std::min({clip.y + clip.h, drawHeight_, origin.y + target.height});
     if (x0 >= x1 || y0 >= y1) return;
     const int32_t bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
+    // Lights and the tactic area are culled for each row of blocks, then for
+    // each run of blocks of the row.
+    constexpr int32_t kRunBlocks = 16;
     Band band;
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
-        CullLights(by, bx0, bx1, band);
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
-        for (int32_t bx = bx0; bx < bx1; ++bx) {
-            const LayerCell c = band.cells[static_cast<std::size_t>(bx - bx0)];
-            int32_t m;
-#if defined(__SSE2__)
-            m = sse2 ? FogFactorSse2(band.lights, c.x, c.y) : FogFactor(band.lights, c.x, c.y);
-#else
-            m = FogFactor(band.lights, c.x, c.y);
-#endif
-            const int32_t k = TacticTintStrength(tactic_, c.x, c.y);
-            if (m == 0 && k == 0) continue;  // both mixes keep every pixel
-            const int32_t rx0 = std::max(x0, bx * kBlock), rx1 = std::min(x1, bx * kBlock + kBlock);
-#if defined(__SSE2__)
-            const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
-            const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
-            const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
-#endif
-            for (int32_t y = ry0; y < ry1; ++y) {
-                uint32_t* row = target.PixelAt(rx0 - origin.x, y - origin.y);
-#if defined(__SSE2__)
-                if (sse2 && rx1 - rx0 == kBlock) {
-                    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), MixFour(px, fogTerm, fogKeep, tintTerm, tintKeep));
+        FillCells(by, bx0, bx1, band.cells);
+        band.fog.resize(band.cells.size());
+        band.tint.resize(band.cells.size());
+        GroundBox rowBox;
+        for (const LayerCell& c : band.cells) rowBox.Add(c);
+        bool rowLit = false;
+        CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        for (int32_t run = bx0; run < bx1; run += kRunBlocks) {
+            const int32_t runEnd = std::min(bx1, run + kRunBlocks);
+            GroundBox box;
+            for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
+            bool allLit = false;
+            CullLightsTo(band.rowLights, box, band.lights, allLit);
+            const bool tactic = TacticMayReach(tactic_, box.hmin, box.hmax, box.vmin, box.vmax);
+            for (int32_t bx = run; bx < runEnd; ++bx) {
+                const std::size_t i = static_cast<std::size_t>(bx - bx0);
+                if (allLit && !tactic) {  // every block lit and untinted
+                    band.fog[i] = band.tint[i] = 0;
                     continue;
                 }
+                if (band.lights.count == 0 && !tactic) {  // no light reaches: all fog, no tint
+                    band.fog[i] = kFullFog;
+                    band.tint[i] = 0;
+                    continue;
+                }
+                const LayerCell c = band.cells[i];
+#if defined(__SSE2__)
+                band.fog[i] = static_cast<int16_t>(sse2 ? FogFactorSse2(band.lights, c.x, c.y)
+                                                        : FogFactor(band.lights, c.x, c.y));
+#else
+                band.fog[i] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
 #endif
-                for (int32_t x = 0; x < rx1 - rx0; ++x)
-                    row[x] = MixTowards(MixTowards(row[x], fogColour_, m), tacticColour_, k);
+                band.tint[i] = static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+            }
+        }
+        // The row's pixels, left to right, in runs of blocks of equal factors.
+        for (int32_t y = ry0; y < ry1; ++y) {
+            uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
+            for (int32_t bx = bx0; bx < bx1;) {
+                const std::size_t i = static_cast<std::size_t>(bx - bx0);
+                const int32_t m = band.fog[i], k = band.tint[i];
+                int32_t end = bx + 1;
+                while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
+                       band.tint[static_cast<std::size_t>(end - bx0)] == k)
+                    ++end;
+                const int32_t px0 = std::max(x0, bx * kBlock), px1 = std::min(x1, end * kBlock);
+                bx = end;
+                if (m == 0 && k == 0) continue;  // both mixes keep every pixel
+                MixSpan(sse2, row + (px0 - x0), px1 - px0, m, k);
             }
         }
     }
