@@ -55,19 +55,18 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowBytes = kBasePictureWidth * 2;
     if (!in || RemainingBytes(*in) != kRowBytes * kBasePictureHeight) return false;
-    // Rows are read in bands so that a stream's per-read cost does not count.
-    constexpr int32_t kBandRows = 64;
-    std::vector<uint8_t> band(kRowBytes * kBandRows);
+    // Each row is read into the right half of its own pixel row and widened
+    // in place from the left: a pixel's word ends before the bytes of the
+    // next source pixel begin, and its own two bytes are read first.
     const std::vector<uint32_t>& table = Rgb565Table();
     CVexorSurface& layer = terrain_[0];
-    for (int32_t y0 = 0; y0 < kBasePictureHeight; y0 += kBandRows) {
-        const int32_t rows = std::min(kBandRows, kBasePictureHeight - y0);
-        if (!ReadExactly(*in, band.data(), kRowBytes * static_cast<std::size_t>(rows))) return false;
-        for (int32_t r = 0; r < rows; ++r) {
-            const uint8_t* row = band.data() + kRowBytes * static_cast<std::size_t>(r);
-            uint32_t* out = layer.PixelAt(0, y0 + r);
-            for (int32_t x = 0; x < kBasePictureWidth; ++x)
-                out[x] = table[static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8];
+    for (int32_t y = 0; y < kBasePictureHeight; ++y) {
+        uint32_t* out = layer.PixelAt(0, y);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
+        if (!ReadExactly(*in, bytes, kRowBytes)) return false;
+        for (int32_t x = 0; x < kBasePictureWidth; ++x) {
+            const uint32_t v = static_cast<uint32_t>(bytes[2 * x]) | static_cast<uint32_t>(bytes[2 * x + 1]) << 8;
+            out[x] = table[v];
         }
     }
     return true;
@@ -78,32 +77,37 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
 // both overlay layers.
 bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
-    constexpr std::size_t kWords = std::size_t{kDepthPictureWidth} * kDepthPictureHeight;
-    if (!in || RemainingBytes(*in) != kWords * 4) return false;
-    std::vector<uint32_t> words(kWords);
-    if (!ReadExactly(*in, words.data(), kWords * 4)) return false;
+    constexpr std::size_t kRowWords = kDepthPictureWidth;
+    if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
+    // Read a source row at a time; each layer's rows that sample it are written
+    // from it (the first by columns, the others copied from the first).
+    std::vector<uint32_t> source(kRowWords);
+    std::array<std::vector<int32_t>, 2> columns;
+    std::array<int32_t, 2> nextRow{0, 0};
     for (int z = 0; z < 2; ++z) {
         CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
         if (depth) s.SettleDepth();
-        const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
-        std::vector<int32_t> column(static_cast<std::size_t>(w));
-        for (int32_t x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = x * kDepthPictureWidth / w;
-        int32_t lastSource = -1;
-        const uint32_t* lastRow = nullptr;
-        for (int32_t y = 0; y < h; ++y) {
-            const int32_t sy = y * kDepthPictureHeight / h;
-            uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
-            if (sy == lastSource) {  // the row above took the same source row
-                std::copy_n(lastRow, w, out);
-                continue;
-            }
-            const uint32_t* src = &words[static_cast<std::size_t>(sy) * kDepthPictureWidth];
-            for (int32_t x = 0; x < w; ++x) out[x] = src[column[static_cast<std::size_t>(x)]];
-            lastSource = sy;
-            lastRow = out;
-        }
-        MarkSurfaceWritten(s);
+        columns[z].resize(static_cast<std::size_t>(kLayerWidth[z]));
+        for (int32_t x = 0; x < kLayerWidth[z]; ++x) columns[z][static_cast<std::size_t>(x)] = x * kDepthPictureWidth / kLayerWidth[z];
     }
+    for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
+        if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        for (int z = 0; z < 2; ++z) {
+            CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
+            const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
+            const uint32_t* first = nullptr;
+            for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
+                uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
+                if (first) {
+                    std::copy_n(first, w, out);
+                    continue;
+                }
+                for (int32_t x = 0; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[z][static_cast<std::size_t>(x)])];
+                first = out;
+            }
+        }
+    }
+    for (int z = 0; z < 2; ++z) MarkSurfaceWritten(depth ? terrain_[z] : overlay_[z]);
     return true;
 }
 
@@ -117,7 +121,8 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
     }
     for (int z = 0; z < 2; ++z) {
         if (!terrain_[z].CreateBuffer(allocator, kLayerWidth[z], kLayerHeight[z], true) ||
-            !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator)) {
+            // Every overlay pixel is written by its picture or cleared when it is missing.
+            !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator, CVexorSurface::Init::Uncleared)) {
             GetErrLog().Writef("battle pictures: no room for the layers of map %d\n", view.mapCode);
             Close();
             return 0;
