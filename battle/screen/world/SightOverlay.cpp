@@ -379,30 +379,35 @@ void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightT
 namespace {
 
 #if defined(__SSE2__)
-// The fog factor with four lights a step: squared distances on 16-bit lanes
-// (positions lie in 0-12800), the inner and outer tests on 32-bit lanes; a
-// light whose ramp covers the position is worked out as the plain rule does.
-int32_t FogFactorSse2(const SightLightTable& lights, int32_t h, int32_t v) {
-    const __m128i hv = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) |
-                                                           static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
-    int32_t m = kFullFog;
-    const int32_t groups = lights.Groups();
-    for (int32_t g = 0; g < groups; ++g) {
-        const __m128i pos = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.xy[8 * g]));
-        const __m128i d = _mm_sub_epi16(hv, pos);
-        const __m128i q = _mm_madd_epi16(d, d);
-        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.inner[4 * g]));
-        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.outer[4 * g]));
-        if (_mm_movemask_epi8(_mm_cmplt_epi32(q, inner)) != 0) return 0;
-        const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, outer)));
-        if (ramps == 0) continue;
-        alignas(16) int32_t qs[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
-        for (int lane = 0; lane < 4; ++lane)
-            if (ramps & (1 << lane))
-                m = std::min(m, Ramp(qs[lane], lights.inner[4 * g + lane], lights.outer[4 * g + lane]));
+// The fog factors of up to 16 blocks, four blocks a step: each light's
+// squared distances to the four on 16-bit lanes, its inner test on 32-bit
+// lanes; a block in a light's ramp is worked out as the plain rule does.
+void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+    for (int32_t j = 0; j < n; j += 4) {
+        alignas(16) int32_t packed[4];
+        for (int lane = 0; lane < 4; ++lane) {
+            const LayerCell& c = cells[std::min(j + lane, n - 1)];
+            packed[lane] = static_cast<int32_t>(static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16);
+        }
+        const __m128i hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+        alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
+        int lit = 0;  // lanes whose factor is 0
+        for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
+            const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                     static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+            const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
+            const __m128i q = _mm_madd_epi16(d, d);
+            const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i]))));
+            lit |= inside;
+            const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
+            if (ramps == 0) continue;
+            alignas(16) int32_t qs[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
+            for (int lane = 0; lane < 4; ++lane)
+                if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
+        }
+        for (int lane = 0; lane < 4 && j + lane < n; ++lane) out[j + lane] = static_cast<int16_t>(lit & (1 << lane) ? 0 : m[lane]);
     }
-    return m;
 }
 
 // Four pixels moved towards the fog colour by m, then towards the tint by k.
@@ -512,25 +517,28 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             bool allLit = false;
             CullLightsTo(band.rowLights, box, band.lights, allLit);
             const bool tactic = TacticMayReach(tactic_, box.hmin, box.hmax, box.vmin, box.vmax);
-            for (int32_t bx = run; bx < runEnd; ++bx) {
-                const std::size_t i = static_cast<std::size_t>(bx - bx0);
-                if (allLit && !tactic) {  // every block lit and untinted
-                    band.fog[i] = band.tint[i] = 0;
-                    continue;
-                }
-                if (band.lights.count == 0 && !tactic) {  // no light reaches: all fog, no tint
-                    band.fog[i] = kFullFog;
-                    band.tint[i] = 0;
-                    continue;
-                }
-                const LayerCell c = band.cells[i];
+            const std::size_t first = static_cast<std::size_t>(run - bx0);
+            const int32_t n = runEnd - run;
+            if (allLit || band.lights.count == 0) {
+                // Every block lit, or none reached by a light.
+                std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
+            } else {
 #if defined(__SSE2__)
-                band.fog[i] = static_cast<int16_t>(sse2 ? FogFactorSse2(band.lights, c.x, c.y)
-                                                        : FogFactor(band.lights, c.x, c.y));
-#else
-                band.fog[i] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                if (sse2) {
+                    FogFactorsSse2(band.lights, &band.cells[first], n, &band.fog[first]);
+                } else
 #endif
-                band.tint[i] = static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+                {
+                    for (int32_t j = 0; j < n; ++j) {
+                        const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                        band.fog[first + static_cast<std::size_t>(j)] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                    }
+                }
+            }
+            for (int32_t j = 0; j < n; ++j) {
+                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                band.tint[first + static_cast<std::size_t>(j)] =
+                    static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
             }
         }
         // The row's pixels, left to right, in runs of blocks of equal factors.
