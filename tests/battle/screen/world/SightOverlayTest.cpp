@@ -154,6 +154,23 @@ TEST_F(OverlayTest, ALayerOrDisplayChangeRebuildsTheWholeCache) {
     EXPECT_TRUE(CacheMatchesWindow({104, 100}));
 }
 
+TEST_F(OverlayTest, ADisabledOverlayIsHiddenAndLeftAsItWas) {
+    overlay.Update({100, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_NE(overlay.Screen(), nullptr);
+    overlay.SetEnabled(false);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_FALSE(overlay.IsVisible());
+    EXPECT_EQ(overlay.Origin(), (Vec2{100, 100}));
+    overlay.SetEnabled(true);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_EQ(overlay.LastCopiedCells(), 200 * 576);  // the strips since the last enabled update
+    overlay.Destroy();
+    EXPECT_FALSE(overlay.IsCreated());
+    EXPECT_EQ(overlay.Screen(), nullptr);
+}
+
 TEST_F(OverlayTest, AShortSightFadesFromTheLeader) {
     SightScene scene;
     scene.units = {{6000, 6000, 80}};
