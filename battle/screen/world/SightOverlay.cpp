@@ -301,6 +301,11 @@ struct CVexorViewSprite::Band {
     SightLightTable rowLights;     // the lights that reach the row
     SightLightTable lights;        // the lights that reach the run of blocks
     std::vector<int16_t> fog, tint;  // each block's factors m and k
+    struct Span {
+        int32_t x0, x1;  // pixels from the drawn area's left edge
+        int32_t m, k;
+    };
+    std::vector<Span> spans;
 };
 
 namespace {
@@ -309,12 +314,12 @@ namespace {
 // only where every such block surely has the value 256 (no tint). The bound
 // is loose by a few units on every step (the truncations of the rotation and
 // the scales), so it never drops a block that the rule tints.
-bool TacticMayReach(const SightTacticArea& area, int32_t hmin, int32_t hmax, int32_t vmin, int32_t vmax) {
+bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, int32_t hmax, int32_t vmin,
+                    int32_t vmax) {
     if (area.outer == 0) return false;
     const int64_t dx = std::max({0, hmin - area.centreX, area.centreX - hmax});
     const int64_t dy = std::max({0, vmin - area.centreY, area.centreY - vmax});
     const int64_t r = IntVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
-    const int64_t length = IntVectorLength(area.cosine, area.sine);
     const int64_t rho = r * length / 32768 - std::abs(int64_t{area.d}) - 4;
     if (rho <= 0) return true;
     const int64_t sum = std::min(area.a, area.b) * rho / 256 - 4;  // a lower bound of |u| + |t|
@@ -500,6 +505,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     // Lights and the tactic area are culled for each row of blocks, then for
     // each run of blocks of the row.
     constexpr int32_t kRunBlocks = 16;
+    const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
     Band band;
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
@@ -516,7 +522,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
             bool allLit = false;
             CullLightsTo(band.rowLights, box, band.lights, allLit);
-            const bool tactic = TacticMayReach(tactic_, box.hmin, box.hmax, box.vmin, box.vmax);
+            const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
             const std::size_t first = static_cast<std::size_t>(run - bx0);
             const int32_t n = runEnd - run;
             if (allLit || band.lights.count == 0) {
@@ -541,21 +547,22 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
                     static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
             }
         }
-        // The row's pixels, left to right, in runs of blocks of equal factors.
+        // The band's spans of blocks of equal factors, then each row's pixels by them.
+        band.spans.clear();
+        for (int32_t bx = bx0; bx < bx1;) {
+            const std::size_t i = static_cast<std::size_t>(bx - bx0);
+            const int16_t m = band.fog[i], k = band.tint[i];
+            int32_t end = bx + 1;
+            while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
+                   band.tint[static_cast<std::size_t>(end - bx0)] == k)
+                ++end;
+            if (m != 0 || k != 0)  // else both mixes keep every pixel
+                band.spans.push_back({std::max(x0, bx * kBlock) - x0, std::min(x1, end * kBlock) - x0, m, k});
+            bx = end;
+        }
         for (int32_t y = ry0; y < ry1; ++y) {
             uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
-            for (int32_t bx = bx0; bx < bx1;) {
-                const std::size_t i = static_cast<std::size_t>(bx - bx0);
-                const int32_t m = band.fog[i], k = band.tint[i];
-                int32_t end = bx + 1;
-                while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
-                       band.tint[static_cast<std::size_t>(end - bx0)] == k)
-                    ++end;
-                const int32_t px0 = std::max(x0, bx * kBlock), px1 = std::min(x1, end * kBlock);
-                bx = end;
-                if (m == 0 && k == 0) continue;  // both mixes keep every pixel
-                MixSpan(sse2, row + (px0 - x0), px1 - px0, m, k);
-            }
+            for (const Band::Span& span : band.spans) MixSpan(sse2, row + span.x0, span.x1 - span.x0, span.m, span.k);
         }
     }
     MarkSurfaceWritten(target);
