@@ -504,7 +504,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     const int32_t bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
     // Lights and the tactic area are culled for each row of blocks, then for
     // each run of blocks of the row.
-    constexpr int32_t kRunBlocks = 16;
+    constexpr int32_t kRunBlocks = 32;
     const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
     Band band;
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
