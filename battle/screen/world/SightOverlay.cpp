@@ -67,17 +67,20 @@ int32_t MapGroundLayer::Height() const { return view_.GetMapHeight(zoom_); }
 void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const {
     const std::vector<int16_t>& lookup = view_.Tables().lookup;
     const int64_t w = std::max(1, Width()), h = std::max(1, Height());
+    if (lookup.size() < static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2) {
+        std::fill(out, out + (x1 - x0), LayerCell{});
+        return;
+    }
     const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
-    const bool full = lookup.size() >= static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2;
+    // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
+    // remainder instead of a division per pixel.
+    int64_t bx = int64_t{x0} * 384 / w, rest = int64_t{x0} * 384 % w;
     for (int32_t x = x0; x < x1; ++x) {
-        if (!full) {
-            out[x - x0] = {};
-            continue;
-        }
-        const std::size_t bx =
-            static_cast<std::size_t>(std::clamp<int64_t>(x * int64_t{3072} / w / 8, 0, kLookupColumns - 1));
-        const std::size_t i = (bx * kLookupRows + by) * 2;
+        const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
+        const std::size_t i = (column * kLookupRows + by) * 2;
         out[x - x0] = {lookup[i], lookup[i + 1]};
+        rest += 384;
+        while (rest >= w) rest -= w, ++bx;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/surface/Blit.h"
+#include "tests/battle/MapKit.h"
 
 namespace {
 
@@ -37,6 +38,30 @@ public:
 private:
     int32_t w_, h_;
 };
+
+TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
+    MapKit kit;
+    battle::MemoryBattleResources resources;
+    kit.Store(resources, 9);
+    battle::MapView view;
+    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    for (int32_t zoom : {0, 1}) {
+        const battle::MapGroundLayer layer(view, zoom);
+        EXPECT_EQ(layer.Width(), zoom ? 1920 : 3072);
+        EXPECT_EQ(layer.Height(), zoom ? 1680 : 2688);
+        std::vector<LayerCell> row(static_cast<std::size_t>(layer.Width()));
+        for (int32_t y : {0, 7, 8, 1000, layer.Height() - 1}) {
+            for (int32_t x0 : {0, 3, 1001}) {
+                layer.Row(y, x0, layer.Width(), row.data());
+                for (int32_t x = x0; x < layer.Width(); ++x) {
+                    const Vec2 g = view.MapPointToGround(zoom, {x, y});
+                    ASSERT_EQ(row[static_cast<std::size_t>(x - x0)], (LayerCell{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)}))
+                        << "zoom " << zoom << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
 
 // An allocator that refuses every request.
 class RefusingAllocator final : public zngl::IMemoryAllocator {
