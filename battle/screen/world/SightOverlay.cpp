@@ -73,8 +73,15 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
     }
     const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
-    // remainder instead of a division per pixel.
-    int64_t bx = int64_t{x0} * 384 / w, rest = int64_t{x0} * 384 % w;
+    // remainder instead of a division per pixel (the first column's kept for
+    // the next row of the same strip).
+    if (x0 != firstX_ || w != firstWidth_) {
+        firstX_ = x0;
+        firstWidth_ = w;
+        firstColumn_ = int64_t{x0} * 384 / w;
+        firstRest_ = int64_t{x0} * 384 % w;
+    }
+    int64_t bx = firstColumn_, rest = firstRest_;
     for (int32_t x = x0; x < x1; ++x) {
         const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
         const std::size_t i = (column * kLookupRows + by) * 2;
@@ -186,14 +193,18 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     x1 = std::min(x1, layer_->Width()), y1 = std::min(y1, layer_->Height());
     if (x0 >= x1 || y0 >= y1) return;
     rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
+    // The ring's row and first column once; both stepped from there.
+    int32_t ringRow = PositiveMod(y0, cacheHeight_);
+    const int32_t firstCol = PositiveMod(x0, cacheWidth_);
     for (int32_t y = y0; y < y1; ++y) {
         layer_->Row(y, x0, x1, rowBuffer_.data());
-        LayerCell* row = cache_ + static_cast<std::size_t>(PositiveMod(y, cacheHeight_)) * cacheWidth_;
-        int32_t col = PositiveMod(x0, cacheWidth_);
+        LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
+        int32_t col = firstCol;
         for (const LayerCell& c : rowBuffer_) {
             row[col] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
             if (++col == cacheWidth_) col = 0;
         }
+        if (++ringRow == cacheHeight_) ringRow = 0;
     }
     lastCopied_ += int64_t{x1 - x0} * (y1 - y0);
 }

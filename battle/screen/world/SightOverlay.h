@@ -58,6 +58,7 @@ public:
 private:
     const MapView& view_;
     int32_t zoom_;
+    mutable int64_t firstX_ = -1, firstWidth_ = 0, firstColumn_ = 0, firstRest_ = 0;
 };
 
 // One light: a ground position and its radius (world units).
