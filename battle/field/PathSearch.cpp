@@ -430,9 +430,11 @@ bool TakeKeptRoute(CBtlGroundGrid& grid, UnitRoute& route, const SearchEnds& e, 
 // `before`) in the grid's cache and the mover's own.
 void KeepFoundRoute(CBtlGroundGrid& grid, const UnitRoute& route, int32_t before, Vec2 goal, Vec2 adjusted,
                     const IPathMover* m, int32_t cacheIndex) {
-    KeptRoute kept;
+    // One route kept for every call: its cells keep their room.
+    static thread_local KeptRoute kept;
     kept.waypoint = goal;
     kept.aim = adjusted;
+    kept.cells.clear();
     kept.cells.reserve(static_cast<std::size_t>(std::max(0, route.nodes.Count() - before)));
     int32_t k = 0;
     for (const RouteNode* n = route.nodes.First(); n; n = n->next, ++k)
@@ -1521,6 +1523,14 @@ struct RouteMemo {
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
         next = (next + 1) % N;
+        // An entry's lists take room for a long route at their first use
+        // (the entries outlive the battles): later searches seldom grow them.
+        if (e.cells.capacity() == 0) {
+            e.cells.reserve(kGridSize * 4);
+            e.quiet.reserve(kGridSize * 16);
+            e.quietRuns.reserve(kGridSize * 2);
+            e.answers.reserve(kGridSize * 4);
+        }
         return e;
     }
 };
