@@ -1523,15 +1523,20 @@ struct RouteMemo {
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
         next = (next + 1) % N;
-        // An entry's lists take room for a long route at their first use
-        // (the entries outlive the battles): later searches seldom grow them.
-        if (e.cells.capacity() == 0) {
-            e.cells.reserve(kGridSize * 4);
-            e.quiet.reserve(kGridSize * 16);
-            e.quietRuns.reserve(kGridSize * 2);
-            e.answers.reserve(kGridSize * 4);
-        }
+        Reserve(e);
         return e;
+    }
+    // An entry's lists take room for a long route once (the entries outlive
+    // the battles): later searches seldom grow them.
+    static void Reserve(RouteMemoEntry& e) {
+        if (e.cells.capacity() != 0) return;
+        e.cells.reserve(kGridSize * 4);
+        e.quiet.reserve(kGridSize * 16);
+        e.quietRuns.reserve(kGridSize * 2);
+        e.answers.reserve(kGridSize * 4);
+    }
+    void ReserveAll() {
+        for (RouteMemoEntry& e : entries) Reserve(e);
     }
 };
 // Searches that ask nothing about units, and the fewer (larger) ones that do.
@@ -1543,6 +1548,12 @@ thread_local RouteMemo<16> t_unitMemo;
 void ForgetRecentRoutes() {
     for (RouteMemoEntry& e : t_memo.entries) e.serial = 0;
     for (RouteMemoEntry& e : t_unitMemo.entries) e.serial = 0;
+}
+
+void PrepareRouteSearches() {
+    t_memo.ReserveAll();
+    t_unitMemo.ReserveAll();
+    t_space.path.reserve(kGridCells);
 }
 
 namespace {

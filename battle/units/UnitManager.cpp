@@ -96,6 +96,11 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
         m.unitEnds.reserve(kUnitSlots + 1);
         m.figureNodes.reserve(4 * kListed);
         m.figureEnds.reserve(4 * kUnitSlots + 1);
+        // The unit keys: ten words a unit, five an object and six more (ContactKeys).
+        m.unitKey.reserve(kUnitSlots * 10 + 64);
+        m.scratchUnit.reserve(kUnitSlots * 10 + 64);
+        m.cues.reserve(64);
+        m.scratchCues.reserve(64);
     }
     // The quiet ticks' lists too: one entry a unit or a built object at most.
     {
@@ -156,9 +161,16 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
     groupLists_[(slot >> 3) & 3].Add(slot, &u, false);
     armyLists_[army].Add(slot, &u, false);
     knownMasks_[static_cast<std::size_t>(side)] |= 1u << slot;
-    // Room in the kept contacts for every unit's figures: all slots as large as the largest unit.
-    contactsMemo_.soldiers.reserve(kUnitSlots * std::max<std::size_t>(static_cast<std::size_t>(u.figureCapacity),
-                                                                      contactsMemo_.soldiers.capacity() / kUnitSlots));
+    // Room in the kept contacts for every unit's figures: all slots as large as
+    // the largest unit (the figure keys: the serial, two words a unit and three a soldier).
+    {
+        ContactsMemo& m = contactsMemo_;
+        const std::size_t figures = std::max<std::size_t>(static_cast<std::size_t>(u.figureCapacity),
+                                                          m.soldiers.capacity() / kUnitSlots);
+        m.soldiers.reserve(kUnitSlots * figures);
+        m.figureKey.reserve(1 + kUnitSlots * (2 + 3 * figures));
+        m.scratchFigure.reserve(1 + kUnitSlots * (2 + 3 * figures));
+    }
     RefreshListCache();
     Disturb();
     return 1;
