@@ -32,6 +32,7 @@
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/battle/SoldierSheets.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     resources.merge(restools::MakeSampleMapPicture());
     resources.merge(restools::MakeSampleStartupTextures());
     resources.merge(restools::MakeSampleEventPictures(KindPictureTable()));
+    restools::AddSoldierImageTable(resources);
     for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);

@@ -83,7 +83,7 @@ std::map<int32_t, Bytes> MakeSampleStartupTextures();
 const std::vector<int32_t>& SampleStartupTextureIds();
 // The start-up dialogs' background (resource 355), 1920 x 1200.
 Image MakeStartupDialogBackground();
-inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor (32 x 32)
+inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor, battle shapes 1-5 (32 x 32)
 // The 17 archive files (index as in vxfmt::kLinkArchiveFiles) holding the resources.
 std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);
 
