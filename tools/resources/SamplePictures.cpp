@@ -944,8 +944,16 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     return resources;
 }
 
-std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources) {
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources) { return BuildArchives(resources, {}); }
+
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources,
+                                 const std::map<int32_t, std::shared_ptr<const Bytes>>& shared) {
     std::vector<LinkArchiveBuilder> builders(vxfmt::kLinkArchiveCount);
+    for (const auto& [id, bytes] : shared) {
+        int archive = 0;
+        uint32_t entry = 0;
+        if (!resources.count(id) && vxfmt::MapResourceId(id, archive, entry)) builders[archive].SetSharedEntry(entry, bytes);
+    }
     for (const auto& [id, bytes] : resources) {
         int archive = 0;
         uint32_t entry = 0;
