@@ -340,14 +340,27 @@ BattlefieldArt DrawBattlefieldArt(const world::BattleMapDesign& design) {
             const int32_t by0 = kMiniMapWindowY + my * kMiniMapWindowH / kBattleMiniMapSide;
             const int32_t by1 = kMiniMapWindowY + (my + 1) * kMiniMapWindowH / kBattleMiniMapSide;
             uint32_t sum[3] = {}, count = 0;
+            int32_t strongest = -1;  // the most telling look in the box: walls, gates, bridges, water, roads
             for (int32_t by = by0; by < by1; by += 2)
                 for (int32_t bx = bx0; bx < bx1; bx += 2) {
-                    const uint32_t c = From565(art.base[static_cast<std::size_t>(by) * kBattlePictureWidth + static_cast<std::size_t>(bx)]);
+                    const std::size_t i = static_cast<std::size_t>(by) * kBattlePictureWidth + static_cast<std::size_t>(bx);
+                    const uint32_t c = From565(art.base[i]);
                     for (int s = 0; s < 3; ++s) sum[s] += c >> (8 * s) & 0xFF;
                     ++count;
+                    if (cellOf[i] >= 0) {
+                        static constexpr Look kTelling[5] = {Look::Road, Look::Water, Look::Bridge, Look::Gate, Look::Wall};
+                        const Look l = looks[static_cast<std::size_t>(cellOf[i])];
+                        for (int32_t k = 0; k < 5; ++k)
+                            if (l == kTelling[k]) strongest = std::max(strongest, k);
+                    }
                 }
             uint32_t c = 0xFF000000u;
             for (int s = 0; s < 3; ++s) c |= (sum[s] / std::max(count, 1u)) << (8 * s);
+            if (strongest >= 0) {
+                static constexpr Look kTelling[5] = {Look::Road, Look::Water, Look::Bridge, Look::Gate, Look::Wall};
+                const uint32_t mark = kTelling[strongest] == Look::Wall ? Argb(255, 200, 196, 186) : LookColour(kTelling[strongest], 0);
+                c = Blend(c, mark, 180);
+            }
             const bool edge = mx == 0 || my == 0 || mx == kBattleMiniMapSide - 1 || my == kBattleMiniMapSide - 1;
             art.miniMap.At(static_cast<uint32_t>(mx), static_cast<uint32_t>(my)) = edge ? Argb(255, 20, 16, 12) : c;
         }
