@@ -138,8 +138,8 @@ bool BattleFigures::IsTargetedBySelection(const UnitManager& units, const CUnitF
     return targeted;
 }
 
-LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormation& unit,
-                                    const WindowPassFrame& frame) const {
+LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame,
+                                    const std::array<bool, kUnitSlotCount>* targeted) const {
     LabelUnitLook look;
     look.markerAlpha = frame.markerAlpha[static_cast<std::size_t>(unit.unitIndex & 31)];
     if (const UnitFigures* f = Figures(unit.unitIndex)) {
@@ -147,7 +147,7 @@ LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormati
         ff.images = &images_;
         f->LeaderScreenPoint(unit, ff, look.leaderPoint);
     }
-    look.targeted = IsTargetedBySelection(units, unit);
+    look.targeted = targeted ? (*targeted)[static_cast<std::size_t>(unit.unitIndex & 31)] : IsTargetedBySelection(units, unit);
     return look;
 }
 
@@ -168,10 +168,17 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     std::stable_sort(withWindows.begin(), withWindows.end(), [](const CUnitFormation* a, const CUnitFormation* b) {
         return (a->displayFlags & kDisplaySelectable) < (b->displayFlags & kDisplaySelectable);
     });
+    // The units some selected unit has as its destination, found in one walk.
+    std::array<bool, kUnitSlotCount> targeted{};
+    ForEachUnit(units, [&](const CUnitFormation& u) {
+        if (!(u.displayFlags & kDisplaySelected)) return;
+        if (const CUnitFormation* t = AsUnit(u.destinationObject); t && t->unitIndex >= 0 && t->unitIndex < kUnitSlotCount)
+            targeted[static_cast<std::size_t>(t->unitIndex)] = true;
+    });
     std::array<LabelUnitLook, kUnitSlotCount> looks{};
     for (const CUnitFormation* u : withWindows) {
         UnitLabelWindow& w = *Window(u->unitIndex);
-        const LabelUnitLook look = LookOf(units, *u, frame);
+        const LabelUnitLook look = LookOf(units, *u, frame, &targeted);
         looks[static_cast<std::size_t>(u->unitIndex)] = look;
         const IBtlFocusableObj* target = u->OrderTarget();
         Vec2 at{};
@@ -194,17 +201,7 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const UnitLabelWindow* a, const UnitLabelWindow* b) { return a->layerKey < b->layerKey; });
-    int32_t pushes = 0;
-    bool moved = true;
-    while (moved && pushes < kMaxWindowPushes) {
-        moved = false;
-        for (UnitLabelWindow* w : list)
-            if (PushFocusWindowApart(*w, list, frame.obstacles)) {
-                ++pushes;
-                moved = true;
-                break;
-            }
-    }
+    const int32_t pushes = SeparateWindows(list, frame.obstacles, kMaxWindowPushes, frame.literalSeparation);
     // 4. The pulse counters, then every window placed and drawn.
     for (PulseCounter& p : pulses) StepPulse(p, frame.label.frameDelta);
     LabelFrame label = frame.label;

@@ -40,6 +40,8 @@ struct WindowPassFrame {
     // Bars and information windows the focus windows keep clear of, in order:
     // the two headquarters', the four gates', the six forts' (shown ones only).
     std::span<const LabelObstacle> obstacles;
+    // The separation's reference form (every scan tests every window in full).
+    bool literalSeparation = false;
 };
 
 // The unit's display counter: while it is below 1 the window snaps to the
@@ -95,7 +97,9 @@ public:
     std::array<PulseCounter, 4> pulses{{{0, 1000, 1}, {0, 200, 1}, {0, 400, 1}, {0, 1000, 1}}};
 
 private:
-    LabelUnitLook LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame) const;
+    // targeted: per slot whether a selected unit has it as its destination (null: asked here).
+    LabelUnitLook LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame,
+                         const std::array<bool, kUnitSlotCount>* targeted = nullptr) const;
     struct Slot {
         std::unique_ptr<UnitFigures> figures;
         std::unique_ptr<UnitLabelWindow> window;

@@ -267,3 +267,46 @@ TEST(LabelPulse, LevelsOverARiseAndFall) {
 
 }  // namespace
 }  // namespace battle::screen::test
+
+namespace battle::screen::test {
+namespace {
+
+// Random crowds of windows facing up or down with random layer keys, and a
+// few bars: the quick separation moves the same windows to the same places
+// with the same count as the scan that tests every window in full.
+TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % n);
+    };
+    int32_t total = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int n = 2 + next(31);
+        std::vector<std::unique_ptr<UnitLabelWindow>> a, b;
+        for (int i = 0; i < n; ++i) {
+            auto w = std::make_unique<UnitLabelWindow>();
+            w->anchor = {next(160), next(120)};
+            w->facing = next(2) ? Vec2{-23170, 23170} : Vec2{23170, -23170};
+            w->layerKey = next(6);
+            auto copy = std::make_unique<UnitLabelWindow>();
+            copy->anchor = w->anchor, copy->facing = w->facing, copy->layerKey = w->layerKey;
+            a.push_back(std::move(w));
+            b.push_back(std::move(copy));
+        }
+        std::vector<LabelObstacle> bars;
+        for (int k = next(3); k > 0; --k) bars.push_back({{next(200), next(150), 60, 40}});
+        std::vector<UnitLabelWindow*> la, lb;
+        for (int i = 0; i < n; ++i) la.push_back(a[i].get()), lb.push_back(b[i].get());
+        const int32_t limit = 1 + next(256);
+        const int32_t full = SeparateWindows(la, bars, limit, true);
+        const int32_t quick = SeparateWindows(lb, bars, limit, false);
+        ASSERT_EQ(full, quick) << "round " << round;
+        for (int i = 0; i < n; ++i) ASSERT_EQ(a[i]->anchor.y, b[i]->anchor.y) << "round " << round << " window " << i;
+        total += full;
+    }
+    EXPECT_GT(total, 100);  // the crowds did push
+}
+
+}  // namespace
+}  // namespace battle::screen::test
