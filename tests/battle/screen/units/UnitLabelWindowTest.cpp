@@ -281,12 +281,13 @@ TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
         return static_cast<int32_t>((seed >> 8) % n);
     };
     int32_t total = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 80; ++round) {
         const int n = 2 + next(31);
         std::vector<std::unique_ptr<UnitLabelWindow>> a, b;
         for (int i = 0; i < n; ++i) {
             auto w = std::make_unique<UnitLabelWindow>();
-            w->anchor = {next(160), next(120)};
+            // Half the rounds spread, half crowded into a few spots.
+            w->anchor = round % 2 ? VxPoint{next(160), next(120)} : VxPoint{next(3) * 8, next(3) * 5};
             w->facing = next(2) ? Vec2{-23170, 23170} : Vec2{23170, -23170};
             w->layerKey = next(6);
             auto copy = std::make_unique<UnitLabelWindow>();
