@@ -429,7 +429,11 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
             const int32_t since = stable[i];
             int32_t y = 0;
             bool pushed;
-            if (since >= 0 && static_cast<std::size_t>(pushes - since) < n) {
+            if (since >= 0 && since == pushes - 1) {
+                // Found in place just before the last move: only that window can push it.
+                const std::size_t j = movedAt.back();
+                pushed = j != i && BoxPushedBy(box[i], box[j], y);
+            } else if (since >= 0 && static_cast<std::size_t>(pushes - since) < n) {
                 std::size_t best = n;
                 for (int32_t k = since; k < pushes; ++k) {
                     const std::size_t j = movedAt[static_cast<std::size_t>(k)];
