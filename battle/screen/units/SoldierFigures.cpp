@@ -31,6 +31,13 @@ int32_t ClipDuration(const AnimationTable& t, int32_t direction, int32_t row) {
     return t.frames[static_cast<std::size_t>(first + count - 1)].endTime;
 }
 
+// The animation row of an animation for an image kind; a kind outside the
+// table takes the animation's own row (the plain figure's rows).
+int32_t RowFor(int32_t imageKind, int32_t animation) {
+    const int32_t row = AnimationRow(imageKind, animation);
+    return row >= 0 ? row : std::clamp(animation, 0, 7);
+}
+
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 Vec2 Lerp(Vec2 a, Vec2 b, int32_t f) {
@@ -107,7 +114,7 @@ bool SoldierFigures::Attach(const CUnitSoldier& s, CVexorSpriteScreen* screen, c
             b.Create(const_cast<CVexorSurface*>(&imageSet->surface), kFigureBodyPriority, nullptr, kSpriteOpAlphaBlend);
             AnimationFrame first;
             if (FindAnimationFrame(s.figures[static_cast<std::size_t>(f)].direction, imageSet->Table(),
-                                   AnimationRow(s.imageKind, kAnimStand), 0, true, first)) {
+                                   RowFor(s.imageKind, kAnimStand), 0, true, first)) {
                 b.SetSourceRect({first.sx, first.sy, first.sw, first.sh});
                 b.Resize(first.sw, first.sh);
             }
@@ -148,6 +155,8 @@ void SoldierFigures::SelectImageSet(const CUnitSoldier& s, const FigureFrame& fr
     const int32_t colour = frame.scene->groupOfSlotKind[static_cast<std::size_t>(group)];
     imageSetIndex = SoldierImageSetIndex(s.imageKind, frame.colourScheme, colour);
     const SoldierImageSet* set = frame.images ? frame.images->Set(imageSetIndex) : nullptr;
+    // A kind or colour outside the table shows the plain figure.
+    if (!set && frame.images) set = frame.images->PlainSet(frame.colourScheme, colour);
     if (set == imageSet) return;
     imageSet = set;
     for (int f = 0; f < figures; ++f)
@@ -209,7 +218,7 @@ void SoldierFigures::ApplyAnimation(int32_t requested, bool requestedLoop, bool 
 void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& frame) {
     const CUnitFormation* u = s.unit;
     const AnimationTable table = imageSet ? imageSet->Table() : AnimationTable{};
-    const int32_t row = AnimationRow(s.imageKind, animation);
+    const int32_t row = RowFor(s.imageKind, animation);
     const int32_t duration = ClipDuration(table, s.figures[0].direction, row);
     const int32_t hit = HitMoment(s.imageKind, duration);
     // 2. The timer runs faster for a hurrying soldier and in the cheer.
@@ -244,7 +253,7 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
     ApplyAnimation(requested, requestedLoop, frame.timeRuns);
     // 5. Every figure's frame, placed.
     screenRect = {};
-    const int32_t shownRow = AnimationRow(s.imageKind, animation);
+    const int32_t shownRow = RowFor(s.imageKind, animation);
     for (int f = 0; f < figures; ++f) {
         const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
         AnimationFrame shown;

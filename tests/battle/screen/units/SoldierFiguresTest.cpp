@@ -222,6 +222,35 @@ TEST_F(SoldierFiguresTest, TheLooksWriteNothingOfTheBattle) {
     u->displayFlags = 0;
 }
 
+TEST_F(SoldierFiguresTest, KindsAndColoursOutsideTheTableShowThePlainFigure) {
+    CUnitSoldier* s = Follower();
+    ASSERT_NE(s, nullptr);
+    SoldierFigures* look = figures.Of(*u, s);
+    const int32_t kind = s->imageKind;
+    struct Case {
+        int32_t kind, colour;
+    } cases[] = {{20, 0}, {-3, 1}, {0, -1}, {0, 9}};
+    const int32_t colour = scene.groupOfSlotKind[0];
+    for (const Case& c : cases) {
+        s->imageKind = c.kind;
+        scene.groupOfSlotKind[0] = c.colour;
+        look->imageSet = nullptr;
+        look->SelectImageSet(*s, frame);
+        ASSERT_NE(look->imageSet, nullptr) << c.kind << " " << c.colour;
+        if (c.kind < 0 || c.kind >= kImageKinds || c.colour < 0) {
+            EXPECT_TRUE(look->imageSet->plain);
+            EXPECT_EQ(look->imageSet, images.PlainSet(0, c.colour));
+        }
+        look->animation = kAnimStand;
+        look->shownAlpha = look->targetAlpha = look->previousAlpha = 255;
+        look->UpdateVisual(*s, frame);
+        EXPECT_GT(look->body[0].Alpha(), 0);
+        EXPECT_GT(look->screenRect.w, 0);
+    }
+    s->imageKind = kind;
+    scene.groupOfSlotKind[0] = colour;
+}
+
 TEST(StrikeKinds, ByImageKindAnimationAndShooting) {
     struct Case {
         int32_t kind, animation;
