@@ -8,6 +8,7 @@
 #include "battle/screen/units/MapFigureProjection.h"
 #include "battle/screen/units/UnitLabelWindow.h"
 #include "battle/screen/world/MiniMap.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "tests/battle/screen/units/FigureKit.h"
 
 namespace battle::screen::test {
@@ -83,6 +84,42 @@ TEST_F(FigurePlacesTest, HiddenAndResetSprites) {
     EXPECT_EQ(look->shadow[0].Priority(), kFigureShadowPriority);
     EXPECT_EQ(look->body[0].Colour(), kNeutralColour);
     EXPECT_EQ(look->body[0].Alpha(), 255);
+}
+
+TEST_F(FigurePlacesTest, PlainFiguresDrawInTheSideColourWithTheirShadows) {
+    // Plain figures everywhere: a table without sheets.
+    SoldierImageTable plain;
+    ASSERT_TRUE(plain.Load(nullptr, 0x7FFF, &zngl::GetDefaultAllocator()));
+    ASSERT_TRUE(plain.LoadShadows({}, &zngl::GetDefaultAllocator()));
+    frame.images = &plain;
+    figures.Detach();
+    ASSERT_TRUE(figures.Attach(*u, &screen, frame));
+    for (int i = 0; i < 20; ++i) figures.Update(*u, frame);
+    const CUnitSoldier& leader = *u->leaderSoldier;
+    const SoldierFigures* look = figures.Of(*u, &leader);
+    const VxRect body = look->body[0].CoveredRect();
+    ASSERT_GT(body.w, 0);
+    // Draw the screen around the leader onto a surface whose origin is the figure's corner.
+    CVexorSurface target;
+    ASSERT_TRUE(target.Create(64, 64, &zngl::GetDefaultAllocator()));
+    target.FillRect({0, 0, 64, 64}, 0xFFC0C0C0u, 0);  // light ground
+    const VxPoint origin{body.x - 16, body.y - 16};
+    CVexorSpriteManager::DrawSprites(screen, target, {origin.x, origin.y, 64, 64}, origin);
+    // The plain figure's body (12, 12 of its frame) in the side colour of the unit's group.
+    const std::array<uint8_t, 3> c = SideColour(0, scene.groupOfSlotKind[0]);
+    const uint32_t px = *target.PixelAt(16 + 12, 16 + 12);
+    const auto channel = [&](int shift) { return static_cast<int32_t>((px >> shift) & 0xFF); };
+    // Other units' figures may stand over it; the side colour shows within rounding.
+    EXPECT_NEAR(channel(0), c[0], 3);
+    EXPECT_NEAR(channel(8), c[1], 3);
+    EXPECT_NEAR(channel(16), c[2], 3);
+    // The shadow darkens the ground under the figure's foot, outside its body.
+    const VxRect shadow = look->shadow[0].CoveredRect();
+    ASSERT_GT(shadow.w, 0);
+    const uint32_t under = *target.PixelAt(shadow.x - origin.x + 3, shadow.y - origin.y + shadow.h / 2);
+    EXPECT_LT(under & 0xFF, 0xC0u);
+    EXPECT_GT(under & 0xFF, 0x20u);
+    frame.images = &images;
 }
 
 TEST_F(FigurePlacesTest, OrderIconsOfAUnit) {
