@@ -205,6 +205,24 @@ TEST_F(UnitLabelWindowTest, TwoWindowsAtOneAnchorSeparate) {
     other.Release();
 }
 
+TEST_F(UnitLabelWindowTest, ADrawnWindowCoversItsFrameAndNothingBeside) {
+    look.leaderPoint = {430, 420};
+    window.AnchorToward({32768, 0}, {0, 0});
+    DrawAt({400, 300});
+    CVexorSurface target;
+    ASSERT_TRUE(target.Create(200, 200, &zngl::GetDefaultAllocator()));
+    const VxPoint origin{340, 280};
+    CVexorSpriteManager::DrawSprites(screen, target, {origin.x, origin.y, 200, 200}, origin);
+    // Inside the frame (370..475, 310..349), away from the face, banner and digits: drawn.
+    EXPECT_NE(*target.PixelAt(470 - origin.x, 345 - origin.y), 0u);
+    // Left of and above the window: nothing but the leash, which runs below.
+    EXPECT_EQ(*target.PixelAt(360 - origin.x, 300 - origin.y), 0u);
+    EXPECT_EQ(*target.PixelAt(420 - origin.x, 300 - origin.y), 0u);
+    // A leash dot on the way to the leader.
+    const VxRect dot = window.leash[10].CoveredRect();
+    EXPECT_NE(*target.PixelAt(dot.x - origin.x, dot.y - origin.y), 0u);
+}
+
 TEST_F(UnitLabelWindowTest, MoveSnapsWhenShownFollowsScrollsAndEases) {
     window.Snap({500, 400}, label);
     window.anchor = {600, 300};
