@@ -164,7 +164,8 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     ForEachUnit(units, [&](const CUnitFormation& u) {
         if (u.InUse() && Window(u.unitIndex)) withWindows.push_back(&u);
     });
-    // 2. Anchors, the selectable units' last (keyed by the selectable flag, ascending).
+    // 2. Anchors, the selectable units' last (keyed by the selectable flag,
+    // ascending): toward the target, snapped to the leader or resting above it.
     std::stable_sort(withWindows.begin(), withWindows.end(), [](const CUnitFormation* a, const CUnitFormation* b) {
         return (a->displayFlags & kDisplaySelectable) < (b->displayFlags & kDisplaySelectable);
     });
@@ -190,7 +191,6 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
             w.Snap(look.leaderPoint, frame.label);
         else
             w.Anchor(look.leaderPoint);
-        w.Move(frame.scrollDelta, frame.percentage, *u, look, frame.label);
     }
     // 3. Separation: the visible windows by layer key, rescanned from the head
     // after every move, at most 256 moves.
@@ -202,12 +202,16 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     std::stable_sort(list.begin(), list.end(),
                      [](const UnitLabelWindow* a, const UnitLabelWindow* b) { return a->layerKey < b->layerKey; });
     const int32_t pushes = SeparateWindows(list, frame.obstacles, kMaxWindowPushes, frame.literalSeparation);
-    // 4. The pulse counters, then every window placed and drawn.
+    // 4. The pulse counters, then every window moved toward its separated anchor and drawn.
     for (PulseCounter& p : pulses) StepPulse(p, frame.label.frameDelta);
     LabelFrame label = frame.label;
     label.pulses = &pulses;
-    for (const CUnitFormation* u : withWindows)
-        Window(u->unitIndex)->Draw(*u, looks[static_cast<std::size_t>(u->unitIndex)], label);
+    for (const CUnitFormation* u : withWindows) {
+        UnitLabelWindow& w = *Window(u->unitIndex);
+        const LabelUnitLook& look = looks[static_cast<std::size_t>(u->unitIndex)];
+        w.Move(frame.scrollDelta, frame.percentage, *u, look, label);
+        w.Draw(*u, look, label);
+    }
     return pushes;
 }
 

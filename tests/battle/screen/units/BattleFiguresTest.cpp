@@ -105,6 +105,33 @@ TEST_F(BattleFiguresTest, WindowsAtOneSpotArePushedApartWithinTheLimit) {
     for (auto& [s, at] : saved) s->figures[0].current = s->figures[0].previous = at;
 }
 
+TEST_F(BattleFiguresTest, RestingWindowsSettleWhereTheyWerePushed) {
+    // Units whose display counter has run: their windows rest above their leaders.
+    std::vector<std::pair<CUnitFormation*, int16_t>> saved;
+    ForUnits([&](CUnitFormation& u) {
+        saved.emplace_back(&u, u.blinkValue);
+        u.blinkValue = 500;
+    });
+    for (int i = 0; i < 60; ++i) {
+        figures.UpdateFigures(*m, frame);
+        figures.LayoutFocusWindows(*m, pass);
+    }
+    std::vector<const UnitLabelWindow*> shown;
+    ForUnits([&](CUnitFormation& u) {
+        if (figures.Window(u.unitIndex)->IsVisible(kWide)) shown.push_back(figures.Window(u.unitIndex));
+    });
+    ASSERT_GE(shown.size(), 2u);
+    // Where they are drawn, no two overlap by more than the 16 pixels allowed each way.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const VxPoint a = shown[i]->current, b = shown[j]->current;
+            const bool apartX = std::abs(a.x - b.x) > UnitLabelWindow::kWidth - 16;
+            const bool apartY = std::abs(a.y - b.y) > UnitLabelWindow::kHeight - 16;
+            EXPECT_TRUE(apartX || apartY) << i << " " << j << ": " << a.x << "," << a.y << " " << b.x << "," << b.y;
+        }
+    for (auto& [u, v] : saved) u->blinkValue = v;
+}
+
 TEST_F(BattleFiguresTest, TheModeHidesAndShowsEveryWindow) {
     figures.PlaceFocusWindows(*m, frame, pass.label);
     figures.SetAllFocusWindowsMode(*m, 0, pass);
