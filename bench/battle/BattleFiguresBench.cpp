@@ -109,7 +109,49 @@ void BM_FocusWindowLayout(benchmark::State& state) {
     h.Release();
 }
 
+// Every soldier's look of the same battle in a frame (interpolation, fades,
+// animation, placing and tint of every figure), against the same copy: a
+// part of the whole redraw's budget.
+void BM_FigureLooks(benchmark::State& state) {
+    static CastleWarWorld world;
+    BattleHarness h(*world.db, world.resources, 8u << 20);
+    if (!Fill(h, world)) {
+        state.SkipWithError("battle did not start");
+        return;
+    }
+    UnitManager& units = h.Units();
+    BattleState scene = h.Scene().state;
+    scene.quick = 0;
+    scene.frameDelta = 16;
+    scene.tickFraction = 128;
+    BenchProjection projection;
+    CVexorSpriteScreen screen(nullptr, kW, kH);
+    BattleFigures figures;
+    figures.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator());
+    FigureFrame frame;
+    frame.scene = &scene;
+    frame.timeRuns = true;
+    frame.projection = &projection;
+    int32_t soldiers = 0;
+    for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next) {
+        auto* u = static_cast<CUnitFormation*>(n->item);
+        figures.AttachUnit(*u, true, &screen, frame, nullptr);
+        soldiers += u->soldierList.Count();
+    }
+    for (int i = 0; i < 20; ++i) figures.UpdateFigures(units, frame);  // faded in
+    CVexorSurface from, to;
+    from.Create(kW, kH, &zngl::GetDefaultAllocator());
+    to.Create(kW, kH, &zngl::GetDefaultAllocator());
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state, [&] { figures.UpdateFigures(units, frame); }, [&] { to.Copy(&from, {0, 0, kW, kH}, 0, 0); });
+    pair.Report(state, {.a = "looks_us", .b = "copy_us", .scale = 1e6});
+    state.counters["soldiers"] = soldiers;
+    figures.Release();
+    h.Release();
+}
+
 BENCHMARK(BM_FocusWindowLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigureLooks)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -369,8 +369,13 @@ struct SeparationBox {
 
 // Whether box b alone moves box a, and a's new y.
 inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t& y) {
-    const bool overlap = (b.x == a.x && b.y == a.y) || (b.x + b.w >= a.x && a.x + a.w >= b.x && b.y + b.h >= a.y && a.y + a.h >= b.y);
-    if (!overlap) return false;
+    // The spans [a, a + w] and [b, b + w'] meet when b - a lies within -w'..w
+    // (one unsigned compare each; the sizes are never negative here). Equal
+    // anchors always meet then.
+    const bool meetX = static_cast<uint32_t>(int64_t{b.x} - a.x + b.w) <= static_cast<uint32_t>(a.w + b.w);
+    const bool meetY = static_cast<uint32_t>(int64_t{b.y} - a.y + b.h) <= static_cast<uint32_t>(a.h + b.h);
+    const bool same = b.x == a.x && b.y == a.y;
+    if (!((meetX & meetY) | same)) return false;
     if (a.offsetY > 0 && b.key <= a.key) return y = b.y + a.h + 2, true;
     if (a.offsetY <= 0 && b.key >= a.key) return y = b.y - a.h - 2, true;
     return false;
