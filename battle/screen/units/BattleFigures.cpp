@@ -116,6 +116,14 @@ void BattleFigures::RefreshSoldierImages(const UnitManager& units, const FigureF
     ForEachUnit(units, [&](const CUnitFormation& u) { RefreshFigureImages(u, frame); });
 }
 
+void BattleFigures::StepSupportIndicators(const UnitManager& units, const BattleState& scene) {
+    if (scene.quickAtStart) return;
+    ForEachUnit(units, [&](const CUnitFormation& u) {
+        UnitLabelWindow* w = Window(u.unitIndex);
+        if (w && u.InUse() && u.troopKind >= 0 && u.troopKind <= 2) w->StepSupportIndicator(u.support != 0);
+    });
+}
+
 void BattleFigures::UpdateFigures(const UnitManager& units, const FigureFrame& frame) {
     FigureFrame ff = frame;
     ff.images = &images_;

@@ -77,6 +77,9 @@ public:
     void RefreshFigureImages(const CUnitFormation& unit, const FigureFrame& frame);
     void RefreshSoldierImages(const UnitManager& units, const FigureFrame& frame);
     void SetAllFocusWindowsMode(const UnitManager& units, int32_t value, const WindowPassFrame& frame);
+    // Every frame, unless the battle began quick: the support indicator of
+    // every window whose unit has troop kind 0, 1 or 2, by the unit's support.
+    void StepSupportIndicators(const UnitManager& units, const BattleState& scene);
     // The figures' per-frame looks of every unit in use.
     void UpdateFigures(const UnitManager& units, const FigureFrame& frame);
     // The window pass; answers the number of separation moves it made.

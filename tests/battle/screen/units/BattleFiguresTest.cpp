@@ -5,6 +5,8 @@
 // colour reaches the soldiers when their images are refreshed.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "battle/screen/units/BattleFigures.h"
 #include "tests/battle/screen/units/FigureKit.h"
 
@@ -130,6 +132,28 @@ TEST_F(BattleFiguresTest, RestingWindowsSettleWhereTheyWerePushed) {
             EXPECT_TRUE(apartX || apartY) << i << " " << j << ": " << a.x << "," << a.y << " " << b.x << "," << b.y;
         }
     for (auto& [u, v] : saved) u->blinkValue = v;
+}
+
+TEST_F(BattleFiguresTest, SupportIndicatorsStepForTheFirstTroopKindsOnly) {
+    std::vector<std::tuple<CUnitFormation*, int32_t, int32_t>> saved;
+    ForUnits([&](CUnitFormation& u) {
+        saved.emplace_back(&u, u.support, u.troopKind);
+        u.support = 1;
+    });
+    CUnitFormation* a = std::get<0>(saved[0]);
+    CUnitFormation* b = std::get<0>(saved[1]);
+    a->troopKind = 1;
+    b->troopKind = 5;
+    BattleState s = S();
+    s.quickAtStart = 1;
+    figures.StepSupportIndicators(*m, s);
+    EXPECT_EQ(figures.Window(a->unitIndex)->indicatorState, 0);  // a battle begun quick: nothing
+    s.quickAtStart = 0;
+    figures.StepSupportIndicators(*m, s);
+    EXPECT_EQ(figures.Window(a->unitIndex)->indicatorState, 1);
+    EXPECT_EQ(figures.Window(a->unitIndex)->toggle, 1);
+    EXPECT_EQ(figures.Window(b->unitIndex)->indicatorState, 0);
+    for (auto& [u, support, kind] : saved) u->support = support, u->troopKind = kind;
 }
 
 TEST_F(BattleFiguresTest, TheModeHidesAndShowsEveryWindow) {
