@@ -438,12 +438,13 @@ void UnitFigures::RefreshFigureImages(const CUnitFormation& unit, const FigureFr
 }
 
 void UnitFigures::Update(const CUnitFormation& unit, const FigureFrame& frame) {
-    std::vector<bool> active(looks_.size(), false);
+    std::vector<uint8_t>& active = active_;
+    active.assign(looks_.size(), 0);
     for (const BtlNode* n = unit.soldierList.Head(); n; n = n->next) {
         const auto* s = static_cast<const CUnitSoldier*>(n->item);
         SoldierFigures* look = Of(unit, s);
         if (!look) continue;
-        active[static_cast<std::size_t>(s - unit.soldiers)] = true;
+        active[static_cast<std::size_t>(s - unit.soldiers)] = 1;
         if (look->imageSetIndex < 0 || look->imageSet == nullptr) look->SelectImageSet(*s, frame);
         look->Interpolate(*s, frame);
         look->UpdateVisual(*s, frame);

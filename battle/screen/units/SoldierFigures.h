@@ -165,6 +165,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<SoldierFigures>> looks_;
+    std::vector<uint8_t> active_;  // scratch of Update: which looks are of active soldiers
 };
 
 }  // namespace battle::screen

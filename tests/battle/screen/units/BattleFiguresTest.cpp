@@ -156,6 +156,24 @@ TEST_F(BattleFiguresTest, SupportIndicatorsStepForTheFirstTroopKindsOnly) {
     for (auto& [u, support, kind] : saved) u->support = support, u->troopKind = kind;
 }
 
+TEST_F(BattleFiguresTest, TheWholePassWritesNothingOfTheBattle) {
+    const uint64_t hash = m->StateHash();
+    const int64_t sum = m->SumUnitStates();
+    CUnitFormation* u = m->GetActiveUnit(0);
+    u->displayFlags |= kDisplaySelected;
+    for (int i = 0; i < 30; ++i) {
+        figures.StepSupportIndicators(*m, S());
+        figures.UpdateFigures(*m, frame);
+        figures.LayoutFocusWindows(*m, pass);
+    }
+    figures.SetAllFocusWindowsMode(*m, 0, pass);
+    figures.RefreshSoldierImages(*m, frame);
+    figures.PlaceFocusWindows(*m, frame, pass.label);
+    u->displayFlags &= ~kDisplaySelected;
+    EXPECT_EQ(m->StateHash(), hash);
+    EXPECT_EQ(m->SumUnitStates(), sum);
+}
+
 TEST_F(BattleFiguresTest, TheModeHidesAndShowsEveryWindow) {
     figures.PlaceFocusWindows(*m, frame, pass.label);
     figures.SetAllFocusWindowsMode(*m, 0, pass);
