@@ -5,7 +5,7 @@
 // the order icons of a unit's window.
 #include <gtest/gtest.h>
 
-#include "battle/screen/units/MapFigureProjection.h"
+#include "battle/screen/units/GroundFigureProjection.h"
 #include "battle/screen/units/UnitLabelWindow.h"
 #include "battle/screen/world/MiniMap.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -33,7 +33,7 @@ protected:
 TEST_F(FigurePlacesTest, TheMapProjectionMatchesTheMiniMapsGroundPoint) {
     MapView& view = harness->View();
     view.scrollOffset = {-300, -200};
-    MapFigureProjection projection(view);
+    GroundFigureProjection projection(view);
     const Vec2 at = u->position;
     int32_t depth = -1;
     const VxPoint p = projection.Place(3, at, depth);

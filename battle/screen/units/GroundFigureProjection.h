@@ -10,9 +10,9 @@
 
 namespace battle::screen {
 
-class MapFigureProjection final : public IFigureProjection {
+class GroundFigureProjection final : public IFigureProjection {
 public:
-    explicit MapFigureProjection(const MapView& view) : view_(view) {}
+    explicit GroundFigureProjection(const MapView& view) : view_(view) {}
     VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const override;
     int32_t LayerAt(Vec2 position) const override;
     // The layer a position on a given layer is drawn on.
