@@ -97,6 +97,9 @@ TEST_F(FigurePlacesTest, PlainFiguresDrawInTheSideColourWithTheirShadows) {
     for (int i = 0; i < 20; ++i) figures.Update(*u, frame);
     const CUnitSoldier& leader = *u->leaderSoldier;
     const SoldierFigures* look = figures.Of(*u, &leader);
+    // Only the leader drawn: the unit's other figures hidden.
+    for (BtlNode* n = u->soldierList.Head(); n; n = n->next)
+        if (n->item != &leader) figures.Of(*u, static_cast<CUnitSoldier*>(n->item))->HideFigures();
     const VxRect body = look->body[0].CoveredRect();
     ASSERT_GT(body.w, 0);
     // Draw the screen around the leader onto a surface whose origin is the figure's corner.
@@ -109,7 +112,7 @@ TEST_F(FigurePlacesTest, PlainFiguresDrawInTheSideColourWithTheirShadows) {
     const std::array<uint8_t, 3> c = SideColour(0, scene.groupOfSlotKind[0]);
     const uint32_t px = *target.PixelAt(16 + 12, 16 + 12);
     const auto channel = [&](int shift) { return static_cast<int32_t>((px >> shift) & 0xFF); };
-    // Other units' figures may stand over it; the side colour shows within rounding.
+    // The side colour shows within the blend's rounding.
     EXPECT_NEAR(channel(0), c[0], 3);
     EXPECT_NEAR(channel(8), c[1], 3);
     EXPECT_NEAR(channel(16), c[2], 3);
