@@ -1,6 +1,7 @@
 #include "battle/screen/units/SoldierFigures.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "battle/core/BattleRandom.h"
 #include "battle/core/BattleState.h"
@@ -87,6 +88,57 @@ int32_t ChooseStrikeKind(int32_t k, int32_t animation, bool shoots, bool objectT
         return 3;
     }
     return -1;
+}
+
+std::vector<StrikeLaunch> StrikeLaunches(const CUnitSoldier& s, std::span<const Vec2> figureDisplay, int32_t kind,
+                                         uint32_t nowMs, int32_t colour, bool& unitSound) {
+    unitSound = false;
+    std::vector<StrikeLaunch> out;
+    const CUnitFormation* u = s.unit;
+    IBtlFocusableObj* target = (s.state & kSoldierShooting) && s.target ? s.target : (u ? u->OrderTarget() : nullptr);
+    if (!target || kind < 0) return out;
+    Vec2 at{}, origin{};
+    target->GetPosition(at);
+    if (target->GetKind() == kBtlObjSoldier)
+        origin = s.position;
+    else if (u)
+        u->GetPosition(origin);
+    Vec2 v{WrapSub32(at.x, origin.x), WrapSub32(at.y, origin.y)};
+    const int32_t figures = std::min<int32_t>(s.figureCount, static_cast<int32_t>(figureDisplay.size()));
+    auto add = [&](int32_t f, Vec2 to, bool sound) {
+        out.push_back({kind, figureDisplay[static_cast<std::size_t>(f)], to, sound, colour});
+    };
+    auto by = [&](int32_t f) {
+        const Vec2 p = figureDisplay[static_cast<std::size_t>(f)];
+        return Vec2{WrapAdd32(p.x, v.x), WrapAdd32(p.y, v.y)};
+    };
+    switch (kind) {
+        case 0: case 1: case 11: case 12:
+            for (int32_t f = 0; f < std::min(figures, 2); ++f) add(f, by(f), true);
+            break;
+        case 2: case 3: case 5: {
+            // Blows reach at most 70 battlefield units.
+            constexpr int32_t kBlowReach = 71680;
+            if (v.x == 0 && v.y == 0) break;
+            if (!VectorLengthAtMost(v.x, v.y, kBlowReach)) v = ScaleVectorToLength(v, kBlowReach);
+            for (int32_t f = 0; f < figures; ++f) add(f, by(f), f == 0);
+            break;
+        }
+        case 6:
+            if (figures > 0) add(0, at, true);
+            unitSound = true;
+            break;
+        case 7: {
+            const int32_t neighbours = u ? std::popcount(u->proximityMask) : 0;
+            if ((s.state & kSoldierAlwaysStrikes) ||
+                BattleRandom(neighbours + 1, s.previous.x, 4, static_cast<int32_t>(nowMs), 0) == 0)
+                if (figures > 0) add(0, by(0), true);
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
 }
 
 int32_t FigureDepthBias(int32_t imageKind, uint32_t displayFlags, uint32_t unitFlags, uint32_t soldierState) {
@@ -243,7 +295,15 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
         const bool cause = s.target || (u->displayFlags & kDisplayUnderPointer) || (u->flags & kUnitTargetHighlight);
         const int32_t kind = ChooseStrikeKind(s.imageKind, animation, (u->flags & kUnitMissileMode) != 0, objectTarget,
                                               u->troopKind == 3, cause);
-        if (kind >= 0 && frame.cues) frame.cues->Strike(s, kind);
+        if (kind >= 0 && frame.cues) {
+            frame.cues->Strike(s, kind);
+            bool unitSound = false;
+            const int32_t group = (u->unitIndex >> 3) & 3;
+            const int32_t colour = frame.scene ? frame.scene->groupOfSlotKind[static_cast<std::size_t>(group)] : 0;
+            for (const StrikeLaunch& l : StrikeLaunches(s, std::span(figureDisplay).first(static_cast<std::size_t>(figures)),
+                                                         kind, frame.nowMs, colour, unitSound))
+                frame.cues->Launch(s, l, unitSound);
+        }
         hitFired = true;
     }
     if (finished) hitFired = false;
