@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "battle/screen/units/BattleFigures.h"
+#include "battle/setup/BattleSetup.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "tests/battle/screen/units/FigureKit.h"
 
 namespace battle::screen::test {
@@ -172,6 +174,47 @@ TEST_F(BattleFiguresTest, TheWholePassWritesNothingOfTheBattle) {
     u->displayFlags &= ~kDisplaySelected;
     EXPECT_EQ(m->StateHash(), hash);
     EXPECT_EQ(m->SumUnitStates(), sum);
+}
+
+TEST_F(BattleFiguresTest, AFullBattleDrawsOnDisplaysOfAnySize) {
+    // Every empty slot filled with a unit at its side's first unit.
+    std::vector<BattleUnitEntry> extra;
+    extra.reserve(32);
+    for (int slot = 0; slot < 32; ++slot) {
+        if (m->GetActiveUnit(slot)) continue;
+        BattleUnitEntry e = setup->entries[slot % 2 == 0 ? 0 : 60];
+        e.troops = slot < 8 ? 30000 : e.troops;  // a few at the largest formations
+        extra.push_back(e);
+        const int side = slot >> 4;
+        if (m->AddUnit(slot, &extra.back(), side, side * 10 + ((slot >> 3) & 1), false)) {
+            CUnitFormation* u = m->GetActiveUnit(slot);
+            if (CUnitFormation* first = m->GetActiveUnit(side * 16)) u->PlaceAt(first->position, {32768, 0}, false);
+            ASSERT_TRUE(figures.AttachUnit(*u, true, &screen, frame, nullptr));
+        }
+    }
+    int32_t units = 0, soldiers = 0;
+    ForUnits([&](CUnitFormation& u) {
+        ++units;
+        soldiers += u.soldierList.Count();
+    });
+    EXPECT_EQ(units, 32);
+    EXPECT_GT(soldiers, 32 * 5);
+    for (int i = 0; i < 5; ++i) {
+        figures.UpdateFigures(*m, frame);
+        EXPECT_LE(figures.LayoutFocusWindows(*m, pass), kMaxWindowPushes);
+    }
+    // Drawn onto displays of 1024 x 576, 1920 x 1200 and an odd size, around the first unit.
+    const Vec2 at = m->GetActiveUnit(0)->position;
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}, VxPoint{1023, 577}}) {
+        CVexorSurface target;
+        ASSERT_TRUE(target.Create(size.x, size.y, &zngl::GetDefaultAllocator()));
+        const VxPoint origin{(at.x >> 12) - size.x / 2, (at.y >> 12) - size.y / 2};
+        CVexorSpriteManager::DrawSprites(screen, target, {origin.x, origin.y, size.x, size.y}, origin);
+        int64_t drawn = 0;
+        for (int32_t y = 0; y < size.y; y += 3)
+            for (int32_t x = 0; x < size.x; x += 3) drawn += *target.PixelAt(x, y) != 0;
+        EXPECT_GT(drawn, 100) << size.x << " x " << size.y;
+    }
 }
 
 TEST_F(BattleFiguresTest, TheModeHidesAndShowsEveryWindow) {
