@@ -91,7 +91,9 @@ bool CutCell(CVexorSurface& out, int32_t imageId, int32_t x, int32_t y, int32_t 
     VxRect r;
     CVexorSurface* s = LabelPicture(imageId, r);
     if (!out.Create(w, h, allocator)) return false;
-    if (s) out.Copy(s, {r.x + x, r.y + y, std::min(w, r.w - x), std::min(h, r.h - y)}, 0, 0);
+    // Only the part of the cell that lies on the picture (a smaller picture leaves the rest clear).
+    const int32_t cw = std::min(w, r.w - x), ch = std::min(h, r.h - y);
+    if (s && x >= 0 && y >= 0 && cw > 0 && ch > 0) out.Copy(s, {r.x + x, r.y + y, cw, ch}, 0, 0);
     return true;
 }
 
@@ -249,8 +251,11 @@ void UnitLabelWindow::RefreshTroopIcons(const CUnitFormation& unit) {
         CVexorSurface& icon = troopIcons_[static_cast<std::size_t>(i)];
         if (!icon.pixels) continue;
         icon.Clear();
+        // The cell clipped to the sheet's picture; a cell off the picture leaves the icon clear.
         const VxRect c = cell(classes[i]);
-        if (sheet) icon.Copy(sheet, {sheetRect.x + c.x, sheetRect.y + c.y, std::min(c.w, 20), std::min(c.h, 20)}, 0, 0);
+        const int32_t x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+        const int32_t x1 = std::min({c.x + std::min(c.w, 20), sheetRect.w}), y1 = std::min({c.y + std::min(c.h, 20), sheetRect.h});
+        if (sheet && x1 > x0 && y1 > y0) icon.Copy(sheet, {sheetRect.x + x0, sheetRect.y + y0, x1 - x0, y1 - y0}, 0, 0);
     }
     troopIcon.Invalidate();
 }

@@ -223,6 +223,28 @@ TEST_F(UnitLabelWindowTest, ADrawnWindowCoversItsFrameAndNothingBeside) {
     EXPECT_NE(*target.PixelAt(dot.x - origin.x, dot.y - origin.y), 0u);
 }
 
+TEST_F(UnitLabelWindowTest, TroopIconCellsOffTheSheetLeaveTheIconClear) {
+    // Cells past the sheet's edges, negative or oversized: nothing read outside it.
+    struct Cell {
+        static VxRect Far(bool, int32_t, int32_t) { return {10000, 10000, 20, 20}; }
+        static VxRect Negative(bool, int32_t, int32_t) { return {-30, -5, 20, 20}; }
+        static VxRect Edge(bool, int32_t, int32_t) { return {350, 70, 40, 40}; }
+    };
+    struct Case {
+        TroopIconCellFn fn;
+        bool cornerDrawn;
+    } cases[] = {{&Cell::Far, false}, {&Cell::Negative, false}, {&Cell::Edge, true}};
+    for (const Case& c : cases) {
+        UnitLabelWindow w;
+        ASSERT_TRUE(w.Create(*u, 2, &screen, &zngl::GetDefaultAllocator(), c.fn));
+        w.RefreshTroopIcons(*u);
+        const CVexorSurface* icon = w.troopIcon.Surface();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(*icon->PixelAt(0, 0) != 0, c.cornerDrawn);
+        EXPECT_EQ(*icon->PixelAt(15, 15), 0u);  // never beyond the sheet's last 10 x 10
+    }
+}
+
 TEST_F(UnitLabelWindowTest, MoveSnapsWhenShownFollowsScrollsAndEases) {
     window.Snap({500, 400}, label);
     window.anchor = {600, 300};
