@@ -67,6 +67,8 @@ public:
     virtual void StopRouteArrows() {}
     // The cursor shape 0-5.
     virtual void SetCursorShape(int32_t shape) { (void)shape; }
+    // A unit's focus window comes to the front.
+    virtual void RaiseFocusWindow(int32_t unit) { (void)unit; }
 };
 
 // Keeps what was started, for tests.
@@ -79,6 +81,7 @@ public:
     void LaunchRouteArrow(const RouteArrow& arrow) override { arrows.push_back(arrow); }
     void StopRouteArrows() override { ++arrowStops; }
     void SetCursorShape(int32_t shape) override { cursor = shape; }
+    void RaiseFocusWindow(int32_t unit) override { raised.push_back(unit); }
     struct Voice {
         int32_t officer = -1, kind = 0;
     };
@@ -91,6 +94,7 @@ public:
     std::vector<Effect> effects;
     std::vector<Vec2> pings;
     std::vector<RouteArrow> arrows;
+    std::vector<int32_t> raised;
     int32_t arrowStops = 0;
     int32_t cursor = -1;
 };
