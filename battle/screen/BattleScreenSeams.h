@@ -51,6 +51,10 @@ public:
     virtual void CloseMiniMapMenu() {}
 };
 
+// Battle sounds of the selection: units added, units dropped.
+inline constexpr int32_t kSoundSelect = 1;
+inline constexpr int32_t kSoundDeselect = 3;
+
 // What the screen starts and does not read back.
 class IScreenOutputs {
 public:
@@ -97,6 +101,46 @@ public:
     std::vector<int32_t> raised;
     int32_t arrowStops = 0;
     int32_t cursor = -1;
+};
+
+// The camera as the input moves it: by display pixels or onto a battlefield
+// point, over a time; the zoom level 0 (near) or 1 (far).
+class IBattleCamera {
+public:
+    virtual ~IBattleCamera() = default;
+    virtual void ScrollBy(Vec2 pixels, int32_t ms) = 0;
+    virtual void CentreOn(Vec2 position, int32_t ms) = 0;
+    virtual void SetZoom(int32_t zoom) = 0;
+    virtual int32_t Zoom() const = 0;
+};
+
+// Keeps the moves, for tests.
+class RecordingCamera final : public IBattleCamera {
+public:
+    void ScrollBy(Vec2 pixels, int32_t ms) override { scrolls.push_back({pixels, ms}); }
+    void CentreOn(Vec2 position, int32_t ms) override { centres.push_back({position, ms}); }
+    void SetZoom(int32_t z) override { zoom = z; ++zooms; }
+    int32_t Zoom() const override { return zoom; }
+    struct Move {
+        Vec2 at;
+        int32_t ms = 0;
+    };
+    std::vector<Move> scrolls, centres;
+    int32_t zoom = 0, zooms = 0;
+};
+
+// The mini map as the pointer uses it: a press jumps the camera, a drag
+// follows, a release ends the tracking.
+class IMiniMapInput {
+public:
+    virtual ~IMiniMapInput() = default;
+    virtual bool Holds(Vec2 point) const { return (void)point, false; }
+    virtual void Press(Vec2 point) { (void)point; }
+    virtual void Drag(Vec2 point) { (void)point; }
+    virtual void Release() {}
+    virtual bool Tracking() const { return false; }
+    // The battlefield point under a display point over the picture (false: none).
+    virtual bool PointAt(Vec2 point, Vec2& position) const { return (void)point, (void)position, false; }
 };
 
 // The keys and the pointer as the screen polls them.

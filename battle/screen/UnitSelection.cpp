@@ -23,8 +23,6 @@ namespace battle::screen {
 
 namespace {
 
-constexpr int32_t kSoundSelect = 1;
-constexpr int32_t kSoundDeselect = 3;
 constexpr int32_t kOrderEffect = 40;
 constexpr int32_t kPlanNoReserve = 16;
 

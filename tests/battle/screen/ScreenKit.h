@@ -48,6 +48,9 @@ public:
     std::vector<std::pair<IBtlFocusableObj*, battle::Vec2>> objects;
 };
 
+// Open ground between the two sides' points.
+constexpr battle::Vec2 kOpenGround() { return {700, 250}; }
+
 class ScreenWorld : public SceneWorld {
 protected:
     static constexpr int32_t kW = 1024, kH = 576;

@@ -17,7 +17,6 @@ namespace {
 
 class UnitSelectionTest : public ScreenWorld {};
 
-constexpr Vec2 kOpenGround{700, 250};
 
 TEST_F(UnitSelectionTest, AClickOnAnOwnUnitSelectsItAndCtrlTogglesIt) {
     Begin();
@@ -44,7 +43,7 @@ TEST_F(UnitSelectionTest, AClickOnAnOwnUnitSelectsItAndCtrlTogglesIt) {
     EXPECT_TRUE(IsSelected(b));
     EXPECT_EQ(outputs.sounds.size(), sounds);
     // Without drag-scroll a click on open ground deselects.
-    Click(kOpenGround);
+    Click(kOpenGround());
     EXPECT_FALSE(IsSelected(b));
     EXPECT_EQ(outputs.sounds.back(), 3);
 }
@@ -72,13 +71,13 @@ TEST_F(UnitSelectionTest, ARightClickWithDragScrollDeselects) {
     const int32_t a = Slots(0, true).front();
     Click(At(a));
     ASSERT_TRUE(IsSelected(a));
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     EXPECT_FALSE(IsSelected(a));
     EXPECT_EQ(outputs.sounds.back(), 3);
     EXPECT_TRUE(PostedOfKind(0, kCmdMove).empty());
     // Nothing selected: no sound.
     const std::size_t sounds = outputs.sounds.size();
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     EXPECT_EQ(outputs.sounds.size(), sounds);
 }
 
@@ -149,12 +148,12 @@ TEST_F(UnitSelectionTest, AMoveGoesToAFreeCellNearThePointer) {
     Begin();
     const int32_t a = Slots(0, true).front();
     Click(At(a));
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     const std::vector<BattleCommand> moves = PostedOfKind(0, kCmdMove);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].args[0], static_cast<int32_t>(1u << a));
     // The destination is the free cell the ordered unit finds nearest the pointed ground.
-    const Vec2 pointed = ScreenToUnitPos(harness->View(), kOpenGround);
+    const Vec2 pointed = ScreenToUnitPos(harness->View(), kOpenGround());
     Vec2 free{-1, -1};
     ASSERT_TRUE(FindFreeCellNear(*Unit(a), pointed, free));
     EXPECT_EQ((Vec2{moves[0].args[1], moves[0].args[2]}), free);
@@ -173,7 +172,7 @@ TEST_F(UnitSelectionTest, OrdersWhilePausedGoToThePauseLog) {
     const int32_t a = Slots(0, true).front();
     Click(At(a));
     S().paused = 1;
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     EXPECT_TRUE(PostedOfKind(0, kCmdMove, 0).empty());
     EXPECT_EQ(PostedOfKind(0, kCmdMove, 1).size(), 1u);
 }
@@ -183,8 +182,8 @@ TEST_F(UnitSelectionTest, CtrlOrdersAWaypointAndShowsItsMarkers) {
     const int32_t a = Slots(0, true).front();
     Click(At(a));
     Hold(platform::vk::Control);
-    Click(kOpenGround);
-    Click({kOpenGround.x + 60, kOpenGround.y});
+    Click(kOpenGround());
+    Click({kOpenGround().x + 60, kOpenGround().y});
     Release(platform::vk::Control);
     const std::vector<BattleCommand> waypoints = PostedOfKind(0, kCmdAddWaypoint);
     ASSERT_EQ(waypoints.size(), 2u);
@@ -209,7 +208,7 @@ TEST_F(UnitSelectionTest, OneVoicePerOrderAndOneMarkerPerDestination) {
     Hold(platform::vk::Control);
     for (int32_t i = 0; i < 3; ++i) Click(At(own[static_cast<std::size_t>(i)]));
     Release(platform::vk::Control);
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     const std::vector<BattleCommand> moves = PostedOfKind(0, kCmdMove);
     ASSERT_EQ(moves.size(), 1u);
     const uint32_t mask = static_cast<uint32_t>(moves[0].args[0]);
@@ -252,7 +251,7 @@ TEST_F(UnitSelectionTest, ADoubleClickSelectsEveryOwnUnitOnTheDisplay) {
     for (int32_t slot : own) EXPECT_EQ(IsSelected(slot), slot != own.back()) << slot;
     EXPECT_EQ(outputs.sounds.back(), 1);
     // Over an enemy, nothing.
-    Click(kOpenGround);
+    Click(kOpenGround());
     selection->UpdateFocus(At(Slots(1, false).front()));
     selection->SelectUnitsOnScreen();
     EXPECT_FALSE(IsSelected(own[0]));
@@ -284,7 +283,7 @@ TEST_F(UnitSelectionTest, NothingIsTakenWhileInputIsBlocked) {
     const int32_t a = Slots(0, true).front();
     Scene().inputEnabled = 0;
     Click(At(a));
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     selection->SelectUnitsOnScreen();
     EXPECT_FALSE(IsSelected(a));
     EXPECT_TRUE(outputs.sounds.empty());
@@ -306,7 +305,7 @@ TEST_F(UnitSelectionTest, AMoveIntoTheOwnCampDropsTheCampedUnits) {
     const int32_t a = own[0], b = own[1];
     // a leaves the camp; b stays in it.
     Click(At(a));
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     for (int32_t i = 0; i < 30; ++i) harness->Tick();
     ASSERT_NE(Unit(a)->OrderState(), kOrderAtHome);
     Unit(b)->orders->entries[0].state = kOrderAtHome;
@@ -342,14 +341,14 @@ TEST_F(UnitSelectionTest, CampedUnitsSentOutAskForTheReserve) {
     harness->Units().Disturb();
     S().reservePool[0] = 1000;
     Click(At(b));
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     const std::vector<BattleCommand> reserve = PostedOfKind(0, kCmdReserve);
     ASSERT_EQ(reserve.size(), 1u);
     EXPECT_EQ(reserve[0].args[0], static_cast<int32_t>(1u << b));
     // Without reserve troops the camped unit stays.
     S().reservePool[0] = 0;
     const std::size_t moves = PostedOfKind(0, kCmdMove).size();
-    RightClick(kOpenGround);
+    RightClick(kOpenGround());
     EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), moves);
 }
 
