@@ -1,0 +1,249 @@
+// The battle screen's set-up steps, frame work and window updates.
+#include "battle/screen/BattleScreen.h"
+
+#include <algorithm>
+
+#include "battle/core/BattleState.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/units/UnitManager.h"
+#include "frame/MainWindow.h"
+#include "frame/system/Log.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/Window.h"
+#include "platform/KeyCodes.h"
+#include "platform/Window.h"
+
+namespace battle::screen {
+
+bool WindowBattleInput::KeyDown(uint32_t vk) const {
+    const platform::IWindow* w = GetMainWindow();
+    return w && w->IsActive() && w->IsKeyDown(vk);
+}
+
+bool WindowBattleInput::AnyKeyDown() const {
+    for (uint32_t k = 1; k <= 165; ++k)
+        if (KeyDown(k)) return true;
+    return false;
+}
+
+bool WindowBattleInput::CursorPos(Vec2& out) const {
+    const platform::IWindow* w = GetMainWindow();
+    return w && w->GetCursorClientPos(out.x, out.y);
+}
+
+// The scene window over the whole display: its mouse and keys become battle
+// notifications.
+class CBattleScreen::SceneWindow final : public CWindow {
+public:
+    SceneWindow(CBattleScreen& screen, int32_t w, int32_t h) : CWindow(VxRect{0, 0, w, h}, 0, nullptr, nullptr), s_(screen) {}
+    void OnMouseMove(VxPoint p) override { Send(kNotifyPointerMove, p); }
+    void OnLButtonDown(VxPoint p) override { Send(kNotifyLeftDown, p); }
+    void OnLButtonUp(VxPoint p) override { Send(kNotifyLeftUp, p); }
+    void OnRButtonUp(VxPoint p) override { Send(kNotifyRight, p); }
+    void OnMouseWheel(VxPoint p, int32_t steps) override {
+        BattleNotify n;
+        n.type = kNotifyWheel;
+        n.point = {p.x, p.y};
+        n.delta = {steps, 0};
+        s_.Notify(n);
+    }
+    void OnKeyDown(int32_t key, uint32_t modifiers) override {
+        if (modifiers & kKeyRepeatModifier) return;
+        BattleNotify n;
+        n.type = kNotifyKey;
+        n.key = static_cast<uint32_t>(key);
+        s_.Notify(n);
+    }
+
+private:
+    void Send(int32_t type, VxPoint p) {
+        BattleNotify n;
+        n.type = type;
+        n.point = {p.x, p.y};
+        s_.Notify(n);
+    }
+    CBattleScreen& s_;
+};
+
+CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& parts)
+    : harness_(harness),
+      parts_(parts),
+      w_(std::max(parts.displayW, 1)),
+      h_(std::max(parts.displayH, 1)),
+      plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
+      camera_(harness.View(), &harness.Grid()),
+      selection_(SelectionContext{}),
+      input_(BattleInputContext{}) {
+    selection_.SetContext(SelectionParts());
+    input_.SetContext(InputParts());
+}
+
+CBattleScreen::~CBattleScreen() {
+    if (window_) window_->Close();
+}
+
+SelectionContext CBattleScreen::SelectionParts() const {
+    SelectionContext c;
+    c.scene = &harness_.Scene();
+    c.units = &harness_.Units();
+    c.objects = &harness_.Objects();
+    c.grid = &harness_.Grid();
+    c.view = &harness_.View();
+    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    c.input = parts_.input ? parts_.input : &windowInput_;
+    c.db = parts_.db;
+    c.displayW = w_;
+    c.displayH = h_;
+    return c;
+}
+
+BattleInputContext CBattleScreen::InputParts() {
+    BattleInputContext c;
+    c.scene = &harness_.Scene();
+    c.units = &harness_.Units();
+    c.objects = &harness_.Objects();
+    c.grid = &harness_.Grid();
+    c.view = &harness_.View();
+    c.selection = &selection_;
+    c.windows = parts_.windows ? parts_.windows : &noWindows_;
+    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    c.input = parts_.input ? parts_.input : &windowInput_;
+    c.camera = &camera_;
+    c.miniMap = parts_.miniMap ? parts_.miniMap : &noMiniMap_;
+    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.displayW = w_;
+    c.displayH = h_;
+    c.now = parts_.now;
+    return c;
+}
+
+bool CBattleScreen::IsInputHeld() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return in.KeyDown(platform::vk::LButton) || in.KeyDown(platform::vk::RButton) || in.AnyKeyDown();
+}
+
+bool CBattleScreen::LoadBattleImages() { return true; }
+
+bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
+    (void)quick;
+    MapView& view = harness_.View();
+    view.SetMapViewSize(w_, h_);
+    if (view.zoom != zoom) view.SetMapZoom(view.centre, zoom);
+    prepared_ = true;
+    return true;
+}
+
+bool CBattleScreen::CreateBattleWindows(const BattleState&) {
+    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    return true;
+}
+
+bool CBattleScreen::OpenSceneWindow() {
+    if (!parts_.openWindow || !GetDisplayManager()) return true;
+    window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    window_->Open();
+    return true;
+}
+
+bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(); }
+
+bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
+    input_.BuildObjectCycle();
+    input_.CenterOnHeadquarters(0);
+    ShowBattleWindows(true);
+    return true;
+}
+
+void CBattleScreen::ReleaseScene() {
+    if (window_) window_->Close();
+    window_.reset();
+    attached_ = 0;
+    pauseShown_ = false;
+    windowsShown_ = false;
+    prepared_ = false;
+    selection_.ClearFocus();
+}
+
+bool CBattleScreen::AttachUnit(int32_t unitIndex, bool) {
+    if (unitIndex < 0 || unitIndex >= 32) return false;
+    attached_ |= 1u << unitIndex;
+    return true;
+}
+
+void CBattleScreen::DetachUnit(int32_t unitIndex) {
+    if (unitIndex >= 0 && unitIndex < 32) attached_ &= ~(1u << unitIndex);
+}
+
+void CBattleScreen::SightingAlert(int32_t, int32_t, Vec2 at) {
+    (parts_.outputs ? *parts_.outputs : noOutputs_).PingMiniMap(at);
+}
+
+void CBattleScreen::FrameBeforeClock(const BattleState& s) {
+    if (!prepared_) return;
+    input_.UpdateEdgeScroll(s.frameDelta);
+    camera_.Update(s.frameDelta);
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    Vec2 p;
+    if (in.CursorPos(p) && !harness_.Scene().IsBattleInputBlocked()) selection_.UpdateFocus(p);
+    input_.PollMouseRelease();
+    input_.UpdateCursorShape();
+}
+
+void CBattleScreen::FrameAfterClock(const BattleState& s) {
+    if (!prepared_) return;
+    input_.ShowSelectedRoute(s.appliedDelta);
+}
+
+void CBattleScreen::UpdateFocusWindow() {
+    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    Vec2 p;
+    const bool inside = in.CursorPos(p) && p.x >= 0 && p.y >= 0 && p.x < w_ && p.y < h_;
+    CUnitFormation* focus = harness_.Units().focusUnit;
+    if (input_.unitDrag < 0 && !windows.DragActive() && inside && focus) {
+        windows.FillFocusWindow(focus->unitIndex, !windows.Expanded());
+        windows.PlaceFocusWindow(PlacePopupWindow(p, kFocusWindowW, kFocusWindowH, w_, h_, {}));
+    } else {
+        windows.HideFocusWindow();
+    }
+}
+
+void CBattleScreen::UpdateWindows(const BattleState&) {
+    if (!prepared_) return;
+    UpdateFocusWindow();
+}
+
+void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
+
+void CBattleScreen::ShowBattleWindows(bool shown) {
+    windowsShown_ = shown;
+    (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
+}
+
+void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t) {
+    IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
+    if (kind == kCueRaiseWindow) {
+        out.RaiseFocusWindow(unitIndex);
+    } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
+        if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);
+    }
+}
+
+void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
+    w_ = std::max(w, 1);
+    h_ = std::max(h, 1);
+    MapView& view = harness_.View();
+    view.SetMapViewSize(w_, h_);
+    view.ScrollMapView(view.centre);
+    if (window_) window_->SetRect({0, 0, w_, h_});
+    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    selection_.SetContext(SelectionParts());
+    input_.SetContext(InputParts());
+}
+
+}  // namespace battle::screen
