@@ -134,7 +134,7 @@ void BattleInputHandler::FocusUnit(int32_t unit) {
     const CUnitFormation* u = c_.units->GetActiveUnit(unit);
     if (!u) return;
     const int32_t args[1] = {unit};
-    c_.units->PostBattleCommand(kCmdTactic, args, u->side, c_.scene->state.paused != 0);
+    PostCommand(*c_.scene, *c_.units, kCmdTactic, args, u->side);
 }
 
 void BattleInputHandler::OnArea(const BattleNotify& n) {

@@ -38,6 +38,14 @@ uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 
 }  // namespace
 
+void PostCommand(CBtlSceneManager& scene, UnitManager& units, int32_t kind, std::span<const int32_t> args, int32_t side) {
+    const BattleState& s = scene.state;
+    // Input reaches the screen between frames: a command is for the coming
+    // tick's frame, as a replay will run it; one given while paused runs in the pause.
+    const int32_t frame = s.paused ? s.stepCount : (s.tickCount + 1) / StepDivisor(s);
+    units.PostBattleCommandAt(kind, args, side, s.paused != 0, frame);
+}
+
 int32_t OrderVoiceKey(uint32_t w0, uint32_t w39, uint32_t w59) {
     const uint32_t high = (w39 & ~7u) << 21;
     const int32_t middle = static_cast<int32_t>((w59 & 0xFFE0001Fu) << 8) >> 13;
@@ -315,7 +323,6 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
     std::vector<CUnitFormation*> list;
     for (const Listed& l : listed) list.push_back(l.unit);
     if (list.empty()) return 0;
-    const bool paused = s.paused != 0;
     IBtlFocusableObj* under = ObjectUnderPointer(point);
     const Vec2 pointed = c_.view ? ScreenToUnitPos(*c_.view, point) : Vec2{};
     auto maskOf = [](const std::vector<CUnitFormation*>& l) {
@@ -330,7 +337,7 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
         if (!FindFreeCellNear(*list.front(), dest, free) || free.x < 0) return 0;
         const uint32_t mask = maskOf(list);
         const int32_t args[3] = {static_cast<int32_t>(mask), free.x, free.y};
-        c_.units->PostBattleCommand(kCmdAddWaypoint, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdAddWaypoint, args, side);
         for (CUnitFormation* u : list) {
             ScreenOrder& o = orders_[static_cast<std::size_t>(u->unitIndex & 31)];
             if (o.waypoints.size() < kMaxPendingWaypoints) o.waypoints.push_back(free);
@@ -344,7 +351,7 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
     if (attack) {
         const uint32_t mask = maskOf(list);
         const int32_t args[2] = {static_cast<int32_t>(mask), TargetNumber(under)};
-        c_.units->PostBattleCommand(kCmdAttack, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdAttack, args, side);
         under->GetPosition(marked);
         for (CUnitFormation* u : list) {
             ScreenOrder& o = orders_[static_cast<std::size_t>(u->unitIndex & 31)];
@@ -363,7 +370,7 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
         if (!FindFreeCellNear(*list.front(), dest, free) || free.x < 0) return 0;
         const uint32_t mask = maskOf(list);
         const int32_t args[3] = {static_cast<int32_t>(mask), free.x, free.y};
-        c_.units->PostBattleCommand(kCmdMove, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdMove, args, side);
         marked = free;
         for (CUnitFormation* u : list) {
             ScreenOrder& o = orders_[static_cast<std::size_t>(u->unitIndex & 31)];
@@ -382,24 +389,22 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
 }
 
 void UnitSelection::PostFollowUps(int32_t side, uint32_t ordered, const std::vector<CUnitFormation*>& list) {
-    const bool paused = c_.scene->state.paused != 0;
     ForAll(*c_.units, [&](CUnitFormation& u) {
         if (u.side != side || !u.InUse() || (ordered & Bit(u)) || !(u.linkMask & ordered)) return;
         const int32_t args[2] = {u.unitIndex, static_cast<int32_t>((Bit(u) | u.linkMask) & ~ordered)};
-        c_.units->PostBattleCommand(kCmdKeepWith, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdKeepWith, args, side);
     });
     uint32_t home = 0;
     for (const CUnitFormation* u : list)
         if (u->OrderState() == kOrderAtHome) home |= Bit(*u);
     if (home) {
         const int32_t args[1] = {static_cast<int32_t>(home)};
-        c_.units->PostBattleCommand(kCmdReserve, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdReserve, args, side);
     }
 }
 
 void UnitSelection::FlushWaypointRoutes() {
     if (!c_.units || !c_.scene) return;
-    const bool paused = c_.scene->state.paused != 0;
     for (int32_t side = 0; side < 2; ++side) {
         if (!Commands(side)) continue;
         uint32_t mask = 0;
@@ -411,7 +416,7 @@ void UnitSelection::FlushWaypointRoutes() {
             o.waypointsShown = false;
         });
         const int32_t args[1] = {static_cast<int32_t>(mask)};
-        c_.units->PostBattleCommand(kCmdClearWaypoints, args, side, paused);
+        PostCommand(*c_.scene, *c_.units, kCmdClearWaypoints, args, side);
     }
 }
 

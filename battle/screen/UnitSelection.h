@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/core/BattleMath.h"
@@ -117,6 +118,9 @@ private:
     AreaGesture area_;
     std::array<ScreenOrder, 32> orders_{};
 };
+
+// Posts a battle command for a side to the scene's log for the frame it will run in.
+void PostCommand(CBtlSceneManager& scene, UnitManager& units, int32_t kind, std::span<const int32_t> args, int32_t side);
 
 // The voice key of an officer's record: the officer with the greatest key
 // speaks for an order (words 0, 39 and 59 of the record).

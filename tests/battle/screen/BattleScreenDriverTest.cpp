@@ -51,7 +51,7 @@ public:
         if (s.frames == 1) {
             s.attached = screen_.AttachedUnits();
             for (int32_t slot = 0; slot < 32; ++slot)
-                if (CUnitFormation* u = harness_.Units().GetActiveUnit(slot))
+                if (harness_.Units().GetActiveUnit(slot))
                     s.picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 100 : 400};
         }
         if (s.frames == s.orderAt) {
