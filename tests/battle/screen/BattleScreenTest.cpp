@@ -1,0 +1,121 @@
+// The battle screen in the program's view tree: the scene window takes the
+// headless window's clicks and keys from its input queue, and a display of
+// another size is laid out again.
+#include <gtest/gtest.h>
+
+#include "ScreenKit.h"
+#include "battle/screen/BattleScreen.h"
+#include "tests/ui/WidgetHarness.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+// The headless window, display and virtual clock of the widget tests, held by a battle test.
+class ScreenWidgets final : public WidgetHarness {
+public:
+    ScreenWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
+    void TestBody() override {}
+    using WidgetHarness::ClickIn;
+    using WidgetHarness::KeyIn;
+    using WidgetHarness::MoveIn;
+    using WidgetHarness::Step;
+};
+
+class BattleScreenTest : public ScreenWorld {
+protected:
+    void Open(int32_t w = kW, int32_t h = kH) {
+        widgets = std::make_unique<ScreenWidgets>(w, h);
+        BattleScreenParts parts;
+        parts.db = db.get();
+        parts.picker = &picker;
+        parts.outputs = &outputs;
+        parts.displayW = w;
+        parts.displayH = h;
+        screen = std::make_unique<CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        ASSERT_TRUE(screen->SceneWindowOpen());
+        for (int32_t slot = 0; slot < 32; ++slot)
+            if (Unit(slot)) picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 100 : 400};
+    }
+    void TearDown() override {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+        ScreenWorld::TearDown();
+    }
+    std::unique_ptr<ScreenWidgets> widgets;
+    std::unique_ptr<CBattleScreen> screen;
+};
+
+TEST_F(BattleScreenTest, TheSceneWindowTakesClicksFromTheInputQueue) {
+    Open();
+    const int32_t a = Slots(0, true).front();
+    // The pointer rests on the unit for a frame (the hover), then clicks.
+    widgets->MoveIn(0, At(a).x, At(a).y);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    widgets->ClickIn(0, At(a).x, At(a).y);
+    widgets->Step(2);
+    EXPECT_TRUE(IsSelected(a));
+    EXPECT_EQ(outputs.sounds.back(), 1);
+    // A right click on open ground orders the move.
+    widgets->MoveIn(0, kOpenGround().x, kOpenGround().y);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    widgets->ClickIn(0, kOpenGround().x, kOpenGround().y, 0, platform::MouseButton::Right);
+    widgets->Step(2);
+    EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), 1u);
+    // Space asks for the pause.
+    widgets->KeyIn(0, platform::vk::Space);
+    widgets->Step(2);
+    EXPECT_EQ(S().pauseAtNextStep, 1);
+}
+
+TEST_F(BattleScreenTest, ClicksDuringTheOpeningAreIgnored) {
+    Open();
+    const int32_t a = Slots(0, true).front();
+    Scene().inputEnabled = 0;  // the opening plays
+    widgets->ClickIn(0, At(a).x, At(a).y);
+    widgets->KeyIn(0, platform::vk::Space);
+    widgets->Step(3);
+    EXPECT_FALSE(IsSelected(a));
+    EXPECT_EQ(S().pauseAtNextStep, 0);
+    EXPECT_TRUE(outputs.sounds.empty());
+}
+
+TEST_F(BattleScreenTest, EveryDisplaySizeIsLaidOutAndADisplayChangeTakesTheNewSize) {
+    struct Size {
+        int32_t w, h;
+    } sizes[] = {{1024, 576}, {1920, 1200}, {1282, 723}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.w);
+        Open(s.w, s.h);
+        EXPECT_EQ(harness->View().viewWidth, s.w);
+        EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{s.w, s.h}));
+        // A few frames of play with the pointer at the far corner.
+        widgets->MoveIn(0, s.w - 1, s.h - 1);
+        widgets->Step(1);
+        for (int32_t i = 0; i < 5; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+        screen->ChangeDisplaySize(1024, 576);
+        EXPECT_EQ(harness->View().viewWidth, 1024);
+        EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1024, 576}));
+        platform::AdvanceVirtualClock(100);
+        EXPECT_EQ(harness->Frame(), 1);
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+    }
+}
+
+}  // namespace
