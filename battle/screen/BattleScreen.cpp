@@ -75,7 +75,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       w_(std::max(parts.displayW, 1)),
       h_(std::max(parts.displayH, 1)),
       plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
-      camera_(harness.View(), &harness.Grid()),
+      camera_(harness, parts.input ? *parts.input : windowInput_),
       selection_(SelectionContext{}),
       input_(BattleInputContext{}) {
     selection_.SetContext(SelectionParts());
@@ -134,6 +134,7 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     MapView& view = harness_.View();
     view.SetMapViewSize(w_, h_);
     if (view.zoom != zoom) view.SetMapZoom(view.centre, zoom);
+    camera_.Reset();
     prepared_ = true;
     return true;
 }

@@ -14,7 +14,7 @@
 #include "battle/scene/ScenePresentation.h"
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleScreenSeams.h"
-#include "battle/screen/MapViewCamera.h"
+#include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 
@@ -87,7 +87,7 @@ public:
 
     UnitSelection& Selection() { return selection_; }
     BattleInputHandler& Input() { return input_; }
-    MapViewCamera& Camera() { return camera_; }
+    ScreenCamera& Camera() { return camera_; }
     bool PauseShown() const { return pauseShown_; }
     bool WindowsShown() const { return windowsShown_; }
     uint32_t AttachedUnits() const { return attached_; }
@@ -107,7 +107,7 @@ private:
     IMiniMapInput noMiniMap_;
     int32_t w_, h_;
     PlainBattlePicker plainPicker_;
-    MapViewCamera camera_;
+    ScreenCamera camera_;
     UnitSelection selection_;
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;

@@ -119,3 +119,29 @@ TEST_F(BattleScreenTest, EveryDisplaySizeIsLaidOutAndADisplayChangeTakesTheNewSi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, EscapeGlidesTheCameraOntoTheCampInOneSecond) {
+    Open();
+    ScreenCamera& camera = screen->Camera();
+    camera.ScrollBy({600, 400}, 0);  // away from the camp at once
+    camera.Update(0);
+    const Vec2 away = camera.Camera().position;
+    const Vec2 campPos = harness->Objects().headquartersBySide[0]->position;
+    widgets->KeyIn(0, platform::vk::Escape);
+    widgets->Step(1);
+    camera.Update(500);
+    const Vec2 half = camera.Camera().position;
+    EXPECT_NE(half, away);
+    camera.Update(500);
+    const Vec2 done = camera.Camera().position;
+    // Where the camera stands when it is told to stand on the camp at once.
+    camera.CentreOn(campPos, 0);
+    EXPECT_EQ(done, camera.Camera().position);
+    EXPECT_NE(half, done);
+    // The map view follows the camera.
+    EXPECT_EQ(harness->View().centre, done);
+}
+
+}  // namespace
