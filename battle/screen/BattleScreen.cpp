@@ -12,7 +12,10 @@
 #include "battle/units/UnitManager.h"
 #include "frame/MainWindow.h"
 #include "frame/system/Log.h"
+#include "battle/field/GroundGrid.h"
+#include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/view/Window.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -33,6 +36,22 @@ bool WindowBattleInput::AnyKeyDown() const {
 bool WindowBattleInput::CursorPos(Vec2& out) const {
     const platform::IWindow* w = GetMainWindow();
     return w && w->GetCursorClientPos(out.x, out.y);
+}
+
+VxPoint MapFigureProjection::Place(int32_t layer, Vec2 position, int32_t& depth) const {
+    const Vec2 p = view_.PlaceBattleMapPoint(view_.zoom, std::clamp(layer, 0, 2), position.x >> 10, position.y >> 10);
+    depth = p.y;
+    return {p.x, p.y};
+}
+
+int32_t MapFigureProjection::LayerAt(Vec2 position) const {
+    if (!grid_.IsBuilt()) return 0;
+    return std::clamp(grid_.CellAt((position.x >> 10) / 50, (position.y >> 10) / 50).level, 0, 2);
+}
+
+VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass) {
+    const Rect r = GetTroopIconCell(large, rowKind, troopClass).cell;
+    return {r.x, r.y, r.w, r.h};
 }
 
 // The scene window over the whole display: its mouse and keys become battle
@@ -77,13 +96,34 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
       camera_(harness, parts.input ? *parts.input : windowInput_),
       selection_(SelectionContext{}),
-      input_(BattleInputContext{}) {
+      input_(BattleInputContext{}),
+      projection_(harness.View(), harness.Grid()) {
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());
 }
 
 CBattleScreen::~CBattleScreen() {
     if (window_) window_->Close();
+    for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
+    figures_.Release();
+}
+
+void CBattleScreen::FillFrames(const BattleState& s) {
+    figureFrame_.scene = &s;
+    figureFrame_.timeRuns = !s.paused;
+    figureFrame_.nowMs = parts_.now ? parts_.now() : 0;
+    figureFrame_.projection = &projection_;
+    figureFrame_.images = &figures_.Images();
+    pass_.figures = figureFrame_;
+    pass_.label.frameDelta = s.frameDelta;
+    pass_.label.screenWidth = w_;
+    const Vec2 scroll = harness_.View().scrollOffset;
+    pass_.label.viewOrigin = {scroll.x, scroll.y};
+    pass_.label.paused = s.paused != 0;
+    pass_.label.tickFrame = s.tickFlag != 0;
+    pass_.label.troopIconSwitch = s.troopIconSwitch;
+    pass_.label.pulses = &figures_.pulses;
+    pass_.markerAlpha.fill(255);
 }
 
 SelectionContext CBattleScreen::SelectionParts() const {
@@ -127,7 +167,16 @@ bool CBattleScreen::IsInputHeld() const {
     return in.KeyDown(platform::vk::LButton) || in.KeyDown(platform::vk::RButton) || in.AnyKeyDown();
 }
 
-bool CBattleScreen::LoadBattleImages() { return true; }
+bool CBattleScreen::LoadBattleImages() {
+    // Missing soldier sheets and shadows take plain stand-ins (logged by the images).
+    if (!figures_.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator())) {
+        GetErrLog().Write("battle screen: no memory for the soldier images\n");
+        return false;
+    }
+    sprites_ = std::make_unique<CVexorSpriteScreen>(GetDisplayManager(), w_, h_);
+    FillFrames(harness_.Scene().state);
+    return true;
+}
 
 bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     (void)quick;
@@ -164,20 +213,30 @@ void CBattleScreen::ReleaseScene() {
     if (window_) window_->Close();
     window_.reset();
     attached_ = 0;
+    for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
+    figures_.Release();
+    sprites_.reset();
     pauseShown_ = false;
     windowsShown_ = false;
     prepared_ = false;
     selection_.ClearFocus();
 }
 
-bool CBattleScreen::AttachUnit(int32_t unitIndex, bool) {
+bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
     if (unitIndex < 0 || unitIndex >= 32) return false;
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (u && figures_.IsCreated() && sprites_) {
+        FillFrames(harness_.Scene().state);
+        if (!figures_.AttachUnit(*u, withWindow, sprites_.get(), figureFrame_, &TroopIconCellRect)) return false;
+    }
     attached_ |= 1u << unitIndex;
     return true;
 }
 
 void CBattleScreen::DetachUnit(int32_t unitIndex) {
-    if (unitIndex >= 0 && unitIndex < 32) attached_ &= ~(1u << unitIndex);
+    if (unitIndex < 0 || unitIndex >= 32) return;
+    figures_.DetachUnit(unitIndex);
+    attached_ &= ~(1u << unitIndex);
 }
 
 void CBattleScreen::SightingAlert(int32_t, int32_t, Vec2 at) {
@@ -214,8 +273,13 @@ void CBattleScreen::UpdateFocusWindow() {
     }
 }
 
-void CBattleScreen::UpdateWindows(const BattleState&) {
+void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
+    if (figures_.IsCreated()) {
+        FillFrames(s);
+        figures_.UpdateFigures(harness_.Units(), figureFrame_);
+        figures_.LayoutFocusWindows(harness_.Units(), pass_);
+    }
     UpdateFocusWindow();
 }
 
@@ -242,6 +306,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     view.SetMapViewSize(w_, h_);
     view.ScrollMapView(view.centre);
     if (window_) window_->SetRect({0, 0, w_, h_});
+    if (sprites_) sprites_->Resize(w_, h_);
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

@@ -17,6 +17,7 @@
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
+#include "battle/screen/units/BattleFigures.h"
 
 class CGameData;
 
@@ -34,6 +35,22 @@ public:
     bool AnyKeyDown() const override;
     bool CursorPos(Vec2& out) const override;
 };
+
+// Figures on the map view's projection: a position's display point on the
+// battle map picture (the map's scroll is the sprite screen's) and its depth.
+class MapFigureProjection final : public IFigureProjection {
+public:
+    MapFigureProjection(const MapView& view, const CBtlGroundGrid& grid) : view_(view), grid_(grid) {}
+    VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const override;
+    int32_t LayerAt(Vec2 position) const override;
+
+private:
+    const MapView& view_;
+    const CBtlGroundGrid& grid_;
+};
+
+// The troop class icon cells the focus windows draw.
+VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass);
 
 struct BattleScreenParts {
     CGameData* db = nullptr;
@@ -92,12 +109,15 @@ public:
     bool WindowsShown() const { return windowsShown_; }
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
+    BattleFigures& Figures() { return figures_; }
+    const CVexorSpriteScreen* Sprites() const { return sprites_.get(); }
 
 private:
     class SceneWindow;
     SelectionContext SelectionParts() const;
     BattleInputContext InputParts();
     void UpdateFocusWindow();
+    void FillFrames(const BattleState& scene);
 
     BattleHarness& harness_;
     BattleScreenParts parts_;
@@ -111,6 +131,11 @@ private:
     UnitSelection selection_;
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
+    MapFigureProjection projection_;
+    BattleFigures figures_;
+    std::unique_ptr<CVexorSpriteScreen> sprites_;
+    FigureFrame figureFrame_;
+    WindowPassFrame pass_;
     uint32_t attached_ = 0;
     bool pauseShown_ = false;
     bool windowsShown_ = false;

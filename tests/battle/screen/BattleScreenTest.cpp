@@ -5,6 +5,7 @@
 
 #include "ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
 
 using namespace battle;
@@ -142,6 +143,33 @@ TEST_F(BattleScreenTest, EscapeGlidesTheCameraOntoTheCampInOneSecond) {
     EXPECT_NE(half, done);
     // The map view follows the camera.
     EXPECT_EQ(harness->View().centre, done);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
+    Open();
+    int32_t units = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        if (!Unit(slot)) continue;
+        ++units;
+        EXPECT_NE(screen->Figures().Window(slot), nullptr) << slot;
+        EXPECT_NE(screen->Figures().Figures(slot), nullptr) << slot;
+        EXPECT_TRUE(screen->AttachedUnits() >> slot & 1u);
+    }
+    ASSERT_GT(units, 0);
+    ASSERT_NE(screen->Sprites(), nullptr);
+    EXPECT_GT(screen->Sprites()->Count(), units);
+    for (int32_t i = 0; i < 5; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    harness->Release();
+    EXPECT_EQ(screen->Sprites(), nullptr);
+    EXPECT_EQ(screen->AttachedUnits(), 0u);
+    for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(screen->Figures().Window(slot), nullptr);
 }
 
 }  // namespace
