@@ -103,6 +103,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    pictures_.Close();
     if (window_) window_->Close();
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
@@ -179,11 +180,15 @@ bool CBattleScreen::LoadBattleImages() {
 }
 
 bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
-    (void)quick;
     MapView& view = harness_.View();
     view.SetMapViewSize(w_, h_);
     if (view.zoom != zoom) view.SetMapZoom(view.centre, zoom);
     camera_.Reset();
+    // The scene window is made now so the ground's sprites stand under it; it opens later.
+    if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    // Missing pictures never stop a battle: the ground stands in (logged by the pictures).
+    if (!quick && !pictures_.Open(view, &zngl::GetDefaultAllocator(), harness_.Scene().Services().resources, window_.get()))
+        GetErrLog().Write("battle screen: the battlefield's pictures could not be opened; the ground is not drawn\n");
     prepared_ = true;
     return true;
 }
@@ -195,7 +200,7 @@ bool CBattleScreen::CreateBattleWindows(const BattleState&) {
 
 bool CBattleScreen::OpenSceneWindow() {
     if (!parts_.openWindow || !GetDisplayManager()) return true;
-    window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    if (!window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
     window_->Open();
     return true;
 }
@@ -210,6 +215,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    pictures_.Close();
     if (window_) window_->Close();
     window_.reset();
     attached_ = 0;
@@ -247,6 +253,10 @@ void CBattleScreen::FrameBeforeClock(const BattleState& s) {
     if (!prepared_) return;
     input_.UpdateEdgeScroll(s.frameDelta);
     camera_.Update(s.frameDelta);
+    if (pictures_.IsOpen()) {
+        if (pictures_.Zoom() != harness_.View().zoom) pictures_.SetZoom(harness_.View());
+        else pictures_.Scroll(harness_.View());
+    }
     const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
     Vec2 p;
     if (in.CursorPos(p) && !harness_.Scene().IsBattleInputBlocked()) selection_.UpdateFocus(p);

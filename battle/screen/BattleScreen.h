@@ -18,6 +18,7 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/units/BattleFigures.h"
+#include "battle/screen/world/MapPictures.h"
 
 class CGameData;
 
@@ -110,6 +111,7 @@ public:
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
+    BattleMapPictures& Pictures() { return pictures_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_.get(); }
 
 private:
@@ -131,6 +133,7 @@ private:
     UnitSelection selection_;
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
+    BattleMapPictures pictures_;
     MapFigureProjection projection_;
     BattleFigures figures_;
     std::unique_ptr<CVexorSpriteScreen> sprites_;

@@ -160,6 +160,7 @@ TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
         EXPECT_TRUE(screen->AttachedUnits() >> slot & 1u);
     }
     ASSERT_GT(units, 0);
+    EXPECT_TRUE(screen->Pictures().IsOpen());  // the ground, from its picture or the terrain's colours
     ASSERT_NE(screen->Sprites(), nullptr);
     EXPECT_GT(screen->Sprites()->Count(), units);
     for (int32_t i = 0; i < 5; ++i) {
@@ -167,6 +168,7 @@ TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
         harness->Frame();
     }
     harness->Release();
+    EXPECT_FALSE(screen->Pictures().IsOpen());
     EXPECT_EQ(screen->Sprites(), nullptr);
     EXPECT_EQ(screen->AttachedUnits(), 0u);
     for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(screen->Figures().Window(slot), nullptr);
