@@ -40,8 +40,8 @@ bool WindowBattleInput::CursorPos(Vec2& out) const {
 
 VxPoint MapFigureProjection::Place(int32_t layer, Vec2 position, int32_t& depth) const {
     const Vec2 p = view_.PlaceBattleMapPoint(view_.zoom, std::clamp(layer, 0, 2), position.x >> 10, position.y >> 10);
-    depth = p.y;
-    return {p.x, p.y};
+    depth = std::max(p.y, 0);
+    return {p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
 }
 
 int32_t MapFigureProjection::LayerAt(Vec2 position) const {
@@ -174,7 +174,14 @@ bool CBattleScreen::LoadBattleImages() {
         GetErrLog().Write("battle screen: no memory for the soldier images\n");
         return false;
     }
-    sprites_ = std::make_unique<CVexorSpriteScreen>(GetDisplayManager(), w_, h_);
+    // On a display the figures stand on its base sprite screen, above the ground.
+    CVexorDisplayManager* display = GetDisplayManager();
+    if (display && display->Screen(0)) {
+        sprites_ = display->Screen(0);
+    } else {
+        ownSprites_ = std::make_unique<CVexorSpriteScreen>(nullptr, w_, h_);
+        sprites_ = ownSprites_.get();
+    }
     FillFrames(harness_.Scene().state);
     return true;
 }
@@ -221,7 +228,8 @@ void CBattleScreen::ReleaseScene() {
     attached_ = 0;
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
-    sprites_.reset();
+    sprites_ = nullptr;
+    ownSprites_.reset();
     pauseShown_ = false;
     windowsShown_ = false;
     prepared_ = false;
@@ -233,7 +241,7 @@ bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
     const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
     if (u && figures_.IsCreated() && sprites_) {
         FillFrames(harness_.Scene().state);
-        if (!figures_.AttachUnit(*u, withWindow, sprites_.get(), figureFrame_, &TroopIconCellRect)) return false;
+        if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
     }
     attached_ |= 1u << unitIndex;
     return true;
@@ -316,7 +324,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     view.SetMapViewSize(w_, h_);
     view.ScrollMapView(view.centre);
     if (window_) window_->SetRect({0, 0, w_, h_});
-    if (sprites_) sprites_->Resize(w_, h_);
+    if (ownSprites_) ownSprites_->Resize(w_, h_);
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

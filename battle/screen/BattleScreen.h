@@ -112,7 +112,7 @@ public:
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
     BattleMapPictures& Pictures() { return pictures_; }
-    const CVexorSpriteScreen* Sprites() const { return sprites_.get(); }
+    const CVexorSpriteScreen* Sprites() const { return sprites_; }
 
 private:
     class SceneWindow;
@@ -136,7 +136,8 @@ private:
     BattleMapPictures pictures_;
     MapFigureProjection projection_;
     BattleFigures figures_;
-    std::unique_ptr<CVexorSpriteScreen> sprites_;
+    CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below
+    std::unique_ptr<CVexorSpriteScreen> ownSprites_;  // without a display
     FigureFrame figureFrame_;
     WindowPassFrame pass_;
     uint32_t attached_ = 0;
