@@ -163,9 +163,44 @@ BattleInputContext CBattleScreen::InputParts() {
     return c;
 }
 
+namespace {
+DisplayModeChooser g_chooser = nullptr;
+}  // namespace
+
+DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser) {
+    DisplayModeChooser previous = g_chooser;
+    g_chooser = chooser;
+    return previous;
+}
+
+int32_t CBattleScreen::ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h) {
+    return g_chooser && g_chooser(mode, w, h) ? 1 : 0;
+}
+
+int32_t CBattleScreen::ChangeBattleDisplayMode() {
+    int32_t changes = 0;
+    int32_t mode = 0, w = w_, h = h_;
+    // A chooser that never stops is cut off: the player cannot choose more modes than this.
+    for (int32_t round = 0; round < 16 && ChooseDisplayMode(mode, w, h); ++round) {
+        ChangeDisplaySize(w, h);
+        ++changes;
+    }
+    return changes;
+}
+
+bool CBattleScreen::IsMouseButtonDown() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return in.TracksButtons() && in.KeyDown(platform::vk::LButton);
+}
+
+bool CBattleScreen::IsMouseButtonHeld() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return in.TracksButtons() && (in.KeyDown(platform::vk::LButton) || in.KeyDown(platform::vk::RButton));
+}
+
 bool CBattleScreen::IsInputHeld() const {
     const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
-    return in.KeyDown(platform::vk::LButton) || in.KeyDown(platform::vk::RButton) || in.AnyKeyDown();
+    return IsMouseButtonHeld() || in.AnyKeyDown();
 }
 
 bool CBattleScreen::LoadBattleImages() {

@@ -53,6 +53,12 @@ private:
 // The troop class icon cells the focus windows draw.
 VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass);
 
+// The program's configuration dialog for a new screen mode and size: true
+// when the player accepted one (the program stores and applies its settings).
+using DisplayModeChooser = bool (*)(int32_t& mode, int32_t& width, int32_t& height);
+// Installs the chooser (null: none, and no mode is ever chosen); returns the previous one.
+DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser);
+
 struct BattleScreenParts {
     CGameData* db = nullptr;
     IBattleWindows* windows = nullptr;      // null: none (nothing shown of them)
@@ -102,6 +108,13 @@ public:
     int32_t Notify(const BattleNotify& n) { return input_.HandleBattleNotify(n); }
     // A new display size: the map view, the windows and the pop-ups take it.
     void ChangeDisplaySize(int32_t w, int32_t h);
+    // 1 when the configuration dialog gave a new mode (0 without one installed).
+    int32_t ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h);
+    // Takes every mode the player chooses until he stops choosing; answers how many.
+    int32_t ChangeBattleDisplayMode();
+    // The mouse buttons as other parts of the battle ask them (false when buttons are not tracked).
+    bool IsMouseButtonDown() const;
+    bool IsMouseButtonHeld() const;
 
     UnitSelection& Selection() { return selection_; }
     BattleInputHandler& Input() { return input_; }

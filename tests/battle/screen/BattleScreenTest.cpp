@@ -175,3 +175,49 @@ TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChosenModes {
+    static inline int32_t left = 0;
+    static bool Choose(int32_t& mode, int32_t& w, int32_t& h) {
+        if (left <= 0) return false;
+        --left;
+        mode = 1;
+        w = left ? 1920 : 1280;
+        h = left ? 1200 : 720;
+        return true;
+    }
+};
+
+TEST_F(BattleScreenTest, ADisplayModeChangeMidBattleTakesEveryChosenSize) {
+    Open();
+    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 0);  // no dialog installed
+    DisplayModeChooser previous = SetDisplayModeChooser(&ChosenModes::Choose);
+    ChosenModes::left = 2;
+    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 2);
+    EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1280, 720}));
+    EXPECT_EQ(harness->View().viewWidth, 1280);
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(harness->Frame(), 1);
+    SetDisplayModeChooser(previous);
+}
+
+TEST_F(BattleScreenTest, TheButtonTestsFollowTheMouseButtonsAndKeys) {
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    EXPECT_FALSE(shown.IsMouseButtonDown());
+    EXPECT_FALSE(shown.IsInputHeld());
+    input.keys.insert(platform::vk::RButton);
+    EXPECT_FALSE(shown.IsMouseButtonDown());
+    EXPECT_TRUE(shown.IsMouseButtonHeld());
+    input.keys = {platform::vk::LButton};
+    EXPECT_TRUE(shown.IsMouseButtonDown());
+    input.keys = {platform::vk::Space};
+    EXPECT_FALSE(shown.IsMouseButtonHeld());
+    EXPECT_TRUE(shown.IsInputHeld());
+}
+
+}  // namespace
