@@ -7,6 +7,7 @@
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"

@@ -23,37 +23,33 @@ using namespace battle::screen;
 
 constexpr int32_t kW = 1920, kH = 1200;
 
-// One battle of the castle war, with or without the screen.
+// The castle war's battle, begun afresh with or without the screen (one battle
+// may run at a time, so the two sides take turns on one harness).
 struct ShownBattle {
-    explicit ShownBattle(bool withScreen) : harness(*world.db, world.resources, 3u << 20) {
-        if (withScreen) {
-            BattleScreenParts parts;
-            parts.db = world.db.get();
-            parts.input = &input;
-            parts.displayW = kW;
-            parts.displayH = kH;
-            parts.openWindow = false;
-            parts.now = [] { return 0u; };
-            screen = std::make_unique<CBattleScreen>(harness, parts);
-            harness.SetPresentation(screen.get());
-        }
-        Restart();
+    ShownBattle() : harness(*world.db, world.resources, 3u << 20) {
+        BattleScreenParts parts;
+        parts.db = world.db.get();
+        parts.input = &input;
+        parts.displayW = kW;
+        parts.displayH = kH;
+        parts.openWindow = false;
+        parts.now = [] { return 0u; };
+        screen = std::make_unique<CBattleScreen>(harness, parts);
+        input.cursor = {kW / 2, kH / 2};
     }
     ~ShownBattle() {
         harness.Release();
         harness.SetPresentation(nullptr);
     }
-    void Restart() {
+    void Begin(bool withScreen) {
+        harness.Release();
+        harness.SetPresentation(withScreen ? screen.get() : nullptr);
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
         o.ai = 1;
         harness.Start(*world.setup, o);
-        // Two units selected and the pointer over the field, as in play.
-        input.cursor = {kW / 2, kH / 2};
-    }
-    void Tick() {
-        if (!harness.Tick()) Restart();
+        for (int i = 0; i < 10; ++i) harness.Tick();
     }
     CastleWarWorld world;
     BattleHarness harness;
@@ -61,25 +57,30 @@ struct ShownBattle {
     std::unique_ptr<CBattleScreen> screen;
 };
 
+constexpr int kTicksARound = 40;
+
 void BM_LogicTickWithScreen(benchmark::State& state) {
-    ShownBattle shown(true), bare(false);
+    ShownBattle battle;
     benchratio::Interleaved pair;
     for (auto _ : state) {
+        battle.Begin(true);
         pair.A([&] {
-            for (int i = 0; i < 20; ++i) shown.Tick();
+            for (int i = 0; i < kTicksARound; ++i) battle.harness.Tick();
         });
+        battle.Begin(false);
         pair.B([&] {
-            for (int i = 0; i < 20; ++i) bare.Tick();
+            for (int i = 0; i < kTicksARound; ++i) battle.harness.Tick();
         });
         pair.EndRound();
     }
-    pair.Report(state, {.a = "screen_tick_us", .b = "headless_tick_us", .scale = 1e6 / 20});
+    pair.Report(state, {.a = "screen_tick_us", .b = "headless_tick_us", .scale = 1e6 / kTicksARound});
 }
-BENCHMARK(BM_LogicTickWithScreen)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LogicTickWithScreen)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void BM_ScreenFrameWork(benchmark::State& state) {
-    ShownBattle shown(true);
-    for (int i = 0; i < 30; ++i) shown.Tick();
+    ShownBattle shown;
+    shown.Begin(true);
+    for (int i = 0; i < 20; ++i) shown.harness.Tick();
     CVexorSurface from, to;
     from.Create(kW, kH, &zngl::GetDefaultAllocator());
     to.Create(kW, kH, &zngl::GetDefaultAllocator());
@@ -103,6 +104,6 @@ BENCHMARK(BM_ScreenFrameWork)->Unit(benchmark::kMillisecond)->Iterations(200);
 int main(int argc, char** argv) {
     return benchratio::RunWithGoals(
         argc, argv,
-        {{"logic tick with the screen installed / headless tick", "BM_LogicTickWithScreen/iterations:30", 1.1},
-         {"screen frame work (no drawing) / one opaque 1920x1200 copy", "BM_ScreenFrameWork/iterations:200", 0}});
+        {{"logic tick with the screen installed / headless tick", "BM_LogicTickWithScreen", 1.1},
+         {"screen frame work (no drawing) / one opaque 1920x1200 copy", "BM_ScreenFrameWork", 0}});
 }
