@@ -326,6 +326,37 @@ void CBattleScreen::UpdateFocusWindow() {
     }
 }
 
+void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
+    if (s.kind != 0) return;
+    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    // Window 0 the fort's, 1-2 the headquarters' of side 0 and 1, 3-5 the large strongholds'.
+    int32_t shown = -1;
+    Vec2 p{};
+    const bool pointer = in.CursorPos(p);
+    if (!windows.FocusWindowShown() && pointer) {
+        const IBattlePicker& picker = parts_.picker ? *parts_.picker : plainPicker_;
+        if (const IBtlFocusableObj* o = harness_.Units().focusUnit ? nullptr : picker.ObjectAt(p)) {
+            if (o->GetKind() == kBtlObjHeadQuarters) {
+                shown = 1 + (o->GetSide() & 1);
+            } else if (o->GetKind() == kBtlObjFort) {
+                const auto* f = static_cast<const CBtlObjFort*>(o);
+                if (f->fortType >= 0 && f->fortType <= 5 && f->durability > 0) shown = 0;
+                else if (f->fortType >= 6 && f->fortType <= 8) shown = 3 + f->fortType - 6;
+            }
+        }
+    }
+    for (int32_t w = 0; w < kObjectWindows; ++w) {
+        if (w != shown) {
+            windows.HideObjectWindow(w);
+            continue;
+        }
+        Vec2 at = PlacePopupWindow(p, kObjectWindowW, kObjectWindowH, w_, h_, {});
+        if (w == 0) at.x += 30;
+        windows.ShowObjectWindow(w, at);
+    }
+}
+
 void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
     if (figures_.IsCreated()) {
@@ -334,6 +365,7 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
     UpdateFocusWindow();
+    UpdateObjectInfoWindows(s);
 }
 
 void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
@@ -346,6 +378,7 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
 void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t) {
     IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
     if (kind == kCueRaiseWindow) {
+        if (UnitLabelWindow* w = figures_.Window(unitIndex)) w->Raise();
         out.RaiseFocusWindow(unitIndex);
     } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
         if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);

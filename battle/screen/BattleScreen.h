@@ -74,6 +74,9 @@ struct BattleScreenParts {
 
 // The unit focus window's box for its pop-up placement.
 inline constexpr int32_t kFocusWindowW = 220, kFocusWindowH = 120;
+// The object information windows (fort, both headquarters, three strongholds) and their box.
+inline constexpr int32_t kObjectWindows = 6;
+inline constexpr int32_t kObjectWindowW = 240, kObjectWindowH = 140;
 
 class CBattleScreen final : public IBattleScenePresentation {
 public:
@@ -133,6 +136,7 @@ private:
     BattleInputContext InputParts();
     void UpdateFocusWindow();
     void FillFrames(const BattleState& scene);
+    void UpdateObjectInfoWindows(const BattleState& scene);
 
     BattleHarness& harness_;
     BattleScreenParts parts_;

@@ -221,3 +221,58 @@ TEST_F(BattleScreenTest, TheButtonTestsFollowTheMouseButtonsAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+class ObjectWindows final : public IBattleWindows {
+public:
+    void ShowObjectWindow(int32_t window, Vec2 at) override { shown[window] = at; }
+    void HideObjectWindow(int32_t window) override { shown.erase(window); }
+    bool FocusWindowShown() const override { return focus; }
+    std::map<int32_t, Vec2> shown;
+    bool focus = false;
+};
+
+TEST_F(BattleScreenTest, TheHoveredCampOrFortShowsItsInformationWindow) {
+    Begin();
+    ObjectWindows windows;
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.windows = &windows;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    ASSERT_TRUE(shown.PrepareBattleMap(0, true));
+    CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    picker.objects.push_back({camp, {600, 300}});
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5) fort = f;
+    ASSERT_NE(fort, nullptr);
+    fort->durability = 100;
+    picker.objects.push_back({fort, {800, 300}});
+    input.cursor = {600, 300};
+    shown.UpdateWindows(S());
+    ASSERT_EQ(windows.shown.size(), 1u);
+    EXPECT_EQ(windows.shown.count(2), 1u);  // side 1's headquarters
+    input.cursor = {800, 300};
+    shown.UpdateWindows(S());
+    ASSERT_EQ(windows.shown.size(), 1u);
+    ASSERT_EQ(windows.shown.count(0), 1u);
+    EXPECT_EQ(windows.shown[0].x, PlacePopupWindow({800, 300}, kObjectWindowW, kObjectWindowH, kW, kH, {}).x + 30);
+    // A broken fort, open ground or the unit focus window: none.
+    fort->durability = 0;
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+    fort->durability = 100;
+    windows.focus = true;
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+    windows.focus = false;
+    input.cursor = kOpenGround();
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+}
+
+}  // namespace
