@@ -267,7 +267,7 @@ uint64_t UnitManager::StateHash(bool engineOnly) const {
         if (!u.InUse()) continue;
         h.Add(i);
         h.Add(u.GetStateSum());
-        h.Add(u.flags);
+        h.Add(u.flags & ~kUnitScreenOnlyFlags);
         h.Add(u.skillState);
         for (int32_t v : {u.attackTimer, u.disengageTimer, u.confusionTime, u.frenzyTime, u.stunTime, engineOnly ? 0 : u.garrisonTimer,
                           u.attackDelay, u.hitPeriod, u.effectLevel, u.speed, u.closeAttack, u.defence, u.assignedFort,
