@@ -7,7 +7,11 @@
 #include "bench/BenchRatio.h"
 #include "bench/battle/BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/core/BattleResources.h"
 #include "battle/screen/units/BattleFigures.h"
+#include "battle/screen/units/SoldierSheetResources.h"
+#include "graphics/sprite/AnimeTable.h"
+#include "tools/resources/battle/SoldierSheets.h"
 #include "battle/units/UnitManager.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -150,7 +154,33 @@ void BM_FigureLooks(benchmark::State& state) {
     h.Release();
 }
 
+// The soldier image table of a battle that uses every image kind, recoloured
+// from the sample data's sheets already read (the loading of a battle's
+// screen), against the same copy.
+void BM_SoldierImagesLoad(benchmark::State& state) {
+    MemoryBattleResources res;
+    restools::AddSoldierImageTable(res.data);
+    ResourceSoldierSheets sheets(res, &zngl::GetDefaultAllocator());
+    for (int32_t k = 0; k < kImageKinds; ++k) {
+        const CVexorSurface* s = nullptr;
+        const CAnimeTable* a = nullptr;
+        sheets.Sheet(k, s, a);  // read and unpacked once
+    }
+    SoldierImageTable table;
+    CVexorSurface from, to;
+    from.Create(kW, kH, &zngl::GetDefaultAllocator());
+    to.Create(kW, kH, &zngl::GetDefaultAllocator());
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        pair.A([&] { table.Load(&sheets, (1u << kImageKinds) - 1, &zngl::GetDefaultAllocator()); });
+        pair.B([&] { to.Copy(&from, {0, 0, kW, kH}, 0, 0); });
+        pair.EndRound();
+    }
+    pair.Report(state, {.a = "load_ms", .b = "copy_ms", .scale = 1e3});
+}
+
 BENCHMARK(BM_FocusWindowLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SoldierImagesLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FigureLooks)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
