@@ -1,6 +1,7 @@
 #include "graphics/surface/KeyRecolour.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/Surface.h"
@@ -60,6 +61,54 @@ void RecolourKeyPixels(CVexorSurface& dest, int32_t width, int32_t height, const
             const uint32_t b = colourBgr[0] * e / a, g = colourBgr[1] * e / a, r = colourBgr[2] * e / a;
             out[x] = (p & 0xFF000000u) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
+    }
+    MarkSurfaceWritten(dest);
+}
+
+KeyPixels FindKeyPixels(const CVexorSurface& source) {
+    KeyPixels k;
+    if (!source.pixels || source.width <= 0 || source.height <= 0) return k;
+    k.width = source.width, k.height = source.height, k.pitch = source.pitch;
+    bool any = false;
+    for (int32_t y = 0; y < source.height; ++y) {
+        const uint32_t* row = source.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(source.pitch);
+        for (int32_t x = 0; x < source.width; ++x) {
+            if (!IsKeyPixel(row[x])) continue;
+            const int32_t e = Brightness(row[x]);
+            k.offsets.push_back(static_cast<uint32_t>(y * source.pitch + x));
+            k.brightness.push_back(static_cast<uint8_t>(e));
+            k.brightest = any ? std::max(k.brightest, e) : e;
+            any = true;
+        }
+    }
+    k.brightest = std::max(k.brightest, 1);
+    return k;
+}
+
+void RecolourKeyPixels(CVexorSurface& dest, const CVexorSurface& source, const KeyPixels& keys,
+                       std::array<uint8_t, 3> colourBgr) {
+    if (!dest.pixels || !source.pixels || keys.width != source.width || keys.height != source.height ||
+        keys.pitch != source.pitch || dest.width < source.width || dest.height < source.height)
+        return;
+    for (int32_t y = 0; y < source.height; ++y)
+        std::memcpy(dest.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.pitch),
+                    source.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(source.pitch),
+                    static_cast<std::size_t>(source.width) * 4);
+    // The painted channels of every brightness, worked out once.
+    std::array<uint32_t, 256> painted{};
+    const uint32_t a = static_cast<uint32_t>(keys.brightest);
+    for (uint32_t e = 0; e < 256; ++e)
+        painted[e] = (std::min(colourBgr[2] * e / a, 255u) << 16) | (std::min(colourBgr[1] * e / a, 255u) << 8) |
+                     std::min(colourBgr[0] * e / a, 255u);
+    const bool samePitch = dest.pitch == keys.pitch;
+    for (std::size_t i = 0; i < keys.offsets.size(); ++i) {
+        const uint32_t off = keys.offsets[i];
+        std::size_t to = off;
+        if (!samePitch) {
+            const uint32_t x = off % static_cast<uint32_t>(keys.pitch), y = off / static_cast<uint32_t>(keys.pitch);
+            to = static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.pitch) + x;
+        }
+        dest.pixels[to] = (source.pixels[off] & 0xFF000000u) | painted[keys.brightness[i]];
     }
     MarkSurfaceWritten(dest);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CVexorSurface;
 
@@ -22,3 +23,19 @@ bool IsKeyPixel(uint32_t pixel);
 // both surfaces; an empty or bufferless side draws nothing.
 void RecolourKeyPixels(CVexorSurface& dest, int32_t width, int32_t height, const CVexorSurface& source,
                        int32_t sourceWidth, int32_t sourceHeight, std::array<uint8_t, 3> colourBgr);
+
+// The key pixels of an image found once, for recolouring it 1:1 into many
+// colours: each key pixel's place (y x pitch + x) and brightness, and the
+// brightest (1 without any).
+struct KeyPixels {
+    int32_t width = 0, height = 0, pitch = 0;
+    std::vector<uint32_t> offsets;
+    std::vector<uint8_t> brightness;
+    int32_t brightest = 1;
+};
+KeyPixels FindKeyPixels(const CVexorSurface& source);
+// The same result as RecolourKeyPixels at the source's own size, from the key
+// pixels found once: the source copied whole, then only its key pixels
+// repainted. dest must be at least the source's size (else nothing is drawn).
+void RecolourKeyPixels(CVexorSurface& dest, const CVexorSurface& source, const KeyPixels& keys,
+                       std::array<uint8_t, 3> colourBgr);

@@ -83,4 +83,36 @@ TEST(KeyRecolour, SizesAreClippedToBothSurfaces) {
     EXPECT_EQ(*untouched.PixelAt(0, 0), 0u);
 }
 
+// Random images of odd sizes, key pixels among others: the key pixels found
+// once give the same picture as the sampled copy at the image's own size, in
+// several colours and into a wider destination too.
+TEST(KeyRecolour, FoundKeyPixelsGiveTheSameResult) {
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const int32_t w = 1 + static_cast<int32_t>(next() % 37), h = 1 + static_cast<int32_t>(next() % 23);
+        CVexorSurface src, a, b;
+        ASSERT_TRUE(src.Create(w, h, &zngl::GetDefaultAllocator()));
+        ASSERT_TRUE(a.Create(w, h, &zngl::GetDefaultAllocator()));
+        ASSERT_TRUE(b.Create(w + (round % 3) * 5, h, &zngl::GetDefaultAllocator()));
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t r = next();
+                *src.PixelAt(x, y) = (r & 1) ? Bgra(96 + (r >> 8) % 160, (r >> 16) % 129, 96 + (r >> 20) % 160, (r >> 24))
+                                             : r;
+            }
+        const KeyPixels keys = FindKeyPixels(src);
+        const std::array<uint8_t, 3> colour{static_cast<uint8_t>(next()), static_cast<uint8_t>(next()),
+                                            static_cast<uint8_t>(next())};
+        RecolourKeyPixels(a, w, h, src, w, h, colour);
+        RecolourKeyPixels(b, src, keys, colour);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(*a.PixelAt(x, y), *b.PixelAt(x, y)) << "round " << round << " at " << x << "," << y;
+    }
+}
+
 }  // namespace
