@@ -112,51 +112,57 @@ std::array<uint8_t, 3> SideColour(int32_t scheme, int32_t colour) {
 int32_t ScaledShadowSide(int32_t side) { return (side * 3 / 5 + 3) & ~3; }
 
 bool SoldierImageTable::Load(ISoldierSheetSource* source, uint32_t kindMask, zngl::IMemoryAllocator* allocator) {
-    for (auto& s : sets_) s.reset();
-    for (auto& s : plainSets_) s.reset();
-    plainKinds_ = 0;
-    CVexorSurface plainSheet;
-    bool plainDrawn = false;
+    Release();
+    allocator_ = allocator;
+    if (!DrawPlainSheet(plainSheet_, allocator)) return Release(), false;
+    plainKeys_ = FindKeyPixels(plainSheet_);
     for (int32_t kind = 0; kind < kImageKinds; ++kind) {
         if (!(kindMask & (1u << kind))) continue;
+        KindSheet& k = kinds_[static_cast<std::size_t>(kind)];
         const CVexorSurface* sheet = nullptr;
         const CAnimeTable* anime = nullptr;
         const bool found = source && source->Sheet(kind, sheet, anime) && sheet && sheet->pixels && anime &&
                            anime->RowCount() > 0;
         if (!found) {
             GetErrLog().Writef("battle figures: no sheet for image kind %d, plain figures drawn\n", kind);
-            if (!plainDrawn && !DrawPlainSheet(plainSheet, allocator)) return Release(), false;
-            plainDrawn = true;
             plainKinds_ |= 1u << kind;
         }
-        const CVexorSurface& from = found ? *sheet : plainSheet;
-        for (int32_t scheme = 0; scheme < kColourSchemes; ++scheme)
-            for (int32_t colour = 0; colour < kSideColours; ++colour) {
-                auto set = std::make_unique<SoldierImageSet>();
-                if (!set->surface.Create(from.width, from.height, allocator)) return Release(), false;
-                RecolourKeyPixels(set->surface, from.width, from.height, from, from.width, from.height,
-                                  SideColour(scheme, colour));
-                if (found)
-                    TableFrom(*anime, *set);
-                else
-                    PlainTable(*set);
-                set->plain = !found;
-                sets_[static_cast<std::size_t>(SoldierImageSetIndex(kind, scheme, colour))] = std::move(set);
-            }
+        k.loaded = true;
+        k.sheet = found ? sheet : &plainSheet_;
+        k.anime = found ? anime : nullptr;
     }
     // The plain figures for kinds and colours outside the table.
-    if (!plainDrawn && !DrawPlainSheet(plainSheet, allocator)) return Release(), false;
     for (int32_t scheme = 0; scheme < kColourSchemes; ++scheme)
         for (int32_t colour = 0; colour < kSideColours; ++colour) {
             auto set = std::make_unique<SoldierImageSet>();
-            if (!set->surface.Create(plainSheet.width, plainSheet.height, allocator)) return Release(), false;
-            RecolourKeyPixels(set->surface, plainSheet.width, plainSheet.height, plainSheet, plainSheet.width,
-                              plainSheet.height, SideColour(scheme, colour));
+            if (!set->surface.Create(plainSheet_.width, plainSheet_.height, allocator)) return Release(), false;
+            RecolourKeyPixels(set->surface, plainSheet_, plainKeys_, SideColour(scheme, colour));
             PlainTable(*set);
             set->plain = true;
             plainSets_[static_cast<std::size_t>(scheme * kSideColours + colour)] = std::move(set);
         }
     return true;
+}
+
+std::unique_ptr<SoldierImageSet> SoldierImageTable::Build(int32_t index) const {
+    const int32_t kind = index / kSetsPerKind, scheme = (index % kSetsPerKind) / kSideColours,
+                  colour = index % kSideColours;
+    KindSheet& k = kinds_[static_cast<std::size_t>(kind)];
+    const bool plain = k.anime == nullptr;
+    const KeyPixels& keys = plain ? plainKeys_ : k.keys;
+    if (!plain && k.keys.width == 0) k.keys = FindKeyPixels(*k.sheet);
+    auto set = std::make_unique<SoldierImageSet>();
+    if (!set->surface.Create(k.sheet->width, k.sheet->height, allocator_)) {
+        GetErrLog().Writef("battle figures: no memory for image set %d, plain figures drawn\n", index);
+        return nullptr;
+    }
+    RecolourKeyPixels(set->surface, *k.sheet, keys, SideColour(scheme, colour));
+    if (plain)
+        PlainTable(*set);
+    else
+        TableFrom(*k.anime, *set);
+    set->plain = plain;
+    return set;
 }
 
 const SoldierImageSet* SoldierImageTable::PlainSet(int32_t scheme, int32_t colour) const {
@@ -195,13 +201,24 @@ bool SoldierImageTable::LoadShadows(std::span<const CVexorSurface* const> pictur
 void SoldierImageTable::Release() {
     for (auto& s : sets_) s.reset();
     for (auto& s : plainSets_) s.reset();
+    for (KindSheet& k : kinds_) k = KindSheet{};
+    plainSheet_.Destroy();
+    plainKeys_ = KeyPixels{};
     for (auto& s : shadows_) s.reset();
     plainKinds_ = 0;
 }
 
 const SoldierImageSet* SoldierImageTable::Set(int32_t index) const {
     if (index < 0 || index >= kSoldierImageSets) return nullptr;
-    return sets_[static_cast<std::size_t>(index)].get();
+    auto& set = sets_[static_cast<std::size_t>(index)];
+    if (!set && kinds_[static_cast<std::size_t>(index / kSetsPerKind)].loaded) set = Build(index);
+    return set.get();
+}
+
+int32_t SoldierImageTable::BuiltSets() const {
+    int32_t n = 0;
+    for (const auto& s : sets_) n += s ? 1 : 0;
+    return n;
 }
 
 CVexorSurface* SoldierImageTable::Shadow(int32_t index) const {

@@ -2,7 +2,9 @@
 // into the two colour schemes x four side colours, with the kind's animation
 // table, and the five shadows under the figures. A kind whose sheet is
 // missing gets plain figures in the same colours, missing shadows round
-// ones; each is logged once. Only the kinds a battle uses are built.
+// ones; each is logged once. Only the kinds a battle uses are taken, and each
+// of their sets is recoloured when it is first asked for (a battle shows one
+// scheme, and not every kind in every colour).
 #pragma once
 
 #include <array>
@@ -13,6 +15,7 @@
 
 #include "battle/units/UnitSoldier.h"
 #include "graphics/Surface.h"
+#include "graphics/surface/KeyRecolour.h"
 
 class CAnimeTable;
 
@@ -55,9 +58,10 @@ inline constexpr int32_t kPlainFigureWidth = 24, kPlainFigureHeight = 32;
 
 class SoldierImageTable {
 public:
-    // Builds the 8 sets of every kind whose bit is in kindMask (bit k: kind k)
-    // from the source (null: every kind plain). Earlier sets are dropped first.
-    // False only when memory runs out (the table is then empty).
+    // Takes the 8 sets of every kind whose bit is in kindMask (bit k: kind k)
+    // from the source (null: every kind plain); the source's sheets must stay
+    // while the table holds them. Earlier sets are dropped first. False only
+    // when memory runs out (the table is then empty).
     bool Load(ISoldierSheetSource* source, uint32_t kindMask, zngl::IMemoryAllocator* allocator);
     // The shadows from the five pictures under the figures, each scaled to 3/5
     // (sides rounded up to a multiple of 4) by nearest sampling; a missing
@@ -65,8 +69,11 @@ public:
     bool LoadShadows(std::span<const CVexorSurface* const> pictures, zngl::IMemoryAllocator* allocator);
     void Release();
 
-    // Null outside the table or for a set that was not built.
+    // Null outside the table, for a kind that was not taken, or without memory;
+    // a set is recoloured the first time it is asked for.
     const SoldierImageSet* Set(int32_t index) const;
+    // How many sets have been recoloured so far.
+    int32_t BuiltSets() const;
     // The plain figure of a scheme and side colour (both clamped), built with
     // every Load: what a figure of a kind or colour outside the table shows.
     const SoldierImageSet* PlainSet(int32_t scheme, int32_t colour) const;
@@ -77,7 +84,19 @@ public:
     uint32_t PlainKinds() const { return plainKinds_; }
 
 private:
-    std::array<std::unique_ptr<SoldierImageSet>, kSoldierImageSets> sets_{};
+    struct KindSheet {
+        bool loaded = false;
+        const CVexorSurface* sheet = nullptr;
+        const CAnimeTable* anime = nullptr;  // null: the plain figure
+        KeyPixels keys;                      // found with the kind's first set
+    };
+    std::unique_ptr<SoldierImageSet> Build(int32_t index) const;
+    // Sets and key pixels are made when first asked for (a cache behind a const look-up).
+    mutable std::array<std::unique_ptr<SoldierImageSet>, kSoldierImageSets> sets_{};
+    mutable std::array<KindSheet, kImageKinds> kinds_{};
+    CVexorSurface plainSheet_;
+    KeyPixels plainKeys_;
+    zngl::IMemoryAllocator* allocator_ = nullptr;
     std::array<std::unique_ptr<SoldierImageSet>, kColourSchemes * kSideColours> plainSets_{};
     std::array<std::unique_ptr<CVexorSurface>, kShadowImages> shadows_{};
     bool shadowsPlain_ = false;

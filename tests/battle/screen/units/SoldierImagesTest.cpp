@@ -77,6 +77,24 @@ TEST(SoldierImages, SheetsAreRecolouredIntoEverySchemeAndColour) {
     EXPECT_EQ(table.Set(kSoldierImageSets), nullptr);
 }
 
+TEST(SoldierImages, SetsAreRecolouredWhenFirstAskedFor) {
+    FakeSheets src{2, 5};
+    SoldierImageTable table;
+    ASSERT_TRUE(table.Load(&src, (1u << 2) | (1u << 5), Heap()));
+    EXPECT_EQ(table.BuiltSets(), 0);
+    const SoldierImageSet* set = table.Set(SoldierImageSetIndex(5, 1, 1));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(table.BuiltSets(), 1);
+    EXPECT_EQ(table.Set(SoldierImageSetIndex(5, 1, 1)), set);  // kept
+    EXPECT_EQ(table.BuiltSets(), 1);
+    // A kind not taken builds nothing.
+    EXPECT_EQ(table.Set(SoldierImageSetIndex(3, 0, 0)), nullptr);
+    EXPECT_EQ(table.BuiltSets(), 1);
+    table.Release();
+    EXPECT_EQ(table.BuiltSets(), 0);
+    EXPECT_EQ(table.Set(SoldierImageSetIndex(5, 1, 1)), nullptr);
+}
+
 TEST(SoldierImages, MissingSheetsGivePlainFiguresInTheSideColour) {
     FakeSheets src{2};
     SoldierImageTable table;
