@@ -154,9 +154,9 @@ void BM_FigureLooks(benchmark::State& state) {
     h.Release();
 }
 
-// The soldier image table of a battle that uses every image kind, recoloured
-// from the sample data's sheets already read (the loading of a battle's
-// screen), against the same copy.
+// The soldier image table of a battle that shows every image kind in all four
+// side colours of its scheme, recoloured from the sample data's sheets already
+// read (the loading of a battle's screen at its worst), against the same copy.
 void BM_SoldierImagesLoad(benchmark::State& state) {
     MemoryBattleResources res;
     restools::AddSoldierImageTable(res.data);
@@ -172,7 +172,12 @@ void BM_SoldierImagesLoad(benchmark::State& state) {
     to.Create(kW, kH, &zngl::GetDefaultAllocator());
     benchratio::Interleaved pair;
     for (auto _ : state) {
-        pair.A([&] { table.Load(&sheets, (1u << kImageKinds) - 1, &zngl::GetDefaultAllocator()); });
+        pair.A([&] {
+            // Every kind taken, and each asked for in the four side colours of one scheme.
+            table.Load(&sheets, (1u << kImageKinds) - 1, &zngl::GetDefaultAllocator());
+            for (int32_t k = 0; k < kImageKinds; ++k)
+                for (int32_t c = 0; c < kSideColours; ++c) benchmark::DoNotOptimize(table.Set(SoldierImageSetIndex(k, 0, c)));
+        });
         pair.B([&] { to.Copy(&from, {0, 0, kW, kH}, 0, 0); });
         pair.EndRound();
     }

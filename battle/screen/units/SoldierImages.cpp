@@ -152,7 +152,7 @@ std::unique_ptr<SoldierImageSet> SoldierImageTable::Build(int32_t index) const {
     const KeyPixels& keys = plain ? plainKeys_ : k.keys;
     if (!plain && k.keys.width == 0) k.keys = FindKeyPixels(*k.sheet);
     auto set = std::make_unique<SoldierImageSet>();
-    if (!set->surface.Create(k.sheet->width, k.sheet->height, allocator_)) {
+    if (!set->surface.Create(k.sheet->width, k.sheet->height, allocator_, CVexorSurface::Init::Uncleared)) {
         GetErrLog().Writef("battle figures: no memory for image set %d, plain figures drawn\n", index);
         return nullptr;
     }
