@@ -41,12 +41,22 @@ bool BattleFigures::Create(ISoldierSheetSource* sheets, uint32_t kindMask,
     return true;
 }
 
+bool BattleFigures::Create(IBattleResources& resources, uint32_t kindMask, zngl::IMemoryAllocator* allocator) {
+    Release();
+    auto sheets = std::make_unique<ResourceSoldierSheets>(resources, allocator);
+    const std::vector<const CVexorSurface*> shadows = sheets->Shadows();
+    if (!Create(sheets.get(), kindMask, shadows, allocator)) return false;
+    sheets_ = std::move(sheets);
+    return true;
+}
+
 void BattleFigures::Release() {
     for (Slot& s : slots_) {
         s.window.reset();
         s.figures.reset();
     }
     images_.Release();
+    sheets_.reset();
     for (CVexorSurface& s : frameImages_) s.Destroy();
     created_ = false;
 }

@@ -13,6 +13,7 @@
 #include "battle/screen/units/PulseCounter.h"
 #include "battle/screen/units/SoldierFigures.h"
 #include "battle/screen/units/SoldierImages.h"
+#include "battle/screen/units/SoldierSheetResources.h"
 #include "battle/screen/units/UnitLabelWindow.h"
 
 namespace battle {
@@ -61,6 +62,9 @@ public:
     // when memory runs out.
     bool Create(ISoldierSheetSource* sheets, uint32_t kindMask, std::span<const CVexorSurface* const> shadows,
                 zngl::IMemoryAllocator* allocator);
+    // The same with the sheets, animation records and shadows of the battle's
+    // resources (read here and kept until Release).
+    bool Create(IBattleResources& resources, uint32_t kindMask, zngl::IMemoryAllocator* allocator);
     void Release();
     bool IsCreated() const { return created_; }
 
@@ -110,6 +114,7 @@ private:
     std::array<Slot, kUnitSlotCount> slots_{};
     SoldierImageTable images_;
     std::array<CVexorSurface, 4> frameImages_;
+    std::unique_ptr<ResourceSoldierSheets> sheets_;  // the resources' sheets, while the table holds them
     bool created_ = false;
 };
 

@@ -8,7 +8,10 @@
 #include <tuple>
 
 #include "battle/screen/units/BattleFigures.h"
+#include "battle/core/BattleResources.h"
 #include "battle/setup/BattleSetup.h"
+#include "tools/resources/battle/BattleImageSets.h"
+#include "tools/resources/battle/SoldierSheets.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/battle/screen/units/FigureKit.h"
 
@@ -45,6 +48,21 @@ TEST_F(BattleFiguresTest, CreateMakesTheFrameCopiesAndStandIns) {
     EXPECT_EQ(figures.FrameImage(4), nullptr);
     EXPECT_TRUE(figures.Images().ShadowsPlain());
     EXPECT_NE(figures.Images().Set(SoldierImageSetIndex(0, 0, 0)), nullptr);
+}
+
+TEST_F(BattleFiguresTest, CreateFromTheBattlesResourcesTakesTheirSheets) {
+    BattleFigures own;
+    ASSERT_TRUE(own.Create(SampleSoldierResources(), (1u << 0) | (1u << 5), &zngl::GetDefaultAllocator()));
+    EXPECT_EQ(own.Images().PlainKinds(), 0u);
+    EXPECT_FALSE(own.Images().ShadowsPlain());
+    const SoldierImageSet* set = own.Images().Set(SoldierImageSetIndex(5, 0, 2));
+    ASSERT_NE(set, nullptr);
+    EXPECT_FALSE(set->plain);
+    // Without them: plain figures and round shadows.
+    MemoryBattleResources none;
+    ASSERT_TRUE(own.Create(none, 1u, &zngl::GetDefaultAllocator()));
+    EXPECT_EQ(own.Images().PlainKinds(), 1u);
+    EXPECT_TRUE(own.Images().ShadowsPlain());
 }
 
 TEST_F(BattleFiguresTest, DetachedUnitsLeaveNothingOnTheScreen) {

@@ -14,9 +14,25 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/sprite/AnimeTable.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "battle/core/BattleResources.h"
+#include "battle/screen/units/SoldierSheetResources.h"
 #include "tests/battle/SceneKit.h"
+#include "tools/resources/battle/BattleImageSets.h"
+#include "tools/resources/battle/SoldierSheets.h"
 
 namespace battle::screen::test {
+
+// The sample data's soldier sheets, animation records and shadows, drawn once
+// for the whole test program (drawing them takes a while).
+inline MemoryBattleResources& SampleSoldierResources() {
+    static MemoryBattleResources res = [] {
+        MemoryBattleResources r;
+        restools::AddSoldierImageTable(r.data);
+        r.data[kShadowResource] = restools::BuildBattleShadows();
+        return r;
+    }();
+    return res;
+}
 
 class PlainProjection final : public IFigureProjection {
 public:

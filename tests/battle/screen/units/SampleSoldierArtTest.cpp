@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/core/BattleResources.h"
+#include "tests/battle/screen/units/FigureKit.h"
 #include "battle/screen/units/SoldierSheetResources.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/sprite/AnimeTable.h"
@@ -19,10 +20,7 @@ namespace {
 int32_t Brightness(uint32_t p) { return static_cast<int32_t>(((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3); }
 
 TEST(SampleSoldierArt, EveryKindLoadsAndSomeRecolourExactly) {
-    MemoryBattleResources res;
-    restools::AddSoldierImageTable(res.data);
-    res.data[kShadowResource] = restools::BuildBattleShadows();
-    ResourceSoldierSheets sheets(res, &zngl::GetDefaultAllocator());
+    ResourceSoldierSheets sheets(test::SampleSoldierResources(), &zngl::GetDefaultAllocator());
     // Every kind: its sheet and record load, and every row the animations use,
     // in every direction, has a frame on the sheet.
     for (int32_t kind = 0; kind < kImageKinds; ++kind) {
