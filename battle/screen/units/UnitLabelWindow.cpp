@@ -1,8 +1,14 @@
 #include "battle/screen/units/UnitLabelWindow.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <map>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleState.h"
 #include "battle/setup/BattleSetup.h"
@@ -367,7 +373,8 @@ bool UnitLabelWindow::Separate(std::span<UnitLabelWindow* const> windows, std::s
 
 namespace {
 
-// What the separation reads of a window, packed.
+// What the separation reads of a window, packed: the anchor, the shrunk size,
+// the layer key and the offset's y.
 struct SeparationBox {
     int32_t x, y, w, h, key, offsetY;
 };
@@ -385,6 +392,63 @@ inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t&
     if (a.offsetY <= 0 && b.key >= a.key) return y = b.y - a.h - 2, true;
     return false;
 }
+
+// The boxes again as columns (x, right edge, y, bottom edge, key), padded to
+// a multiple of four with boxes that meet nothing, for the search of the
+// first box that pushes a given one.
+struct SeparationColumns {
+    std::vector<int32_t> x, right, y, bottom, key;
+    std::size_t n = 0;
+    explicit SeparationColumns(const std::vector<SeparationBox>& boxes) : n(boxes.size()) {
+        const std::size_t padded = (n + 3) & ~std::size_t{3};
+        constexpr int32_t kFar = INT32_MIN / 2;  // meets no box on the screen's scale
+        x.assign(padded, kFar), right.assign(padded, kFar), y.assign(padded, kFar), bottom.assign(padded, kFar);
+        key.assign(padded, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const SeparationBox& b = boxes[i];
+            x[i] = b.x, right[i] = b.x + b.w, y[i] = b.y, bottom[i] = b.y + b.h, key[i] = b.key;
+        }
+    }
+    void MoveY(std::size_t i, int32_t newY, int32_t h) { y[i] = newY, bottom[i] = newY + h; }
+    // The first box j != skip, in order, that pushes a (n when none).
+    std::size_t FirstPusher(const SeparationBox& a, std::size_t skip) const {
+        const int32_t ar = a.x + a.w, ab = a.y + a.h;
+        const bool down = a.offsetY > 0;
+#if defined(__SSE2__)
+        const __m128i ax = _mm_set1_epi32(a.x), ay = _mm_set1_epi32(a.y), akey = _mm_set1_epi32(a.key);
+        const __m128i axm1 = _mm_set1_epi32(a.x - 1), aym1 = _mm_set1_epi32(a.y - 1);
+        const __m128i arp1 = _mm_set1_epi32(ar + 1), abp1 = _mm_set1_epi32(ab + 1);
+        for (std::size_t j = 0; j < x.size(); j += 4) {
+            const __m128i bx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&x[j]));
+            const __m128i by = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&y[j]));
+            const __m128i br = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right[j]));
+            const __m128i bb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bottom[j]));
+            const __m128i bk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key[j]));
+            // b.right >= a.x, a.right >= b.x, b.bottom >= a.y, a.bottom >= b.y; or the same anchor.
+            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, axm1), _mm_cmpgt_epi32(arp1, bx)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(bb, aym1), _mm_cmpgt_epi32(abp1, by)));
+            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(bx, ax), _mm_cmpeq_epi32(by, ay)));
+            // Down: b.key <= a.key; up: b.key >= a.key.
+            const __m128i wrongKey = down ? _mm_cmpgt_epi32(bk, akey) : _mm_cmpgt_epi32(akey, bk);
+            int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)));
+            if (skip >= j && skip < j + 4) bits &= ~(1 << (skip - j));
+            if (bits) {
+                const std::size_t k = j + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(bits)));
+                return k < n ? k : n;
+            }
+        }
+        return n;
+#else
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == skip) continue;
+            const bool meet = (right[j] >= a.x && ar >= x[j] && bottom[j] >= a.y && ab >= y[j]) ||
+                              (x[j] == a.x && y[j] == a.y);
+            if (meet && (down ? key[j] <= a.key : key[j] >= a.key)) return j;
+        }
+        return n;
+#endif
+    }
+};
 
 }  // namespace
 
@@ -412,6 +476,7 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
         box[i] = {w.anchor.x, w.anchor.y, w.width - 16, w.height - 16, w.layerKey,
                   DirectionToWindowOffset(w.facing).y};
     }
+    SeparationColumns columns(box);
     // Per window the push count at which it was last found not to move (-1:
     // never, or it moved since), and which window each push moved. A window
     // found not to move can only move later because of windows moved since,
@@ -421,8 +486,11 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
     movedAt.reserve(static_cast<std::size_t>(std::max(0, limit)));
     auto full = [&](std::size_t i, int32_t& y) {
         const SeparationBox& a = box[i];
-        for (std::size_t j = 0; j < n; ++j)
-            if (j != i && BoxPushedBy(a, box[j], y)) return true;
+        const std::size_t j = columns.FirstPusher(a, i);
+        if (j < n) {
+            y = a.offsetY > 0 ? box[j].y + a.h + 2 : box[j].y - a.h - 2;
+            return true;
+        }
         const int32_t height = a.h + 16;
         for (const LabelObstacle& b : obstacles) {
             const VxRect& r = b.rect;
@@ -456,6 +524,7 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
             }
             if (pushed) {
                 box[i].y = y;
+                columns.MoveY(i, y, box[i].h);
                 stable[i] = -1;
                 movedAt.push_back(static_cast<uint32_t>(i));
                 ++pushes;
