@@ -148,7 +148,8 @@ TEST(BattlefieldPictures, TheGroundShowsTheTerrainCodes) {
             if (code == 26) {
                 ++walls;
                 EXPECT_LT(std::abs(r - b), 40) << "a wall is grey stone at " << cx << "," << cy;
-                EXPECT_NE(art.depth[HalfAt(cx, cy)], restools::kOpenGroundDepth) << cx << "," << cy;
+                EXPECT_EQ(art.depth[HalfAt(cx, cy)], static_cast<uint32_t>(1 + d.heights[static_cast<std::size_t>(cx) * 256 + static_cast<std::size_t>(cy)]))
+                    << "a wall's depth is 1 + the height where it stands, at " << cx << "," << cy;
             } else if (code == 4 && CodeAt(d, cx, cy - 1) == 4 && CodeAt(d, cx, cy + 1) == 4) {
                 bool road = false;
                 for (int32_t k = -1; k <= 1; ++k) road = road || (cx + k >= 126 && cx + k <= 129);

@@ -142,6 +142,33 @@ uint32_t LookColour(Look look, int32_t level) {
     return Blend(c, Argb(255, 200, 190, 150), static_cast<uint32_t>(std::clamp(level, 0, 4) * 14));
 }
 
+// The trees of the woods: one on each 9 x 8 pixel patch of a wood cell, jittered, of radius
+// 3.5-6 pixels. Answers how deep inside a crown the point lies (0 outside, up to 255 at its
+// middle) and whether it is on the crown's lit side (toward the top left).
+struct Crown {
+    int32_t depth = 0;
+    bool lit = false;
+};
+Crown CrownAt(const std::vector<Look>& looks, int32_t px, int32_t py) {
+    Crown best;
+    const int32_t gx = px / 9, gy = (py - kTop) / 8;
+    for (int32_t j = gy - 1; j <= gy + 1; ++j)
+        for (int32_t i = gx - 1; i <= gx + 1; ++i) {
+            if (i < 0 || j < 0) continue;
+            const uint32_t n = Noise(static_cast<uint32_t>(i), static_cast<uint32_t>(j), 31);
+            const int32_t tx = i * 9 + 4 + static_cast<int32_t>(n % 5) - 2, ty = kTop + j * 8 + 4 + static_cast<int32_t>(n / 5 % 5) - 2;
+            const int32_t cx = tx / kCellW, cy = (ty - kTop) / kCellH;
+            if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) continue;
+            if (looks[static_cast<std::size_t>(cx) * kCells + static_cast<std::size_t>(cy)] != Look::Wood) continue;
+            const double r = 3.5 + (n >> 8 & 7) * 0.35;
+            const double dx = px - tx, dy = (py - ty) * 1.15, d = std::sqrt(dx * dx + dy * dy);
+            if (d >= r) continue;
+            const int32_t depth = static_cast<int32_t>(255 * (1 - d / r));
+            if (depth > best.depth) best = {depth, dx + dy < -r * 0.3};
+        }
+    return best;
+}
+
 // The colour of one base pixel: the cell's look, its texture at (px, py) and its light.
 uint32_t GroundPixel(const Terrain& t, const std::vector<Look>& looks, int32_t cx, int32_t cy, int32_t px, int32_t py,
                      int32_t fx, int32_t fy) {
@@ -160,9 +187,9 @@ uint32_t GroundPixel(const Terrain& t, const std::vector<Look>& looks, int32_t c
                 c = battleart::Shade(Argb(255, 150, 128, 88), static_cast<int32_t>(220 + n / 8));
             break;
         case Look::Wood: {
-            // Tree crowns under the overlay's tops: dark round shapes on dark ground.
-            const int32_t gx = (px + 3) % 9 - 4, gy = (py + (px / 9 % 2) * 4) % 8 - 4;
-            c = gx * gx + gy * gy < 12 ? Argb(255, 30, 70, 32) : battleart::Shade(c, static_cast<int32_t>(210 + n / 6));
+            // The ground under the trees, dark, the trees' shadows darker (their crowns are the overlay's).
+            const Crown crown = CrownAt(looks, px - 2, py - 2);
+            c = crown.depth > 0 ? Argb(255, 28, 56, 26) : battleart::Shade(c, static_cast<int32_t>(200 + n / 6));
             break;
         }
         case Look::Marsh:
@@ -308,12 +335,11 @@ BattlefieldArt DrawBattlefieldArt(const world::BattleMapDesign& design) {
             const int32_t fy = (py - kTop) % kCellH;
             const uint32_t n = Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 5);
             if (look == Look::Wood) {
-                // Crowns: round clumps a little larger than the ground's, lit from the top left.
-                const int32_t gx = (px + 3) % 9 - 4, gy = (py + (px / 9 % 2) * 4) % 8 - 4;
-                const int32_t r2 = gx * gx + gy * gy;
-                if (r2 < 17) {
-                    const uint32_t lit = (gx < 0 && gy < 0) ? 40 : 0;
-                    art.overlay[o] = Argb(208, 40 + lit + n / 16, 96 + lit + n / 12, 40 + n / 16);
+                // Crowns: round clumps, lit from the top left, a touch clear so figures show under them.
+                const Crown crown = CrownAt(looks, px, py);
+                if (crown.depth > 0) {
+                    const uint32_t lit = (crown.lit ? 36 : 0) + static_cast<uint32_t>(crown.depth) / 16;
+                    art.overlay[o] = Argb(208, 34 + lit + n / 16, 84 + lit + n / 12, 34 + n / 16);
                 }
             } else if (look == Look::Wall) {
                 // The walls' tops: the first rows of a wall run seen from the viewer, crenellated.

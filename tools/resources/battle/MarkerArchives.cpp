@@ -25,6 +25,9 @@ constexpr uint32_t kStoneDark = Argb(255, 110, 104, 96);
 constexpr uint32_t kRoof = Argb(255, 70, 66, 80);
 constexpr uint32_t kCloth = Argb(255, 228, 220, 196);
 constexpr uint32_t kBurnt = Argb(255, 46, 38, 32);
+// A faint wash over a camp's or fort's whole square: the ground shows through, and a pointer
+// anywhere on the square finds the marker (its hit test asks for a pixel that is not clear).
+constexpr uint32_t kFootprint = Argb(28, 60, 40, 20);
 
 // The banner colour of a slot colour: the player's (0), the enemy's (1), nobody's (2).
 uint32_t SlotColour(int32_t colour) { return BattleGroupColour(colour == 0 ? 0 : colour == 1 ? 2 : -1); }
@@ -69,6 +72,7 @@ Image Camp(int32_t w, int32_t h, int32_t colour) {
     Image img(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     const uint32_t c = SlotColour(colour);
     const int32_t y0 = h - 80;
+    Rect(img, 0, y0, w, 80, kFootprint);
     Palisade(img, y0, false, 1);
     Tent(img, 22, y0 + 30, 12, c);
     Tent(img, 74, y0 + 30, 12, c);
@@ -87,6 +91,7 @@ Image Fort(int32_t w, int32_t h, int32_t type, int32_t colour, bool broken) {
     Image img(static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0);
     const uint32_t c = SlotColour(colour);
     const int32_t y0 = h - 60;
+    Rect(img, 0, y0, w, 60, kFootprint);
     Palisade(img, y0, broken, static_cast<uint32_t>(type + 3));
     const bool keep = type >= 6 && type <= 8;
     const int32_t bw = keep ? 44 : 24, bx = w / 2 - bw / 2;

@@ -311,8 +311,10 @@ void DrawEngine(Image& img, const Pose& p, const KindArt& art) {
 void DrawFrame(Image& sheet, int32_t kind, int32_t direction, int32_t row, int32_t frame) {
     const SoldierCell cell = SoldierCellOf(kind);
     const KindArt& art = kKinds[kind];
-    // Column d faces the screen angle 150 - 30 d degrees (clockwise from the right, y down).
-    const double angle = (150.0 - 30.0 * direction) * kPi / 180.0;
+    // The screen angle each column faces (degrees clockwise from the right, y down): straight
+    // down 0, right 4, up 7 and left 10, as the battle turns a move into a direction.
+    static constexpr double kAngle[kSoldierDirections] = {90, 67.5, 45, 22.5, 0, -30, -60, -90, -120, -150, -180, -225};
+    const double angle = kAngle[direction] * kPi / 180.0;
     Pose p;
     p.fx = std::cos(angle);
     p.fy = std::sin(angle) * 0.6;
