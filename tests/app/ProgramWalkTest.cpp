@@ -41,6 +41,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "rules/officers/OfficerRules.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
@@ -48,6 +49,8 @@
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MiddleMapWidget.h"
+#include "strategy/MapPresentation.h"
+#include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/turn/StrategySession.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListControl.h"
@@ -283,6 +286,17 @@ protected:
         return nullptr;
     }
     CYNWindow* OpenQuestion() const { return FindKind<CYNWindow>(); }
+    // The steps the installed activation window has played so far (the program installs the
+    // window's presentation).
+    static std::vector<int32_t> StepsPlayed() {
+        const auto* shown = dynamic_cast<const CWindowSecretPlanPresentation*>(&GetSecretPlanPresentation());
+        return shown ? shown->StepsPlayed() : std::vector<int32_t>{-1};
+    }
+    static std::vector<int32_t> StepsSince(std::size_t first) {
+        const std::vector<int32_t> all = StepsPlayed();
+        return first <= all.size() ? std::vector<int32_t>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end())
+                                   : std::vector<int32_t>{};
+    }
     bool MessageWaits() const {
         const CMesWin* m = GetMessageWindow();
         return m && m->IsWaitingForClick();
@@ -403,6 +417,84 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
         Force(neighbour)->Set(ForceField::activeHisaku, -1);
         Force(neighbour)->Set(ForceField::hisakuTurns, 0);
         db->GetForceElement().RebuildHisakuEffects();
+    }
+
+    // 2. The neighbour's plan against him, as the neighbour's turn carries it out: his
+    // ruler knows the counter and has the points, is asked, and answers yes; the counter
+    // cannot fail, so the plan does not run, and both sides pay.
+    {
+        SCOPED_TRACE("the counter");
+        const int32_t ruler = Ruler(player);
+        Person(ruler)->Set(PersonField::hisaku, kCounter, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, kPlan, 0);
+        Force(player)->SetState(ForceStateField::hisakuPoints, 1000);
+        Force(neighbour)->SetState(ForceStateField::hisakuPoints, 1000);
+        BoundCounterChance(100);
+        HisakuOrder order;
+        order.plan = kPlan;
+        order.acting = neighbour;
+        order.target = player;
+        order.user = Ruler(neighbour);
+        order.cost = 200;
+        const int32_t planCost = Plan(kPlan).GetCost();
+        answers = {true};
+        const int32_t read = messagesRead;
+        const std::size_t played = StepsPlayed().size();
+        ExecuteHisaku(*db, order, &main);
+        ASSERT_TRUE(Play());
+        EXPECT_EQ(answered, std::vector<bool>{true}) << "one question: whether to counter";
+        EXPECT_GT(messagesRead, read) << "the defender spoke";
+        EXPECT_EQ(StepsSince(played), (std::vector<int32_t>{1, 2, 4, 5}))
+            << "the neighbour's plan, his counter, the roll, the outcome";
+        EXPECT_TRUE(IsFieldNone(ForceField::activeHisaku, Force(neighbour)->Get(ForceField::activeHisaku)))
+            << "countered: the plan does not run";
+        EXPECT_EQ(Points(neighbour), 1000 - order.cost);
+        EXPECT_EQ(Points(player), 1000 - planCost) << "the counter's price";
+        answered.clear();
+        Person(ruler)->Set(PersonField::hisaku, -1, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, -1, 0);
+    }
+
+    // 3. His own plan against the neighbour (button 14): the plan from the list, the
+    // neighbour's city on the target map, decide. The neighbour tries the counter and
+    // cannot win the roll; the plan runs, he pays the plan's price and the neighbour the
+    // counter's.
+    {
+        SCOPED_TRACE("the activation");
+        const int32_t ruler = Ruler(player);
+        Person(ruler)->Set(PersonField::hisaku, kPlan, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, kCounter, 0);
+        Force(player)->SetState(ForceStateField::hisakuPoints, 1000);
+        Force(neighbour)->SetState(ForceStateField::hisakuPoints, 1000);
+        BoundCounterChance(0);
+        const int32_t cost = GetHisakuCost(*db, *Person(ruler), kPlan);
+        const int32_t planCost = Plan(kPlan).GetCost();
+        ASSERT_LE(cost, 1000);
+        main.RefreshButtons();
+        const std::size_t played = StepsPlayed().size();
+        ClickButton(14);
+        Then([this] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            const VxRect r = list->ListRectOnScreen();
+            ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+            return true;
+        });
+        ClickId(CityButton(neighbourCity));
+        ClickId(kDecideButton);
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_TRUE(answered.empty()) << "nothing to ask: nobody else aims this plan at the neighbour";
+        EXPECT_EQ(StepsSince(played), (std::vector<int32_t>{0, 3, 4, 5}))
+            << "his plan, the neighbour's counter, the roll, the outcome";
+        const CForce& f = *Force(player);
+        EXPECT_EQ(f.Get(ForceField::activeHisaku), kPlan);
+        EXPECT_EQ(f.GetState(ForceStateField::hisakuTargetForce), neighbour);
+        EXPECT_GT(f.Get(ForceField::hisakuTurns), 0);
+        EXPECT_EQ(Points(player), 1000 - cost);
+        EXPECT_EQ(Points(neighbour), 1000 - planCost) << "the counter was tried";
+        const std::array<int32_t, 6> result{kPlan, neighbour, ruler, Ruler(neighbour), 1, 0};
+        EXPECT_EQ(main.Request().planResult, result) << "the turn reads the plan's result";
+        EXPECT_EQ(main.Request().requestFlag, 1);
     }
 }
 
