@@ -36,6 +36,7 @@
 #include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
 #include "platform/Platform.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
@@ -495,6 +496,93 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
         const std::array<int32_t, 6> result{kPlan, neighbour, ruler, Ruler(neighbour), 1, 0};
         EXPECT_EQ(main.Request().planResult, result) << "the turn reads the plan's result";
         EXPECT_EQ(main.Request().requestFlag, 1);
+    }
+
+    // The turn acts on the request block and gives him the screen back.
+    main.Request() = MainScreenRequest{};
+    main.ShowPartsOf(1, 1, 1, 0, 1);
+    main.SetInputEnabled(1);
+    main.RefreshButtons();
+
+    // 4. A stratagem for the running plan (button 15): the proposers speak, he takes the
+    // first card he can pay and decides; the points go, the proposal of this turn is
+    // taken, and a proposal that wins its roll takes effect.
+    {
+        SCOPED_TRACE("the stratagem");
+        StratagemProposalState probe;
+        ASSERT_EQ(CheckKensakuCommand(*db, player, playerCity, probe, nullptr), 1) << "his city has proposers";
+        int32_t chosen = -1;
+        for (int32_t i = 0; i < probe.proposals.count && chosen < 0; ++i)
+            if (probe.proposals.costs[static_cast<std::size_t>(i)] <= Points(player)) chosen = i;
+        ASSERT_GE(chosen, 0) << "a proposal he can pay";
+        for (int32_t i = 0; i < chosen; ++i) ASSERT_GE(probe.proposals.proposers[static_cast<std::size_t>(i)], 0);
+        const std::size_t c = static_cast<std::size_t>(chosen);
+        const int32_t points = Points(player), turns = Force(player)->Get(ForceField::hisakuTurns);
+        const bool wins = SeededRandom(*db, 100, probe.proposals.proposers[c], 0, 0, 0) < probe.proposals.chances[c];
+        ASSERT_EQ(Force(player)->Get(ForceField::hisakuProposed), 0);
+        const int32_t read = messagesRead;
+        ClickButton(15);
+        Then([this, chosen] {
+            auto* dialog = FindKind<CKensakuCmdDialog>();
+            if (!dialog || dialog->CardCount() <= chosen || !dialog->CardEnabled(chosen)) return false;
+            const VxRect r = dialog->CardScreenRect(chosen);
+            ClickAt({r.x + r.w / 2, r.y + r.h / 2});
+            return true;
+        });
+        Then([this] {
+            auto* dialog = FindKind<CKensakuCmdDialog>();
+            CVexorNarButton* decide = dialog ? dialog->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsEnabled() && ClickView(decide);
+        });
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_GT(messagesRead, read) << "the proposers spoke";
+        const CForce& f = *Force(player);
+        EXPECT_EQ(Points(player), points - probe.proposals.costs[c]);
+        EXPECT_EQ(f.Get(ForceField::hisakuProposed), 1);
+        if (probe.proposals.kinds[c] == kStratagemExtend)
+            EXPECT_EQ(f.Get(ForceField::hisakuTurns), wins ? std::min(12, turns + probe.proposals.amounts[c]) : turns);
+        if (probe.proposals.kinds[c] == kStratagemSupport) EXPECT_EQ(f.Get(ForceField::hisakuBoosted), wins ? 1 : 0);
+        EXPECT_FALSE(FindKind<CKensakuCmdDialog>()) << "the dialog closed";
+    }
+
+    // 5. Two districts merged (the domestic panel's organisation): a second district holds
+    // one of his cities; on the map he gives its seat to his own group, says yes to taking
+    // the whole group (11022) and decides. One district is left, holding that city.
+    {
+        SCOPED_TRACE("the organisation");
+        const std::vector<int32_t> cities = CitiesOf(player);
+        const int32_t first = DistrictOf(cities[0]);
+        int32_t seat = -1;
+        const int32_t rulerCity = Person(Ruler(player))->GetCityId();
+        for (auto it = cities.rbegin(); it != cities.rend() && seat < 0; ++it)
+            if (*it != rulerCity) seat = *it;
+        ASSERT_GE(seat, 0);
+        std::vector<int32_t> officers(1500);
+        officers.resize(static_cast<std::size_t>(ListCityOfficers(*db, seat, officers, 0, 0, 0)));
+        if (officers.empty()) {
+            officers.resize(1500);
+            officers.resize(static_cast<std::size_t>(ListCityOfficers(*db, rulerCity, officers, 0, 0, 0)));
+            ASSERT_GE(officers.size(), 2u);
+            Person(officers.back())->SetLocation(seat);
+            officers = {officers.back()};
+        }
+        const std::array<int32_t, 1> seats{seat};
+        const int32_t second = CreateDistrict(*db, officers[0], player, seats);
+        ASSERT_GE(second, 0);
+        Force(player)->RebuildDistricts();
+        ASSERT_EQ(Force(player)->GetDistrictCount(), 2);
+        main.RefreshButtons();
+        answers = {true};
+        ClickButton(20);
+        Then([this] { return screen->OpenCategory() == 0; });
+        ClickButton(kOrganisationRow);
+        ClickId(CityButton(seat));
+        ClickId(kDecideButton);
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_EQ(answered, std::vector<bool>{true}) << "asked once: the whole group goes";
+        EXPECT_EQ(Force(player)->GetDistrictCount(), 1);
+        EXPECT_EQ(DistrictOf(seat), first);
+        EXPECT_EQ(FindDistrict(*db, second), nullptr) << "the second district is gone";
     }
 }
 
