@@ -587,3 +587,29 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The activation window as the program shows it, with the officers' faces of the data set:
+// the counter roll shows the two name plates without the portraits (its pieces and gauge
+// stand where the portraits were), and the outcome shows the portraits again. A point on
+// the left portrait away from the roll's pieces, band and gauge is the same with and
+// without officers in the roll, and not in the outcome; the plate's point differs in both.
+TEST_F(ProgramWalk, TheCounterRollShowsTheNamePlatesWithoutThePortraits) {
+    const HisakuAnimeParams faces{Ruler(player), Ruler(neighbour), kPlan, 60, 1, 1, 1};
+    const HisakuAnimeParams nobody{-1, -1, kPlan, 60, 1, 1, 1};
+    const VxPoint portrait{400, 150}, plate{323, 440};
+    const auto at = [&](const HisakuAnimeParams& r, int32_t step, VxPoint p) {
+        CTacHisakuAnime anime(*db);
+        EXPECT_TRUE(anime.Setup(nullptr));
+        anime.DrawStill(1, &r, step, 40);
+        const uint32_t v = *anime.Composition()->PixelAt(p.x, p.y);
+        anime.Release();
+        return v;
+    };
+    EXPECT_EQ(at(faces, 4, portrait), at(nobody, 4, portrait)) << "no portrait in the roll";
+    EXPECT_NE(at(faces, 5, portrait), at(nobody, 5, portrait)) << "the point lies on the portrait";
+    EXPECT_NE(at(faces, 4, plate), at(nobody, 4, plate)) << "the name plate in the roll";
+}
+
+}  // namespace

@@ -423,6 +423,13 @@ void CTacHisakuAnime::Side(int side, uint8_t alpha, int32_t slide, uint32_t colo
     VxRect portrait = kPortrait[s];
     portrait.x += slide;
     Surface(portraits_[s], portrait, alpha, colour);
+    NamePlate(side, alpha);
+}
+
+// One side's name plate and names, without the portrait.
+void CTacHisakuAnime::NamePlate(int side, uint8_t alpha) {
+    const std::size_t s = static_cast<std::size_t>(side);
+    if (!sideHasOfficer_[s]) return;
     Image(side == 0 ? kImagePlateLeft : kImagePlateRight, kPlate[s], alpha);
     Surface(forceNames_[s], kForceName[s], alpha);
     Surface(officerNames_[s], kOfficerName[s], alpha);
@@ -548,8 +555,10 @@ void CTacHisakuAnime::DrawStep() {
                     Image(kImageGauge, {kGauge.x, kGauge.y, sweep, kGauge.h}, 255, flash, &src);
                 }
             }
-            Side(0, 255, 0);
-            Side(1, 255, 0);
+            // The roll shows the name plates alone: the pieces and the gauge stand where
+            // the portraits were.
+            NamePlate(0, 255);
+            NamePlate(1, 255);
             sprite_.SetAlpha(255);
             break;
         }

@@ -85,6 +85,7 @@ private:
     void Image(int32_t id, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u, const VxRect* src = nullptr);
     void Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u);
     void Side(int side, uint8_t alpha, int32_t slide, uint32_t colour = 0x40404040u);
+    void NamePlate(int side, uint8_t alpha);
     void Boxes(uint8_t alpha, int32_t slide);
     void Mark(const VxRect& dest);
     // The two tiles of a scrolling strip across the band (steps 2-4), `shift` pixels left.
