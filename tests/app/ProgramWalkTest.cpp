@@ -390,7 +390,8 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
     CForceMap& main = OpenMainScreen();
     ASSERT_TRUE(main.Button(2) && main.Button(2)->IsShown());
 
-    // 1. The running plans on the map (button 2, twice): the neighbour runs a plan against
+    // 1. The running plans on the map (button 2, twice: the screen comes back each time;
+    // button 7 stands in the panel his turn keeps hidden): the neighbour runs a plan against
     // him; looking at it changes nothing.
     {
         SCOPED_TRACE("the running plans");
@@ -401,8 +402,8 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
         main.RefreshButtons();
         const uint64_t before = StateHash(*db);
         int32_t opened = 0;
-        for (int32_t button : {2, 2}) {
-            ClickButton(button);
+        for (int round = 0; round < 2; ++round) {
+            ClickButton(2);
             Then([&] {
                 auto* dialog = FindKind<CMiddleMapDialog>();
                 if (!dialog || !FindView(kCancelButton)) return false;
@@ -539,9 +540,12 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
         const CForce& f = *Force(player);
         EXPECT_EQ(Points(player), points - probe.proposals.costs[c]);
         EXPECT_EQ(f.Get(ForceField::hisakuProposed), 1);
-        if (probe.proposals.kinds[c] == kStratagemExtend)
+        if (probe.proposals.kinds[c] == kStratagemExtend) {
             EXPECT_EQ(f.Get(ForceField::hisakuTurns), wins ? std::min(12, turns + probe.proposals.amounts[c]) : turns);
-        if (probe.proposals.kinds[c] == kStratagemSupport) EXPECT_EQ(f.Get(ForceField::hisakuBoosted), wins ? 1 : 0);
+        }
+        if (probe.proposals.kinds[c] == kStratagemSupport) {
+            EXPECT_EQ(f.Get(ForceField::hisakuBoosted), wins ? 1 : 0);
+        }
         EXPECT_FALSE(FindKind<CKensakuCmdDialog>()) << "the dialog closed";
     }
 
