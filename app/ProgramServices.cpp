@@ -6,6 +6,7 @@
 #include "battle/core/BattleManagers.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
+#include "battle/screen/BattleScreenSession.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
@@ -235,6 +236,8 @@ bool StartMessageWindow(void*) {
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
         g_listSelection = std::make_unique<CListSelectionService>();
         SetListSelectionService(g_listSelection.get());
+        // Battles the player's ruler fights that are not quick are shown on the battle screen.
+        battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
     StartPlanScreens(PlayerScreensShown());
     if (CreateLoadingView()) {
@@ -247,6 +250,8 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    if (battle::GetBattleScreenFactory() == &battle::screen::MakeDisplayBattleScreen)
+        battle::SetBattleScreenFactory(nullptr);  // someone else's stays
     if (g_eventScene) {
         IEventScene* current = GetEventInterface().SetScene(g_previousEventScene);
         if (current != g_eventScene.get()) GetEventInterface().SetScene(current);  // someone else's stays

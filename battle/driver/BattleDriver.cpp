@@ -268,6 +268,17 @@ IBattleScenes* SetBattleScenes(IBattleScenes* scenes) {
     return old;
 }
 
+namespace {
+BattleScreenFactory g_screenFactory = nullptr;
+}  // namespace
+
+BattleScreenFactory SetBattleScreenFactory(BattleScreenFactory factory) {
+    BattleScreenFactory previous = g_screenFactory;
+    g_screenFactory = factory;
+    return previous;
+}
+BattleScreenFactory GetBattleScreenFactory() { return g_screenFactory; }
+
 void SetBattleReplaySink(IReplaySink* sink) { g_replaySink = sink; }
 void SetBattleArenaBytes(std::size_t bytes) { g_arenaBytes = bytes; }
 
@@ -287,11 +298,17 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     // The council and the defending player's placement come first.
     if (!o.scenes) o.scenes = &GetBattleScenes();
     const bool quick = o.quick != 0;
+    // A battle that is not quick is shown when the program has a screen for it.
+    screen_.reset();
+    if (!quick)
+        if (BattleScreenFactory factory = GetBattleScreenFactory()) screen_ = factory(db_, *harness_);
+    if (screen_) harness_->SetPresentation(&screen_->Presentation());
     if (!quick) ShowBattleLoadingView();
     const int32_t started = harness_->Start(setup, o);
     if (!quick) HideBattleLoadingView();
     if (!started) {
         setupFailed_ = true;
+        FreeBattleMemory();
         return 0;
     }
     CBtlSceneManager& scene = harness_->Scene();
@@ -303,6 +320,8 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         StartQuickBattleBanner(db_, scene);
         scene.ResolveBattleFast(0);
         if (const QuickBattleBannerHooks* hooks = GetQuickBattleBannerHooks(); hooks && hooks->close) hooks->close();
+    } else if (screen_) {
+        RunInteractive(scene);
     } else {
         // Without a screen the battle is handed to the computer at once: its
         // sounds end and the rest runs behind the loading view.
@@ -487,8 +506,27 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
     for (std::size_t side = 0; side < 2; ++side) r.planUsed[side] = s.planUsed[side] != 0 ? 1 : 0;
 }
 
+void BattleDriver::RunInteractive(CBtlSceneManager& scene) {
+    for (int32_t going = scene.StepBattleFrame(0); going; going = scene.StepBattleFrame(0)) {
+        if (scene.state.quick) {
+            // The player handed the battle to the computer: the rest runs behind the loading view.
+            StopBattleSounds(scene);
+            ShowBattleLoadingView();
+            scene.ResolveBattleFast(1);
+            HideBattleLoadingView();
+            return;
+        }
+        // A closing program leaves the rest of the battle to the computer.
+        if (!screen_->StepProgramFrame()) scene.state.quick = 1;
+    }
+}
+
 void BattleDriver::FreeBattleMemory() {
     if (harness_) harness_->Release();
+    if (screen_) {
+        harness_->SetPresentation(nullptr);
+        screen_.reset();
+    }
     setup_ = nullptr;
 }
 

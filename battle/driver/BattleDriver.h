@@ -92,6 +92,23 @@ IBattleScenes* SetBattleScenes(IBattleScenes* scenes);
 void SetBattleReplaySink(IReplaySink* sink);
 void SetBattleArenaBytes(std::size_t bytes);  // 0: kBattleMainArenaBytes
 
+// The screen of a battle that is not quick: the presentation the battle runs
+// behind and the program's own frame between battle frames.
+class IBattleScreenSession {
+public:
+    virtual ~IBattleScreenSession() = default;
+    virtual IBattleScenePresentation& Presentation() = 0;
+    // One frame of the program (input, drawing); false once the program is closing.
+    virtual bool StepProgramFrame() = 0;
+};
+// The program installs a factory when it has a display; the driver asks it
+// for every battle that is not quick. Without one, or when it answers null,
+// the battle is handed to the computer behind the loading view. Quick
+// battles never ask. Returns the previous factory.
+using BattleScreenFactory = std::unique_ptr<IBattleScreenSession> (*)(CGameData& db, BattleHarness& harness);
+BattleScreenFactory SetBattleScreenFactory(BattleScreenFactory factory);
+BattleScreenFactory GetBattleScreenFactory();
+
 class BattleDriver {
 public:
     BattleDriver(CGameData& db, IBattleResources& resources, std::size_t arenaBytes);
@@ -119,8 +136,13 @@ public:
     BattleHarness& Harness() { return *harness_; }
 
 private:
+    // The interactive battle: frames until the end, or the hand-over to the
+    // computer once the player (or the closing program) raises quick.
+    void RunInteractive(CBtlSceneManager& scene);
+
     CGameData& db_;
     std::unique_ptr<BattleHarness> harness_;
+    std::unique_ptr<IBattleScreenSession> screen_;
     BattleSetup* setup_ = nullptr;
     bool setupFailed_ = false;
 };

@@ -74,6 +74,10 @@ enum UnitFlag : uint32_t {
     kUnitEngaged = 0x40000000,
     kUnitReformPending = 0x80000000,
 };
+// Flags-word bits only the screen reads (the pointer's target highlight, the
+// command unit's tactic candidates, one destination marker per point): the
+// battle-state hash leaves them out.
+inline constexpr uint32_t kUnitScreenOnlyFlags = kUnitTargetHighlight | kUnitTacticCandidate | kUnitMarkerSuppressed;
 // Display flags.
 enum UnitDisplayFlag : uint32_t {
     kDisplaySelectable = 0x01,

@@ -32,6 +32,10 @@ constexpr NamedPage kPages[] = {
     {"plan-anime", &MakePlanAnimePage},
     {"stratagems", &MakeStratagemsPage},
     {"plan-cards", &MakePlanCardsPage},
+    // The battle screen.
+    {"battle", &MakeBattlePage},
+    {"battle-far", &MakeBattleFarPage},
+    {"battle-orders", &MakeBattleOrdersPage},
 };
 
 }  // namespace

@@ -72,3 +72,7 @@ std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocator);
+// The battle screen's pages "battle", "battle-far" and "battle-orders" (tools/gallery/BattlePages.cpp).
+std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);

@@ -10,6 +10,7 @@
 #include "strategy/screen/CityGeometry.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/CityPartition.h"
+#include "tools/world/SampleText.h"
 
 namespace restools {
 
@@ -76,7 +77,7 @@ void Line(Image& img, double x0, double y0, double x1, double y1, double width, 
     }
 }
 
-std::string Word(const char* utf8) { return platform::Utf8ToSjis(utf8); }
+std::string Word(const char* utf8) { return world::SampleSjis(utf8); }
 
 void Paint(Image& img, const WordPainter& painter, const char* utf8, uint32_t colour = kParchment) {
     if (painter) painter(img, Word(utf8).c_str(), colour);

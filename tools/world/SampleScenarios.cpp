@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::size_t kDescriptionBytes = 467;
 constexpr std::size_t kStartMapOffset = 492;
 
 void PutText(uint8_t* at, std::size_t room, const std::string& utf8) {
-    const std::string sjis = platform::Utf8ToSjis(utf8.c_str());
+    const std::string sjis = world::SampleSjis(utf8);
     std::memcpy(at, sjis.data(), std::min(sjis.size(), room - 1));
 }
 

@@ -20,6 +20,7 @@
 #include "tools/world/WorldTribes.h"
 #include "strategy/screen/CityGeometry.h"
 #include "tools/resources/CityPartition.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ constexpr Kanji kGivenNames[] = {
     {"霖", "りん"}, {"玄", "げん"},   {"斎", "さい"},   {"洸", "こう"}, {"凜", "りん"}, {"昴", "ぼう"},
 };
 constexpr Kanji kCityNames[] = {
-    {"洛陽", "らくよう"}, {"長安", "ちょうあん"}, {"許昌", "きょしょう"}, {"鄴", "ぎょう"},     {"北平", "ほくへい"},
-    {"南皮", "なんぴ"},   {"平原", "へいげん"},   {"北海", "ほっかい"},   {"下邳", "かひ"},     {"小沛", "しょうはい"},
+    {"洛陽", "らくよう"}, {"長安", "ちょうあん"}, {"許昌", "きょしょう"}, {"魏郡", "ぎぐん"},     {"北平", "ほくへい"},
+    {"南皮", "なんぴ"},   {"平原", "へいげん"},   {"北海", "ほっかい"},   {"下邑", "かゆう"},     {"小沛", "しょうはい"},
     {"寿春", "じゅしゅん"}, {"建業", "けんぎょう"}, {"呉", "ご"},         {"会稽", "かいけい"}, {"柴桑", "さいそう"},
     {"江夏", "こうか"},   {"襄陽", "じょうよう"}, {"江陵", "こうりょう"}, {"長沙", "ちょうさ"}, {"武陵", "ぶりょう"},
     {"零陵", "れいりょう"}, {"桂陽", "けいよう"}, {"永安", "えいあん"},   {"江州", "こうしゅう"}, {"成都", "せいと"},
@@ -78,7 +79,7 @@ constexpr const char* kTreasureNames[] = {"青釭剣", "倚天剣", "赤兎馬",
 constexpr const char* kTroopTypeNames[] = {"歩兵", "騎兵", "弓兵", "弩兵", "槍兵", "戟兵", "重歩兵", "軽騎兵", "弓騎兵",
                                            "象兵", "藤甲兵", "水軍", "工兵", "近衛兵", "山岳兵", "義勇兵", "精鋭兵", "親衛隊"};
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8); }
+std::string Sjis(const char* utf8) { return world::SampleSjis(utf8); }
 
 void SetSjisText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, Sjis(utf8.c_str())); }
 

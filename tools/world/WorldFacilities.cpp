@@ -8,6 +8,7 @@
 #include "data/records/House.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr KindRow kKinds[kWorldFacilityKinds] = {
 
 constexpr int32_t kResearchKind = 5;
 
-void SjisText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8)); }
+void SjisText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
 
 void Build(CHouse& house, int32_t kind, int32_t level, bool finished) {
     SetFacilityDesign(WorldFacilityDesign(kind, level), house);

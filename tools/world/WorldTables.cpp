@@ -12,10 +12,11 @@
 #include "rules/officers/Recollection.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
-void Text(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8)); }
+void Text(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
 
 std::string Num(const char* stem, uint32_t i) { return std::string(stem) + std::to_string(i + 1); }
 

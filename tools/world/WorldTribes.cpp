@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ constexpr int kReserveSize = 5;
 constexpr int32_t kFirstTribeKingdom = 37;  // kingdoms 37-42 name the tribes
 
 // Family name and given name of the tribes' officers.
-constexpr std::array<const char*, kTribes> kTribeFamily = {"匈", "鮮", "烏", "羌", "氐", "越"};
+constexpr std::array<const char*, kTribes> kTribeFamily = {"匈", "鮮", "烏", "羌", "蛮", "越"};
 constexpr std::array<const char*, 11> kTribeGiven = {"王", "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
 
-void SetText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8.c_str())); }
+void SetText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
 
 void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t status, int32_t location,
                  int32_t foreignDistrict, int32_t birthYear) {

@@ -1,0 +1,401 @@
+// The battle screen's set-up steps, frame work and window updates.
+#include "battle/screen/BattleScreen.h"
+
+#include <algorithm>
+
+#include "battle/core/BattleState.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/units/UnitManager.h"
+#include "frame/MainWindow.h"
+#include "frame/system/Log.h"
+#include "battle/field/GroundGrid.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/view/Window.h"
+#include "platform/KeyCodes.h"
+#include "platform/Window.h"
+
+namespace battle::screen {
+
+bool WindowBattleInput::KeyDown(uint32_t vk) const {
+    const platform::IWindow* w = GetMainWindow();
+    return w && w->IsActive() && w->IsKeyDown(vk);
+}
+
+bool WindowBattleInput::AnyKeyDown() const {
+    for (uint32_t k = 1; k <= 165; ++k)
+        if (KeyDown(k)) return true;
+    return false;
+}
+
+bool WindowBattleInput::CursorPos(Vec2& out) const {
+    const platform::IWindow* w = GetMainWindow();
+    return w && w->GetCursorClientPos(out.x, out.y);
+}
+
+VxPoint MapFigureProjection::Place(int32_t layer, Vec2 position, int32_t& depth) const {
+    const Vec2 p = view_.PlaceBattleMapPoint(view_.zoom, std::clamp(layer, 0, 2), position.x >> 10, position.y >> 10);
+    depth = std::max(p.y, 0);
+    return {p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
+}
+
+int32_t MapFigureProjection::LayerAt(Vec2 position) const {
+    if (!grid_.IsBuilt()) return 0;
+    return std::clamp(grid_.CellAt((position.x >> 10) / 50, (position.y >> 10) / 50).level, 0, 2);
+}
+
+VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass) {
+    const Rect r = GetTroopIconCell(large, rowKind, troopClass).cell;
+    return {r.x, r.y, r.w, r.h};
+}
+
+// The scene window over the whole display: its mouse and keys become battle
+// notifications.
+class CBattleScreen::SceneWindow final : public CWindow {
+public:
+    SceneWindow(CBattleScreen& screen, int32_t w, int32_t h) : CWindow(VxRect{0, 0, w, h}, 0, nullptr, nullptr), s_(screen) {}
+    void OnMouseMove(VxPoint p) override { Send(kNotifyPointerMove, p); }
+    void OnLButtonDown(VxPoint p) override { Send(kNotifyLeftDown, p); }
+    void OnLButtonUp(VxPoint p) override { Send(kNotifyLeftUp, p); }
+    void OnRButtonUp(VxPoint p) override { Send(kNotifyRight, p); }
+    void OnMouseWheel(VxPoint p, int32_t steps) override {
+        BattleNotify n;
+        n.type = kNotifyWheel;
+        n.point = {p.x, p.y};
+        n.delta = {steps, 0};
+        s_.Notify(n);
+    }
+    void OnKeyDown(int32_t key, uint32_t modifiers) override {
+        if (modifiers & kKeyRepeatModifier) return;
+        BattleNotify n;
+        n.type = kNotifyKey;
+        n.key = static_cast<uint32_t>(key);
+        s_.Notify(n);
+    }
+
+private:
+    void Send(int32_t type, VxPoint p) {
+        BattleNotify n;
+        n.type = type;
+        n.point = {p.x, p.y};
+        s_.Notify(n);
+    }
+    CBattleScreen& s_;
+};
+
+CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& parts)
+    : harness_(harness),
+      parts_(parts),
+      w_(std::max(parts.displayW, 1)),
+      h_(std::max(parts.displayH, 1)),
+      plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
+      camera_(harness, parts.input ? *parts.input : windowInput_),
+      selection_(SelectionContext{}),
+      input_(BattleInputContext{}),
+      projection_(harness.View(), harness.Grid()) {
+    selection_.SetContext(SelectionParts());
+    input_.SetContext(InputParts());
+}
+
+CBattleScreen::~CBattleScreen() {
+    pictures_.Close();
+    if (window_) window_->Close();
+    for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
+    figures_.Release();
+}
+
+void CBattleScreen::FillFrames(const BattleState& s) {
+    figureFrame_.scene = &s;
+    figureFrame_.timeRuns = !s.paused;
+    figureFrame_.nowMs = parts_.now ? parts_.now() : 0;
+    figureFrame_.projection = &projection_;
+    figureFrame_.images = &figures_.Images();
+    pass_.figures = figureFrame_;
+    pass_.label.frameDelta = s.frameDelta;
+    pass_.label.screenWidth = w_;
+    const Vec2 scroll = harness_.View().scrollOffset;
+    pass_.label.viewOrigin = {scroll.x, scroll.y};
+    pass_.label.paused = s.paused != 0;
+    pass_.label.tickFrame = s.tickFlag != 0;
+    pass_.label.troopIconSwitch = s.troopIconSwitch;
+    pass_.label.pulses = &figures_.pulses;
+    pass_.markerAlpha.fill(255);
+}
+
+SelectionContext CBattleScreen::SelectionParts() const {
+    SelectionContext c;
+    c.scene = &harness_.Scene();
+    c.units = &harness_.Units();
+    c.objects = &harness_.Objects();
+    c.grid = &harness_.Grid();
+    c.view = &harness_.View();
+    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    c.input = parts_.input ? parts_.input : &windowInput_;
+    c.db = parts_.db;
+    c.displayW = w_;
+    c.displayH = h_;
+    return c;
+}
+
+BattleInputContext CBattleScreen::InputParts() {
+    BattleInputContext c;
+    c.scene = &harness_.Scene();
+    c.units = &harness_.Units();
+    c.objects = &harness_.Objects();
+    c.grid = &harness_.Grid();
+    c.view = &harness_.View();
+    c.selection = &selection_;
+    c.windows = parts_.windows ? parts_.windows : &noWindows_;
+    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    c.input = parts_.input ? parts_.input : &windowInput_;
+    c.camera = &camera_;
+    c.miniMap = parts_.miniMap ? parts_.miniMap : &noMiniMap_;
+    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.displayW = w_;
+    c.displayH = h_;
+    c.now = parts_.now;
+    return c;
+}
+
+namespace {
+DisplayModeChooser g_chooser = nullptr;
+}  // namespace
+
+DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser) {
+    DisplayModeChooser previous = g_chooser;
+    g_chooser = chooser;
+    return previous;
+}
+
+int32_t CBattleScreen::ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h) {
+    return g_chooser && g_chooser(mode, w, h) ? 1 : 0;
+}
+
+int32_t CBattleScreen::ChangeBattleDisplayMode() {
+    int32_t changes = 0;
+    int32_t mode = 0, w = w_, h = h_;
+    // A chooser that never stops is cut off: the player cannot choose more modes than this.
+    for (int32_t round = 0; round < 16 && ChooseDisplayMode(mode, w, h); ++round) {
+        ChangeDisplaySize(w, h);
+        ++changes;
+    }
+    return changes;
+}
+
+bool CBattleScreen::IsMouseButtonDown() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return in.TracksButtons() && in.KeyDown(platform::vk::LButton);
+}
+
+bool CBattleScreen::IsMouseButtonHeld() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return in.TracksButtons() && (in.KeyDown(platform::vk::LButton) || in.KeyDown(platform::vk::RButton));
+}
+
+bool CBattleScreen::IsInputHeld() const {
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    return IsMouseButtonHeld() || in.AnyKeyDown();
+}
+
+bool CBattleScreen::LoadBattleImages() {
+    // Missing soldier sheets and shadows take plain stand-ins (logged by the images).
+    if (!figures_.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator())) {
+        GetErrLog().Write("battle screen: no memory for the soldier images\n");
+        return false;
+    }
+    // On a display the figures stand on its base sprite screen, above the ground.
+    CVexorDisplayManager* display = GetDisplayManager();
+    if (display && display->Screen(0)) {
+        sprites_ = display->Screen(0);
+    } else {
+        ownSprites_ = std::make_unique<CVexorSpriteScreen>(nullptr, w_, h_);
+        sprites_ = ownSprites_.get();
+    }
+    FillFrames(harness_.Scene().state);
+    return true;
+}
+
+bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
+    MapView& view = harness_.View();
+    view.SetMapViewSize(w_, h_);
+    if (view.zoom != zoom) view.SetMapZoom(view.centre, zoom);
+    camera_.Reset();
+    // The scene window is made now so the ground's sprites stand under it; it opens later.
+    if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    // Missing pictures never stop a battle: the ground stands in (logged by the pictures).
+    if (!quick && !pictures_.Open(view, &zngl::GetDefaultAllocator(), harness_.Scene().Services().resources, window_.get()))
+        GetErrLog().Write("battle screen: the battlefield's pictures could not be opened; the ground is not drawn\n");
+    prepared_ = true;
+    return true;
+}
+
+bool CBattleScreen::CreateBattleWindows(const BattleState&) {
+    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    return true;
+}
+
+bool CBattleScreen::OpenSceneWindow() {
+    if (!parts_.openWindow || !GetDisplayManager()) return true;
+    if (!window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    window_->Open();
+    return true;
+}
+
+bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(); }
+
+bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
+    input_.BuildObjectCycle();
+    input_.CenterOnHeadquarters(0);
+    ShowBattleWindows(true);
+    return true;
+}
+
+void CBattleScreen::ReleaseScene() {
+    pictures_.Close();
+    if (window_) window_->Close();
+    window_.reset();
+    attached_ = 0;
+    for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
+    figures_.Release();
+    sprites_ = nullptr;
+    ownSprites_.reset();
+    pauseShown_ = false;
+    windowsShown_ = false;
+    prepared_ = false;
+    selection_.ClearFocus();
+}
+
+bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
+    if (unitIndex < 0 || unitIndex >= 32) return false;
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (u && figures_.IsCreated() && sprites_) {
+        FillFrames(harness_.Scene().state);
+        if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
+    }
+    attached_ |= 1u << unitIndex;
+    return true;
+}
+
+void CBattleScreen::DetachUnit(int32_t unitIndex) {
+    if (unitIndex < 0 || unitIndex >= 32) return;
+    figures_.DetachUnit(unitIndex);
+    attached_ &= ~(1u << unitIndex);
+}
+
+void CBattleScreen::SightingAlert(int32_t, int32_t, Vec2 at) {
+    (parts_.outputs ? *parts_.outputs : noOutputs_).PingMiniMap(at);
+}
+
+void CBattleScreen::FrameBeforeClock(const BattleState& s) {
+    if (!prepared_) return;
+    input_.UpdateEdgeScroll(s.frameDelta);
+    camera_.Update(s.frameDelta);
+    if (pictures_.IsOpen()) {
+        if (pictures_.Zoom() != harness_.View().zoom) pictures_.SetZoom(harness_.View());
+        else pictures_.Scroll(harness_.View());
+    }
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    Vec2 p;
+    if (in.CursorPos(p) && !harness_.Scene().IsBattleInputBlocked()) selection_.UpdateFocus(p);
+    input_.PollMouseRelease();
+    input_.UpdateCursorShape();
+}
+
+void CBattleScreen::FrameAfterClock(const BattleState& s) {
+    if (!prepared_) return;
+    input_.ShowSelectedRoute(s.appliedDelta);
+}
+
+void CBattleScreen::UpdateFocusWindow() {
+    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    Vec2 p;
+    const bool inside = in.CursorPos(p) && p.x >= 0 && p.y >= 0 && p.x < w_ && p.y < h_;
+    CUnitFormation* focus = harness_.Units().focusUnit;
+    if (input_.unitDrag < 0 && !windows.DragActive() && inside && focus) {
+        windows.FillFocusWindow(focus->unitIndex, !windows.Expanded());
+        windows.PlaceFocusWindow(PlacePopupWindow(p, kFocusWindowW, kFocusWindowH, w_, h_, {}));
+    } else {
+        windows.HideFocusWindow();
+    }
+}
+
+void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
+    if (s.kind != 0) return;
+    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
+    // Window 0 the fort's, 1-2 the headquarters' of side 0 and 1, 3-5 the large strongholds'.
+    int32_t shown = -1;
+    Vec2 p{};
+    const bool pointer = in.CursorPos(p);
+    if (!windows.FocusWindowShown() && pointer) {
+        const IBattlePicker& picker = parts_.picker ? *parts_.picker : plainPicker_;
+        if (const IBtlFocusableObj* o = harness_.Units().focusUnit ? nullptr : picker.ObjectAt(p)) {
+            if (o->GetKind() == kBtlObjHeadQuarters) {
+                shown = 1 + (o->GetSide() & 1);
+            } else if (o->GetKind() == kBtlObjFort) {
+                const auto* f = static_cast<const CBtlObjFort*>(o);
+                if (f->fortType >= 0 && f->fortType <= 5 && f->durability > 0) shown = 0;
+                else if (f->fortType >= 6 && f->fortType <= 8) shown = 3 + f->fortType - 6;
+            }
+        }
+    }
+    for (int32_t w = 0; w < kObjectWindows; ++w) {
+        if (w != shown) {
+            windows.HideObjectWindow(w);
+            continue;
+        }
+        Vec2 at = PlacePopupWindow(p, kObjectWindowW, kObjectWindowH, w_, h_, {});
+        if (w == 0) at.x += 30;
+        windows.ShowObjectWindow(w, at);
+    }
+}
+
+void CBattleScreen::UpdateWindows(const BattleState& s) {
+    if (!prepared_) return;
+    if (figures_.IsCreated()) {
+        FillFrames(s);
+        figures_.UpdateFigures(harness_.Units(), figureFrame_);
+        figures_.LayoutFocusWindows(harness_.Units(), pass_);
+    }
+    UpdateFocusWindow();
+    UpdateObjectInfoWindows(s);
+}
+
+void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
+
+void CBattleScreen::ShowBattleWindows(bool shown) {
+    windowsShown_ = shown;
+    (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
+}
+
+void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t) {
+    IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
+    if (kind == kCueRaiseWindow) {
+        if (UnitLabelWindow* w = figures_.Window(unitIndex)) w->Raise();
+        out.RaiseFocusWindow(unitIndex);
+    } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
+        if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);
+    }
+}
+
+void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
+    w_ = std::max(w, 1);
+    h_ = std::max(h, 1);
+    MapView& view = harness_.View();
+    view.SetMapViewSize(w_, h_);
+    view.ScrollMapView(view.centre);
+    if (window_) window_->SetRect({0, 0, w_, h_});
+    if (ownSprites_) ownSprites_->Resize(w_, h_);
+    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    selection_.SetContext(SelectionParts());
+    input_.SetContext(InputParts());
+}
+
+}  // namespace battle::screen

@@ -1,0 +1,166 @@
+// The battle screen: the presentation a battle that is not quick runs behind.
+// It opens the scene window that takes the player's mouse and keys, owns the
+// selection, the input handling, the camera and the picker, does the frame
+// work around the battle clock (edge scroll, camera glide, hover, release
+// polling, cursor, route arrows) and the window updates (the unit focus
+// window at the pointer), and keeps which units it shows. Every rule field is
+// left to the commands it posts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "battle/scene/ScenePresentation.h"
+#include "battle/screen/BattleInput.h"
+#include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/ScreenCamera.h"
+#include "battle/screen/ScreenPoints.h"
+#include "battle/screen/UnitSelection.h"
+#include "battle/screen/units/BattleFigures.h"
+#include "battle/screen/world/MapPictures.h"
+
+class CGameData;
+
+namespace battle {
+class BattleHarness;
+}
+
+namespace battle::screen {
+
+// The keys and pointer of the program's main window; keys of a window
+// without the input focus count as released.
+class WindowBattleInput final : public IBattleInput {
+public:
+    bool KeyDown(uint32_t vk) const override;
+    bool AnyKeyDown() const override;
+    bool CursorPos(Vec2& out) const override;
+};
+
+// Figures on the map view's projection: a position's display point on the
+// battle map picture (the map's scroll is the sprite screen's) and its depth.
+class MapFigureProjection final : public IFigureProjection {
+public:
+    MapFigureProjection(const MapView& view, const CBtlGroundGrid& grid) : view_(view), grid_(grid) {}
+    VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const override;
+    int32_t LayerAt(Vec2 position) const override;
+
+private:
+    const MapView& view_;
+    const CBtlGroundGrid& grid_;
+};
+
+// The troop class icon cells the focus windows draw.
+VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass);
+
+// The program's configuration dialog for a new screen mode and size: true
+// when the player accepted one (the program stores and applies its settings).
+using DisplayModeChooser = bool (*)(int32_t& mode, int32_t& width, int32_t& height);
+// Installs the chooser (null: none, and no mode is ever chosen); returns the previous one.
+DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser);
+
+struct BattleScreenParts {
+    CGameData* db = nullptr;
+    IBattleWindows* windows = nullptr;      // null: none (nothing shown of them)
+    IScreenOutputs* outputs = nullptr;      // null: nothing started
+    IMiniMapInput* miniMap = nullptr;       // null: no mini map
+    const IBattleInput* input = nullptr;    // null: the main window's
+    const IBattlePicker* picker = nullptr;  // null: the plain picker
+    int32_t displayW = 1024, displayH = 576;
+    bool openWindow = true;  // open the scene window in the display's view tree
+    // Milliseconds for double clicks (null: the program's clock).
+    std::function<uint32_t()> now;
+};
+
+// The unit focus window's box for its pop-up placement.
+inline constexpr int32_t kFocusWindowW = 220, kFocusWindowH = 120;
+// The object information windows (fort, both headquarters, three strongholds) and their box.
+inline constexpr int32_t kObjectWindows = 6;
+inline constexpr int32_t kObjectWindowW = 240, kObjectWindowH = 140;
+
+class CBattleScreen final : public IBattleScenePresentation {
+public:
+    CBattleScreen(BattleHarness& harness, const BattleScreenParts& parts);
+    ~CBattleScreen() override;
+    CBattleScreen(const CBattleScreen&) = delete;
+    CBattleScreen& operator=(const CBattleScreen&) = delete;
+
+    // --- IBattleScenePresentation -------------------------------------------------
+    bool HasDisplay() const override { return true; }
+    bool IsInputHeld() const override;
+    bool LoadBattleImages() override;
+    bool PrepareBattleMap(int32_t zoom, bool quick) override;
+    bool CreateBattleWindows(const BattleState& scene) override;
+    bool OpenSceneWindow() override;
+    bool FinishSceneSetup(const BattleState& scene, bool combos) override;
+    void ReleaseScene() override;
+    bool AttachUnit(int32_t unitIndex, bool withWindow) override;
+    void DetachUnit(int32_t unitIndex) override;
+    void SightingAlert(int32_t side, int32_t unitIndex, Vec2 at) override;
+    void FrameBeforeClock(const BattleState& scene) override;
+    void FrameAfterClock(const BattleState& scene) override;
+    void FollowTune(const BattleState&) override {}
+    void UpdateWindows(const BattleState& scene) override;
+    void ShowPauseSprite(bool shown) override { pauseShown_ = shown; }
+    void RefreshTotals() override;
+    void ShowBattleWindows(bool shown) override;
+    void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
+    std::array<int32_t, 2> ScreenSize() const override { return {w_, h_}; }
+
+    // The scene window's mouse and keys as battle notifications.
+    int32_t Notify(const BattleNotify& n) { return input_.HandleBattleNotify(n); }
+    // A new display size: the map view, the windows and the pop-ups take it.
+    void ChangeDisplaySize(int32_t w, int32_t h);
+    // 1 when the configuration dialog gave a new mode (0 without one installed).
+    int32_t ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h);
+    // Takes every mode the player chooses until he stops choosing; answers how many.
+    int32_t ChangeBattleDisplayMode();
+    // The mouse buttons as other parts of the battle ask them (false when buttons are not tracked).
+    bool IsMouseButtonDown() const;
+    bool IsMouseButtonHeld() const;
+
+    UnitSelection& Selection() { return selection_; }
+    BattleInputHandler& Input() { return input_; }
+    ScreenCamera& Camera() { return camera_; }
+    bool PauseShown() const { return pauseShown_; }
+    bool WindowsShown() const { return windowsShown_; }
+    uint32_t AttachedUnits() const { return attached_; }
+    bool SceneWindowOpen() const;
+    BattleFigures& Figures() { return figures_; }
+    BattleMapPictures& Pictures() { return pictures_; }
+    const CVexorSpriteScreen* Sprites() const { return sprites_; }
+
+private:
+    class SceneWindow;
+    SelectionContext SelectionParts() const;
+    BattleInputContext InputParts();
+    void UpdateFocusWindow();
+    void FillFrames(const BattleState& scene);
+    void UpdateObjectInfoWindows(const BattleState& scene);
+
+    BattleHarness& harness_;
+    BattleScreenParts parts_;
+    WindowBattleInput windowInput_;
+    mutable IScreenOutputs noOutputs_;
+    IBattleWindows noWindows_;
+    IMiniMapInput noMiniMap_;
+    int32_t w_, h_;
+    PlainBattlePicker plainPicker_;
+    ScreenCamera camera_;
+    UnitSelection selection_;
+    BattleInputHandler input_;
+    std::unique_ptr<SceneWindow> window_;
+    BattleMapPictures pictures_;
+    MapFigureProjection projection_;
+    BattleFigures figures_;
+    CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below
+    std::unique_ptr<CVexorSpriteScreen> ownSprites_;  // without a display
+    FigureFrame figureFrame_;
+    WindowPassFrame pass_;
+    uint32_t attached_ = 0;
+    bool pauseShown_ = false;
+    bool windowsShown_ = false;
+    bool prepared_ = false;
+};
+
+}  // namespace battle::screen

@@ -1,0 +1,201 @@
+#include "battle/screen/world/MapPictures.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/screen/world/GroundColours.h"
+#include "frame/system/Log.h"
+
+namespace battle {
+
+namespace {
+
+// Battlefields 0-44 in map-code order, then the demonstration fields 45-49.
+constexpr int32_t kBase[50] = {749, 750, 754, 757, 751, 767, 752, 753, 759, 748, 756, 758, 763, 784, 531, 762, 777,
+                               781, 786, 787, 764, 785, 789, 790, 792, 755, 778, 775, 766, 760, 783, 780, 788, 779,
+                               782, 768, 769, 791, 765, 770, 771, 772, 773, 774, 776, 54,  55,  56,  604, 605};
+constexpr int32_t kDepth[50] = {839, 840, 844, 847, 841, 857, 842, 843, 849, 838, 846, 848, 853, 874, 851, 852, 867,
+                                871, 876, 877, 854, 875, 879, 880, 882, 845, 868, 865, 856, 850, 873, 870, 878, 869,
+                                872, 858, 859, 881, 855, 860, 861, 862, 863, 864, 866, 60,  61,  62,  620, 621};
+constexpr int32_t kOverlay[50] = {794, 795, 799, 802, 796, 812, 797, 798, 804, 793, 801, 803, 808, 829, 806, 807, 822,
+                                  826, 831, 832, 809, 830, 834, 835, 837, 800, 823, 820, 811, 805, 828, 825, 833, 824,
+                                  827, 813, 814, 836, 810, 815, 816, 817, 818, 819, 821, 57,  58,  59,  606, 607};
+
+constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
+constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
+
+// A 5- or 6-bit channel widened to 8 bits, truncating.
+constexpr uint32_t Widen5(uint32_t c) { return c * 255 / 31; }
+constexpr uint32_t Widen6(uint32_t c) { return c * 255 / 63; }
+
+// Every RGB565 value's opaque pixel, made once.
+const std::vector<uint32_t>& Rgb565Table() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t p = 0; p < 65536; ++p)
+            t[p] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+MapPictureIds GetMapPictureIds(int32_t mapCode) {
+    if (mapCode < 0 || mapCode >= 50) return {};
+    return {kBase[mapCode], kDepth[mapCode], kOverlay[mapCode]};
+}
+
+BattleMapPictures::~BattleMapPictures() { Close(); }
+
+bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kRowBytes = kBasePictureWidth * 2;
+    if (!in || RemainingBytes(*in) != kRowBytes * kBasePictureHeight) return false;
+    // Each row is read into the right half of its own pixel row and widened
+    // in place from the left: a pixel's word ends before the bytes of the
+    // next source pixel begin, and its own two bytes are read first.
+    const std::vector<uint32_t>& table = Rgb565Table();
+    CVexorSurface& layer = terrain_[0];
+    for (int32_t y = 0; y < kBasePictureHeight; ++y) {
+        uint32_t* out = layer.PixelAt(0, y);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
+        if (!ReadExactly(*in, bytes, kRowBytes)) return false;
+        for (int32_t x = 0; x < kBasePictureWidth; ++x) {
+            const uint32_t v = static_cast<uint32_t>(bytes[2 * x]) | static_cast<uint32_t>(bytes[2 * x + 1]) << 8;
+            out[x] = table[v];
+        }
+    }
+    return true;
+}
+
+// The depth or overlay picture (1536 x 1344 words) written nearest-neighbour
+// scaled into the depth planes of both terrain layers or the colour planes of
+// both overlay layers.
+bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kRowWords = kDepthPictureWidth;
+    if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
+    // Read a source row at a time; each layer's rows that sample it are written
+    // from it (the first by columns, the others copied from the first).
+    std::vector<uint32_t> source(kRowWords);
+    std::array<std::vector<int32_t>, 2> columns;
+    std::array<int32_t, 2> nextRow{0, 0};
+    for (int z = 0; z < 2; ++z) {
+        CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
+        if (depth) s.SettleDepth();
+        columns[z].resize(static_cast<std::size_t>(kLayerWidth[z]));
+        for (int32_t x = 0; x < kLayerWidth[z]; ++x) columns[z][static_cast<std::size_t>(x)] = x * kDepthPictureWidth / kLayerWidth[z];
+    }
+    for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
+        if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        for (int z = 0; z < 2; ++z) {
+            CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
+            const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
+            const uint32_t* first = nullptr;
+            for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
+                uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
+                if (first) {
+                    std::copy_n(first, w, out);
+                    continue;
+                }
+                for (int32_t x = 0; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[z][static_cast<std::size_t>(x)])];
+                first = out;
+            }
+        }
+    }
+    for (int z = 0; z < 2; ++z) MarkSurfaceWritten(depth ? terrain_[z] : overlay_[z]);
+    return true;
+}
+
+int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources* resources,
+                                CView* parent) {
+    Close();
+    const MapPictureIds ids = GetMapPictureIds(view.mapCode);
+    if (!allocator || ids.base == 0) {
+        GetErrLog().Writef("battle pictures: map %d is no battlefield or no allocator\n", view.mapCode);
+        return 0;
+    }
+    for (int z = 0; z < 2; ++z) {
+        if (!terrain_[z].CreateBuffer(allocator, kLayerWidth[z], kLayerHeight[z], true) ||
+            // Every overlay pixel is written by its picture or cleared when it is missing.
+            !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator, CVexorSurface::Init::Uncleared)) {
+            GetErrLog().Writef("battle pictures: no room for the layers of map %d\n", view.mapCode);
+            Close();
+            return 0;
+        }
+    }
+    IBattleResources& res = resources ? *resources : GetBattleResources();
+    baseStandIn_ = !ReadBase(res, ids.base);
+    if (baseStandIn_) {
+        GetErrLog().Writef("battle pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
+                           ids.base, view.mapCode);
+        DrawFlatGround(terrain_[0], view, {0, 0, kBasePictureWidth, kBasePictureHeight}, 8);
+    }
+    MarkSurfaceWritten(terrain_[0]);
+    terrain_[1].Blit(&terrain_[0], {0, 0, kReducedLayerWidth, kReducedLayerHeight},
+                     {0, 0, kBasePictureWidth, kBasePictureHeight}, 255, kNeutralColour, ScaleMode::Bilinear,
+                     BlitOp::Copy);
+    depthMissing_ = !ReadQuarterPicture(res, ids.depth, true);
+    if (depthMissing_) {
+        GetErrLog().Writef("battle pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
+                           view.mapCode);
+        for (CVexorSurface& s : terrain_) s.ClearDepth(0);
+    }
+    overlayMissing_ = !ReadQuarterPicture(res, ids.overlay, false);
+    if (overlayMissing_) {
+        GetErrLog().Writef("battle pictures: overlay picture %d of map %d missing or unreadable\n", ids.overlay,
+                           view.mapCode);
+        for (CVexorSurface& s : overlay_) s.Clear();
+    }
+    parent_ = parent;
+    zoom_ = view.zoom & 1;
+    open_ = true;
+    Bind();
+    Scroll(view);
+    return 1;
+}
+
+void BattleMapPictures::Bind() {
+    terrainSprite_.RemoveFromScreen();
+    overlaySprite_.RemoveFromScreen();
+    terrainSprite_.Create(&terrain_[zoom_], kTerrainPriority, parent_, kSpriteOpCopy);
+    // The ground writes its depth, so figures behind walls and woods are hidden.
+    terrainSprite_.SetDepth(0, false, true);
+    overlaySprite_.Create(&overlay_[zoom_], kOverlayPriority, parent_, kSpriteOpAlphaBlend);
+    terrainSprite_.AddToCurrentScreen();
+    overlaySprite_.AddToCurrentScreen();
+}
+
+void BattleMapPictures::Scroll(const MapView& view) {
+    if (!open_) return;
+    const VxRect r{view.scrollOffset.x, view.scrollOffset.y, kLayerWidth[zoom_], kLayerHeight[zoom_]};
+    terrainSprite_.SetDestRect(r);
+    overlaySprite_.SetDestRect(r);
+    terrainSprite_.SetVisible(view.visible != 0);
+    overlaySprite_.SetVisible(view.visible != 0);
+}
+
+void BattleMapPictures::SetZoom(const MapView& view) {
+    if (!open_) return;
+    if ((view.zoom & 1) != zoom_) {
+        zoom_ = view.zoom & 1;
+        Bind();
+    }
+    Scroll(view);
+}
+
+void BattleMapPictures::Close() {
+    terrainSprite_.RemoveFromScreen();
+    overlaySprite_.RemoveFromScreen();
+    terrainSprite_.Reset();
+    overlaySprite_.Reset();
+    for (CVexorSurface& s : terrain_) s.Destroy();
+    for (CVexorSurface& s : overlay_) s.Destroy();
+    open_ = false;
+}
+
+}  // namespace battle

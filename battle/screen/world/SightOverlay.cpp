@@ -1,0 +1,648 @@
+#include "battle/screen/world/SightOverlay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "battle/field/MapView.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/records/Military.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/system/Log.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/surface/Blit.h"
+
+namespace battle {
+
+namespace {
+
+constexpr int32_t kBlock = 4;
+constexpr int32_t kFullFog = 128;
+
+int16_t GroundCoordinate(int32_t v) { return static_cast<int16_t>(std::clamp(v, 0, kGroundExtent)); }
+
+// The light's share of the fog at squared distance q: none inside the inner
+// radius, all of it from the outer one on, a straight ramp between.
+int32_t Ramp(int64_t q, int32_t inner, int32_t outer) {
+    if (q < inner) return 0;
+    if (q >= outer) return kFullFog;
+    return static_cast<int32_t>((q - inner) * kFullFog / std::max<int64_t>(1, int64_t{outer} - inner));
+}
+
+int32_t PositiveMod(int64_t v, int32_t m) {
+    const int64_t r = v % m;
+    return static_cast<int32_t>(r < 0 ? r + m : r);
+}
+
+// Every byte of the pixel moved towards the colour's by `amount` of 256:
+// (c x (256 - amount) + f x (amount + 1)) >> 8, two bytes at a time (each sum
+// stays below 65536, so no byte spills into the next). Amount 0 keeps the pixel.
+uint32_t MixTowards(uint32_t pixel, uint32_t colour, int32_t amount) {
+    const uint32_t keep = static_cast<uint32_t>(256 - amount), take = static_cast<uint32_t>(amount + 1);
+    const uint32_t rb = ((pixel & 0x00FF00FFu) * keep + (colour & 0x00FF00FFu) * take) >> 8 & 0x00FF00FFu;
+    const uint32_t ga = ((pixel >> 8 & 0x00FF00FFu) * keep + (colour >> 8 & 0x00FF00FFu) * take) & 0xFF00FF00u;
+    return rb | ga;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The map view's ground layer.
+
+int32_t MapGroundLayer::Width() const { return view_.GetMapWidth(zoom_); }
+int32_t MapGroundLayer::Height() const { return view_.GetMapHeight(zoom_); }
+
+void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const {
+    const std::vector<int16_t>& lookup = view_.Tables().lookup;
+    const int64_t w = std::max(1, Width()), h = std::max(1, Height());
+    if (lookup.size() < static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2) {
+        std::fill(out, out + (x1 - x0), LayerCell{});
+        return;
+    }
+    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
+    // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
+    // remainder instead of a division per pixel (the first column's kept for
+    // the next row of the same strip).
+    if (x0 != firstX_ || w != firstWidth_) {
+        firstX_ = x0;
+        firstWidth_ = w;
+        firstColumn_ = int64_t{x0} * 384 / w;
+        firstRest_ = int64_t{x0} * 384 % w;
+    }
+    int64_t bx = firstColumn_, rest = firstRest_;
+    for (int32_t x = x0; x < x1; ++x) {
+        const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
+        const std::size_t i = (column * kLookupRows + by) * 2;
+        out[x - x0] = {lookup[i], lookup[i + 1]};
+        rest += 384;
+        while (rest >= w) rest -= w, ++bx;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shared per-block rules.
+
+int32_t FogFactor(const SightLightTable& lights, int32_t h, int32_t v) {
+    int32_t m = kFullFog;
+    for (int32_t i = 0; i < lights.count && m > 0; ++i) {
+        const int64_t dx = h - lights.xy[2 * i], dy = v - lights.xy[2 * i + 1];
+        m = std::min(m, Ramp(dx * dx + dy * dy, lights.inner[i], lights.outer[i]));
+    }
+    return m;
+}
+
+int32_t TacticTintStrength(const SightTacticArea& area, int32_t h, int32_t v) {
+    if (area.outer == 0) return 0;  // no area: the value 256 everywhere
+    const int64_t dx = int64_t{area.centreX} - h, dy = int64_t{area.centreY} - v;
+    const int64_t u = (area.a * ((area.sine * dx - area.cosine * dy) / 32768)) >> 8;
+    const int64_t t = (area.b * ((area.sine * dy + area.cosine * dx) / 32768 + area.d)) >> 8;
+    const int64_t q = u * u + t * t;
+    int64_t value;
+    if (q < area.inner) value = 0;
+    else if (q < area.middle) value = (q - area.inner) * 128 / std::max<int64_t>(1, area.middle - area.inner);
+    else if (q < area.outer) value = 128 + (q - area.middle) * 128 / std::max<int64_t>(1, area.outer - area.middle);
+    else value = 256;
+    // The rim pulses with the unit's highlight.
+    value = value < 128 ? std::min<int64_t>(value, area.s) : std::max<int64_t>(value, area.sRest);
+    value = std::min<int64_t>(value, 256);
+    if (value < 32) return 32;
+    if (value < 128) return static_cast<int32_t>(value);
+    if (value < 256) return static_cast<int32_t>(256 - value);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CVexorViewSprite::CVexorViewSprite() = default;
+CVexorViewSprite::~CVexorViewSprite() { Destroy(); }
+
+bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayManager* display) {
+    Destroy();
+    if (!display) display = GetDisplayManager();
+    if (!allocator || !display || display->Width() < 1 || display->Height() < 1) {
+        GetErrLog().Writef("sight overlay: no %s, the battle goes on without it\n", allocator ? "display" : "allocator");
+        return false;
+    }
+    drawWidth_ = display->Width();
+    drawHeight_ = display->Height();
+    cacheWidth_ = std::max(drawWidth_, kCacheWidth);
+    cacheHeight_ = std::max(drawHeight_, kCacheHeight);
+    const std::size_t bytes = static_cast<std::size_t>(cacheWidth_) * cacheHeight_ * sizeof(LayerCell);
+    cache_ = static_cast<LayerCell*>(allocator->AllocateZeroed(bytes, zngl::kGameTag));
+    if (!cache_) {
+        GetErrLog().Writef("sight overlay: no room for a %d x %d cache, the battle goes on without it\n", cacheWidth_,
+                           cacheHeight_);
+        cacheWidth_ = cacheHeight_ = 0;
+        return false;
+    }
+    allocator_ = allocator;
+    Bind(kPriority, {0, 0, drawWidth_, drawHeight_}, nullptr, kSpriteOpCopy);
+    if (!AddToCurrentScreen()) {
+        GetErrLog().Writef("sight overlay: no sprite screen, the battle goes on without it\n");
+        Destroy();
+        return false;
+    }
+    rebuild_ = 1;
+    enabled_ = 1;
+    lastOrigin_ = origin_ = {12800, 12800};
+    lights_ = {};
+    tactic_ = {};
+    return true;
+}
+
+void CVexorViewSprite::Destroy() {
+    RemoveFromScreen();
+    if (cache_ && allocator_) allocator_->Free(cache_);
+    cache_ = nullptr;
+    allocator_ = nullptr;
+    cacheWidth_ = cacheHeight_ = 0;
+}
+
+void CVexorViewSprite::SetLayer(const IGroundLayer* layer, int32_t layerIndex) {
+    if (layer != layer_ || layerIndex != layerIndex_) rebuild_ = 1;
+    layer_ = layer;
+    layerIndex_ = layerIndex;
+}
+
+void CVexorViewSprite::Update(Vec2 origin, const SightScene& scene) {
+    SetVisible(enabled_ != 0 && IsCreated());
+    if (enabled_ == 0 || !IsCreated()) return;
+    origin_ = origin;
+    UpdateCache(origin);
+    BuildLights(scene);
+    lastOrigin_ = origin;
+    rebuild_ = 0;
+    Invalidate();
+}
+
+void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) {
+    // Only what the layer holds (an origin past its edge shows nothing there).
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, layer_->Width()), y1 = std::min(y1, layer_->Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
+    // The ring's row and first column once; both stepped from there.
+    int32_t ringRow = PositiveMod(y0, cacheHeight_);
+    const int32_t firstCol = PositiveMod(x0, cacheWidth_);
+    for (int32_t y = y0; y < y1; ++y) {
+        layer_->Row(y, x0, x1, rowBuffer_.data());
+        LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
+        int32_t col = firstCol;
+        for (const LayerCell& c : rowBuffer_) {
+            row[col] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
+            if (++col == cacheWidth_) col = 0;
+        }
+        if (++ringRow == cacheHeight_) ringRow = 0;
+    }
+    lastCopied_ += int64_t{x1 - x0} * (y1 - y0);
+}
+
+void CVexorViewSprite::UpdateCache(Vec2 origin) {
+    lastCopied_ = 0;
+    if (!cache_ || !layer_) return;
+    const int32_t lw = layer_->Width(), lh = layer_->Height();
+    if (lw <= 0 || lh <= 0) return;
+    const int32_t w = std::min(drawWidth_, lw), h = std::min(drawHeight_, lh);
+    const int32_t x0 = origin.x, y0 = origin.y;
+    const int32_t x1 = x0 + w, y1 = y0 + h;
+    int32_t f = x0, g = x1, l = y0, b = y1;
+    if (rebuild_ == 0) {
+        const int32_t lx = lastOrigin_.x, ly = lastOrigin_.y;
+        f = lx < x0 ? std::max(x0, lx + w) : x0;
+        g = x0 <= lx && lx < x1 ? lx : x1;
+        l = ly < y0 ? std::max(y0, ly + h) : y0;
+        b = y0 <= ly && ly < y1 ? ly : y1;
+        f = std::clamp(f, 0, lw), g = std::clamp(g, 0, lw);
+        l = std::clamp(l, 0, lh), b = std::clamp(b, 0, lh);
+        if (g < f) g = f;
+        if (b < l) b = l;
+    }
+    CopyRect(l, b, x0, f);
+    CopyRect(l, b, g, x1);
+    CopyRect(y0, l, f, g);
+    CopyRect(b, y1, f, g);
+    CopyRect(l, b, f, g);
+}
+
+void CVexorViewSprite::BuildLights(const SightScene& scene) {
+    lights_ = {};
+    auto add = [&](const SightLight& light) {
+        if (lights_.count >= SightLightTable::kMaxLights) return;
+        const int32_t r = scene.reveal ? kRevealRadius : std::clamp(light.radius, 1, kRevealRadius);
+        const int32_t i = lights_.count++;
+        lights_.xy[2 * i] = GroundCoordinate(light.x);
+        lights_.xy[2 * i + 1] = GroundCoordinate(light.y);
+        lights_.inner[i] = r > 100 ? (r - 100) * (r - 100) : 0;
+        lights_.outer[i] = r * r;
+    };
+    for (std::size_t i = 0; i < scene.units.size() && i < 32; ++i) add(scene.units[i]);
+    for (std::size_t i = 0; i < scene.headquarters.size() && i < 2; ++i) add(scene.headquarters[i]);
+    for (std::size_t i = 0; i < scene.forts.size() && i < 6; ++i) add(scene.forts[i]);
+    // The last group is filled with copies of its first light.
+    const int32_t first = lights_.count / 4 * 4;
+    for (int32_t i = lights_.count; i < lights_.Groups() * 4; ++i) {
+        lights_.xy[2 * i] = lights_.xy[2 * first];
+        lights_.xy[2 * i + 1] = lights_.xy[2 * first + 1];
+        lights_.inner[i] = lights_.inner[first];
+        lights_.outer[i] = lights_.outer[first];
+    }
+
+    tactic_ = {};
+    const SightTactic& t = scene.tactic;
+    if (!t.shown || t.a >= 32767 || t.b >= 32767 || t.d >= 32767) return;
+    SightTacticArea& area = tactic_;
+    const int64_t a = t.a, b = t.b;
+    if (a > 50 && b > 50) {
+        area.inner = (((b - 50) * (b - 50)) >> 8) * (((a - 50) * (a - 50)) >> 8);
+        area.middle = (((b - 12) * (b - 12)) >> 8) * (((a - 12) * (a - 12)) >> 8);
+        area.outer = ((a * a) >> 8) * ((b * b) >> 8);
+    }
+    area.s = std::clamp(t.highlight, 0, 255) / 2;
+    area.sRest = 256 - area.s;
+    area.centreX = GroundCoordinate(t.centreX);
+    area.centreY = GroundCoordinate(t.centreY);
+    area.cosine = t.cosine == 0 ? -32768 : t.cosine;
+    area.sine = t.cosine == 0 ? 0 : t.sine;
+    area.a = t.a;
+    area.b = t.b;
+    area.d = t.d;
+}
+
+const LayerCell& CVexorViewSprite::CellForScreen(int32_t x, int32_t y) const {
+    const int32_t cx = PositiveMod(int64_t{x} + origin_.x, cacheWidth_);
+    const int32_t cy = PositiveMod(int64_t{y} + origin_.y, cacheHeight_);
+    return cache_[static_cast<std::size_t>(cy) * cacheWidth_ + cx];
+}
+
+LayerCell CVexorViewSprite::CachedCell(int32_t layerX, int32_t layerY) const {
+    if (!cache_) return {};
+    return cache_[static_cast<std::size_t>(PositiveMod(layerY, cacheHeight_)) * cacheWidth_ +
+                  PositiveMod(layerX, cacheWidth_)];
+}
+
+int32_t CVexorViewSprite::FogFactorAt(int32_t x, int32_t y) const {
+    if (!cache_) return kFullFog;
+    const LayerCell& c = CellForScreen(x / kBlock * kBlock, y / kBlock * kBlock);
+    return FogFactor(lights_, c.x, c.y);
+}
+
+int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
+    if (!cache_) return 0;
+    const LayerCell& c = CellForScreen(x / kBlock * kBlock, y / kBlock * kBlock);
+    return TacticTintStrength(tactic_, c.x, c.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing.
+
+// The lights that can reach a row of blocks: those whose disc meets the box of
+// the row's ground positions (a light farther off leaves every block's factor
+// as it is), in groups of four.
+struct CVexorViewSprite::Band {
+    std::vector<LayerCell> cells;  // the row's blocks' ground positions
+    SightLightTable rowLights;     // the lights that reach the row
+    SightLightTable lights;        // the lights that reach the run of blocks
+    std::vector<int16_t> fog, tint;  // each block's factors m and k
+    struct Span {
+        int32_t x0, x1;  // pixels from the drawn area's left edge
+        int32_t m, k;
+    };
+    std::vector<Span> spans;
+};
+
+namespace {
+
+// Whether the tactic area can tint a block whose ground lies in the box: false
+// only where every such block surely has the value 256 (no tint). The bound
+// is loose by a few units on every step (the truncations of the rotation and
+// the scales), so it never drops a block that the rule tints.
+bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, int32_t hmax, int32_t vmin,
+                    int32_t vmax) {
+    if (area.outer == 0) return false;
+    const int64_t dx = std::max({0, hmin - area.centreX, area.centreX - hmax});
+    const int64_t dy = std::max({0, vmin - area.centreY, area.centreY - vmax});
+    const int64_t r = IntVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    const int64_t rho = r * length / 32768 - std::abs(int64_t{area.d}) - 4;
+    if (rho <= 0) return true;
+    const int64_t sum = std::min(area.a, area.b) * rho / 256 - 4;  // a lower bound of |u| + |t|
+    return sum <= 0 || sum * sum / 2 <= area.outer;
+}
+
+}  // namespace
+
+void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
+    cells.resize(static_cast<std::size_t>(bx1 - bx0));
+    // The ring's row once, its columns stepped (no division per block).
+    const LayerCell* row =
+        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
+    int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    for (LayerCell& c : cells) {
+        c = row[col];
+        col += kBlock;
+        if (col >= cacheWidth_) col -= cacheWidth_;
+    }
+}
+
+namespace {
+
+struct GroundBox {
+    int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
+    void Add(const LayerCell& c) {
+        hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
+        vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
+    }
+};
+
+// The lights of `from` whose disc meets the box (a light farther off leaves
+// every factor there as it is), in groups of four; allLit when one light's
+// inner disc holds the whole box (every factor there is 0).
+void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
+    out.count = 0;
+    allLit = false;
+    for (int32_t i = 0; i < from.count; ++i) {
+        const int32_t lx = from.xy[2 * i], ly = from.xy[2 * i + 1];
+        const int64_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
+        if (dx * dx + dy * dy >= from.outer[i]) continue;
+        const int64_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
+        const int64_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
+        if (fx * fx + fy * fy < from.inner[i]) allLit = true;
+        const int32_t k = out.count++;
+        out.xy[2 * k] = static_cast<int16_t>(lx);
+        out.xy[2 * k + 1] = static_cast<int16_t>(ly);
+        out.inner[k] = from.inner[i];
+        out.outer[k] = from.outer[i];
+    }
+    const int32_t first = out.count / 4 * 4;
+    for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
+        out.xy[2 * i] = out.xy[2 * first];
+        out.xy[2 * i + 1] = out.xy[2 * first + 1];
+        out.inner[i] = out.inner[first];
+        out.outer[i] = out.outer[first];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+#if defined(__SSE2__)
+// The fog factors of up to 16 blocks, four blocks a step: each light's
+// squared distances to the four on 16-bit lanes, its inner test on 32-bit
+// lanes; a block in a light's ramp is worked out as the plain rule does.
+void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+    for (int32_t j = 0; j < n; j += 4) {
+        alignas(16) int32_t packed[4];
+        for (int lane = 0; lane < 4; ++lane) {
+            const LayerCell& c = cells[std::min(j + lane, n - 1)];
+            packed[lane] = static_cast<int32_t>(static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16);
+        }
+        const __m128i hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+        alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
+        int lit = 0;  // lanes whose factor is 0
+        for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
+            const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                     static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+            const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
+            const __m128i q = _mm_madd_epi16(d, d);
+            const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i]))));
+            lit |= inside;
+            const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
+            if (ramps == 0) continue;
+            alignas(16) int32_t qs[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
+            for (int lane = 0; lane < 4; ++lane)
+                if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
+        }
+        for (int lane = 0; lane < 4 && j + lane < n; ++lane) out[j + lane] = static_cast<int16_t>(lit & (1 << lane) ? 0 : m[lane]);
+    }
+}
+
+// Four pixels moved towards the fog colour by m, then towards the tint by k.
+inline __m128i MixFour(__m128i px, __m128i fogTerm, __m128i fogKeep, __m128i tintTerm, __m128i tintKeep) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, fogKeep), fogTerm), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, fogKeep), fogTerm), 8);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, tintKeep), tintTerm), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, tintKeep), tintTerm), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four pixels moved towards the fog colour by m only.
+inline __m128i MixOne(__m128i px, __m128i fogTerm, __m128i fogKeep) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, fogKeep), fogTerm), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, fogKeep), fogTerm), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// A colour's four bytes on 16-bit lanes, twice (two pixels), times a factor.
+inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), _mm_setzero_si128());
+    return _mm_mullo_epi16(c, _mm_set1_epi16(static_cast<int16_t>(factor)));
+}
+#endif
+
+}  // namespace
+
+void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const {
+    // Half-way to black: every byte halved.
+    const bool halve = m == kFullFog && k == 0 && fogColour_ == 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (sse2) {
+        if (halve) {
+            const __m128i low7 = _mm_set1_epi8(0x7F);
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            }
+        } else {
+            const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
+            const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
+            const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                const __m128i v = _mm_loadu_si128(q);
+                _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
+            }
+        }
+    }
+#else
+    (void)sse2;
+#endif
+    if (halve) {
+        for (; x < n; ++x) p[x] = p[x] >> 1 & 0x7F7F7F7Fu;
+        return;
+    }
+    for (; x < n; ++x) {
+        const uint32_t v = m == 0 ? p[x] : MixTowards(p[x], fogColour_, m);
+        p[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+    }
+}
+
+void CVexorViewSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
+    if (!Screen() || !IsVisible()) return;
+    DrawWith(SightRenderer::Automatic, target, clip, origin);
+}
+
+void CVexorViewSprite::DrawWith(SightRenderer renderer, CVexorSurface& target, const VxRect& clip,
+                                VxPoint origin) const {
+    bool sse2 = renderer == SightRenderer::Sse2 || (renderer == SightRenderer::Automatic && GetSse2Flag() != 0);
+#if !defined(__SSE2__)
+    sse2 = false;
+#endif
+    DrawRows(sse2, target, clip, origin);
+}
+
+void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
+    if (!cache_ || !target.pixels) return;
+    // The area drawn: the clip within the draw area and within the target.
+    const int32_t x0 = std::max({clip.x, 0, origin.x}), y0 = std::max({clip.y, 0, origin.y});
+    const int32_t x1 = std::min({clip.x + clip.w, drawWidth_, origin.x + target.width});
+    const int32_t y1 = std::min({clip.y + clip.h, drawHeight_, origin.y + target.height});
+    if (x0 >= x1 || y0 >= y1) return;
+    const int32_t bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
+    // Lights and the tactic area are culled for each row of blocks, then for
+    // each run of blocks of the row.
+    constexpr int32_t kRunBlocks = 32;
+    const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
+    Band band;
+    for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
+        const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
+        FillCells(by, bx0, bx1, band.cells);
+        band.fog.resize(band.cells.size());
+        band.tint.resize(band.cells.size());
+        GroundBox rowBox;
+        for (const LayerCell& c : band.cells) rowBox.Add(c);
+        bool rowLit = false;
+        CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        for (int32_t run = bx0; run < bx1; run += kRunBlocks) {
+            const int32_t runEnd = std::min(bx1, run + kRunBlocks);
+            GroundBox box;
+            for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
+            bool allLit = false;
+            CullLightsTo(band.rowLights, box, band.lights, allLit);
+            const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+            const std::size_t first = static_cast<std::size_t>(run - bx0);
+            const int32_t n = runEnd - run;
+            if (allLit || band.lights.count == 0) {
+                // Every block lit, or none reached by a light.
+                std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
+            } else {
+#if defined(__SSE2__)
+                if (sse2) {
+                    FogFactorsSse2(band.lights, &band.cells[first], n, &band.fog[first]);
+                } else
+#endif
+                {
+                    for (int32_t j = 0; j < n; ++j) {
+                        const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                        band.fog[first + static_cast<std::size_t>(j)] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                    }
+                }
+            }
+            for (int32_t j = 0; j < n; ++j) {
+                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                band.tint[first + static_cast<std::size_t>(j)] =
+                    static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+            }
+        }
+        // The band's spans of blocks of equal factors, then each row's pixels by them.
+        band.spans.clear();
+        for (int32_t bx = bx0; bx < bx1;) {
+            const std::size_t i = static_cast<std::size_t>(bx - bx0);
+            const int16_t m = band.fog[i], k = band.tint[i];
+            int32_t end = bx + 1;
+            while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
+                   band.tint[static_cast<std::size_t>(end - bx0)] == k)
+                ++end;
+            if (m != 0 || k != 0)  // else both mixes keep every pixel
+                band.spans.push_back({std::max(x0, bx * kBlock) - x0, std::min(x1, end * kBlock) - x0, m, k});
+            bx = end;
+        }
+        for (int32_t y = ry0; y < ry1; ++y) {
+            uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
+            for (const Band::Span& span : band.spans) MixSpan(sse2, row + span.x0, span.x1 - span.x0, span.m, span.k);
+        }
+    }
+    MarkSurfaceWritten(target);
+}
+
+SightScene CollectSightScene(const BattleViewSources& sources, int32_t (*highlightOf)(int32_t slot)) {
+    SightScene scene;
+    const BattleViewSources from = sources.Resolved();
+    const CBtlSceneManager* sceneManager = from.scene;
+    const UnitManager* units = from.units;
+    if (!sceneManager) return scene;
+    const BattleState& s = sceneManager->state;
+    const uint32_t visible = s.visibleSideMask;
+    const int32_t firstVisible = (visible & 1) ? 0 : 1;
+    scene.reveal = s.secretPlan[static_cast<std::size_t>(firstVisible)] == 11 ||
+                   (s.firstRulerSlot < 0 && s.lastRulerSlot < 0);
+    auto sideVisible = [&](int32_t side) { return (side == 0 || side == 1) && (visible >> side & 1) != 0; };
+    auto away = [](const CUnitFormation& u) {
+        const int32_t state = u.OrderState();
+        return state == 6 || state == 14 || state == 20;
+    };
+    for (int32_t slot = 0; units && slot < kUnitSlots; ++slot) {
+        const CUnitFormation* u = units->GetActiveUnit(slot);
+        if (!u || away(*u) || !sideVisible(u->GetSide()) || !u->GetLeaderSoldier()) continue;
+        const Vec2 at = u->GetLeaderSoldier()->position;
+        scene.units.push_back({at.x >> 10, at.y >> 10, std::max(1, u->sightRange)});
+    }
+    if (const CBtlObjManager* objects = from.objects) {
+        Vec2 at;
+        for (const CBtlObjHeadQuarters* hq : objects->headquarters)
+            if (hq && sideVisible(hq->GetSide())) {
+                hq->GetPosition(at);
+                scene.headquarters.push_back({at.x >> 10, at.y >> 10, std::max(1, GetAdjustParamValue(213))});
+            }
+        for (const CBtlObjFort* fort : objects->forts)
+            if (fort && fort->durability > 0 && sideVisible(fort->GetSide())) {
+                fort->GetPosition(at);
+                scene.forts.push_back({at.x >> 10, at.y >> 10, std::max(1, fort->visionRange)});
+            }
+    }
+    const CUnitFormation* commanded = units ? units->GetCommandUnit() : nullptr;
+    const CGameData* db = units ? units->Context().db : nullptr;
+    if (commanded && !away(*commanded) && commanded->GetLeaderSoldier() && db) {
+        const int32_t id = commanded->GetTacticId();
+        const CTactics* tactic =
+            id >= 0 ? const_cast<CGameData*>(db)->GetTacticsElement().GetTactics(static_cast<uint32_t>(id)) : nullptr;
+        if (tactic) {
+            SightTactic& t = scene.tactic;
+            t.shown = true;
+            t.a = tactic->Get(TacticsField::areaHeight);
+            t.b = tactic->Get(TacticsField::areaWidth);
+            t.d = tactic->Get(TacticsField::areaDistance);
+            const Vec2 at = commanded->GetLeaderSoldier()->position;
+            t.centreX = at.x >> 10;
+            t.centreY = at.y >> 10;
+            t.cosine = commanded->placementFacing.x;
+            t.sine = commanded->placementFacing.y;
+            t.highlight = highlightOf ? highlightOf(commanded->GetUnitIndex()) : 0;
+        }
+    }
+    return scene;
+}
+
+CVexorViewSprite& GetSightOverlay() {
+    static CVexorViewSprite overlay;
+    return overlay;
+}
+
+}  // namespace battle

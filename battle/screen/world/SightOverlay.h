@@ -1,0 +1,217 @@
+// The battle's sight overlay: a sprite drawn over the finished back buffer.
+// Whatever the player's side cannot see is darkened towards the fog colour (at
+// most half-way); the ground around the visible sides' units, headquarters and
+// forts is lit with soft edges; the tactic area of the unit the player commands
+// is tinted light blue with a pulsing rim.
+//
+// The overlay works on ground positions: the map layer tells, for each of its
+// pixels, the ground position shown there. A ring cache keeps them for the
+// visible window (at least 1920 x 1200 cells, more on a larger display, so no
+// two visible pixels share a cell), and a scroll copies only the strips that
+// came into view. The drawing evaluates one light sum per block of 4 x 4 screen
+// pixels (blocks at the draw area's edge are cut there); the plain and the SSE2
+// renderer give the same pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "battle/core/BattleMath.h"
+#include "battle/screen/world/BattleSources.h"
+#include "graphics/sprite/Sprite.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+class CVexorDisplayManager;
+class CVexorSurface;
+
+namespace battle {
+
+class MapView;
+
+// The ground position (world units) shown at one layer pixel.
+struct LayerCell {
+    int16_t x = 0, y = 0;
+    friend bool operator==(const LayerCell&, const LayerCell&) = default;
+};
+
+// A map layer's ground positions, pixel by pixel.
+class IGroundLayer {
+public:
+    virtual ~IGroundLayer() = default;
+    virtual int32_t Width() const = 0;
+    virtual int32_t Height() const = 0;
+    // The cells of row y from column x0 up to x1 (0 <= x0 <= x1 <= Width(), 0 <= y < Height()).
+    virtual void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const = 0;
+};
+
+// The ground layer of the map view at a zoom, from its picture look-up.
+class MapGroundLayer final : public IGroundLayer {
+public:
+    MapGroundLayer(const MapView& view, int32_t zoom) : view_(view), zoom_(zoom) {}
+    int32_t Width() const override;
+    int32_t Height() const override;
+    void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const override;
+
+private:
+    const MapView& view_;
+    int32_t zoom_;
+    mutable int64_t firstX_ = -1, firstWidth_ = 0, firstColumn_ = 0, firstRest_ = 0;
+};
+
+// One light: a ground position and its radius (world units).
+struct SightLight {
+    int32_t x = 0, y = 0, radius = 1;
+};
+
+// The tactic area of the commanded unit, as the battle gives it.
+struct SightTactic {
+    bool shown = false;             // false: no area (the record is zeroed)
+    int32_t a = 0, b = 0, d = 0;    // the tactic's two axis scales and forward offset
+    int32_t centreX = 0, centreY = 0;   // the leader figure's ground position
+    int32_t cosine = -32768, sine = 0;  // placement facing, 1/32768 units
+    int32_t highlight = 0;          // the unit's 8-bit highlight level
+};
+
+// What the lights are built from this frame.
+struct SightScene {
+    bool reveal = false;  // every radius 32767
+    std::vector<SightLight> units;         // at most 32 used
+    std::vector<SightLight> headquarters;  // at most 2
+    std::vector<SightLight> forts;         // at most 6
+    SightTactic tactic;
+};
+
+// The tactic area record (all zero: no area).
+struct SightTacticArea {
+    int64_t inner = 0, middle = 0, outer = 0;
+    int32_t s = 0, sRest = 256;  // rim strength and 256 - s
+    int32_t centreX = 0, centreY = 0;
+    int32_t cosine = 0, sine = 0;
+    int32_t a = 0, b = 0, d = 0;
+    friend bool operator==(const SightTacticArea&, const SightTacticArea&) = default;
+};
+
+// Lights in groups of four; a group that is not full repeats its first light.
+struct SightLightTable {
+    static constexpr int kRoom = 128;
+    static constexpr int kMaxLights = 40;
+    int32_t count = 0;  // lights in use, 0-40
+    // Per light: the ground position, the inner and outer squared radii.
+    alignas(16) std::array<int16_t, 2 * kRoom> xy{};
+    alignas(16) std::array<int32_t, kRoom> inner{};
+    alignas(16) std::array<int32_t, kRoom> outer{};
+    int32_t Groups() const { return (count + 3) / 4; }
+};
+
+enum class SightRenderer { Automatic, Plain, Sse2 };
+
+class CVexorViewSprite final : public CVexorSprite {
+public:
+    static constexpr int32_t kCacheWidth = 1920, kCacheHeight = 1200;
+    static constexpr uint32_t kTacticColour = 0x008CA6DBu;
+    static constexpr int32_t kPriority = 48;
+    static constexpr int32_t kRevealRadius = 32767;
+
+    CVexorViewSprite();
+    ~CVexorViewSprite() override;
+
+    // Buffers for a battle on the display (null: the program's): the draw area
+    // is the display's size, the cache at least 1920 x 1200 and at least that;
+    // the sprite joins the display's current sprite screen at priority 48.
+    // False, logged and with nothing held, on any failure: the battle then goes
+    // on without overlay.
+    bool Create(zngl::IMemoryAllocator* allocator, CVexorDisplayManager* display = nullptr);
+    // Frees the buffers and leaves the sprite screen.
+    void Destroy();
+    bool IsCreated() const { return cache_ != nullptr; }
+
+    // The layer the cache is filled from, and its index (0 near, 1 far view):
+    // a different index rebuilds the cache at the next update.
+    void SetLayer(const IGroundLayer* layer, int32_t layerIndex);
+    // Once a battle frame: shows or hides the sprite by the enabled flag; when
+    // enabled, the origin (the layer position of the screen's top-left corner),
+    // the cache, the lights; marks the drawn area changed.
+    void Update(Vec2 origin, const SightScene& scene);
+    // The cache for a new origin: a rebuild copies the whole window, else only
+    // the fresh strips.
+    void UpdateCache(Vec2 origin);
+    void BuildLights(const SightScene& scene);
+
+    // CVexorSprite
+    void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override;
+    bool NeedsTargetClip() const override { return false; }
+    bool IsOpaqueAt(VxPoint) const override { return false; }
+    CVexorSurface* ContentSurface() const override { return nullptr; }
+    bool OverwritesRect(const VxRect&) const override { return false; }
+
+    // Draws with a chosen renderer (Automatic: SSE2 when the processor has it).
+    void DrawWith(SightRenderer renderer, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
+
+    // The fog factor m (0-128) and the tint strength k (0-256) of the block
+    // whose top-left display pixel is (x, y).
+    int32_t FogFactorAt(int32_t x, int32_t y) const;
+    int32_t TintStrengthAt(int32_t x, int32_t y) const;
+    // The cached cell of a layer position.
+    LayerCell CachedCell(int32_t layerX, int32_t layerY) const;
+
+    void SetEnabled(bool on) { enabled_ = on ? 1 : 0; }
+    bool Enabled() const { return enabled_ != 0; }
+    void RequestRebuild() { rebuild_ = 1; }
+    bool RebuildPending() const { return rebuild_ != 0; }
+    int32_t LayerIndex() const { return layerIndex_; }
+    // Cells the last UpdateCache copied.
+    int64_t LastCopiedCells() const { return lastCopied_; }
+    int32_t DrawWidth() const { return drawWidth_; }
+    int32_t DrawHeight() const { return drawHeight_; }
+    int32_t CacheWidth() const { return cacheWidth_; }
+    int32_t CacheHeight() const { return cacheHeight_; }
+    Vec2 Origin() const { return origin_; }
+    const SightLightTable& Lights() const { return lights_; }
+    const SightTacticArea& Tactic() const { return tactic_; }
+    uint32_t FogColour() const { return fogColour_; }
+    uint32_t TacticColour() const { return tacticColour_; }
+    void SetColours(uint32_t fog, uint32_t tactic) { fogColour_ = fog, tacticColour_ = tactic; }
+
+private:
+    struct Band;
+    void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
+    void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
+    const LayerCell& CellForScreen(int32_t x, int32_t y) const;
+    // n pixels moved towards the fog colour by m, then the tint by k.
+    void MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const;
+    void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
+
+    int32_t drawWidth_ = 1, drawHeight_ = 1;
+    int32_t cacheWidth_ = 0, cacheHeight_ = 0;
+    LayerCell* cache_ = nullptr;  // cacheWidth_ x cacheHeight_, from the allocator
+    Vec2 lastOrigin_{12800, 12800};
+    Vec2 origin_{12800, 12800};
+    int32_t layerIndex_ = 2;  // none
+    int32_t rebuild_ = 1;
+    zngl::IMemoryAllocator* allocator_ = nullptr;
+    const IGroundLayer* layer_ = nullptr;
+    SightLightTable lights_;
+    SightTacticArea tactic_;
+    uint32_t fogColour_ = 0;
+    uint32_t tacticColour_ = kTacticColour;
+    int32_t enabled_ = 1;
+    int64_t lastCopied_ = 0;
+    std::vector<LayerCell> rowBuffer_;
+};
+
+// The tint strength k of a tactic area at a ground position (0 with no area).
+int32_t TacticTintStrength(const SightTacticArea& area, int32_t h, int32_t v);
+// The fog factor m at a ground position: 128 less the light of the nearest lit edge.
+int32_t FogFactor(const SightLightTable& lights, int32_t h, int32_t v);
+
+// The lights and tactic area of a battle (null sources: the program's): the
+// visible sides' units, headquarters and forts, the commanded unit's tactic.
+// The unit's highlight level comes from its presentation (null: 0).
+SightScene CollectSightScene(const BattleViewSources& sources = {}, int32_t (*highlightOf)(int32_t slot) = nullptr);
+// The program's one overlay.
+CVexorViewSprite& GetSightOverlay();
+
+}  // namespace battle

@@ -1,0 +1,347 @@
+// The battle screen's input: clicks against boxes, drags with and without
+// drag-scroll, the key table, the wheel, TAB and Escape, the edge scroll,
+// the cursor shapes, double clicks, the route arrows and blocked input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScreenKit.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/screen/BattleInput.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+// The command windows as far as the input reaches them.
+class RecordingWindows final : public IBattleWindows {
+public:
+    void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override {
+        calls.push_back("group " + std::to_string(side) + " " + std::to_string(group) + (ctrl ? " ctrl" : ""));
+    }
+    void ConfirmCommand(int32_t side) override { calls.push_back("confirm " + std::to_string(side)); }
+    int32_t FunctionKeyUnit(int32_t, int32_t key) const override { return key == 0 ? boundUnit : -1; }
+    bool FocusWindowShown() const override { return focusShown; }
+    void HideFocusWindow() override {
+        focusShown = false;
+        calls.push_back("hideFocus");
+    }
+    void CloseMiniMapMenu() override { calls.push_back("closeMenu"); }
+    void Show(bool shown) override { calls.push_back(shown ? "show" : "hide"); }
+    void RefreshTotals() override { calls.push_back("totals"); }
+    std::vector<std::string> calls;
+    bool focusShown = false;
+    int32_t boundUnit = -1;
+};
+
+class BattleInputTest : public ScreenWorld {
+protected:
+    void Begin(bool dragScroll = false) {
+        ScreenWorld::Begin(dragScroll);
+        BattleInputContext c;
+        c.scene = &Scene();
+        c.units = &harness->Units();
+        c.objects = &harness->Objects();
+        c.grid = &harness->Grid();
+        c.view = &harness->View();
+        c.selection = selection.get();
+        c.windows = &windows;
+        c.outputs = &outputs;
+        c.input = &input;
+        c.camera = &camera;
+        c.picker = &picker;
+        c.displayW = kW;
+        c.displayH = kH;
+        c.now = [this] { return clock; };
+        handler = std::make_unique<BattleInputHandler>(c);
+    }
+    int32_t Send(int32_t type, Vec2 p = {}, uint32_t key = 0, Vec2 delta = {}) {
+        BattleNotify n;
+        n.type = type;
+        n.point = p;
+        n.key = key;
+        n.delta = delta;
+        if (type == kNotifyPointerMove || type == kNotifyLeftDown || type == kNotifyLeftUp || type == kNotifyRight) {
+            input.cursor = p;
+            selection->UpdateFocus(p);
+        }
+        if (type == kNotifyLeftDown) input.keys.insert(platform::vk::LButton);
+        if (type == kNotifyLeftUp) input.keys.erase(platform::vk::LButton);
+        return handler->HandleBattleNotify(n);
+    }
+    void Press(uint32_t key) { Send(kNotifyKey, {}, key); }
+    // A press at `from`, a move to `to` and a release there.
+    void Drag(Vec2 from, Vec2 to) {
+        Send(kNotifyLeftDown, from);
+        Send(kNotifyPointerMove, to);
+        Send(kNotifyLeftUp, to);
+    }
+    RecordingWindows windows;
+    RecordingCamera camera;
+    std::unique_ptr<BattleInputHandler> handler;
+    uint32_t clock = 5000;
+};
+
+TEST_F(BattleInputTest, APressAndReleaseWithinEightPixelsIsAClickFartherABox) {
+    Begin();
+    const std::vector<int32_t> own = Slots(0, true);
+    ASSERT_GE(own.size(), 3u);
+    const Vec2 a = At(own[0]);
+    Drag(a, {a.x + 6, a.y + 5});  // 36 + 25 = 61: a click on the unit it started on
+    EXPECT_TRUE(IsSelected(own[0]));
+    EXPECT_FALSE(IsSelected(own[1]));
+    // From open ground across the first two units: a box.
+    Drag({a.x - 15, 60}, {At(own[1]).x + 5, 130});
+    EXPECT_TRUE(IsSelected(own[0]));
+    EXPECT_TRUE(IsSelected(own[1]));
+    EXPECT_FALSE(IsSelected(own[2]));
+}
+
+TEST_F(BattleInputTest, WithDragScrollADragMovesTheMapAndShiftSelectsInstead) {
+    Begin(true);
+    const std::vector<int32_t> own = Slots(0, true);
+    const Vec2 a = At(own[0]);
+    Send(kNotifyLeftDown, {a.x - 15, 60});
+    Send(kNotifyPointerMove, {At(own[1]).x + 5, 130});
+    EXPECT_TRUE(handler->MapDragged());
+    const Vec2 moved = handler->ScrollAccumulator();
+    EXPECT_NE(moved, (Vec2{}));
+    // The dragged map scrolls in the frame; the windows hide while it moves.
+    handler->UpdateEdgeScroll(16);
+    ASSERT_EQ(camera.scrolls.size(), 1u);
+    EXPECT_EQ(camera.scrolls[0].at, moved);
+    EXPECT_EQ(windows.calls.back(), "hide");
+    for (int32_t i = 0; i < 10; ++i) handler->UpdateEdgeScroll(16);
+    EXPECT_EQ(windows.calls.back(), "hide");  // the button is still down
+    Send(kNotifyLeftUp, {At(own[1]).x + 5, 130});
+    EXPECT_FALSE(IsSelected(own[0]));
+    handler->UpdateEdgeScroll(16);
+    EXPECT_EQ(windows.calls.back(), "show");
+    Hold(platform::vk::Shift);
+    Drag({a.x - 15, 60}, {At(own[1]).x + 5, 130});
+    Release(platform::vk::Shift);
+    EXPECT_TRUE(IsSelected(own[0]));
+    EXPECT_TRUE(IsSelected(own[1]));
+}
+
+TEST_F(BattleInputTest, SpaceAndTheSpeedKeysDoNothingInOnlineBattles) {
+    struct Case {
+        int32_t kind;
+        bool works;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Begin();
+        S().kind = c.kind;
+        S().speedShift = 1;
+        const int32_t pauseBefore = S().pauseAtNextStep;
+        Press(platform::vk::Space);
+        EXPECT_EQ(S().pauseAtNextStep != pauseBefore, c.works);
+        Press(platform::vk::Add);
+        EXPECT_EQ(S().speedShift, c.works ? 2 : 1);
+        Press(platform::vk::Subtract);
+        Press(platform::vk::Subtract);
+        EXPECT_EQ(S().speedShift, c.works ? 0 : 1);
+        harness->Release();
+    }
+}
+
+TEST_F(BattleInputTest, TheWheelAndThePageKeysToggleTheZoom) {
+    Begin();
+    ASSERT_EQ(camera.Zoom(), 0);
+    Send(kNotifyWheel, {}, 0, {-120, 0});
+    EXPECT_EQ(camera.Zoom(), 1);
+    Send(kNotifyWheel, {}, 0, {-120, 0});  // already far
+    EXPECT_EQ(camera.Zoom(), 1);
+    Send(kNotifyWheel, {}, 0, {1 << 30, 0});
+    EXPECT_EQ(camera.Zoom(), 0);
+    Press(platform::vk::Next);  // already near
+    EXPECT_EQ(camera.Zoom(), 0);
+    Press(platform::vk::Prior);
+    EXPECT_EQ(camera.Zoom(), 1);
+    EXPECT_EQ(S().zoom, 1);
+    Press(platform::vk::Next);
+    EXPECT_EQ(camera.Zoom(), 0);
+    EXPECT_EQ(camera.zooms, 4);
+    // Once the battle is over the wheel does nothing.
+    S().battleFlags |= kBattleOver;
+    Send(kNotifyWheel, {}, 0, {-1, 0});
+    EXPECT_EQ(camera.Zoom(), 0);
+}
+
+TEST_F(BattleInputTest, TabCyclesOncePerPressAndEscapeCentresTheCamp) {
+    Begin();
+    handler->BuildObjectCycle();
+    Press(platform::vk::Tab);
+    ASSERT_EQ(camera.centres.size(), 1u);
+    EXPECT_EQ(camera.centres[0].ms, 250);
+    Press(platform::vk::Tab);  // still held
+    EXPECT_EQ(camera.centres.size(), 1u);
+    handler->PollMouseRelease();  // TAB is up
+    Press(platform::vk::Tab);
+    ASSERT_EQ(camera.centres.size(), 2u);
+    EXPECT_NE(camera.centres[0].at, camera.centres[1].at);
+    Press(platform::vk::Escape);
+    ASSERT_EQ(camera.centres.size(), 3u);
+    EXPECT_EQ(camera.centres[2].ms, 1000);
+    EXPECT_EQ(camera.centres[2].at, harness->Objects().headquartersBySide[0]->position);
+    Press('H');
+    EXPECT_EQ(camera.centres.size(), 4u);
+}
+
+TEST_F(BattleInputTest, TheCommandWindowKeysReachThePlayersWindow) {
+    Begin();
+    Press('1');
+    Hold(platform::vk::Control);
+    Press('6');
+    Release(platform::vk::Control);
+    Press(platform::vk::Return);
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"group 0 0", "group 0 5 ctrl", "confirm 0"}));
+    const int32_t a = Slots(0, true).front();
+    windows.boundUnit = a;
+    Press(platform::vk::F1);
+    const std::vector<BattleCommand> tactics = PostedOfKind(0, kCmdTactic);
+    ASSERT_EQ(tactics.size(), 1u);
+    EXPECT_EQ(tactics[0].args[0], a);
+    Press(platform::vk::F1 + 1);  // nothing bound
+    EXPECT_EQ(PostedOfKind(0, kCmdTactic).size(), 1u);
+    // Without his scene window up, the player's keys wait.
+    Scene().sceneWindowOpen = 0;
+    Press('2');
+    EXPECT_EQ(windows.calls.size(), 3u);
+}
+
+TEST_F(BattleInputTest, ARightClickOverTheFocusWindowClosesIt) {
+    Begin(true);
+    const int32_t a = Slots(0, true).front();
+    Send(kNotifyLeftDown, At(a));
+    Send(kNotifyLeftUp, At(a));
+    ASSERT_TRUE(IsSelected(a));
+    windows.focusShown = true;
+    Send(kNotifyRight, kOpenGround());
+    EXPECT_FALSE(windows.focusShown);
+    EXPECT_EQ(outputs.sounds.back(), 3);
+    EXPECT_TRUE(IsSelected(a));
+    Send(kNotifyRight, kOpenGround());
+    EXPECT_FALSE(IsSelected(a));
+}
+
+TEST_F(BattleInputTest, ASecondClickWithin300MsSelectsTheUnitsOnTheDisplay) {
+    Begin();
+    const std::vector<int32_t> own = Slots(0, true);
+    ASSERT_GE(own.size(), 2u);
+    Drag(At(own[0]), At(own[0]));
+    clock += 400;
+    Drag(At(own[0]), At(own[0]));
+    EXPECT_FALSE(IsSelected(own[1]));  // too late
+    clock += 300;
+    Drag(At(own[0]), At(own[0]));
+    for (int32_t slot : own) EXPECT_TRUE(IsSelected(slot)) << slot;
+}
+
+TEST_F(BattleInputTest, EdgeScrollAccumulatesTheFrameTimeHeldTo100Ms) {
+    Begin();
+    input.cursor = {0, 300};
+    handler->UpdateEdgeScroll(8);  // 8 px: not yet
+    EXPECT_TRUE(camera.scrolls.empty());
+    handler->UpdateEdgeScroll(8);
+    ASSERT_EQ(camera.scrolls.size(), 1u);
+    EXPECT_EQ(camera.scrolls[0].at, (Vec2{-16, 0}));
+    EXPECT_EQ(camera.scrolls[0].ms, 1000);
+    handler->UpdateEdgeScroll(60000);  // one long frame
+    EXPECT_EQ(camera.scrolls.back().at, (Vec2{-100, 0}));
+    // With drag-scroll the edges do not scroll.
+    S().dragScroll = 1;
+    handler->UpdateEdgeScroll(50);
+    EXPECT_EQ(camera.scrolls.size(), 2u);
+}
+
+TEST_F(BattleInputTest, TheCursorShowsWhatASelectionWouldDoUnderThePointer) {
+    Begin();
+    const int32_t a = Slots(0, true).front();
+    const int32_t enemy = Slots(1, false).front();
+    input.cursor = At(enemy);
+    selection->UpdateFocus(At(enemy));
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 0);  // nothing selected
+    Drag(At(a), At(a));
+    input.cursor = At(enemy);
+    selection->UpdateFocus(At(enemy));
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 1);
+    input.cursor = At(Slots(0, true)[1]);
+    selection->UpdateFocus(input.cursor);
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 0);
+    CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[0];
+    picker.objects.push_back({camp, {900, 500}});
+    input.cursor = {900, 500};
+    selection->UpdateFocus(input.cursor);
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 4);
+    CBtlObjHeadQuarters* enemyCamp = harness->Objects().headquartersBySide[1];
+    picker.objects.push_back({enemyCamp, {900, 300}});
+    input.cursor = {900, 300};
+    selection->UpdateFocus(input.cursor);
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 3);
+    input.cursor = {-5, 300};
+    handler->UpdateCursorShape();
+    EXPECT_EQ(outputs.cursor, 0);
+}
+
+TEST_F(BattleInputTest, TheSelectedUnitsRouteShowsEverySecond) {
+    Begin();
+    const int32_t a = Slots(0, true).front();
+    Drag(At(a), At(a));
+    Send(kNotifyRight, kOpenGround());
+    for (int32_t i = 0; i < 3; ++i) harness->Tick();
+    ASSERT_GT(Unit(a)->route.nodes.Count(), 1);
+    handler->ShowSelectedRoute(600);
+    EXPECT_TRUE(outputs.arrows.empty());
+    handler->ShowSelectedRoute(600);
+    EXPECT_FALSE(outputs.arrows.empty());
+    EXPECT_LE(outputs.arrows.size(), static_cast<std::size_t>(kRouteArrowPairs));
+    EXPECT_EQ(handler->RouteAccumulator(), 0);
+    const std::size_t shown = outputs.arrows.size();
+    handler->ShowRouteNow();
+    EXPECT_EQ(outputs.arrowStops, 1);
+    handler->ShowSelectedRoute(0);
+    EXPECT_EQ(outputs.arrows.size(), 2 * shown);
+    // Two selected units: no arrows.
+    Hold(platform::vk::Control);
+    Drag(At(Slots(0, true)[1]), At(Slots(0, true)[1]));
+    Release(platform::vk::Control);
+    handler->ShowRouteNow();
+    handler->ShowSelectedRoute(0);
+    EXPECT_EQ(outputs.arrows.size(), 2 * shown);
+}
+
+TEST_F(BattleInputTest, NothingIsHandledWhileTheBattlesInputIsBlocked) {
+    Begin();
+    const int32_t a = Slots(0, true).front();
+    Scene().inputEnabled = 0;
+    EXPECT_EQ(Send(kNotifyLeftDown, At(a)), 0);
+    EXPECT_EQ(Send(kNotifyLeftUp, At(a)), 0);
+    EXPECT_EQ(Send(kNotifyWheel, {}, 0, {-1, 0}), 0);
+    Press(platform::vk::Space);
+    EXPECT_FALSE(IsSelected(a));
+    EXPECT_EQ(camera.zooms, 0);
+    EXPECT_EQ(S().pauseAtNextStep, 0);
+    input.cursor = {0, 300};
+    handler->UpdateEdgeScroll(50);
+    EXPECT_TRUE(camera.scrolls.empty());
+}
+
+TEST_F(BattleInputTest, AButtonReleaseMissedByTheWindowIsTakenAtTheNextFrame) {
+    Begin();
+    const int32_t a = Slots(0, true).front();
+    Send(kNotifyLeftDown, At(a));
+    input.keys.erase(platform::vk::LButton);  // released outside the window
+    handler->PollMouseRelease();
+    EXPECT_FALSE(handler->LeftDown());
+    EXPECT_TRUE(IsSelected(a));
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The battle screen in the program's view tree: the scene window takes the
+// headless window's clicks and keys from its input queue, and a display of
+// another size is laid out again.
+#include <gtest/gtest.h>
+
+#include "ScreenKit.h"
+#include "battle/screen/BattleScreen.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "tests/ui/WidgetHarness.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+// The headless window, display and virtual clock of the widget tests, held by a battle test.
+class ScreenWidgets final : public WidgetHarness {
+public:
+    ScreenWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
+    void TestBody() override {}
+    using WidgetHarness::ClickIn;
+    using WidgetHarness::KeyIn;
+    using WidgetHarness::MoveIn;
+    using WidgetHarness::Step;
+};
+
+class BattleScreenTest : public ScreenWorld {
+protected:
+    void Open(int32_t w = kW, int32_t h = kH) {
+        widgets = std::make_unique<ScreenWidgets>(w, h);
+        BattleScreenParts parts;
+        parts.db = db.get();
+        parts.picker = &picker;
+        parts.outputs = &outputs;
+        parts.displayW = w;
+        parts.displayH = h;
+        screen = std::make_unique<CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        ASSERT_TRUE(screen->SceneWindowOpen());
+        for (int32_t slot = 0; slot < 32; ++slot)
+            if (Unit(slot)) picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 100 : 400};
+    }
+    void TearDown() override {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+        ScreenWorld::TearDown();
+    }
+    std::unique_ptr<ScreenWidgets> widgets;
+    std::unique_ptr<CBattleScreen> screen;
+};
+
+TEST_F(BattleScreenTest, TheSceneWindowTakesClicksFromTheInputQueue) {
+    Open();
+    const int32_t a = Slots(0, true).front();
+    // The pointer rests on the unit for a frame (the hover), then clicks.
+    widgets->MoveIn(0, At(a).x, At(a).y);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    widgets->ClickIn(0, At(a).x, At(a).y);
+    widgets->Step(2);
+    EXPECT_TRUE(IsSelected(a));
+    EXPECT_EQ(outputs.sounds.back(), 1);
+    // A right click on open ground orders the move.
+    widgets->MoveIn(0, kOpenGround().x, kOpenGround().y);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    widgets->ClickIn(0, kOpenGround().x, kOpenGround().y, 0, platform::MouseButton::Right);
+    widgets->Step(2);
+    EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), 1u);
+    // Space asks for the pause.
+    widgets->KeyIn(0, platform::vk::Space);
+    widgets->Step(2);
+    EXPECT_EQ(S().pauseAtNextStep, 1);
+}
+
+TEST_F(BattleScreenTest, ClicksDuringTheOpeningAreIgnored) {
+    Open();
+    const int32_t a = Slots(0, true).front();
+    Scene().inputEnabled = 0;  // the opening plays
+    widgets->ClickIn(0, At(a).x, At(a).y);
+    widgets->KeyIn(0, platform::vk::Space);
+    widgets->Step(3);
+    EXPECT_FALSE(IsSelected(a));
+    EXPECT_EQ(S().pauseAtNextStep, 0);
+    EXPECT_TRUE(outputs.sounds.empty());
+}
+
+TEST_F(BattleScreenTest, EveryDisplaySizeIsLaidOutAndADisplayChangeTakesTheNewSize) {
+    struct Size {
+        int32_t w, h;
+    } sizes[] = {{1024, 576}, {1920, 1200}, {1282, 723}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.w);
+        Open(s.w, s.h);
+        EXPECT_EQ(harness->View().viewWidth, s.w);
+        EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{s.w, s.h}));
+        // A few frames of play with the pointer at the far corner.
+        widgets->MoveIn(0, s.w - 1, s.h - 1);
+        widgets->Step(1);
+        for (int32_t i = 0; i < 5; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+        screen->ChangeDisplaySize(1024, 576);
+        EXPECT_EQ(harness->View().viewWidth, 1024);
+        EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1024, 576}));
+        platform::AdvanceVirtualClock(100);
+        EXPECT_EQ(harness->Frame(), 1);
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, EscapeGlidesTheCameraOntoTheCampInOneSecond) {
+    Open();
+    ScreenCamera& camera = screen->Camera();
+    camera.ScrollBy({600, 400}, 0);  // away from the camp at once
+    camera.Update(0);
+    const Vec2 away = camera.Camera().position;
+    const Vec2 campPos = harness->Objects().headquartersBySide[0]->position;
+    widgets->KeyIn(0, platform::vk::Escape);
+    widgets->Step(1);
+    camera.Update(500);
+    const Vec2 half = camera.Camera().position;
+    EXPECT_NE(half, away);
+    camera.Update(500);
+    const Vec2 done = camera.Camera().position;
+    // Where the camera stands when it is told to stand on the camp at once.
+    camera.CentreOn(campPos, 0);
+    EXPECT_EQ(done, camera.Camera().position);
+    EXPECT_NE(half, done);
+    // The map view follows the camera.
+    EXPECT_EQ(harness->View().centre, done);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
+    Open();
+    int32_t units = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        if (!Unit(slot)) continue;
+        ++units;
+        EXPECT_NE(screen->Figures().Window(slot), nullptr) << slot;
+        EXPECT_NE(screen->Figures().Figures(slot), nullptr) << slot;
+        EXPECT_TRUE(screen->AttachedUnits() >> slot & 1u);
+    }
+    ASSERT_GT(units, 0);
+    EXPECT_TRUE(screen->Pictures().IsOpen());  // the ground, from its picture or the terrain's colours
+    ASSERT_NE(screen->Sprites(), nullptr);
+    EXPECT_GT(screen->Sprites()->Count(), units);
+    for (int32_t i = 0; i < 5; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    harness->Release();
+    EXPECT_FALSE(screen->Pictures().IsOpen());
+    EXPECT_EQ(screen->Sprites(), nullptr);
+    EXPECT_EQ(screen->AttachedUnits(), 0u);
+    for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(screen->Figures().Window(slot), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct ChosenModes {
+    static inline int32_t left = 0;
+    static bool Choose(int32_t& mode, int32_t& w, int32_t& h) {
+        if (left <= 0) return false;
+        --left;
+        mode = 1;
+        w = left ? 1920 : 1280;
+        h = left ? 1200 : 720;
+        return true;
+    }
+};
+
+TEST_F(BattleScreenTest, ADisplayModeChangeMidBattleTakesEveryChosenSize) {
+    Open();
+    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 0);  // no dialog installed
+    DisplayModeChooser previous = SetDisplayModeChooser(&ChosenModes::Choose);
+    ChosenModes::left = 2;
+    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 2);
+    EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1280, 720}));
+    EXPECT_EQ(harness->View().viewWidth, 1280);
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(harness->Frame(), 1);
+    SetDisplayModeChooser(previous);
+}
+
+TEST_F(BattleScreenTest, TheButtonTestsFollowTheMouseButtonsAndKeys) {
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    EXPECT_FALSE(shown.IsMouseButtonDown());
+    EXPECT_FALSE(shown.IsInputHeld());
+    input.keys.insert(platform::vk::RButton);
+    EXPECT_FALSE(shown.IsMouseButtonDown());
+    EXPECT_TRUE(shown.IsMouseButtonHeld());
+    input.keys = {platform::vk::LButton};
+    EXPECT_TRUE(shown.IsMouseButtonDown());
+    input.keys = {platform::vk::Space};
+    EXPECT_FALSE(shown.IsMouseButtonHeld());
+    EXPECT_TRUE(shown.IsInputHeld());
+}
+
+}  // namespace
+
+namespace {
+
+class ObjectWindows final : public IBattleWindows {
+public:
+    void ShowObjectWindow(int32_t window, Vec2 at) override { shown[window] = at; }
+    void HideObjectWindow(int32_t window) override { shown.erase(window); }
+    bool FocusWindowShown() const override { return focus; }
+    std::map<int32_t, Vec2> shown;
+    bool focus = false;
+};
+
+TEST_F(BattleScreenTest, TheHoveredCampOrFortShowsItsInformationWindow) {
+    Begin();
+    ObjectWindows windows;
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.windows = &windows;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    ASSERT_TRUE(shown.PrepareBattleMap(0, true));
+    CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    picker.objects.push_back({camp, {600, 300}});
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5) fort = f;
+    ASSERT_NE(fort, nullptr);
+    fort->durability = 100;
+    picker.objects.push_back({fort, {800, 300}});
+    input.cursor = {600, 300};
+    shown.UpdateWindows(S());
+    ASSERT_EQ(windows.shown.size(), 1u);
+    EXPECT_EQ(windows.shown.count(2), 1u);  // side 1's headquarters
+    input.cursor = {800, 300};
+    shown.UpdateWindows(S());
+    ASSERT_EQ(windows.shown.size(), 1u);
+    ASSERT_EQ(windows.shown.count(0), 1u);
+    EXPECT_EQ(windows.shown[0].x, PlacePopupWindow({800, 300}, kObjectWindowW, kObjectWindowH, kW, kH, {}).x + 30);
+    // A broken fort, open ground or the unit focus window: none.
+    fort->durability = 0;
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+    fort->durability = 100;
+    windows.focus = true;
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+    windows.focus = false;
+    input.cursor = kOpenGround();
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown.empty());
+}
+
+}  // namespace

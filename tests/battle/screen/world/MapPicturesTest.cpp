@@ -1,0 +1,160 @@
+#include "battle/screen/world/MapPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/screen/world/GroundColours.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
+#include "tests/battle/MapKit.h"
+
+namespace {
+
+using battle::BattleMapPictures;
+
+::testing::AssertionResult PictureRectIs(const VxRect& a, const VxRect& b) {
+    if (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.x << "," << a.y << " " << a.w << "x" << a.h;
+}
+
+TEST(MapPictureIds, ByMapCode) {
+    struct Case {
+        int32_t code;
+        battle::MapPictureIds ids;
+    } cases[] = {
+        {0, {749, 839, 794}}, {14, {531, 851, 806}}, {44, {776, 866, 821}},
+        {45, {54, 60, 57}},   {49, {605, 621, 607}}, {50, {0, 0, 0}},     {-1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const battle::MapPictureIds ids = battle::GetMapPictureIds(c.code);
+        EXPECT_EQ(ids.base, c.ids.base) << c.code;
+        EXPECT_EQ(ids.depth, c.ids.depth) << c.code;
+        EXPECT_EQ(ids.overlay, c.ids.overlay) << c.code;
+    }
+}
+
+// The base picture's RGB565 value at a pixel: four colour bands by column.
+uint16_t BaseValue(int32_t x, int32_t) {
+    constexpr uint16_t kBands[4] = {0xF800, 0x07E0, 0x001F, 0x8410};
+    return kBands[(x / 768) & 3];
+}
+uint32_t DepthValue(int32_t x, int32_t y) { return static_cast<uint32_t>(x * 7 + y * 3000); }
+uint32_t OverlayValue(int32_t x, int32_t y) { return 0x80000000u | static_cast<uint32_t>(x << 8 | (y & 0xFF)); }
+
+class MapPicturesTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kMapCode = 9;
+    MapPicturesTest() : display(1024, 576, &zngl::GetDefaultAllocator()), scope(&display) {}
+    void SetUp() override {
+        kit.Store(resources, kMapCode);
+        ASSERT_EQ(view.OpenMapView(0, nullptr, kMapCode, resources), 1);
+        view.SetMapViewSize(1024, 576);
+        for (const auto& [id, bytes] : Pictures()) resources.data[id] = bytes;
+    }
+    // The three pictures, made once for the suite.
+    static const std::map<int32_t, std::vector<uint8_t>>& Pictures() {
+        static const std::map<int32_t, std::vector<uint8_t>> pictures = [] {
+            std::map<int32_t, std::vector<uint8_t>> out;
+            const battle::MapPictureIds ids = battle::GetMapPictureIds(kMapCode);
+            std::vector<uint8_t>& base = out[ids.base];
+            base.resize(std::size_t{3072} * 2688 * 2);
+            for (std::size_t y = 0; y < 2688; ++y)
+                for (std::size_t x = 0; x < 3072; ++x) {
+                    const uint16_t v = BaseValue(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                    base[(y * 3072 + x) * 2] = static_cast<uint8_t>(v);
+                    base[(y * 3072 + x) * 2 + 1] = static_cast<uint8_t>(v >> 8);
+                }
+            for (auto [id, value] : {std::pair{ids.depth, &DepthValue}, std::pair{ids.overlay, &OverlayValue}}) {
+                std::vector<uint8_t>& bytes = out[id];
+                bytes.resize(std::size_t{1536} * 1344 * 4);
+                for (std::size_t y = 0; y < 1344; ++y)
+                    for (std::size_t x = 0; x < 1536; ++x)
+                        battle::StoreI32(&bytes[(y * 1536 + x) * 4],
+                                         static_cast<int32_t>(value(static_cast<int32_t>(x), static_cast<int32_t>(y))));
+            }
+            return out;
+        }();
+        return pictures;
+    }
+
+    CVexorDisplayManager display;
+    DisplayScope scope;
+    MapKit kit;
+    battle::MemoryBattleResources resources;
+    battle::MapView view;
+    BattleMapPictures pictures;
+};
+
+TEST_F(MapPicturesTest, TheBasePictureIsWidenedAndBothLayersHoldDepthAndOverlay) {
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_FALSE(pictures.BaseStandIn());
+    EXPECT_FALSE(pictures.DepthMissing());
+    EXPECT_FALSE(pictures.OverlayMissing());
+    CVexorSurface& near = pictures.Terrain(0);
+    EXPECT_EQ(*near.PixelAt(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(*near.PixelAt(800, 2000), 0xFF00FF00u);
+    EXPECT_EQ(*near.PixelAt(1600, 5), 0xFF0000FFu);
+    // 16 of 31 and 32 of 63, truncated.
+    EXPECT_EQ(*near.PixelAt(3000, 2687), 0xFF000000u | (16 * 255 / 31) << 16 | (32 * 255 / 63) << 8 | (16 * 255 / 31));
+    // The reduced layer is the picture scaled: a band's inside keeps its colour.
+    EXPECT_EQ(*pictures.Terrain(1).PixelAt(200, 900), 0xFFFF0000u);
+    EXPECT_EQ(*pictures.Terrain(1).PixelAt(700, 900), 0xFF00FF00u);
+    // Depth and overlay nearest-neighbour: 2 to 1 near, 1.25 to 1 far.
+    near.SettleDepth();
+    EXPECT_EQ(near.depthPlane[std::size_t{1001} * near.pitch + 2001], DepthValue(1000, 500));
+    CVexorSurface& far = pictures.Terrain(1);
+    far.SettleDepth();
+    EXPECT_EQ(far.depthPlane[std::size_t{1000} * far.pitch + 1000], DepthValue(1000 * 1536 / 1920, 1000 * 1344 / 1680));
+    EXPECT_EQ(*pictures.Overlay(0).PixelAt(3071, 2687), OverlayValue(1535, 1343));
+    EXPECT_EQ(*pictures.Overlay(1).PixelAt(7, 9), OverlayValue(7 * 1536 / 1920, 9 * 1344 / 1680));
+}
+
+TEST_F(MapPicturesTest, TheSpritesFollowTheScrollAndTheZoom) {
+    view.ScrollMapView({1536, 1344});
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_NE(pictures.TerrainSprite().Screen(), nullptr);
+    EXPECT_EQ(pictures.TerrainSprite().Surface(), &pictures.Terrain(0));
+    EXPECT_TRUE(PictureRectIs(pictures.TerrainSprite().CoveredRect(), {view.scrollOffset.x, view.scrollOffset.y, 3072, 2688}));
+    view.ScrollMapView({2000, 700});
+    pictures.Scroll(view);
+    EXPECT_EQ(pictures.TerrainSprite().CoveredRect().x, -(2000 - 512));
+    EXPECT_EQ(pictures.OverlaySprite().CoveredRect().y, -(700 - 288));
+
+    view.SetMapZoom({2000, 700}, 1);
+    pictures.SetZoom(view);
+    EXPECT_EQ(pictures.Zoom(), 1);
+    EXPECT_EQ(pictures.TerrainSprite().Surface(), &pictures.Terrain(1));
+    EXPECT_EQ(pictures.OverlaySprite().Surface(), &pictures.Overlay(1));
+    EXPECT_TRUE(PictureRectIs(pictures.TerrainSprite().CoveredRect(), {view.scrollOffset.x, view.scrollOffset.y, 1920, 1680}));
+
+    pictures.Close();
+    EXPECT_FALSE(pictures.IsOpen());
+    EXPECT_EQ(pictures.TerrainSprite().Screen(), nullptr);
+    EXPECT_EQ(pictures.Terrain(0).pixels, nullptr);
+    EXPECT_EQ(pictures.Overlay(1).pixels, nullptr);
+}
+
+TEST_F(MapPicturesTest, MissingPicturesGivePlainGroundAndEmptyPlanes) {
+    const battle::MapPictureIds ids = battle::GetMapPictureIds(kMapCode);
+    resources.data.erase(ids.base);
+    resources.data[ids.depth].resize(100);  // cut short
+    resources.data.erase(ids.overlay);
+    kit.SetCode(128, 128, 8);
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_TRUE(pictures.BaseStandIn());
+    EXPECT_TRUE(pictures.DepthMissing());
+    EXPECT_TRUE(pictures.OverlayMissing());
+    EXPECT_EQ(*pictures.Terrain(0).PixelAt(1500, 1300), battle::FlatGroundColour(4));
+    EXPECT_EQ(*pictures.Overlay(0).PixelAt(1500, 1300), 0u);
+
+    battle::MapView city;
+    EXPECT_EQ(pictures.Open(city, &zngl::GetDefaultAllocator(), &resources), 0);  // no map open
+    EXPECT_FALSE(pictures.IsOpen());
+    EXPECT_EQ(pictures.Open(view, nullptr, &resources), 0);
+}
+
+}  // namespace

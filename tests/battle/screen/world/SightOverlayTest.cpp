@@ -1,0 +1,419 @@
+#include "battle/screen/world/SightOverlay.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/surface/Blit.h"
+#include "tests/battle/MapKit.h"
+
+namespace {
+
+using battle::CVexorViewSprite;
+using battle::LayerCell;
+using battle::SightLight;
+using battle::SightRenderer;
+using battle::SightScene;
+using battle::Vec2;
+
+// A layer whose ground position follows from the pixel: x / 2 and y / 2 plus
+// a wobble, so every cell of a window tells where it came from.
+class PatternLayer final : public battle::IGroundLayer {
+public:
+    PatternLayer(int32_t w = 3072, int32_t h = 2688) : w_(w), h_(h) {}
+    int32_t Width() const override { return w_; }
+    int32_t Height() const override { return h_; }
+    void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const override {
+        ++rows;
+        for (int32_t x = x0; x < x1; ++x) out[x - x0] = Expected(x, y);
+    }
+    static LayerCell Expected(int32_t x, int32_t y) {
+        return {static_cast<int16_t>(x * 3 + y % 7), static_cast<int16_t>(y * 4 + x % 5)};
+    }
+    mutable int64_t rows = 0;
+
+private:
+    int32_t w_, h_;
+};
+
+TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
+    MapKit kit;
+    battle::MemoryBattleResources resources;
+    kit.Store(resources, 9);
+    battle::MapView view;
+    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    for (int32_t zoom : {0, 1}) {
+        const battle::MapGroundLayer layer(view, zoom);
+        EXPECT_EQ(layer.Width(), zoom ? 1920 : 3072);
+        EXPECT_EQ(layer.Height(), zoom ? 1680 : 2688);
+        std::vector<LayerCell> row(static_cast<std::size_t>(layer.Width()));
+        for (int32_t y : {0, 7, 8, 1000, layer.Height() - 1}) {
+            for (int32_t x0 : {0, 3, 1001}) {
+                layer.Row(y, x0, layer.Width(), row.data());
+                for (int32_t x = x0; x < layer.Width(); ++x) {
+                    const Vec2 g = view.MapPointToGround(zoom, {x, y});
+                    ASSERT_EQ(row[static_cast<std::size_t>(x - x0)], (LayerCell{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)}))
+                        << "zoom " << zoom << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// An allocator that refuses every request.
+class RefusingAllocator final : public zngl::IMemoryAllocator {
+public:
+    void* Allocate(std::size_t, zngl::AllocTag) override { return nullptr; }
+    void* AllocateZeroed(std::size_t, zngl::AllocTag) override { return nullptr; }
+    void* AllocateAligned(std::size_t, std::size_t, zngl::AllocTag) override { return nullptr; }
+    void* Reallocate(void*, std::size_t, zngl::AllocTag) override { return nullptr; }
+    void Free(void*) override {}
+    std::size_t GetUsedSize() const override { return 0; }
+    std::size_t GetPeakSize() const override { return 0; }
+    std::size_t GetLargestFreeSize() const override { return 0; }
+    int Check() const override { return 1; }
+};
+
+class OverlayTest : public ::testing::Test {
+protected:
+    explicit OverlayTest(int32_t w = 1024, int32_t h = 576)
+        : display(w, h, &zngl::GetDefaultAllocator()), scope(&display) {}
+    void SetUp() override {
+        ASSERT_TRUE(overlay.Create(&zngl::GetDefaultAllocator(), &display));
+        overlay.SetLayer(&layer, 0);
+    }
+    // A target the size of the display filled with one colour.
+    void Fill(CVexorSurface& s, uint32_t colour) {
+        ASSERT_TRUE(s.Create(display.Width(), display.Height(), &zngl::GetDefaultAllocator()));
+        s.FillRect({0, 0, s.pitch, s.height}, colour, 0);
+    }
+    bool CacheMatchesWindow(Vec2 origin) const {
+        for (int32_t y = origin.y; y < origin.y + display.Height(); y += 7)
+            for (int32_t x = origin.x; x < origin.x + display.Width(); x += 3)
+                if (!(overlay.CachedCell(x, y) == PatternLayer::Expected(x, y))) return false;
+        return true;
+    }
+
+    CVexorDisplayManager display;
+    DisplayScope scope;
+    PatternLayer layer;
+    CVexorViewSprite overlay;
+};
+
+TEST_F(OverlayTest, ACacheCoversTheLargerOfTheDisplayAndTheSmallestSize) {
+    EXPECT_EQ(overlay.DrawWidth(), 1024);
+    EXPECT_EQ(overlay.CacheWidth(), 1920);
+    EXPECT_EQ(overlay.CacheHeight(), 1200);
+    CVexorDisplayManager wide(2560, 1440, &zngl::GetDefaultAllocator());
+    CVexorViewSprite big;
+    ASSERT_TRUE(big.Create(&zngl::GetDefaultAllocator(), &wide));
+    EXPECT_EQ(big.CacheWidth(), 2560);
+    EXPECT_EQ(big.CacheHeight(), 1440);
+    // A window as wide as the display shares no cell.
+    PatternLayer l(4000, 3000);
+    big.SetLayer(&l, 0);
+    big.Update({700, 900}, SightScene{});
+    for (int32_t x = 700; x < 700 + 2560; x += 97)
+        EXPECT_EQ(big.CachedCell(x, 900), PatternLayer::Expected(x, 900)) << x;
+}
+
+TEST_F(OverlayTest, AFailedCreateLeavesNothingAndTheBattleWithoutOverlay) {
+    CVexorViewSprite failed;
+    EXPECT_FALSE(failed.Create(nullptr, &display));
+    RefusingAllocator refusing;
+    EXPECT_FALSE(failed.Create(&refusing, &display));
+    EXPECT_FALSE(failed.IsCreated());
+    failed.SetLayer(&layer, 0);
+    failed.Update({0, 0}, SightScene{});  // an update without buffers does nothing
+    EXPECT_FALSE(failed.IsVisible());
+    CVexorSurface target;
+    Fill(target, 0xFF808080u);
+    failed.DrawWith(SightRenderer::Plain, target, display.Bounds(), {0, 0});
+    EXPECT_EQ(*target.PixelAt(10, 10), 0xFF808080u);
+}
+
+TEST_F(OverlayTest, AFewPixelsOfScrollCopyOnlyTheNewStrips) {
+    overlay.Update({500, 400}, SightScene{});
+    EXPECT_EQ(overlay.LastCopiedCells(), 1024 * 576);
+    EXPECT_TRUE(CacheMatchesWindow({500, 400}));
+    struct Case {
+        Vec2 origin;
+        int64_t copied;
+    } cases[] = {
+        {{508, 400}, 8 * 576},
+        {{505, 400}, 3 * 576},
+        {{505, 406}, 6 * 1024},
+        {{500, 401}, 5 * 576 + 5 * 1024 - 5 * 5},  // left and up: a strip each, the corner once
+        {{500, 401}, 0},
+        {{1900, 2000}, 1024 * 576},  // farther than the window: all of it
+    };
+    for (const Case& c : cases) {
+        overlay.Update(c.origin, SightScene{});
+        EXPECT_EQ(overlay.LastCopiedCells(), c.copied) << c.origin.x << "," << c.origin.y;
+        EXPECT_TRUE(CacheMatchesWindow(c.origin)) << c.origin.x << "," << c.origin.y;
+    }
+    // An origin past the layer's edge copies only what the layer holds.
+    overlay.Update({2500, 2600}, SightScene{});
+    EXPECT_EQ(overlay.LastCopiedCells(), int64_t{3072 - 2500} * (2688 - 2600));
+}
+
+TEST_F(OverlayTest, ALayerOrDisplayChangeRebuildsTheWholeCache) {
+    overlay.Update({100, 100}, SightScene{});
+    overlay.SetLayer(&layer, 0);
+    EXPECT_FALSE(overlay.RebuildPending());
+    overlay.SetLayer(&layer, 1);
+    EXPECT_TRUE(overlay.RebuildPending());
+    overlay.Update({104, 100}, SightScene{});
+    EXPECT_EQ(overlay.LastCopiedCells(), 1024 * 576);
+
+    // A display-mode change: the buffers are made again for the new size.
+    ASSERT_TRUE(display.Resize(1280, 720));
+    ASSERT_TRUE(overlay.Create(&zngl::GetDefaultAllocator(), &display));
+    overlay.SetLayer(&layer, 1);
+    overlay.Update({104, 100}, SightScene{});
+    EXPECT_EQ(overlay.DrawWidth(), 1280);
+    EXPECT_EQ(overlay.LastCopiedCells(), 1280 * 720);
+    EXPECT_TRUE(CacheMatchesWindow({104, 100}));
+}
+
+TEST_F(OverlayTest, ADisabledOverlayIsHiddenAndLeftAsItWas) {
+    overlay.Update({100, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_NE(overlay.Screen(), nullptr);
+    overlay.SetEnabled(false);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_FALSE(overlay.IsVisible());
+    EXPECT_EQ(overlay.Origin(), (Vec2{100, 100}));
+    overlay.SetEnabled(true);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_EQ(overlay.LastCopiedCells(), 200 * 576);  // the strips since the last enabled update
+    overlay.Destroy();
+    EXPECT_FALSE(overlay.IsCreated());
+    EXPECT_EQ(overlay.Screen(), nullptr);
+}
+
+TEST_F(OverlayTest, AShortSightFadesFromTheLeader) {
+    SightScene scene;
+    scene.units = {{6000, 6000, 80}};
+    overlay.BuildLights(scene);
+    EXPECT_EQ(overlay.Lights().inner[0], 0);
+    EXPECT_EQ(overlay.Lights().outer[0], 6400);
+    struct Case {
+        int32_t dx, m;
+    } cases[] = {{0, 0}, {20, 8}, {40, 32}, {79, 124}, {80, 128}, {500, 128}};
+    for (const Case& c : cases) EXPECT_EQ(battle::FogFactor(overlay.Lights(), 6000 + c.dx, 6000), c.m) << c.dx;
+
+    // A long sight is lit to within 100 of its edge.
+    scene.units = {{6000, 6000, 300}};
+    overlay.BuildLights(scene);
+    EXPECT_EQ(battle::FogFactor(overlay.Lights(), 6000 + 200, 6000), 0);
+    EXPECT_EQ(battle::FogFactor(overlay.Lights(), 6000 + 250, 6000), (62500 - 40000) * 128 / (90000 - 40000));
+}
+
+TEST_F(OverlayTest, LightsComeInGroupsOfFourPaddedWithTheGroupsFirst) {
+    SightScene scene;
+    for (int i = 0; i < 5; ++i) scene.units.push_back({1000 + 100 * i, 2000, 400});
+    scene.headquarters = {{9000, 9000, 600}};
+    scene.forts = {{-50, 20000, 200}};  // positions off the field are held on its edge
+    overlay.BuildLights(scene);
+    const battle::SightLightTable& t = overlay.Lights();
+    ASSERT_EQ(t.count, 7);
+    EXPECT_EQ(t.Groups(), 2);
+    EXPECT_EQ(t.xy[2 * 6], 0);
+    EXPECT_EQ(t.xy[2 * 6 + 1], 12800);
+    EXPECT_EQ(t.xy[2 * 7], t.xy[2 * 4]);
+    EXPECT_EQ(t.outer[7], t.outer[4]);
+
+    std::vector<SightLight> many(50, SightLight{100, 100, 50});
+    scene.units = many;
+    scene.forts = many;
+    overlay.BuildLights(scene);
+    EXPECT_EQ(overlay.Lights().count, 32 + 1 + 6);
+}
+
+TEST_F(OverlayTest, WithoutLightsTheFieldIsDarkenedHalfWay) {
+    overlay.Update({0, 0}, SightScene{});
+    for (SightRenderer r : {SightRenderer::Plain, SightRenderer::Sse2}) {
+        CVexorSurface target;
+        Fill(target, 0xFF808080u);
+        overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+        // (c x 128 + fog x 129) >> 8 with black fog.
+        EXPECT_EQ(*target.PixelAt(0, 0), 0x7F404040u);
+        EXPECT_EQ(*target.PixelAt(1023, 575), 0x7F404040u);
+        EXPECT_EQ(*target.PixelAt(517, 301), 0x7F404040u);
+    }
+}
+
+TEST_F(OverlayTest, TheRevealCaseLightsAllWhereALightExists) {
+    SightScene scene;
+    scene.reveal = true;
+    scene.units = {{100, 100, 5}};
+    overlay.Update({0, 0}, scene);
+    EXPECT_EQ(overlay.Lights().outer[0], 32767 * 32767);
+    CVexorSurface target;
+    Fill(target, 0xFF808080u);
+    overlay.DrawWith(SightRenderer::Sse2, target, display.Bounds(), {0, 0});
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1023, 575}, Vec2{600, 20}}) {
+        EXPECT_EQ(overlay.FogFactorAt(p.x, p.y), 0);
+        EXPECT_EQ(*target.PixelAt(p.x, p.y), 0xFF808080u);
+    }
+    // Without a light even the reveal case stays dark.
+    scene.units.clear();
+    overlay.Update({0, 0}, scene);
+    EXPECT_EQ(overlay.FogFactorAt(300, 300), 128);
+}
+
+battle::SightTactic Tactic(int32_t a, int32_t b, int32_t d, int32_t highlight) {
+    battle::SightTactic t;
+    t.shown = true;
+    t.a = a;
+    t.b = b;
+    t.d = d;
+    t.centreX = 5000;
+    t.centreY = 5000;
+    t.cosine = -32768;
+    t.sine = 0;
+    t.highlight = highlight;
+    return t;
+}
+
+TEST_F(OverlayTest, ATacticAreaTintsItsCoreAndPulsingRim) {
+    SightScene scene;
+    scene.tactic = Tactic(400, 300, 0, 100);
+    overlay.BuildLights(scene);
+    const battle::SightTacticArea& area = overlay.Tactic();
+    EXPECT_EQ(area.inner, ((250 * 250) >> 8) * ((350 * 350) >> 8));
+    EXPECT_EQ(area.middle, ((288 * 288) >> 8) * ((388 * 388) >> 8));
+    EXPECT_EQ(area.outer, ((400 * 400) >> 8) * ((300 * 300) >> 8));
+    EXPECT_EQ(area.s, 50);
+    // The core is tinted at the floor of 32; far off nothing.
+    EXPECT_EQ(battle::TacticTintStrength(area, 5000, 5000), 32);
+    EXPECT_EQ(battle::TacticTintStrength(area, 5000 + 3000, 5000), 0);
+    // On the rim the strength follows the highlight: at most s below the middle
+    // limit, at most 256 - (256 - s) = s above it.
+    for (int32_t dx = 0; dx < 2000; dx += 5) {
+        const int32_t k = battle::TacticTintStrength(area, 5000 + dx, 5000);
+        EXPECT_TRUE(k == 32 || k == 0 || k <= 50) << dx << " " << k;
+    }
+
+    for (battle::SightTactic t : {Tactic(50, 300, 0, 200), Tactic(300, 40, 0, 200), Tactic(32767, 300, 0, 200),
+                                  Tactic(300, 300, 40000, 200)}) {
+        scene.tactic = t;
+        overlay.BuildLights(scene);
+        for (int32_t dx = 0; dx < 2000; dx += 50)
+            EXPECT_EQ(battle::TacticTintStrength(overlay.Tactic(), 5000 + dx, 5000), 0) << t.a << " " << t.b << " " << dx;
+    }
+    // A facing without its first component turns to (-32768, 0).
+    scene.tactic = Tactic(400, 300, 0, 100);
+    scene.tactic.cosine = 0;
+    scene.tactic.sine = 32767;
+    overlay.BuildLights(scene);
+    EXPECT_EQ(overlay.Tactic().cosine, -32768);
+    EXPECT_EQ(overlay.Tactic().sine, 0);
+}
+
+// A display whose width is not a multiple of 4.
+class OddOverlayTest : public OverlayTest {
+protected:
+    OddOverlayTest(int32_t w = 1022, int32_t h = 575) : OverlayTest(w, h) {}
+};
+class SmallOddOverlayTest : public OddOverlayTest {
+protected:
+    SmallOddOverlayTest() : OddOverlayTest(514, 290) {}
+    // The pixel the rules give, block by block, without the drawing's culling.
+    uint32_t Expected(uint32_t pixel, int32_t x, int32_t y, const VxRect& clip) const {
+        if (x < std::max(clip.x, 0) || y < std::max(clip.y, 0) || x >= std::min(clip.x + clip.w, overlay.DrawWidth()) ||
+            y >= std::min(clip.y + clip.h, overlay.DrawHeight()))
+            return pixel;
+        const LayerCell c = overlay.CachedCell(x / 4 * 4 + overlay.Origin().x, y / 4 * 4 + overlay.Origin().y);
+        const int32_t m = battle::FogFactor(overlay.Lights(), c.x, c.y);
+        const int32_t k = battle::TacticTintStrength(overlay.Tactic(), c.x, c.y);
+        auto mix = [](uint32_t p, uint32_t f, int32_t a) {
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= (((p >> shift & 0xFF) * static_cast<uint32_t>(256 - a) + (f >> shift & 0xFF) * static_cast<uint32_t>(a + 1)) >> 8)
+                       << shift;
+            return out;
+        };
+        return mix(mix(pixel, overlay.FogColour(), m), overlay.TacticColour(), k);
+    }
+};
+
+// Random scenes, layers, pictures and clips: both renderers give every pixel alike.
+TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
+    std::mt19937 rng(20261231);
+    auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    for (int round = 0; round < 24; ++round) {
+        SightScene scene;
+        const int lights = uniform(0, 40);
+        for (int i = 0; i < lights; ++i) {
+            // Ground positions of the pattern layer lie in 0-12800 around the window.
+            SightLight l{uniform(0, 6000), uniform(0, 6000), uniform(1, 900)};
+            (i < 32 ? scene.units : i < 34 ? scene.headquarters : scene.forts).push_back(l);
+        }
+        scene.reveal = uniform(0, 15) == 0;
+        if (uniform(0, 2) != 0) {
+            scene.tactic = Tactic(uniform(0, 700), uniform(0, 700), uniform(-300, 300), uniform(0, 255));
+            scene.tactic.centreX = uniform(0, 6000);
+            scene.tactic.centreY = uniform(0, 6000);
+            const double angle = uniform(0, 359) * 3.14159265 / 180;
+            scene.tactic.cosine = static_cast<int32_t>(32767 * std::cos(angle));
+            scene.tactic.sine = static_cast<int32_t>(32767 * std::sin(angle));
+        }
+        overlay.SetColours(static_cast<uint32_t>(uniform(0, INT32_MAX)) * 2u, static_cast<uint32_t>(uniform(0, INT32_MAX)));
+        const Vec2 origin{uniform(0, 1500), uniform(0, 1500)};
+        if (round % 2 == 0) {  // the area about the window's ground
+            const LayerCell centre = PatternLayer::Expected(origin.x + uniform(0, 514), origin.y + uniform(0, 290));
+            scene.tactic.centreX = centre.x;
+            scene.tactic.centreY = centre.y;
+        }
+        overlay.Update(origin, scene);
+
+        CVexorSurface plain, sse2;
+        Fill(plain, 0);
+        Fill(sse2, 0);
+        for (int32_t y = 0; y < plain.height; ++y)
+            for (int32_t x = 0; x < plain.pitch; ++x)
+                *plain.PixelAt(x, y) = *sse2.PixelAt(x, y) = static_cast<uint32_t>(rng());
+        const VxRect clip{uniform(-10, 300), uniform(-10, 200), uniform(1, 600), uniform(1, 300)};
+        std::vector<uint32_t> original(plain.pixels, plain.pixels + std::size_t{static_cast<uint32_t>(plain.pitch)} * plain.height);
+        overlay.DrawWith(SightRenderer::Plain, plain, clip, {0, 0});
+        overlay.DrawWith(SightRenderer::Sse2, sse2, clip, {0, 0});
+        int64_t differing = 0, wrong = 0;
+        for (int32_t y = 0; y < plain.height; ++y)
+            for (int32_t x = 0; x < plain.pitch; ++x) {
+                differing += *plain.PixelAt(x, y) != *sse2.PixelAt(x, y);
+                wrong += *plain.PixelAt(x, y) != Expected(original[std::size_t{static_cast<uint32_t>(y * plain.pitch + x)}], x, y, clip);
+            }
+        EXPECT_EQ(differing, 0) << "round " << round;
+        EXPECT_EQ(wrong, 0) << "round " << round;
+    }
+}
+
+TEST_F(OddOverlayTest, BlocksAreCutAtTheDrawAreasEdge) {
+    overlay.Update({0, 0}, SightScene{});
+    for (SightRenderer r : {SightRenderer::Plain, SightRenderer::Sse2}) {
+        CVexorSurface target;
+        Fill(target, 0xFF808080u);
+        ASSERT_EQ(target.pitch, 1024);
+        overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+        EXPECT_EQ(*target.PixelAt(1021, 574), 0x7F404040u);
+        // The padding columns past the width keep what they held.
+        EXPECT_EQ(*target.PixelAt(1022, 574), 0xFF808080u);
+        EXPECT_EQ(*target.PixelAt(1023, 0), 0xFF808080u);
+        // A target that shows only part of the display, at an offset.
+        CVexorSurface part;
+        ASSERT_TRUE(part.Create(30, 30, &zngl::GetDefaultAllocator()));
+        part.FillRect({0, 0, part.pitch, 30}, 0xFF808080u, 0);
+        overlay.DrawWith(r, part, {1000, 560, 100, 100}, {1000, 560});
+        EXPECT_EQ(*part.PixelAt(21, 14), 0x7F404040u);   // display (1021, 574)
+        EXPECT_EQ(*part.PixelAt(22, 14), 0xFF808080u);   // past the draw area
+        EXPECT_EQ(*part.PixelAt(10, 15), 0xFF808080u);   // below it
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The battle screen's pages: the war fixture's battle on its castle field,
+// frozen at a fixed tick. "battle": the near view with two units selected;
+// "battle-far": the far view; "battle-orders": a box selection, a waypoint
+// route and an attack target given with the mouse.
+#include <memory>
+
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/ScreenPoints.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "data/GameData.h"
+#include "platform/KeyCodes.h"
+#include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+#include "tools/world/WarFixture.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
+
+enum class BattleView { Near, Far, Orders };
+
+// The tick the pages are frozen at.
+constexpr int32_t kFrozenTick = 40;
+
+int32_t CastleMap() {
+    for (int32_t code = 0; code < 45; ++code)
+        if (code != 14 && world::DesignOfTerrain(GetTerrainNumber(code)) == world::BattleDesign::Castle) return code;
+    return 0;
+}
+
+class BattlePage final : public IGalleryPage {
+public:
+    BattlePage(zngl::IMemoryAllocator* allocator, BattleView view) : allocator_(allocator), view_(view) {}
+    ~BattlePage() override {
+        if (harness_) harness_->Release();
+        if (harness_) harness_->SetPresentation(nullptr);
+    }
+
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        (void)display;
+        width_ = width;
+        height_ = height;
+        InstallGameRules();
+        InstallStrategyRules();
+        builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
+        builder_->Build(db_);
+        db_.ResetGameData();
+        const WarFixture war = BuildWarFixture(db_, *builder_, {});
+        if (war.targetCity < 0) return false;
+        const int32_t map = CastleMap();
+        resources_.data = world::MakeBattlefieldResources(map, false);
+        resources_.data[663] = world::MakeFormationGridTable();
+        resources_.data[664] = world::MakeFormationCountTable();
+        BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
+        harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
+        BattleScreenParts parts;
+        parts.db = &db_;
+        parts.input = &input_;
+        parts.outputs = &outputs_;
+        parts.displayW = width;
+        parts.displayH = height;
+        parts.now = [] { return 0u; };
+        screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
+        harness_->SetPresentation(screen_.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        o.ai = 1;
+        if (!harness_->Start(setup_, o)) return false;
+        for (int32_t i = 0; i < kFrozenTick && harness_->Tick(); ++i) {}
+        Show();
+        if (view_ == BattleView::Far) screen_->Input().ToggleBattleZoom();
+        CentreOnTheArmies();
+        Show();
+        Command();
+        Show();
+        return true;
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
+        out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
+        return out;
+    }
+
+private:
+    // The screen's frame work with the battle standing still.
+    void Show() {
+        const BattleState& s = harness_->Scene().state;
+        screen_->FrameBeforeClock(s);
+        screen_->FrameAfterClock(s);
+        screen_->UpdateWindows(s);
+    }
+    Vec2 PointOf(int32_t slot) const {
+        const CUnitFormation* u = harness_->Units().GetActiveUnit(slot);
+        if (!u) return {-1, -1};
+        Vec2 at;
+        return UnitPosToMapPoint(harness_->View(), &harness_->Grid(), u->GetPosition(at));
+    }
+    // The camera on the player's first unit.
+    void CentreOnTheArmies() {
+        for (int32_t slot = 0; slot < 16; ++slot)
+            if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot)) {
+                Vec2 at;
+                screen_->Camera().CentreOn(u->GetPosition(at), 0);
+                break;
+            }
+        figures_ = PointOf(FirstOwn(0));
+    }
+    int32_t FirstOwn(int32_t skip) const {
+        for (int32_t slot = 0; slot < 16; ++slot)
+            if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot); u && (u->displayFlags & kDisplaySelectable))
+                if (skip-- == 0) return slot;
+        return 0;
+    }
+    void Send(int32_t type, Vec2 p) {
+        input_.cursor = p;
+        screen_->Selection().UpdateFocus(p);
+        BattleNotify n;
+        n.type = type;
+        n.point = p;
+        if (type == kNotifyLeftDown) input_.keys.insert(platform::vk::LButton);
+        if (type == kNotifyLeftUp) input_.keys.erase(platform::vk::LButton);
+        screen_->Notify(n);
+    }
+    void Command() {
+        const Vec2 a = PointOf(FirstOwn(0)), b = PointOf(FirstOwn(1));
+        if (view_ != BattleView::Orders) {
+            Send(kNotifyLeftDown, a);
+            Send(kNotifyLeftUp, a);
+            input_.keys.insert(platform::vk::Control);
+            Send(kNotifyLeftDown, b);
+            Send(kNotifyLeftUp, b);
+            input_.keys.erase(platform::vk::Control);
+            return;
+        }
+        // A box round the first two units, a waypoint route of two points, an attack.
+        const Vec2 from{std::min(a.x, b.x) - 30, std::min(a.y, b.y) - 40};
+        const Vec2 to{std::max(a.x, b.x) + 30, std::max(a.y, b.y) + 20};
+        Send(kNotifyLeftDown, from);
+        Send(kNotifyPointerMove, to);
+        Send(kNotifyLeftUp, to);
+        input_.keys.insert(platform::vk::Control);
+        Send(kNotifyRight, {width_ / 2 + 120, height_ / 2 - 60});
+        Send(kNotifyRight, {width_ / 2 + 220, height_ / 2 - 20});
+        input_.keys.erase(platform::vk::Control);
+        for (int32_t slot = 16; slot < 32; ++slot)
+            if (harness_->Units().GetActiveUnit(slot)) {
+                Send(kNotifyRight, PointOf(slot));
+                break;
+            }
+        input_.cursor = {width_ / 2, height_ / 2};
+    }
+
+    zngl::IMemoryAllocator* allocator_;
+    BattleView view_;
+    int32_t width_ = 0, height_ = 0;
+    CGameData db_;
+    std::unique_ptr<CWorldBuilder> builder_;
+    MemoryBattleResources resources_;
+    BattleSetup setup_{};
+    std::unique_ptr<BattleHarness> harness_;
+    ScriptedBattleInput input_;
+    IScreenOutputs outputs_;
+    std::unique_ptr<CBattleScreen> screen_;
+    Vec2 figures_{};
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Near);
+}
+std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Far);
+}
+std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Orders);
+}
