@@ -86,6 +86,14 @@ std::unique_ptr<CWindowEventScene> g_eventScene;
 IEventScene* g_previousEventScene = nullptr;
 // --headless: no event scene on screen and no month screens.
 bool g_headlessProgram = false;
+// A script gives the player's input on the headless video backend.
+bool g_scriptedInput = false;
+
+// The screens that wait for the player are installed: a window, or a script's input on
+// the headless backend.
+bool PlayerScreensShown() {
+    return !g_headlessProgram && (g_scriptedInput || platform::ActiveBackend() != platform::Backend::Headless);
+}
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
@@ -223,7 +231,7 @@ bool StartMessageWindow(void*) {
         GetErrLog().Write("the effect animations could not be loaded; effects are not shown\n");
     // Events play on screen in a window; headless runs (spectator games, tests) keep the
     // null scene, which shows nothing and waits for nothing of its own.
-    if (!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless) {
+    if (PlayerScreensShown()) {
         g_eventScene = std::make_unique<CWindowEventScene>();
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
         g_listSelection = std::make_unique<CListSelectionService>();
@@ -231,7 +239,7 @@ bool StartMessageWindow(void*) {
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
-    StartPlanScreens(!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless);
+    StartPlanScreens(PlayerScreensShown());
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -375,8 +383,10 @@ void RemoveRegionalMap() {
 
 }  // namespace
 
-void InstallProgramServices(bool headless) {
+void InstallProgramServices(const ProgramServiceOptions& options) {
+    const bool headless = options.headless;
     g_headlessProgram = headless;
+    g_scriptedInput = options.scriptedInput;
     // The ending: the kind-2 events, then the recollection (on screen only where events
     // play on screen; headless runs log the pick and go on).
     GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData(), g_eventScene != nullptr); };

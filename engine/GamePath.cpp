@@ -139,7 +139,17 @@ int ResolveGamePath(std::span<const MountRoot> roots, std::string_view path, Pat
     for (std::string_view part : parts)
         if (part == "..") return kPathRefused;
 
+    // A path whose every component exists as written needs no walk: one look at the whole.
     std::string current = root->native;
+    for (std::string_view part : parts) {
+        if (current.empty() || current.back() != '/') current += '/';
+        current.append(part);
+    }
+    if (!parts.empty() && Exists(current)) {
+        out = std::move(current);
+        return kFileOk;
+    }
+    current = root->native;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool lastPart = i + 1 == parts.size();
         const std::size_t baseLen = current.size();

@@ -1,5 +1,6 @@
 #include "data/files/ScenarioFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/Field.h"
@@ -12,6 +13,18 @@ void CScenarioFile::Forget() {
     count_ = 0;
     offsets_.fill(0);
     ids_.fill(255);
+    prefixSize_ = 0;
+}
+
+// `size` bytes at `at`: from the first bytes read at the opening when they hold them, else
+// from the file. False when the file holds fewer.
+bool ReadContainerBytes(CScenarioFile& file, uint32_t at, void* out, uint32_t size) {
+    if (at <= file.prefixSize_ && size <= file.prefixSize_ - at) {
+        if (size > 0) std::memcpy(out, file.prefix_.data() + at, size);
+        return true;
+    }
+    uint32_t got = 0;
+    return file.Seek(at) == at && file.Read(out, size, &got) && got == size;
 }
 
 void FormatScenarioFileName(std::span<char> out, int32_t scenarioNumber) {
@@ -34,14 +47,17 @@ bool OpenContainerFile(CScenarioFile& file, const char* name, int32_t scenarioNu
         return false;
     }
     const uint64_t size = file.GetSize();
-    uint8_t head[8];
+    // A short file is read whole; what it lacks is found missing below.
     uint32_t got = 0;
-    if (!file.Read(head, sizeof(head), &got) || got != sizeof(head)) return refuse("short head");
+    file.Read(file.prefix_.data(), static_cast<uint32_t>(std::min<uint64_t>(size, CScenarioFile::kPrefixBytes)), &got);
+    file.prefixSize_ = got;
+    uint8_t head[8];
+    if (!ReadContainerBytes(file, 0, head, sizeof(head))) return refuse("short head");
     const uint32_t n = LoadWordLE(head + 4);
     if (n < 1 || n - 1 > static_cast<uint32_t>(kScenarioMaxSections)) return refuse("bad section count");
     uint8_t raw[(kScenarioMaxSections + 2) * 4];
     const uint32_t offsetBytes = (n + 1) * 4;
-    if (!file.Read(raw, offsetBytes, &got) || got != offsetBytes) return refuse("short offset table");
+    if (!ReadContainerBytes(file, sizeof(head), raw, offsetBytes)) return refuse("short offset table");
     for (uint32_t k = 0; k <= n; ++k) file.offsets_[k] = LoadWordLE(raw + 4 * k);
     if (file.offsets_[0] < 8 + offsetBytes) return refuse("id table overlaps the directory");
     for (uint32_t k = 0; k < n; ++k)
@@ -49,10 +65,7 @@ bool OpenContainerFile(CScenarioFile& file, const char* name, int32_t scenarioNu
     if (file.offsets_[n] > size) return refuse("offsets pass the end of the file");
     const uint32_t idBytes = (n - 1) * 4;
     if (file.offsets_[1] - file.offsets_[0] < idBytes) return refuse("id table longer than its entry");
-    if (idBytes > 0) {
-        if (file.Seek(file.offsets_[0]) != file.offsets_[0]) return refuse("seek failed");
-        if (!file.Read(raw, idBytes, &got) || got != idBytes) return refuse("short id table");
-    }
+    if (idBytes > 0 && !ReadContainerBytes(file, file.offsets_[0], raw, idBytes)) return refuse("short id table");
     for (uint32_t k = 0; k + 1 < n; ++k) file.ids_[k] = LoadWordLE(raw + 4 * k);
     file.count_ = n;
     return true;
@@ -105,9 +118,8 @@ bool ReadScenarioHeader(std::span<uint8_t> buffer, CScenarioFile& file, int32_t 
     if (buffer.size() < kScenarioHeaderBytes) return false;
     if (!ReadScenarioFile(file, scenarioNumber)) return false;
     const uint32_t at = file.offsets_[0] + (file.count_ - 1) * 4;
-    bool ok = at + kScenarioHeaderBytes <= file.offsets_[file.count_] && file.Seek(at) == at;
-    uint32_t got = 0;
-    if (ok) ok = file.Read(buffer.data(), kScenarioHeaderBytes, &got) && got == kScenarioHeaderBytes;
+    bool ok = at + kScenarioHeaderBytes <= file.offsets_[file.count_];
+    if (ok) ok = ReadContainerBytes(file, at, buffer.data(), kScenarioHeaderBytes);
     XorScrambleBuffer(kScenarioHeaderBytes, buffer.data(), kDataScrambleSeed);
     file.Close();
     file.Forget();

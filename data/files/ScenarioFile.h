@@ -36,7 +36,14 @@ private:
     friend uint32_t GetScenarioSectionSize(const CScenarioFile& file, uint32_t id);
     friend bool ReadScenarioSection(CScenarioFile& file, uint32_t id, std::span<uint8_t> buffer);
     friend bool ReadScenarioHeader(std::span<uint8_t> buffer, CScenarioFile& file, int32_t scenarioNumber);
+    friend bool ReadContainerBytes(CScenarioFile& file, uint32_t at, void* out, uint32_t size);
     void Forget();
+
+    // The file's first bytes, read at once when it opens: the directory and a scenario's
+    // header lie there, and each is then read without another call to the file.
+    static constexpr uint32_t kPrefixBytes = 2048;
+    std::array<uint8_t, kPrefixBytes> prefix_{};
+    uint32_t prefixSize_ = 0;
 
     uint32_t count_ = 0;
     std::array<uint32_t, kScenarioMaxSections + 2> offsets_{};

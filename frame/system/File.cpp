@@ -50,8 +50,9 @@ bool CFile::OpenPath(const char* path, uint32_t access, const char* verb) {
         lastError_ = fs->Open(path_.c_str(), access, 0, &h);
         if (lastError_ == 0 && zngl::IsFileHandleValid(h)) {
             handle_ = h;
-            fs->Resolve(path_, (access & zngl::kFileCreate) ? zngl::PathMode::Create : zngl::PathMode::Existing,
-                        nativePath_);
+            // The native path is looked up when it is asked for (GetTime): most files never
+            // ask, and a look-up walks the path again.
+            createMode_ = (access & zngl::kFileCreate) != 0;
             return true;
         }
         if (lastError_ == 0) lastError_ = zngl::kFileIoError;
@@ -123,7 +124,13 @@ void CFile::Abandon() {
 }
 
 bool CFile::GetTime(int64_t& unixSeconds) const {
-    if (!IsOpen() || nativePath_.empty()) return false;
+    if (!IsOpen()) return false;
+    if (nativePath_.empty()) {
+        const zngl::CFileSystem* fs = FileSystem();
+        if (!fs) return false;
+        fs->Resolve(path_, createMode_ ? zngl::PathMode::Create : zngl::PathMode::Existing, nativePath_);
+        if (nativePath_.empty()) return false;
+    }
     std::error_code ec;
     auto t = std::filesystem::last_write_time(nativePath_, ec);
     if (ec) return false;

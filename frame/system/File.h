@@ -60,6 +60,8 @@ private:
     int MoveBytes(bool hasBuffer, uint32_t size, uint32_t* count, Move move);
 
     std::string path_;
-    std::string nativePath_;
+    // The native path, looked up on first use; whether the file was opened to be created.
+    mutable std::string nativePath_;
+    bool createMode_ = false;
     int lastError_ = 0;
 };

@@ -342,6 +342,30 @@ TEST_F(ScenarioFiles, AcceptedVariationsTable) {
     EXPECT_EQ(std::search(file.begin(), file.end(), name, name + 4), file.end());
 }
 
+// A directory of the most sections a file may have runs past the first bytes the reader
+// takes at once: the header behind it and a section after it are still found.
+TEST_F(ScenarioFiles, ADirectoryOfTheMostSectionsIsReadWhole) {
+    CContainerWriter w;
+    w.AddSection(Section::Header, built->ScenarioHeader());
+    std::vector<uint8_t> filler(4, 7);
+    // Ids no collection reads, so the loader would skip them.
+    for (uint32_t id = 1000; w.SectionCount() + 1 < static_cast<std::size_t>(kScenarioMaxSections); ++id) w.AddSection(id, filler);
+    std::vector<uint8_t> city(248, 0);
+    WriteField(city.data(), CityField::troops, 2468);
+    w.AddSection(Section::City, city);
+    WriteScenario(3, w.Build());
+    CScenarioFile file;
+    std::array<uint8_t, kScenarioHeaderBytes> header{};
+    ASSERT_TRUE(ReadScenarioHeader(header, file, 3));
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), built->ScenarioHeader().begin()));
+    ASSERT_TRUE(ReadScenarioFile(file, 3));
+    EXPECT_EQ(file.EntryCount(), static_cast<uint32_t>(kScenarioMaxSections) + 1);
+    std::vector<uint8_t> read(248, 0);
+    ASSERT_TRUE(ReadScenarioSection(file, static_cast<uint32_t>(Section::City), read));
+    EXPECT_EQ(read, city);
+    file.Close();
+}
+
 // --- the balance file ----------------------------------------------------------
 
 class BalanceFile : public ScenarioFiles {};

@@ -1,19 +1,22 @@
 // The gallery pages of the secret plans over the sample world on the force map's geography,
 // force 0 the player's:
 //   "plan-anime"  the activation window in a frame of its counter roll (the player's plan
-//                 countered by the neighbour's ruler);
+//                 countered by an officer of the neighbour);
 //   "stratagems"  the stratagem dialog with three proposals, the third beyond the points;
 //   "plan-cards"  the plan-card dialog choosing a developed plan to give up.
 // The regions named for the check: the window's pieces, or each card.
+#include <array>
 #include <memory>
 
 #include "data/GameData.h"
 #include "data/RuleTables.h"
 #include "data/records/City.h"
 #include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
 #include "graphics/display/DisplayManager.h"
 #include "rules/core/GameRules.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/StrategyRules.h"
@@ -66,8 +69,10 @@ public:
         const int32_t ruler = player.Get(ForceField::ruler);
         switch (kind_) {
             case PlanPageKind::Anime: {
-                const int32_t rival = world_.GetForceElement().GetForce(1)->Get(ForceField::ruler);
-                record_ = {ruler, rival, 3, 62, 1, 1, 0};
+                // The plan's user and the officer who counters it are officers of the two
+                // forces, not their rulers: a plate names the officer's force (its ruler)
+                // above the officer, and a ruler's plate would say his name twice.
+                record_ = {OfficerOf(0), OfficerOf(1), 3, 62, 1, 1, 0};
                 anime_ = std::make_unique<CTacHisakuAnime>(world_);
                 if (!anime_->Setup(nullptr)) return false;
                 anime_->DrawStill(1, &record_, 4, 40);
@@ -114,8 +119,9 @@ public:
             const VxRect w = anime_->GetAbsoluteRect();
             const auto at = [&](const VxRect& r) { return Clip({w.x + r.x, w.y + r.y, r.w, r.h}); };
             out.push_back({"roll band", at({300, 230, 680, 110})});
-            out.push_back({"left portrait", at({200, 120, 200, 200})});
-            out.push_back({"right portrait", at({880, 120, 200, 200})});
+            out.push_back({"roll pieces", at({136, 80, 680, 120})});
+            out.push_back({"left name plate", at({133, 382, 380, 74})});
+            out.push_back({"right name plate", at({767, 382, 380, 74})});
         }
         if (stratagems_)
             for (int32_t i = 0; i < stratagems_->CardCount(); ++i)
@@ -127,6 +133,15 @@ public:
     }
 
 private:
+    // The first officer of the force who is not its ruler (the ruler when he is alone).
+    int32_t OfficerOf(int32_t force) {
+        const int32_t ruler = world_.GetForceElement().GetForce(static_cast<uint32_t>(force))->Get(ForceField::ruler);
+        std::array<int32_t, CPersonElement::kCapacity> officers{};
+        const int32_t n = ListForceOfficers(world_, force, officers);
+        for (int32_t i = 0; i < n; ++i)
+            if (officers[static_cast<std::size_t>(i)] != ruler) return officers[static_cast<std::size_t>(i)];
+        return ruler;
+    }
     VxRect Clip(VxRect r) const {
         const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
         const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);

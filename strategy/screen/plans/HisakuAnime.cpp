@@ -161,6 +161,8 @@ bool CTacHisakuAnime::Setup(CView* parent) {
     }
     phase_ = -1;
     step_ = -1;
+    composedOnce_ = false;
+    composedArea_ = {};
     sound41_ = -1;
     played40_ = played42_ = playedOutcome_ = false;
     begun_.clear();
@@ -180,6 +182,10 @@ void CTacHisakuAnime::Release() {
         Free(boxes_[static_cast<std::size_t>(side)]);
     }
     Free(backdrop_);
+    for (auto& [id, surface] : weighed_) {
+        Free(surface);
+        id = -1;
+    }
     Free(base_);
     Free(work_);
     Free(compose_);
@@ -361,6 +367,48 @@ void CTacHisakuAnime::Surface(CVexorSurface* s, const VxRect& dest, uint8_t alph
     Mark(dest);
 }
 
+CVexorSurface* CTacHisakuAnime::WeighedStrip(int32_t id) {
+    for (const auto& [held, surface] : weighed_)
+        if (held == id && surface) return surface;
+    VxRect from{};
+    CVexorSurface* s = GetImageSurface(id, &from);
+    if (!s) return nullptr;
+    // A phase shows at most two strips (a side's and the roll's); a third replaces the older.
+    auto* slot = &weighed_[0];
+    if (weighed_[0].first != -1) {
+        if (weighed_[1].first != -1) {
+            Free(weighed_[0].second);
+            weighed_[0] = weighed_[1];
+            weighed_[1] = {-1, nullptr};
+        }
+        slot = &weighed_[1];
+    }
+    Free(slot->second);
+    *slot = {-1, MakeSurface(kWideRect.w, kWideRect.h)};
+    if (!slot->second) return nullptr;
+    const VxRect whole{0, 0, kWideRect.w, kWideRect.h};
+    const bool sameSize = from.w == whole.w && from.h == whole.h;
+    slot->second->Blit(s, whole, from, 255, kNeutral, sameSize ? ScaleMode::OneToOne : ScaleMode::Bilinear, BlitOp::Blend);
+    slot->first = id;
+    return slot->second;
+}
+
+void CTacHisakuAnime::StripTiles(int32_t id, int32_t shift) {
+    CVexorSurface* weighed = WeighedStrip(id);
+    const VxRect first{kWideRect.x - shift, kWideRect.y, kWideRect.w, kWideRect.h};
+    const VxRect second{first.x + kWideRect.w, first.y, first.w, first.h};
+    if (!weighed) {
+        Image(id, first, 255);
+        Image(id, second, 255);
+        return;
+    }
+    const VxRect whole{0, 0, kWideRect.w, kWideRect.h};
+    for (const VxRect& tile : {first, second}) {
+        work_->Blit(weighed, tile, whole, 255, kNeutral, ScaleMode::OneToOne, BlitOp::Copy);
+        Mark(tile);
+    }
+}
+
 void CTacHisakuAnime::Mark(const VxRect& dest) {
     // A mirrored rectangle has a negative width: its area lies to the left of x.
     VxRect r = dest;
@@ -375,6 +423,13 @@ void CTacHisakuAnime::Side(int side, uint8_t alpha, int32_t slide, uint32_t colo
     VxRect portrait = kPortrait[s];
     portrait.x += slide;
     Surface(portraits_[s], portrait, alpha, colour);
+    NamePlate(side, alpha);
+}
+
+// One side's name plate and names, without the portrait.
+void CTacHisakuAnime::NamePlate(int side, uint8_t alpha) {
+    const std::size_t s = static_cast<std::size_t>(side);
+    if (!sideHasOfficer_[s]) return;
     Image(side == 0 ? kImagePlateLeft : kImagePlateRight, kPlate[s], alpha);
     Surface(forceNames_[s], kForceName[s], alpha);
     Surface(officerNames_[s], kOfficerName[s], alpha);
@@ -421,7 +476,21 @@ void CTacHisakuAnime::DrawStep() {
     drawnFrame_ = f;
     drawnStep_ = step_;
     // Only what the last frame drew needs clearing; the frame's own pieces mark their area.
-    if (!RectEmpty(drawnArea_)) work_->FillRect(drawnArea_, 0, 0);
+    // Steps 2-4 copy their strip over the whole band: only the rows outside it are cleared.
+    const int32_t strip = step_ == 2 ? kImageStripPlayer : step_ == 3 ? kImageStripEnemy : step_ == 4 ? kImageWideStrip : -1;
+    if (!RectEmpty(drawnArea_)) {
+        if (strip >= 0 && WeighedStrip(strip)) {
+            const int32_t top = drawnArea_.y, bottom = drawnArea_.y + drawnArea_.h;
+            const int32_t bandTop = kWideRect.y, bandBottom = kWideRect.y + kWideRect.h;
+            if (top < bandTop) work_->FillRect({drawnArea_.x, top, drawnArea_.w, std::min(bottom, bandTop) - top}, 0, 0);
+            if (bottom > bandBottom) {
+                const int32_t from = std::max(top, bandBottom);
+                work_->FillRect({drawnArea_.x, from, drawnArea_.w, bottom - from}, 0, 0);
+            }
+        } else {
+            work_->FillRect(drawnArea_, 0, 0);
+        }
+    }
     drawnArea_ = {};
     const bool banner = !RectEmpty(banner_);
     switch (step_) {
@@ -444,10 +513,7 @@ void CTacHisakuAnime::DrawStep() {
         }
         case 2:
         case 3: {
-            const int32_t shift = (f % 6) * (kWideRect.w / 6);
-            const int32_t strip = step_ == 2 ? kImageStripPlayer : kImageStripEnemy;
-            Image(strip, {kWideRect.x - shift, kWideRect.y, kWideRect.w, kWideRect.h}, 255);
-            Image(strip, {kWideRect.x - shift + kWideRect.w, kWideRect.y, kWideRect.w, kWideRect.h}, 255);
+            StripTiles(strip, (f % 6) * (kWideRect.w / 6));
             Image(kImageStrip, kStripRect, 160);
             const int acting = step_ == 2 ? 0 : 1;  // the side that tries the counter
             const int32_t pulse = 0x40 + ((f / 4) % 2) * 0x10;
@@ -467,9 +533,7 @@ void CTacHisakuAnime::DrawStep() {
             break;
         }
         case 4: {
-            const int32_t shift = (f % 6) * (kWideRect.w / 6);
-            Image(kImageWideStrip, {kWideRect.x - shift, kWideRect.y, kWideRect.w, kWideRect.h}, 255);
-            Image(kImageWideStrip, {kWideRect.x - shift + kWideRect.w, kWideRect.y, kWideRect.w, kWideRect.h}, 255);
+            StripTiles(kImageWideStrip, (f % 6) * (kWideRect.w / 6));
             static constexpr std::array<int32_t, 5> kFrom{16, 20, 27, 36, 29};
             for (std::size_t i = 0; i < kRollPieces.size(); ++i) {
                 const uint8_t a = i == 3 ? FadeInOut(f, 36, 40, 44, 52) : Ramp(f, kFrom[i], kFrom[i] + 3);
@@ -491,8 +555,10 @@ void CTacHisakuAnime::DrawStep() {
                     Image(kImageGauge, {kGauge.x, kGauge.y, sweep, kGauge.h}, 255, flash, &src);
                 }
             }
-            Side(0, 255, 0);
-            Side(1, 255, 0);
+            // The roll shows the name plates alone: the pieces and the gauge stand where
+            // the portraits were.
+            NamePlate(0, 255);
+            NamePlate(1, 255);
             sprite_.SetAlpha(255);
             break;
         }
@@ -529,13 +595,20 @@ void CTacHisakuAnime::DrawStep() {
 }
 
 void CTacHisakuAnime::ComposeFrame() {
-    // Under every frame lies the backdrop band in black, drawn once at set-up.
+    // Under every frame lies the backdrop band in black, drawn once at set-up. Outside the
+    // last frame's area the composition still holds it: only that area and this frame's are
+    // laid again.
     const VxRect whole{0, 0, kHisakuAnimeWidth, kHisakuAnimeHeight};
-    if (base_) compose_->Copy(base_, whole, 0, 0);
-    else compose_->Clear();
+    const VxRect again = composedOnce_ ? UnionRect(composedArea_, drawnArea_) : whole;
+    if (!RectEmpty(again)) {
+        if (base_) compose_->Copy(base_, again, again.x, again.y);
+        else compose_->FillRect(again, 0, 0);
+    }
     // The work surface is clear outside what this frame drew.
     if (!RectEmpty(drawnArea_))
         compose_->Blit(work_, drawnArea_, drawnArea_, 255, 0x00404040u, ScaleMode::OneToOne, BlitOp::AddBlend);
+    composedOnce_ = true;
+    composedArea_ = drawnArea_;
     MarkSurfaceWritten(*compose_);
     SetVisible(true);
 }

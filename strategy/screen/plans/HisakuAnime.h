@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
@@ -84,8 +85,16 @@ private:
     void Image(int32_t id, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u, const VxRect* src = nullptr);
     void Surface(CVexorSurface* s, const VxRect& dest, uint8_t alpha, uint32_t colour = 0x40404040u);
     void Side(int side, uint8_t alpha, int32_t slide, uint32_t colour = 0x40404040u);
+    void NamePlate(int side, uint8_t alpha);
     void Boxes(uint8_t alpha, int32_t slide);
     void Mark(const VxRect& dest);
+    // The two tiles of a scrolling strip across the band (steps 2-4), `shift` pixels left.
+    // The strip is the first thing these steps draw, onto the cleared band, so each tile is
+    // copied from the strip as it blends onto clear pixels, weighed once per picture
+    // (WeighedStrip; null without the picture, and the tiles are then blended as drawn).
+    // The copies cover the whole band, which then needs no clearing before them.
+    void StripTiles(int32_t id, int32_t shift);
+    CVexorSurface* WeighedStrip(int32_t id);
 
     CGameData& db_;
     CView* previousModal_ = nullptr;
@@ -107,10 +116,16 @@ private:
     std::array<CVexorSurface*, 2> officerNames_{};
     std::array<CVexorSurface*, 2> boxes_{};
     CVexorSurface* backdrop_ = nullptr;
+    // Strip pictures blended once onto clear pixels at the band's size: [slot] (picture
+    // id, surface).
+    std::array<std::pair<int32_t, CVexorSurface*>, 2> weighed_{{{-1, nullptr}, {-1, nullptr}}};
     std::array<bool, 2> sideHasOfficer_{};
     std::vector<int32_t> begun_;
     int32_t drawnFrame_ = -1, drawnStep_ = -1;
     VxRect drawnArea_{};  // what the work surface holds from the last frame drawn
+    // The composition holds the base outside the area of the last frame composed.
+    bool composedOnce_ = false;
+    VxRect composedArea_{};
     bool setUp_ = false;
     CImageSetHold sets_;  // sets 210 and 211 for the window's life
     bool quiet_ = false;

@@ -179,6 +179,46 @@ TEST_F(HisakuAnimeTest, AStepFourFrameShowsTheWindowsPieces) {
     anime.Release();
 }
 
+// A frame is drawn over what the last frame left (only that is cleared, and only what
+// either frame covered is composed again): after another frame of any step it is the same
+// picture as drawn on a fresh window, also where the frame before covered more (a window
+// without officers has no portraits below the strip).
+TEST_F(HisakuAnimeTest, AFrameDrawnAfterAnyOtherIsTheSameAsDrawnAlone) {
+    const HisakuAnimeParams faces{user, defender, 3, 60, 1, 1, 1}, nobody{-1, -1, 3, 60, 1, 1, 1};
+    struct Frame {
+        int32_t step, frame;
+    };
+    struct Case {
+        const HisakuAnimeParams* record;
+        Frame shown;
+        std::vector<Frame> before;
+    };
+    const auto pixels = [](const CTacHisakuAnime& a) {
+        const CVexorSurface* c = a.Composition();
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < c->height; ++y) out.insert(out.end(), c->PixelAt(0, y), c->PixelAt(0, y) + c->width);
+        return out;
+    };
+    const Case cases[] = {{&faces, {4, 40}, {{4, 41}, {2, 8}}}, {&faces, {3, 70}, {{5, 40}}}, {&nobody, {4, 40}, {{5, 40}}}};
+    for (const Case& c : cases) {
+        CTacHisakuAnime alone(*db);
+        ASSERT_TRUE(alone.Setup(nullptr));
+        alone.DrawStill(1, c.record, c.shown.step, c.shown.frame);
+        const std::vector<uint32_t> want = pixels(alone);
+        alone.Release();
+        for (const Frame& b : c.before) {
+            SCOPED_TRACE(testing::Message() << "step " << c.shown.step << " frame " << c.shown.frame << " after step "
+                                            << b.step << " frame " << b.frame << (c.record == &nobody ? ", no officers" : ""));
+            CTacHisakuAnime after(*db);
+            ASSERT_TRUE(after.Setup(nullptr));
+            after.DrawStill(1, c.record, b.step, b.frame);
+            after.DrawStill(1, c.record, c.shown.step, c.shown.frame);
+            EXPECT_TRUE(pixels(after) == want);
+            after.Release();
+        }
+    }
+}
+
 // The presentation hides the window while the player decides on his counter and shows it
 // again for the result.
 TEST_F(HisakuAnimeTest, ThePresentationHidesTheWindowBetweenThePhases) {

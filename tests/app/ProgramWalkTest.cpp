@@ -1,0 +1,619 @@
+// A person at the program: the services the windowed program installs, on the headless
+// video backend with its input given by a script, over the sample data set. The main
+// screen is opened on the player's city as his turn opens it, and everything after that
+// goes through the backend's input queue (clicks on the screen's buttons, the lists, the
+// regional map, the cards and the questions) under the virtual clock. After each step the
+// game data are checked: viewing the running plans changes nothing, a neighbour's plan
+// against him is countered when he answers yes, his own plan runs against the neighbour
+// with its points paid, a stratagem proposal is taken and paid, and two districts merge.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ProgramServices.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/RuleTables.h"
+#include "data/files/StateHash.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "engine/MemoryAllocator.h"
+#include "engine/SafeAllocators.h"
+#include "frame/FrameStep.h"
+#include "frame/GameFlow.h"
+#include "frame/MainWindow.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "platform/InputEvent.h"
+#include "platform/Platform.h"
+#include "rules/core/SeededRandom.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/forces/DistrictLife.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "rules/officers/OfficerRules.h"
+#include "strategy/commands/plans/HisakuExecution.h"
+#include "strategy/commands/plans/StratagemProposals.h"
+#include "strategy/dialogs/cards/KensakuCmdDialog.h"
+#include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MiddleMapWidget.h"
+#include "strategy/MapPresentation.h"
+#include "strategy/screen/plans/HisakuAnime.h"
+#include "strategy/turn/StrategySession.h"
+#include "ui/ListContextHolder.h"
+#include "ui/lists/ListControl.h"
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/Windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kDecideButton = kCommandDialogControlBase + kDialogButtonIdBase;
+constexpr int32_t kCancelButton = kDecideButton + 1;
+constexpr int32_t kPlan = 5;       // a plan against another force
+constexpr int32_t kCounter = 35;   // the plan that counters it
+constexpr int32_t kFrameMs = 16;
+constexpr int32_t kOrganisationRow = 30;
+// The balance entries that bound a counter's chance (lowest, highest).
+constexpr int32_t kCounterChanceLow = 754, kCounterChanceHigh = 755;
+
+int32_t CityButton(int32_t city) { return kMiddleMapButtonBase + city; }
+
+// The program, started once for the test program: a data folder of links to the sample
+// data set (the log is written beside them), the user's folders in a temporary folder.
+class ProgramRun {
+public:
+    bool Start() {
+        root_ = fs::temp_directory_path() / ("vexor-walk-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        for (const char* d : {"data", "docs", "config", "state", "run"}) fs::create_directories(root_ / d);
+        for (const fs::directory_entry& e : fs::directory_iterator(VEXOR_SAMPLE_DATA)) {
+            if (e.path().filename() == "Vexor.log") continue;
+            fs::create_symlink(e.path(), root_ / "data" / e.path().filename());
+        }
+        ::setenv("VEXOR_DOCUMENTS", (root_ / "docs").c_str(), 1);
+        ::setenv("VEXOR_CONFIG", (root_ / "config").c_str(), 1);
+        ::setenv("VEXOR_STATE", (root_ / "state").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+        ::setenv("VEXOR_HEADLESS", "1", 1);
+        ::setenv("VEXOR_AUDIO", "null", 1);
+        platform::StartOptions options;
+        options.dataFolder = (root_ / "data").string();
+        options.keepHeadlessFrames = false;
+        platform::Start(options);
+        platform::UseVirtualClock(10000);
+        InstallProgramServices(ProgramServiceOptions{false, true});
+        if (RunStartup() != 0) return false;
+        started_ = true;
+        ShowFirstScreen();
+        return StartUpGame() == 0;
+    }
+    void Stop() {
+        if (started_) {
+            StopProgramServices();
+            RunShutdown();
+        }
+        platform::Stop();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path Log() const { return root_ / "data" / "Vexor.log"; }
+
+private:
+    fs::path root_;
+    bool started_ = false;
+};
+
+ProgramRun* g_program = nullptr;
+bool g_started = false;
+
+class ProgramWalk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_program = new ProgramRun;
+        g_started = g_program->Start();
+    }
+    static void TearDownTestSuite() {
+        g_program->Stop();
+        delete g_program;
+        g_program = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(g_started) << "the program did not start; its log: " << g_program->Log();
+        ASSERT_EQ(LoadScenario(0), 1);
+        db = &GetGameData();
+        for (int i = 0; i < kAdjustParamCount; ++i) savedParams.push_back(GetAdjustParamValue(i));
+        ChoosePlayer();
+        if (HasFatalFailure()) return;
+        BeginStrategyPhase();
+        phase = true;
+        SetFrameSlot(FrameSlot::PeerToPeer, &ProgramWalk::Frame, this);
+        SetQuitAfterFrames(0);
+    }
+    void TearDown() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        if (screen) {
+            screen->Close();
+            screen->ReleaseParts();
+            screen.reset();
+        }
+        if (phase) EndStrategyPhase();
+        GetListContextHolder().Reset();
+        for (int i = 0; i < static_cast<int>(savedParams.size()); ++i) SetAdjustParamValue(i, savedParams[static_cast<std::size_t>(i)]);
+    }
+
+    // ---- the world ----
+    CForce* Force(int32_t id) { return db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
+    CCity* City(int32_t id) { return db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
+    CPerson* Person(int32_t id) { return db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    CHisaku& Plan(int32_t id) { return *db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(id)); }
+    int32_t Holder(int32_t city) { return NegotiationQuery::CityForce(*db, city); }
+    int32_t DistrictOf(int32_t city) { return City(city)->Get(CityField::district); }
+    std::vector<int32_t> CitiesOf(int32_t force) {
+        std::vector<int32_t> out;
+        for (int32_t c = 0; c < 40; ++c)
+            if (Holder(c) == force) out.push_back(c);
+        return out;
+    }
+    int32_t Points(int32_t force) { return Force(force)->GetState(ForceStateField::hisakuPoints); }
+    int32_t Ruler(int32_t force) { return Force(force)->Get(ForceField::ruler); }
+
+    // The player: the first force with three cities or more in one district and a hostile
+    // neighbour; the neighbour is the first hostile force. Nobody knows a plan yet.
+    void ChoosePlayer() {
+        for (int32_t f = 0; f < 40 && player < 0; ++f) {
+            CForce* force = Force(f);
+            if (!force || !force->IsValid() || CitiesOf(f).size() < 3 || force->GetDistrictCount() != 1) continue;
+            std::array<uint8_t, 40> hostile{};
+            ListHostileForces(*db, f, hostile);
+            for (int32_t g = 0; g < 40 && neighbour < 0; ++g)
+                if (hostile[static_cast<std::size_t>(g)] && !CitiesOf(g).empty() && FindPerson(*db, Ruler(g))) neighbour = g;
+            if (neighbour >= 0) player = f;
+        }
+        ASSERT_GE(player, 0) << "the sample world has a force to play";
+        for (int32_t f = 0; f < 40; ++f)
+            if (CForce* force = Force(f)) {
+                force->Set(ForceField::isPlayer, f == player ? 1 : 0);
+                force->Set(ForceField::activeHisaku, -1);
+                force->Set(ForceField::hisakuTurns, 0);
+                force->SetState(ForceStateField::hisakuPoints, 0);
+            }
+        for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p)
+            for (int i = 0; i < PersonField::hisaku.count; ++i) Person(static_cast<int32_t>(p))->Set(PersonField::hisaku, -1, i);
+        Plan(kPlan).Set(HisakuField::hisakuCategory, 1);
+        Plan(kPlan).Set(HisakuField::counterPlanId, kCounter);
+        db->GetForceElement().RebuildHisakuEffects();
+        playerCity = GetPlayerCityId(*db);
+        ASSERT_GE(playerCity, 0);
+        neighbourCity = CitiesOf(neighbour).front();
+    }
+    void BoundCounterChance(int32_t chance) {
+        SetAdjustParamValue(kCounterChanceLow, chance);
+        SetAdjustParamValue(kCounterChanceHigh, chance);
+    }
+
+    // The main screen on the player's city as his turn opens it: every part shown, input on.
+    CForceMap& OpenMainScreen() {
+        screen = std::make_unique<CForceMap>(*db);
+        EXPECT_EQ(screen->Setup(playerCity, 1, &zngl::StrategyAllocator()), 1);
+        screen->ReloadOwners(-1);
+        screen->Open();
+        screen->ShowPartsOf(1, 1, 1, 0, 1);
+        screen->SetInputEnabled(1);
+        StepFrame();
+        StepFrame();
+        return *screen;
+    }
+
+    // ---- the script ----
+    // One action of the person; it returns false while what it acts on is not there yet.
+    using Action = std::function<bool()>;
+    void Then(Action a) { script.push_back(std::move(a)); }
+    void ClickButton(int32_t index) {
+        Then([this, index] {
+            CMainScreenButton* b = screen->Button(index);
+            if (!b || !b->IsShown() || !b->IsEnabled()) return false;
+            return ClickView(b);
+        });
+    }
+    void ClickId(int32_t id, platform::MouseButton button = platform::MouseButton::Left) {
+        Then([this, id, button] {
+            CView* v = FindView(id);
+            if (auto* b = dynamic_cast<CButton*>(v); b && !b->IsEnabled()) return false;
+            return v && ClickView(v, button);
+        });
+    }
+    void Check(std::function<void()> fn) {
+        Then([fn = std::move(fn)] {
+            fn();
+            return true;
+        });
+    }
+    // Runs frames until the script is done and no question or message waits (at most
+    // `budget` frames); false when it did not get there.
+    bool Play(int budget = 6000) {
+        for (int i = 0; i < budget; ++i) {
+            if (script.empty() && !OpenQuestion() && !MessageWaits() && pause == 0) return true;
+            if (StepFrame() != 0) return false;
+        }
+        return false;
+    }
+
+    // The shown view with the id under the modal view, the active window or the top view.
+    CView* FindView(int32_t id) const {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (!d) return nullptr;
+        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView(), static_cast<CView*>(screen.get())}) {
+            if (!start) continue;
+            if (Matches(start, id)) return start;
+            if (CView* v = Find(start->FirstChild(), id)) return v;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* FindKind() const {
+        CVexorDisplayManager* d = GetDisplayManager();
+        for (CView* v = d ? d->ModalView() : nullptr; v; v = v->Parent())
+            if (T* t = dynamic_cast<T*>(v)) return t;
+        for (CView* start : {d ? d->ModalView() : nullptr, d ? d->ActiveWindow() : nullptr}) {
+            if (!start) continue;
+            if (T* t = FindKindIn<T>(start->FirstChild())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static T* FindKindIn(CView* v) {
+        for (; v; v = v->NextSibling()) {
+            if (T* t = dynamic_cast<T*>(v); t && v->IsShown()) return t;
+            if (T* t = FindKindIn<T>(v->FirstChild())) return t;
+        }
+        return nullptr;
+    }
+    CYNWindow* OpenQuestion() const { return FindKind<CYNWindow>(); }
+    // The steps the installed activation window has played so far (the program installs the
+    // window's presentation).
+    static std::vector<int32_t> StepsPlayed() {
+        const auto* shown = dynamic_cast<const CWindowSecretPlanPresentation*>(&GetSecretPlanPresentation());
+        return shown ? shown->StepsPlayed() : std::vector<int32_t>{-1};
+    }
+    static std::vector<int32_t> StepsSince(std::size_t first) {
+        const std::vector<int32_t> all = StepsPlayed();
+        return first <= all.size() ? std::vector<int32_t>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end())
+                                   : std::vector<int32_t>{};
+    }
+    bool MessageWaits() const {
+        const CMesWin* m = GetMessageWindow();
+        return m && m->IsWaitingForClick();
+    }
+
+    // A click through the input queue on a point of the view that takes it (a territory
+    // shape takes clicks only where it is drawn).
+    bool ClickView(CView* v, platform::MouseButton button = platform::MouseButton::Left) {
+        const VxRect r = v->GetAbsoluteRect();
+        VxPoint at{r.x + r.w / 2, r.y + r.h / 2};
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+        bool found = !root || root->FindViewAt(at) == v;
+        for (int32_t y = r.y + 1; y < r.y + r.h && !found; y += 3)
+            for (int32_t x = r.x + 1; x < r.x + r.w && !found; x += 3)
+                if (root->FindViewAt({x, y}) == v) {
+                    at = {x, y};
+                    found = true;
+                }
+        ClickAt(at, button);
+        return true;
+    }
+    void ClickAt(VxPoint p, platform::MouseButton button = platform::MouseButton::Left) {
+        auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        ASSERT_NE(window, nullptr) << "the program runs on the headless backend";
+        const uint32_t now = platform::NowMs();
+        const auto event = [&](platform::EventType t) {
+            platform::Event e;
+            e.type = t;
+            e.x = p.x;
+            e.y = p.y;
+            e.button = button;
+            return e;
+        };
+        window->InjectEventAt(now, event(platform::EventType::MouseMove));
+        window->InjectEventAt(now, event(platform::EventType::MouseDown));
+        window->InjectEventAt(now + 48, event(platform::EventType::MouseUp));
+    }
+
+    std::unique_ptr<CForceMap> screen;
+    CGameData* db = nullptr;
+    std::vector<int32_t> savedParams;
+    int32_t player = -1, neighbour = -1, playerCity = -1, neighbourCity = -1;
+    bool phase = false;
+
+    std::deque<Action> script;
+    std::deque<bool> answers;      // the person's answers to the questions, in order
+    std::vector<bool> answered;    // the answers given
+    int32_t messagesRead = 0;      // texts clicked away
+    int32_t pause = 0;             // frames between two actions of the person
+
+private:
+    static bool Matches(CView* v, int32_t id) { return v->Id() == id && v->IsShown() && !dynamic_cast<CMiddleMap*>(v); }
+    static CView* Find(CView* v, int32_t id) {
+        for (; v; v = v->NextSibling()) {
+            if (Matches(v, id)) return v;
+            if (CView* c = Find(v->FirstChild(), id)) return c;
+        }
+        return nullptr;
+    }
+    static void Frame(void* self, uint32_t) { static_cast<ProgramWalk*>(self)->Act(); }
+    // Each frame: the clock moves on; then a question is answered, a waiting text clicked
+    // away, or the next action of the script taken, one thing at a time.
+    void Act() {
+        platform::AdvanceVirtualClock(kFrameMs);
+        if (pause > 0) {
+            --pause;
+            return;
+        }
+        if (CYNWindow* q = OpenQuestion()) {
+            if (!q->YesButton().IsShown()) return;
+            const bool yes = !answers.empty() && answers.front();
+            if (!answers.empty()) answers.pop_front();
+            answered.push_back(yes);
+            ClickView(yes ? static_cast<CView*>(&q->YesButton()) : &q->NoButton());
+        } else if (MessageWaits()) {
+            ++messagesRead;
+            ClickView(GetMessageWindow());
+        } else if (!script.empty()) {
+            if (!script.front()()) return;
+            script.pop_front();
+        } else {
+            return;
+        }
+        pause = 8;
+    }
+};
+
+TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
+    CForceMap& main = OpenMainScreen();
+    ASSERT_TRUE(main.Button(2) && main.Button(2)->IsShown());
+
+    // 1. The running plans on the map (button 2, twice: the screen comes back each time;
+    // button 7 stands in the panel his turn keeps hidden): the neighbour runs a plan against
+    // him; looking at it changes nothing.
+    {
+        SCOPED_TRACE("the running plans");
+        Force(neighbour)->Set(ForceField::activeHisaku, kPlan);
+        Force(neighbour)->Set(ForceField::hisakuTurns, 3);
+        Force(neighbour)->SetState(ForceStateField::hisakuTargetForce, player);
+        db->GetForceElement().RebuildHisakuEffects();
+        main.RefreshButtons();
+        const uint64_t before = StateHash(*db);
+        int32_t opened = 0;
+        for (int round = 0; round < 2; ++round) {
+            ClickButton(2);
+            Then([&] {
+                auto* dialog = FindKind<CMiddleMapDialog>();
+                if (!dialog || !FindView(kCancelButton)) return false;
+                opened += dialog->Map().Mode() == kMapRunningPlans ? 1 : 0;
+                return true;
+            });
+            ClickId(kCancelButton);
+        }
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(StateHash(*db), before);
+        EXPECT_TRUE(main.Button(21)->IsShown()) << "the screen's parts come back";
+        Force(neighbour)->Set(ForceField::activeHisaku, -1);
+        Force(neighbour)->Set(ForceField::hisakuTurns, 0);
+        db->GetForceElement().RebuildHisakuEffects();
+    }
+
+    // 2. The neighbour's plan against him, as the neighbour's turn carries it out: his
+    // ruler knows the counter and has the points, is asked, and answers yes; the counter
+    // cannot fail, so the plan does not run, and both sides pay.
+    {
+        SCOPED_TRACE("the counter");
+        const int32_t ruler = Ruler(player);
+        Person(ruler)->Set(PersonField::hisaku, kCounter, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, kPlan, 0);
+        Force(player)->SetState(ForceStateField::hisakuPoints, 1000);
+        Force(neighbour)->SetState(ForceStateField::hisakuPoints, 1000);
+        BoundCounterChance(100);
+        HisakuOrder order;
+        order.plan = kPlan;
+        order.acting = neighbour;
+        order.target = player;
+        order.user = Ruler(neighbour);
+        order.cost = 200;
+        const int32_t planCost = Plan(kPlan).GetCost();
+        answers = {true};
+        const int32_t read = messagesRead;
+        const std::size_t played = StepsPlayed().size();
+        ExecuteHisaku(*db, order, &main);
+        ASSERT_TRUE(Play());
+        EXPECT_EQ(answered, std::vector<bool>{true}) << "one question: whether to counter";
+        EXPECT_GT(messagesRead, read) << "the defender spoke";
+        EXPECT_EQ(StepsSince(played), (std::vector<int32_t>{1, 2, 4, 5}))
+            << "the neighbour's plan, his counter, the roll, the outcome";
+        EXPECT_TRUE(IsFieldNone(ForceField::activeHisaku, Force(neighbour)->Get(ForceField::activeHisaku)))
+            << "countered: the plan does not run";
+        EXPECT_EQ(Points(neighbour), 1000 - order.cost);
+        EXPECT_EQ(Points(player), 1000 - planCost) << "the counter's price";
+        answered.clear();
+        Person(ruler)->Set(PersonField::hisaku, -1, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, -1, 0);
+    }
+
+    // 3. His own plan against the neighbour (button 14): the plan from the list, the
+    // neighbour's city on the target map, decide. The neighbour tries the counter and
+    // cannot win the roll; the plan runs, he pays the plan's price and the neighbour the
+    // counter's.
+    {
+        SCOPED_TRACE("the activation");
+        const int32_t ruler = Ruler(player);
+        Person(ruler)->Set(PersonField::hisaku, kPlan, 0);
+        Person(Ruler(neighbour))->Set(PersonField::hisaku, kCounter, 0);
+        Force(player)->SetState(ForceStateField::hisakuPoints, 1000);
+        Force(neighbour)->SetState(ForceStateField::hisakuPoints, 1000);
+        BoundCounterChance(0);
+        const int32_t cost = GetHisakuCost(*db, *Person(ruler), kPlan);
+        const int32_t planCost = Plan(kPlan).GetCost();
+        ASSERT_LE(cost, 1000);
+        main.RefreshButtons();
+        const std::size_t played = StepsPlayed().size();
+        ClickButton(14);
+        Then([this] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            const VxRect r = list->ListRectOnScreen();
+            ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+            return true;
+        });
+        ClickId(CityButton(neighbourCity));
+        ClickId(kDecideButton);
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_TRUE(answered.empty()) << "nothing to ask: nobody else aims this plan at the neighbour";
+        EXPECT_EQ(StepsSince(played), (std::vector<int32_t>{0, 3, 4, 5}))
+            << "his plan, the neighbour's counter, the roll, the outcome";
+        const CForce& f = *Force(player);
+        EXPECT_EQ(f.Get(ForceField::activeHisaku), kPlan);
+        EXPECT_EQ(f.GetState(ForceStateField::hisakuTargetForce), neighbour);
+        EXPECT_GT(f.Get(ForceField::hisakuTurns), 0);
+        EXPECT_EQ(Points(player), 1000 - cost);
+        EXPECT_EQ(Points(neighbour), 1000 - planCost) << "the counter was tried";
+        const std::array<int32_t, 6> result{kPlan, neighbour, ruler, Ruler(neighbour), 1, 0};
+        EXPECT_EQ(main.Request().planResult, result) << "the turn reads the plan's result";
+        EXPECT_EQ(main.Request().requestFlag, 1);
+    }
+
+    // The turn acts on the request block and gives him the screen back.
+    main.Request() = MainScreenRequest{};
+    main.ShowPartsOf(1, 1, 1, 0, 1);
+    main.SetInputEnabled(1);
+    main.RefreshButtons();
+
+    // 4. A stratagem for the running plan (button 15): the proposers speak, he takes the
+    // first card he can pay and decides; the points go, the proposal of this turn is
+    // taken, and a proposal that wins its roll takes effect.
+    {
+        SCOPED_TRACE("the stratagem");
+        StratagemProposalState probe;
+        ASSERT_EQ(CheckKensakuCommand(*db, player, playerCity, probe, nullptr), 1) << "his city has proposers";
+        int32_t chosen = -1;
+        for (int32_t i = 0; i < probe.proposals.count && chosen < 0; ++i)
+            if (probe.proposals.costs[static_cast<std::size_t>(i)] <= Points(player)) chosen = i;
+        ASSERT_GE(chosen, 0) << "a proposal he can pay";
+        for (int32_t i = 0; i < chosen; ++i) ASSERT_GE(probe.proposals.proposers[static_cast<std::size_t>(i)], 0);
+        const std::size_t c = static_cast<std::size_t>(chosen);
+        const int32_t points = Points(player), turns = Force(player)->Get(ForceField::hisakuTurns);
+        const bool wins = SeededRandom(*db, 100, probe.proposals.proposers[c], 0, 0, 0) < probe.proposals.chances[c];
+        ASSERT_EQ(Force(player)->Get(ForceField::hisakuProposed), 0);
+        const int32_t read = messagesRead;
+        ClickButton(15);
+        Then([this, chosen] {
+            auto* dialog = FindKind<CKensakuCmdDialog>();
+            if (!dialog || dialog->CardCount() <= chosen || !dialog->CardEnabled(chosen)) return false;
+            const VxRect r = dialog->CardScreenRect(chosen);
+            ClickAt({r.x + r.w / 2, r.y + r.h / 2});
+            return true;
+        });
+        Then([this] {
+            auto* dialog = FindKind<CKensakuCmdDialog>();
+            CVexorNarButton* decide = dialog ? dialog->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsEnabled() && ClickView(decide);
+        });
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_GT(messagesRead, read) << "the proposers spoke";
+        const CForce& f = *Force(player);
+        EXPECT_EQ(Points(player), points - probe.proposals.costs[c]);
+        EXPECT_EQ(f.Get(ForceField::hisakuProposed), 1);
+        if (probe.proposals.kinds[c] == kStratagemExtend) {
+            EXPECT_EQ(f.Get(ForceField::hisakuTurns), wins ? std::min(12, turns + probe.proposals.amounts[c]) : turns);
+        }
+        if (probe.proposals.kinds[c] == kStratagemSupport) {
+            EXPECT_EQ(f.Get(ForceField::hisakuBoosted), wins ? 1 : 0);
+        }
+        EXPECT_FALSE(FindKind<CKensakuCmdDialog>()) << "the dialog closed";
+    }
+
+    // 5. Two districts merged (the domestic panel's organisation): a second district holds
+    // one of his cities; on the map he gives its seat to his own group, says yes to taking
+    // the whole group (11022) and decides. One district is left, holding that city.
+    {
+        SCOPED_TRACE("the organisation");
+        const std::vector<int32_t> cities = CitiesOf(player);
+        const int32_t first = DistrictOf(cities[0]);
+        int32_t seat = -1;
+        const int32_t rulerCity = Person(Ruler(player))->GetCityId();
+        for (auto it = cities.rbegin(); it != cities.rend() && seat < 0; ++it)
+            if (*it != rulerCity) seat = *it;
+        ASSERT_GE(seat, 0);
+        std::vector<int32_t> officers(1500);
+        officers.resize(static_cast<std::size_t>(ListCityOfficers(*db, seat, officers, 0, 0, 0)));
+        if (officers.empty()) {
+            officers.resize(1500);
+            officers.resize(static_cast<std::size_t>(ListCityOfficers(*db, rulerCity, officers, 0, 0, 0)));
+            ASSERT_GE(officers.size(), 2u);
+            Person(officers.back())->SetLocation(seat);
+            officers = {officers.back()};
+        }
+        const std::array<int32_t, 1> seats{seat};
+        const int32_t second = CreateDistrict(*db, officers[0], player, seats);
+        ASSERT_GE(second, 0);
+        Force(player)->RebuildDistricts();
+        ASSERT_EQ(Force(player)->GetDistrictCount(), 2);
+        main.RefreshButtons();
+        answers = {true};
+        ClickButton(20);
+        Then([this] { return screen->OpenCategory() == 0; });
+        ClickButton(kOrganisationRow);
+        ClickId(CityButton(seat));
+        ClickId(kDecideButton);
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_EQ(answered, std::vector<bool>{true}) << "asked once: the whole group goes";
+        EXPECT_EQ(Force(player)->GetDistrictCount(), 1);
+        EXPECT_EQ(DistrictOf(seat), first);
+        EXPECT_EQ(FindDistrict(*db, second), nullptr) << "the second district is gone";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The activation window as the program shows it, with the officers' faces of the data set:
+// the counter roll shows the two name plates without the portraits (its pieces and gauge
+// stand where the portraits were), and the outcome shows the portraits again. A point on
+// the left portrait away from the roll's pieces, band and gauge is the same with and
+// without officers in the roll, and not in the outcome; the plate's point differs in both.
+TEST_F(ProgramWalk, TheCounterRollShowsTheNamePlatesWithoutThePortraits) {
+    const HisakuAnimeParams faces{Ruler(player), Ruler(neighbour), kPlan, 60, 1, 1, 1};
+    const HisakuAnimeParams nobody{-1, -1, kPlan, 60, 1, 1, 1};
+    const VxPoint portrait{400, 150}, plate{323, 440};
+    const auto at = [&](const HisakuAnimeParams& r, int32_t step, VxPoint p) {
+        CTacHisakuAnime anime(*db);
+        EXPECT_TRUE(anime.Setup(nullptr));
+        anime.DrawStill(1, &r, step, 40);
+        const uint32_t v = *anime.Composition()->PixelAt(p.x, p.y);
+        anime.Release();
+        return v;
+    };
+    EXPECT_EQ(at(faces, 4, portrait), at(nobody, 4, portrait)) << "no portrait in the roll";
+    EXPECT_NE(at(faces, 5, portrait), at(nobody, 5, portrait)) << "the point lies on the portrait";
+    EXPECT_NE(at(faces, 4, plate), at(nobody, 4, plate)) << "the name plate in the roll";
+}
+
+}  // namespace
