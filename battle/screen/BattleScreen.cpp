@@ -104,6 +104,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 
 CBattleScreen::~CBattleScreen() {
     pictures_.Close();
+    miniMap_.Destroy();
     if (window_) window_->Close();
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
@@ -235,8 +236,19 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     return true;
 }
 
-bool CBattleScreen::CreateBattleWindows(const BattleState&) {
+bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    // Until the mini map window is built, the bare host view stands at anchor 3.
+    if (window_) {
+        const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
+        // The battle's own map view and camera (its stand-in picture is drawn from the view's terrain).
+        miniMap_.Map().SetView(&harness_.View());
+        miniMap_.Map().SetCamera(&camera_.Camera());
+        if (!miniMap_.Create(window_.get(), {at.x, at.y}, 10, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
+                             harness_.Scene().Services().resources)) {
+            GetErrLog().Write("battle screen: the mini map could not be made\n");
+        }
+    }
     return true;
 }
 
@@ -258,6 +270,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 
 void CBattleScreen::ReleaseScene() {
     pictures_.Close();
+    miniMap_.Destroy();
     if (window_) window_->Close();
     window_.reset();
     attached_ = 0;
@@ -366,12 +379,14 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     }
     UpdateFocusWindow();
     UpdateObjectInfoWindows(s);
+    if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
 
 void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }
 
@@ -393,6 +408,10 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     view.ScrollMapView(view.centre);
     if (window_) window_->SetRect({0, 0, w_, h_});
     if (ownSprites_) ownSprites_->Resize(w_, h_);
+    if (miniMap_.Map().IsCreated()) {
+        const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
+        miniMap_.MoveTo({at.x, at.y});
+    }
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

@@ -19,6 +19,7 @@
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/world/MapPictures.h"
+#include "battle/screen/world/MiniMapHost.h"
 
 class CGameData;
 
@@ -128,6 +129,8 @@ public:
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
     BattleMapPictures& Pictures() { return pictures_; }
+    // The bare mini map view at anchor 3 (only with a scene window).
+    CMiniMapHostView& MiniMap() { return miniMap_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
 
 private:
@@ -151,6 +154,8 @@ private:
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
     BattleMapPictures pictures_;
+    CMiniMapHostView miniMap_;
+    ProgramMiniMapWorld miniMapWorld_;
     MapFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

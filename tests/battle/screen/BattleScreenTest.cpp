@@ -276,3 +276,26 @@ TEST_F(BattleScreenTest, TheHoveredCampOrFortShowsItsInformationWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, APressOnTheMiniMapJumpsTheCameraAndSelectsNothing) {
+    Open();
+    ASSERT_TRUE(screen->MiniMap().Map().IsCreated());
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, kW, kH);
+    const VxRect r = screen->MiniMap().Rect();
+    EXPECT_EQ(r.x, anchor.x);
+    EXPECT_EQ(r.y, anchor.y);
+    const Vec2 before = screen->Camera().Camera().position;
+    // A corner of the picture, far from where the camera stands.
+    const int32_t x = anchor.x + CMiniMapHostView::kPictureX + 180, y = anchor.y + CMiniMapHostView::kPictureY + 180;
+    widgets->ClickIn(0, x, y, 32);
+    widgets->Step(4);
+    screen->Camera().Update(16);  // the frame's camera step takes the jump
+    EXPECT_NE(screen->Camera().Camera().position, before);
+    EXPECT_EQ(harness->View().centre, screen->Camera().Camera().position);
+    EXPECT_EQ(screen->Selection().SelectedMask(), 0u);
+    EXPECT_TRUE(outputs.sounds.empty());
+}
+
+}  // namespace
