@@ -299,3 +299,74 @@ TEST_F(BattleScreenTest, APressOnTheMiniMapJumpsTheCameraAndSelectsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class FocusWindows final : public IBattleWindows {
+public:
+    void FillFocusWindow(int32_t unit, bool compact) override { filled = unit, this->compact = compact; }
+    void PlaceFocusWindow(Vec2 at) override { placed = at, shown = true; }
+    void HideFocusWindow() override { shown = false; }
+    bool Expanded() const override { return expanded; }
+    int32_t filled = -1;
+    bool compact = false, shown = false, expanded = false;
+    Vec2 placed{};
+};
+
+TEST_F(BattleScreenTest, TheFocusWindowFollowsTheUnitUnderThePointer) {
+    Begin();
+    FocusWindows windows;
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.windows = &windows;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    ASSERT_TRUE(shown.PrepareBattleMap(0, true));
+    const int32_t enemy = Slots(1, false).front();
+    input.cursor = At(enemy);
+    shown.FrameBeforeClock(S());  // the hover
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown);
+    EXPECT_EQ(windows.filled, enemy);
+    EXPECT_TRUE(windows.compact);
+    EXPECT_EQ(windows.placed, PlacePopupWindow(At(enemy), kFocusWindowW, kFocusWindowH, kW, kH, {}));
+    windows.expanded = true;
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.compact);
+    input.cursor = kOpenGround();
+    shown.FrameBeforeClock(S());
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.shown);
+    // A pointer off the display hides it too.
+    input.cursor = At(enemy);
+    shown.FrameBeforeClock(S());
+    input.cursor = {-20, 5000};
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.shown);
+}
+
+TEST_F(BattleScreenTest, RightClicksEscapeAndWheelsEverywhereChangeNoRuleField) {
+    Open();
+    const uint64_t before = Scene().StateHash();
+    const Vec2 points[] = {{-5, -5}, {0, 0}, {kW - 1, kH - 1}, {kW + 40, 10}, {10, kH + 300}, {kW / 2, kH / 2},
+                           {1 << 30, -(1 << 30)}};
+    for (const Vec2 p : points) {
+        widgets->ClickIn(0, p.x, p.y, 0, platform::MouseButton::Right);
+        widgets->KeyIn(0, platform::vk::Escape);
+        widgets->Step(2);
+        BattleNotify wheel;
+        wheel.type = kNotifyWheel;
+        wheel.point = p;
+        for (int32_t d : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+            wheel.delta = {d, 0};
+            screen->Notify(wheel);
+        }
+    }
+    EXPECT_EQ(Scene().StateHash(), before);
+    EXPECT_TRUE(PostedOfKind(0, kCmdMove).empty());  // nothing selected: no order
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(harness->Frame(), 1);
+}
+
+}  // namespace
