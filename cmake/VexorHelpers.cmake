@@ -28,6 +28,12 @@ function(vexor_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # The sanitizer build checks the libraries' code for every kind of fault. A test's own
+  # code is mostly assertion macros, whose null and alignment checks cost a third of its
+  # compile time and find nothing AddressSanitizer does not (a null access faults there).
+  if(VEXOR_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=null,alignment)
+  endif()
   # A position-dependent test executable starts faster: the loader has no
   # relocations to apply to the sanitizers' large data sections.
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -56,4 +62,10 @@ function(vexor_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  # The sanitizer build only compiles the benchmarks (they are timed in a release build):
+  # their own code is not instrumented, which more than halves its compile time. They
+  # still link the instrumented libraries and the sanitizers' run time.
+  if(VEXOR_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
 endfunction()

@@ -320,6 +320,18 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
     objects_ = objects;
     if (!allocator_) return false;
     Release();
+    // The unit marks' lists take their room with the build: a list of cells
+    // holds each cell once at most, and the marks as many as the figures of a
+    // full battle leave and reach (the lists grow past that only for more).
+    // The thread's route searches take theirs too: no tick after the first grows them.
+    constexpr std::size_t kMarkRoom = 32 * 2 * 300;
+    marked_.reserve(kGridCells);
+    touched_.reserve(kGridCells);
+    nextMarked_.reserve(kGridCells);
+    changes_.reserve(kGridCells);
+    pendingMarks_.reserve(kMarkRoom);
+    cellMarks_.reserve(kMarkRoom);
+    PrepareRouteSearches();
     void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
     if (!block) return false;
     routeNodes_ = static_cast<RouteNode*>(block);

@@ -430,9 +430,11 @@ bool TakeKeptRoute(CBtlGroundGrid& grid, UnitRoute& route, const SearchEnds& e, 
 // `before`) in the grid's cache and the mover's own.
 void KeepFoundRoute(CBtlGroundGrid& grid, const UnitRoute& route, int32_t before, Vec2 goal, Vec2 adjusted,
                     const IPathMover* m, int32_t cacheIndex) {
-    KeptRoute kept;
+    // One route kept for every call: its cells keep their room.
+    static thread_local KeptRoute kept;
     kept.waypoint = goal;
     kept.aim = adjusted;
+    kept.cells.clear();
     kept.cells.reserve(static_cast<std::size_t>(std::max(0, route.nodes.Count() - before)));
     int32_t k = 0;
     for (const RouteNode* n = route.nodes.First(); n; n = n->next, ++k)
@@ -1521,7 +1523,20 @@ struct RouteMemo {
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
         next = (next + 1) % N;
+        Reserve(e);
         return e;
+    }
+    // An entry's lists take room for a long route once (the entries outlive
+    // the battles): later searches seldom grow them.
+    static void Reserve(RouteMemoEntry& e) {
+        if (e.cells.capacity() != 0) return;
+        e.cells.reserve(kGridSize * 4);
+        e.quiet.reserve(kGridSize * 16);
+        e.quietRuns.reserve(kGridSize * 2);
+        e.answers.reserve(kGridSize * 4);
+    }
+    void ReserveAll() {
+        for (RouteMemoEntry& e : entries) Reserve(e);
     }
 };
 // Searches that ask nothing about units, and the fewer (larger) ones that do.
@@ -1533,6 +1548,12 @@ thread_local RouteMemo<16> t_unitMemo;
 void ForgetRecentRoutes() {
     for (RouteMemoEntry& e : t_memo.entries) e.serial = 0;
     for (RouteMemoEntry& e : t_unitMemo.entries) e.serial = 0;
+}
+
+void PrepareRouteSearches() {
+    t_memo.ReserveAll();
+    t_unitMemo.ReserveAll();
+    t_space.path.reserve(kGridCells);
 }
 
 namespace {

@@ -230,5 +230,9 @@ PathSearchStats& GetPathSearchStats();
 // Empties the memo of recent routes: the next searches are all done in full
 // (their routes are the same either way). For measurements.
 void ForgetRecentRoutes();
+// Gives the calling thread's route searches their room (the recent routes'
+// lists and the search's own), so that the searches of a battle built after it
+// seldom take memory; what a search finds does not depend on it.
+void PrepareRouteSearches();
 
 }  // namespace battle

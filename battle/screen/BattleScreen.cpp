@@ -98,6 +98,8 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       selection_(SelectionContext{}),
       input_(BattleInputContext{}),
       projection_(harness.View(), harness.Grid()) {
+    // The mini map shows the battle this screen shows.
+    miniMapWorld_.sources = {&harness.Scene(), &harness.Units(), &harness.Objects(), &harness.View()};
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());
 }

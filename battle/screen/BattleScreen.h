@@ -155,7 +155,7 @@ private:
     std::unique_ptr<SceneWindow> window_;
     BattleMapPictures pictures_;
     CMiniMapHostView miniMap_;
-    ProgramMiniMapWorld miniMapWorld_;
+    BattleMiniMapWorld miniMapWorld_;
     MapFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

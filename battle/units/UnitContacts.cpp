@@ -94,6 +94,9 @@ class FigureTables {
 public:
     // The boxes and counts at once; a unit's figures are listed when first asked for.
     void Build(const BtlList (&sides)[2]) {
+        // Reused from one refresh to the next: the tables start empty, the list keeps its room.
+        tables_ = {};
+        refs_.clear();
         std::size_t room = 0;
         for (const BtlList& list : sides)
             for (BtlNode* n = list.Head(); n; n = n->next) {
@@ -804,7 +807,8 @@ void UnitManager::UpdateContacts(bool full) {
     if (full) {
         // 7. Soldier contacts.
         const int32_t melee = Sat32(int64_t{Param(212)} << 10);
-        FigureTables figures;
+        // One set of tables kept for every refresh (its list's room stays).
+        static thread_local FigureTables figures;
         if (!literal) figures.Build(sideUnits);
         for (int32_t side = 0; side < 2; ++side)
             for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {

@@ -671,7 +671,9 @@ void ClearLinks(CUnitFormation& u) {
 }  // namespace
 
 void CUnitFormation::Withdraw(int32_t wait) {
-    std::vector<CUnitSoldier*> moved;
+    // The figures listed first (the walk must not see the list change), in a list kept for every call.
+    static thread_local std::vector<CUnitSoldier*> moved;
+    moved.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) moved.push_back(static_cast<CUnitSoldier*>(n->item));
     for (CUnitSoldier* s : moved) {
         soldierList.Remove(-2, s);

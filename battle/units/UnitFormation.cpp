@@ -352,6 +352,10 @@ int32_t CreateUnitFormation(CUnitFormation& u, const UnitContext& ctx, int32_t u
     if (ctx.scene && !((ctx.scene->visibleSideMask >> (side & 1)) & 1u)) u.markerAlpha = {0, 0, 0};
     u.RecalcCombatParams();
     if (entry->skills[19] != 0) u.flags |= kUnitHidden;
+    // The figures' kept lists take their room now (a mark for the cell each
+    // figure leaves and one for the cell it reaches): no tick grows them.
+    u.figureMarks.marks.reserve(2 * static_cast<std::size_t>(u.figureCapacity));
+    u.figureStamp.soldiers.reserve(static_cast<std::size_t>(u.figureCapacity));
     return 1;
 }
 

@@ -87,6 +87,32 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     }
     pauseLog_.flags = 1;
     InstallUnitCommandHandlers(*this);
+    // The kept contacts' lists take their room now: a contact list holds at
+    // most every unit and every object (two headquarters, four gates, six forts).
+    {
+        constexpr std::size_t kListed = kUnitSlots * (kUnitSlots + 12);
+        ContactsMemo& m = contactsMemo_;
+        m.unitNodes.reserve(kListed);
+        m.unitEnds.reserve(kUnitSlots + 1);
+        m.figureNodes.reserve(4 * kListed);
+        m.figureEnds.reserve(4 * kUnitSlots + 1);
+        // The unit keys: ten words a unit, five an object and six more (ContactKeys).
+        m.unitKey.reserve(kUnitSlots * 10 + 64);
+        m.scratchUnit.reserve(kUnitSlots * 10 + 64);
+        m.cues.reserve(64);
+        m.scratchCues.reserve(64);
+    }
+    // The quiet ticks' lists too: one entry a unit or a built object at most.
+    {
+        constexpr std::size_t kObjectRoom = 64;
+        quiet_.summary.reserve(kUnitSlots + 1);
+        quiet_.orderTicks.reserve(kUnitSlots);
+        quiet_.damageCursors.reserve(kUnitSlots);
+        quiet_.smokeCursors.reserve(kObjectRoom);
+        quiet_.smokes.reserve(kObjectRoom);
+        quiet_.fields.smokeCursor.reserve(kObjectRoom);
+        quiet_.fieldsNow.smokeCursor.reserve(kObjectRoom);
+    }
     // Parameters the unit rules divide by: one below 1 counts as 1, said once a battle.
     for (int index : {174, 175, 179, 206, 216, 217, 228, 229, 554, 555, 561, 587, 713})
         if (Param(index) < 1) GetErrLog().Writef("battle units: divisor parameter %d reads %d, taken as 1\n", index, Param(index));
@@ -135,6 +161,16 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
     groupLists_[(slot >> 3) & 3].Add(slot, &u, false);
     armyLists_[army].Add(slot, &u, false);
     knownMasks_[static_cast<std::size_t>(side)] |= 1u << slot;
+    // Room in the kept contacts for every unit's figures: all slots as large as
+    // the largest unit (the figure keys: the serial, two words a unit and three a soldier).
+    {
+        ContactsMemo& m = contactsMemo_;
+        const std::size_t figures = std::max<std::size_t>(static_cast<std::size_t>(u.figureCapacity),
+                                                          m.soldiers.capacity() / kUnitSlots);
+        m.soldiers.reserve(kUnitSlots * figures);
+        m.figureKey.reserve(1 + kUnitSlots * (2 + 3 * figures));
+        m.scratchFigure.reserve(1 + kUnitSlots * (2 + 3 * figures));
+    }
     RefreshListCache();
     Disturb();
     return 1;

@@ -23,6 +23,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/core/StableSort.h"
 #include "battle/units/RouteFollow.h"
 #include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
@@ -1675,16 +1676,25 @@ void MarkFrontLine(BtlList& soldiers, const FormationTables& t, int32_t state, i
 // The figures a re-forming unit places in cells: every figure but the siege
 // figure, the leader and the dying or fallen, in the row-major order of their
 // current cells.
-std::vector<CUnitSoldier*>& FiguresToPlace(BtlList& soldiers, const CUnitSoldier* siege, std::vector<CUnitSoldier*>& order) {
+// The literal steps sort with the standard stable sort; the kept ones with
+// one that reuses its scratch (the same order: both are stable).
+std::vector<CUnitSoldier*>& FiguresToPlace(BtlList& soldiers, const CUnitSoldier* siege, std::vector<CUnitSoldier*>& order,
+                                           bool literal) {
     order.clear();
     for (BtlNode* n = soldiers.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         if (s == siege || s->isLeader || (s->state & (kSoldierDying | kSoldierFallen))) continue;
         order.push_back(s);
     }
-    std::stable_sort(order.begin(), order.end(), [](const CUnitSoldier* a, const CUnitSoldier* b) {
+    const auto cellOrder = [](const CUnitSoldier* a, const CUnitSoldier* b) {
         return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
+    };
+    if (literal) {
+        std::stable_sort(order.begin(), order.end(), cellOrder);
+    } else {
+        static thread_local std::vector<CUnitSoldier*> scratch;
+        StableSortKept(std::span<CUnitSoldier*>(order), scratch, cellOrder);
+    }
     return order;
 }
 
@@ -1716,7 +1726,7 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
         if (static_cast<CUnitSoldier*>(n->item)->isSiege) siege = static_cast<CUnitSoldier*>(n->item);
     if (siege && layout.siegeRow >= 0) siege->row = layout.siegeRow, siege->column = layout.siegeCol - 8;
     static thread_local std::vector<CUnitSoldier*> scratch;
-    const std::vector<CUnitSoldier*>& order = FiguresToPlace(soldierList, siege, scratch);
+    const std::vector<CUnitSoldier*>& order = FiguresToPlace(soldierList, siege, scratch, false);
     const int count = layout.count;
     if (!order.empty() && count > 0) {
         std::array<Vec2, kFormationRows * kFormationCols> points;
@@ -1798,7 +1808,7 @@ void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
                 }
     // The other figures in the row-major order of their current cells.
     std::vector<CUnitSoldier*> order;
-    FiguresToPlace(soldierList, siege, order);
+    FiguresToPlace(soldierList, siege, order, true);
     for (CUnitSoldier* s : order) {
         int64_t best = INT64_MAX;
         int br = -1, bc = -1;
@@ -1820,7 +1830,13 @@ void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
 }
 
 void CUnitFormation::DetachFigures(int32_t count) {
-    std::vector<std::pair<int64_t, CUnitSoldier*>> keyed;
+    // The kept steps reuse one list and sort without the heap (the same order: both sorts are stable).
+    using Keyed = std::pair<int64_t, CUnitSoldier*>;
+    const bool literal = !context || context->literalSteps;
+    static thread_local std::vector<Keyed> kept, scratch;
+    std::vector<Keyed> own;
+    std::vector<Keyed>& keyed = literal ? own : kept;
+    keyed.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const int32_t tkind = s->isLeader ? 0 : s->isSiege ? 1 : 2;
@@ -1829,7 +1845,11 @@ void CUnitFormation::DetachFigures(int32_t count) {
         const int64_t x = 256 * d + std::min(s->pressure, 255);
         keyed.emplace_back((x << 16) + (r << 8) + tkind, s);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.first > b.first; };
+    if (literal)
+        std::stable_sort(keyed.begin(), keyed.end(), byKey);
+    else
+        StableSortKept(std::span<Keyed>(keyed), scratch, byKey);
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(keyed.size()); ++i) {
         CUnitSoldier* s = keyed[static_cast<std::size_t>(i)].second;
         soldierList.Remove(-2, s);
@@ -1848,7 +1868,9 @@ void CUnitFormation::RejoinFigures(int32_t limit) {
         ++figuresReturned;
         ++joined;
     }
-    std::vector<CUnitSoldier*> back;
+    // The figures to bring back, listed first (the walk must not see the list change).
+    static thread_local std::vector<CUnitSoldier*> back;
+    back.clear();
     for (BtlNode* n = reserveList.Head(); n && joined < limit; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         back.push_back(s);

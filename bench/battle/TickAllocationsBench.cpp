@@ -1,9 +1,10 @@
 // Heap allocations of battle ticks: the AI-vs-AI quick battle and the scripted
 // battle (all 32 slots filled, both sides attack, then charge) on the castle,
-// each run to its end with every operator new counted (tools/alloc). The
-// first tick may still take what the battle keeps; every later tick should
-// take nothing from the heap. Counters: allocations over all ticks after the
-// first, a tick of them, the most in one tick, and the ticks that allocated.
+// each run to its end with every operator new counted (tools/alloc), twice in
+// a round. The first tick may still take what the battle keeps; every later
+// tick should take nothing from the heap. Counters: allocations over all
+// ticks after the first, a tick of them, the most in one tick, and the ticks
+// that allocated, of the second battle, and of the first ("cold_").
 // A program of its own, so the counting operator new times no other benchmark.
 #include <benchmark/benchmark.h>
 
@@ -55,17 +56,32 @@ TickCount CountTicks(battle::BattleHarness& h) {
     return c;
 }
 
-void Report(benchmark::State& state, const TickCount& c) {
+// The battle of each round; the counters are the last round's, and those of
+// the first round (the program's first battle, while the caches that outlive a
+// battle, such as the kept routes, still take their room) under "cold_".
+struct Rounds {
+    TickCount first, last;
+    int rounds = 0;
+    void Add(const TickCount& c) {
+        if (rounds++ == 0) first = c;
+        last = c;
+    }
+};
+
+void Report(benchmark::State& state, const Rounds& r) {
+    const TickCount& c = r.last;
     state.counters["ticks"] = static_cast<double>(c.ticks);
     state.counters["allocs_after_first_tick"] = static_cast<double>(c.afterFirst);
     state.counters["allocs_per_tick"] = c.ticks > 1 ? static_cast<double>(c.afterFirst) / (c.ticks - 1) : 0;
     state.counters["most_in_a_tick"] = static_cast<double>(c.most);
     state.counters["allocating_ticks"] = static_cast<double>(c.allocatingTicks);
+    state.counters["cold_allocs_after_first_tick"] = static_cast<double>(r.first.afterFirst);
+    state.counters["cold_allocating_ticks"] = static_cast<double>(r.first.allocatingTicks);
 }
 
 void BM_AiQuickBattleAllocations(benchmark::State& state) {
     static AllocWorld w(true);
-    TickCount last;
+    Rounds rounds;
     for (auto _ : state) {
         battle::BattleHarness h(*w.db, w.resources, 3u << 20);
         battle::HarnessOptions o;
@@ -74,16 +90,16 @@ void BM_AiQuickBattleAllocations(benchmark::State& state) {
             state.SkipWithError("no battle");
             return;
         }
-        last = CountTicks(h);
+        rounds.Add(CountTicks(h));
         h.Release();
     }
-    Report(state, last);
+    Report(state, rounds);
 }
-BENCHMARK(BM_AiQuickBattleAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AiQuickBattleAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ScriptedBattleAllocations(benchmark::State& state) {
     static AllocWorld w(false);
-    TickCount last;
+    Rounds rounds;
     for (auto _ : state) {
         battle::BattleHarness h(*w.db, w.resources, 4u << 20);
         h.SetScript({{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
@@ -106,12 +122,12 @@ void BM_ScriptedBattleAllocations(benchmark::State& state) {
                 units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
         }
         h.Scene().state.reservePool = {3000, 3000};
-        last = CountTicks(h);
+        rounds.Add(CountTicks(h));
         h.Release();
     }
-    Report(state, last);
+    Report(state, rounds);
 }
-BENCHMARK(BM_ScriptedBattleAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScriptedBattleAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -12,7 +12,11 @@
 // in both war phases beside a stretch with no battle, of the same game, both
 // played from snapshots made once before the rounds and timed in turns in each
 // round; the ratio of their mean months (goal <= 2.0), and the mean war battle
-// of the stretch against the mean battle-free month.
+// of the stretch against the mean battle-free month: the war battles are
+// computer-against-computer quick battles (goal <= 2.0).
+//
+// BM_TenYears/SEED: ten years of seeds 1, 2 and 1234 from their start, the
+// mean month against the mean battle-free month of the same game (goal <= 1.5).
 //
 // `strategy_campaign_bench --scan SEED MONTHS` plays a game and prints each
 // month's battles by war phase and its time, to choose the stretches from.
@@ -137,16 +141,14 @@ void BM_CampaignMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignMonths)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stretches, from scans of ten years (--scan SEED 120) of seeds 1, 2,
-// 1234, 9999 and 31337: battles against a tribe's army (the first war phase)
-// are rare, fought in seed 2's month 67 and seed 31337's month 76 only. Seed
-// 2's months 60-71 (the month counter) hold 1 battle of the first phase and 4
-// of the second (months 60, 61, 62 and 67), a fairly plain year of wars;
-// months 84-95 hold none. (Seed 31337's months 76-87 hold 14, one a month:
-// a year of war at its heaviest.)
+// The stretches, from scans of ten years (--scan SEED 120) of seeds 1, 2 and
+// 1234: battles against a tribe's army (the first war phase) are rare; of
+// these seeds only seed 2 fights one, in month 67. Seed 2's months 60-71 (the
+// month counter) hold it and a battle of the second phase in the same month;
+// months 92-103 hold none (the nearest battles are in months 91 and 106).
 constexpr int32_t kStretchSeed = 2;
 constexpr int32_t kBattleStart = 60;  // months played before the stretch with battles
-constexpr int32_t kCalmStart = 84;    // and before the battle-free one
+constexpr int32_t kCalmStart = 92;    // and before the battle-free one
 constexpr int32_t kStretchMonths = 12;
 
 struct Snapshot {
@@ -248,27 +250,97 @@ void BM_CampaignBattleMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignBattleMonths)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The scan: each month of a game of `months` months with its battles by war phase and its time.
-int Scan(int32_t seed, int32_t months) {
+// One month of a played game: its counter, its battles by war phase and its time.
+struct PlayedMonth {
+    int32_t counter = 0;
+    std::array<int32_t, 2> battles{};
+    double seconds = 0;
+};
+
+// A new game of `seed` played for `months` months; empty (with `error`) when it cannot start.
+std::vector<PlayedMonth> PlayNewGame(int32_t seed, int32_t months, std::string& error) {
     CCampaignProgram program;
-    std::string error;
     if (!program.Start(VEXOR_CAMPAIGN_DATA, &error) || !StartSpectatorGame(0, seed, SpectatorGameOptions{})) {
-        std::fprintf(stderr, "the game could not be started: %s\n", error.c_str());
-        return 1;
+        if (error.empty()) error = "no spectator game";
+        return {};
     }
     const BattleCountScope counting;
+    // The counts run on from the games played before in this program.
+    std::array<int32_t, 2> before = GetCampaignBattleStats().byPhase;
     MonthClock clock(months);
     const Clock::time_point t0 = Clock::now();
     RunStrategySession(GetGameData(), SessionStart::NewGame, {nullptr, &clock});
     GetGame().SetGameState(0);
-    std::array<int32_t, 2> before{};
+    std::vector<PlayedMonth> played;
     Clock::time_point from = t0;
     for (std::size_t i = 0; i < clock.ends.size(); ++i) {
         const std::array<int32_t, 2>& now = clock.phases[i];
-        std::printf("month %d played %zu first_phase %d second_phase %d ms %.1f\n", clock.counters[i], i + 1,
-                    now[0] - before[0], now[1] - before[1], Seconds(from, clock.ends[i]) * 1e3);
+        played.push_back({clock.counters[i], {now[0] - before[0], now[1] - before[1]}, Seconds(from, clock.ends[i])});
         before = now;
         from = clock.ends[i];
+    }
+    return played;
+}
+
+// Ten years of a computer-only game from its start (seed: the benchmark's
+// argument): the mean month over all 120 against the mean of the months that
+// fought no battle, in the same run (goal <= 1.5). One game a round; the
+// counters are the median round's.
+void BM_TenYears(benchmark::State& state) {
+    const int32_t seed = static_cast<int32_t>(state.range(0));
+    constexpr int32_t kYears = 10;
+    std::vector<double> ratios, means, calms;
+    int32_t battleMonths = 0, battles = 0;
+    for (auto _ : state) {
+        std::string error;
+        const std::vector<PlayedMonth> played = PlayNewGame(seed, kYears * 12, error);
+        if (played.size() != static_cast<std::size_t>(kYears * 12)) {
+            state.SkipWithError(("the game did not run its ten years: " + error).c_str());
+            return;
+        }
+        double all = 0, calm = 0;
+        int32_t calmMonths = 0;
+        battleMonths = battles = 0;
+        for (const PlayedMonth& m : played) {
+            all += m.seconds;
+            const int32_t fought = m.battles[0] + m.battles[1];
+            battles += fought;
+            if (fought == 0) {
+                calm += m.seconds;
+                ++calmMonths;
+            } else {
+                ++battleMonths;
+            }
+        }
+        if (calmMonths == 0) {
+            state.SkipWithError("no battle-free month");
+            return;
+        }
+        const double mean = all / static_cast<double>(played.size()), calmMean = calm / calmMonths;
+        means.push_back(mean);
+        calms.push_back(calmMean);
+        ratios.push_back(mean / calmMean);
+    }
+    state.counters["ratio"] = benchratio::Median(ratios);
+    state.counters["mean_month_ms"] = benchratio::Median(means) * 1e3;
+    state.counters["calm_month_ms"] = benchratio::Median(calms) * 1e3;
+    state.counters["battle_months"] = battleMonths;
+    state.counters["battles"] = battles;
+}
+BENCHMARK(BM_TenYears)->Arg(1)->Arg(2)->Arg(1234)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The scan: each month of a game of `months` months with its battles by war phase and its time.
+int Scan(int32_t seed, int32_t months) {
+    std::string error;
+    const std::vector<PlayedMonth> played = PlayNewGame(seed, months, error);
+    if (played.empty()) {
+        std::fprintf(stderr, "the game could not be started: %s\n", error.c_str());
+        return 1;
+    }
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        const PlayedMonth& m = played[i];
+        std::printf("month %d played %zu first_phase %d second_phase %d ms %.1f\n", m.counter, i + 1, m.battles[0],
+                    m.battles[1], m.seconds * 1e3);
     }
     return 0;
 }
@@ -287,6 +359,9 @@ int main(int argc, char** argv) {
     return benchratio::RunWithGoals(
         argc, argv,
         {{"mean month with battles / battle-free month", "BM_CampaignBattleMonths", 2.0},
-         {"mean war battle / battle-free month (same rounds)", "BM_CampaignBattleMonths", 2.0,
-          false, "battle_over_calm_month"}});
+         {"quick AI-vs-AI war battle / battle-free AI month (same rounds)", "BM_CampaignBattleMonths", 2.0,
+          false, "battle_over_calm_month"},
+         {"ten years of seed 1: mean month / battle-free month", "BM_TenYears/1", 1.5},
+         {"ten years of seed 2: mean month / battle-free month", "BM_TenYears/2", 1.5},
+         {"ten years of seed 1234: mean month / battle-free month", "BM_TenYears/1234", 1.5}});
 }

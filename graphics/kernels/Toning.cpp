@@ -60,28 +60,36 @@ void ToneRunSse2Of(uint32_t* pixels, std::size_t count, uint32_t a) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 namespace {
 
-// ToneFour on eight pixels: the same steps on both 128-bit halves (every instruction
-// below works within its half, so each half is ToneFour's lanes).
+// Eight pixels with AVX2, the same words as ToneFour by a shorter road (every instruction
+// below works within its 128-bit half). Green's weight is split in two that fit a signed
+// 16-bit lane (19235 + 19234 = 38469), green being shuffled into both words of a pair, so
+// the two multiply-adds sum the luminance's whole 24-bit product: Y is the sum's third
+// byte and its fourth is zero. One byte shuffle then lays [Y, Y] in the blue/red halves;
+// the green/alpha halves [Y, alpha] take the pixel's alpha word beside it. The warm grey's
+// clamps are saturating byte steps on the halves' low bytes (each half is at most 255).
+// The blend is ToneFour's; the green/alpha sums keep their high bytes in place, so a mask
+// stands for the shift back.
 template <ToneKind Kind>
 [[gnu::target("avx2")]] inline __m256i ToneEight(__m256i p, __m256i sw, __m256i dw) {
-    const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i rb = _mm256_and_si256(p, lowBytes);
-    const __m256i ga = _mm256_and_si256(_mm256_srli_epi32(p, 8), lowBytes);
+    const __m256i greens = _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128,
+                                            1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
+    const __m256i lumas = _mm256_setr_epi8(2, -128, 2, -128, 6, -128, 6, -128, 10, -128, 10, -128, 14, -128, 14, -128,
+                                           2, -128, 2, -128, 6, -128, 6, -128, 10, -128, 10, -128, 14, -128, 14, -128);
+    const __m256i rb = _mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF));
+    const __m256i ga = _mm256_srli_epi16(p, 8);
     const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(rb, _mm256_set1_epi32(19595 << 16 | 7471)),
-                                         _mm256_madd_epi16(ga, _mm256_set1_epi32(0xFFFF & (38469 - 65536))));
-    __m256i tga = _mm256_add_epi32(_mm256_srai_epi32(sum, 16), ga);
-    __m256i trb =
-        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tga, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+                                         _mm256_madd_epi16(_mm256_shuffle_epi8(p, greens), _mm256_set1_epi32(19234 << 16 | 19235)));
+    __m256i trb = _mm256_shuffle_epi8(sum, lumas);
+    __m256i tga = _mm256_blend_epi16(trb, ga, 0xAA);
     if constexpr (Kind == ToneKind::Sepia) {
-        trb = _mm256_min_epi16(_mm256_adds_epu16(trb, _mm256_set1_epi32(20 << 16)), _mm256_set1_epi16(255));
-        trb = _mm256_subs_epu16(trb, _mm256_set1_epi32(41));
-        tga = _mm256_subs_epu16(tga, _mm256_set1_epi32(2));
+        trb = _mm256_adds_epu8(_mm256_subs_epu8(trb, _mm256_set1_epi32(41)), _mm256_set1_epi32(20 << 16));
+        tga = _mm256_subs_epu8(tga, _mm256_set1_epi32(2));
     }
     const __m256i orb =
         _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(trb, sw), _mm256_mullo_epi16(rb, dw)), 8);
-    const __m256i oga =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tga, sw), _mm256_mullo_epi16(ga, dw)), 8);
-    return _mm256_or_si256(orb, _mm256_slli_epi32(oga, 8));
+    const __m256i oga = _mm256_and_si256(_mm256_add_epi16(_mm256_mullo_epi16(tga, sw), _mm256_mullo_epi16(ga, dw)),
+                                         _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u)));
+    return _mm256_or_si256(orb, oga);
 }
 
 template <ToneKind Kind>
@@ -89,6 +97,7 @@ template <ToneKind Kind>
     const __m256i sw = _mm256_set1_epi16(static_cast<int16_t>(a + 1));
     const __m256i dw = _mm256_set1_epi16(static_cast<int16_t>(256 - a));
     std::size_t i = 0;
+#pragma GCC unroll 2
     for (; i + 8 <= count; i += 8) {
         __m256i v;
         std::memcpy(&v, pixels + i, 32);

@@ -45,7 +45,9 @@ inline void ToneRunPlain(uint32_t* pixels, std::size_t count, int amount, ToneKi
 // False where the processor has no SSE2: then it runs the plain form.
 bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
-// Eight pixels at once with AVX2, the same words again (its tail runs the four-pixel form).
+// Eight pixels at once with AVX2, the same words again by fewer steps (byte shuffles, a
+// word blend and saturating byte steps the four-pixel form has not); its tail runs the
+// four-pixel form.
 // False, with nothing done, where the processor has no AVX2.
 bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 

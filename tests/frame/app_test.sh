@@ -14,12 +14,13 @@ set -u
 exe=$1
 mode=$2
 sample=${3:-}
+. "$(dirname "$0")/../sample_data_copy.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/data" "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
 if [ -n "$sample" ]; then
     [ -d "$sample" ] || { echo "FAIL: no sample data at $sample"; exit 1; }
-    cp -r "$sample/." "$tmp/data/"
+    copy_sample_data "$sample" "$tmp/data" || { echo "FAIL: could not copy the sample data"; exit 1; }
     # A log a run on the build's own sample folder left there is not this run's.
     rm -f "$tmp/data/Vexor.log"
 fi

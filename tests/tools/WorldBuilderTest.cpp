@@ -204,8 +204,9 @@ TEST(MakeDataCommand, RefusesAResourceIdGivenTwiceAndWritesNothing) {
         std::ofstream(root + "/extra/750.bin") << "def";
     }
     auto run = [&](const std::string& args) {
+        // Without the battlefields' pictures (hundreds of megabytes; 750 is one of their ids).
         return std::system((std::string(VX_MKDATA) + " --out " + root + "/out --messages " + root + "/msg " + args +
-                            " > /dev/null 2>&1")
+                            " --battlefields no > /dev/null 2>&1")
                                .c_str());
     };
     // A refused run writes nothing.

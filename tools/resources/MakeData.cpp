@@ -3,14 +3,16 @@
 // compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
 //
 //   vexor-mkdata --out build/sample-data --messages data-src/messages [--font FILE]
-//                [--resource ID=FILE ...] [--resource-dir DIR ...]
+//                [--resource ID=FILE ...] [--resource-dir DIR ...] [--battlefields yes|no]
 //
 // --font names the sample bitmap font: the widget pictures then carry their words
 // (はい, いいえ, 閉じる) drawn with it; without it they carry a mark.
 // --resource adds a resource made by another tool (for example the city distance
 // table written by vexor-mkworld) under its global resource id; --resource-dir adds
 // every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
-// twice, or one the sample pictures already use, is refused.
+// twice, or one the sample pictures already use, is refused. --battlefields no leaves out
+// the battlefields' base, depth, overlay and mini map pictures (about 350 MB of the
+// archives; a battle then draws its ground from the terrain codes).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,9 @@
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/battle/BattlefieldPictures.h"
+#include "tools/resources/battle/MarkerArchives.h"
+#include "tools/resources/battle/SoldierSheets.h"
 
 namespace {
 
@@ -75,10 +80,16 @@ int main(int argc, char** argv) {
     std::string outDir, messageDir, fontFile;
     std::vector<std::pair<int32_t, std::string>> extraResources;
     bool badArgument = false;
+    bool battlefieldPictures = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--font") == 0) fontFile = argv[i + 1];
+        else if (std::strcmp(argv[i], "--battlefields") == 0) {
+            if (std::strcmp(argv[i + 1], "yes") == 0) battlefieldPictures = true;
+            else if (std::strcmp(argv[i + 1], "no") == 0) battlefieldPictures = false;
+            else badArgument = true;
+        }
         else if (std::strcmp(argv[i], "--resource") == 0) {
             const char* arg = argv[i + 1];
             char* end = nullptr;
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
     if (outDir.empty() || messageDir.empty() || badArgument) {
         std::fprintf(stderr,
                      "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--font FILE] [--resource ID=FILE ...] "
-                     "[--resource-dir DIR ...]\n");
+                     "[--resource-dir DIR ...] [--battlefields yes|no]\n");
         return 2;
     }
     int failures = 0;
@@ -171,8 +182,22 @@ int main(int argc, char** argv) {
     resources.merge(restools::MakeSampleMapPicture());
     resources.merge(restools::MakeSampleStartupTextures());
     resources.merge(restools::MakeSampleEventPictures(KindPictureTable()));
-    for (auto& [id, bytes] : extras) {
+    restools::AddSoldierImageTable(resources);
+    for (auto& [id, bytes] : restools::MakeMarkerArchives())
+        if (!resources.emplace(id, std::move(bytes)).second) {
+            std::fprintf(stderr, "vexor-mkdata: marker archive %d given twice\n", id);
+            ++failures;
+        }
+    // The battlefields' pictures: the maps of one design share one copy of each.
+    const std::map<int32_t, std::shared_ptr<const restools::Bytes>> battlefields =
+        battlefieldPictures ? restools::MakeBattlefieldPictures() : std::map<int32_t, std::shared_ptr<const restools::Bytes>>{};
+    for (const auto& [id, bytes] : battlefields)
         if (resources.count(id)) {
+            std::fprintf(stderr, "vexor-mkdata: battlefield picture %d given twice\n", id);
+            ++failures;
+        }
+    for (auto& [id, bytes] : extras) {
+        if (resources.count(id) || battlefields.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);
             ++failures;
         } else {
@@ -189,7 +214,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    const std::vector<restools::Bytes> archives = restools::BuildArchives(resources);
+    const std::vector<restools::Bytes> archives = restools::BuildArchives(resources, battlefields);
     for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
         if (!restools::WriteFileAtomic(HostPath(outDir, vxfmt::kLinkArchiveFiles[k].path), archives[k])) {
             std::fprintf(stderr, "cannot write %s\n", vxfmt::kLinkArchiveFiles[k].path);

@@ -35,6 +35,10 @@ Bytes Deflate(std::span<const uint8_t> in) {
 
 // ------------------------------------------------------------------------------------
 void LinkArchiveBuilder::SetEntry(uint32_t index, Bytes bytes) {
+    SetSharedEntry(index, std::make_shared<const Bytes>(std::move(bytes)));
+}
+
+void LinkArchiveBuilder::SetSharedEntry(uint32_t index, std::shared_ptr<const Bytes> bytes) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     entries_[index] = std::move(bytes);
 }
@@ -50,11 +54,12 @@ Bytes LinkArchiveBuilder::Build(uint32_t blockSize) const {
     // Entries with the same bytes share one copy.
     std::vector<std::pair<std::size_t, uint32_t>> stored;  // entry index, block
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].empty()) continue;
+        if (!entries_[i] || entries_[i]->empty()) continue;
+        const Bytes& bytes = *entries_[i];
         uint32_t block = 0;
         bool shared = false;
         for (const auto& [j, b] : stored)
-            if (entries_[j] == entries_[i]) {
+            if (entries_[j] == entries_[i] || *entries_[j] == bytes) {
                 block = b;
                 shared = true;
                 break;
@@ -63,10 +68,10 @@ Bytes LinkArchiveBuilder::Build(uint32_t blockSize) const {
             PadTo(out, blockSize);
             block = static_cast<uint32_t>(out.size() / blockSize);
             stored.emplace_back(i, block);
-            PutBytes(out, entries_[i].data(), entries_[i].size());
+            PutBytes(out, bytes.data(), bytes.size());
         }
         Set32(out, table + i * 8, block);
-        Set32(out, table + i * 8 + 4, static_cast<uint32_t>(entries_[i].size()));
+        Set32(out, table + i * 8 + 4, static_cast<uint32_t>(bytes.size()));
     }
     return out;
 }

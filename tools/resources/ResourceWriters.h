@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,13 +30,16 @@ class LinkArchiveBuilder {
 public:
     // Grows the table as needed; empty bytes leave the entry absent.
     void SetEntry(uint32_t index, Bytes bytes);
+    // The same for bytes held elsewhere (large pictures several entries share without a copy).
+    void SetSharedEntry(uint32_t index, std::shared_ptr<const Bytes> bytes);
     uint32_t EntryCount() const { return static_cast<uint32_t>(entries_.size()); }
     void SetEntryCount(uint32_t count) { entries_.resize(count); }
     // blockSize: a power of two from 1 to 65536; each entry starts on a block boundary.
+    // Entries with equal bytes are stored once.
     Bytes Build(uint32_t blockSize = 16) const;
 
 private:
-    std::vector<Bytes> entries_;
+    std::vector<std::shared_ptr<const Bytes>> entries_;
 };
 
 // One picture of a nested image archive: its rectangle on a sheet.

@@ -21,6 +21,7 @@ constexpr const char* kEvents = "AddEventScenePictures";
 constexpr const char* kPictureLists = "AddPictureListPictures";
 constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
+constexpr const char* kBattle = "AddBattleImageSets";
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -245,6 +246,50 @@ constexpr SampleImageRow kRows[] = {
     {211, 1471, 3694, 3699, kPlans, "activation window: backdrop band 3694, strips 3695-3697, roll band 3698, plan banners 3699 "
                                     "(15 rows of 624 x 120)"},
     {212, 1472, 3700, 3708, kPlans, "activation window: framed backdrop, nine parts"},
+    // The battle screen (tools/resources/battle/BattleImageSets.cpp); ids without a row's picture
+    // inside a set's range are clear 1 x 1 pictures.
+    {157, 1587, 2860, 2860, kBattle, "mini map unit dots (29 x 5: 5 x 5 cells at x 0, 8, 16, 24 for unit colours 0, 2, 1, 3)"},
+    {157, 1587, 2861, 2895, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2896, 2897, kBattle, "side markers (24 x 24)"},
+    {157, 1587, 2898, 2904, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2905, 2905, kBattle, "focus window target mark (32 x 32)"},
+    {157, 1587, 2906, 2912, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2913, 2913, kBattle, "focus window face frame (32 x 32, clear inside)"},
+    {157, 1587, 2914, 2914, kBattle, "side marker (24 x 24)"},
+    {157, 1587, 2915, 2915, kBattle, "status cells (120 x 16: six 20 x 16 cells, the morale icon at x 100)"},
+    {157, 1587, 2916, 2916, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2917, 2917, kBattle, "pause sprite (240 x 72)"},
+    {157, 1587, 2918, 2954, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2955, 2956, kBattle, "side markers (24 x 24)"},
+    {157, 1587, 2957, 2957, kBattle, "mini map view corners (36 x 36: 12 x 12 marks at (0, 0), (24, 0), (0, 24), (24, 24))"},
+    {157, 1587, 2958, 2967, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2968, 2969, kBattle, "route markers: destination 2968 (24 x 24), waypoint 2969 (16 x 16)"},
+    {157, 1587, 2970, 2973, kBattle, "focus window frames of image groups 0-3 (106 x 40, the leash dot's 2 x 2 cell at (64, 4))"},
+    {157, 1587, 2974, 2974, kBattle, "tactic mark (24 x 24)"},
+    {195, 1589, 3824, 3824, kBattle, "side marker (24 x 24)"},
+    {195, 1589, 3825, 3839, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3840, 3843, kBattle, "fort defender emblems B of image groups 0, 2, 1, 3 (12 x 12)"},
+    {196, 1588, 3844, 3847, kBattle, "fort defender emblems A of image groups 0, 2, 1, 3 (20 x 20)"},
+    {196, 1588, 3848, 3850, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3851, 3851, kBattle, "mini map object cells (320 x 20: sixteen 20 x 20 cells; the broken fort of colour 2 at x 300)"},
+    {196, 1588, 3852, 3854, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3855, 3856, kBattle, "troop icon sheets: 3855 20 x 20 cells, 3856 16 x 16 cells (18 columns x 4 rows)"},
+    {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
+    {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
+    // Picture resources of the battle.
+    {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
+    {kPictureResourceRow, -1, 129, 129, kResources, "the program's cursors: arrow, hand, then the battle's shapes 1-5 (32 x 32)"},
+    {kPictureResourceRow, -1, 1557, 1571, "AddSoldierImageTable", "soldier sheets of image kinds 0-14 (one surface each)"},
+    {kPictureResourceRow, -1, 54, 62, "MakeBattlefieldPictures", "demo battlefields 45-47: base 54-56, overlay 57-59, depth 60-62"},
+    {kPictureResourceRow, -1, 81, 83, "MakeBattlefieldPictures", "demo battlefields 45-47: mini map pictures"},
+    {kPictureResourceRow, -1, 531, 531, "MakeBattlefieldPictures", "map 14's base picture"},
+    {kPictureResourceRow, -1, 604, 607, "MakeBattlefieldPictures", "demo battlefields 48-49: base 604-605, overlay 606-607"},
+    {kPictureResourceRow, -1, 620, 623, "MakeBattlefieldPictures", "demo battlefields 48-49: depth 620-621, mini map 622-623"},
+    {kPictureResourceRow, -1, 748, 882, "MakeBattlefieldPictures", "battlefields 0-44: base 748-792, overlay 793-837, depth 838-882"},
+    {kPictureResourceRow, -1, 1072, 1116, "MakeBattlefieldPictures", "battlefields 0-44: mini map pictures"},
+    {kPictureResourceRow, -1, 594, 598, "MakeMarkerArchives", "marker archives of special terrains 1-5"},
+    {kPictureResourceRow, -1, 1688, 1714, "MakeMarkerArchives", "marker archives of terrains 1-27"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

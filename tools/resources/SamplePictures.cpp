@@ -11,6 +11,7 @@
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/battle/BattleImageSets.h"
 
 namespace restools {
 
@@ -820,6 +821,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The secret plans' pictures and the plan activation window's sets.
     AddSecretPlanPictures(sets, painter);
     AddRegionalMapPictures(sets);
+    // The battle screen's sets.
+    AddBattleImageSets(sets, painter);
     return sets;
 }
 
@@ -930,16 +933,27 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     AddFlagResources(resources);
     // The effect animations the force map plays (their table and sheets).
     resources.merge(MakeSampleEffectAnimes());
-    // The program's cursors: the arrow and the hand.
+    // The five figure shadows of the battle.
+    resources[kBattleShadowResource] = BuildBattleShadows();
+    // The program's cursors: the arrow and the hand, then the battle's cursor shapes 1-5.
     {
         std::vector<Image> cursors{CursorPicture(0), CursorPicture(1)};
+        for (Image& c : BattleCursorPictures()) cursors.push_back(std::move(c));
         resources[kSampleCursors] = BuildTextureContainer(cursors);
     }
     return resources;
 }
 
-std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources) {
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources) { return BuildArchives(resources, {}); }
+
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources,
+                                 const std::map<int32_t, std::shared_ptr<const Bytes>>& shared) {
     std::vector<LinkArchiveBuilder> builders(vxfmt::kLinkArchiveCount);
+    for (const auto& [id, bytes] : shared) {
+        int archive = 0;
+        uint32_t entry = 0;
+        if (!resources.count(id) && vxfmt::MapResourceId(id, archive, entry)) builders[archive].SetSharedEntry(entry, bytes);
+    }
     for (const auto& [id, bytes] : resources) {
         int archive = 0;
         uint32_t entry = 0;

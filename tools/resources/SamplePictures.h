@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -83,9 +84,13 @@ std::map<int32_t, Bytes> MakeSampleStartupTextures();
 const std::vector<int32_t>& SampleStartupTextureIds();
 // The start-up dialogs' background (resource 355), 1920 x 1200.
 Image MakeStartupDialogBackground();
-inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor (32 x 32)
+inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor, battle shapes 1-5 (32 x 32)
 // The 17 archive files (index as in vxfmt::kLinkArchiveFiles) holding the resources.
 std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);
+// The same with resources whose bytes are held once for several ids (the battlefields'
+// pictures); an id in both maps takes the first map's bytes.
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources,
+                                 const std::map<int32_t, std::shared_ptr<const Bytes>>& shared);
 
 // Drawing helpers (also used by tests).
 Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_t fill, uint32_t light,

@@ -28,20 +28,40 @@ struct Canvas {
     uint8_t At(int x, int y) const { return t[static_cast<std::size_t>(x) * kWorld + y]; }
 };
 
+// The marker rectangle of a point kind relative to its cell's picture position: the
+// object's square on the picture with room above it for what stands on it (camps,
+// fort buildings, gatehouses).
+struct MarkerRect {
+    int32_t dx, dy, w, h;
+};
+MarkerRect MarkerRectOf(int32_t kind) {
+    if (kind <= 1 || (kind >= 8 && kind <= 11)) return {0, -24, 96, 104};  // 8 x 8 cells
+    if ((kind >= 2 && kind <= 7) || (kind >= 83 && kind <= 94)) return {0, -40, 72, 100};  // 6 x 6 cells
+    if (kind >= 22 && kind <= 33) return {-6, -28, 36, 48};  // 2 x 2 cells
+    return {0, 0, 12, 10};
+}
+
 PointRecord Point(int32_t kind, int32_t x, int32_t y) {
     PointRecord p;
     p.kind = kind;
     p.cellX = x;
     p.cellY = y;
-    p.markerX = 12 * x;  // the shared projection's picture position of the cell
-    p.markerY = 10 * y + 64;
-    p.markerW = 48;
-    p.markerH = 40;
+    const MarkerRect m = MarkerRectOf(kind);
+    p.markerX = 12 * x + m.dx;  // the shared projection's picture position of the cell
+    p.markerY = 10 * y + 64 + m.dy;
+    p.markerW = m.w;
+    p.markerH = m.h;
     return p;
 }
 
+// Each point shows its own picture and depth image of the marker archive (index = its place
+// in the table).
 void AddGroup(std::vector<PointRecord>& out, int32_t firstKind, int32_t count, int32_t x, int32_t y) {
-    for (int32_t k = 0; k < count; ++k) out.push_back(Point(firstKind + k, x, y));
+    for (int32_t k = 0; k < count; ++k) {
+        PointRecord p = Point(firstKind + k, x, y);
+        p.picture = p.depthImage = static_cast<int32_t>(out.size());
+        out.push_back(p);
+    }
 }
 
 void Headquarters(Canvas& c, std::vector<PointRecord>& points, int32_t firstKind, int32_t x, int32_t y) {
@@ -212,7 +232,7 @@ BattleMapDesign MirrorBattleDesign(const BattleMapDesign& d) {
         const int32_t k = p.kind;
         const int32_t size = (k <= 1 || (k >= 8 && k <= 11)) ? 8 : ((k >= 2 && k <= 7) || (k >= 83 && k <= 94)) ? 6 : (k >= 22 && k <= 33) ? 2 : 1;
         p.cellY = kWorld - p.cellY - size;
-        p.markerY = 10 * p.cellY + 64;
+        p.markerY = 10 * p.cellY + 64 + MarkerRectOf(k).dy;
     }
     std::swap(m.directions[0], m.directions[1]);
     return m;

@@ -116,6 +116,14 @@ void BattleFigures::RefreshSoldierImages(const UnitManager& units, const FigureF
     ForEachUnit(units, [&](const CUnitFormation& u) { RefreshFigureImages(u, frame); });
 }
 
+void BattleFigures::StepSupportIndicators(const UnitManager& units, const BattleState& scene) {
+    if (scene.quickAtStart) return;
+    ForEachUnit(units, [&](const CUnitFormation& u) {
+        UnitLabelWindow* w = Window(u.unitIndex);
+        if (w && u.InUse() && u.troopKind >= 0 && u.troopKind <= 2) w->StepSupportIndicator(u.support != 0);
+    });
+}
+
 void BattleFigures::UpdateFigures(const UnitManager& units, const FigureFrame& frame) {
     FigureFrame ff = frame;
     ff.images = &images_;
@@ -138,8 +146,8 @@ bool BattleFigures::IsTargetedBySelection(const UnitManager& units, const CUnitF
     return targeted;
 }
 
-LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormation& unit,
-                                    const WindowPassFrame& frame) const {
+LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame,
+                                    const std::array<bool, kUnitSlotCount>* targeted) const {
     LabelUnitLook look;
     look.markerAlpha = frame.markerAlpha[static_cast<std::size_t>(unit.unitIndex & 31)];
     if (const UnitFigures* f = Figures(unit.unitIndex)) {
@@ -147,7 +155,7 @@ LabelUnitLook BattleFigures::LookOf(const UnitManager& units, const CUnitFormati
         ff.images = &images_;
         f->LeaderScreenPoint(unit, ff, look.leaderPoint);
     }
-    look.targeted = IsTargetedBySelection(units, unit);
+    look.targeted = targeted ? (*targeted)[static_cast<std::size_t>(unit.unitIndex & 31)] : IsTargetedBySelection(units, unit);
     return look;
 }
 
@@ -164,14 +172,22 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     ForEachUnit(units, [&](const CUnitFormation& u) {
         if (u.InUse() && Window(u.unitIndex)) withWindows.push_back(&u);
     });
-    // 2. Anchors, the selectable units' last (keyed by the selectable flag, ascending).
+    // 2. Anchors, the selectable units' last (keyed by the selectable flag,
+    // ascending): toward the target, snapped to the leader or resting above it.
     std::stable_sort(withWindows.begin(), withWindows.end(), [](const CUnitFormation* a, const CUnitFormation* b) {
         return (a->displayFlags & kDisplaySelectable) < (b->displayFlags & kDisplaySelectable);
+    });
+    // The units some selected unit has as its destination, found in one walk.
+    std::array<bool, kUnitSlotCount> targeted{};
+    ForEachUnit(units, [&](const CUnitFormation& u) {
+        if (!(u.displayFlags & kDisplaySelected)) return;
+        if (const CUnitFormation* t = AsUnit(u.destinationObject); t && t->unitIndex >= 0 && t->unitIndex < kUnitSlotCount)
+            targeted[static_cast<std::size_t>(t->unitIndex)] = true;
     });
     std::array<LabelUnitLook, kUnitSlotCount> looks{};
     for (const CUnitFormation* u : withWindows) {
         UnitLabelWindow& w = *Window(u->unitIndex);
-        const LabelUnitLook look = LookOf(units, *u, frame);
+        const LabelUnitLook look = LookOf(units, *u, frame, &targeted);
         looks[static_cast<std::size_t>(u->unitIndex)] = look;
         const IBtlFocusableObj* target = u->OrderTarget();
         Vec2 at{};
@@ -183,7 +199,6 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
             w.Snap(look.leaderPoint, frame.label);
         else
             w.Anchor(look.leaderPoint);
-        w.Move(frame.scrollDelta, frame.percentage, *u, look, frame.label);
     }
     // 3. Separation: the visible windows by layer key, rescanned from the head
     // after every move, at most 256 moves.
@@ -194,23 +209,17 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const UnitLabelWindow* a, const UnitLabelWindow* b) { return a->layerKey < b->layerKey; });
-    int32_t pushes = 0;
-    bool moved = true;
-    while (moved && pushes < kMaxWindowPushes) {
-        moved = false;
-        for (UnitLabelWindow* w : list)
-            if (PushFocusWindowApart(*w, list, frame.obstacles)) {
-                ++pushes;
-                moved = true;
-                break;
-            }
-    }
-    // 4. The pulse counters, then every window placed and drawn.
+    const int32_t pushes = SeparateWindows(list, frame.obstacles, kMaxWindowPushes, frame.literalSeparation);
+    // 4. The pulse counters, then every window moved toward its separated anchor and drawn.
     for (PulseCounter& p : pulses) StepPulse(p, frame.label.frameDelta);
     LabelFrame label = frame.label;
     label.pulses = &pulses;
-    for (const CUnitFormation* u : withWindows)
-        Window(u->unitIndex)->Draw(*u, looks[static_cast<std::size_t>(u->unitIndex)], label);
+    for (const CUnitFormation* u : withWindows) {
+        UnitLabelWindow& w = *Window(u->unitIndex);
+        const LabelUnitLook& look = looks[static_cast<std::size_t>(u->unitIndex)];
+        w.Move(frame.scrollDelta, frame.percentage, *u, look, label);
+        w.Draw(*u, look, label);
+    }
     return pushes;
 }
 

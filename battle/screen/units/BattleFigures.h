@@ -40,6 +40,8 @@ struct WindowPassFrame {
     // Bars and information windows the focus windows keep clear of, in order:
     // the two headquarters', the four gates', the six forts' (shown ones only).
     std::span<const LabelObstacle> obstacles;
+    // The separation's reference form (every scan tests every window in full).
+    bool literalSeparation = false;
 };
 
 // The unit's display counter: while it is below 1 the window snaps to the
@@ -75,6 +77,9 @@ public:
     void RefreshFigureImages(const CUnitFormation& unit, const FigureFrame& frame);
     void RefreshSoldierImages(const UnitManager& units, const FigureFrame& frame);
     void SetAllFocusWindowsMode(const UnitManager& units, int32_t value, const WindowPassFrame& frame);
+    // Every frame, unless the battle began quick: the support indicator of
+    // every window whose unit has troop kind 0, 1 or 2, by the unit's support.
+    void StepSupportIndicators(const UnitManager& units, const BattleState& scene);
     // The figures' per-frame looks of every unit in use.
     void UpdateFigures(const UnitManager& units, const FigureFrame& frame);
     // The window pass; answers the number of separation moves it made.
@@ -95,7 +100,9 @@ public:
     std::array<PulseCounter, 4> pulses{{{0, 1000, 1}, {0, 200, 1}, {0, 400, 1}, {0, 1000, 1}}};
 
 private:
-    LabelUnitLook LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame) const;
+    // targeted: per slot whether a selected unit has it as its destination (null: asked here).
+    LabelUnitLook LookOf(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame,
+                         const std::array<bool, kUnitSlotCount>* targeted = nullptr) const;
     struct Slot {
         std::unique_ptr<UnitFigures> figures;
         std::unique_ptr<UnitLabelWindow> window;

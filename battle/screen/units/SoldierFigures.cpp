@@ -1,6 +1,7 @@
 #include "battle/screen/units/SoldierFigures.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "battle/core/BattleRandom.h"
 #include "battle/core/BattleState.h"
@@ -29,6 +30,13 @@ int32_t ClipDuration(const AnimationTable& t, int32_t direction, int32_t row) {
     const auto [first, count] = t.lists[list];
     if (count <= 0 || first < 0 || static_cast<std::size_t>(first) + count > t.frames.size()) return 0;
     return t.frames[static_cast<std::size_t>(first + count - 1)].endTime;
+}
+
+// The animation row of an animation for an image kind; a kind outside the
+// table takes the animation's own row (the plain figure's rows).
+int32_t RowFor(int32_t imageKind, int32_t animation) {
+    const int32_t row = AnimationRow(imageKind, animation);
+    return row >= 0 ? row : std::clamp(animation, 0, 7);
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -82,6 +90,57 @@ int32_t ChooseStrikeKind(int32_t k, int32_t animation, bool shoots, bool objectT
     return -1;
 }
 
+std::vector<StrikeLaunch> StrikeLaunches(const CUnitSoldier& s, std::span<const Vec2> figureDisplay, int32_t kind,
+                                         uint32_t nowMs, int32_t colour, bool& unitSound) {
+    unitSound = false;
+    std::vector<StrikeLaunch> out;
+    const CUnitFormation* u = s.unit;
+    IBtlFocusableObj* target = (s.state & kSoldierShooting) && s.target ? s.target : (u ? u->OrderTarget() : nullptr);
+    if (!target || kind < 0) return out;
+    Vec2 at{}, origin{};
+    target->GetPosition(at);
+    if (target->GetKind() == kBtlObjSoldier)
+        origin = s.position;
+    else if (u)
+        u->GetPosition(origin);
+    Vec2 v{WrapSub32(at.x, origin.x), WrapSub32(at.y, origin.y)};
+    const int32_t figures = std::min<int32_t>(s.figureCount, static_cast<int32_t>(figureDisplay.size()));
+    auto add = [&](int32_t f, Vec2 to, bool sound) {
+        out.push_back({kind, figureDisplay[static_cast<std::size_t>(f)], to, sound, colour});
+    };
+    auto by = [&](int32_t f) {
+        const Vec2 p = figureDisplay[static_cast<std::size_t>(f)];
+        return Vec2{WrapAdd32(p.x, v.x), WrapAdd32(p.y, v.y)};
+    };
+    switch (kind) {
+        case 0: case 1: case 11: case 12:
+            for (int32_t f = 0; f < std::min(figures, 2); ++f) add(f, by(f), true);
+            break;
+        case 2: case 3: case 5: {
+            // Blows reach at most 70 battlefield units.
+            constexpr int32_t kBlowReach = 71680;
+            if (v.x == 0 && v.y == 0) break;
+            if (!VectorLengthAtMost(v.x, v.y, kBlowReach)) v = ScaleVectorToLength(v, kBlowReach);
+            for (int32_t f = 0; f < figures; ++f) add(f, by(f), f == 0);
+            break;
+        }
+        case 6:
+            if (figures > 0) add(0, at, true);
+            unitSound = true;
+            break;
+        case 7: {
+            const int32_t neighbours = u ? std::popcount(u->proximityMask) : 0;
+            if ((s.state & kSoldierAlwaysStrikes) ||
+                BattleRandom(neighbours + 1, s.previous.x, 4, static_cast<int32_t>(nowMs), 0) == 0)
+                if (figures > 0) add(0, by(0), true);
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}
+
 int32_t FigureDepthBias(int32_t imageKind, uint32_t displayFlags, uint32_t unitFlags, uint32_t soldierState) {
     if ((displayFlags & kDisplayUnderPointer) || (soldierState & kSoldierReadyToShoot) || imageKind == 8 ||
         imageKind == 11 || imageKind == 13)
@@ -107,7 +166,7 @@ bool SoldierFigures::Attach(const CUnitSoldier& s, CVexorSpriteScreen* screen, c
             b.Create(const_cast<CVexorSurface*>(&imageSet->surface), kFigureBodyPriority, nullptr, kSpriteOpAlphaBlend);
             AnimationFrame first;
             if (FindAnimationFrame(s.figures[static_cast<std::size_t>(f)].direction, imageSet->Table(),
-                                   AnimationRow(s.imageKind, kAnimStand), 0, true, first)) {
+                                   RowFor(s.imageKind, kAnimStand), 0, true, first)) {
                 b.SetSourceRect({first.sx, first.sy, first.sw, first.sh});
                 b.Resize(first.sw, first.sh);
             }
@@ -148,6 +207,8 @@ void SoldierFigures::SelectImageSet(const CUnitSoldier& s, const FigureFrame& fr
     const int32_t colour = frame.scene->groupOfSlotKind[static_cast<std::size_t>(group)];
     imageSetIndex = SoldierImageSetIndex(s.imageKind, frame.colourScheme, colour);
     const SoldierImageSet* set = frame.images ? frame.images->Set(imageSetIndex) : nullptr;
+    // A kind or colour outside the table shows the plain figure.
+    if (!set && frame.images) set = frame.images->PlainSet(frame.colourScheme, colour);
     if (set == imageSet) return;
     imageSet = set;
     for (int f = 0; f < figures; ++f)
@@ -209,7 +270,7 @@ void SoldierFigures::ApplyAnimation(int32_t requested, bool requestedLoop, bool 
 void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& frame) {
     const CUnitFormation* u = s.unit;
     const AnimationTable table = imageSet ? imageSet->Table() : AnimationTable{};
-    const int32_t row = AnimationRow(s.imageKind, animation);
+    const int32_t row = RowFor(s.imageKind, animation);
     const int32_t duration = ClipDuration(table, s.figures[0].direction, row);
     const int32_t hit = HitMoment(s.imageKind, duration);
     // 2. The timer runs faster for a hurrying soldier and in the cheer.
@@ -234,7 +295,15 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
         const bool cause = s.target || (u->displayFlags & kDisplayUnderPointer) || (u->flags & kUnitTargetHighlight);
         const int32_t kind = ChooseStrikeKind(s.imageKind, animation, (u->flags & kUnitMissileMode) != 0, objectTarget,
                                               u->troopKind == 3, cause);
-        if (kind >= 0 && frame.cues) frame.cues->Strike(s, kind);
+        if (kind >= 0 && frame.cues) {
+            frame.cues->Strike(s, kind);
+            bool unitSound = false;
+            const int32_t group = (u->unitIndex >> 3) & 3;
+            const int32_t colour = frame.scene ? frame.scene->groupOfSlotKind[static_cast<std::size_t>(group)] : 0;
+            for (const StrikeLaunch& l : StrikeLaunches(s, std::span(figureDisplay).first(static_cast<std::size_t>(figures)),
+                                                         kind, frame.nowMs, colour, unitSound))
+                frame.cues->Launch(s, l, unitSound);
+        }
         hitFired = true;
     }
     if (finished) hitFired = false;
@@ -244,7 +313,7 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
     ApplyAnimation(requested, requestedLoop, frame.timeRuns);
     // 5. Every figure's frame, placed.
     screenRect = {};
-    const int32_t shownRow = AnimationRow(s.imageKind, animation);
+    const int32_t shownRow = RowFor(s.imageKind, animation);
     for (int f = 0; f < figures; ++f) {
         const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
         AnimationFrame shown;
@@ -429,12 +498,13 @@ void UnitFigures::RefreshFigureImages(const CUnitFormation& unit, const FigureFr
 }
 
 void UnitFigures::Update(const CUnitFormation& unit, const FigureFrame& frame) {
-    std::vector<bool> active(looks_.size(), false);
+    std::vector<uint8_t>& active = active_;
+    active.assign(looks_.size(), 0);
     for (const BtlNode* n = unit.soldierList.Head(); n; n = n->next) {
         const auto* s = static_cast<const CUnitSoldier*>(n->item);
         SoldierFigures* look = Of(unit, s);
         if (!look) continue;
-        active[static_cast<std::size_t>(s - unit.soldiers)] = true;
+        active[static_cast<std::size_t>(s - unit.soldiers)] = 1;
         if (look->imageSetIndex < 0 || look->imageSet == nullptr) look->SelectImageSet(*s, frame);
         look->Interpolate(*s, frame);
         look->UpdateVisual(*s, frame);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "battle/units/UnitSoldier.h"
@@ -39,6 +40,16 @@ public:
     virtual int32_t LayerAt(Vec2 position) const = 0;
 };
 
+// One missile or blow a hit moment launches: its kind, from a figure's
+// display point to a point (unit coordinates), whether it sounds, and the
+// side colour of the soldier's unit.
+struct StrikeLaunch {
+    int32_t kind = -1;
+    Vec2 from{}, to{};
+    bool sound = false;
+    int32_t colour = 0;
+};
+
 // What the figures' looks start when an attack animation reaches its hit
 // moment, and the dust of riders and runners: the projectiles and effects of
 // the screen's later part. The default does nothing.
@@ -47,6 +58,10 @@ public:
     virtual ~IFigureCues() = default;
     // strikeKind: the missile or blow kind of the soldier's hit moment.
     virtual void Strike(const CUnitSoldier& soldier, int32_t strikeKind) { (void)soldier, (void)strikeKind; }
+    // Each launch of the hit moment; unitSound: the unit plays battle sound 162 with it.
+    virtual void Launch(const CUnitSoldier& soldier, const StrikeLaunch& launch, bool unitSound) {
+        (void)soldier, (void)launch, (void)unitSound;
+    }
     // effect 8, 12 or 13 at the soldier, drawn next to depth.
     virtual void Dust(const CUnitSoldier& soldier, int32_t effect, int32_t depth) {
         (void)soldier, (void)effect, (void)depth;
@@ -78,6 +93,18 @@ inline constexpr int32_t kFigureShadowPriority = 256;
 // targets an object (objectTarget), and whether the unit's troop kind is 3.
 int32_t ChooseStrikeKind(int32_t imageKind, int32_t animation, bool shoots, bool objectTarget, bool troopKind3,
                          bool hasCause);
+// The launches of a strike kind for a soldier whose figures stand at
+// figureDisplay: toward the soldier's target when it shoots and has one, else
+// its unit's order target (none: nothing). Kinds 0, 1, 11 and 12: the first two
+// figures each by the target's offset from the origin (the soldier for a
+// soldier target, else its unit); kinds 2, 3 and 5: every figure by that
+// offset shortened to 70 battlefield units, the first with sound (a zero
+// offset launches nothing); kind 6: one from the soldier to the target itself
+// (with the unit's sound 162); kind 7: one by the offset when the soldier
+// always strikes or a draw keyed by the wall clock over the unit's neighbours
+// gives 0. unitSound tells about sound 162.
+std::vector<StrikeLaunch> StrikeLaunches(const CUnitSoldier& soldier, std::span<const Vec2> figureDisplay,
+                                         int32_t strikeKind, uint32_t nowMs, int32_t colour, bool& unitSound);
 // The hit moment of an animation of the given duration for an image kind.
 int32_t HitMoment(int32_t imageKind, int32_t duration);
 // The depth bias PlaceFigure takes off a figure's depth value.
@@ -165,6 +192,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<SoldierFigures>> looks_;
+    std::vector<uint8_t> active_;  // scratch of Update: which looks are of active soldiers
 };
 
 }  // namespace battle::screen

@@ -113,6 +113,7 @@ int32_t ScaledShadowSide(int32_t side) { return (side * 3 / 5 + 3) & ~3; }
 
 bool SoldierImageTable::Load(ISoldierSheetSource* source, uint32_t kindMask, zngl::IMemoryAllocator* allocator) {
     for (auto& s : sets_) s.reset();
+    for (auto& s : plainSets_) s.reset();
     plainKinds_ = 0;
     CVexorSurface plainSheet;
     bool plainDrawn = false;
@@ -143,7 +144,25 @@ bool SoldierImageTable::Load(ISoldierSheetSource* source, uint32_t kindMask, zng
                 sets_[static_cast<std::size_t>(SoldierImageSetIndex(kind, scheme, colour))] = std::move(set);
             }
     }
+    // The plain figures for kinds and colours outside the table.
+    if (!plainDrawn && !DrawPlainSheet(plainSheet, allocator)) return Release(), false;
+    for (int32_t scheme = 0; scheme < kColourSchemes; ++scheme)
+        for (int32_t colour = 0; colour < kSideColours; ++colour) {
+            auto set = std::make_unique<SoldierImageSet>();
+            if (!set->surface.Create(plainSheet.width, plainSheet.height, allocator)) return Release(), false;
+            RecolourKeyPixels(set->surface, plainSheet.width, plainSheet.height, plainSheet, plainSheet.width,
+                              plainSheet.height, SideColour(scheme, colour));
+            PlainTable(*set);
+            set->plain = true;
+            plainSets_[static_cast<std::size_t>(scheme * kSideColours + colour)] = std::move(set);
+        }
     return true;
+}
+
+const SoldierImageSet* SoldierImageTable::PlainSet(int32_t scheme, int32_t colour) const {
+    scheme = std::clamp(scheme, 0, kColourSchemes - 1);
+    colour = std::clamp(colour, 0, kSideColours - 1);
+    return plainSets_[static_cast<std::size_t>(scheme * kSideColours + colour)].get();
 }
 
 bool SoldierImageTable::LoadShadows(std::span<const CVexorSurface* const> pictures,
@@ -175,6 +194,7 @@ bool SoldierImageTable::LoadShadows(std::span<const CVexorSurface* const> pictur
 
 void SoldierImageTable::Release() {
     for (auto& s : sets_) s.reset();
+    for (auto& s : plainSets_) s.reset();
     for (auto& s : shadows_) s.reset();
     plainKinds_ = 0;
 }

@@ -67,6 +67,9 @@ public:
 
     // Null outside the table or for a set that was not built.
     const SoldierImageSet* Set(int32_t index) const;
+    // The plain figure of a scheme and side colour (both clamped), built with
+    // every Load: what a figure of a kind or colour outside the table shows.
+    const SoldierImageSet* PlainSet(int32_t scheme, int32_t colour) const;
     // Null outside 0-4 or before LoadShadows.
     CVexorSurface* Shadow(int32_t index) const;
     bool ShadowsPlain() const { return shadowsPlain_; }
@@ -75,6 +78,7 @@ public:
 
 private:
     std::array<std::unique_ptr<SoldierImageSet>, kSoldierImageSets> sets_{};
+    std::array<std::unique_ptr<SoldierImageSet>, kColourSchemes * kSideColours> plainSets_{};
     std::array<std::unique_ptr<CVexorSurface>, kShadowImages> shadows_{};
     bool shadowsPlain_ = false;
     uint32_t plainKinds_ = 0;

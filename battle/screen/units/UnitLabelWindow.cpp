@@ -91,7 +91,9 @@ bool CutCell(CVexorSurface& out, int32_t imageId, int32_t x, int32_t y, int32_t 
     VxRect r;
     CVexorSurface* s = LabelPicture(imageId, r);
     if (!out.Create(w, h, allocator)) return false;
-    if (s) out.Copy(s, {r.x + x, r.y + y, std::min(w, r.w - x), std::min(h, r.h - y)}, 0, 0);
+    // Only the part of the cell that lies on the picture (a smaller picture leaves the rest clear).
+    const int32_t cw = std::min(w, r.w - x), ch = std::min(h, r.h - y);
+    if (s && x >= 0 && y >= 0 && cw > 0 && ch > 0) out.Copy(s, {r.x + x, r.y + y, cw, ch}, 0, 0);
     return true;
 }
 
@@ -249,8 +251,11 @@ void UnitLabelWindow::RefreshTroopIcons(const CUnitFormation& unit) {
         CVexorSurface& icon = troopIcons_[static_cast<std::size_t>(i)];
         if (!icon.pixels) continue;
         icon.Clear();
+        // The cell clipped to the sheet's picture; a cell off the picture leaves the icon clear.
         const VxRect c = cell(classes[i]);
-        if (sheet) icon.Copy(sheet, {sheetRect.x + c.x, sheetRect.y + c.y, std::min(c.w, 20), std::min(c.h, 20)}, 0, 0);
+        const int32_t x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+        const int32_t x1 = std::min({c.x + std::min(c.w, 20), sheetRect.w}), y1 = std::min({c.y + std::min(c.h, 20), sheetRect.h});
+        if (sheet && x1 > x0 && y1 > y0) icon.Copy(sheet, {sheetRect.x + x0, sheetRect.y + y0, x1 - x0, y1 - y0}, 0, 0);
     }
     troopIcon.Invalidate();
 }
@@ -324,33 +329,145 @@ void UnitLabelWindow::Move(VxPoint delta, int32_t percentage, const CUnitFormati
     if (f.tickFrame || f.paused) RecordCentre(f);
 }
 
+bool UnitLabelWindow::PushedBy(const UnitLabelWindow& v, int32_t& newY) const {
+    return PushedBy(v, DirectionToWindowOffset(facing).y, newY);
+}
+
+bool UnitLabelWindow::PushedBy(const UnitLabelWindow& v, int32_t oy, int32_t& newY) const {
+    if (&v == this) return false;
+    const int32_t x = anchor.x, y = anchor.y, w = width - 16, h = height - 16;
+    const int32_t vx = v.anchor.x, vy = v.anchor.y, vw = v.width - 16, vh = v.height - 16;
+    const bool overlap = (vx == x && vy == y) || (vx + vw >= x && x + w >= vx && vy + vh >= y && y + h >= vy);
+    if (!overlap) return false;
+    if (oy > 0 && v.layerKey <= layerKey) return newY = vy + h + 2, true;
+    if (oy <= 0 && v.layerKey >= layerKey) return newY = vy - h - 2, true;
+    return false;
+}
+
 bool UnitLabelWindow::Separate(std::span<UnitLabelWindow* const> windows, std::span<const LabelObstacle> obstacles) {
-    const VxPoint o = DirectionToWindowOffset(facing);
-    const int32_t w = width - 16, h = height - 16;
-    int32_t& x = anchor.x;
-    int32_t& y = anchor.y;
-    for (UnitLabelWindow* v : windows) {
-        if (!v || v == this) continue;
-        const int32_t vx = v->anchor.x, vy = v->anchor.y, vw = v->width - 16, vh = v->height - 16;
-        const bool overlap = (vx == x && vy == y) || (vx + vw >= x && x + w >= vx && vy + vh >= y && y + h >= vy);
-        if (!overlap) continue;
-        if (o.y > 0 && v->layerKey <= layerKey) {
-            y = vy + h + 2;
-            return true;
-        }
-        if (o.y <= 0 && v->layerKey >= layerKey) {
-            y = vy - h - 2;
-            return true;
-        }
-    }
+    return Separate(windows, obstacles, DirectionToWindowOffset(facing).y);
+}
+
+bool UnitLabelWindow::Separate(std::span<UnitLabelWindow* const> windows, std::span<const LabelObstacle> obstacles,
+                               int32_t oy) {
+    int32_t y = 0;
+    for (UnitLabelWindow* v : windows)
+        if (v && PushedBy(*v, oy, y)) return anchor.y = y, true;
+    const int32_t x = anchor.x, w = width - 16, h = height - 16;
+    y = anchor.y;
     for (const LabelObstacle& b : obstacles) {
         const VxRect& r = b.rect;
         if (r.x + r.w - 16 >= x && x + w >= r.x - 16 && r.y + r.h - 32 >= y && y + h >= r.y - 16) {
-            y = o.y < 0 ? r.y - height - 2 : r.y + height - 30;
+            anchor.y = oy < 0 ? r.y - height - 2 : r.y + height - 30;
             return true;
         }
     }
     return false;
+}
+
+namespace {
+
+// What the separation reads of a window, packed.
+struct SeparationBox {
+    int32_t x, y, w, h, key, offsetY;
+};
+
+// Whether box b alone moves box a, and a's new y.
+inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t& y) {
+    // The spans [a, a + w] and [b, b + w'] meet when b - a lies within -w'..w
+    // (one unsigned compare each; the sizes are never negative here). Equal
+    // anchors always meet then.
+    const bool meetX = static_cast<uint32_t>(int64_t{b.x} - a.x + b.w) <= static_cast<uint32_t>(a.w + b.w);
+    const bool meetY = static_cast<uint32_t>(int64_t{b.y} - a.y + b.h) <= static_cast<uint32_t>(a.h + b.h);
+    const bool same = b.x == a.x && b.y == a.y;
+    if (!((meetX & meetY) | same)) return false;
+    if (a.offsetY > 0 && b.key <= a.key) return y = b.y + a.h + 2, true;
+    if (a.offsetY <= 0 && b.key >= a.key) return y = b.y - a.h - 2, true;
+    return false;
+}
+
+}  // namespace
+
+int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const LabelObstacle> obstacles,
+                        int32_t limit, bool literal) {
+    int32_t pushes = 0;
+    const std::size_t n = list.size();
+    if (literal) {
+        while (pushes < limit) {
+            bool any = false;
+            for (UnitLabelWindow* w : list)
+                if (w->Separate(list, obstacles)) {
+                    ++pushes;
+                    any = true;
+                    break;
+                }
+            if (!any) break;
+        }
+        return pushes;
+    }
+    // The windows packed (the facings, sizes and layer keys do not change here).
+    std::vector<SeparationBox> box(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const UnitLabelWindow& w = *list[i];
+        box[i] = {w.anchor.x, w.anchor.y, w.width - 16, w.height - 16, w.layerKey,
+                  DirectionToWindowOffset(w.facing).y};
+    }
+    // Per window the push count at which it was last found not to move (-1:
+    // never, or it moved since), and which window each push moved. A window
+    // found not to move can only move later because of windows moved since,
+    // and then by the first of them in list order that pushes it.
+    std::vector<int32_t> stable(n, -1);
+    std::vector<uint32_t> movedAt;
+    movedAt.reserve(static_cast<std::size_t>(std::max(0, limit)));
+    auto full = [&](std::size_t i, int32_t& y) {
+        const SeparationBox& a = box[i];
+        for (std::size_t j = 0; j < n; ++j)
+            if (j != i && BoxPushedBy(a, box[j], y)) return true;
+        const int32_t height = a.h + 16;
+        for (const LabelObstacle& b : obstacles) {
+            const VxRect& r = b.rect;
+            if (r.x + r.w - 16 >= a.x && a.x + a.w >= r.x - 16 && r.y + r.h - 32 >= a.y && a.y + a.h >= r.y - 16) {
+                y = a.offsetY < 0 ? r.y - height - 2 : r.y + height - 30;
+                return true;
+            }
+        }
+        return false;
+    };
+    while (pushes < limit) {
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int32_t since = stable[i];
+            int32_t y = 0;
+            bool pushed;
+            if (since >= 0 && since == pushes - 1) {
+                // Found in place just before the last move: only that window can push it.
+                const std::size_t j = movedAt.back();
+                pushed = j != i && BoxPushedBy(box[i], box[j], y);
+            } else if (since >= 0 && static_cast<std::size_t>(pushes - since) < n) {
+                std::size_t best = n;
+                for (int32_t k = since; k < pushes; ++k) {
+                    const std::size_t j = movedAt[static_cast<std::size_t>(k)];
+                    int32_t yj = 0;
+                    if (j < best && j != i && BoxPushedBy(box[i], box[j], yj)) best = j, y = yj;
+                }
+                pushed = best < n;
+            } else {
+                pushed = full(i, y);
+            }
+            if (pushed) {
+                box[i].y = y;
+                stable[i] = -1;
+                movedAt.push_back(static_cast<uint32_t>(i));
+                ++pushes;
+                any = true;
+                break;
+            }
+            stable[i] = pushes;
+        }
+        if (!any) break;
+    }
+    for (std::size_t i = 0; i < n; ++i) list[i]->anchor.y = box[i].y;
+    return pushes;
 }
 
 void UnitLabelWindow::SetShownAll(bool v, const CUnitFormation& unit, const LabelFrame& f) {
@@ -386,12 +503,14 @@ void UnitLabelWindow::Draw(const CUnitFormation& unit, const LabelUnitLook& look
     emblemB.SetVisible(emblems);
     emblemA.SetAlpha(static_cast<uint8_t>(a));
     emblemB.SetAlpha(static_cast<uint8_t>(a));
-    for (CVexorSprite& dot : leash) dot.SetVisible(leashOn);
+    if (!leashOn) {
+        for (int i = 0; i < leashDotsShown; ++i) leash[static_cast<std::size_t>(i)].SetVisible(false);
+        leashDotsShown = 0;
+    }
     if (!v) {
         troopDigits.SetNumber(0);
         moraleDigits.SetNumber(0);
         troopsShown = moraleShown = 0;
-        leashDotsShown = 0;
         targetMark.SetVisible(false);
         tacticMark.SetVisible(false);
         return;
@@ -418,26 +537,26 @@ void UnitLabelWindow::Draw(const CUnitFormation& unit, const LabelUnitLook& look
         highlight.SetColour(LabelGrey((int32_t{pulse.value} * pulse.value * 255 / (100 * 100)) & 255));
     }
     // 6. The leash, a dot every two pixels down to the leader figure.
-    leashDotsShown = 0;
     if (leashOn) {
         const int32_t sy = y + 26;
         int32_t sx = x - 30;
         const int32_t lx = look.leaderPoint.x;
         if (lx >= x - 30) sx = lx - (x - 30) <= 106 ? lx : x + 76;
         const int32_t dx = lx - sx, dy = look.leaderPoint.y - sy;
-        const int32_t n = IntVectorLength(dx, dy) / 2;
-        for (int i = 0; i < kLeashDots; ++i) {
+        const int32_t n = std::min(IntVectorLength(dx, dy) / 2, int32_t{kLeashDots});
+        // Dots past the last shown are hidden already.
+        for (int i = 0; i < std::max(n, leashDotsShown); ++i) {
             CVexorSprite& dot = leash[static_cast<std::size_t>(i)];
             if (i < n) {
                 Place(dot, sx + i * dx / n, sy + i * dy / n);
                 dot.SetAlpha(static_cast<uint8_t>(a));
                 dot.SetColour(kLeashColours[g]);
                 dot.SetVisible(true);
-                ++leashDotsShown;
             } else {
                 dot.SetVisible(false);
             }
         }
+        leashDotsShown = n;
     }
     // 7. The face.
     Place(face, x - 29, y + 14);

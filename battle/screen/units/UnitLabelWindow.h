@@ -115,6 +115,13 @@ public:
     // than this one) or, without one, off the first overlapping obstacle:
     // true when it moved.
     bool Separate(std::span<UnitLabelWindow* const> windows, std::span<const LabelObstacle> obstacles);
+    // Whether another window alone makes Separate move this one, and the anchor y
+    // it then takes.
+    bool PushedBy(const UnitLabelWindow& other, int32_t& y) const;
+    // The same two with the window's own offset y worked out by the caller.
+    bool PushedBy(const UnitLabelWindow& other, int32_t offsetY, int32_t& y) const;
+    bool Separate(std::span<UnitLabelWindow* const> windows, std::span<const LabelObstacle> obstacles,
+                  int32_t offsetY);
     void Draw(const CUnitFormation& unit, const LabelUnitLook& look, const LabelFrame& frame);
     void SetMode(int32_t value, const CUnitFormation& unit, const LabelUnitLook& look, const LabelFrame& frame);
     // Starts one rise and fall of the window pulse.
@@ -159,6 +166,14 @@ private:
     CVexorSurface targetSurface_;
     TroopIconCellFn troopIconCell_ = nullptr;
 };
+
+// The separation of a frame: from the head of the list the first window that
+// Separate moves is moved, and the scan starts again from the head, until a
+// scan moves nothing or `limit` moves were made; answers the moves. The
+// quick form (literal false) gives the same moves: a window before the one
+// that just moved, found not to move before, can only move now because of it.
+int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const LabelObstacle> obstacles,
+                        int32_t limit, bool literal = false);
 
 // The state code of a unit's order for its order icon and the icon's image
 // (-1: none): headquarters and fort targets 2863 (2867 for a side the player

@@ -31,6 +31,17 @@ constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 constexpr uint32_t Widen5(uint32_t c) { return c * 255 / 31; }
 constexpr uint32_t Widen6(uint32_t c) { return c * 255 / 63; }
 
+// Every RGB565 value's opaque pixel, made once.
+const std::vector<uint32_t>& Rgb565Table() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t p = 0; p < 65536; ++p)
+            t[p] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 MapPictureIds GetMapPictureIds(int32_t mapCode) {
@@ -44,14 +55,18 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowBytes = kBasePictureWidth * 2;
     if (!in || RemainingBytes(*in) != kRowBytes * kBasePictureHeight) return false;
-    std::vector<uint8_t> row(kRowBytes);
+    // Each row is read into the right half of its own pixel row and widened
+    // in place from the left: a pixel's word ends before the bytes of the
+    // next source pixel begin, and its own two bytes are read first.
+    const std::vector<uint32_t>& table = Rgb565Table();
     CVexorSurface& layer = terrain_[0];
     for (int32_t y = 0; y < kBasePictureHeight; ++y) {
-        if (!ReadExactly(*in, row.data(), kRowBytes)) return false;
         uint32_t* out = layer.PixelAt(0, y);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
+        if (!ReadExactly(*in, bytes, kRowBytes)) return false;
         for (int32_t x = 0; x < kBasePictureWidth; ++x) {
-            const uint32_t p = static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8;
-            out[x] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
+            const uint32_t v = static_cast<uint32_t>(bytes[2 * x]) | static_cast<uint32_t>(bytes[2 * x + 1]) << 8;
+            out[x] = table[v];
         }
     }
     return true;
@@ -62,23 +77,37 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
 // both overlay layers.
 bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
-    constexpr std::size_t kWords = std::size_t{kDepthPictureWidth} * kDepthPictureHeight;
-    if (!in || RemainingBytes(*in) != kWords * 4) return false;
-    std::vector<uint32_t> words(kWords);
-    if (!ReadExactly(*in, words.data(), kWords * 4)) return false;
+    constexpr std::size_t kRowWords = kDepthPictureWidth;
+    if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
+    // Read a source row at a time; each layer's rows that sample it are written
+    // from it (the first by columns, the others copied from the first).
+    std::vector<uint32_t> source(kRowWords);
+    std::array<std::vector<int32_t>, 2> columns;
+    std::array<int32_t, 2> nextRow{0, 0};
     for (int z = 0; z < 2; ++z) {
         CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
         if (depth) s.SettleDepth();
-        const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
-        std::vector<int32_t> column(static_cast<std::size_t>(w));
-        for (int32_t x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = x * kDepthPictureWidth / w;
-        for (int32_t y = 0; y < h; ++y) {
-            const uint32_t* src = &words[static_cast<std::size_t>(y * kDepthPictureHeight / h) * kDepthPictureWidth];
-            uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
-            for (int32_t x = 0; x < w; ++x) out[x] = src[column[static_cast<std::size_t>(x)]];
-        }
-        MarkSurfaceWritten(s);
+        columns[z].resize(static_cast<std::size_t>(kLayerWidth[z]));
+        for (int32_t x = 0; x < kLayerWidth[z]; ++x) columns[z][static_cast<std::size_t>(x)] = x * kDepthPictureWidth / kLayerWidth[z];
     }
+    for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
+        if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        for (int z = 0; z < 2; ++z) {
+            CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
+            const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
+            const uint32_t* first = nullptr;
+            for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
+                uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
+                if (first) {
+                    std::copy_n(first, w, out);
+                    continue;
+                }
+                for (int32_t x = 0; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[z][static_cast<std::size_t>(x)])];
+                first = out;
+            }
+        }
+    }
+    for (int z = 0; z < 2; ++z) MarkSurfaceWritten(depth ? terrain_[z] : overlay_[z]);
     return true;
 }
 
@@ -92,7 +121,8 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
     }
     for (int z = 0; z < 2; ++z) {
         if (!terrain_[z].CreateBuffer(allocator, kLayerWidth[z], kLayerHeight[z], true) ||
-            !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator)) {
+            // Every overlay pixel is written by its picture or cleared when it is missing.
+            !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator, CVexorSurface::Init::Uncleared)) {
             GetErrLog().Writef("battle pictures: no room for the layers of map %d\n", view.mapCode);
             Close();
             return 0;

@@ -214,17 +214,15 @@ void BtlMiniMap::Draw(const IMiniMapWorld& world) {
 }
 
 void BtlMiniMap::DrawViewFrame() {
+    // The corners of the main view's part of the picture through the mini
+    // map's own conversion, so the frame lies where the dots of what the view
+    // shows lie, whatever the picture's projection.
     const MapView& view = *View();
-    const Vec2 p1 = view.PlaceBattleMapPoint(zoom_, 2, 6400, 3200);
-    const Vec2 p2 = view.PlaceBattleMapPoint(zoom_, 2, 6400, 9600);
-    const int64_t dx = std::max(1, p2.x - p1.x), dy = std::max(1, p2.y - p1.y);
-    const int64_t cx = -static_cast<int64_t>(view.scrollOffset.x), cy = -static_cast<int64_t>(view.scrollOffset.y);
-    auto scale = [](int64_t v, int64_t d, int32_t lo, int32_t hi) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v * kMiniMapSize / d, lo, hi));
-    };
-    const int32_t left = scale(cx - p1.x, dx, 0, 167), top = scale(cy - p1.y, dy, 0, 167);
-    const int32_t right = scale(cx + view.viewWidth - p1.x, dx, 25, 191);
-    const int32_t bottom = scale(cy + view.viewHeight - p1.y, dy, 25, 191);
+    const Vec2 corner{-view.scrollOffset.x, -view.scrollOffset.y};
+    const Vec2 a = MapPointToMiniMap(view, zoom_, corner);
+    const Vec2 b = MapPointToMiniMap(view, zoom_, {corner.x + view.viewWidth, corner.y + view.viewHeight});
+    const int32_t left = std::clamp(a.x, 0, 167), top = std::clamp(a.y, 0, 167);
+    const int32_t right = std::clamp(b.x, 25, 191), bottom = std::clamp(b.y, 25, 191);
     const int32_t n = kCornerCell;
     DrawCell(kCornerMarks, 0, 0, n, n, left, top, kNeutralColour, kPlainCorner);
     DrawCell(kCornerMarks, 24, 0, n, n, right - 11, top, kNeutralColour, kPlainCorner);
@@ -283,16 +281,22 @@ void BtlMiniMap::Drag(Vec2 p, int32_t held) {
     if (held != 0 && tracking != 0) JumpCamera(p);
 }
 
-void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vector<MiniMapUnit>& units) const {
-    const CBtlSceneManager* scene = GetBattleScene();
-    const MapView* view = GetMapView();
+BattleViewSources BattleViewSources::Resolved() const {
+    return {scene ? scene : GetBattleScene(), units ? units : GetUnitManager(),
+            objects ? objects : GetBtlObjManager(), view ? view : GetMapView()};
+}
+
+void BattleMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vector<MiniMapUnit>& units) const {
+    const BattleViewSources from = sources.Resolved();
+    const CBtlSceneManager* scene = from.scene;
+    const MapView* view = from.view;
     if (!scene || !view) return;
     const BattleState& s = scene->state;
     const int32_t zoom = s.zoom;
     auto colourOfSide = [&](int32_t side) {
         return side == 0 || side == 1 ? s.groupOfSlotKind[static_cast<std::size_t>(2 * side)] >> 1 : 2;
     };
-    if (const CBtlObjManager* objs = GetBtlObjManager()) {
+    if (const CBtlObjManager* objs = from.objects) {
         Vec2 at;
         for (const CBtlObjHeadQuarters* hq : objs->headquarters) {
             if (!hq) continue;
@@ -312,7 +316,7 @@ void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vect
             objects.push_back(o);
         }
     }
-    const UnitManager* manager = GetUnitManager();
+    const UnitManager* manager = from.units;
     const BtlList* all = manager ? manager->GetAllUnits() : nullptr;
     for (const BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         const auto* u = dynamic_cast<const CUnitFormation*>(n->item);
@@ -332,6 +336,7 @@ void ProgramMiniMapWorld::Collect(std::vector<MiniMapObject>& objects, std::vect
         } else {
             continue;
         }
+        m.slot = slot;
         m.colour = s.groupOfSlotKind[static_cast<std::size_t>((slot >> 3) & 3)];
         const OrderEntry* order = u->CurrentOrder();
         if (order && order->objectB)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/core/BattleMath.h"
+#include "battle/screen/world/BattleSources.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 
@@ -44,6 +45,7 @@ struct MiniMapObject {
     Vec2 screenPoint{};       // the main view's screen point of its position
 };
 struct MiniMapUnit {
+    int32_t slot = 0;         // the battle unit slot
     int32_t colour = 0;       // 0-3
     Vec2 screenPoint{};       // the leader figure's screen point (quick: its position's)
     uint32_t tint = kNeutralColour;
@@ -142,10 +144,13 @@ Vec2 ScreenToMiniMap(const MapView& view, int32_t zoom, Vec2 screenPoint);
 // cell's height layer through the map view's projection, plus the scroll.
 Vec2 GroundToScreen(const MapView& view, int32_t zoom, Vec2 position);
 
-// The mini-map world of the program's battle (scene, objects, units).
-class ProgramMiniMapWorld final : public IMiniMapWorld {
+// The mini-map world of a battle (scene, objects, units; null sources: the program's).
+class BattleMiniMapWorld final : public IMiniMapWorld {
 public:
+    BattleMiniMapWorld() = default;
+    explicit BattleMiniMapWorld(const BattleViewSources& s) : sources(s) {}
     void Collect(std::vector<MiniMapObject>& objects, std::vector<MiniMapUnit>& units) const override;
+    BattleViewSources sources;
     // The screen point of a unit's leader figure; false while the figure is
     // faded out (the figures' presentation sets it; without it the leader's
     // position is used).

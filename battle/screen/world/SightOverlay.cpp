@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -45,14 +46,14 @@ int32_t PositiveMod(int64_t v, int32_t m) {
     return static_cast<int32_t>(r < 0 ? r + m : r);
 }
 
-// One channel of every byte moved towards a colour by `amount` of 256.
+// Every byte of the pixel moved towards the colour's by `amount` of 256:
+// (c x (256 - amount) + f x (amount + 1)) >> 8, two bytes at a time (each sum
+// stays below 65536, so no byte spills into the next). Amount 0 keeps the pixel.
 uint32_t MixTowards(uint32_t pixel, uint32_t colour, int32_t amount) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = pixel >> shift & 0xFF, f = colour >> shift & 0xFF;
-        out |= ((c * static_cast<uint32_t>(256 - amount) + f * static_cast<uint32_t>(amount + 1)) >> 8) << shift;
-    }
-    return out;
+    const uint32_t keep = static_cast<uint32_t>(256 - amount), take = static_cast<uint32_t>(amount + 1);
+    const uint32_t rb = ((pixel & 0x00FF00FFu) * keep + (colour & 0x00FF00FFu) * take) >> 8 & 0x00FF00FFu;
+    const uint32_t ga = ((pixel >> 8 & 0x00FF00FFu) * keep + (colour >> 8 & 0x00FF00FFu) * take) & 0xFF00FF00u;
+    return rb | ga;
 }
 
 }  // namespace
@@ -66,17 +67,27 @@ int32_t MapGroundLayer::Height() const { return view_.GetMapHeight(zoom_); }
 void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const {
     const std::vector<int16_t>& lookup = view_.Tables().lookup;
     const int64_t w = std::max(1, Width()), h = std::max(1, Height());
+    if (lookup.size() < static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2) {
+        std::fill(out, out + (x1 - x0), LayerCell{});
+        return;
+    }
     const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
-    const bool full = lookup.size() >= static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2;
+    // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
+    // remainder instead of a division per pixel (the first column's kept for
+    // the next row of the same strip).
+    if (x0 != firstX_ || w != firstWidth_) {
+        firstX_ = x0;
+        firstWidth_ = w;
+        firstColumn_ = int64_t{x0} * 384 / w;
+        firstRest_ = int64_t{x0} * 384 % w;
+    }
+    int64_t bx = firstColumn_, rest = firstRest_;
     for (int32_t x = x0; x < x1; ++x) {
-        if (!full) {
-            out[x - x0] = {};
-            continue;
-        }
-        const std::size_t bx =
-            static_cast<std::size_t>(std::clamp<int64_t>(x * int64_t{3072} / w / 8, 0, kLookupColumns - 1));
-        const std::size_t i = (bx * kLookupRows + by) * 2;
+        const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
+        const std::size_t i = (column * kLookupRows + by) * 2;
         out[x - x0] = {lookup[i], lookup[i + 1]};
+        rest += 384;
+        while (rest >= w) rest -= w, ++bx;
     }
 }
 
@@ -182,14 +193,18 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     x1 = std::min(x1, layer_->Width()), y1 = std::min(y1, layer_->Height());
     if (x0 >= x1 || y0 >= y1) return;
     rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
+    // The ring's row and first column once; both stepped from there.
+    int32_t ringRow = PositiveMod(y0, cacheHeight_);
+    const int32_t firstCol = PositiveMod(x0, cacheWidth_);
     for (int32_t y = y0; y < y1; ++y) {
         layer_->Row(y, x0, x1, rowBuffer_.data());
-        LayerCell* row = cache_ + static_cast<std::size_t>(PositiveMod(y, cacheHeight_)) * cacheWidth_;
-        int32_t col = PositiveMod(x0, cacheWidth_);
+        LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
+        int32_t col = firstCol;
         for (const LayerCell& c : rowBuffer_) {
             row[col] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
             if (++col == cacheWidth_) col = 0;
         }
+        if (++ringRow == cacheHeight_) ringRow = 0;
     }
     lastCopied_ += int64_t{x1 - x0} * (y1 - y0);
 }
@@ -296,30 +311,78 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
 struct CVexorViewSprite::Band {
-    SightLightTable lights;
-    std::vector<LayerCell> cells;  // the blocks' ground positions
+    std::vector<LayerCell> cells;  // the row's blocks' ground positions
+    SightLightTable rowLights;     // the lights that reach the row
+    SightLightTable lights;        // the lights that reach the run of blocks
+    std::vector<int16_t> fog, tint;  // each block's factors m and k
+    struct Span {
+        int32_t x0, x1;  // pixels from the drawn area's left edge
+        int32_t m, k;
+    };
+    std::vector<Span> spans;
 };
 
-void CVexorViewSprite::CullLights(int32_t blockY, int32_t bx0, int32_t bx1, Band& band) const {
-    band.cells.resize(static_cast<std::size_t>(bx1 - bx0));
+namespace {
+
+// Whether the tactic area can tint a block whose ground lies in the box: false
+// only where every such block surely has the value 256 (no tint). The bound
+// is loose by a few units on every step (the truncations of the rotation and
+// the scales), so it never drops a block that the rule tints.
+bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, int32_t hmax, int32_t vmin,
+                    int32_t vmax) {
+    if (area.outer == 0) return false;
+    const int64_t dx = std::max({0, hmin - area.centreX, area.centreX - hmax});
+    const int64_t dy = std::max({0, vmin - area.centreY, area.centreY - vmax});
+    const int64_t r = IntVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    const int64_t rho = r * length / 32768 - std::abs(int64_t{area.d}) - 4;
+    if (rho <= 0) return true;
+    const int64_t sum = std::min(area.a, area.b) * rho / 256 - 4;  // a lower bound of |u| + |t|
+    return sum <= 0 || sum * sum / 2 <= area.outer;
+}
+
+}  // namespace
+
+void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
+    cells.resize(static_cast<std::size_t>(bx1 - bx0));
+    // The ring's row once, its columns stepped (no division per block).
+    const LayerCell* row =
+        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
+    int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    for (LayerCell& c : cells) {
+        c = row[col];
+        col += kBlock;
+        if (col >= cacheWidth_) col -= cacheWidth_;
+    }
+}
+
+namespace {
+
+struct GroundBox {
     int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    for (int32_t bx = bx0; bx < bx1; ++bx) {
-        const LayerCell c = CellForScreen(bx * kBlock, blockY * kBlock);
-        band.cells[static_cast<std::size_t>(bx - bx0)] = c;
+    void Add(const LayerCell& c) {
         hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
         vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
     }
-    SightLightTable& out = band.lights;
+};
+
+// The lights of `from` whose disc meets the box (a light farther off leaves
+// every factor there as it is), in groups of four; allLit when one light's
+// inner disc holds the whole box (every factor there is 0).
+void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
     out.count = 0;
-    for (int32_t i = 0; i < lights_.count; ++i) {
-        const int32_t lx = lights_.xy[2 * i], ly = lights_.xy[2 * i + 1];
-        const int64_t dx = std::max({0, hmin - lx, lx - hmax}), dy = std::max({0, vmin - ly, ly - vmax});
-        if (dx * dx + dy * dy >= lights_.outer[i]) continue;
+    allLit = false;
+    for (int32_t i = 0; i < from.count; ++i) {
+        const int32_t lx = from.xy[2 * i], ly = from.xy[2 * i + 1];
+        const int64_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
+        if (dx * dx + dy * dy >= from.outer[i]) continue;
+        const int64_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
+        const int64_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
+        if (fx * fx + fy * fy < from.inner[i]) allLit = true;
         const int32_t k = out.count++;
-        out.xy[2 * k] = lights_.xy[2 * i];
-        out.xy[2 * k + 1] = lights_.xy[2 * i + 1];
-        out.inner[k] = lights_.inner[i];
-        out.outer[k] = lights_.outer[i];
+        out.xy[2 * k] = static_cast<int16_t>(lx);
+        out.xy[2 * k + 1] = static_cast<int16_t>(ly);
+        out.inner[k] = from.inner[i];
+        out.outer[k] = from.outer[i];
     }
     const int32_t first = out.count / 4 * 4;
     for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
@@ -330,33 +393,40 @@ void CVexorViewSprite::CullLights(int32_t blockY, int32_t bx0, int32_t bx1, Band
     }
 }
 
+}  // namespace
+
 namespace {
 
 #if defined(__SSE2__)
-// The fog factor with four lights a step: squared distances on 16-bit lanes
-// (positions lie in 0-12800), the inner and outer tests on 32-bit lanes; a
-// light whose ramp covers the position is worked out as the plain rule does.
-int32_t FogFactorSse2(const SightLightTable& lights, int32_t h, int32_t v) {
-    const __m128i hv = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) |
-                                                           static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
-    int32_t m = kFullFog;
-    const int32_t groups = lights.Groups();
-    for (int32_t g = 0; g < groups; ++g) {
-        const __m128i pos = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.xy[8 * g]));
-        const __m128i d = _mm_sub_epi16(hv, pos);
-        const __m128i q = _mm_madd_epi16(d, d);
-        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.inner[4 * g]));
-        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&lights.outer[4 * g]));
-        if (_mm_movemask_epi8(_mm_cmplt_epi32(q, inner)) != 0) return 0;
-        const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, outer)));
-        if (ramps == 0) continue;
-        alignas(16) int32_t qs[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
-        for (int lane = 0; lane < 4; ++lane)
-            if (ramps & (1 << lane))
-                m = std::min(m, Ramp(qs[lane], lights.inner[4 * g + lane], lights.outer[4 * g + lane]));
+// The fog factors of up to 16 blocks, four blocks a step: each light's
+// squared distances to the four on 16-bit lanes, its inner test on 32-bit
+// lanes; a block in a light's ramp is worked out as the plain rule does.
+void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+    for (int32_t j = 0; j < n; j += 4) {
+        alignas(16) int32_t packed[4];
+        for (int lane = 0; lane < 4; ++lane) {
+            const LayerCell& c = cells[std::min(j + lane, n - 1)];
+            packed[lane] = static_cast<int32_t>(static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16);
+        }
+        const __m128i hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+        alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
+        int lit = 0;  // lanes whose factor is 0
+        for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
+            const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                     static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+            const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
+            const __m128i q = _mm_madd_epi16(d, d);
+            const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i]))));
+            lit |= inside;
+            const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
+            if (ramps == 0) continue;
+            alignas(16) int32_t qs[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
+            for (int lane = 0; lane < 4; ++lane)
+                if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
+        }
+        for (int lane = 0; lane < 4 && j + lane < n; ++lane) out[j + lane] = static_cast<int16_t>(lit & (1 << lane) ? 0 : m[lane]);
     }
-    return m;
 }
 
 // Four pixels moved towards the fog colour by m, then towards the tint by k.
@@ -370,6 +440,15 @@ inline __m128i MixFour(__m128i px, __m128i fogTerm, __m128i fogKeep, __m128i tin
     return _mm_packus_epi16(lo, hi);
 }
 
+// Four pixels moved towards the fog colour by m only.
+inline __m128i MixOne(__m128i px, __m128i fogTerm, __m128i fogKeep) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, fogKeep), fogTerm), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, fogKeep), fogTerm), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
 // A colour's four bytes on 16-bit lanes, twice (two pixels), times a factor.
 inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), _mm_setzero_si128());
@@ -378,6 +457,42 @@ inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
 #endif
 
 }  // namespace
+
+void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const {
+    // Half-way to black: every byte halved.
+    const bool halve = m == kFullFog && k == 0 && fogColour_ == 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (sse2) {
+        if (halve) {
+            const __m128i low7 = _mm_set1_epi8(0x7F);
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            }
+        } else {
+            const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
+            const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
+            const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
+            for (; x + 4 <= n; x += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p + x);
+                const __m128i v = _mm_loadu_si128(q);
+                _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
+            }
+        }
+    }
+#else
+    (void)sse2;
+#endif
+    if (halve) {
+        for (; x < n; ++x) p[x] = p[x] >> 1 & 0x7F7F7F7Fu;
+        return;
+    }
+    for (; x < n; ++x) {
+        const uint32_t v = m == 0 ? p[x] : MixTowards(p[x], fogColour_, m);
+        p[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+    }
+}
 
 void CVexorViewSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
     if (!Screen() || !IsVisible()) return;
@@ -401,47 +516,77 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     const int32_t y1 = std::min({clip.y + clip.h, drawHeight_, origin.y + target.height});
     if (x0 >= x1 || y0 >= y1) return;
     const int32_t bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
+    // Lights and the tactic area are culled for each row of blocks, then for
+    // each run of blocks of the row.
+    constexpr int32_t kRunBlocks = 32;
+    const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
     Band band;
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
-        CullLights(by, bx0, bx1, band);
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
-        for (int32_t bx = bx0; bx < bx1; ++bx) {
-            const LayerCell c = band.cells[static_cast<std::size_t>(bx - bx0)];
-            int32_t m;
+        FillCells(by, bx0, bx1, band.cells);
+        band.fog.resize(band.cells.size());
+        band.tint.resize(band.cells.size());
+        GroundBox rowBox;
+        for (const LayerCell& c : band.cells) rowBox.Add(c);
+        bool rowLit = false;
+        CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        for (int32_t run = bx0; run < bx1; run += kRunBlocks) {
+            const int32_t runEnd = std::min(bx1, run + kRunBlocks);
+            GroundBox box;
+            for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
+            bool allLit = false;
+            CullLightsTo(band.rowLights, box, band.lights, allLit);
+            const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+            const std::size_t first = static_cast<std::size_t>(run - bx0);
+            const int32_t n = runEnd - run;
+            if (allLit || band.lights.count == 0) {
+                // Every block lit, or none reached by a light.
+                std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
+            } else {
 #if defined(__SSE2__)
-            m = sse2 ? FogFactorSse2(band.lights, c.x, c.y) : FogFactor(band.lights, c.x, c.y);
-#else
-            m = FogFactor(band.lights, c.x, c.y);
+                if (sse2) {
+                    FogFactorsSse2(band.lights, &band.cells[first], n, &band.fog[first]);
+                } else
 #endif
-            const int32_t k = TacticTintStrength(tactic_, c.x, c.y);
-            if (m == 0 && k == 0) continue;  // both mixes keep every pixel
-            const int32_t rx0 = std::max(x0, bx * kBlock), rx1 = std::min(x1, bx * kBlock + kBlock);
-#if defined(__SSE2__)
-            const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
-            const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
-            const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
-#endif
-            for (int32_t y = ry0; y < ry1; ++y) {
-                uint32_t* row = target.PixelAt(rx0 - origin.x, y - origin.y);
-#if defined(__SSE2__)
-                if (sse2 && rx1 - rx0 == kBlock) {
-                    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), MixFour(px, fogTerm, fogKeep, tintTerm, tintKeep));
-                    continue;
+                {
+                    for (int32_t j = 0; j < n; ++j) {
+                        const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                        band.fog[first + static_cast<std::size_t>(j)] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                    }
                 }
-#endif
-                for (int32_t x = 0; x < rx1 - rx0; ++x)
-                    row[x] = MixTowards(MixTowards(row[x], fogColour_, m), tacticColour_, k);
             }
+            for (int32_t j = 0; j < n; ++j) {
+                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                band.tint[first + static_cast<std::size_t>(j)] =
+                    static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+            }
+        }
+        // The band's spans of blocks of equal factors, then each row's pixels by them.
+        band.spans.clear();
+        for (int32_t bx = bx0; bx < bx1;) {
+            const std::size_t i = static_cast<std::size_t>(bx - bx0);
+            const int16_t m = band.fog[i], k = band.tint[i];
+            int32_t end = bx + 1;
+            while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
+                   band.tint[static_cast<std::size_t>(end - bx0)] == k)
+                ++end;
+            if (m != 0 || k != 0)  // else both mixes keep every pixel
+                band.spans.push_back({std::max(x0, bx * kBlock) - x0, std::min(x1, end * kBlock) - x0, m, k});
+            bx = end;
+        }
+        for (int32_t y = ry0; y < ry1; ++y) {
+            uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
+            for (const Band::Span& span : band.spans) MixSpan(sse2, row + span.x0, span.x1 - span.x0, span.m, span.k);
         }
     }
     MarkSurfaceWritten(target);
 }
 
-SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot)) {
+SightScene CollectSightScene(const BattleViewSources& sources, int32_t (*highlightOf)(int32_t slot)) {
     SightScene scene;
-    const CBtlSceneManager* sceneManager = GetBattleScene();
-    const UnitManager* units = GetUnitManager();
+    const BattleViewSources from = sources.Resolved();
+    const CBtlSceneManager* sceneManager = from.scene;
+    const UnitManager* units = from.units;
     if (!sceneManager) return scene;
     const BattleState& s = sceneManager->state;
     const uint32_t visible = s.visibleSideMask;
@@ -459,7 +604,7 @@ SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot)) {
         const Vec2 at = u->GetLeaderSoldier()->position;
         scene.units.push_back({at.x >> 10, at.y >> 10, std::max(1, u->sightRange)});
     }
-    if (const CBtlObjManager* objects = GetBtlObjManager()) {
+    if (const CBtlObjManager* objects = from.objects) {
         Vec2 at;
         for (const CBtlObjHeadQuarters* hq : objects->headquarters)
             if (hq && sideVisible(hq->GetSide())) {

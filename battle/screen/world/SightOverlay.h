@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/core/BattleMath.h"
+#include "battle/screen/world/BattleSources.h"
 #include "graphics/sprite/Sprite.h"
 
 namespace zngl {
@@ -57,6 +58,7 @@ public:
 private:
     const MapView& view_;
     int32_t zoom_;
+    mutable int64_t firstX_ = -1, firstWidth_ = 0, firstColumn_ = 0, firstRest_ = 0;
 };
 
 // One light: a ground position and its radius (world units).
@@ -178,7 +180,9 @@ private:
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
-    void CullLights(int32_t blockY, int32_t bx0, int32_t bx1, Band& band) const;
+    // n pixels moved towards the fog colour by m, then the tint by k.
+    void MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const;
+    void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;
@@ -203,10 +207,10 @@ int32_t TacticTintStrength(const SightTacticArea& area, int32_t h, int32_t v);
 // The fog factor m at a ground position: 128 less the light of the nearest lit edge.
 int32_t FogFactor(const SightLightTable& lights, int32_t h, int32_t v);
 
-// The lights and tactic area of the program's battle: the visible sides'
-// units, headquarters and forts, the commanded unit's tactic. The unit's
-// highlight level comes from its presentation (null: 0).
-SightScene CollectSightScene(int32_t (*highlightOf)(int32_t slot) = nullptr);
+// The lights and tactic area of a battle (null sources: the program's): the
+// visible sides' units, headquarters and forts, the commanded unit's tactic.
+// The unit's highlight level comes from its presentation (null: 0).
+SightScene CollectSightScene(const BattleViewSources& sources = {}, int32_t (*highlightOf)(int32_t slot) = nullptr);
 // The program's one overlay.
 CVexorViewSprite& GetSightOverlay();
 

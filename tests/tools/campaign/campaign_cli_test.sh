@@ -30,12 +30,13 @@ set -u
 exe=$1
 sample=$2
 mode=$3
+. "$(dirname "$0")/../../sample_data_copy.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 [ -d "$sample" ] || fail "no sample data at $sample"
 # The runner writes its log into the data folder: run on a copy.
-mkdir -p "$tmp/data" && cp -r "$sample/." "$tmp/data/" || fail "could not copy the sample data"
+copy_sample_data "$sample" "$tmp/data" || fail "could not copy the sample data"
 
 case $mode in
 same-hashes)

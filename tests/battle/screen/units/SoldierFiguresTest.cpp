@@ -222,6 +222,83 @@ TEST_F(SoldierFiguresTest, TheLooksWriteNothingOfTheBattle) {
     u->displayFlags = 0;
 }
 
+TEST_F(SoldierFiguresTest, KindsAndColoursOutsideTheTableShowThePlainFigure) {
+    CUnitSoldier* s = Follower();
+    ASSERT_NE(s, nullptr);
+    SoldierFigures* look = figures.Of(*u, s);
+    const int32_t kind = s->imageKind;
+    struct Case {
+        int32_t kind, colour;
+    } cases[] = {{20, 0}, {-3, 1}, {0, -1}, {0, 9}};
+    const int32_t colour = scene.groupOfSlotKind[0];
+    for (const Case& c : cases) {
+        s->imageKind = c.kind;
+        scene.groupOfSlotKind[0] = c.colour;
+        look->imageSet = nullptr;
+        look->SelectImageSet(*s, frame);
+        ASSERT_NE(look->imageSet, nullptr) << c.kind << " " << c.colour;
+        if (c.kind < 0 || c.kind >= kImageKinds || c.colour < 0) {
+            EXPECT_TRUE(look->imageSet->plain);
+            EXPECT_EQ(look->imageSet, images.PlainSet(0, c.colour));
+        }
+        look->animation = kAnimStand;
+        look->shownAlpha = look->targetAlpha = look->previousAlpha = 255;
+        look->UpdateVisual(*s, frame);
+        EXPECT_GT(look->body[0].Alpha(), 0);
+        EXPECT_GT(look->screenRect.w, 0);
+    }
+    s->imageKind = kind;
+    scene.groupOfSlotKind[0] = colour;
+}
+
+TEST_F(SoldierFiguresTest, StrikesLaunchTowardTheTarget) {
+    CUnitSoldier* s = Follower();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->figureCount, 3);
+    CUnitFormation* other = nullptr;
+    for (BtlNode* n = m->GetAllUnits()->Head(); n && !other; n = n->next)
+        if (n->item != u) other = static_cast<CUnitFormation*>(n->item);
+    ASSERT_NE(other, nullptr);
+    CUnitSoldier& target = *other->leaderSoldier;
+    const Vec2 keep = target.position;
+    target.position = {s->position.x + 200000, s->position.y};  // about 195 battlefield units away
+    const uint32_t state = s->state;
+    IBtlFocusableObj* aim = s->target;
+    s->target = &target;
+    s->state |= kSoldierShooting;
+    const std::array<Vec2, 3> at{s->figures[0].current, s->figures[1].current, s->figures[2].current};
+    bool unitSound = false;
+    // Arrows: the first two figures, each by the target's offset from the soldier.
+    auto l = StrikeLaunches(*s, at, 0, 1000, 2, unitSound);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].from, at[1]);
+    EXPECT_EQ(l[1].to, (Vec2{at[1].x + 200000, at[1].y}));
+    EXPECT_EQ(l[0].colour, 2);
+    EXPECT_FALSE(unitSound);
+    // Blows reach 70 units from every figure, the first one sounding.
+    l = StrikeLaunches(*s, at, 2, 1000, 0, unitSound);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_NEAR(l[2].to.x - l[2].from.x, 71680, 1);
+    EXPECT_TRUE(l[0].sound);
+    EXPECT_FALSE(l[1].sound);
+    // A stone at the target itself, with the unit's sound.
+    l = StrikeLaunches(*s, at, 6, 1000, 0, unitSound);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].to, target.position);
+    EXPECT_TRUE(unitSound);
+    // A soldier that always strikes launches kind 7 without the draw.
+    s->state |= kSoldierAlwaysStrikes;
+    EXPECT_EQ(StrikeLaunches(*s, at, 7, 1000, 0, unitSound).size(), 1u);
+    // Nothing without a target.
+    s->state = state & ~kSoldierShooting;
+    s->target = nullptr;
+    ASSERT_EQ(u->OrderTarget(), nullptr);  // a fresh unit has none
+    EXPECT_TRUE(StrikeLaunches(*s, at, 0, 1000, 0, unitSound).empty());
+    s->state = state;
+    s->target = aim;
+    target.position = keep;
+}
+
 TEST(StrikeKinds, ByImageKindAnimationAndShooting) {
     struct Case {
         int32_t kind, animation;

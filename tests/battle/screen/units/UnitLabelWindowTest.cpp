@@ -205,6 +205,46 @@ TEST_F(UnitLabelWindowTest, TwoWindowsAtOneAnchorSeparate) {
     other.Release();
 }
 
+TEST_F(UnitLabelWindowTest, ADrawnWindowCoversItsFrameAndNothingBeside) {
+    look.leaderPoint = {430, 420};
+    window.AnchorToward({32768, 0}, {0, 0});
+    DrawAt({400, 300});
+    CVexorSurface target;
+    ASSERT_TRUE(target.Create(200, 200, &zngl::GetDefaultAllocator()));
+    const VxPoint origin{340, 280};
+    CVexorSpriteManager::DrawSprites(screen, target, {origin.x, origin.y, 200, 200}, origin);
+    // Inside the frame (370..475, 310..349), away from the face, banner and digits: drawn.
+    EXPECT_NE(*target.PixelAt(470 - origin.x, 345 - origin.y), 0u);
+    // Left of and above the window: nothing but the leash, which runs below.
+    EXPECT_EQ(*target.PixelAt(360 - origin.x, 300 - origin.y), 0u);
+    EXPECT_EQ(*target.PixelAt(420 - origin.x, 300 - origin.y), 0u);
+    // A leash dot on the way to the leader.
+    const VxRect dot = window.leash[10].CoveredRect();
+    EXPECT_NE(*target.PixelAt(dot.x - origin.x, dot.y - origin.y), 0u);
+}
+
+TEST_F(UnitLabelWindowTest, TroopIconCellsOffTheSheetLeaveTheIconClear) {
+    // Cells past the sheet's edges, negative or oversized: nothing read outside it.
+    struct Cell {
+        static VxRect Far(bool, int32_t, int32_t) { return {10000, 10000, 20, 20}; }
+        static VxRect Negative(bool, int32_t, int32_t) { return {-30, -5, 20, 20}; }
+        static VxRect Edge(bool, int32_t, int32_t) { return {350, 70, 40, 40}; }
+    };
+    struct Case {
+        TroopIconCellFn fn;
+        bool cornerDrawn;
+    } cases[] = {{&Cell::Far, false}, {&Cell::Negative, false}, {&Cell::Edge, true}};
+    for (const Case& c : cases) {
+        UnitLabelWindow w;
+        ASSERT_TRUE(w.Create(*u, 2, &screen, &zngl::GetDefaultAllocator(), c.fn));
+        w.RefreshTroopIcons(*u);
+        const CVexorSurface* icon = w.troopIcon.Surface();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(*icon->PixelAt(0, 0) != 0, c.cornerDrawn);
+        EXPECT_EQ(*icon->PixelAt(15, 15), 0u);  // never beyond the sheet's last 10 x 10
+    }
+}
+
 TEST_F(UnitLabelWindowTest, MoveSnapsWhenShownFollowsScrollsAndEases) {
     window.Snap({500, 400}, label);
     window.anchor = {600, 300};
@@ -263,6 +303,50 @@ TEST(LabelPulse, LevelsOverARiseAndFall) {
     StepPulse(p, 150);
     EXPECT_EQ(p.value, 0);
     EXPECT_EQ(p.rising, 1);
+}
+
+}  // namespace
+}  // namespace battle::screen::test
+
+namespace battle::screen::test {
+namespace {
+
+// Random crowds of windows facing up or down with random layer keys, and a
+// few bars: the quick separation moves the same windows to the same places
+// with the same count as the scan that tests every window in full.
+TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % n);
+    };
+    int32_t total = 0;
+    for (int round = 0; round < 80; ++round) {
+        const int n = 2 + next(31);
+        std::vector<std::unique_ptr<UnitLabelWindow>> a, b;
+        for (int i = 0; i < n; ++i) {
+            auto w = std::make_unique<UnitLabelWindow>();
+            // Half the rounds spread, half crowded into a few spots.
+            w->anchor = round % 2 ? VxPoint{next(160), next(120)} : VxPoint{next(3) * 8, next(3) * 5};
+            w->facing = next(2) ? Vec2{-23170, 23170} : Vec2{23170, -23170};
+            w->layerKey = next(6);
+            auto copy = std::make_unique<UnitLabelWindow>();
+            copy->anchor = w->anchor, copy->facing = w->facing, copy->layerKey = w->layerKey;
+            a.push_back(std::move(w));
+            b.push_back(std::move(copy));
+        }
+        std::vector<LabelObstacle> bars;
+        for (int k = next(3); k > 0; --k) bars.push_back({{next(200), next(150), 60, 40}});
+        std::vector<UnitLabelWindow*> la, lb;
+        for (int i = 0; i < n; ++i) la.push_back(a[i].get()), lb.push_back(b[i].get());
+        const int32_t limit = 1 + next(256);
+        const int32_t full = SeparateWindows(la, bars, limit, true);
+        const int32_t quick = SeparateWindows(lb, bars, limit, false);
+        ASSERT_EQ(full, quick) << "round " << round;
+        for (int i = 0; i < n; ++i) ASSERT_EQ(a[i]->anchor.y, b[i]->anchor.y) << "round " << round << " window " << i;
+        total += full;
+    }
+    EXPECT_GT(total, 100);  // the crowds did push
 }
 
 }  // namespace

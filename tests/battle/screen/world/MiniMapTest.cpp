@@ -222,18 +222,31 @@ TEST_F(MiniMapDrawTest, ObjectsAndUnitsAreDrawnAtTheirCellsAndClampedToTheEdge) 
 
 TEST_F(MiniMapDrawTest, TheCornerMarksFrameTheMainView) {
     ASSERT_TRUE(CreateHost(false));
-    view.ScrollMapView({1536, 1344});
-    host.DrawFrame(world, 0);
-    const Vec2 p1 = view.PlaceBattleMapPoint(0, 2, 6400, 3200), p2 = view.PlaceBattleMapPoint(0, 2, 6400, 9600);
-    const int32_t dx = std::max(1, p2.x - p1.x), dy = std::max(1, p2.y - p1.y);
-    const int32_t cx = -view.scrollOffset.x, cy = -view.scrollOffset.y;
-    const int32_t left = std::clamp((cx - p1.x) * 192 / dx, 0, 167), top = std::clamp((cy - p1.y) * 192 / dy, 0, 167);
-    const int32_t right = std::clamp((cx + kW - p1.x) * 192 / dx, 25, 191);
-    const int32_t bottom = std::clamp((cy + kH - p1.y) * 192 / dy, 25, 191);
-    for (Vec2 corner : {Vec2{left, top}, Vec2{right - 11, top}, Vec2{left, bottom - 11}, Vec2{right - 11, bottom - 11}}) {
-        EXPECT_TRUE(Near(MiniPixel(corner.x, corner.y), kCornerColour)) << corner.x << "," << corner.y;
-        EXPECT_TRUE(Near(MiniPixel(corner.x + 11, corner.y + 11), kCornerColour));
+    struct Case {
+        int32_t zoom;
+        Vec2 centre;
+    } cases[] = {{0, {1536, 1344}}, {0, {900, 1900}}, {1, {960, 840}}};
+    for (const Case& c : cases) {
+        view.SetMapZoom(view.centre, c.zoom);
+        view.ScrollMapView(c.centre);
+        host.DrawFrame(world, c.zoom);
+        // The view's corners on the mini map, as a map point of the corner would be drawn.
+        const Vec2 corner{-view.scrollOffset.x, -view.scrollOffset.y};
+        const Vec2 a = battle::MapPointToMiniMap(view, c.zoom, corner);
+        const Vec2 b = battle::MapPointToMiniMap(view, c.zoom, {corner.x + kW, corner.y + kH});
+        ASSERT_GT(b.x - a.x, 30);  // a frame, not the whole mini map
+        ASSERT_LT(b.x - a.x, 150);
+        for (Vec2 mark : {Vec2{a.x, a.y}, Vec2{b.x - 11, a.y}, Vec2{a.x, b.y - 11}, Vec2{b.x - 11, b.y - 11}}) {
+            EXPECT_TRUE(Near(MiniPixel(mark.x, mark.y), kCornerColour)) << mark.x << "," << mark.y << " zoom " << c.zoom;
+            EXPECT_TRUE(Near(MiniPixel(mark.x + 11, mark.y + 11), kCornerColour));
+        }
+        EXPECT_FALSE(Near(MiniPixel((a.x + b.x) / 2, (a.y + b.y) / 2), kCornerColour));
     }
+    // A view at the picture's corner keeps its marks on the mini map.
+    view.SetMapZoom(view.centre, 0);
+    view.ScrollMapView({0, 0});
+    host.DrawFrame(world, 0);
+    EXPECT_TRUE(Near(MiniPixel(0, 0), kCornerColour));
 }
 
 TEST_F(MiniMapDrawTest, MissingPicturesAndIconsGiveStandIns) {

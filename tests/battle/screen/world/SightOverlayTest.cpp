@@ -8,6 +8,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/surface/Blit.h"
+#include "tests/battle/MapKit.h"
 
 namespace {
 
@@ -37,6 +38,30 @@ public:
 private:
     int32_t w_, h_;
 };
+
+TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
+    MapKit kit;
+    battle::MemoryBattleResources resources;
+    kit.Store(resources, 9);
+    battle::MapView view;
+    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    for (int32_t zoom : {0, 1}) {
+        const battle::MapGroundLayer layer(view, zoom);
+        EXPECT_EQ(layer.Width(), zoom ? 1920 : 3072);
+        EXPECT_EQ(layer.Height(), zoom ? 1680 : 2688);
+        std::vector<LayerCell> row(static_cast<std::size_t>(layer.Width()));
+        for (int32_t y : {0, 7, 8, 1000, layer.Height() - 1}) {
+            for (int32_t x0 : {0, 3, 1001}) {
+                layer.Row(y, x0, layer.Width(), row.data());
+                for (int32_t x = x0; x < layer.Width(); ++x) {
+                    const Vec2 g = view.MapPointToGround(zoom, {x, y});
+                    ASSERT_EQ(row[static_cast<std::size_t>(x - x0)], (LayerCell{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)}))
+                        << "zoom " << zoom << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
 
 // An allocator that refuses every request.
 class RefusingAllocator final : public zngl::IMemoryAllocator {
@@ -152,6 +177,23 @@ TEST_F(OverlayTest, ALayerOrDisplayChangeRebuildsTheWholeCache) {
     EXPECT_EQ(overlay.DrawWidth(), 1280);
     EXPECT_EQ(overlay.LastCopiedCells(), 1280 * 720);
     EXPECT_TRUE(CacheMatchesWindow({104, 100}));
+}
+
+TEST_F(OverlayTest, ADisabledOverlayIsHiddenAndLeftAsItWas) {
+    overlay.Update({100, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_NE(overlay.Screen(), nullptr);
+    overlay.SetEnabled(false);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_FALSE(overlay.IsVisible());
+    EXPECT_EQ(overlay.Origin(), (Vec2{100, 100}));
+    overlay.SetEnabled(true);
+    overlay.Update({300, 100}, SightScene{});
+    EXPECT_TRUE(overlay.IsVisible());
+    EXPECT_EQ(overlay.LastCopiedCells(), 200 * 576);  // the strips since the last enabled update
+    overlay.Destroy();
+    EXPECT_FALSE(overlay.IsCreated());
+    EXPECT_EQ(overlay.Screen(), nullptr);
 }
 
 TEST_F(OverlayTest, AShortSightFadesFromTheLeader) {
@@ -282,6 +324,23 @@ protected:
 class SmallOddOverlayTest : public OddOverlayTest {
 protected:
     SmallOddOverlayTest() : OddOverlayTest(514, 290) {}
+    // The pixel the rules give, block by block, without the drawing's culling.
+    uint32_t Expected(uint32_t pixel, int32_t x, int32_t y, const VxRect& clip) const {
+        if (x < std::max(clip.x, 0) || y < std::max(clip.y, 0) || x >= std::min(clip.x + clip.w, overlay.DrawWidth()) ||
+            y >= std::min(clip.y + clip.h, overlay.DrawHeight()))
+            return pixel;
+        const LayerCell c = overlay.CachedCell(x / 4 * 4 + overlay.Origin().x, y / 4 * 4 + overlay.Origin().y);
+        const int32_t m = battle::FogFactor(overlay.Lights(), c.x, c.y);
+        const int32_t k = battle::TacticTintStrength(overlay.Tactic(), c.x, c.y);
+        auto mix = [](uint32_t p, uint32_t f, int32_t a) {
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= (((p >> shift & 0xFF) * static_cast<uint32_t>(256 - a) + (f >> shift & 0xFF) * static_cast<uint32_t>(a + 1)) >> 8)
+                       << shift;
+            return out;
+        };
+        return mix(mix(pixel, overlay.FogColour(), m), overlay.TacticColour(), k);
+    }
 };
 
 // Random scenes, layers, pictures and clips: both renderers give every pixel alike.
@@ -306,7 +365,13 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
             scene.tactic.sine = static_cast<int32_t>(32767 * std::sin(angle));
         }
         overlay.SetColours(static_cast<uint32_t>(uniform(0, INT32_MAX)) * 2u, static_cast<uint32_t>(uniform(0, INT32_MAX)));
-        overlay.Update({uniform(0, 1500), uniform(0, 1500)}, scene);
+        const Vec2 origin{uniform(0, 1500), uniform(0, 1500)};
+        if (round % 2 == 0) {  // the area about the window's ground
+            const LayerCell centre = PatternLayer::Expected(origin.x + uniform(0, 514), origin.y + uniform(0, 290));
+            scene.tactic.centreX = centre.x;
+            scene.tactic.centreY = centre.y;
+        }
+        overlay.Update(origin, scene);
 
         CVexorSurface plain, sse2;
         Fill(plain, 0);
@@ -315,12 +380,17 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
             for (int32_t x = 0; x < plain.pitch; ++x)
                 *plain.PixelAt(x, y) = *sse2.PixelAt(x, y) = static_cast<uint32_t>(rng());
         const VxRect clip{uniform(-10, 300), uniform(-10, 200), uniform(1, 600), uniform(1, 300)};
+        std::vector<uint32_t> original(plain.pixels, plain.pixels + std::size_t{static_cast<uint32_t>(plain.pitch)} * plain.height);
         overlay.DrawWith(SightRenderer::Plain, plain, clip, {0, 0});
         overlay.DrawWith(SightRenderer::Sse2, sse2, clip, {0, 0});
-        int64_t differing = 0;
+        int64_t differing = 0, wrong = 0;
         for (int32_t y = 0; y < plain.height; ++y)
-            for (int32_t x = 0; x < plain.pitch; ++x) differing += *plain.PixelAt(x, y) != *sse2.PixelAt(x, y);
+            for (int32_t x = 0; x < plain.pitch; ++x) {
+                differing += *plain.PixelAt(x, y) != *sse2.PixelAt(x, y);
+                wrong += *plain.PixelAt(x, y) != Expected(original[std::size_t{static_cast<uint32_t>(y * plain.pitch + x)}], x, y, clip);
+            }
         EXPECT_EQ(differing, 0) << "round " << round;
+        EXPECT_EQ(wrong, 0) << "round " << round;
     }
 }
 

@@ -1,0 +1,148 @@
+// The battle screen's image sets, shadows and cursors in the sample data, read back through
+// the program's image-set loader: every id the screen reads resolves at its size while its
+// set is held.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/TextureLoader.h"
+#include "tests/graphics/test_resources_fixture.h"
+#include "tools/resources/SampleImageTable.h"
+#include "tools/resources/SamplePictures.h"
+#include "tools/resources/battle/BattleImageSets.h"
+
+namespace {
+
+// A data folder with only the battle's sets, their directory, the shadows and the cursors.
+class BattleImageSets : public ::testing::Test {
+protected:
+    BattleImageSets() {
+        std::vector<restools::SampleImageSet> sets;
+        restools::AddBattleImageSets(sets, {});
+        std::map<int32_t, restools::Bytes> resources;
+        std::vector<restools::ImageSetDirRecord> directory;
+        for (const restools::SampleImageSet& s : sets) {
+            const int32_t res = restools::SampleImageSetResource(s.setId);
+            EXPECT_GE(res, 0) << s.setId;
+            resources[res] = restools::BuildImageSet(s.pictures, s.firstImageId);
+            directory.push_back({s.setId, static_cast<uint32_t>(res), s.firstImageId, static_cast<uint32_t>(s.pictures.size())});
+        }
+        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(directory);
+        resources[restools::kBattleShadowResource] = restools::BuildBattleShadows();
+        std::vector<restools::Image> cursors{restools::Image(32, 32, 0xFF000000u), restools::Image(32, 32, 0xFF000000u)};
+        for (restools::Image& c : restools::BattleCursorPictures()) cursors.push_back(std::move(c));
+        resources[restools::kSampleCursors] = restools::BuildTextureContainer(cursors);
+        EXPECT_TRUE(folder.Start(resources));
+    }
+    ResourceFolder folder;
+};
+
+TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIsHeld) {
+    struct Picture {
+        int32_t set;
+        uint32_t id;
+        int32_t w, h;  // 0: any size above 1 x 1
+    };
+    const Picture pictures[] = {
+        {157, restools::kBattleUnitDots, 29, 5},         {157, restools::kBattleViewCorners, 36, 36},
+        {157, restools::kBattleTargetMark, 32, 32},      {157, restools::kBattleFaceFrame, 32, 32},
+        {157, restools::kBattleStatusIcons, 120, 16},    {157, restools::kBattlePauseSprite, 0, 0},
+        {157, restools::kBattleRouteTarget, 0, 0},       {157, restools::kBattleRouteWaypoint, 0, 0},
+        {157, restools::kBattleWindowFrames + 0, 106, 40}, {157, restools::kBattleWindowFrames + 1, 106, 40},
+        {157, restools::kBattleWindowFrames + 2, 106, 40}, {157, restools::kBattleWindowFrames + 3, 106, 40},
+        {157, restools::kBattleTacticMark, 0, 0},        {157, 2896, 0, 0}, {157, 2897, 0, 0}, {157, 2914, 0, 0},
+        {157, 2955, 0, 0}, {157, 2956, 0, 0},            {195, 3824, 0, 0},
+        {196, restools::kBattleMiniMapIcons, 320, 20},   {196, restools::kBattleTroopIconsLarge, 360, 80},
+        {196, restools::kBattleTroopIconsSmall, 288, 64}, {196, restools::kBattleBanners, 224, 20},
+        {196, 3840, 0, 0}, {196, 3841, 0, 0}, {196, 3842, 0, 0}, {196, 3843, 0, 0},
+        {196, 3844, 0, 0}, {196, 3845, 0, 0}, {196, 3846, 0, 0}, {196, 3847, 0, 0},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.id);
+        VxRect r;
+        EXPECT_EQ(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr) << "not loaded before its set";
+        ASSERT_EQ(LoadImageSet(p.set), 1) << "set " << p.set;
+        ASSERT_NE(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr);
+        if (p.w) {
+            EXPECT_EQ(r.w, p.w);
+            EXPECT_EQ(r.h, p.h);
+        } else {
+            EXPECT_GT(r.w * r.h, 1);
+        }
+        ReleaseImageSet(p.set);
+        EXPECT_EQ(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr) << "gone with its set";
+    }
+    ASSERT_EQ(LoadImageSet(139), 1) << "the battle holds set 139 too";
+    ReleaseImageSet(139);
+}
+
+// The cells the screen cuts: each holds something, and the cells of different colours differ.
+TEST_F(BattleImageSets, TheCellsTheScreenCutsHoldTheirPictures) {
+    ASSERT_EQ(LoadImageSet(157), 1);
+    ASSERT_EQ(LoadImageSet(196), 1);
+    auto pixel = [](uint32_t id, int32_t x, int32_t y) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
+        return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
+    };
+    // Unit dots of the four colours (centres at x 2, 10, 18, 26).
+    EXPECT_NE(pixel(restools::kBattleUnitDots, 2, 2), pixel(restools::kBattleUnitDots, 10, 2));
+    EXPECT_NE(pixel(restools::kBattleUnitDots, 18, 2), pixel(restools::kBattleUnitDots, 26, 2));
+    for (int32_t x : {2, 10, 18, 26}) EXPECT_EQ(pixel(restools::kBattleUnitDots, x, 2) >> 24, 255u) << x;
+    // The leash dot of every frame.
+    for (uint32_t g = 0; g < 4; ++g) {
+        EXPECT_EQ(pixel(restools::kBattleWindowFrames + g, 64, 4) >> 24, 255u) << g;
+        EXPECT_EQ(pixel(restools::kBattleWindowFrames + g, 65, 5), pixel(restools::kBattleWindowFrames + g, 64, 4)) << g;
+    }
+    // The morale icon's cell at x 100 and the broken fort cell of colour 2 at x 300.
+    int morale = 0, broken = 0;
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 20; ++x) morale += (pixel(restools::kBattleStatusIcons, 100 + x, y) >> 24) != 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) broken += (pixel(restools::kBattleMiniMapIcons, 300 + x, y) >> 24) != 0;
+    EXPECT_GT(morale, 40);
+    EXPECT_GT(broken, 40);
+    // The four corner marks lie in their 12 x 12 cells.
+    for (auto [x, y] : {std::pair{0, 0}, {24, 0}, {0, 24}, {24, 24}}) {
+        int n = 0;
+        for (int32_t j = 0; j < 12; ++j)
+            for (int32_t i = 0; i < 12; ++i) n += (pixel(restools::kBattleViewCorners, x + i, y + j) >> 24) != 0;
+        EXPECT_GT(n, 20) << x << "," << y;
+    }
+    // Banners: normal and flash cells of each group differ.
+    for (int32_t x : {0, 112, 56, 168}) EXPECT_NE(pixel(restools::kBattleBanners, x + 10, 8), pixel(restools::kBattleBanners, x + 38, 8)) << x;
+    // Troop icons: the row of each row kind in its own colour.
+    EXPECT_NE(pixel(restools::kBattleTroopIconsLarge, 3, 3), pixel(restools::kBattleTroopIconsLarge, 3, 23));
+    ReleaseImageSet(196);
+    ReleaseImageSet(157);
+}
+
+TEST_F(BattleImageSets, FiveShadowsAndTheBattleCursorsAfterTheProgramsTwo) {
+    CVexorSurface* s = nullptr;
+    int32_t count = 0;
+    ASSERT_GT(LoadTextureResource(restools::kBattleShadowResource, &s, &count, &zngl::GetDefaultAllocator()), 0);
+    EXPECT_EQ(count, restools::kBattleShadowCount);
+    for (int32_t k = 0; k < count; ++k) {
+        EXPECT_GE(s[k].width, 40) << k;
+        EXPECT_EQ(*s[k].PixelAt(0, 0) >> 24, 0u) << "corners clear";
+        EXPECT_GT(*s[k].PixelAt(s[k].width / 2, s[k].height / 2) >> 24, 100u) << "a dark centre";
+    }
+    DestroySurfaceArray(s, count);
+    ASSERT_GT(LoadTextureResource(restools::kSampleCursors, &s, &count, &zngl::GetDefaultAllocator()), 0);
+    EXPECT_EQ(count, 7) << "arrow, hand and shapes 1-5";
+    for (int32_t k = 2; k < count; ++k) {
+        EXPECT_EQ(s[k].width, 32);
+        EXPECT_EQ(s[k].height, 32);
+        for (int32_t j = k + 1; j < count; ++j) {
+            bool same = true;
+            for (int32_t i = 0; i < 32 * 32 && same; ++i) same = s[k].PixelAt(i % 32, i / 32)[0] == s[j].PixelAt(i % 32, i / 32)[0];
+            EXPECT_FALSE(same) << k << " " << j;
+        }
+    }
+    DestroySurfaceArray(s, count);
+}
+
+}  // namespace
