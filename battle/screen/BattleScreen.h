@@ -20,6 +20,7 @@
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/MiniMapHost.h"
+#include "battle/screen/world/SightOverlay.h"
 
 class CGameData;
 
@@ -131,6 +132,8 @@ public:
     BattleMapPictures& Pictures() { return pictures_; }
     // The bare mini map view at anchor 3 (only with a scene window).
     CMiniMapHostView& MiniMap() { return miniMap_; }
+    // The sight overlay (only with a display and not in a quick battle).
+    const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
 
 private:
@@ -140,6 +143,8 @@ private:
     void UpdateFocusWindow();
     void FillFrames(const BattleState& scene);
     void UpdateObjectInfoWindows(const BattleState& scene);
+    void CreateOverlay();
+    void UpdateOverlay();
 
     BattleHarness& harness_;
     BattleScreenParts parts_;
@@ -156,6 +161,9 @@ private:
     BattleMapPictures pictures_;
     CMiniMapHostView miniMap_;
     BattleMiniMapWorld miniMapWorld_;
+    CVexorViewSprite overlay_;
+    std::unique_ptr<MapGroundLayer> groundLayer_;
+    int32_t overlayZoom_ = -1;
     MapFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

@@ -370,3 +370,20 @@ TEST_F(BattleScreenTest, RightClicksEscapeAndWheelsEverywhereChangeNoRuleField) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, TheSightOverlayIsBuiltForTheDisplayAndRebuiltAtADisplayChange) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    for (int32_t i = 0; i < 3; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    screen->ChangeDisplaySize(1920, 1200);
+    EXPECT_TRUE(screen->Overlay().IsCreated());
+    harness->Release();
+    EXPECT_FALSE(screen->Overlay().IsCreated());
+}
+
+}  // namespace
