@@ -353,6 +353,8 @@ void BattleInputHandler::ToggleBattleZoom() {
     BattleState& s = c_.scene->state;
     const int32_t next = (c_.camera ? c_.camera->Zoom() : s.zoom) == 0 ? 1 : 0;
     s.zoom = next;
+    // The scene's zoom word is written between ticks: the quiet ticks are told.
+    if (c_.units) c_.units->Disturb();
     if (c_.camera) c_.camera->SetZoom(next);
 }
 

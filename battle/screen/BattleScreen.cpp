@@ -98,12 +98,16 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       selection_(SelectionContext{}),
       input_(BattleInputContext{}),
       projection_(harness.View(), harness.Grid()) {
+    // The mini map shows the battle this screen shows.
+    miniMapWorld_.sources = {&harness.Scene(), &harness.Units(), &harness.Objects(), &harness.View()};
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());
 }
 
 CBattleScreen::~CBattleScreen() {
+    overlay_.Destroy();
     pictures_.Close();
+    miniMap_.Destroy();
     if (window_) window_->Close();
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
@@ -235,8 +239,43 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     return true;
 }
 
-bool CBattleScreen::CreateBattleWindows(const BattleState&) {
+void CBattleScreen::CreateOverlay() {
+    overlay_.Destroy();
+    groundLayer_.reset();
+    overlayZoom_ = -1;
+    CVexorDisplayManager* display = GetDisplayManager();
+    // A failed overlay leaves a battle without one (the overlay logs why).
+    if (!display || !overlay_.Create(&zngl::GetDefaultAllocator(), display)) return;
+    UpdateOverlay();
+}
+
+void CBattleScreen::UpdateOverlay() {
+    if (!overlay_.IsCreated()) return;
+    const MapView& view = harness_.View();
+    if (overlayZoom_ != view.zoom) {
+        groundLayer_ = std::make_unique<MapGroundLayer>(view, view.zoom);
+        overlay_.SetLayer(groundLayer_.get(), view.zoom);
+        overlayZoom_ = view.zoom;
+    }
+    const BattleViewSources sources{&harness_.Scene(), &harness_.Units(), &harness_.Objects(), &view};
+    overlay_.Update({-view.scrollOffset.x, -view.scrollOffset.y}, CollectSightScene(sources));
+}
+
+bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    // The battle view renderer: the sight overlay over the ground (not in a quick battle).
+    if (!s.quick && parts_.openWindow) CreateOverlay();
+    // Until the mini map window is built, the bare host view stands at anchor 3.
+    if (window_) {
+        const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
+        // The battle's own map view and camera (its stand-in picture is drawn from the view's terrain).
+        miniMap_.Map().SetView(&harness_.View());
+        miniMap_.Map().SetCamera(&camera_.Camera());
+        if (!miniMap_.Create(window_.get(), {at.x, at.y}, 10, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
+                             harness_.Scene().Services().resources)) {
+            GetErrLog().Write("battle screen: the mini map could not be made\n");
+        }
+    }
     return true;
 }
 
@@ -258,6 +297,10 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 
 void CBattleScreen::ReleaseScene() {
     pictures_.Close();
+    miniMap_.Destroy();
+    overlay_.Destroy();
+    groundLayer_.reset();
+    overlayZoom_ = -1;
     if (window_) window_->Close();
     window_.reset();
     attached_ = 0;
@@ -310,6 +353,7 @@ void CBattleScreen::FrameBeforeClock(const BattleState& s) {
 void CBattleScreen::FrameAfterClock(const BattleState& s) {
     if (!prepared_) return;
     input_.ShowSelectedRoute(s.appliedDelta);
+    UpdateOverlay();
 }
 
 void CBattleScreen::UpdateFocusWindow() {
@@ -366,12 +410,14 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     }
     UpdateFocusWindow();
     UpdateObjectInfoWindows(s);
+    if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
 
 void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }
 
@@ -393,6 +439,12 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     view.ScrollMapView(view.centre);
     if (window_) window_->SetRect({0, 0, w_, h_});
     if (ownSprites_) ownSprites_->Resize(w_, h_);
+    // A display change rebuilds the overlay's buffers at the new size.
+    if (overlay_.IsCreated()) CreateOverlay();
+    if (miniMap_.Map().IsCreated()) {
+        const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
+        miniMap_.MoveTo({at.x, at.y});
+    }
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

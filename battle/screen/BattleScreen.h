@@ -19,6 +19,8 @@
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/world/MapPictures.h"
+#include "battle/screen/world/MiniMapHost.h"
+#include "battle/screen/world/SightOverlay.h"
 
 class CGameData;
 
@@ -128,6 +130,10 @@ public:
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
     BattleMapPictures& Pictures() { return pictures_; }
+    // The bare mini map view at anchor 3 (only with a scene window).
+    CMiniMapHostView& MiniMap() { return miniMap_; }
+    // The sight overlay (only with a display and not in a quick battle).
+    const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
 
 private:
@@ -137,6 +143,8 @@ private:
     void UpdateFocusWindow();
     void FillFrames(const BattleState& scene);
     void UpdateObjectInfoWindows(const BattleState& scene);
+    void CreateOverlay();
+    void UpdateOverlay();
 
     BattleHarness& harness_;
     BattleScreenParts parts_;
@@ -151,6 +159,11 @@ private:
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
     BattleMapPictures pictures_;
+    CMiniMapHostView miniMap_;
+    BattleMiniMapWorld miniMapWorld_;
+    CVexorViewSprite overlay_;
+    std::unique_ptr<MapGroundLayer> groundLayer_;
+    int32_t overlayZoom_ = -1;
     MapFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

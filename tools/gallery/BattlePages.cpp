@@ -1,5 +1,5 @@
 // The battle screen's pages: the war fixture's battle on its castle field,
-// frozen at a fixed tick. "battle": the near view with two units selected;
+// frozen at a fixed tick, with the bare mini map at its anchor. "battle": the near view with two units selected;
 // "battle-far": the far view; "battle-orders": a box selection, a waypoint
 // route and an attack target given with the mouse.
 #include <memory>
@@ -91,6 +91,9 @@ public:
         std::vector<GalleryRegion> out;
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
+        const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
+        out.push_back({"mini map", {mini.x + kMiniMapPictureAt.x, mini.y + kMiniMapPictureAt.y, kMiniMapPictureSize,
+                                    kMiniMapPictureSize}});
         return out;
     }
 

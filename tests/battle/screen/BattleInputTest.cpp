@@ -345,3 +345,59 @@ TEST_F(BattleInputTest, AButtonReleaseMissedByTheWindowIsTakenAtTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleInputTest, AnAreaGestureSelectsTheOwnUnitsInsideItAtItsEnd) {
+    Begin();
+    const std::vector<int32_t> own = Slots(0, true);
+    ASSERT_GE(own.size(), 3u);
+    Drag(At(own[2]), At(own[2]));  // selected before: the gesture deselects first
+    ASSERT_TRUE(IsSelected(own[2]));
+    BattleNotify n;
+    n.type = kNotifyArea;
+    n.phase = GesturePhase::Start;
+    n.area = {At(own[0]).x - 10, At(own[0]).y - 10, At(own[1]).x - At(own[0]).x + 20, 20};
+    handler->HandleBattleNotify(n);
+    EXPECT_FALSE(IsSelected(own[2]));
+    EXPECT_TRUE(Unit(own[0])->displayFlags & kDisplayHighlighted);
+    n.phase = GesturePhase::End;
+    n.point = {n.area.x + n.area.w, n.area.y + n.area.h};
+    // A frame's hover while the gesture's box stands: no unit has the pointer.
+    selection->UpdateFocus(At(own[0]));
+    EXPECT_EQ(harness->Units().focusUnit, nullptr);
+    handler->HandleBattleNotify(n);
+    EXPECT_TRUE(IsSelected(own[0]));
+    EXPECT_TRUE(IsSelected(own[1]));
+    EXPECT_FALSE(IsSelected(own[2]));
+    EXPECT_FALSE(selection->Area().active);
+}
+
+TEST_F(BattleInputTest, APanGestureScrollsAndTheReleaseAfterItIsNoClick) {
+    Begin();
+    const int32_t a = Slots(0, true).front();
+    Send(kNotifyLeftDown, At(a));
+    Send(kNotifyPan, At(a), 0, {30, 0});  // more than 10 px: the pan drag
+    EXPECT_EQ(handler->ScrollAccumulator(), (Vec2{-30, 0}));
+    Send(kNotifyLeftUp, At(a));
+    EXPECT_FALSE(IsSelected(a));
+    handler->UpdateEdgeScroll(16);
+    ASSERT_EQ(camera.scrolls.size(), 1u);
+    EXPECT_EQ(camera.scrolls[0].at, (Vec2{-30, 0}));
+    // While a command window's row is dragged the pan does nothing.
+    struct Dragging final : IBattleWindows {
+        bool DragActive() const override { return true; }
+    } dragging;
+    BattleInputContext c;
+    c.scene = &Scene();
+    c.selection = selection.get();
+    c.windows = &dragging;
+    BattleInputHandler held(c);
+    BattleNotify n;
+    n.type = kNotifyPan;
+    n.delta = {50, 50};
+    held.HandleBattleNotify(n);
+    EXPECT_EQ(held.ScrollAccumulator(), (Vec2{}));
+}
+
+}  // namespace

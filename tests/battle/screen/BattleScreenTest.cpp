@@ -276,3 +276,114 @@ TEST_F(BattleScreenTest, TheHoveredCampOrFortShowsItsInformationWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, APressOnTheMiniMapJumpsTheCameraAndSelectsNothing) {
+    Open();
+    ASSERT_TRUE(screen->MiniMap().Map().IsCreated());
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, kW, kH);
+    const VxRect r = screen->MiniMap().Rect();
+    EXPECT_EQ(r.x, anchor.x);
+    EXPECT_EQ(r.y, anchor.y);
+    const Vec2 before = screen->Camera().Camera().position;
+    // A corner of the picture, far from where the camera stands.
+    const int32_t x = anchor.x + CMiniMapHostView::kPictureX + 180, y = anchor.y + CMiniMapHostView::kPictureY + 180;
+    widgets->ClickIn(0, x, y, 32);
+    widgets->Step(4);
+    screen->Camera().Update(16);  // the frame's camera step takes the jump
+    EXPECT_NE(screen->Camera().Camera().position, before);
+    EXPECT_EQ(harness->View().centre, screen->Camera().Camera().position);
+    EXPECT_EQ(screen->Selection().SelectedMask(), 0u);
+    EXPECT_TRUE(outputs.sounds.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class FocusWindows final : public IBattleWindows {
+public:
+    void FillFocusWindow(int32_t unit, bool compact) override { filled = unit, this->compact = compact; }
+    void PlaceFocusWindow(Vec2 at) override { placed = at, shown = true; }
+    void HideFocusWindow() override { shown = false; }
+    bool Expanded() const override { return expanded; }
+    int32_t filled = -1;
+    bool compact = false, shown = false, expanded = false;
+    Vec2 placed{};
+};
+
+TEST_F(BattleScreenTest, TheFocusWindowFollowsTheUnitUnderThePointer) {
+    Begin();
+    FocusWindows windows;
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.windows = &windows;
+    parts.openWindow = false;
+    CBattleScreen shown(*harness, parts);
+    ASSERT_TRUE(shown.PrepareBattleMap(0, true));
+    const int32_t enemy = Slots(1, false).front();
+    input.cursor = At(enemy);
+    shown.FrameBeforeClock(S());  // the hover
+    shown.UpdateWindows(S());
+    EXPECT_TRUE(windows.shown);
+    EXPECT_EQ(windows.filled, enemy);
+    EXPECT_TRUE(windows.compact);
+    EXPECT_EQ(windows.placed, PlacePopupWindow(At(enemy), kFocusWindowW, kFocusWindowH, kW, kH, {}));
+    windows.expanded = true;
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.compact);
+    input.cursor = kOpenGround();
+    shown.FrameBeforeClock(S());
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.shown);
+    // A pointer off the display hides it too.
+    input.cursor = At(enemy);
+    shown.FrameBeforeClock(S());
+    input.cursor = {-20, 5000};
+    shown.UpdateWindows(S());
+    EXPECT_FALSE(windows.shown);
+}
+
+TEST_F(BattleScreenTest, RightClicksEscapeAndWheelsEverywhereChangeNoRuleField) {
+    Open();
+    const uint64_t before = Scene().StateHash();
+    const Vec2 points[] = {{-5, -5}, {0, 0}, {kW - 1, kH - 1}, {kW + 40, 10}, {10, kH + 300}, {kW / 2, kH / 2},
+                           {1 << 30, -(1 << 30)}};
+    for (const Vec2 p : points) {
+        widgets->ClickIn(0, p.x, p.y, 0, platform::MouseButton::Right);
+        widgets->KeyIn(0, platform::vk::Escape);
+        widgets->Step(2);
+        BattleNotify wheel;
+        wheel.type = kNotifyWheel;
+        wheel.point = p;
+        for (int32_t d : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+            wheel.delta = {d, 0};
+            screen->Notify(wheel);
+        }
+    }
+    EXPECT_EQ(Scene().StateHash(), before);
+    EXPECT_TRUE(PostedOfKind(0, kCmdMove).empty());  // nothing selected: no order
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(harness->Frame(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, TheSightOverlayIsBuiltForTheDisplayAndRebuiltAtADisplayChange) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    for (int32_t i = 0; i < 3; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    screen->ChangeDisplaySize(1920, 1200);
+    EXPECT_TRUE(screen->Overlay().IsCreated());
+    harness->Release();
+    EXPECT_FALSE(screen->Overlay().IsCreated());
+}
+
+}  // namespace
