@@ -34,7 +34,14 @@ struct FacePicture {
     CVexorSurface* surface = nullptr;
     uint32_t sheet = 0;
     VxRect rect{};
+    // Names the picture's pixels: one number per reading of a picture into its surface, never
+    // given twice in the program's life, so an equal serial means the same pixels in the same
+    // surface (0: none).
+    uint64_t serial = 0;
 };
+
+// The next picture serial (from 1; safe from any thread).
+uint64_t NextPictureSerial();
 
 class CFrameBuffer {
 public:
@@ -88,6 +95,7 @@ private:
     struct Kept {
         CVexorSurface* surfaces = nullptr;
         int32_t count = 0;
+        uint64_t serial = 0;
     };
     std::map<int32_t, Kept> kept_;
 };
@@ -117,6 +125,8 @@ public:
     // The unknown face of variant 0 (360 x 512) or 1 (90 x 128); null when missing or
     // before Initialise. Both are made from image set 88 when one is first asked for.
     CVexorSurface* UnknownFace(int32_t variant) const;
+    // The serial of an unknown face's pixels (0 where UnknownFace gives null).
+    uint64_t UnknownFaceSerial(int32_t variant) const;
     // Whether an id is cached now (tests and the gallery).
     bool IsCached(int32_t id) const;
 
@@ -126,6 +136,7 @@ private:
         bool loaded = false;
         VxRect rect{};
         uint64_t stamp = 0;
+        uint64_t serial = 0;  // of the face read into the entry's surface (0: none)
     };
     struct Pool {
         CVexorSurface* surfaces = nullptr;
@@ -146,6 +157,7 @@ private:
     std::array<std::vector<int32_t>, faces::kProtectedLists> protected_{};
     // Made on first use (a cache filled by a const look-up).
     mutable std::array<CVexorSurface*, 2> unknown_{};
+    mutable std::array<uint64_t, 2> unknownSerial_{};
     mutable bool unknownMade_ = false;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     uint64_t clock_ = 0;
