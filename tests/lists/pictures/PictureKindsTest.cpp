@@ -69,6 +69,57 @@ TEST_F(PictureKindsTest, TheUnknownFaceOnlyForAnUnrevealedOfficerInAnEncyclopedi
     EXPECT_NE(b->LastFace(), nullptr);
 }
 
+// A button keeps the picture it drew while the same face is drawn the same way (bound again
+// after InvalidateItem, another state), and draws it again for another face or a face read into
+// the cache again: the kept pictures look exactly as drawn ones.
+TEST_F(PictureKindsTest, TheSameFaceDrawnTheSameWayKeepsTheButtonsPicture) {
+    std::vector<ListItem> rows = OfficerRows(2);
+    const int32_t none[2] = {-1, -1};
+    CPersonImageListCtrl strip({10, 10}, 10, 2, 1500, rows.data(), 1, none, none, 2, MarkKind::kNone, &root, nullptr);
+    auto* b = static_cast<CImageListPersonBtn*>(ShowingItem(strip, &rows[0]));
+    ASSERT_NE(b, nullptr);
+    const auto shown = [&] {
+        std::vector<uint32_t> v;
+        const CVexorSurface* s = b->StateImage(b->LastState());
+        for (int32_t y = 0; s && y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) v.push_back(*s->PixelAt(x, y));
+        return v;
+    };
+    const auto rebind = [&] {
+        b->InvalidateItem();
+        b->SetItem(&rows[0]);
+    };
+    const std::vector<uint32_t> first = shown();
+    ASSERT_FALSE(first.empty());
+    const uint64_t redraws = b->RedrawCount(), pictures = b->PictureDrawCount();
+    rebind();
+    EXPECT_EQ(b->RedrawCount(), redraws + 1);
+    EXPECT_EQ(b->PictureDrawCount(), pictures) << "the same face: the picture kept";
+    EXPECT_EQ(shown(), first);
+    // Another face draws; the own face again draws again, as at first.
+    const int32_t own = static_cast<const CPerson*>(rows[0].record)->Get(PersonField::face);
+    b->SetFaceOverride(own == kFaces[1] ? kFaces[2] : kFaces[1]);
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 1);
+    EXPECT_NE(shown(), first);
+    b->SetFaceOverride(-1);
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 2);
+    EXPECT_EQ(shown(), first);
+    // Hovered: the state image is drawn again over the kept picture, as a whole drawing gives it.
+    b->SetFlags(kViewHovered, true);
+    b->ShowState(0);
+    EXPECT_EQ(b->LastState(), 1);
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 2);
+    const std::vector<uint32_t> hovered = shown();
+    EXPECT_NE(hovered, first);
+    // The face read into the cache again is drawn again.
+    frameBuffer_->ResetCache();
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 3);
+    EXPECT_EQ(shown(), hovered);
+}
+
 TEST_F(PictureKindsTest, TheOfficerStripsButtonsAre96By118OnlyWithABadgeColumn) {
     std::vector<ListItem> rows = OfficerRows(4);
     const int32_t value[2] = {15, -1}, badge[2] = {120, -1}, noBadge[2] = {-1, 120};
