@@ -5,7 +5,9 @@
 // picture's own container is decoded on first use and kept until ReleaseImage.
 // CVexorFrameBuffer adds the face cache: five pools of ready surfaces (one per size
 // class), reused by least-recent use, so a recent face costs no decode and a new one a
-// single decode into a pool surface. LoadFacePicture is how screens get a face.
+// single decode into a pool surface. LoadFacePicture is how screens get a face. Every
+// picture handed out carries the serial of its reading (FacePicture::serial), so that a
+// drawing made from it can be kept while the same pixels stay in the same surface.
 //
 // Banks are read only through the image-archive reader; every look-up checks its index
 // against the bank's tables and the picture against the decoded and the pool surface.
