@@ -5,7 +5,7 @@
 //   one timer step of the strip at rest                           goal: at most 0.02 copies
 //   the worst redraw: a 360 x 512 face into the stack's 144 x 200 middle button
 //                                                                 goal: at most 0.1 copies
-//   the same into the middle button for another face each time     reported
+//   the same for a face no button has composed before               reported
 //   creating the officer stack (7 buttons, faces cached)          goal: at most 2 copies
 //   items re-bound a second while flinging                        reported
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font, the picture lists' sets and
@@ -26,6 +26,7 @@
 #include "lists/pictures/PersonPictureList.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
+#include "ui/lists/pictures/ComposedPictures.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
@@ -164,8 +165,8 @@ void BM_WorstRedraw(benchmark::State& state) {
     pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
 }
 
-// The middle button drawing another face each time: two officers of different faces in turn
-// (both faces cached), so no picture is kept from the drawing before.
+// The middle button drawing a face no button has composed: two officers of different faces in
+// turn (both faces cached), with the composed pictures let go before each drawing.
 void BM_NewFaceRedraw(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Screen s;
@@ -187,6 +188,7 @@ void BM_NewFaceRedraw(benchmark::State& state) {
         state,
         [&] {
             flip = !flip;
+            ClearComposedPictures();
             middle->SetItem(flip ? other : first);
             if (middle->Item() != (flip ? other : first)) state.SkipWithError("the middle button lost its item");
         },
@@ -224,7 +226,7 @@ int main(int argc, char** argv) {
                                     {{"fling step over 1500 officers / full-screen copy", "BM_FlingStep", 1.0},
                                      {"step at rest / full-screen copy", "BM_RestStep", 0.02},
                                      {"360 x 512 face into the 144 x 200 middle button / copy", "BM_WorstRedraw", 0.1},
-                                     {"another face into the middle button / copy", "BM_NewFaceRedraw", 0, false},
+                                     {"a face not composed before into the middle button / copy", "BM_NewFaceRedraw", 0, false},
                                      {"creating the officer stack / copy", "BM_CreateStack", 2.0},
                                      {"items re-bound a second while flinging", "BM_FlingStep", 0, false, "rebound_per_s"}});
 }

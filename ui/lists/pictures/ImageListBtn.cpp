@@ -218,13 +218,24 @@ void CImageListBtn::DrawPicture(CVexorSurface** target) {
     if (own) {
         CreatePicture(&picture);
         GetPictureSize(&size);
-        const ContentKey key{PictureSerial(), picture,  size.width, size.height, ScaleFor(), framed,
-                             InsetPicture(),  frame};
-        if (picture && key.serial != 0 && contentKept_ && key == contentKey_) {
-            // The content holds this very picture drawn this very way.
-            if (sprite_ && PictureDrawn(size)) sprite_->SetScaleMode(static_cast<int32_t>(key.scale));
-            ReleasePicture(&picture);
-            return;
+        const ComposedPictureKey key{PictureSerial(), picture, size.width, size.height, ScaleFor(), framed,
+                                     InsetPicture(),  frame,   width_,     height_};
+        if (picture && key.serial != 0) {
+            std::shared_ptr<const CVexorSurface> composed;
+            const bool kept = contentKept_ && key == contentKey_;  // the content holds it already
+            if (!kept) composed = FindComposedPicture(key);     // another button composed it
+            if (kept || composed) {
+                if (composed) {
+                    if (t->pitch != t->width) t->Clear();
+                    t->Copy(const_cast<CVexorSurface*>(composed.get()), {0, 0, width_, height_}, 0, 0);
+                    MarkSurfaceWritten(*t);
+                    contentKey_ = key;
+                    contentKept_ = true;
+                }
+                if (sprite_ && PictureDrawn(size)) sprite_->SetScaleMode(static_cast<int32_t>(key.scale));
+                ReleasePicture(&picture);
+                return;
+            }
         }
         if (t->pitch != t->width || !frame) t->Clear();
         if (frame) t->Copy(frame.get(), {0, 0, width_, height_}, 0, 0);
@@ -255,6 +266,7 @@ void CImageListBtn::DrawPicture(CVexorSurface** target) {
             InitBlitParams(params, picture, src, dest, 255, kNeutralColour, scale, BlitOp::Copy);
         DispatchBlit(params, t);
     }
+    if (own && contentKept_) KeepComposedPicture(contentKey_, *t);
     ReleasePicture(&picture);
 }
 

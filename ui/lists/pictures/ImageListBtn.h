@@ -14,6 +14,7 @@
 
 #include "graphics/Surface.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "ui/lists/pictures/ComposedPictures.h"
 #include "ui/widgets/controls/Buttons.h"
 
 class CImageListBase;
@@ -74,7 +75,8 @@ public:
     // A number naming the pixels of the picture CreatePicture gave last (a face cache serial),
     // or 0 when the kind knows none. While it, the picture's surface and size, the scale and the
     // frame stay those of the content drawn last, DrawPicture keeps that content instead of
-    // drawing the same pixels again (a new state, InvalidateItem and the same record).
+    // drawing the same pixels again (a new state, InvalidateItem and the same record), and
+    // copies the content another button composed the same way (ComposedPictures.h).
     virtual uint64_t PictureSerial() const { return 0; }
     // The framed, scaled picture into the content surface.
     virtual void DrawPicture(CVexorSurface** target);
@@ -171,22 +173,10 @@ protected:
     zngl::IMemoryAllocator* surfaceAllocator_ = nullptr;
     bool itemBound_ = false;
     bool drawnFast_ = false;
-    // What the content surface holds: the picture (its serial and surface), the size it was
-    // drawn from, the scale, the frame under it and where it was placed.
-    struct ContentKey {
-        uint64_t serial = 0;
-        const CVexorSurface* picture = nullptr;
-        int32_t sourceWidth = 0, sourceHeight = 0;
-        ScaleMode scale = ScaleMode::Bilinear;
-        bool framed = false, inset = false;
-        std::shared_ptr<CVexorSurface> frame;
-        bool operator==(const ContentKey&) const = default;
-    };
-
     // Kept between drawings: the content surface and what it holds, and the four composed
-    // state frames and the picture frame (shared with every button of the same size).
+    // state frames (shared with every button of the same size).
     CVexorSurface* content_ = nullptr;
-    ContentKey contentKey_{};
+    ComposedPictureKey contentKey_{};
     bool contentKept_ = false;
     std::array<std::shared_ptr<CVexorSurface>, 4> stateFrames_{};
     uint64_t redraws_ = 0;
