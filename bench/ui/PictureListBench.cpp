@@ -7,6 +7,7 @@
 //                                                                 goal: at most 0.1 copies
 //   the same for a face no button has composed before               reported
 //   creating the officer stack (7 buttons, faces cached)          goal: at most 2 copies
+//   the same with no picture composed before                       reported
 //   items re-bound a second while flinging                        reported
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font, the picture lists' sets and
 // the face banks, over the standard sample world's officers repeated to 1500 items.
@@ -196,7 +197,7 @@ void BM_NewFaceRedraw(benchmark::State& state) {
     pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
 }
 
-void BM_CreateStack(benchmark::State& state) {
+void CreateStack(benchmark::State& state, bool composed) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Screen s;
     {
@@ -206,18 +207,23 @@ void BM_CreateStack(benchmark::State& state) {
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
         state,
         [&] {
+            if (!composed) ClearComposedPictures();
             CLappedImagePersonList stack(10, {0, 0, 300, 560}, kItems, Data().items.data(), 1, &s.root, nullptr);
             benchmark::DoNotOptimize(&stack);
         },
         copy);
     pair.Report(state, {.a = "create_us", .b = "copy_us", .scale = 1e6});
 }
+void BM_CreateStack(benchmark::State& state) { CreateStack(state, true); }
+// The same with no picture composed before: every face drawn.
+void BM_CreateStackUncomposed(benchmark::State& state) { CreateStack(state, false); }
 
 BENCHMARK(BM_FlingStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RestStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WorstRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_NewFaceRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CreateStack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CreateStackUncomposed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -228,5 +234,6 @@ int main(int argc, char** argv) {
                                      {"360 x 512 face into the 144 x 200 middle button / copy", "BM_WorstRedraw", 0.1},
                                      {"a face not composed before into the middle button / copy", "BM_NewFaceRedraw", 0, false},
                                      {"creating the officer stack / copy", "BM_CreateStack", 2.0},
+                                     {"the same with no picture composed before / copy", "BM_CreateStackUncomposed", 0, false},
                                      {"items re-bound a second while flinging", "BM_FlingStep", 0, false, "rebound_per_s"}});
 }
