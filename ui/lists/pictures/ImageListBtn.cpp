@@ -223,7 +223,9 @@ void CImageListBtn::DrawPicture(CVexorSurface** target) {
         if (picture && key.serial != 0) {
             std::shared_ptr<const CVexorSurface> composed;
             const bool kept = contentKept_ && key == contentKey_;  // the content holds it already
-            if (!kept) composed = FindComposedPicture(key);     // another button composed it
+            // Another button composed it (pictures drawn while the list flies are not shared:
+            // they are drawn again once it slows down).
+            if (!kept && key.scale == ScaleMode::Bilinear) composed = FindComposedPicture(key);
             if (kept || composed) {
                 if (composed) {
                     if (t->pitch != t->width) t->Clear();
@@ -266,7 +268,7 @@ void CImageListBtn::DrawPicture(CVexorSurface** target) {
             InitBlitParams(params, picture, src, dest, 255, kNeutralColour, scale, BlitOp::Copy);
         DispatchBlit(params, t);
     }
-    if (own && contentKept_) KeepComposedPicture(contentKey_, *t);
+    if (own && contentKept_ && contentKey_.scale == ScaleMode::Bilinear) KeepComposedPicture(contentKey_, *t);
     ReleasePicture(&picture);
 }
 
