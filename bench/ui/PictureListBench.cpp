@@ -5,7 +5,9 @@
 //   one timer step of the strip at rest                           goal: at most 0.02 copies
 //   the worst redraw: a 360 x 512 face into the stack's 144 x 200 middle button
 //                                                                 goal: at most 0.1 copies
+//   the same for a face no button has composed before               reported
 //   creating the officer stack (7 buttons, faces cached)          goal: at most 2 copies
+//   the same with no picture composed before                       reported
 //   items re-bound a second while flinging                        reported
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font, the picture lists' sets and
 // the face banks, over the standard sample world's officers repeated to 1500 items.
@@ -25,6 +27,7 @@
 #include "lists/pictures/PersonPictureList.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
+#include "ui/lists/pictures/ComposedPictures.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
@@ -163,7 +166,38 @@ void BM_WorstRedraw(benchmark::State& state) {
     pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
 }
 
-void BM_CreateStack(benchmark::State& state) {
+// The middle button drawing a face no button has composed: two officers of different faces in
+// turn (both faces cached), with the composed pictures let go before each drawing.
+void BM_NewFaceRedraw(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    CLappedImagePersonList stack(10, {0, 0, 300, 560}, kItems, Data().items.data(), 1, &s.root, nullptr);
+    CImageListBtn* middle = MiddleButton(stack);
+    if (!middle || !middle->Item() || middle->Width() != 144) return state.SkipWithError("no middle button");
+    ListItem* first = middle->Item();
+    const auto faceOf = [](const ListItem* item) { return static_cast<const CPerson*>(item->record)->Get(PersonField::face); };
+    ListItem* other = nullptr;
+    for (ListItem& item : Data().items)
+        if (faceOf(&item) != faceOf(first)) {
+            other = &item;
+            break;
+        }
+    if (!other) return state.SkipWithError("one face only");
+    bool flip = false;
+    FullCopy copy;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            flip = !flip;
+            ClearComposedPictures();
+            middle->SetItem(flip ? other : first);
+            if (middle->Item() != (flip ? other : first)) state.SkipWithError("the middle button lost its item");
+        },
+        copy);
+    pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
+}
+
+void CreateStack(benchmark::State& state, bool composed) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Screen s;
     {
@@ -173,17 +207,23 @@ void BM_CreateStack(benchmark::State& state) {
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
         state,
         [&] {
+            if (!composed) ClearComposedPictures();
             CLappedImagePersonList stack(10, {0, 0, 300, 560}, kItems, Data().items.data(), 1, &s.root, nullptr);
             benchmark::DoNotOptimize(&stack);
         },
         copy);
     pair.Report(state, {.a = "create_us", .b = "copy_us", .scale = 1e6});
 }
+void BM_CreateStack(benchmark::State& state) { CreateStack(state, true); }
+// The same with no picture composed before: every face drawn.
+void BM_CreateStackUncomposed(benchmark::State& state) { CreateStack(state, false); }
 
 BENCHMARK(BM_FlingStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RestStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WorstRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_NewFaceRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CreateStack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CreateStackUncomposed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -192,6 +232,8 @@ int main(int argc, char** argv) {
                                     {{"fling step over 1500 officers / full-screen copy", "BM_FlingStep", 1.0},
                                      {"step at rest / full-screen copy", "BM_RestStep", 0.02},
                                      {"360 x 512 face into the 144 x 200 middle button / copy", "BM_WorstRedraw", 0.1},
+                                     {"a face not composed before into the middle button / copy", "BM_NewFaceRedraw", 0, false},
                                      {"creating the officer stack / copy", "BM_CreateStack", 2.0},
+                                     {"the same with no picture composed before / copy", "BM_CreateStackUncomposed", 0, false},
                                      {"items re-bound a second while flinging", "BM_FlingStep", 0, false, "rebound_per_s"}});
 }

@@ -62,13 +62,15 @@ inline constexpr OperatorInfo kOperatorInfo[16] = {
 
 // True where a kernel with SSE2 arithmetic exists for the operator, scale bits and flag
 // bits (already reduced by the sharing rules). Until one exists, the SSE2 half of the table
-// holds the plain kernel of the same request. Odd operators never get one.
+// holds the plain kernel of the same request.
 constexpr bool HasSse2Variant(uint32_t op, uint32_t scaleBits, uint32_t flags) {
     (void)flags;
     (void)scaleBits;
     // Every even operator from 0 to 10 at every scale it has: the opaque copy, the per-pixel
-    // alpha blend, the saturating add, its blend, the saturating subtract and its blend.
-    return op <= 10 && (op & 1u) == 0;
+    // alpha blend, the saturating add, its blend, the saturating subtract and its blend. And the
+    // two blends that keep the larger alpha, 3 and 7, whose SSE2 kernels draw exactly the plain
+    // kernels' pixels; the other odd operators keep the plain kernel in both halves.
+    return op <= 10 && ((op & 1u) == 0 || op == 3 || op == 7);
 }
 
 // The index of the kernel that serves `index`, or kNoKernel for an empty slot.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/Surface.h"
 #include "graphics/kernels/BlitIndex.h"
@@ -105,6 +106,13 @@ struct PixelStage {
     }
 };
 
+// Whether a rule draws its plain rule's pixels in the SSE2 half (its scaled kernels then keep
+// the plain frame's cuts).
+template <class Rule>
+concept DrawsPlainPixels = requires {
+    requires Rule::kPlainPixels;
+};
+
 template <uint32_t Index>
 void BlitKernelAt(CVexorSurface* dest) {
     static_assert(CanonicalKernelIndex(Index) == Index, "instantiate only the canonical index of a kernel");
@@ -116,7 +124,8 @@ void BlitKernelAt(CVexorSurface* dest) {
     // the kernel would take the pixels' own bits for depth words.
     assert(!(Stage::T || Stage::W) || dest->depthPlane != nullptr);
     const Stage stage{c.alpha, c.colour, c.depth, DepthDistance(dest)};
-    using Frame = ScaledFrame<(Index & kBlitSse2Bit) != 0>;
+    constexpr bool kSse2 = (Index & kBlitSse2Bit) != 0;
+    using Frame = std::conditional_t<kSse2 && DrawsPlainPixels<Rule>, Sse2PlainCutFrame, ScaledFrame<kSse2>>;
     if constexpr ((Index & kBlitBilinearBit) != 0) {
         WalkBilinear<Frame>(dest, stage);
     } else if constexpr ((Index & kBlitNearestBit) != 0) {

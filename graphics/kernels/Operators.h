@@ -115,7 +115,7 @@ inline bool RuleDepthPasses(uint32_t zs, uint32_t zd) {
 
 // OperatorRule<operator, sse2>: the rule a kernel runs. sse2 is the arithmetic variant of
 // the 0x200 half of the table; it is instantiated only where HasSse2Variant says one exists
-// (the SSE2 rules of operators 0 and 2 are in OperatorsSse2.h).
+// (the SSE2 rules of operators 0, 2 and 3 are in OperatorsSse2.h).
 template <uint32_t Op, bool Sse2>
 struct OperatorRule;  // not defined: the operator has no kernels yet
 
@@ -125,7 +125,7 @@ template <bool Sse2>
 struct OperatorRule<1, Sse2> : CopyAlphaLayerRule {};
 template <>
 struct OperatorRule<2, false> : BlendRule<false> {};
-template <bool Sse2>
-struct OperatorRule<3, Sse2> : BlendRule<true> {};
+template <>
+struct OperatorRule<3, false> : BlendRule<true> {};
 
 }  // namespace kernels

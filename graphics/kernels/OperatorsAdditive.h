@@ -6,8 +6,9 @@
 //   6  every byte moved towards the sum by the sum's alpha (with the global alpha and the
 //      depth factor)
 //   7  the colour moved as in 6, the alpha set to the sum's alpha
-// Operators 5 and 7 draw the same pixels on every processor: their kernels fill both halves
-// of the table. Operator 5 exists at 1:1 only.
+// Operators 5 and 7 draw the same pixels on every processor: operator 5's kernels fill both
+// halves of the table, operator 7's SSE2 kernels (OperatorsAdditiveSse2.h) draw its plain
+// kernels' pixels. Operator 5 exists at 1:1 only.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,7 @@ template <bool Sse2>
 struct OperatorRule<5, Sse2> : CombineAlphaLayerRule<AddCombine> {};
 template <>
 struct OperatorRule<6, false> : CombineBlendRule<AddCombine, false> {};
-template <bool Sse2>
-struct OperatorRule<7, Sse2> : CombineBlendRule<AddCombine, true> {};
+template <>
+struct OperatorRule<7, false> : CombineBlendRule<AddCombine, true> {};
 
 }  // namespace kernels

@@ -1,5 +1,6 @@
-// The SSE2 rules of operators 0 (opaque copy) and 2 (per-pixel alpha blend), and the two
-// templates the SSE2 rules of the combining operators are made of. The forward runs go through
+// The SSE2 rules of operators 0 (opaque copy), 2 (per-pixel alpha blend) and 3 (the blend
+// keeping the larger alpha, exactly as its plain rule), and the templates the SSE2 rules of the
+// combining operators are made of. The forward runs go through
 // the group engine (RowGroups.h) with vector group steps, mirrored runs pixel by pixel through
 // the rule's scalar Apply, which gives the same values.
 //
@@ -522,9 +523,99 @@ private:
 // Operator 2: the source weighed by its own alpha; the depth keys compared on 24 bits.
 using Sse2BlendRule = Sse2WeighRule<SourceCombine, CopyLanes, false>;
 
+// ---------------------------------------------------------------------------------------
+// The SSE2 rules that draw their plain rule's pixels exactly: operator 3 (the blend keeping the
+// larger alpha) and operator 7 (the additive blend keeping the summed alpha). The group's result
+// T (Lanes: the tinted source, or its saturating sum with the destination) is weighed by its
+// effective alpha a (T's alpha byte, with the global alpha ((g + 1) a) >> 8) as the plain rule
+// weighs it: every byte (T (a + 1) + d (256 - a)) >> 8, formed as 257 d + (T - d)(a + 1), which
+// lies in 0..65535 and so comes out exactly from 16-bit lanes taken modulo 2^16. The alpha byte
+// becomes the larger of T's and d's (for operator 7, T's own: the sum is never below d), and a
+// pixel with a = 0 stays as it was. Plain is the plain rule, whose Apply serves the single
+// pixels of mirrored and overlapping runs and every depth case, and whose depth test is the
+// plain one: with a depth test or write, and where the two sides of a run overlap, the run goes
+// pixel by pixel in the plain order. The scaled kernels of these rules keep the plain kernels'
+// cuts (kPlainPixels, Sse2PlainCutFrame in ScaledSse2.h).
+template <class Plain, class Lanes>
+struct Sse2PlainBlendRule : Plain {
+    static constexpr bool kPlainPixels = true;
+
+    template <class Stage>
+    static void RunForward(const Stage& st, uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) {
+#if defined(__SSE2__)
+        if constexpr (!Stage::T && !Stage::W) {
+            if (Disjoint(d, n, s, n)) {
+                RunApart(st, d, s, n);
+                return;
+            }
+        }
+#endif
+        for (int i = 0; i < n; ++i) st.Pixel(d + i, s[i], Stage::kReadsSourceDepth ? s[i + sourceDist] : 0u);
+    }
+
+#if defined(__SSE2__)
+private:
+    struct Lanes4 {
+        __m128i colour;      // colour factors, 16-bit lanes, two pixels
+        __m128i alphaPlus1;  // g + 1 in every 32-bit lane
+    };
+
+    template <class Stage>
+    static void RunApart(const Stage& st, uint32_t* d, const uint32_t* s, int n) {
+        const Lanes4 c{ColourLanes(st.m), _mm_set1_epi32(static_cast<int32_t>(st.g + 1))};
+        int i = 0;
+        for (; i + 4 <= n; i += 4) Group<Stage, 4>(c, d + i, s + i);
+        for (; i < n; ++i) Group<Stage, 1>(c, d + i, s + i);
+    }
+
+    // Every byte (t (a + 1) + d (256 - a)) >> 8, with a (0 to 255) in the 32-bit lane of its
+    // pixel: the even bytes of the four pixels in one set of 16-bit lanes, the odd bytes in
+    // another, each lane 257 d + (t - d)(a + 1) modulo 2^16.
+    static __m128i PlainBlend(__m128i t, __m128i d, __m128i alpha) {
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i k = _mm_add_epi32(alpha, _mm_set1_epi32(1));
+        const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));  // a + 1 in both 16-bit lanes
+        const __m128i evenT = _mm_and_si128(t, low), evenD = _mm_and_si128(d, low);
+        const __m128i even = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(d, 8), evenD), _mm_mullo_epi16(_mm_sub_epi16(evenT, evenD), kk)), 8);
+        const __m128i oddT = _mm_srli_epi16(t, 8), oddD = _mm_srli_epi16(d, 8);
+        const __m128i odd = _mm_andnot_si128(
+            low, _mm_add_epi16(_mm_add_epi16(_mm_andnot_si128(low, d), oddD), _mm_mullo_epi16(_mm_sub_epi16(oddT, oddD), kk)));
+        return _mm_or_si128(even, odd);
+    }
+
+    template <class Stage, int N>
+    static void Group(const Lanes4& c, uint32_t* d, const uint32_t* s) {
+        __m128i sv = LoadPixels<N>(s);
+        if constexpr (Stage::C) sv = Tint<N>(sv, c.colour);
+        const __m128i dv = LoadPixels<N>(d);
+        const __m128i tv = Lanes::Apply(sv, dv);
+        __m128i a = _mm_srli_epi32(tv, 24);
+        if constexpr (Stage::A) a = ScaleAlpha(a, c.alphaPlus1);
+        const __m128i none = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+        if constexpr (N == 4) {
+            if (_mm_movemask_epi8(none) == 0xFFFF) return;  // every weight 0: nothing changes
+            // Every weight 255: each byte is T's own (257 d + 256 (T - d) = 256 T + d), and so
+            // is the alpha, 255.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+                StorePixels<4>(d, tv);
+                return;
+            }
+        }
+        const __m128i alphaByte = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        const __m128i larger = _mm_and_si128(_mm_max_epu8(tv, dv), alphaByte);
+        const __m128i out = _mm_or_si128(_mm_andnot_si128(alphaByte, PlainBlend(tv, dv, a)), larger);
+        StorePixels<N>(d, Select(none, dv, out));
+    }
+#endif
+};
+
 template <>
 struct OperatorRule<0, true> : Sse2CopyRule {};
 template <>
 struct OperatorRule<2, true> : Sse2BlendRule {};
+// Operator 3: the plain rule's pixels, four at a time.
+template <>
+struct OperatorRule<3, true> : Sse2PlainBlendRule<BlendRule<true>, CopyLanes> {};
 
 }  // namespace kernels

@@ -165,10 +165,12 @@ inline constexpr int kSampleRun = 256;
 
 // The frame of a scaled walk: how the source's leading cut counts (kUnscaledSourceLead) and
 // which sampler forms a row's bilinear samples. ScaledFrame<false> is the plain kernels' frame;
-// ScaledFrame<true>, the SSE2 kernels' frame, is defined in ScaledSse2.h.
+// ScaledFrame<true>, the SSE2 kernels' frame, and Sse2PlainCutFrame, the frame of the SSE2
+// kernels that draw the plain kernels' pixels, are defined in ScaledSse2.h.
 class BilinearRowSampler;
 template <bool Sse2>
 struct ScaledFrame;
+struct Sse2PlainCutFrame;
 template <>
 struct ScaledFrame<false> {
     static constexpr bool kUnscaledSourceLead = false;
@@ -377,8 +379,17 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     const CVexorSurface* src = c.source;
     const ScaledWalk w = StartScaledWalk<Frame, Stage::kReadsSourceDepth>(dest);
     if (w.Empty()) return;
+    // A step of exactly 1 from a whole position gives every sample of a row whose own weight
+    // fy is 0 the weight 0 across as well: the sample is the source pixel at (x0 + j, y0)
+    // itself. Such a row hands the source row to the stage's run directly, where its columns
+    // lie inside the source (no clamp) and the run meets neither source row. The depth sample
+    // drops its low byte, so a stage that reads source depth samples takes the sampler.
+    const int32_t firstCol = WholePart(w.xs.start);
+    const bool unitColumns = !Stage::kReadsSourceDepth && w.xstep == 0x10000u && ((w.xs.start >> 9) & 0x7Fu) == 0 &&
+                             firstCol >= 0 && int64_t{firstCol} + w.count - 1 <= w.lastCol;
+    const bool unitRows = w.ys.step == 0x10000 && ((w.ys.start >> 9) & 0x7Fu) == 0;
     if constexpr (Frame::kBlockPaths) {
-        if (Frame::Bilinear(dest, stage, w)) return;
+        if (!(unitColumns && unitRows) && Frame::Bilinear(dest, stage, w)) return;
     }
     const auto& [xs, ys, lastCol, lastRow, sDist, count, xstep] = w;
     uint32_t ay = ys.start;
@@ -387,10 +398,21 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
         const uint32_t* row0 = src->pixels + static_cast<int64_t>(ClampI32(y0, 0, lastRow)) * src->pitch;
         const uint32_t* row1 = src->pixels + static_cast<int64_t>(ClampI32(y0 + 1, 0, lastRow)) * src->pitch;
         uint32_t* d = dest->pixels + ((c.destY + i) * dest->pitch + c.destX + xs.first);
-        typename Frame::BilinearSampler sampler(row0, row1, (ay >> 9) & 0x7Fu, lastCol, xs.start);
         // Within one surface the destination row may be a source row: then each pixel reads
         // the source afresh, after the pixels written before it.
         const bool apart = Disjoint(d, count, row0, src->pitch) && Disjoint(d, count, row1, src->pitch);
+        if constexpr (!Stage::kReadsSourceDepth) {
+            if (unitColumns && apart && ((ay >> 9) & 0x7Fu) == 0) {
+                const uint32_t* samples = row0 + firstCol;
+                if constexpr (Stage::kStoresSamples) {
+                    std::memcpy(d, samples, static_cast<std::size_t>(count) * 4u);
+                } else {
+                    stage.Row(d, samples, static_cast<int>(count), 0);
+                }
+                continue;
+            }
+        }
+        typename Frame::BilinearSampler sampler(row0, row1, (ay >> 9) & 0x7Fu, lastCol, xs.start);
         if ((!Stage::kReadsSourceDepth || Frame::kDepthRuns) && apart) {
             uint32_t run[2 * kSampleRun];  // samples, then (where read) their source depth samples
             for (int64_t left = count; left > 0;) {

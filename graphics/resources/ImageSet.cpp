@@ -76,6 +76,7 @@ public:
         }
         sets_.resize(vxfmt::kImageSetMaxCount);
         owner_.assign(vxfmt::kImageIdLimit, 0);
+        directoryStamp_ = ++directoriesRead_;
         return true;
     }
 
@@ -134,6 +135,12 @@ public:
         return set.sheets[p.sheet];
     }
 
+    uint64_t SourceStamp(int32_t imageId) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (imageId < 0 || static_cast<std::size_t>(imageId) >= owner_.size() || owner_[imageId] == 0) return 0;
+        return (directoryStamp_ << 16) | owner_[static_cast<std::size_t>(imageId)];
+    }
+
     bool Unpacked(int32_t imageId) {
         std::lock_guard<std::mutex> guard(lock_);
         if (imageId < 0 || static_cast<std::size_t>(imageId) >= owner_.size() || owner_[imageId] == 0) return false;
@@ -155,6 +162,7 @@ private:
         known_.clear();
         owner_.clear();
         loadOrder_.clear();
+        directoryStamp_ = 0;
     }
 
     bool Decode(const ImageSetDirEntry& d, LoadedSet& set) {
@@ -267,6 +275,9 @@ private:
     std::vector<std::unique_ptr<LoadedSet>> sets_;
     std::vector<uint16_t> owner_;  // image id -> set id + 1, 0 when no loaded set holds it
     std::vector<int32_t> loadOrder_;
+    // The directory read last, numbered from 1 for the life of the program (0: none).
+    uint64_t directoriesRead_ = 0;
+    uint64_t directoryStamp_ = 0;
 };
 
 CImageSetManager& Manager() {
@@ -305,6 +316,7 @@ int AcquireImageSets6To9(int flag) { return AcquireGroup(6, 9, flag); }
 int AcquireImageSets10To21(int flag) { return AcquireGroup(10, 21, flag); }
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect) { return Manager().Find(imageId, rect); }
 bool ImageSheetUnpacked(int32_t imageId) { return Manager().Unpacked(imageId); }
+uint64_t ImageSourceStamp(int32_t imageId) { return Manager().SourceStamp(imageId); }
 
 bool CImageSetHold::Hold(std::span<const int32_t> sets) {
     Release();

@@ -61,6 +61,11 @@ int AcquireImageSets10To21(int flag);
 // pixels are damaged (logged once when first unpacked). When several loaded sets cover an
 // id, the one loaded last answers.
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect = nullptr);
+// Names where an image's pixels come from now: the loaded set that answers for the id, within
+// the directory the manager read last (a later Init or Shutdown gives other numbers). Two equal
+// non-zero stamps of one id mean the same pixels, whenever the set was loaded; 0 when no loaded
+// set holds the id. For caches of pictures composed from images.
+uint64_t ImageSourceStamp(int32_t imageId);
 // True when the sheet that holds the image is unpacked already (a sheet is unpacked by the
 // first GetImageSurface for a picture on it); false too when no loaded set holds the id.
 bool ImageSheetUnpacked(int32_t imageId);

@@ -52,15 +52,16 @@ void CImageListPersonBtn::CreatePicture(CVexorSurface** out) {
     *out = nullptr;
     lastFace_ = nullptr;
     lastFaceUnknown_ = false;
+    lastFaceSerial_ = 0;
     const CPerson* officer = Officer();
     if (!officer || !GetFrameBuffer()) return;
     const int32_t variant = ListScrollsFast() ? fastFaceVariant_ : faceVariant_;
     if (EncyclopediaMode() && !IsPersonRevealed(officer->GetId())) {
-        *out = picturedraw::UnknownFace(variant);
+        *out = picturedraw::UnknownFace(variant, &lastFaceSerial_);
         lastFaceUnknown_ = *out != nullptr;
     } else {
         const int32_t face = faceOverride_ == -1 ? officer->Get(PersonField::face) : faceOverride_;
-        *out = picturedraw::CachedFace(face, variant);
+        *out = picturedraw::CachedFace(face, variant, nullptr, &lastFaceSerial_);
     }
     lastFace_ = *out;
 }

@@ -24,6 +24,8 @@ public:
     void GetPictureSize(PictureSize* out) const override;
     // Faces belong to the face cache.
     void ReleasePicture(CVexorSurface** picture) override;
+    // The face cache's serial of the face CreatePicture gave last.
+    uint64_t PictureSerial() const override { return lastFaceSerial_; }
     // The value line, then the mark, then the badges.
     void DrawOverlay(CVexorSurface** stateImage) override;
     bool InsetPicture() const override { return true; }
@@ -52,6 +54,7 @@ private:
     PictureSize fastPictureSize_{};
     picturerules::MarkKind markKind_ = picturerules::MarkKind::kNone;
     const CVexorSurface* lastFace_ = nullptr;
+    uint64_t lastFaceSerial_ = 0;
     bool lastFaceUnknown_ = false;
 };
 

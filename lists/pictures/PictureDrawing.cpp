@@ -87,16 +87,21 @@ CVexorSurface* MakeImagePicture(zngl::IMemoryAllocator* allocator, int32_t image
     return s;
 }
 
-CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size) {
+CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size, uint64_t* serial) {
+    if (serial) *serial = 0;
     FacePicture picture;
     if (!LoadFacePicture(face, variant, &picture)) return nullptr;
     if (size) *size = {picture.rect.w, picture.rect.h};
+    if (serial) *serial = picture.serial;
     return picture.surface;
 }
 
-CVexorSurface* UnknownFace(int32_t variant) {
+CVexorSurface* UnknownFace(int32_t variant, uint64_t* serial) {
+    if (serial) *serial = 0;
     CVexorFrameBuffer* buffer = GetFrameBuffer();
-    return buffer ? buffer->UnknownFace(variant) : nullptr;
+    if (!buffer) return nullptr;
+    if (serial) *serial = buffer->UnknownFaceSerial(variant);
+    return buffer->UnknownFace(variant);
 }
 
 }  // namespace picturedraw

@@ -69,9 +69,10 @@ CVexorSurface* MakeSurface(zngl::IMemoryAllocator* allocator, int32_t width, int
 CVexorSurface* MakeImagePicture(zngl::IMemoryAllocator* allocator, int32_t imageId, int32_t width, int32_t height,
                                 ScaleMode scale);
 // A face from the face cache (not owned: the cache keeps it), null when there is none;
-// the picture's size on it when asked.
-CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size = nullptr);
-// The unknown face of a variant (0 or 1), null for another variant or without a cache.
-CVexorSurface* UnknownFace(int32_t variant);
+// the picture's size on it and the serial of its pixels (FacePicture::serial) when asked.
+CVexorSurface* CachedFace(int32_t face, int32_t variant, VxPoint* size = nullptr, uint64_t* serial = nullptr);
+// The unknown face of a variant (0 or 1), null for another variant or without a cache; the
+// serial of its pixels when asked.
+CVexorSurface* UnknownFace(int32_t variant, uint64_t* serial = nullptr);
 
 }  // namespace picturedraw

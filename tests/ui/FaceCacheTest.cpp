@@ -256,6 +256,48 @@ TEST_F(FaceCacheTest, TheFortyFirstFaceEvictsTheLeastRecentUnlessKept) {
     EXPECT_FALSE(fb_->IsCached(4001));
 }
 
+// A face's serial names the pixels in its surface: the same while the face stays cached, a new
+// one whenever a face is read into a surface (the same face again after an eviction, or another
+// face into the same pool surface), never 0 for a picture.
+TEST_F(FaceCacheTest, SerialsNameThePixelsInTheirSurfaces) {
+    Start();
+    FacePicture a, again;
+    ASSERT_TRUE(fb_->GetFace(4000, &a));
+    EXPECT_NE(a.serial, 0u);
+    ASSERT_TRUE(fb_->GetFace(4000, &again));
+    EXPECT_EQ(again.serial, a.serial);
+    EXPECT_EQ(again.surface, a.surface);
+    // Forty more faces of the pool push 4000 out; its surface now holds another face.
+    std::set<uint64_t> serials{a.serial};
+    for (int32_t id = 4001; id <= 4040; ++id) {
+        FacePicture f;
+        ASSERT_TRUE(fb_->GetFace(id, &f));
+        EXPECT_TRUE(serials.insert(f.serial).second) << id;
+        if (f.surface == a.surface) {
+            EXPECT_NE(f.serial, a.serial);
+        }
+    }
+    ASSERT_FALSE(fb_->IsCached(4000));
+    FacePicture back;
+    ASSERT_TRUE(fb_->GetFace(4000, &back));
+    EXPECT_EQ(PixelOf(back), Mark(2, 0));
+    EXPECT_TRUE(serials.insert(back.serial).second) << "read again: a new serial";
+    fb_->ResetCache();
+    ASSERT_TRUE(fb_->GetFace(4000, &back));
+    EXPECT_TRUE(serials.insert(back.serial).second) << "after a reset: a new serial";
+    // The kept pictures of the base look-up and the unknown faces have theirs.
+    FacePicture kept, keptAgain;
+    ASSERT_TRUE(fb_->GetImage(8001, &kept));
+    ASSERT_TRUE(fb_->GetImage(8001, &keptAgain));
+    EXPECT_NE(kept.serial, 0u);
+    EXPECT_EQ(keptAgain.serial, kept.serial);
+    EXPECT_TRUE(serials.insert(kept.serial).second);
+    ASSERT_NE(fb_->UnknownFace(0), nullptr);
+    EXPECT_NE(fb_->UnknownFaceSerial(0), 0u);
+    EXPECT_NE(fb_->UnknownFaceSerial(0), fb_->UnknownFaceSerial(1));
+    EXPECT_EQ(fb_->UnknownFaceSerial(2), 0u);
+}
+
 TEST_F(FaceCacheTest, ReleasesAndUseCounts) {
     Start();
     Face(4003);

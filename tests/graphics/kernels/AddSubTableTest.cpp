@@ -52,8 +52,8 @@ TEST(AddSubTable, SharingRules) {
             for (uint32_t f = 0; f <= kBlitFlagMask; f += 0x10) {
                 const uint32_t i = op | f | scale;
                 SCOPED_TRACE(testing::Message() << "slot 0x" << std::hex << i);
-                // Operators 4, 6, 8 and 10 have SSE2 kernels of their own at every scale; the odd
-                // operators never get any.
+                // Operators 4, 6, 7, 8 and 10 have SSE2 kernels of their own at every scale; the
+                // other odd operators never get any.
                 if (kernels::HasSse2Variant(op, scale, f)) {
                     EXPECT_NE(BlitKernelTable[i | kBlitSse2Bit], BlitKernelTable[i]);
                 } else {
@@ -80,8 +80,8 @@ TEST(AddSubTable, SharingRules) {
     }
 }
 
-// 224 plain additive kernels and 42 + 84 SSE2 ones (operators 4 and 6 at every scale), 168
-// plain subtractive kernels and 42 + 84 SSE2 ones (operators 8 and 10 at every scale); no
+// 224 plain additive kernels and 42 + 84 + 84 SSE2 ones (operators 4, 6 and 7 at every scale),
+// 168 plain subtractive kernels and 42 + 84 SSE2 ones (operators 8 and 10 at every scale); no
 // kernel serves two operators or two scales.
 TEST(AddSubTable, DistinctKernelsPerFamily) {
     auto count = [](uint32_t firstOp) {
@@ -92,7 +92,7 @@ TEST(AddSubTable, DistinctKernelsPerFamily) {
                     if (BlitKernelTable[op | f | scale] != nullptr) kernels.insert(BlitKernelTable[op | f | scale]);
         return kernels.size();
     };
-    EXPECT_EQ(count(4), 224u + 42u + 84u);
+    EXPECT_EQ(count(4), 224u + 42u + 84u + 84u);
     EXPECT_EQ(count(8), 168u + 42u + 84u);
     std::set<BlitKernel> all;
     size_t groups = 0;

@@ -285,9 +285,10 @@ TEST(KernelTableTest, SlotsFollowTheSharingRules) {
         if (!info.usesGlobalAlpha) {
             EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[i & ~0x10u]);
         }
-        // Odd operators, and every operator until its SSE2 kernels exist, hold the plain
-        // kernel in the SSE2 half: nothing goes blank on an SSE2 processor.
-        if ((i & 0x200) != 0 && ((op & 1) != 0 || !kernels::HasSse2Variant(op, scale, c & 0x1F0))) {
+        // The odd operators without SSE2 kernels (1, 5, 9 and 11), and every operator until its
+        // SSE2 kernels exist, hold the plain kernel in the SSE2 half: nothing goes blank on an
+        // SSE2 processor.
+        if ((i & 0x200) != 0 && !kernels::HasSse2Variant(op, scale, c & 0x1F0)) {
             EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[i & ~0x200u]);
         }
     }
@@ -336,19 +337,22 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
     }
     // Every even operator from 0 to 10 at every scale: the opaque copy, the saturating add and
     // the saturating subtract with 14 kernels each, the alpha blend and the blends of the sum and
-    // the difference with 28 each.
-    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u + 28u + 14u + 28u));
-    EXPECT_EQ(sse2Kernels, 378u);
+    // the difference with 28 each; and the two blends keeping the larger alpha (operators 3 and
+    // 7) with 28 each.
+    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u + 28u + 14u + 28u + 28u + 28u));
+    EXPECT_EQ(sse2Kernels, 546u);
     EXPECT_TRUE(kernels::HasSse2Variant(0, 0, 0) && kernels::HasSse2Variant(2, 0, 0x1F0) &&
                 kernels::HasSse2Variant(4, 0, 0x1E0) && kernels::HasSse2Variant(0, 0x400, 0x1E0) &&
                 kernels::HasSse2Variant(2, 0x800, 0x1F0) && kernels::HasSse2Variant(8, 0x400, 0x1E0) &&
                 kernels::HasSse2Variant(4, 0x400, 0x1E0) && kernels::HasSse2Variant(4, 0x800, 0) &&
                 kernels::HasSse2Variant(6, 0, 0x1F0) && kernels::HasSse2Variant(10, 0, 0) &&
                 kernels::HasSse2Variant(6, 0x400, 0x1F0) && kernels::HasSse2Variant(6, 0x800, 0) &&
-                kernels::HasSse2Variant(10, 0x400, 0x1E0) && kernels::HasSse2Variant(10, 0x800, 0x1F0));
+                kernels::HasSse2Variant(10, 0x400, 0x1E0) && kernels::HasSse2Variant(10, 0x800, 0x1F0) &&
+                kernels::HasSse2Variant(3, 0, 0x1F0) && kernels::HasSse2Variant(3, 0x400, 0) &&
+                kernels::HasSse2Variant(7, 0x800, 0x1F0) && kernels::HasSse2Variant(7, 0x400, 0x1E0));
     for (uint32_t op = 0; op < 16; ++op)
         for (uint32_t scale : {0u, 0x400u, 0x800u})
-            if ((op & 1u) != 0 || op > 10) {
+            if (op == 1 || op == 5 || op == 9 || op > 10) {
                 EXPECT_FALSE(kernels::HasSse2Variant(op, scale, 0)) << op << " " << scale;
             }
     size_t filled = 0, expected = 0;
@@ -368,7 +372,8 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
 
 // The whole table with every operator built: each served index is one kernel of its own (no two
 // canonical indexes share a function, in either half), the halves are filled alike, the odd
-// operators share their kernels across them, and the SSE2 half holds 378 kernels of its own.
+// operators 1, 5, 9 and 11 share their kernels across them, and the SSE2 half holds 546 kernels
+// of its own.
 TEST(KernelTableTest, WholeTable) {
     std::map<BlitKernel, uint32_t> owner;  // kernel -> the canonical index it serves
     size_t filled = 0, canonical = 0, sse2Only = 0;
@@ -379,7 +384,8 @@ TEST(KernelTableTest, WholeTable) {
         if ((i & kBlitSse2Bit) == 0) {
             const BlitKernel twin = BlitKernelTable[i | kBlitSse2Bit];
             EXPECT_EQ(k != nullptr, twin != nullptr) << "filled in one half only";
-            if ((i & 1u) != 0) {
+            const uint32_t op = i & kBlitOpMask;
+            if ((i & 1u) != 0 && op != 3 && op != 7) {
                 EXPECT_EQ(k, twin) << "an odd operator's SSE2 slot holds its plain kernel";
             }
         }
@@ -395,9 +401,9 @@ TEST(KernelTableTest, WholeTable) {
         }
     }
     EXPECT_EQ(filled, 1920u);
-    EXPECT_EQ(canonical, 1022u);
-    EXPECT_EQ(owner.size(), 1022u) << "distinct kernels in the whole table";
-    EXPECT_EQ(sse2Only, 378u) << "distinct SSE2 kernels";
+    EXPECT_EQ(canonical, 1190u);
+    EXPECT_EQ(owner.size(), 1190u) << "distinct kernels in the whole table";
+    EXPECT_EQ(sse2Only, 546u) << "distinct SSE2 kernels";
     // Every filled slot is served by a kernel some canonical index owns.
     for (uint32_t i = 0; i < kBlitKernelCount; ++i) {
         if (BlitKernelTable[i] != nullptr) {
@@ -405,14 +411,14 @@ TEST(KernelTableTest, WholeTable) {
         }
     }
 
-    // HasSse2Variant: every even operator from 0 to 10 at every scale it has, whatever the
-    // (reduced) flags; nothing else.
+    // HasSse2Variant: every even operator from 0 to 10 and operators 3 and 7 at every scale they
+    // have, whatever the (reduced) flags; nothing else.
     for (uint32_t op = 0; op < 16; ++op) {
         const kernels::OperatorInfo& info = kernels::kOperatorInfo[op];
         for (uint32_t scale : {0u, kBlitBilinearBit, kBlitNearestBit}) {
             const bool has = info.built && (scale == 0 || info.scaled);
             for (uint32_t f = 0; f <= kBlitFlagMask; f += 0x10) {
-                const bool expected = has && (op & 1u) == 0 && op <= 10;
+                const bool expected = has && ((op & 1u) == 0 || op == 3 || op == 7) && op <= 10;
                 EXPECT_EQ(kernels::HasSse2Variant(op, scale, f), expected)
                     << "operator " << op << " scale 0x" << std::hex << scale << " flags 0x" << f;
             }
@@ -430,11 +436,14 @@ TEST(KernelTableTest, CanonicalIndexOfOperatorsStillToCome) {
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F0), 0x7E0u);  // SSE2 scaled copy: alpha ignored
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F6), 0x7F6u);  // SSE2 bilinear add-blend: its own kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0xB2A), 0xA2Au);  // SSE2 nearest sub-blend: constant depth unread
-    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F7), 0x5F7u);  // odd operators: the plain kernel
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F7), 0x7F7u);  // SSE2 bilinear add-blend keeping the alpha: its own
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F5), 0x1E5u);  // odd operators 1, 5, 9, 11: the plain kernel
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x711), 0x401u);  // operator 1: alpha ignored, the plain kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F6), 0x3F6u);  // SSE2 add-blend at 1:1: its own kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x30A), 0x20Au);  // SSE2 subtract-blend: constant depth unread
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x312), 0x212u);  // SSE2 blend: constant depth unread
-    EXPECT_EQ(kernels::CanonicalKernelIndex(0xA13), 0x813u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0xA13), 0xA13u);  // SSE2 nearest blend keeping the alpha: its own
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0xA11), 0x801u);  // operator 1 at nearest: the plain kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x00D), kernels::kNoKernel);
 }
 

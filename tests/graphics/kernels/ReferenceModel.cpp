@@ -236,6 +236,8 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
             RefOneToOneSse2(index, r, dst, src);
             return true;
         }
+        // Operators 3 and 7 draw their plain kernels' pixels in both halves, with the plain cuts.
+        if (op == 3 || op == 7) return RefBlit(index & ~0x200u, r, dst, src, why);
         if ((op & 1u) != 0) {
             if (why) *why = "the model has no SSE2 arithmetic (index " + std::to_string(index) + ")";
             return false;

@@ -130,8 +130,9 @@ const Geometry kGeometries[] = {
 TEST(ScaledPageGuardTest, EveryScaledKernelAtTheEdgesOfItsPlanes) {
     if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
     const std::vector<uint32_t> kernelList = ScaledKernels();
-    // Plain: operators 0 to 4, 6, 7, 8 and 10 (196 per scale); SSE2: the even ones (126 per scale).
-    ASSERT_EQ(kernelList.size(), 2u * (196u + 126u));
+    // Plain: operators 0 to 4, 6, 7, 8 and 10 (196 per scale); SSE2: the even ones and 3 and 7
+    // (126 + 56 per scale).
+    ASSERT_EQ(kernelList.size(), 2u * (196u + 126u + 56u));
     std::mt19937 rng(4405);
     for (uint32_t index : kernelList) {
         SCOPED_TRACE(Hex(index));

@@ -11,6 +11,7 @@
 #include "lists/pictures/CardPictures.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
+#include "ui/lists/pictures/ComposedPictures.h"
 #include "tests/lists/pictures/PictureKindsFixture.h"
 
 namespace {
@@ -67,6 +68,100 @@ TEST_F(PictureKindsTest, TheUnknownFaceOnlyForAnUnrevealedOfficerInAnEncyclopedi
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->LastFaceUnknown());
     EXPECT_NE(b->LastFace(), nullptr);
+}
+
+// A button keeps the picture it drew while the same face is drawn the same way (bound again
+// after InvalidateItem, another state), and draws it again for another face or a face read into
+// the cache again: the kept pictures look exactly as drawn ones.
+TEST_F(PictureKindsTest, TheSameFaceDrawnTheSameWayKeepsTheButtonsPicture) {
+    std::vector<ListItem> rows = OfficerRows(1);
+    const int32_t none[2] = {-1, -1};
+    ClearComposedPictures();
+    CPersonImageListCtrl strip({10, 10}, 10, 1, 1500, rows.data(), 1, none, none, 1, MarkKind::kNone, &root, nullptr);
+    auto* b = static_cast<CImageListPersonBtn*>(ShowingItem(strip, &rows[0]));
+    ASSERT_NE(b, nullptr);
+    const auto shown = [&] {
+        std::vector<uint32_t> v;
+        const CVexorSurface* s = b->StateImage(b->LastState());
+        for (int32_t y = 0; s && y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) v.push_back(*s->PixelAt(x, y));
+        return v;
+    };
+    const auto rebind = [&] {
+        b->InvalidateItem();
+        b->SetItem(&rows[0]);
+    };
+    const std::vector<uint32_t> first = shown();
+    ASSERT_FALSE(first.empty());
+    const uint64_t redraws = b->RedrawCount(), pictures = b->PictureDrawCount();
+    rebind();
+    EXPECT_EQ(b->RedrawCount(), redraws + 1);
+    EXPECT_EQ(b->PictureDrawCount(), pictures) << "the same face: the picture kept";
+    EXPECT_EQ(shown(), first);
+    // Another face draws; the own face again comes from the pictures composed last, as at first.
+    const int32_t own = static_cast<const CPerson*>(rows[0].record)->Get(PersonField::face);
+    b->SetFaceOverride(own == kFaces[1] ? kFaces[2] : kFaces[1]);
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 1);
+    EXPECT_NE(shown(), first);
+    b->SetFaceOverride(-1);
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 1);
+    EXPECT_EQ(shown(), first);
+    // Without the composed pictures it is drawn again, the same.
+    ClearComposedPictures();
+    b->SetFaceOverride(own == kFaces[1] ? kFaces[2] : kFaces[1]);
+    rebind();
+    b->SetFaceOverride(-1);
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 3);
+    EXPECT_EQ(shown(), first);
+    // Hovered: the state image is drawn again over the kept picture, as a whole drawing gives it.
+    b->SetFlags(kViewHovered, true);
+    b->ShowState(0);
+    EXPECT_EQ(b->LastState(), 1);
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 3);
+    const std::vector<uint32_t> hovered = shown();
+    EXPECT_NE(hovered, first);
+    // The face read into the cache again is drawn again.
+    frameBuffer_->ResetCache();
+    rebind();
+    EXPECT_EQ(b->PictureDrawCount(), pictures + 4);
+    EXPECT_EQ(shown(), hovered);
+}
+
+// A stack made again over the same faces copies the pictures the first one composed: its
+// buttons draw no picture and show what the first stack's buttons showed.
+TEST_F(PictureKindsTest, AStackMadeAgainCopiesThePicturesComposedBefore) {
+    std::vector<ListItem> rows = OfficerRows(5);
+    const auto shownBy = [](const CImageListBase& list) {
+        std::vector<std::vector<uint32_t>> all;
+        for (int32_t i = 0; i < list.ButtonCount(); ++i) {
+            std::vector<uint32_t> v;
+            const CImageListBtn* b = list.Button(i);
+            const CVexorSurface* s = b ? b->StateImage(b->LastState()) : nullptr;
+            for (int32_t y = 0; s && y < s->height; ++y)
+                for (int32_t x = 0; x < s->width; ++x) v.push_back(*s->PixelAt(x, y));
+            all.push_back(v);
+        }
+        return all;
+    };
+    const auto drawn = [](const CImageListBase& list) {
+        uint64_t n = 0;
+        for (int32_t i = 0; i < list.ButtonCount(); ++i) n += list.Button(i) ? list.Button(i)->PictureDrawCount() : 0;
+        return n;
+    };
+    ClearComposedPictures();
+    std::vector<std::vector<uint32_t>> first;
+    {
+        CLappedImagePersonList stack(10, {0, 0, 300, 560}, 5, rows.data(), 1, &root, nullptr);
+        EXPECT_GT(drawn(stack), 0u);
+        EXPECT_GT(ComposedPictureCount(), 0u);
+        first = shownBy(stack);
+    }
+    CLappedImagePersonList again(10, {0, 0, 300, 560}, 5, rows.data(), 1, &root, nullptr);
+    EXPECT_EQ(drawn(again), 0u);
+    EXPECT_EQ(shownBy(again), first);
 }
 
 TEST_F(PictureKindsTest, TheOfficerStripsButtonsAre96By118OnlyWithABadgeColumn) {

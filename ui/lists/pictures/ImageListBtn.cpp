@@ -5,6 +5,7 @@
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/surface/FramedSurfaceCache.h"
 #include "ui/lists/pictures/ImageListBase.h"
 
 namespace {
@@ -67,6 +68,13 @@ bool CImageListBtn::ListScrollsFast() const {
     return l && l->ScrollsFast();
 }
 
+ScaleMode CImageListBtn::ScaleFor() const { return ListScrollsFast() ? ScaleMode::Nearest : ScaleMode::Bilinear; }
+
+bool CImageListBtn::PictureDrawn(const PictureSize& size) const {
+    const int32_t inset = InsetPicture() ? 6 : 0;
+    return width_ - inset > 0 && height_ - inset > 0 && size.width > 0;
+}
+
 bool CImageListBtn::ListScrollsVeryFast() const {
     const CImageListBase* l = List();
     return l && l->ScrollsVeryFast();
@@ -87,20 +95,17 @@ void CImageListBtn::Release() {
 void CImageListBtn::FreeWorkSurfaces() {
     if (content_) DeleteSurface(content_);
     content_ = nullptr;
-    for (auto& f : stateFrames_) {
-        if (f) DeleteSurface(f);
-        f = nullptr;
-    }
+    contentKey_ = {};
+    contentKept_ = false;
+    for (auto& f : stateFrames_) f.reset();
 }
 
 CVexorSurface* CImageListBtn::StateFrame(int32_t s) {
     // Four frames serve the six states (the disabled ones share the first two, tinted).
     const int32_t first = StateFrameFirst(s);
-    CVexorSurface*& frame = stateFrames_[static_cast<size_t>((first - kStateFrameFirst) / 9)];
-    if (!frame && !BuildFramedSurface(first, first + 8, &frame, {0, 0, width_, height_}, FrameLayout::Auto,
-                                      surfaceAllocator_, BlitOp::Copy))
-        frame = nullptr;
-    return frame;
+    std::shared_ptr<CVexorSurface>& frame = stateFrames_[static_cast<size_t>((first - kStateFrameFirst) / 9)];
+    if (!frame) frame = SharedFramedSurface(first, first + 8, width_, height_, FrameLayout::Auto, BlitOp::Copy);
+    return frame.get();
 }
 
 void CImageListBtn::SetAlpha(uint8_t alpha) {
@@ -195,23 +200,66 @@ void CImageListBtn::ReleasePicture(CVexorSurface** picture) {
 void CImageListBtn::DrawPicture(CVexorSurface** target) {
     if (!target || !*target) return;
     CVexorSurface* t = *target;
-    t->Clear();
-    MarkSurfaceWritten(*t);
+    // The content surface of the button's size starts from the picture frame composed once for
+    // every button of that size (the same pixels as composing it onto the cleared surface).
+    const bool own = t == content_ && t->width == width_ && t->height == height_;
     const bool framed = HasPictureFrame();
-    if (framed && !BuildFramedSurface(kPictureFrameFirst, kPictureFrameFirst + 8, target, {0, 0, width_, height_},
-                                      FrameLayout::Auto, surfaceAllocator_, BlitOp::BlendAlphaLayer))
+    std::shared_ptr<CVexorSurface> frame;
+    if (framed && own)
+        frame = SharedFramedSurface(kPictureFrameFirst, kPictureFrameFirst + 8, width_, height_, FrameLayout::Auto,
+                                    BlitOp::BlendAlphaLayer);
+    if (own && framed && !frame) {
+        t->Clear();
+        contentKept_ = false;
         return;
+    }
     CVexorSurface* picture = nullptr;
-    CreatePicture(&picture);
     PictureSize size;
-    GetPictureSize(&size);
+    if (own) {
+        CreatePicture(&picture);
+        GetPictureSize(&size);
+        const ComposedPictureKey key{PictureSerial(), picture, size.width, size.height, ScaleFor(), framed,
+                                     InsetPicture(),  frame,   width_,     height_};
+        if (picture && key.serial != 0) {
+            std::shared_ptr<const CVexorSurface> composed;
+            const bool kept = contentKept_ && key == contentKey_;  // the content holds it already
+            // Another button composed it (pictures drawn while the list flies are not shared:
+            // they are drawn again once it slows down).
+            if (!kept && key.scale == ScaleMode::Bilinear) composed = FindComposedPicture(key);
+            if (kept || composed) {
+                if (composed) {
+                    if (t->pitch != t->width) t->Clear();
+                    t->Copy(const_cast<CVexorSurface*>(composed.get()), {0, 0, width_, height_}, 0, 0);
+                    MarkSurfaceWritten(*t);
+                    contentKey_ = key;
+                    contentKept_ = true;
+                }
+                if (sprite_ && PictureDrawn(size)) sprite_->SetScaleMode(static_cast<int32_t>(key.scale));
+                ReleasePicture(&picture);
+                return;
+            }
+        }
+        if (t->pitch != t->width || !frame) t->Clear();
+        if (frame) t->Copy(frame.get(), {0, 0, width_, height_}, 0, 0);
+        MarkSurfaceWritten(*t);
+        contentKey_ = key;
+        contentKept_ = picture && key.serial != 0;
+    } else {
+        t->Clear();
+        MarkSurfaceWritten(*t);
+        if (framed && !BuildFramedSurface(kPictureFrameFirst, kPictureFrameFirst + 8, target, {0, 0, width_, height_},
+                                          FrameLayout::Auto, surfaceAllocator_, BlitOp::BlendAlphaLayer))
+            return;
+        CreatePicture(&picture);
+        GetPictureSize(&size);
+    }
     if (!picture) return;
     ++pictureDraws_;
     const VxRect dest = InsetPicture() ? VxRect{3, 3, width_ - 6, height_ - 6} : VxRect{0, 0, width_, height_};
-    if (dest.w > 0 && dest.h > 0 && size.width > 0) {
+    if (PictureDrawn(size)) {
         const VxRect src{0, 0, size.width,
                          static_cast<int32_t>(static_cast<int64_t>(dest.h) * size.width / dest.w)};
-        const ScaleMode scale = ListScrollsFast() ? ScaleMode::Nearest : ScaleMode::Bilinear;
+        const ScaleMode scale = ScaleFor();
         if (sprite_) sprite_->SetScaleMode(static_cast<int32_t>(scale));
         BlitParams params;
         if (framed)
@@ -220,6 +268,7 @@ void CImageListBtn::DrawPicture(CVexorSurface** target) {
             InitBlitParams(params, picture, src, dest, 255, kNeutralColour, scale, BlitOp::Copy);
         DispatchBlit(params, t);
     }
+    if (own && contentKept_ && contentKey_.scale == ScaleMode::Bilinear) KeepComposedPicture(contentKey_, *t);
     ReleasePicture(&picture);
 }
 
@@ -229,7 +278,10 @@ void CImageListBtn::DrawState(CVexorSurface** content, int32_t down) {
     if (!image) return;
     const bool dim = s == 4 || s == 5;
     const uint32_t tint = dim ? kDimTint : kNeutralColour;
-    image->Clear();
+    // The content's copy covers the whole image where both are the button's size: no clear then.
+    const bool covered = content && *content && (*content)->width == image->width &&
+                         (*content)->height == image->height && image->pitch == image->width;
+    if (!covered) image->Clear();
     MarkSurfaceWritten(*image);
     if (content && *content)
         DrawImageTinted({0, 0, width_, height_}, {0, 0, width_, height_}, image, *content, tint, 255,
@@ -282,7 +334,10 @@ void CImageListBtn::Redraw(int32_t down) {
     drawnFast_ = ListScrollsFast();
     if (!veryFast) {
         // The content surface is kept between drawings; DrawPicture clears it first.
-        if (!content_) content_ = MakeCleared(surfaceAllocator_, width_, height_);
+        if (!content_) {
+            content_ = MakeCleared(surfaceAllocator_, width_, height_);
+            contentKept_ = false;
+        }
         if (content_) {
             DrawPicture(&content_);
             DrawState(&content_, down);

@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "graphics/Surface.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "ui/lists/pictures/ComposedPictures.h"
 #include "ui/widgets/controls/Buttons.h"
 
 class CImageListBase;
@@ -69,6 +72,12 @@ public:
     // Frees the picture CreatePicture made and nulls the pointer (shared pictures: nothing
     // but the null).
     virtual void ReleasePicture(CVexorSurface** picture);
+    // A number naming the pixels of the picture CreatePicture gave last (a face cache serial),
+    // or 0 when the kind knows none. While it, the picture's surface and size, the scale and the
+    // frame stay those of the content drawn last, DrawPicture keeps that content instead of
+    // drawing the same pixels again (a new state, InvalidateItem and the same record), and
+    // copies the content another button composed the same way (ComposedPictures.h).
+    virtual uint64_t PictureSerial() const { return 0; }
     // The framed, scaled picture into the content surface.
     virtual void DrawPicture(CVexorSurface** target);
     // The content into state image `StateIndex(down)` with its state frame.
@@ -123,7 +132,8 @@ public:
     // Whether the last drawing took the cheap way of a fast scroll (the list draws such a
     // button again once it has slowed down).
     bool DrawnFast() const { return drawnFast_; }
-    // How often the state images were drawn (tests and the benchmark).
+    // How often the state images were drawn (tests and the benchmark), and how often a
+    // picture was drawn into the content (a kept content counts no drawing).
     uint64_t RedrawCount() const { return redraws_; }
     uint64_t PictureDrawCount() const { return pictureDraws_; }
 
@@ -139,6 +149,10 @@ protected:
     // Whether the parent list scrolls fast or very fast (false without a list).
     bool ListScrollsFast() const;
     bool ListScrollsVeryFast() const;
+    // The picture's scale: nearest while the list scrolls fast, else bilinear.
+    ScaleMode ScaleFor() const;
+    // Whether a picture of the size is drawn at all (a content rectangle and a width).
+    bool PictureDrawn(const PictureSize& size) const;
 
     std::array<CVexorSurface*, kButtonStates> stateImages_{};
     ListItem* item_ = nullptr;
@@ -159,9 +173,12 @@ protected:
     zngl::IMemoryAllocator* surfaceAllocator_ = nullptr;
     bool itemBound_ = false;
     bool drawnFast_ = false;
-    // Kept between drawings: the content surface and the four composed state frames.
+    // Kept between drawings: the content surface and what it holds, and the four composed
+    // state frames (shared with every button of the same size).
     CVexorSurface* content_ = nullptr;
-    std::array<CVexorSurface*, 4> stateFrames_{};
+    ComposedPictureKey contentKey_{};
+    bool contentKept_ = false;
+    std::array<std::shared_ptr<CVexorSurface>, 4> stateFrames_{};
     uint64_t redraws_ = 0;
     uint64_t pictureDraws_ = 0;
 };

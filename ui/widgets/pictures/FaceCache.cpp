@@ -1,6 +1,7 @@
 #include "ui/widgets/pictures/FaceCache.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
@@ -173,6 +174,7 @@ bool CFrameBuffer::GetImage(int32_t id, FacePicture* out, zngl::IMemoryAllocator
         }
         zngl::CByteArrayInputStream stream(scratch_.data(), 0, scratch_.size());
         Kept k;
+        k.serial = NextPictureSerial();
         zngl::IMemoryAllocator* work = allocator ? allocator : &zngl::GetDefaultAllocator();
         if (ReadTextureContainer(&stream, &k.surfaces, &k.count, work) == 0) {
             LogOnce(id, "its container is damaged");
@@ -190,6 +192,7 @@ bool CFrameBuffer::GetImage(int32_t id, FacePicture* out, zngl::IMemoryAllocator
     out->surface = &it->second.surfaces[0];
     out->sheet = p.sheet;
     out->rect = {p.x, p.y, p.w, p.h};
+    out->serial = it->second.serial;
     return true;
 }
 
@@ -225,6 +228,7 @@ void CVexorFrameBuffer::FreeAll() {
         DeleteSurface(s);
         s = nullptr;
     }
+    unknownSerial_ = {};
     where_.clear();
     unknownMade_ = false;
     initialised_ = false;
@@ -260,6 +264,10 @@ CVexorSurface* CVexorFrameBuffer::UnknownFace(int32_t variant) const {
     return unknown_[static_cast<std::size_t>(variant)];
 }
 
+uint64_t CVexorFrameBuffer::UnknownFaceSerial(int32_t variant) const {
+    return UnknownFace(variant) ? unknownSerial_[static_cast<std::size_t>(variant)] : 0;
+}
+
 // The two unknown faces, stretched from their pictures in image set 88 (once; a missing
 // picture is logged and its face stays null).
 void CVexorFrameBuffer::MakeUnknownFaces() const {
@@ -276,6 +284,7 @@ void CVexorFrameBuffer::MakeUnknownFaces() const {
             StretchImage(s, {0, 0, s->width, s->height}, src, r);
             MarkSurfaceWritten(*s);
             unknown_[static_cast<std::size_t>(v)] = s;
+            unknownSerial_[static_cast<std::size_t>(v)] = NextPictureSerial();
         } else {
             if (s) DeleteSurface(s);
             GetErrLog().Writef("face cache: unknown face %d (image %d) missing\n", v, kUnknownFaceImage[v]);
@@ -300,6 +309,7 @@ void CVexorFrameBuffer::Empty(Pool& pool, int32_t entry) {
     e.key = -1;
     e.loaded = false;
     e.rect = {};
+    e.serial = 0;
 }
 
 int32_t CVexorFrameBuffer::ChooseVictim(int32_t sizeClass) {
@@ -336,6 +346,7 @@ bool CVexorFrameBuffer::GetFace(int32_t id, FacePicture* out) {
         const Entry& e = pool.entries[static_cast<std::size_t>(at)];
         out->surface = &pool.surfaces[at];
         out->rect = e.rect;
+        out->serial = e.serial;
         return true;
     }
     FacePlace place;
@@ -385,9 +396,11 @@ bool CVexorFrameBuffer::GetFace(int32_t id, FacePicture* out) {
     e.key = id;
     e.loaded = true;
     e.rect = {p.x, p.y, p.w, p.h};
+    e.serial = NextPictureSerial();
     where_[static_cast<std::size_t>(id)] = static_cast<int16_t>(victim);
     out->surface = &surface;
     out->rect = e.rect;
+    out->serial = e.serial;
     return true;
 }
 
@@ -422,6 +435,11 @@ void CVexorFrameBuffer::ResetCache() {
     }
     for (auto& l : protected_) l.clear();
     clock_ = 0;
+}
+
+uint64_t NextPictureSerial() {
+    static std::atomic<uint64_t> serials{0};
+    return ++serials;
 }
 
 CVexorFrameBuffer* GetFrameBuffer() { return g_frameBuffer; }

@@ -5,7 +5,9 @@
 // picture's own container is decoded on first use and kept until ReleaseImage.
 // CVexorFrameBuffer adds the face cache: five pools of ready surfaces (one per size
 // class), reused by least-recent use, so a recent face costs no decode and a new one a
-// single decode into a pool surface. LoadFacePicture is how screens get a face.
+// single decode into a pool surface. LoadFacePicture is how screens get a face. Every
+// picture handed out carries the serial of its reading (FacePicture::serial), so that a
+// drawing made from it can be kept while the same pixels stay in the same surface.
 //
 // Banks are read only through the image-archive reader; every look-up checks its index
 // against the bank's tables and the picture against the decoded and the pool surface.
@@ -34,7 +36,14 @@ struct FacePicture {
     CVexorSurface* surface = nullptr;
     uint32_t sheet = 0;
     VxRect rect{};
+    // Names the picture's pixels: one number per reading of a picture into its surface, never
+    // given twice in the program's life, so an equal serial means the same pixels in the same
+    // surface (0: none).
+    uint64_t serial = 0;
 };
+
+// The next picture serial (from 1; safe from any thread).
+uint64_t NextPictureSerial();
 
 class CFrameBuffer {
 public:
@@ -88,6 +97,7 @@ private:
     struct Kept {
         CVexorSurface* surfaces = nullptr;
         int32_t count = 0;
+        uint64_t serial = 0;
     };
     std::map<int32_t, Kept> kept_;
 };
@@ -117,6 +127,8 @@ public:
     // The unknown face of variant 0 (360 x 512) or 1 (90 x 128); null when missing or
     // before Initialise. Both are made from image set 88 when one is first asked for.
     CVexorSurface* UnknownFace(int32_t variant) const;
+    // The serial of an unknown face's pixels (0 where UnknownFace gives null).
+    uint64_t UnknownFaceSerial(int32_t variant) const;
     // Whether an id is cached now (tests and the gallery).
     bool IsCached(int32_t id) const;
 
@@ -126,6 +138,7 @@ private:
         bool loaded = false;
         VxRect rect{};
         uint64_t stamp = 0;
+        uint64_t serial = 0;  // of the face read into the entry's surface (0: none)
     };
     struct Pool {
         CVexorSurface* surfaces = nullptr;
@@ -146,6 +159,7 @@ private:
     std::array<std::vector<int32_t>, faces::kProtectedLists> protected_{};
     // Made on first use (a cache filled by a const look-up).
     mutable std::array<CVexorSurface*, 2> unknown_{};
+    mutable std::array<uint64_t, 2> unknownSerial_{};
     mutable bool unknownMade_ = false;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     uint64_t clock_ = 0;
