@@ -4,6 +4,8 @@
 // of a 1920 x 1200 surface timed alternately (bench/BenchRatio.h).
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "bench/BenchRatio.h"
 #include "bench/battle/BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
@@ -50,38 +52,68 @@ public:
     int32_t LayerAt(Vec2) const override { return 0; }
 };
 
+// The crowded battle both frame benchmarks time: its figures made from plain
+// stand-ins, every unit attached, and the surfaces of the baseline copy.
+struct CrowdedBattle {
+    static CastleWarWorld& World() {
+        static CastleWarWorld world;
+        return world;
+    }
+    BattleHarness h{*World().db, World().resources, 8u << 20};
+    bool ok = Fill(h, World());
+    UnitManager& units = h.Units();
+    BattleState scene = h.Scene().state;
+    BenchProjection projection;
+    CVexorSpriteScreen screen{nullptr, kW, kH};
+    BattleFigures figures;
+    FigureFrame frame;
+    CVexorSurface from, to;
+    int32_t soldiers = 0;
+
+    // tickFraction: where between two ticks the looks are placed (the scene's own when not given).
+    explicit CrowdedBattle(std::optional<int32_t> tickFraction = std::nullopt) {
+        scene.quick = 0;
+        scene.frameDelta = 16;
+        if (tickFraction) scene.tickFraction = *tickFraction;
+        figures.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator());
+        frame.scene = &scene;
+        frame.timeRuns = true;
+        frame.projection = &projection;
+        from.Create(kW, kH, &zngl::GetDefaultAllocator());
+        to.Create(kW, kH, &zngl::GetDefaultAllocator());
+    }
+    ~CrowdedBattle() {
+        figures.Release();
+        h.Release();
+    }
+    void AttachAll() {
+        for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next) {
+            auto* u = static_cast<CUnitFormation*>(n->item);
+            figures.AttachUnit(*u, true, &screen, frame, nullptr);
+            soldiers += u->soldierList.Count();
+        }
+    }
+    void Copy() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
+};
+
 void BM_FocusWindowLayout(benchmark::State& state) {
-    static CastleWarWorld world;
-    BattleHarness h(*world.db, world.resources, 8u << 20);
-    if (!Fill(h, world)) {
+    CrowdedBattle b;
+    if (!b.ok) {
         state.SkipWithError("battle did not start");
         return;
     }
-    UnitManager& units = h.Units();
-    BattleState scene = h.Scene().state;
-    scene.quick = 0;
-    scene.frameDelta = 16;
-    BenchProjection projection;
-    CVexorSpriteScreen screen(nullptr, kW, kH);
-    BattleFigures figures;
-    figures.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator());
-    FigureFrame frame;
-    frame.scene = &scene;
-    frame.timeRuns = true;
-    frame.projection = &projection;
+    UnitManager& units = b.units;
+    BattleFigures& figures = b.figures;
+    const FigureFrame& frame = b.frame;
     WindowPassFrame pass;
     pass.figures = frame;
     pass.label.screenWidth = kW;
     pass.label.frameDelta = 16;
     pass.markerAlpha.fill(255);
-    for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next)
-        figures.AttachUnit(*static_cast<CUnitFormation*>(n->item), true, &screen, frame, nullptr);
+    b.AttachAll();
     figures.UpdateFigures(units, frame);
     figures.LayoutFocusWindows(units, pass);  // the windows drawn once: visible from now on
 
-    CVexorSurface from, to;
-    from.Create(kW, kH, &zngl::GetDefaultAllocator());
-    to.Create(kW, kH, &zngl::GetDefaultAllocator());
     double pushes = 0, passes = 0;
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
         state,
@@ -89,7 +121,7 @@ void BM_FocusWindowLayout(benchmark::State& state) {
             pushes += figures.LayoutFocusWindows(units, pass);
             passes += 1;
         },
-        [&] { to.Copy(&from, {0, 0, kW, kH}, 0, 0); });
+        [&] { b.Copy(); });
     pair.Report(state, {.a = "layout_us", .b = "copy_us", .scale = 1e6});
     state.counters["pushes"] = passes > 0 ? pushes / passes : 0;
     // The separation alone, from the anchors the pass starts it with.
@@ -109,49 +141,23 @@ void BM_FocusWindowLayout(benchmark::State& state) {
     const auto t1 = benchratio::Clock::now();
     for (int i = 0; i < 200; ++i) figures.SetAllFocusWindowsMode(units, 1, pass);
     state.counters["draw_us"] = benchratio::Seconds(t1, benchratio::Clock::now()) * 1e6 / 200;
-    figures.Release();
-    h.Release();
 }
 
 // Every soldier's look of the same battle in a frame (interpolation, fades,
 // animation, placing and tint of every figure), against the same copy: a
 // part of the whole redraw's budget.
 void BM_FigureLooks(benchmark::State& state) {
-    static CastleWarWorld world;
-    BattleHarness h(*world.db, world.resources, 8u << 20);
-    if (!Fill(h, world)) {
+    CrowdedBattle b(128);
+    if (!b.ok) {
         state.SkipWithError("battle did not start");
         return;
     }
-    UnitManager& units = h.Units();
-    BattleState scene = h.Scene().state;
-    scene.quick = 0;
-    scene.frameDelta = 16;
-    scene.tickFraction = 128;
-    BenchProjection projection;
-    CVexorSpriteScreen screen(nullptr, kW, kH);
-    BattleFigures figures;
-    figures.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator());
-    FigureFrame frame;
-    frame.scene = &scene;
-    frame.timeRuns = true;
-    frame.projection = &projection;
-    int32_t soldiers = 0;
-    for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next) {
-        auto* u = static_cast<CUnitFormation*>(n->item);
-        figures.AttachUnit(*u, true, &screen, frame, nullptr);
-        soldiers += u->soldierList.Count();
-    }
-    for (int i = 0; i < 20; ++i) figures.UpdateFigures(units, frame);  // faded in
-    CVexorSurface from, to;
-    from.Create(kW, kH, &zngl::GetDefaultAllocator());
-    to.Create(kW, kH, &zngl::GetDefaultAllocator());
+    b.AttachAll();
+    for (int i = 0; i < 20; ++i) b.figures.UpdateFigures(b.units, b.frame);  // faded in
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state, [&] { figures.UpdateFigures(units, frame); }, [&] { to.Copy(&from, {0, 0, kW, kH}, 0, 0); });
+        state, [&] { b.figures.UpdateFigures(b.units, b.frame); }, [&] { b.Copy(); });
     pair.Report(state, {.a = "looks_us", .b = "copy_us", .scale = 1e6});
-    state.counters["soldiers"] = soldiers;
-    figures.Release();
-    h.Release();
+    state.counters["soldiers"] = b.soldiers;
 }
 
 // The soldier image table of a battle that shows every image kind in all four
