@@ -53,6 +53,7 @@
 #include "strategy/MapPresentation.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/turn/StrategySession.h"
+#include "tests/strategy/screen/ShownView.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/Dialog.h"
@@ -260,12 +261,7 @@ protected:
     CView* FindView(int32_t id) const {
         CVexorDisplayManager* d = GetDisplayManager();
         if (!d) return nullptr;
-        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView(), static_cast<CView*>(screen.get())}) {
-            if (!start) continue;
-            if (Matches(start, id)) return start;
-            if (CView* v = Find(start->FirstChild(), id)) return v;
-        }
-        return nullptr;
+        return shownview::FindShownView({d->ModalView(), d->ActiveWindow(), d->TopView(), static_cast<CView*>(screen.get())}, id);
     }
     template <class T>
     T* FindKind() const {
@@ -350,14 +346,6 @@ protected:
     int32_t pause = 0;             // frames between two actions of the person
 
 private:
-    static bool Matches(CView* v, int32_t id) { return v->Id() == id && v->IsShown() && !dynamic_cast<CMiddleMap*>(v); }
-    static CView* Find(CView* v, int32_t id) {
-        for (; v; v = v->NextSibling()) {
-            if (Matches(v, id)) return v;
-            if (CView* c = Find(v->FirstChild(), id)) return c;
-        }
-        return nullptr;
-    }
     static void Frame(void* self, uint32_t) { static_cast<ProgramWalk*>(self)->Act(); }
     // Each frame: the clock moves on; then a question is answered, a waiting text clicked
     // away, or the next action of the script taken, one thing at a time.

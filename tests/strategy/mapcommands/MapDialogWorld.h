@@ -13,6 +13,7 @@
 #include "frame/FrameStep.h"
 #include "platform/KeyCodes.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
+#include "tests/strategy/screen/ShownView.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Dialog.h"
@@ -52,12 +53,7 @@ protected:
     // The shown view with the id in the modal view, the active window or the top view
     // (depth first), null none.
     CView* FindView(int32_t id) const {
-        for (CView* start : {display_.ModalView(), static_cast<CView*>(display_.ActiveWindow()), display_.TopView()}) {
-            if (!start) continue;
-            if (Matches(start, id)) return start;
-            if (CView* v = Find(start->FirstChild(), id)) return v;
-        }
-        return nullptr;
+        return shownview::FindShownView({display_.ModalView(), static_cast<CView*>(display_.ActiveWindow()), display_.TopView()}, id);
     }
 
     CView root{{0, 0, kW, kH}, 0, nullptr, nullptr};
@@ -66,16 +62,6 @@ protected:
     std::vector<std::string> log;
 
 private:
-    // The map widget's own id is also that of the organisation's second group button:
-    // the widget is never the view a step means.
-    static bool Matches(CView* v, int32_t id) { return v->Id() == id && v->IsShown() && !dynamic_cast<CMiddleMap*>(v); }
-    static CView* Find(CView* v, int32_t id) {
-        for (; v; v = v->NextSibling()) {
-            if (Matches(v, id)) return v;
-            if (CView* c = Find(v->FirstChild(), id)) return c;
-        }
-        return nullptr;
-    }
     static void Frame(void* self, uint32_t) { static_cast<MapDialogWorld*>(self)->Act(); }
     void Act() {
         if (steps.empty()) return;
