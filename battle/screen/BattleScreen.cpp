@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "battle/core/BattleResources.h"
 #include "battle/core/BattleState.h"
+#include "data/GameData.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
@@ -208,8 +210,14 @@ bool CBattleScreen::IsInputHeld() const {
 }
 
 bool CBattleScreen::LoadBattleImages() {
-    // Missing soldier sheets and shadows take plain stand-ins (logged by the images).
-    if (!figures_.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator())) {
+    // The sheets, animation rows and shadows of the kinds this battle's units can take, from
+    // the battle's resources; missing ones take plain stand-ins (logged by the images).
+    const CBtlSceneManager& scene = harness_.Scene();
+    const SceneServices& services = scene.Services();
+    const CHeikaElement* troopKinds = services.db ? &services.db->GetHeikaElement() : nullptr;
+    const uint32_t kinds = scene.state.setup ? SoldierKindsOfBattle(*scene.state.setup, troopKinds) : (1u << kImageKinds) - 1;
+    IBattleResources& resources = services.resources ? *services.resources : GetBattleResources();
+    if (!figures_.Create(resources, kinds, &zngl::GetDefaultAllocator())) {
         GetErrLog().Write("battle screen: no memory for the soldier images\n");
         return false;
     }
