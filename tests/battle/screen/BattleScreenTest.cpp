@@ -217,6 +217,34 @@ TEST_F(BattleScreenTest, AClickOnADrawnFocusWindowSelectsItsUnit) {
     }
 }
 
+// Outside the player's sight the ground is fogged; a plan brought to the battle
+// changes nothing until it is in force, and the revealing plan in force lights all.
+TEST_F(BattleScreenTest, TheOverlayFogsWhatThePlayerCannotSeeUnlessTheRevealingPlanIsInForce) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    auto frames = [&] {
+        for (int32_t i = 0; i < 2; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+    };
+    auto fogged = [&] {
+        int32_t blocks = 0;
+        for (int32_t y = 0; y < kH; y += 4)
+            for (int32_t x = 0; x < kW; x += 4) blocks += screen->Overlay().FogFactorAt(x, y) > 0;
+        return blocks;
+    };
+    S().secretPlan = {11, -1};
+    S().activePlan = {-1, -1};
+    frames();
+    EXPECT_GT(fogged(), 0);
+    S().activePlan = {11, -1};
+    S().planTimer[0] = 100000;  // in force for the frames below
+    frames();
+    ASSERT_EQ(S().activePlan[0], 11);
+    EXPECT_EQ(fogged(), 0);
+}
+
 }  // namespace
 
 namespace {
