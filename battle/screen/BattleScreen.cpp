@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "battle/core/BattleResources.h"
 #include "battle/core/BattleState.h"
+#include "data/GameData.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
@@ -36,17 +38,6 @@ bool WindowBattleInput::AnyKeyDown() const {
 bool WindowBattleInput::CursorPos(Vec2& out) const {
     const platform::IWindow* w = GetMainWindow();
     return w && w->GetCursorClientPos(out.x, out.y);
-}
-
-VxPoint MapFigureProjection::Place(int32_t layer, Vec2 position, int32_t& depth) const {
-    const Vec2 p = view_.PlaceBattleMapPoint(view_.zoom, std::clamp(layer, 0, 2), position.x >> 10, position.y >> 10);
-    depth = std::max(p.y, 0);
-    return {p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
-}
-
-int32_t MapFigureProjection::LayerAt(Vec2 position) const {
-    if (!grid_.IsBuilt()) return 0;
-    return std::clamp(grid_.CellAt((position.x >> 10) / 50, (position.y >> 10) / 50).level, 0, 2);
 }
 
 VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass) {
@@ -93,11 +84,12 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       parts_(parts),
       w_(std::max(parts.displayW, 1)),
       h_(std::max(parts.displayH, 1)),
-      plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
       camera_(harness, parts.input ? *parts.input : windowInput_),
       selection_(SelectionContext{}),
       input_(BattleInputContext{}),
-      projection_(harness.View(), harness.Grid()) {
+      projection_(harness.View()),
+      plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
+      figurePicker_(figures_, figureFrame_, w_, plainPicker_) {
     // The mini map shows the battle this screen shows.
     miniMapWorld_.sources = {&harness.Scene(), &harness.Units(), &harness.Objects(), &harness.View()};
     selection_.SetContext(SelectionParts());
@@ -138,7 +130,7 @@ SelectionContext CBattleScreen::SelectionParts() const {
     c.objects = &harness_.Objects();
     c.grid = &harness_.Grid();
     c.view = &harness_.View();
-    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.picker = &Picker();
     c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
     c.input = parts_.input ? parts_.input : &windowInput_;
     c.db = parts_.db;
@@ -160,7 +152,7 @@ BattleInputContext CBattleScreen::InputParts() {
     c.input = parts_.input ? parts_.input : &windowInput_;
     c.camera = &camera_;
     c.miniMap = parts_.miniMap ? parts_.miniMap : &noMiniMap_;
-    c.picker = parts_.picker ? parts_.picker : &plainPicker_;
+    c.picker = &Picker();
     c.displayW = w_;
     c.displayH = h_;
     c.now = parts_.now;
@@ -208,8 +200,14 @@ bool CBattleScreen::IsInputHeld() const {
 }
 
 bool CBattleScreen::LoadBattleImages() {
-    // Missing soldier sheets and shadows take plain stand-ins (logged by the images).
-    if (!figures_.Create(nullptr, 0x7FFF, {}, &zngl::GetDefaultAllocator())) {
+    // The sheets, animation rows and shadows of the kinds this battle's units can take, from
+    // the battle's resources; missing ones take plain stand-ins (logged by the images).
+    const CBtlSceneManager& scene = harness_.Scene();
+    const SceneServices& services = scene.Services();
+    const CHeikaElement* troopKinds = services.db ? &services.db->GetHeikaElement() : nullptr;
+    const uint32_t kinds = scene.state.setup ? SoldierKindsOfBattle(*scene.state.setup, troopKinds) : (1u << kImageKinds) - 1;
+    IBattleResources& resources = services.resources ? *services.resources : GetBattleResources();
+    if (!figures_.Create(resources, kinds, &zngl::GetDefaultAllocator())) {
         GetErrLog().Write("battle screen: no memory for the soldier images\n");
         return false;
     }
@@ -379,7 +377,7 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
     Vec2 p{};
     const bool pointer = in.CursorPos(p);
     if (!windows.FocusWindowShown() && pointer) {
-        const IBattlePicker& picker = parts_.picker ? *parts_.picker : plainPicker_;
+        const IBattlePicker& picker = Picker();
         if (const IBtlFocusableObj* o = harness_.Units().focusUnit ? nullptr : picker.ObjectAt(p)) {
             if (o->GetKind() == kBtlObjHeadQuarters) {
                 shown = 1 + (o->GetSide() & 1);

@@ -18,6 +18,8 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/units/BattleFigures.h"
+#include "battle/screen/units/FigurePicker.h"
+#include "battle/screen/units/GroundFigureProjection.h"
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/MiniMapHost.h"
 #include "battle/screen/world/SightOverlay.h"
@@ -39,19 +41,6 @@ public:
     bool CursorPos(Vec2& out) const override;
 };
 
-// Figures on the map view's projection: a position's display point on the
-// battle map picture (the map's scroll is the sprite screen's) and its depth.
-class MapFigureProjection final : public IFigureProjection {
-public:
-    MapFigureProjection(const MapView& view, const CBtlGroundGrid& grid) : view_(view), grid_(grid) {}
-    VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const override;
-    int32_t LayerAt(Vec2 position) const override;
-
-private:
-    const MapView& view_;
-    const CBtlGroundGrid& grid_;
-};
-
 // The troop class icon cells the focus windows draw.
 VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass);
 
@@ -67,7 +56,7 @@ struct BattleScreenParts {
     IScreenOutputs* outputs = nullptr;      // null: nothing started
     IMiniMapInput* miniMap = nullptr;       // null: no mini map
     const IBattleInput* input = nullptr;    // null: the main window's
-    const IBattlePicker* picker = nullptr;  // null: the plain picker
+    const IBattlePicker* picker = nullptr;  // null: the drawn figures and focus windows
     int32_t displayW = 1024, displayH = 576;
     bool openWindow = true;  // open the scene window in the display's view tree
     // Milliseconds for double clicks (null: the program's clock).
@@ -139,6 +128,7 @@ public:
 private:
     class SceneWindow;
     SelectionContext SelectionParts() const;
+    const IBattlePicker& Picker() const { return parts_.picker ? *parts_.picker : figurePicker_; }
     BattleInputContext InputParts();
     void UpdateFocusWindow();
     void FillFrames(const BattleState& scene);
@@ -153,7 +143,6 @@ private:
     IBattleWindows noWindows_;
     IMiniMapInput noMiniMap_;
     int32_t w_, h_;
-    PlainBattlePicker plainPicker_;
     ScreenCamera camera_;
     UnitSelection selection_;
     BattleInputHandler input_;
@@ -164,11 +153,15 @@ private:
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;
     int32_t overlayZoom_ = -1;
-    MapFigureProjection projection_;
+    GroundFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below
     std::unique_ptr<CVexorSpriteScreen> ownSprites_;  // without a display
     FigureFrame figureFrame_;
+    // Units are picked where their figures and focus windows are drawn; headquarters,
+    // forts and gates by their boxes round their points.
+    PlainBattlePicker plainPicker_;
+    FigurePicker figurePicker_;
     WindowPassFrame pass_;
     uint32_t attached_ = 0;
     bool pauseShown_ = false;

@@ -61,6 +61,8 @@ public:
         resources_.data = world::MakeBattlefieldResources(map, false);
         resources_.data[663] = world::MakeFormationGridTable();
         resources_.data[664] = world::MakeFormationCountTable();
+        // The soldier sheets, their animation rows and the shadows as the sample data holds them.
+        CopyFigureResources();
         BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
         harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
         BattleScreenParts parts;
@@ -98,6 +100,19 @@ public:
     }
 
 private:
+    void CopyFigureResources() {
+        ArchiveBattleResources archives;
+        std::vector<int32_t> ids{kShadowResource};
+        for (int32_t kind = 0; kind < kImageKinds; ++kind) {
+            ids.push_back(kSoldierSheetResource + kind);
+            ids.push_back(kSoldierAnimResource + kind);
+        }
+        for (const int32_t id : ids)
+            if (auto in = archives.Open(id)) {
+                std::vector<uint8_t> bytes;
+                if (ReadAllBytes(*in, bytes, 64u << 20)) resources_.data[id] = std::move(bytes);
+            }
+    }
     // The screen's frame work with the battle standing still.
     void Show() {
         const BattleState& s = harness_->Scene().state;

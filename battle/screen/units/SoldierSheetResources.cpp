@@ -1,6 +1,8 @@
 #include "battle/screen/units/SoldierSheetResources.h"
 
 #include "battle/core/BattleResources.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/units/UnitFormation.h"
 #include "engine/InputStream.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -8,6 +10,23 @@
 #include "graphics/sprite/AnimeRecord.h"
 
 namespace battle::screen {
+
+uint32_t SoldierKindsOfBattle(const BattleSetup& setup, const CHeikaElement* troopKinds) {
+    uint32_t mask = 0;
+    auto add = [&mask](int32_t kind) {
+        if (kind >= 0 && kind < kImageKinds) mask |= 1u << kind;
+    };
+    for (const BattleUnitEntry& e : setup.entries) {
+        if (e.used != 1) continue;
+        for (const int32_t troopClass : {e.troopClass, e.secondTroopClass}) {
+            add(GetTroopKindFacts(troopKinds, troopClass).figureCode);
+            if (troopClass == 3) add(0);
+            if (troopClass == 4) add(2);
+        }
+        add(5);
+    }
+    return mask;
+}
 
 ResourceSoldierSheets::~ResourceSoldierSheets() {
     for (Kind& k : kinds_)

@@ -13,6 +13,9 @@
 #include "battle/screen/units/SoldierImages.h"
 #include "graphics/sprite/AnimeTable.h"
 
+class CHeikaElement;
+struct BattleSetup;
+
 namespace battle {
 class IBattleResources;
 }
@@ -22,6 +25,11 @@ namespace battle::screen {
 inline constexpr int32_t kSoldierSheetResource = 1557;  // + image kind
 inline constexpr int32_t kSoldierAnimResource = 1572;   // + image kind
 inline constexpr int32_t kShadowResource = 4;
+
+// The image kinds a battle's soldiers can take (bit k: kind k): every used
+// entry's first and second troop class, the ordinary figures beside a siege
+// engine (kinds 0 and 2) and the leaders' kind 5.
+uint32_t SoldierKindsOfBattle(const BattleSetup& setup, const CHeikaElement* troopKinds);
 
 class ResourceSoldierSheets final : public ISoldierSheetSource {
 public:

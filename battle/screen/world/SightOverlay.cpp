@@ -591,7 +591,7 @@ SightScene CollectSightScene(const BattleViewSources& sources, int32_t (*highlig
     const BattleState& s = sceneManager->state;
     const uint32_t visible = s.visibleSideMask;
     const int32_t firstVisible = (visible & 1) ? 0 : 1;
-    scene.reveal = s.secretPlan[static_cast<std::size_t>(firstVisible)] == 11 ||
+    scene.reveal = s.activePlan[static_cast<std::size_t>(firstVisible)] == 11 ||
                    (s.firstRulerSlot < 0 && s.lastRulerSlot < 0);
     auto sideVisible = [&](int32_t side) { return (side == 0 || side == 1) && (visible >> side & 1) != 0; };
     auto away = [](const CUnitFormation& u) {

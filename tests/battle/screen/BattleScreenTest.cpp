@@ -26,11 +26,11 @@ public:
 
 class BattleScreenTest : public ScreenWorld {
 protected:
-    void Open(int32_t w = kW, int32_t h = kH) {
+    void Open(int32_t w = kW, int32_t h = kH, bool drawnPicker = false) {
         widgets = std::make_unique<ScreenWidgets>(w, h);
         BattleScreenParts parts;
         parts.db = db.get();
-        parts.picker = &picker;
+        if (!drawnPicker) parts.picker = &picker;
         parts.outputs = &outputs;
         parts.displayW = w;
         parts.displayH = h;
@@ -172,6 +172,77 @@ TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
     EXPECT_EQ(screen->Sprites(), nullptr);
     EXPECT_EQ(screen->AttachedUnits(), 0u);
     for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(screen->Figures().Window(slot), nullptr);
+}
+
+// Without a picker of its own the screen picks units where their focus windows
+// are drawn: a click inside one own unit's window (and no other) selects it.
+TEST_F(BattleScreenTest, AClickOnADrawnFocusWindowSelectsItsUnit) {
+    Open(kW, kH, true);
+    for (int32_t i = 0; i < 3; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    int32_t chosen = -1;
+    VxPoint at{};
+    // A point of one own unit's window that no other window covers.
+    for (const int32_t a : Slots(0, true)) {
+        const UnitLabelWindow* w = screen->Figures().Window(a);
+        if (!w || chosen >= 0) continue;
+        for (int32_t y = w->current.y + 10; y <= w->current.y + w->height + 9 && chosen < 0; y += 4)
+            for (int32_t x = w->current.x - 30; x <= w->current.x + w->width - 31 && chosen < 0; x += 4) {
+                const VxPoint p{x, y};
+                if (x < 0 || y < 0 || x >= kW || y >= kH || !w->ContainsPoint(p, kW)) continue;
+                bool alone = true;
+                for (int32_t other = 0; other < 32; ++other)
+                    if (const UnitLabelWindow* o = screen->Figures().Window(other);
+                        other != a && o && o->ContainsPoint(p, kW))
+                        alone = false;
+                if (alone) {
+                    chosen = a;
+                    at = p;
+                }
+            }
+    }
+    ASSERT_GE(chosen, 0) << "no own unit's focus window stands alone on the display";
+    EXPECT_FALSE(IsSelected(chosen));
+    widgets->MoveIn(0, at.x, at.y);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    widgets->ClickIn(0, at.x, at.y);
+    widgets->Step(2);
+    EXPECT_TRUE(IsSelected(chosen));
+    for (const int32_t other : Slots(0, true)) {
+        if (other == chosen) continue;
+        EXPECT_FALSE(IsSelected(other)) << other;
+    }
+}
+
+// Outside the player's sight the ground is fogged; a plan brought to the battle
+// changes nothing until it is in force, and the revealing plan in force lights all.
+TEST_F(BattleScreenTest, TheOverlayFogsWhatThePlayerCannotSeeUnlessTheRevealingPlanIsInForce) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    auto frames = [&] {
+        for (int32_t i = 0; i < 2; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+    };
+    auto fogged = [&] {
+        int32_t blocks = 0;
+        for (int32_t y = 0; y < kH; y += 4)
+            for (int32_t x = 0; x < kW; x += 4) blocks += screen->Overlay().FogFactorAt(x, y) > 0;
+        return blocks;
+    };
+    S().secretPlan = {11, -1};
+    S().activePlan = {-1, -1};
+    frames();
+    EXPECT_GT(fogged(), 0);
+    S().activePlan = {11, -1};
+    S().planTimer[0] = 100000;  // in force for the frames below
+    frames();
+    ASSERT_EQ(S().activePlan[0], 11);
+    EXPECT_EQ(fogged(), 0);
 }
 
 }  // namespace

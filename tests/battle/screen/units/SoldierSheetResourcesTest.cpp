@@ -4,8 +4,11 @@
 // shadows are scaled (round ones without it).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "battle/core/BattleResources.h"
 #include "battle/screen/units/SoldierSheetResources.h"
+#include "battle/setup/BattleSetup.h"
 #include "engine/MemoryAllocator.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/ResourceWriters.h"
@@ -79,6 +82,30 @@ TEST(SoldierSheetResources, ShadowsFromResourceFour) {
     EXPECT_TRUE(none.Shadows().empty());
     ASSERT_TRUE(table.LoadShadows(none.Shadows(), SheetHeap()));
     EXPECT_TRUE(table.ShadowsPlain());
+}
+
+// Without a troop kind table every class draws kind 0; a siege class 3 adds kind 0 beside it,
+// class 4 kind 2, and every used entry its leader's kind 5. Unused entries add nothing.
+TEST(SoldierSheetResources, KindsOfABattleFollowItsUsedEntries) {
+    struct Case {
+        int32_t used, troopClass, secondClass;
+        uint32_t kinds;
+    };
+    const Case cases[] = {
+        {0, 4, 4, 0u},
+        {1, 0, 0, 1u | 1u << 5},
+        {1, 4, 0, 1u | 1u << 2 | 1u << 5},
+        {1, 1, 3, 1u | 1u << 5},
+        {2, 4, 4, 0u},
+    };
+    for (const Case& c : cases) {
+        auto setup = std::make_unique<BattleSetup>();
+        InitBattleSetup(*setup);
+        setup->entries[7].used = c.used;
+        setup->entries[7].troopClass = c.troopClass;
+        setup->entries[7].secondTroopClass = c.secondClass;
+        EXPECT_EQ(SoldierKindsOfBattle(*setup, nullptr), c.kinds) << c.used << " " << c.troopClass;
+    }
 }
 
 }  // namespace

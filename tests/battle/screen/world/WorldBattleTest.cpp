@@ -76,7 +76,7 @@ TEST_F(WorldBattleTest, RetreatingCampedGarrisonedAndUnsightedUnitsHaveNoDot) {
 TEST_F(WorldBattleTest, TheOverlayLightsTheVisibleSidesUnitsAndObjects) {
     S().visibleSideMask = 1;
     S().firstRulerSlot = 0;  // a battle the player's ruler leads: no reveal
-    S().secretPlan = {0, 0};
+    S().secretPlan = S().activePlan = {-1, -1};
     battle::SightScene scene = battle::CollectSightScene(sources);
     EXPECT_FALSE(scene.reveal);
     int32_t side0 = 0;
@@ -85,16 +85,21 @@ TEST_F(WorldBattleTest, TheOverlayLightsTheVisibleSidesUnitsAndObjects) {
     EXPECT_EQ(scene.headquarters.size(), 1u);
     for (const battle::SightLight& l : scene.units) EXPECT_GE(l.radius, 1);
 
-    // A unit on its way out gives no light; the plan that reveals lights everything.
+    // A unit on its way out gives no light; the plan that reveals lights everything while
+    // it is in force, not while it is only brought to the battle.
     for (CUnitFormation* u : Units())
         if (u->GetSide() == 0) {
             u->CurrentOrder()->state = 14;
             break;
         }
     EXPECT_EQ(battle::CollectSightScene(sources).units.size(), static_cast<std::size_t>(side0 - 1));
-    S().secretPlan = {11, 0};
+    S().secretPlan = {11, -1};
+    EXPECT_FALSE(battle::CollectSightScene(sources).reveal);
+    S().activePlan = {11, -1};
     EXPECT_TRUE(battle::CollectSightScene(sources).reveal);
-    S().secretPlan = {0, 0};
+    S().activePlan = {-1, 11};  // the enemy's reveal lights nothing of his for the player
+    EXPECT_FALSE(battle::CollectSightScene(sources).reveal);
+    S().activePlan = {-1, -1};
     S().firstRulerSlot = S().lastRulerSlot = -1;
     EXPECT_TRUE(battle::CollectSightScene(sources).reveal);
 }
