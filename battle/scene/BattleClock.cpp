@@ -151,11 +151,14 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     s.battleTimeDelta = time - s.battleTime;
     s.battleTime = time;
     shown.FrameBeforeClock(s);
+    // A paused frame changes nothing a rule reads but through the pause log's
+    // commands: the banners hold still with the battle.
+    const bool pausedFrame = s.paused != 0;
     UpdateBattleClock();
     shown.FrameAfterClock(s);
     // The banners come after the selection, before the tune (their triggers
     // ran with the clock).
-    banners_->UpdateBanners();
+    if (!pausedFrame) banners_->UpdateBanners();
     FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);

@@ -173,4 +173,40 @@ TEST_F(SameStateTest, TheSameScriptGivesEqualHashesWithAndWithoutTheScreen) {
     for (std::size_t i = 0; i < bare.size(); ++i) EXPECT_EQ(bare[i], shown[i]) << "tick " << i;
 }
 
+
+// Frames while the battle is paused change no state the hash covers (the
+// banners hold still with it); an order given then reaches the state through
+// the pause log alone.
+TEST_F(SameStateTest, PausedFramesChangeNothingButThroughThePauseLog) {
+    StartBattle(true, false);
+    for (int32_t f = 0; f < 10; ++f) {
+        platform::AdvanceVirtualClock(100);
+        ASSERT_EQ(harness->Frame(), 1);
+    }
+    Scene().TogglePause();
+    platform::AdvanceVirtualClock(100);
+    harness->Frame();
+    const int32_t tick = S().tickCount;
+    const uint64_t paused = Scene().StateHash();
+    for (int32_t f = 0; f < 8; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+        EXPECT_EQ(S().tickCount, tick);
+        EXPECT_EQ(Scene().StateHash(), paused) << "paused frame " << f;
+    }
+    ClickUnit(Slots(0, true).front());
+    for (int32_t f = 0; f < 4; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    EXPECT_EQ(Scene().StateHash(), paused);  // a selection is screen state
+    Notify(kNotifyRight, kOpenGround());
+    for (int32_t f = 0; f < 4; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    EXPECT_EQ(S().tickCount, tick);
+    EXPECT_NE(Scene().StateHash(), paused);  // the move ran from the pause log
+}
+
 }  // namespace
