@@ -151,10 +151,14 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     s.battleTimeDelta = time - s.battleTime;
     s.battleTime = time;
     shown.FrameBeforeClock(s);
+    // A paused frame changes nothing a rule reads but through the pause log's
+    // commands: the banners hold still with the battle.
+    const bool pausedFrame = s.paused != 0;
     UpdateBattleClock();
     shown.FrameAfterClock(s);
-    // The combos and banners come after the selection, before the tune.
-    banners_->UpdateBattleCombos();
+    // The banners come after the selection, before the tune (their triggers
+    // ran with the clock).
+    if (!pausedFrame) banners_->UpdateBanners();
     FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);
@@ -169,6 +173,12 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
 }
 
 void CBtlSceneManager::UpdateBattleClock() {
+    RunClockRules();
+    // The combos' triggers close every update of the clock, whichever path drives it.
+    if (!state.quickAtStart) banners_->CheckComboTriggers();
+}
+
+void CBtlSceneManager::RunClockRules() {
     BattleState& s = state;
     // Another scene set up since this one must not lend it its keys.
     if (registered_ && s.setup) SetBattleDrawKeys(s.setup->salt, s.setup->monthCounter);
@@ -420,6 +430,9 @@ void CBtlSceneManager::FastTick() {
     s.stepCount = s.tickCount / n;
     s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
     UpdateBattleClock();
+    // A battle that began shown plays its banners on this path too, one step a
+    // tick as a frame of 100 ms would (a quick battle queues none).
+    if (!s.quickAtStart) banners_->UpdateBanners();
 }
 
 int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {

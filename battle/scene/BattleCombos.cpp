@@ -369,6 +369,11 @@ void CBannerManager::PrepareComboBanner(const ComboEntry& e) {
 // --- every frame -----------------------------------------------------------------------------
 
 void CBannerManager::UpdateBattleCombos() {
+    CheckComboTriggers();
+    UpdateBanners();
+}
+
+void CBannerManager::CheckComboTriggers() {
     const BattleState& s = scene_.state;
     // Not once the result is being shown.
     if (!TestBattleFlag(s, kBattleWinPending | kBattleLosePending | kBattleDrawPending | kBattleOver))
@@ -394,7 +399,6 @@ void CBannerManager::UpdateBattleCombos() {
             }
             if (fire) TriggerCombo(i, e.unitB != nullptr);
         }
-    UpdateBanners();
 }
 
 void CBannerManager::TriggerCombo(int32_t index, bool withUnits) {

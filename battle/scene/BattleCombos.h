@@ -97,8 +97,11 @@ public:
 
     // At battle start: the combos of the pairs present (up to five).
     void SetupBattleCombos();
-    // Every frame: the trigger rules, then the banners.
+    // The trigger rules, then the banners.
     void UpdateBattleCombos();
+    // The trigger rules alone: the clock runs them at the end of every update,
+    // on the frame path and the quick path alike, so both reach one state.
+    void CheckComboTriggers();
     // Fires combo `index`: its tactic on both units, its banner queued, the
     // combo marked as seen; the entry is cleared so it fires once.
     void TriggerCombo(int32_t index, bool withUnits);

@@ -153,6 +153,8 @@ public:
     IBattleScenePresentation& Presentation() const;
 
 private:
+    // The clock's rules of one update (UpdateBattleClock adds the combos' triggers).
+    void RunClockRules();
     IBattleDirections* Directions() const;
     IBattleAi& Ai() const;
     void AnnounceEnd(int32_t winnerMask, int32_t reason);

@@ -1,7 +1,7 @@
 // A battle played on the screen and its replay: the player's clicks (moves,
 // attacks, waypoints, a zoom, scrolls, TAB and Escape) go to the command
-// logs only, so the recorded logs replayed as a quick battle give the same
-// state hash on every tick; and one script posted straight to the logs gives
+// logs only, so the recorded logs replayed frame by frame and on the quick
+// path give the same state hash on every tick; and one script posted straight to the logs gives
 // equal hashes with and without the screen installed.
 #include <gtest/gtest.h>
 
@@ -109,22 +109,46 @@ TEST_F(SameStateTest, ABattlePlayedOnTheScreenReplaysToTheSameStateEveryTick) {
     const int32_t lastTick = played.rbegin()->first;
     ASSERT_GT(lastTick, 20);
 
-    // The recording replayed through the same frames of the clock, without a screen.
-    StartBattle(false, false, &recording);
-    std::map<int32_t, uint64_t> replayed;
-    while (S().tickCount < lastTick) {
-        platform::AdvanceVirtualClock(100);
-        if (!harness->Frame()) break;
-        replayed[S().tickCount] = Scene().StateHash();
+    // The recording replayed through the same frames of the clock, without a
+    // screen, and replayed tick by tick on the quick path.
+    for (const bool quickPath : {false, true}) {
+        StartBattle(false, false, &recording);
+        std::map<int32_t, uint64_t> replayed;
+        while (S().tickCount < lastTick) {
+            platform::AdvanceVirtualClock(100);
+            if (!(quickPath ? harness->Tick() : harness->Frame())) break;
+            replayed[S().tickCount] = Scene().StateHash();
+        }
+        int32_t compared = 0;
+        for (const auto& [tick, hash] : played) {
+            auto it = replayed.find(tick);
+            if (it == replayed.end()) continue;
+            EXPECT_EQ(it->second, hash) << "tick " << tick << (quickPath ? " (quick path)" : " (frames)");
+            ++compared;
+        }
+        EXPECT_GE(compared, lastTick - 1);
     }
-    int32_t compared = 0;
-    for (const auto& [tick, hash] : played) {
-        auto it = replayed.find(tick);
-        if (it == replayed.end()) continue;
-        EXPECT_EQ(it->second, hash) << "tick " << tick;
-        ++compared;
-    }
-    EXPECT_GE(compared, lastTick - 1);
+}
+
+// With no command at all, the frames the screen drives and the quick ticks
+// reach one state on every tick (the combos' triggers included: a pair of the
+// fixture fires at once in the first tick).
+TEST_F(SameStateTest, TheFramePathAndTheQuickPathReachOneStateEveryTick) {
+    auto run = [&](bool frames) {
+        StartBattle(false, false);
+        std::map<int32_t, uint64_t> hashes;
+        while (S().tickCount < 40) {
+            platform::AdvanceVirtualClock(100);
+            if (!(frames ? harness->Frame() : harness->Tick())) break;
+            hashes[S().tickCount] = Scene().StateHash();
+        }
+        return hashes;
+    };
+    const std::map<int32_t, uint64_t> framed = run(true);
+    const std::map<int32_t, uint64_t> quick = run(false);
+    ASSERT_EQ(framed.size(), quick.size());
+    ASSERT_GE(quick.size(), 40u);
+    for (const auto& [tick, hash] : quick) EXPECT_EQ(framed.at(tick), hash) << "tick " << tick;
 }
 
 TEST_F(SameStateTest, TheSameScriptGivesEqualHashesWithAndWithoutTheScreen) {
@@ -147,6 +171,42 @@ TEST_F(SameStateTest, TheSameScriptGivesEqualHashesWithAndWithoutTheScreen) {
     const std::vector<uint64_t> shown = run(true);
     ASSERT_EQ(bare.size(), shown.size());
     for (std::size_t i = 0; i < bare.size(); ++i) EXPECT_EQ(bare[i], shown[i]) << "tick " << i;
+}
+
+
+// Frames while the battle is paused change no state the hash covers (the
+// banners hold still with it); an order given then reaches the state through
+// the pause log alone.
+TEST_F(SameStateTest, PausedFramesChangeNothingButThroughThePauseLog) {
+    StartBattle(true, false);
+    for (int32_t f = 0; f < 10; ++f) {
+        platform::AdvanceVirtualClock(100);
+        ASSERT_EQ(harness->Frame(), 1);
+    }
+    Scene().TogglePause();
+    platform::AdvanceVirtualClock(100);
+    harness->Frame();
+    const int32_t tick = S().tickCount;
+    const uint64_t paused = Scene().StateHash();
+    for (int32_t f = 0; f < 8; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+        EXPECT_EQ(S().tickCount, tick);
+        EXPECT_EQ(Scene().StateHash(), paused) << "paused frame " << f;
+    }
+    ClickUnit(Slots(0, true).front());
+    for (int32_t f = 0; f < 4; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    EXPECT_EQ(Scene().StateHash(), paused);  // a selection is screen state
+    Notify(kNotifyRight, kOpenGround());
+    for (int32_t f = 0; f < 4; ++f) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    EXPECT_EQ(S().tickCount, tick);
+    EXPECT_NE(Scene().StateHash(), paused);  // the move ran from the pause log
 }
 
 }  // namespace
