@@ -182,24 +182,6 @@ private:
 #endif
 };
 
-// The SSE2 kernels that draw the plain kernels' pixels (rules with kPlainPixels): the plain
-// frame's cuts, with the SSE2 sampler, the depth runs and the block paths, all of which give the
-// plain walk's samples value for value.
-struct Sse2PlainCutFrame {
-    static constexpr bool kUnscaledSourceLead = false;
-    static constexpr bool kDepthRuns = true;
-    static constexpr bool kBlockPaths = true;
-    using BilinearSampler = Sse2BilinearRowSampler;
-    template <class Stage>
-    static bool Bilinear(CVexorSurface* dest, const Stage& stage, const ScaledWalk& w) {
-        return BilinearBlock(dest, stage, w);
-    }
-    template <class Stage>
-    static bool Nearest(CVexorSurface* dest, const Stage& stage, const ScaledWalk& w) {
-        return NearestBlock(dest, stage, w);
-    }
-};
-
 template <>
 struct ScaledFrame<true> {
     static constexpr bool kUnscaledSourceLead = true;
@@ -214,6 +196,13 @@ struct ScaledFrame<true> {
     static bool Nearest(CVexorSurface* dest, const Stage& stage, const ScaledWalk& w) {
         return NearestBlock(dest, stage, w);
     }
+};
+
+// The SSE2 kernels that draw the plain kernels' pixels (rules with kPlainPixels): the plain
+// frame's cuts, with the SSE2 sampler, the depth runs and the block paths, all of which give the
+// plain walk's samples value for value.
+struct Sse2PlainCutFrame : ScaledFrame<true> {
+    static constexpr bool kUnscaledSourceLead = false;
 };
 
 }  // namespace kernels
