@@ -44,6 +44,16 @@ protected:
         for (int32_t slot = 0; slot < 32; ++slot)
             if (Unit(slot)) picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 100 : 400};
     }
+    // A screen that opens no window of its own and reads the test's scripted input (and
+    // picker, and windows when given).
+    BattleScreenParts ScriptedParts(IBattleWindows* windows = nullptr) {
+        BattleScreenParts parts;
+        parts.input = &input;
+        parts.picker = &picker;
+        parts.windows = windows;
+        parts.openWindow = false;
+        return parts;
+    }
     void TearDown() override {
         harness->Release();
         harness->SetPresentation(nullptr);
@@ -307,12 +317,7 @@ public:
 TEST_F(BattleScreenTest, TheHoveredCampOrFortShowsItsInformationWindow) {
     Begin();
     ObjectWindows windows;
-    BattleScreenParts parts;
-    parts.input = &input;
-    parts.picker = &picker;
-    parts.windows = &windows;
-    parts.openWindow = false;
-    CBattleScreen shown(*harness, parts);
+    CBattleScreen shown(*harness, ScriptedParts(&windows));
     ASSERT_TRUE(shown.PrepareBattleMap(0, true));
     CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
     ASSERT_NE(camp, nullptr);
@@ -387,12 +392,7 @@ public:
 TEST_F(BattleScreenTest, TheFocusWindowFollowsTheUnitUnderThePointer) {
     Begin();
     FocusWindows windows;
-    BattleScreenParts parts;
-    parts.input = &input;
-    parts.picker = &picker;
-    parts.windows = &windows;
-    parts.openWindow = false;
-    CBattleScreen shown(*harness, parts);
+    CBattleScreen shown(*harness, ScriptedParts(&windows));
     ASSERT_TRUE(shown.PrepareBattleMap(0, true));
     const int32_t enemy = Slots(1, false).front();
     input.cursor = At(enemy);
