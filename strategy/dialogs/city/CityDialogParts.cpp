@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "engine/System.h"
+#include "data/records/House.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/FramedSurface.h"
@@ -14,6 +16,11 @@
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
+
+CHouse* FindCityHouse(CGameData& db, int32_t id) {
+    return id >= 0 && id < static_cast<int32_t>(CHouseElement::kCapacity) ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(id))
+                                                                         : nullptr;
+}
 
 // --- the dialog base -------------------------------------------------------------------
 
@@ -50,6 +57,21 @@ void CCityCmdDialog::SetDecide(bool enabled, int32_t narration) {
     decide->SetEnabled(enabled);
     decide->SetDisabledNarration(enabled || narration < 0 ? "" : Text(narration).c_str());
     decide->Refresh();
+}
+
+void SetUpCityDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
+                     zngl::IMemoryAllocator* secondAllocator, int32_t clientId) {
+    DialogCreateRecord record;
+    record.allocator = viewAllocator ? viewAllocator : &zngl::SystemAllocator();
+    record.reserved1 = secondAllocator ? secondAllocator : &zngl::SystemAllocator();
+    record.id = 0;
+    record.priority = kCommandDialogPriority;
+    record.width = shape.width;
+    record.height = shape.height;
+    record.clientId = clientId;
+    record.screenId = shape.screenId;
+    record.framePreference = 0;
+    dialog.Setup(record);
 }
 
 // --- the officer strip -----------------------------------------------------------------

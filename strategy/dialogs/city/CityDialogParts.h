@@ -3,6 +3,7 @@
 // of a facility's current officer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,9 +15,17 @@
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
+class CHouse;
 class CPersonImageListCtrl;
 class CView;
 struct RuleRequest;
+
+// The list code of the officer lists the dialogs open.
+inline constexpr int32_t kCityOfficerListCode = 78;
+// A text button's six skin images from the first.
+inline std::array<int32_t, 6> CitySkin(int32_t first) { return {first, first + 1, first + 2, first + 3, first + 4, first + 5}; }
+// The facility, null for an id outside the table.
+CHouse* FindCityHouse(CGameData& db, int32_t id);
 
 // A city dialog cancels on a right click and on Escape while its cancel button is
 // enabled, whatever list depth the holder shows: the result word 0 and the modal abort.
@@ -40,15 +49,21 @@ protected:
     CGameData& db_;
 };
 
+// The creation record of a command dialog (SetUpCommandDialog's) with its own first
+// control id.
+void SetUpCityDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
+                     zngl::IMemoryAllocator* secondAllocator, int32_t clientId);
+
 // The runner of a city dialog: constructs it over the database, sets it up, runs the
 // initialiser, sets the decide and cancel buttons and the help topic, runs it without a
 // window and, only when it was decided, hands a copy of its decision to `apply`.
 // Returns the dialog's result word.
 template <class Dialog, class Init, class Apply>
 int32_t RunCityDialog(CGameData& db, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                      zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply) {
+                      zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
+                      int32_t clientId = kCommandDialogControlBase) {
     Dialog dialog(db);
-    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator);
+    SetUpCityDialog(dialog, shape, viewAllocator, secondAllocator, clientId);
     init(dialog);
     dialog.SetStyle(kDialogDecide | kDialogCancel);
     dialog.SetHelpTopic(shape.helpTopic);

@@ -29,18 +29,17 @@ namespace {
 
 constexpr int32_t kWeaponsTechnique = 9;
 constexpr int32_t kShortenParam = 313;
-constexpr int32_t kOfficerListCode = 78;
 constexpr int32_t kOfficerListButtonSkin = 832;
 
 // Shift-JIS words of the panels.
 constexpr const char* kWordTroops = "\x95\xBA\x97\xCD";                              // "兵力"
 constexpr const char* kWordProducts = "\x90\xBB\x91\xA2\x95\xBA\x91\x95";            // "製造兵装"
-constexpr const char* kWordCurrent = "\x8C\xBB\x94z\x91\xAE";                        // "現配属"
-constexpr const char* kWordIntelligence = "\x92m\x97\xCD";                           // "知力"
+constexpr const char* kProductionWordCurrent = "\x8C\xBB\x94z\x91\xAE";                        // "現配属"
+constexpr const char* kProductionWordIntelligence = "\x92m\x97\xCD";                           // "知力"
 constexpr const char* kWordMaking = "\x90\xBB\x91\xA2\x92\x86\x95\xBA\x91\x95";      // "製造中兵装"
 constexpr const char* kWordAmount = "\x90\xBB\x91\xA2\x97\xCA";                      // "製造量"
 constexpr const char* kWordDuration = "\x90\xBB\x91\xA2\x8A\xFA\x8A\xD4";            // "製造期間"
-constexpr const char* kWordPosted = "\x94z\x91\xAE\x95\x90\x8F\xAB";                 // "配属武将"
+constexpr const char* kProductionWordPosted = "\x94z\x91\xAE\x95\x90\x8F\xAB";                 // "配属武将"
 constexpr const char* kShortenNote = "\x81\xA6%d\x88\xC8\x8F\xE3\x8A\xFA\x8A\xD4\x92Z\x8Fk";  // "※%d以上期間短縮"
 
 struct PanelPlace {
@@ -70,20 +69,13 @@ constexpr std::array<PanelPlace, 16> kPanels = {{
 constexpr VxPoint kGroupAt{129, 69};
 constexpr int32_t kProductButtonWidth = 160;
 constexpr int32_t kProductButtonHeight = 36;
-constexpr VxRect kListButton{932, 173, 64, 36};
-constexpr VxRect kCard{65, 210, 110, 125};
-constexpr VxRect kCardFace{7, 5, 96, 96};  // (72, 215) on the dialog
-constexpr VxRect kCardLabel{91, 310, 60, 20};
-constexpr VxRect kNote{344, 181, 160, 20};
-constexpr VxPoint kStripAt{220, 209};
-constexpr int32_t kStripVisible = 7;
-
-std::array<int32_t, 6> Skin(int32_t first) { return {first, first + 1, first + 2, first + 3, first + 4, first + 5}; }
-
-CHouse* FindHouse(CGameData& db, int32_t id) {
-    return id >= 0 && id < static_cast<int32_t>(CHouseElement::kCapacity) ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(id))
-                                                                         : nullptr;
-}
+constexpr VxRect kProductionListButton{932, 173, 64, 36};
+constexpr VxRect kProductionCard{65, 210, 110, 125};
+constexpr VxRect kProductionCardFace{7, 5, 96, 96};  // (72, 215) on the dialog
+constexpr VxRect kProductionCardLabel{91, 310, 60, 20};
+constexpr VxRect kProductionNote{344, 181, 160, 20};
+constexpr VxPoint kProductionStripAt{220, 209};
+constexpr int32_t kProductionStripVisible = 7;
 
 int32_t StockOf(const CCity* city, int32_t product) {
     return city ? CityGetResource(*city, product, nullptr, nullptr, nullptr) : 0;
@@ -124,7 +116,7 @@ void CHaizokuSeizouCmdDialog::Init(int32_t facility) {
     facility_ = facility;
     current_ = -1;
     currentUnit_ = -1;
-    const CHouse* house = FindHouse(db_, facility);
+    const CHouse* house = FindCityHouse(db_, facility);
     if (!house) return;
     if (const CPerson* officer = house->GetOfficer()) {
         current_ = officer->GetId();
@@ -167,7 +159,7 @@ ProductionPosting CHaizokuSeizouCmdDialog::GetDecision() const {
 
 void CHaizokuSeizouCmdDialog::BuildControls() {
     CVexorDialogView* client = Client();
-    CHouse* house = FindHouse(db_, facility_);
+    CHouse* house = FindCityHouse(db_, facility_);
     if (!client || !house) return;
     const CCity* city = house->GetCity();
     zngl::IMemoryAllocator* a = DialogAllocator();
@@ -186,13 +178,13 @@ void CHaizokuSeizouCmdDialog::BuildControls() {
         CVexorStrNarButton& b = products_[static_cast<std::size_t>(i)];
         b.Create(&group_, static_cast<int32_t>(base) + 2 + i, p + 2,
                  {kProductButtonWidth * i, 0, kProductButtonWidth, kProductButtonHeight}, a);
-        b.SetSkin(Skin(skins[static_cast<std::size_t>(i)]), 2);
+        b.SetSkin(CitySkin(skins[static_cast<std::size_t>(i)]), 2);
         b.SetText(GetSpecialTroopName(ProductOfButton(i)), nullptr, 2);
         group_.AddButton(&b);
     }
     // The officer list button.
-    InitViewInParent(&listButton_, static_cast<int32_t>(base) + 1, p + 2, client, kListButton);
-    listButton_.SetImages(Skin(kOfficerListButtonSkin));
+    InitViewInParent(&listButton_, static_cast<int32_t>(base) + 1, p + 2, client, kProductionListButton);
+    listButton_.SetImages(CitySkin(kOfficerListButtonSkin));
     listButton_.SetVisible(true);
     listButton_.SetEnabled(strip_.Count() > 0);
     listButtonRect_ = listButton_.GetAbsoluteRect();
@@ -207,30 +199,30 @@ void CHaizokuSeizouCmdDialog::BuildControls() {
     panels_[5].SetCaption(kWordTroops);
     panels_[5].SetValueNumber(city ? city->Get(CityField::troops) : 0);
     panels_[6].SetCaption(kWordProducts);
-    panels_[7].SetCaption(kWordCurrent);
-    panels_[8].SetCaption(kWordIntelligence);
+    panels_[7].SetCaption(kProductionWordCurrent);
+    panels_[8].SetCaption(kProductionWordIntelligence);
     panels_[9].SetCaption(kWordMaking);
     panels_[10].SetCaption(kWordAmount);
     panels_[11].SetCaption(kWordDuration);
-    panels_[12].SetCaption(kWordPosted);
-    panels_[13].SetCaption(kWordIntelligence);
+    panels_[12].SetCaption(kProductionWordPosted);
+    panels_[13].SetCaption(kProductionWordIntelligence);
     panels_[14].SetCaption(kWordAmount);
     panels_[15].SetCaption(kWordDuration);
     // The card, its label and the duration note.
     const VxPoint origin = client->GetAbsolutePosition();
-    if (card_.CreateSurface(a, {origin.x + kCard.x, origin.y + kCard.y}, p + 2, {kCard.w, kCard.h}, client, true))
-        DrawOfficerCard(db_, card_, current_, kCardFace, nullptr);
-    if (cardLabel_.CreateSurface(a, {origin.x + kCardLabel.x, origin.y + kCardLabel.y}, p + 3, {kCardLabel.w, kCardLabel.h}, client,
+    if (card_.CreateSurface(a, {origin.x + kProductionCard.x, origin.y + kProductionCard.y}, p + 2, {kProductionCard.w, kProductionCard.h}, client, true))
+        DrawOfficerCard(db_, card_, current_, kProductionCardFace, nullptr);
+    if (cardLabel_.CreateSurface(a, {origin.x + kProductionCardLabel.x, origin.y + kProductionCardLabel.y}, p + 3, {kProductionCardLabel.w, kProductionCardLabel.h}, client,
                                  true))
-        SetSpriteLabelText(SpriteLabel{nullptr, 2, 0, 0}, &cardLabel_, kWordCurrent);
-    if (note_.CreateSurface(a, {origin.x + kNote.x, origin.y + kNote.y}, p + 3, {kNote.w, kNote.h}, client, true)) {
+        SetSpriteLabelText(SpriteLabel{nullptr, 2, 0, 0}, &cardLabel_, kProductionWordCurrent);
+    if (note_.CreateSurface(a, {origin.x + kProductionNote.x, origin.y + kProductionNote.y}, p + 3, {kProductionNote.w, kProductionNote.h}, client, true)) {
         char text[64];
         std::snprintf(text, sizeof text, kShortenNote, GetAdjustParamValue(kShortenParam));
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &note_, text);
     }
     ShowCurrentState();
     // The officer strip with the chosen officer selected.
-    strip_.Build(client, kStripAt, p + 4, kStripVisible, a);
+    strip_.Build(client, kProductionStripAt, p + 4, kProductionStripVisible, a);
     strip_.Select(chosen_);
     // The initial product: the running one, else the first the facility can make.
     const int32_t running = UnitProduct();
@@ -250,7 +242,7 @@ void CHaizokuSeizouCmdDialog::BuildControls() {
 }
 
 void CHaizokuSeizouCmdDialog::ShowCurrentState() {
-    const CHouse* house = FindHouse(db_, facility_);
+    const CHouse* house = FindCityHouse(db_, facility_);
     const CPerson* officer = FindPerson(db_, current_);
     const CActionUnit* unit = CurrentUnit();
     if (!house || !officer || !unit) {
@@ -270,7 +262,7 @@ void CHaizokuSeizouCmdDialog::ShowCurrentState() {
 void CHaizokuSeizouCmdDialog::UpdateChosenPanels() {
     const int32_t product = SelectedProduct();
     if (product < 0) return;
-    const CHouse* house = FindHouse(db_, facility_);
+    const CHouse* house = FindCityHouse(db_, facility_);
     const CPerson* officer = FindPerson(db_, chosen_);
     if (!house || !officer) {
         for (std::size_t i = 12; i <= 15; ++i) panels_[i].SetValueText("");
@@ -283,7 +275,7 @@ void CHaizokuSeizouCmdDialog::UpdateChosenPanels() {
 }
 
 void CHaizokuSeizouCmdDialog::UpdateButtons() {
-    const CHouse* house = FindHouse(db_, facility_);
+    const CHouse* house = FindCityHouse(db_, facility_);
     std::array<int32_t, kWorkshopGoods> canMake{};
     std::array<int32_t, kWorkshopGoods> why{};
     if (house) house->GetWorkshopChoices(nullptr, canMake, why);
@@ -319,7 +311,7 @@ void CHaizokuSeizouCmdDialog::RunOfficerList() {
     if (strip_.Count() == 0) return;
     ListSelectionRequest request;
     request.items = strip_.Items();
-    request.code = kOfficerListCode;
+    request.code = kCityOfficerListCode;
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayChooseByClick;
     request.priority = record_.priority + 0x1000;
@@ -403,7 +395,7 @@ int32_t RunHaizokuSeizouCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondA
     shape.height = kProductionDialogHeight;
     shape.screenId = 0;
     shape.helpTopic = kProductionHelpTopic;
-    const CHouse* house = FindHouse(db, facility);
+    const CHouse* house = FindCityHouse(db, facility);
     const int32_t city = house ? house->GetCityId() : -1;
     return RunCityDialog<CHaizokuSeizouCmdDialog>(
         db, shape, viewAllocator, secondAllocator,
