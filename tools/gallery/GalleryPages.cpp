@@ -36,6 +36,11 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The city view's dialogs.
+    {"city-research", &MakeCityResearchPage},
+    {"city-research-officers", &MakeCityResearchOfficersPage},
+    {"city-production", &MakeCityProductionPage},
+    {"city-talent", &MakeCityTalentPage},
 };
 
 }  // namespace

@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr int32_t kUpIcon = 1430;
-constexpr int32_t kDownIcon = 1431;
+constexpr uint32_t kTechniquePlate = 0xE0302818u;
 constexpr int32_t kReachedMark = 1511;
 constexpr int32_t kMissingMark = 1510;
 constexpr int32_t kUncoveredMark = 3434;
@@ -55,6 +54,8 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     const CCity* c = FindCity(db, city);
     const CForce* force = c ? FindForce(db, c->GetForceId()) : nullptr;
     const VxRect whole{0, 0, s.width, s.height};
+    // A plate under the frame, so that the button reads as one even before its frame.
+    s.FillRect(whole, kTechniquePlate, 0);
     DrawImageById(FrameImageOf(t ? t->Get(TechnologyField::lineage) : 0), whole, &s);
     if (!t) return;
     CTextArea area;
@@ -158,12 +159,16 @@ void CTechnoButton::Build(CGameData& db, CView* parent, int32_t id, int32_t prio
 
 void CTechnoButton::SetShown(bool on) {
     shown_ = on;
-    SetVisible(on);
-    SetInputEnabled(on);
+    // A hidden technique leaves the page: the dialog's showing does not bring it back.
+    if (!on) {
+        SetVisible(false);
+        if (CView* parent = Parent()) parent->RemoveChild(this);
+    }
 }
 
 void CTechnoButton::Release() {
     if (!built_) return;
+    if (CView* parent = Parent()) parent->RemoveChild(this);
     CVexorNarButton::Release();
     SetParent(nullptr);
     built_ = false;
