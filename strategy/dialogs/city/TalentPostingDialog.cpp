@@ -187,6 +187,8 @@ void CHaizokuZinzaiCmdDialog::BuildControls() {
         b.Create(client, base + 1 + static_cast<int32_t>(i), p + 2, kPolicyButtons[i], a);
         b.SetSkin(CitySkin(kPolicySkins[i]), 2);
         b.SetText(kPolicyCaptions[i], nullptr, 0);
+        // The policy in force shows pressed.
+        b.SetFlags(kViewToggle, true);
     }
     // The card of the current officer with the facility's aptitude.
     const VxPoint origin = client->GetAbsolutePosition();
