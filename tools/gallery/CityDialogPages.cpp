@@ -15,7 +15,9 @@
 #include "data/records/Force.h"
 #include "data/records/House.h"
 #include "frame/Game.h"
+#include "engine/FileSystem.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/StrategyRules.h"
@@ -38,6 +40,7 @@ public:
         if (dialog_) dialog_->Destroy();
         dialog_.reset();
         if (ownFaces_) SetFrameBuffer(nullptr);
+        if (store_) ShutdownMessageStore();
         DestroyWorkSurfaces();
     }
 
@@ -46,6 +49,8 @@ public:
         width_ = width;
         height_ = height;
         CreateWorkSurfaces(allocator_);
+        // The message texts (narrations, the instruction, the notes) from the sample data.
+        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
         if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
             SetFrameBuffer(&faces_);
             ownFaces_ = true;
@@ -172,6 +177,8 @@ private:
     CityDialogPageKind kind_;
     CVexorFrameBuffer faces_;
     bool ownFaces_ = false;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
     CGameData world_;
     std::unique_ptr<CCityCmdDialog> dialog_;
     std::vector<GalleryRegion> regions_;
