@@ -132,6 +132,20 @@ TEST_F(ProductionDialogTest, ARunningProductionPreselectsItsProductAndOfficer) {
     d.Destroy();
 }
 
+// An officer whose production value reaches the shortening threshold (parameter 313)
+// shows his intelligence highlighted, the current one and the chosen one alike.
+TEST_F(ProductionDialogTest, TheIntelligenceIsHighlightedWhenItShortensTheProduction) {
+    Produce(officers[1], 2);
+    for (const auto& [threshold, style] : {std::pair{0, 2}, std::pair{1000, 0}}) {
+        SetAdjustParamValue(313, threshold);
+        CHaizokuSeizouCmdDialog d(*db);
+        Open(d);
+        EXPECT_EQ(d.Panel(8).DrawnStyle(CParamView2::kValue), style) << threshold;
+        EXPECT_EQ(d.Panel(13).DrawnStyle(CParamView2::kValue), style) << threshold;
+        d.Destroy();
+    }
+}
+
 TEST_F(ProductionDialogTest, WithoutAnyOfficerDecideWaitsAndTheFirstMakeableProductIsSelected) {
     // The weapons technique at 1: catapults (product 1) need 3.
     Force(0)->Set(ForceField::techLevels, 1, 9);
