@@ -408,8 +408,11 @@ int32_t RunHaizokuSeizouCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondA
     shape.height = kProductionDialogHeight;
     shape.screenId = 0;
     shape.helpTopic = kProductionHelpTopic;
+    // Only a built production facility of a city opens the dialog.
     const CHouse* house = FindCityHouse(db, facility);
-    const int32_t city = house ? house->GetCityId() : -1;
+    if (!house || house->IsEmpty() || house->IsUnbuilt() || house->GetHouseKind() != kHouseKindWorkshop || house->GetCityId() < 0)
+        return 0;
+    const int32_t city = house->GetCityId();
     return RunCityDialog<CHaizokuSeizouCmdDialog>(
         db, shape, viewAllocator, secondAllocator,
         [&](CHaizokuSeizouCmdDialog& d) {

@@ -390,6 +390,8 @@ void CStrategyKenkyuuSelectBushouCmdDialog::DestroyStandardButtons() {
 // --- the runner --------------------------------------------------------------------------
 
 int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t city) {
+    // A city of a force, or nothing opens.
+    if (CheckKenkyuuCommand(db, city, 1, nullptr) == 0) return 0;
     enum Step { kTechniques, kResearchers, kEnd, kIssue };
     ResearchOrder order;
     order.city = city;

@@ -103,5 +103,5 @@ private:
 
 // The research command over the city (allocator null: the system allocator): the two
 // pages in turn and, when both are decided, IssueResearchCommand with the order. Returns
-// 1 when the research was issued.
+// 1 when the research was issued; 0 at once for a city without a force.
 int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t city);

@@ -33,6 +33,7 @@ constexpr int32_t kNetworkSkill = 6;
 constexpr int32_t kAskNetworkMessage = 10488;
 constexpr int32_t kAskTargetWithoutOfficer = 10489;
 constexpr int32_t kRecruitChanceColumn = 85;
+constexpr int32_t kTalentFacilityKind = 6;
 
 constexpr const char* kTalentWordPosted = "\x94z\x91\xAE\x95\x90\x8F\xAB";  // "配属武将"
 constexpr const char* kWordPolicy = "\x95\xFB\x90j";                 // "方針"
@@ -417,6 +418,10 @@ void CHaizokuZinzaiCmdDialog::DestroyStandardButtons() {
 }
 
 int32_t RunHaizokuZinzaiCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t facility) {
+    // Only a built talent facility of a city opens the dialog.
+    const CHouse* house = FindCityHouse(db, facility);
+    if (!house || house->IsEmpty() || house->IsUnbuilt() || house->GetHouseKind() != kTalentFacilityKind || house->GetCityId() < 0)
+        return 0;
     CommandDialogShape shape;
     shape.width = kTalentDialogWidth;
     shape.height = kTalentDialogHeight;

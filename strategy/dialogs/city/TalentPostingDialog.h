@@ -96,5 +96,6 @@ private:
 
 // The whole command: the dialog over the facility (allocator null: the system
 // allocator) and, when decided, IssueTalentOrder with the decision. Returns the dialog's
-// result word (1 decided).
+// result word (1 decided); 0 at once, with nothing shown, for an id that names no built
+// talent facility of a city.
 int32_t RunHaizokuZinzaiCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t facility);
