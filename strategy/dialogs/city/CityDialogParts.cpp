@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
+#include "ui/ListSelection.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -149,6 +150,22 @@ void COfficerStrip::Refresh() {
         b->SetFlags(kViewChecked, b->Item()->selected != 0);
     }
     list_->RefreshButtons();
+}
+
+int COfficerStrip::RunOfficerList(int32_t priority) {
+    if (items_.empty()) return -1;
+    const int32_t before = FirstSelected();
+    for (ListItem& row : items_) row.selected = 0;
+    ListSelectionRequest request;
+    request.items = items_;
+    request.code = kCityOfficerListCode;
+    request.selectionMode = kSingleChoice;
+    request.displayKind = kDisplayChooseByClick;
+    request.priority = priority;
+    const int answer = RunListSelection(request);
+    if (answer <= 0) Select(before);
+    else Select(FirstSelected());
+    return answer;
 }
 
 VxRect COfficerStrip::ButtonRectOf(int32_t officer) const {

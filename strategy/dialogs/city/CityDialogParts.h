@@ -110,6 +110,10 @@ public:
     void Select(int32_t officer);
     // The list's rows as the list selection left them: the buttons follow.
     void Refresh();
+    // The officer list over the strip's rows (list kind 78, one choice) at the priority:
+    // the officer chosen there becomes the strip's one selection; a cancel keeps the
+    // selection as it was. Nothing without officers. Returns the list's answer.
+    int RunOfficerList(int32_t priority);
     // The screen rectangle of the button showing the officer (empty when not shown).
     VxRect ButtonRectOf(int32_t officer) const;
     CPersonImageListCtrl* List() const { return list_.get(); }

@@ -318,17 +318,7 @@ void CHaizokuSeizouCmdDialog::SetVisible(bool on) {
     if (built_ && fourth_ < 0) panels_[4].SetVisible(false);
 }
 
-void CHaizokuSeizouCmdDialog::RunOfficerList() {
-    if (strip_.Count() == 0) return;
-    ListSelectionRequest request;
-    request.items = strip_.Items();
-    request.code = kCityOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
-    request.priority = record_.priority + 0x1000;
-    RunListSelection(request);
-    strip_.Refresh();
-}
+void CHaizokuSeizouCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
 
 void CHaizokuSeizouCmdDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {

@@ -315,17 +315,7 @@ void CHaizokuZinzaiCmdDialog::ChooseNamedTarget() {
     }
 }
 
-void CHaizokuZinzaiCmdDialog::RunOfficerList() {
-    if (strip_.Count() == 0) return;
-    ListSelectionRequest request;
-    request.items = strip_.Items();
-    request.code = kCityOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
-    request.priority = record_.priority + 0x1000;
-    RunListSelection(request);
-    strip_.Refresh();
-}
+void CHaizokuZinzaiCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
 
 void CHaizokuZinzaiCmdDialog::OnEvent(const ViewNotification& n) {
     const bool click = n.Is(ViewNotify::Click);

@@ -240,6 +240,35 @@ TEST_F(ProductionDialogTest, RemovingTheOfficerOfAHalfFinishedProductionAsks1049
     ASSERT_NE(UnitOf(maker), nullptr);
 }
 
+// The officer list button opens the installed officer list over the strip's officers;
+// the row chosen there is the chosen officer, shown in the chosen panels; a cancelled
+// list keeps him.
+TEST_F(ProductionDialogTest, TheOfficerListChoosesTheOfficer) {
+    const int32_t maker = officers[1];
+    Produce(maker, 2);
+    CHaizokuSeizouCmdDialog d(*db);
+    Open(d);
+    ASSERT_GE(d.Strip().Ids().size(), 3u);
+    const int32_t picked = d.Strip().Ids()[2];
+    lists.script.push_back({false, {2}});
+    lists.script.push_back({true, {}});
+    const VxPoint button = Centre(d.ListButtonRect());
+    ClickNow(button.x, button.y);
+    Step(4);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].selectionMode, kSingleChoice);
+    EXPECT_EQ(lists.seen[0].count, static_cast<int>(d.Strip().Ids().size()));
+    EXPECT_EQ(d.ChosenOfficer(), picked);
+    EXPECT_EQ(d.Strip().FirstSelected(), picked);
+    EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    ClickNow(button.x, button.y);
+    Step(4);
+    EXPECT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(d.ChosenOfficer(), picked) << "a cancelled list keeps the choice";
+    d.Destroy();
+}
+
 TEST_F(ProductionDialogTest, ARightClickCancelsWithNothingChanged) {
     const std::vector<uint8_t> body = SaveBody();
     ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
