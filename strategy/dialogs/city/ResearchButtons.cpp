@@ -71,7 +71,7 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     // One mark per level up to the force's maximum.
     for (int32_t l = 0; l < std::min(maximum, 5); ++l) {
         const int32_t mark = l < level ? (l < covered ? kReachedMark : kUncoveredMark) : kMissingMark;
-        DrawImageById(mark, {130 + 16 * l, 6, 14, 14}, &s);
+        DrawImageById(mark, {130 + 16 * l, 7, 12, 12}, &s);
     }
     if (level < maximum) {
         // The requirements at the current level and the research cost in this city.
@@ -106,7 +106,7 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     for (const auto& [places, icon] : {std::pair{&ups, kUpIcon}, std::pair{&downs, kDownIcon}})
         for (int32_t at : *places) {
             const int32_t x = line.x + area.MeasureText(description.substr(0, static_cast<std::size_t>(at)).c_str());
-            DrawImageById(icon, {x, line.y + 2, 18, 18}, &s);
+            DrawImageById(icon, {x + 2, line.y + 2, 16, 16}, &s);
         }
     MarkSurfaceWritten(s);
 }
