@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/records/City.h"
 #include "data/records/Force.h"
+#include "data/records/House.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
@@ -112,6 +113,17 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
 }
 
 }  // namespace
+
+int32_t WorkingFacilityIcon(CGameData& db, int32_t officer) {
+    const CPerson* p = FindPerson(db, officer);
+    if (!p || !p->GetActionUnit()) return -1;
+    const int32_t id = p->Get(PersonField::house);
+    if (id == FieldNoneValue(PersonField::house)) return -1;
+    const CHouse* house = db.GetHouseElement().GetHouse(static_cast<uint32_t>(id));
+    const int32_t kind = house ? house->GetHouseKind() : -1;
+    if (kind < 0 || kind > 7) return -1;
+    return kind < 5 ? 203 + kind : 204 + kind;
+}
 
 VxPoint TechniqueButtonPlace(int32_t i) {
     if (i >= 0 && i <= 8) return {106 + (i % 3) * 214, 46 + (i / 3) * 70};
@@ -233,6 +245,9 @@ void CBushouSelectionWidget::SetOfficer(CGameData& db, int32_t officer, int32_t 
             std::snprintf(text, sizeof text, "%s %3d", kResearchAbilityNames[static_cast<std::size_t>(abilityType)], value);
             DrawLine(area, {0, 126, face.width, 20}, value >= threshold ? 2 : 0, text, 2);
         }
+        // Where he works now.
+        const int32_t icon = WorkingFacilityIcon(db, officer_);
+        if (icon >= 0) DrawImageById(icon, {face.width - 42, 8, 32, 32}, &face);
     }
     MarkSurfaceWritten(face);
     TakeStates(*this, face, allocator_);

@@ -36,6 +36,10 @@ int32_t TechniqueRefusalMessage(int32_t state);
 // (byte offsets) of the arrows go into ups and downs.
 std::string ArrowFreeDescription(const char* text, std::vector<int32_t>* ups, std::vector<int32_t>* downs);
 
+// The strips' icon of the facility kind an officer in an action unit works in (kinds 0-4
+// at 203-207, 5-7 at 209-211); -1 for an officer outside any unit or any facility.
+int32_t WorkingFacilityIcon(CGameData& db, int32_t officer);
+
 class CTechnoButton final : public CVexorNarButton {
 public:
     CTechnoButton() = default;

@@ -214,7 +214,8 @@ void CStrategyKenkyuuSelectBushouCmdDialog::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const uint32_t base = static_cast<uint32_t>(record_.clientId);
-    sets_.Hold({65, 50, 53});
+    // The facility icons of the officers at work come from the main screen's set 0.
+    sets_.Hold({65, 50, 53, 0});
     InitViewInParent(&pairButton_, static_cast<int32_t>(MakeControlIdOfIndex(base, 0)), p + 2, client, kResearchPairButton);
     pairButton_.SetImages(CitySkin(832));
     pairButton_.SetVisible(true);

@@ -7,6 +7,7 @@
 #include "data/records/District.h"
 #include "data/records/Military.h"
 #include "rules/cities/CityQueries.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/widgets/ControlId.h"
@@ -191,6 +192,21 @@ TEST_F(ResearchDialogTest, WithTwoCandidatesTheWidgetsStayDisabled) {
         EXPECT_EQ(page.Officers()[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(i)]);
     }
     page.Destroy();
+}
+
+// An officer at work shows the icon of his facility's kind.
+TEST_F(ResearchDialogTest, AnOfficerAtWorkShowsHisFacilitysIcon) {
+    const std::vector<int32_t> ids = Officers();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[0]), -1) << "not at work";
+    EXPECT_EQ(WorkingFacilityIcon(*db, -1), -1);
+    Force(0)->Set(ForceField::techLevels, 5, 9);
+    const int32_t workshop = Facility(3, 4);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, ids[0], 2, 0}));
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[0]), 206);
+    const int32_t office = Facility(6, 5);
+    ASSERT_TRUE(IssueTalentOrder(*db, {office, ids[1], kTalentSearch, -1, 0}));
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[1]), 210);
 }
 
 TEST_F(ResearchDialogTest, CancellingTheTechniquePageChangesNothing) {
