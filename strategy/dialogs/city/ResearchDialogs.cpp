@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
+#include "graphics/surface/FramedSurface.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerRules.h"
@@ -31,6 +32,17 @@ constexpr int32_t kWidgetX = 313;
 constexpr int32_t kWidgetStep = 230;
 constexpr int32_t kWidgetY = 155;
 constexpr int32_t kResearchLists = 78;
+// The frames behind the three groups of technique buttons: the military and the political
+// techniques in the window frame 699-707, the force's own in 735-743.
+struct GroupFrame {
+    VxRect rect;
+    int32_t first;
+};
+constexpr std::array<GroupFrame, 3> kGroupFrames = {{
+    {{100, 40, 654, 218}, 699},
+    {{100, 260, 868, 152}, 699},
+    {{762, 110, 228, 84}, 735},
+}};
 
 constexpr const char* kResearchWordGold = "\x8B\xE0";                                          // "金"
 constexpr const char* kResearchWordMilitary = "\x8CR\x97\xAA";                                 // "軍略"
@@ -124,6 +136,15 @@ void CStrategyKenkyuuCmdDialog::BuildControls() {
                                    client, true))
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &instruction_, Text(kInstructionMessage).c_str());
     KeepSprite(&instruction_);
+    for (std::size_t i = 0; i < groupFrames_.size(); ++i) {
+        const GroupFrame& g = kGroupFrames[i];
+        CImageSprite& frame = groupFrames_[i];
+        if (!frame.CreateSurface(a, {origin.x + g.rect.x, origin.y + g.rect.y}, p, {g.rect.w, g.rect.h}, client, true)) continue;
+        CVexorSurface* surface = frame.OwnSurface();
+        BuildFramedSurface(g.first, g.first + 8, &surface, {0, 0, g.rect.w, g.rect.h}, FrameLayout::Auto, a);
+        MarkSurfaceWritten(*frame.OwnSurface());
+        KeepSprite(&frame);
+    }
     std::array<int32_t, kResearchTechniques> states{};
     ComputeCityResearchStates(db_, city_, states);
     const std::array<bool, kResearchTechniques> shown = ShownTechniques(states);
@@ -162,6 +183,11 @@ void CStrategyKenkyuuCmdDialog::DestroyStandardButtons() {
         }
         instruction_.RemoveFromScreen();
         instruction_.ReleaseSurface();
+        for (CImageSprite& frame : groupFrames_) {
+            frame.RemoveFromScreen();
+            frame.ReleaseSurface();
+            frame.SetParent(nullptr);
+        }
         ForgetSprites();
         instruction_.SetParent(nullptr);
         sets_.Release();

@@ -53,6 +53,7 @@ private:
     std::array<CTechnoButton, kResearchTechniques> buttons_{};
     std::array<CParamView2, 4> panels_{};
     CImageSprite instruction_;
+    std::array<CImageSprite, 3> groupFrames_{};
     CImageSetHold sets_;
     bool built_ = false;
 };
