@@ -4,6 +4,7 @@
 // (10495-10497), the questions before a change that lengthens a running production
 // (10498, 10499), Escape and right click as cancel, and a click-through that leaves a
 // production unit with the product and the officer.
+#include "data/records/CityTech.h"
 #include "data/records/Force.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -108,6 +109,22 @@ TEST_F(ProductionDialogTest, WithoutAFourthProductThreeButtonsStandInANarrowGrou
     EXPECT_TRUE(d.Panel(4).HasFlag(kViewShown));
     EXPECT_EQ(std::string(d.ProductButton(3).Caption()), GetSpecialTroopName(4));
     EXPECT_EQ(d.ProductButton(3).GetAbsoluteRect().x - d.ProductGroupRect().x, 480);
+    d.Destroy();
+}
+
+// The fourth product listed by the city but its city technology's facilities not built:
+// its button is disabled with 10496.
+TEST_F(ProductionDialogTest, AFourthProductWhoseCityTechnologyIsNotMetIsRefusedWith10496) {
+    ListTech(0, 12);
+    CCityTech& tech = *db->GetCityTechElement().GetCityTech(12);
+    tech.Set(CityTechField::requiredKinds, 3, 0);
+    tech.Set(CityTechField::requiredLevels, 99, 0);
+    CHaizokuSeizouCmdDialog d(*db);
+    Open(d);
+    ASSERT_EQ(d.FourthProduct(), 5);
+    ASSERT_EQ(d.ProductButtonCount(), 4);
+    EXPECT_FALSE(d.ProductButton(3).IsEnabled());
+    EXPECT_EQ(std::string(d.ProductButton(3).Narration(false)), "m10496");
     d.Destroy();
 }
 
