@@ -194,9 +194,9 @@ void CTechnoButton::Build(CGameData& db, CView* parent, int32_t id, int32_t prio
 }
 
 void CTechnoButton::SetShown(bool on) {
-    shown_ = on;
+    shown_ = on && built_;
     // A hidden technique leaves the page: the dialog's showing does not bring it back.
-    if (!on) {
+    if (!shown_) {
         SetVisible(false);
         if (CView* parent = Parent()) parent->RemoveChild(this);
     }

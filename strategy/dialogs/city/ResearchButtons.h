@@ -48,6 +48,13 @@ public:
     // force's level in the city; the state enables, hides or disables it.
     void Build(CGameData& db, CView* parent, int32_t id, int32_t priority, VxPoint at, int32_t city, int32_t technique,
                int32_t state, zngl::IMemoryAllocator* allocator);
+    // A technique the page does not show: only its id and state are kept (no face drawn).
+    void Leave(int32_t technique, int32_t state) {
+        Release();
+        technique_ = technique;
+        state_ = state;
+        shown_ = false;
+    }
     void Release() override;
     int32_t Technique() const { return technique_; }
     int32_t TechniqueState() const { return state_; }

@@ -151,10 +151,14 @@ void CStrategyKenkyuuCmdDialog::BuildControls() {
     for (int32_t i = 0; i < kResearchTechniques; ++i) {
         CTechnoButton& b = buttons_[static_cast<std::size_t>(i)];
         const int32_t state = states[static_cast<std::size_t>(i)];
+        if (!shown[static_cast<std::size_t>(i)]) {
+            b.Leave(i, state);
+            continue;
+        }
         b.Build(db_, client, static_cast<int32_t>(MakeControlIdOfIndex(base, i)), p + 2, TechniqueButtonPlace(i), city_, i, state, a);
         const int32_t refusal = TechniqueRefusalMessage(state);
         b.SetDisabledNarration(refusal < 0 ? "" : Text(refusal).c_str());
-        b.SetShown(shown[static_cast<std::size_t>(i)]);
+        b.SetShown(true);
     }
     built_ = true;
 }
