@@ -215,6 +215,14 @@ TEST_F(ResearchDialogTest, CancellingTheTechniquePageChangesNothing) {
     EXPECT_EQ(RunKenkyuuCmdDialog(*db, nullptr, city), 0);
     EXPECT_EQ(SaveBody(), body);
     EXPECT_EQ(ModalWaitDepth(), 0);
+    // Escape does what the cancel does, on either page: a technique, Escape back to the
+    // techniques, Escape out.
+    const VxPoint tech = TechniqueCentre();
+    ClickIn(100, tech.x, tech.y);
+    KeyIn(400, platform::vk::Escape);
+    KeyIn(700, platform::vk::Escape);
+    EXPECT_EQ(RunKenkyuuCmdDialog(*db, nullptr, city), 0);
+    EXPECT_EQ(SaveBody(), body);
 }
 
 // A technique, a cancelled researcher page (back to the techniques), the technique again
