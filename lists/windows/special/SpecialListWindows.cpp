@@ -68,11 +68,11 @@ void CResultListBase::CreateExtraViews() {
 
 std::unique_ptr<CListBaseDL> CHouseListBase::CreateDrawer() { return std::make_unique<CListHouseDL>(data_); }
 void CHouseListBase::CreateExtraViews() { speciallist::BuildFacilityViews(views_, Place(), ListDatabase(), Rows()); }
-void CHouseListBase::OnSelectionChanged() { speciallist::UpdateFacilityViews(views_, Rows()); }
+void CHouseListBase::OnSelectionChanged() { budget_ = speciallist::UpdateFacilityViews(views_, Rows()); }
 
 std::unique_ptr<CListBaseDL> CNetUserCardListBase::CreateDrawer() { return std::make_unique<CListNetUserCardDL>(data_); }
 void CNetUserCardListBase::CreateExtraViews() { speciallist::BuildCardCostViews(views_, Place(), Rows()); }
-void CNetUserCardListBase::OnSelectionChanged() { speciallist::UpdateCardCostViews(views_, Rows()); }
+void CNetUserCardListBase::OnSelectionChanged() { cost_ = speciallist::UpdateCardCostViews(views_, Rows()); }
 
 std::unique_ptr<CListBaseDL> CCityEditCityTechListBase::CreateDrawer() {
     return std::make_unique<CListCityTechDL>(data_);

@@ -71,21 +71,31 @@ class CHouseListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
     void OnSelectionChanged() override;
+    // What the count and budget panels show now.
+    const speciallist::FacilityBudgetState& BudgetState() const { return budget_; }
 
 protected:
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
+
+private:
+    speciallist::FacilityBudgetState budget_{};
 };
 
 class CNetUserCardListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
     void OnSelectionChanged() override;
+    // What the cost panel shows now.
+    const speciallist::CardCostState& CostState() const { return cost_; }
 
 protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::OnlineUserCards; }
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
+
+private:
+    speciallist::CardCostState cost_{};
 };
 
 class CCityEditCityTechListBase : public CSpecialListBase {

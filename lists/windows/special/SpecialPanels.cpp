@@ -148,42 +148,46 @@ void BuildFacilityViews(CSpecialViews& views, const SpecialPlace& place, CGameDa
     if (CParamView2* p = views.AddPanel(place, {169, -106}, 300, CaptionAndValue(300, 80, 1, kPanelTwoValues)))
         p->SetCaption(SJ("軍団金"));
     const CHouse* first = !rows.empty() ? static_cast<const CHouse*>(rows.front().record) : nullptr;
-    const int32_t force = first ? first->GetForceId() : -1;
-    const bool hasForce = ForceOf(db, force) != nullptr;
+    const FacilityLevelTexts texts = MakeFacilityLevelTexts(db, first ? first->GetForceId() : -1);
     if (CParamView2* p = views.AddPanel(place, {-41, -76}, 470, CaptionAndValue(470, 120, 0))) {
         p->SetCaption(SJ("技法所Lv合計"));
-        if (hasForce) {
-            const int32_t levels = ForceSumInstituteLevels(db, force);
-            p->SetValueText(InstituteLevelText(levels, GetLevelForPoints(levels), GetPointsToNextLevel(levels),
-                                               GetAdjustParamValue(kInstituteThresholdParam))
-                                .c_str());
-        }
+        p->SetValueText(texts.institutes.c_str());
     }
     if (CParamView2* p = views.AddPanel(place, {419, -76}, 370, CaptionAndValue(370, 120, 0))) {
         p->SetCaption(SJ("計略府Lv合計"));
-        if (hasForce) {
-            const int32_t levels = SumFacilityLevelsKind4(db, force);
-            const int32_t limit = GetAdjustParamValue(kRecoveryCapParam) + GetAdjustParamValue(kRecoveryBaseParam);
-            p->SetValueText(StrategyOfficeText(levels, ComputeScaledBonus(levels), limit).c_str());
-        }
+        p->SetValueText(texts.offices.c_str());
     }
     UpdateFacilityViews(views, rows);
 }
 
-void UpdateFacilityViews(CSpecialViews& views, std::span<const ListItem> rows) {
+FacilityLevelTexts MakeFacilityLevelTexts(CGameData& db, int32_t force) {
+    FacilityLevelTexts t;
+    if (!ForceOf(db, force)) return t;
+    const int32_t institutes = ForceSumInstituteLevels(db, force);
+    t.institutes = InstituteLevelText(institutes, GetLevelForPoints(institutes), GetPointsToNextLevel(institutes),
+                                      GetAdjustParamValue(kInstituteThresholdParam));
+    const int32_t offices = SumFacilityLevelsKind4(db, force);
+    const int32_t limit = GetAdjustParamValue(kRecoveryCapParam) + GetAdjustParamValue(kRecoveryBaseParam);
+    t.offices = StrategyOfficeText(offices, ComputeScaledBonus(offices), limit);
+    return t;
+}
+
+FacilityBudgetState UpdateFacilityViews(CSpecialViews& views, std::span<const ListItem> rows) {
     ListContextHolder& holder = GetListContextHolder();
     const int32_t spent = SumSelectedOutputs(rows);
     holder.SetSpent(spent);
-    const int32_t budget = holder.GetBudget();
-    const int32_t left = budget - spent;
+    FacilityBudgetState st;
+    st.budget = holder.GetBudget();
+    st.left = st.budget - spent;
+    st.warning = st.left <= 0;
+    st.rows = static_cast<int32_t>(rows.size());
+    st.selected = static_cast<int32_t>(std::count_if(rows.begin(), rows.end(), [](const ListItem& r) { return r.selected != 0; }));
     if (CParamView2* p = views.Panel(1)) {
-        p->SetItemStyle(CParamView2::kSecondValue, left <= 0 ? CSpecialViews::kWarningStyle : 0);
-        p->SetTwoNumbers(budget, left);
+        p->SetItemStyle(CParamView2::kSecondValue, st.warning ? CSpecialViews::kWarningStyle : 0);
+        p->SetTwoNumbers(st.budget, st.left);
     }
-    if (CParamView2* p = views.Panel(0)) {
-        const auto selected = std::count_if(rows.begin(), rows.end(), [](const ListItem& r) { return r.selected != 0; });
-        p->SetValueText(Ratio("%3d/%3d", static_cast<int32_t>(selected), static_cast<int32_t>(rows.size())).c_str());
-    }
+    if (CParamView2* p = views.Panel(0)) p->SetValueText(Ratio("%3d/%3d", st.selected, st.rows).c_str());
+    return st;
 }
 
 int32_t CardCostUsed(std::span<const ListItem> rows) {
@@ -202,12 +206,16 @@ void BuildCardCostViews(CSpecialViews& views, const SpecialPlace& place, std::sp
     UpdateCardCostViews(views, rows);
 }
 
-void UpdateCardCostViews(CSpecialViews& views, std::span<const ListItem> rows) {
-    CParamView2* p = views.Panel(0);
-    if (!p) return;
-    const int32_t used = CardCostUsed(rows), budget = GetListContextHolder().GetBudget();
-    p->SetItemStyle(CParamView2::kValue, budget < used ? CSpecialViews::kWarningStyle : 0);
-    p->SetValueText(Ratio("%d/%d", used, budget).c_str());
+CardCostState UpdateCardCostViews(CSpecialViews& views, std::span<const ListItem> rows) {
+    CardCostState st;
+    st.used = CardCostUsed(rows);
+    st.budget = GetListContextHolder().GetBudget();
+    st.warning = st.budget < st.used;
+    if (CParamView2* p = views.Panel(0)) {
+        p->SetItemStyle(CParamView2::kValue, st.warning ? CSpecialViews::kWarningStyle : 0);
+        p->SetValueText(Ratio("%d/%d", st.used, st.budget).c_str());
+    }
+    return st;
 }
 
 void BuildPlanRecordViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, bool systemValues) {

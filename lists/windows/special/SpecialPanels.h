@@ -79,8 +79,19 @@ void BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData
 // less), 2 the technique institutes' levels, 3 the strategy offices' levels, for the
 // force of the first row's facility.
 void BuildFacilityViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, std::span<const ListItem> rows);
+// What panels 0 and 1 show.
+struct FacilityBudgetState {
+    int32_t selected = 0, rows = 0;
+    int32_t budget = 0, left = 0;
+    bool warning = false;  // nothing left
+};
 // Panels 1 and 0 again; the spent amount goes to the running context.
-void UpdateFacilityViews(CSpecialViews& views, std::span<const ListItem> rows);
+FacilityBudgetState UpdateFacilityViews(CSpecialViews& views, std::span<const ListItem> rows);
+// The texts of panels 2 and 3 for a force (empty for a force that does not exist).
+struct FacilityLevelTexts {
+    std::string institutes, offices;
+};
+FacilityLevelTexts MakeFacilityLevelTexts(CGameData& db, int32_t force);
 
 // ---- online officer cards within a cost limit ----
 // The cost panel, only when the running context's card option is not -1.
@@ -88,7 +99,11 @@ void BuildCardCostViews(CSpecialViews& views, const SpecialPlace& place, std::sp
 // The amount used: the context's spent amount with a non-zero option, else the selected
 // rows' costs.
 int32_t CardCostUsed(std::span<const ListItem> rows);
-void UpdateCardCostViews(CSpecialViews& views, std::span<const ListItem> rows);
+struct CardCostState {
+    int32_t used = 0, budget = 0;
+    bool warning = false;  // the budget is below the amount used
+};
+CardCostState UpdateCardCostViews(CSpecialViews& views, std::span<const ListItem> rows);
 
 // ---- the encyclopedia's records ----
 // Panels: 0 "activated kinds", 1 activated/total, 2 the best or current activation count's
