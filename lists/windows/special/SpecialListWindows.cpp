@@ -2,7 +2,10 @@
 
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
+#include <array>
+
 #include "lists/ListReferences.h"
+#include "lists/windows/ListLaunchers.h"
 #include "lists/windows/special/SpecialDrawers.h"
 #include "ui/ListContextHolder.h"
 
@@ -12,15 +15,17 @@ CSpecialListBase::~CSpecialListBase() { views_.Release(); }
 
 bool CSpecialListBase::Create(zngl::IMemoryAllocator* allocator, int32_t selectionMode, int32_t selectionLimit,
                               int32_t displayKind, int32_t priority, int32_t cancelStyle) {
+    return ListWindowCreate(allocator, selectionMode, selectionLimit, displayKind, priority, cancelStyle,
+                            FixedPictureKind());
+}
+
+void CSpecialListBase::ListWindowCreateTabs(int32_t priority, int32_t x, int32_t y) {
+    CreatePageTabs(priority, x, y);
     views_.Release();
     extrasMade_ = false;
-    if (!ListWindowCreate(allocator, selectionMode, selectionLimit, displayKind, priority, cancelStyle,
-                          FixedPictureKind()))
-        return false;
     CreateExtraViews();
     extrasMade_ = true;
     OnSelectionChanged();
-    return true;
 }
 
 void CSpecialListBase::ListWindowClose() {
@@ -96,4 +101,45 @@ void CPersonJissekiListBase::CreateExtraViews() {
 
 void CHisakuHatsudouListBase::CreateExtraViews() {
     speciallist::BuildActivationViews(views_, Place(), ListDatabase(), GetListContextHolder().GetActivationOption());
+}
+
+// ---- the launchers' factories --------------------------------------------------------------
+
+namespace {
+
+template <class Window>
+std::unique_ptr<CListBase> Make(ListData* data) {
+    return std::make_unique<Window>(data);
+}
+
+struct FactoryRow {
+    SpecialListWindow which;
+    SpecialListWindowFactory make;
+};
+constexpr FactoryRow kFactories[] = {
+    {SpecialListWindow::Results, &Make<CResultListBase>},
+    {SpecialListWindow::Facilities, &Make<CHouseListBase>},
+    {SpecialListWindow::NetUserCards, &Make<CNetUserCardListBase>},
+    {SpecialListWindow::EditorCityTechs, &Make<CCityEditCityTechListBase>},
+    {SpecialListWindow::EditorPlans, &Make<CPersonEditHisakuListBase>},
+    {SpecialListWindow::PlanRecords, &Make<CHisakuJissekiListBase>},
+    {SpecialListWindow::PlanActivation, &Make<CHisakuHatsudouListBase>},
+    {SpecialListWindow::OfficerRecords, &Make<CPersonJissekiListBase>},
+};
+std::array<SpecialListWindowFactory, std::size(kFactories)> g_previous{};
+bool g_installed = false;
+
+}  // namespace
+
+void InstallSpecialListWindows() {
+    if (g_installed) return;
+    for (std::size_t i = 0; i < std::size(kFactories); ++i)
+        g_previous[i] = SetSpecialListWindowFactory(kFactories[i].which, kFactories[i].make);
+    g_installed = true;
+}
+
+void RemoveSpecialListWindows() {
+    if (!g_installed) return;
+    for (std::size_t i = 0; i < std::size(kFactories); ++i) SetSpecialListWindowFactory(kFactories[i].which, g_previous[i]);
+    g_installed = false;
 }

@@ -12,10 +12,14 @@
 //   CHisakuHatsudouListBase    58 for a plan activation            plans        plain
 //
 // Each is built over a bound ListData (on its launcher's stack) and opened by Create,
-// which takes ListWindowCreate's arguments without the picture kind: the window's own
-// stack and drawer, then its panels and gauges. The launcher runs it modally and closes
-// it with ListWindowClose (which lets go of the panels and gauges too). The running list
-// context supplies the district, budget, card option, force and record source.
+// which takes ListWindowCreate's arguments without the picture kind (the window's own
+// stack); ListWindowCreate with that kind does the same. Its drawer comes from
+// CreateDrawer, and its panels and gauges are made with its tabs, once the list box
+// stands. The launcher runs it modally and closes it with ListWindowClose (which lets go
+// of the panels and gauges too). The running list context supplies the district, budget,
+// card option, force and record source.
+//
+// InstallSpecialListWindows registers the eight as the special launchers' windows.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,8 @@ public:
     bool Create(zngl::IMemoryAllocator* allocator, int32_t selectionMode, int32_t selectionLimit, int32_t displayKind,
                 int32_t priority, int32_t cancelStyle);
     void ListWindowClose() override;
+    // The tabs (CreatePageTabs), then the window's panels and gauges.
+    void ListWindowCreateTabs(int32_t priority, int32_t x, int32_t y) final;
     void AttachSprites() override;
     bool DetachSprites() override;
     // After every selection change (and once the window is made) the list box updates its
@@ -46,8 +52,10 @@ public:
     CParamView2* Panel(std::size_t i) const { return views_.Panel(i); }
     CRecordGauge* Gauge(std::size_t i) const { return views_.Gauge(i); }
 
-protected:
     virtual ListPictureKind FixedPictureKind() const { return ListPictureKind::None; }
+
+protected:
+    virtual void CreatePageTabs(int32_t priority, int32_t x, int32_t y) { CListBase::ListWindowCreateTabs(priority, x, y); }
     // The window's own panels and gauges, after the list box, tabs and stack.
     virtual void CreateExtraViews() {}
     SpecialPlace Place() const;
@@ -60,10 +68,10 @@ protected:
 class CResultListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
-    // The result list shows its first page without tabs.
-    void ListWindowCreateTabs(int32_t /*priority*/, int32_t /*x*/, int32_t /*y*/) override { pageCount_ = 0; }
 
 protected:
+    // The result list shows its first page without tabs.
+    void CreatePageTabs(int32_t /*priority*/, int32_t /*x*/, int32_t /*y*/) override { pageCount_ = 0; }
     void CreateExtraViews() override;
 };
 
@@ -89,8 +97,9 @@ public:
     // What the cost panel shows now.
     const speciallist::CardCostState& CostState() const { return cost_; }
 
-protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::OnlineUserCards; }
+
+protected:
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
 
@@ -110,8 +119,9 @@ class CPersonEditHisakuListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
 
-protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::Plans; }
+
+protected:
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
 };
@@ -120,8 +130,9 @@ class CHisakuJissekiListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
 
-protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::Plans; }
+
+protected:
     void CreateExtraViews() override;
 };
 
@@ -129,8 +140,9 @@ class CPersonJissekiListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
 
-protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::Officers; }
+
+protected:
     void CreateExtraViews() override;
 };
 
@@ -138,7 +150,13 @@ class CHisakuHatsudouListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
 
-protected:
     ListPictureKind FixedPictureKind() const override { return ListPictureKind::Plans; }
+
+protected:
     void CreateExtraViews() override;
 };
+
+// Registers the eight windows with their special launchers; Remove puts back what was
+// registered before.
+void InstallSpecialListWindows();
+void RemoveSpecialListWindows();

@@ -16,6 +16,7 @@
 #include "data/records/House.h"
 #include "frame/Game.h"
 #include "lists/ListRegistry.h"
+#include "lists/windows/ListLaunchers.h"
 #include "lists/windows/special/SpecialListRules.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/lists/special/SpecialWindowsFixture.h"
@@ -256,6 +257,44 @@ TEST_F(SpecialWindows, TheActivationPanelStaysEmptyWithoutItsForce) {
         EXPECT_EQ(window.Panel(0)->DrawnStyle(CParamView2::kCaption) != -1, named) << force;
         window.ListWindowClose();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpecialListInstall, EachSpecialLauncherGetsItsWindowAndRemovePutsBackThePlainOne) {
+    struct Row {
+        SpecialListWindow which;
+        bool (*is)(CListBase*);
+    };
+    const Row rows[] = {
+        {SpecialListWindow::Results, [](CListBase* w) { return dynamic_cast<CResultListBase*>(w) != nullptr; }},
+        {SpecialListWindow::Facilities, [](CListBase* w) { return dynamic_cast<CHouseListBase*>(w) != nullptr; }},
+        {SpecialListWindow::NetUserCards, [](CListBase* w) { return dynamic_cast<CNetUserCardListBase*>(w) != nullptr; }},
+        {SpecialListWindow::EditorCityTechs,
+         [](CListBase* w) { return dynamic_cast<CCityEditCityTechListBase*>(w) != nullptr; }},
+        {SpecialListWindow::EditorPlans, [](CListBase* w) { return dynamic_cast<CPersonEditHisakuListBase*>(w) != nullptr; }},
+        {SpecialListWindow::PlanRecords, [](CListBase* w) { return dynamic_cast<CHisakuJissekiListBase*>(w) != nullptr; }},
+        {SpecialListWindow::PlanActivation, [](CListBase* w) { return dynamic_cast<CHisakuHatsudouListBase*>(w) != nullptr; }},
+        {SpecialListWindow::OfficerRecords, [](CListBase* w) { return dynamic_cast<CPersonJissekiListBase*>(w) != nullptr; }},
+    };
+    InstallSpecialListWindows();
+    ListData d;
+    for (const Row& r : rows) {
+        // Taking the factory out hands back the installed one; it is put back at once.
+        const SpecialListWindowFactory installed = SetSpecialListWindowFactory(r.which, nullptr);
+        SetSpecialListWindowFactory(r.which, installed);
+        ASSERT_NE(installed, nullptr) << static_cast<int>(r.which);
+        const std::unique_ptr<CListBase> window = installed(&d);
+        EXPECT_TRUE(r.is(window.get())) << static_cast<int>(r.which);
+        // Its stack is the launcher's.
+        const auto* special = dynamic_cast<CSpecialListBase*>(window.get());
+        ASSERT_NE(special, nullptr);
+        EXPECT_EQ(special->FixedPictureKind(), TraitsOf(r.which).picture) << static_cast<int>(r.which);
+    }
+    RemoveSpecialListWindows();
+    for (const Row& r : rows) EXPECT_EQ(SetSpecialListWindowFactory(r.which, nullptr), nullptr);
 }
 
 }  // namespace
