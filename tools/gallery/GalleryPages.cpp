@@ -36,6 +36,9 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The special list windows.
+    {"list-windows-facilities", &MakeFacilityListWindowPage},
+    {"list-windows-records", &MakePlanRecordListWindowPage},
 };
 
 }  // namespace

@@ -71,6 +71,14 @@ void CResultListBase::CreateExtraViews() {
     speciallist::BuildResultViews(views_, Place(), ListDatabase(), GetListContextHolder().GetResultListOption(), Rows());
 }
 
+void CHouseListBase::CreatePageTabs(int32_t priority, int32_t x, int32_t y) {
+    if (pageCount_ <= 1) {
+        pageCount_ = 0;
+        return;
+    }
+    CListBase::ListWindowCreateTabs(priority, x, y);
+}
+
 std::unique_ptr<CListBaseDL> CHouseListBase::CreateDrawer() { return std::make_unique<CListHouseDL>(data_); }
 void CHouseListBase::CreateExtraViews() { speciallist::BuildFacilityViews(views_, Place(), ListDatabase(), Rows()); }
 void CHouseListBase::OnSelectionChanged() { budget_ = speciallist::UpdateFacilityViews(views_, Rows()); }

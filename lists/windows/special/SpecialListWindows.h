@@ -83,6 +83,8 @@ public:
     const speciallist::FacilityBudgetState& BudgetState() const { return budget_; }
 
 protected:
+    // The budget panels stand where the tabs would: a table of one page shows no tab.
+    void CreatePageTabs(int32_t priority, int32_t x, int32_t y) override;
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
 

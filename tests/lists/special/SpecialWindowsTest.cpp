@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "data/AdjustParam.h"
@@ -187,6 +188,20 @@ TEST_F(SpecialWindows, ThePlanRecordsGaugeIsFullWhenEveryCountedPlanWasActivated
     EXPECT_TRUE(window.Gauge(0)->FillShown());
     EXPECT_EQ(window.Gauge(1)->Filled(), 85);  // 170 x 5 / 10: the current game's count
     EXPECT_EQ(window.Gauge(1)->Fill().Rect().w, 85);
+    // On the display: the fill from the left, the track beyond it.
+    Step();
+    const VxRect track = window.Gauge(1)->Track().Rect();
+    // (The stretched run's colours come back within a few steps of the pictures'.)
+    const auto near = [&](int32_t x, int32_t y, uint32_t want) {
+        const uint32_t p = Pixel(x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 8) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(track.x + 40, track.y + 8, specialtest::kFillColour));
+    EXPECT_TRUE(near(track.x + 150, track.y + 8, specialtest::kTrackColour));
+    const VxRect full = window.Gauge(0)->Track().Rect();
+    EXPECT_TRUE(near(full.x + full.w - 3, full.y + 8, specialtest::kFillColour));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(window.Panel(i), nullptr) << i;
 }
 
