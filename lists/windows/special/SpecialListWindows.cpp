@@ -68,7 +68,8 @@ std::span<const ListItem> CSpecialListBase::Rows() const {
 // ---- the windows ---------------------------------------------------------------------------
 
 void CResultListBase::CreateExtraViews() {
-    speciallist::BuildResultViews(views_, Place(), ListDatabase(), GetListContextHolder().GetResultListOption(), Rows());
+    sums_ = speciallist::BuildResultViews(views_, Place(), ListDatabase(), GetListContextHolder().GetResultListOption(),
+                                          Rows());
 }
 
 void CHouseListBase::CreatePageTabs(int32_t priority, int32_t x, int32_t y) {

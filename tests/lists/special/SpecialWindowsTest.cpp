@@ -15,8 +15,10 @@
 #include "data/records/CityTech.h"
 #include "data/records/Force.h"
 #include "data/records/House.h"
+#include "data/records/NetRecords.h"
 #include "frame/Game.h"
 #include "lists/ListRegistry.h"
+#include "lists/columns/ResultColumns.h"
 #include "lists/windows/ListLaunchers.h"
 #include "lists/windows/special/SpecialListRules.h"
 #include "rules/core/SharedQueries.h"
@@ -259,6 +261,76 @@ TEST_F(SpecialWindows, TheResultListHasNoTabsAndAMissingDistrictLeavesItsCaption
     ASSERT_NE(world.GetDistrictElement().GetDistrict(0)->GetViceroyName(), nullptr);
     ASSERT_TRUE(Open(window, d));
     EXPECT_NE(window.Panel(0)->DrawnStyle(CParamView2::kCaption), -1);
+}
+
+TEST_F(SpecialWindows, TheResultTotalsSumTheDistrictsCities) {
+    // A district with results: the one whose totals have the most cities.
+    int32_t district = -1, cities = 0;
+    for (int32_t d = 0; d < 40; ++d) {
+        const int32_t n = BuildDistrictResultTotals(world, d);
+        if (n > cities) cities = n, district = d;
+    }
+    ASSERT_GE(district, 0);
+    BuildDistrictResultTotals(world, district);
+    std::vector<ListItem> rows;
+    int64_t gold = 0, food = 0, troops = 0, fame = 0;
+    // The sample world's month has no results yet: each city's totals get numbers of their own.
+    int32_t k = 1;
+    for (const DistrictResultTotals& c : DistrictResultTotalsTable().first(static_cast<std::size_t>(cities))) {
+        auto& t = const_cast<DistrictResultTotals&>(c);
+        t.gold = 100 * k, t.food = 30 * k, t.troops = 1000 + k, t.fame = k++;
+        rows.push_back({&t});
+        gold += t.gold, food += t.food, troops += t.troops, fame += t.fame;
+    }
+    rows.push_back({world.GetHisakuElement().GetHisaku(0)});  // no totals row: adds nothing
+    ctx.resultListOption = district;
+    ListData d = DataFor(82, rows, 1);
+    CResultListBase window(&d);
+    ASSERT_TRUE(Open(window, d));
+    EXPECT_GT(gold + food + troops + fame, 0) << "the district has results";
+    EXPECT_EQ(window.Sums().gold, gold);
+    EXPECT_EQ(window.Sums().food, food);
+    EXPECT_EQ(window.Sums().troops, troops);
+    EXPECT_EQ(window.Sums().fame, fame);
+    ASSERT_NE(window.Panel(2), nullptr);
+    EXPECT_TRUE(window.Panel(2)->HasItem(CParamView2::kFirstExtra + 7)) << "four labels and four numbers";
+}
+
+TEST_F(SpecialWindows, TheCardCostPanelCountsTheChosenCardsAgainstTheBudget) {
+    // Four cards without catalogue entries: each costs 1.
+    const std::vector<uint8_t> blank(4 * 24, 0);
+    ASSERT_TRUE(world.GetNetUserCardElement().Fill(blank.data(), 4));
+    std::vector<ListItem> rows;
+    for (uint32_t id = 0; id < 4; ++id) rows.push_back({world.GetNetUserCardElement().GetNetUserCard(id)});
+    ASSERT_NE(rows[3].record, nullptr);
+    ListData d = DataFor(76, rows, 4);
+    {
+        ctx.cardListOption = -1;  // no cost limit: no panel
+        CNetUserCardListBase window(&d);
+        ASSERT_TRUE(Open(window, d));
+        EXPECT_EQ(window.Views().PanelSlots(), 0u);
+        window.ListWindowClose();
+    }
+    ctx.cardListOption = 0;
+    ctx.budget = 2;
+    CNetUserCardListBase window(&d);
+    ASSERT_TRUE(Open(window, d));
+    ASSERT_NE(window.Panel(0), nullptr);
+    ClickRow(window, 0);
+    ClickRow(window, 1);
+    EXPECT_EQ(window.CostState().used, 2);
+    EXPECT_FALSE(window.CostState().warning) << "exactly the budget";
+    ClickRow(window, 2);
+    EXPECT_EQ(window.CostState().used, 3);
+    EXPECT_TRUE(window.CostState().warning);
+    EXPECT_EQ(window.Panel(0)->DrawnStyle(CParamView2::kValue), CSpecialViews::kWarningStyle);
+    window.ListWindowClose();
+    // With a non-zero option the amount used is the context's own.
+    ctx.cardListOption = 1;
+    ctx.spent = 7;
+    ASSERT_TRUE(Open(window, d));
+    EXPECT_EQ(window.CostState().used, 7);
+    EXPECT_TRUE(window.CostState().warning);
 }
 
 TEST_F(SpecialWindows, TheActivationPanelStaysEmptyWithoutItsForce) {
