@@ -242,6 +242,29 @@ TEST_F(SpecialWindows, TheOfficerRecordsCountTheRevealedOfficers) {
     EXPECT_EQ(after.total, before.total);
 }
 
+TEST_F(SpecialWindows, TheOfficerRecordsWindowFillsItsGaugeInProportionAndDetachLetsGo) {
+    for (int32_t id = 0; id < 40; id += 3) RevealPerson(id);
+    std::vector<ListItem> rows;
+    for (uint32_t id = 0; id < 6; ++id) rows.push_back({world.GetPersonElement().GetPerson(id)});
+    ListData d = DataFor(78, rows, 1);
+    CPersonJissekiListBase window(&d);
+    ASSERT_TRUE(Open(window, d));
+    EXPECT_EQ(window.PictureKind(), ListPictureKind::Officers);
+    const speciallist::RecordCounts c = speciallist::CountOfficerRecords(world);
+    ASSERT_GT(c.achieved, 0);
+    ASSERT_LT(c.achieved, c.total);
+    ASSERT_NE(window.Gauge(0), nullptr);
+    EXPECT_EQ(window.Gauge(0)->Width(), 400);
+    EXPECT_EQ(window.Gauge(0)->Filled(), 400 * c.achieved / c.total);
+    EXPECT_NE(window.Gauge(0)->Track().Screen(), nullptr);
+    ASSERT_NE(window.Panel(0), nullptr);
+    // Detaching closes and frees the panels and takes the gauges off the screen.
+    window.DetachSprites();
+    EXPECT_EQ(window.Panel(0), nullptr);
+    EXPECT_EQ(window.Gauge(0), nullptr);
+    EXPECT_EQ(window.Views().PanelSlots(), 0u);
+}
+
 TEST_F(SpecialWindows, TheResultListHasNoTabsAndAMissingDistrictLeavesItsCaptionEmpty) {
     std::vector<ListItem> rows;
     ctx.resultListOption = -1;
