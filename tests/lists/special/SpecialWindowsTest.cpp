@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "data/records/Force.h"
 #include "data/records/House.h"
 #include "data/records/NetRecords.h"
+#include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "lists/ListRegistry.h"
 #include "lists/columns/ResultColumns.h"
 #include "lists/windows/ListLaunchers.h"
 #include "lists/windows/special/SpecialListRules.h"
+#include "ui/lists/ListControlLogic.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/lists/special/SpecialWindowsFixture.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -405,6 +409,74 @@ TEST(SpecialListInstall, EachSpecialLauncherGetsItsWindowAndRemovePutsBackThePla
     }
     RemoveSpecialListWindows();
     for (const Row& r : rows) EXPECT_EQ(SetSpecialListWindowFactory(r.which, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The facility launcher, as a command dialog runs it, with the special windows installed:
+// the rows are clicked while its wait runs, then the decide button ends it.
+class SpecialLauncher : public SpecialWindowsFixture {
+protected:
+    SpecialLauncher() {
+        SetFrameSlot(FrameSlot::PeerToPeer, &SpecialLauncher::Frame, this);
+        InstallSpecialListWindows();
+    }
+    ~SpecialLauncher() override {
+        RemoveSpecialListWindows();
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    }
+    static CListBase* Window() { return dynamic_cast<CListBase*>(GetListContextHolder().ActiveListWindow()); }
+    // The next action runs once it answers true (it is asked again each frame until then).
+    void Then(std::function<bool()> a) { script.push_back(std::move(a)); }
+
+    std::deque<std::function<bool()>> script;
+
+private:
+    static void Frame(void* self, uint32_t) {
+        auto* t = static_cast<SpecialLauncher*>(self);
+        if (t->script.empty()) return;
+        if (t->script.front()()) t->script.pop_front();
+    }
+};
+
+TEST_F(SpecialLauncher, TheFacilityLauncherOpensTheBudgetWindowAndAnswersTheFirstChosenRow) {
+    std::vector<ListItem> rows;
+    for (uint32_t id = 0; id < 480 && rows.size() < 3; ++id)
+        if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && speciallist::FacilityOutput(h) > 0)
+            rows.push_back({h});
+    ASSERT_EQ(rows.size(), 3u);
+    ctx.budget = speciallist::FacilityOutput(rows[1].record) + speciallist::FacilityOutput(rows[2].record);
+    bool sawWindow = false, sawWarning = false;
+    Then([&] {
+        auto* w = dynamic_cast<CHouseListBase*>(Window());
+        if (!w) return false;
+        sawWindow = w->Panel(1) != nullptr;
+        const ListWindowLayout& l = w->Layout();
+        for (int32_t row : {1, 2}) ClickIn(10 + 40 * row, l.frame.x + l.list.x + 60, l.frame.y + l.list.y + row * 32 + 16);
+        return true;
+    });
+    Then([&] {
+        auto* w = dynamic_cast<CHouseListBase*>(Window());
+        if (!w || rows[2].selected == 0) return false;
+        sawWarning = w->BudgetState().warning && w->BudgetState().left == 0;
+        w->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdDecide, 0));
+        return true;
+    });
+    ListLaunchArgs args;
+    args.allocator = &heap;
+    args.items = rows.data();
+    args.count = static_cast<uint32_t>(rows.size());
+    args.selectionLimit = 3;
+    args.selectionMode = 1;
+    args.displayKind = 1;
+    EXPECT_EQ(RunModalHouseList(args), 1);
+    EXPECT_TRUE(script.empty());
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(sawWarning);
+    EXPECT_EQ(Selected(rows), (std::vector<int32_t>{0, 1, 1}));
+    EXPECT_EQ(ctx.spent, ctx.budget);
 }
 
 }  // namespace
