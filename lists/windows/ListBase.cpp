@@ -260,6 +260,7 @@ bool CListBase::TurnToPage(int32_t page) {
     if (PageSlideRunning() && page == data_->targetPage) return false;
     data_->targetPage = page;
     StartPageSlide(page > data_->shownPage ? 1 : 2);
+    ListWindowHighlightTab(page);
     return true;
 }
 

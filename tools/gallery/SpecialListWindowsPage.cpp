@@ -1,5 +1,6 @@
-// The special list windows' gallery pages over the standard world, each window opened as
-// its launcher opens it (the list box over the whole display, its panels above the list):
+// The special list windows' gallery pages over the standard world, beside "list-windows"
+// (each window covers the display, so each case has a page of its own), each window
+// opened as its launcher opens it over the dimmed screen, its panels above the list:
 //   "list-windows-facilities": the first force's facilities within a budget, two of them
 //     chosen, the budget panel marked as spent to the last coin but one, and the largest
 //     facility refused;
@@ -19,16 +20,21 @@
 #include "engine/MemoryAllocator.h"
 #include "frame/Callback.h"
 #include "frame/Game.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "lists/ListReferences.h"
 #include "lists/ListRegistry.h"
 #include "lists/selection/ListSelectionContext.h"
+#include "lists/windows/ListLaunchers.h"
 #include "lists/windows/special/SpecialListRules.h"
 #include "lists/windows/special/SpecialListWindows.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 // A named namespace: the gallery builds its pages as one unit.
@@ -36,7 +42,8 @@ namespace special_list_windows_page {
 
 constexpr int32_t kFacilityList = 54;
 constexpr int32_t kPlanList = 58;
-constexpr int32_t kWindowPriority = 0x40000;
+constexpr int32_t kWindowPriority = kListWindowPriority;
+constexpr uint32_t kBackground = 0xFF30283Au, kBackgroundBand = 0xFF443A52u;
 
 class SpecialWindowPage : public IGalleryPage {
 public:
@@ -44,6 +51,9 @@ public:
     ~SpecialWindowPage() override {
         if (window_) window_->ListWindowClose();
         window_.reset();
+        if (dimmed_)
+            if (CVexorDisplayManager* d = GetDisplayManager()) d->CurrentScreen()->Effect(0).Stop(true, 0);
+        backdrop_.ReleaseSurface();
         words_.reset();
         GetListContextHolder().SetCurrentContext(nullptr);
         CreateCallbackList(false);
@@ -64,6 +74,15 @@ public:
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         ResetListContext(ctx_);
         GetListContextHolder().SetCurrentContext(&ctx_);
+        // The screen behind the list, dimmed as a launcher dims it.
+        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {width, height}, root_.get(), true)) return false;
+        backdrop_.AddToCurrentScreen();
+        CVexorSurface* bg = backdrop_.OwnSurface();
+        bg->FillRect({0, 0, width, height}, kBackground, 0);
+        for (int32_t y = 0; y < height; y += 48) bg->FillRect({0, y, width, 24}, kBackgroundBand, 0);
+        MarkSurfaceWritten(*bg);
+        display.CurrentScreen()->Effect(0).Start(0, kWindowPriority - 1, kListDimLevel, 0);
+        dimmed_ = true;
         if (!Prepare()) return false;
         const ListRegistryEntry* set = FindListByCode(Code());
         if (!set) return false;
@@ -105,6 +124,8 @@ protected:
 
     zngl::IMemoryAllocator* allocator_;
     std::unique_ptr<CView> root_;
+    CImageSprite backdrop_;
+    bool dimmed_ = false;
     CGameData world_;
     std::optional<CWorldRulesScope> rules_;
     std::unique_ptr<ListReferenceScope> words_;
