@@ -35,15 +35,6 @@ using specialtest::SpecialWindowsFixture;
 
 class SpecialWindows : public SpecialWindowsFixture {
 protected:
-    const ListRegistryEntry& Set(int32_t code) {
-        const ListRegistryEntry* e = FindListByCode(code);
-        EXPECT_NE(e, nullptr) << code;
-        return *e;
-    }
-    ListData DataFor(int32_t code, std::vector<ListItem>& rows, int32_t limit) {
-        const ListRegistryEntry& e = Set(code);
-        return DataOver(rows, limit, e.column, e.DefaultPages());
-    }
     // Producing facilities, largest output first.
     std::vector<ListItem> Facilities(std::size_t n) {
         std::vector<ListItem> rows;
@@ -363,7 +354,7 @@ TEST_F(SpecialWindows, TheCardCostPanelCountsTheChosenCardsAgainstTheBudget) {
 TEST_F(SpecialWindows, TheActivationPanelStaysEmptyWithoutItsForce) {
     std::vector<ListItem> rows{{world.GetHisakuElement().GetHisaku(0)}};
     ListData d = DataFor(58, rows, 1);
-    for (const auto [force, named] : {std::pair{-1, false}, std::pair{0, true}}) {
+    for (const auto& [force, named] : {std::pair{-1, false}, std::pair{0, true}}) {
         ctx.activationOption = force;
         CHisakuHatsudouListBase window(&d);
         ASSERT_TRUE(Open(window, d));
@@ -478,5 +469,94 @@ TEST_F(SpecialLauncher, TheFacilityLauncherOpensTheBudgetWindowAndAnswersTheFirs
     EXPECT_EQ(Selected(rows), (std::vector<int32_t>{0, 1, 1}));
     EXPECT_EQ(ctx.spent, ctx.budget);
 }
+
+}  // namespace
+
+namespace {
+
+// Every special window at the six display sizes: its list, tabs, panels, gauges and
+// stack stay on the display.
+// (The parameter interface comes first: the constructor reads the size.)
+class SizedSpecialWindows : public ::testing::WithParamInterface<std::pair<int32_t, int32_t>>, public SpecialWindowsFixture {
+protected:
+    SizedSpecialWindows() : SpecialWindowsFixture(GetParam().first, GetParam().second) {}
+    ::testing::AssertionResult OnDisplay(const char* what, const VxRect& r) const {
+        const auto [w, h] = GetParam();
+        if (r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                             << " leaves the display";
+    }
+};
+
+TEST_P(SizedSpecialWindows, ListPanelsGaugesAndStackStayOnTheDisplay) {
+    // Plans for the plan windows, facilities, technologies, cards and officers for the others.
+    std::vector<ListItem> plans, houses, techs, officers;
+    for (uint32_t id = 0; id < 8; ++id) plans.push_back({world.GetHisakuElement().GetHisaku(id)});
+    for (uint32_t id = 0; id < 480 && houses.size() < 6; ++id)
+        if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && !h->IsEmpty()) houses.push_back({h});
+    for (uint32_t id = 0; id < 6; ++id) techs.push_back({world.GetCityTechElement().GetCityTech(id)});
+    for (uint32_t id = 0; id < 6; ++id) officers.push_back({world.GetPersonElement().GetPerson(id)});
+    const std::vector<uint8_t> blank(4 * 24, 0);
+    ASSERT_TRUE(world.GetNetUserCardElement().Fill(blank.data(), 4));
+    std::vector<ListItem> cards;
+    for (uint32_t id = 0; id < 4; ++id) cards.push_back({world.GetNetUserCardElement().GetNetUserCard(id)});
+    ctx.cardListOption = 0;
+    ctx.resultListOption = 0;
+    ctx.activationOption = 0;
+    std::vector<ListItem> none;
+    struct Case {
+        const char* name;
+        int32_t code;
+        std::vector<ListItem>* rows;
+        std::unique_ptr<CSpecialListBase> (*make)(ListData*);
+    };
+    const Case cases[] = {
+        {"results", 82, &none, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CResultListBase>(d); }},
+        {"facilities", 54, &houses, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHouseListBase>(d); }},
+        {"cards", 76, &cards, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CNetUserCardListBase>(d); }},
+        {"city editor", 120, &techs, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CCityEditCityTechListBase>(d); }},
+        {"officer editor", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CPersonEditHisakuListBase>(d); }},
+        {"plan records", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHisakuJissekiListBase>(d); }},
+        {"officer records", 78, &officers, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CPersonJissekiListBase>(d); }},
+        {"activation", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHisakuHatsudouListBase>(d); }},
+    };
+    std::size_t panels = 0, gauges = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListData d = DataFor(c.code, *c.rows, 3);
+        std::unique_ptr<CSpecialListBase> window = c.make(&d);
+        ASSERT_TRUE(Open(*window, d));
+        const ListWindowLayout& l = window->Layout();
+        EXPECT_TRUE(OnDisplay("list", {l.frame.x + l.list.x, l.frame.y + l.list.y, l.list.w, l.list.h}));
+        if (window->PageCount() > 0) {
+            EXPECT_TRUE(OnDisplay("tabs", {l.frame.x + l.list.x, l.frame.y + l.list.y - 76,
+                                           window->PageCount() * CListBase::kTabPitch + 10, 48}));
+        }
+        if (window->PicturePanel()) {
+            EXPECT_TRUE(OnDisplay("stack", {l.frame.x + l.panel.x, l.frame.y + l.panel.y, l.panel.w, l.panel.h}));
+        }
+        for (std::size_t i = 0; i < window->Views().PanelSlots(); ++i) {
+            const CParamView2* p = window->Panel(i);
+            ASSERT_NE(p, nullptr) << i;
+            const VxPoint at = p->GetAbsolutePosition();
+            EXPECT_TRUE(OnDisplay("panel", {at.x, at.y, p->Rect().w, p->Rect().h})) << i;
+            ++panels;
+        }
+        for (std::size_t i = 0; i < window->Views().GaugeSlots(); ++i) {
+            ASSERT_NE(window->Gauge(i), nullptr) << i;
+            EXPECT_TRUE(OnDisplay("gauge", window->Gauge(i)->Track().Rect())) << i;
+            ++gauges;
+        }
+        window->ListWindowClose();
+    }
+    // Three result panels, four facility panels, one cost panel, four record panels with two
+    // gauges, one officer record panel with its gauge and one activation panel.
+    EXPECT_EQ(panels, 14u);
+    EXPECT_EQ(gauges, 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedSpecialWindows,
+                         ::testing::Values(std::pair{1024, 576}, std::pair{1024, 720}, std::pair{1024, 1200},
+                                           std::pair{1920, 576}, std::pair{1920, 720}, std::pair{1920, 1200}));
 
 }  // namespace
