@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <cstdlib>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "data/records/House.h"
 #include "data/records/NetRecords.h"
 #include "frame/FrameStep.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "frame/Game.h"
 #include "lists/ListRegistry.h"
 #include "lists/columns/ResultColumns.h"
@@ -28,6 +33,7 @@
 #include "rules/core/SharedQueries.h"
 #include "tests/lists/special/SpecialWindowsFixture.h"
 #include "tests/rules/RelinkedWorld.h"
+#include "tools/resources/ResourceWriters.h"
 
 namespace {
 
@@ -168,6 +174,29 @@ TEST_F(SpecialWindows, TheOfficerEditorKeepsThreePlansPerGroup) {
     // A fourth plan of group 2 and a fourth of groups 0 and 1 together stay out.
     EXPECT_EQ(Selected(rows), (std::vector<int32_t>{1, 1, 1, 0, 1, 1, 1, 0}));
     EXPECT_EQ(d.selectedCount, 6);
+}
+
+TEST_F(SpecialWindows, TheOfficerEditorsDecideButtonNarratesWhyItIsDisabled) {
+    std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/system.txt", std::ios::binary);
+    ASSERT_TRUE(in) << "the sample message source";
+    std::stringstream source;
+    source << in.rdbuf();
+    std::map<uint32_t, std::string> messages;
+    std::vector<restools::SourceError> errors;
+    ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
+    ASSERT_TRUE(InitMessageStore());
+    for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
+        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    const std::string text = GetMessageText(MessageRequest(CSpecialListBase::kEditorPlanNarration));
+    EXPECT_FALSE(text.empty());
+    std::vector<ListItem> rows{{world.GetHisakuElement().GetHisaku(0)}, {world.GetHisakuElement().GetHisaku(1)}};
+    ListData d = DataFor(58, rows, 3);  // several plans: the decide button shows
+    CPersonEditHisakuListBase window(&d);
+    ASSERT_TRUE(Open(window, d));
+    ASSERT_NE(window.Button(CListBox::kDecideButton), nullptr);
+    EXPECT_EQ(window.Button(CListBox::kDecideButton)->Narration(false), text);
+    window.ListWindowClose();
+    ShutdownMessageStore();
 }
 
 TEST_F(SpecialWindows, ThePlanRecordsGaugeIsFullWhenEveryCountedPlanWasActivated) {
