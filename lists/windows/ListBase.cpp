@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/MemoryAllocator.h"
 #include "frame/Geometry.h"
 #include "frame/system/Log.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextStyle.h"
 #include "lists/pictures/CardPictureLists.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -117,7 +119,6 @@ bool CListBase::ListWindowCreate(zngl::IMemoryAllocator* allocator, int32_t sele
     record.kind = displayKind;
     // The pages first: a remembered page decides what the rows show from the start.
     pageCount_ = data_ ? CountListPages(data_->pageTable) : 0;
-    GetListContextHolder();
     if (data_ && GetListContextHolder().RemembersPage()) {
         const int32_t remembered = GetListContextHolder().RememberedPage();
         if (remembered >= 0 && remembered < pageCount_) data_->shownPage = remembered;
@@ -185,9 +186,17 @@ void CListBase::ListWindowCreateTabs(int32_t priority, int32_t x, int32_t y) {
                          allocator_))
             continue;
         tab->SetSkin({kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin}, 0);
+        // The tab pictures over the plain skin: the pressed look for every state but the
+        // plain and the disabled one (a missing picture leaves the plain skin).
+        for (int32_t n = 0; n < kButtonStates; ++n)
+            if (CVexorSurface* base = tab->BaseSurface(n)) {
+                const int32_t picture = n == 0 || n >= 4 ? kTabSkin : kTabPressedSkin;
+                DrawImageById(picture, {0, 0, base->width, base->height}, base, ScaleMode::Bilinear, BlitOp::Copy);
+                MarkSurfaceWritten(*base);
+            }
         tab->SetTextColours({normal, pressed, pressed, pressed, normal, pressed});
         const ListPage* page = ListPageAt(data_->pageTable, i);
-        tab->SetText(page ? page->name : "", &captionRect);
+        tab->SetText(page ? page->name : "", &captionRect);  // draws the states
         tabGroup_->AddButton(tab.get());
         tabButtons_[static_cast<size_t>(i)] = std::move(tab);
     }
