@@ -11,6 +11,7 @@
 #include "data/records/NetRecords.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/ResultColumns.h"
@@ -62,6 +63,8 @@ void CSpecialViews::Release() {
         if (!p) continue;
         p->Release();
         if (CView* parent = p->Parent()) parent->RemoveChild(p.get());
+        // The display keeps no hover or capture on a panel that is freed.
+        if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(p.get());
     }
     panels_.clear();
     for (auto& g : gauges_)
