@@ -18,6 +18,7 @@
 #include "data/GameProgress.h"
 #include "data/RuleTables.h"
 #include "data/records/CityTech.h"
+#include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/House.h"
 #include "data/records/NetRecords.h"
@@ -306,8 +307,19 @@ TEST_F(SpecialWindows, TheResultListHasNoTabsAndAMissingDistrictLeavesItsCaption
     ctx.resultListOption = 0;
     ASSERT_NE(world.GetDistrictElement().GetDistrict(0), nullptr);
     ASSERT_NE(world.GetDistrictElement().GetDistrict(0)->GetViceroyName(), nullptr);
+    // Its force without a plan in force leaves the plan's value empty; with one it is named.
+    CDistrict* district = world.GetDistrictElement().GetDistrict(0);
+    CForce* force = world.GetForceElement().GetForce(static_cast<uint32_t>(district->GetForceId()));
+    ASSERT_NE(force, nullptr);
+    force->Set(ForceField::activeHisaku, -1);  // stores the field's none value
+    ASSERT_TRUE(IsFieldNone(ForceField::activeHisaku, force->Get(ForceField::activeHisaku)));
     ASSERT_TRUE(Open(window, d));
     EXPECT_NE(window.Panel(0)->DrawnStyle(CParamView2::kCaption), -1);
+    EXPECT_EQ(window.Panel(1)->DrawnStyle(CParamView2::kValue), -1);
+    window.ListWindowClose();
+    force->Set(ForceField::activeHisaku, 3);
+    ASSERT_TRUE(Open(window, d));
+    EXPECT_NE(window.Panel(1)->DrawnStyle(CParamView2::kValue), -1);
 }
 
 TEST_F(SpecialWindows, TheResultTotalsSumTheDistrictsCities) {
