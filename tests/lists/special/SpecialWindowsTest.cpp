@@ -529,6 +529,11 @@ protected:
     }
 };
 
+template <class Window>
+std::unique_ptr<CSpecialListBase> MakeWindow(ListData* d) {
+    return std::make_unique<Window>(d);
+}
+
 TEST_P(SizedSpecialWindows, ListPanelsGaugesAndStackStayOnTheDisplay) {
     // Plans for the plan windows, facilities, technologies, cards and officers for the others.
     std::vector<ListItem> plans, houses, techs, officers;
@@ -552,14 +557,14 @@ TEST_P(SizedSpecialWindows, ListPanelsGaugesAndStackStayOnTheDisplay) {
         std::unique_ptr<CSpecialListBase> (*make)(ListData*);
     };
     const Case cases[] = {
-        {"results", 82, &none, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CResultListBase>(d); }},
-        {"facilities", 54, &houses, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHouseListBase>(d); }},
-        {"cards", 76, &cards, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CNetUserCardListBase>(d); }},
-        {"city editor", 120, &techs, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CCityEditCityTechListBase>(d); }},
-        {"officer editor", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CPersonEditHisakuListBase>(d); }},
-        {"plan records", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHisakuJissekiListBase>(d); }},
-        {"officer records", 78, &officers, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CPersonJissekiListBase>(d); }},
-        {"activation", 58, &plans, [](ListData* d) -> std::unique_ptr<CSpecialListBase> { return std::make_unique<CHisakuHatsudouListBase>(d); }},
+        {"results", 82, &none, &MakeWindow<CResultListBase>},
+        {"facilities", 54, &houses, &MakeWindow<CHouseListBase>},
+        {"cards", 76, &cards, &MakeWindow<CNetUserCardListBase>},
+        {"city editor", 120, &techs, &MakeWindow<CCityEditCityTechListBase>},
+        {"officer editor", 58, &plans, &MakeWindow<CPersonEditHisakuListBase>},
+        {"plan records", 58, &plans, &MakeWindow<CHisakuJissekiListBase>},
+        {"officer records", 78, &officers, &MakeWindow<CPersonJissekiListBase>},
+        {"activation", 58, &plans, &MakeWindow<CHisakuHatsudouListBase>},
     };
     std::size_t panels = 0, gauges = 0;
     for (const Case& c : cases) {
@@ -594,6 +599,30 @@ TEST_P(SizedSpecialWindows, ListPanelsGaugesAndStackStayOnTheDisplay) {
     // gauges, one officer record panel with its gauge and one activation panel.
     EXPECT_EQ(panels, 14u);
     EXPECT_EQ(gauges, 3u);
+}
+
+TEST_F(SpecialWindows, EveryWindowOpensAndClosesOverNoRows) {
+    ctx.cardListOption = 0;
+    ctx.resultListOption = 0;
+    ctx.activationOption = 0;
+    std::unique_ptr<CSpecialListBase> (*const makers[])(ListData*) = {
+        &MakeWindow<CResultListBase>,         &MakeWindow<CHouseListBase>,          &MakeWindow<CNetUserCardListBase>,
+        &MakeWindow<CCityEditCityTechListBase>, &MakeWindow<CPersonEditHisakuListBase>, &MakeWindow<CHisakuJissekiListBase>,
+        &MakeWindow<CPersonJissekiListBase>,  &MakeWindow<CHisakuHatsudouListBase>};
+    const int32_t codes[] = {82, 54, 76, 120, 58, 58, 78, 58};
+    for (std::size_t i = 0; i < std::size(makers); ++i) {
+        SCOPED_TRACE(codes[i]);
+        std::vector<ListItem> rows;
+        ListData d = DataFor(codes[i], rows, 3);
+        std::unique_ptr<CSpecialListBase> window = makers[i](&d);
+        ASSERT_TRUE(Open(*window, d));
+        EXPECT_EQ(window->RowCount(), 0);
+        EXPECT_FALSE(window->LineDrawer()->CanSelectRow(0));
+        ClickRow(*window, 0);  // a click on the empty list selects nothing
+        Step(2);
+        window->ListWindowClose();
+        EXPECT_EQ(window->Views().PanelSlots(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizedSpecialWindows,
