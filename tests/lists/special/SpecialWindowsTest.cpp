@@ -94,6 +94,41 @@ TEST_F(SpecialWindows, AFullBudgetIsMarkedAndARefusedFacilityReturnsAfterADesele
     EXPECT_EQ(window.Panel(0), nullptr) << "the panels go with the window";
 }
 
+TEST_F(SpecialWindows, ABudgetOf100WithOutputs60And40ShowsNothingLeftMarked) {
+    // Two producing facilities of different types, their types' outputs set so that the
+    // facilities yield 60 and 40 in their cities.
+    std::vector<ListItem> rows;
+    std::vector<int32_t> designs;
+    for (uint32_t id = 0; id < 480 && rows.size() < 2; ++id) {
+        const CHouse* h = world.GetHouseElement().GetHouse(id);
+        if (!h || speciallist::FacilityOutput(h) <= 0) continue;
+        const int32_t design = h->GetEffectiveDesignId();
+        if (std::find(designs.begin(), designs.end(), design) != designs.end()) continue;
+        designs.push_back(design);
+        rows.push_back({h});
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const int32_t want[] = {60, 40};
+    for (std::size_t i = 0; i < 2; ++i) {
+        CHouseDesign* design = world.GetHouseDesignElement().Get(static_cast<uint32_t>(designs[i]));
+        ASSERT_NE(design, nullptr);
+        for (int32_t base = 1; base < 2000 && speciallist::FacilityOutput(rows[i].record) != want[i]; ++base)
+            design->Set(HouseDesignField::baseOutput, base);
+        ASSERT_EQ(speciallist::FacilityOutput(rows[i].record), want[i]);
+    }
+    ctx.budget = 100;
+    ListData d = DataFor(54, rows, 2);
+    CHouseListBase window(&d);
+    ASSERT_TRUE(Open(window, d));
+    ClickRow(window, 0);
+    ClickRow(window, 1);
+    EXPECT_EQ(window.BudgetState().budget, 100);
+    EXPECT_EQ(window.BudgetState().left, 0);
+    EXPECT_TRUE(window.BudgetState().warning);
+    EXPECT_EQ(window.Panel(1)->DrawnStyle(CParamView2::kSecondValue), CSpecialViews::kWarningStyle);
+    EXPECT_EQ(ctx.spent, 100);
+}
+
 TEST_F(SpecialWindows, ABudgetWithRoomLeftIsNotMarked) {
     std::vector<ListItem> rows = Facilities(2);
     ASSERT_EQ(rows.size(), 2u);
