@@ -267,6 +267,26 @@ TEST_F(SpecialWindows, ThePlanRecordsGaugeIsFullWhenEveryCountedPlanWasActivated
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(window.Panel(i), nullptr) << i;
 }
 
+TEST_F(SpecialWindows, ThePlanRecordsOutsideAGameCountTheSystemRecordsBestCappedByTheParameter) {
+    ParamScope cap(speciallist::kActivationCapParam, 50);
+    world.SetProgress(ProgressField::hisakuUseTotal, 5);  // the current game's, not read here
+    ctx.systemPlanValues = true;
+    std::vector<ListItem> rows{{world.GetHisakuElement().GetHisaku(0)}};
+    ListData d = DataFor(58, rows, 1);
+    struct Case {
+        int32_t best, fill;
+    };
+    for (const Case c : {Case{40, 136}, Case{80, 170}, Case{0, 0}}) {
+        SetBestHisakuTotal(c.best);
+        CHisakuJissekiListBase window(&d);
+        ASSERT_TRUE(Open(window, d));
+        ASSERT_NE(window.Gauge(1), nullptr);
+        EXPECT_EQ(window.Gauge(1)->Filled(), c.fill) << c.best;
+        EXPECT_EQ(window.Gauge(1)->FillShown(), c.fill > 0) << c.best;
+        window.ListWindowClose();
+    }
+}
+
 TEST_F(SpecialWindows, GaugesAgainstAWholeOfZeroAreEmpty) {
     // No plan counts (all of group 3) and a cap of 0.
     for (uint32_t p = 0; p < 60; ++p)
