@@ -187,6 +187,60 @@ TEST_F(LaunchersTest, AnEmbeddedListHidesAVisibleCallerAndShowsItAgain) {
     GetListContextHolder().SetCurrentContext(&context);
 }
 
+// A row's point on the 1024 x 576 screen, as the window lays its rows out.
+VxPoint RowPoint(int32_t row) {
+    const ListWindowLayout l = CListBase::ComputeLayout(1024, 576, ListPictureKind::None);
+    return {l.frame.x + l.list.x + 60, l.frame.y + l.list.y + row * CListBase::kRowHeight + 16};
+}
+
+TEST_F(LaunchersTest, AClickOnARowOfAClickToChooseListChoosesItOnceEvenWhenDoubled) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        for (ListItem& r : rows) r.selected = 0;
+        const VxPoint p = RowPoint(2);
+        ClickIn(300, p.x, p.y);
+        if (twice) ClickIn(340, p.x, p.y);
+        EXPECT_EQ(RunModalListSelection(Args(1, 0), kSet, ListPictureKind::None), 2);
+        int32_t selected = 0;
+        for (const ListItem& r : rows) selected += r.selected;
+        EXPECT_EQ(selected, 1);
+        EXPECT_EQ(rows[2].selected, 1);
+        Step(10);  // the second click of a pair lands after the window: nothing opens
+    }
+}
+
+TEST_F(LaunchersTest, ARightClickCancels) {
+    const VxPoint p = RowPoint(1);
+    ClickIn(300, p.x, p.y, 0, platform::MouseButton::Right);
+    EXPECT_EQ(RunModalListSelection(Args(1, 0), kSet, ListPictureKind::None), -1);
+    for (const ListItem& r : rows) EXPECT_EQ(r.selected, 0);
+}
+
+TEST_F(LaunchersTest, AClickOnATabSlidesItsPageIn) {
+    static constexpr ListPage kThree[] = {{kCols, "One"}, {kCols, "Two"}, {kCols, "Three"}, {}};
+    const ListWindowLayout l = CListBase::ComputeLayout(1024, 576, ListPictureKind::None);
+    const VxPoint tab{l.frame.x + l.list.x + 2 * CListBase::kTabPitch + 50, l.frame.y + l.list.y - 76 + 24};
+    ClickIn(300, tab.x, tab.y);
+    int32_t target = -1, shown = -1;
+    Then([&target, frames = 0]() mutable {
+        if (!Window() || ++frames < 24) return false;  // the click has landed
+        target = Window()->Data()->targetPage;
+        return true;
+    });
+    Then([&shown, frames = 0]() mutable {
+        if (!Window() || ++frames < 20) return false;  // 320 ms: the slide is over
+        shown = Window()->Data()->shownPage;
+        Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+        return true;
+    });
+    ListLaunchArgs a = Args();
+    a.pageTable = kThree;
+    EXPECT_EQ(RunModalListSelection(a, kSet, ListPictureKind::None), -1);
+    EXPECT_EQ(target, 2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(GetListContextHolder().RememberedPage(), 2) << "the page shown last";
+}
+
 TEST_F(LaunchersTest, QuittingInTheWaitGivesMinusOneAndRestoresTheScreens) {
     const int screens = GetDisplayManager()->ScreenCount();
     SetFrameBudget(20);
