@@ -10,6 +10,7 @@
 #include "lists/windows/ListBase.h"
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 
@@ -453,6 +454,39 @@ TEST_F(ListWindowTest, AnEmptyListOpensAndCloses) {
     EXPECT_TRUE(window.Closed());
     window.ListWindowClose();
     EXPECT_EQ(window.LineDrawer(), nullptr);
+}
+
+
+// The window over the list context's background picture (resource 300, one colour).
+class ListWindowBackgroundTest : public ListWindowTest {
+protected:
+    static constexpr uint32_t kPicture = 0xFF305070u;
+    ListWindowBackgroundTest() {
+        const restools::Image background = SolidPicture(1200, 700, kPicture);
+        images.AddResource(300, restools::BuildTextureContainer(std::span<const restools::Image>(&background, 1)));
+        EXPECT_TRUE(images.Start());
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+    }
+    ~ListWindowBackgroundTest() override {
+        window.ListWindowClose();
+        DestroyWorkSurfaces();
+    }
+};
+
+TEST_F(ListWindowBackgroundTest, AnEmbeddedListLeavesOutItsBackgroundPicture) {
+    struct EmbeddedContext : ListContext {
+        bool IsEmbedded() const override { return true; }
+    } embedded;
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside);
+        GetListContextHolder().SetCurrentContext(inside ? static_cast<IListContext*>(&embedded) : &context);
+        ASSERT_TRUE(Open());
+        Step(2);
+        // Above the list's panel and left of its tabs only the background shows.
+        EXPECT_EQ(PixelIs(6, 20, kPicture), !inside) << std::hex << Pixel(6, 20);
+        window.ListWindowClose();
+    }
+    GetListContextHolder().SetCurrentContext(&context);
 }
 
 }  // namespace
