@@ -246,11 +246,10 @@ void CListBase::ShowPageMarks(int32_t page) {
 void CListBase::ListWindowOnPageShown(int32_t page) {
     if (data_) data_->shownPage = page;
     if (data_ && data_->beginPass) data_->beginPass();
+    // The page's own sort has not been chosen yet: no column shows a sort mark.
+    if (CListHeaderView* h = Header()) h->SetSortState(-1, false);
     // The columns start again at the first; the header and rows show the page.
     SetHeaderFirstColumn(0);
-    if (CListHeaderView* h = Header()) h->Redraw();
-    ForceRedrawAll();
-    Redraw(false);
     ShowPageMarks(page);
 }
 

@@ -68,7 +68,7 @@ TEST(ListWindowLayout, RowsAndShiftFollowTheDisplayHeight) {
         int32_t extra, listHeight, shift;
     };
     for (const Case c : {Case{1024, 576, 0, 322, 0}, Case{1024, 720, 128, 450, 0}, Case{1920, 1200, 128, 450, 144},
-                         Case{1920, 576, 0, 322, 0}, Case{1024, 1200, 128, 450, 144}}) {
+                         Case{1920, 576, 0, 322, 0}, Case{1920, 720, 128, 450, 0}, Case{1024, 1200, 128, 450, 144}}) {
         SCOPED_TRACE(c.h);
         for (ListPictureKind kind : {ListPictureKind::None, ListPictureKind::Officers, ListPictureKind::Plans}) {
             const ListWindowLayout l = CListBase::ComputeLayout(c.w, c.h, kind);
@@ -320,6 +320,9 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
         EXPECT_STREQ(window.Tab(i)->Caption(), kFourPages[i].name);
     }
     EXPECT_EQ(window.Tab(4), nullptr);
+    window.SortByColumn(1);
+    ASSERT_NE(window.Header(), nullptr);
+    EXPECT_EQ(window.Header()->SortColumn(), 1);
     window.OnEvent(TabClick(2));
     EXPECT_TRUE(window.PageSlideRunning());
     EXPECT_EQ(data.targetPage, 2);
@@ -329,6 +332,7 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
     EXPECT_FALSE(window.PageSlideRunning());
     EXPECT_EQ(data.shownPage, 2);
     EXPECT_EQ(window.LineDrawer()->Pane(), 0);
+    EXPECT_EQ(window.Header()->SortColumn(), -1) << "the new page shows no sort mark";
     EXPECT_EQ(window.LeftMarkState(), 2);
     EXPECT_EQ(window.RightMarkState(), 1);
     // A stray id past the pages slides nowhere.
