@@ -291,17 +291,8 @@ bool CListBase::HandleSwipe(const ViewNotification& n) {
     if (dx == 0) return false;
     const int32_t page = data_->shownPage + (dx > 0 ? -1 : 1);
     if (page < 0 || page >= pageCount_) return false;  // at an end the list scrolls as ever
-    const int32_t before = PageSlideRunning() ? data_->targetPage : data_->shownPage;
+    // The slide presses the new page's tab and releases the old one.
     if (!TurnToPage(page)) return false;
-    if (CVexorStrButton* old = Tab(before)) {
-        old->SetFlags(kViewPressed, false);
-        old->Refresh();
-    }
-    if (CVexorStrButton* tab = Tab(page)) {
-        tab->SetFlags(kViewPressed, true);
-        if (tabGroup_) tabGroup_->SelectButton(tab, false);
-        tab->Refresh();
-    }
     PlayWidgetSound(kSwipeSound);
     swiping_ = true;
     return true;
