@@ -333,8 +333,8 @@ void CListBase::RedrawLines() {
 
 void CListBase::EndWait(int32_t result) {
     if (Closed()) return;
+    // The pictures tell the list context the action themselves.
     current_ = result;
     ModalResult = result;
-    GetListContextHolder().RequestAction(0);
     closed_ = true;
 }
