@@ -268,6 +268,35 @@ TEST_F(LaunchersTest, TheOfficerRecordsNoticeIsShownOnce) {
     EXPECT_NE(IsOfficerRecordsNoticeShown(), 0);
 }
 
+TEST_F(LaunchersTest, EveryListCodeOpensAWindowOverItsColumnSet) {
+    ListSelectionContext ctx;
+    ResetListContext(ctx);
+    GetListContextHolder().SetCurrentContext(&ctx);
+    for (int32_t code : kListWindowCodes) {
+        SCOPED_TRACE(code);
+        ListColumnSet set;
+        ASSERT_TRUE(ColumnSetOfCode(code, &set));
+        ListColumnGetter shown = nullptr;
+        Then([&shown] {
+            if (!Window()) return false;
+            shown = Window()->Data()->columnGetter;
+            Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+            return true;
+        });
+        ListWindowArgs w;
+        w.ctx = &ctx;
+        w.code = code;
+        w.priority = 100;
+        // No rows: the sets read records of their own kinds.
+        EXPECT_EQ(RunListWindowView(w), -1);
+        EXPECT_TRUE(script.empty()) << "a window opened";
+        script.clear();
+        EXPECT_EQ(shown, set.getter);
+        EXPECT_EQ(ListDimNesting(), 0);
+    }
+    GetListContextHolder().SetCurrentContext(&context);
+}
+
 TEST(ListWindowViews, EveryListCodeReachesItsLauncher) {
     ClearListViews();
     InstallListWindows();
