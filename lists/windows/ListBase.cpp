@@ -246,11 +246,10 @@ void CListBase::ShowPageMarks(int32_t page) {
 void CListBase::ListWindowOnPageShown(int32_t page) {
     if (data_) data_->shownPage = page;
     if (data_ && data_->beginPass) data_->beginPass();
+    // The page's own sort has not been chosen yet: no column shows a sort mark.
+    if (CListHeaderView* h = Header()) h->SetSortState(-1, false);
     // The columns start again at the first; the header and rows show the page.
     SetHeaderFirstColumn(0);
-    if (CListHeaderView* h = Header()) h->Redraw();
-    ForceRedrawAll();
-    Redraw(false);
     ShowPageMarks(page);
 }
 
@@ -292,17 +291,8 @@ bool CListBase::HandleSwipe(const ViewNotification& n) {
     if (dx == 0) return false;
     const int32_t page = data_->shownPage + (dx > 0 ? -1 : 1);
     if (page < 0 || page >= pageCount_) return false;  // at an end the list scrolls as ever
-    const int32_t before = PageSlideRunning() ? data_->targetPage : data_->shownPage;
+    // The slide presses the new page's tab and releases the old one.
     if (!TurnToPage(page)) return false;
-    if (CVexorStrButton* old = Tab(before)) {
-        old->SetFlags(kViewPressed, false);
-        old->Refresh();
-    }
-    if (CVexorStrButton* tab = Tab(page)) {
-        tab->SetFlags(kViewPressed, true);
-        if (tabGroup_) tabGroup_->SelectButton(tab, false);
-        tab->Refresh();
-    }
     PlayWidgetSound(kSwipeSound);
     swiping_ = true;
     return true;
@@ -343,8 +333,8 @@ void CListBase::RedrawLines() {
 
 void CListBase::EndWait(int32_t result) {
     if (Closed()) return;
+    // The pictures tell the list context the action themselves.
     current_ = result;
     ModalResult = result;
-    GetListContextHolder().RequestAction(0);
     closed_ = true;
 }

@@ -372,8 +372,8 @@ bool CListCtrlWin::Create(zngl::IMemoryAllocator* allocator, int32_t priority, c
     selectionEnabled_ = selectionEnabled;
     // The background picture of the list context, centred on the work surface.
     ListContextHolder& context = GetListContextHolder();
-    // (CreateList has cleared it.)
-    if (background_ && !context.StretchesToScreenBottom()) {
+    // (CreateList has cleared it.) An embedded list shows its caller's screen instead.
+    if (background_ && !context.StretchesToScreenBottom() && !context.IsEmbedded()) {
         if (const CVexorSurface* picture = ScaledBackground(context.BackgroundPicture(), frameRect.w, frameRect.h))
             background_->Copy(const_cast<CVexorSurface*>(picture), {0, 0, picture->width, picture->height}, 0, 0);
         MarkSurfaceWritten(*background_);

@@ -10,6 +10,7 @@
 #include "lists/windows/ListBase.h"
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(ListWindowLayout, RowsAndShiftFollowTheDisplayHeight) {
         int32_t extra, listHeight, shift;
     };
     for (const Case c : {Case{1024, 576, 0, 322, 0}, Case{1024, 720, 128, 450, 0}, Case{1920, 1200, 128, 450, 144},
-                         Case{1920, 576, 0, 322, 0}, Case{1024, 1200, 128, 450, 144}}) {
+                         Case{1920, 576, 0, 322, 0}, Case{1920, 720, 128, 450, 0}, Case{1024, 1200, 128, 450, 144}}) {
         SCOPED_TRACE(c.h);
         for (ListPictureKind kind : {ListPictureKind::None, ListPictureKind::Officers, ListPictureKind::Plans}) {
             const ListWindowLayout l = CListBase::ComputeLayout(c.w, c.h, kind);
@@ -319,6 +320,9 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
         EXPECT_STREQ(window.Tab(i)->Caption(), kFourPages[i].name);
     }
     EXPECT_EQ(window.Tab(4), nullptr);
+    window.SortByColumn(1);
+    ASSERT_NE(window.Header(), nullptr);
+    EXPECT_EQ(window.Header()->SortColumn(), 1);
     window.OnEvent(TabClick(2));
     EXPECT_TRUE(window.PageSlideRunning());
     EXPECT_EQ(data.targetPage, 2);
@@ -328,6 +332,7 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
     EXPECT_FALSE(window.PageSlideRunning());
     EXPECT_EQ(data.shownPage, 2);
     EXPECT_EQ(window.LineDrawer()->Pane(), 0);
+    EXPECT_EQ(window.Header()->SortColumn(), -1) << "the new page shows no sort mark";
     EXPECT_EQ(window.LeftMarkState(), 2);
     EXPECT_EQ(window.RightMarkState(), 1);
     // A stray id past the pages slides nowhere.
@@ -453,6 +458,39 @@ TEST_F(ListWindowTest, AnEmptyListOpensAndCloses) {
     EXPECT_TRUE(window.Closed());
     window.ListWindowClose();
     EXPECT_EQ(window.LineDrawer(), nullptr);
+}
+
+
+// The window over the list context's background picture (resource 300, one colour).
+class ListWindowBackgroundTest : public ListWindowTest {
+protected:
+    static constexpr uint32_t kPicture = 0xFF305070u;
+    ListWindowBackgroundTest() {
+        const restools::Image background = SolidPicture(1200, 700, kPicture);
+        images.AddResource(300, restools::BuildTextureContainer(std::span<const restools::Image>(&background, 1)));
+        EXPECT_TRUE(images.Start());
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+    }
+    ~ListWindowBackgroundTest() override {
+        window.ListWindowClose();
+        DestroyWorkSurfaces();
+    }
+};
+
+TEST_F(ListWindowBackgroundTest, AnEmbeddedListLeavesOutItsBackgroundPicture) {
+    struct EmbeddedContext : ListContext {
+        bool IsEmbedded() const override { return true; }
+    } embedded;
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside);
+        GetListContextHolder().SetCurrentContext(inside ? static_cast<IListContext*>(&embedded) : &context);
+        ASSERT_TRUE(Open());
+        Step(2);
+        // Above the list's panel and left of its tabs only the background shows.
+        EXPECT_EQ(PixelIs(6, 20, kPicture), !inside) << std::hex << Pixel(6, 20);
+        window.ListWindowClose();
+    }
+    GetListContextHolder().SetCurrentContext(&context);
 }
 
 }  // namespace
