@@ -34,6 +34,7 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
+#include "lists/windows/ListWindowViews.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
 #include "platform/Platform.h"
@@ -236,6 +237,8 @@ bool StartMessageWindow(void*) {
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
         g_listSelection = std::make_unique<CListSelectionService>();
         SetListSelectionService(g_listSelection.get());
+        // Every list code opens its list window.
+        InstallListWindows();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -259,6 +262,7 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        RemoveListWindows();
         IListSelectionService* previous = SetListSelectionService(nullptr);
         if (previous != g_listSelection.get()) SetListSelectionService(previous);  // someone else's stays
         g_listSelection.reset();
