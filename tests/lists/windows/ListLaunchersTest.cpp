@@ -93,8 +93,17 @@ private:
 
 TEST_F(LaunchersTest, CancelIsMinusOneEvenWithRowsSelected) {
     rows[2].selected = 1;
-    Command(listctl::kCmdCancel);
+    CView* modalBefore = GetDisplayManager()->ModalView();
+    bool modalInside = false;
+    Then([&modalInside] {
+        if (!Window()) return false;
+        modalInside = GetDisplayManager()->ModalView() == Window();
+        Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+        return true;
+    });
     EXPECT_EQ(RunModalListSelection(Args(3), kSet, ListPictureKind::None), -1);
+    EXPECT_TRUE(modalInside) << "the list is the modal view while it waits";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
     EXPECT_TRUE(script.empty());
     EXPECT_EQ(rows[2].selected, 1) << "the rows keep the flags the window left";
 }
