@@ -1,20 +1,25 @@
 // The special list windows' selection rules and counts over the synthetic world: the
 // facility budget, one technology of kind 2 in the city editor, the plan groups of the
-// officer editor, the gauges' fills (empty against a whole of 0) and the facility panels'
-// escape-coded texts.
+// officer editor, the gauges' fills (empty against a whole of 0), the facility panels'
+// escape-coded texts at their parameters, the officer records' count, and the drawers
+// over those rules.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "data/records/House.h"
+#include "data/records/Person.h"
+#include "frame/Game.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/windows/special/SpecialDrawers.h"
 #include "lists/windows/special/SpecialListRules.h"
-#include "ui/ListContextHolder.h"
+#include "lists/windows/special/SpecialPanels.h"
+#include "rules/core/SharedQueries.h"
 #include "tests/lists/ListsWorld.h"
+#include "ui/ListContextHolder.h"
 
 namespace {
 
@@ -132,6 +137,51 @@ TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsOutput) {
     EXPECT_FALSE(FacilityFitsBudget(rows, 3, 1 << 30));
     EXPECT_FALSE(FacilityFitsBudget(rows, 9, 1 << 30));
     EXPECT_EQ(FacilityOutput(nullptr), -1);
+}
+
+TEST_F(SpecialListRules, TheInstituteAndOfficeLinesColourAtTheirParameters) {
+    const int32_t force = 0;
+    ASSERT_NE(db->GetForceElement().GetForce(force), nullptr);
+    const int32_t levels = ForceSumInstituteLevels(*db, force);
+    const std::string coloured = "\x1b[41x";
+    {
+        ParamScope threshold(kInstituteThresholdParam, levels);
+        EXPECT_EQ(MakeFacilityLevelTexts(*db, force).institutes.rfind(coloured, 0), 0u);
+    }
+    {
+        ParamScope threshold(kInstituteThresholdParam, levels + 1);
+        EXPECT_EQ(MakeFacilityLevelTexts(*db, force).institutes.find('\x1b'), std::string::npos);
+    }
+    {
+        // No room above the base: the recovery reaches the sum of the two parameters.
+        ParamScope cap(kRecoveryCapParam, 0);
+        EXPECT_EQ(MakeFacilityLevelTexts(*db, force).offices.rfind(coloured, 0), 0u);
+    }
+    {
+        ParamScope cap(kRecoveryCapParam, 30000);
+        ParamScope step(704, 0);
+        EXPECT_EQ(MakeFacilityLevelTexts(*db, force).offices.find('\x1b'), std::string::npos);
+    }
+    const FacilityLevelTexts none = MakeFacilityLevelTexts(*db, 99);
+    EXPECT_TRUE(none.institutes.empty());
+    EXPECT_TRUE(none.offices.empty());
+}
+
+TEST_F(SpecialListRules, TheOfficerRecordsCountTheRevealedOfficers) {
+    const RecordCounts before = CountOfficerRecords(*db);
+    ASSERT_GT(before.total, 0);
+    int32_t hidden = -1;
+    for (int32_t id = 0; id < 750 && hidden < 0; ++id) {
+        const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (p && p->IsValid() && !IsPersonRevealed(id)) hidden = id;
+    }
+    ASSERT_GE(hidden, 0);
+    const auto saved = GetGame().Record();  // the system record is the program's: put back
+    RevealPerson(hidden);
+    const RecordCounts after = CountOfficerRecords(*db);
+    EXPECT_EQ(after.achieved, before.achieved + 1);
+    EXPECT_EQ(after.total, before.total);
+    GetGame().Record() = saved;
 }
 
 TEST(SpecialListGauges, FillsInProportionCappedAndEmptyAgainstAWholeOfZero) {

@@ -143,34 +143,6 @@ TEST_F(SpecialWindows, ABudgetWithRoomLeftIsNotMarked) {
     EXPECT_EQ(window.Panel(1)->DrawnStyle(CParamView2::kSecondValue), 0);
 }
 
-TEST_F(SpecialWindows, TheInstituteAndOfficeLinesColourAtTheirParameters) {
-    const int32_t force = 0;
-    ASSERT_NE(world.GetForceElement().GetForce(force), nullptr);
-    const int32_t levels = ForceSumInstituteLevels(world, force);
-    const std::string coloured = "\x1b[41x";
-    {
-        ParamScope threshold(speciallist::kInstituteThresholdParam, levels);
-        EXPECT_EQ(speciallist::MakeFacilityLevelTexts(world, force).institutes.rfind(coloured, 0), 0u);
-    }
-    {
-        ParamScope threshold(speciallist::kInstituteThresholdParam, levels + 1);
-        EXPECT_EQ(speciallist::MakeFacilityLevelTexts(world, force).institutes.find('\x1b'), std::string::npos);
-    }
-    {
-        // No room above the base: the recovery reaches the sum of the two parameters.
-        ParamScope cap(speciallist::kRecoveryCapParam, 0);
-        EXPECT_EQ(speciallist::MakeFacilityLevelTexts(world, force).offices.rfind(coloured, 0), 0u);
-    }
-    {
-        ParamScope cap(speciallist::kRecoveryCapParam, 30000);
-        ParamScope step(704, 0);
-        EXPECT_EQ(speciallist::MakeFacilityLevelTexts(world, force).offices.find('\x1b'), std::string::npos);
-    }
-    const speciallist::FacilityLevelTexts none = speciallist::MakeFacilityLevelTexts(world, 99);
-    EXPECT_TRUE(none.institutes.empty());
-    EXPECT_TRUE(none.offices.empty());
-}
-
 TEST_F(SpecialWindows, TheCityEditorRefusesASecondTechnologyOfKindTwo) {
     std::vector<ListItem> rows;
     const int32_t kinds[] = {2, 2, 1};
@@ -305,21 +277,6 @@ TEST_F(SpecialWindows, GaugesAgainstAWholeOfZeroAreEmpty) {
     EXPECT_FALSE(window.Gauge(1)->FillShown());
     // The count is still shown uncapped against the cap of 0.
     EXPECT_EQ(speciallist::PlanActivationCount(world, false, 0), 7);
-}
-
-TEST_F(SpecialWindows, TheOfficerRecordsCountTheRevealedOfficers) {
-    const speciallist::RecordCounts before = speciallist::CountOfficerRecords(world);
-    ASSERT_GT(before.total, 0);
-    int32_t hidden = -1;
-    for (int32_t id = 0; id < 750 && hidden < 0; ++id) {
-        const CPerson* p = world.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-        if (p && p->IsValid() && !IsPersonRevealed(id)) hidden = id;
-    }
-    ASSERT_GE(hidden, 0);
-    RevealPerson(hidden);
-    const speciallist::RecordCounts after = speciallist::CountOfficerRecords(world);
-    EXPECT_EQ(after.achieved, before.achieved + 1);
-    EXPECT_EQ(after.total, before.total);
 }
 
 TEST_F(SpecialWindows, TheOfficerRecordsWindowFillsItsGaugeInProportionAndDetachLetsGo) {
