@@ -51,7 +51,7 @@ bool HasHostileNeighbour(CGameData& db, const CCity& city) {
     for (int32_t k = 0; k < 6; ++k) {
         const int32_t n = city.Get(CityField::neighbours, k);
         const CCity* other = n >= 0 && n < 40 ? db.GetCityElement().GetCity(static_cast<uint32_t>(n)) : nullptr;
-        if (!other || !other->IsValid()) continue;
+        if (!other || !other->IsValid()) continue;  // none or no city
         const int32_t owner = other->GetForceId();
         if (owner >= 0 && owner != holder && ForcesAreHostile(db, holder, owner)) return true;
     }
@@ -80,15 +80,18 @@ VxRect BattlefieldButtonRect(int32_t button) {
     return {kChoiceButtonX, kChoiceFirstY + button * kChoiceStep, kChoiceButtonSize.x, kChoiceButtonSize.y};
 }
 
-bool HasSecondBattlefield(const CCity& city) { return city.Get(CityField::battlefieldB) != kNoSecondBattlefield; }
+bool HasSecondBattlefield(const CCity& city) {
+    return !IsFieldNone(CityField::battlefieldB, city.Get(CityField::battlefieldB));
+}
 
 BattlefieldSides BuildBattlefieldSides(CGameData& db, const CCity& city) {
     BattlefieldSides s;
     for (int32_t k = 0; k < 3; ++k)
-        if (const int32_t c = city.Get(CityField::approachCities, k); c != -1) s.secondCities.push_back(c);
+        if (const int32_t c = city.Get(CityField::approachCities, k); !IsFieldNone(CityField::approachCities, c))
+            s.secondCities.push_back(c);
     for (int32_t k = 0; k < 6 && s.mainCities.size() < kMainSideNames; ++k) {
         const int32_t c = city.Get(CityField::neighbours, k);
-        if (c == -1 || std::find(s.secondCities.begin(), s.secondCities.end(), c) != s.secondCities.end()) continue;
+        if (IsFieldNone(CityField::neighbours, c) || std::find(s.secondCities.begin(), s.secondCities.end(), c) != s.secondCities.end()) continue;
         s.mainCities.push_back(c);
     }
     s.captions[0] = JoinNames(db, s.mainCities);

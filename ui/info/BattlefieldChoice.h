@@ -26,8 +26,6 @@ inline constexpr int32_t kBattlefieldBackButton = 2;
 inline constexpr VxRect kBattlefieldTitleRect{47, 55, 200, 30};
 // A caption holds at most this many bytes (cut at the last whole character).
 inline constexpr std::size_t kBattlefieldCaptionBytes = 16;
-// The second battlefield's none value.
-inline constexpr int32_t kNoSecondBattlefield = 255;
 VxRect BattlefieldButtonRect(int32_t button);
 
 // Which neighbours each button names: the second side's are the city's second-battlefield
@@ -38,7 +36,7 @@ struct BattlefieldSides {
     std::array<std::string, 2> captions;  // Shift-JIS, names joined by "･", cut to 16 bytes
 };
 BattlefieldSides BuildBattlefieldSides(CGameData& db, const CCity& city);
-// Whether the city has a second battlefield.
+// Whether the city has a second battlefield (its field is not none).
 bool HasSecondBattlefield(const CCity& city);
 
 struct BattlefieldChoiceParams {

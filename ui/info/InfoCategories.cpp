@@ -164,8 +164,10 @@ const CForce* PlayerForce(CGameData& db) {
 const CRank* RulerRank(CGameData& db, const CForce& force) {
     const CPerson* ruler = FindPerson(db, force.Get(ForceField::ruler));
     if (!ruler) return nullptr;
-    const CRank* rank = db.GetRankElement().GetRank(static_cast<uint32_t>(std::max(ruler->Get(PersonField::courtRank), 0)));
-    return ruler->Get(PersonField::courtRank) >= 0 && IsValidRecord(rank) ? rank : nullptr;
+    const int32_t id = ruler->Get(PersonField::courtRank);
+    if (IsFieldNone(PersonField::courtRank, id)) return nullptr;
+    const CRank* rank = db.GetRankElement().GetRank(static_cast<uint32_t>(id));
+    return IsValidRecord(rank) ? rank : nullptr;
 }
 
 // The plan rows' officers: per plan the player force's candidate and his value, and for
