@@ -34,6 +34,8 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
+#include "lists/windows/ListWindowViews.h"
+#include "lists/windows/special/SpecialListWindows.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
 #include "platform/Platform.h"
@@ -236,6 +238,10 @@ bool StartMessageWindow(void*) {
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
         g_listSelection = std::make_unique<CListSelectionService>();
         SetListSelectionService(g_listSelection.get());
+        // Every list code opens its list window.
+        InstallListWindows();
+        // The special lists open their own windows (panels, gauges, budgets).
+        InstallSpecialListWindows();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -259,6 +265,8 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        RemoveSpecialListWindows();
+        RemoveListWindows();
         IListSelectionService* previous = SetListSelectionService(nullptr);
         if (previous != g_listSelection.get()) SetListSelectionService(previous);  // someone else's stays
         g_listSelection.reset();

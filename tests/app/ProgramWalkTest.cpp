@@ -43,6 +43,9 @@
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/Leaders.h"
+#include "rules/officers/Succession.h"
+#include "lists/windows/ListBase.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
@@ -602,6 +605,53 @@ TEST_F(ProgramWalk, TheCounterRollShowsTheNamePlatesWithoutThePortraits) {
     EXPECT_EQ(at(faces, 4, portrait), at(nobody, 4, portrait)) << "no portrait in the roll";
     EXPECT_NE(at(faces, 5, portrait), at(nobody, 5, portrait)) << "the point lies on the portrait";
     EXPECT_NE(at(faces, 4, plate), at(nobody, 4, plate)) << "the name plate in the roll";
+}
+
+// ---- the list windows ----
+// The heirs of the player's ruler in the succession order.
+std::vector<int32_t> HeirsOf(CGameData& db, int32_t force, int32_t ruler) {
+    std::array<uint8_t, 1300> excluded{};
+    excluded[static_cast<std::size_t>(ruler)] = 1;
+    std::vector<int32_t> heirs(32, -1);
+    heirs.resize(static_cast<std::size_t>(ListRulerSuccessors(db, force, excluded, heirs)));
+    return heirs;
+}
+
+TEST_F(ProgramWalk, TheHeirListIsAListWindowAndTheSecondCandidateBecomesTheRuler) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> heirs = HeirsOf(*db, player, ruler);
+    ASSERT_GE(heirs.size(), 2u) << "the player's force has two heirs";
+    bool sawStack = false;
+    Then([this, &sawStack] {
+        auto* list = FindKind<CListBase>();
+        if (!list || list->LineCount() < 2) return false;
+        sawStack = list->PicturePanel() != nullptr;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() + list->LineHeight() / 2});
+        return true;
+    });
+    answers = {true};
+    RemoveOfficer(*db, ruler, -1, 0, 1);
+    EXPECT_TRUE(script.empty()) << "the heir list opened";
+    EXPECT_TRUE(sawStack) << "the officers' faces stand beside the rows";
+    EXPECT_EQ(Ruler(player), heirs[1]);
+    EXPECT_EQ(answered, std::vector<bool>{true});
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(ProgramWalk, ARightClickOnTheHeirListKeepsTheSuccessionOrder) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> heirs = HeirsOf(*db, player, ruler);
+    ASSERT_GE(heirs.size(), 2u);
+    Then([this] {
+        auto* list = FindKind<CListBase>();
+        if (!list) return false;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2}, platform::MouseButton::Right);
+        return true;
+    });
+    EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, player), heirs.front());
+    EXPECT_TRUE(script.empty()) << "the heir list opened";
 }
 
 }  // namespace

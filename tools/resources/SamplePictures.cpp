@@ -11,6 +11,7 @@
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/SampleListWindowArt.h"
 #include "tools/resources/battle/BattleImageSets.h"
 
 namespace restools {
@@ -821,6 +822,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The secret plans' pictures and the plan activation window's sets.
     AddSecretPlanPictures(sets, painter);
     AddRegionalMapPictures(sets);
+    // The list windows' frame and record gauges.
+    AddListWindowPictures(sets);
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
     return sets;

@@ -1,0 +1,165 @@
+// The special list windows' selection rules and counts over the synthetic world: the
+// facility budget, one technology of kind 2 in the city editor, the plan groups of the
+// officer editor, the gauges' fills (empty against a whole of 0) and the facility panels'
+// escape-coded texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/records/House.h"
+#include "frame/text/FormatText.h"
+#include "frame/text/SjisTexts.h"
+#include "lists/windows/special/SpecialListRules.h"
+#include "tests/lists/ListsWorld.h"
+
+namespace {
+
+using namespace speciallist;
+
+class SpecialListRules : public liststest::ListsWorld {
+protected:
+    // Plans whose groups are the given ones, none selected.
+    std::vector<ListItem> PlansOfGroups(const std::vector<int32_t>& groups) {
+        std::vector<ListItem> rows;
+        for (uint32_t id = 0; id < groups.size(); ++id) {
+            CHisaku* plan = db->GetHisakuElement().GetHisaku(id);
+            EXPECT_NE(plan, nullptr);
+            if (!plan) continue;
+            plan->Set(HisakuField::hisakuCategory, groups[id]);
+            rows.push_back({plan});
+        }
+        return rows;
+    }
+    // Technologies whose kind bytes are the given ones.
+    std::vector<ListItem> TechsOfKinds(const std::vector<int32_t>& kinds) {
+        std::vector<ListItem> rows;
+        for (uint32_t id = 0; id < kinds.size(); ++id) {
+            CCityTech* tech = db->GetCityTechElement().GetCityTech(id);
+            EXPECT_NE(tech, nullptr);
+            if (!tech) continue;
+            tech->Set(CityTechField::category, kinds[id]);
+            rows.push_back({tech});
+        }
+        return rows;
+    }
+    // Facilities of the world that produce something.
+    std::vector<ListItem> ProducingFacilities(std::size_t want) {
+        std::vector<ListItem> rows;
+        for (uint32_t id = 0; id < 480 && rows.size() < want; ++id) {
+            const CHouse* h = db->GetHouseElement().GetHouse(id);
+            if (h && FacilityOutput(h) > 0) rows.push_back({h});
+        }
+        return rows;
+    }
+};
+
+TEST_F(SpecialListRules, EditorPlansKeepToThreePerGroupAndThreeOfTheFirstTwoGroupsTogether) {
+    struct Case {
+        std::vector<int32_t> selectedGroups;
+        int32_t candidateGroup;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{2, 2, 2}, 2, false},  // a fourth plan of group 2
+        {{2, 2}, 2, true},
+        {{3, 3, 3}, 3, false},
+        {{3, 3, 3}, 2, true},   // groups 2 and 3 are counted apart
+        {{0, 0, 1}, 0, false},  // two of group 0 and one of group 1
+        {{0, 0, 1}, 1, false},
+        {{0, 1}, 0, true},
+        {{0, 0, 1}, 2, true},
+        {{2, 2, 2, 3, 3, 3, 0, 0, 1}, 5, true},  // other groups always
+        {{}, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> groups = c.selectedGroups;
+        groups.push_back(c.candidateGroup);
+        groups.push_back(c.candidateGroup);  // an unselected row of the same group counts for nothing
+        std::vector<ListItem> rows = PlansOfGroups(groups);
+        ASSERT_EQ(rows.size(), groups.size());
+        for (std::size_t i = 0; i < c.selectedGroups.size(); ++i) rows[i].selected = 1;
+        const std::size_t candidate = c.selectedGroups.size();
+        EXPECT_EQ(EditorPlanAllowed(rows, candidate), c.allowed) << "candidate group " << c.candidateGroup
+                                                                 << " after " << c.selectedGroups.size() << " plans";
+        // The candidate's own selection is not counted against it.
+        rows[candidate].selected = 1;
+        EXPECT_EQ(EditorPlanAllowed(rows, candidate), c.allowed);
+    }
+    std::vector<ListItem> rows = PlansOfGroups({2});
+    EXPECT_FALSE(EditorPlanAllowed(rows, 1)) << "a row beyond the rows";
+    rows[0].record = nullptr;
+    EXPECT_FALSE(EditorPlanAllowed(rows, 0)) << "a row without a plan";
+}
+
+TEST_F(SpecialListRules, TheCityEditorHoldsOneTechnologyOfKindTwo) {
+    std::vector<ListItem> rows = TechsOfKinds({2, 2, 1, 0});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(CityTechAllowed(rows, 0));
+    rows[0].selected = 1;
+    EXPECT_FALSE(CityTechAllowed(rows, 1)) << "a second technology of kind 2";
+    EXPECT_TRUE(CityTechAllowed(rows, 2));
+    EXPECT_TRUE(CityTechAllowed(rows, 0)) << "the selected one itself stays selectable";
+    rows[0].selected = 0;
+    EXPECT_TRUE(CityTechAllowed(rows, 1)) << "free again once the first is cleared";
+    // A row without a record is refused, and refuses a kind-2 choice beside it.
+    rows[3].record = nullptr;
+    EXPECT_FALSE(CityTechAllowed(rows, 3));
+    EXPECT_FALSE(CityTechAllowed(rows, 1));
+    EXPECT_TRUE(CityTechAllowed(rows, 2)) << "other kinds do not walk the rows";
+}
+
+TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsOutput) {
+    std::vector<ListItem> rows = ProducingFacilities(3);
+    ASSERT_EQ(rows.size(), 3u) << "the world has producing facilities";
+    const int32_t a = FacilityOutput(rows[0].record), b = FacilityOutput(rows[1].record),
+                  c = FacilityOutput(rows[2].record);
+    rows[0].selected = 1;
+    EXPECT_EQ(SumSelectedOutputs(rows), a);
+    const int32_t budget = a + c;
+    EXPECT_TRUE(FacilityFitsBudget(rows, 2, budget)) << "exactly the budget left";
+    EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget - 1));
+    rows[1].selected = 1;
+    EXPECT_EQ(SumSelectedOutputs(rows), a + b);
+    EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget)) << "another facility took part of the budget";
+    rows[1].selected = 0;
+    EXPECT_TRUE(FacilityFitsBudget(rows, 2, budget)) << "selectable again after the deselection";
+    // A row without a facility is never selectable; a row beyond the rows neither.
+    rows.push_back({nullptr});
+    EXPECT_FALSE(FacilityFitsBudget(rows, 3, 1 << 30));
+    EXPECT_FALSE(FacilityFitsBudget(rows, 9, 1 << 30));
+    EXPECT_EQ(FacilityOutput(nullptr), -1);
+}
+
+TEST(SpecialListGauges, FillsInProportionCappedAndEmptyAgainstAWholeOfZero) {
+    struct Case {
+        int32_t full, part, whole, fill;
+    };
+    const Case cases[] = {
+        {130, 5, 5, 130},  {130, 9, 5, 130},  // capped at the gauge's width
+        {170, 3, 0, 0},    {400, 0, 0, 0},    // nothing to measure against
+        {400, 7, 10, 280}, {130, 1, 3, 43},   // truncated
+        {130, -2, 5, 0},   {0, 3, 3, 0},
+        {170, 2000, 2000, 170},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GaugeFill(c.full, c.part, c.whole), c.fill) << c.full << " at " << c.part << "/" << c.whole;
+}
+
+TEST(SpecialListTexts, TheFacilityPanelsColourTheirNumbersAtTheirLimits) {
+    const std::string esc = "\x1b";
+    // Below the threshold: levels, shortening and the points still missing.
+    EXPECT_EQ(InstituteLevelText(7, 1, 3, 30), FormatToString(SJ("%2d(研究短縮%d)  短縮増加まで%2d"), 7, 1, 3));
+    // At it: level and shortening in colour 41, the rest as "-".
+    const std::string at = InstituteLevelText(30, 4, 0, 30);
+    EXPECT_EQ(at, FormatToString(SJ("\x1b[41x%2d\x1b[0x(研究短縮\x1b[41x%d\x1b[0x)  短縮増加まで -"), 30, 4));
+    EXPECT_EQ(at.rfind(esc + "[41x30", 0), 0u);
+    EXPECT_EQ(InstituteLevelText(150, 4, 0, 30).substr(0, 8), esc + "[41x99" + esc) << "levels shown at most 99";
+    // The strategy offices: plain below the limit, coloured from it on.
+    EXPECT_EQ(StrategyOfficeText(5, 39, 40), FormatToString(SJ("%2d (秘策Ｐ回復%4d)"), 5, 39));
+    const std::string full = StrategyOfficeText(5, 40, 40);
+    EXPECT_EQ(full, FormatToString(SJ("\x1b[41x%2d\x1b[0x (秘策Ｐ回復\x1b[41x%4d\x1b[0x)"), 5, 40));
+    EXPECT_NE(full.find(esc + "[41x  40" + esc + "[0x)"), std::string::npos);
+}
+
+}  // namespace
