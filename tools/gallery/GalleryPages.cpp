@@ -36,6 +36,9 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The information window and the battlefield choice.
+    {"information-window", &MakeInformationWindowPage},
+    {"battlefield-choice", &MakeBattlefieldChoicePage},
 };
 
 }  // namespace

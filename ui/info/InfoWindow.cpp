@@ -29,8 +29,9 @@ constexpr int32_t kRowStep = 40;
 constexpr VxPoint kTabSize{104, 48};
 constexpr std::array<int32_t, kInfoPageCount> kTabX{0, 94, 188};
 constexpr std::array<const char*, kInfoPageCount> kTabCaptions{SJ("全勢力"), SJ("自勢力"), SJ("その他")};
-// The tabs' caption alignment.
-constexpr int kTabTextAlign = 1;
+// The tabs' captions are centred: the tabs overlap by 10 pixels, so a caption at the
+// right edge would lie under the next tab.
+constexpr int kTabTextAlign = 2;
 
 CVexorScreenEffect* DimEffect() {
     CVexorDisplayManager* d = GetDisplayManager();

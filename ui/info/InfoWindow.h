@@ -59,6 +59,9 @@ public:
     virtual void SetUp(const InfoWindowParams& params);
     // The city, its district and its force (none of them for an id that names no city).
     void SetCity(int32_t cityId);
+    // Places the window elsewhere than the display's centre, before it opens (the
+    // gallery shows the three pages side by side).
+    void MoveTo(VxPoint topLeft) { rect_.x = topLeft.x, rect_.y = topLeft.y; }
     // Open, the modal wait, Close; answers the result word (0).
     virtual int32_t DoModal();
     void Open() override;

@@ -11,6 +11,7 @@
 CTacKinouSubWin_Help::~CTacKinouSubWin_Help() {
     Close();
     FreeBackground();
+    ReleaseFrameSet();
 }
 
 void CTacKinouSubWin_Help::OpenFramed(zngl::IMemoryAllocator* allocator, int32_t id, int32_t priority,
@@ -52,6 +53,7 @@ void CTacKinouSubWin_Help::Close() {
     previousActive_ = nullptr;
     CWindow::Close();  // leaves the modal stack, hides, clears the open mark
     FreeBackground();
+    ReleaseFrameSet();
 }
 
 void CTacKinouSubWin_Help::DoModal() {
@@ -64,6 +66,9 @@ void CTacKinouSubWin_Help::FreeBackground() {
     if (sprite_) sprite_->SetSurface(nullptr);
     DeleteSurface(background_);
     background_ = nullptr;
+}
+
+void CTacKinouSubWin_Help::ReleaseFrameSet() {
     if (heldSet_ >= 0) {
         ReleaseImageSet(heldSet_);
         heldSet_ = -1;

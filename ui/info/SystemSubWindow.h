@@ -35,6 +35,7 @@ protected:
 
 private:
     void FreeBackground();
+    void ReleaseFrameSet();
     CVexorSurface* background_ = nullptr;
     CView* previousActive_ = nullptr;
     int32_t heldSet_ = -1;
