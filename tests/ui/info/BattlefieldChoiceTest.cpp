@@ -7,6 +7,7 @@
 
 #include "rules/officers/OfficerLists.h"
 #include "tests/ui/info/InfoWorld.h"
+#include "ui/info/InfoWindow.h"
 #include "ui/info/BattlefieldChoice.h"
 
 namespace {
@@ -184,5 +185,59 @@ TEST_F(BattlefieldChoiceTest, WithoutACityNoButtonIsBuiltAndARightClickEndsTheWi
     EXPECT_EQ(display_.ModalView(), nullptr);
     EXPECT_TRUE(viewer.calls.empty());
 }
+
+TEST_F(BattlefieldChoiceTest, ACityWithoutNeighboursShowsEmptyCaptionsAndItsButtonsStillWork) {
+    SetNeighbours({});
+    SetApproaches({});
+    TheCity().Set(CityField::battlefieldA, 3);
+    TheCity().Set(CityField::battlefieldB, 9);
+    const VxPoint first = ButtonCentre(0), second = ButtonCentre(1);
+    ClickIn(100, first.x, first.y);
+    ClickIn(300, second.x, second.y);
+    ClickIn(500, first.x, first.y, 0, platform::MouseButton::Right);
+    Run();
+    ASSERT_EQ(viewer.calls.size(), 2u);
+    EXPECT_EQ(viewer.calls[0].battlefield, 3);
+    EXPECT_EQ(viewer.calls[1].battlefield, 9);
+}
+
+// The windows stay on the display at every reference size.
+class InfoWindowSizes : public InfoWorld, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    InfoWindowSizes() : InfoWorld(GetParam().x, GetParam().y) {}
+    static bool Inside(const VxRect& r, VxPoint size) {
+        return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y;
+    }
+};
+
+TEST_P(InfoWindowSizes, TheWindowsButtonsAndPanelStayOnTheDisplay) {
+    const VxPoint size = GetParam();
+    CInfoWin info(*db);
+    info.SetUp({&zngl::GetDefaultAllocator(), &zngl::GetDefaultAllocator(), kInfoWindowIdBase, kInfoWindowPriority});
+    info.SetCity(PlayerCity());
+    info.Open();
+    Step();
+    EXPECT_TRUE(Inside(info.GetAbsoluteRect(), size));
+    EXPECT_EQ(info.GetAbsoluteRect().x, (size.x - kInfoWindowSize.x) / 2) << "centred";
+    EXPECT_EQ(info.GetAbsoluteRect().y, (size.y - kInfoWindowSize.y) / 2);
+    for (int32_t b = 0; b < kInfoButtonCount; ++b) EXPECT_TRUE(Inside(info.Button(b)->GetAbsoluteRect(), size)) << b;
+    for (int32_t t = 0; t < kInfoPageCount; ++t) EXPECT_TRUE(Inside(info.Tab(t)->GetAbsoluteRect(), size)) << t;
+    EXPECT_TRUE(Inside(info.Panel().Rect(), size));
+    info.Close();
+
+    CCity* c = City(PlayerCity());
+    c->Set(CityField::battlefieldB, 9);
+    CInfoSubWin_BtlFieldConfirm choice(*db);
+    choice.SetUp({&zngl::GetDefaultAllocator(), &zngl::GetDefaultAllocator()}, c, nullptr);
+    choice.Open();
+    Step();
+    EXPECT_TRUE(Inside(choice.GetAbsoluteRect(), size));
+    for (int32_t b = 0; b < kBattlefieldChoiceButtons; ++b) EXPECT_TRUE(Inside(choice.Button(b)->GetAbsoluteRect(), size)) << b;
+    choice.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceSizes, InfoWindowSizes,
+                         ::testing::Values(VxPoint{1024, 576}, VxPoint{1024, 720}, VxPoint{1024, 1200}, VxPoint{1920, 576},
+                                           VxPoint{1920, 720}, VxPoint{1920, 1200}));
 
 }  // namespace
