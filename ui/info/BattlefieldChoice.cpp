@@ -63,7 +63,10 @@ bool HasHostileNeighbour(CGameData& db, const CCity& city) {
 void ViewSide(CGameData& db, const CCity& city, int32_t choice, zngl::IMemoryAllocator* viewAllocator,
               IMainScreenLink* link) {
     IBattlefieldViewer* viewer = GetBattlefieldViewer();
-    if (!viewer) return;
+    if (!viewer) {
+        LogMissingInfoSeam(InfoSeam::ViewingScene);
+        return;
+    }
     const int32_t battlefield = city.Get(choice == 0 ? CityField::battlefieldA : CityField::battlefieldB);
     const bool notPlayer = !CityIsPlayerCity(db, city);
     viewer->ViewBattlefield(viewAllocator, battlefield, notPlayer, HasHostileNeighbour(db, city));
@@ -140,6 +143,7 @@ void CInfoSubWin_BtlFieldConfirm::CreateButtons() {
         setsHeld_ = true;
     }
     const bool canView = GetBattlefieldViewer() != nullptr;
+    if (!canView) LogMissingInfoSeam(InfoSeam::ViewingScene);
     for (int32_t i = 0; i < kBattlefieldChoiceButtons; ++i) {
         auto& slot = buttons_[static_cast<std::size_t>(i)];
         if (slot) continue;

@@ -1,5 +1,6 @@
 #include "ui/info/InfoSeams.h"
 
+#include "frame/system/Log.h"
 #include "lists/selection/ListSelectionEngine.h"
 
 namespace {
@@ -23,6 +24,15 @@ IBattlefieldViewer* SetBattlefieldViewer(IBattlefieldViewer* viewer) {
     return previous;
 }
 IBattlefieldViewer* GetBattlefieldViewer() { return g_viewer; }
+
+void LogMissingInfoSeam(InfoSeam seam) {
+    static bool logged[2] = {false, false};
+    const int i = seam == InfoSeam::RegionalMap ? 0 : 1;
+    if (logged[i]) return;
+    logged[i] = true;
+    GetErrLog().Write(i == 0 ? "information window: no regional map yet; its map buttons are disabled\n"
+                             : "battlefield choice: no viewing scene yet; its battlefield buttons are disabled\n");
+}
 
 InfoListSelectionRunner SetInfoListSelectionRunner(InfoListSelectionRunner runner) {
     InfoListSelectionRunner previous = g_runner;

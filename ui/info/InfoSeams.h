@@ -57,6 +57,10 @@ public:
     virtual void RefreshCurrentCity() = 0;
 };
 
+// A window found a seam unset: one log line per seam and run.
+enum class InfoSeam { RegionalMap, ViewingScene };
+void LogMissingInfoSeam(InfoSeam seam);
+
 // The information window's list selection (null: the list selection engine).
 using InfoListSelectionRunner = int32_t (*)(const ListSelectionArgs& args);
 InfoListSelectionRunner SetInfoListSelectionRunner(InfoListSelectionRunner runner);

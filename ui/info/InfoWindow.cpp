@@ -269,6 +269,7 @@ void CInfoWin::UpdateButtons() {
         CVexorStrNarButton* b = Button(i);
         if (!b) continue;
         const bool ready = SeamReady(i);
+        if (!ready) LogMissingInfoSeam(InfoSeam::RegionalMap);
         b->SetDisabledNarration(ready ? "" : SJ("今は表示できません"));
         const bool enabled = on[static_cast<std::size_t>(i)] && ready;
         if (b->IsEnabled() != enabled) {
