@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/MemoryAllocator.h"
 #include "frame/Geometry.h"
 #include "frame/system/Log.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextStyle.h"
 #include "lists/pictures/CardPictureLists.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -117,7 +119,6 @@ bool CListBase::ListWindowCreate(zngl::IMemoryAllocator* allocator, int32_t sele
     record.kind = displayKind;
     // The pages first: a remembered page decides what the rows show from the start.
     pageCount_ = data_ ? CountListPages(data_->pageTable) : 0;
-    GetListContextHolder();
     if (data_ && GetListContextHolder().RemembersPage()) {
         const int32_t remembered = GetListContextHolder().RememberedPage();
         if (remembered >= 0 && remembered < pageCount_) data_->shownPage = remembered;
@@ -185,9 +186,17 @@ void CListBase::ListWindowCreateTabs(int32_t priority, int32_t x, int32_t y) {
                          allocator_))
             continue;
         tab->SetSkin({kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin}, 0);
+        // The tab pictures over the plain skin: the pressed look for every state but the
+        // plain and the disabled one (a missing picture leaves the plain skin).
+        for (int32_t n = 0; n < kButtonStates; ++n)
+            if (CVexorSurface* base = tab->BaseSurface(n)) {
+                const int32_t picture = n == 0 || n >= 4 ? kTabSkin : kTabPressedSkin;
+                DrawImageById(picture, {0, 0, base->width, base->height}, base, ScaleMode::Bilinear, BlitOp::Copy);
+                MarkSurfaceWritten(*base);
+            }
         tab->SetTextColours({normal, pressed, pressed, pressed, normal, pressed});
         const ListPage* page = ListPageAt(data_->pageTable, i);
-        tab->SetText(page ? page->name : "", &captionRect);
+        tab->SetText(page ? page->name : "", &captionRect);  // draws the states
         tabGroup_->AddButton(tab.get());
         tabButtons_[static_cast<size_t>(i)] = std::move(tab);
     }
@@ -237,11 +246,10 @@ void CListBase::ShowPageMarks(int32_t page) {
 void CListBase::ListWindowOnPageShown(int32_t page) {
     if (data_) data_->shownPage = page;
     if (data_ && data_->beginPass) data_->beginPass();
+    // The page's own sort has not been chosen yet: no column shows a sort mark.
+    if (CListHeaderView* h = Header()) h->SetSortState(-1, false);
     // The columns start again at the first; the header and rows show the page.
     SetHeaderFirstColumn(0);
-    if (CListHeaderView* h = Header()) h->Redraw();
-    ForceRedrawAll();
-    Redraw(false);
     ShowPageMarks(page);
 }
 
@@ -260,6 +268,7 @@ bool CListBase::TurnToPage(int32_t page) {
     if (PageSlideRunning() && page == data_->targetPage) return false;
     data_->targetPage = page;
     StartPageSlide(page > data_->shownPage ? 1 : 2);
+    ListWindowHighlightTab(page);
     return true;
 }
 
@@ -282,17 +291,8 @@ bool CListBase::HandleSwipe(const ViewNotification& n) {
     if (dx == 0) return false;
     const int32_t page = data_->shownPage + (dx > 0 ? -1 : 1);
     if (page < 0 || page >= pageCount_) return false;  // at an end the list scrolls as ever
-    const int32_t before = PageSlideRunning() ? data_->targetPage : data_->shownPage;
+    // The slide presses the new page's tab and releases the old one.
     if (!TurnToPage(page)) return false;
-    if (CVexorStrButton* old = Tab(before)) {
-        old->SetFlags(kViewPressed, false);
-        old->Refresh();
-    }
-    if (CVexorStrButton* tab = Tab(page)) {
-        tab->SetFlags(kViewPressed, true);
-        if (tabGroup_) tabGroup_->SelectButton(tab, false);
-        tab->Refresh();
-    }
     PlayWidgetSound(kSwipeSound);
     swiping_ = true;
     return true;
@@ -333,8 +333,8 @@ void CListBase::RedrawLines() {
 
 void CListBase::EndWait(int32_t result) {
     if (Closed()) return;
+    // The pictures tell the list context the action themselves.
     current_ = result;
     ModalResult = result;
-    GetListContextHolder().RequestAction(0);
     closed_ = true;
 }

@@ -53,7 +53,7 @@ public:
     static constexpr int32_t kTabSwallowedId = 4099;
     static constexpr int32_t kTabPitch = 94;
     static constexpr VxPoint kTabSize{104, 48};
-    static constexpr int32_t kTabSkin = 879;
+    static constexpr int32_t kTabSkin = 879, kTabPressedSkin = 880;
     static constexpr int32_t kTabImageSet = 83;
     static constexpr int32_t kTabTextStyle = 37, kTabPressedTextStyle = 38;
     static constexpr int32_t kRowHeight = 32;

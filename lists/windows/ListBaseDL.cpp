@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kPlainRowColour = 0xFF202020u;  // opaque dark grey
+
 
 const ColumnDescriptor* SelectedColumn(int32_t) { return GetSelectColumnDescriptor(0); }
 
@@ -149,5 +149,5 @@ int32_t CListBaseDL::GetRowStyle(int32_t row, bool isCursor, bool pressed) {
 
 void CListBaseDL::PrepareLine(int32_t line, bool highlighted, int32_t style) {
     const int32_t s = GetRowStyle(line, highlighted, style == 1);
-    SetTextColour(s > 0 ? GetTextStyle(s).text[0] : kPlainRowColour);
+    SetTextColour(s > 0 ? GetTextStyle(s).text[0] : plainColour_);
 }

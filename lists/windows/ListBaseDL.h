@@ -18,7 +18,13 @@ public:
     static constexpr int32_t kStyleCursor = 30, kStyleSelected = 31, kStyleSelectedCursor = 32,
                              kStyleRefused = 33, kStylePressed = 32;
 
+    // The text colour GetRowStyle starts a row with (opaque dark grey).
+    static constexpr uint32_t kPlainRowColour = 0xFF202020u;
+    // The colour rows of style 0 are drawn in: light, on the sample art's dark list plate.
+    static constexpr uint32_t kPlainRowTextColour = 0xFFE8E0D0u;
+
     explicit CListBaseDL(ListData* data) : data_(data) {}
+    void SetPlainRowColour(uint32_t colour) { plainColour_ = colour; }
 
     ListData* Data() const { return data_; }
     // The page a pane shows: 0 the shown page, 1 the page sliding in (0 without data).
@@ -64,11 +70,12 @@ public:
     bool CanSelectLine(int32_t line) const override { return CanSelectRow(line); }
     bool IsLineSelected(int32_t line) const override { return IsRowSelected(line); }
     void SetLineSelected(int32_t line, bool on) override { SetRowSelected(line, on); }
-    // The row's style into the text colour: a style's own colour, dark grey for 0.
+    // The row's style into the text colour: a style's own colour, the plain row colour for 0.
     void PrepareLine(int32_t line, bool highlighted, int32_t style) override;
 
 protected:
     int32_t RowCount() const { return data_ ? static_cast<int32_t>(data_->count) : 0; }
     ListData* data_;
     int32_t style_ = 0;
+    uint32_t plainColour_ = kPlainRowTextColour;
 };

@@ -118,7 +118,7 @@ int32_t FirstSelected(const ListItem* items, uint32_t count) {
     return static_cast<int32_t>(count);
 }
 
-struct RunSpec {
+struct LaunchPlan {
     ListColumnSet columns;
     ListPictureKind picture = ListPictureKind::None;
     bool dims = true;
@@ -128,37 +128,37 @@ struct RunSpec {
     bool officerRecordsNotice = false;
 };
 
-int32_t RunWindow(const ListLaunchArgs& in, const RunSpec& spec) {
+int32_t RunWindow(const ListLaunchArgs& in, const LaunchPlan& plan) {
     ListLaunchArgs args = in;
     if (!args.allocator) args.allocator = &zngl::GetDefaultAllocator();
     if (!args.items) args.count = 0;
     if (args.priority <= 0) args.priority = kListWindowPriority;
-    const ListPageTable pages = args.pageTable.empty() ? spec.columns.pages : args.pageTable;
+    const ListPageTable pages = args.pageTable.empty() ? plan.columns.pages : args.pageTable;
     ListData data;
     const bool multiple = args.selectionLimit > 1 || args.displayKind == 1;
     InitListData(data, args.items, args.count, args.selectionMode, args.selectionLimit, args.displayKind, multiple,
-                 spec.columns.getter, pages);
-    data.beginPass = spec.columns.beginPass;
+                 plan.columns.getter, pages);
+    data.beginPass = plan.columns.beginPass;
     CountSelectedListItems(data, args.allocator);
-    std::unique_ptr<CListBase> window = spec.factory ? spec.factory(&data) : nullptr;
+    std::unique_ptr<CListBase> window = plan.factory ? plan.factory(&data) : nullptr;
     if (!window) window = std::make_unique<CListBase>(&data);
 
     const ListContextHolder& holder = GetListContextHolder();
     const bool embedded = holder.IsEmbedded();
-    SpriteScreenScope screen(spec.addsScreen);
+    SpriteScreenScope screen(plan.addsScreen);
     int32_t wait = -1;
     {
-        DimScope dim(spec.dims && !embedded, args.priority);
+        DimScope dim(plan.dims && !embedded, args.priority);
         CallerHideScope hide(args.callerWindow, embedded);
         if (CVexorDisplayManager* d = GetDisplayManager()) d->UpdateScreenEffects();
         if (window->ListWindowCreate(args.allocator, args.selectionMode, args.selectionLimit, args.displayKind,
-                                     args.priority, args.cancelStyle, spec.picture)) {
+                                     args.priority, args.cancelStyle, plan.picture)) {
             ActiveWindowScope active(window.get());
-            if (spec.disabledNarration)
+            if (plan.disabledNarration)
                 if (CVexorNarButton* decide = window->Button(CListBox::kDecideButton))
-                    decide->SetDisabledNarration(spec.disabledNarration);
+                    decide->SetDisabledNarration(plan.disabledNarration);
             window->Open();
-            if (spec.officerRecordsNotice && !IsOfficerRecordsNoticeShown()) {
+            if (plan.officerRecordsNotice && !IsOfficerRecordsNoticeShown()) {
                 MessageRequest request;
                 request.messageId = kOfficerRecordsNoticeMessage;
                 GetMessageService().ShowMessage(GetMessageText(request), 1, 0);
@@ -212,11 +212,11 @@ bool ColumnSetOfCode(int32_t code, ListColumnSet* out) {
 
 int32_t RunModalListSelection(const ListLaunchArgs& args, const ListColumnSet& columns, ListPictureKind pictureKind,
                               const char* disabledNarration) {
-    RunSpec spec;
-    spec.columns = columns;
-    spec.picture = pictureKind;
-    spec.disabledNarration = disabledNarration;
-    return RunWindow(args, spec);
+    LaunchPlan plan;
+    plan.columns = columns;
+    plan.picture = pictureKind;
+    plan.disabledNarration = disabledNarration;
+    return RunWindow(args, plan);
 }
 
 SpecialListWindowFactory SetSpecialListWindowFactory(SpecialListWindow which, SpecialListWindowFactory factory) {
@@ -236,14 +236,14 @@ int32_t RunModalSpecialList(SpecialListWindow which, const ListLaunchArgs& args)
     const auto i = static_cast<std::size_t>(which);
     if (i >= kSpecialTraits.size()) return -1;
     const SpecialListTraits t = kSpecialTraits[i];
-    RunSpec spec;
-    if (!ColumnSetOfCode(t.code, &spec.columns)) return -1;
-    spec.picture = t.picture;
-    spec.dims = t.dims;
-    spec.addsScreen = true;
-    spec.factory = Factories()[i];
-    spec.officerRecordsNotice = which == SpecialListWindow::OfficerRecords;
-    return RunWindow(args, spec);
+    LaunchPlan plan;
+    if (!ColumnSetOfCode(t.code, &plan.columns)) return -1;
+    plan.picture = t.picture;
+    plan.dims = t.dims;
+    plan.addsScreen = true;
+    plan.factory = Factories()[i];
+    plan.officerRecordsNotice = which == SpecialListWindow::OfficerRecords;
+    return RunWindow(args, plan);
 }
 
 int32_t RunModalResultList(const ListLaunchArgs& a) { return RunModalSpecialList(SpecialListWindow::Results, a); }

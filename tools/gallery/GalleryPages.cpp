@@ -36,6 +36,8 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The list windows.
+    {"list-windows", &MakeListWindowsPage},
     // The information window and the battlefield choice.
     {"information-window", &MakeInformationWindowPage},
     {"battlefield-choice", &MakeBattlefieldChoicePage},

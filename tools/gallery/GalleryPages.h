@@ -76,6 +76,8 @@ std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
+// The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
 // The information window's page "information-window" and the battlefield choice's page
 // "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
 std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);

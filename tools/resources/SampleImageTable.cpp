@@ -56,6 +56,7 @@ constexpr SampleImageRow kRows[] = {
     {83, 1328, 856, 857, kStartup, "sockets under the start-up dialogs' standard buttons"},
     {83, 1328, 860, 861, kDialogs, "help plate and hint plate"},
     {83, 1328, 863, 878, kSets, "scroll arrows"},
+    {83, 1328, 879, 880, kLists, "list window tabs (normal, pressed)"},
     {83, 1328, 881, 881, kDialogs, "message window frame"},
     {83, 1328, 882, 885, kSets, "skin overlays"},
     {83, 1328, 886, 895, kDialogs, "name plate, click marker, choice and auto-read skins"},

@@ -735,6 +735,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         }
         AddRun(lists, 882, overlays);
     }
+    // The list windows' page tabs: the tab and its pressed look (104 x 48).
+    AddRun(lists, 879, {ShadedPlate(104, 48, Argb(235, 120, 86, 52), Argb(235, 70, 46, 26), Argb(255, 190, 150, 80)),
+                        ShadedPlate(104, 48, Argb(245, 176, 132, 70), Argb(245, 116, 82, 40), Argb(255, 240, 210, 120))});
     AddRun(lists, 905, {RoundButton(noBase, 0, painter, kNo, false), RoundButton(noBase, 1, painter, kNo, false),
                         RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
                         RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});

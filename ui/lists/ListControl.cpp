@@ -10,6 +10,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
@@ -27,6 +28,27 @@ constexpr int32_t kListBarWidth = 16;
 constexpr int32_t kTouchScrollStart = 10;  // pixels a gesture moves before it scrolls
 
 int32_t ClampCount(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, 0x7fffffff)); }
+
+// The list background picture at a frame's size, kept for the next list of the same
+// picture and size (a list opens over the same background again and again; decoding and
+// scaling it is most of an opening's work). The archives' generation tells a picture
+// read before the resources changed. The one kept surface lives for the program.
+const CVexorSurface* ScaledBackground(int32_t id, int32_t w, int32_t h) {
+    struct Kept {
+        int32_t id = -1, w = 0, h = 0;
+        uint64_t generation = 0;
+        CVexorSurface* surface = nullptr;
+    };
+    static Kept kept;
+    const uint64_t generation = ResourceArchiveGeneration();
+    if (kept.surface && kept.id == id && kept.w == w && kept.h == h && kept.generation == generation)
+        return kept.surface;
+    CVexorSurface* picture = nullptr;
+    if (!LoadSurfaceFromResource(id, &picture, &zngl::GetDefaultAllocator(), w, h)) return nullptr;
+    if (kept.surface) DeleteSurface(kept.surface);
+    kept = {id, w, h, generation, picture};
+    return picture;
+}
 
 }  // namespace
 
@@ -350,13 +372,10 @@ bool CListCtrlWin::Create(zngl::IMemoryAllocator* allocator, int32_t priority, c
     selectionEnabled_ = selectionEnabled;
     // The background picture of the list context, centred on the work surface.
     ListContextHolder& context = GetListContextHolder();
-    if (background_ && !context.StretchesToScreenBottom()) {
-        background_->Clear();
-        CVexorSurface* picture = nullptr;
-        if (LoadSurfaceFromResource(context.BackgroundPicture(), &picture, allocator_, frameRect.w, frameRect.h)) {
-            background_->Copy(picture, {0, 0, picture->width, picture->height}, 0, 0);
-            DeleteSurface(picture);
-        }
+    // (CreateList has cleared it.) An embedded list shows its caller's screen instead.
+    if (background_ && !context.StretchesToScreenBottom() && !context.IsEmbedded()) {
+        if (const CVexorSurface* picture = ScaledBackground(context.BackgroundPicture(), frameRect.w, frameRect.h))
+            background_->Copy(const_cast<CVexorSurface*>(picture), {0, 0, picture->width, picture->height}, 0, 0);
         MarkSurfaceWritten(*background_);
     }
     ring_.Configure(linesPerPage_, ClampCount(lineCount));

@@ -166,7 +166,8 @@ public:
     ~CListCtrlWin() override;
 
     // The control: frame rectangle (root), list rectangle (inside the frame), the line
-    // drawer (owned by the caller). A page holds at most 14 lines: a longer one is clamped
+    // drawer (owned by the caller). Its background shows the list context's picture, none
+    // in an embedded list. A page holds at most 14 lines: a longer one is clamped
     // (one log line).
     bool Create(zngl::IMemoryAllocator* allocator, int32_t priority, const VxRect& frameRect, const VxRect& listRect,
                 uint32_t lineCount, int32_t lineHeight, bool selectionEnabled, CDrawListLine* drawer);

@@ -11,6 +11,7 @@
 
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
+#include "frame/system/SystemRecord.h"
 #include "graphics/sprite/ScreenEffect.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "lists/selection/ListSelectionContext.h"
@@ -92,8 +93,17 @@ private:
 
 TEST_F(LaunchersTest, CancelIsMinusOneEvenWithRowsSelected) {
     rows[2].selected = 1;
-    Command(listctl::kCmdCancel);
+    CView* modalBefore = GetDisplayManager()->ModalView();
+    bool modalInside = false;
+    Then([&modalInside] {
+        if (!Window()) return false;
+        modalInside = GetDisplayManager()->ModalView() == Window();
+        Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+        return true;
+    });
     EXPECT_EQ(RunModalListSelection(Args(3), kSet, ListPictureKind::None), -1);
+    EXPECT_TRUE(modalInside) << "the list is the modal view while it waits";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
     EXPECT_TRUE(script.empty());
     EXPECT_EQ(rows[2].selected, 1) << "the rows keep the flags the window left";
 }
@@ -117,24 +127,25 @@ TEST_F(LaunchersTest, AcceptGivesTheFirstSelectedRowOrTheCount) {
 }
 
 TEST_F(LaunchersTest, NestedWindowsDimOnceAndTheScreenStaysDimUntilTheOuterCloses) {
-    std::vector<Rec> innerRecs(3, Rec{"A"});
-    std::vector<ListItem> inner;
-    for (Rec& r : innerRecs) inner.push_back({&r, 1, 0});
+    int32_t screensInside = 0, innerScreenLevel = -1;
     int32_t innerResult = -2, levelInside = -1, nestingInside = -1, levelBetween = -1, nestingBetween = -1;
-    Then([this, &inner, &innerResult, &levelInside, &nestingInside] {
+    Then([this, &innerResult, &levelInside, &nestingInside, &screensInside, &innerScreenLevel] {
         if (!Window()) return false;
-        script.push_front([&levelInside, &nestingInside, frames = 0]() mutable {
-            if (!Window() || Window()->Data()->count != 3) return false;
-            if (DimLevel() != kListDimLevel && ++frames < 40) return false;  // the fade in runs
+        script.push_front([&levelInside, &nestingInside, &screensInside, &innerScreenLevel, frames = 0]() mutable {
+            if (!Window() || Window()->Data()->count != 0) return false;
+            if (++frames < 20) return false;  // 320 ms: any fade in is over
             levelInside = DimLevel();
+            screensInside = GetDisplayManager()->ScreenCount();
+            innerScreenLevel = GetDisplayManager()->CurrentScreen()->Effect(0).Level();
             nestingInside = ListDimNesting();
             Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
             return true;
         });
+        // The inner one a special list, on a sprite screen of its own (its set reads
+        // results: no rows here).
         ListLaunchArgs a = Args();
-        a.items = inner.data();
-        a.count = 3;
-        innerResult = RunModalListSelection(a, kSet, ListPictureKind::None);
+        a.count = 0;
+        innerResult = RunModalResultList(a);
         return true;
     });
     Then([&levelBetween, &nestingBetween, frames = 0]() mutable {
@@ -147,7 +158,10 @@ TEST_F(LaunchersTest, NestedWindowsDimOnceAndTheScreenStaysDimUntilTheOuterClose
     EXPECT_EQ(RunModalListSelection(Args(), kSet, ListPictureKind::None), -1);
     EXPECT_EQ(innerResult, -1);
     EXPECT_EQ(nestingInside, 2);
-    EXPECT_EQ(levelInside, kListDimLevel) << "dimmed once, not twice";
+    EXPECT_EQ(levelInside, kListDimLevel);
+    EXPECT_EQ(screensInside, 2) << "the special list's own sprite screen";
+    EXPECT_EQ(innerScreenLevel, 0) << "dimmed once, not on the inner screen again";
+    EXPECT_EQ(GetDisplayManager()->ScreenCount(), 1);
     EXPECT_EQ(nestingBetween, 1);
     EXPECT_EQ(levelBetween, kListDimLevel) << "still dimmed after the inner window closed";
     EXPECT_EQ(ListDimNesting(), 0);
@@ -182,6 +196,60 @@ TEST_F(LaunchersTest, AnEmbeddedListHidesAVisibleCallerAndShowsItAgain) {
     GetListContextHolder().SetCurrentContext(&context);
 }
 
+// A row's point on the 1024 x 576 screen, as the window lays its rows out.
+VxPoint RowPoint(int32_t row) {
+    const ListWindowLayout l = CListBase::ComputeLayout(1024, 576, ListPictureKind::None);
+    return {l.frame.x + l.list.x + 60, l.frame.y + l.list.y + row * CListBase::kRowHeight + 16};
+}
+
+TEST_F(LaunchersTest, AClickOnARowOfAClickToChooseListChoosesItOnceEvenWhenDoubled) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        for (ListItem& r : rows) r.selected = 0;
+        const VxPoint p = RowPoint(2);
+        ClickIn(300, p.x, p.y);
+        if (twice) ClickIn(340, p.x, p.y);
+        EXPECT_EQ(RunModalListSelection(Args(1, 0), kSet, ListPictureKind::None), 2);
+        int32_t selected = 0;
+        for (const ListItem& r : rows) selected += r.selected;
+        EXPECT_EQ(selected, 1);
+        EXPECT_EQ(rows[2].selected, 1);
+        Step(10);  // the second click of a pair lands after the window: nothing opens
+    }
+}
+
+TEST_F(LaunchersTest, ARightClickCancels) {
+    const VxPoint p = RowPoint(1);
+    ClickIn(300, p.x, p.y, 0, platform::MouseButton::Right);
+    EXPECT_EQ(RunModalListSelection(Args(1, 0), kSet, ListPictureKind::None), -1);
+    for (const ListItem& r : rows) EXPECT_EQ(r.selected, 0);
+}
+
+TEST_F(LaunchersTest, AClickOnATabSlidesItsPageIn) {
+    static constexpr ListPage kThree[] = {{kCols, "One"}, {kCols, "Two"}, {kCols, "Three"}, {}};
+    const ListWindowLayout l = CListBase::ComputeLayout(1024, 576, ListPictureKind::None);
+    const VxPoint tab{l.frame.x + l.list.x + 2 * CListBase::kTabPitch + 50, l.frame.y + l.list.y - 76 + 24};
+    ClickIn(300, tab.x, tab.y);
+    int32_t target = -1, shown = -1;
+    Then([&target, frames = 0]() mutable {
+        if (!Window() || ++frames < 24) return false;  // the click has landed
+        target = Window()->Data()->targetPage;
+        return true;
+    });
+    Then([&shown, frames = 0]() mutable {
+        if (!Window() || ++frames < 20) return false;  // 320 ms: the slide is over
+        shown = Window()->Data()->shownPage;
+        Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+        return true;
+    });
+    ListLaunchArgs a = Args();
+    a.pageTable = kThree;
+    EXPECT_EQ(RunModalListSelection(a, kSet, ListPictureKind::None), -1);
+    EXPECT_EQ(target, 2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(GetListContextHolder().RememberedPage(), 2) << "the page shown last";
+}
+
 TEST_F(LaunchersTest, QuittingInTheWaitGivesMinusOneAndRestoresTheScreens) {
     const int screens = GetDisplayManager()->ScreenCount();
     SetFrameBudget(20);
@@ -195,16 +263,47 @@ TEST_F(LaunchersTest, QuittingInTheWaitGivesMinusOneAndRestoresTheScreens) {
 }
 
 TEST_F(LaunchersTest, TheOfficerRecordsNoticeIsShownOnce) {
+    GetGame().Record().SetWord(sysrec::kOfficerRecordsNotice, 0);  // system data that has not shown it
     const int shownBefore = IsOfficerRecordsNoticeShown();
+    ASSERT_EQ(shownBefore, 0);
     ListLaunchArgs a = Args();
     a.count = 0;  // the officer set reads officers: no rows here
     for (int i = 0; i < 2; ++i) {
         Command(listctl::kCmdCancel);
         EXPECT_EQ(RunModalOfficerRecordList(a), -1);
     }
-    const std::size_t notices = messages.entries.size();
-    EXPECT_EQ(notices, shownBefore ? 0u : 1u);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].kind, CRecordingMessageService::Kind::Message);
     EXPECT_NE(IsOfficerRecordsNoticeShown(), 0);
+}
+
+TEST_F(LaunchersTest, EveryListCodeOpensAWindowOverItsColumnSet) {
+    ListSelectionContext ctx;
+    ResetListContext(ctx);
+    GetListContextHolder().SetCurrentContext(&ctx);
+    for (int32_t code : kListWindowCodes) {
+        SCOPED_TRACE(code);
+        ListColumnSet set;
+        ASSERT_TRUE(ColumnSetOfCode(code, &set));
+        ListColumnGetter shown = nullptr;
+        Then([&shown] {
+            if (!Window()) return false;
+            shown = Window()->Data()->columnGetter;
+            Window()->OnEvent(ViewNotification::Make(ViewNotify::Click, listctl::kCmdCancel, 0));
+            return true;
+        });
+        ListWindowArgs w;
+        w.ctx = &ctx;
+        w.code = code;
+        w.priority = 100;
+        // No rows: the sets read records of their own kinds.
+        EXPECT_EQ(RunListWindowView(w), -1);
+        EXPECT_TRUE(script.empty()) << "a window opened";
+        script.clear();
+        EXPECT_EQ(shown, set.getter);
+        EXPECT_EQ(ListDimNesting(), 0);
+    }
+    GetListContextHolder().SetCurrentContext(&context);
 }
 
 TEST(ListWindowViews, EveryListCodeReachesItsLauncher) {

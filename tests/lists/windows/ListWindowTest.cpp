@@ -10,6 +10,7 @@
 #include "lists/windows/ListBase.h"
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(ListWindowLayout, RowsAndShiftFollowTheDisplayHeight) {
         int32_t extra, listHeight, shift;
     };
     for (const Case c : {Case{1024, 576, 0, 322, 0}, Case{1024, 720, 128, 450, 0}, Case{1920, 1200, 128, 450, 144},
-                         Case{1920, 576, 0, 322, 0}, Case{1024, 1200, 128, 450, 144}}) {
+                         Case{1920, 576, 0, 322, 0}, Case{1920, 720, 128, 450, 0}, Case{1024, 1200, 128, 450, 144}}) {
         SCOPED_TRACE(c.h);
         for (ListPictureKind kind : {ListPictureKind::None, ListPictureKind::Officers, ListPictureKind::Plans}) {
             const ListWindowLayout l = CListBase::ComputeLayout(c.w, c.h, kind);
@@ -219,6 +220,39 @@ TEST(ListWindowData, NullItemsAreNoRowsAndReleaseRemembersThePage) {
     EXPECT_EQ(CountListPages({}), 0);
 }
 
+
+TEST(ListWindowDrawer, LimitsOfZeroOneAndMoreThanTheRows) {
+    std::vector<Rec> recs = Records({1, 2, 3});
+    struct Case {
+        int32_t limit;
+        int32_t selectable;  // rows that may be chosen one after another
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 2}, Case{10, 3}}) {
+        SCOPED_TRACE(c.limit);
+        std::vector<ListItem> rows = Rows(recs);
+        ListData d = DataOver(rows, c.limit);
+        CListBaseDL dl(&d);
+        int32_t chosen = 0;
+        for (int32_t r = 0; r < 3; ++r)
+            if (dl.CanSelectRow(r)) {
+                dl.SetRowSelected(r, true);
+                ++chosen;
+            }
+        EXPECT_EQ(chosen, c.selectable);
+        EXPECT_EQ(d.selectedCount, c.limit == 1 ? 1 : c.selectable);
+    }
+}
+
+TEST(ListWindowData, ATableOfMoreThan32PagesIsCutAt32) {
+    static constexpr int32_t kCols[] = {0, -1};
+    std::vector<ListPage> pages(40, ListPage{kCols, "P"});
+    pages.push_back({});
+    EXPECT_EQ(CountListPages(pages), 32);
+    EXPECT_NE(ListPageAt(pages, 31), nullptr);
+    EXPECT_EQ(ListPageAt(pages, 32), nullptr);
+    EXPECT_EQ(ListPageAt(pages, -1), nullptr);
+}
+
 // ---- the window on the display ----
 
 class ListWindowTest : public listtest::ListViewFixture {
@@ -286,6 +320,9 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
         EXPECT_STREQ(window.Tab(i)->Caption(), kFourPages[i].name);
     }
     EXPECT_EQ(window.Tab(4), nullptr);
+    window.SortByColumn(1);
+    ASSERT_NE(window.Header(), nullptr);
+    EXPECT_EQ(window.Header()->SortColumn(), 1);
     window.OnEvent(TabClick(2));
     EXPECT_TRUE(window.PageSlideRunning());
     EXPECT_EQ(data.targetPage, 2);
@@ -295,6 +332,7 @@ TEST_F(ListWindowTest, TabsAreThePagesAndAClickSlidesTheNewPageIn) {
     EXPECT_FALSE(window.PageSlideRunning());
     EXPECT_EQ(data.shownPage, 2);
     EXPECT_EQ(window.LineDrawer()->Pane(), 0);
+    EXPECT_EQ(window.Header()->SortColumn(), -1) << "the new page shows no sort mark";
     EXPECT_EQ(window.LeftMarkState(), 2);
     EXPECT_EQ(window.RightMarkState(), 1);
     // A stray id past the pages slides nowhere.
@@ -377,6 +415,82 @@ TEST_F(ListWindowTest, ATableWithoutPagesShowsNoTabsAndNoColumns) {
     EXPECT_EQ(window.LineDrawer()->GetColumnCount(0), 0);
     window.OnEvent(Swipe(-40, 0));
     EXPECT_FALSE(window.PageSlideRunning());
+}
+
+
+TEST_F(ListWindowTest, ThirtyThreePagesGiveThirtyTwoTabsAndNoStrayPage) {
+    static constexpr int32_t kCols[] = {0, -1};
+    std::vector<ListPage> pages(33, ListPage{kCols, "P"});
+    pages.push_back({});
+    data = DataOver(rows, 1, pages);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(window.PageCount(), 32);
+    EXPECT_NE(window.Tab(31), nullptr);
+    window.OnEvent(TabClick(32));  // id 4132: beyond the tabs
+    EXPECT_FALSE(window.PageSlideRunning());
+    EXPECT_TRUE(window.TurnToPage(31));
+    FinishSlide();
+    EXPECT_EQ(data.shownPage, 31);
+    EXPECT_EQ(window.RightMarkState(), 0);
+}
+
+TEST_F(ListWindowTest, FifteenHundredRowsScrollAndSort) {
+    std::vector<Rec> many;
+    for (int32_t i = 0; i < 1500; ++i) many.push_back({"AA", (i * 7919) % 1500});
+    rows = Rows(many);
+    data = DataOver(rows, 1);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(window.LineCount(), 1500u);
+    window.ScrollToLine(1499);
+    EXPECT_EQ(window.TopLine(), 1500u - static_cast<uint32_t>(window.LinesPerPage()));
+    ASSERT_TRUE(window.LineDrawer()->SortRows(1, true, 0));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        ASSERT_LE(RecOf(rows[i - 1].record)->value, RecOf(rows[i].record)->value) << i;
+}
+
+TEST_F(ListWindowTest, AnEmptyListOpensAndCloses) {
+    rows.clear();
+    data = DataOver(rows, 1);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(window.LineCount(), 0u);
+    EXPECT_FALSE(window.ListWindowIsRowEnabled(0));
+    window.OnEvent(ViewNotification::Make(ViewNotify::Click, 0x10001, Now()));
+    EXPECT_TRUE(window.Closed());
+    window.ListWindowClose();
+    EXPECT_EQ(window.LineDrawer(), nullptr);
+}
+
+
+// The window over the list context's background picture (resource 300, one colour).
+class ListWindowBackgroundTest : public ListWindowTest {
+protected:
+    static constexpr uint32_t kPicture = 0xFF305070u;
+    ListWindowBackgroundTest() {
+        const restools::Image background = SolidPicture(1200, 700, kPicture);
+        images.AddResource(300, restools::BuildTextureContainer(std::span<const restools::Image>(&background, 1)));
+        EXPECT_TRUE(images.Start());
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+    }
+    ~ListWindowBackgroundTest() override {
+        window.ListWindowClose();
+        DestroyWorkSurfaces();
+    }
+};
+
+TEST_F(ListWindowBackgroundTest, AnEmbeddedListLeavesOutItsBackgroundPicture) {
+    struct EmbeddedContext : ListContext {
+        bool IsEmbedded() const override { return true; }
+    } embedded;
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside);
+        GetListContextHolder().SetCurrentContext(inside ? static_cast<IListContext*>(&embedded) : &context);
+        ASSERT_TRUE(Open());
+        Step(2);
+        // Above the list's panel and left of its tabs only the background shows.
+        EXPECT_EQ(PixelIs(6, 20, kPicture), !inside) << std::hex << Pixel(6, 20);
+        window.ListWindowClose();
+    }
+    GetListContextHolder().SetCurrentContext(&context);
 }
 
 }  // namespace
