@@ -38,6 +38,9 @@ constexpr NamedPage kPages[] = {
     {"battle-orders", &MakeBattleOrdersPage},
     // The list windows.
     {"list-windows", &MakeListWindowsPage},
+    // The special list windows.
+    {"list-windows-facilities", &MakeFacilityListWindowPage},
+    {"list-windows-records", &MakePlanRecordListWindowPage},
     // The information window and the battlefield choice.
     {"information-window", &MakeInformationWindowPage},
     {"battlefield-choice", &MakeBattlefieldChoicePage},

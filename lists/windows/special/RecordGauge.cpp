@@ -40,8 +40,10 @@ bool CRecordGauge::Create(zngl::IMemoryAllocator* allocator, CView* parent, VxPo
     const VxPoint at{abs.x + position.x, abs.y + position.y};
     if (!track_.CreateSurface(allocator, at, priority, {width, kHeight}, parent, true)) return false;
     ComposeBar(track_, kTrackFirst, kTrackLast, kTrackSet, 0xFF201C18u, allocator);
+    track_.AddToCurrentScreen();
     if (!fill_.CreateSurface(allocator, at, priority + 1, {width, kHeight}, parent, true)) return false;
     fill_.SetVisible(false);
+    fill_.AddToCurrentScreen();
     return true;
 }
 

@@ -68,7 +68,16 @@ std::span<const ListItem> CSpecialListBase::Rows() const {
 // ---- the windows ---------------------------------------------------------------------------
 
 void CResultListBase::CreateExtraViews() {
-    speciallist::BuildResultViews(views_, Place(), ListDatabase(), GetListContextHolder().GetResultListOption(), Rows());
+    sums_ = speciallist::BuildResultViews(views_, Place(), ListDatabase(), GetListContextHolder().GetResultListOption(),
+                                          Rows());
+}
+
+void CHouseListBase::CreatePageTabs(int32_t priority, int32_t x, int32_t y) {
+    if (pageCount_ <= 1) {
+        pageCount_ = 0;
+        return;
+    }
+    CListBase::ListWindowCreateTabs(priority, x, y);
 }
 
 std::unique_ptr<CListBaseDL> CHouseListBase::CreateDrawer() { return std::make_unique<CListHouseDL>(data_); }

@@ -68,11 +68,16 @@ protected:
 class CResultListBase : public CSpecialListBase {
 public:
     using CSpecialListBase::CSpecialListBase;
+    // The sums the total panel shows.
+    const speciallist::ResultSums& Sums() const { return sums_; }
 
 protected:
     // The result list shows its first page without tabs.
     void CreatePageTabs(int32_t /*priority*/, int32_t /*x*/, int32_t /*y*/) override { pageCount_ = 0; }
     void CreateExtraViews() override;
+
+private:
+    speciallist::ResultSums sums_{};
 };
 
 class CHouseListBase : public CSpecialListBase {
@@ -83,6 +88,8 @@ public:
     const speciallist::FacilityBudgetState& BudgetState() const { return budget_; }
 
 protected:
+    // The budget panels stand where the tabs would: a table of one page shows no tab.
+    void CreatePageTabs(int32_t priority, int32_t x, int32_t y) override;
     std::unique_ptr<CListBaseDL> CreateDrawer() override;
     void CreateExtraViews() override;
 

@@ -11,6 +11,7 @@
 #include "data/records/NetRecords.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/ResultColumns.h"
@@ -62,6 +63,8 @@ void CSpecialViews::Release() {
         if (!p) continue;
         p->Release();
         if (CView* parent = p->Parent()) parent->RemoveChild(p.get());
+        // The display keeps no hover or capture on a panel that is freed.
+        if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(p.get());
     }
     panels_.clear();
     for (auto& g : gauges_)
@@ -102,8 +105,8 @@ constexpr int32_t kForceActivePlanColumn = 42;
 
 }  // namespace
 
-void BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, int32_t district,
-                      std::span<const ListItem> rows) {
+ResultSums BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, int32_t district,
+                            std::span<const ListItem> rows) {
     const CDistrict* d = district >= 0 && district < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(district))
                                                         : nullptr;
     if (d && !d->IsValid()) d = nullptr;
@@ -117,17 +120,18 @@ void BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData
         if (f && !IsFieldNone(ForceField::activeHisaku, f->Get(ForceField::activeHisaku)))
             p->SetValueText(ForceColumnText(kForceActivePlanColumn, f));
     }
+    ResultSums total;
+    for (const ListItem& r : rows) {
+        if (!IsDistrictResultTotalsRow(r.record)) continue;
+        const auto* t = static_cast<const DistrictResultTotals*>(r.record);
+        total.gold += t->gold;
+        total.food += t->food;
+        total.troops += t->troops;
+        total.fame += t->fame;
+    }
     if (CParamView2* p = views.AddPanel(place, {54, -76}, 570, CaptionAndValue(570, 50, 0))) {
         p->SetCaption(SJ("合計"));
-        std::array<int64_t, 4> sums{};
-        for (const ListItem& r : rows) {
-            if (!IsDistrictResultTotalsRow(r.record)) continue;
-            const auto* t = static_cast<const DistrictResultTotals*>(r.record);
-            sums[0] += t->gold;
-            sums[1] += t->food;
-            sums[2] += t->troops;
-            sums[3] += t->fame;
-        }
+        const std::array<int64_t, 4> sums{total.gold, total.food, total.troops, total.fame};
         std::array<ValuePanelExtraItem, 8> items{};
         for (int i = 0; i < 4; ++i) {
             items[static_cast<std::size_t>(2 * i)] = {70 + 125 * i, 40, 0, 0};
@@ -141,19 +145,20 @@ void BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData
                                                                                       INT32_MIN, INT32_MAX)));
         }
     }
+    return total;
 }
 
 void BuildFacilityViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, std::span<const ListItem> rows) {
     if (CParamView2* p = views.AddPanel(place, {-41, -106}, 210, CaptionAndValue(210, 110))) p->SetCaption(SJ("選択施設数"));
-    if (CParamView2* p = views.AddPanel(place, {169, -106}, 300, CaptionAndValue(300, 80, 1, kPanelTwoValues)))
+    if (CParamView2* p = views.AddPanel(place, {169, -106}, 300, CaptionAndValue(300, 90, 1, kPanelTwoValues)))
         p->SetCaption(SJ("軍団金"));
     const CHouse* first = !rows.empty() ? static_cast<const CHouse*>(rows.front().record) : nullptr;
     const FacilityLevelTexts texts = MakeFacilityLevelTexts(db, first ? first->GetForceId() : -1);
-    if (CParamView2* p = views.AddPanel(place, {-41, -76}, 470, CaptionAndValue(470, 120, 0))) {
+    if (CParamView2* p = views.AddPanel(place, {-41, -76}, 470, CaptionAndValue(470, 135, 0))) {
         p->SetCaption(SJ("技法所Lv合計"));
         p->SetValueText(texts.institutes.c_str());
     }
-    if (CParamView2* p = views.AddPanel(place, {419, -76}, 370, CaptionAndValue(370, 120, 0))) {
+    if (CParamView2* p = views.AddPanel(place, {419, -76}, 370, CaptionAndValue(370, 135, 0))) {
         p->SetCaption(SJ("計略府Lv合計"));
         p->SetValueText(texts.offices.c_str());
     }

@@ -71,8 +71,12 @@ namespace speciallist {
 // ---- the month's results of one district (no page tabs) ----
 // Panels: 0 the viceroy's caption, 1 the plan in force, 2 the sums of gold, food, troops
 // and fame over the rows.
-void BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, int32_t district,
-                      std::span<const ListItem> rows);
+// The sums panel 2 shows (rows that are no city totals add nothing).
+struct ResultSums {
+    int64_t gold = 0, food = 0, troops = 0, fame = 0;
+};
+ResultSums BuildResultViews(CSpecialViews& views, const SpecialPlace& place, CGameData& db, int32_t district,
+                            std::span<const ListItem> rows);
 
 // ---- facilities within a budget ----
 // Panels: 0 rows selected of the rows, 1 the budget and what is left (marked at 0 or

@@ -10,7 +10,10 @@
 #include "data/records/House.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/windows/special/SpecialDrawers.h"
 #include "lists/windows/special/SpecialListRules.h"
+#include "ui/ListContextHolder.h"
 #include "tests/lists/ListsWorld.h"
 
 namespace {
@@ -160,6 +163,74 @@ TEST(SpecialListTexts, TheFacilityPanelsColourTheirNumbersAtTheirLimits) {
     const std::string full = StrategyOfficeText(5, 40, 40);
     EXPECT_EQ(full, FormatToString(SJ("\x1b[41x%2d\x1b[0x (秘策Ｐ回復\x1b[41x%4d\x1b[0x)"), 5, 40));
     EXPECT_NE(full.find(esc + "[41x  40" + esc + "[0x)"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawers over the same rules: the row count they opened with bounds every answer, and
+// a chosen row stays clearable by a click or a drag even when the rule would refuse it now.
+class SpecialDrawers : public SpecialListRules {
+protected:
+    void SetUp() override {
+        SpecialListRules::SetUp();
+        ResetListContext(ctx);
+        GetListContextHolder().SetCurrentContext(&ctx);
+    }
+    void TearDown() override {
+        GetListContextHolder().SetCurrentContext(nullptr);
+        SpecialListRules::TearDown();
+    }
+    ListData Over(std::vector<ListItem>& rows, int32_t limit) {
+        ListData d;
+        InitListData(d, rows.data(), static_cast<uint32_t>(rows.size()), 1, limit, 1, true, nullptr, {});
+        CountSelectedListItems(d, nullptr);
+        return d;
+    }
+    ListSelectionContext ctx;
+};
+
+TEST_F(SpecialDrawers, AChosenFacilityStaysClearableWhenTheBudgetIsSpent) {
+    std::vector<ListItem> rows = ProducingFacilities(3);
+    ASSERT_EQ(rows.size(), 3u);
+    ctx.budget = FacilityOutput(rows[0].record) + FacilityOutput(rows[1].record);
+    ListData d = Over(rows, 3);
+    CListHouseDL dl(&d);
+    EXPECT_EQ(dl.rowCount, 3u);
+    dl.SetRowSelected(0, true);
+    dl.SetRowSelected(1, true);
+    EXPECT_FALSE(dl.CanSelectRow(2)) << "nothing left for the third";
+    EXPECT_FALSE(dl.RowMayBeActedOn(2));
+    EXPECT_FALSE(dl.CanSelectRow(1)) << "the rule counts the row's own output as spent";
+    EXPECT_TRUE(dl.RowMayBeActedOn(1)) << "but a chosen row can always be cleared";
+    EXPECT_FALSE(dl.CanSelectRow(3));
+    // The row count is the one the drawer opened with.
+    d.count = 2;
+    EXPECT_EQ(dl.rowCount, 3u);
+}
+
+TEST_F(SpecialDrawers, ThePlanAndTechnologyDrawersAddTheirRulesToThePlainLimit) {
+    std::vector<ListItem> plans = PlansOfGroups({2, 2, 2, 2, 0});
+    ListData pd = Over(plans, 4);
+    CListHisakuDL hisaku(&pd);
+    for (int32_t r : {0, 1, 2}) hisaku.SetRowSelected(r, true);
+    EXPECT_FALSE(hisaku.CanSelectRow(3));
+    EXPECT_TRUE(hisaku.RowMayBeActedOn(2));
+    EXPECT_TRUE(hisaku.CanSelectRow(4));
+    hisaku.SetRowSelected(4, true);
+    EXPECT_FALSE(hisaku.CanSelectRow(4)) << "the plain limit of 4 is reached";
+
+    std::vector<ListItem> techs = TechsOfKinds({2, 2});
+    ListData td = Over(techs, 2);
+    CListCityTechDL tech(&td);
+    tech.SetRowSelected(0, true);
+    EXPECT_FALSE(tech.CanSelectRow(1));
+    std::vector<ListItem> cards{{nullptr, 1, 0}, {nullptr, 0, 0}};
+    ListData cd = Over(cards, 2);
+    CListNetUserCardDL card(&cd);
+    EXPECT_TRUE(card.CanSelectRow(0));
+    EXPECT_FALSE(card.CanSelectRow(1)) << "a disabled row";
 }
 
 }  // namespace

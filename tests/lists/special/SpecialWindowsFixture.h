@@ -15,6 +15,7 @@
 #include "frame/Callback.h"
 #include "graphics/text/BitmapFont.h"
 #include "lists/ListReferences.h"
+#include "lists/ListRegistry.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/windows/special/SpecialListWindows.h"
 #include "tests/ui/WidgetHarness.h"
@@ -34,7 +35,7 @@ constexpr uint32_t kTrackColour = 0xFF302820u, kFillColour = 0xFF60E060u;
 
 class SpecialWindowsFixture : public WidgetHarness {
 protected:
-    SpecialWindowsFixture() : root({0, 0, kW, kH}, 0, nullptr, nullptr) {
+    explicit SpecialWindowsFixture(int32_t w = kW, int32_t h = kH) : WidgetHarness(w, h), root({0, 0, w, h}, 0, nullptr, nullptr) {
         images.AddSet(27, 455, Flat(9, 6, 6, 0xFFE0E000u));
         images.AddSet(28, 464, Flat(9, 6, 6, 0xFF00E0E0u));
         images.AddSet(29, 473, Flat(9, 6, 6, 0xFFE000E0u));
@@ -83,6 +84,12 @@ protected:
                      columns, pages);
         CountSelectedListItems(d, &heap);
         return d;
+    }
+    // The data over the rows of a list code's column set and default pages.
+    ListData DataFor(int32_t code, std::vector<ListItem>& rows, int32_t limit) {
+        const ListRegistryEntry* e = FindListByCode(code);
+        EXPECT_NE(e, nullptr) << code;
+        return e ? DataOver(rows, limit, e->column, e->DefaultPages()) : ListData{};
     }
     // Opens the window as its launcher does.
     bool Open(CSpecialListBase& window, const ListData& d) {
