@@ -181,6 +181,10 @@ void CInfoWin::CreatePanelAndTabs() {
         }
     }
     if (!tabGroup_) {
+        if (!tabSetHeld_) {
+            LoadImageSet(kInfoTabImageSet);
+            tabSetHeld_ = true;
+        }
         auto group = std::make_unique<CGroupButton>();
         if (group->Init(kInfoPageCount, a, params_.priority + 2, kInfoTabGroupRect, this)) {
             for (int32_t t = 0; t < kInfoPageCount; ++t) {
@@ -189,6 +193,15 @@ void CInfoWin::CreatePanelAndTabs() {
                                  {kTabX[static_cast<std::size_t>(t)], 0, kTabSize.x, kTabSize.y}, a))
                     continue;
                 tab->SetImages(GetButtonSkinImages(kInfoTabSkin));
+                // The tab pictures over the plain skin: the pressed one for every look but
+                // the plain and the disabled ones (a missing picture leaves the plain skin).
+                for (int n = 0; n < kButtonStates; ++n)
+                    if (CVexorSurface* base = tab->BaseSurface(n)) {
+                        const int32_t picture = n == 0 || n >= 4 ? kInfoTabSkin : kInfoTabPressedSkin;
+                        if (DrawImageById(picture, {0, 0, base->width, base->height}, base, ScaleMode::Bilinear,
+                                          BlitOp::Copy))
+                            MarkSurfaceWritten(*base);
+                    }
                 tab->SetText(kTabCaptions[static_cast<std::size_t>(t)], nullptr, kTabTextAlign);
                 group->AddButton(tab.get());
                 tabs_[static_cast<std::size_t>(t)] = std::move(tab);
@@ -215,6 +228,10 @@ void CInfoWin::DestroyPanelAndTabs() {
         RemoveChild(tabGroup_.get());
         if (d) d->ForgetView(tabGroup_.get());
         tabGroup_.reset();
+    }
+    if (tabSetHeld_) {
+        ReleaseImageSet(kInfoTabImageSet);
+        tabSetHeld_ = false;
     }
 }
 

@@ -32,7 +32,9 @@ inline constexpr int32_t kInfoPanelImageSet = 70;
 inline constexpr int32_t kInfoPanelFirst = 735;
 inline constexpr int32_t kInfoPanelLast = 743;
 inline constexpr int32_t kInfoButtonSkin = 362;
-inline constexpr int32_t kInfoTabSkin = 879;
+inline constexpr int32_t kInfoTabSkin = 879;         // the tab picture, 880 pressed (image set 83)
+inline constexpr int32_t kInfoTabPressedSkin = 880;
+inline constexpr int32_t kInfoTabImageSet = 83;
 inline constexpr VxRect kInfoPanelRect{37, 75, 292, 346};
 inline constexpr VxRect kInfoTabGroupRect{37, 41, 292, 48};
 inline constexpr VxRect kInfoBackRect{78, 433, 210, 36};
@@ -117,6 +119,7 @@ private:
     bool dimmed_ = false;
     bool setsHeld_ = false;
     bool buttonSetsHeld_ = false;
+    bool tabSetHeld_ = false;
 };
 
 // The window as the main screen, the talent screens and the negotiation dialogs open it:
