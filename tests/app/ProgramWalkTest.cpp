@@ -60,6 +60,7 @@
 #include "ui/ListContextHolder.h"
 #include "ui/info/InfoSeams.h"
 #include "ui/info/InfoWindow.h"
+#include "lists/selection/ListSelectionContext.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
@@ -703,6 +704,16 @@ TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAList
     EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "the window closed";
     EXPECT_EQ(GetListContextHolder().CodeCount(), codes);
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
+    ListSelectionContext* ctx = InfoListContext(3);
+    ASSERT_NE(ctx, nullptr);
+    ctx->levelRow[1] = 7;
+    ctx->levelSavedRow[1] = 7;
+    ASSERT_EQ(LoadScenario(0), 1);
+    EXPECT_EQ(InfoListContext(3)->levelRow[1], 0) << "the rows of the old world are gone";
+    EXPECT_EQ(InfoListContext(3)->levelSavedRow[1], 0);
 }
 
 }  // namespace
