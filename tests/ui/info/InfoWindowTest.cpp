@@ -399,4 +399,15 @@ TEST_F(InfoWindowTest, TheResultListAsksForTheWindowsDistrict) {
     EXPECT_EQ(Seen().back().resultOption, window->Records().district->GetId());
 }
 
+TEST_F(InfoWindowTest, ADoubleClickOnACategoryActsOncePerPress) {
+    OpenWindow(PlayerCity());
+    Click(window->Tab(2));
+    const VxRect r = window->Button(16)->GetAbsoluteRect();
+    ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+    ClickIn(60, r.x + r.w / 2, r.y + r.h / 2);
+    Step(10);
+    EXPECT_EQ(Seen().size(), 2u);
+    EXPECT_EQ(GetListContextHolder().CodeCount(), 0);
+}
+
 }  // namespace
