@@ -58,6 +58,9 @@
 #include "strategy/turn/StrategySession.h"
 #include "tests/strategy/screen/ShownView.h"
 #include "ui/ListContextHolder.h"
+#include "ui/info/InfoSeams.h"
+#include "ui/info/InfoWindow.h"
+#include "lists/selection/ListSelectionContext.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
@@ -652,6 +655,65 @@ TEST_F(ProgramWalk, ARightClickOnTheHeirListKeepsTheSuccessionOrder) {
     });
     EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, player), heirs.front());
     EXPECT_TRUE(script.empty()) << "the heir list opened";
+}
+
+// ---- the information window ----
+TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAListWindow) {
+    ASSERT_NE(GetInfoRegionalMap(), nullptr) << "the windowed program's maps behind the window";
+    ASSERT_EQ(GetBattlefieldViewer(), nullptr) << "no viewing scene yet";
+    OpenMainScreen();
+    const int codes = GetListContextHolder().CodeCount();
+    int32_t rows = -1;
+    bool hidden = false;
+    ClickButton(0);
+    // The window on the player's city: its third page, then "兵科".
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        return w && w->Tab(2) && ClickView(w->Tab(2));
+    });
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || w->CurrentPage() != 2 || !w->Button(16)->IsShown()) return false;
+        return ClickView(w->Button(16));
+    });
+    Then([this, &rows, &hidden] {
+        auto* list = FindKind<CListBase>();
+        if (!list) return false;
+        rows = static_cast<int32_t>(list->LineCount());
+        const CView* modal = GetDisplayManager()->ModalView();
+        hidden = modal == list;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + 10}, platform::MouseButton::Right);
+        return true;
+    });
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->IsShown() || FindKind<CListBase>()) return false;
+        const VxRect r = w->GetAbsoluteRect();
+        ClickAt({r.x + 20, r.y + 20}, platform::MouseButton::Right);
+        return true;
+    });
+    ASSERT_TRUE(Play());
+    EXPECT_TRUE(script.empty());
+    int32_t troopTypes = 0;
+    for (uint32_t i = 0; i < 18; ++i)
+        if (const CHeika* h = db->GetHeikaElement().GetHeika(i); h && h->IsValid()) ++troopTypes;
+    ASSERT_GT(troopTypes, 0);
+    EXPECT_EQ(rows, troopTypes) << "the troop types as rows of the list window";
+    EXPECT_TRUE(hidden) << "the list window is the modal view";
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "the window closed";
+    EXPECT_EQ(GetListContextHolder().CodeCount(), codes);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
+    ListSelectionContext* ctx = InfoListContext(3);
+    ASSERT_NE(ctx, nullptr);
+    ctx->levelRow[1] = 7;
+    ctx->levelSavedRow[1] = 7;
+    ASSERT_EQ(LoadScenario(0), 1);
+    EXPECT_EQ(InfoListContext(3)->levelRow[1], 0) << "the rows of the old world are gone";
+    EXPECT_EQ(InfoListContext(3)->levelSavedRow[1], 0);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ constexpr NamedPage kPages[] = {
     // The special list windows.
     {"list-windows-facilities", &MakeFacilityListWindowPage},
     {"list-windows-records", &MakePlanRecordListWindowPage},
+    // The information window and the battlefield choice.
+    {"information-window", &MakeInformationWindowPage},
+    {"battlefield-choice", &MakeBattlefieldChoicePage},
 };
 
 }  // namespace

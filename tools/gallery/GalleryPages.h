@@ -82,3 +82,7 @@ std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* alloca
 // (tools/gallery/SpecialListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator);
+// The information window's page "information-window" and the battlefield choice's page
+// "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
+std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* allocator);
