@@ -9,6 +9,7 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
+#include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -829,6 +830,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddListWindowPictures(sets);
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
+    // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
+    AddCityViewPictures(sets, painter);
     return sets;
 }
 
