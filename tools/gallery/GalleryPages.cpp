@@ -36,6 +36,14 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The list windows.
+    {"list-windows", &MakeListWindowsPage},
+    // The special list windows.
+    {"list-windows-facilities", &MakeFacilityListWindowPage},
+    {"list-windows-records", &MakePlanRecordListWindowPage},
+    // The information window and the battlefield choice.
+    {"information-window", &MakeInformationWindowPage},
+    {"battlefield-choice", &MakeBattlefieldChoicePage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

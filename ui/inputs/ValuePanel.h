@@ -92,11 +92,10 @@ public:
     void SetTwoNumbers(int32_t first, int32_t second);
     void SetExtraItemText(int index, const char* text);
     void SetExtraItemNumber(int index, int32_t number);
-    // The text style the value (or an extra item) is drawn in from its next text on
-    // (a highlighted figure); ignored for an item the panel does not have.
-    void SetValueStyle(int style) { SetItemStyleFor(kValue, style); }
-    void SetExtraItemStyle(int index, int style) {
-        if (index >= 0 && index < kExtraItems) SetItemStyleFor(kFirstExtra + index, style);
+    // The highlight kind (text style) the item's next text is drawn in (3 marks a
+    // warning); nothing for an item outside the panel.
+    void SetItemStyle(int item, int style) {
+        if (item >= 0 && item < kItems) styles_[static_cast<size_t>(item)] = style;
     }
 
     void SetVisible(bool on) override;
@@ -115,9 +114,6 @@ public:
 private:
     bool MakeItem(int item, int32_t x, int32_t width, int32_t height, int alignment, int style, int32_t priority);
     void SetItemText(int item, const char* text);
-    void SetItemStyleFor(int item, int style) {
-        if (item >= 0 && item < kItems) styles_[static_cast<size_t>(item)] = style;
-    }
     void DrawFrame();
 
     std::array<CImageSprite, kItems> items_;

@@ -260,7 +260,7 @@ void CHaizokuSeizouCmdDialog::ShowCurrentState() {
     }
     const int32_t product = UnitProduct();
     panels_[7].SetValueText(officer->GetFullName());
-    panels_[8].SetValueStyle(IntelligenceStyle(db_, *officer));
+    panels_[8].SetItemStyle(CParamView2::kValue, IntelligenceStyle(db_, *officer));
     panels_[8].SetValueNumber(officer->GetIntelligence());
     panels_[9].SetValueText(GetSpecialTroopName(product));
     panels_[10].SetValueNumber(product >= 0 ? house->GetPlanPower(product, current_) : 0);
@@ -279,7 +279,7 @@ void CHaizokuSeizouCmdDialog::UpdateChosenPanels() {
         return;
     }
     panels_[12].SetValueText(officer->GetFullName());
-    panels_[13].SetValueStyle(IntelligenceStyle(db_, *officer));
+    panels_[13].SetItemStyle(CParamView2::kValue, IntelligenceStyle(db_, *officer));
     panels_[13].SetValueNumber(officer->GetIntelligence());
     panels_[14].SetValueNumber(house->GetPlanPower(product, chosen_));
     panels_[15].SetValueNumber(FullDuration(db_, chosen_, product));

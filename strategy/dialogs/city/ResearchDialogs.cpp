@@ -331,8 +331,8 @@ void CStrategyKenkyuuSelectBushouCmdDialog::Evaluate() {
     texts_[6] = std::to_string(evaluation_.turns);
     texts_[7] = std::to_string(evaluation_.average);
     // The duration and the average in the highlight style while the pair shortens the research.
-    panels_[6].SetValueStyle(evaluation_.shortened ? 2 : 0);
-    panels_[7].SetValueStyle(evaluation_.shortened ? 2 : 0);
+    panels_[6].SetItemStyle(CParamView2::kValue, evaluation_.shortened ? 2 : 0);
+    panels_[7].SetItemStyle(CParamView2::kValue, evaluation_.shortened ? 2 : 0);
     for (std::size_t i = 0; i < panels_.size(); ++i) panels_[i].SetValueText(texts_[i].c_str());
     panels_[3].SetExtraItemText(0, second.c_str());
     panels_[5].SetExtraItemText(0, b ? b->GetFullName() : "");
