@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/GameData.h"
-#include "engine/System.h"
 #include "data/records/House.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
@@ -75,21 +74,6 @@ void CCityCmdDialog::SetDecide(bool enabled, int32_t narration) {
     decide->SetEnabled(enabled);
     decide->SetDisabledNarration(enabled || narration < 0 ? "" : Text(narration).c_str());
     decide->Refresh();
-}
-
-void SetUpCityDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                     zngl::IMemoryAllocator* secondAllocator, int32_t clientId) {
-    DialogCreateRecord record;
-    record.allocator = viewAllocator ? viewAllocator : &zngl::SystemAllocator();
-    record.reserved1 = secondAllocator ? secondAllocator : &zngl::SystemAllocator();
-    record.id = 0;
-    record.priority = kCommandDialogPriority;
-    record.width = shape.width;
-    record.height = shape.height;
-    record.clientId = clientId;
-    record.screenId = shape.screenId;
-    record.framePreference = 0;
-    dialog.Setup(record);
 }
 
 // --- the officer strip -----------------------------------------------------------------

@@ -430,7 +430,7 @@ int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, in
     while (step == kTechniques || step == kResearchers) {
         if (step == kTechniques) {
             CStrategyKenkyuuCmdDialog page(db);
-            SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, allocator,
+            SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, allocator,
                             allocator, kCommandDialogControlBase);
             page.SetCity(city);
             page.SetStyle(kDialogCancel);
@@ -444,7 +444,7 @@ int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, in
             step = chosen ? kResearchers : kEnd;
         } else {
             CStrategyKenkyuuSelectBushouCmdDialog page(db);
-            SetUpCityDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic},
+            SetUpCommandDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic},
                             allocator, allocator, kCommandDialogControlBase);
             page.SetOrder(city, order.technology);
             page.SetStyle(kDialogDecide | kDialogCancel);

@@ -91,7 +91,7 @@ protected:
     int32_t Gold() { return District(City(city)->Get(CityField::district))->Get(DistrictField::gold); }
     VxPoint TechniqueCentre() {
         CStrategyKenkyuuCmdDialog page(*db);
-        SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
+        SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
                         nullptr, kCommandDialogControlBase);
         page.SetCity(city);
         page.SetStyle(kDialogCancel);
@@ -101,7 +101,7 @@ protected:
         return c;
     }
     void OpenResearchers(CStrategyKenkyuuSelectBushouCmdDialog& page) {
-        SetUpCityDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
+        SetUpCommandDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
                         nullptr, kCommandDialogControlBase);
         page.SetOrder(city, technique);
         page.SetStyle(kDialogDecide | kDialogCancel);
@@ -127,7 +127,7 @@ TEST_F(ResearchDialogTest, TheTechniquePageShowsTheStatesOfTheCity) {
     const int32_t closed = technique == 2 ? 3 : 2;
     Force(0)->Set(ForceField::techLimits, 0, closed);
     CStrategyKenkyuuCmdDialog page(*db);
-    SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr, nullptr,
+    SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr, nullptr,
                     kCommandDialogControlBase);
     page.SetCity(city);
     page.SetStyle(kDialogCancel);

@@ -37,7 +37,7 @@ protected:
         for (int32_t id : officers) Person(id).SetSkill(6, 0);
     }
     void Open(CHaizokuZinzaiCmdDialog& d) {
-        SetUpCityDialog(d, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, kTalentHelpTopic}, nullptr,
+        SetUpCommandDialog(d, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, kTalentHelpTopic}, nullptr,
                         nullptr, kTalentControlBase);
         d.Init(facility);
         d.SetStyle(kDialogDecide | kDialogCancel);
