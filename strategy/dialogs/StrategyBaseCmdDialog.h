@@ -94,17 +94,16 @@ void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, z
 void SetCommandFocusCity(int32_t city);
 void ClearCommandFocus();
 
-// The runner: constructs the dialog on the stack, sets it up, runs the initialiser (and
-// copies the map block for map dialogs), sets the decide and cancel buttons and the
-// help topic, runs it without a window and, only when it was decided, hands a copy of
-// its decision to `apply`. The focus city is cleared and the dialog destroyed on every
-// way out. Returns the dialog's result word.
+// The runner over a dialog the caller has made (on its stack): sets it up, runs the
+// initialiser (and copies the map block for map dialogs), sets the decide and cancel
+// buttons and the help topic, runs it without a window and, only when it was decided,
+// hands a copy of its decision to `apply`. The focus city is cleared and the dialog
+// destroyed on every way out. Returns the dialog's result word.
 template <class Dialog, class Init, class Apply>
-int32_t RunCommandDialog(const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                         zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
-                         const MapParameterBlock* mapBlock = nullptr) {
-    Dialog dialog;
-    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator);
+int32_t RunMadeCommandDialog(Dialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
+                             zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
+                             const MapParameterBlock* mapBlock = nullptr, int32_t clientId = kCommandDialogControlBase) {
+    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator, clientId);
     if (shape.focusCity >= 0) SetCommandFocusCity(shape.focusCity);
     std::forward<Init>(init)(dialog);
     if constexpr (requires(Dialog& d, const MapParameterBlock& b) { d.SetMapParameters(b); }) {
@@ -120,4 +119,14 @@ int32_t RunCommandDialog(const CommandDialogShape& shape, zngl::IMemoryAllocator
     if (shape.focusCity >= 0) ClearCommandFocus();
     dialog.Destroy();
     return result;
+}
+
+// The runner: constructs the dialog on the stack and runs it as above.
+template <class Dialog, class Init, class Apply>
+int32_t RunCommandDialog(const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
+                         zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
+                         const MapParameterBlock* mapBlock = nullptr) {
+    Dialog dialog;
+    return RunMadeCommandDialog(dialog, shape, viewAllocator, secondAllocator, std::forward<Init>(init),
+                                std::forward<Apply>(apply), mapBlock);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/sorting/ColumnDescriptor.h"
@@ -60,26 +61,15 @@ protected:
     std::vector<CVexorSprite*> sprites_;
 };
 
-// The runner of a city dialog: constructs it over the database, sets it up, runs the
-// initialiser, sets the decide and cancel buttons and the help topic, runs it without a
-// window and, only when it was decided, hands a copy of its decision to `apply`.
-// Returns the dialog's result word.
+// The runner of a city dialog: the dialog made over the database on the stack and run
+// by RunMadeCommandDialog with its first control id.
 template <class Dialog, class Init, class Apply>
 int32_t RunCityDialog(CGameData& db, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
                       zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
                       int32_t clientId = kCommandDialogControlBase) {
     Dialog dialog(db);
-    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator, clientId);
-    init(dialog);
-    dialog.SetStyle(kDialogDecide | kDialogCancel);
-    dialog.SetHelpTopic(shape.helpTopic);
-    const int32_t result = dialog.DoModal(nullptr);
-    if (result != 0) {
-        const auto decision = dialog.GetDecision();
-        apply(decision);
-    }
-    dialog.Destroy();
-    return result;
+    return RunMadeCommandDialog(dialog, shape, viewAllocator, secondAllocator, std::forward<Init>(init), std::forward<Apply>(apply),
+                                nullptr, clientId);
 }
 
 // The officer strip: the eligible officers' rows and the picture list over them.
