@@ -46,6 +46,26 @@ int32_t PositiveMod(int64_t v, int32_t m) {
     return static_cast<int32_t>(r < 0 ? r + m : r);
 }
 
+// Asks for the memory lines of `count` cells of a ring row from column `col`
+// on (wrapping at `width`), so that they are at hand when the row is next
+// walked: the ring's rows lie a long stride apart and are walked one after
+// another, which the processor's own fetching does not foresee.
+void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
+    count = std::min(count, width);
+    while (count > 0) {
+        const int32_t n = std::min(count, width - col);
+        for (int32_t i = 0; i < n; i += kLineCells) __builtin_prefetch(row + col + i);
+        __builtin_prefetch(row + col + n - 1);
+        count -= n;
+        col = 0;
+    }
+#else
+    (void)row, (void)col, (void)count, (void)width;
+#endif
+}
+
 // Every byte of the pixel moved towards the colour's by `amount` of 256:
 // (c x (256 - amount) + f x (amount + 1)) >> 8, two bytes at a time (each sum
 // stays below 65536, so no byte spills into the next). Amount 0 keeps the pixel.
@@ -196,7 +216,14 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     // The ring's row and first column once; both stepped from there.
     int32_t ringRow = PositiveMod(y0, cacheHeight_);
     const int32_t firstCol = PositiveMod(x0, cacheWidth_);
+    constexpr int32_t kRowsAhead = 4;
+    for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y)
+        PrefetchRingRow(cache_ + static_cast<std::size_t>(PositiveMod(y, cacheHeight_)) * cacheWidth_, firstCol, x1 - x0,
+                        cacheWidth_);
     for (int32_t y = y0; y < y1; ++y) {
+        if (y + kRowsAhead < y1)
+            PrefetchRingRow(cache_ + static_cast<std::size_t>(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_)) * cacheWidth_,
+                            firstCol, x1 - x0, cacheWidth_);
         layer_->Row(y, x0, x1, rowBuffer_.data());
         LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
         int32_t col = firstCol;
@@ -307,6 +334,50 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 
+namespace {
+
+// The box of a set of ground positions.
+struct GroundBox {
+    int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
+    void Add(const LayerCell& c) {
+        hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
+        vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
+    }
+    void Add(const GroundBox& b) {
+        hmin = std::min(hmin, b.hmin), hmax = std::max(hmax, b.hmax);
+        vmin = std::min(vmin, b.vmin), vmax = std::max(vmax, b.vmax);
+    }
+};
+
+// The box of n cells (n > 0), four at a time on 16-bit lanes where SSE2 is there.
+GroundBox BoxOf(const LayerCell* cells, int32_t n) {
+    GroundBox box;
+#if defined(__SSE2__)
+    static_assert(sizeof(LayerCell) == 4);
+    if (n >= 4) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), hi = lo;
+        for (int32_t i = 4; i < n; i += 4) {
+            // The last four may overlap the ones before: the box is the same.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + std::min(i, n - 4)));
+            lo = _mm_min_epi16(lo, v);
+            hi = _mm_max_epi16(hi, v);
+        }
+        lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+        lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+        hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+        hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+        const uint32_t l = static_cast<uint32_t>(_mm_cvtsi128_si32(lo)), h = static_cast<uint32_t>(_mm_cvtsi128_si32(hi));
+        box.hmin = static_cast<int16_t>(l & 0xFFFFu), box.vmin = static_cast<int16_t>(l >> 16);
+        box.hmax = static_cast<int16_t>(h & 0xFFFFu), box.vmax = static_cast<int16_t>(h >> 16);
+        return box;
+    }
+#endif
+    for (int32_t i = 0; i < n; ++i) box.Add(cells[i]);
+    return box;
+}
+
+}  // namespace
+
 // The lights that can reach a row of blocks: those whose disc meets the box of
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
@@ -315,11 +386,21 @@ struct CVexorViewSprite::Band {
     SightLightTable rowLights;     // the lights that reach the row
     SightLightTable lights;        // the lights that reach the run of blocks
     std::vector<int16_t> fog, tint;  // each block's factors m and k
+    std::vector<GroundBox> boxes;    // each run's ground positions' box
     struct Span {
-        int32_t x0, x1;  // pixels from the drawn area's left edge
+        int32_t b0, b1;  // blocks [b0, b1) of the row
         int32_t m, k;
     };
-    std::vector<Span> spans;
+    std::vector<Span> spans;  // in order; neighbours differ in m or k
+    // Blocks [b0, b1) with the factors m and k, joined to the last span when
+    // that ends at b0 with the same factors.
+    void AddSpan(int32_t b0, int32_t b1, int32_t m, int32_t k) {
+        if (!spans.empty() && spans.back().b1 == b0 && spans.back().m == m && spans.back().k == k) {
+            spans.back().b1 = b1;
+            return;
+        }
+        spans.push_back({b0, b1, m, k});
+    }
 };
 
 namespace {
@@ -348,22 +429,25 @@ void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::
     const LayerCell* row =
         cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
     int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
-    for (LayerCell& c : cells) {
-        c = row[col];
-        col += kBlock;
+    LayerCell* out = cells.data();
+    for (int32_t left = bx1 - bx0; left > 0;) {
+        // The blocks up to the ring's wrap.
+        const int32_t n = std::min(left, (cacheWidth_ - col + kBlock - 1) / kBlock);
+        const LayerCell* from = row + col;
+        for (int32_t i = 0; i < n; ++i) out[i] = from[i * kBlock];
+        out += n, left -= n;
+        col += n * kBlock;
         if (col >= cacheWidth_) col -= cacheWidth_;
     }
 }
 
-namespace {
+void CVexorViewSprite::PrefetchBand(int32_t blockY, int32_t bx0, int32_t bx1) const {
+    const LayerCell* row =
+        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
+    PrefetchRingRow(row, PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_), (bx1 - bx0) * kBlock, cacheWidth_);
+}
 
-struct GroundBox {
-    int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    void Add(const LayerCell& c) {
-        hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
-        vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
-    }
-};
+namespace {
 
 // The lights of `from` whose disc meets the box (a light farther off leaves
 // every factor there as it is), in groups of four; allLit when one light's
@@ -458,39 +542,44 @@ inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
 
 }  // namespace
 
-void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const {
+void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m,
+                               int32_t k) const {
     // Half-way to black: every byte halved.
     const bool halve = m == kFullFog && k == 0 && fogColour_ == 0;
-    int32_t x = 0;
+    const int32_t vectorEnd = sse2 ? n / 4 * 4 : 0;
 #if defined(__SSE2__)
-    if (sse2) {
+    if (vectorEnd > 0) {
         if (halve) {
             const __m128i low7 = _mm_set1_epi8(0x7F);
-            for (; x + 4 <= n; x += 4) {
-                auto* q = reinterpret_cast<__m128i*>(p + x);
-                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
-            }
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t x = 0; x < vectorEnd; x += 4) {
+                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
+                    _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+                }
         } else {
             const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
             const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
             const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
-            for (; x + 4 <= n; x += 4) {
-                auto* q = reinterpret_cast<__m128i*>(p + x);
-                const __m128i v = _mm_loadu_si128(q);
-                _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
-            }
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t x = 0; x < vectorEnd; x += 4) {
+                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
+                    const __m128i v = _mm_loadu_si128(q);
+                    _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
+                }
         }
     }
-#else
-    (void)sse2;
 #endif
-    if (halve) {
-        for (; x < n; ++x) p[x] = p[x] >> 1 & 0x7F7F7F7Fu;
-        return;
-    }
-    for (; x < n; ++x) {
-        const uint32_t v = m == 0 ? p[x] : MixTowards(p[x], fogColour_, m);
-        p[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+    if (vectorEnd == n) return;
+    for (int32_t r = 0; r < rows; ++r) {
+        uint32_t* row = p + std::ptrdiff_t{r} * pitch;
+        if (halve) {
+            for (int32_t x = vectorEnd; x < n; ++x) row[x] = row[x] >> 1 & 0x7F7F7F7Fu;
+            continue;
+        }
+        for (int32_t x = vectorEnd; x < n; ++x) {
+            const uint32_t v = m == 0 ? row[x] : MixTowards(row[x], fogColour_, m);
+            row[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+        }
     }
 }
 
@@ -524,23 +613,36 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
         FillCells(by, bx0, bx1, band.cells);
+        if ((by + 1) * kBlock < y1) PrefetchBand(by + 1, bx0, bx1);
         band.fog.resize(band.cells.size());
         band.tint.resize(band.cells.size());
+        // Each run's box of ground positions; the row's is their union.
+        const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
+        band.boxes.resize(static_cast<std::size_t>(runs));
         GroundBox rowBox;
-        for (const LayerCell& c : band.cells) rowBox.Add(c);
+        for (int32_t r = 0; r < runs; ++r) {
+            const int32_t first = r * kRunBlocks;
+            band.boxes[static_cast<std::size_t>(r)] = BoxOf(&band.cells[static_cast<std::size_t>(first)],
+                                                            std::min(kRunBlocks, blocks - first));
+            rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
+        }
         bool rowLit = false;
         CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
-        for (int32_t run = bx0; run < bx1; run += kRunBlocks) {
-            const int32_t runEnd = std::min(bx1, run + kRunBlocks);
-            GroundBox box;
-            for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
+        band.spans.clear();
+        for (int32_t r = 0; r < runs; ++r) {
+            const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
+            const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
             bool allLit = false;
             CullLightsTo(band.rowLights, box, band.lights, allLit);
             const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+            const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
+            if (evenFog && !tactic) {
+                band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
+                continue;
+            }
             const std::size_t first = static_cast<std::size_t>(run - bx0);
             const int32_t n = runEnd - run;
-            if (allLit || band.lights.count == 0) {
-                // Every block lit, or none reached by a light.
+            if (evenFog) {
                 std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
             } else {
 #if defined(__SSE2__)
@@ -560,23 +662,16 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
                 band.tint[first + static_cast<std::size_t>(j)] =
                     static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
             }
+            for (int32_t j = 0; j < n; ++j)
+                band.AddSpan(run + j, run + j + 1, band.fog[first + static_cast<std::size_t>(j)],
+                             band.tint[first + static_cast<std::size_t>(j)]);
         }
-        // The band's spans of blocks of equal factors, then each row's pixels by them.
-        band.spans.clear();
-        for (int32_t bx = bx0; bx < bx1;) {
-            const std::size_t i = static_cast<std::size_t>(bx - bx0);
-            const int16_t m = band.fog[i], k = band.tint[i];
-            int32_t end = bx + 1;
-            while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
-                   band.tint[static_cast<std::size_t>(end - bx0)] == k)
-                ++end;
-            if (m != 0 || k != 0)  // else both mixes keep every pixel
-                band.spans.push_back({std::max(x0, bx * kBlock) - x0, std::min(x1, end * kBlock) - x0, m, k});
-            bx = end;
-        }
-        for (int32_t y = ry0; y < ry1; ++y) {
-            uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
-            for (const Band::Span& span : band.spans) MixSpan(sse2, row + span.x0, span.x1 - span.x0, span.m, span.k);
+        // Span by span over the band's rows (the span's mixing terms made once).
+        uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
+        for (const Band::Span& span : band.spans) {
+            const int32_t px0 = std::max(x0, span.b0 * kBlock) - x0, px1 = std::min(x1, span.b1 * kBlock) - x0;
+            if (span.m != 0 || span.k != 0)  // else both mixes keep every pixel
+                MixSpan(sse2, row + px0, target.pitch, ry1 - ry0, px1 - px0, span.m, span.k);
         }
     }
     MarkSurfaceWritten(target);

@@ -180,9 +180,12 @@ private:
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
-    // n pixels moved towards the fog colour by m, then the tint by k.
-    void MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const;
+    // n pixels of each of `rows` rows (`pitch` pixels apart) moved towards the
+    // fog colour by m, then the tint by k.
+    void MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m, int32_t k) const;
     void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
+    // Asks for the cells FillCells reads for the row of blocks (see PrefetchRingRow).
+    void PrefetchBand(int32_t blockY, int32_t bx0, int32_t bx1) const;
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;
