@@ -31,6 +31,10 @@ namespace {
 constexpr int32_t kBlock = 4;
 constexpr int32_t kFullFog = 128;
 
+static_assert((kBlock & (kBlock - 1)) == 0, "the cache's phase planes take a power of two");
+
+int32_t RoundUpToBlock(int32_t v) { return (v + kBlock - 1) / kBlock * kBlock; }
+
 int16_t GroundCoordinate(int32_t v) { return static_cast<int16_t>(std::clamp(v, 0, kGroundExtent)); }
 
 // The light's share of the fog at squared distance q: none inside the inner
@@ -48,16 +52,16 @@ int32_t PositiveMod(int64_t v, int32_t m) {
 
 // Asks for the memory lines of `count` cells of a ring row from column `col`
 // on (wrapping at `width`), so that they are at hand when the row is next
-// walked: the ring's rows lie a long stride apart and are walked one after
-// another, which the processor's own fetching does not foresee.
+// written: the rows a scroll fills lie a long stride apart, which the
+// processor's own fetching does not foresee.
 void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
 #if defined(__GNUC__) || defined(__clang__)
     constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
     count = std::min(count, width);
     while (count > 0) {
         const int32_t n = std::min(count, width - col);
-        for (int32_t i = 0; i < n; i += kLineCells) __builtin_prefetch(row + col + i);
-        __builtin_prefetch(row + col + n - 1);
+        for (int32_t i = 0; i < n; i += kLineCells) __builtin_prefetch(row + col + i, 1);
+        __builtin_prefetch(row + col + n - 1, 1);
         count -= n;
         col = 0;
     }
@@ -91,7 +95,8 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         std::fill(out, out + (x1 - x0), LayerCell{});
         return;
     }
-    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
+    // The look-up row y * 2688 / h / 8, which is y * 336 / h.
+    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{336} / h, 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
     // remainder instead of a division per pixel (the first column's kept for
     // the next row of the same strip).
@@ -102,12 +107,20 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         firstRest_ = int64_t{x0} * 384 % w;
     }
     int64_t bx = firstColumn_, rest = firstRest_;
-    for (int32_t x = x0; x < x1; ++x) {
+    // Pixel by pixel the column grows by (rest + 384) / w; the pixels that
+    // share a column are filled at once.
+    LayerCell* to = out;
+    for (int32_t left = x1 - x0; left > 0;) {
         const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
         const std::size_t i = (column * kLookupRows + by) * 2;
-        out[x - x0] = {lookup[i], lookup[i + 1]};
-        rest += 384;
-        while (rest >= w) rest -= w, ++bx;
+        // The pixels up to and with the one whose step leaves the column.
+        const int64_t run = std::max<int64_t>(1, (w - rest + 383) / 384);
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(run, left));
+        std::fill_n(to, n, LayerCell{lookup[i], lookup[i + 1]});
+        to += n, left -= n;
+        rest += int64_t{384} * n;
+        bx += rest / w;
+        rest %= w;
     }
 }
 
@@ -157,8 +170,8 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     }
     drawWidth_ = display->Width();
     drawHeight_ = display->Height();
-    cacheWidth_ = std::max(drawWidth_, kCacheWidth);
-    cacheHeight_ = std::max(drawHeight_, kCacheHeight);
+    cacheWidth_ = RoundUpToBlock(std::max(drawWidth_, kCacheWidth));
+    cacheHeight_ = RoundUpToBlock(std::max(drawHeight_, kCacheHeight));
     const std::size_t bytes = static_cast<std::size_t>(cacheWidth_) * cacheHeight_ * sizeof(LayerCell);
     cache_ = static_cast<LayerCell*>(allocator->AllocateZeroed(bytes, zngl::kGameTag));
     if (!cache_) {
@@ -216,19 +229,18 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     // The ring's row and first column once; both stepped from there.
     int32_t ringRow = PositiveMod(y0, cacheHeight_);
     const int32_t firstCol = PositiveMod(x0, cacheWidth_);
-    constexpr int32_t kRowsAhead = 4;
-    for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y)
-        PrefetchRingRow(cache_ + static_cast<std::size_t>(PositiveMod(y, cacheHeight_)) * cacheWidth_, firstCol, x1 - x0,
-                        cacheWidth_);
+    const int32_t count = x1 - x0;
+    constexpr int32_t kRowsAhead = 24;
+    for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
     for (int32_t y = y0; y < y1; ++y) {
-        if (y + kRowsAhead < y1)
-            PrefetchRingRow(cache_ + static_cast<std::size_t>(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_)) * cacheWidth_,
-                            firstCol, x1 - x0, cacheWidth_);
+        if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
         layer_->Row(y, x0, x1, rowBuffer_.data());
-        LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
+        // The row's part of each phase plane, by the column's phase.
+        std::array<LayerCell*, kBlock> planeRow;
+        for (int32_t phase = 0; phase < kBlock; ++phase) planeRow[static_cast<std::size_t>(phase)] = cache_ + CellIndex(phase, ringRow);
         int32_t col = firstCol;
         for (const LayerCell& c : rowBuffer_) {
-            row[col] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
+            planeRow[static_cast<std::size_t>(col & (kBlock - 1))][col / kBlock] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
             if (++col == cacheWidth_) col = 0;
         }
         if (++ringRow == cacheHeight_) ringRow = 0;
@@ -307,16 +319,27 @@ void CVexorViewSprite::BuildLights(const SightScene& scene) {
     area.d = t.d;
 }
 
+std::size_t CVexorViewSprite::CellIndex(int32_t cx, int32_t cy) const {
+    const auto phase = static_cast<std::size_t>((cy & (kBlock - 1)) * kBlock + (cx & (kBlock - 1)));
+    const auto blockRow = static_cast<std::size_t>(cy / kBlock);
+    return ((blockRow * kBlock * kBlock + phase) * static_cast<std::size_t>(cacheWidth_ / kBlock)) + static_cast<std::size_t>(cx / kBlock);
+}
+
+void CVexorViewSprite::PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const {
+    const int32_t planeW = cacheWidth_ / kBlock;
+    for (int32_t phase = 0; phase < kBlock; ++phase)
+        PrefetchRingRow(cache_ + CellIndex(phase, cy), cx / kBlock, count / kBlock + 2, planeW);
+}
+
 const LayerCell& CVexorViewSprite::CellForScreen(int32_t x, int32_t y) const {
     const int32_t cx = PositiveMod(int64_t{x} + origin_.x, cacheWidth_);
     const int32_t cy = PositiveMod(int64_t{y} + origin_.y, cacheHeight_);
-    return cache_[static_cast<std::size_t>(cy) * cacheWidth_ + cx];
+    return cache_[CellIndex(cx, cy)];
 }
 
 LayerCell CVexorViewSprite::CachedCell(int32_t layerX, int32_t layerY) const {
     if (!cache_) return {};
-    return cache_[static_cast<std::size_t>(PositiveMod(layerY, cacheHeight_)) * cacheWidth_ +
-                  PositiveMod(layerX, cacheWidth_)];
+    return cache_[CellIndex(PositiveMod(layerX, cacheWidth_), PositiveMod(layerY, cacheHeight_))];
 }
 
 int32_t CVexorViewSprite::FogFactorAt(int32_t x, int32_t y) const {
@@ -425,26 +448,19 @@ bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, i
 
 void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
     cells.resize(static_cast<std::size_t>(bx1 - bx0));
-    // The ring's row once, its columns stepped (no division per block).
-    const LayerCell* row =
-        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
-    int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    // The row's blocks share one phase: they lie side by side in its plane.
+    const int32_t cy = PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_);
+    const int32_t cx = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    const LayerCell* row = cache_ + CellIndex(cx & (kBlock - 1), cy);
+    const int32_t planeW = cacheWidth_ / kBlock;
+    int32_t col = cx / kBlock;
     LayerCell* out = cells.data();
     for (int32_t left = bx1 - bx0; left > 0;) {
-        // The blocks up to the ring's wrap.
-        const int32_t n = std::min(left, (cacheWidth_ - col + kBlock - 1) / kBlock);
-        const LayerCell* from = row + col;
-        for (int32_t i = 0; i < n; ++i) out[i] = from[i * kBlock];
+        const int32_t n = std::min(left, planeW - col);  // up to the ring's wrap
+        std::copy_n(row + col, n, out);
         out += n, left -= n;
-        col += n * kBlock;
-        if (col >= cacheWidth_) col -= cacheWidth_;
+        col = 0;
     }
-}
-
-void CVexorViewSprite::PrefetchBand(int32_t blockY, int32_t bx0, int32_t bx1) const {
-    const LayerCell* row =
-        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
-    PrefetchRingRow(row, PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_), (bx1 - bx0) * kBlock, cacheWidth_);
 }
 
 namespace {
@@ -613,7 +629,6 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
         FillCells(by, bx0, bx1, band.cells);
-        if ((by + 1) * kBlock < y1) PrefetchBand(by + 1, bx0, bx1);
         band.fog.resize(band.cells.size());
         band.tint.resize(band.cells.size());
         // Each run's box of ground positions; the row's is their union.

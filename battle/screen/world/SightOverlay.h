@@ -8,7 +8,9 @@
 // pixels, the ground position shown there. A ring cache keeps them for the
 // visible window (at least 1920 x 1200 cells, more on a larger display, so no
 // two visible pixels share a cell), and a scroll copies only the strips that
-// came into view. The drawing evaluates one light sum per block of 4 x 4 screen
+// came into view. The ring is kept in 16 planes, one for each place of a cell
+// within its 4 x 4 square, so that the cells one row of blocks reads (every
+// fourth of a row) lie side by side. The drawing evaluates one light sum per block of 4 x 4 screen
 // pixels (blocks at the draw area's edge are cut there); the plain and the SSE2
 // renderer give the same pixels.
 #pragma once
@@ -184,8 +186,10 @@ private:
     // fog colour by m, then the tint by k.
     void MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m, int32_t k) const;
     void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
-    // Asks for the cells FillCells reads for the row of blocks (see PrefetchRingRow).
-    void PrefetchBand(int32_t blockY, int32_t bx0, int32_t bx1) const;
+    // The place of ring cell (cx, cy) in the cache (see the class comment).
+    std::size_t CellIndex(int32_t cx, int32_t cy) const;
+    // Asks for the lines of `count` cells of ring row cy from column cx on.
+    void PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const;
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;
