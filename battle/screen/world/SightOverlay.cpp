@@ -54,20 +54,26 @@ int32_t PositiveMod(int64_t v, int32_t m) {
 // on (wrapping at `width`), so that they are at hand when the row is next
 // written: the rows a scroll fills lie a long stride apart, which the
 // processor's own fetching does not foresee.
+// One line asked for. Written as a volatile instruction: a loop of nothing but
+// prefetches would otherwise be taken for one without effect and dropped.
+inline void PrefetchLine(const void* p) {
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    (void)p;
+#endif
+}
+
 void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
-#if defined(__GNUC__) || defined(__clang__)
     constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
     count = std::min(count, width);
-    while (count > 0) {
+    while (count > 0 && col < width) {
         const int32_t n = std::min(count, width - col);
-        for (int32_t i = 0; i < n; i += kLineCells) __builtin_prefetch(row + col + i, 1);
-        __builtin_prefetch(row + col + n - 1, 1);
+        for (int32_t i = 0; i < n; i += kLineCells) PrefetchLine(row + col + i);
+        PrefetchLine(row + col + n - 1);
         count -= n;
         col = 0;
     }
-#else
-    (void)row, (void)col, (void)count, (void)width;
-#endif
 }
 
 // Every byte of the pixel moved towards the colour's by `amount` of 256:
@@ -96,7 +102,9 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         return;
     }
     // The look-up row y * 2688 / h / 8, which is y * 336 / h.
-    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{336} / h, 0, kLookupRows - 1));
+    // (32 bits hold y * 336 on a layer below 12 million rows).
+    const std::size_t by = static_cast<std::size_t>(
+        std::clamp(static_cast<int32_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h)), 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
     // remainder instead of a division per pixel (the first column's kept for
     // the next row of the same strip).
@@ -119,8 +127,7 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         std::fill_n(to, n, LayerCell{lookup[i], lookup[i + 1]});
         to += n, left -= n;
         rest += int64_t{384} * n;
-        bx += rest / w;
-        rest %= w;
+        while (rest >= w) rest -= w, ++bx;  // once a full run on any layer at least 384 wide
     }
 }
 
@@ -230,14 +237,15 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     int32_t ringRow = PositiveMod(y0, cacheHeight_);
     const int32_t firstCol = PositiveMod(x0, cacheWidth_);
     const int32_t count = x1 - x0;
-    constexpr int32_t kRowsAhead = 24;
+    constexpr int32_t kRowsAhead = 8;
     for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
     for (int32_t y = y0; y < y1; ++y) {
         if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
         layer_->Row(y, x0, x1, rowBuffer_.data());
         // The row's part of each phase plane, by the column's phase.
         std::array<LayerCell*, kBlock> planeRow;
-        for (int32_t phase = 0; phase < kBlock; ++phase) planeRow[static_cast<std::size_t>(phase)] = cache_ + CellIndex(phase, ringRow);
+        planeRow[0] = cache_ + CellIndex(0, ringRow);
+        for (std::size_t phase = 1; phase < kBlock; ++phase) planeRow[phase] = planeRow[phase - 1] + cacheWidth_ / kBlock;
         int32_t col = firstCol;
         for (const LayerCell& c : rowBuffer_) {
             planeRow[static_cast<std::size_t>(col & (kBlock - 1))][col / kBlock] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
@@ -327,8 +335,8 @@ std::size_t CVexorViewSprite::CellIndex(int32_t cx, int32_t cy) const {
 
 void CVexorViewSprite::PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const {
     const int32_t planeW = cacheWidth_ / kBlock;
-    for (int32_t phase = 0; phase < kBlock; ++phase)
-        PrefetchRingRow(cache_ + CellIndex(phase, cy), cx / kBlock, count / kBlock + 2, planeW);
+    const LayerCell* row = cache_ + CellIndex(0, cy);  // the phases' rows lie one after another
+    for (int32_t phase = 0; phase < kBlock; ++phase, row += planeW) PrefetchRingRow(row, cx / kBlock, count / kBlock + 2, planeW);
 }
 
 const LayerCell& CVexorViewSprite::CellForScreen(int32_t x, int32_t y) const {
