@@ -651,13 +651,20 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
         }
         bool rowLit = false;
         CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        // A row that one light holds, or that none reaches, is even; one that
+        // the tactic area cannot reach has no tint in any of its runs.
+        const bool evenRow = rowLit || band.rowLights.count == 0;
+        const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
         band.spans.clear();
         for (int32_t r = 0; r < runs; ++r) {
             const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
             const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
-            bool allLit = false;
-            CullLightsTo(band.rowLights, box, band.lights, allLit);
-            const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+            bool allLit = rowLit;
+            if (evenRow)
+                band.lights.count = 0;
+            else
+                CullLightsTo(band.rowLights, box, band.lights, allLit);
+            const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
             const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
             if (evenFog && !tactic) {
                 band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
