@@ -477,21 +477,26 @@ namespace {
 // every factor there as it is), in groups of four; allLit when one light's
 // inner disc holds the whole box (every factor there is 0).
 void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
-    out.count = 0;
-    allLit = false;
+    // Ground positions and box edges lie in 0-12800 and radii below 32768, so
+    // every square and sum here stays within 32 bits. Each light is written
+    // at the next place and kept by counting it, without a branch.
+    int32_t count = 0;
+    bool lit = false;
     for (int32_t i = 0; i < from.count; ++i) {
         const int32_t lx = from.xy[2 * i], ly = from.xy[2 * i + 1];
-        const int64_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
-        if (dx * dx + dy * dy >= from.outer[i]) continue;
-        const int64_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
-        const int64_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
-        if (fx * fx + fy * fy < from.inner[i]) allLit = true;
-        const int32_t k = out.count++;
-        out.xy[2 * k] = static_cast<int16_t>(lx);
-        out.xy[2 * k + 1] = static_cast<int16_t>(ly);
-        out.inner[k] = from.inner[i];
-        out.outer[k] = from.outer[i];
+        const int32_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
+        const int32_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
+        const int32_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
+        const bool meets = dx * dx + dy * dy < from.outer[i];
+        lit |= meets && fx * fx + fy * fy < from.inner[i];
+        out.xy[2 * count] = static_cast<int16_t>(lx);
+        out.xy[2 * count + 1] = static_cast<int16_t>(ly);
+        out.inner[count] = from.inner[i];
+        out.outer[count] = from.outer[i];
+        count += meets ? 1 : 0;
     }
+    out.count = count;
+    allLit = lit;
     const int32_t first = out.count / 4 * 4;
     for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
         out.xy[2 * i] = out.xy[2 * first];
