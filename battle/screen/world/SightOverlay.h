@@ -8,9 +8,10 @@
 // pixels, the ground position shown there. A ring cache keeps them for the
 // visible window (at least 1920 x 1200 cells, more on a larger display, so no
 // two visible pixels share a cell), and a scroll copies only the strips that
-// came into view. The ring is kept in 16 planes, one for each place of a cell
-// within its 4 x 4 square, so that the cells one row of blocks reads (every
-// fourth of a row) lie side by side. The drawing evaluates one light sum per block of 4 x 4 screen
+// came into view. Each band of four ring rows keeps its cells in 16 rows, one
+// for each place within a 4 x 4 square (every fourth cell of one ring row), so
+// that the cells one row of blocks reads lie side by side; the ring's sides
+// are rounded up to a multiple of 4 for it. The drawing evaluates one light sum per block of 4 x 4 screen
 // pixels (blocks at the draw area's edge are cut there); the plain and the SSE2
 // renderer give the same pixels.
 #pragma once
