@@ -31,7 +31,7 @@ namespace {
 constexpr int32_t kBlock = 4;
 constexpr int32_t kFullFog = 128;
 
-static_assert((kBlock & (kBlock - 1)) == 0, "the cache's phase planes take a power of two");
+static_assert((kBlock & (kBlock - 1)) == 0, "the cache's phase rows take a power of two");
 
 int32_t RoundUpToBlock(int32_t v) { return (v + kBlock - 1) / kBlock * kBlock; }
 
@@ -50,10 +50,6 @@ int32_t PositiveMod(int64_t v, int32_t m) {
     return static_cast<int32_t>(r < 0 ? r + m : r);
 }
 
-// Asks for the memory lines of `count` cells of a ring row from column `col`
-// on (wrapping at `width`), so that they are at hand when the row is next
-// written: the rows a scroll fills lie a long stride apart, which the
-// processor's own fetching does not foresee.
 // One line asked for. Written as a volatile instruction: a loop of nothing but
 // prefetches would otherwise be taken for one without effect and dropped.
 inline void PrefetchLine(const void* p) {
@@ -64,6 +60,10 @@ inline void PrefetchLine(const void* p) {
 #endif
 }
 
+// Asks for the memory lines of `count` cells of a ring row from column `col`
+// on (wrapping at `width`), so that they are at hand when the row is next
+// written: the rows a scroll fills lie a long stride apart, which the
+// processor's own fetching does not foresee.
 void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
     constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
     count = std::min(count, width);
@@ -242,7 +242,7 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     for (int32_t y = y0; y < y1; ++y) {
         if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
         layer_->Row(y, x0, x1, rowBuffer_.data());
-        // The row's part of each phase plane, by the column's phase.
+        // The ring row's cells lie in four phase rows, by the column's phase.
         std::array<LayerCell*, kBlock> planeRow;
         planeRow[0] = cache_ + CellIndex(0, ringRow);
         for (std::size_t phase = 1; phase < kBlock; ++phase) planeRow[phase] = planeRow[phase - 1] + cacheWidth_ / kBlock;
