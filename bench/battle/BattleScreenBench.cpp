@@ -5,16 +5,24 @@
 //   BM_ScreenFrameWork: the screen's per-frame work round the clock (edge
 //     scroll, camera, hover, release polling, cursor, route arrows, figures and
 //     the focus-window pass) against one opaque 1920 x 1200 copy (reported).
+//   BM_WholeRedraw: the whole redraw of a battle frame on a headless display
+//     (ground, every figure and shadow, the focus windows with their leashes,
+//     markers, bars, the sight overlay and the mini map), the camera on the
+//     armies, against the same copy. Goal: ratio <= 8.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
 #include "bench/battle/BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
 
 namespace {
 
@@ -99,11 +107,87 @@ void BM_ScreenFrameWork(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenFrameWork)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The war's battle on a display of the bench size, its scene window open,
+// every unit slot filled (the added units stand near each side's first unit
+// and join the screen as they are added) and the camera on the player's first unit.
+void BM_WholeRedraw(benchmark::State& state) {
+    benchscreen::HeadlessScreen display(kW, kH, 1000);
+    CastleWarWorld world;
+    BattleHarness harness(*world.db, world.resources, 8u << 20);
+    ScriptedBattleInput input;
+    input.cursor = {kW / 2, kH / 2};
+    BattleScreenParts parts;
+    parts.db = world.db.get();
+    parts.input = &input;
+    parts.displayW = kW;
+    parts.displayH = kH;
+    parts.now = [] { return 0u; };
+    auto screen = std::make_unique<CBattleScreen>(harness, parts);
+    harness.SetPresentation(screen.get());
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    o.ai = 1;
+    if (!harness.Start(*world.setup, o) || !screen->SceneWindowOpen()) {
+        state.SkipWithError("battle did not open");
+        harness.Release();
+        harness.SetPresentation(nullptr);
+        return;
+    }
+    UnitManager& units = harness.Units();
+    for (int slot = 0; slot < 32; ++slot) {
+        if (units.GetActiveUnit(slot)) continue;
+        const int side = slot >> 4;
+        if (!units.GetActiveUnit(side * 16)) continue;
+        const int army = side * 10 + ((slot >> 3) & 1);
+        if (units.AddUnit(slot, &world.extra[static_cast<std::size_t>(slot)], side, army, false)) {
+            const Vec2 near = units.GetActiveUnit(side * 16)->position;
+            units.GetActiveUnit(slot)->PlaceAt({near.x + (slot % 8) * 40000, near.y + (slot % 4) * 30000}, {32768, 0},
+                                               false);
+        }
+    }
+    const BattleState& s = harness.Scene().state;
+    auto frame = [&] {
+        screen->FrameBeforeClock(s);
+        screen->FrameAfterClock(s);
+        screen->UpdateWindows(s);
+    };
+    for (int i = 0; i < 20; ++i) harness.Tick(), frame();
+    for (int slot = 0; slot < 16; ++slot)
+        if (const CUnitFormation* u = units.GetActiveUnit(slot)) {
+            Vec2 at;
+            screen->Camera().CentreOn(u->GetPosition(at), 0);
+            break;
+        }
+    for (int i = 0; i < 4; ++i) frame();
+    display.display.InvalidateAll();
+    display.display.DrawFrame();
+    CVexorSurface from, to;
+    from.Create(kW, kH, &zngl::GetDefaultAllocator());
+    to.Create(kW, kH, &zngl::GetDefaultAllocator());
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        pair.A([&] {
+            display.display.InvalidateAll();
+            display.display.DrawFrame();
+        });
+        pair.B([&] { to.Blit(&from, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy); });
+        pair.EndRound();
+    }
+    pair.Report(state, {.a = "redraw_ms", .b = "copy_ms", .scale = 1e3});
+    state.counters["units"] = static_cast<double>(units.GetAllUnits()->Count());
+    state.counters["overlay"] = screen->Overlay().IsCreated() && screen->Overlay().Enabled() ? 1 : 0;
+    harness.Release();
+    harness.SetPresentation(nullptr);
+}
+BENCHMARK(BM_WholeRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return benchratio::RunWithGoals(
         argc, argv,
         {{"logic tick with the screen installed / headless tick", "BM_LogicTickWithScreen", 1.1},
-         {"screen frame work (no drawing) / one opaque 1920x1200 copy", "BM_ScreenFrameWork", 0}});
+         {"screen frame work (no drawing) / one opaque 1920x1200 copy", "BM_ScreenFrameWork", 0},
+         {"whole redraw of a battle frame / one opaque 1920x1200 copy", "BM_WholeRedraw", 8}});
 }

@@ -31,6 +31,10 @@ namespace {
 constexpr int32_t kBlock = 4;
 constexpr int32_t kFullFog = 128;
 
+static_assert((kBlock & (kBlock - 1)) == 0, "the cache's phase rows take a power of two");
+
+int32_t RoundUpToBlock(int32_t v) { return (v + kBlock - 1) / kBlock * kBlock; }
+
 int16_t GroundCoordinate(int32_t v) { return static_cast<int16_t>(std::clamp(v, 0, kGroundExtent)); }
 
 // The light's share of the fog at squared distance q: none inside the inner
@@ -44,6 +48,32 @@ int32_t Ramp(int64_t q, int32_t inner, int32_t outer) {
 int32_t PositiveMod(int64_t v, int32_t m) {
     const int64_t r = v % m;
     return static_cast<int32_t>(r < 0 ? r + m : r);
+}
+
+// One line asked for. Written as a volatile instruction: a loop of nothing but
+// prefetches would otherwise be taken for one without effect and dropped.
+inline void PrefetchLine(const void* p) {
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    (void)p;
+#endif
+}
+
+// Asks for the memory lines of `count` cells of a ring row from column `col`
+// on (wrapping at `width`), so that they are at hand when the row is next
+// written: the rows a scroll fills lie a long stride apart, which the
+// processor's own fetching does not foresee.
+void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
+    constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
+    count = std::min(count, width);
+    while (count > 0 && col < width) {
+        const int32_t n = std::min(count, width - col);
+        for (int32_t i = 0; i < n; i += kLineCells) PrefetchLine(row + col + i);
+        PrefetchLine(row + col + n - 1);
+        count -= n;
+        col = 0;
+    }
 }
 
 // Every byte of the pixel moved towards the colour's by `amount` of 256:
@@ -71,7 +101,10 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         std::fill(out, out + (x1 - x0), LayerCell{});
         return;
     }
-    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(y * int64_t{2688} / h / 8, 0, kLookupRows - 1));
+    // The look-up row y * 2688 / h / 8, which is y * 336 / h.
+    // (32 bits hold y * 336 on a layer below 12 million rows).
+    const std::size_t by = static_cast<std::size_t>(
+        std::clamp(static_cast<int32_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h)), 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
     // remainder instead of a division per pixel (the first column's kept for
     // the next row of the same strip).
@@ -82,12 +115,19 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         firstRest_ = int64_t{x0} * 384 % w;
     }
     int64_t bx = firstColumn_, rest = firstRest_;
-    for (int32_t x = x0; x < x1; ++x) {
+    // Pixel by pixel the column grows by (rest + 384) / w; the pixels that
+    // share a column are filled at once.
+    LayerCell* to = out;
+    for (int32_t left = x1 - x0; left > 0;) {
         const std::size_t column = static_cast<std::size_t>(std::clamp<int64_t>(bx, 0, kLookupColumns - 1));
         const std::size_t i = (column * kLookupRows + by) * 2;
-        out[x - x0] = {lookup[i], lookup[i + 1]};
-        rest += 384;
-        while (rest >= w) rest -= w, ++bx;
+        // The pixels up to and with the one whose step leaves the column.
+        const int64_t run = std::max<int64_t>(1, (w - rest + 383) / 384);
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(run, left));
+        std::fill_n(to, n, LayerCell{lookup[i], lookup[i + 1]});
+        to += n, left -= n;
+        rest += int64_t{384} * n;
+        while (rest >= w) rest -= w, ++bx;  // once a full run on any layer at least 384 wide
     }
 }
 
@@ -137,8 +177,8 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     }
     drawWidth_ = display->Width();
     drawHeight_ = display->Height();
-    cacheWidth_ = std::max(drawWidth_, kCacheWidth);
-    cacheHeight_ = std::max(drawHeight_, kCacheHeight);
+    cacheWidth_ = RoundUpToBlock(std::max(drawWidth_, kCacheWidth));
+    cacheHeight_ = RoundUpToBlock(std::max(drawHeight_, kCacheHeight));
     const std::size_t bytes = static_cast<std::size_t>(cacheWidth_) * cacheHeight_ * sizeof(LayerCell);
     cache_ = static_cast<LayerCell*>(allocator->AllocateZeroed(bytes, zngl::kGameTag));
     if (!cache_) {
@@ -196,12 +236,19 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     // The ring's row and first column once; both stepped from there.
     int32_t ringRow = PositiveMod(y0, cacheHeight_);
     const int32_t firstCol = PositiveMod(x0, cacheWidth_);
+    const int32_t count = x1 - x0;
+    constexpr int32_t kRowsAhead = 8;
+    for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
     for (int32_t y = y0; y < y1; ++y) {
+        if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
         layer_->Row(y, x0, x1, rowBuffer_.data());
-        LayerCell* row = cache_ + static_cast<std::size_t>(ringRow) * cacheWidth_;
+        // The ring row's cells lie in four phase rows, by the column's phase.
+        std::array<LayerCell*, kBlock> planeRow;
+        planeRow[0] = cache_ + CellIndex(0, ringRow);
+        for (std::size_t phase = 1; phase < kBlock; ++phase) planeRow[phase] = planeRow[phase - 1] + cacheWidth_ / kBlock;
         int32_t col = firstCol;
         for (const LayerCell& c : rowBuffer_) {
-            row[col] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
+            planeRow[static_cast<std::size_t>(col & (kBlock - 1))][col / kBlock] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
             if (++col == cacheWidth_) col = 0;
         }
         if (++ringRow == cacheHeight_) ringRow = 0;
@@ -280,16 +327,27 @@ void CVexorViewSprite::BuildLights(const SightScene& scene) {
     area.d = t.d;
 }
 
+std::size_t CVexorViewSprite::CellIndex(int32_t cx, int32_t cy) const {
+    const auto phase = static_cast<std::size_t>((cy & (kBlock - 1)) * kBlock + (cx & (kBlock - 1)));
+    const auto blockRow = static_cast<std::size_t>(cy / kBlock);
+    return ((blockRow * kBlock * kBlock + phase) * static_cast<std::size_t>(cacheWidth_ / kBlock)) + static_cast<std::size_t>(cx / kBlock);
+}
+
+void CVexorViewSprite::PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const {
+    const int32_t planeW = cacheWidth_ / kBlock;
+    const LayerCell* row = cache_ + CellIndex(0, cy);  // the phases' rows lie one after another
+    for (int32_t phase = 0; phase < kBlock; ++phase, row += planeW) PrefetchRingRow(row, cx / kBlock, count / kBlock + 2, planeW);
+}
+
 const LayerCell& CVexorViewSprite::CellForScreen(int32_t x, int32_t y) const {
     const int32_t cx = PositiveMod(int64_t{x} + origin_.x, cacheWidth_);
     const int32_t cy = PositiveMod(int64_t{y} + origin_.y, cacheHeight_);
-    return cache_[static_cast<std::size_t>(cy) * cacheWidth_ + cx];
+    return cache_[CellIndex(cx, cy)];
 }
 
 LayerCell CVexorViewSprite::CachedCell(int32_t layerX, int32_t layerY) const {
     if (!cache_) return {};
-    return cache_[static_cast<std::size_t>(PositiveMod(layerY, cacheHeight_)) * cacheWidth_ +
-                  PositiveMod(layerX, cacheWidth_)];
+    return cache_[CellIndex(PositiveMod(layerX, cacheWidth_), PositiveMod(layerY, cacheHeight_))];
 }
 
 int32_t CVexorViewSprite::FogFactorAt(int32_t x, int32_t y) const {
@@ -307,6 +365,50 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 
+namespace {
+
+// The box of a set of ground positions.
+struct GroundBox {
+    int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
+    void Add(const LayerCell& c) {
+        hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
+        vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
+    }
+    void Add(const GroundBox& b) {
+        hmin = std::min(hmin, b.hmin), hmax = std::max(hmax, b.hmax);
+        vmin = std::min(vmin, b.vmin), vmax = std::max(vmax, b.vmax);
+    }
+};
+
+// The box of n cells (n > 0), four at a time on 16-bit lanes where SSE2 is there.
+GroundBox BoxOf(const LayerCell* cells, int32_t n) {
+    GroundBox box;
+#if defined(__SSE2__)
+    static_assert(sizeof(LayerCell) == 4);
+    if (n >= 4) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), hi = lo;
+        for (int32_t i = 4; i < n; i += 4) {
+            // The last four may overlap the ones before: the box is the same.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + std::min(i, n - 4)));
+            lo = _mm_min_epi16(lo, v);
+            hi = _mm_max_epi16(hi, v);
+        }
+        lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+        lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+        hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+        hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+        const uint32_t l = static_cast<uint32_t>(_mm_cvtsi128_si32(lo)), h = static_cast<uint32_t>(_mm_cvtsi128_si32(hi));
+        box.hmin = static_cast<int16_t>(l & 0xFFFFu), box.vmin = static_cast<int16_t>(l >> 16);
+        box.hmax = static_cast<int16_t>(h & 0xFFFFu), box.vmax = static_cast<int16_t>(h >> 16);
+        return box;
+    }
+#endif
+    for (int32_t i = 0; i < n; ++i) box.Add(cells[i]);
+    return box;
+}
+
+}  // namespace
+
 // The lights that can reach a row of blocks: those whose disc meets the box of
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
@@ -315,11 +417,21 @@ struct CVexorViewSprite::Band {
     SightLightTable rowLights;     // the lights that reach the row
     SightLightTable lights;        // the lights that reach the run of blocks
     std::vector<int16_t> fog, tint;  // each block's factors m and k
+    std::vector<GroundBox> boxes;    // each run's ground positions' box
     struct Span {
-        int32_t x0, x1;  // pixels from the drawn area's left edge
+        int32_t b0, b1;  // blocks [b0, b1) of the row
         int32_t m, k;
     };
-    std::vector<Span> spans;
+    std::vector<Span> spans;  // in order; neighbours differ in m or k
+    // Blocks [b0, b1) with the factors m and k, joined to the last span when
+    // that ends at b0 with the same factors.
+    void AddSpan(int32_t b0, int32_t b1, int32_t m, int32_t k) {
+        if (!spans.empty() && spans.back().b1 == b0 && spans.back().m == m && spans.back().k == k) {
+            spans.back().b1 = b1;
+            return;
+        }
+        spans.push_back({b0, b1, m, k});
+    }
 };
 
 namespace {
@@ -344,46 +456,47 @@ bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, i
 
 void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
     cells.resize(static_cast<std::size_t>(bx1 - bx0));
-    // The ring's row once, its columns stepped (no division per block).
-    const LayerCell* row =
-        cache_ + static_cast<std::size_t>(PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_)) * cacheWidth_;
-    int32_t col = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
-    for (LayerCell& c : cells) {
-        c = row[col];
-        col += kBlock;
-        if (col >= cacheWidth_) col -= cacheWidth_;
+    // The row's blocks share one phase: they lie side by side in its plane.
+    const int32_t cy = PositiveMod(int64_t{blockY} * kBlock + origin_.y, cacheHeight_);
+    const int32_t cx = PositiveMod(int64_t{bx0} * kBlock + origin_.x, cacheWidth_);
+    const LayerCell* row = cache_ + CellIndex(cx & (kBlock - 1), cy);
+    const int32_t planeW = cacheWidth_ / kBlock;
+    int32_t col = cx / kBlock;
+    LayerCell* out = cells.data();
+    for (int32_t left = bx1 - bx0; left > 0;) {
+        const int32_t n = std::min(left, planeW - col);  // up to the ring's wrap
+        std::copy_n(row + col, n, out);
+        out += n, left -= n;
+        col = 0;
     }
 }
 
 namespace {
 
-struct GroundBox {
-    int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
-    void Add(const LayerCell& c) {
-        hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
-        vmin = std::min<int32_t>(vmin, c.y), vmax = std::max<int32_t>(vmax, c.y);
-    }
-};
-
 // The lights of `from` whose disc meets the box (a light farther off leaves
 // every factor there as it is), in groups of four; allLit when one light's
 // inner disc holds the whole box (every factor there is 0).
 void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
-    out.count = 0;
-    allLit = false;
+    // Ground positions and box edges lie in 0-12800 and radii below 32768, so
+    // every square and sum here stays within 32 bits. Each light is written
+    // at the next place and kept by counting it, without a branch.
+    int32_t count = 0;
+    bool lit = false;
     for (int32_t i = 0; i < from.count; ++i) {
         const int32_t lx = from.xy[2 * i], ly = from.xy[2 * i + 1];
-        const int64_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
-        if (dx * dx + dy * dy >= from.outer[i]) continue;
-        const int64_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
-        const int64_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
-        if (fx * fx + fy * fy < from.inner[i]) allLit = true;
-        const int32_t k = out.count++;
-        out.xy[2 * k] = static_cast<int16_t>(lx);
-        out.xy[2 * k + 1] = static_cast<int16_t>(ly);
-        out.inner[k] = from.inner[i];
-        out.outer[k] = from.outer[i];
+        const int32_t dx = std::max({0, box.hmin - lx, lx - box.hmax}), dy = std::max({0, box.vmin - ly, ly - box.vmax});
+        const int32_t fx = std::max(std::abs(box.hmin - lx), std::abs(box.hmax - lx));
+        const int32_t fy = std::max(std::abs(box.vmin - ly), std::abs(box.vmax - ly));
+        const bool meets = dx * dx + dy * dy < from.outer[i];
+        lit |= meets && fx * fx + fy * fy < from.inner[i];
+        out.xy[2 * count] = static_cast<int16_t>(lx);
+        out.xy[2 * count + 1] = static_cast<int16_t>(ly);
+        out.inner[count] = from.inner[i];
+        out.outer[count] = from.outer[i];
+        count += meets ? 1 : 0;
     }
+    out.count = count;
+    allLit = lit;
     const int32_t first = out.count / 4 * 4;
     for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
         out.xy[2 * i] = out.xy[2 * first];
@@ -458,39 +571,44 @@ inline __m128i ColourTerm(uint32_t colour, int32_t factor) {
 
 }  // namespace
 
-void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const {
+void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m,
+                               int32_t k) const {
     // Half-way to black: every byte halved.
     const bool halve = m == kFullFog && k == 0 && fogColour_ == 0;
-    int32_t x = 0;
+    const int32_t vectorEnd = sse2 ? n / 4 * 4 : 0;
 #if defined(__SSE2__)
-    if (sse2) {
+    if (vectorEnd > 0) {
         if (halve) {
             const __m128i low7 = _mm_set1_epi8(0x7F);
-            for (; x + 4 <= n; x += 4) {
-                auto* q = reinterpret_cast<__m128i*>(p + x);
-                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
-            }
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t x = 0; x < vectorEnd; x += 4) {
+                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
+                    _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+                }
         } else {
             const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
             const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
             const __m128i tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - k));
-            for (; x + 4 <= n; x += 4) {
-                auto* q = reinterpret_cast<__m128i*>(p + x);
-                const __m128i v = _mm_loadu_si128(q);
-                _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
-            }
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t x = 0; x < vectorEnd; x += 4) {
+                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
+                    const __m128i v = _mm_loadu_si128(q);
+                    _mm_storeu_si128(q, k == 0 ? MixOne(v, fogTerm, fogKeep) : MixFour(v, fogTerm, fogKeep, tintTerm, tintKeep));
+                }
         }
     }
-#else
-    (void)sse2;
 #endif
-    if (halve) {
-        for (; x < n; ++x) p[x] = p[x] >> 1 & 0x7F7F7F7Fu;
-        return;
-    }
-    for (; x < n; ++x) {
-        const uint32_t v = m == 0 ? p[x] : MixTowards(p[x], fogColour_, m);
-        p[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+    if (vectorEnd == n) return;
+    for (int32_t r = 0; r < rows; ++r) {
+        uint32_t* row = p + std::ptrdiff_t{r} * pitch;
+        if (halve) {
+            for (int32_t x = vectorEnd; x < n; ++x) row[x] = row[x] >> 1 & 0x7F7F7F7Fu;
+            continue;
+        }
+        for (int32_t x = vectorEnd; x < n; ++x) {
+            const uint32_t v = m == 0 ? row[x] : MixTowards(row[x], fogColour_, m);
+            row[x] = k == 0 ? v : MixTowards(v, tacticColour_, k);
+        }
     }
 }
 
@@ -526,21 +644,40 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
         FillCells(by, bx0, bx1, band.cells);
         band.fog.resize(band.cells.size());
         band.tint.resize(band.cells.size());
+        // Each run's box of ground positions; the row's is their union.
+        const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
+        band.boxes.resize(static_cast<std::size_t>(runs));
         GroundBox rowBox;
-        for (const LayerCell& c : band.cells) rowBox.Add(c);
+        for (int32_t r = 0; r < runs; ++r) {
+            const int32_t first = r * kRunBlocks;
+            band.boxes[static_cast<std::size_t>(r)] = BoxOf(&band.cells[static_cast<std::size_t>(first)],
+                                                            std::min(kRunBlocks, blocks - first));
+            rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
+        }
         bool rowLit = false;
         CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
-        for (int32_t run = bx0; run < bx1; run += kRunBlocks) {
-            const int32_t runEnd = std::min(bx1, run + kRunBlocks);
-            GroundBox box;
-            for (int32_t bx = run; bx < runEnd; ++bx) box.Add(band.cells[static_cast<std::size_t>(bx - bx0)]);
-            bool allLit = false;
-            CullLightsTo(band.rowLights, box, band.lights, allLit);
-            const bool tactic = TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+        // A row that one light holds, or that none reaches, is even; one that
+        // the tactic area cannot reach has no tint in any of its runs.
+        const bool evenRow = rowLit || band.rowLights.count == 0;
+        const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
+        band.spans.clear();
+        for (int32_t r = 0; r < runs; ++r) {
+            const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
+            const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
+            bool allLit = rowLit;
+            if (evenRow)
+                band.lights.count = 0;
+            else
+                CullLightsTo(band.rowLights, box, band.lights, allLit);
+            const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+            const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
+            if (evenFog && !tactic) {
+                band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
+                continue;
+            }
             const std::size_t first = static_cast<std::size_t>(run - bx0);
             const int32_t n = runEnd - run;
-            if (allLit || band.lights.count == 0) {
-                // Every block lit, or none reached by a light.
+            if (evenFog) {
                 std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
             } else {
 #if defined(__SSE2__)
@@ -560,23 +697,16 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
                 band.tint[first + static_cast<std::size_t>(j)] =
                     static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
             }
+            for (int32_t j = 0; j < n; ++j)
+                band.AddSpan(run + j, run + j + 1, band.fog[first + static_cast<std::size_t>(j)],
+                             band.tint[first + static_cast<std::size_t>(j)]);
         }
-        // The band's spans of blocks of equal factors, then each row's pixels by them.
-        band.spans.clear();
-        for (int32_t bx = bx0; bx < bx1;) {
-            const std::size_t i = static_cast<std::size_t>(bx - bx0);
-            const int16_t m = band.fog[i], k = band.tint[i];
-            int32_t end = bx + 1;
-            while (end < bx1 && band.fog[static_cast<std::size_t>(end - bx0)] == m &&
-                   band.tint[static_cast<std::size_t>(end - bx0)] == k)
-                ++end;
-            if (m != 0 || k != 0)  // else both mixes keep every pixel
-                band.spans.push_back({std::max(x0, bx * kBlock) - x0, std::min(x1, end * kBlock) - x0, m, k});
-            bx = end;
-        }
-        for (int32_t y = ry0; y < ry1; ++y) {
-            uint32_t* row = target.PixelAt(x0 - origin.x, y - origin.y);  // display x0
-            for (const Band::Span& span : band.spans) MixSpan(sse2, row + span.x0, span.x1 - span.x0, span.m, span.k);
+        // Span by span over the band's rows (the span's mixing terms made once).
+        uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
+        for (const Band::Span& span : band.spans) {
+            const int32_t px0 = std::max(x0, span.b0 * kBlock) - x0, px1 = std::min(x1, span.b1 * kBlock) - x0;
+            if (span.m != 0 || span.k != 0)  // else both mixes keep every pixel
+                MixSpan(sse2, row + px0, target.pitch, ry1 - ry0, px1 - px0, span.m, span.k);
         }
     }
     MarkSurfaceWritten(target);

@@ -8,7 +8,10 @@
 // pixels, the ground position shown there. A ring cache keeps them for the
 // visible window (at least 1920 x 1200 cells, more on a larger display, so no
 // two visible pixels share a cell), and a scroll copies only the strips that
-// came into view. The drawing evaluates one light sum per block of 4 x 4 screen
+// came into view. Each band of four ring rows keeps its cells in 16 rows, one
+// for each place within a 4 x 4 square (every fourth cell of one ring row), so
+// that the cells one row of blocks reads lie side by side; the ring's sides
+// are rounded up to a multiple of 4 for it. The drawing evaluates one light sum per block of 4 x 4 screen
 // pixels (blocks at the draw area's edge are cut there); the plain and the SSE2
 // renderer give the same pixels.
 #pragma once
@@ -180,9 +183,14 @@ private:
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
-    // n pixels moved towards the fog colour by m, then the tint by k.
-    void MixSpan(bool sse2, uint32_t* p, int32_t n, int32_t m, int32_t k) const;
+    // n pixels of each of `rows` rows (`pitch` pixels apart) moved towards the
+    // fog colour by m, then the tint by k.
+    void MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m, int32_t k) const;
     void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
+    // The place of ring cell (cx, cy) in the cache (see the class comment).
+    std::size_t CellIndex(int32_t cx, int32_t cy) const;
+    // Asks for the lines of `count` cells of ring row cy from column cx on.
+    void PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const;
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -51,9 +52,11 @@ TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
         EXPECT_EQ(layer.Height(), zoom ? 1680 : 2688);
         std::vector<LayerCell> row(static_cast<std::size_t>(layer.Width()));
         for (int32_t y : {0, 7, 8, 1000, layer.Height() - 1}) {
-            for (int32_t x0 : {0, 3, 1001}) {
-                layer.Row(y, x0, layer.Width(), row.data());
-                for (int32_t x = x0; x < layer.Width(); ++x) {
+            // Whole rows from a few first columns, and strips as narrow as a scroll's.
+            for (auto [x0, x1] : {std::pair{0, layer.Width()}, {3, layer.Width()}, {1001, layer.Width()}, {1001, 1009},
+                                  {5, 6}, {layer.Width() - 3, layer.Width()}}) {
+                layer.Row(y, x0, x1, row.data());
+                for (int32_t x = x0; x < x1; ++x) {
                     const Vec2 g = view.MapPointToGround(zoom, {x, y});
                     ASSERT_EQ(row[static_cast<std::size_t>(x - x0)], (LayerCell{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)}))
                         << "zoom " << zoom << " at " << x << "," << y;
