@@ -403,6 +403,11 @@ void CTacHaizokuWin::OnEvent(const ViewNotification& n) {
         hovered_ = -1;
         return;
     }
+    // A right click on one of the strip's controls closes it as one on the strip does.
+    if (n.Is(ViewNotify::RightClick)) {
+        OnRButtonUp(n.pos);
+        return;
+    }
     if (!n.Is(ViewNotify::Click)) return;
     if (is(PostingControl::Sort)) {
         const int choice = sort_.RunList(kSortCaptions, 4);
