@@ -1,5 +1,7 @@
 #include "strategy/screen/city/CityView.h"
 
+#include "strategy/screen/city/CityMapScene.h"
+
 #include <algorithm>
 #include <set>
 
@@ -31,13 +33,6 @@
 
 using namespace cityview;
 
-struct CityMapScene {
-    battle::MapView view;
-    battle::CBtlObjManager objects;
-    battle::BattleMapPictures pictures;
-    battle::BattlePointMarkers markers;
-    std::array<int32_t, kSlots> shownPicture{};  // the building picture each slot's point shows
-};
 
 namespace {
 
@@ -253,8 +248,15 @@ void CTacDomainCity::ReleaseParts() {
     camera_ = {};
 }
 
+void CTacDomainCity::SetVisible(bool on) {
+    // The base shows its parts again as they were chosen; the plates keep theirs.
+    inSetVisible_ = true;
+    CTacMainBase::SetVisible(on);
+    inSetVisible_ = false;
+}
+
 void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t plates, int32_t bottom) {
-    platesShown_ = plates != 0;
+    if (!inSetVisible_) platesShown_ = plates != 0;
     CTacMainBase::ShowPartsOf(top, left, right, plates, bottom);
 }
 

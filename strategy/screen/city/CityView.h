@@ -76,6 +76,7 @@ public:
     void RefreshFacilityEffects();
 
     // ---- view slots ----
+    void SetVisible(bool on) override;
     void OnMouseMove(VxPoint p) override;
     void OnLButtonDown(VxPoint p) override;
     void OnLButtonUp(VxPoint p) override;
@@ -166,6 +167,7 @@ private:
     bool capturing_ = false;
     bool defaultStripOpen_ = false;
     bool platesShown_ = false;
+    bool inSetVisible_ = false;
     int32_t completions_ = 0;
     uint32_t lastNow_ = 0;
 };
