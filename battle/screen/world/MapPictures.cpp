@@ -298,7 +298,8 @@ int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator*
     if (depthMissing_) {
         GetErrLog().Writef("city pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
                            view.mapCode);
-        terrain_[0].ClearDepth(0);
+        // The ground then lies behind everything, so the buildings still show.
+        terrain_[0].ClearDepth(0x00FFFFFFu);
     }
     overlayMissing_ = false;
     city_ = true;

@@ -56,7 +56,8 @@ public:
 
     // A city map (50 and up): its layer and tiles instead (Open does this for
     // city codes). A missing base picture is logged and the layer drawn plain;
-    // a missing depth picture is logged and leaves the depth plane empty.
+    // a missing depth picture is logged and puts the whole ground behind the
+    // buildings.
     //
     // The pictures of the view's open battlefield into both zoom layers, and
     // the sprites on the layer of the view's zoom at its scroll. 0 when the

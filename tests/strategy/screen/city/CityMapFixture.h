@@ -22,10 +22,11 @@ inline void Word(std::vector<uint8_t>& out, int32_t v) {
     battle::StoreI32(&out[out.size() - 4], v);
 }
 
-// The slot's site cell (cells of 50 world units).
+// The slot's site cell (cells of 50 world units): four columns by three rows in the
+// part of the map the home scroll shows at every display size.
 inline void SiteCell(int32_t slot, int32_t& cx, int32_t& cy) {
-    cx = 60 + (slot % 4) * 40;
-    cy = 70 + (slot / 4) * 40;
+    cx = 92 + (slot % 4) * 24;
+    cy = 104 + (slot / 4) * 20;
 }
 
 // The ground and points of layout K into the resources.

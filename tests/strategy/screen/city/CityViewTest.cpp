@@ -124,6 +124,14 @@ TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
         EXPECT_TRUE(ColourNear(*sprite.Surface()->PixelAt(r.w / 2, r.h / 2),
                                cityfixture::PictureColour(v.PointOfSlot(s) % 40), 24))
             << s;
+        // And the display shows it there (near its top right, clear of the plate's
+        // overlay), through the marker's colour multiplier.
+        const uint32_t m = v.PointColour(v.PointOfSlot(s));
+        const uint32_t want = cityfixture::PictureColour(v.PointOfSlot(s) % 40);
+        uint32_t tinted = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            tinted |= std::min<uint32_t>((want >> shift & 0xFF) * (m >> shift & 0xFF) / 0x40, 255) << shift;
+        EXPECT_TRUE(ColourNear(Pixel(r.x + r.w - 6, r.y + 12), tinted, 24)) << s;
         EXPECT_TRUE(v.Plates().Button(s).IsShown()) << s;
     }
     EXPECT_EQ(v.Plates().Variant(0), static_cast<int32_t>(cityview::PlateVariant::Staffed));
