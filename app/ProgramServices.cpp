@@ -54,6 +54,8 @@
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
+// City view: the windowed provider makes the city views of the player turn.
+#include "strategy/screen/city/CityScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
@@ -146,8 +148,8 @@ void StopPlanScreens() {
 }
 
 // The month's screens when the program has a display (not with --headless): the force
-// map of every turn and of the month end.
-CWindowedMonthScreenProvider g_windowedScreens;
+// map of every turn and of the month end, and the city view the player's turn asks for.
+CWindowedCityScreenProvider g_windowedScreens;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 

@@ -7,6 +7,7 @@
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
 #include "battle/screen/world/GroundColours.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 
 namespace battle {
@@ -45,7 +46,11 @@ const std::vector<uint32_t>& Rgb565Table() {
 }  // namespace
 
 MapPictureIds GetMapPictureIds(int32_t mapCode) {
-    if (mapCode < 0 || mapCode >= 50) return {};
+    if (mapCode >= 50) {
+        const int32_t k = GetCityPictureKind(mapCode);
+        return {1164 + k, 1184 + k, 0};
+    }
+    if (mapCode < 0) return {};
     return {kBase[mapCode], kDepth[mapCode], kOverlay[mapCode]};
 }
 
@@ -114,6 +119,10 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
 int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources* resources,
                                 CView* parent) {
     Close();
+    if (view.mapCode >= 50) {
+        parent_ = parent;
+        return OpenCity(view, allocator, resources ? *resources : GetBattleResources());
+    }
     const MapPictureIds ids = GetMapPictureIds(view.mapCode);
     if (!allocator || ids.base == 0) {
         GetErrLog().Writef("battle pictures: map %d is no battlefield or no allocator\n", view.mapCode);
@@ -172,6 +181,10 @@ void BattleMapPictures::Bind() {
 
 void BattleMapPictures::Scroll(const MapView& view) {
     if (!open_) return;
+    if (city_) {
+        ScrollCity(view);
+        return;
+    }
     const VxRect r{view.scrollOffset.x, view.scrollOffset.y, kLayerWidth[zoom_], kLayerHeight[zoom_]};
     terrainSprite_.SetDestRect(r);
     overlaySprite_.SetDestRect(r);
@@ -181,6 +194,10 @@ void BattleMapPictures::Scroll(const MapView& view) {
 
 void BattleMapPictures::SetZoom(const MapView& view) {
     if (!open_) return;
+    if (city_) {
+        ScrollCity(view);
+        return;
+    }
     if ((view.zoom & 1) != zoom_) {
         zoom_ = view.zoom & 1;
         Bind();
@@ -189,6 +206,12 @@ void BattleMapPictures::SetZoom(const MapView& view) {
 }
 
 void BattleMapPictures::Close() {
+    for (CVexorSprite& t : tiles_) {
+        t.RemoveFromScreen();
+        t.Reset();
+    }
+    tileColumns_ = tileRows_ = 0;
+    city_ = false;
     terrainSprite_.RemoveFromScreen();
     overlaySprite_.RemoveFromScreen();
     terrainSprite_.Reset();
@@ -196,6 +219,119 @@ void BattleMapPictures::Close() {
     for (CVexorSurface& s : terrain_) s.Destroy();
     for (CVexorSurface& s : overlay_) s.Destroy();
     open_ = false;
+}
+
+// ---- city maps ---------------------------------------------------------------------
+
+VxPoint CityTilePosition(const MapView& view, int32_t row, int32_t column) {
+    const int32_t mapW = view.GetMapWidth(view.zoom), mapH = view.GetMapHeight(view.zoom);
+    return {(mapW - view.layerWidth) / 2 + view.scrollOffset.x + kCityTileSize * column,
+            (mapH - view.layerHeight) / 2 + view.scrollOffset.y + kCityTileSize * row};
+}
+
+// The base picture read whole (RGB565 rows) and scaled into the layer.
+bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zngl::IMemoryAllocator* allocator) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kRowBytes = kCityPictureWidth * 2;
+    if (!in || RemainingBytes(*in) != kRowBytes * kCityPictureHeight) return false;
+    CVexorSurface picture;
+    if (!picture.Create(kCityPictureWidth, kCityPictureHeight, allocator ? allocator : &zngl::GetDefaultAllocator(),
+                        CVexorSurface::Init::Uncleared)) return false;
+    const std::vector<uint32_t>& table = Rgb565Table();
+    std::vector<uint8_t> row(kRowBytes);
+    for (int32_t y = 0; y < kCityPictureHeight; ++y) {
+        if (!ReadExactly(*in, row.data(), kRowBytes)) return false;
+        uint32_t* out = picture.PixelAt(0, y);
+        for (int32_t x = 0; x < kCityPictureWidth; ++x)
+            out[x] = table[static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8];
+    }
+    MarkSurfaceWritten(picture);
+    CVexorSurface& layer = terrain_[0];
+    layer.Blit(&picture, {0, 0, layer.width, layer.height}, {0, 0, kCityPictureWidth, kCityPictureHeight}, 255,
+               kNeutralColour, layer.width == kCityPictureWidth && layer.height == kCityPictureHeight
+                                   ? ScaleMode::OneToOne
+                                   : ScaleMode::Bilinear,
+               BlitOp::Copy);
+    return true;
+}
+
+// The depth picture written nearest-neighbour into the layer's depth plane.
+bool BattleMapPictures::ReadCityDepth(IBattleResources& resources, int32_t id) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kWords = static_cast<std::size_t>(kCityDepthWidth) * kCityDepthHeight;
+    if (!in || RemainingBytes(*in) != kWords * 4) return false;
+    std::vector<uint32_t> depth(kWords);
+    if (!ReadExactly(*in, depth.data(), kWords * 4)) return false;
+    CVexorSurface& layer = terrain_[0];
+    layer.SettleDepth();
+    for (int32_t y = 0; y < layer.height; ++y) {
+        const std::size_t sy = static_cast<std::size_t>(y * kCityDepthHeight / layer.height);
+        uint32_t* out = layer.depthPlane + static_cast<std::size_t>(y) * layer.pitch;
+        for (int32_t x = 0; x < layer.width; ++x)
+            out[x] = depth[sy * kCityDepthWidth + static_cast<std::size_t>(x * kCityDepthWidth / layer.width)];
+    }
+    MarkSurfaceWritten(layer);
+    return true;
+}
+
+int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator* allocator,
+                                    IBattleResources& resources) {
+    const MapPictureIds ids = GetMapPictureIds(view.mapCode);
+    if (!allocator || view.layerWidth <= 0 || view.layerHeight <= 0) {
+        GetErrLog().Writef("city pictures: map %d has no layer or no allocator\n", view.mapCode);
+        return 0;
+    }
+    if (!terrain_[0].CreateBuffer(allocator, view.layerWidth, view.layerHeight, true)) {
+        GetErrLog().Writef("city pictures: no room for the layer of map %d\n", view.mapCode);
+        Close();
+        return 0;
+    }
+    // The picture is read once into a passing surface of the program's heap.
+    baseStandIn_ = !ReadCityBase(resources, ids.base, &zngl::GetDefaultAllocator());
+    if (baseStandIn_) {
+        GetErrLog().Writef("city pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
+                           ids.base, view.mapCode);
+        terrain_[0].FillRect({0, 0, terrain_[0].width, terrain_[0].height}, 0xFF6E7A52u, 0);
+    }
+    MarkSurfaceWritten(terrain_[0]);
+    depthMissing_ = !ReadCityDepth(resources, ids.depth);
+    if (depthMissing_) {
+        GetErrLog().Writef("city pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
+                           view.mapCode);
+        // The ground then lies behind everything, so the buildings still show.
+        terrain_[0].ClearDepth(0x00FFFFFFu);
+    }
+    overlayMissing_ = false;
+    city_ = true;
+    zoom_ = 0;
+    open_ = true;
+    tileColumns_ = std::min(kCityTileColumns, std::max(view.tileColumns, 0));
+    tileRows_ = std::min(kCityTileRows, std::max(view.tileRows, 0));
+    for (int32_t r = 0; r < tileRows_; ++r)
+        for (int32_t c = 0; c < tileColumns_; ++c) {
+            CVexorSprite& t = tiles_[static_cast<std::size_t>(r * kCityTileColumns + c)];
+            const int32_t x = kCityTileSize * c, y = kCityTileSize * r;
+            if (x >= view.layerWidth || y >= view.layerHeight) continue;
+            t.Create(&terrain_[0], kTerrainPriority, parent_, kSpriteOpCopy);
+            t.SetDepth(0, false, true);
+            t.SetSourceRect({x, y, std::min(kCityTileSize, view.layerWidth - x),
+                             std::min(kCityTileSize, view.layerHeight - y)});
+            t.AddToCurrentScreen();
+        }
+    ScrollCity(view);
+    return 1;
+}
+
+void BattleMapPictures::ScrollCity(const MapView& view) {
+    for (int32_t r = 0; r < tileRows_; ++r)
+        for (int32_t c = 0; c < tileColumns_; ++c) {
+            CVexorSprite& t = tiles_[static_cast<std::size_t>(r * kCityTileColumns + c)];
+            if (!t.Surface()) continue;
+            const VxPoint at = CityTilePosition(view, r, c);
+            const VxRect& src = t.SourceRect();
+            t.SetDestRect({at.x, at.y, src.w, src.h});
+            t.SetVisible(view.visible != 0);
+        }
 }
 
 }  // namespace battle
