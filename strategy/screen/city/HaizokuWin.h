@@ -54,6 +54,12 @@ public:
     void Retarget(int32_t facility);
     // After the owner applied a change: the facility's officer read again, open again.
     void Resync();
+    // The owner's right click: nothing chosen, the strip closes on the next frame.
+    void Dismiss() {
+        selected_ = -1;
+        open_ = 0;
+        changed_ = 0;
+    }
     int32_t IsOpen() const { return open_; }
     int32_t Changed() const { return changed_; }
     int32_t SelectedOfficer() const { return selected_; }

@@ -54,6 +54,12 @@ public:
     int32_t Open(int32_t facility, int32_t city, CView* parent, zngl::IMemoryAllocator* allocator);
     void Retarget(int32_t facility);
     void Resync();
+    // The owner's right click: nothing chosen, the strip closes on the next frame.
+    void Dismiss() {
+        selected_ = -1;
+        open_ = 0;
+        changed_ = 0;
+    }
     int32_t IsOpen() const { return open_; }
     int32_t Changed() const { return changed_; }
     int32_t UpgradeRequested() const { return upgrade_; }
