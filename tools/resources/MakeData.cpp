@@ -12,7 +12,8 @@
 // every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
 // twice, or one the sample pictures already use, is refused. --battlefields no leaves out
 // the battlefields' base, depth, overlay and mini map pictures (about 350 MB of the
-// archives; a battle then draws its ground from the terrain codes).
+// archives; a battle then draws its ground from the terrain codes). The city maps'
+// pictures and building archive are always drawn.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "tools/resources/battle/BattlefieldPictures.h"
 #include "tools/resources/battle/MarkerArchives.h"
 #include "tools/resources/battle/SoldierSheets.h"
+#include "tools/resources/city/CityMapPictures.h"
 
 namespace {
 
@@ -189,8 +191,14 @@ int main(int argc, char** argv) {
             ++failures;
         }
     // The battlefields' pictures: the maps of one design share one copy of each.
-    const std::map<int32_t, std::shared_ptr<const restools::Bytes>> battlefields =
+    std::map<int32_t, std::shared_ptr<const restools::Bytes>> battlefields =
         battlefieldPictures ? restools::MakeBattlefieldPictures() : std::map<int32_t, std::shared_ptr<const restools::Bytes>>{};
+    // The city maps' pictures and buildings (the layouts of one design share one copy).
+    for (const auto& [id, bytes] : restools::MakeCityMapPictures())
+        if (!battlefields.emplace(id, bytes).second) {
+            std::fprintf(stderr, "vexor-mkdata: city picture %d given twice\n", id);
+            ++failures;
+        }
     for (const auto& [id, bytes] : battlefields)
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: battlefield picture %d given twice\n", id);

@@ -22,6 +22,7 @@ constexpr const char* kPictureLists = "AddPictureListPictures";
 constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
+constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -186,15 +187,33 @@ constexpr SampleImageRow kRows[] = {
     {0, 1291, 118, 118, kStartup, "start map picture, map kind 0 (308 x 400)"},
     {0, 1291, 125, 148, kMain, "the right panel's and the spectator's buttons"},
     {0, 1291, 156, 156, kStartup, "start map city marker (8 x 8)"},
-    {0, 1291, 159, 159, kStartup, "set 30's arrow mark again: set 0's range runs over it (the lists hold set 30, loaded after set 0)", 30},
+    {0, 1291, 159, 160, kCity, "the plates' unit-kind badges (20 x 20): production 159, any other 160; set 30's arrow mark lies under 159, "
+                              "a different picture (the lists hold set 30 and build their marks while it answers; the plates are drawn "
+                              "while set 0 answers)", 30},
+    {0, 1291, 161, 164, kCity, "the plates' remaining-turns digits 161 (ten 12 x 16 cells), the work overlay's frame 162 (100 x 22), "
+                              "bar trough 163 and bar 164 (56 x 8)"},
     {0, 1291, 165, 167, kMain, "the left column's indicator by city type, kinds 0-2"},
-    {0, 1291, 168, 194, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169 and city guide buttons 178-189 are set 0's own "
+    {0, 1291, 168, 189, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169 and city guide buttons 178-189 are set 0's own "
                               "(the main screen builds its buttons while set 0 answers); the ids it leaves empty carry set 14's pictures "
                               "(AddStartupImageSets)", 14},
-    {0, 1291, 200, 211, kMain, "the badge overlay 200 and the command frame 202"},
+    {0, 1291, 190, 194, kCity, "the plates' name plates 190-193 (72 x 28: plain, level 5, the dialog kinds plain and level 5) and building "
+                              "icon 194 (52 x 40); set 14's sliced frames 191 and 194 lie under them, different pictures (the plates are "
+                              "drawn while set 0 answers)", 14},
+    {0, 1291, 195, 199, kCity, "the plates' level-5 building icon 195, kind captions 196 (bright) and 197 (dim) (48 x 198: one 18-pixel row a "
+                              "kind at 0, 18, 36, 54, 72, 108, 126, 162 and 180 for none), ability icons 198 (32 x 64: four quarters) and "
+                              "ability digits 199 (ten 12 x 16 cells)"},
+    {0, 1291, 200, 200, kMain, "the badge overlay 200 (also the plates' face mask)"},
+    {0, 1291, 201, 201, kCity, "the work overlay's month digits (ten 10 x 14 cells)"},
+    {0, 1291, 202, 202, kMain, "the command frame 202"},
+    {0, 1291, 203, 211, kCity, "the strips' facility icons of kinds 0-7 at 203-207 and 209-211 (64 x 64; 208 unused, 1 x 1)"},
     {0, 1291, 229, 268, kStartup, "city shapes 0-39"},
     // The main screen's other sets.
-    {179, 1292, 3167, 3312, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220; room for the city view up to 3312"},
+    {179, 1292, 3167, 3220, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220"},
+    {179, 1292, 3221, 3294, kCity, "the city technology markers (84 x 28): technology t at 3221 + 2 t not usable, 3222 + 2 t usable"},
+    {179, 1292, 3295, 3303, kMain, "spare (1 x 1)"},
+    {179, 1292, 3304, 3312, kCity, "the plates' level bars of base levels 0-5 3304-3309 (44 x 8), the lost-level pip 3310 (12 x 8), the "
+                                   "plan's lowering mark 3311 and the notice glow 3312 (84 x 28)"},
+    {147, 1461, 2065, 2066, kCity, "the city technology markers' frames (84 x 28): the marker's 2065, the plan's 2066"},
     {1, 1302, 3313, 3383, kMain, "the force map: focus marker 3313-3320, plates 3321-3322 and 3339-3340, castle icons 3323-3338, badge overlay and frames 3341-3343, territory masks 3344-3383"},
     {180, 1293, 301, 313, kMain, "the force map's corner plate 301 and the foreign tribes' figure frames 302-313"},
     {181, 1294, 3384, 3386, kMain, "the city fan's three-part frame"},
@@ -218,16 +237,31 @@ constexpr SampleImageRow kRows[] = {
     {97, 1396, 1398, 1402, kPictureLists, "city pictures by city type 0-4 (96 x 96)"},
     {97, 1396, 1403, 1410, kPictureLists, "facility kinds 0-7 (88 x 88)"},
     {97, 1396, 1411, 1411, kPictureLists, "spare (1 x 1)"},
-    {97, 1396, 1412, 1476, kPictureLists, "set 141's map animations again, carried alike: set 97's range runs over them", 141},
+    {97, 1396, 1412, 1429, kPictureLists, "set 141's map animations again, carried alike: set 97's range runs over them", 141},
+    {97, 1396, 1430, 1431, kCity, "the technology texts' inline arrows up 1430 and down 1431 (16 x 16); set 141's map animations lie under "
+                                  "them, different pictures (each screen builds its pictures while its own set answers)", 141},
+    {97, 1396, 1432, 1437, kPictureLists, "set 141's map animations again, carried alike", 141},
+    {97, 1396, 1438, 1476, kCity, "skill icons (32 x 16): 1438 no skill, lit 1439-1457 and unlit 1458-1476 for skills 0-19 (12 and 13 share "
+                                  "one); set 141's map animations lie under them, different pictures", 141},
     {97, 1396, 1477, 1492, kPictureLists, "officer marks (50 x 18): alliance 1477, holds the target's city 1478, truce 1479, both in the "
                                           "coalition 1480, coalition against him 1481 and against the target 1482, at work in a facility of "
                                           "kind 0-7 1483-1490, stipend above 1491 and below 1492 its target; set 141's rising fire lies "
                                           "under them, a different picture (each screen builds its pictures while its own set answers)", 141},
-    {97, 1396, 1493, 1504, kPictureLists, "set 141's map animations again, carried alike", 141},
+    {97, 1396, 1493, 1498, kPictureLists, "set 141's map animations again, carried alike", 141},
+    {97, 1396, 1499, 1501, kCity, "the technology buttons' frames (216 x 72): frame kind 3 1499, kind 4 1500, others 1501; set 141's map "
+                                  "animations lie under them, different pictures", 141},
+    {97, 1396, 1502, 1504, kPictureLists, "set 141's map animations again, carried alike", 141},
     {97, 1396, 1505, 1505, kPictureLists, "first ability icon (24 x 24); set 141's last whirl image lies under it, a different picture", 141},
     {97, 1396, 1506, 1507, kPictureLists, "ability icons (24 x 24)"},
-    {97, 1396, 1508, 1511, kPictureLists, "spare (1 x 1)"},
+    {97, 1396, 1508, 1509, kPictureLists, "spare (1 x 1)"},
+    {97, 1396, 1510, 1511, kCity, "the technology buttons' level marks (12 x 12): missing 1510, reached 1511"},
     {186, 1428, 3443, 3443, kPictureLists, "foreign tribe reach mark (66 x 18)"},
+    {186, 1428, 3434, 3441, kCity, "a reached but lowered level mark 3434 (12 x 12), the level stars 3435-3439 (32 x 8; 3439 also every place "
+                                   "at level 5), the lost level's star 3440 and the construction strip's city panel 3441 (188 x 364)"},
+    // The city view's strips.
+    {104, 1462, 1644, 1652, kCity, "the strips' frame, nine parts (24-pixel corners)"},
+    {106, 1463, 1654, 1654, kCity, "the posting strip's facility panel (188 x 422)"},
+    {155, 1464, 2696, 2698, kCity, "the construction strip's button backdrop, three parts (112 high)"},
     {113, 1493, 1782, 1786, kPictureLists, "rank marks (156 x 64): ranks 1, 2, 3, 4-99 and from 100"},
     {114, 1494, 1890, 1898, kPictureLists, "online cards' hover frame, nine parts"},
     {224, 1495, 3985, 3993, kPictureLists, "card parts frame, normal (nine parts, clear inside)"},
@@ -290,6 +324,10 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 1072, 1116, "MakeBattlefieldPictures", "battlefields 0-44: mini map pictures"},
     {kPictureResourceRow, -1, 594, 598, "MakeMarkerArchives", "marker archives of special terrains 1-5"},
     {kPictureResourceRow, -1, 1688, 1714, "MakeMarkerArchives", "marker archives of terrains 1-27"},
+    // Picture resources of the city view (tools/resources/city/CityMapPictures.cpp).
+    {kPictureResourceRow, -1, 1164, 1203, "MakeCityMapPictures", "city layouts 0-19: base pictures 1164-1183 (1920 x 1440 RGB565), depth "
+                                                                 "pictures 1184-1203 (960 x 720)"},
+    {kPictureResourceRow, -1, 1204, 1204, "MakeCityBuildingArchive", "the city buildings: 40 pictures and their depth images (160 x 128)"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

@@ -10,6 +10,7 @@
 #include "strategy/screen/CityGeometry.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/CityPartition.h"
+#include "tools/resources/city/CityViewPictures.h"
 #include "tools/world/SampleText.h"
 
 namespace restools {
@@ -641,7 +642,11 @@ std::map<int32_t, Bytes> MakeSampleEffectAnimes() {
         entries.push_back(std::move(e));
     }
     std::map<int32_t, Bytes> out;
-    out[kSampleEffectSheetsResource] = BuildTextureContainer(std::span<const Image>(&sheet, 1));
+    // The city view's effects stand on a sheet of their own.
+    std::vector<Image> sheets;
+    sheets.push_back(std::move(sheet));
+    AddCityEffectAnimes(sheets, entries);
+    out[kSampleEffectSheetsResource] = BuildTextureContainer(sheets);
     out[kSampleEffectTableResource] = BuildEffectAnimeTable({kSampleEffectSheetsResource, -1, -1}, entries);
     return out;
 }

@@ -9,6 +9,7 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
+#include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/battle/BattleImageSets.h"
@@ -823,6 +824,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRegionalMapPictures(sets);
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
+    // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
+    AddCityViewPictures(sets, painter);
     return sets;
 }
 

@@ -1,7 +1,7 @@
 // vexor-mkworld: writes the synthetic world's data files into a folder:
 //   QZ/Scenario/Scenario<n>.dat (for scenario 0 also the header-only scenarios 1-8 and 11),
 //   QZ/AdjustParam/AdjustParam.dat, DIST.bin, and the
-//   battle data resources, one file a resource: battle-resources/<id>.bin
+//   battle data resources and the city maps' ground, one file a resource: battle-resources/<id>.bin
 // Usage: vexor-mkworld --out FOLDER [--scenario N] [--seed S] [--small CITIES [FORCES]]
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/world/BattleMaps.h"
+#include "tools/world/CityMaps.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/SampleScenarios.h"
 #include "tools/world/World.h"
@@ -63,7 +64,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexor-mkworld: could not write the sample scenarios under %s\n", out.c_str());
         return 1;
     }
-    const auto battle = world::MakeBattleResources();
+    // The battlefields' data and the city maps' ground (the city view opens map codes 50-89).
+    auto battle = world::MakeBattleResources();
+    for (auto& [id, bytes] : world::MakeCityMapResources())
+        if (!battle.emplace(id, std::move(bytes)).second) {
+            std::fprintf(stderr, "vexor-mkworld: city map resource %d given twice\n", id);
+            return 1;
+        }
     for (const auto& [id, bytes] : battle)
         if (!WriteNativeFile(out + "/battle-resources/" + std::to_string(id) + ".bin", bytes)) {
             std::fprintf(stderr, "vexor-mkworld: could not write battle resource %d\n", id);

@@ -27,6 +27,7 @@
 #include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/commands/facilities/FacilityUpgrade.h"
 #include "strategy/commands/Research.h"
+#include "frame/Game.h"
 #include "strategy/screen/ScreenCommon.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/ControlId.h"
@@ -151,6 +152,12 @@ VxPoint CTacDomainCity::ScrollPosition() const { return {scene_->view.centre.x, 
 
 int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAllocator* allocator) {
     if (built_) return CTacMainBase::Setup(city, playerTurn, allocator);
+    // A technology notice shows in the left column's technology mode.
+    const bool notice = cityview::CityHasTechNotice(db_, city);
+    if (notice) {
+        notice_.SetSavedMode(GetStoredViewMode());
+        SetViewModeOption(2);
+    }
     if (CTacMainBase::Setup(city, playerTurn, allocator) == 0) return 0;
     cursor_ = {0, 0};
     const CCity* record = FindCity(db_, city);
@@ -218,7 +225,21 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         plates_.SetPriority(i, plates_.Position(i).y + kPlatePriority);
     }
     RefreshButtons();
+    // The technology markers; a notice waits while any facility of the city is at work.
+    notice_.Create(*this, city, &heap_);
+    noticeTicked_ = false;
+    if (notice && !CityHasFacilityWork(city)) {
+        notice_.Arm(db_);
+        notice_.Show(*this, true);
+    }
     return 1;
+}
+
+void CTacDomainCity::SetCityViewMode(int32_t mode) {
+    SelectViewMode(mode);
+    SetStoredViewMode(mode);
+    RefreshCityPanels();
+    RefreshButtons();
 }
 
 void CTacDomainCity::ReleaseParts() {
@@ -233,6 +254,7 @@ void CTacDomainCity::ReleaseParts() {
         }
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
+    notice_.Destroy();
     scene_->markers.ResetMarkerSprites();
     scene_->markers.ReleaseMarkerImages();
     scene_->objects.TeardownCityView();
@@ -261,6 +283,7 @@ void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32
 }
 
 void CTacDomainCity::OnPartsShown(bool shown) {
+    if (built_ && cityview::CityHasTechNotice(db_, currentCity_)) notice_.Show(*this, shown);
     for (int32_t s = 0; s < plates_.Count(); ++s) plates_.Show(s, shown && platesShown_ && PointOfSlot(s) >= 0);
 }
 
@@ -399,7 +422,10 @@ void CTacDomainCity::UpdateScene() {
         }
         SetFacilityWorkFlag(facility, f.hasType && (f.state == 0 || f.workMonths > 0));
     }
-    if (completed) PlaySound(kSoundCompletion);
+    if (completed) {
+        PlaySound(kSoundCompletion);
+        if (cityview::CityHasTechNotice(db_, currentCity_)) notice_.Arm(db_);
+    }
 }
 
 void CTacDomainCity::StartCameraMove(VxPoint target) { camera_.Start(ScrollPosition(), target); }
@@ -502,6 +528,18 @@ int32_t CTacDomainCity::Tick() {
             scene_->markers.SetSpecialPoints(selectionHighlight_, hoverHighlight_);
             UpdateColours();
         }
+    }
+    // The technology notice, by the time since the previous frame.
+    if (built_) {
+        if (noticeTicked_) {
+            const int32_t before = viewMode_;
+            if (notice_.Run(db_, now - noticeLast_, viewMode_, inputEnabled_ != 0) && notice_.SavedMode() != before)
+                SetCityViewMode(notice_.SavedMode());
+        }
+        noticeLast_ = now;
+        noticeTicked_ = true;
+        RefreshFacilityEffects();
+        UpdateScene();
     }
     lastNow_ = now;
     return CTacMainBase::Tick();

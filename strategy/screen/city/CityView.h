@@ -16,6 +16,7 @@
 
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/city/CityViewRules.h"
+#include "strategy/screen/city/CityTechNotice.h"
 #include "strategy/screen/city/FacilityPlates.h"
 
 class CHouse;
@@ -134,6 +135,9 @@ public:
     const CityMapScene* Scene() const { return scene_.get(); }
     CityMapScene* Scene() { return scene_.get(); }
     uint32_t PointColour(int32_t point) const;
+    cityview::CityTechNotice& Notice() { return notice_; }
+    // The left column's view mode n, its tab selected, panels and plates refreshed.
+    void SetCityViewMode(int32_t mode);
 
 protected:
     bool IsCityView() const override { return true; }
@@ -151,6 +155,9 @@ private:
     bool InRulerDistrict() const;
 
     std::unique_ptr<CityMapScene> scene_;
+    cityview::CityTechNotice notice_;
+    uint32_t noticeLast_ = 0;
+    bool noticeTicked_ = false;
     cityview::FacilityPlateLayer plates_;
     std::array<int32_t, cityview::kSlots> facilities_{};
     int32_t slotCount_ = 0;

@@ -11,7 +11,11 @@
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/PointMarkers.h"
 #include "data/records/House.h"
+#include "frame/Game.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/CityView.h"
+#include "rules/cities/CityQueries.h"
+#include "data/records/CityTech.h"
 #include "strategy/screen/city/CityScreenProvider.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
@@ -260,6 +264,105 @@ TEST_F(CityViewTest, TilesFollowTheScroll) {
         EXPECT_EQ(scene->pictures.Tile(1, 2).Rect().x, at.x);
         EXPECT_EQ(scene->pictures.Tile(1, 2).Rect().y, at.y);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CityTechNoticeTest : public CityViewTest {
+protected:
+    // Technology slot 0 of the player's city holds technology 3, changed this month.
+    CCityTechEntity* MarkTechnology() {
+        CCityTechEntity* e = db->GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(city * 12));
+        if (!e) return nullptr;
+        e->Set(CityTechEntityField::slotIndex, city * 12);
+        e->Set(CityTechEntityField::techId, 3);
+        City(city)->Set(CityField::cityTechs, 3, 0);
+        e->SetChange(0, 1);
+        return e;
+    }
+};
+
+TEST_F(CityTechNoticeTest, TheNoticeRunsInTechnologyModeAndEndsWithTheMarksCleared) {
+    ClearFacilityWorkFlags();
+    SetViewModeOption(0);
+    CCityTechEntity* e = MarkTechnology();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(cityview::CityHasTechNotice(*db, city));
+    CTacDomainCity& v = OpenView();
+    EXPECT_EQ(v.ViewMode(), 2);
+    EXPECT_TRUE(v.Notice().Armed());
+    EXPECT_EQ(v.Notice().SavedMode(), GetStoredViewMode());
+    const int32_t saved = v.Notice().SavedMode();
+    // About three seconds of frames: the glow has shown, the sound played once.
+    // A usable technology glows; one out of reach fades its picture instead.
+    const bool usable = CityGetCityTechState(*db, *City(city), 0) == 0;
+    bool glowed = false, faded = false;
+    for (int i = 0; i < 200 && v.Notice().Armed(); ++i) {
+        Step();
+        glowed = glowed || (v.Notice().Glow(0).IsVisible() && v.Notice().Glow(0).Alpha() > 0);
+        faded = faded || (v.Notice().Picture(0).Alpha() > 0 && v.Notice().Picture(0).Alpha() < 255);
+    }
+    EXPECT_FALSE(v.Notice().Armed());
+    EXPECT_EQ(glowed, usable);
+    EXPECT_EQ(faded, !usable);
+    EXPECT_EQ(v.Notice().SoundId(), usable ? 19 : 33);
+    EXPECT_EQ(e->Changed(), 0);
+    EXPECT_FALSE(v.Notice().Glow(0).IsVisible());
+    EXPECT_EQ(v.ViewMode(), saved);
+    const std::vector<int> sounds = Sounds();
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](int s) { return s == 19 || s == 33; }), 1);
+}
+
+TEST_F(CityTechNoticeTest, ANoticeWaitsWhileAFacilityIsAtWorkAndStepsAtMostOneSecond) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 0, 0);
+    SetFacilityWorkFlag(city * 12, true);
+    ASSERT_NE(MarkTechnology(), nullptr);
+    CTacDomainCity& v = OpenView();
+    EXPECT_FALSE(v.Notice().Armed());
+    ClearFacilityWorkFlags();
+    v.Notice().Arm(*db);
+    // A 5-second frame counts as one second.
+    v.Notice().Run(*db, 5000, 2, true);
+    EXPECT_EQ(v.Notice().Total(), 1000);
+    EXPECT_TRUE(v.Notice().Armed());
+    // Leaving the technology mode ends it, keeping the mode the player chose.
+    v.Notice().Run(*db, 16, 1, true);
+    EXPECT_FALSE(v.Notice().Armed());
+    EXPECT_EQ(v.Notice().SavedMode(), 1);
+}
+
+TEST_F(CityViewTest, AFinishedWorkPlaysItsCompletionOnce) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);   // finished since the month began
+    SetFacility(1, 2, 2, 0, 0);   // still under construction
+    City(city)->Set(CityField::ownerChangeMonth, 0);
+    db->SetProgress(ProgressField::monthCounter, 5);
+    SetFacilityWorkFlag(city * 12, true);
+    SetFacilityWorkFlag(city * 12 + 1, true);
+    CTacDomainCity& v = OpenView();
+    Step(5);
+    EXPECT_EQ(v.CompletionsPlayed(), 1);
+    EXPECT_FALSE(GetFacilityWorkFlag(city * 12));
+    EXPECT_TRUE(GetFacilityWorkFlag(city * 12 + 1));
+    const std::vector<int> sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32), 1);
+    // The construction shows its status effect kind; the finished one none.
+    EXPECT_EQ(v.StatusEffectKindOf(1), 88);
+    EXPECT_EQ(v.StatusEffectKindOf(0), cityview::kNoEffect);
+}
+
+TEST_F(CityViewTest, ACityTakenThisMonthPlaysNoCompletion) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    db->SetProgress(ProgressField::monthCounter, 5);
+    City(city)->Set(CityField::ownerChangeMonth, 5);
+    SetFacilityWorkFlag(city * 12, true);
+    CTacDomainCity& v = OpenView();
+    Step(5);
+    EXPECT_EQ(v.CompletionsPlayed(), 0);
 }
 
 }  // namespace
