@@ -72,8 +72,8 @@ constexpr const char* kRowLabels[4] = {"\x96\xbc\x90\xba", "\x8b\xe0", "\x95\xba
                                        "\x95\xba\x97\xcd"};  // 名声 金 兵糧 兵力
 constexpr const char* kBefore = "\x94\x7a\x91\xae\x91\x4f";  // 配属前
 constexpr const char* kAfter = "\x94\x7a\x91\xae\x8c\xe3";   // 配属後
-constexpr int32_t kLabelStyle = 20;
-constexpr int32_t kValueStyle = 21;
+constexpr int32_t kLabelStyle = 41;  // labels in gold, outlined
+constexpr int32_t kValueStyle = 2;   // figures in white, outlined
 
 }  // namespace
 

@@ -34,8 +34,8 @@ constexpr VxRect kCityTechRect{926, 16, 130, 36};
 constexpr VxPoint kKsListAt{151, 6};
 constexpr int32_t kStateTextStyle = 82;
 constexpr int32_t kStateTextStyleDisabled = 4;
-constexpr int32_t kKsLabelStyle = 20;
-constexpr int32_t kKsValueStyle = 21;
+constexpr int32_t kKsLabelStyle = 41;  // labels in gold, outlined
+constexpr int32_t kKsValueStyle = 2;   // figures in white, outlined
 constexpr uint32_t kBalloonKind = 18;
 
 struct KsImageButtonRow {
@@ -211,8 +211,8 @@ void CTacKensetsuWin::DrawStateButton(ConstructionControl which) {
         const auto& frame = kCaptionFrames[static_cast<std::size_t>(i)];
         picturedraw::DrawFrame(frame[0], frame[1], s, {4, 52, 80, 32}, BlitOp::Blend, controlAllocator_);
         const int32_t style = i == 3 ? kStateTextStyleDisabled : kStateTextStyle;
-        picturedraw::DrawTextIn(s, {4, 53, 80, 15}, text.first.c_str(), style);
-        picturedraw::DrawTextIn(s, {4, 68, 80, 15}, text.second.c_str(), style);
+        picturedraw::DrawTextInCells(s, {4, 54, 80, 14}, text.first.c_str(), style, {6, 12});
+        picturedraw::DrawTextInCells(s, {4, 69, 80, 14}, text.second.c_str(), style, {6, 12});
         MarkSurfaceWritten(*s);
     }
     static constexpr std::array<int, kButtonStates> kCellOfState{0, 1, 2, 2, 3, 3};
