@@ -39,6 +39,11 @@ constexpr NamedPage kPages[] = {
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
     {"city-construction", &MakeCityConstructionPage},
+    // The city view's dialogs.
+    {"city-research", &MakeCityResearchPage},
+    {"city-research-officers", &MakeCityResearchOfficersPage},
+    {"city-production", &MakeCityProductionPage},
+    {"city-talent", &MakeCityTalentPage},
 };
 
 }  // namespace

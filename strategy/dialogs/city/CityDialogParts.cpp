@@ -47,6 +47,23 @@ void CCityCmdDialog::OnCancel() {
     ModalAbort = 1;
 }
 
+void CCityCmdDialog::AttachSprites() {
+    CStrategyBaseCmdDialog2::AttachSprites();
+    for (CVexorSprite* s : sprites_)
+        if (s->Surface()) s->AddToCurrentScreen();
+}
+
+bool CCityCmdDialog::DetachSprites() {
+    for (CVexorSprite* s : sprites_) s->RemoveFromScreen();
+    return CStrategyBaseCmdDialog2::DetachSprites();
+}
+
+void CCityCmdDialog::SetVisible(bool on) {
+    CStrategyBaseCmdDialog2::SetVisible(on);
+    for (CVexorSprite* s : sprites_)
+        if (s->Surface()) s->SetVisible(on);
+}
+
 std::string CCityCmdDialog::Text(const RuleRequest& request) const { return RuleRequestText(db_, request); }
 
 std::string CCityCmdDialog::Text(int32_t message) const { return Text(RuleRequest(message)); }
@@ -157,15 +174,17 @@ void DrawOfficerCard(CGameData& db, CImageSprite& card, int32_t officer, const V
         FacePicture picture;
         if (LoadFacePicture(p->Get(PersonField::face), 0, &picture) && picture.surface)
             StretchImage(s, face, picture.surface, picture.rect);
+        // The name (and the extra line) on a dark band over the top of the face.
+        const bool two = extra && *extra;
+        s->FillRect({face.x, face.y, face.w, two ? 40 : 20}, 0xA0000000u, 1);
         CTextArea area;
         area.InitOnSurface(s);
-        const int32_t nameTop = face.y + face.h + 2;
-        area.SetClipRect({0, nameTop, s->width, 20});
+        area.SetClipRect({face.x, face.y + 1, face.w, 20});
         area.SetFontSize(0);
         area.ApplyTextStyle(0);
         area.DrawTextAt(0, 0, p->GetFullName(), 2);
-        if (extra && *extra) {
-            area.SetClipRect({0, nameTop + 20, s->width, 20});
+        if (two) {
+            area.SetClipRect({face.x, face.y + 21, face.w, 20});
             area.DrawTextAt(0, 0, extra, 2);
         }
     }

@@ -12,6 +12,7 @@
 
 #include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
+#include "graphics/sprite/Sprite.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
@@ -36,10 +37,19 @@ public:
     void OnKeyDown(int32_t key, uint32_t modifiers) override;
     void OnEvent(const ViewNotification& n) override;
     void OnCancel() override;
+    // The dialog's own sprites (cards, labels) go on the sprite screen with its views,
+    // leave it with them and follow the dialog's visibility.
+    void AttachSprites() override;
+    bool DetachSprites() override;
+    void SetVisible(bool on) override;
 
     CGameData& Db() const { return db_; }
 
 protected:
+    // A sprite of the dialog's own (with a surface once drawn); kept until Forget.
+    void KeepSprite(CVexorSprite* sprite) { sprites_.push_back(sprite); }
+    void ForgetSprites() { sprites_.clear(); }
+
     // The request's text, for narrations.
     std::string Text(const RuleRequest& request) const;
     std::string Text(int32_t message) const;
@@ -47,6 +57,7 @@ protected:
     void SetDecide(bool enabled, int32_t narration);
 
     CGameData& db_;
+    std::vector<CVexorSprite*> sprites_;
 };
 
 // The creation record of a command dialog (SetUpCommandDialog's) with its own first
@@ -109,8 +120,8 @@ private:
     std::unique_ptr<CPersonImageListCtrl> list_;
 };
 
-// The card of an officer: his face in the face rectangle and, under it, his name
-// (and an extra line when given); an empty card without an officer.
+// The card of an officer: his face in the face rectangle with his name (and an extra
+// line when given) on a dark band over its top; an empty card without an officer.
 void DrawOfficerCard(CGameData& db, CImageSprite& card, int32_t officer, const VxRect& face, const char* extra);
 
 // The rows of a list selection over officer ids (enabled, the given one selected).

@@ -220,6 +220,7 @@ void CHaizokuSeizouCmdDialog::BuildControls() {
         std::snprintf(text, sizeof text, kShortenNote, GetAdjustParamValue(kShortenParam));
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &note_, text);
     }
+    for (CImageSprite* sprite : {&card_, &cardLabel_, &note_}) KeepSprite(sprite);
     ShowCurrentState();
     // The officer strip with the chosen officer selected.
     strip_.Build(client, kProductionStripAt, p + 4, kProductionStripVisible, a);
@@ -377,9 +378,11 @@ void CHaizokuSeizouCmdDialog::DestroyStandardButtons() {
             panel.SetParent(nullptr);
         }
         for (CImageSprite* s : {&card_, &cardLabel_, &note_}) {
+            s->RemoveFromScreen();
             s->ReleaseSurface();
             s->SetParent(nullptr);
         }
+        ForgetSprites();
         AcquireImageSets6To9(0);
         AcquireImageSets10To21(0);
         sets_.Release();

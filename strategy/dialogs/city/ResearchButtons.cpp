@@ -15,11 +15,13 @@
 #include "graphics/text/TextArea.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerRules.h"
 #include "strategy/dialogs/cards/CardButtons.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 
+constexpr uint32_t kTechniquePlate = 0xE0302818u;
 constexpr int32_t kUpIcon = 1430;
 constexpr int32_t kDownIcon = 1431;
 constexpr int32_t kReachedMark = 1511;
@@ -55,6 +57,8 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     const CCity* c = FindCity(db, city);
     const CForce* force = c ? FindForce(db, c->GetForceId()) : nullptr;
     const VxRect whole{0, 0, s.width, s.height};
+    // A plate under the frame, so that the button reads as one even before its frame.
+    s.FillRect(whole, kTechniquePlate, 0);
     DrawImageById(FrameImageOf(t ? t->Get(TechnologyField::lineage) : 0), whole, &s);
     if (!t) return;
     CTextArea area;
@@ -70,19 +74,40 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
         DrawImageById(mark, {130 + 16 * l, 6, 14, 14}, &s);
     }
     if (level < maximum) {
-        char text[48];
-        const int32_t ability = t->Get(TechnologyField::requirementAbility, 0);
-        if (ability >= 0 && ability < 4) {
-            std::snprintf(text, sizeof text, "%s", kResearchAbilityNames[static_cast<std::size_t>(ability)]);
-            DrawLine(area, {8, 26, 60, 18}, 6, text);
+        // The requirements at the current level and the research cost in this city.
+        area.SetFontSize(2);
+        int32_t x = 8;
+        for (int i = 0; i < 2; ++i) {
+            int32_t ability = -1;
+            int64_t value = 0;
+            if (!TechnologyRequirement(db, technique, level, i, &ability, &value) || ability < 0 || ability >= 4) continue;
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%d", kResearchAbilityNames[static_cast<std::size_t>(ability)], static_cast<int32_t>(value));
+            area.SetClipRect({x, 26, 70, 18});
+            area.ApplyTextStyle(6);
+            area.DrawTextAt(0, 0, text);
+            x += 70;
         }
         if (c) {
+            char text[24];
             std::snprintf(text, sizeof text, "%d", CityResearchCost(db, *c, technique));
-            DrawLine(area, {150, 26, 60, 18}, 0, text, 1);
+            area.SetClipRect({150, 26, 58, 18});
+            area.ApplyTextStyle(0);
+            area.DrawTextAt(0, 0, text, 1);
         }
+        area.SetFontSize(0);
     }
-    const std::string description = ArrowFreeDescription(std::string(t->GetText(TechnologyField::description)).c_str(), nullptr, nullptr);
-    DrawLine(area, {8, 46, 200, 22}, 0, description.c_str());
+    // The description with the arrows' icons in the room made for them.
+    std::vector<int32_t> ups, downs;
+    const std::string description =
+        ArrowFreeDescription(std::string(t->GetText(TechnologyField::description)).c_str(), &ups, &downs);
+    const VxRect line{8, 46, 200, 22};
+    DrawLine(area, line, 0, description.c_str());
+    for (const auto& [places, icon] : {std::pair{&ups, kUpIcon}, std::pair{&downs, kDownIcon}})
+        for (int32_t at : *places) {
+            const int32_t x = line.x + area.MeasureText(description.substr(0, static_cast<std::size_t>(at)).c_str());
+            DrawImageById(icon, {x, line.y + 2, 18, 18}, &s);
+        }
     MarkSurfaceWritten(s);
 }
 
@@ -158,12 +183,16 @@ void CTechnoButton::Build(CGameData& db, CView* parent, int32_t id, int32_t prio
 
 void CTechnoButton::SetShown(bool on) {
     shown_ = on;
-    SetVisible(on);
-    SetInputEnabled(on);
+    // A hidden technique leaves the page: the dialog's showing does not bring it back.
+    if (!on) {
+        SetVisible(false);
+        if (CView* parent = Parent()) parent->RemoveChild(this);
+    }
 }
 
 void CTechnoButton::Release() {
     if (!built_) return;
+    if (CView* parent = Parent()) parent->RemoveChild(this);
     CVexorNarButton::Release();
     SetParent(nullptr);
     built_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "data/GameData.h"
 #include "data/records/City.h"
@@ -122,6 +123,7 @@ void CStrategyKenkyuuCmdDialog::BuildControls() {
     if (instruction_.CreateSurface(a, {origin.x + kResearchInstruction.x, origin.y + kResearchInstruction.y}, p + 1, {kResearchInstruction.w, kResearchInstruction.h},
                                    client, true))
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &instruction_, Text(kInstructionMessage).c_str());
+    KeepSprite(&instruction_);
     std::array<int32_t, kResearchTechniques> states{};
     ComputeCityResearchStates(db_, city_, states);
     const std::array<bool, kResearchTechniques> shown = ShownTechniques(states);
@@ -158,7 +160,9 @@ void CStrategyKenkyuuCmdDialog::DestroyStandardButtons() {
             panel.Release();
             panel.SetParent(nullptr);
         }
+        instruction_.RemoveFromScreen();
         instruction_.ReleaseSurface();
+        ForgetSprites();
         instruction_.SetParent(nullptr);
         sets_.Release();
         built_ = false;
@@ -227,9 +231,13 @@ void CStrategyKenkyuuSelectBushouCmdDialog::BuildControls() {
     }
     for (std::size_t i = 0; i < kResearcherPanels.size(); ++i) {
         const bool wide = i == 3 || i == 5;
+        // The caption's field fits its words (18 pixels a character).
+        const char* caption = kResearcherPanels[i].caption ? kResearcherPanels[i].caption : AverageCaption(AbilityType());
+        const int32_t w = kResearcherPanels[i].rect.w;
+        const int32_t cw = std::max<int32_t>(80, static_cast<int32_t>(std::strlen(caption)) / 2 * 18 + 16);
         panels_[i].Create(a, kResearcherPanels[i].rect, static_cast<int32_t>(MakeControlId(base, 1, static_cast<int32_t>(i) + 1)), p,
-                          {10, 80, 2, 110, kResearcherPanels[i].rect.w - 120, 0, 0}, client);
-        panels_[i].SetCaption(kResearcherPanels[i].caption ? kResearcherPanels[i].caption : AverageCaption(AbilityType()));
+                          {10, cw, 2, cw + 20, std::max(20, w - cw - 30), 0, 0}, client);
+        panels_[i].SetCaption(caption);
         if (wide) {
             const ValuePanelExtraItem extra[1] = {{kResearcherPanels[i].rect.w / 2 + 50, kResearcherPanels[i].rect.w / 2 - 60, 0, 0}};
             panels_[i].CreateExtraItems(extra, 1);
@@ -238,6 +246,7 @@ void CStrategyKenkyuuSelectBushouCmdDialog::BuildControls() {
     const VxPoint origin = client->GetAbsolutePosition();
     shortenNote_.CreateSurface(a, {origin.x + kResearchShortenNote.x, origin.y + kResearchShortenNote.y}, p + 1, {kResearchShortenNote.w, kResearchShortenNote.h},
                                client, true);
+    KeepSprite(&shortenNote_);
     // The two best candidates first.
     for (int32_t i = 0; i < 2; ++i)
         widgets_[static_cast<std::size_t>(i)].SetOfficer(
@@ -365,7 +374,9 @@ void CStrategyKenkyuuSelectBushouCmdDialog::DestroyStandardButtons() {
             panel.Release();
             panel.SetParent(nullptr);
         }
+        shortenNote_.RemoveFromScreen();
         shortenNote_.ReleaseSurface();
+        ForgetSprites();
         shortenNote_.SetParent(nullptr);
         sets_.Release();
         built_ = false;

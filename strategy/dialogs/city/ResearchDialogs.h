@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "strategy/commands/Research.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
 #include "strategy/dialogs/city/ResearchButtons.h"

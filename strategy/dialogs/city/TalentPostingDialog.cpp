@@ -186,7 +186,9 @@ void CHaizokuZinzaiCmdDialog::BuildControls() {
         CVexorMarkerNarButton& b = policies_[i];
         b.Create(client, base + 1 + static_cast<int32_t>(i), p + 2, kPolicyButtons[i], a);
         b.SetSkin(CitySkin(kPolicySkins[i]), 2);
-        b.SetText(kPolicyCaptions[i], nullptr, 2);
+        b.SetText(kPolicyCaptions[i], nullptr, 0);
+        // The policy in force shows pressed.
+        b.SetFlags(kViewToggle, true);
     }
     // The card of the current officer with the facility's aptitude.
     const VxPoint origin = client->GetAbsolutePosition();
@@ -212,6 +214,7 @@ void CHaizokuZinzaiCmdDialog::BuildControls() {
         SetSpriteLabelText(SpriteLabel{nullptr, 2, 0, 0}, &cardLabel_, kTalentWordCurrent);
     if (note_.CreateSurface(a, {origin.x + kTalentNote.x, origin.y + kTalentNote.y}, p + 3, {kTalentNote.w, kTalentNote.h}, client, true))
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &note_, kSkillNote);
+    for (CImageSprite* sprite : {&card_, &skills_[0], &skills_[1], &cardLabel_, &note_}) KeepSprite(sprite);
     strip_.Build(client, kTalentStripAt, p + 4, kTalentStripVisible, a);
     strip_.Select(chosen_);
     built_ = true;
@@ -397,9 +400,11 @@ void CHaizokuZinzaiCmdDialog::DestroyStandardButtons() {
             panel->SetParent(nullptr);
         }
         for (CImageSprite* s : {&card_, &skills_[0], &skills_[1], &cardLabel_, &note_}) {
+            s->RemoveFromScreen();
             s->ReleaseSurface();
             s->SetParent(nullptr);
         }
+        ForgetSprites();
         AcquireImageSets10To21(0);
         AcquireImageSets6To9(0);
         sets_.Release();

@@ -251,4 +251,36 @@ TEST_F(TalentDialogTest, ANoToTheStopWorkQuestionKeepsTheDialogOpen) {
     EXPECT_EQ(UnitOf(maker)->GetCommand(), kCommandMakeWeapons);
 }
 
+// The facility's officer and the officer chosen instead both stop work: a "no" to the
+// first question keeps the dialog open and the second question is not asked.
+TEST_F(TalentDialogTest, TheFirstNoEndsTheStopWorkQuestions) {
+    Force(0)->Set(ForceField::techLevels, 5, 9);
+    const int32_t workshop = Facility(3, 1);
+    const int32_t worker = officers[0];
+    ASSERT_TRUE(IssueTalentOrder(*db, {facility, worker, kTalentSearch, -1, 0}));
+    // The facility's officer took up a production since.
+    CActionUnit* search = Person(worker).GetActionUnit();
+    ASSERT_NE(search, nullptr);
+    search->Set(ActionUnitField::command, kCommandMakeWeapons);
+    search->Set(ActionUnitField::target, 1);
+    ASSERT_NE(House(facility).GetOfficer(), nullptr);
+    const Places at = Probe();
+    int32_t maker = -1;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < at.strip.size() && maker < 0; ++i)
+        if (at.stripIds[i] != worker) maker = at.stripIds[i], row = i;
+    ASSERT_GE(maker, 0);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, maker, 2, 0}));
+    const std::vector<uint8_t> body = SaveBody();
+    const VxPoint officer = Centre(at.strip[row]);
+    const VxPoint decide = Centre(at.decide);
+    messages.answers = {0, 1, 1};
+    ClickIn(100, officer.x, officer.y);
+    ClickIn(300, decide.x, decide.y);
+    KeyIn(600, platform::vk::Escape);
+    EXPECT_EQ(RunHaizokuZinzaiCmdDialog(*db, nullptr, facility), 0);
+    EXPECT_EQ(Questions().size(), 1u) << "the second question is not asked after a no";
+    EXPECT_EQ(SaveBody(), body);
+}
+
 }  // namespace
