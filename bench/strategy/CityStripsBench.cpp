@@ -37,7 +37,7 @@ void GatherOfficers(CGameData& db) {
     int32_t moved = 0;
     for (uint32_t id = 0; id < 1300 && moved < kOfficers; ++id) {
         CPerson* p = db.GetPersonElement().GetPerson(id);
-        if (!p || !p->IsValid() || p->GetForceId() != 0 || p->IsRuler()) continue;
+        if (!p || !p->IsValid() || p->GetForceId() < 0 || p->IsRuler() || p->IsViceroy() || p->IsGovernor()) continue;
         p->SetLocation(city);
         p->Set(PersonField::district, district);
         ++moved;

@@ -105,7 +105,8 @@ int32_t CTacHaizokuWin::Open(int32_t city, CView* owner, int32_t facility, zngl:
     context_ = context;
     basePriority_ = kStripPriority;
     AcquireImageSets6To9(1);
-    LoadImageSet(83);
+    // The sets the strip draws from, held while it is open so that redraws find them loaded.
+    sets_.Hold({83, 104, 106, 186, 38, 97});
     setsHeld_ = true;
     // 2. The strip under the owner, at the bottom of the display.
     CVexorDisplayManager* display = GetDisplayManager();
@@ -480,7 +481,7 @@ void CTacHaizokuWin::Release() {
         controlsMade_ = false;
     }
     if (setsHeld_) {
-        ReleaseImageSet(83);
+        sets_.Release();
         AcquireImageSets6To9(0);
         setsHeld_ = false;
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/inputs/PullDown.h"
@@ -136,6 +137,7 @@ private:
     int32_t facility_ = -1;
     int32_t open_ = 0;
     int32_t changed_ = 0;
+    CImageSetHold sets_;
     bool setsHeld_ = false;
     bool controlsMade_ = false;
     zngl::IMemoryAllocator* controlAllocator_ = nullptr;

@@ -110,8 +110,8 @@ int32_t CTacKensetsuWin::Open(int32_t facility, int32_t city, CView* parent, zng
     city_ = city;
     controlAllocator_ = allocator;
     basePriority_ = kStripPriority;
-    LoadImageSet(83);
-    setsHeld_ = true;
+    // The sets the strip draws from, held while it is open so that redraws find them loaded.
+    setsHeld_ = sets_.Hold({83, 104, 155, 186, 97, 53, 22, 23, 24, 26});
     CVexorDisplayManager* display = GetDisplayManager();
     const int32_t w = display ? display->Width() : 1024;
     const int32_t h = display ? display->Height() : 576;
@@ -188,7 +188,6 @@ void CTacKensetsuWin::MakeControls() {
         InitViewInParent(&b, ControlId(c), basePriority_ + 2, this, kStateRect);
         auto& cells = stateCells_[c == ConstructionControl::Upgrade ? 0 : 1];
         for (CVexorSurface*& cell : cells) cell = picturedraw::MakeSurface(a, kStateRect.w, kStateRect.h);
-        DrawStateButton(c);
     }
     controlsMade_ = true;
 }
@@ -197,8 +196,6 @@ void CTacKensetsuWin::DrawStateButton(ConstructionControl which) {
     auto& cells = stateCells_[which == ConstructionControl::Upgrade ? 0 : 1];
     const CHouse* slot = KsFindHouse(db_, facility_);
     const StateButtonText text = which == ConstructionControl::Upgrade ? UpgradeButtonText(db_, facility_) : CancelButtonText();
-    CImageSetHold hold;
-    hold.Hold({97, 53, 22, 23, 24, 26});
     const int32_t icon = FacilityKindIcon(slot ? slot->GetHouseKind() : -1);
     for (int32_t i = 0; i < 4; ++i) {
         CVexorSurface* s = cells[static_cast<std::size_t>(i)];
@@ -407,12 +404,8 @@ void CTacKensetsuWin::SetActive(bool on) {
         Control(c).SetVisible(on);
         Control(c).SetInputEnabled(on);
     }
-    if (on) {
-        UpdateStateButtons();
-    } else {
-        upgradeButton_.SetVisible(false);
-        cancelButton_.SetVisible(false);
-    }
+    upgradeButton_.SetVisible(on && buttons_.upgradeShown);
+    cancelButton_.SetVisible(on && buttons_.cancelShown);
     cityTech_.SetVisible(on);
     cityTech_.SetInputEnabled(on);
     if (list_) {
@@ -455,10 +448,8 @@ void CTacKensetsuWin::Release() {
             DeleteSurface(cell);
             cell = nullptr;
         }
-    if (setsHeld_) {
-        ReleaseImageSet(83);
-        setsHeld_ = false;
-    }
+    sets_.Release();
+    setsHeld_ = false;
     ReleaseSprite();
     DeleteSurface(surface_);
     surface_ = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/screen/city/HaizokuWin.h"
@@ -129,6 +130,7 @@ private:
     int32_t upgrade_ = 0;
     int32_t cancel_ = 0;
     bool panelEnabled_ = true;
+    CImageSetHold sets_;
     bool setsHeld_ = false;
     bool controlsMade_ = false;
     zngl::IMemoryAllocator* controlAllocator_ = nullptr;
