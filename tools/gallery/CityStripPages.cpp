@@ -88,7 +88,7 @@ public:
         city_ = GetPlayerCityId(world_);
         if (city_ < 0) return false;
         PrepareCity();
-        windows_ = std::make_unique<CCityFacilityWindows>(world_);
+        windows_ = std::make_unique<CCityFacilityWindows>();
         SetCityFacilityWindows(windows_.get());
         view_ = std::make_unique<CTacDomainCity>(world_);
         if (!view_->Setup(city_, 1, allocator_)) return false;
@@ -100,18 +100,19 @@ public:
         } else {
             windows_->OpenPostingWindow(*view_, city_ * 12);
         }
-        return construction_ ? windows_->Construction().IsBuilt() : windows_->Posting().IsBuilt();
+        return construction_ ? windows_->Construction() && windows_->Construction()->IsBuilt()
+                             : windows_->Posting() && windows_->Posting()->IsBuilt();
     }
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
-        const CView& strip = construction_ ? static_cast<const CView&>(windows_->Construction())
-                                           : static_cast<const CView&>(windows_->Posting());
+        const CView& strip = construction_ ? static_cast<const CView&>(*windows_->Construction())
+                                           : static_cast<const CView&>(*windows_->Posting());
         out.push_back({"strip", Clip(strip.GetAbsoluteRect())});
         out.push_back({"side panel", Clip(construction_ ? GetConstructionPanelRect(width_, height_)
                                                         : GetFacilityPanelRect(width_, height_))});
-        const CImageListBase* list = construction_ ? static_cast<const CImageListBase*>(windows_->Construction().List())
-                                                   : static_cast<const CImageListBase*>(windows_->Posting().List());
+        const CImageListBase* list = construction_ ? static_cast<const CImageListBase*>(windows_->Construction()->List())
+                                                   : static_cast<const CImageListBase*>(windows_->Posting()->List());
         if (list)
             for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
                 if (const CImageListBtn* b = list->Button(i); b && b->IsShown()) {

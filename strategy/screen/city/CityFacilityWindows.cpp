@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "engine/MemoryAllocator.h"
 #include "data/records/House.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr int32_t kSkillIconSet = 97;
+
+// The strips outlive no view, but may be released after the view's arena: they take the
+// program's allocator.
+zngl::IMemoryAllocator* StripAllocator() { return &zngl::GetDefaultAllocator(); }
 constexpr int32_t kStripGap = 54;
 
 CHouse* HouseAt(CGameData& db, int32_t facility) {
@@ -62,59 +67,63 @@ void RunDialogOver(CTacDomainCity& view, Run&& run) {
 
 }  // namespace
 
-CCityFacilityWindows::CCityFacilityWindows(CGameData& db) : db_(db), posting_(db), construction_(db) {}
+CCityFacilityWindows::CCityFacilityWindows() = default;
 
-CCityFacilityWindows::~CCityFacilityWindows() {
-    posting_.Release();
-    construction_.Release();
-    if (skillIconsHeld_) ReleaseImageSet(kSkillIconSet);
-}
+CCityFacilityWindows::~CCityFacilityWindows() { Reset(); }
 
-void CCityFacilityWindows::Forget(CTacDomainCity& view) {
-    if (view_ == &view) return;
-    // The strips belonged to another view: they go with it.
-    posting_.Release();
-    construction_.Release();
+void CCityFacilityWindows::Reset() {
+    posting_.reset();
+    construction_.reset();
     if (skillIconsHeld_) {
         ReleaseImageSet(kSkillIconSet);
         skillIconsHeld_ = false;
     }
+    view_ = nullptr;
+    db_ = nullptr;
+}
+
+void CCityFacilityWindows::Serve(CTacDomainCity& view) {
+    if (view_ == &view && db_ == &view.Db() && posting_ && construction_) return;
+    Reset();
     view_ = &view;
+    db_ = &view.Db();
+    posting_ = std::make_unique<CTacHaizokuWin>(*db_);
+    construction_ = std::make_unique<CTacKensetsuWin>(*db_);
 }
 
 void CCityFacilityWindows::RunCityViewCommand(CTacDomainCity& view, int32_t facility) {
-    Forget(view);
-    CHouse* house = HouseAt(db_, facility);
-    if (!house || !FacilityCommandActs(db_, facility)) return;
+    Serve(view);
+    CHouse* house = HouseAt(*db_, facility);
+    if (!house || !FacilityCommandActs(*db_, facility)) return;
     const int32_t city = house->GetCityId();
     CommandReason reason;
     switch (house->GetHouseKind()) {
         case kKindTalent:
-            if (CheckTalentPosting(db_, city)) {
+            if (CheckTalentPosting(*db_, city)) {
                 if (view.CitySubMode() == 1) ClosePostingWindow(view);
-                RunDialogOver(view, [&] { RunHaizokuZinzaiCmdDialog(db_, view.ScreenAllocator(), facility); });
+                RunDialogOver(view, [&] { RunHaizokuZinzaiCmdDialog(*db_, view.ScreenAllocator(), facility); });
             }
             break;
         case kKindResearch:
             if (house->GetOfficer()) {
-                AskStopResearch(db_, facility);
-            } else if (CheckKenkyuuCommand(db_, city, 0, &reason)) {
+                AskStopResearch(*db_, facility);
+            } else if (CheckKenkyuuCommand(*db_, city, 0, &reason)) {
                 if (view.CitySubMode() == 1) ClosePostingWindow(view);
-                RunDialogOver(view, [&] { RunKenkyuuCmdDialog(db_, view.ScreenAllocator(), city); });
+                RunDialogOver(view, [&] { RunKenkyuuCmdDialog(*db_, view.ScreenAllocator(), city); });
             }
-            if (view.CitySubMode() == 1) posting_.Resync();
+            if (view.CitySubMode() == 1) posting_->Resync();
             break;
         case kKindWorkshop:
             // A producing workshop opens the dialog too: it asks before changing a running production.
-            if (CheckProductionPosting(db_, facility, &reason)) {
+            if (CheckProductionPosting(*db_, facility, &reason)) {
                 if (view.CitySubMode() == 1) ClosePostingWindow(view);
                 RunDialogOver(view, [&] {
-                    RunHaizokuSeizouCmdDialog(db_, view.ScreenHeap(), facility, view.ScreenAllocator());
+                    RunHaizokuSeizouCmdDialog(*db_, view.ScreenHeap(), facility, view.ScreenAllocator());
                 });
             }
             break;
         default:
-            if (CheckFacilityPosting(db_, facility, &reason)) OpenPostingWindow(view, facility);
+            if (CheckFacilityPosting(*db_, facility, &reason)) OpenPostingWindow(view, facility);
             break;
     }
     view.RefreshCityPanels();
@@ -134,33 +143,33 @@ void CCityFacilityWindows::PlaceStrip(CTacDomainCity& view, CView& strip, int32_
 }
 
 void CCityFacilityWindows::OpenPostingWindow(CTacDomainCity& view, int32_t facility) {
-    Forget(view);
+    Serve(view);
     int32_t shift = 0;
-    if (view.CitySubMode() == 1 && posting_.IsBuilt()) {
+    if (view.CitySubMode() == 1 && posting_->IsBuilt()) {
         view.RetargetStrip(facility);
-        posting_.Retarget(facility);
+        posting_->Retarget(facility);
     } else {
         shift = view.EnterStripMode(1, facility);
         if (!skillIconsHeld_) skillIconsHeld_ = LoadImageSet(kSkillIconSet) == 1;
-        posting_.Open(view.CurrentCity(), &view, facility, view.ScreenAllocator(), nullptr);
-        posting_.AttachSprites();
+        posting_->Open(view.CurrentCity(), &view, facility, StripAllocator(), nullptr);
+        posting_->AttachSprites();
     }
     CVexorDisplayManager* display = GetDisplayManager();
-    PlaceStrip(view, posting_, shift,
+    PlaceStrip(view, *posting_, shift,
                GetFacilityPanelRect(display ? display->Width() : 1024, display ? display->Height() : 576),
                kPostingStripHeight);
 }
 
 void CCityFacilityWindows::ClosePostingWindow(CTacDomainCity& view) {
-    Forget(view);
-    if (posting_.IsBuilt() && posting_.Changed()) {
-        ApplyPostingChoice(db_, posting_.Facility(), posting_.SelectedOfficer());
-        posting_.Resync();
+    Serve(view);
+    if (posting_->IsBuilt() && posting_->Changed()) {
+        ApplyPostingChoice(*db_, posting_->Facility(), posting_->SelectedOfficer());
+        posting_->Resync();
         view.RefreshButtons();
         return;
     }
-    posting_.DetachSprites();
-    posting_.Release();
+    posting_->DetachSprites();
+    posting_->Release();
     view.LeaveStripMode();
     if (skillIconsHeld_) {
         ReleaseImageSet(kSkillIconSet);
@@ -169,58 +178,58 @@ void CCityFacilityWindows::ClosePostingWindow(CTacDomainCity& view) {
 }
 
 void CCityFacilityWindows::OpenConstructionWindow(CTacDomainCity& view, int32_t facility) {
-    Forget(view);
-    if (!HouseAt(db_, facility)) return;
+    Serve(view);
+    if (!HouseAt(*db_, facility)) return;
     int32_t shift = 0;
-    if (view.CitySubMode() == 2 && construction_.IsBuilt()) {
+    if (view.CitySubMode() == 2 && construction_->IsBuilt()) {
         view.RetargetStrip(facility);
-        construction_.Retarget(facility);
+        construction_->Retarget(facility);
     } else {
         shift = view.EnterStripMode(2, facility);
-        if (!construction_.Open(facility, view.CurrentCity(), &view, view.ScreenAllocator())) {
+        if (!construction_->Open(facility, view.CurrentCity(), &view, StripAllocator())) {
             view.LeaveStripMode();
             return;
         }
-        construction_.AttachSprites();
+        construction_->AttachSprites();
     }
     CVexorDisplayManager* display = GetDisplayManager();
-    PlaceStrip(view, construction_, shift,
+    PlaceStrip(view, *construction_, shift,
                GetConstructionPanelRect(display ? display->Width() : 1024, display ? display->Height() : 576),
                kConstructionStripHeight);
 }
 
 void CCityFacilityWindows::CloseConstructionWindow(CTacDomainCity& view) {
-    Forget(view);
-    if (construction_.IsBuilt() && construction_.Changed()) {
-        ViewCommandHost host(view, &construction_);
-        ApplyConstructionRequest(db_,
-                                 {construction_.Facility(), construction_.SelectedType(),
-                                  construction_.UpgradeRequested() != 0, construction_.CancelRequested() != 0},
+    Serve(view);
+    if (construction_->IsBuilt() && construction_->Changed()) {
+        ViewCommandHost host(view, construction_.get());
+        ApplyConstructionRequest(*db_,
+                                 {construction_->Facility(), construction_->SelectedType(),
+                                  construction_->UpgradeRequested() != 0, construction_->CancelRequested() != 0},
                                  view.CurrentCity(), host);
-        construction_.Resync();
+        construction_->Resync();
         return;
     }
-    construction_.DetachSprites();
-    construction_.Release();
+    construction_->DetachSprites();
+    construction_->Release();
     view.LeaveStripMode();
 }
 
 int32_t CCityFacilityWindows::RunFacilityUpgradeCommand(CTacDomainCity& view, int32_t facility, int32_t fromWindow) {
-    Forget(view);
-    ViewCommandHost host(view, &construction_);
-    return ::RunFacilityUpgradeCommand(db_, facility, fromWindow != 0, host);
+    Serve(view);
+    ViewCommandHost host(view, construction_.get());
+    return ::RunFacilityUpgradeCommand(*db_, facility, fromWindow != 0, host);
 }
 
 bool CCityFacilityWindows::IsPostingOpen(const CTacDomainCity& view) const {
-    return view_ == &view && posting_.IsBuilt() && posting_.IsOpen() != 0;
+    return view_ == &view && posting_ && posting_->IsBuilt() && posting_->IsOpen() != 0;
 }
 
 bool CCityFacilityWindows::IsConstructionOpen(const CTacDomainCity& view) const {
-    return view_ == &view && construction_.IsBuilt() && construction_.IsOpen() != 0;
+    return view_ == &view && construction_ && construction_->IsBuilt() && construction_->IsOpen() != 0;
 }
 
 void CCityFacilityWindows::DismissStrip(CTacDomainCity& view, int32_t mode) {
-    Forget(view);
-    if (mode == 1) posting_.Dismiss();
-    else if (mode == 2) construction_.Dismiss();
+    Serve(view);
+    if (mode == 1) posting_->Dismiss();
+    else if (mode == 2) construction_->Dismiss();
 }

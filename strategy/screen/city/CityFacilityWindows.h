@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/HaizokuWin.h"
@@ -13,8 +14,11 @@
 
 class CCityFacilityWindows final : public ICityFacilityWindows {
 public:
-    explicit CCityFacilityWindows(CGameData& db);
+    // The strips are made for the database of the first view they serve.
+    CCityFacilityWindows();
     ~CCityFacilityWindows() override;
+    CCityFacilityWindows(const CCityFacilityWindows&) = delete;
+    CCityFacilityWindows& operator=(const CCityFacilityWindows&) = delete;
 
     void RunCityViewCommand(CTacDomainCity& view, int32_t facility) override;
     void OpenConstructionWindow(CTacDomainCity& view, int32_t facility) override;
@@ -26,19 +30,22 @@ public:
     bool IsConstructionOpen(const CTacDomainCity& view) const override;
     void DismissStrip(CTacDomainCity& view, int32_t mode) override;
 
-    CTacHaizokuWin& Posting() { return posting_; }
-    CTacKensetsuWin& Construction() { return construction_; }
+    // Null before a view was served.
+    CTacHaizokuWin* Posting() { return posting_.get(); }
+    CTacKensetsuWin* Construction() { return construction_.get(); }
+    // Frees both strips (a view going away, the program's shutdown).
+    void Reset();
 
 private:
     // The strip below the lowest facility label, shifted with the camera, never over
     // the side panel's bottom and never off the display.
     void PlaceStrip(CTacDomainCity& view, CView& strip, int32_t shift, const VxRect& panel, int32_t height);
-    // Closes whatever strip the view no longer shows (a view that went away).
-    void Forget(CTacDomainCity& view);
+    // The strips of another view (or another database) go with it; strips for this one.
+    void Serve(CTacDomainCity& view);
 
-    CGameData& db_;
-    CTacHaizokuWin posting_;
-    CTacKensetsuWin construction_;
+    CGameData* db_ = nullptr;
+    std::unique_ptr<CTacHaizokuWin> posting_;
+    std::unique_ptr<CTacKensetsuWin> construction_;
     CTacDomainCity* view_ = nullptr;
     bool skillIconsHeld_ = false;
 };

@@ -27,7 +27,7 @@ protected:
         cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
         cityfixture::AddBuildingArchive(resources);
         SetCityViewResources(&resources);
-        windows = std::make_unique<CCityFacilityWindows>(*db);
+        windows = std::make_unique<CCityFacilityWindows>();
         SetCityFacilityWindows(windows.get());
         City(city)->Set(CityField::facilitySlotCount, 3);
         Put(0, 0, 1);    // a gold office at work
@@ -98,7 +98,8 @@ TEST_F(CityStripsView, PostingAnOfficerKeepsTheStripOpen) {
     CTacDomainCity& v = OpenView();
     PanelButton(0, 36);
     ASSERT_EQ(v.CitySubMode(), 1);
-    CTacHaizokuWin& strip = windows->Posting();
+    ASSERT_NE(windows->Posting(), nullptr);
+    CTacHaizokuWin& strip = *windows->Posting();
     ASSERT_TRUE(strip.IsBuilt());
     ASSERT_NE(strip.List(), nullptr);
     EXPECT_EQ(strip.Facility(), city * 12);
@@ -125,7 +126,8 @@ TEST_F(CityStripsView, BuildingOnASiteAndCancellingIt) {
     CTacDomainCity& v = OpenView();
     PanelButton(1, 37);
     ASSERT_EQ(v.CitySubMode(), 2);
-    CTacKensetsuWin& strip = windows->Construction();
+    ASSERT_NE(windows->Construction(), nullptr);
+    CTacKensetsuWin& strip = *windows->Construction();
     ASSERT_TRUE(strip.IsBuilt());
     const int64_t before = Gold();
     ClickAt(ItemCentre(*strip.List(), 2));  // barracks
@@ -150,7 +152,8 @@ TEST_F(CityStripsView, UpgradingFromTheConstructionStrip) {
     CTacDomainCity& v = OpenView();
     PanelButton(2, 37);
     ASSERT_EQ(v.CitySubMode(), 2);
-    CTacKensetsuWin& strip = windows->Construction();
+    ASSERT_NE(windows->Construction(), nullptr);
+    CTacKensetsuWin& strip = *windows->Construction();
     ASSERT_TRUE(strip.Buttons().upgradeShown);
     ASSERT_TRUE(strip.Buttons().upgradeEnabled);
     const int32_t cost = House(2).GetUpgradeCost();
