@@ -356,7 +356,8 @@ int32_t CTacHaizokuWin::ChooseFromList() {
     request.lastSelected = &last;
     const int result = RunListSelection(request);
     SetActive(true);
-    return result < 0 ? -1 : last;
+    if (result < 0) return -1;
+    return last >= 0 ? last : result;
 }
 
 void CTacHaizokuWin::AutoAssign() {

@@ -21,6 +21,7 @@
 #include "rules/core/Relink.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/DecisionQueries.h"
+#include "strategy/CommandQueue.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/screen/city/FacilityCommands.h"
 #include "tests/strategy/TestMessages.h"
@@ -296,6 +297,39 @@ TEST_F(FacilityCommands, PostingChoiceAssignsAndTheSameOfficerLeaves) {
     Put(facility, kGold1, 0);
     EXPECT_FALSE(ApplyPostingChoice(*db, facility, officer));
     EXPECT_EQ(House(facility).WorkerId(), -1);
+}
+
+TEST_F(FacilityCommands, StoppingAResearchAsksAndDisbandsTheUnit) {
+    const int32_t second = city * 12 + 10;
+    Put(facility, kLab1, 1);
+    Put(second, kLab1, 1);
+    int32_t ids[8];
+    ASSERT_GE(ListCityOfficers(*db, City(city), ids, 0, 0, 0), 2);
+    // Without a research nothing is asked.
+    EXPECT_FALSE(AskStopResearch(*db, facility));
+    EXPECT_TRUE(Questions().empty());
+    CActionUnit* unit = CreateResearchCommand(*db, {city, 3, {ids[0], ids[1]}, 4, {facility, second}});
+    ASSERT_NE(unit, nullptr);
+    if (House(facility).WorkerId() != ids[0]) House(facility).SetWorkerId(ids[0]);
+    ASSERT_EQ(House(facility).GetOfficerActionUnit(), unit);
+    messages.answers = {0};
+    EXPECT_FALSE(AskStopResearch(*db, facility));
+    EXPECT_TRUE(unit->InUse());
+    messages.answers = {1};
+    EXPECT_TRUE(AskStopResearch(*db, facility));
+    EXPECT_FALSE(unit->InUse());
+    EXPECT_EQ(Questions(), (std::vector<int32_t>{10259, 10259}));
+}
+
+TEST_F(FacilityCommands, CommandsActOnlyOnFacilitiesInUse) {
+    Put(facility, kGold1, 1);
+    EXPECT_TRUE(FacilityCommandActs(*db, facility));
+    Put(facility, kGold1, 0);
+    EXPECT_FALSE(FacilityCommandActs(*db, facility));
+    Empty(facility);
+    EXPECT_FALSE(FacilityCommandActs(*db, facility));
+    EXPECT_FALSE(FacilityCommandActs(*db, -1));
+    EXPECT_FALSE(FacilityCommandActs(*db, 480));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/Relink.h"
+#include "rules/forces/DecisionQueries.h"
+#include "strategy/screen/city/StripFigures.h"
+#include "ui/ListSelection.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/screen/city/FacilityCommands.h"
@@ -191,6 +194,48 @@ TEST_F(Strips, AutomaticPostingPostsInTheDatabaseAndTheStripStays) {
     EXPECT_EQ(w.IsOpen(), 1);
     EXPECT_EQ(w.Facility(), facility);
     EXPECT_EQ(w.CurrentOfficer(), House().WorkerId());
+}
+
+TEST_F(Strips, TheFullListChoosesThroughTheListService) {
+    CScriptedListSelectionService scripted;
+    IListSelectionService* old = SetListSelectionService(&scripted);
+    CTacHaizokuWin& w = OpenPosting();
+    ASSERT_GT(w.OfficerCount(), 2);
+    scripted.script.push_back({false, {2}});
+    Click(Centre(w.Control(PostingControl::List)));
+    SetListSelectionService(old);
+    ASSERT_EQ(scripted.seen.size(), 1u);
+    EXPECT_EQ(scripted.seen[0].code, 78);
+    EXPECT_EQ(scripted.seen[0].count, w.OfficerCount());
+    EXPECT_EQ(w.SelectedOfficer(), w.OfficerAt(2));
+    EXPECT_EQ(w.Changed(), 1);
+    EXPECT_EQ(w.IsOpen(), 0);
+    // A cancelled list changes nothing.
+    w.Resync();
+    scripted.script.push_back({true, {}});
+    old = SetListSelectionService(&scripted);
+    Click(Centre(w.Control(PostingControl::List)));
+    SetListSelectionService(old);
+    EXPECT_EQ(w.Changed(), 0);
+    EXPECT_EQ(w.IsOpen(), 1);
+}
+
+TEST_F(Strips, SortingOrdersByTheAbilityAndTheListShowsTheTypesStat) {
+    CTacHaizokuWin& w = OpenPosting();
+    ASSERT_GT(w.OfficerCount(), 2);
+    const CHouseDesign* design = House().GetDesign();
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(w.List()->ValuePairA()[0], PostingValueColumn(design->Get(HouseDesignField::relatedAbility)));
+    EXPECT_EQ(w.List()->ValuePairB(), PostingSkillColumns(*db, House().Get(HouseField::designId)));
+    for (int32_t ability = 0; ability < 4; ++ability) {
+        SCOPED_TRACE(ability);
+        w.SortOfficers(ability, false);
+        for (int32_t i = 0; i + 1 < w.OfficerCount(); ++i) {
+            const CPerson* a = db->GetPersonElement().GetPerson(static_cast<uint32_t>(w.OfficerAt(i)));
+            const CPerson* b = db->GetPersonElement().GetPerson(static_cast<uint32_t>(w.OfficerAt(i + 1)));
+            EXPECT_GE(decision::Ability(*db, *a, ability), decision::Ability(*db, *b, ability));
+        }
+    }
 }
 
 TEST_F(Strips, RetargetShowsAnotherFacility) {
