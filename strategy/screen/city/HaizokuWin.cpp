@@ -138,7 +138,9 @@ int32_t CTacHaizokuWin::Open(int32_t city, CView* owner, int32_t facility, zngl:
     UpdateListColumns();
     const VxRect panelRect = GetFacilityPanelRect(w, h);
     if (count_ > 0) {
-        list_ = std::make_unique<CPersonImageListCtrl>(kListAt, basePriority_ + 1, count_, kMaxPostingOfficers,
+        // On a display narrower than the strip the list moves in by the part cut off.
+        const VxPoint listAt{std::max(kListAt.x, -at.x), kListAt.y};
+        list_ = std::make_unique<CPersonImageListCtrl>(listAt, basePriority_ + 1, count_, kMaxPostingOfficers,
                                                        items_.data(), 1, valueColumns_.data(), skillColumns_.data(),
                                                        kVisibleOfficers, picturerules::MarkKind::kNone, this, allocator);
         list_->SetButtonsBalloonKind(0);

@@ -79,9 +79,7 @@ StateButtonText UpgradeButtonText(CGameData& db, int32_t facility) {
     char first[32];
     std::snprintf(first, sizeof first, "%sLv%d", kExtend, h->GetBaseLevel() + 1);
     StateButtonText out{first, {}};
-    const int32_t next = h->Get(HouseField::designId) + 1;
-    if (next < 40 && db.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(next)) && !h->IsTopLevel())
-        out.second = std::to_string(h->GetUpgradeCost());
+    if (HasNextLevel(db, *h)) out.second = std::to_string(h->GetUpgradeCost());
     return out;
 }
 

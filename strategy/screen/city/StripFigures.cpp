@@ -240,11 +240,20 @@ bool IsConstructionTypeEnabled(CGameData& db, const CHouse& slot, int32_t design
     return district->Get(DistrictField::gold) >= d->GetBuildCost(slot.GetForce());
 }
 
+bool HasNextLevel(CGameData& db, const CHouse& slot) {
+    const CHouseDesign* d = slot.GetDesign();
+    if (!d || slot.IsTopLevel()) return false;
+    const int32_t next = slot.Get(HouseField::designId) + 1;
+    const CHouseDesign* n = next < 40 ? db.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(next)) : nullptr;
+    return n && n->Get(HouseDesignField::houseKind) == d->Get(HouseDesignField::houseKind) &&
+           n->Get(HouseDesignField::level) == d->Get(HouseDesignField::level) + 1;
+}
+
 StateButtons ComputeStateButtons(CGameData& db, const CHouse& slot) {
     StateButtons out;
     if (!slot.IsEmpty() && slot.GetDesign() && IsHouseActive(slot)) {
         out.upgradeRunning = slot.Get(HouseField::upgradeTurns) >= 1;
-        out.upgradeShown = slot.GetUpgradeCost() >= 0 && !slot.IsTopLevel();
+        out.upgradeShown = slot.GetUpgradeCost() >= 0 && HasNextLevel(db, slot);
         out.upgradeEnabled = out.upgradeRunning || CheckHouseUpgrade(db, slot.Get(HouseField::slotIndex), nullptr) == 1;
     }
     out.cancelShown = !slot.IsEmpty() && slot.Get(HouseField::buildState) == 0;

@@ -118,9 +118,12 @@ struct StateButtons {
     bool cancelShown = false;     // shown and enabled alike
 };
 // The upgrade button for a finished slot whose type exists: shown below the top level
-// with a cost, enabled while an upgrade runs or the upgrade can start. The cancel
+// with a cost and a next level, enabled while an upgrade runs or the upgrade can start. The cancel
 // button on a slot under construction.
 StateButtons ComputeStateButtons(CGameData& db, const CHouse& slot);
+// The type with the next id is the same kind one level up (false at the top level and
+// for a type whose next level is missing from the table).
+bool HasNextLevel(CGameData& db, const CHouse& slot);
 // The facility icon of a kind 0-7 (-1 outside).
 int32_t FacilityKindIcon(int32_t kind);
 

@@ -286,6 +286,12 @@ TEST_F(StripWorld, StateButtonsByTheSlot) {
         EXPECT_EQ(b.cancelShown, r.cancel);
         EXPECT_FALSE(b.upgradeShown && b.cancelShown);
     }
+    // A type whose next level is missing from the table: no upgrade button.
+    Put(0, 1);
+    District(DistrictOf()).Set(DistrictField::gold, 50000);
+    db->GetHouseDesignElement().GetHouseDesign(1)->Set(HouseDesignField::houseKind, 3);
+    EXPECT_FALSE(ComputeStateButtons(*db, House(facility)).upgradeShown);
+    EXPECT_FALSE(HasNextLevel(*db, House(facility)));
 }
 
 }  // namespace

@@ -132,6 +132,17 @@ TEST_F(Strips, PostingAnOfficerAndTakingHimOffAgain) {
     EXPECT_EQ(w.IsOpen(), 1);
 }
 
+TEST_F(Strips, OnANarrowDisplayTheListStaysOnTheScreen) {
+    CTacHaizokuWin& w = OpenPosting();
+    ASSERT_LT(w.GetAbsoluteRect().x, 0);  // 1024 wide: the strip is cut on both sides
+    EXPECT_GE(w.List()->GetAbsoluteRect().x, 0);
+    for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+        if (CImageListBtn* b = w.List()->Button(i); b && b->IsShown()) {
+            EXPECT_GE(b->GetAbsoluteRect().x, 0);
+            EXPECT_LE(b->GetAbsoluteRect().x + b->GetAbsoluteRect().w, kW);
+        }
+}
+
 TEST_F(Strips, CloseAndRightClickSignalNoChange) {
     CTacHaizokuWin& w = OpenPosting();
     ClearSounds();
