@@ -13,7 +13,9 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/House.h"
+#include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
+#include "graphics/messages/MessageStore.h"
 #include "frame/Game.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/EffectAnimeResources.h"
@@ -62,6 +64,7 @@ public:
         view_.reset();
         windows_.reset();
         SetFrameBuffer(nullptr);
+        if (store_) ShutdownMessageStore();
         if (ownEffects_) ShutdownEffectAnimeManager();
         DestroyWorkSurfaces();
     }
@@ -72,6 +75,8 @@ public:
         height_ = height;
         CreateWorkSurfaces(allocator_);
         if (faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
+        // The skills' effect lines and the questions from the sample data's messages.
+        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
         InstallGameRules();
         InstallStrategyRules();
         const CWorldBuilder builder(MapWorldOptions());
@@ -156,6 +161,8 @@ private:
     std::unique_ptr<CCityFacilityWindows> windows_;
     std::unique_ptr<CTacDomainCity> view_;
     CVexorFrameBuffer faces_;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
     bool ownEffects_ = false;
     int32_t city_ = -1;

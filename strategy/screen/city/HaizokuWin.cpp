@@ -301,8 +301,8 @@ void CTacHaizokuWin::DrawFacilityPanel(int32_t candidate) {
         picturedraw::DrawTextIn(s, {20, y + 4, 40, 20}, picturedraw::Terminated(skillName, sk->GetText(SkillField::name)), kLabelStyle);
         if (const int32_t message = PostingSkillEffectMessage(kind, slot); message >= 0) {
             const std::string effect = RuleRequestText(db_, RuleRequest(message));
-            picturedraw::DrawTextInCells(s, {69, (slot == 0 ? 272 : 326) + 1, 100, 42}, effect.c_str(), kLabelStyle,
-                                         {6, 12}, 0, true);
+            picturedraw::DrawTextInCells(s, {69, (slot == 0 ? 272 : 326) + 1, 100, 42}, effect.c_str(), kValueStyle,
+                                         {8, 16}, 0, true);
         }
     }
     MarkSurfaceWritten(*s);

@@ -206,8 +206,8 @@ void CTacKensetsuWin::DrawStateButton(ConstructionControl which) {
         const auto& frame = kCaptionFrames[static_cast<std::size_t>(i)];
         picturedraw::DrawFrame(frame[0], frame[1], s, {4, 52, 80, 32}, BlitOp::Blend, controlAllocator_);
         const int32_t style = i == 3 ? kStateTextStyleDisabled : kStateTextStyle;
-        picturedraw::DrawTextInCells(s, {4, 54, 80, 14}, text.first.c_str(), style, {6, 12});
-        picturedraw::DrawTextInCells(s, {4, 69, 80, 14}, text.second.c_str(), style, {6, 12});
+        picturedraw::DrawTextInCells(s, {4, 52, 80, 16}, text.first.c_str(), style, {7, 14});
+        picturedraw::DrawTextInCells(s, {4, 68, 80, 16}, text.second.c_str(), style, {7, 14});
         MarkSurfaceWritten(*s);
     }
     static constexpr std::array<int, kButtonStates> kCellOfState{0, 1, 2, 2, 3, 3};
@@ -268,7 +268,7 @@ void CTacKensetsuWin::DrawCityPanel() {
         if (const int32_t picture = CityTypePicture(typeId); picture >= 0)
             picturedraw::DrawImage(picture, {70, 31, 44, 20}, s, ScaleMode::Bilinear);
         cityTypeText_ = FormatCityTypeText(type->GetText(CityTypeField::description), typeId, GetAdjustParamValue(373));
-        picturedraw::DrawTextInCells(s, {22, 61, 140, 68}, cityTypeText_.c_str(), kKsLabelStyle, {6, 12}, 0, true);
+        picturedraw::DrawTextInCells(s, {22, 61, 140, 68}, cityTypeText_.c_str(), kKsValueStyle, {8, 16}, 0, true);
     }
     // 3. The city's name.
     std::array<char, 32> name{};
