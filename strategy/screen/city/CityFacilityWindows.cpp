@@ -56,6 +56,12 @@ private:
     CTacKensetsuWin* construction_;
 };
 
+// The construction strip's city technology button: the main screen's city details.
+void ShowCityDetailsOfView(void* user, int32_t city) {
+    auto* view = static_cast<CTacDomainCity*>(user);
+    if (const CityFanActionFn show = GetMainScreenHooks().showCityDetails; show && view) show(*view, city);
+}
+
 // Hides every part but the right panels and the plates while a dialog runs, then shows
 // them all again.
 template <class Run>
@@ -190,6 +196,7 @@ void CCityFacilityWindows::OpenConstructionWindow(CTacDomainCity& view, int32_t 
             view.LeaveStripMode();
             return;
         }
+        construction_->SetShowCityDetails(&ShowCityDetailsOfView, &view);
         construction_->AttachSprites();
     }
     CVexorDisplayManager* display = GetDisplayManager();

@@ -170,6 +170,11 @@ TEST_F(Strips, HoverPreviewsTheOutputWithoutChangingAnything) {
     Step(3);
     EXPECT_EQ(w.HoveredOfficer(), w.OfficerAt(0));
     EXPECT_EQ(w.LastPanel().after, ComputePostingOutput(*db, House(), w.OfficerAt(0)).text);
+    // Coloured by the comparison with the output now (nobody posted).
+    const int32_t before = ComputePostingOutput(*db, House(), -1).value;
+    const int32_t after = ComputePostingOutput(*db, House(), w.OfficerAt(0)).value;
+    ASSERT_NE(before, after);
+    EXPECT_EQ(w.LastPanel().afterStyle, after > before ? 23 : 22);
     EXPECT_EQ(w.IsOpen(), 1);
     EXPECT_EQ(w.Changed(), 0);
     EXPECT_EQ(House().WorkerId(), -1);
@@ -348,6 +353,17 @@ TEST_F(Strips, ConstructionCloseRightClickAndAHostileTypeText) {
     w.SetPanelEnabled(false);
     w.Resync();
     EXPECT_EQ(w.PanelDraws(), draws);
+}
+
+TEST_F(Strips, TheCityTechnologyButtonShowsTheCitysDetails) {
+    CTacKensetsuWin& w = OpenConstruction();
+    static int32_t shown = -1;
+    shown = -1;
+    w.SetShowCityDetails([](void*, int32_t c) { shown = c; }, nullptr);
+    Click(Centre(w.CityTechButton()));
+    EXPECT_EQ(shown, city);
+    EXPECT_EQ(w.IsOpen(), 1);
+    EXPECT_EQ(w.Changed(), 0);
 }
 
 TEST_F(Strips, ConstructionStripNeedsAForce) {
