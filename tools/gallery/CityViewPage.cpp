@@ -22,20 +22,15 @@
 #include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/screen/city/CityView.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/world/SampleCityFacilities.h"
 #include "tools/world/World.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 
-// The twelve sites: (kind, level, state, upgrade months). Every kind stands; site 3 is
-// being built, site 5 upgraded, site 0 gets an officer who goes to work.
-struct SiteSetup {
-    int32_t kind, level, state, work;
-};
-constexpr std::array<SiteSetup, 12> kSites{{{0, 2, 1, 0}, {1, 3, 1, 0}, {2, 1, 1, 0}, {4, 2, 0, 0},
-                                            {3, 2, 1, 0}, {5, 1, 1, 3}, {6, 2, 1, 0}, {7, 5, 1, 0},
-                                            {0, 5, 1, 0}, {1, 1, 1, 0}, {2, 4, 1, 0}, {4, 3, 1, 0}}};
-constexpr int32_t kBuiltSite = 7, kConstructionSite = 3, kUpgradeSite = 5, kAwaySite = 0;
+// Site 0 gets an officer who goes to work.
+constexpr int32_t kBuiltSite = world::kSampleTopSite, kConstructionSite = world::kSampleConstructionSite,
+                  kUpgradeSite = world::kSampleUpgradeSite, kAwaySite = 0;
 
 class CityViewPage final : public IGalleryPage {
 public:
@@ -65,17 +60,8 @@ public:
             if (ownEffects_) LoadEffectAnimeData(0);
         }
         const int32_t city = std::max(0, GetPlayerCityId(world_));
-        CCity* c = world_.GetCityElement().GetCity(static_cast<uint32_t>(city));
-        if (!c) return false;
-        c->Set(CityField::facilitySlotCount, 12);
-        for (int32_t s = 0; s < 12; ++s) {
-            CHouse* h = world_.GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + s));
-            if (!h) continue;
-            const SiteSetup& site = kSites[static_cast<std::size_t>(s)];
-            h->Set(HouseField::designId, site.kind * 5 + site.level - 1);
-            h->Set(HouseField::buildState, site.state);
-            h->Set(HouseField::upgradeTurns, site.work);
-        }
+        if (!world_.GetCityElement().GetCity(static_cast<uint32_t>(city))) return false;
+        world::FillSampleCityFacilities(world_, city);
         world_.ResetGameData();
         // An officer of the city goes to work at the first site.
         std::array<int32_t, 64> officers{};

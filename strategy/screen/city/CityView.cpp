@@ -254,6 +254,9 @@ void CTacDomainCity::ReleaseParts() {
         }
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
+    if (adviceArrow_) adviceArrow_->Stop();
+    adviceArrow_ = nullptr;
+    adviceSlot_ = -1;
     notice_.Destroy();
     scene_->markers.ResetMarkerSprites();
     scene_->markers.ReleaseMarkerImages();
@@ -333,6 +336,7 @@ void CTacDomainCity::RefreshButtons() {
     const bool talentOk = CheckTalentPosting(db_, city);
     battle::CBtlObjManager& objects = scene_->objects;
     for (int32_t p = 0; p < objects.pointCount; ++p) objects.ShowMarker(p, false);
+    int32_t talentSlot = -1;
     for (int32_t s = 0; s < slotCount_; ++s) {
         const int32_t facility = FacilityOfSlot(s);
         CHouse* house = HouseOf(db_, facility);
@@ -365,8 +369,41 @@ void CTacDomainCity::RefreshButtons() {
         }
         plates_.Draw(s, content);
         plates_.SetEnabled(s, enabled);
+        if (led && talentSlot < 0 && f.kind == 6 && f.state != 0 && content.variant != PlateVariant::Busy) talentSlot = s;
     }
     PlaceMarkers(kNoHover);
+    RefreshAdviceArrow(talentSlot);
+}
+
+// The strategist points at the talent facility while no talent facility of the
+// player's led districts has an officer.
+void CTacDomainCity::RefreshAdviceArrow(int32_t talentSlot) {
+    bool due = false;
+    if (talentSlot >= 0 && GetStrategyAdviceSetting() != 1) {
+        due = true;
+        for (int32_t c = 0; c < 40 && due; ++c) {
+            const CCity* other = FindCity(db_, c);
+            const CDistrict* d = other ? FindDistrict(db_, other->Get(CityField::district)) : nullptr;
+            if (!d || !d->IsRulerDistrict()) continue;
+            const int32_t count = std::clamp(other->Get(CityField::facilitySlotCount), 0, kSlots);
+            for (int32_t s = 0; s < count && due; ++s) {
+                const CHouse* h = HouseOf(db_, c * kSlots + s);
+                if (h && !h->IsEmpty() && h->GetHouseKind() == 6 && h->GetOfficer()) due = false;
+            }
+        }
+    }
+    if (!due) {
+        if (adviceArrow_) adviceArrow_->Stop();
+        adviceArrow_ = nullptr;
+        adviceSlot_ = -1;
+        return;
+    }
+    if (adviceArrow_ && adviceSlot_ == talentSlot) return;
+    if (adviceArrow_) adviceArrow_->Stop();
+    const VxPoint plate = plates_.Position(talentSlot);
+    const VxPoint top{plate.x + kPlateWidth / 2, plate.y - 12};
+    adviceArrow_ = PlayEffectAnime(top.x > screen::DisplaySize().x / 2 ? 34 : 38, top, 0, true);
+    adviceSlot_ = talentSlot;
 }
 
 void CTacDomainCity::PlaceOverlays() {

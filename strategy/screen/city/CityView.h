@@ -132,6 +132,8 @@ public:
     int32_t StatusEffectKindOf(int32_t slot) const { return statusKinds_[static_cast<std::size_t>(slot)]; }
     int32_t WorkEffectKindOf(int32_t slot) const { return workKinds_[static_cast<std::size_t>(slot)]; }
     int32_t CompletionsPlayed() const { return completions_; }
+    // The plate the strategist's arrow points at (-1 none).
+    int32_t AdviceSlot() const { return adviceSlot_; }
     const CityMapScene* Scene() const { return scene_.get(); }
     CityMapScene* Scene() { return scene_.get(); }
     uint32_t PointColour(int32_t point) const;
@@ -153,6 +155,7 @@ private:
     void ReleaseUp(VxPoint p, bool fromPlate, bool endedCapture);
     void PlaceFacilityPlate(int32_t slot);
     bool InRulerDistrict() const;
+    void RefreshAdviceArrow(int32_t talentSlot);
 
     std::unique_ptr<CityMapScene> scene_;
     cityview::CityTechNotice notice_;
@@ -176,5 +179,7 @@ private:
     bool platesShown_ = false;
     bool inSetVisible_ = false;
     int32_t completions_ = 0;
+    CEffectAnime* adviceArrow_ = nullptr;
+    int32_t adviceSlot_ = -1;
     uint32_t lastNow_ = 0;
 };

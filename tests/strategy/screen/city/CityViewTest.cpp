@@ -366,3 +366,22 @@ TEST_F(CityViewTest, ACityTakenThisMonthPlaysNoCompletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CityViewTest, TheStrategistPointsAtAnUnstaffedTalentFacility) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 6, 2, 1, 0);
+    SetFacility(2, 6, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    // The first talent facility of the led city.
+    EXPECT_EQ(v.AdviceSlot(), 1);
+    // Without a talent facility the arrow stops.
+    SetFacility(1, 5, 2, 1, 0);
+    SetFacility(2, 5, 1, 1, 0);
+    v.RefreshButtons();
+    EXPECT_EQ(v.AdviceSlot(), -1);
+}
+
+}  // namespace
