@@ -46,6 +46,17 @@ constexpr VxPoint kNoHover{-1000, -1000};
 constexpr int32_t kBalloonFacilityKind = 5;
 constexpr int32_t kCategoryPanelLast = 4;
 
+// The program's one city map, lent to one city view at a time: its tables' storage and
+// its building pictures are kept between city views. A second view at once gets its own.
+struct SharedCityScene {
+    std::unique_ptr<CityMapScene> scene;
+    bool lent = false;
+};
+SharedCityScene& TheSharedScene() {
+    static SharedCityScene shared;
+    return shared;
+}
+
 CHouse* HouseOf(CGameData& db, int32_t facility) {
     return facility >= 0 && facility < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
 }
@@ -114,14 +125,27 @@ void ICityFacilityWindows::DismissStrip(CTacDomainCity& view, int32_t) { view.Se
 
 // ---- CTacDomainCity -----------------------------------------------------------------------
 
-CTacDomainCity::CTacDomainCity(CGameData& db) : CTacMainBase(db), scene_(std::make_unique<CityMapScene>()) {
+CTacDomainCity::CTacDomainCity(CGameData& db) : CTacMainBase(db) {
+    SharedCityScene& shared = TheSharedScene();
+    if (!shared.lent) {
+        if (!shared.scene) shared.scene = std::make_unique<CityMapScene>();
+        shared.lent = true;
+        sharedScene_ = true;
+        scene_ = shared.scene.get();
+    } else {
+        ownScene_ = std::make_unique<CityMapScene>();
+        scene_ = ownScene_.get();
+    }
     facilities_.fill(-1);
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
     scene_->shownPicture.fill(-1);
 }
 
-CTacDomainCity::~CTacDomainCity() { ReleaseParts(); }
+CTacDomainCity::~CTacDomainCity() {
+    ReleaseParts();
+    if (sharedScene_) TheSharedScene().lent = false;
+}
 
 int32_t CTacDomainCity::FacilityOfSlot(int32_t slot) const {
     return slot >= 0 && slot < slotCount_ ? facilities_[static_cast<std::size_t>(slot)] : -1;

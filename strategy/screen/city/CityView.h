@@ -134,8 +134,8 @@ public:
     int32_t CompletionsPlayed() const { return completions_; }
     // The plate the strategist's arrow points at (-1 none).
     int32_t AdviceSlot() const { return adviceSlot_; }
-    const CityMapScene* Scene() const { return scene_.get(); }
-    CityMapScene* Scene() { return scene_.get(); }
+    const CityMapScene* Scene() const { return scene_; }
+    CityMapScene* Scene() { return scene_; }
     uint32_t PointColour(int32_t point) const;
     cityview::CityTechNotice& Notice() { return notice_; }
     // The left column's view mode n, its tab selected, panels and plates refreshed.
@@ -157,7 +157,9 @@ private:
     bool InRulerDistrict() const;
     void RefreshAdviceArrow(int32_t talentSlot);
 
-    std::unique_ptr<CityMapScene> scene_;
+    CityMapScene* scene_ = nullptr;          // the program's, or ownScene_
+    std::unique_ptr<CityMapScene> ownScene_;
+    bool sharedScene_ = false;
     cityview::CityTechNotice notice_;
     uint32_t noticeLast_ = 0;
     bool noticeTicked_ = false;
