@@ -38,6 +38,14 @@ constexpr NamedPage kPages[] = {
     {"battle-orders", &MakeBattleOrdersPage},
     // The city view.
     {"city-view", &MakeCityViewPage},
+    // The city view's strips.
+    {"city-posting", &MakeCityPostingPage},
+    {"city-construction", &MakeCityConstructionPage},
+    // The city view's dialogs.
+    {"city-research", &MakeCityResearchPage},
+    {"city-research-officers", &MakeCityResearchOfficersPage},
+    {"city-production", &MakeCityProductionPage},
+    {"city-talent", &MakeCityTalentPage},
 };
 
 }  // namespace

@@ -78,3 +78,12 @@ std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
 // The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
+// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
+// The city view's dialogs "city-research", "city-research-officers", "city-production" and
+// "city-talent" (tools/gallery/CityDialogPages.cpp).
+std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);

@@ -32,7 +32,8 @@ Image DrawTerritoryMask(int32_t city);
 std::map<int32_t, Bytes> MakeSampleMapPicture();
 // The effect table and sheets (1598, 1599) of the kinds the force map plays: 34 and 38
 // (the advisor's pointer, to the left and to the right), 42 and 75-78 (the cities'
-// secret-plan effects) and 79 (a foreign army's threat).
+// secret-plan effects) and 79 (a foreign army's threat), on sheet 0; and on sheet 1 the
+// kinds the city view plays over its buildings (kCityEffectKinds).
 std::map<int32_t, Bytes> MakeSampleEffectAnimes();
 inline constexpr int32_t kSampleEffectKinds[] = {34, 38, 42, 75, 76, 77, 78, 79};
 

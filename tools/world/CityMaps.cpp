@@ -99,16 +99,22 @@ CityMapDesign MakeCityDesign(int32_t design) {
     return d;
 }
 
+double CityRiverMiddle(const CityMapDesign& d, double along) {
+    return d.riverOffset + d.riverAmplitude * std::sin(d.riverPhase + along / d.riverWavelength);
+}
+
 double CityRiverDistance(const CityMapDesign& d, int32_t px, int32_t py) {
     const bool across = d.riverSide <= 1;  // flows left to right
-    const double along = across ? px : py, cross = across ? py : px;
-    const double middle = d.riverOffset + d.riverAmplitude * std::sin(d.riverPhase + along / d.riverWavelength);
-    return std::abs(cross - middle);
+    return std::abs((across ? py : px) - CityRiverMiddle(d, across ? px : py));
 }
 
 CityGround CityGroundAt(const CityMapDesign& d, int32_t px, int32_t py) {
+    return CityGroundAt(d, px, py, CityRiverDistance(d, px, py));
+}
+
+CityGround CityGroundAt(const CityMapDesign& d, int32_t px, int32_t py, double riverDistance) {
     if (px < 0 || py < 0 || px >= kCityPictureWidth || py >= kCityPictureHeight) return CityGround::Field;
-    if (CityRiverDistance(d, px, py) <= d.riverHalfWidth) {
+    if (riverDistance <= d.riverHalfWidth) {
         for (const CityRect& b : d.bridges)
             if (b.Contains(px, py)) return CityGround::Bridge;
         return CityGround::Water;
@@ -133,7 +139,7 @@ CityGround CityGroundAt(const CityMapDesign& d, int32_t px, int32_t py) {
         return CityGround::Field;
     }
     // Woods in clumps outside the wall, kept off the river banks.
-    if (Hash(px / 48, py / 48, 7u + static_cast<uint32_t>(d.design)) < 46 && CityRiverDistance(d, px, py) > d.riverHalfWidth + 24)
+    if (Hash(px / 48, py / 48, 7u + static_cast<uint32_t>(d.design)) < 46 && riverDistance > d.riverHalfWidth + 24)
         return CityGround::Wood;
     return CityGround::Field;
 }

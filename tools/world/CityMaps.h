@@ -88,6 +88,10 @@ CityMapDesign MakeCityDesign(int32_t design);
 
 // What the picture shows at a picture pixel (outside the picture: Field).
 CityGround CityGroundAt(const CityMapDesign& design, int32_t px, int32_t py);
+// The same with the pixel's river distance already known (a picture walks it per row).
+CityGround CityGroundAt(const CityMapDesign& design, int32_t px, int32_t py, double riverDistance);
+// The river's middle line at a position along it.
+double CityRiverMiddle(const CityMapDesign& design, double along);
 // The distance of a pixel from the river's middle line, along the river's cross axis.
 double CityRiverDistance(const CityMapDesign& design, int32_t px, int32_t py);
 

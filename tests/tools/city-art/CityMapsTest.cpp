@@ -141,6 +141,47 @@ TEST(CityMaps, TheGroundPutsEachSitesCellsUnderItsBuilding) {
     }
 }
 
+// The ground codes the town's walkers will read: water along the design's edge with a
+// bridge, a wall with four gates round every site, streets.
+TEST(CityMaps, EachDesignsGroundHasItsRiverWallGatesStreetsAndSites) {
+    using world::CityGround;
+    for (int32_t design = 0; design < world::kCityDesignCount; ++design) {
+        const world::CityMapDesign d = world::MakeCityDesign(design);
+        const std::vector<uint8_t> codes = world::CityGroundCodes(d);
+        auto code = [&](int32_t cx, int32_t cy) { return static_cast<CityGround>(codes[static_cast<std::size_t>(cx) * 256 + static_cast<std::size_t>(cy)]); };
+        std::map<CityGround, int32_t> count;
+        int32_t waterLow = 256, waterHigh = -1;
+        for (int32_t cx = 64; cx < 192; ++cx)
+            for (int32_t cy = 64; cy < 192; ++cy) {
+                ++count[code(cx, cy)];
+                if (code(cx, cy) == CityGround::Water) {
+                    const int32_t across = d.riverSide <= 1 ? cy : cx;
+                    waterLow = std::min(waterLow, across);
+                    waterHigh = std::max(waterHigh, across);
+                }
+            }
+        EXPECT_GT(count[CityGround::Water], 100) << design;
+        EXPECT_GT(count[CityGround::Bridge], 0) << design;
+        EXPECT_GT(count[CityGround::Wall], 200) << design;
+        EXPECT_GT(count[CityGround::Road], 500) << design;
+        EXPECT_GE(count[CityGround::Site], 12 * 20) << design;
+        // The river keeps to its edge: within a fifth of the map on the cross axis.
+        const bool nearStart = d.riverSide == 0 || d.riverSide == 2;
+        EXPECT_TRUE(nearStart ? waterHigh < 64 + 26 : waterLow > 191 - 26) << design << ": " << waterLow << "-" << waterHigh;
+        // Outside the town the field is reached from each site only through the wall or a gate.
+        for (const world::CitySite& site : d.sites)
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                bool crossed = false;
+                for (int32_t cx = site.cellX, cy = site.cellY; cx >= 64 && cx < 192 && cy >= 64 && cy < 192; cx += dx, cy += dy)
+                    crossed = crossed || code(cx, cy) == CityGround::Wall || code(cx, cy) == CityGround::Gate;
+                EXPECT_TRUE(crossed) << "design " << design << " site (" << site.cellX << ", " << site.cellY << ")";
+            }
+        // A gate on each side: the main streets leave the town through them.
+        int32_t gateCells = count[CityGround::Gate];
+        EXPECT_GE(gateCells, 4) << design;
+    }
+}
+
 TEST(CityMaps, TheGuideCellsAreTheLayoutTable) {
     const std::pair<int32_t, int32_t> expected[20] = {{178, 114}, {121, 95}, {137, 90},  {135, 88},  {153, 118},
                                                       {135, 154}, {116, 98}, {162, 99},  {119, 136}, {143, 87},

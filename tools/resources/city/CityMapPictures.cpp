@@ -174,12 +174,12 @@ void FacilityBuilding(Image& img, int32_t kind, bool top, bool working) {
 }
 
 // The base picture's colour of a pixel from its ground and a repeatable grain.
-uint32_t GroundColour(const world::CityMapDesign& d, CityGround g, int32_t x, int32_t y, bool inside) {
+uint32_t GroundColour(const world::CityMapDesign& d, CityGround g, int32_t x, int32_t y, bool inside, double river) {
     const uint32_t n = Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 11u + static_cast<uint32_t>(d.design));
     const int32_t grain = static_cast<int32_t>(n % 24) - 12;
     switch (g) {
         case CityGround::Water: {
-            const double depth = world::CityRiverDistance(d, x, y) / d.riverHalfWidth;
+            const double depth = river / d.riverHalfWidth;
             const uint32_t c = Mix(Argb(255, 60, 100, 140), Argb(255, 90, 140, 170), static_cast<uint32_t>(depth * 16), 16);
             return ((x / 3 + y * 2) % 37 == 0) ? Shade(c, 300) : Shade(c, 256 + grain / 2);
         }
@@ -274,12 +274,17 @@ std::vector<uint16_t> DrawCityBasePicture(const world::CityMapDesign& d) {
     const int32_t W = world::kCityPictureWidth, H = world::kCityPictureHeight;
     Image img(static_cast<uint32_t>(W), static_cast<uint32_t>(H));
     std::vector<CityGround> ground(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+    // The river's middle line once per position along it.
+    const bool across = d.riverSide <= 1;
+    std::vector<double> middle(static_cast<std::size_t>(across ? W : H));
+    for (std::size_t i = 0; i < middle.size(); ++i) middle[i] = world::CityRiverMiddle(d, static_cast<double>(i));
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
-            const CityGround g = world::CityGroundAt(d, x, y);
+            const double river = across ? std::abs(y - middle[static_cast<std::size_t>(x)]) : std::abs(x - middle[static_cast<std::size_t>(y)]);
+            const CityGround g = world::CityGroundAt(d, x, y, river);
             ground[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)] = g;
             const bool inside = x > d.wall.x && x < d.wall.x + d.wall.w && y > d.wall.y && y < d.wall.y + d.wall.h;
-            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = GroundColour(d, g, x, y, inside);
+            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = GroundColour(d, g, x, y, inside, river);
         }
     auto at = [&](int32_t x, int32_t y) {
         return x < 0 || y < 0 || x >= W || y >= H ? CityGround::Field

@@ -28,7 +28,6 @@ constexpr uint32_t kGold = Argb(255, 200, 170, 100);
 constexpr uint32_t kBrightGold = Argb(255, 255, 220, 120);
 constexpr uint32_t kDarkGold = Argb(255, 90, 70, 30);
 constexpr uint32_t kParchment = Argb(255, 250, 246, 230);
-constexpr uint32_t kWood = Argb(235, 52, 38, 28);
 constexpr uint32_t kWoodDark = Argb(235, 30, 22, 16);
 constexpr uint32_t kGrey = Argb(255, 120, 116, 110);
 
@@ -310,6 +309,30 @@ void AddSkillAndResearchPictures(SampleImageSet& set97, SampleImageSet& set186, 
 
 // ---- the strips: frame, panels, stars, backdrop --------------------------------------
 
+// A five-pointed star filling the picture's height, centred, with an ink rim.
+Image Star(uint32_t w, uint32_t h, uint32_t colour) {
+    Image img(w, h, 0);
+    const double cx = w / 2.0, cy = h / 2.0 + 0.4, r = h / 2.0 + 0.3, inner = r * 0.45;
+    auto inside = [&](double x, double y, double scale) {
+        // Even-odd test against the ten corners.
+        bool in = false;
+        for (int32_t k = 0, j = 9; k < 10; j = k++) {
+            const double ak = -kPi / 2 + k * kPi / 5, aj = -kPi / 2 + j * kPi / 5;
+            const double rk = (k % 2 ? inner : r) * scale, rj = (j % 2 ? inner : r) * scale;
+            const double xk = cx + rk * std::cos(ak), yk = cy + rk * std::sin(ak);
+            const double xj = cx + rj * std::cos(aj), yj = cy + rj * std::sin(aj);
+            if ((yk > y) != (yj > y) && x < (xj - xk) * (y - yk) / (yj - yk) + xk) in = !in;
+        }
+        return in;
+    };
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            if (inside(x + 0.5, y + 0.5, 0.78)) img.At(x, y) = colour;
+            else if (inside(x + 0.5, y + 0.5, 1.0)) img.At(x, y) = kInk;
+        }
+    return img;
+}
+
 void AddStripPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
     {
         // The strips' nine-part frame: 24-pixel corners round a dark wooden field.
@@ -319,8 +342,8 @@ void AddStripPictures(std::vector<SampleImageSet>& sets, const WordPainter& pain
     }
     {
         // The posting strip's facility panel (188 x 422): parchment under a wooden head.
-        Image panel = Panel(188, 422, Argb(240, 236, 226, 200), Argb(240, 210, 196, 164), kGold, 2);
-        Rect(panel, 4, 4, 180, 20, kWood);
+        Image panel = Panel(188, 422, Argb(235, 48, 36, 26), Argb(235, 26, 20, 14), kGold, 2);
+        Rect(panel, 4, 4, 180, 20, kWoodDark);
         Word(panel, painter, 4, 6, 180, 16, "施設", kBrightGold);
         for (int32_t y : {126, 196, 266}) Rect(panel, 8, y, 172, 1, kDarkGold);
         PutRun(NewSet(sets, kFacilityPanelSet, 1654), 1654, {panel});
@@ -329,17 +352,15 @@ void AddStripPictures(std::vector<SampleImageSet>& sets, const WordPainter& pain
     // The level stars (32 x 8 places): 3435-3439 for places 0-4 (3439 also every place at
     // level 5), 3440 a level lost.
     for (uint32_t i = 0; i < 6; ++i) {
-        Image star(32, 8, 0);
         const uint32_t c = i == 5 ? Argb(255, 110, 100, 96) : i == 4 ? kBrightGold : Mix(kGold, kBrightGold, i, 4);
-        for (int32_t k = 0; k < 4; ++k) Rect(star, 16 - 1 - k * 2, 4 - k, 2 + k * 4, 1 + 2 * k, k == 3 ? kInk : c);
-        Rect(star, 13, 1, 6, 6, c);
-        if (i == 5) Line(star, 10, 7, 22, 1, 1.5, Argb(255, 200, 60, 50));
+        Image star = Star(32, 8, c);
+        if (i == 5) Line(star, 11, 7, 21, 1, 1.2, Argb(255, 200, 60, 50));
         Put(set186, 3435 + i, star);
     }
     {
         // The construction strip's city panel (188 x 364).
-        Image panel = Panel(188, 364, Argb(240, 228, 220, 196), Argb(240, 200, 188, 156), kGold, 2);
-        Rect(panel, 4, 4, 180, 20, kWood);
+        Image panel = Panel(188, 364, Argb(235, 44, 34, 26), Argb(235, 24, 18, 14), kGold, 2);
+        Rect(panel, 4, 4, 180, 20, kWoodDark);
         Word(panel, painter, 4, 6, 180, 16, "都市", kBrightGold);
         for (int32_t y : {60, 150, 250}) Rect(panel, 8, y, 172, 1, kDarkGold);
         Put(set186, 3441, panel);
