@@ -36,6 +36,8 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The city view.
+    {"city-view", &MakeCityViewPage},
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
     {"city-construction", &MakeCityConstructionPage},

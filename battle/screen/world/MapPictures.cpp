@@ -1,6 +1,7 @@
 #include "battle/screen/world/MapPictures.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -229,46 +230,68 @@ VxPoint CityTilePosition(const MapView& view, int32_t row, int32_t column) {
             (mapH - view.layerHeight) / 2 + view.scrollOffset.y + kCityTileSize * row};
 }
 
-// The base picture read whole (RGB565 rows) and scaled into the layer.
+// The base picture (RGB565 rows) into the layer: straight into it when the layer has
+// the picture's size, else widened into a passing surface and scaled.
 bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zngl::IMemoryAllocator* allocator) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowBytes = kCityPictureWidth * 2;
     if (!in || RemainingBytes(*in) != kRowBytes * kCityPictureHeight) return false;
-    CVexorSurface picture;
-    if (!picture.Create(kCityPictureWidth, kCityPictureHeight, allocator ? allocator : &zngl::GetDefaultAllocator(),
-                        CVexorSurface::Init::Uncleared)) return false;
-    const std::vector<uint32_t>& table = Rgb565Table();
-    std::vector<uint8_t> row(kRowBytes);
-    for (int32_t y = 0; y < kCityPictureHeight; ++y) {
-        if (!ReadExactly(*in, row.data(), kRowBytes)) return false;
-        uint32_t* out = picture.PixelAt(0, y);
-        for (int32_t x = 0; x < kCityPictureWidth; ++x)
-            out[x] = table[static_cast<uint32_t>(row[2 * x]) | static_cast<uint32_t>(row[2 * x + 1]) << 8];
-    }
-    MarkSurfaceWritten(picture);
     CVexorSurface& layer = terrain_[0];
-    layer.Blit(&picture, {0, 0, layer.width, layer.height}, {0, 0, kCityPictureWidth, kCityPictureHeight}, 255,
-               kNeutralColour, layer.width == kCityPictureWidth && layer.height == kCityPictureHeight
-                                   ? ScaleMode::OneToOne
-                                   : ScaleMode::Bilinear,
-               BlitOp::Copy);
+    const bool direct = layer.width == kCityPictureWidth && layer.height == kCityPictureHeight;
+    CVexorSurface picture;
+    CVexorSurface& into = direct ? layer : picture;
+    if (!direct && !picture.Create(kCityPictureWidth, kCityPictureHeight, allocator, CVexorSurface::Init::Uncleared))
+        return false;
+    // Read in bands of rows and widened with the table's arithmetic (c x 255 / 31 is
+    // c x 1053 >> 7, c x 255 / 63 is (c x 259 + 3) >> 6 for every 5- and 6-bit c).
+    static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
+    constexpr int32_t kBand = 64;
+    std::vector<uint16_t> band(static_cast<std::size_t>(kCityPictureWidth) * kBand);
+    for (int32_t y0 = 0; y0 < kCityPictureHeight; y0 += kBand) {
+        const int32_t rows = std::min(kBand, kCityPictureHeight - y0);
+        if (!ReadExactly(*in, band.data(), kRowBytes * static_cast<std::size_t>(rows))) return false;
+        for (int32_t r = 0; r < rows; ++r) {
+            uint32_t* out = into.PixelAt(0, y0 + r);
+            const uint16_t* row = band.data() + static_cast<std::size_t>(r) * kCityPictureWidth;
+            for (int32_t x = 0; x < kCityPictureWidth; ++x) {
+                const uint32_t v = row[x];
+                const uint32_t red = (v >> 11) * 1053 >> 7, green = ((v >> 5 & 63) * 259 + 3) >> 6,
+                               blue = (v & 31) * 1053 >> 7;
+                out[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+            }
+        }
+    }
+    MarkSurfaceWritten(into);
+    if (!direct)
+        layer.Blit(&picture, {0, 0, layer.width, layer.height}, {0, 0, kCityPictureWidth, kCityPictureHeight}, 255,
+                   kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
     return true;
 }
 
-// The depth picture written nearest-neighbour into the layer's depth plane.
+// The depth picture written nearest-neighbour into the layer's depth plane: a source
+// row at a time, each layer row that samples it written once and copied to the next.
 bool BattleMapPictures::ReadCityDepth(IBattleResources& resources, int32_t id) {
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
-    constexpr std::size_t kWords = static_cast<std::size_t>(kCityDepthWidth) * kCityDepthHeight;
-    if (!in || RemainingBytes(*in) != kWords * 4) return false;
-    std::vector<uint32_t> depth(kWords);
-    if (!ReadExactly(*in, depth.data(), kWords * 4)) return false;
+    constexpr std::size_t kRowWords = kCityDepthWidth;
+    if (!in || RemainingBytes(*in) != kRowWords * kCityDepthHeight * 4) return false;
     CVexorSurface& layer = terrain_[0];
-    layer.SettleDepth();
-    for (int32_t y = 0; y < layer.height; ++y) {
-        const std::size_t sy = static_cast<std::size_t>(y * kCityDepthHeight / layer.height);
-        uint32_t* out = layer.depthPlane + static_cast<std::size_t>(y) * layer.pitch;
-        for (int32_t x = 0; x < layer.width; ++x)
-            out[x] = depth[sy * kCityDepthWidth + static_cast<std::size_t>(x * kCityDepthWidth / layer.width)];
+    layer.DropDeferredDepth();
+    std::vector<uint32_t> source(kRowWords);
+    std::vector<int32_t> columns(static_cast<std::size_t>(layer.width));
+    for (int32_t x = 0; x < layer.width; ++x) columns[static_cast<std::size_t>(x)] = x * kCityDepthWidth / layer.width;
+    int32_t y = 0;
+    for (int32_t sy = 0; sy < kCityDepthHeight; ++sy) {
+        if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        const uint32_t* first = nullptr;
+        for (; y < layer.height && y * kCityDepthHeight / layer.height == sy; ++y) {
+            uint32_t* out = layer.depthPlane + static_cast<std::size_t>(y) * layer.pitch;
+            if (first) {
+                std::copy_n(first, layer.width, out);
+                continue;
+            }
+            for (int32_t x = 0; x < layer.width; ++x) out[x] = source[static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])];
+            first = out;
+        }
     }
     MarkSurfaceWritten(layer);
     return true;
@@ -281,7 +304,8 @@ int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator*
         GetErrLog().Writef("city pictures: map %d has no layer or no allocator\n", view.mapCode);
         return 0;
     }
-    if (!terrain_[0].CreateBuffer(allocator, view.layerWidth, view.layerHeight, true)) {
+    // Every pixel and depth word is written below, by the pictures or their stand-ins.
+    if (!terrain_[0].CreateBuffer(allocator, view.layerWidth, view.layerHeight, true, CVexorSurface::Init::Uncleared)) {
         GetErrLog().Writef("city pictures: no room for the layer of map %d\n", view.mapCode);
         Close();
         return 0;
@@ -313,7 +337,7 @@ int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator*
             const int32_t x = kCityTileSize * c, y = kCityTileSize * r;
             if (x >= view.layerWidth || y >= view.layerHeight) continue;
             t.Create(&terrain_[0], kTerrainPriority, parent_, kSpriteOpCopy);
-            t.SetDepth(0, false, true);
+            t.SetDepth(0, false, false);
             t.SetSourceRect({x, y, std::min(kCityTileSize, view.layerWidth - x),
                              std::min(kCityTileSize, view.layerHeight - y)});
             t.AddToCurrentScreen();

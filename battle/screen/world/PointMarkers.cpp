@@ -7,6 +7,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 
 namespace battle {
@@ -233,7 +234,10 @@ int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects,
     citySize_ = {};
     const int32_t screenW = displayWidth > 0 ? displayWidth : 1920;
     const int32_t screenH = screenW * 1440 / 1920;
+    if (cityImagesMade_ && cityImagesWidth_ != screenW) ReleaseCityImages();
     if (!cityImagesMade_) {
+        // Kept between city views: made from the program's heap, not the view's.
+        zngl::IMemoryAllocator* keep = &zngl::GetDefaultAllocator();
         IBattleResources& res = resources ? *resources : GetBattleResources();
         std::vector<ArchiveImage> pictures, depths;
         constexpr int32_t kCityArchive = 1204;
@@ -263,7 +267,7 @@ int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects,
             w = std::clamp(w, 4, kMaxImageSide);
             h = std::clamp(h, 4, kMaxImageSide);
             cityPlain_[static_cast<std::size_t>(p)] = has ? 0 : 1;
-            if (!image.CreateBuffer(allocator, w, h, true)) {
+            if (!image.CreateBuffer(keep, w, h, true)) {
                 GetErrLog().Writef("city markers: no room for building picture %d\n", p);
                 continue;
             }
@@ -275,16 +279,20 @@ int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects,
             const ArchiveImage& src = pictures[static_cast<std::size_t>(pic)];
             const ArchiveImage& d = depths[static_cast<std::size_t>(dep)];
             image.SettleDepth();
+            std::vector<int32_t> sx(static_cast<std::size_t>(w)), dx(static_cast<std::size_t>(w));
+            for (int32_t x = 0; x < w; ++x) {
+                sx[static_cast<std::size_t>(x)] = x * src.width / w;
+                dx[static_cast<std::size_t>(x)] = d.width > 0 ? x * d.width / w : 0;
+            }
+            const bool hasDepth = d.width > 0 && d.height > 0;
             for (int32_t y = 0; y < h; ++y) {
                 uint32_t* out = image.PixelAt(0, y);
                 uint32_t* depth = image.depthPlane + static_cast<std::size_t>(y) * image.pitch;
-                const int32_t sy = y * src.height / h;
-                const int32_t dy = d.height > 0 ? y * d.height / h : 0;
+                const uint32_t* srow = src.pixels.data() + static_cast<std::size_t>(y * src.height / h) * src.width;
+                const uint32_t* drow = hasDepth ? d.pixels.data() + static_cast<std::size_t>(y * d.height / h) * d.width : nullptr;
                 for (int32_t x = 0; x < w; ++x) {
-                    out[x] = src.pixels[static_cast<std::size_t>(sy) * src.width + x * src.width / w];
-                    depth[x] = d.width > 0 && d.height > 0
-                                   ? d.pixels[static_cast<std::size_t>(dy) * d.width + x * d.width / w]
-                                   : 1;
+                    out[x] = srow[sx[static_cast<std::size_t>(x)]];
+                    depth[x] = drow ? drow[dx[static_cast<std::size_t>(x)]] : 1;
                 }
             }
             MarkSurfaceWritten(image);
@@ -292,6 +300,7 @@ int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects,
         if (plainCount > 0 && !pictures.empty())
             GetErrLog().Writef("city markers: %d building pictures missing, plain site markers\n", plainCount);
         cityImagesMade_ = true;
+        cityImagesWidth_ = screenW;
     }
     // One shared image per slot, as large as the largest picture.
     int32_t maxW = 4, maxH = 4;

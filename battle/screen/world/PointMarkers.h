@@ -51,7 +51,8 @@ public:
     int32_t BuildMarkerImages(const CBtlObjManager& objects, const MapView& view, zngl::IMemoryAllocator* allocator,
                               IBattleResources* resources = nullptr);
     // A city map (objects' city flag set): the 40 building pictures from archive
-    // 1204 (kept across city views once made), scaled to the display's width,
+    // 1204 (kept, from the program's heap, until the display width changes or
+    // ReleaseCityImages), scaled to the display's width,
     // and one shared image per facility slot at the largest picture's size. A
     // missing archive or picture is logged; that picture becomes a plain site
     // marker of its point's size. 0 without an allocator.
@@ -120,6 +121,7 @@ private:
     std::array<uint8_t, 40> cityPlain_{};
     std::array<VxPoint, kMaxPoints> citySize_{};  // the picture each city point shows
     bool cityImagesMade_ = false;
+    int32_t cityImagesWidth_ = 0;
     std::array<Vec2, kMaxPoints> placed_{};  // the sprites' screen places
     CBtlObjManager* objects_ = nullptr;
     CView* parent_ = nullptr;

@@ -46,6 +46,17 @@ constexpr VxPoint kNoHover{-1000, -1000};
 constexpr int32_t kBalloonFacilityKind = 5;
 constexpr int32_t kCategoryPanelLast = 4;
 
+// The program's one city map, lent to one city view at a time: its tables' storage and
+// its building pictures are kept between city views. A second view at once gets its own.
+struct SharedCityScene {
+    std::unique_ptr<CityMapScene> scene;
+    bool lent = false;
+};
+SharedCityScene& TheSharedScene() {
+    static SharedCityScene shared;
+    return shared;
+}
+
 CHouse* HouseOf(CGameData& db, int32_t facility) {
     return facility >= 0 && facility < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
 }
@@ -114,14 +125,27 @@ void ICityFacilityWindows::DismissStrip(CTacDomainCity& view, int32_t) { view.Se
 
 // ---- CTacDomainCity -----------------------------------------------------------------------
 
-CTacDomainCity::CTacDomainCity(CGameData& db) : CTacMainBase(db), scene_(std::make_unique<CityMapScene>()) {
+CTacDomainCity::CTacDomainCity(CGameData& db) : CTacMainBase(db) {
+    SharedCityScene& shared = TheSharedScene();
+    if (!shared.lent) {
+        if (!shared.scene) shared.scene = std::make_unique<CityMapScene>();
+        shared.lent = true;
+        sharedScene_ = true;
+        scene_ = shared.scene.get();
+    } else {
+        ownScene_ = std::make_unique<CityMapScene>();
+        scene_ = ownScene_.get();
+    }
     facilities_.fill(-1);
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
     scene_->shownPicture.fill(-1);
 }
 
-CTacDomainCity::~CTacDomainCity() { ReleaseParts(); }
+CTacDomainCity::~CTacDomainCity() {
+    ReleaseParts();
+    if (sharedScene_) TheSharedScene().lent = false;
+}
 
 int32_t CTacDomainCity::FacilityOfSlot(int32_t slot) const {
     return slot >= 0 && slot < slotCount_ ? facilities_[static_cast<std::size_t>(slot)] : -1;
@@ -254,6 +278,9 @@ void CTacDomainCity::ReleaseParts() {
         }
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
+    if (adviceArrow_) adviceArrow_->Stop();
+    adviceArrow_ = nullptr;
+    adviceSlot_ = -1;
     notice_.Destroy();
     scene_->markers.ResetMarkerSprites();
     scene_->markers.ReleaseMarkerImages();
@@ -333,6 +360,7 @@ void CTacDomainCity::RefreshButtons() {
     const bool talentOk = CheckTalentPosting(db_, city);
     battle::CBtlObjManager& objects = scene_->objects;
     for (int32_t p = 0; p < objects.pointCount; ++p) objects.ShowMarker(p, false);
+    int32_t talentSlot = -1;
     for (int32_t s = 0; s < slotCount_; ++s) {
         const int32_t facility = FacilityOfSlot(s);
         CHouse* house = HouseOf(db_, facility);
@@ -365,8 +393,41 @@ void CTacDomainCity::RefreshButtons() {
         }
         plates_.Draw(s, content);
         plates_.SetEnabled(s, enabled);
+        if (led && talentSlot < 0 && f.kind == 6 && f.state != 0 && content.variant != PlateVariant::Busy) talentSlot = s;
     }
     PlaceMarkers(kNoHover);
+    RefreshAdviceArrow(talentSlot);
+}
+
+// The strategist points at the talent facility while no talent facility of the
+// player's led districts has an officer.
+void CTacDomainCity::RefreshAdviceArrow(int32_t talentSlot) {
+    bool due = false;
+    if (talentSlot >= 0 && GetStrategyAdviceSetting() != 1) {
+        due = true;
+        for (int32_t c = 0; c < 40 && due; ++c) {
+            const CCity* other = FindCity(db_, c);
+            const CDistrict* d = other ? FindDistrict(db_, other->Get(CityField::district)) : nullptr;
+            if (!d || !d->IsRulerDistrict()) continue;
+            const int32_t count = std::clamp(other->Get(CityField::facilitySlotCount), 0, kSlots);
+            for (int32_t s = 0; s < count && due; ++s) {
+                const CHouse* h = HouseOf(db_, c * kSlots + s);
+                if (h && !h->IsEmpty() && h->GetHouseKind() == 6 && h->GetOfficer()) due = false;
+            }
+        }
+    }
+    if (!due) {
+        if (adviceArrow_) adviceArrow_->Stop();
+        adviceArrow_ = nullptr;
+        adviceSlot_ = -1;
+        return;
+    }
+    if (adviceArrow_ && adviceSlot_ == talentSlot) return;
+    if (adviceArrow_) adviceArrow_->Stop();
+    const VxPoint plate = plates_.Position(talentSlot);
+    const VxPoint top{plate.x + kPlateWidth / 2, plate.y - 12};
+    adviceArrow_ = PlayEffectAnime(top.x > screen::DisplaySize().x / 2 ? 34 : 38, top, 0, true);
+    adviceSlot_ = talentSlot;
 }
 
 void CTacDomainCity::PlaceOverlays() {

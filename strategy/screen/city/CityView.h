@@ -132,8 +132,10 @@ public:
     int32_t StatusEffectKindOf(int32_t slot) const { return statusKinds_[static_cast<std::size_t>(slot)]; }
     int32_t WorkEffectKindOf(int32_t slot) const { return workKinds_[static_cast<std::size_t>(slot)]; }
     int32_t CompletionsPlayed() const { return completions_; }
-    const CityMapScene* Scene() const { return scene_.get(); }
-    CityMapScene* Scene() { return scene_.get(); }
+    // The plate the strategist's arrow points at (-1 none).
+    int32_t AdviceSlot() const { return adviceSlot_; }
+    const CityMapScene* Scene() const { return scene_; }
+    CityMapScene* Scene() { return scene_; }
     uint32_t PointColour(int32_t point) const;
     cityview::CityTechNotice& Notice() { return notice_; }
     // The left column's view mode n, its tab selected, panels and plates refreshed.
@@ -153,8 +155,11 @@ private:
     void ReleaseUp(VxPoint p, bool fromPlate, bool endedCapture);
     void PlaceFacilityPlate(int32_t slot);
     bool InRulerDistrict() const;
+    void RefreshAdviceArrow(int32_t talentSlot);
 
-    std::unique_ptr<CityMapScene> scene_;
+    CityMapScene* scene_ = nullptr;          // the program's, or ownScene_
+    std::unique_ptr<CityMapScene> ownScene_;
+    bool sharedScene_ = false;
     cityview::CityTechNotice notice_;
     uint32_t noticeLast_ = 0;
     bool noticeTicked_ = false;
@@ -176,5 +181,7 @@ private:
     bool platesShown_ = false;
     bool inSetVisible_ = false;
     int32_t completions_ = 0;
+    CEffectAnime* adviceArrow_ = nullptr;
+    int32_t adviceSlot_ = -1;
     uint32_t lastNow_ = 0;
 };

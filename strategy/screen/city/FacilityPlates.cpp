@@ -27,10 +27,11 @@ constexpr std::array<PlatePart, 20> kParts{{
 
 // The colour multiplier of each look's column: the disabled look is darker.
 constexpr std::array<uint32_t, kPlateColumns> kColumnColour{0x40404040u, 0x40404040u, 0x40404040u, 0x38303030u};
-// The work bar's pieces inside the overlay.
-constexpr VxRect kWorkFrameRect{8, 96, 94, 20};
-constexpr VxRect kWorkBackRect{12, 100, 70, 12};
-constexpr VxRect kWorkDigitRect{86, 98, 12, 16};
+// The work bar's pieces, in a plate column under its name plate (drawn into the
+// overlay like the level bar).
+constexpr VxRect kWorkFrameRect{38, 45, 72, 16};
+constexpr VxRect kWorkBackRect{41, 49, 52, 8};
+constexpr VxRect kWorkDigitRect{96, 45, 12, 16};
 
 const PlatePart& Part(int32_t n) { return kParts[static_cast<std::size_t>(n)]; }
 
@@ -335,22 +336,23 @@ void FacilityPlateLayer::DrawOverlay(Plate& p, const PlateContent& c) {
     CVexorSurface& o = p.overlay;
     if (!o.pixels) return;
     o.Clear();
+    // Parts placed in the plate's column, moved into the overlay.
+    const int32_t w = screen::DisplaySize().x;
+    const VxPoint shift{-(w * 22 / 1920), w * 50 / 1920};
+    const auto moved = [&](const VxRect& r) { return VxRect{r.x + shift.x, r.y + shift.y, r.w, r.h}; };
     if (c.workMonths > 0) {
-        DrawPictureRect(o, plateimg::kWorkFrame, kWorkFrameRect, 0, -1, kNeutralColour);
-        DrawPictureRect(o, plateimg::kWorkBack, kWorkBackRect, 0, -1, kNeutralColour);
+        DrawPictureRect(o, plateimg::kWorkFrame, moved(kWorkFrameRect), 0, -1, kNeutralColour);
+        DrawPictureRect(o, plateimg::kWorkBack, moved(kWorkBackRect), 0, -1, kNeutralColour);
         VxRect src;
         if (FindWidgetImage(plateimg::kWorkBar, &src)) {
-            const int32_t w = WorkBarWidth(c.workMonths, c.workTotal, kWorkBackRect.w);
-            DrawPictureRect(o, plateimg::kWorkBar, {kWorkBackRect.x, kWorkBackRect.y, w, kWorkBackRect.h}, 0, -1,
-                            kNeutralColour, 0, std::max(1, src.w * w / std::max(1, kWorkBackRect.w)));
+            const int32_t bar = WorkBarWidth(c.workMonths, c.workTotal, kWorkBackRect.w);
+            DrawPictureRect(o, plateimg::kWorkBar, moved({kWorkBackRect.x, kWorkBackRect.y, bar, kWorkBackRect.h}), 0,
+                            -1, kNeutralColour, 0, std::max(1, src.w * bar / std::max(1, kWorkBackRect.w)));
         }
-        DrawDigit(o, plateimg::kWorkDigits, kWorkDigitRect, c.workMonths % 10, kNeutralColour);
+        DrawDigit(o, plateimg::kWorkDigits, moved(kWorkDigitRect), c.workMonths % 10, kNeutralColour);
     }
     if (c.variant != PlateVariant::Empty) {
-        // The level bar and pips stand in the plate's column, moved into the overlay.
-        const int32_t w = screen::DisplaySize().x;
-        const VxPoint shift{-(w * 22 / 1920), w * 50 / 1920};
-        const auto moved = [&](const VxRect& r) { return VxRect{r.x + shift.x, r.y + shift.y, r.w, r.h}; };
+        // The level bar and pips.
         DrawPictureRect(o, plateimg::kLevelBar + std::clamp(c.baseLevel, 0, 5), moved(Part(3).rect), 0, -1, kNeutralColour);
         for (int32_t n = 1; n <= 5; ++n)
             if (LostLevelPipShown(n, c.level, c.baseLevel))

@@ -66,6 +66,23 @@ inline void AddCityLayout(battle::MemoryBattleResources& res, int32_t k, int32_t
     res.data[1265 + k] = points;
 }
 
+// The layout's base picture: eight bands of rows, band b of the RGB565 value BandColour(b).
+inline uint16_t BandColour(int32_t b) {
+    constexpr uint16_t kColours[8] = {0xF81F, 0x07E0, 0x001F, 0x8410, 0xFFFF, 0x0000, 0x4A69, 0xB5B6};
+    return kColours[b & 7];
+}
+inline void AddBasePicture(battle::MemoryBattleResources& res, int32_t k) {
+    std::vector<uint8_t> out;
+    out.reserve(1920 * 1440 * 2);
+    for (int32_t y = 0; y < 1440; ++y)
+        for (int32_t x = 0; x < 1920; ++x) {
+            const uint16_t v = BandColour(y / 180);
+            out.push_back(static_cast<uint8_t>(v & 0xFF));
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        }
+    res.data[1164 + k] = out;
+}
+
 // Archive 1204: 40 pictures and 40 depth images.
 inline void AddBuildingArchive(battle::MemoryBattleResources& res) {
     std::vector<uint8_t> out;

@@ -25,6 +25,7 @@ namespace {
 
 class CityViewTest : public MainScreenWorld {
 protected:
+    explicit CityViewTest(int32_t w = kW, int32_t h = kH) : MainScreenWorld(w, h) {}
     void SetUp() override {
         MainScreenWorld::SetUp();
         city = GetPlayerCityId(*db);
@@ -363,6 +364,70 @@ TEST_F(CityViewTest, ACityTakenThisMonthPlaysNoCompletion) {
     CTacDomainCity& v = OpenView();
     Step(5);
     EXPECT_EQ(v.CompletionsPlayed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityViewTest, TheStrategistPointsAtAnUnstaffedTalentFacility) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 6, 2, 1, 0);
+    SetFacility(2, 6, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    // The first talent facility of the led city.
+    EXPECT_EQ(v.AdviceSlot(), 1);
+    // Without a talent facility the arrow stops.
+    SetFacility(1, 5, 2, 1, 0);
+    SetFacility(2, 5, 1, 1, 0);
+    v.RefreshButtons();
+    EXPECT_EQ(v.AdviceSlot(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each channel of the base picture widened as c x 255 / 31 (red, blue) and c x 255 / 63
+// (green), truncating, opaque.
+uint32_t Widened(uint16_t v) {
+    const uint32_t r = (v >> 11) * 255u / 31u, g = (v >> 5 & 63u) * 255u / 63u, b = (v & 31u) * 255u / 31u;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+TEST_F(CityViewTest, TheBasePictureFillsTheLayerWithItsWidenedColours) {
+    cityfixture::AddBasePicture(resources, cityview::CityLayoutOf(city));
+    CTacDomainCity& v = OpenView();
+    CVexorSurface& layer = v.Scene()->pictures.Terrain(0);
+    ASSERT_EQ(layer.width, 1024);
+    ASSERT_EQ(layer.height, 768);
+    EXPECT_FALSE(v.Scene()->pictures.BaseStandIn());
+    for (int32_t b = 0; b < 8; ++b) {
+        // The middle of band b, scaled from 1440 rows to 768.
+        const int32_t y = (b * 180 + 90) * 768 / 1440;
+        EXPECT_TRUE(ColourNear(*layer.PixelAt(500, y), Widened(cityfixture::BandColour(b)))) << b;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CityViewLargeTest : public CityViewTest {
+protected:
+    CityViewLargeTest() : CityViewTest(1920, 1200) {}
+};
+
+TEST_F(CityViewLargeTest, AtFullWidthTheLayerIsThePictureExactly) {
+    cityfixture::AddBasePicture(resources, cityview::CityLayoutOf(city));
+    CTacDomainCity& v = OpenView();
+    CVexorSurface& layer = v.Scene()->pictures.Terrain(0);
+    ASSERT_EQ(layer.width, 1920);
+    ASSERT_EQ(layer.height, 1440);
+    for (int32_t b = 0; b < 8; ++b)
+        for (int32_t y : {b * 180, b * 180 + 179})
+            EXPECT_EQ(*layer.PixelAt(7, y), Widened(cityfixture::BandColour(b))) << b << " " << y;
 }
 
 }  // namespace
