@@ -1,6 +1,6 @@
 // The gallery pages of the city view's strips over the sample world on the force map's
-// geography, on the player's city with every facility kind standing, one site under
-// construction, one upgrade running and one officer away:
+// geography, on the player's city with the sample city's sites (every facility kind, one
+// site under construction, one upgrade running, two at the top level):
 //   "city-posting"       the posting strip open on the gold office, an officer posted;
 //   "city-construction"  the construction strip open on the granary (the upgrade button).
 // The regions named for the check: the strip, its side panel, the first list button and
@@ -30,31 +30,12 @@
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/StripFigures.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/world/SampleCityFacilities.h"
 #include "tools/world/World.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace city_strip_pages {
-
-// The city's twelve slots: the eight kinds at work (two of them at level 5 and 3), a site
-// under construction, an empty site, an upgrade running and a second lab.
-struct SlotSetup {
-    int32_t design;  // -1 empty
-    int32_t state;
-    int32_t months;
-};
-constexpr std::array<SlotSetup, 12> kSlots{{{0, 1, 0},
-                                            {5, 1, 0},
-                                            {12, 1, 0},
-                                            {15, 1, 0},
-                                            {20, 1, 0},
-                                            {25, 1, 0},
-                                            {30, 1, 0},
-                                            {39, 1, 0},
-                                            {6, 0, 0},
-                                            {-1, 15, 0},
-                                            {1, 1, 3},
-                                            {26, 1, 0}}};
 
 class CityStripPage final : public IGalleryPage {
 public:
@@ -132,15 +113,8 @@ public:
 private:
     void PrepareCity() {
         CCity& city = *world_.GetCityElement().GetCity(static_cast<uint32_t>(city_));
-        city.Set(CityField::facilitySlotCount, 12);
-        for (int32_t s = 0; s < 12; ++s) {
-            CHouse& h = *world_.GetHouseElement().GetHouse(static_cast<uint32_t>(city_ * 12 + s));
-            const SlotSetup& setup = kSlots[static_cast<std::size_t>(s)];
-            SetFacilityDesign(setup.design, h);
-            h.Set(HouseField::buildState, setup.state);
-            h.Set(HouseField::upgradeTurns, setup.months);
-            AssignOfficerToHouse(world_, {city_ * 12 + s, -1, 0});
-        }
+        world::FillSampleCityFacilities(world_, city_);
+        for (int32_t s = 0; s < 12; ++s) AssignOfficerToHouse(world_, {city_ * 12 + s, -1, 0});
         if (CDistrict* d = world_.GetDistrictElement().GetDistrict(static_cast<uint32_t>(city.Get(CityField::district))))
             d->Set(DistrictField::gold, 60000);
         // An officer at the gold office, one at the granary.
