@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "engine/MemoryAllocator.h"
+#include "frame/Game.h"
 #include "data/records/House.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -14,6 +15,7 @@
 #include "strategy/dialogs/city/ProductionPostingDialog.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
+#include "strategy/screen/city/CityTechNotice.h"
 #include "strategy/screen/city/CityViewRules.h"
 #include "strategy/screen/city/FacilityCommands.h"
 #include "strategy/screen/city/StripFigures.h"
@@ -219,6 +221,12 @@ void CCityFacilityWindows::CloseConstructionWindow(CTacDomainCity& view) {
     construction_->DetachSprites();
     construction_->Release();
     view.LeaveStripMode();
+    // A city technology the change opened: its notice plays in the technology mode.
+    if (cityview::CityHasTechNotice(*db_, view.CurrentCity())) {
+        view.Notice().Arm(*db_);
+        view.Notice().SetSavedMode(GetStoredViewMode());
+        view.SetCityViewMode(2);
+    }
 }
 
 int32_t CCityFacilityWindows::RunFacilityUpgradeCommand(CTacDomainCity& view, int32_t facility, int32_t fromWindow) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "data/records/CityTech.h"
 #include "data/records/District.h"
 #include "data/records/House.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -165,11 +166,15 @@ TEST_F(CityStripsView, UpgradingFromTheConstructionStrip) {
     EXPECT_EQ(Gold(), before - cost);
     EXPECT_EQ(strip.IsOpen(), 1);
     EXPECT_TRUE(strip.Buttons().upgradeRunning);
-    // The close button ends the mode.
+    // The close button ends the mode; a technology notice now due is armed and the left
+    // column turns to the technology mode.
+    db->GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(city * 12))->SetChange(1, 1);
     ClickAt(Centre(strip.Control(ConstructionControl::Close)));
     Step(20);
     EXPECT_EQ(v.CitySubMode(), 0);
     EXPECT_FALSE(strip.IsBuilt());
+    EXPECT_TRUE(v.Notice().Armed());
+    EXPECT_EQ(v.ViewMode(), 2);
 }
 
 }  // namespace
