@@ -19,6 +19,7 @@
 #include "rules/forces/DecisionQueries.h"
 #include "sound/SoundService.h"
 #include "ui/lists/pictures/ImageListBase.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/ControlId.h"
 #include "ui/widgets/Dialog.h"
 
@@ -36,7 +37,7 @@ constexpr int32_t kStateTextStyle = 82;
 constexpr int32_t kStateTextStyleDisabled = 4;
 constexpr int32_t kKsLabelStyle = 41;  // labels in gold, outlined
 constexpr int32_t kKsValueStyle = 2;   // figures in white, outlined
-constexpr uint32_t kBalloonKind = 18;
+constexpr int32_t kKsBalloonKind = 18;
 
 struct KsImageButtonRow {
     ConstructionControl control;
@@ -145,7 +146,7 @@ int32_t CTacKensetsuWin::Open(int32_t facility, int32_t city, CView* parent, zng
     list_ = std::make_unique<CHouseDesignImageListCtrl>(kKsListAt, basePriority_ + 1, kConstructionTypes, items_.data(),
                                                         kPairA, kPairB, this, allocator);
     list_->SetButtonsTarget(db_.GetForceElement().GetForce(static_cast<uint32_t>(force)));
-    list_->SetButtonsBalloonKind(static_cast<int32_t>(kBalloonKind));
+    list_->SetButtonsBalloonKind(kKsBalloonKind);
     list_->SetVisible(false);
     list_->RefreshButtons();
     // 6. The force figures and the city panel.
@@ -160,6 +161,7 @@ int32_t CTacKensetsuWin::Open(int32_t facility, int32_t city, CView* parent, zng
     hovered_ = -1;
     SetActive(true);
     UpdateStateButtons();
+    SetBalloonFacility();
     return 1;
 }
 
@@ -310,6 +312,7 @@ void CTacKensetsuWin::Retarget(int32_t facility) {
     DrawCityPanel();
     RefreshTypeItems();
     UpdateStateButtons();
+    SetBalloonFacility();
 }
 
 void CTacKensetsuWin::Resync() {
@@ -319,6 +322,12 @@ void CTacKensetsuWin::Resync() {
     UpdateStateButtons();
     DrawCityPanel();
     RefreshTypeItems();
+    if (CBalloonInfo* balloon = InstalledBalloon()) {
+        balloon->SetSubject(nullptr, 2);
+        balloon->Refresh();
+        SetBalloonFacility();
+        balloon->Refresh();
+    }
 }
 
 bool CTacKensetsuWin::IsTypeButton(int32_t id) const {
@@ -350,6 +359,10 @@ void CTacKensetsuWin::OnEvent(const ViewNotification& n) {
     }
     if (n.Is(ViewNotify::RightClick)) {
         OnRButtonUp(n.pos);
+        return;
+    }
+    if (n.Is(ViewNotify::MouseMove)) {
+        if (n.id == ControlId(ConstructionControl::Upgrade)) ShowUpgradeBalloon();
         return;
     }
     if (!n.Is(ViewNotify::Click)) return;
@@ -389,6 +402,32 @@ void CTacKensetsuWin::OnEvent(const ViewNotification& n) {
     if (n.id != ControlId(ConstructionControl::Upgrade)) DrawCityPanel();
 }
 
+void CTacKensetsuWin::ShowUpgradeBalloon() {
+    CBalloonInfo* balloon = InstalledBalloon();
+    const CHouse* slot = KsFindHouse(db_, facility_);
+    if (!balloon || !slot || !HasNextLevel(db_, *slot)) return;
+    const CHouseDesign* next =
+        db_.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(slot->Get(HouseField::designId) + 1));
+    balloon->SetKind(kKsBalloonKind);
+    balloon->SetSubject(next, 0);
+    balloon->SetSubject(decision::FindCity(db_, city_), 1);
+    // Beside the button, moved right of the city panel when it would cover it.
+    VxRect r = upgradeButton_.GetAbsoluteRect();
+    CVexorDisplayManager* display = GetDisplayManager();
+    const VxRect panel = GetConstructionPanelRect(display ? display->Width() : 1024, display ? display->Height() : 576);
+    const BalloonSize size = BalloonKindSize(kKsBalloonKind);
+    if (r.x - size.w < panel.x + panel.w && r.y < panel.y + panel.h) r.x = std::max(r.x, panel.x + panel.w);
+    balloon->SetTargetRect(r.x, r.y, r.w, r.h);
+    balloon->SetSide(3);
+    balloon->Refresh();
+    balloon->SetVisible(true);
+    balloonShown_ = true;
+}
+
+void CTacKensetsuWin::SetBalloonFacility() {
+    if (CBalloonInfo* balloon = InstalledBalloon()) balloon->SetSubject(KsFindHouse(db_, facility_), 2);
+}
+
 void CTacKensetsuWin::OnRButtonUp(VxPoint) {
     if (!IsBuilt()) return;
     selected_ = -1;
@@ -426,6 +465,8 @@ bool CTacKensetsuWin::DetachSprites() {
 
 void CTacKensetsuWin::Release() {
     HideTooltipBalloon();
+    if (CBalloonInfo* balloon = InstalledBalloon(); balloon && balloonShown_) balloon->SetVisible(false);
+    balloonShown_ = false;
     panel_.ReleaseSurface();
     if (list_) {
         RemoveChild(list_.get());

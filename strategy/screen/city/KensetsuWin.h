@@ -106,6 +106,9 @@ private:
     void DrawStateButton(ConstructionControl which);
     void DrawCityPanel();
     bool IsTypeButton(int32_t id) const;
+    // The upgrade button's balloon: the next level's type in the city.
+    void ShowUpgradeBalloon();
+    void SetBalloonFacility();
 
     CGameData& db_;
     CVexorStrButton cityTech_;
@@ -130,6 +133,7 @@ private:
     int32_t upgrade_ = 0;
     int32_t cancel_ = 0;
     bool panelEnabled_ = true;
+    bool balloonShown_ = false;
     CImageSetHold sets_;
     bool setsHeld_ = false;
     bool controlsMade_ = false;

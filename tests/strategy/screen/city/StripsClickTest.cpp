@@ -19,6 +19,7 @@
 #include "rules/forces/DecisionQueries.h"
 #include "strategy/screen/city/StripFigures.h"
 #include "ui/ListSelection.h"
+#include "ui/widgets/Balloon.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/screen/city/FacilityCommands.h"
@@ -364,6 +365,23 @@ TEST_F(Strips, TheCityTechnologyButtonShowsTheCitysDetails) {
     EXPECT_EQ(shown, city);
     EXPECT_EQ(w.IsOpen(), 1);
     EXPECT_EQ(w.Changed(), 0);
+}
+
+TEST_F(Strips, TheUpgradeButtonsBalloonShowsTheNextLevel) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, &zngl::GetDefaultAllocator()));
+    InstallBalloonHooks(&holder);
+    CTacKensetsuWin& w = OpenConstruction();
+    ASSERT_TRUE(w.Buttons().upgradeShown);
+    const VxPoint p = Centre(w.Control(ConstructionControl::Upgrade));
+    MoveIn(0, p.x - 5, p.y);
+    MoveIn(20, p.x, p.y);
+    Step(4);
+    EXPECT_EQ(holder.balloon->Kind(), 18);
+    EXPECT_TRUE(holder.balloon->IsVisible());
+    construction.reset();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
 }
 
 TEST_F(Strips, ConstructionStripNeedsAForce) {
