@@ -34,6 +34,8 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
+#include "lists/windows/ListWindowViews.h"
+#include "lists/windows/special/SpecialListWindows.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
 #include "platform/Platform.h"
@@ -80,6 +82,11 @@
 #include "ui/widgets/Windows.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
+// The information window and the battlefield choice.
+#include "data/GameDataHooks.h"
+#include "rules/officers/OfficerLists.h"
+#include "ui/info/BattlefieldChoice.h"
+#include "ui/info/InfoWindow.h"
 
 namespace {
 
@@ -242,6 +249,10 @@ bool StartMessageWindow(void*) {
         g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
         g_listSelection = std::make_unique<CListSelectionService>();
         SetListSelectionService(g_listSelection.get());
+        // Every list code opens its list window.
+        InstallListWindows();
+        // The special lists open their own windows (panels, gauges, budgets).
+        InstallSpecialListWindows();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -265,6 +276,8 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        RemoveSpecialListWindows();
+        RemoveListWindows();
         IListSelectionService* previous = SetListSelectionService(nullptr);
         if (previous != g_listSelection.get()) SetListSelectionService(previous);  // someone else's stays
         g_listSelection.reset();
@@ -387,6 +400,66 @@ void RemoveRegionalMap() {
     SetMiddleMapFactory(nullptr);
 }
 
+// ---- the information window and the battlefield choice ----------------------------------
+// The main screen's information buttons (0 and 6) open the window on the player's city and
+// its battlefield command the choice on the fan's city, both with the screen's two
+// allocators. The window's maps are the regional map dialog's relations and conditions
+// maps. The viewing scene stays unset until the deployment scene installs it. Every reset
+// of the game data (a new game, a load) forgets the window's list contexts.
+class CProgramInfoMap final : public IInfoRegionalMap {
+public:
+    int32_t ChooseForce(CView* owner, std::span<ListItem, kInfoMapItems> items, zngl::IMemoryAllocator* allocator,
+                        zngl::IMemoryAllocator*) override {
+        return ChooseForceOnMap(owner, items, nullptr, allocator, &GetGameData());
+    }
+    int32_t ShowCityConditions(CView* owner, int32_t city, zngl::IMemoryAllocator* viewAllocator) override {
+        return ShowCityConditionsOnMap(owner, city, viewAllocator, &GetGameData());
+    }
+};
+CProgramInfoMap g_infoMap;
+
+// The main screen as the battlefield choice refreshes it.
+class CMainScreenInfoLink final : public IMainScreenLink {
+public:
+    explicit CMainScreenInfoLink(CTacMainBase& screen) : screen_(screen) {}
+    void RefreshCityPanels() override { screen_.RefreshCityPanels(); }
+    // The screen's buttons re-read the current city, its district and force.
+    void RefreshCurrentCity() override { screen_.RefreshButtons(); }
+
+private:
+    CTacMainBase& screen_;
+};
+
+void OpenInformationWindow(CTacMainBase& screen) {
+    RunInformationWindow(screen.ScreenAllocator(), screen.ScreenHeap(), GetPlayerCityId(screen.Db()), screen.Db());
+}
+void ShowCityBattlefield(CTacMainBase& screen, int32_t city) {
+    CMainScreenInfoLink link(screen);
+    RunBattlefieldView(&link, city, screen.ScreenAllocator(), screen.ScreenHeap(), screen.Db());
+}
+
+GameDataHookFn g_eventManagerReset = nullptr;
+void ResetEventManagerAndInfoContexts(CGameData& data) {
+    if (g_eventManagerReset) g_eventManagerReset(data);
+    ResetInfoListContexts();
+}
+
+void InstallInformationWindow(bool headless) {
+    g_eventManagerReset = SetGameDataHook(GameDataHook::ResetEventManager, &ResetEventManagerAndInfoContexts);
+    if (headless) return;
+    MainScreenHooks hooks = GetMainScreenHooks();
+    hooks.openInfoWindow = &OpenInformationWindow;
+    hooks.showCityBattlefield = &ShowCityBattlefield;
+    SetMainScreenHooks(hooks);
+    SetInfoRegionalMap(&g_infoMap);
+}
+void RemoveInformationWindow() {
+    if (GetInfoRegionalMap() == &g_infoMap) SetInfoRegionalMap(nullptr);
+    if (GetGameDataHook(GameDataHook::ResetEventManager) == &ResetEventManagerAndInfoContexts)
+        SetGameDataHook(GameDataHook::ResetEventManager, g_eventManagerReset);
+    g_eventManagerReset = nullptr;
+}
+
 }  // namespace
 
 void InstallProgramServices(const ProgramServiceOptions& options) {
@@ -438,6 +511,7 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallGameLoad();
     InstallStartupScreens();
     InstallRegionalMap(headless);
+    InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
@@ -460,6 +534,7 @@ void StopProgramServices() {
     RemoveMapCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
+    RemoveInformationWindow();
     RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();

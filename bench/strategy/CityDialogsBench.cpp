@@ -96,7 +96,7 @@ struct OpenDialog {
     Prepare prepare;
     void Open() {
         dialog = std::make_unique<Dialog>(TheWorld().db);
-        SetUpCityDialog(*dialog, shape, nullptr, nullptr, clientId);
+        SetUpCommandDialog(*dialog, shape, nullptr, nullptr, clientId);
         prepare(*dialog);
         dialog->SetStyle(kDialogDecide | kDialogCancel);
         ResetModalState();

@@ -1,13 +1,12 @@
 #include "graphics/surface/FramedSurfaceCache.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
-#include <vector>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/KeptSurfaces.h"
 
 namespace {
 
@@ -20,21 +19,11 @@ struct FrameKey {
     bool operator==(const FrameKey&) const = default;
 };
 
-struct Kept {
-    FrameKey key;
-    std::shared_ptr<CVexorSurface> frame;
-    uint64_t used = 0;
-};
-
 class SharedFrames {
 public:
     std::shared_ptr<CVexorSurface> Get(const FrameKey& key) {
-        std::lock_guard<std::mutex> guard(lock_);
-        for (Kept& k : kept_)
-            if (k.key == key) {
-                k.used = ++clock_;
-                return k.frame;
-            }
+        std::lock_guard<std::mutex> guard(build_);  // one caller composes a missing frame at a time
+        if (std::shared_ptr<CVexorSurface> kept = kept_.Find(key)) return kept;
         CVexorSurface* made = nullptr;
         if (!BuildFramedSurface(key.first, key.last, &made, {0, 0, key.width, key.height}, key.layout,
                                 &zngl::GetDefaultAllocator(), key.op) ||
@@ -42,34 +31,19 @@ public:
             return nullptr;
         ++builds_;
         std::shared_ptr<CVexorSurface> frame(made, [](CVexorSurface* s) { DeleteSurface(s); });
-        if (kept_.size() >= kSharedFrameLimit) {
-            const auto oldest = std::min_element(kept_.begin(), kept_.end(),
-                                                 [](const Kept& a, const Kept& b) { return a.used < b.used; });
-            kept_.erase(oldest);
-        }
-        kept_.push_back({key, frame, ++clock_});
+        kept_.Keep(key, frame);
         return frame;
     }
-    std::size_t Count() {
-        std::lock_guard<std::mutex> guard(lock_);
-        return kept_.size();
-    }
+    std::size_t Count() { return kept_.Count(); }
     uint64_t Builds() {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::lock_guard<std::mutex> guard(build_);
         return builds_;
     }
-    void Clear() {
-        std::vector<Kept> gone;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            gone.swap(kept_);
-        }
-    }
+    void Clear() { kept_.Clear(); }
 
 private:
-    std::mutex lock_;
-    std::vector<Kept> kept_;
-    uint64_t clock_ = 0;
+    std::mutex build_;
+    KeptSurfaces<FrameKey, CVexorSurface, kSharedFrameLimit> kept_;
     uint64_t builds_ = 0;
 };
 

@@ -51,7 +51,7 @@ void DrawTextAtOffset(CTextArea& area, int32_t x, int32_t y, const char* text) {
 }
 
 void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                        zngl::IMemoryAllocator* secondAllocator) {
+                        zngl::IMemoryAllocator* secondAllocator, int32_t clientId) {
     DialogCreateRecord record;
     record.allocator = viewAllocator ? viewAllocator : &zngl::SystemAllocator();
     record.reserved1 = secondAllocator ? secondAllocator : &zngl::SystemAllocator();
@@ -61,7 +61,7 @@ void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, z
     record.reserved5 = 0;
     record.width = shape.width;
     record.height = shape.height;
-    record.clientId = kCommandDialogControlBase;
+    record.clientId = clientId;
     record.screenId = shape.screenId;
     record.framePreference = 0;
     dialog.Setup(record);

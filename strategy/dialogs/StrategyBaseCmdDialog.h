@@ -86,10 +86,10 @@ struct CommandDialogShape {
 };
 
 // Steps 2 and 3 of the run: the creation record with the allocators (null: the system
-// allocator for both), view id 0, priority 0x50000, the dialog's size, base control id
-// 1024 and its screen id, handed to Setup.
+// allocator for both), view id 0, priority 0x50000, the dialog's size, its base control
+// id (1024 unless the dialog names its own) and its screen id, handed to Setup.
 void SetUpCommandDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                        zngl::IMemoryAllocator* secondAllocator);
+                        zngl::IMemoryAllocator* secondAllocator, int32_t clientId = kCommandDialogControlBase);
 // Marks and unmarks the dialog's city for the regional map.
 void SetCommandFocusCity(int32_t city);
 void ClearCommandFocus();

@@ -43,6 +43,9 @@
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/Leaders.h"
+#include "rules/officers/Succession.h"
+#include "lists/windows/ListBase.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
@@ -55,6 +58,9 @@
 #include "strategy/turn/StrategySession.h"
 #include "tests/strategy/screen/ShownView.h"
 #include "ui/ListContextHolder.h"
+#include "ui/info/InfoSeams.h"
+#include "ui/info/InfoWindow.h"
+#include "lists/selection/ListSelectionContext.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
@@ -602,6 +608,112 @@ TEST_F(ProgramWalk, TheCounterRollShowsTheNamePlatesWithoutThePortraits) {
     EXPECT_EQ(at(faces, 4, portrait), at(nobody, 4, portrait)) << "no portrait in the roll";
     EXPECT_NE(at(faces, 5, portrait), at(nobody, 5, portrait)) << "the point lies on the portrait";
     EXPECT_NE(at(faces, 4, plate), at(nobody, 4, plate)) << "the name plate in the roll";
+}
+
+// ---- the list windows ----
+// The heirs of the player's ruler in the succession order.
+std::vector<int32_t> HeirsOf(CGameData& db, int32_t force, int32_t ruler) {
+    std::array<uint8_t, 1300> excluded{};
+    excluded[static_cast<std::size_t>(ruler)] = 1;
+    std::vector<int32_t> heirs(32, -1);
+    heirs.resize(static_cast<std::size_t>(ListRulerSuccessors(db, force, excluded, heirs)));
+    return heirs;
+}
+
+TEST_F(ProgramWalk, TheHeirListIsAListWindowAndTheSecondCandidateBecomesTheRuler) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> heirs = HeirsOf(*db, player, ruler);
+    ASSERT_GE(heirs.size(), 2u) << "the player's force has two heirs";
+    bool sawStack = false;
+    Then([this, &sawStack] {
+        auto* list = FindKind<CListBase>();
+        if (!list || list->LineCount() < 2) return false;
+        sawStack = list->PicturePanel() != nullptr;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() + list->LineHeight() / 2});
+        return true;
+    });
+    answers = {true};
+    RemoveOfficer(*db, ruler, -1, 0, 1);
+    EXPECT_TRUE(script.empty()) << "the heir list opened";
+    EXPECT_TRUE(sawStack) << "the officers' faces stand beside the rows";
+    EXPECT_EQ(Ruler(player), heirs[1]);
+    EXPECT_EQ(answered, std::vector<bool>{true});
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(ProgramWalk, ARightClickOnTheHeirListKeepsTheSuccessionOrder) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> heirs = HeirsOf(*db, player, ruler);
+    ASSERT_GE(heirs.size(), 2u);
+    Then([this] {
+        auto* list = FindKind<CListBase>();
+        if (!list) return false;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2}, platform::MouseButton::Right);
+        return true;
+    });
+    EXPECT_EQ(ChooseRulerSuccessor(*db, ruler, player), heirs.front());
+    EXPECT_TRUE(script.empty()) << "the heir list opened";
+}
+
+// ---- the information window ----
+TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAListWindow) {
+    ASSERT_NE(GetInfoRegionalMap(), nullptr) << "the windowed program's maps behind the window";
+    ASSERT_EQ(GetBattlefieldViewer(), nullptr) << "no viewing scene yet";
+    OpenMainScreen();
+    const int codes = GetListContextHolder().CodeCount();
+    int32_t rows = -1;
+    bool hidden = false;
+    ClickButton(0);
+    // The window on the player's city: its third page, then "兵科".
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        return w && w->Tab(2) && ClickView(w->Tab(2));
+    });
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || w->CurrentPage() != 2 || !w->Button(16)->IsShown()) return false;
+        return ClickView(w->Button(16));
+    });
+    Then([this, &rows, &hidden] {
+        auto* list = FindKind<CListBase>();
+        if (!list) return false;
+        rows = static_cast<int32_t>(list->LineCount());
+        const CView* modal = GetDisplayManager()->ModalView();
+        hidden = modal == list;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + 10}, platform::MouseButton::Right);
+        return true;
+    });
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->IsShown() || FindKind<CListBase>()) return false;
+        const VxRect r = w->GetAbsoluteRect();
+        ClickAt({r.x + 20, r.y + 20}, platform::MouseButton::Right);
+        return true;
+    });
+    ASSERT_TRUE(Play());
+    EXPECT_TRUE(script.empty());
+    int32_t troopTypes = 0;
+    for (uint32_t i = 0; i < 18; ++i)
+        if (const CHeika* h = db->GetHeikaElement().GetHeika(i); h && h->IsValid()) ++troopTypes;
+    ASSERT_GT(troopTypes, 0);
+    EXPECT_EQ(rows, troopTypes) << "the troop types as rows of the list window";
+    EXPECT_TRUE(hidden) << "the list window is the modal view";
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "the window closed";
+    EXPECT_EQ(GetListContextHolder().CodeCount(), codes);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+}
+
+TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
+    ListSelectionContext* ctx = InfoListContext(3);
+    ASSERT_NE(ctx, nullptr);
+    ctx->levelRow[1] = 7;
+    ctx->levelSavedRow[1] = 7;
+    ASSERT_EQ(LoadScenario(0), 1);
+    EXPECT_EQ(InfoListContext(3)->levelRow[1], 0) << "the rows of the old world are gone";
+    EXPECT_EQ(InfoListContext(3)->levelSavedRow[1], 0);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ public:
                 auto page = std::make_unique<CStrategyKenkyuuCmdDialog>(world_);
                 CommandDialogShape shape = centred(1024, kTechniquePageHeight);
                 shape.screenId = kResearchDialogScreen;
-                SetUpCityDialog(*page, shape, allocator_, allocator_, kCommandDialogControlBase);
+                SetUpCommandDialog(*page, shape, allocator_, allocator_, kCommandDialogControlBase);
                 page->SetCity(city_);
                 page->SetStyle(kDialogCancel);
                 page->Open();
@@ -90,7 +90,7 @@ public:
                 auto page = std::make_unique<CStrategyKenkyuuSelectBushouCmdDialog>(world_);
                 CommandDialogShape shape = centred(1024, kResearcherPageHeight);
                 shape.screenId = kResearchDialogScreen;
-                SetUpCityDialog(*page, shape, allocator_, allocator_, kCommandDialogControlBase);
+                SetUpCommandDialog(*page, shape, allocator_, allocator_, kCommandDialogControlBase);
                 page->SetOrder(city_, static_cast<int32_t>(open - states.begin()));
                 page->SetStyle(kDialogDecide | kDialogCancel);
                 page->Open();
@@ -100,7 +100,7 @@ public:
             }
             case CityDialogPageKind::Production: {
                 auto page = std::make_unique<CHaizokuSeizouCmdDialog>(world_);
-                SetUpCityDialog(*page, CommandDialogShape{kProductionDialogWidth, kProductionDialogHeight, 0, -1}, allocator_, allocator_,
+                SetUpCommandDialog(*page, CommandDialogShape{kProductionDialogWidth, kProductionDialogHeight, 0, -1}, allocator_, allocator_,
                                 kCommandDialogControlBase);
                 page->Init(workshop_);
                 page->SetFourthProduct(FindFourthProduct(world_, city_));
@@ -114,7 +114,7 @@ public:
             }
             case CityDialogPageKind::Talent: {
                 auto page = std::make_unique<CHaizokuZinzaiCmdDialog>(world_);
-                SetUpCityDialog(*page, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, -1}, allocator_,
+                SetUpCommandDialog(*page, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, -1}, allocator_,
                                 allocator_, kTalentControlBase);
                 page->Init(office_);
                 page->SetStyle(kDialogDecide | kDialogCancel);

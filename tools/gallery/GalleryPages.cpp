@@ -41,6 +41,14 @@ constexpr NamedPage kPages[] = {
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
     {"city-construction", &MakeCityConstructionPage},
+    // The list windows.
+    {"list-windows", &MakeListWindowsPage},
+    // The special list windows.
+    {"list-windows-facilities", &MakeFacilityListWindowPage},
+    {"list-windows-records", &MakePlanRecordListWindowPage},
+    // The information window and the battlefield choice.
+    {"information-window", &MakeInformationWindowPage},
+    {"battlefield-choice", &MakeBattlefieldChoicePage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

@@ -81,6 +81,16 @@ std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator
 // ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
+// The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
+// The special list windows' pages "list-windows-facilities" and "list-windows-records"
+// (tools/gallery/SpecialListWindowsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator);
+// The information window's page "information-window" and the battlefield choice's page
+// "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
+std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);

@@ -22,6 +22,7 @@ constexpr const char* kPictureLists = "AddPictureListPictures";
 constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
+constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
@@ -56,6 +57,7 @@ constexpr SampleImageRow kRows[] = {
     {83, 1328, 856, 857, kStartup, "sockets under the start-up dialogs' standard buttons"},
     {83, 1328, 860, 861, kDialogs, "help plate and hint plate"},
     {83, 1328, 863, 878, kSets, "scroll arrows"},
+    {83, 1328, 879, 880, kLists, "list window tabs (normal, pressed)"},
     {83, 1328, 881, 881, kDialogs, "message window frame"},
     {83, 1328, 882, 885, kSets, "skin overlays"},
     {83, 1328, 886, 895, kDialogs, "name plate, click marker, choice and auto-read skins"},
@@ -94,6 +96,10 @@ constexpr SampleImageRow kRows[] = {
     {14, 1320, 179, 180, kSets, "sliced frame pictures"},
     {14, 1320, 191, 191, kSets, "sliced frame picture"},
     {14, 1320, 194, 194, kSets, "sliced frame picture"},
+    // The list windows (tools/resources/SampleListWindowArt.cpp).
+    {103, 1332, 1635, 1643, kListWindows, "information window background frame, nine parts (16-pixel corners)"},
+    {153, 1333, 792, 794, kListWindows, "record gauge track, three parts (6-pixel ends, 16 high)"},
+    {154, 1334, 795, 797, kListWindows, "record gauge fill, three parts (6-pixel ends, 16 high)"},
     // Set 84: the title captions of indexes 0-53, then the gauge cells and the fort icon.
     {84, 1321, 1005, 1058, kStartup, "title captions 0-53 (232 x 40)"},
     {84, 1321, 1059, 1063, kSets, "gauge cells and fort icon"},

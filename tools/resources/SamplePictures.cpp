@@ -12,6 +12,7 @@
 #include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/SampleListWindowArt.h"
 #include "tools/resources/battle/BattleImageSets.h"
 
 namespace restools {
@@ -735,6 +736,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         }
         AddRun(lists, 882, overlays);
     }
+    // The list windows' page tabs: the tab and its pressed look (104 x 48).
+    AddRun(lists, 879, {ShadedPlate(104, 48, Argb(235, 120, 86, 52), Argb(235, 70, 46, 26), Argb(255, 190, 150, 80)),
+                        ShadedPlate(104, 48, Argb(245, 176, 132, 70), Argb(245, 116, 82, 40), Argb(255, 240, 210, 120))});
     AddRun(lists, 905, {RoundButton(noBase, 0, painter, kNo, false), RoundButton(noBase, 1, painter, kNo, false),
                         RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
                         RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
@@ -822,6 +826,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The secret plans' pictures and the plan activation window's sets.
     AddSecretPlanPictures(sets, painter);
     AddRegionalMapPictures(sets);
+    // The list windows' frame and record gauges.
+    AddListWindowPictures(sets);
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).

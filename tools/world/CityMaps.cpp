@@ -62,12 +62,13 @@ CityMapDesign MakeCityDesign(int32_t design) {
     d.riverPhase = design * 0.7;
     d.riverHalfWidth = 30 + design % 3 * 4;
     d.riverOffset = d.riverSide == 0 ? 92 : d.riverSide == 1 ? 1345 : d.riverSide == 2 ? 112 : 1808;
-    // The sites: four columns by three rows between the streets.
+    // The sites: four columns by three rows between the streets, the rows high enough that the
+    // plates of the lowest stay above the main screen's bottom panel on a 1024 x 576 display.
     int32_t columns[4], bottoms[3];
     for (int32_t i = 0; i < 4; ++i)
         columns[i] = left + (right - left) * (2 * i + 1) / 8 + static_cast<int32_t>(Hash(i, 1, static_cast<uint32_t>(design)) % 41) - 20;
     for (int32_t j = 0; j < 3; ++j)
-        bottoms[j] = top + 250 + 290 * j + static_cast<int32_t>(Hash(j, 2, static_cast<uint32_t>(design)) % 21) - 10;
+        bottoms[j] = top + 200 + 260 * j + static_cast<int32_t>(Hash(j, 2, static_cast<uint32_t>(design)) % 21) - 10;
     for (int32_t j = 0; j < 3; ++j)
         for (int32_t i = 0; i < 4; ++i) {
             // Rows shift a little each, so no two designs put their sites on one grid.
@@ -83,7 +84,7 @@ CityMapDesign MakeCityDesign(int32_t design) {
     d.streets.push_back({0, mainY - 20, kCityPictureWidth, 40});
     for (int32_t j = 0; j < 3; ++j)
         if (j != 1) d.streets.push_back({left, bottoms[j] + 70, right - left, 28});
-    d.streets.push_back({left, top + 60, right - left, 28});
+    d.streets.push_back({left, top + 30, right - left, 28});
     for (int32_t i = 0; i + 1 < 4; ++i)
         if (i != 1) d.streets.push_back({(columns[i] + columns[i + 1]) / 2 - 14, top, 28, bottom - top});
     // Gates where the main streets pass the wall.

@@ -92,6 +92,11 @@ public:
     void SetTwoNumbers(int32_t first, int32_t second);
     void SetExtraItemText(int index, const char* text);
     void SetExtraItemNumber(int index, int32_t number);
+    // The highlight kind (text style) the item's next text is drawn in (3 marks a
+    // warning); nothing for an item outside the panel.
+    void SetItemStyle(int item, int style) {
+        if (item >= 0 && item < kItems) styles_[static_cast<size_t>(item)] = style;
+    }
 
     void SetVisible(bool on) override;
     void SetAlpha(uint8_t alpha) override;

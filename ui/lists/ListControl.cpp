@@ -10,6 +10,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
@@ -27,6 +28,27 @@ constexpr int32_t kListBarWidth = 16;
 constexpr int32_t kTouchScrollStart = 10;  // pixels a gesture moves before it scrolls
 
 int32_t ClampCount(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, 0x7fffffff)); }
+
+// The list background picture at a frame's size, kept for the next list of the same
+// picture and size (a list opens over the same background again and again; decoding and
+// scaling it is most of an opening's work). The archives' generation tells a picture
+// read before the resources changed. The one kept surface lives for the program.
+const CVexorSurface* ScaledBackground(int32_t id, int32_t w, int32_t h) {
+    struct Kept {
+        int32_t id = -1, w = 0, h = 0;
+        uint64_t generation = 0;
+        CVexorSurface* surface = nullptr;
+    };
+    static Kept kept;
+    const uint64_t generation = ResourceArchiveGeneration();
+    if (kept.surface && kept.id == id && kept.w == w && kept.h == h && kept.generation == generation)
+        return kept.surface;
+    CVexorSurface* picture = nullptr;
+    if (!LoadSurfaceFromResource(id, &picture, &zngl::GetDefaultAllocator(), w, h)) return nullptr;
+    if (kept.surface) DeleteSurface(kept.surface);
+    kept = {id, w, h, generation, picture};
+    return picture;
+}
 
 }  // namespace
 
@@ -81,7 +103,7 @@ void CListCallback::OnFrame(uint32_t elapsedMs) {
         kind_ = 0;
         progress_ = 0.0f;
         if (CListHeaderView* h = owner_->Header()) h->SetAnimating(false);
-        owner_->OnColumnAnimationEnd();
+        owner_->FinishColumnAnimation();
         owner_->SetHeaderFirstColumn(newFirst_);
     } else {
         elapsed_ = 0;  // kinds 3 and 4 run until their owner stops them
@@ -326,7 +348,7 @@ int32_t CListCtrlWin::HoveredLine() const {
 }
 
 int32_t CListCtrlWin::LastFirstColumn() const {
-    return drawer_ ? std::max(0, drawer_->GetColumnCount(0) - 2) : 0;
+    return drawer_ ? std::max(0, drawer_->GetColumnCount(drawer_->Pane()) - 2) : 0;
 }
 
 bool CListCtrlWin::Create(zngl::IMemoryAllocator* allocator, int32_t priority, const VxRect& frameRect,
@@ -350,13 +372,10 @@ bool CListCtrlWin::Create(zngl::IMemoryAllocator* allocator, int32_t priority, c
     selectionEnabled_ = selectionEnabled;
     // The background picture of the list context, centred on the work surface.
     ListContextHolder& context = GetListContextHolder();
-    if (background_ && !context.StretchesToScreenBottom()) {
-        background_->Clear();
-        CVexorSurface* picture = nullptr;
-        if (LoadSurfaceFromResource(context.BackgroundPicture(), &picture, allocator_, frameRect.w, frameRect.h)) {
-            background_->Copy(picture, {0, 0, picture->width, picture->height}, 0, 0);
-            DeleteSurface(picture);
-        }
+    // (CreateList has cleared it.) An embedded list shows its caller's screen instead.
+    if (background_ && !context.StretchesToScreenBottom() && !context.IsEmbedded()) {
+        if (const CVexorSurface* picture = ScaledBackground(context.BackgroundPicture(), frameRect.w, frameRect.h))
+            background_->Copy(const_cast<CVexorSurface*>(picture), {0, 0, picture->width, picture->height}, 0, 0);
         MarkSurfaceWritten(*background_);
     }
     ring_.Configure(linesPerPage_, ClampCount(lineCount));
@@ -387,6 +406,7 @@ bool CListCtrlWin::Create(zngl::IMemoryAllocator* allocator, int32_t priority, c
         highlight_.AddToCurrentScreen();
     }
     shownHighlightStyle_ = 3;
+    CreateScrollMarks();
     created_ = true;
     SetVisible(true);
     // The top line saved in the list context for this level.
@@ -423,6 +443,12 @@ void CListCtrlWin::Release() {
         selFrameMade_ = false;
     }
     selFrameRow_ = -1;
+    for (Mark& m : marks_) {
+        if (m.made) m.sprite.ReleaseSurface();
+        m.made = m.on = false;
+    }
+    markState_ = {0, 0};
+    pageSlide_ = false;
     for (CVexorSurface*& f : highlightFrames_) {
         if (f) DeleteSurface(f);
         f = nullptr;
@@ -444,6 +470,7 @@ void CListCtrlWin::SetVisible(bool on) {
     PlaceSlots();
     PlaceHighlight();
     PlaceSelectionFrame();
+    PlaceScrollMarks();
 }
 
 bool CListCtrlWin::LineInDrag(int32_t line) const {
@@ -464,7 +491,8 @@ bool CListCtrlWin::SlotLook(int32_t slot, int32_t line, bool drawsLine, int32_t 
         look->append("empty");
         return true;
     }
-    *look += std::to_string(line) + ',' + std::to_string(state) + ',' + std::to_string(firstColumn_) + ',' +
+    *look += std::to_string(line) + ',' + std::to_string(state) + ',' + std::to_string(drawer_->Pane()) + ',' +
+             std::to_string(firstColumn_) + ',' +
              std::to_string(count) + ';';
     return drawer_->DescribeLine(line, firstColumn_, count, listlayout::TextLinesPerLine(lineHeight_), look);
 }
@@ -511,7 +539,7 @@ void CListCtrlWin::DrawSlot(int32_t slot, int32_t state, bool reuse) {
     const int32_t line = ring_.LineOfSlot(slot);
     const int32_t visible = std::min(ClampCount(lineCount_), linesPerPage_ + 1);
     const bool drawsLine = drawer_ && line >= 0 && line < ring_.Base() + 2 + visible;
-    const int32_t count = drawer_ ? drawer_->GetColumnCount(0) - firstColumn_ : 0;
+    const int32_t count = drawer_ ? drawer_->GetColumnCount(drawer_->Pane()) - firstColumn_ : 0;
     if (drawsLine) {
         const bool highlighted = (line == ring_.Base() + pendingRow_ && pendingRow_ >= 0) || LineInDrag(line);
         drawer_->PrepareLine(line, highlighted, highlightStyle_);
@@ -701,6 +729,107 @@ void CListCtrlWin::AutoScrollFrame() {
             OnAutoScrollStep(0);
         }
     }
+}
+
+namespace {
+constexpr int32_t kMarkBarSet = 57, kMarkBarFirst = 669, kMarkBarLast = 671;
+constexpr int32_t kMarkArrowPicture = 159;  // set 30, held by the list area
+constexpr VxPoint kMarkArrowSize{12, 20};
+
+// The picture mirrored left to right in place.
+void MirrorSurface(CVexorSurface& s) {
+    if (!s.pixels) return;
+    for (int32_t y = 0; y < s.height; ++y) {
+        uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.pitch;
+        std::reverse(row, row + s.width);
+    }
+}
+}  // namespace
+
+void CListCtrlWin::CreateScrollMarks() {
+    const int32_t h = listRect_.h;
+    if (h - 90 <= 0) return;  // no room for the marks beside such a short list
+    LoadImageSet(kMarkBarSet);
+    const VxPoint abs = area_.GetAbsolutePosition();
+    const std::array<VxPoint, kScrollMarks> sizes{VxPoint{8, h - 86}, VxPoint{8, h - 70}, kMarkArrowSize,
+                                                  VxPoint{8, h - 86}, VxPoint{8, h - 70}, kMarkArrowSize};
+    for (int32_t k = 0; k < kScrollMarks; ++k) {
+        Mark& m = marks_[static_cast<size_t>(k)];
+        const VxPoint size = sizes[static_cast<size_t>(k)];
+        m.made = m.sprite.CreateSurface(allocator_, abs, priority0_ + 2, size, this, true) != 0;
+        if (!m.made) continue;
+        CVexorSurface* surface = m.sprite.OwnSurface();
+        surface->Clear();
+        if (k == kLeftArrow || k == kRightArrow) {
+            DrawImageById(kMarkArrowPicture, {0, 0, size.x, size.y}, surface);
+            if (k == kRightArrow) MirrorSurface(*surface);
+        } else {
+            CVexorSurface* holder = surface;
+            BuildFramedSurface(kMarkBarFirst, kMarkBarLast, &holder, {0, 0, size.x, size.y}, FrameLayout::Auto,
+                               allocator_);
+        }
+        MarkSurfaceWritten(*surface);
+        m.sprite.SetOperator(kSpriteOpAlphaBlend);
+        m.sprite.SetVisible(false);
+        m.sprite.AddToCurrentScreen();
+    }
+    ReleaseImageSet(kMarkBarSet);
+}
+
+void CListCtrlWin::PlaceScrollMarks() {
+    const VxPoint abs = area_.GetAbsolutePosition();
+    const int32_t h = listRect_.h;
+    const int32_t scrollW = listRect_.w - firstWidth_;
+    const int32_t x1 = abs.x + firstWidth_ + 4, x2 = abs.x + firstWidth_ + scrollW - 30, yT = abs.y + 35;
+    const int32_t arrowY = yT + (h - 90) / 2;
+    const std::array<VxPoint, kScrollMarks> at{VxPoint{x1, yT + 8}, VxPoint{x1 + 5, yT}, VxPoint{x1, arrowY},
+                                               VxPoint{x2 + 5, yT + 8}, VxPoint{x2, yT}, VxPoint{x2, arrowY}};
+    const bool shown = HasFlag(kViewShown);
+    for (int32_t k = 0; k < kScrollMarks; ++k) {
+        Mark& m = marks_[static_cast<size_t>(k)];
+        if (!m.made) continue;
+        const CVexorSurface* surface = m.sprite.OwnSurface();
+        m.sprite.SetRect({at[static_cast<size_t>(k)].x, at[static_cast<size_t>(k)].y, surface->width, surface->height});
+        m.sprite.SetVisible(shown && m.on);
+        m.sprite.Invalidate();
+    }
+}
+
+void CListCtrlWin::ShowScrollMarks(int32_t leftState, int32_t rightState) {
+    markState_ = {std::clamp(leftState, 0, 2), std::clamp(rightState, 0, 2)};
+    marks_[kLeftBar1].on = markState_[0] >= 1;
+    marks_[kLeftBar2].on = markState_[0] >= 2;
+    marks_[kRightBar1].on = markState_[1] >= 1;
+    marks_[kRightBar2].on = markState_[1] >= 2;
+    PlaceScrollMarks();
+}
+
+void CListCtrlWin::SetScrollArrows(bool left, bool right) {
+    marks_[kLeftArrow].on = left;
+    marks_[kRightArrow].on = right;
+    PlaceScrollMarks();
+}
+
+CImageSprite* CListCtrlWin::ScrollMarkSprite(int32_t mark) const {
+    if (mark < 0 || mark >= kScrollMarks || !marks_[static_cast<size_t>(mark)].made) return nullptr;
+    return const_cast<CImageSprite*>(&marks_[static_cast<size_t>(mark)].sprite);
+}
+
+void CListCtrlWin::StartPageSlide(int32_t kind) {
+    if (!created_ || (kind != 1 && kind != 2)) return;
+    if (drawer_) drawer_->SetPane(1);
+    pageSlide_ = true;
+    firstColumn_ = 0;
+    callback_.SetColumns(0, 0);
+    callback_.Start(kind);
+}
+
+void CListCtrlWin::FinishColumnAnimation() {
+    if (pageSlide_) {
+        pageSlide_ = false;
+        if (drawer_) drawer_->SetPane(0);
+    }
+    OnColumnAnimationEnd();
 }
 
 void CListCtrlWin::SetHeaderColumns(int32_t oldFirst, int32_t newFirst) {

@@ -166,7 +166,8 @@ public:
     ~CListCtrlWin() override;
 
     // The control: frame rectangle (root), list rectangle (inside the frame), the line
-    // drawer (owned by the caller). A page holds at most 14 lines: a longer one is clamped
+    // drawer (owned by the caller). Its background shows the list context's picture, none
+    // in an embedded list. A page holds at most 14 lines: a longer one is clamped
     // (one log line).
     bool Create(zngl::IMemoryAllocator* allocator, int32_t priority, const VxRect& frameRect, const VxRect& listRect,
                 uint32_t lineCount, int32_t lineHeight, bool selectionEnabled, CDrawListLine* drawer);
@@ -187,6 +188,25 @@ public:
     void SortByColumn(int32_t column);
     void SetHeaderFirstColumn(int32_t column);
     virtual void OnColumnAnimationEnd() {}
+    // The end of a column animation as the callback reports it: a page slide hands the
+    // drawing back to the shown page's pane, then OnColumnAnimationEnd.
+    void FinishColumnAnimation();
+    // Slides the page that the drawer's pane 1 shows in over the rows and the header:
+    // kind 1 forward (in from the right), 2 back. The columns start again at the first;
+    // when the slide ends the drawer draws pane 0 again. Other kinds do nothing.
+    void StartPageSlide(int32_t kind);
+    bool PageSlideRunning() const { return pageSlide_; }
+
+    // The page marks at the two ends of the scrolling columns, a pair of bars each: state 0
+    // hides both bars of a side, 1 shows the first only, 2 both. The arrows are the
+    // owner's (SetScrollArrows).
+    void ShowScrollMarks(int32_t leftState, int32_t rightState);
+    void SetScrollArrows(bool left, bool right);
+    enum ScrollMark { kLeftBar1, kLeftBar2, kLeftArrow, kRightBar1, kRightBar2, kRightArrow, kScrollMarks };
+    // A mark's sprite; null when it could not be made.
+    CImageSprite* ScrollMarkSprite(int32_t mark) const;
+    int32_t LeftMarkState() const { return markState_[0]; }
+    int32_t RightMarkState() const { return markState_[1]; }
     virtual void UpdateButtons() {}
     virtual void CurrentFromSelection() {}
     virtual void SetHintText(const char* /*text*/) {}
@@ -284,4 +304,16 @@ protected:
     uint64_t slotsRendered_ = 0;
     bool created_ = false;
     bool callbackListed_ = false;
+    bool pageSlide_ = false;
+
+    // The six page marks (bars of images 669-671 of set 57, the arrow 159 and its mirror).
+    void CreateScrollMarks();
+    void PlaceScrollMarks();
+    struct Mark {
+        CImageSprite sprite;
+        bool made = false;
+        bool on = false;
+    };
+    std::array<Mark, kScrollMarks> marks_{};
+    std::array<int32_t, 2> markState_{};
 };

@@ -52,7 +52,7 @@ void CListHeaderView::Release() {
 int32_t CListHeaderView::ColumnAt(VxPoint p, listlayout::Rect* rect) const {
     if (!drawer_) return -1;
     const VxPoint abs = GetAbsolutePosition();
-    return HeaderColumnAt(*drawer_, 0, rect_.w, p.x - abs.x, p.y - abs.y, rect, first_);
+    return HeaderColumnAt(*drawer_, drawer_->Pane(), rect_.w, p.x - abs.x, p.y - abs.y, rect, first_);
 }
 
 void CListHeaderView::SetHover(bool active, int32_t column, bool pressed) {
@@ -62,7 +62,7 @@ void CListHeaderView::SetHover(bool active, int32_t column, bool pressed) {
     pressed_ = pressed;
     hoverRect_ = {};
     if (c >= 0 && drawer_)
-        for (const HeaderColumn& h : HeaderColumns(*drawer_, 0, first_))
+        for (const HeaderColumn& h : HeaderColumns(*drawer_, drawer_->Pane(), first_))
             if (h.column == c) hoverRect_ = HoverRect({h.x, 0, h.width, kHeaderHeight});
     Redraw();
 }
@@ -85,7 +85,7 @@ void CListHeaderView::Redraw() {
     if (!s) return;
     ++draws_;
     s->Clear();
-    fixedMinus57_ = drawer_ ? HeaderFixedWidth(*drawer_, 0) - kHeaderStartX : 0;
+    fixedMinus57_ = drawer_ ? HeaderFixedWidth(*drawer_, drawer_->Pane()) - kHeaderStartX : 0;
     const int32_t fixedW = std::min(s->width, fixedMinus57_ + kHeaderStartX);
     BuildFramedSurface(kFixedFrameFirst, kFixedFrameFirst + 2, &s, {0, 0, fixedW, kHeaderHeight},
                        FrameLayout::Horizontal, allocator_);
@@ -106,9 +106,9 @@ void CListHeaderView::Redraw() {
     CTextArea area;
     area.InitOnSurface(s);
     area.SetFontSize(0);
-    for (const HeaderColumn& c : HeaderColumns(*drawer_, 0, first_)) {
+    for (const HeaderColumn& c : HeaderColumns(*drawer_, drawer_->Pane(), first_)) {
         if (c.x >= s->width) break;
-        const char* caption = drawer_->GetCaption(c.column, 0);
+        const char* caption = drawer_->GetCaption(c.column, drawer_->Pane());
         const int32_t chars = static_cast<int32_t>(std::strlen(caption));
         int32_t style = kCaptionStyle;
         if (c.column == hovered_ && !animating_) style = pressed_ ? kPressedStyle : kHoveredStyle;

@@ -85,6 +85,12 @@ public:
     virtual bool DescribeLine(int32_t line, int32_t firstColumn, int32_t columnCount, int32_t textLines,
                               std::string* look) const;
 
+    // The pane the drawing reads: 0 the shown page, 1 the page sliding in while a page
+    // change runs. The queries take their pane as an argument; the drawing and the header
+    // pass this one.
+    int32_t Pane() const { return pane_; }
+    void SetPane(int32_t pane) { pane_ = pane; }
+
     uint32_t TextColour() const { return textColour_; }
     void SetTextColour(uint32_t c) { textColour_ = c; }
     uint32_t HighlightColour() const { return highlightColour_; }
@@ -94,6 +100,7 @@ public:
 
 private:
     uint32_t textColour_ = 0;
+    int32_t pane_ = 0;
     uint32_t highlightColour_ = kNoHighlight;
 };
 

@@ -20,9 +20,9 @@ int32_t CountCells(const std::string& text) { return static_cast<int32_t>(text.s
 void CDrawListLine::DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
                              int32_t textLines, bool fixedPart) {
     if (!surface) return;
-    const ColumnDescriptor* d = GetColumnDescriptor(column, 0);
+    const ColumnDescriptor* d = GetColumnDescriptor(column, Pane());
     const int32_t alignment = d ? d->cellAlignment : 0;
-    const int32_t units = GetWidthUnits(column, 0);
+    const int32_t units = GetWidthUnits(column, Pane());
     int32_t ty = y + CellVerticalShift(*this, line, column, textLines);
     // A text wider than its column is cut at the column's right edge: each text line is
     // drawn in a clip of the cell's width and one line's height.
@@ -63,10 +63,10 @@ void CDrawListLine::DrawLineParts(int32_t line, int32_t firstColumn, int32_t col
     if (columnCount > 0) DrawCell(line, 0, fixedPart, rect.x + 2, y, textLines, true);
     int32_t x = rect.x + 26;
     // count - 1 cells after the first visible column
-    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(0); ++k, ++c) {
+    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(Pane()); ++k, ++c) {
         if (scrollingPart && x >= scrollingPart->width) break;
         DrawCell(line, c, scrollingPart, x, y, textLines, false);
-        x += GetWidthUnits(c, 0) * kCharWidth + 20;
+        x += GetWidthUnits(c, Pane()) * kCharWidth + 20;
     }
     if (fixedPart) MarkSurfaceWritten(*fixedPart);
     if (scrollingPart) MarkSurfaceWritten(*scrollingPart);
@@ -85,10 +85,10 @@ bool CDrawListLine::DescribeLine(int32_t line, int32_t firstColumn, int32_t colu
     // What DrawCell reads of one cell; texts are written with their lengths, so no text can
     // run into the next field.
     const auto cell = [&](int32_t column, bool fixedPart) {
-        const ColumnDescriptor* d = GetColumnDescriptor(column, 0);
+        const ColumnDescriptor* d = GetColumnDescriptor(column, Pane());
         number(column);
         number(d ? d->cellAlignment : 0);
-        number(GetWidthUnits(column, 0));
+        number(GetWidthUnits(column, Pane()));
         number(CellVerticalShift(*this, line, column, textLines));
         for (int32_t t = 0; t < textLines; ++t) {
             int32_t colour = -1;
@@ -102,7 +102,7 @@ bool CDrawListLine::DescribeLine(int32_t line, int32_t firstColumn, int32_t colu
     if (columnCount > 0) cell(0, true);
     // Every cell DrawLineParts may draw (it stops earlier at the scrolling part's edge, the
     // same for every line of a list).
-    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(0); ++k, ++c) cell(c, false);
+    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(Pane()); ++k, ++c) cell(c, false);
     return true;
 }
 
@@ -114,9 +114,9 @@ void CDrawListLine::DrawLine(int32_t line, int32_t firstColumn, int32_t columnCo
     if (state == 2) SetTextColour(kDecidedColour);
     const int32_t y = rect.y + (rect.height - kTextLineHeight) / 2;
     int32_t x = rect.x;
-    for (int32_t c = firstColumn; c < firstColumn + columnCount && c < GetColumnCount(0); ++c) {
+    for (int32_t c = firstColumn; c < firstColumn + columnCount && c < GetColumnCount(Pane()); ++c) {
         DrawCell(line, c, surface, x, y, 1, c == 0);
-        x += GetWidthUnits(c, 0) * kCharWidth + 20;
+        x += GetWidthUnits(c, Pane()) * kCharWidth + 20;
     }
     SetTextColour(saved);
     MarkSurfaceWritten(*surface);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/GameData.h"
-#include "engine/System.h"
 #include "data/records/House.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
@@ -13,6 +12,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
+#include "ui/ListSelection.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -76,21 +76,6 @@ void CCityCmdDialog::SetDecide(bool enabled, int32_t narration) {
     decide->Refresh();
 }
 
-void SetUpCityDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                     zngl::IMemoryAllocator* secondAllocator, int32_t clientId) {
-    DialogCreateRecord record;
-    record.allocator = viewAllocator ? viewAllocator : &zngl::SystemAllocator();
-    record.reserved1 = secondAllocator ? secondAllocator : &zngl::SystemAllocator();
-    record.id = 0;
-    record.priority = kCommandDialogPriority;
-    record.width = shape.width;
-    record.height = shape.height;
-    record.clientId = clientId;
-    record.screenId = shape.screenId;
-    record.framePreference = 0;
-    dialog.Setup(record);
-}
-
 // --- the officer strip -----------------------------------------------------------------
 
 COfficerStrip::COfficerStrip() = default;
@@ -149,6 +134,22 @@ void COfficerStrip::Refresh() {
         b->SetFlags(kViewChecked, b->Item()->selected != 0);
     }
     list_->RefreshButtons();
+}
+
+int COfficerStrip::RunOfficerList(int32_t priority) {
+    if (items_.empty()) return -1;
+    const int32_t before = FirstSelected();
+    for (ListItem& row : items_) row.selected = 0;
+    ListSelectionRequest request;
+    request.items = items_;
+    request.code = kCityOfficerListCode;
+    request.selectionMode = kSingleChoice;
+    request.displayKind = kDisplayChooseByClick;
+    request.priority = priority;
+    const int answer = RunListSelection(request);
+    if (answer <= 0) Select(before);
+    else Select(FirstSelected());
+    return answer;
 }
 
 VxRect COfficerStrip::ButtonRectOf(int32_t officer) const {

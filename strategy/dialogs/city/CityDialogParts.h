@@ -60,11 +60,6 @@ protected:
     std::vector<CVexorSprite*> sprites_;
 };
 
-// The creation record of a command dialog (SetUpCommandDialog's) with its own first
-// control id.
-void SetUpCityDialog(CVexorDialog& dialog, const CommandDialogShape& shape, zngl::IMemoryAllocator* viewAllocator,
-                     zngl::IMemoryAllocator* secondAllocator, int32_t clientId);
-
 // The runner of a city dialog: constructs it over the database, sets it up, runs the
 // initialiser, sets the decide and cancel buttons and the help topic, runs it without a
 // window and, only when it was decided, hands a copy of its decision to `apply`.
@@ -74,7 +69,7 @@ int32_t RunCityDialog(CGameData& db, const CommandDialogShape& shape, zngl::IMem
                       zngl::IMemoryAllocator* secondAllocator, Init&& init, Apply&& apply,
                       int32_t clientId = kCommandDialogControlBase) {
     Dialog dialog(db);
-    SetUpCityDialog(dialog, shape, viewAllocator, secondAllocator, clientId);
+    SetUpCommandDialog(dialog, shape, viewAllocator, secondAllocator, clientId);
     init(dialog);
     dialog.SetStyle(kDialogDecide | kDialogCancel);
     dialog.SetHelpTopic(shape.helpTopic);
@@ -110,6 +105,10 @@ public:
     void Select(int32_t officer);
     // The list's rows as the list selection left them: the buttons follow.
     void Refresh();
+    // The officer list over the strip's rows (list kind 78, one choice) at the priority:
+    // the officer chosen there becomes the strip's one selection; a cancel keeps the
+    // selection as it was. Nothing without officers. Returns the list's answer.
+    int RunOfficerList(int32_t priority);
     // The screen rectangle of the button showing the officer (empty when not shown).
     VxRect ButtonRectOf(int32_t officer) const;
     CPersonImageListCtrl* List() const { return list_.get(); }

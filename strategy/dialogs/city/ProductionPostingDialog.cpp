@@ -81,6 +81,14 @@ int32_t StockOf(const CCity* city, int32_t product) {
     return city ? CityGetResource(*city, product, nullptr, nullptr, nullptr) : 0;
 }
 
+// The production officer's intelligence in the highlight style when his value in the
+// stat the shortening design names reaches the shortening threshold.
+constexpr int32_t kShortenDesign = 15;
+int32_t IntelligenceStyle(CGameData& db, const CPerson& p) {
+    const CHouseDesign* design = db.GetHouseDesignElement().GetHouseDesign(kShortenDesign);
+    return design && GetOfficerStatValue(p, *design) >= GetAdjustParamValue(kShortenParam) ? 2 : 0;
+}
+
 int32_t FullDuration(CGameData& db, int32_t officer, int32_t product) {
     if (product < 0 || product >= 7) return 0;
     std::array<int32_t, 7> table{};
@@ -252,6 +260,7 @@ void CHaizokuSeizouCmdDialog::ShowCurrentState() {
     }
     const int32_t product = UnitProduct();
     panels_[7].SetValueText(officer->GetFullName());
+    panels_[8].SetItemStyle(CParamView2::kValue, IntelligenceStyle(db_, *officer));
     panels_[8].SetValueNumber(officer->GetIntelligence());
     panels_[9].SetValueText(GetSpecialTroopName(product));
     panels_[10].SetValueNumber(product >= 0 ? house->GetPlanPower(product, current_) : 0);
@@ -270,6 +279,7 @@ void CHaizokuSeizouCmdDialog::UpdateChosenPanels() {
         return;
     }
     panels_[12].SetValueText(officer->GetFullName());
+    panels_[13].SetItemStyle(CParamView2::kValue, IntelligenceStyle(db_, *officer));
     panels_[13].SetValueNumber(officer->GetIntelligence());
     panels_[14].SetValueNumber(house->GetPlanPower(product, chosen_));
     panels_[15].SetValueNumber(FullDuration(db_, chosen_, product));
@@ -308,17 +318,7 @@ void CHaizokuSeizouCmdDialog::SetVisible(bool on) {
     if (built_ && fourth_ < 0) panels_[4].SetVisible(false);
 }
 
-void CHaizokuSeizouCmdDialog::RunOfficerList() {
-    if (strip_.Count() == 0) return;
-    ListSelectionRequest request;
-    request.items = strip_.Items();
-    request.code = kCityOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
-    request.priority = record_.priority + 0x1000;
-    RunListSelection(request);
-    strip_.Refresh();
-}
+void CHaizokuSeizouCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
 
 void CHaizokuSeizouCmdDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {
@@ -398,8 +398,11 @@ int32_t RunHaizokuSeizouCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondA
     shape.height = kProductionDialogHeight;
     shape.screenId = 0;
     shape.helpTopic = kProductionHelpTopic;
+    // Only a built production facility of a city opens the dialog.
     const CHouse* house = FindCityHouse(db, facility);
-    const int32_t city = house ? house->GetCityId() : -1;
+    if (!house || house->IsEmpty() || house->IsUnbuilt() || house->GetHouseKind() != kHouseKindWorkshop || house->GetCityId() < 0)
+        return 0;
+    const int32_t city = house->GetCityId();
     return RunCityDialog<CHaizokuSeizouCmdDialog>(
         db, shape, viewAllocator, secondAllocator,
         [&](CHaizokuSeizouCmdDialog& d) {

@@ -92,6 +92,7 @@ private:
 
 // The whole command: the dialog over the facility (allocators null: the system
 // allocator) and, when decided, IssueProductionOrder with the decision. Returns the
-// dialog's result word (1 decided).
+// dialog's result word (1 decided); 0 at once, with nothing shown, for an id that names
+// no built production facility of a city.
 int32_t RunHaizokuSeizouCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondAllocator, int32_t facility,
                                   zngl::IMemoryAllocator* viewAllocator);

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/records/City.h"
 #include "data/records/Force.h"
+#include "data/records/House.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
@@ -71,7 +72,7 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     // One mark per level up to the force's maximum.
     for (int32_t l = 0; l < std::min(maximum, 5); ++l) {
         const int32_t mark = l < level ? (l < covered ? kReachedMark : kUncoveredMark) : kMissingMark;
-        DrawImageById(mark, {130 + 16 * l, 6, 14, 14}, &s);
+        DrawImageById(mark, {130 + 16 * l, 7, 12, 12}, &s);
     }
     if (level < maximum) {
         // The requirements at the current level and the research cost in this city.
@@ -106,12 +107,23 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
     for (const auto& [places, icon] : {std::pair{&ups, kUpIcon}, std::pair{&downs, kDownIcon}})
         for (int32_t at : *places) {
             const int32_t x = line.x + area.MeasureText(description.substr(0, static_cast<std::size_t>(at)).c_str());
-            DrawImageById(icon, {x, line.y + 2, 18, 18}, &s);
+            DrawImageById(icon, {x + 2, line.y + 2, 16, 16}, &s);
         }
     MarkSurfaceWritten(s);
 }
 
 }  // namespace
+
+int32_t WorkingFacilityIcon(CGameData& db, int32_t officer) {
+    const CPerson* p = FindPerson(db, officer);
+    if (!p || !p->GetActionUnit()) return -1;
+    const int32_t id = p->Get(PersonField::house);
+    if (id == FieldNoneValue(PersonField::house)) return -1;
+    const CHouse* house = db.GetHouseElement().GetHouse(static_cast<uint32_t>(id));
+    const int32_t kind = house ? house->GetHouseKind() : -1;
+    if (kind < 0 || kind > 7) return -1;
+    return kind < 5 ? 203 + kind : 204 + kind;
+}
 
 VxPoint TechniqueButtonPlace(int32_t i) {
     if (i >= 0 && i <= 8) return {106 + (i % 3) * 214, 46 + (i / 3) * 70};
@@ -182,9 +194,9 @@ void CTechnoButton::Build(CGameData& db, CView* parent, int32_t id, int32_t prio
 }
 
 void CTechnoButton::SetShown(bool on) {
-    shown_ = on;
+    shown_ = on && built_;
     // A hidden technique leaves the page: the dialog's showing does not bring it back.
-    if (!on) {
+    if (!shown_) {
         SetVisible(false);
         if (CView* parent = Parent()) parent->RemoveChild(this);
     }
@@ -233,6 +245,9 @@ void CBushouSelectionWidget::SetOfficer(CGameData& db, int32_t officer, int32_t 
             std::snprintf(text, sizeof text, "%s %3d", kResearchAbilityNames[static_cast<std::size_t>(abilityType)], value);
             DrawLine(area, {0, 126, face.width, 20}, value >= threshold ? 2 : 0, text, 2);
         }
+        // Where he works now.
+        const int32_t icon = WorkingFacilityIcon(db, officer_);
+        if (icon >= 0) DrawImageById(icon, {face.width - 42, 8, 32, 32}, &face);
     }
     MarkSurfaceWritten(face);
     TakeStates(*this, face, allocator_);

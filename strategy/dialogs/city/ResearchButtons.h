@@ -36,6 +36,10 @@ int32_t TechniqueRefusalMessage(int32_t state);
 // (byte offsets) of the arrows go into ups and downs.
 std::string ArrowFreeDescription(const char* text, std::vector<int32_t>* ups, std::vector<int32_t>* downs);
 
+// The strips' icon of the facility kind an officer in an action unit works in (kinds 0-4
+// at 203-207, 5-7 at 209-211); -1 for an officer outside any unit or any facility.
+int32_t WorkingFacilityIcon(CGameData& db, int32_t officer);
+
 class CTechnoButton final : public CVexorNarButton {
 public:
     CTechnoButton() = default;
@@ -44,6 +48,13 @@ public:
     // force's level in the city; the state enables, hides or disables it.
     void Build(CGameData& db, CView* parent, int32_t id, int32_t priority, VxPoint at, int32_t city, int32_t technique,
                int32_t state, zngl::IMemoryAllocator* allocator);
+    // A technique the page does not show: only its id and state are kept (no face drawn).
+    void Leave(int32_t technique, int32_t state) {
+        Release();
+        technique_ = technique;
+        state_ = state;
+        shown_ = false;
+    }
     void Release() override;
     int32_t Technique() const { return technique_; }
     int32_t TechniqueState() const { return state_; }

@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
+#include "graphics/surface/FramedSurface.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerRules.h"
@@ -31,6 +32,17 @@ constexpr int32_t kWidgetX = 313;
 constexpr int32_t kWidgetStep = 230;
 constexpr int32_t kWidgetY = 155;
 constexpr int32_t kResearchLists = 78;
+// The frames behind the three groups of technique buttons: the military and the political
+// techniques in the window frame 699-707, the force's own in 735-743.
+struct GroupFrame {
+    VxRect rect;
+    int32_t first;
+};
+constexpr std::array<GroupFrame, 3> kGroupFrames = {{
+    {{100, 40, 654, 218}, 699},
+    {{100, 260, 868, 152}, 699},
+    {{762, 110, 228, 84}, 735},
+}};
 
 constexpr const char* kResearchWordGold = "\x8B\xE0";                                          // "金"
 constexpr const char* kResearchWordMilitary = "\x8CR\x97\xAA";                                 // "軍略"
@@ -124,16 +136,29 @@ void CStrategyKenkyuuCmdDialog::BuildControls() {
                                    client, true))
         SetSpriteLabelText(SpriteLabel{nullptr, 0, 0, 0}, &instruction_, Text(kInstructionMessage).c_str());
     KeepSprite(&instruction_);
+    for (std::size_t i = 0; i < groupFrames_.size(); ++i) {
+        const GroupFrame& g = kGroupFrames[i];
+        CImageSprite& frame = groupFrames_[i];
+        if (!frame.CreateSurface(a, {origin.x + g.rect.x, origin.y + g.rect.y}, p, {g.rect.w, g.rect.h}, client, true)) continue;
+        CVexorSurface* surface = frame.OwnSurface();
+        BuildFramedSurface(g.first, g.first + 8, &surface, {0, 0, g.rect.w, g.rect.h}, FrameLayout::Auto, a);
+        MarkSurfaceWritten(*frame.OwnSurface());
+        KeepSprite(&frame);
+    }
     std::array<int32_t, kResearchTechniques> states{};
     ComputeCityResearchStates(db_, city_, states);
     const std::array<bool, kResearchTechniques> shown = ShownTechniques(states);
     for (int32_t i = 0; i < kResearchTechniques; ++i) {
         CTechnoButton& b = buttons_[static_cast<std::size_t>(i)];
         const int32_t state = states[static_cast<std::size_t>(i)];
+        if (!shown[static_cast<std::size_t>(i)]) {
+            b.Leave(i, state);
+            continue;
+        }
         b.Build(db_, client, static_cast<int32_t>(MakeControlIdOfIndex(base, i)), p + 2, TechniqueButtonPlace(i), city_, i, state, a);
         const int32_t refusal = TechniqueRefusalMessage(state);
         b.SetDisabledNarration(refusal < 0 ? "" : Text(refusal).c_str());
-        b.SetShown(shown[static_cast<std::size_t>(i)]);
+        b.SetShown(true);
     }
     built_ = true;
 }
@@ -162,6 +187,11 @@ void CStrategyKenkyuuCmdDialog::DestroyStandardButtons() {
         }
         instruction_.RemoveFromScreen();
         instruction_.ReleaseSurface();
+        for (CImageSprite& frame : groupFrames_) {
+            frame.RemoveFromScreen();
+            frame.ReleaseSurface();
+            frame.SetParent(nullptr);
+        }
         ForgetSprites();
         instruction_.SetParent(nullptr);
         sets_.Release();
@@ -214,7 +244,8 @@ void CStrategyKenkyuuSelectBushouCmdDialog::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const uint32_t base = static_cast<uint32_t>(record_.clientId);
-    sets_.Hold({65, 50, 53});
+    // The facility icons of the officers at work come from the main screen's set 0.
+    sets_.Hold({65, 50, 53, 0});
     InitViewInParent(&pairButton_, static_cast<int32_t>(MakeControlIdOfIndex(base, 0)), p + 2, client, kResearchPairButton);
     pairButton_.SetImages(CitySkin(832));
     pairButton_.SetVisible(true);
@@ -299,6 +330,9 @@ void CStrategyKenkyuuSelectBushouCmdDialog::Evaluate() {
     texts_[5] = a ? a->GetFullName() : "";
     texts_[6] = std::to_string(evaluation_.turns);
     texts_[7] = std::to_string(evaluation_.average);
+    // The duration and the average in the highlight style while the pair shortens the research.
+    panels_[6].SetItemStyle(CParamView2::kValue, evaluation_.shortened ? 2 : 0);
+    panels_[7].SetItemStyle(CParamView2::kValue, evaluation_.shortened ? 2 : 0);
     for (std::size_t i = 0; i < panels_.size(); ++i) panels_[i].SetValueText(texts_[i].c_str());
     panels_[3].SetExtraItemText(0, second.c_str());
     panels_[5].SetExtraItemText(0, b ? b->GetFullName() : "");
@@ -387,6 +421,8 @@ void CStrategyKenkyuuSelectBushouCmdDialog::DestroyStandardButtons() {
 // --- the runner --------------------------------------------------------------------------
 
 int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t city) {
+    // A city of a force, or nothing opens.
+    if (CheckKenkyuuCommand(db, city, 1, nullptr) == 0) return 0;
     enum Step { kTechniques, kResearchers, kEnd, kIssue };
     ResearchOrder order;
     order.city = city;
@@ -394,7 +430,7 @@ int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, in
     while (step == kTechniques || step == kResearchers) {
         if (step == kTechniques) {
             CStrategyKenkyuuCmdDialog page(db);
-            SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, allocator,
+            SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, allocator,
                             allocator, kCommandDialogControlBase);
             page.SetCity(city);
             page.SetStyle(kDialogCancel);
@@ -408,7 +444,7 @@ int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, in
             step = chosen ? kResearchers : kEnd;
         } else {
             CStrategyKenkyuuSelectBushouCmdDialog page(db);
-            SetUpCityDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic},
+            SetUpCommandDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic},
                             allocator, allocator, kCommandDialogControlBase);
             page.SetOrder(city, order.technology);
             page.SetStyle(kDialogDecide | kDialogCancel);

@@ -53,6 +53,7 @@ private:
     std::array<CTechnoButton, kResearchTechniques> buttons_{};
     std::array<CParamView2, 4> panels_{};
     CImageSprite instruction_;
+    std::array<CImageSprite, 3> groupFrames_{};
     CImageSetHold sets_;
     bool built_ = false;
 };
@@ -103,5 +104,5 @@ private:
 
 // The research command over the city (allocator null: the system allocator): the two
 // pages in turn and, when both are decided, IssueResearchCommand with the order. Returns
-// 1 when the research was issued.
+// 1 when the research was issued; 0 at once for a city without a force.
 int32_t RunKenkyuuCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t city);

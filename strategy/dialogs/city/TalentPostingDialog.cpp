@@ -13,7 +13,10 @@
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
+#include "lists/ListReferences.h"
 #include "lists/columns/CellTexts.h"
+#include "lists/columns/OfficerColumns.h"
+#include "rules/sorting/ObjectSort.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -29,6 +32,8 @@ constexpr int32_t kCollectSkill = 5;
 constexpr int32_t kNetworkSkill = 6;
 constexpr int32_t kAskNetworkMessage = 10488;
 constexpr int32_t kAskTargetWithoutOfficer = 10489;
+constexpr int32_t kRecruitChanceColumn = 85;
+constexpr int32_t kTalentFacilityKind = 6;
 
 constexpr const char* kTalentWordPosted = "\x94z\x91\xAE\x95\x90\x8F\xAB";  // "配属武将"
 constexpr const char* kWordPolicy = "\x95\xFB\x90j";                 // "方針"
@@ -51,17 +56,12 @@ constexpr std::array<const char*, 3> kPolicyCaptions = {
 // " %s%sの登用を優先し、探索も行う"
 constexpr const char* kNamedPolicy =
     " %s%s\x82\xCC\x93o\x97p\x82\xF0\x97\x44\x90\xE6\x82\xB5\x81\x41\x92T\x8D\xF5\x82\xE0\x8Ds\x82\xA4";
-// The chance bands: "（見込－%）", "（見込 0%）", "（見込10%未満）", "（見込10%以上）" .. "（見込90%以上）".
-constexpr const char* kBandNone = "\x81i\x8C\xA9\x8D\x9E\x81|%\x81j";
-constexpr const char* kBandZero = "\x81i\x8C\xA9\x8D\x9E 0%\x81j";
-constexpr const char* kBandBelowTen = "\x81i\x8C\xA9\x8D\x9E\x31\x30%\x96\xA2\x96\x9E\x81j";
-constexpr std::array<const char*, 9> kBandsAbove = {
-    "\x81i\x8C\xA9\x8D\x9E\x31\x30%\x88\xC8\x8F\xE3\x81j", "\x81i\x8C\xA9\x8D\x9E\x32\x30%\x88\xC8\x8F\xE3\x81j",
-    "\x81i\x8C\xA9\x8D\x9E\x33\x30%\x88\xC8\x8F\xE3\x81j", "\x81i\x8C\xA9\x8D\x9E\x34\x30%\x88\xC8\x8F\xE3\x81j",
-    "\x81i\x8C\xA9\x8D\x9E\x35\x30%\x88\xC8\x8F\xE3\x81j", "\x81i\x8C\xA9\x8D\x9E\x36\x30%\x88\xC8\x8F\xE3\x81j",
-    "\x81i\x8C\xA9\x8D\x9E\x37\x30%\x88\xC8\x8F\xE3\x81j", "\x81i\x8C\xA9\x8D\x9E\x38\x30%\x88\xC8\x8F\xE3\x81j",
-    "\x81i\x8C\xA9\x8D\x9E\x39\x30%\x88\xC8\x8F\xE3\x81j",
-};
+// The chance bands' brackets "（見込" .. "）", and the bands without a recruiter and at 0:
+// "－%" and " 0%"; the others are the officer list's recruitment bands.
+constexpr const char* kBandOpen = "\x81i\x8C\xA9\x8D\x9E";
+constexpr const char* kBandClose = "\x81j";
+constexpr const char* kBandNone = "\x81|%";
+constexpr const char* kBandZero = " 0%";
 // The ability names of aptitude kinds 0-3: "統率", "武力", "知力", "政治".
 constexpr std::array<const char*, 4> kAbilityNames = {"\x93\x9D\x97\xA6", "\x95\x90\x97\xCD", "\x92m\x97\xCD", "\x90\xAD\x8E\xA1"};
 
@@ -82,11 +82,9 @@ constexpr int32_t kMarkStyleOff = 13;
 
 }  // namespace
 
-const char* RecruitChanceBand(int32_t chance, bool hasRecruiter) {
-    if (!hasRecruiter) return kBandNone;
-    if (chance <= 0) return kBandZero;
-    if (chance < 10) return kBandBelowTen;
-    return kBandsAbove[static_cast<std::size_t>(std::min(chance, 90) / 10 - 1)];
+std::string RecruitChanceBand(int32_t chance, bool hasRecruiter) {
+    const char* band = !hasRecruiter ? kBandNone : chance <= 0 ? kBandZero : GetRecruitBandText(std::min(chance, 100));
+    return std::string(kBandOpen) + band + kBandClose;
 }
 
 int32_t CurrentTalentMode(CGameData& db, int32_t facility, int32_t* target) {
@@ -242,7 +240,7 @@ void CHaizokuZinzaiCmdDialog::Refresh(bool redraw) {
         if (chosen_ >= 0 && target)
             EvaluateRecruitChance(db_, chosen_, target_, &chance, house ? house->GetDesign() : nullptr, 0);
         char text[160];
-        std::snprintf(text, sizeof text, kNamedPolicy, target ? target->GetFullName() : "", RecruitChanceBand(chance, chosen_ >= 0));
+        std::snprintf(text, sizeof text, kNamedPolicy, target ? target->GetFullName() : "", RecruitChanceBand(chance, chosen_ >= 0).c_str());
         policyText_ = text;
     } else if (mode_ == kTalentSearch || mode_ == kTalentRecruit) {
         policyText_ = kPolicyCaptions[static_cast<std::size_t>(mode_)];
@@ -296,6 +294,12 @@ void CHaizokuZinzaiCmdDialog::ChooseNamedTarget() {
         if (t != FieldNoneValue(ActionUnitField::target)) MarkOfficer(t);
     }
     std::vector<ListItem> rows = OfficerRows(db_, candidates, target_);
+    // The officer columns measure the chance of the chosen officer with the facility's design.
+    ListReferences words = GetListReferences();
+    words.listRecruiter = chosen_;
+    words.listRecruitHouseDesign = house && house->GetDesign() ? house->GetDesign()->GetId() : -1;
+    const ListReferenceScope scope(words);
+    SortListByCallback(rows, kRecruitChanceColumn, &GetOfficerColumn, true);
     ListSelectionRequest request;
     request.items = rows;
     request.code = kCityOfficerListCode;
@@ -311,17 +315,7 @@ void CHaizokuZinzaiCmdDialog::ChooseNamedTarget() {
     }
 }
 
-void CHaizokuZinzaiCmdDialog::RunOfficerList() {
-    if (strip_.Count() == 0) return;
-    ListSelectionRequest request;
-    request.items = strip_.Items();
-    request.code = kCityOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
-    request.priority = record_.priority + 0x1000;
-    RunListSelection(request);
-    strip_.Refresh();
-}
+void CHaizokuZinzaiCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
 
 void CHaizokuZinzaiCmdDialog::OnEvent(const ViewNotification& n) {
     const bool click = n.Is(ViewNotify::Click);
@@ -414,6 +408,10 @@ void CHaizokuZinzaiCmdDialog::DestroyStandardButtons() {
 }
 
 int32_t RunHaizokuZinzaiCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t facility) {
+    // Only a built talent facility of a city opens the dialog.
+    const CHouse* house = FindCityHouse(db, facility);
+    if (!house || house->IsEmpty() || house->IsUnbuilt() || house->GetHouseKind() != kTalentFacilityKind || house->GetCityId() < 0)
+        return 0;
     CommandDialogShape shape;
     shape.width = kTalentDialogWidth;
     shape.height = kTalentDialogHeight;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "graphics/resources/ImageSet.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
@@ -21,10 +22,11 @@ inline constexpr int32_t kTalentControlBase = 296064;
 // The policy a facility without an officer starts with: none chosen yet.
 inline constexpr int32_t kTalentNoPolicy = 3;
 
-// The band of a recruitment chance shown beside a named target: "－" without a
-// recruiter, " 0" for a chance of 0 or less, "10%未満" below 10, then "N0%以上" for each
-// step of ten up to "90%以上" (Shift-JIS, in full-width brackets).
-const char* RecruitChanceBand(int32_t chance, bool hasRecruiter);
+// The band of a recruitment chance shown beside a named target: "－%" without a
+// recruiter, " 0%" for a chance of 0 or less, then the officer list's bands ("10%未満"
+// below 10, "N0%以上" for each step of ten up to "90%以上"), in "（見込" .. "）"
+// (Shift-JIS).
+std::string RecruitChanceBand(int32_t chance, bool hasRecruiter);
 // The policy the facility's current officer follows: a search unit 2, a recruitment unit
 // 1 with its target when that officer exists (else 0), any other 0; without an officer
 // kTalentNoPolicy. *target gets the named officer (-1 none).
@@ -94,5 +96,6 @@ private:
 
 // The whole command: the dialog over the facility (allocator null: the system
 // allocator) and, when decided, IssueTalentOrder with the decision. Returns the dialog's
-// result word (1 decided).
+// result word (1 decided); 0 at once, with nothing shown, for an id that names no built
+// talent facility of a city.
 int32_t RunHaizokuZinzaiCmdDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t facility);

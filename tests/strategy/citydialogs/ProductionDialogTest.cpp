@@ -4,6 +4,7 @@
 // (10495-10497), the questions before a change that lengthens a running production
 // (10498, 10499), Escape and right click as cancel, and a click-through that leaves a
 // production unit with the product and the officer.
+#include "data/records/CityTech.h"
 #include "data/records/Force.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -111,6 +112,22 @@ TEST_F(ProductionDialogTest, WithoutAFourthProductThreeButtonsStandInANarrowGrou
     d.Destroy();
 }
 
+// The fourth product listed by the city but its city technology's facilities not built:
+// its button is disabled with 10496.
+TEST_F(ProductionDialogTest, AFourthProductWhoseCityTechnologyIsNotMetIsRefusedWith10496) {
+    ListTech(0, 12);
+    CCityTech& tech = *db->GetCityTechElement().GetCityTech(12);
+    tech.Set(CityTechField::requiredKinds, 3, 0);
+    tech.Set(CityTechField::requiredLevels, 99, 0);
+    CHaizokuSeizouCmdDialog d(*db);
+    Open(d);
+    ASSERT_EQ(d.FourthProduct(), 5);
+    ASSERT_EQ(d.ProductButtonCount(), 4);
+    EXPECT_FALSE(d.ProductButton(3).IsEnabled());
+    EXPECT_EQ(std::string(d.ProductButton(3).Narration(false)), "m10496");
+    d.Destroy();
+}
+
 TEST_F(ProductionDialogTest, ARunningProductionPreselectsItsProductAndOfficer) {
     const int32_t maker = officers[1];
     Produce(maker, 1);
@@ -130,6 +147,20 @@ TEST_F(ProductionDialogTest, ARunningProductionPreselectsItsProductAndOfficer) {
     EXPECT_FALSE(decide->IsEnabled());
     EXPECT_EQ(std::string(decide->Narration(false)), "m5008");
     d.Destroy();
+}
+
+// An officer whose production value reaches the shortening threshold (parameter 313)
+// shows his intelligence highlighted, the current one and the chosen one alike.
+TEST_F(ProductionDialogTest, TheIntelligenceIsHighlightedWhenItShortensTheProduction) {
+    Produce(officers[1], 2);
+    for (const auto& [threshold, style] : {std::pair{0, 2}, std::pair{1000, 0}}) {
+        SetAdjustParamValue(313, threshold);
+        CHaizokuSeizouCmdDialog d(*db);
+        Open(d);
+        EXPECT_EQ(d.Panel(8).DrawnStyle(CParamView2::kValue), style) << threshold;
+        EXPECT_EQ(d.Panel(13).DrawnStyle(CParamView2::kValue), style) << threshold;
+        d.Destroy();
+    }
 }
 
 TEST_F(ProductionDialogTest, WithoutAnyOfficerDecideWaitsAndTheFirstMakeableProductIsSelected) {
@@ -224,6 +255,35 @@ TEST_F(ProductionDialogTest, RemovingTheOfficerOfAHalfFinishedProductionAsks1049
     EXPECT_EQ(Questions(), std::vector<std::string>{"m10499"});
     EXPECT_EQ(SaveBody(), body);
     ASSERT_NE(UnitOf(maker), nullptr);
+}
+
+// The officer list button opens the installed officer list over the strip's officers;
+// the row chosen there is the chosen officer, shown in the chosen panels; a cancelled
+// list keeps him.
+TEST_F(ProductionDialogTest, TheOfficerListChoosesTheOfficer) {
+    const int32_t maker = officers[1];
+    Produce(maker, 2);
+    CHaizokuSeizouCmdDialog d(*db);
+    Open(d);
+    ASSERT_GE(d.Strip().Ids().size(), 3u);
+    const int32_t picked = d.Strip().Ids()[2];
+    lists.script.push_back({false, {2}});
+    lists.script.push_back({true, {}});
+    const VxPoint button = Centre(d.ListButtonRect());
+    ClickNow(button.x, button.y);
+    Step(4);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].selectionMode, kSingleChoice);
+    EXPECT_EQ(lists.seen[0].count, static_cast<int>(d.Strip().Ids().size()));
+    EXPECT_EQ(d.ChosenOfficer(), picked);
+    EXPECT_EQ(d.Strip().FirstSelected(), picked);
+    EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    ClickNow(button.x, button.y);
+    Step(4);
+    EXPECT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(d.ChosenOfficer(), picked) << "a cancelled list keeps the choice";
+    d.Destroy();
 }
 
 TEST_F(ProductionDialogTest, ARightClickCancelsWithNothingChanged) {

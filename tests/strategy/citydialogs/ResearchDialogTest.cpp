@@ -7,6 +7,7 @@
 #include "data/records/District.h"
 #include "data/records/Military.h"
 #include "rules/cities/CityQueries.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/widgets/ControlId.h"
@@ -90,7 +91,7 @@ protected:
     int32_t Gold() { return District(City(city)->Get(CityField::district))->Get(DistrictField::gold); }
     VxPoint TechniqueCentre() {
         CStrategyKenkyuuCmdDialog page(*db);
-        SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
+        SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
                         nullptr, kCommandDialogControlBase);
         page.SetCity(city);
         page.SetStyle(kDialogCancel);
@@ -100,7 +101,7 @@ protected:
         return c;
     }
     void OpenResearchers(CStrategyKenkyuuSelectBushouCmdDialog& page) {
-        SetUpCityDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
+        SetUpCommandDialog(page, CommandDialogShape{1024, kResearcherPageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr,
                         nullptr, kCommandDialogControlBase);
         page.SetOrder(city, technique);
         page.SetStyle(kDialogDecide | kDialogCancel);
@@ -126,7 +127,7 @@ TEST_F(ResearchDialogTest, TheTechniquePageShowsTheStatesOfTheCity) {
     const int32_t closed = technique == 2 ? 3 : 2;
     Force(0)->Set(ForceField::techLimits, 0, closed);
     CStrategyKenkyuuCmdDialog page(*db);
-    SetUpCityDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr, nullptr,
+    SetUpCommandDialog(page, CommandDialogShape{1024, kTechniquePageHeight, kResearchDialogScreen, kResearchHelpTopic}, nullptr, nullptr,
                     kCommandDialogControlBase);
     page.SetCity(city);
     page.SetStyle(kDialogCancel);
@@ -193,12 +194,35 @@ TEST_F(ResearchDialogTest, WithTwoCandidatesTheWidgetsStayDisabled) {
     page.Destroy();
 }
 
+// An officer at work shows the icon of his facility's kind.
+TEST_F(ResearchDialogTest, AnOfficerAtWorkShowsHisFacilitysIcon) {
+    const std::vector<int32_t> ids = Officers();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[0]), -1) << "not at work";
+    EXPECT_EQ(WorkingFacilityIcon(*db, -1), -1);
+    Force(0)->Set(ForceField::techLevels, 5, 9);
+    const int32_t workshop = Facility(3, 4);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, ids[0], 2, 0}));
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[0]), 206);
+    const int32_t office = Facility(6, 5);
+    ASSERT_TRUE(IssueTalentOrder(*db, {office, ids[1], kTalentSearch, -1, 0}));
+    EXPECT_EQ(WorkingFacilityIcon(*db, ids[1]), 210);
+}
+
 TEST_F(ResearchDialogTest, CancellingTheTechniquePageChangesNothing) {
     const std::vector<uint8_t> body = SaveBody();
     ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
     EXPECT_EQ(RunKenkyuuCmdDialog(*db, nullptr, city), 0);
     EXPECT_EQ(SaveBody(), body);
     EXPECT_EQ(ModalWaitDepth(), 0);
+    // Escape does what the cancel does, on either page: a technique, Escape back to the
+    // techniques, Escape out.
+    const VxPoint tech = TechniqueCentre();
+    ClickIn(100, tech.x, tech.y);
+    KeyIn(400, platform::vk::Escape);
+    KeyIn(700, platform::vk::Escape);
+    EXPECT_EQ(RunKenkyuuCmdDialog(*db, nullptr, city), 0);
+    EXPECT_EQ(SaveBody(), body);
 }
 
 // A technique, a cancelled researcher page (back to the techniques), the technique again

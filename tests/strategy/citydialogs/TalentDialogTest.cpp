@@ -2,7 +2,10 @@
 // bands, the policy the dialog opens with, the decide button's narrations (10486, 10487,
 // 5008), the network question (10488), a "no" to a stop-work question keeping the dialog
 // open, and click-throughs that leave a search unit and a named recruitment unit.
+#include "lists/ListReferences.h"
 #include "lists/columns/CellTexts.h"
+#include "lists/columns/OfficerColumns.h"
+#include "rules/sorting/ObjectSort.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
@@ -20,8 +23,8 @@ TEST(RecruitChanceBand, TheBandsChangeAtEachTenAndZeroHasItsOwn) {
     const std::vector<std::pair<int32_t, std::string>> cases{{-7, kZero}, {0, kZero},   {1, kBelowTen}, {9, kBelowTen},
                                                              {10, kTen},  {19, kTen},   {89, kEighty},  {90, kNinety},
                                                              {100, kNinety}, {255, kNinety}};
-    for (const auto& [chance, band] : cases) EXPECT_EQ(std::string(RecruitChanceBand(chance, true)), band) << chance;
-    EXPECT_EQ(std::string(RecruitChanceBand(50, false)), kNone);
+    for (const auto& [chance, band] : cases) EXPECT_EQ(RecruitChanceBand(chance, true), band) << chance;
+    EXPECT_EQ(RecruitChanceBand(50, false), kNone);
 }
 
 class TalentDialogTest : public CityDialogWorld {
@@ -34,7 +37,7 @@ protected:
         for (int32_t id : officers) Person(id).SetSkill(6, 0);
     }
     void Open(CHaizokuZinzaiCmdDialog& d) {
-        SetUpCityDialog(d, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, kTalentHelpTopic}, nullptr,
+        SetUpCommandDialog(d, CommandDialogShape{kTalentDialogWidth, kTalentDialogHeight, kTalentDialogScreen, kTalentHelpTopic}, nullptr,
                         nullptr, kTalentControlBase);
         d.Init(facility);
         d.SetStyle(kDialogDecide | kDialogCancel);
@@ -184,7 +187,8 @@ TEST_F(TalentDialogTest, AClickThroughLeavesASearchUnit) {
 }
 
 // A click-through: an officer and "recruit the named officer first": the choice lists the
-// candidates around the city (with the neighbours' for a recruiter with the network skill) with the district's recruitment targets marked; the chosen
+// candidates around the city (with the neighbours' for a recruiter with the network skill)
+// in the order of his chance with the district's recruitment targets marked; the chosen
 // row becomes the unit's target.
 TEST_F(TalentDialogTest, AClickThroughLeavesANamedRecruitmentUnit) {
     const Places at = Probe();
@@ -217,7 +221,17 @@ TEST_F(TalentDialogTest, AClickThroughLeavesANamedRecruitmentUnit) {
     const CActionUnit* unit = UnitOf(recruiter);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->GetCommand(), kCommandRecruit);
-    EXPECT_EQ(unit->Get(ActionUnitField::target), candidates[0]);
+    // The list showed the candidates in the order of the recruiter's chance column.
+    std::vector<ListItem> rows;
+    for (int32_t id : candidates) rows.push_back({FindPerson(*db, id), 1, 0});
+    ListReferences words = GetListReferences();
+    words.listRecruiter = recruiter;
+    words.listRecruitHouseDesign = House(facility).GetDesign()->GetId();
+    {
+        const ListReferenceScope scope(words);
+        SortListByCallback(rows, 85, &GetOfficerColumn, true);
+    }
+    EXPECT_EQ(unit->Get(ActionUnitField::target), static_cast<const CPerson*>(rows[0].record)->GetId());
 }
 
 // The chosen officer runs a production: the stop-work question comes first, and a "no"

@@ -1,0 +1,33 @@
+// The city dialogs' runners on bad input: ids naming no facility, facilities of another
+// kind, empty or unbuilt sites and cities without a force open nothing and change nothing.
+#include "strategy/dialogs/city/ProductionPostingDialog.h"
+#include "strategy/dialogs/city/ResearchDialogs.h"
+#include "strategy/dialogs/city/TalentPostingDialog.h"
+#include "tests/strategy/citydialogs/CityDialogWorld.h"
+
+namespace {
+
+class CityDialogInputTest : public CityDialogWorld {};
+
+TEST_F(CityDialogInputTest, ARunnerOverTheWrongFacilityOpensNothing) {
+    const int32_t workshop = Facility(3, 0);
+    const int32_t office = Facility(6, 1);
+    const int32_t unbuilt = Facility(3, 2);
+    House(unbuilt).Set(HouseField::buildState, 0);
+    const int32_t empty = city * kHouseSlotsPerCity + 3;
+    SetFacilityDesign(-1, House(empty));
+    const std::vector<uint8_t> body = SaveBody();
+    const uint32_t before = Now();
+    for (int32_t id : {-1, 480, 100000, office, unbuilt, empty}) {
+        EXPECT_EQ(RunHaizokuSeizouCmdDialog(*db, nullptr, id, nullptr), 0) << id;
+        EXPECT_EQ(ModalWaitDepth(), 0);
+    }
+    for (int32_t id : {-1, 480, workshop, unbuilt, empty}) EXPECT_EQ(RunHaizokuZinzaiCmdDialog(*db, nullptr, id), 0) << id;
+    for (int32_t c : {-1, 40, 1000}) EXPECT_EQ(RunKenkyuuCmdDialog(*db, nullptr, c), 0) << c;
+    EXPECT_EQ(SaveBody(), body);
+    EXPECT_TRUE(Questions().empty());
+    // No dialog ran a frame.
+    EXPECT_EQ(Now(), before);
+}
+
+}  // namespace

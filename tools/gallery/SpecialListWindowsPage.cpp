@@ -1,0 +1,201 @@
+// The special list windows' gallery pages over the standard world, beside "list-windows"
+// (each window covers the display, so each case has a page of its own), each window
+// opened as its launcher opens it over the dimmed screen, its panels above the list:
+//   "list-windows-facilities": the first force's facilities within a budget, two of them
+//     chosen, the budget panel marked as spent to the last coin but one, and the largest
+//     facility refused;
+//   "list-windows-records": the secret-plan records of the encyclopedia, half of the
+//     counted plans activated and the current count at a third of its cap, so both gauges
+//     show track and fill.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/RuleTables.h"
+#include "data/records/House.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/Callback.h"
+#include "frame/Game.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "lists/ListReferences.h"
+#include "lists/ListRegistry.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/windows/ListLaunchers.h"
+#include "lists/windows/special/SpecialListRules.h"
+#include "lists/windows/special/SpecialListWindows.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/World.h"
+#include "tools/world/WorldRulesScope.h"
+#include "ui/ListContextHolder.h"
+#include "ui/widgets/pictures/ImageSprites.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+// A named namespace: the gallery builds its pages as one unit.
+namespace special_list_windows_page {
+
+constexpr int32_t kFacilityList = 54;
+constexpr int32_t kPlanList = 58;
+constexpr int32_t kWindowPriority = kListWindowPriority;
+constexpr uint32_t kBackground = 0xFF30283Au, kBackgroundBand = 0xFF443A52u;
+
+class SpecialWindowPage : public IGalleryPage {
+public:
+    explicit SpecialWindowPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    ~SpecialWindowPage() override {
+        if (window_) window_->ListWindowClose();
+        window_.reset();
+        if (dimmed_)
+            if (CVexorDisplayManager* d = GetDisplayManager()) d->CurrentScreen()->Effect(0).Stop(true, 0);
+        backdrop_.ReleaseSurface();
+        words_.reset();
+        GetListContextHolder().SetCurrentContext(nullptr);
+        CreateCallbackList(false);
+        DestroyWorkSurfaces();
+        rules_.reset();
+    }
+
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
+        display.SetTopView(root_.get());
+        CreateWorkSurfaces(allocator_);
+        CreateCallbackList(true);
+        rules_.emplace();
+        const CWorldBuilder builder(StandardWorldOptions());
+        builder.Build(world_);
+        builder.ApplyBalance();
+        world_.ResetGameData();
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        ResetListContext(ctx_);
+        GetListContextHolder().SetCurrentContext(&ctx_);
+        // The screen behind the list, dimmed as a launcher dims it.
+        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {width, height}, root_.get(), true)) return false;
+        backdrop_.AddToCurrentScreen();
+        CVexorSurface* bg = backdrop_.OwnSurface();
+        bg->FillRect({0, 0, width, height}, kBackground, 0);
+        for (int32_t y = 0; y < height; y += 48) bg->FillRect({0, y, width, 24}, kBackgroundBand, 0);
+        MarkSurfaceWritten(*bg);
+        display.CurrentScreen()->Effect(0).Start(0, kWindowPriority - 1, kListDimLevel, 0);
+        dimmed_ = true;
+        if (!Prepare()) return false;
+        const ListRegistryEntry* set = FindListByCode(Code());
+        if (!set) return false;
+        InitListData(data_, rows_.data(), static_cast<uint32_t>(rows_.size()), 0, static_cast<int32_t>(rows_.size()), 1,
+                     true, set->column, set->DefaultPages());
+        data_.beginPass = set->beginPass;
+        CountSelectedListItems(data_, allocator_);
+        window_ = MakeWindow();
+        if (!window_->Create(allocator_, 0, data_.selectionLimit, 1, kWindowPriority, 0)) return false;
+        window_->Open();
+        return true;
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        if (!window_) return out;
+        const ListWindowLayout& l = window_->Layout();
+        const VxRect list{l.frame.x + l.list.x, l.frame.y + l.list.y, l.list.w, l.list.h};
+        out.push_back({"rows", list});
+        for (std::size_t i = 0; i < window_->Views().PanelSlots(); ++i)
+            if (const CParamView2* p = window_->Panel(i)) {
+                const VxPoint at = p->GetAbsolutePosition();
+                out.push_back({"panel " + std::to_string(i), {at.x, at.y, p->Rect().w, p->Rect().h}});
+            }
+        for (std::size_t i = 0; i < window_->Views().GaugeSlots(); ++i)
+            if (const CRecordGauge* g = window_->Gauge(i)) {
+                const VxRect r = g->Track().Rect();
+                out.push_back({"gauge " + std::to_string(i), r});
+            }
+        AddRegions(out, list);
+        return out;
+    }
+
+protected:
+    virtual int32_t Code() const = 0;
+    virtual bool Prepare() = 0;
+    virtual std::unique_ptr<CSpecialListBase> MakeWindow() = 0;
+    virtual void AddRegions(std::vector<GalleryRegion>& /*out*/, const VxRect& /*list*/) const {}
+
+    zngl::IMemoryAllocator* allocator_;
+    std::unique_ptr<CView> root_;
+    CImageSprite backdrop_;
+    bool dimmed_ = false;
+    CGameData world_;
+    std::optional<CWorldRulesScope> rules_;
+    std::unique_ptr<ListReferenceScope> words_;
+    ListSelectionContext ctx_;
+    std::vector<ListItem> rows_;
+    ListData data_;
+    std::unique_ptr<CSpecialListBase> window_;
+};
+
+class FacilityPage final : public SpecialWindowPage {
+public:
+    using SpecialWindowPage::SpecialWindowPage;
+
+private:
+    int32_t Code() const override { return kFacilityList; }
+    bool Prepare() override {
+        for (uint32_t id = 0; id < 480; ++id)
+            if (const CHouse* h = world_.GetHouseElement().GetHouse(id);
+                h && h->GetForceId() == 0 && speciallist::FacilityOutput(h) > 0)
+                rows_.push_back({h});
+        std::stable_sort(rows_.begin(), rows_.end(), [](const ListItem& a, const ListItem& b) {
+            return speciallist::FacilityOutput(a.record) > speciallist::FacilityOutput(b.record);
+        });
+        if (rows_.size() < 4) return false;
+        // Rows 1 and 2 chosen; what is left falls one short of the largest facility.
+        rows_[1].selected = rows_[2].selected = 1;
+        ctx_.budget = speciallist::FacilityOutput(rows_[1].record) + speciallist::FacilityOutput(rows_[2].record) +
+                      speciallist::FacilityOutput(rows_[0].record) - 1;
+        return true;
+    }
+    std::unique_ptr<CSpecialListBase> MakeWindow() override { return std::make_unique<CHouseListBase>(&data_); }
+    void AddRegions(std::vector<GalleryRegion>& out, const VxRect& list) const override {
+        out.push_back({"refused row", {list.x, list.y, list.w, CListBase::kRowHeight}});
+    }
+};
+
+class RecordsPage final : public SpecialWindowPage {
+public:
+    using SpecialWindowPage::SpecialWindowPage;
+
+private:
+    int32_t Code() const override { return kPlanList; }
+    bool Prepare() override {
+        int32_t counted = 0;
+        for (int32_t p = 0; p < 60; ++p) {
+            const CHisaku* h = world_.GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+            if (!h || !h->IsValid()) continue;
+            rows_.push_back({h});
+            if (h->Get(HisakuField::hisakuCategory) == speciallist::kUncountedPlanGroup) continue;
+            SetSecretPlanUseCount(p, counted++ % 2 == 0 ? 1 + p % 5 : 0);
+        }
+        const int32_t cap = std::max(GetAdjustParamValue(speciallist::kActivationCapParam), 3);
+        world_.SetProgress(ProgressField::hisakuUseTotal, cap / 3);
+        return !rows_.empty();
+    }
+    std::unique_ptr<CSpecialListBase> MakeWindow() override { return std::make_unique<CHisakuJissekiListBase>(&data_); }
+    void AddRegions(std::vector<GalleryRegion>& out, const VxRect& /*list*/) const override {
+        if (const CImageListBase* stack = window_->PicturePanel()) {
+            const VxPoint at = stack->GetAbsolutePosition();
+            out.push_back({"plan stack", {at.x, at.y, stack->Rect().w, std::min(stack->Rect().h, 300)}});
+        }
+    }
+};
+
+}  // namespace special_list_windows_page
+
+std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<special_list_windows_page::FacilityPage>(allocator);
+}
+
+std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<special_list_windows_page::RecordsPage>(allocator);
+}

@@ -1,0 +1,76 @@
+#include "ui/info/SystemSubWindow.h"
+
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/surface/FramedSurface.h"
+#include "ui/widgets/ModalWait.h"
+#include "ui/widgets/controls/Buttons.h"
+
+CTacKinouSubWin_Help::~CTacKinouSubWin_Help() {
+    Close();
+    FreeBackground();
+    ReleaseFrameSet();
+}
+
+void CTacKinouSubWin_Help::OpenFramed(zngl::IMemoryAllocator* allocator, int32_t id, int32_t priority,
+                                      const VxRect& rect, int32_t imageSet, int32_t firstImage, int32_t lastImage) {
+    if (heldSet_ < 0) {
+        LoadImageSet(imageSet);
+        heldSet_ = imageSet;
+    }
+    if (allocator) SetAllocator(allocator);
+    InitViewInParent(this, id, priority, nullptr, rect);
+    if (Parent()) Parent()->RemoveChild(this);  // a window of its own
+    SetRect(rect);
+    FreeBackground();
+    if (!BuildFramedSurface(firstImage, lastImage, &background_, {0, 0, rect.w, rect.h}, FrameLayout::Auto, Allocator())) {
+        background_ = NewSurface(Allocator());
+        if (background_ && background_->Create(rect.w, rect.h, Allocator()))
+            background_->FillRect({0, 0, rect.w, rect.h}, 0xF0282030u, 0);
+    }
+    if (sprite_ && background_) {
+        sprite_->SetSurface(background_);
+        sprite_->SetSourceRect({0, 0, rect.w, rect.h});
+        sprite_->SetOperator(kSpriteOpAlphaBlend);
+    }
+    SetVisible(true);
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        previousActive_ = d->ActiveWindow();
+        d->SetActiveWindow(this);
+    }
+}
+
+void CTacKinouSubWin_Help::Close() {
+    if (!IsOpen()) return;
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (d) {
+        if (d->ActiveWindow() == this) d->SetActiveWindow(previousActive_);
+        if (d->PressedView() && IsAncestorOf(d->PressedView())) d->SetPressedView(nullptr);
+        if (d->HoveredView() && IsAncestorOf(d->HoveredView())) d->SetHoveredViewQuietly(nullptr);
+    }
+    previousActive_ = nullptr;
+    CWindow::Close();  // leaves the modal stack, hides, clears the open mark
+    FreeBackground();
+    ReleaseFrameSet();
+}
+
+void CTacKinouSubWin_Help::DoModal() {
+    Open();
+    WaitModalResult(1);
+    Close();
+}
+
+void CTacKinouSubWin_Help::FreeBackground() {
+    if (sprite_) sprite_->SetSurface(nullptr);
+    DeleteSurface(background_);
+    background_ = nullptr;
+}
+
+void CTacKinouSubWin_Help::ReleaseFrameSet() {
+    if (heldSet_ >= 0) {
+        ReleaseImageSet(heldSet_);
+        heldSet_ = -1;
+    }
+}
