@@ -56,6 +56,10 @@
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
+// City view: the windowed provider makes the city views of the player turn.
+#include "strategy/screen/city/CityScreenProvider.h"
+// ---- the city view's strips and facility commands ----
+#include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
@@ -153,8 +157,10 @@ void StopPlanScreens() {
 }
 
 // The month's screens when the program has a display (not with --headless): the force
-// map of every turn and of the month end.
-CWindowedMonthScreenProvider g_windowedScreens;
+// map of every turn and of the month end, and the city view the player's turn asks for.
+CWindowedCityScreenProvider g_windowedScreens;
+// ---- the city view's strips and the facility commands behind buttons 36-38 ----
+CCityFacilityWindows g_cityFacilityWindows;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -510,6 +516,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
     if (!headless) InstallMapCommands();
+    // ---- the city view's posting and construction strips and facility commands ----
+    SetCityFacilityWindows(&g_cityFacilityWindows);
 }
 
 void ShowFirstScreen() {
@@ -520,6 +528,9 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    // ---- the city view's strips ----
+    SetCityFacilityWindows(nullptr);
+    g_cityFacilityWindows.Reset();
     RemoveMapCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();

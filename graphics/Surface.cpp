@@ -61,7 +61,7 @@ bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, 
     return true;
 }
 
-bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth) {
+bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth, Init init) {
     Destroy();
     if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
     const int32_t p = (w + 3) & ~3;
@@ -69,8 +69,13 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     const std::size_t bytes = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * 4u;
     // Padding columns and the depth plane start cleared too: the kernels read them. A zeroed
     // allocation (16-byte aligned) lets fresh memory from the system stay untouched until used.
-    void* block = alloc->AllocateZeroed(bytes, zngl::kGameTag);
+    void* block = init == Init::Cleared ? alloc->AllocateZeroed(bytes, zngl::kGameTag) : alloc->Allocate(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
+    if (init == Init::Uncleared && p > w)
+        for (int32_t y = 0; y < rows; ++y)
+            std::memset(static_cast<uint32_t*>(block) + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) +
+                            static_cast<std::size_t>(w),
+                        0, static_cast<std::size_t>(p - w) * 4u);
     // The pixel rows only: a depth plane is written when a sprite first uses depth, often never.
     AdviseScreenSizedPixels(block, static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u);
     pixels = static_cast<uint32_t*>(block);

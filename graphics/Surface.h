@@ -128,8 +128,11 @@ public:
     // earlier buffer is released first. False (and no buffer) for a side outside
     // 1..kMaxSide, a null allocator or when the allocator has no room.
     bool Create(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator, Init init = Init::Cleared);
-    // The same, with a depth plane (cleared to 0) when withDepth is set.
-    bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth);
+    // The same, with a depth plane (cleared to 0) when withDepth is set. Uncleared leaves
+    // both planes as the allocator gives them (padding columns cleared), for a caller
+    // that writes every pixel and every depth word first.
+    bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth,
+                      Init init = Init::Cleared);
     // Releases the buffer to its allocator and resets the surface and its context.
     void Destroy();
 

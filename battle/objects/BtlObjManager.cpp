@@ -369,6 +369,29 @@ void CBtlObjManager::PrepareCityImages(IBattleResources& resources) {
     pointCount = 0;
 }
 
+bool CBtlObjManager::SetupCityView(int32_t code, zngl::IMemoryAllocator* newAllocator, IBattleResources& resources) {
+    ReleaseObjects();
+    displayVariant = 1;
+    markerPriority = 32;
+    cityMap = code >= 50 ? 1 : 0;
+    allocator = newAllocator;
+    mapCode = code;
+    normalColour = code >= 50 && code <= 52 ? 0x403A3D3Cu : 0x40404040u;
+    const bool ok = LoadPointFile(code, resources);
+    if (!ok) pointCount = 0;
+    markerShown.fill(0);
+    return ok;
+}
+
+void CBtlObjManager::TeardownCityView() {
+    ReleaseObjects();
+    markerShown.fill(0);
+    mapCode = -1;
+    pointCount = 0;
+    allocator = nullptr;
+    normalColour = 0x40404040u;
+}
+
 void CBtlObjManager::ReleaseCityImages() {
     mapCode = -1;
     pointCount = 0;

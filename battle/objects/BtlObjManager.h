@@ -100,6 +100,11 @@ public:
     // The turn loop's city pictures: the points of map 54 are read and dropped.
     void PrepareCityImages(IBattleResources& resources);
     void ReleaseCityImages();
+    // The city view's points (map 50 and up): the reduced variant, no objects,
+    // every marker off; the maps of the first three cities are drawn darker.
+    // False, with no points, when the table cannot be read.
+    bool SetupCityView(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattleResources& resources);
+    void TeardownCityView();
     int32_t SumFortDurability() const;
     // The durabilities the scene start gives from the set-up (practice: fixed values),
     // and the neighbour-support flag of large forts of a side with side flag 0x40.
@@ -128,6 +133,8 @@ public:
     int32_t pointCount = 0;
     int32_t gateCount = 0;
     int32_t markerPriority = 32;
+    // The markers' colour multiplier when neither hovered nor special.
+    uint32_t normalColour = 0x40404040u;
     std::array<BattlePoint, kMaxPoints> points{};
     std::array<uint8_t, kMaxPoints> markerShown{};
     std::vector<CBtlBaseObj*> built;  // creation order

@@ -5,6 +5,10 @@
 #include "strategy/screen/ForceMap.h"
 #include "strategy/turn/StrategySession.h"
 
+zngl::IMemoryAllocator* CWindowedMonthScreenProvider::Allocator() const {
+    return allocator_ ? allocator_ : &zngl::StrategyAllocator();
+}
+
 bool CWindowedMonthScreenProvider::CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
     out.reset();
     auto map = std::make_unique<CForceMap>(db);

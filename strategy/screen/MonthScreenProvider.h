@@ -13,7 +13,7 @@ namespace zngl {
 class IMemoryAllocator;
 }
 
-class CWindowedMonthScreenProvider final : public IMonthScreenProvider {
+class CWindowedMonthScreenProvider : public IMonthScreenProvider {
 public:
     // allocator null: the strategy allocator.
     explicit CWindowedMonthScreenProvider(zngl::IMemoryAllocator* allocator = nullptr) : allocator_(allocator) {}
@@ -27,7 +27,8 @@ public:
     // Maps made so far (tests).
     int32_t Made() const { return made_; }
 
-private:
+protected:
+    zngl::IMemoryAllocator* Allocator() const;
     zngl::IMemoryAllocator* allocator_;
     int32_t made_ = 0;
 };

@@ -19,6 +19,15 @@ bool MonthScreen::Open(CGameData& db, int32_t city) {
     return true;
 }
 
+bool MonthScreen::OpenCityView(CGameData& db, int32_t city) {
+    std::unique_ptr<IForceMap> made;
+    if (!provider_->CreateCityView(db, city, made)) return false;
+    if (!made) return true;
+    Close();
+    map_ = std::move(made);
+    return true;
+}
+
 void MonthScreen::Close() { map_.reset(); }
 
 bool MonthScreen::Recreate(CGameData& db, int32_t city) {

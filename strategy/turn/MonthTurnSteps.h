@@ -26,6 +26,15 @@ public:
     virtual bool RecreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
         return CreateForceMap(db, city, out);
     }
+    // The city view of a city for the player's turn (the screen it opens when the
+    // player clicks the current city of the force map). This default, as the
+    // headless provider's, makes none: true with a null screen, and the turn
+    // stays on the force map.
+    virtual bool CreateCityView(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
+        (void)db, (void)city;
+        out.reset();
+        return true;
+    }
 };
 
 // The headless provider: no screen.
@@ -43,6 +52,10 @@ public:
     // Opens (or re-opens) the map on a city; the previous map is closed first.
     // False when the provider failed; the holder then holds no map.
     bool Open(CGameData& db, int32_t city);
+    // Opens the city view of a city in place of the map; false when the
+    // provider failed. A provider that makes no city view leaves the holder as
+    // it was (the current map kept).
+    bool OpenCityView(CGameData& db, int32_t city);
     // Closes and deletes the map (nothing when there is none).
     void Close();
     // Deletes the map and has the provider make it again for a new display

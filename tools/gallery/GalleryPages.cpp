@@ -36,6 +36,11 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // The city view.
+    {"city-view", &MakeCityViewPage},
+    // The city view's strips.
+    {"city-posting", &MakeCityPostingPage},
+    {"city-construction", &MakeCityConstructionPage},
     // The list windows.
     {"list-windows", &MakeListWindowsPage},
     // The special list windows.

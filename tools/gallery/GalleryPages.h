@@ -76,6 +76,11 @@ std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
+// The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
+std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
+// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
 // The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
 // The special list windows' pages "list-windows-facilities" and "list-windows-records"

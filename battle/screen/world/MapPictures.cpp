@@ -1,12 +1,14 @@
 #include "battle/screen/world/MapPictures.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <vector>
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
 #include "battle/screen/world/GroundColours.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 
 namespace battle {
@@ -45,7 +47,11 @@ const std::vector<uint32_t>& Rgb565Table() {
 }  // namespace
 
 MapPictureIds GetMapPictureIds(int32_t mapCode) {
-    if (mapCode < 0 || mapCode >= 50) return {};
+    if (mapCode >= 50) {
+        const int32_t k = GetCityPictureKind(mapCode);
+        return {1164 + k, 1184 + k, 0};
+    }
+    if (mapCode < 0) return {};
     return {kBase[mapCode], kDepth[mapCode], kOverlay[mapCode]};
 }
 
@@ -114,6 +120,10 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
 int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources* resources,
                                 CView* parent) {
     Close();
+    if (view.mapCode >= 50) {
+        parent_ = parent;
+        return OpenCity(view, allocator, resources ? *resources : GetBattleResources());
+    }
     const MapPictureIds ids = GetMapPictureIds(view.mapCode);
     if (!allocator || ids.base == 0) {
         GetErrLog().Writef("battle pictures: map %d is no battlefield or no allocator\n", view.mapCode);
@@ -172,6 +182,10 @@ void BattleMapPictures::Bind() {
 
 void BattleMapPictures::Scroll(const MapView& view) {
     if (!open_) return;
+    if (city_) {
+        ScrollCity(view);
+        return;
+    }
     const VxRect r{view.scrollOffset.x, view.scrollOffset.y, kLayerWidth[zoom_], kLayerHeight[zoom_]};
     terrainSprite_.SetDestRect(r);
     overlaySprite_.SetDestRect(r);
@@ -181,6 +195,10 @@ void BattleMapPictures::Scroll(const MapView& view) {
 
 void BattleMapPictures::SetZoom(const MapView& view) {
     if (!open_) return;
+    if (city_) {
+        ScrollCity(view);
+        return;
+    }
     if ((view.zoom & 1) != zoom_) {
         zoom_ = view.zoom & 1;
         Bind();
@@ -189,6 +207,12 @@ void BattleMapPictures::SetZoom(const MapView& view) {
 }
 
 void BattleMapPictures::Close() {
+    for (CVexorSprite& t : tiles_) {
+        t.RemoveFromScreen();
+        t.Reset();
+    }
+    tileColumns_ = tileRows_ = 0;
+    city_ = false;
     terrainSprite_.RemoveFromScreen();
     overlaySprite_.RemoveFromScreen();
     terrainSprite_.Reset();
@@ -196,6 +220,142 @@ void BattleMapPictures::Close() {
     for (CVexorSurface& s : terrain_) s.Destroy();
     for (CVexorSurface& s : overlay_) s.Destroy();
     open_ = false;
+}
+
+// ---- city maps ---------------------------------------------------------------------
+
+VxPoint CityTilePosition(const MapView& view, int32_t row, int32_t column) {
+    const int32_t mapW = view.GetMapWidth(view.zoom), mapH = view.GetMapHeight(view.zoom);
+    return {(mapW - view.layerWidth) / 2 + view.scrollOffset.x + kCityTileSize * column,
+            (mapH - view.layerHeight) / 2 + view.scrollOffset.y + kCityTileSize * row};
+}
+
+// The base picture (RGB565 rows) into the layer: straight into it when the layer has
+// the picture's size, else widened into a passing surface and scaled.
+bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zngl::IMemoryAllocator* allocator) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kRowBytes = kCityPictureWidth * 2;
+    if (!in || RemainingBytes(*in) != kRowBytes * kCityPictureHeight) return false;
+    CVexorSurface& layer = terrain_[0];
+    const bool direct = layer.width == kCityPictureWidth && layer.height == kCityPictureHeight;
+    CVexorSurface picture;
+    CVexorSurface& into = direct ? layer : picture;
+    if (!direct && !picture.Create(kCityPictureWidth, kCityPictureHeight, allocator, CVexorSurface::Init::Uncleared))
+        return false;
+    // Read in bands of rows and widened with the table's arithmetic (c x 255 / 31 is
+    // c x 1053 >> 7, c x 255 / 63 is (c x 259 + 3) >> 6 for every 5- and 6-bit c).
+    static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
+    constexpr int32_t kBand = 64;
+    std::vector<uint16_t> band(static_cast<std::size_t>(kCityPictureWidth) * kBand);
+    for (int32_t y0 = 0; y0 < kCityPictureHeight; y0 += kBand) {
+        const int32_t rows = std::min(kBand, kCityPictureHeight - y0);
+        if (!ReadExactly(*in, band.data(), kRowBytes * static_cast<std::size_t>(rows))) return false;
+        for (int32_t r = 0; r < rows; ++r) {
+            uint32_t* out = into.PixelAt(0, y0 + r);
+            const uint16_t* row = band.data() + static_cast<std::size_t>(r) * kCityPictureWidth;
+            for (int32_t x = 0; x < kCityPictureWidth; ++x) {
+                const uint32_t v = row[x];
+                const uint32_t red = (v >> 11) * 1053 >> 7, green = ((v >> 5 & 63) * 259 + 3) >> 6,
+                               blue = (v & 31) * 1053 >> 7;
+                out[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+            }
+        }
+    }
+    MarkSurfaceWritten(into);
+    if (!direct)
+        layer.Blit(&picture, {0, 0, layer.width, layer.height}, {0, 0, kCityPictureWidth, kCityPictureHeight}, 255,
+                   kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
+    return true;
+}
+
+// The depth picture written nearest-neighbour into the layer's depth plane: a source
+// row at a time, each layer row that samples it written once and copied to the next.
+bool BattleMapPictures::ReadCityDepth(IBattleResources& resources, int32_t id) {
+    std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
+    constexpr std::size_t kRowWords = kCityDepthWidth;
+    if (!in || RemainingBytes(*in) != kRowWords * kCityDepthHeight * 4) return false;
+    CVexorSurface& layer = terrain_[0];
+    layer.DropDeferredDepth();
+    std::vector<uint32_t> source(kRowWords);
+    std::vector<int32_t> columns(static_cast<std::size_t>(layer.width));
+    for (int32_t x = 0; x < layer.width; ++x) columns[static_cast<std::size_t>(x)] = x * kCityDepthWidth / layer.width;
+    int32_t y = 0;
+    for (int32_t sy = 0; sy < kCityDepthHeight; ++sy) {
+        if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        const uint32_t* first = nullptr;
+        for (; y < layer.height && y * kCityDepthHeight / layer.height == sy; ++y) {
+            uint32_t* out = layer.depthPlane + static_cast<std::size_t>(y) * layer.pitch;
+            if (first) {
+                std::copy_n(first, layer.width, out);
+                continue;
+            }
+            for (int32_t x = 0; x < layer.width; ++x) out[x] = source[static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])];
+            first = out;
+        }
+    }
+    MarkSurfaceWritten(layer);
+    return true;
+}
+
+int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator* allocator,
+                                    IBattleResources& resources) {
+    const MapPictureIds ids = GetMapPictureIds(view.mapCode);
+    if (!allocator || view.layerWidth <= 0 || view.layerHeight <= 0) {
+        GetErrLog().Writef("city pictures: map %d has no layer or no allocator\n", view.mapCode);
+        return 0;
+    }
+    // Every pixel and depth word is written below, by the pictures or their stand-ins.
+    if (!terrain_[0].CreateBuffer(allocator, view.layerWidth, view.layerHeight, true, CVexorSurface::Init::Uncleared)) {
+        GetErrLog().Writef("city pictures: no room for the layer of map %d\n", view.mapCode);
+        Close();
+        return 0;
+    }
+    // The picture is read once into a passing surface of the program's heap.
+    baseStandIn_ = !ReadCityBase(resources, ids.base, &zngl::GetDefaultAllocator());
+    if (baseStandIn_) {
+        GetErrLog().Writef("city pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
+                           ids.base, view.mapCode);
+        terrain_[0].FillRect({0, 0, terrain_[0].width, terrain_[0].height}, 0xFF6E7A52u, 0);
+    }
+    MarkSurfaceWritten(terrain_[0]);
+    depthMissing_ = !ReadCityDepth(resources, ids.depth);
+    if (depthMissing_) {
+        GetErrLog().Writef("city pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
+                           view.mapCode);
+        // The ground then lies behind everything, so the buildings still show.
+        terrain_[0].ClearDepth(0x00FFFFFFu);
+    }
+    overlayMissing_ = false;
+    city_ = true;
+    zoom_ = 0;
+    open_ = true;
+    tileColumns_ = std::min(kCityTileColumns, std::max(view.tileColumns, 0));
+    tileRows_ = std::min(kCityTileRows, std::max(view.tileRows, 0));
+    for (int32_t r = 0; r < tileRows_; ++r)
+        for (int32_t c = 0; c < tileColumns_; ++c) {
+            CVexorSprite& t = tiles_[static_cast<std::size_t>(r * kCityTileColumns + c)];
+            const int32_t x = kCityTileSize * c, y = kCityTileSize * r;
+            if (x >= view.layerWidth || y >= view.layerHeight) continue;
+            t.Create(&terrain_[0], kTerrainPriority, parent_, kSpriteOpCopy);
+            t.SetDepth(0, false, false);
+            t.SetSourceRect({x, y, std::min(kCityTileSize, view.layerWidth - x),
+                             std::min(kCityTileSize, view.layerHeight - y)});
+            t.AddToCurrentScreen();
+        }
+    ScrollCity(view);
+    return 1;
+}
+
+void BattleMapPictures::ScrollCity(const MapView& view) {
+    for (int32_t r = 0; r < tileRows_; ++r)
+        for (int32_t c = 0; c < tileColumns_; ++c) {
+            CVexorSprite& t = tiles_[static_cast<std::size_t>(r * kCityTileColumns + c)];
+            if (!t.Surface()) continue;
+            const VxPoint at = CityTilePosition(view, r, c);
+            const VxRect& src = t.SourceRect();
+            t.SetDestRect({at.x, at.y, src.w, src.h});
+            t.SetVisible(view.visible != 0);
+        }
 }
 
 }  // namespace battle

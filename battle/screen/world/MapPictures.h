@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/Geometry.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 
@@ -21,11 +22,23 @@ namespace battle {
 class IBattleResources;
 class MapView;
 
-// The picture resources of a battlefield map code (0-49); all 0 for others.
+// The picture resources of a map code: battlefields (0-49) have all three, a
+// city map (50 and up) its base and depth pictures of its city layout; all 0
+// for others.
 struct MapPictureIds {
     int32_t base = 0, depth = 0, overlay = 0;
 };
 MapPictureIds GetMapPictureIds(int32_t mapCode);
+
+// A city map's pictures: the 1920 x 1440 base picture scaled to the view's
+// layer, the 960 x 720 depth picture under it, shown by 256 x 256 tiles.
+inline constexpr int32_t kCityPictureWidth = 1920, kCityPictureHeight = 1440;
+inline constexpr int32_t kCityDepthWidth = 960, kCityDepthHeight = 720;
+inline constexpr int32_t kCityTileSize = 256;
+inline constexpr int32_t kCityTileColumns = 9, kCityTileRows = 6;
+inline constexpr int32_t kCityTiles = kCityTileColumns * kCityTileRows;
+// Where tile (row, column) of an open city map stands at the view's scroll.
+VxPoint CityTilePosition(const MapView& view, int32_t row, int32_t column);
 
 inline constexpr int32_t kBasePictureWidth = 3072, kBasePictureHeight = 2688;
 inline constexpr int32_t kDepthPictureWidth = 1536, kDepthPictureHeight = 1344;
@@ -41,6 +54,11 @@ public:
     BattleMapPictures(const BattleMapPictures&) = delete;
     BattleMapPictures& operator=(const BattleMapPictures&) = delete;
 
+    // A city map (50 and up): its layer and tiles instead (Open does this for
+    // city codes). A missing base picture is logged and the layer drawn plain;
+    // a missing depth picture is logged and puts the whole ground behind the
+    // buildings.
+    //
     // The pictures of the view's open battlefield into both zoom layers, and
     // the sprites on the layer of the view's zoom at its scroll. 0 when the
     // view shows no battlefield or a layer surface cannot be made (nothing is
@@ -56,6 +74,12 @@ public:
     // Releases the sprites and the layers.
     void Close();
     bool IsOpen() const { return open_; }
+    bool IsCity() const { return city_; }
+    // A city's tiles: how many are in use, and each sprite (row x 9 + column).
+    int32_t TileCount() const { return tileColumns_ * tileRows_; }
+    const CVexorSprite& Tile(int32_t row, int32_t column) const {
+        return tiles_[static_cast<std::size_t>(row * kCityTileColumns + column)];
+    }
 
     CVexorSurface& Terrain(int32_t zoom) { return terrain_[zoom & 1]; }
     CVexorSurface& Overlay(int32_t zoom) { return overlay_[zoom & 1]; }
@@ -71,11 +95,18 @@ private:
     bool ReadBase(IBattleResources& resources, int32_t id);
     bool ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth);
     void Bind();
+    int32_t OpenCity(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources& resources);
+    bool ReadCityBase(IBattleResources& resources, int32_t id, zngl::IMemoryAllocator* allocator);
+    bool ReadCityDepth(IBattleResources& resources, int32_t id);
+    void ScrollCity(const MapView& view);
 
     std::array<CVexorSurface, 2> terrain_;
     std::array<CVexorSurface, 2> overlay_;
     CVexorSprite terrainSprite_, overlaySprite_;
     CView* parent_ = nullptr;
+    std::array<CVexorSprite, kCityTiles> tiles_;
+    int32_t tileColumns_ = 0, tileRows_ = 0;
+    bool city_ = false;
     int32_t zoom_ = 0;
     bool open_ = false;
     bool baseStandIn_ = false, depthMissing_ = false, overlayMissing_ = false;

@@ -7,6 +7,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 
 namespace battle {
@@ -74,6 +75,7 @@ BattlePointMarkers::BattlePointMarkers() = default;
 BattlePointMarkers::~BattlePointMarkers() {
     ResetMarkerSprites();
     ReleaseMarkerImages();
+    ReleaseCityImages();
 }
 
 CBtlObjManager* BattlePointMarkers::Objects() const { return objects_ ? objects_ : GetBtlObjManager(); }
@@ -175,13 +177,18 @@ void BattlePointMarkers::AttachMarkerSprites(int32_t variant, CView* parent) {
     parent_ = parent;
     variant_ = variant & 1;
     const int32_t count = objects ? std::min(objects->pointCount, kMaxPoints) : 0;
+    const bool city = objects && objects->cityMap;
     for (int32_t p = 0; p < count; ++p) {
-        CVexorSurface& image = images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(p)];
+        // A city map's 40 points of a slot share the slot's image.
+        const int32_t owner = city ? p - p % 40 : p;
+        CVexorSurface& image = images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(owner)];
         CVexorSprite& sprite = sprites_[static_cast<std::size_t>(p)];
         if (!image.pixels) continue;
         sprite.RemoveFromScreen();
         sprite.Create(&image, objects->markerPriority, parent_, kSpriteOpAlphaBlend);
-        sprite.SetSourceRect({0, 0, image.width, image.height});
+        const VxPoint size = city && citySize_[static_cast<std::size_t>(p)].x > 0 ? citySize_[static_cast<std::size_t>(p)]
+                                                                                  : VxPoint{image.width, image.height};
+        sprite.SetSourceRect({0, 0, size.x, size.y});
         sprite.SetDepth(0, true, true);
         sprite.SetVisible(false);
         sprite.AddToCurrentScreen();
@@ -200,6 +207,151 @@ void BattlePointMarkers::ReleaseMarkerImages() {
     for (auto& variant : images_)
         for (CVexorSurface& s : variant) s.Destroy();
     plain_ = {};
+    citySize_ = {};
+}
+
+void BattlePointMarkers::ReleaseCityImages() {
+    for (CVexorSurface& s : cityImages_) s.Destroy();
+    cityPlain_ = {};
+    cityImagesMade_ = false;
+}
+
+bool BattlePointMarkers::CityMode() const {
+    const CBtlObjManager* objects = Objects();
+    return objects && objects->cityMap;
+}
+
+const CVexorSurface& BattlePointMarkers::ShownImage(int32_t p) const {
+    const int32_t owner = CityMode() ? p - p % 40 : p;
+    return images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(owner)];
+}
+
+int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects, int32_t displayWidth,
+                                                  zngl::IMemoryAllocator* allocator, IBattleResources* resources) {
+    if (!allocator || !objects.cityMap) return 0;
+    for (auto& variant : images_)
+        for (CVexorSurface& s : variant) s.Destroy();
+    citySize_ = {};
+    const int32_t screenW = displayWidth > 0 ? displayWidth : 1920;
+    const int32_t screenH = screenW * 1440 / 1920;
+    if (cityImagesMade_ && cityImagesWidth_ != screenW) ReleaseCityImages();
+    if (!cityImagesMade_) {
+        // Kept between city views: made from the program's heap, not the view's.
+        zngl::IMemoryAllocator* keep = &zngl::GetDefaultAllocator();
+        IBattleResources& res = resources ? *resources : GetBattleResources();
+        std::vector<ArchiveImage> pictures, depths;
+        constexpr int32_t kCityArchive = 1204;
+        std::unique_ptr<zngl::IInputStream> in = res.OpenToRead(kCityArchive);
+        if (!in || !ReadImageList(*in, pictures) || !ReadImageList(*in, depths)) {
+            GetErrLog().Writef("city markers: building archive %d missing or damaged, plain site markers\n",
+                               kCityArchive);
+            pictures.clear();
+            depths.clear();
+        }
+        int32_t plainCount = 0;
+        for (int32_t p = 0; p < 40; ++p) {
+            const BattlePoint& point = objects.points[static_cast<std::size_t>(p)];
+            const bool known = p < objects.pointCount;
+            const int32_t pic = known ? point.picture : p, dep = known ? point.depthImage : p;
+            const bool has = pic >= 0 && static_cast<std::size_t>(pic) < pictures.size() && dep >= 0 &&
+                             static_cast<std::size_t>(dep) < depths.size() &&
+                             pictures[static_cast<std::size_t>(pic)].width > 0 &&
+                             pictures[static_cast<std::size_t>(pic)].height > 0;
+            CVexorSurface& image = cityImages_[static_cast<std::size_t>(p)];
+            int32_t w = known ? point.w1 : 64, h = known ? point.h1 : 64;
+            if (has) {
+                const ArchiveImage& src = pictures[static_cast<std::size_t>(pic)];
+                w = src.width * screenW / 1920;
+                h = src.height * screenH / 1440;
+            }
+            w = std::clamp(w, 4, kMaxImageSide);
+            h = std::clamp(h, 4, kMaxImageSide);
+            cityPlain_[static_cast<std::size_t>(p)] = has ? 0 : 1;
+            if (!image.CreateBuffer(keep, w, h, true)) {
+                GetErrLog().Writef("city markers: no room for building picture %d\n", p);
+                continue;
+            }
+            if (!has) {
+                ++plainCount;
+                DrawPlainMarker(image, -1);
+                continue;
+            }
+            const ArchiveImage& src = pictures[static_cast<std::size_t>(pic)];
+            const ArchiveImage& d = depths[static_cast<std::size_t>(dep)];
+            image.SettleDepth();
+            std::vector<int32_t> sx(static_cast<std::size_t>(w)), dx(static_cast<std::size_t>(w));
+            for (int32_t x = 0; x < w; ++x) {
+                sx[static_cast<std::size_t>(x)] = x * src.width / w;
+                dx[static_cast<std::size_t>(x)] = d.width > 0 ? x * d.width / w : 0;
+            }
+            const bool hasDepth = d.width > 0 && d.height > 0;
+            for (int32_t y = 0; y < h; ++y) {
+                uint32_t* out = image.PixelAt(0, y);
+                uint32_t* depth = image.depthPlane + static_cast<std::size_t>(y) * image.pitch;
+                const uint32_t* srow = src.pixels.data() + static_cast<std::size_t>(y * src.height / h) * src.width;
+                const uint32_t* drow = hasDepth ? d.pixels.data() + static_cast<std::size_t>(y * d.height / h) * d.width : nullptr;
+                for (int32_t x = 0; x < w; ++x) {
+                    out[x] = srow[sx[static_cast<std::size_t>(x)]];
+                    depth[x] = drow ? drow[dx[static_cast<std::size_t>(x)]] : 1;
+                }
+            }
+            MarkSurfaceWritten(image);
+        }
+        if (plainCount > 0 && !pictures.empty())
+            GetErrLog().Writef("city markers: %d building pictures missing, plain site markers\n", plainCount);
+        cityImagesMade_ = true;
+        cityImagesWidth_ = screenW;
+    }
+    // One shared image per slot, as large as the largest picture.
+    int32_t maxW = 4, maxH = 4;
+    for (const CVexorSurface& s : cityImages_)
+        if (s.pixels) maxW = std::max(maxW, s.width), maxH = std::max(maxH, s.height);
+    for (int32_t p = 0; p < objects.pointCount && p < kMaxPoints; p += 40) {
+        CVexorSurface& image = images_[1][static_cast<std::size_t>(p)];
+        if (!image.CreateBuffer(allocator, maxW, maxH, true)) {
+            GetErrLog().Writef("city markers: no room for the image of slot %d\n", p / 40);
+            continue;
+        }
+        image.Clear();
+        image.ClearDepth(0);
+    }
+    return 1;
+}
+
+void BattlePointMarkers::SetCityMarkerImage(int32_t picture, int32_t point, const MapView& view) {
+    const CBtlObjManager* objects = Objects();
+    if (picture < 0 || picture >= 40 || !objects || point < 0 || point >= objects->pointCount || point >= kMaxPoints)
+        return;
+    CVexorSurface& shared = images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(point - point % 40)];
+    CVexorSurface& src = cityImages_[static_cast<std::size_t>(picture)];
+    if (!shared.pixels || !src.pixels) return;
+    shared.Clear();
+    const int32_t w = std::min(src.width, shared.width), h = std::min(src.height, shared.height);
+    shared.Copy(&src, {0, 0, w, h}, 0, 0);
+    // The depth as the picture's, raised by the ground under the point; empty
+    // entries the farthest.
+    const BattlePoint& bp = objects->points[static_cast<std::size_t>(point)];
+    const int32_t offset = view.Terrain().Height(std::min(bp.cellY, 256), std::min(bp.cellX, 256)) - objects->depthBase;
+    shared.SettleDepth();
+    src.SettleDepth();
+    for (int32_t y = 0; y < shared.height; ++y) {
+        uint32_t* d = shared.depthPlane + static_cast<std::size_t>(y) * shared.pitch;
+        for (int32_t x = 0; x < shared.width; ++x) {
+            const uint32_t v =
+                x < w && y < h ? src.depthPlane[static_cast<std::size_t>(y) * src.pitch + static_cast<std::size_t>(x)] : 0;
+            const uint32_t low = v & 0x00FFFFFFu;
+            d[x] = low == 0 ? 0x00FFFFFFu
+                            : (v & 0xFF000000u) | (static_cast<uint32_t>(static_cast<int32_t>(low) + offset) & 0x00FFFFFFu);
+        }
+    }
+    MarkSurfaceWritten(shared);
+    citySize_[static_cast<std::size_t>(point)] = {w, h};
+    CVexorSprite& sprite = sprites_[static_cast<std::size_t>(point)];
+    if (sprite.Surface()) {
+        sprite.SetColour(kNeutralColour);
+        sprite.SetAlpha(255);
+        sprite.SetSourceRect({0, 0, w, h});
+    }
 }
 
 void BattlePointMarkers::PlacePointMarkers(const MapView& view, bool updateHover, Vec2 pointer) {
@@ -207,13 +359,14 @@ void BattlePointMarkers::PlacePointMarkers(const MapView& view, bool updateHover
     const int32_t count = objects ? std::min(objects->pointCount, kMaxPoints) : 0;
     for (int32_t p = 0; p < count; ++p) {
         CVexorSprite& sprite = sprites_[static_cast<std::size_t>(p)];
-        const CVexorSurface& image = images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(p)];
+        const CVexorSurface& image = ShownImage(p);
         if (!sprite.Surface() || !image.pixels) continue;
         const BattlePoint& bp = objects->points[static_cast<std::size_t>(p)];
         const Vec2 at{view.scrollOffset.x + (variant_ == 0 ? bp.x0 : bp.x1),
                       view.scrollOffset.y + (variant_ == 0 ? bp.y0 : bp.y1)};
         placed_[static_cast<std::size_t>(p)] = at;
-        sprite.SetDestRect({at.x, at.y, image.width, image.height});
+        const VxRect& src = sprite.SourceRect();
+        sprite.SetDestRect({at.x, at.y, src.w > 0 ? src.w : image.width, src.h > 0 ? src.h : image.height});
         sprite.SetVisible(objects->IsMarkerShown(p));
     }
     if (updateHover) UpdateHoverPoint(pointer);
@@ -223,7 +376,8 @@ void BattlePointMarkers::UpdatePointColours(const BtlList* selected) {
     const CBtlObjManager* objects = Objects();
     const int32_t count = objects ? std::min(objects->pointCount, kMaxPoints) : 0;
     for (int32_t p = 0; p < count; ++p) {
-        uint32_t colour = p == hoverPoint_ || p == special_[0] || p == special_[1] ? kSpecialColour : kNormalColour;
+        uint32_t colour =
+            p == hoverPoint_ || p == special_[0] || p == special_[1] ? kSpecialColour : objects->normalColour;
         const IBtlFocusableObj* object = objects->objectOfPoint[static_cast<std::size_t>(p)];
         if (selected && !selected->Empty() && object && selected->FindItem(object)) colour = kSelectedColour;
         sprites_[static_cast<std::size_t>(p)].SetColour(colour);
@@ -232,11 +386,14 @@ void BattlePointMarkers::UpdatePointColours(const BtlList* selected) {
 
 bool BattlePointMarkers::OpaqueAt(int32_t p, Vec2 screen) const {
     const CVexorSprite& sprite = sprites_[static_cast<std::size_t>(p)];
-    const CVexorSurface& image = images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(p)];
+    const CVexorSurface& image = ShownImage(p);
     if (!sprite.IsVisible() || !sprite.Surface() || !image.pixels) return false;
     const Vec2 at = placed_[static_cast<std::size_t>(p)];
     const int64_t x = int64_t{screen.x} - at.x, y = int64_t{screen.y} - at.y;
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+    const VxRect& src = sprite.SourceRect();
+    const int64_t w = std::min(image.width, src.w > 0 ? src.w : image.width);
+    const int64_t h = std::min(image.height, src.h > 0 ? src.h : image.height);
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
     return (*image.PixelAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) >> 24) != 0;
 }
 

@@ -50,6 +50,23 @@ public:
     // allocator or a battlefield.
     int32_t BuildMarkerImages(const CBtlObjManager& objects, const MapView& view, zngl::IMemoryAllocator* allocator,
                               IBattleResources* resources = nullptr);
+    // A city map (objects' city flag set): the 40 building pictures from archive
+    // 1204 (kept, from the program's heap, until the display width changes or
+    // ReleaseCityImages), scaled to the display's width,
+    // and one shared image per facility slot at the largest picture's size. A
+    // missing archive or picture is logged; that picture becomes a plain site
+    // marker of its point's size. 0 without an allocator.
+    int32_t BuildCityMarkerImages(const CBtlObjManager& objects, int32_t displayWidth,
+                                  zngl::IMemoryAllocator* allocator, IBattleResources* resources = nullptr);
+    // Building picture `picture` (0-39) copied over the point's slot image, the
+    // point's sprite showing it at its size; nothing for a picture outside 0-39
+    // or a point without an image.
+    void SetCityMarkerImage(int32_t picture, int32_t point, const MapView& view);
+    bool HasCityImages() const { return cityImagesMade_; }
+    const CVexorSurface& CityImage(int32_t picture) const { return cityImages_[static_cast<std::size_t>(picture >= 0 && picture < 40 ? picture : 0)]; }
+    bool IsCityPicturePlain(int32_t picture) const { return picture >= 0 && picture < 40 && cityPlain_[static_cast<std::size_t>(picture)]; }
+    void ReleaseCityImages();
+
     // Binds each point's sprite to its image of the variant, hidden, in the
     // current sprite screen.
     void AttachMarkerSprites(int32_t variant, CView* parent = nullptr);
@@ -93,10 +110,18 @@ public:
 private:
     static int32_t ClampPoint(int32_t p) { return p >= 0 && p < kMaxPoints ? p : 0; }
     bool OpaqueAt(int32_t point, Vec2 screen) const;
+    // The image a point's sprite shows: its own, or its slot's on a city map.
+    const CVexorSurface& ShownImage(int32_t point) const;
+    bool CityMode() const;
 
     std::array<std::array<CVexorSurface, kMaxPoints>, 2> images_;
     std::array<CVexorSprite, kMaxPoints> sprites_;
     std::array<uint8_t, kMaxPoints> plain_{};
+    std::array<CVexorSurface, 40> cityImages_;
+    std::array<uint8_t, 40> cityPlain_{};
+    std::array<VxPoint, kMaxPoints> citySize_{};  // the picture each city point shows
+    bool cityImagesMade_ = false;
+    int32_t cityImagesWidth_ = 0;
     std::array<Vec2, kMaxPoints> placed_{};  // the sprites' screen places
     CBtlObjManager* objects_ = nullptr;
     CView* parent_ = nullptr;

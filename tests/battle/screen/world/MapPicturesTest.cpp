@@ -27,7 +27,9 @@ TEST(MapPictureIds, ByMapCode) {
         battle::MapPictureIds ids;
     } cases[] = {
         {0, {749, 839, 794}}, {14, {531, 851, 806}}, {44, {776, 866, 821}},
-        {45, {54, 60, 57}},   {49, {605, 621, 607}}, {50, {0, 0, 0}},     {-1, {0, 0, 0}},
+        {45, {54, 60, 57}},   {49, {605, 621, 607}}, {-1, {0, 0, 0}},
+        // City maps: the base and depth pictures of the city's layout (city 0: layout 2, city 39: 19).
+        {50, {1166, 1186, 0}}, {89, {1183, 1203, 0}},
     };
     for (const Case& c : cases) {
         const battle::MapPictureIds ids = battle::GetMapPictureIds(c.code);

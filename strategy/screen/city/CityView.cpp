@@ -1,0 +1,765 @@
+#include "strategy/screen/city/CityView.h"
+
+#include "strategy/screen/city/CityMapScene.h"
+
+#include <algorithm>
+#include <set>
+
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/screen/world/MapPictures.h"
+#include "battle/screen/world/PointMarkers.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
+#include "frame/system/Log.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "platform/Clock.h"
+#include "rules/core/SharedQueries.h"
+#include "sound/SoundService.h"
+#include "strategy/CityView.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
+#include "strategy/commands/Research.h"
+#include "frame/Game.h"
+#include "strategy/screen/ScreenCommon.h"
+#include "ui/widgets/Balloon.h"
+#include "ui/widgets/ControlId.h"
+
+using namespace cityview;
+
+
+namespace {
+
+battle::IBattleResources* g_resources = nullptr;
+ICityFacilityWindows g_defaultWindows;
+ICityFacilityWindows* g_windows = nullptr;
+
+constexpr int32_t kSoundCompletion = 32;
+constexpr VxPoint kNoHover{-1000, -1000};
+constexpr int32_t kBalloonFacilityKind = 5;
+constexpr int32_t kCategoryPanelLast = 4;
+
+// The program's one city map, lent to one city view at a time: its tables' storage and
+// its building pictures are kept between city views. A second view at once gets its own.
+struct SharedCityScene {
+    std::unique_ptr<CityMapScene> scene;
+    bool lent = false;
+};
+SharedCityScene& TheSharedScene() {
+    static SharedCityScene shared;
+    return shared;
+}
+
+CHouse* HouseOf(CGameData& db, int32_t facility) {
+    return facility >= 0 && facility < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
+}
+
+}  // namespace
+
+void SetCityFacilityWindows(ICityFacilityWindows* windows) { g_windows = windows; }
+ICityFacilityWindows& GetCityFacilityWindows() { return g_windows ? *g_windows : g_defaultWindows; }
+void SetCityViewResources(battle::IBattleResources* resources) { g_resources = resources; }
+
+// ---- the default facility windows ------------------------------------------------------
+
+void ICityFacilityWindows::RunCityViewCommand(CTacDomainCity& view, int32_t facility) {
+    CHouse* house = HouseOf(view.Db(), facility);
+    if (!house || house->IsEmpty() || house->Get(HouseField::buildState) != 1) return;
+    const int32_t kind = house->GetHouseKind();
+    if (kind == 3 || kind == 5 || kind == 6) {
+        static std::set<int32_t> logged;
+        if (logged.insert(kind).second)
+            GetErrLog().Writef("the dialog of facility kind %d is not built yet\n", kind);
+        return;
+    }
+    CommandReason reason;
+    if (CheckFacilityPosting(view.Db(), facility, &reason)) OpenPostingWindow(view, facility);
+    view.RefreshButtons();
+}
+
+void ICityFacilityWindows::OpenPostingWindow(CTacDomainCity& view, int32_t facility) {
+    if (view.CitySubMode() == 1) {
+        view.RetargetStrip(facility);
+        return;
+    }
+    view.EnterStripMode(1, facility);
+    view.SetDefaultStripOpen(true);
+}
+
+void ICityFacilityWindows::OpenConstructionWindow(CTacDomainCity& view, int32_t facility) {
+    if (view.CitySubMode() == 2) {
+        view.RetargetStrip(facility);
+        return;
+    }
+    view.EnterStripMode(2, facility);
+    view.SetDefaultStripOpen(true);
+}
+
+int32_t ICityFacilityWindows::RunFacilityUpgradeCommand(CTacDomainCity& view, int32_t facility, int32_t) {
+    CHouse* house = HouseOf(view.Db(), facility);
+    if (!house || !house->GetDesign() || house->IsTopLevel()) return 0;
+    int32_t result = 0;
+    if (house->Get(HouseField::upgradeTurns) > 0) {
+        result = CancelHouseUpgrade(view.Db(), facility);
+    } else {
+        CommandReason reason;
+        if (CheckHouseUpgrade(view.Db(), facility, &reason)) ConfirmHouseUpgrade(view.Db(), facility);
+    }
+    view.RefreshCityPanels();
+    view.RefreshButtons();
+    return result;
+}
+
+void ICityFacilityWindows::ClosePostingWindow(CTacDomainCity& view) { view.LeaveStripMode(); }
+void ICityFacilityWindows::CloseConstructionWindow(CTacDomainCity& view) { view.LeaveStripMode(); }
+bool ICityFacilityWindows::IsPostingOpen(const CTacDomainCity& view) const { return view.DefaultStripOpen(); }
+bool ICityFacilityWindows::IsConstructionOpen(const CTacDomainCity& view) const { return view.DefaultStripOpen(); }
+void ICityFacilityWindows::DismissStrip(CTacDomainCity& view, int32_t) { view.SetDefaultStripOpen(false); }
+
+// ---- CTacDomainCity -----------------------------------------------------------------------
+
+CTacDomainCity::CTacDomainCity(CGameData& db) : CTacMainBase(db) {
+    SharedCityScene& shared = TheSharedScene();
+    if (!shared.lent) {
+        if (!shared.scene) shared.scene = std::make_unique<CityMapScene>();
+        shared.lent = true;
+        sharedScene_ = true;
+        scene_ = shared.scene.get();
+    } else {
+        ownScene_ = std::make_unique<CityMapScene>();
+        scene_ = ownScene_.get();
+    }
+    facilities_.fill(-1);
+    statusKinds_.fill(kNoEffect);
+    workKinds_.fill(kNoEffect);
+    scene_->shownPicture.fill(-1);
+}
+
+CTacDomainCity::~CTacDomainCity() {
+    ReleaseParts();
+    if (sharedScene_) TheSharedScene().lent = false;
+}
+
+int32_t CTacDomainCity::FacilityOfSlot(int32_t slot) const {
+    return slot >= 0 && slot < slotCount_ ? facilities_[static_cast<std::size_t>(slot)] : -1;
+}
+
+int32_t CTacDomainCity::SlotOfFacility(int32_t facility) const {
+    for (int32_t s = 0; s < slotCount_; ++s)
+        if (facilities_[static_cast<std::size_t>(s)] == facility && facility >= 0) return s;
+    return -1;
+}
+
+int32_t CTacDomainCity::PointOfSlot(int32_t slot) const {
+    const int32_t facility = FacilityOfSlot(slot);
+    if (facility < 0) return -1;
+    const int32_t point = ComputeFacilityPointIndex(slot, slotCount_, FactsOf(HouseOf(db_, facility)));
+    return point >= 0 && point < scene_->objects.pointCount ? point : -1;
+}
+
+int32_t CTacDomainCity::HoveredPoint() const { return scene_->markers.GetHoverPoint(); }
+
+uint32_t CTacDomainCity::PointColour(int32_t point) const {
+    return point >= 0 && point < battle::kMaxPoints ? scene_->markers.Sprite(point).Colour() : 0;
+}
+
+bool CTacDomainCity::InRulerDistrict() const { return CurrentCityIsLed(); }
+
+VxPoint CTacDomainCity::ScrollPosition() const { return {scene_->view.centre.x, scene_->view.centre.y}; }
+
+int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAllocator* allocator) {
+    if (built_) return CTacMainBase::Setup(city, playerTurn, allocator);
+    // A technology notice shows in the left column's technology mode.
+    const bool notice = cityview::CityHasTechNotice(db_, city);
+    if (notice) {
+        notice_.SetSavedMode(GetStoredViewMode());
+        SetViewModeOption(2);
+    }
+    if (CTacMainBase::Setup(city, playerTurn, allocator) == 0) return 0;
+    cursor_ = {0, 0};
+    const CCity* record = FindCity(db_, city);
+    slotCount_ = record ? std::clamp(record->Get(CityField::facilitySlotCount), 0, kSlots) : 0;
+    facilities_.fill(-1);
+    for (int32_t s = 0; s < slotCount_; ++s) {
+        const int32_t id = city * kSlots + s;
+        const CHouse* h = HouseOf(db_, id);
+        if (h && h->Get(HouseField::slotIndex) / kSlots == city) facilities_[static_cast<std::size_t>(s)] = id;
+    }
+    background_ = NewSurface(&heap_);
+    if (!background_ || !background_->Create(4, 4, &heap_)) {
+        GetErrLog().Write("city view: no room for the background surface\n");
+        return 0;
+    }
+    built_ = true;
+    if (!plates_.Init(&heap_, slotCount_, this)) {
+        GetErrLog().Write("city view: the facility plates could not be made\n");
+        return 0;
+    }
+    // The city's map: its ground, its pictures and its points.
+    battle::IBattleResources& res = g_resources ? *g_resources : battle::GetBattleResources();
+    const VxPoint display = screen::DisplaySize();
+    battle::MapView& view = scene_->view;
+    view.SetMapViewSize(display.x, display.y);
+    const int32_t mapCode = city + 50;
+    if (!view.OpenMapView(1, allocator, mapCode, res)) {
+        GetErrLog().Writef("city view: the map of city %d could not be opened\n", city);
+        return 0;
+    }
+    if (!scene_->pictures.Open(view, allocator, &res, this)) {
+        GetErrLog().Writef("city view: no room for the pictures of city %d\n", city);
+        return 0;
+    }
+    view.ScrollMapView({view.GetMapWidth(view.zoom) / 2, view.GetMapHeight(view.zoom) / 2});
+    scene_->pictures.Scroll(view);
+    battle::BattleObjectContext context;
+    context.view = &view;
+    scene_->objects.SetContext(context);
+    scene_->markers.SetObjects(&scene_->objects);
+    if (!scene_->objects.SetupCityView(mapCode, allocator, res)) {
+        GetErrLog().Writef("city view: the point table of city %d could not be read\n", city);
+        return 0;
+    }
+    scene_->markers.BuildCityMarkerImages(scene_->objects, display.x, allocator, &res);
+    scene_->markers.AttachMarkerSprites(1, this);
+    scene_->shownPicture.fill(-1);
+    for (int32_t p = 0; p < scene_->objects.pointCount; ++p) scene_->objects.ShowMarker(p, false);
+    PlaceMarkers(kNoHover);
+    // The lowest facility line: the bottom of the lowest building plus 60.
+    lowestLine_ = 0;
+    for (int32_t s = 0; s < slotCount_; ++s) {
+        const int32_t point = PointOfSlot(s);
+        if (point < 0) continue;
+        const battle::BattlePoint& bp = scene_->objects.points[static_cast<std::size_t>(point)];
+        if (bp.y1 + bp.h1 > lowestLine_) lowestLine_ = bp.y1 + 60;
+    }
+    home_ = ScrollPosition();
+    statusKinds_.fill(kNoEffect);
+    workKinds_.fill(kNoEffect);
+    statusEffects_.fill(nullptr);
+    workEffects_.fill(nullptr);
+    for (int32_t i = 0; i < plates_.Count(); ++i) {
+        plates_.SetHouse(i, FacilityOfSlot(i));
+        plates_.SetPriority(i, plates_.Position(i).y + kPlatePriority);
+    }
+    RefreshButtons();
+    // The technology markers; a notice waits while any facility of the city is at work.
+    notice_.Create(*this, city, &heap_);
+    noticeTicked_ = false;
+    if (notice && !CityHasFacilityWork(city)) {
+        notice_.Arm(db_);
+        notice_.Show(*this, true);
+    }
+    return 1;
+}
+
+void CTacDomainCity::SetCityViewMode(int32_t mode) {
+    SelectViewMode(mode);
+    SetStoredViewMode(mode);
+    RefreshCityPanels();
+    RefreshButtons();
+}
+
+void CTacDomainCity::ReleaseParts() {
+    if (!built_) {
+        CTacMainBase::ReleaseParts();
+        return;
+    }
+    for (auto* list : {&statusEffects_, &workEffects_})
+        for (CEffectAnime*& e : *list) {
+            if (e) e->Stop();
+            e = nullptr;
+        }
+    statusKinds_.fill(kNoEffect);
+    workKinds_.fill(kNoEffect);
+    if (adviceArrow_) adviceArrow_->Stop();
+    adviceArrow_ = nullptr;
+    adviceSlot_ = -1;
+    notice_.Destroy();
+    scene_->markers.ResetMarkerSprites();
+    scene_->markers.ReleaseMarkerImages();
+    scene_->objects.TeardownCityView();
+    plates_.Release();
+    scene_->pictures.Close();
+    scene_->view.CloseMapView();
+    CTacMainBase::ReleaseParts();
+    background_ = nullptr;  // it lived in the arena the base returned
+    built_ = false;
+    selected_ = panelFacility_ = lastPanel_ = -1;
+    hoveredPlate_ = -1;
+    citySubMode_ = 0;
+    camera_ = {};
+}
+
+void CTacDomainCity::SetVisible(bool on) {
+    // The base shows its parts again as they were chosen; the plates keep theirs.
+    inSetVisible_ = true;
+    CTacMainBase::SetVisible(on);
+    inSetVisible_ = false;
+}
+
+void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t plates, int32_t bottom) {
+    if (!inSetVisible_) platesShown_ = plates != 0;
+    CTacMainBase::ShowPartsOf(top, left, right, plates, bottom);
+}
+
+void CTacDomainCity::OnPartsShown(bool shown) {
+    if (built_ && cityview::CityHasTechNotice(db_, currentCity_)) notice_.Show(*this, shown);
+    for (int32_t s = 0; s < plates_.Count(); ++s) plates_.Show(s, shown && platesShown_ && PointOfSlot(s) >= 0);
+}
+
+void CTacDomainCity::CloseCommandPanel() {
+    lastPanel_ = -1;
+    CTacMainBase::CloseCommandPanel();
+}
+
+void CTacDomainCity::PlaceMarkers(VxPoint hover) {
+    scene_->markers.PlacePointMarkers(scene_->view, true, {hover.x, hover.y});
+}
+
+void CTacDomainCity::UpdateColours() { scene_->markers.UpdatePointColours(nullptr); }
+
+VxRect CTacDomainCity::BuildingRect(int32_t slot) const {
+    const int32_t point = PointOfSlot(slot);
+    if (point < 0) return {};
+    const CVexorSprite& s = scene_->markers.Sprite(point);
+    if (!s.Surface()) return {};
+    return s.Rect();
+}
+
+VxRect CTacDomainCity::FacilityLabelRect(int32_t slot) const {
+    const int32_t point = PointOfSlot(slot);
+    if (point < 0) return {};
+    const battle::BattlePoint& bp = scene_->objects.points[static_cast<std::size_t>(point)];
+    const battle::MapView& v = scene_->view;
+    const battle::Vec2 a = v.PlaceBattleMapPoint(1, 0, (bp.cellX - 3) * 50, (bp.cellY - 3) * 50);
+    const battle::Vec2 b = v.PlaceBattleMapPoint(1, 0, (bp.cellX + 5) * 50, (bp.cellY + 8) * 50);
+    // Left, top, right, bottom.
+    return {a.x + v.scrollOffset.x, a.y + v.scrollOffset.y, b.x + v.scrollOffset.x, b.y + v.scrollOffset.y};
+}
+
+void CTacDomainCity::PlaceFacilityPlate(int32_t slot) {
+    const VxRect r = FacilityLabelRect(slot);
+    const int32_t x = (r.w - r.x - 100) / 2 + r.x;
+    const int32_t y = PlateTop(r.h, citySubMode_, screen::DisplaySize().y);
+    plates_.SetPosition(slot, x, y);
+}
+
+void CTacDomainCity::RefreshButtons() {
+    CTacMainBase::RefreshButtons();
+    if (!built_) return;
+    const bool led = InRulerDistrict();
+    const bool mode1 = citySubMode_ == 1;
+    const int32_t city = currentCity_;
+    const bool talentOk = CheckTalentPosting(db_, city);
+    battle::CBtlObjManager& objects = scene_->objects;
+    for (int32_t p = 0; p < objects.pointCount; ++p) objects.ShowMarker(p, false);
+    int32_t talentSlot = -1;
+    for (int32_t s = 0; s < slotCount_; ++s) {
+        const int32_t facility = FacilityOfSlot(s);
+        CHouse* house = HouseOf(db_, facility);
+        if (!house) continue;
+        const FacilityFacts f = FactsOf(house);
+        const int32_t point = PointOfSlot(s);
+        if (point >= 0) {
+            objects.ShowMarker(point, true);
+            const int32_t picture = ComputeFacilityPointImage(f);
+            if (scene_->shownPicture[static_cast<std::size_t>(s)] != point) {
+                scene_->markers.SetCityMarkerImage(picture, point, scene_->view);
+                scene_->shownPicture[static_cast<std::size_t>(s)] = point;
+            }
+        }
+        PlaceFacilityPlate(s);
+        PlateContent content = MakePlateContent(db_, facility, citySubMode_);
+        bool enabled = led;
+        CommandReason reason;
+        switch (content.variant) {
+            case PlateVariant::Empty: enabled = led && !mode1; break;
+            case PlateVariant::Busy: enabled = led; break;
+            case PlateVariant::Production:
+                enabled = led && (!mode1 || CheckProductionPosting(db_, facility, &reason) != 0);
+                break;
+            case PlateVariant::ResearchTalent:
+                enabled = f.kind == 6 ? led && talentOk
+                                      : led && (!mode1 || CheckKenkyuuCommand(db_, city, 0, &reason) != 0);
+                break;
+            default: enabled = led && CheckFacilityPosting(db_, facility, &reason) != 0; break;
+        }
+        plates_.Draw(s, content);
+        plates_.SetEnabled(s, enabled);
+        if (led && talentSlot < 0 && f.kind == 6 && f.state != 0 && content.variant != PlateVariant::Busy) talentSlot = s;
+    }
+    PlaceMarkers(kNoHover);
+    RefreshAdviceArrow(talentSlot);
+}
+
+// The strategist points at the talent facility while no talent facility of the
+// player's led districts has an officer.
+void CTacDomainCity::RefreshAdviceArrow(int32_t talentSlot) {
+    bool due = false;
+    if (talentSlot >= 0 && GetStrategyAdviceSetting() != 1) {
+        due = true;
+        for (int32_t c = 0; c < 40 && due; ++c) {
+            const CCity* other = FindCity(db_, c);
+            const CDistrict* d = other ? FindDistrict(db_, other->Get(CityField::district)) : nullptr;
+            if (!d || !d->IsRulerDistrict()) continue;
+            const int32_t count = std::clamp(other->Get(CityField::facilitySlotCount), 0, kSlots);
+            for (int32_t s = 0; s < count && due; ++s) {
+                const CHouse* h = HouseOf(db_, c * kSlots + s);
+                if (h && !h->IsEmpty() && h->GetHouseKind() == 6 && h->GetOfficer()) due = false;
+            }
+        }
+    }
+    if (!due) {
+        if (adviceArrow_) adviceArrow_->Stop();
+        adviceArrow_ = nullptr;
+        adviceSlot_ = -1;
+        return;
+    }
+    if (adviceArrow_ && adviceSlot_ == talentSlot) return;
+    if (adviceArrow_) adviceArrow_->Stop();
+    const VxPoint plate = plates_.Position(talentSlot);
+    const VxPoint top{plate.x + kPlateWidth / 2, plate.y - 12};
+    adviceArrow_ = PlayEffectAnime(top.x > screen::DisplaySize().x / 2 ? 34 : 38, top, 0, true);
+    adviceSlot_ = talentSlot;
+}
+
+void CTacDomainCity::PlaceOverlays() {
+    for (int32_t s = 0; s < slotCount_; ++s) PlaceFacilityPlate(s);
+    if (CMainScreenButton* guide = Button(39)) {
+        const VxPoint cell = CityGuideCell(currentCity_);
+        const battle::MapView& v = scene_->view;
+        const battle::Vec2 at = v.PlaceBattleMapPoint(1, 0, cell.x * 50, cell.y * 50);
+        const VxRect r = guide->Rect();
+        guide->SetRect({at.x + v.scrollOffset.x, at.y + v.scrollOffset.y, r.w, r.h});
+    }
+}
+
+void CTacDomainCity::RefreshFacilityEffects() {
+    for (int32_t s = 0; s < slotCount_; ++s) {
+        const int32_t point = PointOfSlot(s);
+        if (point < 0) continue;
+        const FacilityFacts f = FactsOf(HouseOf(db_, FacilityOfSlot(s)));
+        const VxRect r = BuildingRect(s);
+        const VxPoint at{r.x + r.w / 2, r.y + r.h / 2};
+        const std::array<int32_t, 2> kinds{StatusEffectKind(f), WorkEffectKind(f)};
+        for (int k = 0; k < 2; ++k) {
+            int32_t& running = (k == 0 ? statusKinds_ : workKinds_)[static_cast<std::size_t>(s)];
+            CEffectAnime*& effect = (k == 0 ? statusEffects_ : workEffects_)[static_cast<std::size_t>(s)];
+            const int32_t want = kinds[static_cast<std::size_t>(k)];
+            if (want == running && want != kNoEffect) {
+                if (effect) effect->SetPosition(at);
+                continue;
+            }
+            if (effect) effect->Stop();
+            effect = nullptr;
+            running = want;
+            if (want != kNoEffect) effect = PlayEffectAnime(want, at, 0, true);
+        }
+    }
+}
+
+void CTacDomainCity::UpdateScene() {
+    const CCity* city = FindCity(db_, currentCity_);
+    if (!city || !InRulerDistrict()) return;
+    const int32_t stamp = city->Get(CityField::ownerChangeMonth);
+    const int32_t counter = db_.GetProgress(ProgressField::monthCounter);
+    bool completed = false;
+    for (int32_t s = 0; s < slotCount_; ++s) {
+        const int32_t facility = FacilityOfSlot(s);
+        if (facility < 0) continue;
+        const FacilityFacts f = FactsOf(HouseOf(db_, facility));
+        if (CompletionDue(stamp, counter, GetFacilityWorkFlag(facility), f)) {
+            const VxRect r = BuildingRect(s);
+            PlayEffectAnime(kCompletionEffect, {r.x + r.w / 2, r.y + r.h / 2});
+            ++completions_;
+            completed = true;
+        }
+        SetFacilityWorkFlag(facility, f.hasType && (f.state == 0 || f.workMonths > 0));
+    }
+    if (completed) {
+        PlaySound(kSoundCompletion);
+        if (cityview::CityHasTechNotice(db_, currentCity_)) notice_.Arm(db_);
+    }
+}
+
+void CTacDomainCity::StartCameraMove(VxPoint target) { camera_.Start(ScrollPosition(), target); }
+
+int32_t CTacDomainCity::CameraMoveForWindow() {
+    if (screen::DisplaySize().y - 170 < lowestLine_) {
+        const int32_t shift = scene_->view.layerWidth * 100 / 1920;
+        StartCameraMove({home_.x, home_.y + shift});
+        return shift;
+    }
+    return 0;
+}
+
+void CTacDomainCity::CameraMoveHome() { StartCameraMove(home_); }
+
+int32_t CTacDomainCity::EnterStripMode(int32_t mode, int32_t facility) {
+    selected_ = facility;
+    const int32_t slot = SlotOfFacility(facility);
+    const int32_t point = PointOfSlot(slot);
+    if (mode == 1) {
+        RefreshButtons();
+        for (int32_t s = 0; s < plates_.Count(); ++s) plates_.SetColour(s, s == slot ? kPlateLit : kPlateNormal);
+    }
+    selectionHighlight_ = point;
+    scene_->markers.SetSpecialPoints(selectionHighlight_, hoverHighlight_);
+    UpdateColours();
+    citySubMode_ = mode;
+    ShowPartsOf(0, 0, 0, 1, 0);
+    if (mode == 2) RefreshButtons();
+    return CameraMoveForWindow();
+}
+
+void CTacDomainCity::RetargetStrip(int32_t facility) {
+    selected_ = facility;
+    const int32_t slot = SlotOfFacility(facility);
+    if (citySubMode_ == 1)
+        for (int32_t s = 0; s < plates_.Count(); ++s) plates_.SetColour(s, s == slot ? kPlateLit : kPlateNormal);
+    selectionHighlight_ = PointOfSlot(slot);
+    scene_->markers.SetSpecialPoints(selectionHighlight_, hoverHighlight_);
+    UpdateColours();
+}
+
+void CTacDomainCity::LeaveStripMode() {
+    CameraMoveHome();
+    for (int32_t s = 0; s < plates_.Count(); ++s) plates_.SetColour(s, kPlateNormal);
+    selectionHighlight_ = -1;
+    scene_->markers.SetSpecialPoints(-1, hoverHighlight_);
+    UpdateColours();
+    citySubMode_ = 0;
+    selected_ = -1;
+    defaultStripOpen_ = false;
+    RefreshCityPanels();
+    ShowPartsOf(1, 1, 1, 1, 1);
+    RefreshButtons();
+}
+
+void CTacDomainCity::ShowFacilityHint(int32_t slot) {
+    if (citySubMode_ != 0) return;
+    CHouse* house = HouseOf(db_, FacilityOfSlot(slot));
+    const CPerson* officer = house ? house->GetOfficer() : nullptr;
+    CBalloonInfo* balloon = InstalledBalloon();
+    const VxRect r = BuildingRect(slot);
+    if (!officer || !balloon || r.w <= 0) return;
+    balloon->SetKind(kBalloonFacilityKind);
+    balloon->SetSubject(officer, 0);
+    const BalloonSize size = balloon->CurrentSize();
+    const HintPlacement h = PlaceFacilityHint(r, {size.w, size.h}, GetMainScreenAnchor(2), GetMainScreenAnchor(4), 40);
+    balloon->SetTargetRect(h.x, r.y + (h.flipped ? h.offset : 0), r.w, r.h);
+    balloon->Refresh();
+    balloon->SetVisible(true);
+}
+
+int32_t CTacDomainCity::Tick() {
+    const uint32_t now = platform::NowMs();
+    if (built_) {
+        if (camera_.active) {
+            const VxPoint at = camera_.Step(now);
+            scene_->view.ScrollMapView({at.x, at.y});
+            scene_->pictures.Scroll(scene_->view);
+            PlaceMarkers(cursor_);
+            RefreshButtons();
+        } else {
+            ICityFacilityWindows& windows = GetCityFacilityWindows();
+            if (citySubMode_ == 1 && !windows.IsPostingOpen(*this)) windows.ClosePostingWindow(*this);
+            else if (citySubMode_ == 2 && !windows.IsConstructionOpen(*this)) windows.CloseConstructionWindow(*this);
+            PlaceMarkers(hoveredPlate_ >= 0 ? kNoHover : cursor_);
+            const int32_t hovered = scene_->markers.GetHoverPoint();
+            PlaceOverlays();
+            int32_t lit = -1;
+            for (int32_t s = 0; s < plates_.Count(); ++s) {
+                const int32_t point = PointOfSlot(s);
+                const bool on = (point >= 0 && point == hovered) || s == hoveredPlate_;
+                if (s != SlotOfFacility(selected_) || citySubMode_ != 1) plates_.SetColour(s, on ? kPlateLit : kPlateNormal);
+                if (on) {
+                    lit = point;
+                    ShowFacilityHint(s);
+                }
+            }
+            hoverHighlight_ = lit;
+            scene_->markers.SetSpecialPoints(selectionHighlight_, hoverHighlight_);
+            UpdateColours();
+        }
+    }
+    // The technology notice, by the time since the previous frame.
+    if (built_) {
+        if (noticeTicked_) {
+            const int32_t before = viewMode_;
+            if (notice_.Run(db_, now - noticeLast_, viewMode_, inputEnabled_ != 0) && notice_.SavedMode() != before)
+                SetCityViewMode(notice_.SavedMode());
+        }
+        noticeLast_ = now;
+        noticeTicked_ = true;
+        RefreshFacilityEffects();
+        UpdateScene();
+    }
+    lastNow_ = now;
+    return CTacMainBase::Tick();
+}
+
+int32_t CTacDomainCity::SlotAt(VxPoint p) const {
+    if (hoveredPlate_ >= 0) return hoveredPlate_;
+    return FacilitySlotOfPoint(scene_->markers.FindPointAt({p.x, p.y}));
+}
+
+void CTacDomainCity::OpenFacilityPanel(int32_t slot) {
+    const int32_t facility = FacilityOfSlot(slot);
+    if (facility < 0) return;
+    panelFacility_ = lastPanel_ = facility;
+    const VxPoint plate = plates_.Position(slot);
+    const VxPoint at = FacilityPanelPosition(plate, screen::DisplaySize().x, {0, 0}, cursor_.x);
+    OpenCommandPanel(5, &at);
+    lastPanel_ = facility;
+    SetupFacilityPanel(facility, true);
+}
+
+void CTacDomainCity::OnMouseMove(VxPoint p) {
+    CTacMainBase::OnMouseMove(p);
+    UpdateColours();
+    if (!inputEnabled_ || !built_) return;
+    cursor_ = p;
+    if (citySubMode_ != 0 || !InRulerDistrict()) return;
+    const int32_t slot = SlotAt(p);
+    const int32_t facility = FacilityOfSlot(slot);
+    if (facility >= 0 && facility != lastPanel_ && !(openCategory_ >= 0 && openCategory_ <= kCategoryPanelLast))
+        OpenFacilityPanel(slot);
+}
+
+void CTacDomainCity::OnLButtonDown(VxPoint p) {
+    CTacMainBase::OnLButtonDown(p);
+    if (!inputEnabled_ || !built_) return;
+    const int32_t slot = SlotAt(p);
+    const int32_t facility = FacilityOfSlot(slot);
+    if (facility < 0) return;
+    if (!InRulerDistrict()) {
+        PlaySound(screen::kSoundRefused);
+        return;
+    }
+    if (citySubMode_ == 1) {
+        CHouse* house = HouseOf(db_, facility);
+        const FacilityFacts f = FactsOf(house);
+        CommandReason reason;
+        bool ok = false;
+        if (f.hasType && f.state != 0) {
+            if (f.kind == 6) ok = CheckTalentPosting(db_, currentCity_);
+            else if (f.kind == 5) ok = !house->GetOfficer() && CheckKenkyuuCommand(db_, currentCity_, 0, &reason) != 0;
+            else if (f.kind == 3) ok = CheckProductionPosting(db_, facility, &reason) != 0;
+            else ok = CheckFacilityPosting(db_, facility, &reason) != 0;
+        }
+        PlaySound(ok ? screen::kSoundConfirm : screen::kSoundRefused);
+    } else if (citySubMode_ == 2) {
+        PlaySound(screen::kSoundConfirm);
+    }
+    capturing_ = true;
+}
+
+void CTacDomainCity::ReleaseUp(VxPoint p, bool fromPlate, bool endedCapture) {
+    const int32_t slot = SlotAt(p);
+    const int32_t facility = FacilityOfSlot(slot);
+    if (InRulerDistrict() && slot >= 0) {
+        if ((fromPlate || endedCapture) && facility >= 0) {
+            ICityFacilityWindows& windows = GetCityFacilityWindows();
+            if (citySubMode_ == 1) windows.RunCityViewCommand(*this, facility);
+            else if (citySubMode_ == 2) windows.OpenConstructionWindow(*this, facility);
+            else {
+                CloseCommandPanel();
+                OpenFacilityPanel(slot);
+            }
+        }
+        return;
+    }
+    if (citySubMode_ == 0) {
+        CloseCommandPanel();
+        PlaySound(screen::kSoundCity);
+        CityPanel().OpenFor(currentCity_, p.x, p.y, false);
+    }
+}
+
+void CTacDomainCity::OnLButtonUp(VxPoint p) {
+    const bool wasCapturing = capturing_;
+    capturing_ = false;
+    CWindow::OnLButtonUp(p);
+    if (!inputEnabled_ || !built_) return;
+    ReleaseUp(p, false, wasCapturing);
+}
+
+void CTacDomainCity::OnRButtonDown(VxPoint p) {
+    CWindow::OnRButtonDown(p);
+    if (inputEnabled_) ::SetModalView(this);
+}
+
+void CTacDomainCity::HandleRightClick(VxPoint p) {
+    if (citySubMode_ == 1 || citySubMode_ == 2) {
+        PlaySound(screen::kSoundClose);
+        GetCityFacilityWindows().DismissStrip(*this, citySubMode_);
+        return;
+    }
+    CloseCommandPanel();
+    if (CityPanel().IsOpen()) {
+        PlaySound(screen::kSoundClose);
+        CityPanel().SetVisible(false);
+    } else {
+        PlaySound(screen::kSoundCity);
+        CityPanel().OpenFor(currentCity_, p.x, p.y, false);
+    }
+}
+
+void CTacDomainCity::OnRButtonUp(VxPoint p) {
+    if (!inputEnabled_) return;
+    const bool strip = citySubMode_ == 1 || citySubMode_ == 2;
+    HandleRightClick(p);
+    if (!strip) CTacMainBase::OnRButtonUp(p);
+}
+
+void CTacDomainCity::OnKeyDown(int32_t key, uint32_t modifiers) { CTacMainBase::OnKeyDown(key, modifiers); }
+
+void CTacDomainCity::OnEvent(const ViewNotification& n) {
+    const int32_t plate = n.id - kPlateButtonId;
+    const bool fromPlate = plate >= 0 && plate < plates_.Count();
+    const int32_t index = GetControlIndex(kMainScreenControlGroup, static_cast<uint32_t>(n.id));
+    // The facility panel's buttons are the city view's own.
+    if (n.Is(ViewNotify::Click) && index >= 36 && index <= 38) {
+        if (!inputEnabled_) return;
+        const int32_t facility = panelFacility_;
+        ICityFacilityWindows& windows = GetCityFacilityWindows();
+        CloseCommandPanel();
+        if (index == 36) windows.RunCityViewCommand(*this, facility);
+        else if (index == 37) windows.OpenConstructionWindow(*this, facility);
+        else windows.RunFacilityUpgradeCommand(*this, facility, 0);
+        return;
+    }
+    CTacMainBase::OnEvent(n);
+    if (!inputEnabled_ || !fromPlate) return;
+    if (n.Is(ViewNotify::Click)) {
+        ReleaseUp(n.pos, true, false);
+    } else if (n.Is(ViewNotify::MouseEnter)) {
+        hoveredPlate_ = plate;
+        const int32_t facility = FacilityOfSlot(plate);
+        if (citySubMode_ == 0 && InRulerDistrict() && facility >= 0 && facility != lastPanel_ &&
+            !(openCategory_ >= 0 && openCategory_ <= kCategoryPanelLast))
+            OpenFacilityPanel(plate);
+    } else if (n.Is(ViewNotify::MouseLeave)) {
+        if (hoveredPlate_ == plate) hoveredPlate_ = -1;
+    } else if (n.Is(ViewNotify::RightClick)) {
+        HandleRightClick(n.pos);
+    }
+}
+
+void CTacDomainCity::AttachSprites() {
+    plates_.Attach();
+    CTacMainBase::AttachSprites();
+}
+
+bool CTacDomainCity::DetachSprites() {
+    plates_.Detach();
+    return CTacMainBase::DetachSprites();
+}

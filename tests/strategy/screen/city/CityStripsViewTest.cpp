@@ -1,0 +1,180 @@
+// The strips inside the city view, as a player uses them through the headless input
+// queue: posting an officer from the facility panel, building on a site and cancelling
+// it, upgrading from the construction strip, and a right click that closes a strip.
+// Each step checks the game data and that the strip stays open after a change.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/records/CityTech.h"
+#include "data/records/District.h"
+#include "data/records/House.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/screen/city/CityFacilityWindows.h"
+#include "strategy/screen/city/CityView.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+#include "tests/strategy/screen/city/CityMapFixture.h"
+
+namespace {
+
+class CityStripsView : public MainScreenWorld {
+protected:
+    void SetUp() override {
+        MainScreenWorld::SetUp();
+        city = GetPlayerCityId(*db);
+        ASSERT_GE(city, 0);
+        cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
+        cityfixture::AddBuildingArchive(resources);
+        SetCityViewResources(&resources);
+        windows = std::make_unique<CCityFacilityWindows>();
+        SetCityFacilityWindows(windows.get());
+        City(city)->Set(CityField::facilitySlotCount, 3);
+        Put(0, 0, 1);    // a gold office at work
+        Put(1, -1, 15);  // an empty site
+        Put(2, 5, 1);    // a granary at work
+        for (int32_t s = 0; s < 3; ++s) AssignOfficerToHouse(*db, {city * 12 + s, -1, 0});
+        District(City(city)->Get(CityField::district))->Set(DistrictField::gold, 80000);
+    }
+    void TearDown() override {
+        view.reset();
+        SetCityFacilityWindows(nullptr);
+        windows.reset();
+        SetCityViewResources(nullptr);
+        MainScreenWorld::TearDown();
+    }
+    CHouse& House(int32_t slot) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + slot)); }
+    void Put(int32_t slot, int32_t design, int32_t state) {
+        SetFacilityDesign(design, House(slot));
+        House(slot).Set(HouseField::buildState, state);
+        House(slot).Set(HouseField::upgradeTurns, 0);
+    }
+    int64_t Gold() { return District(City(city)->Get(CityField::district))->Get(DistrictField::gold); }
+    CTacDomainCity& OpenView() {
+        view = std::make_unique<CTacDomainCity>(*db);
+        EXPECT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
+        view->Open();
+        view->ShowPartsOf(1, 1, 1, 1, 1);
+        view->SetInputEnabled(1);
+        Step(2);
+        return *view;
+    }
+    void ClickAt(VxPoint p, platform::MouseButton b = platform::MouseButton::Left) {
+        ClickNow(p.x, p.y, b);
+        Step(3);
+    }
+    VxPoint Building(int32_t slot) const {
+        const VxRect r = view->BuildingRect(slot);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    static VxPoint Centre(const CView& v) {
+        const VxRect r = v.GetAbsoluteRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    // Opens the facility panel on a building and clicks one of its buttons (36-38).
+    void PanelButton(int32_t slot, int32_t index) {
+        ClickAt(Building(slot));
+        ASSERT_NE(view->Button(index), nullptr);
+        ASSERT_TRUE(view->Button(index)->IsShown());
+        ClickAt(Centre(*view->Button(index)));
+        Step(20);
+    }
+    static VxPoint ItemCentre(CImageListBase& list, int32_t item) {
+        for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i) {
+            CImageListBtn* b = list.Button(i);
+            if (b && b->IsShown() && list.ItemOfButton(i) == item) return Centre(*b);
+        }
+        ADD_FAILURE() << "item " << item << " has no shown button";
+        return {0, 0};
+    }
+
+    battle::MemoryBattleResources resources;
+    std::unique_ptr<CCityFacilityWindows> windows;
+    std::unique_ptr<CTacDomainCity> view;
+    int32_t city = -1;
+};
+
+TEST_F(CityStripsView, PostingAnOfficerKeepsTheStripOpen) {
+    CTacDomainCity& v = OpenView();
+    PanelButton(0, 36);
+    ASSERT_EQ(v.CitySubMode(), 1);
+    ASSERT_NE(windows->Posting(), nullptr);
+    CTacHaizokuWin& strip = *windows->Posting();
+    ASSERT_TRUE(strip.IsBuilt());
+    ASSERT_NE(strip.List(), nullptr);
+    EXPECT_EQ(strip.Facility(), city * 12);
+    const int32_t officer = strip.OfficerAt(0);
+    ClickAt(ItemCentre(*strip.List(), 0));
+    Step(2);
+    EXPECT_EQ(House(0).WorkerId(), officer);
+    EXPECT_EQ(v.CitySubMode(), 1);
+    EXPECT_EQ(strip.IsOpen(), 1);
+    EXPECT_EQ(strip.CurrentOfficer(), officer);
+    // Another facility retargets the open strip.
+    ClickAt(Building(2));
+    EXPECT_EQ(strip.Facility(), city * 12 + 2);
+    EXPECT_EQ(v.SelectedFacility(), city * 12 + 2);
+    // A right click closes it on the next frame; the posting stays.
+    ClickAt({300, 300}, platform::MouseButton::Right);
+    Step(20);
+    EXPECT_EQ(v.CitySubMode(), 0);
+    EXPECT_FALSE(strip.IsBuilt());
+    EXPECT_EQ(House(0).WorkerId(), officer);
+}
+
+TEST_F(CityStripsView, BuildingOnASiteAndCancellingIt) {
+    CTacDomainCity& v = OpenView();
+    PanelButton(1, 37);
+    ASSERT_EQ(v.CitySubMode(), 2);
+    ASSERT_NE(windows->Construction(), nullptr);
+    CTacKensetsuWin& strip = *windows->Construction();
+    ASSERT_TRUE(strip.IsBuilt());
+    const int64_t before = Gold();
+    ClickAt(ItemCentre(*strip.List(), 2));  // barracks
+    Step(2);
+    EXPECT_EQ(House(1).Get(HouseField::designId), 10);
+    EXPECT_EQ(House(1).Get(HouseField::buildState), 0);
+    EXPECT_LT(Gold(), before);
+    EXPECT_EQ(v.CitySubMode(), 2);
+    EXPECT_EQ(strip.IsOpen(), 1);
+    ASSERT_TRUE(strip.Buttons().cancelShown);
+    // Cancel it: the question says yes, the site is empty again and the cost comes back.
+    messages.answers = {1};
+    ClickAt(Centre(strip.Control(ConstructionControl::Cancel)));
+    Step(2);
+    EXPECT_TRUE(House(1).IsEmpty());
+    EXPECT_EQ(Gold(), before);
+    EXPECT_EQ(strip.IsOpen(), 1);
+    ASSERT_FALSE(Questions().empty());
+}
+
+TEST_F(CityStripsView, UpgradingFromTheConstructionStrip) {
+    CTacDomainCity& v = OpenView();
+    PanelButton(2, 37);
+    ASSERT_EQ(v.CitySubMode(), 2);
+    ASSERT_NE(windows->Construction(), nullptr);
+    CTacKensetsuWin& strip = *windows->Construction();
+    ASSERT_TRUE(strip.Buttons().upgradeShown);
+    ASSERT_TRUE(strip.Buttons().upgradeEnabled);
+    const int32_t cost = House(2).GetUpgradeCost();
+    const int64_t before = Gold();
+    messages.answers = {1};
+    ClickAt(Centre(strip.Control(ConstructionControl::Upgrade)));
+    Step(2);
+    EXPECT_GT(House(2).Get(HouseField::upgradeTurns), 0);
+    EXPECT_EQ(Gold(), before - cost);
+    EXPECT_EQ(strip.IsOpen(), 1);
+    EXPECT_TRUE(strip.Buttons().upgradeRunning);
+    // The close button ends the mode; a technology notice now due is armed and the left
+    // column turns to the technology mode.
+    db->GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(city * 12))->SetChange(1, 1);
+    ClickAt(Centre(strip.Control(ConstructionControl::Close)));
+    Step(20);
+    EXPECT_EQ(v.CitySubMode(), 0);
+    EXPECT_FALSE(strip.IsBuilt());
+    EXPECT_TRUE(v.Notice().Armed());
+    EXPECT_EQ(v.ViewMode(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,433 @@
+// The city view on a world-builder city, through the headless input queue: its
+// set-up on the city's map (and its refusal without it), the buildings and
+// plates per facility, hovering and clicking into the facility panel, the two
+// strip modes by clicks and a right click, the tiles at three scroll
+// positions, the hit test on a building's opaque pixels and the marker colours.
+#include "strategy/screen/city/CityView.h"
+
+#include "strategy/screen/city/CityMapScene.h"
+
+#include "battle/field/MapView.h"
+#include "battle/screen/world/MapPictures.h"
+#include "battle/screen/world/PointMarkers.h"
+#include "data/records/House.h"
+#include "frame/Game.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/CityView.h"
+#include "rules/cities/CityQueries.h"
+#include "data/records/CityTech.h"
+#include "strategy/screen/city/CityScreenProvider.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+#include "tests/strategy/screen/city/CityMapFixture.h"
+
+
+namespace {
+
+class CityViewTest : public MainScreenWorld {
+protected:
+    explicit CityViewTest(int32_t w = kW, int32_t h = kH) : MainScreenWorld(w, h) {}
+    void SetUp() override {
+        MainScreenWorld::SetUp();
+        city = GetPlayerCityId(*db);
+        ASSERT_GE(city, 0);
+        cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
+        cityfixture::AddBuildingArchive(resources);
+        SetCityViewResources(&resources);
+        SetCityFacilityWindows(nullptr);
+    }
+    void TearDown() override {
+        view.reset();
+        SetCityViewResources(nullptr);
+        MainScreenWorld::TearDown();
+    }
+    CHouse* House(int32_t slot) { return db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + slot)); }
+    // Slot s holds type kind x 5 + level - 1 in the given state.
+    void SetFacility(int32_t slot, int32_t kind, int32_t level, int32_t state, int32_t work) {
+        CHouse* h = House(slot);
+        ASSERT_NE(h, nullptr);
+        h->Set(HouseField::designId, kind * 5 + level - 1);
+        h->Set(HouseField::buildState, state);
+        h->Set(HouseField::upgradeTurns, work);
+    }
+    void SetSlotCount(int32_t n) { City(city)->Set(CityField::facilitySlotCount, n); }
+    CTacDomainCity& OpenView() {
+        view = std::make_unique<CTacDomainCity>(*db);
+        EXPECT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
+        view->Open();
+        view->ShowPartsOf(1, 1, 1, 1, 1);
+        view->SetInputEnabled(1);
+        Step(2);
+        return *view;
+    }
+    VxPoint BuildingCentre(int32_t slot) const {
+        const VxRect r = view->BuildingRect(slot);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    VxPoint ButtonCentre(int32_t index) const {
+        const VxRect r = view->Button(index)->GetAbsoluteRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    battle::MemoryBattleResources resources;
+    std::unique_ptr<CTacDomainCity> view;
+    int32_t city = -1;
+};
+
+TEST_F(CityViewTest, WithoutTheCityMapDataSetupFailsAndSaysWhichResource) {
+    resources.data.erase(1225 + cityview::CityLayoutOf(city));
+    CTacDomainCity v(*db);
+    EXPECT_EQ(v.Setup(city, 1, &zngl::GetDefaultAllocator()), 0);
+    // The windowed provider then makes no city view and the turn keeps its map.
+    CWindowedCityScreenProvider provider(&zngl::GetDefaultAllocator());
+    std::unique_ptr<IForceMap> out;
+    EXPECT_FALSE(provider.CreateCityView(*db, city, out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(provider.CityViewsMade(), 0);
+}
+
+TEST_F(CityViewTest, TheProvidersMakeACityViewOnlyWithADisplay) {
+    CWindowedCityScreenProvider windowed(&zngl::GetDefaultAllocator());
+    std::unique_ptr<IForceMap> out;
+    ASSERT_TRUE(windowed.CreateCityView(*db, city, out));
+    ASSERT_NE(out, nullptr);
+    auto* cv = dynamic_cast<CTacDomainCity*>(out.get());
+    ASSERT_NE(cv, nullptr);
+    EXPECT_EQ(cv->CurrentCity(), city);
+    // The rules' map calls on it take the base's answers.
+    EXPECT_FALSE(out->EnableCityButtons(true));
+    out.reset();
+    CHeadlessMonthScreenProvider headless;
+    ASSERT_TRUE(headless.CreateCityView(*db, city, out));
+    EXPECT_EQ(out, nullptr);
+    // The holder keeps its force map when no city view is made.
+    MonthScreen holder(headless);
+    EXPECT_TRUE(holder.OpenCityView(*db, city));
+    EXPECT_EQ(holder.Map(), nullptr);
+}
+
+TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
+    SetSlotCount(4);
+    SetFacility(0, 1, 2, 1, 0);  // in use
+    SetFacility(1, 2, 5, 1, 0);  // base level 5
+    SetFacility(2, 4, 1, 0, 0);  // under construction
+    House(3)->Set(HouseField::designId, -1);  // empty site
+    CTacDomainCity& v = OpenView();
+    EXPECT_EQ(v.SlotCount(), 4);
+    EXPECT_EQ(v.PointOfSlot(0), 0 * 40 + 2 + 1);
+    EXPECT_EQ(v.PointOfSlot(1), 1 * 40 + 2 + 2 + 10);
+    EXPECT_EQ(v.PointOfSlot(2), 2 * 40 + 1);
+    EXPECT_EQ(v.PointOfSlot(3), 3 * 40 + 0);
+    EXPECT_EQ(v.PointOfSlot(4), -1);
+    for (int32_t s = 0; s < 4; ++s) {
+        const VxRect r = v.BuildingRect(s);
+        EXPECT_EQ(r.w, cityfixture::kPictureW * 1024 / 1920) << s;
+        // The building's marker shows its own picture: the image behind its sprite holds
+        // the variant's colour in its body.
+        const CVexorSprite& sprite = v.Scene()->markers.Sprite(v.PointOfSlot(s));
+        EXPECT_TRUE(sprite.IsVisible()) << s;
+        ASSERT_NE(sprite.Surface(), nullptr);
+        EXPECT_TRUE(ColourNear(*sprite.Surface()->PixelAt(r.w / 2, r.h / 2),
+                               cityfixture::PictureColour(v.PointOfSlot(s) % 40), 24))
+            << s;
+        // And the display shows it there (near its top right, clear of the plate's
+        // overlay), through the marker's colour multiplier.
+        const uint32_t m = v.PointColour(v.PointOfSlot(s));
+        const uint32_t want = cityfixture::PictureColour(v.PointOfSlot(s) % 40);
+        uint32_t tinted = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            tinted |= std::min<uint32_t>((want >> shift & 0xFF) * (m >> shift & 0xFF) / 0x40, 255) << shift;
+        EXPECT_TRUE(ColourNear(Pixel(r.x + r.w - 6, r.y + 12), tinted, 24)) << s;
+        EXPECT_TRUE(v.Plates().Button(s).IsShown()) << s;
+    }
+    EXPECT_EQ(v.Plates().Variant(0), static_cast<int32_t>(cityview::PlateVariant::Staffed));
+    EXPECT_EQ(v.Plates().Variant(2), static_cast<int32_t>(cityview::PlateVariant::Empty));
+    EXPECT_EQ(v.Plates().Variant(3), static_cast<int32_t>(cityview::PlateVariant::Empty));
+}
+
+TEST_F(CityViewTest, ACityWithNoSlotsShowsNoPlatesAndFindsNothing) {
+    SetSlotCount(0);
+    CTacDomainCity& v = OpenView();
+    EXPECT_EQ(v.Plates().Count(), 0);
+    const VxPoint p{512, 288};
+    MoveIn(0, p.x, p.y);
+    Step(2);
+    ClickNow(p.x, p.y);
+    Step(2);
+    EXPECT_EQ(v.PanelFacility(), -1);
+    EXPECT_EQ(v.CitySubMode(), 0);
+}
+
+TEST_F(CityViewTest, TheHitTestTakesOnlyOpaquePixelsAndHoverLightsTheMarker) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const VxRect r = v.BuildingRect(0);
+    const CityMapScene* scene = v.Scene();
+    // The picture's transparent top-left corner is no hit, its body is.
+    EXPECT_EQ(scene->markers.FindPointAt({r.x + 1, r.y + 1}), -1);
+    EXPECT_EQ(scene->markers.FindPointAt({r.x + r.w / 2, r.y + r.h / 2}), v.PointOfSlot(0));
+    const VxPoint c = BuildingCentre(1);
+    MoveIn(0, c.x, c.y);
+    Step(3);
+    EXPECT_EQ(v.HoverHighlight(), v.PointOfSlot(1));
+    EXPECT_EQ(v.PointColour(v.PointOfSlot(1)), battle::BattlePointMarkers::kSpecialColour);
+    // The maps of the first three cities draw their markers darker.
+    EXPECT_EQ(v.PointColour(v.PointOfSlot(0)), city <= 2 ? 0x403A3D3Cu : 0x40404040u);
+    // Hovering opened the facility panel for that facility; hovering it again keeps it.
+    EXPECT_EQ(v.PanelFacility(), city * 12 + 1);
+    EXPECT_EQ(v.OpenCategory(), 5);
+}
+
+TEST_F(CityViewTest, ACategoryPanelBlocksTheFacilityPanel) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    v.OpenCommandPanel(1, nullptr);
+    ASSERT_EQ(v.OpenCategory(), 1);
+    const VxPoint c = BuildingCentre(0);
+    MoveIn(0, c.x, c.y);
+    Step(3);
+    EXPECT_EQ(v.OpenCategory(), 1);
+    EXPECT_EQ(v.PanelFacility(), -1);
+}
+
+TEST_F(CityViewTest, TheConstructionModeByClicksAndARightClickEndsIt) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const VxPoint c = BuildingCentre(0);
+    ClickNow(c.x, c.y);
+    Step(2);
+    ASSERT_EQ(v.OpenCategory(), 5);
+    ASSERT_NE(v.Button(37), nullptr);
+    ASSERT_TRUE(v.Button(37)->IsShown());
+    const VxPoint b = ButtonCentre(37);
+    ClickNow(b.x, b.y);
+    Step(2);
+    EXPECT_EQ(v.CitySubMode(), 2);
+    EXPECT_EQ(v.SelectedFacility(), city * 12);
+    EXPECT_EQ(v.SelectionHighlight(), v.PointOfSlot(0));
+    // Clicking another facility makes it the strip's subject.
+    const VxPoint other = BuildingCentre(1);
+    ClickNow(other.x, other.y);
+    Step(2);
+    EXPECT_EQ(v.SelectedFacility(), city * 12 + 1);
+    EXPECT_EQ(v.CitySubMode(), 2);
+    // A right click closes the strip on the next frame, without the base's handling.
+    ClearSounds();
+    ClickNow(300, 300, platform::MouseButton::Right);
+    Step(20);
+    EXPECT_EQ(v.CitySubMode(), 0);
+    EXPECT_EQ(v.SelectedFacility(), -1);
+    EXPECT_EQ(v.SelectionHighlight(), -1);
+    EXPECT_FALSE(v.CityPanel().IsOpen());
+    const std::vector<int> sounds = Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 3), sounds.end());
+}
+
+TEST_F(CityViewTest, ThePostingModeByClicksMovesTheCameraAndBack) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const VxPoint home = v.ScrollPosition();
+    const VxPoint c = BuildingCentre(0);
+    ClickNow(c.x, c.y);
+    Step(2);
+    ASSERT_TRUE(v.Button(36) && v.Button(36)->IsShown());
+    if (!v.Button(36)->IsEnabled()) GTEST_SKIP() << "the sample world's facility cannot take an officer";
+    const VxPoint b = ButtonCentre(36);
+    ClickNow(b.x, b.y);
+    Step(20);
+    EXPECT_EQ(v.CitySubMode(), 1);
+    EXPECT_EQ(v.Plates().Button(0).Sprite()->Colour(), cityview::kPlateLit);
+    if (v.LowestFacilityLine() > 576 - 170) EXPECT_NE(v.ScrollPosition().y, home.y);
+    ClickNow(300, 300, platform::MouseButton::Right);
+    Step(20);
+    EXPECT_EQ(v.CitySubMode(), 0);
+    EXPECT_EQ(v.ScrollPosition().y, home.y);
+}
+
+TEST_F(CityViewTest, TilesFollowTheScroll) {
+    CTacDomainCity& v = OpenView();
+    CityMapScene* scene = v.Scene();
+    battle::MapView& mv = scene->view;
+    ASSERT_GT(scene->pictures.TileCount(), 0);
+    for (const VxPoint centre : {VxPoint{0, 0}, VxPoint{mv.GetMapWidth(1) / 2, mv.GetMapHeight(1) / 2},
+                                 VxPoint{100000, 100000}}) {
+        mv.ScrollMapView({centre.x, centre.y});
+        scene->pictures.Scroll(mv);
+        const battle::Vec2 corner = mv.ClampScroll({centre.x, centre.y});
+        const VxPoint at = battle::CityTilePosition(mv, 1, 2);
+        EXPECT_EQ(at.x, (mv.GetMapWidth(1) - mv.layerWidth) / 2 - corner.x + 512);
+        EXPECT_EQ(at.y, (mv.GetMapHeight(1) - mv.layerHeight) / 2 - corner.y + 256);
+        EXPECT_EQ(scene->pictures.Tile(1, 2).Rect().x, at.x);
+        EXPECT_EQ(scene->pictures.Tile(1, 2).Rect().y, at.y);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CityTechNoticeTest : public CityViewTest {
+protected:
+    // Technology slot 0 of the player's city holds technology 3, changed this month.
+    CCityTechEntity* MarkTechnology() {
+        CCityTechEntity* e = db->GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(city * 12));
+        if (!e) return nullptr;
+        e->Set(CityTechEntityField::slotIndex, city * 12);
+        e->Set(CityTechEntityField::techId, 3);
+        City(city)->Set(CityField::cityTechs, 3, 0);
+        e->SetChange(0, 1);
+        return e;
+    }
+};
+
+TEST_F(CityTechNoticeTest, TheNoticeRunsInTechnologyModeAndEndsWithTheMarksCleared) {
+    ClearFacilityWorkFlags();
+    SetViewModeOption(0);
+    CCityTechEntity* e = MarkTechnology();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(cityview::CityHasTechNotice(*db, city));
+    CTacDomainCity& v = OpenView();
+    EXPECT_EQ(v.ViewMode(), 2);
+    EXPECT_TRUE(v.Notice().Armed());
+    EXPECT_EQ(v.Notice().SavedMode(), GetStoredViewMode());
+    const int32_t saved = v.Notice().SavedMode();
+    // About three seconds of frames: the glow has shown, the sound played once.
+    // A usable technology glows; one out of reach fades its picture instead.
+    const bool usable = CityGetCityTechState(*db, *City(city), 0) == 0;
+    bool glowed = false, faded = false;
+    for (int i = 0; i < 200 && v.Notice().Armed(); ++i) {
+        Step();
+        glowed = glowed || (v.Notice().Glow(0).IsVisible() && v.Notice().Glow(0).Alpha() > 0);
+        faded = faded || (v.Notice().Picture(0).Alpha() > 0 && v.Notice().Picture(0).Alpha() < 255);
+    }
+    EXPECT_FALSE(v.Notice().Armed());
+    EXPECT_EQ(glowed, usable);
+    EXPECT_EQ(faded, !usable);
+    EXPECT_EQ(v.Notice().SoundId(), usable ? 19 : 33);
+    EXPECT_EQ(e->Changed(), 0);
+    EXPECT_FALSE(v.Notice().Glow(0).IsVisible());
+    EXPECT_EQ(v.ViewMode(), saved);
+    const std::vector<int> sounds = Sounds();
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](int s) { return s == 19 || s == 33; }), 1);
+}
+
+TEST_F(CityTechNoticeTest, ANoticeWaitsWhileAFacilityIsAtWorkAndStepsAtMostOneSecond) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 0, 0);
+    SetFacilityWorkFlag(city * 12, true);
+    ASSERT_NE(MarkTechnology(), nullptr);
+    CTacDomainCity& v = OpenView();
+    EXPECT_FALSE(v.Notice().Armed());
+    ClearFacilityWorkFlags();
+    v.Notice().Arm(*db);
+    // A 5-second frame counts as one second.
+    v.Notice().Run(*db, 5000, 2, true);
+    EXPECT_EQ(v.Notice().Total(), 1000);
+    EXPECT_TRUE(v.Notice().Armed());
+    // Leaving the technology mode ends it, keeping the mode the player chose.
+    v.Notice().Run(*db, 16, 1, true);
+    EXPECT_FALSE(v.Notice().Armed());
+    EXPECT_EQ(v.Notice().SavedMode(), 1);
+}
+
+TEST_F(CityViewTest, AFinishedWorkPlaysItsCompletionOnce) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);   // finished since the month began
+    SetFacility(1, 2, 2, 0, 0);   // still under construction
+    City(city)->Set(CityField::ownerChangeMonth, 0);
+    db->SetProgress(ProgressField::monthCounter, 5);
+    SetFacilityWorkFlag(city * 12, true);
+    SetFacilityWorkFlag(city * 12 + 1, true);
+    CTacDomainCity& v = OpenView();
+    Step(5);
+    EXPECT_EQ(v.CompletionsPlayed(), 1);
+    EXPECT_FALSE(GetFacilityWorkFlag(city * 12));
+    EXPECT_TRUE(GetFacilityWorkFlag(city * 12 + 1));
+    const std::vector<int> sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32), 1);
+    // The construction shows its status effect kind; the finished one none.
+    EXPECT_EQ(v.StatusEffectKindOf(1), 88);
+    EXPECT_EQ(v.StatusEffectKindOf(0), cityview::kNoEffect);
+}
+
+TEST_F(CityViewTest, ACityTakenThisMonthPlaysNoCompletion) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    db->SetProgress(ProgressField::monthCounter, 5);
+    City(city)->Set(CityField::ownerChangeMonth, 5);
+    SetFacilityWorkFlag(city * 12, true);
+    CTacDomainCity& v = OpenView();
+    Step(5);
+    EXPECT_EQ(v.CompletionsPlayed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityViewTest, TheStrategistPointsAtAnUnstaffedTalentFacility) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 6, 2, 1, 0);
+    SetFacility(2, 6, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    // The first talent facility of the led city.
+    EXPECT_EQ(v.AdviceSlot(), 1);
+    // Without a talent facility the arrow stops.
+    SetFacility(1, 5, 2, 1, 0);
+    SetFacility(2, 5, 1, 1, 0);
+    v.RefreshButtons();
+    EXPECT_EQ(v.AdviceSlot(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each channel of the base picture widened as c x 255 / 31 (red, blue) and c x 255 / 63
+// (green), truncating, opaque.
+uint32_t Widened(uint16_t v) {
+    const uint32_t r = (v >> 11) * 255u / 31u, g = (v >> 5 & 63u) * 255u / 63u, b = (v & 31u) * 255u / 31u;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+TEST_F(CityViewTest, TheBasePictureFillsTheLayerWithItsWidenedColours) {
+    cityfixture::AddBasePicture(resources, cityview::CityLayoutOf(city));
+    CTacDomainCity& v = OpenView();
+    CVexorSurface& layer = v.Scene()->pictures.Terrain(0);
+    ASSERT_EQ(layer.width, 1024);
+    ASSERT_EQ(layer.height, 768);
+    EXPECT_FALSE(v.Scene()->pictures.BaseStandIn());
+    for (int32_t b = 0; b < 8; ++b) {
+        // The middle of band b, scaled from 1440 rows to 768.
+        const int32_t y = (b * 180 + 90) * 768 / 1440;
+        EXPECT_TRUE(ColourNear(*layer.PixelAt(500, y), Widened(cityfixture::BandColour(b)))) << b;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CityViewLargeTest : public CityViewTest {
+protected:
+    CityViewLargeTest() : CityViewTest(1920, 1200) {}
+};
+
+TEST_F(CityViewLargeTest, AtFullWidthTheLayerIsThePictureExactly) {
+    cityfixture::AddBasePicture(resources, cityview::CityLayoutOf(city));
+    CTacDomainCity& v = OpenView();
+    CVexorSurface& layer = v.Scene()->pictures.Terrain(0);
+    ASSERT_EQ(layer.width, 1920);
+    ASSERT_EQ(layer.height, 1440);
+    for (int32_t b = 0; b < 8; ++b)
+        for (int32_t y : {b * 180, b * 180 + 179})
+            EXPECT_EQ(*layer.PixelAt(7, y), Widened(cityfixture::BandColour(b))) << b << " " << y;
+}
+
+}  // namespace
