@@ -16,6 +16,10 @@ namespace {
 CVexorDisplayManager* g_display = nullptr;
 // Depth value of an empty back buffer: the farthest depth, so every test passes.
 constexpr uint32_t kFarDepth = 0x00FFFFFFu;
+// Changed rectangles that cover this share of the display or more are drawn as the whole
+// display. Left higher than a present alone would ask: around a picture that fills most of
+// the display (drawn by pieces beside it) a fade is cheaper drawn where it changed.
+constexpr double kWholeScreenShare = 0.7;
 }  // namespace
 
 CVexorDisplayManager* GetDisplayManager() { return g_display; }
@@ -152,6 +156,39 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 // ---- drawing -----------------------------------------------------------------
 
+void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
+    // The sprites drawn after it: the rest of its screen, then the screens above.
+    VxRect hidden{};
+    bool after = false;
+    for (const auto& screen : screens_) {
+        if (!screen) continue;
+        const CVexorSprite* s = screen->First();
+        if (!after) {
+            if (sprite.Screen() != screen.get()) continue;
+            s = sprite.NextInScreen();
+            after = true;
+        }
+        for (; s; s = s->NextInScreen()) {
+            if (!s->IsVisible()) continue;
+            const VxRect o = IntersectRect(s->CoveredRect(), r);
+            if (RectEmpty(o) || RectArea(o) <= RectArea(hidden) || !s->OverwritesRect(o)) continue;
+            hidden = o;
+        }
+    }
+    if (RectEmpty(hidden)) {
+        dirty_.Add(r);
+        return;
+    }
+    const VxRect pieces[] = {
+        {r.x, r.y, r.w, hidden.y - r.y},
+        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
+        {r.x, hidden.y, hidden.x - r.x, hidden.h},
+        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
+    };
+    for (const VxRect& piece : pieces)
+        if (!RectEmpty(piece)) dirty_.Add(piece);
+}
+
 // A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
@@ -218,27 +255,75 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
     return false;
 }
 
-bool CVexorDisplayManager::RectIsOverwritten(const VxRect& r, const std::vector<uint32_t>& picks) const {
-    // A sprite that covers r lies in every band of r.
-    for (const uint32_t i : picks) {
-        const FrameSprite& f = frameSprites_[i];
-        if (SameRect(IntersectRect(f.covered, r), r) && f.sprite->OverwritesRect(r)) return true;
+int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const {
+    int best = -1;
+    int64_t bestArea = 0;
+    for (std::size_t j = 0; j < picks.size(); ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        const VxRect o = IntersectRect(f.covered, r);
+        if (RectEmpty(o) || RectArea(o) < bestArea || !f.sprite->OverwritesRect(o)) continue;
+        best = static_cast<int>(j);
+        bestArea = RectArea(o);
+        hidden = o;
     }
-    return false;
+    if (best < 0) return -1;
+    // What lies under it is drawn only around it: every sprite there must keep to the pieces
+    // it is given and leave the depth plane alone, or it is drawn everywhere as before.
+    for (int j = 0; j < best; ++j) {
+        const FrameSprite& f = frameSprites_[picks[static_cast<std::size_t>(j)]];
+        if (!RectsOverlap(f.covered, r)) continue;
+        if (f.needsClip || f.sprite->WritesDepth()) return -1;
+    }
+    return best;
+}
+
+void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                        const std::vector<uint32_t>& picks, std::size_t end) {
+    // The background and the colour fills over the whole of r that follow it come to one
+    // word per pixel: written once instead of blended pass by pass.
+    uint32_t colour = background_;
+    std::size_t first = 0;
+    for (; first < end; ++first) {
+        const FrameSprite& f = frameSprites_[picks[first]];
+        if (!RectsOverlap(f.covered, r)) continue;
+        uint32_t over = 0;
+        if (!f.sprite->DrawsUniformOver(r, colour, over)) break;
+        colour = over;
+    }
+    target.FillRect({r.x - origin.x, r.y - origin.y, r.w, r.h}, colour, 0);
+    for (std::size_t j = first; j < end; ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+    }
 }
 
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                        const std::vector<uint32_t>& picks) {
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
-    // Under a sprite that overwrites the whole rectangle (a full-screen picture) the
-    // background would be written only to be written over: one pass less over the screen.
-    if (!RectIsOverwritten(r, picks)) target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
     // those of the rectangle's bands (r lies inside the display), in the frame's order.
-    for (const uint32_t i : picks) {
-        const FrameSprite& f = frameSprites_[i];
+    // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
+    // the background and the sprites below would be written only to be written over: they
+    // are drawn in the pieces of r around that part.
+    VxRect hidden{};
+    const int top = OverwritingPick(r, picks, hidden);
+    if (top < 0) {
+        ComposeUnder(target, r, origin, picks, picks.size());
+        return;
+    }
+    const auto from = static_cast<std::size_t>(top);
+    const VxRect pieces[] = {
+        {r.x, r.y, r.w, hidden.y - r.y},
+        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
+        {r.x, hidden.y, hidden.x - r.x, hidden.h},
+        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
+    };
+    for (const VxRect& piece : pieces)
+        if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
+    for (std::size_t j = from; j < picks.size(); ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
@@ -281,7 +366,7 @@ bool CVexorDisplayManager::DrawFrame() {
         lastRects_.clear();
         return false;
     }
-    lastRects_ = dirty_.Resolve();
+    lastRects_ = dirty_.Resolve(kWholeScreenShare);
     dirty_.Clear();
     // The back buffer's depth words are read only inside the rectangle being composed, whose
     // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is

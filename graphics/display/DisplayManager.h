@@ -136,6 +136,11 @@ public:
     // ---- drawing --------------------------------------------------------------
     void InvalidateRect(const VxRect& r) { dirty_.Add(r); }
     void InvalidateAll() { dirty_.AddAll(); }
+    // Marks r, a part of a visible sprite in one of the screens that changed how it looks,
+    // less the largest part of it that a visible sprite drawn after it overwrites (those
+    // pixels stay as they are while that sprite stays unchanged, and any change to it marks
+    // its place).
+    void InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r);
     bool HasChanges() const { return !dirty_.Empty(); }
     // The window the frames are presented to (may be null: compose only).
     void SetPresentWindow(platform::IWindow* w) { window_ = w; }
@@ -157,8 +162,13 @@ private:
     const std::vector<uint32_t>& RectPicks(const VxRect& r);
     void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
     bool RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const;
-    // A visible sprite writes every pixel of r whatever lay under it.
-    bool RectIsOverwritten(const VxRect& r, const std::vector<uint32_t>& picks) const;
+    // The position in picks of the sprite that writes the largest part of r whatever lay
+    // under it (that part in hidden), when what lies under it may be drawn around that part
+    // alone; -1 otherwise.
+    int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const;
+    // The background and picks[0, end) that meet r, drawn into r.
+    void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
+                      std::size_t end);
     void MarkSurfacesShown();
     bool MakeBuffers();
     // The visible sprites of every screen in drawing order, with their covered rectangles and

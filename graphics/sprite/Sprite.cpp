@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics/kernels/PixelMath.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -43,6 +44,12 @@ VxRect CVexorSprite::CoveredRect() const { return Normalised(rect_); }
 
 void CVexorSprite::MarkCovered() const {
     if (screen_ && IsVisible()) screen_->Invalidate(CoveredRect());
+}
+
+void CVexorSprite::MarkSeen() const {
+    if (!screen_ || !IsVisible()) return;
+    if (CVexorDisplayManager* d = screen_->Display()) d->InvalidateSeenPart(*this, CoveredRect());
+    else MarkCovered();
 }
 
 void CVexorSprite::Invalidate() const { MarkCovered(); }
@@ -86,7 +93,7 @@ void CVexorSprite::SetHiddenWithParent(bool hidden) {
 void CVexorSprite::SetAlpha(uint8_t alpha) {
     if (alpha == alpha_) return;
     alpha_ = alpha;
-    MarkCovered();
+    MarkSeen();
 }
 
 bool CVexorSprite::NeedsTargetClip() const {
@@ -126,6 +133,8 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
     p.depthWrite = depthWrite_ ? 1 : 0;
     DispatchBlit(p, &target);
 }
+
+bool CVexorSprite::DrawsUniformOver(const VxRect&, uint32_t, uint32_t&) const { return false; }
 
 bool CVexorSprite::OverwritesRect(const VxRect& r) const {
     if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;
@@ -238,7 +247,7 @@ void CVexorSprite::SetPriority(int32_t priority) {
 void CVexorSprite::SetColour(uint32_t colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    MarkCovered();
+    MarkSeen();
 }
 
 void CVexorSprite::SetOperator(int32_t op) {
@@ -266,16 +275,30 @@ void CVexorSprite::SetScaleMode(int32_t mode) {
 void CVexorColourSprite::SetFillColour(uint32_t argb) {
     if (argb == fill_) return;
     fill_ = argb;
-    MarkCovered();
+    MarkSeen();
+}
+
+uint32_t CVexorColourSprite::FillWord() const {
+    const uint32_t a = ((fill_ >> 24) * alpha_ + 127) / 255;
+    return (fill_ & 0x00FFFFFFu) | (a << 24);
 }
 
 void CVexorColourSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
     const VxRect c = IntersectRect(CoveredRect(), clip);
     if (RectEmpty(c)) return;
-    const uint32_t a = ((fill_ >> 24) * alpha_ + 127) / 255;
-    if (a == 0) return;
+    const uint32_t word = FillWord();
+    if ((word >> 24) == 0) return;
     const BlitRect r{c.x - origin.x, c.y - origin.y, c.w, c.h};
-    target.FillRect(r, (fill_ & 0x00FFFFFFu) | (a << 24), a == 255 ? 0 : 2);
+    target.FillRect(r, word, FillMode(word));
+}
+
+bool CVexorColourSprite::DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const {
+    if (RectEmpty(r) || !SameRect(IntersectRect(CoveredRect(), r), r)) return false;
+    const uint32_t word = FillWord();
+    const uint32_t a = word >> 24;
+    // What FillRect leaves in each pixel: nothing drawn, the word itself, or the blend.
+    out = a == 0 ? under : FillMode(word) == 0 ? word : kernels::BlendPixel(word, under, a);
+    return true;
 }
 
 bool CVexorColourSprite::IsOpaqueAt(VxPoint p) const {

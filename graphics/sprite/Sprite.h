@@ -63,6 +63,12 @@ public:
     // colour or depth test whose source covers r. The display then skips whatever would
     // be drawn under it. False whenever in doubt.
     virtual bool OverwritesRect(const VxRect& r) const;
+    // True when Draw with `clip` = r over pixels that all hold `under` leaves every pixel
+    // of r holding one word, given in out (a colour fill over one colour). Such a sprite
+    // touches no depth. False whenever in doubt.
+    virtual bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const;
+    // Whether drawing writes the depth plane.
+    bool WritesDepth() const { return depthWrite_; }
 
     // ---- set-up ---------------------------------------------------------------
     // Alpha 255, neutral colour, operator 16, no depth, hidden, out of any screen.
@@ -120,6 +126,10 @@ public:
 protected:
     // Marks the covered area when the sprite is drawn in a screen.
     void MarkCovered() const;
+    // After a change of how the sprite looks where it lies (alpha, colour): marks the
+    // covered area but for the part a sprite drawn after it overwrites whatever lies
+    // under it. Every change that could bare that part marks it again.
+    void MarkSeen() const;
 
     int32_t priority_ = 0;
     uint32_t flags_ = 0;
@@ -153,7 +163,12 @@ public:
     bool IsOpaqueAt(VxPoint p) const override;
     CVexorSurface* ContentSurface() const override { return nullptr; }
     bool OverwritesRect(const VxRect&) const override { return false; }
+    bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const override;
 
 private:
+    // The word Draw fills with and its fill mode (0 plain, 2 blended); alpha 0 draws nothing.
+    uint32_t FillWord() const;
+    static int FillMode(uint32_t word) { return (word >> 24) == 255 ? 0 : 2; }
+
     uint32_t fill_ = 0xFF000000u;
 };

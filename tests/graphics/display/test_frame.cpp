@@ -1,6 +1,7 @@
 // Changed-rectangle presentation: after every frame the headless window must
 // show exactly what a full composition of all sprites gives, while only the
 // changed rectangles were presented.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -348,6 +349,117 @@ TEST_F(FrameTest, TheBackgroundIsLeftOutOnlyUnderASpriteThatOverwritesIt) {
     fill.SetFillColour(0xFF102030u);
     fill.SetRect(all);
     EXPECT_FALSE(fill.OverwritesRect(all));
+}
+
+// A dim below a picture that fills most of the screen (a map with the screen's background
+// round it): while only the dim changes, the picture's inside is neither drawn nor presented,
+// and every frame still shows what a composition of every sprite from scratch gives, also
+// when the picture changes in the same frame or something below it cannot be drawn by pieces.
+TEST_F(FrameTest, AFadingDimUnderAPictureIsRedrawnOnlyAroundIt) {
+    const VxRect map{60, 30, 200, 140};
+    back_.SetSourceRect({0, 0, map.w, map.h});
+    back_.SetRect(map);
+    ASSERT_TRUE(back_.OverwritesRect(map));
+    CVexorColourSprite dim;
+    dim.Bind(-10, {0, 0, kW, kH}, nullptr, 0);
+    dim.SetFillColour(0xFF000000u);
+    dim.SetAlpha(0);
+    dim.AddToCurrentScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    const auto presentedInside = [&] {
+        for (const VxRect& r : display_.LastPresentedRects())
+            if (RectsOverlap(r, map)) return true;
+        return false;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool onlyAround;  // nothing inside the picture changed
+    };
+    const Step steps[] = {
+        {"the dim alone", [&] { dim.SetAlpha(40); }, true},
+        {"a colour change of the dim", [&] { dim.SetFillColour(0xC0102040u); }, true},
+        {"the dim and a panel over the picture",
+         [&] {
+             dim.SetAlpha(80);
+             panel.SetPosition(70, 35);
+         },
+         false},
+        {"the dim, then the picture half transparent",
+         [&] {
+             dim.SetAlpha(120);
+             back_.SetOperator(kSpriteOpAlphaBlend);
+             back_.SetAlpha(200);
+         },
+         false},
+        {"the picture half transparent, then the dim", [&] { dim.SetAlpha(140); }, false},
+        {"the picture opaque again and moved",
+         [&] {
+             dim.SetAlpha(160);
+             back_.SetOperator(kSpriteOpCopy);
+             back_.SetAlpha(255);
+             back_.SetRect({64, 34, 200, 140});
+         },
+         false},
+        {"a stretched sprite under the picture",
+         [&] {
+             back_.SetRect({60, 30, 200, 140});
+             scaled.SetPriority(-5);
+             scaled.SetRect({40, 20, 90, 70});
+             dim.SetAlpha(180);
+         },
+         false},
+        {"a sprite writing depth under the picture, one testing it above",
+         [&] {
+             small.SetPriority(-3);
+             small.SetPosition(100, 60);
+             small.SetDepth(0x100u, false, true);
+             panel.SetDepth(0x200u, true, false);
+             panel.SetPosition(110, 70);
+             dim.SetAlpha(200);
+         },
+         false},
+        {"the picture hidden", [&] { back_.SetVisible(false); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+        if (step.onlyAround) {
+            EXPECT_FALSE(presentedInside());
+            EXPECT_EQ(display_.LastFrame().presentedArea, int64_t{kW} * kH - RectArea(map));
+        }
+    }
+}
+
+// The word a colour fill leaves over a run of one colour is what drawing it there gives.
+TEST(ColourSpriteTest, TheWordOverOneColourIsWhatDrawingGives) {
+    struct Case {
+        uint32_t fill;
+        uint8_t alpha;
+        uint32_t under;
+    };
+    const Case cases[] = {
+        {0xFF000000u, 80, 0xFF000000u}, {0xFF000000u, 15, 0xFF204060u}, {0x80FFEEDDu, 255, 0x11223344u},
+        {0xFF102030u, 255, 0x00ABCDEFu}, {0xFF102030u, 0, 0x00ABCDEFu},  {0x01FFFFFFu, 100, 0xFF808080u},
+    };
+    CVexorSurface s;
+    ASSERT_TRUE(s.Create(9, 2, &zngl::GetDefaultAllocator()));
+    for (const Case& c : cases) {
+        CVexorColourSprite fill;
+        fill.SetRect({0, 0, 9, 2});
+        fill.SetFillColour(c.fill);
+        fill.SetAlpha(c.alpha);
+        s.FillRect({0, 0, 9, 2}, c.under, 0);
+        fill.Draw(s, {0, 0, 9, 2}, {0, 0});
+        uint32_t word = 0;
+        ASSERT_TRUE(fill.DrawsUniformOver({0, 0, 9, 2}, c.under, word));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x) EXPECT_EQ(*s.PixelAt(x, y), word) << std::hex << c.fill << " " << int(c.alpha);
+        EXPECT_FALSE(fill.DrawsUniformOver({0, 0, 10, 2}, c.under, word)) << "a rectangle it does not cover";
+    }
 }
 
 }  // namespace
