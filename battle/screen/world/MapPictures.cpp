@@ -238,9 +238,11 @@ bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zn
     if (!in || RemainingBytes(*in) != kRowBytes * kCityPictureHeight) return false;
     CVexorSurface& layer = terrain_[0];
     const bool direct = layer.width == kCityPictureWidth && layer.height == kCityPictureHeight;
-    CVexorSurface picture;
+    // The passing surface is kept for the next city (every pixel is written each time).
+    CVexorSurface& picture = cityPicture_;
     CVexorSurface& into = direct ? layer : picture;
-    if (!direct && !picture.Create(kCityPictureWidth, kCityPictureHeight, allocator, CVexorSurface::Init::Uncleared))
+    if (!direct && !picture.pixels &&
+        !picture.Create(kCityPictureWidth, kCityPictureHeight, allocator, CVexorSurface::Init::Uncleared))
         return false;
     // Read in bands of rows and widened with the table's arithmetic (c x 255 / 31 is
     // c x 1053 >> 7, c x 255 / 63 is (c x 259 + 3) >> 6 for every 5- and 6-bit c).

@@ -105,6 +105,8 @@ private:
     CVexorSprite terrainSprite_, overlaySprite_;
     CView* parent_ = nullptr;
     std::array<CVexorSprite, kCityTiles> tiles_;
+    // The base picture at its own size, for a layer of another size (kept between openings).
+    CVexorSurface cityPicture_;
     int32_t tileColumns_ = 0, tileRows_ = 0;
     bool city_ = false;
     int32_t zoom_ = 0;
