@@ -111,6 +111,7 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     figureFrame_.nowMs = parts_.now ? parts_.now() : 0;
     figureFrame_.projection = &projection_;
     figureFrame_.images = &figures_.Images();
+    figureFrame_.unitAlphas = fades_.Alphas().data();
     pass_.figures = figureFrame_;
     pass_.label.frameDelta = s.frameDelta;
     pass_.label.screenWidth = w_;
@@ -120,7 +121,7 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     pass_.label.tickFrame = s.tickFlag != 0;
     pass_.label.troopIconSwitch = s.troopIconSwitch;
     pass_.label.pulses = &figures_.pulses;
-    pass_.markerAlpha.fill(255);
+    pass_.markerAlpha = fades_.Alphas();
 }
 
 SelectionContext CBattleScreen::SelectionParts() const {
@@ -269,7 +270,7 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
         // The battle's own map view and camera (its stand-in picture is drawn from the view's terrain).
         miniMap_.Map().SetView(&harness_.View());
         miniMap_.Map().SetCamera(&camera_.Camera());
-        if (!miniMap_.Create(window_.get(), {at.x, at.y}, 10, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
+        if (!miniMap_.Create(window_.get(), {at.x, at.y}, kBattleWindowPriority, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
                              harness_.Scene().Services().resources)) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
@@ -315,6 +316,7 @@ void CBattleScreen::ReleaseScene() {
 bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
     if (unitIndex < 0 || unitIndex >= 32) return false;
     const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (u) fades_.Attach(*u, harness_.Scene().state);
     if (u && figures_.IsCreated() && sprites_) {
         FillFrames(harness_.Scene().state);
         if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
@@ -401,6 +403,8 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
 
 void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
+    // Units the player's side cannot see fade out with their windows.
+    fades_.Step(harness_.Units(), s);
     if (figures_.IsCreated()) {
         FillFrames(s);
         figures_.UpdateFigures(harness_.Units(), figureFrame_);

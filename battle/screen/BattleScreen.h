@@ -20,6 +20,7 @@
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
+#include "battle/screen/units/MarkerFades.h"
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/MiniMapHost.h"
 #include "battle/screen/world/SightOverlay.h"
@@ -118,6 +119,7 @@ public:
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
+    const MarkerFades& Fades() const { return fades_; }
     BattleMapPictures& Pictures() { return pictures_; }
     // The bare mini map view at anchor 3 (only with a scene window).
     CMiniMapHostView& MiniMap() { return miniMap_; }
@@ -158,6 +160,7 @@ private:
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below
     std::unique_ptr<CVexorSpriteScreen> ownSprites_;  // without a display
     FigureFrame figureFrame_;
+    MarkerFades fades_;
     // Units are picked where their figures and focus windows are drawn; headquarters,
     // forts and gates by their boxes round their points.
     PlainBattlePicker plainPicker_;

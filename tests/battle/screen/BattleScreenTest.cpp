@@ -3,6 +3,8 @@
 // another size is laid out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -22,6 +24,7 @@ public:
     using WidgetHarness::KeyIn;
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
+    using WidgetHarness::Pixel;
 };
 
 class BattleScreenTest : public ScreenWorld {
@@ -253,6 +256,101 @@ TEST_F(BattleScreenTest, TheOverlayFogsWhatThePlayerCannotSeeUnlessTheRevealingP
     frames();
     ASSERT_EQ(S().activePlan[0], 11);
     EXPECT_EQ(fogged(), 0);
+}
+
+// The sight overlay fogs the scene under the windows: the mini map looks the
+// same fogged or not, and every focus window sprite draws after the overlay.
+TEST_F(BattleScreenTest, TheSightOverlayLiesUnderTheMiniMapAndTheFocusWindows) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    ASSERT_TRUE(screen->MiniMap().Map().IsCreated());
+    auto frames = [&] {
+        for (int32_t i = 0; i < 2; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+            widgets->Step();
+        }
+    };
+    // A corner of the mini map's (opaque) picture, away from its marks.
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, kW, kH);
+    const int32_t x = anchor.x + CMiniMapHostView::kPictureX + 3, y = anchor.y + CMiniMapHostView::kPictureY + 3;
+    S().secretPlan = {11, -1};
+    S().activePlan = {-1, -1};
+    frames();
+    ASSERT_GT(screen->Overlay().FogFactorAt(x, y), 0) << "the test wants fog where the mini map stands";
+    const uint32_t fogged = widgets->Pixel(x, y);
+    S().activePlan = {11, -1};
+    S().planTimer[0] = 100000;
+    frames();
+    ASSERT_EQ(screen->Overlay().FogFactorAt(x, y), 0);
+    EXPECT_EQ(widgets->Pixel(x, y), fogged) << "the fog darkens the mini map";
+    // In draw order the overlay comes before every focus window's sprites.
+    const CVexorSpriteScreen* sprites = screen->Sprites();
+    ASSERT_NE(sprites, nullptr);
+    std::vector<const CVexorSprite*> windowSprites;
+    for (int32_t slot = 0; slot < 32; ++slot)
+        if (const UnitLabelWindow* w = screen->Figures().Window(slot)) {
+            windowSprites.push_back(&w->frame);
+            windowSprites.push_back(&w->face);
+        }
+    ASSERT_FALSE(windowSprites.empty());
+    int32_t index = 0, overlayAt = -1, windowsSeen = 0;
+    for (const CVexorSprite* s = sprites->First(); s; s = s->NextInScreen(), ++index) {
+        if (s == &screen->Overlay()) overlayAt = index;
+        if (std::find(windowSprites.begin(), windowSprites.end(), s) != windowSprites.end()) {
+            EXPECT_GE(overlayAt, 0) << "a focus window sprite draws before the overlay";
+            ++windowsSeen;
+        }
+    }
+    EXPECT_GE(overlayAt, 0);
+    EXPECT_EQ(windowsSeen, static_cast<int32_t>(windowSprites.size()));
+}
+
+// Units the player's side has no sight of are not shown: their figures, shadows
+// and focus windows fade out by a tick, and fade in once the side sees them.
+TEST_F(BattleScreenTest, UnitsOutOfThePlayersSightAreNotShown) {
+    Open();
+    auto ticks = [&](int32_t n) {
+        const int32_t until = S().tickCount + n;
+        for (int32_t i = 0; i < 400 && S().tickCount < until; ++i) {
+            platform::AdvanceVirtualClock(50);
+            harness->Frame();
+        }
+        ASSERT_GE(S().tickCount, until);
+    };
+    auto shown = [&](int32_t slot) {
+        const CUnitFormation* u = Unit(slot);
+        const UnitFigures* f = screen->Figures().Figures(slot);
+        const SoldierFigures* look = f ? f->Of(*u, u->leaderSoldier) : nullptr;
+        return look && look->body[0].Alpha() > 0;
+    };
+    ticks(10);
+    int32_t unseen = 0, seen = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        if (!Unit(slot)) continue;
+        if (harness->Units().IsUnitVisibleToPlayer(slot)) {
+            ++seen;
+            EXPECT_TRUE(shown(slot)) << slot;
+            EXPECT_GT(screen->Fades().Alpha(slot), 0) << slot;
+        } else {
+            ++unseen;
+            EXPECT_FALSE(shown(slot)) << "unit " << slot << " is drawn outside the player's sight";
+            EXPECT_EQ(screen->Fades().Alpha(slot), 0) << slot;
+            const UnitLabelWindow* w = screen->Figures().Window(slot);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->IsVisible(kW)) << "unit " << slot << "'s focus window shows outside the player's sight";
+        }
+    }
+    ASSERT_GT(seen, 0);
+    ASSERT_GT(unseen, 0) << "the test wants enemy units out of sight at the start";
+    // Once the player's side sees the other side too, its units fade in.
+    S().visibleSideMask = 3;
+    ticks(10);
+    for (const int32_t slot : Slots(1, false)) {
+        ASSERT_TRUE(harness->Units().IsUnitVisibleToPlayer(slot)) << slot;
+        EXPECT_TRUE(shown(slot)) << slot;
+        EXPECT_EQ(screen->Fades().Alpha(slot), 255) << slot;
+    }
 }
 
 }  // namespace
