@@ -115,6 +115,8 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     pass_.figures = figureFrame_;
     pass_.label.frameDelta = s.frameDelta;
     pass_.label.screenWidth = w_;
+    // Near figures stand taller: the windows rest higher above them at zoom 0.
+    pass_.label.displayOption = harness_.View().zoom;
     const Vec2 scroll = harness_.View().scrollOffset;
     pass_.label.viewOrigin = {scroll.x, scroll.y};
     pass_.label.paused = s.paused != 0;

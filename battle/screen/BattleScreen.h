@@ -120,6 +120,8 @@ public:
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
     const MarkerFades& Fades() const { return fades_; }
+    // What the last frame gave the focus windows' pass.
+    const WindowPassFrame& PassFrame() const { return pass_; }
     BattleMapPictures& Pictures() { return pictures_; }
     // The bare mini map view at anchor 3 (only with a scene window).
     CMiniMapHostView& MiniMap() { return miniMap_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
@@ -304,6 +305,37 @@ TEST_F(BattleScreenTest, TheSightOverlayLiesUnderTheMiniMapAndTheFocusWindows) {
     }
     EXPECT_GE(overlayAt, 0);
     EXPECT_EQ(windowsSeen, static_cast<int32_t>(windowSprites.size()));
+}
+
+// A focus window resting at its unit stands clear above the leader figure at
+// zoom 0, and 20 px higher there than at zoom 1 (near figures stand taller).
+TEST_F(BattleScreenTest, AFocusWindowRestsClearAboveItsLeaderFigureNear) {
+    Open(kW, kH, true);
+    std::map<int32_t, int32_t> restsAt[2];  // per zoom and unit: window y less the leader's foot y
+    for (const int32_t zoom : {0, 1}) {
+        if (harness->View().zoom != zoom) screen->Input().ToggleBattleZoom();
+        for (int32_t i = 0; i < 3; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+        ASSERT_EQ(harness->View().zoom, zoom);
+        for (const int32_t slot : Slots(0, true)) {
+            CUnitFormation* u = Unit(slot);
+            UnitLabelWindow* w = screen->Figures().Window(slot);
+            const UnitFigures* f = screen->Figures().Figures(slot);
+            const SoldierFigures* leader = f ? f->Of(*u, u->leaderSoldier) : nullptr;
+            if (!w || !leader) continue;
+            const VxRect body = leader->body[0].CoveredRect();
+            if (body.w <= 0 || body.h <= 0) continue;
+            w->Snap(leader->screenPoint[0], screen->PassFrame().label);
+            restsAt[zoom][slot] = w->current.y - leader->screenPoint[0].y;
+            // Near, the window's box (its point test's rows) ends above the figure's top row.
+            if (zoom == 0) EXPECT_LT(w->current.y + w->height + 9, body.y) << "unit " << slot;
+        }
+    }
+    ASSERT_FALSE(restsAt[0].empty());
+    for (const auto& [slot, y] : restsAt[0])
+        if (restsAt[1].count(slot)) EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
 }
 
 // Units the player's side has no sight of are not shown: their figures, shadows
