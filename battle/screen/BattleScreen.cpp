@@ -97,12 +97,14 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    bars_.Release();
     overlay_.Destroy();
     pictures_.Close();
     miniMap_.Destroy();
     if (window_) window_->Close();
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
+    imageSets_.Release();  // last: the sprites above showed its pictures
 }
 
 void CBattleScreen::FillFrames(const BattleState& s) {
@@ -202,7 +204,12 @@ bool CBattleScreen::IsInputHeld() const {
     return IsMouseButtonHeld() || in.AnyKeyDown();
 }
 
+// The image sets the battle's windows, bars, markers and mini map draw from.
+constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38};
+
 bool CBattleScreen::LoadBattleImages() {
+    // A set that is missing leaves its pictures to their stand-ins (logged by the sets).
+    imageSets_.Hold(kBattleImageSets);
     // The sheets, animation rows and shadows of the kinds this battle's units can take, from
     // the battle's resources; missing ones take plain stand-ins (logged by the images).
     const CBtlSceneManager& scene = harness_.Scene();
@@ -276,6 +283,7 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
                              harness_.Scene().Services().resources)) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
+        if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
     }
     return true;
 }
@@ -297,6 +305,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    bars_.Release();
     pictures_.Close();
     miniMap_.Destroy();
     overlay_.Destroy();
@@ -313,6 +322,7 @@ void CBattleScreen::ReleaseScene() {
     windowsShown_ = false;
     prepared_ = false;
     selection_.ClearFocus();
+    imageSets_.Release();  // last: the sprites above showed its pictures
 }
 
 bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
@@ -407,8 +417,11 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
     // Units the player's side cannot see fade out with their windows.
     fades_.Step(harness_.Units(), s);
+    // The bars at their objects; the focus windows keep clear of them.
+    bars_.Update(s, harness_.Objects(), harness_.View(), &harness_.Grid());
     if (figures_.IsCreated()) {
         FillFrames(s);
+        pass_.obstacles = bars_.Obstacles();
         figures_.UpdateFigures(harness_.Units(), figureFrame_);
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
@@ -421,6 +434,7 @@ void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWind
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    bars_.Show(shown);
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }

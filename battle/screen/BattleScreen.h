@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "battle/scene/ScenePresentation.h"
+#include "graphics/resources/ImageSet.h"
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/ScreenCamera.h"
@@ -23,6 +24,7 @@
 #include "battle/screen/units/MarkerFades.h"
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/MiniMapHost.h"
+#include "battle/screen/world/ObjectBars.h"
 #include "battle/screen/world/SightOverlay.h"
 
 class CGameData;
@@ -125,6 +127,8 @@ public:
     BattleMapPictures& Pictures() { return pictures_; }
     // The bare mini map view at anchor 3 (only with a scene window).
     CMiniMapHostView& MiniMap() { return miniMap_; }
+    // The headquarters, gate and stronghold bars (only with a scene window).
+    const BattleObjectBars& Bars() const { return bars_; }
     // The sight overlay (only with a display and not in a quick battle).
     const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
@@ -152,7 +156,9 @@ private:
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
     BattleMapPictures pictures_;
+    CImageSetHold imageSets_;  // the battle's image sets, while the scene stands
     CMiniMapHostView miniMap_;
+    BattleObjectBars bars_;
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "ScreenKit.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
 #include "battle/screen/BattleScreen.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
@@ -336,6 +338,73 @@ TEST_F(BattleScreenTest, AFocusWindowRestsClearAboveItsLeaderFigureNear) {
     ASSERT_FALSE(restsAt[0].empty());
     for (const auto& [slot, y] : restsAt[0])
         if (restsAt[1].count(slot)) EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
+}
+
+// Each headquarters' bar stands over it with its side's reserve; each gate's and
+// stronghold's bar over its object with the durability, gone below 1; hiding the
+// battle's windows hides them all.
+TEST_F(BattleScreenTest, TheObjectBarsStandOverTheirObjectsWithTheirValues) {
+    Open();
+    auto frame = [&] {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    };
+    frame();
+    const CBtlObjManager& objects = harness->Objects();
+    auto pointOf = [&](const IBtlFocusableObj* o) {
+        Vec2 at;
+        return UnitPosToMapPoint(harness->View(), &harness->Grid(), o->GetPosition(at));
+    };
+    for (int32_t side = 0; side < 2; ++side) {
+        const IBtlFocusableObj* hq = objects.headquartersBySide[static_cast<std::size_t>(side)];
+        ASSERT_NE(hq, nullptr);
+        const CBarWithNumber* bar = screen->Bars().Bar(side);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(screen->Bars().IsShown(side));
+        const Vec2 p = pointOf(hq);
+        EXPECT_EQ(bar->GetAbsoluteRect().x, p.x - 60) << side;
+        EXPECT_EQ(bar->GetAbsoluteRect().y, p.y - 146) << side;
+        EXPECT_EQ(bar->Number(), S().reservePool[static_cast<std::size_t>(side)]) << side;
+    }
+    // A gate's or fort's bar shows its durability while it stands.
+    int32_t objectBars = 0;
+    for (int32_t i = BattleObjectBars::kHeadquarters; i < BattleObjectBars::kCount; ++i) {
+        const CBarWithNumber* bar = screen->Bars().Bar(i);
+        if (!bar) continue;
+        ++objectBars;
+        const bool gate = i < BattleObjectBars::kHeadquarters + BattleObjectBars::kGates;
+        const int32_t k = i - BattleObjectBars::kHeadquarters - (gate ? 0 : BattleObjectBars::kGates);
+        const int32_t durability = gate ? objects.gates[static_cast<std::size_t>(k)]->durability
+                                        : objects.forts[static_cast<std::size_t>(k)]->durability;
+        EXPECT_EQ(screen->Bars().IsShown(i), durability >= 1) << i;
+        if (durability >= 1) EXPECT_EQ(bar->Number(), durability) << i;
+    }
+    ASSERT_GT(objectBars, 0) << "the test wants gates or forts";
+    {
+        // The first standing one falls: its bar goes at the next frame.
+        for (int32_t i = BattleObjectBars::kHeadquarters; i < BattleObjectBars::kCount; ++i) {
+            if (!screen->Bars().IsShown(i)) continue;
+            const bool gate = i < BattleObjectBars::kHeadquarters + BattleObjectBars::kGates;
+            const int32_t k = i - BattleObjectBars::kHeadquarters - (gate ? 0 : BattleObjectBars::kGates);
+            int32_t& durability = gate ? harness->Objects().gates[static_cast<std::size_t>(k)]->durability
+                                       : harness->Objects().forts[static_cast<std::size_t>(k)]->durability;
+            const int32_t kept = durability;
+            durability = 0;
+            frame();
+            EXPECT_FALSE(screen->Bars().IsShown(i)) << i;
+            durability = kept;
+            break;
+        }
+    }
+    // The focus windows are told where the bars stand.
+    EXPECT_EQ(screen->PassFrame().obstacles.size(), screen->Bars().Obstacles().size());
+    EXPECT_GE(screen->Bars().Obstacles().size(), 2u);
+    screen->ShowBattleWindows(false);
+    frame();
+    for (int32_t i = 0; i < BattleObjectBars::kCount; ++i) EXPECT_FALSE(screen->Bars().IsShown(i)) << i;
+    screen->ShowBattleWindows(true);
+    frame();
+    EXPECT_TRUE(screen->Bars().IsShown(0));
 }
 
 // Units the player's side has no sight of are not shown: their figures, shadows
