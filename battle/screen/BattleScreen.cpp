@@ -98,6 +98,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 
 CBattleScreen::~CBattleScreen() {
     bars_.Release();
+    pause_.Release();
     overlay_.Destroy();
     pictures_.Close();
     miniMap_.Destroy();
@@ -284,6 +285,7 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
         if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
+        pause_.Create(window_.get(), kBattleWindowPriority + 256, &zngl::GetDefaultAllocator(), w_, h_);
     }
     return true;
 }
@@ -306,6 +308,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 
 void CBattleScreen::ReleaseScene() {
     bars_.Release();
+    pause_.Release();
     pictures_.Close();
     miniMap_.Destroy();
     overlay_.Destroy();
@@ -430,6 +433,12 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
 
+void CBattleScreen::ShowPauseSprite(bool shown) {
+    pauseShown_ = shown;
+    // While paused the picture pulses with the battle's tick time (re-based every paused frame).
+    pause_.Update(shown, harness_.Scene().state.lastTickTime);
+}
+
 void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
@@ -463,6 +472,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
         const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
         miniMap_.MoveTo({at.x, at.y});
     }
+    pause_.Centre(w_, h_);
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

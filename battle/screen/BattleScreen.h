@@ -15,6 +15,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/PauseSprite.h"
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
@@ -95,7 +96,7 @@ public:
     void FrameAfterClock(const BattleState& scene) override;
     void FollowTune(const BattleState&) override {}
     void UpdateWindows(const BattleState& scene) override;
-    void ShowPauseSprite(bool shown) override { pauseShown_ = shown; }
+    void ShowPauseSprite(bool shown) override;
     void RefreshTotals() override;
     void ShowBattleWindows(bool shown) override;
     void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
@@ -117,6 +118,7 @@ public:
     BattleInputHandler& Input() { return input_; }
     ScreenCamera& Camera() { return camera_; }
     bool PauseShown() const { return pauseShown_; }
+    const BattlePauseSprite& PauseSprite() const { return pause_; }
     bool WindowsShown() const { return windowsShown_; }
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
@@ -159,6 +161,7 @@ private:
     CImageSetHold imageSets_;  // the battle's image sets, while the scene stands
     CMiniMapHostView miniMap_;
     BattleObjectBars bars_;
+    BattlePauseSprite pause_;
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;

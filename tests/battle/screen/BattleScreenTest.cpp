@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "ScreenKit.h"
 #include "battle/objects/BattlefieldObjects.h"
@@ -405,6 +406,37 @@ TEST_F(BattleScreenTest, TheObjectBarsStandOverTheirObjectsWithTheirValues) {
     screen->ShowBattleWindows(true);
     frame();
     EXPECT_TRUE(screen->Bars().IsShown(0));
+}
+
+// The pause sprite stands centred while the battle is paused, pulsing with the
+// battle's tick time, and goes when the battle goes on.
+TEST_F(BattleScreenTest, ThePauseSpriteShowsAndPulsesWhilePaused) {
+    Open();
+    ASSERT_TRUE(screen->PauseSprite().IsCreated());
+    auto frame = [&](uint32_t ms) {
+        platform::AdvanceVirtualClock(ms);
+        harness->Frame();
+    };
+    frame(100);
+    EXPECT_FALSE(screen->PauseSprite().Sprite().IsVisible());
+    Scene().TogglePause();
+    frame(100);
+    ASSERT_EQ(S().paused, 1);
+    const CImageSprite& p = screen->PauseSprite().Sprite();
+    EXPECT_TRUE(p.IsVisible());
+    EXPECT_EQ(p.Rect().x + p.Rect().w / 2, kW / 2);
+    EXPECT_EQ(p.Rect().y + p.Rect().h / 2, kH / 2);
+    std::set<int32_t> alphas;
+    for (int32_t i = 0; i < 10; ++i) {
+        frame(100);
+        EXPECT_EQ(p.Alpha(), PauseSpriteAlpha(S().lastTickTime));
+        alphas.insert(p.Alpha());
+    }
+    EXPECT_GE(alphas.size(), 5u) << "the alpha pulses";
+    Scene().TogglePause();
+    frame(100);
+    EXPECT_EQ(S().paused, 0);
+    EXPECT_FALSE(p.IsVisible());
 }
 
 // Units the player's side has no sight of are not shown: their figures, shadows
