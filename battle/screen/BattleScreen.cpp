@@ -97,6 +97,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    relay_.Uninstall();
     bars_.Release();
     pause_.Release();
     overlay_.Destroy();
@@ -241,6 +242,22 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     camera_.Reset();
     // The scene window is made now so the ground's sprites stand under it; it opens later.
     if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    // The rules' mini-map marks ping the mini map at their objects.
+    if (!quick)
+        relay_.Install(
+            [this](int32_t kind, int32_t index, Vec2& at) {
+                const CBtlObjManager& o = harness_.Objects();
+                const IBtlFocusableObj* object = nullptr;
+                if (kind == kBtlObjFort && index >= 0 && index < 6) object = o.forts[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjGate && index >= 0 && index < 4) object = o.gates[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjHeadQuarters && index >= 0 && index < 2)
+                    object = o.headquarters[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjUnit) object = harness_.Units().GetActiveUnit(index);
+                if (!object) return false;
+                object->GetPosition(at);
+                return true;
+            },
+            [this](Vec2 at) { (parts_.outputs ? *parts_.outputs : noOutputs_).PingMiniMap(at); });
     // Missing pictures never stop a battle: the ground stands in (logged by the pictures).
     if (!quick && !pictures_.Open(view, &zngl::GetDefaultAllocator(), harness_.Scene().Services().resources, window_.get()))
         GetErrLog().Write("battle screen: the battlefield's pictures could not be opened; the ground is not drawn\n");
@@ -307,6 +324,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    relay_.Uninstall();
     bars_.Release();
     pause_.Release();
     pictures_.Close();

@@ -16,6 +16,7 @@
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/PauseSprite.h"
+#include "battle/screen/PresentationRelay.h"
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
@@ -119,6 +120,7 @@ public:
     ScreenCamera& Camera() { return camera_; }
     bool PauseShown() const { return pauseShown_; }
     const BattlePauseSprite& PauseSprite() const { return pause_; }
+    const PresentationRelay& Relay() const { return relay_; }
     bool WindowsShown() const { return windowsShown_; }
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
@@ -162,6 +164,7 @@ private:
     CMiniMapHostView miniMap_;
     BattleObjectBars bars_;
     BattlePauseSprite pause_;
+    PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;

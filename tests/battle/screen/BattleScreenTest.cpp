@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ScreenKit.h"
+#include "battle/core/BattlePresentation.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/screen/BattleScreen.h"
@@ -437,6 +438,32 @@ TEST_F(BattleScreenTest, ThePauseSpriteShowsAndPulsesWhilePaused) {
     frame(100);
     EXPECT_EQ(S().paused, 0);
     EXPECT_FALSE(p.IsVisible());
+}
+
+// While the shown battle stands, the rules' mini-map mark of a fort pings the mini
+// map at the fort, and every call goes on to the presentation installed before.
+TEST_F(BattleScreenTest, AMiniMapMarkPingsTheMiniMapAtItsObject) {
+    RecordingBattlePresentation recorded;
+    SetBattlePresentation(&recorded);
+    Open();
+    ASSERT_EQ(&GetBattlePresentation(), &screen->Relay());
+    int32_t fort = -1;
+    for (int32_t i = 0; i < 6 && fort < 0; ++i)
+        if (harness->Objects().forts[static_cast<std::size_t>(i)]) fort = i;
+    ASSERT_GE(fort, 0) << "the test wants a fort";
+    outputs.pings.clear();
+    GetBattlePresentation().MarkMiniMap(kBtlObjFort, fort);
+    GetBattlePresentation().PlayBattleSe(957);
+    ASSERT_EQ(outputs.pings.size(), 1u);
+    EXPECT_EQ(outputs.pings[0], harness->Objects().forts[static_cast<std::size_t>(fort)]->position);
+    GetBattlePresentation().MarkMiniMap(kBtlObjFort, 17);  // no such fort: no ping
+    EXPECT_EQ(outputs.pings.size(), 1u);
+    ASSERT_EQ(recorded.calls.size(), 3u);
+    EXPECT_EQ(recorded.calls[0].op, "miniMap");
+    EXPECT_EQ(recorded.calls[1].op, "se");
+    harness->Release();
+    EXPECT_EQ(&GetBattlePresentation(), &recorded);
+    SetBattlePresentation(nullptr);
 }
 
 // Units the player's side has no sight of are not shown: their figures, shadows
