@@ -18,6 +18,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/view/ViewNotification.h"
 #include "graphics/view/Window.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -61,6 +62,18 @@ public:
         n.delta = {steps, 0};
         s_.Notify(n);
     }
+    // The platform's pan gestures over the battlefield are the scene's.
+    bool WantsPanGesture(VxPoint) override { return true; }
+    void OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) override {
+        BattleNotify n;
+        n.type = kNotifyPan;
+        n.point = {p.x, p.y};
+        n.delta = {dx, dy};
+        const bool end = (flags & kGestureEnd) != 0;
+        n.phase = end ? GesturePhase::End : panning_ ? GesturePhase::Change : GesturePhase::Start;
+        panning_ = !end;
+        s_.Notify(n);
+    }
     void OnKeyDown(int32_t key, uint32_t modifiers) override {
         if (modifiers & kKeyRepeatModifier) return;
         BattleNotify n;
@@ -77,6 +90,7 @@ private:
         s_.Notify(n);
     }
     CBattleScreen& s_;
+    bool panning_ = false;
 };
 
 CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& parts)

@@ -30,6 +30,7 @@ public:
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
     using WidgetHarness::Pixel;
+    using WidgetHarness::InjectIn;
 };
 
 class BattleScreenTest : public ScreenWorld {
@@ -464,6 +465,30 @@ TEST_F(BattleScreenTest, AMiniMapMarkPingsTheMiniMapAtItsObject) {
     harness->Release();
     EXPECT_EQ(&GetBattlePresentation(), &recorded);
     SetBattlePresentation(nullptr);
+}
+
+// A finger's pan over the battlefield reaches the scene as a pan: the scroll it
+// gathers runs against the finger's movement.
+TEST_F(BattleScreenTest, APanGestureOfThePlatformScrollsTheScene) {
+    Open();
+    GetDisplayManager()->SetFlags(kDisplayTouch, true);
+    auto touch = [&](platform::EventType t, int32_t x, int32_t y) {
+        platform::Event e;
+        e.type = t;
+        e.x = x;
+        e.y = y;
+        e.touchId = 1;
+        widgets->InjectIn(0, e);
+        widgets->Step();
+    };
+    const Vec2 before = screen->Input().ScrollAccumulator();
+    touch(platform::EventType::TouchDown, 500, 300);
+    touch(platform::EventType::TouchMove, 460, 290);
+    const Vec2 after = screen->Input().ScrollAccumulator();
+    EXPECT_EQ(after.x - before.x, 40);
+    EXPECT_EQ(after.y - before.y, 10);
+    touch(platform::EventType::TouchUp, 460, 290);
+    GetDisplayManager()->SetFlags(kDisplayTouch, false);
 }
 
 // Units the player's side has no sight of are not shown: their figures, shadows
