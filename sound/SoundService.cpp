@@ -102,6 +102,9 @@ bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, fl
 void SetSoundCutoffDistance(float distance) {
     if (g_sound) g_sound->SetSoundCutoffDistance(distance);
 }
+void SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler) {
+    if (g_sound) g_sound->SetSound3DDistances(minDistance, maxDistance, rolloff, doppler);
+}
 void StopBgmNow() {
     if (g_sound) g_sound->StopBgmNow();
 }

@@ -65,6 +65,10 @@ public:
     virtual bool GetListenerPosition(float*, float*, float*) { return false; }
     virtual bool SetListenerOrientation(float, float, float, float, float, float) { return false; }
     virtual void SetSoundCutoffDistance(float) {}
+    // The 3D sounds' distances (game units) and the listener's roll-off and doppler factors.
+    virtual void SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler) {
+        (void)minDistance, (void)maxDistance, (void)rolloff, (void)doppler;
+    }
     virtual void StopBgmNow() { StopBgm(0); }
     virtual bool SetBgmSection(int) { return false; }
 };
@@ -148,6 +152,14 @@ public:
         return ISoundService::PlaySoundCue(cue);
     }
 
+    // The distances are recorded as whole game units, the factors kept.
+    void SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler) override {
+        Log("SetSound3DDistances", static_cast<int>(minDistance), static_cast<int>(maxDistance));
+        rolloffFactor = rolloff;
+        dopplerFactor = doppler;
+    }
+    float rolloffFactor = -1, dopplerFactor = -1;
+
 private:
     void Log(const char* name, int a = 0, int b = 0) { calls.push_back({name, a, b}); }
 };
@@ -191,5 +203,6 @@ bool SetListenerPosition(float x, float y, float z);
 bool GetListenerPosition(float* x, float* y, float* z);
 bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz);
 void SetSoundCutoffDistance(float distance);
+void SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler);
 void StopBgmNow();
 bool SetBgmSection(int section);

@@ -97,10 +97,9 @@ void CBtlSceneManager::ResetTickBase() { state.lastTickTime = state.lastFrameTim
 
 void CBtlSceneManager::AutoPauseCheck() {
     if (!state.autoPause) return;
-    bool any = false;
-    if (UnitManager* units = services_.units; units && units->GetAllUnits())
-        for (BtlNode* n = units->GetAllUnits()->Head(); n && !any; n = n->next)
-            any = (static_cast<CUnitFormation*>(n->item)->displayFlags & kDisplaySelected) != 0;
+    // The unit manager's own record of the selected units (its frame step lists them).
+    const UnitManager* units = services_.units;
+    const bool any = units && units->GetSelection() && units->GetSelection()->Head();
     if (any && !autoPaused) {
         state.savedPause = state.paused;
         if (!state.paused) state.paused = 1;

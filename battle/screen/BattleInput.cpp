@@ -165,6 +165,7 @@ void BattleInputHandler::OnPointerMove(Vec2 p) {
     }
     if (unitDrag >= 0) {
         last_ = p;
+        windows.MoveDragIcon(unitDrag, p);
         return;
     }
     UnitSelection& sel = *c_.selection;
@@ -200,6 +201,10 @@ void BattleInputHandler::OnLeftDown(Vec2 p) {
 }
 
 void BattleInputHandler::OnLeftUp(Vec2 p) {
+    if (unitDrag >= 0) {
+        EndUnitDrag(p);
+        return;
+    }
     UnitSelection& sel = *c_.selection;
     if (!leftDown_ || sel.Area().active) return;
     if (panDrag_ && panButtonDrag_ && mapDragged_) return;
@@ -227,6 +232,36 @@ void BattleInputHandler::OnRight(Vec2 p) {
     c_.selection->OnSecondaryClick(p);
 }
 
+bool BattleInputHandler::BeginUnitDrag(int32_t unit) {
+    if (!c_.scene || !c_.units || !c_.selection || c_.scene->IsPlayerInputBlocked()) return false;
+    const CUnitFormation* u = unit >= 0 && unit < 32 ? c_.units->GetActiveUnit(unit) : nullptr;
+    if (!u || !(u->displayFlags & kDisplaySelectable) || !u->InUse() || u->IsOut()) return false;
+    unitDrag = unit;
+    if (c_.windows) c_.windows->MoveDragIcon(unit, last_);
+    return true;
+}
+
+void BattleInputHandler::EndUnitDrag(Vec2 point) {
+    const int32_t unit = unitDrag;
+    ClearDragState();
+    if (unit < 0 || !c_.units || !c_.selection) return;
+    if (c_.windows) c_.windows->HideDragIcon(unit);
+    const CUnitFormation* u = c_.units->GetActiveUnit(unit);
+    const bool overMap = point.x >= 0 && point.y >= 0 && point.x < c_.displayW && point.y < c_.displayH &&
+                         !(c_.windows && c_.windows->HoldsPointer(point)) && !(c_.miniMap && c_.miniMap->Holds(point));
+    if (u && overMap && !c_.scene->IsPlayerInputBlocked())
+        c_.selection->OrderUnitsOfMask(u->side, 1u << (unit & 31), point);
+}
+
+void BattleInputHandler::ClearDragState() {
+    unitDrag = -1;
+    accum_ = {};
+    panDrag_ = panButtonDrag_ = false;
+    mapDragged_ = false;
+    leftDown_ = false;
+    if (c_.windows) c_.windows->ClearDragFlags();
+}
+
 int32_t BattleInputHandler::CheckDoubleClick(Vec2 point) {
     const void* thing = nullptr;
     if (c_.selection) thing = c_.selection->ObjectUnderPointer(point);
@@ -246,11 +281,7 @@ void BattleInputHandler::PollMouseRelease() {
         if (leftDown_) OnLeftUp(last_);
         if (c_.windows) c_.windows->ClearDragFlags();
     }
-    if (unitDrag >= 0 && !down) {
-        unitDrag = -1;
-        accum_ = {};
-        panDrag_ = panButtonDrag_ = false;
-    }
+    if (unitDrag >= 0 && !down) EndUnitDrag(last_);
     if (!down) panDrag_ = panButtonDrag_ = false;
     if (!KeyDown(vk::Tab)) tabHandled_ = false;
 }

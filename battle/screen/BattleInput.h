@@ -111,6 +111,15 @@ public:
     int32_t ReshowCounter() const { return reshow_; }
     Vec2 LastPointer() const { return last_; }
     int32_t RouteAccumulator() const { return routeAccum_; }
+    // A press on a unit entry of the player's command window: the unit's icon follows
+    // the pointer until the button is released. False (nothing starts) while input is
+    // blocked or for a unit the player does not command.
+    bool BeginUnitDrag(int32_t unit);
+    // The release: over the map the unit is ordered to the point (as a click orders the
+    // selected units), over a window nothing is ordered; the drag ends either way.
+    void EndUnitDrag(Vec2 point);
+    // Drag, scroll and pan state cleared.
+    void ClearDragState();
     // -1, or the command-window unit being dragged onto the map.
     int32_t unitDrag = -1;
 

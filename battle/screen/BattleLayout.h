@@ -27,6 +27,12 @@ enum BattleWindowAnchor : int32_t {
     kAnchorDelegation = 4,
 };
 // The mini map's window and where its picture stands inside it.
+// The battle's windows (the mini map's, the command windows') draw over the
+// scene: the ground (0), markers (32), overlay layers (40), sight overlay (48),
+// shadows (256), figures (512), focus windows (1023-1028) and the bars over
+// the headquarters, gates and strongholds.
+inline constexpr int32_t kObjectBarPriority = 1100;
+inline constexpr int32_t kBattleWindowPriority = 1280;
 inline constexpr int32_t kMiniMapWindowW = 260;
 inline constexpr int32_t kMiniMapWindowH = 280;
 inline constexpr Vec2 kMiniMapPictureAt{44, 29};

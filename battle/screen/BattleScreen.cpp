@@ -18,6 +18,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/view/ViewNotification.h"
 #include "graphics/view/Window.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -61,6 +62,18 @@ public:
         n.delta = {steps, 0};
         s_.Notify(n);
     }
+    // The platform's pan gestures over the battlefield are the scene's.
+    bool WantsPanGesture(VxPoint) override { return true; }
+    void OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) override {
+        BattleNotify n;
+        n.type = kNotifyPan;
+        n.point = {p.x, p.y};
+        n.delta = {dx, dy};
+        const bool end = (flags & kGestureEnd) != 0;
+        n.phase = end ? GesturePhase::End : panning_ ? GesturePhase::Change : GesturePhase::Start;
+        panning_ = !end;
+        s_.Notify(n);
+    }
     void OnKeyDown(int32_t key, uint32_t modifiers) override {
         if (modifiers & kKeyRepeatModifier) return;
         BattleNotify n;
@@ -77,6 +90,7 @@ private:
         s_.Notify(n);
     }
     CBattleScreen& s_;
+    bool panning_ = false;
 };
 
 CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& parts)
@@ -97,12 +111,16 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    relay_.Uninstall();
+    bars_.Release();
+    pause_.Release();
     overlay_.Destroy();
     pictures_.Close();
     miniMap_.Destroy();
     if (window_) window_->Close();
     for (int32_t slot = 0; slot < kUnitSlotCount; ++slot) figures_.DetachUnit(slot);
     figures_.Release();
+    imageSets_.Release();  // last: the sprites above showed its pictures
 }
 
 void CBattleScreen::FillFrames(const BattleState& s) {
@@ -111,16 +129,19 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     figureFrame_.nowMs = parts_.now ? parts_.now() : 0;
     figureFrame_.projection = &projection_;
     figureFrame_.images = &figures_.Images();
+    figureFrame_.unitAlphas = fades_.Alphas().data();
     pass_.figures = figureFrame_;
     pass_.label.frameDelta = s.frameDelta;
     pass_.label.screenWidth = w_;
+    // Near figures stand taller: the windows rest higher above them at zoom 0.
+    pass_.label.displayOption = harness_.View().zoom;
     const Vec2 scroll = harness_.View().scrollOffset;
     pass_.label.viewOrigin = {scroll.x, scroll.y};
     pass_.label.paused = s.paused != 0;
     pass_.label.tickFrame = s.tickFlag != 0;
     pass_.label.troopIconSwitch = s.troopIconSwitch;
     pass_.label.pulses = &figures_.pulses;
-    pass_.markerAlpha.fill(255);
+    pass_.markerAlpha = fades_.Alphas();
 }
 
 SelectionContext CBattleScreen::SelectionParts() const {
@@ -199,7 +220,12 @@ bool CBattleScreen::IsInputHeld() const {
     return IsMouseButtonHeld() || in.AnyKeyDown();
 }
 
+// The image sets the battle's windows, bars, markers and mini map draw from.
+constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38};
+
 bool CBattleScreen::LoadBattleImages() {
+    // A set that is missing leaves its pictures to their stand-ins (logged by the sets).
+    imageSets_.Hold(kBattleImageSets);
     // The sheets, animation rows and shadows of the kinds this battle's units can take, from
     // the battle's resources; missing ones take plain stand-ins (logged by the images).
     const CBtlSceneManager& scene = harness_.Scene();
@@ -230,6 +256,22 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     camera_.Reset();
     // The scene window is made now so the ground's sprites stand under it; it opens later.
     if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
+    // The rules' mini-map marks ping the mini map at their objects.
+    if (!quick)
+        relay_.Install(
+            [this](int32_t kind, int32_t index, Vec2& at) {
+                const CBtlObjManager& o = harness_.Objects();
+                const IBtlFocusableObj* object = nullptr;
+                if (kind == kBtlObjFort && index >= 0 && index < 6) object = o.forts[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjGate && index >= 0 && index < 4) object = o.gates[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjHeadQuarters && index >= 0 && index < 2)
+                    object = o.headquarters[static_cast<std::size_t>(index)];
+                if (kind == kBtlObjUnit) object = harness_.Units().GetActiveUnit(index);
+                if (!object) return false;
+                object->GetPosition(at);
+                return true;
+            },
+            [this](Vec2 at) { (parts_.outputs ? *parts_.outputs : noOutputs_).PingMiniMap(at); });
     // Missing pictures never stop a battle: the ground stands in (logged by the pictures).
     if (!quick && !pictures_.Open(view, &zngl::GetDefaultAllocator(), harness_.Scene().Services().resources, window_.get()))
         GetErrLog().Write("battle screen: the battlefield's pictures could not be opened; the ground is not drawn\n");
@@ -269,10 +311,12 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
         // The battle's own map view and camera (its stand-in picture is drawn from the view's terrain).
         miniMap_.Map().SetView(&harness_.View());
         miniMap_.Map().SetCamera(&camera_.Camera());
-        if (!miniMap_.Create(window_.get(), {at.x, at.y}, 10, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
+        if (!miniMap_.Create(window_.get(), {at.x, at.y}, kBattleWindowPriority, &zngl::GetDefaultAllocator(), s.mapCode, s.quick != 0,
                              harness_.Scene().Services().resources)) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
+        if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
+        pause_.Create(window_.get(), kBattleWindowPriority + 256, &zngl::GetDefaultAllocator(), w_, h_);
     }
     return true;
 }
@@ -294,6 +338,9 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    relay_.Uninstall();
+    bars_.Release();
+    pause_.Release();
     pictures_.Close();
     miniMap_.Destroy();
     overlay_.Destroy();
@@ -310,11 +357,13 @@ void CBattleScreen::ReleaseScene() {
     windowsShown_ = false;
     prepared_ = false;
     selection_.ClearFocus();
+    imageSets_.Release();  // last: the sprites above showed its pictures
 }
 
 bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
     if (unitIndex < 0 || unitIndex >= 32) return false;
     const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (u) fades_.Attach(*u, harness_.Scene().state);
     if (u && figures_.IsCreated() && sprites_) {
         FillFrames(harness_.Scene().state);
         if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
@@ -401,8 +450,13 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
 
 void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
+    // Units the player's side cannot see fade out with their windows.
+    fades_.Step(harness_.Units(), s);
+    // The bars at their objects; the focus windows keep clear of them.
+    bars_.Update(s, harness_.Objects(), harness_.View(), &harness_.Grid());
     if (figures_.IsCreated()) {
         FillFrames(s);
+        pass_.obstacles = bars_.Obstacles();
         figures_.UpdateFigures(harness_.Units(), figureFrame_);
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
@@ -411,10 +465,17 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
 
+void CBattleScreen::ShowPauseSprite(bool shown) {
+    pauseShown_ = shown;
+    // While paused the picture pulses with the battle's tick time (re-based every paused frame).
+    pause_.Update(shown, harness_.Scene().state.lastTickTime);
+}
+
 void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    bars_.Show(shown);
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }
@@ -443,6 +504,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
         const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
         miniMap_.MoveTo({at.x, at.y});
     }
+    pause_.Centre(w_, h_);
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

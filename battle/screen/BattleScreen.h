@@ -12,16 +12,21 @@
 #include <memory>
 
 #include "battle/scene/ScenePresentation.h"
+#include "graphics/resources/ImageSet.h"
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/PauseSprite.h"
+#include "battle/screen/PresentationRelay.h"
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
+#include "battle/screen/units/MarkerFades.h"
 #include "battle/screen/world/MapPictures.h"
 #include "battle/screen/world/MiniMapHost.h"
+#include "battle/screen/world/ObjectBars.h"
 #include "battle/screen/world/SightOverlay.h"
 
 class CGameData;
@@ -92,7 +97,7 @@ public:
     void FrameAfterClock(const BattleState& scene) override;
     void FollowTune(const BattleState&) override {}
     void UpdateWindows(const BattleState& scene) override;
-    void ShowPauseSprite(bool shown) override { pauseShown_ = shown; }
+    void ShowPauseSprite(bool shown) override;
     void RefreshTotals() override;
     void ShowBattleWindows(bool shown) override;
     void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
@@ -114,13 +119,20 @@ public:
     BattleInputHandler& Input() { return input_; }
     ScreenCamera& Camera() { return camera_; }
     bool PauseShown() const { return pauseShown_; }
+    const BattlePauseSprite& PauseSprite() const { return pause_; }
+    const PresentationRelay& Relay() const { return relay_; }
     bool WindowsShown() const { return windowsShown_; }
     uint32_t AttachedUnits() const { return attached_; }
     bool SceneWindowOpen() const;
     BattleFigures& Figures() { return figures_; }
+    const MarkerFades& Fades() const { return fades_; }
+    // What the last frame gave the focus windows' pass.
+    const WindowPassFrame& PassFrame() const { return pass_; }
     BattleMapPictures& Pictures() { return pictures_; }
     // The bare mini map view at anchor 3 (only with a scene window).
     CMiniMapHostView& MiniMap() { return miniMap_; }
+    // The headquarters, gate and stronghold bars (only with a scene window).
+    const BattleObjectBars& Bars() const { return bars_; }
     // The sight overlay (only with a display and not in a quick battle).
     const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
@@ -148,7 +160,11 @@ private:
     BattleInputHandler input_;
     std::unique_ptr<SceneWindow> window_;
     BattleMapPictures pictures_;
+    CImageSetHold imageSets_;  // the battle's image sets, while the scene stands
     CMiniMapHostView miniMap_;
+    BattleObjectBars bars_;
+    BattlePauseSprite pause_;
+    PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;
@@ -158,6 +174,7 @@ private:
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below
     std::unique_ptr<CVexorSpriteScreen> ownSprites_;  // without a display
     FigureFrame figureFrame_;
+    MarkerFades fades_;
     // Units are picked where their figures and focus windows are drawn; headquarters,
     // forts and gates by their boxes round their points.
     PlainBattlePicker plainPicker_;

@@ -49,6 +49,10 @@ public:
     virtual void RefreshTotals() {}
     // The mini map's pop-up menu is closed.
     virtual void CloseMiniMapMenu() {}
+    // A unit's icon dragged from the command window onto the map: it follows the
+    // pointer, and is put back when the drag ends.
+    virtual void MoveDragIcon(int32_t unit, Vec2 at) { (void)unit, (void)at; }
+    virtual void HideDragIcon(int32_t unit) { (void)unit; }
 };
 
 // Battle sounds of the selection: units added, units dropped.

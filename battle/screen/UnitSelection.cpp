@@ -296,7 +296,7 @@ bool IsPlace(const IBtlFocusableObj* o) {
 
 }  // namespace
 
-int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoint) {
+int32_t UnitSelection::OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t only) {
     if (!c_.units || !c_.scene || side < 0 || side > 1) return 0;
     BattleState& s = c_.scene->state;
     const bool noReserve = s.activePlan[static_cast<std::size_t>(side ^ 1)] == kPlanNoReserve;
@@ -307,7 +307,7 @@ int32_t UnitSelection::OrderSelectedUnits(int32_t side, Vec2 point, bool waypoin
     std::vector<Listed> listed;
     int32_t atHome = 0;
     ForAll(*c_.units, [&](CUnitFormation& u) {
-        if (u.side != side || !Selected(u) || !u.InUse() || u.IsOut()) return;
+        if (u.side != side || !(only ? (only & Bit(u)) != 0 : Selected(u)) || !u.InUse() || u.IsOut()) return;
         if (u.OrderState() == kOrderAtHome) {
             if (noReserve) return;
             listed.push_back({&u, -1});

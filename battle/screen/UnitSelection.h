@@ -78,7 +78,9 @@ public:
     void OnSecondaryClick(Vec2 point);
     void SelectUnitsOnScreen();
     // 1 when an order was posted, 0 when nothing was ordered.
-    int32_t OrderSelectedUnits(int32_t side, Vec2 point, bool waypoint);
+    int32_t OrderSelectedUnits(int32_t side, Vec2 point, bool waypoint) { return OrderUnits(side, point, waypoint, 0); }
+    // The same order for the units of a mask of the side (selected or not); 1 when posted.
+    int32_t OrderUnitsOfMask(int32_t side, uint32_t mask, Vec2 point) { return mask ? OrderUnits(side, point, false, mask) : 0; }
     void FlushWaypointRoutes();
 
     // The thing under the pointer: the focus unit, else the hovered object.
@@ -101,6 +103,8 @@ public:
     int32_t raises = 0;
 
 private:
+    // mask 0: the selected units.
+    int32_t OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t mask);
     bool Commands(int32_t side) const;
     bool Shift() const;
     bool Ctrl() const;

@@ -72,6 +72,8 @@ public:
 
     // --- look-ups ------------------------------------------------------------------------
     BtlList* GetAllUnits() const { return allUnits_; }
+    // The units the frame step found selected (display flag 0x10), in the last frame.
+    const BtlList* GetSelection() const { return selection_; }
     // The lists exist from Create to Destroy; before and after, none.
     BtlList* GetUnitList(int32_t side) const {
         return sideLists_ && (side == 0 || side == 1) ? &sideLists_[side] : nullptr;

@@ -537,6 +537,13 @@ bool CSoundManager::SetListenerRolloffFactor(float f) {
     return ApplyListener();
 }
 
+bool CSoundManager::SetListenerDopplerFactor(float f) {
+    if (!effectsReady_ || device_ == nullptr) return false;
+    listener_.dopplerFactor = f;
+    listenerMask_ |= znsl::kListenerDopplerFactor;
+    return ApplyListener();
+}
+
 // ---- music ----
 
 int CSoundManager::PlayBgm(int tune) {

@@ -79,6 +79,7 @@ public:
     bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz);
     bool SetListenerDistanceFactor(float f);
     bool SetListenerRolloffFactor(float f);
+    bool SetListenerDopplerFactor(float f);
     void SetMinDistance(float d) { minDistance_ = d; }
     void SetMaxDistance(float d) { maxDistance_ = d; }
     float cutoffDistance;  // positional sounds farther from the listener do not start

@@ -88,6 +88,12 @@ bool CSoundManagerService::SetListenerOrientation(float fx, float fy, float fz, 
     return m_->SetListenerOrientation(fx, fy, fz, tx, ty, tz);
 }
 void CSoundManagerService::SetSoundCutoffDistance(float distance) { m_->cutoffDistance = distance; }
+void CSoundManagerService::SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler) {
+    m_->SetMinDistance(minDistance);
+    m_->SetMaxDistance(maxDistance);
+    m_->SetListenerRolloffFactor(rolloff);
+    m_->SetListenerDopplerFactor(doppler);
+}
 void CSoundManagerService::StopBgmNow() { m_->StopBgm(0); }
 bool CSoundManagerService::SetBgmSection(int section) { return m_->SetBgmSection(section); }
 

@@ -40,6 +40,7 @@ public:
     bool GetListenerPosition(float* x, float* y, float* z) override;
     bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz) override;
     void SetSoundCutoffDistance(float distance) override;
+    void SetSound3DDistances(float minDistance, float maxDistance, float rolloff, float doppler) override;
     void StopBgmNow() override;
     bool SetBgmSection(int section) override;
 

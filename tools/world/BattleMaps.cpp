@@ -217,7 +217,7 @@ BattleMapDesign DrawBattleDesign(BattleDesign design, int32_t mainGate) {
     d.heights.assign(kWorld * kWorld, 0);
     for (int x = 0; x < kWorld; ++x)
         for (int y = 0; y < kWorld; ++y)
-            d.heights[static_cast<std::size_t>(x) * kWorld + y] = 40 * LevelOf(d.terrain[static_cast<std::size_t>(x) * kWorld + y]);
+            d.heights[static_cast<std::size_t>(x) * kWorld + y] = GroundHeightOfLevel(LevelOf(d.terrain[static_cast<std::size_t>(x) * kWorld + y]));
     return d;
 }
 

@@ -19,11 +19,23 @@ enum class BattleDesign { Field, River, Castle, Pass };
 struct BattleMapDesign {
     BattleDesign design = BattleDesign::Field;
     std::vector<uint8_t> terrain;   // 256 x 256 terrain codes, index x x 256 + y
-    std::vector<int32_t> heights;   // 256 x 256 vertex heights
+    std::vector<int32_t> heights;   // 256 x 256 vertex heights (GroundHeightOfLevel of each cell's level)
     std::vector<PointRecord> points;
     int32_t fortTypes[6] = {};
     int32_t directions[2] = {6, 2};  // side 0 faces up the map, side 1 down
 };
+
+// The ground height a vertex of height level 0-3 holds. A figure's sprite depth is its
+// ground height less a bias of up to 2048 (under the pointer), so the lowest ground lies
+// above that (no figure's depth is cut at 0, and the three biases stay apart) and each
+// level lies 2048 above the one below: a figure sorts behind what stands tall on lower
+// ground and in front of what stands on its own or higher ground.
+inline constexpr int32_t kGroundHeightBase = 4096, kGroundHeightStep = 2048;
+constexpr int32_t GroundHeightOfLevel(int32_t level) { return kGroundHeightBase + kGroundHeightStep * level; }
+// The height level of a ground height (0 at and below the lowest ground).
+constexpr int32_t LevelOfGroundHeight(int32_t height) {
+    return height <= kGroundHeightBase ? 0 : (height - kGroundHeightBase) / kGroundHeightStep;
+}
 
 // The design of terrain number 1-27, or of special terrain 1-5 given as 28-32.
 BattleDesign DesignOfTerrain(int32_t terrainNumber);

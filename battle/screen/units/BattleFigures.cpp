@@ -144,6 +144,7 @@ void BattleFigures::UpdateFigures(const UnitManager& units, const FigureFrame& f
             ff.flashLevel = int32_t{w->pulse.value} * w->pulse.value * 255 / (100 * 100);
         else
             ff.flashLevel = 0;
+        if (frame.unitAlphas) ff.unitAlpha = frame.unitAlphas[u.unitIndex & 31];
         f->Update(u, ff);
     });
 }

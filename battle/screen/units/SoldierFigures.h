@@ -76,6 +76,7 @@ struct FigureFrame {
     int32_t arcHeight = 0;               // the shared arc value of the selected pulse (0..112)
     int32_t flashLevel = 0;              // 255 x pulse^2 / maximum^2 of the unit's focus window
     uint8_t unitAlpha = 255;             // the unit's own (marker) alpha
+    const uint8_t* unitAlphas = nullptr;  // per slot 0-31 the units' own alphas (null: unitAlpha for all)
     int32_t colourScheme = 0;
     const IFigureProjection* projection = nullptr;
     const SoldierImageTable* images = nullptr;

@@ -110,6 +110,8 @@ public:
         ::SetListenerOrientation(0.0f, -1.0f, 0.0f, 0.70710677f, 0.0f, -0.70710677f);
         ::SetSoundCutoffDistance(FLT_MAX);
     }
+    // A battle's positional sounds: distances 4000 to 8000 game units, a gentle roll-off.
+    void SetBattleSoundDistances() override { ::SetSound3DDistances(4000.0f, 8000.0f, 0.01f, 1.0f); }
 };
 
 }  // namespace

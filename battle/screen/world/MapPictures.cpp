@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t kBase[50] = {749, 750, 754, 757, 751, 767, 752, 753, 759, 748, 756, 758, 763, 784, 531, 762, 777,
                                781, 786, 787, 764, 785, 789, 790, 792, 755, 778, 775, 766, 760, 783, 780, 788, 779,
                                782, 768, 769, 791, 765, 770, 771, 772, 773, 774, 776, 54,  55,  56,  604, 605};
+constexpr uint32_t kNothingStandsDepth = 0x00FFFFFFu;
 constexpr int32_t kDepth[50] = {839, 840, 844, 847, 841, 857, 842, 843, 849, 838, 846, 848, 853, 874, 851, 852, 867,
                                 871, 876, 877, 854, 875, 879, 880, 882, 845, 868, 865, 856, 850, 873, 870, 878, 869,
                                 872, 858, 859, 881, 855, 860, 861, 862, 863, 864, 866, 60,  61,  62,  620, 621};
@@ -153,7 +154,8 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
     if (depthMissing_) {
         GetErrLog().Writef("battle pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
                            view.mapCode);
-        for (CVexorSurface& s : terrain_) s.ClearDepth(0);
+        // Nothing stands anywhere a figure could go behind.
+        for (CVexorSurface& s : terrain_) s.ClearDepth(kNothingStandsDepth);
     }
     overlayMissing_ = !ReadQuarterPicture(res, ids.overlay, false);
     if (overlayMissing_) {

@@ -3,6 +3,7 @@
 // the cursor shapes, double clicks, the route arrows and blocked input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ScreenKit.h"
@@ -30,6 +31,10 @@ public:
     void CloseMiniMapMenu() override { calls.push_back("closeMenu"); }
     void Show(bool shown) override { calls.push_back(shown ? "show" : "hide"); }
     void RefreshTotals() override { calls.push_back("totals"); }
+    bool HoldsPointer(Vec2 p) const override { return p.x >= windowBox.x && p.y >= windowBox.y && p.x < windowBox.x + windowBox.w && p.y < windowBox.y + windowBox.h; }
+    void MoveDragIcon(int32_t unit, Vec2 at) override { calls.push_back("icon " + std::to_string(unit) + " " + std::to_string(at.x)); }
+    void HideDragIcon(int32_t unit) override { calls.push_back("hideIcon " + std::to_string(unit)); }
+    Rect windowBox{0, 0, 0, 0};
     std::vector<std::string> calls;
     bool focusShown = false;
     int32_t boundUnit = -1;
@@ -398,6 +403,45 @@ TEST_F(BattleInputTest, APanGestureScrollsAndTheReleaseAfterItIsNoClick) {
     n.delta = {50, 50};
     held.HandleBattleNotify(n);
     EXPECT_EQ(held.ScrollAccumulator(), (Vec2{}));
+}
+
+// A unit's icon dragged from the command window follows the pointer; released over
+// the map it orders that unit alone (selected or not) to the point; released over a
+// window it orders nothing; enemy units cannot be dragged.
+TEST_F(BattleInputTest, AUnitDraggedFromTheCommandWindowIsOrderedWhereItIsDropped) {
+    Begin();
+    const std::vector<int32_t> own = Slots(0, true);
+    ASSERT_GE(own.size(), 2u);
+    EXPECT_FALSE(handler->BeginUnitDrag(Slots(1, false).front()));
+    EXPECT_EQ(handler->unitDrag, -1);
+    Click(At(own[1]));  // another unit is selected; the drag orders the dragged one only
+    ASSERT_TRUE(IsSelected(own[1]));
+    const std::size_t before = PostedOfKind(0, kCmdMove).size();
+    ASSERT_TRUE(handler->BeginUnitDrag(own[0]));
+    input.keys.insert(platform::vk::LButton);
+    Send(kNotifyPointerMove, {kOpenGround().x - 5, kOpenGround().y});
+    EXPECT_NE(std::find(windows.calls.begin(), windows.calls.end(), "icon " + std::to_string(own[0]) + " " +
+                                                                        std::to_string(kOpenGround().x - 5)),
+              windows.calls.end());
+    input.keys.erase(platform::vk::LButton);
+    Send(kNotifyLeftUp, kOpenGround());
+    EXPECT_EQ(handler->unitDrag, -1);
+    const std::vector<BattleCommand> moves = PostedOfKind(0, kCmdMove);
+    ASSERT_EQ(moves.size(), before + 1);
+    EXPECT_EQ(static_cast<uint32_t>(moves.back().args[0]), 1u << own[0]);
+    EXPECT_TRUE(IsSelected(own[1]));
+    EXPECT_FALSE(IsSelected(own[0]));
+    EXPECT_NE(std::find(windows.calls.begin(), windows.calls.end(), "hideIcon " + std::to_string(own[0])),
+              windows.calls.end());
+    // Dropped on a window (a release the scene finds by polling): nothing is ordered.
+    windows.windowBox = {600, 200, 200, 200};
+    ASSERT_TRUE(handler->BeginUnitDrag(own[0]));
+    input.keys.insert(platform::vk::LButton);
+    Send(kNotifyPointerMove, {700, 250});
+    input.keys.erase(platform::vk::LButton);
+    handler->PollMouseRelease();
+    EXPECT_EQ(handler->unitDrag, -1);
+    EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), before + 1);
 }
 
 }  // namespace

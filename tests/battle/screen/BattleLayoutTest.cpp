@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/screen/BattleLayout.h"
+#include "battle/screen/PauseSprite.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -179,6 +180,16 @@ TEST(BattleLayout, EdgeScrollMovesNearTheEdgesWithTheFrameTimeHeld) {
         EXPECT_EQ(got, c.want) << c.p.x << "," << c.p.y << " speed " << c.speed << " delta " << c.delta << " -> "
                                << got.x << "," << got.y;
     }
+}
+
+// The pause sprite's alpha rises from 127 to 255 through the first half of each
+// second and falls back through the second half.
+TEST(BattleLayout, ThePauseSpritePulsesOnceASecond) {
+    const struct {
+        uint32_t t;
+        int32_t alpha;
+    } cases[] = {{0, 127}, {250, 191}, {499, 254}, {500, 255}, {750, 191}, {999, 128}, {1000, 127}, {12250, 191}};
+    for (const auto& c : cases) EXPECT_EQ(PauseSpriteAlpha(c.t), c.alpha) << c.t;
 }
 
 }  // namespace

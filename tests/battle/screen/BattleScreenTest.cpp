@@ -3,7 +3,14 @@
 // another size is laid out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "ScreenKit.h"
+#include "battle/core/BattlePresentation.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
 #include "battle/screen/BattleScreen.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
@@ -22,6 +29,8 @@ public:
     using WidgetHarness::KeyIn;
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
+    using WidgetHarness::Pixel;
+    using WidgetHarness::InjectIn;
 };
 
 class BattleScreenTest : public ScreenWorld {
@@ -253,6 +262,280 @@ TEST_F(BattleScreenTest, TheOverlayFogsWhatThePlayerCannotSeeUnlessTheRevealingP
     frames();
     ASSERT_EQ(S().activePlan[0], 11);
     EXPECT_EQ(fogged(), 0);
+}
+
+// The sight overlay fogs the scene under the windows: the mini map looks the
+// same fogged or not, and every focus window sprite draws after the overlay.
+TEST_F(BattleScreenTest, TheSightOverlayLiesUnderTheMiniMapAndTheFocusWindows) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    ASSERT_TRUE(screen->MiniMap().Map().IsCreated());
+    auto frames = [&] {
+        for (int32_t i = 0; i < 2; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+            widgets->Step();
+        }
+    };
+    // A corner of the mini map's (opaque) picture, away from its marks.
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, kW, kH);
+    const int32_t x = anchor.x + CMiniMapHostView::kPictureX + 3, y = anchor.y + CMiniMapHostView::kPictureY + 3;
+    S().secretPlan = {11, -1};
+    S().activePlan = {-1, -1};
+    frames();
+    ASSERT_GT(screen->Overlay().FogFactorAt(x, y), 0) << "the test wants fog where the mini map stands";
+    const uint32_t fogged = widgets->Pixel(x, y);
+    S().activePlan = {11, -1};
+    S().planTimer[0] = 100000;
+    frames();
+    ASSERT_EQ(screen->Overlay().FogFactorAt(x, y), 0);
+    EXPECT_EQ(widgets->Pixel(x, y), fogged) << "the fog darkens the mini map";
+    // In draw order the overlay comes before every focus window's sprites.
+    const CVexorSpriteScreen* sprites = screen->Sprites();
+    ASSERT_NE(sprites, nullptr);
+    std::vector<const CVexorSprite*> windowSprites;
+    for (int32_t slot = 0; slot < 32; ++slot)
+        if (const UnitLabelWindow* w = screen->Figures().Window(slot)) {
+            windowSprites.push_back(&w->frame);
+            windowSprites.push_back(&w->face);
+        }
+    ASSERT_FALSE(windowSprites.empty());
+    int32_t index = 0, overlayAt = -1, windowsSeen = 0;
+    for (const CVexorSprite* s = sprites->First(); s; s = s->NextInScreen(), ++index) {
+        if (s == &screen->Overlay()) overlayAt = index;
+        if (std::find(windowSprites.begin(), windowSprites.end(), s) != windowSprites.end()) {
+            EXPECT_GE(overlayAt, 0) << "a focus window sprite draws before the overlay";
+            ++windowsSeen;
+        }
+    }
+    EXPECT_GE(overlayAt, 0);
+    EXPECT_EQ(windowsSeen, static_cast<int32_t>(windowSprites.size()));
+}
+
+// A focus window resting at its unit stands clear above the leader figure at
+// zoom 0, and 20 px higher there than at zoom 1 (near figures stand taller).
+TEST_F(BattleScreenTest, AFocusWindowRestsClearAboveItsLeaderFigureNear) {
+    Open(kW, kH, true);
+    std::map<int32_t, int32_t> restsAt[2];  // per zoom and unit: window y less the leader's foot y
+    for (const int32_t zoom : {0, 1}) {
+        if (harness->View().zoom != zoom) screen->Input().ToggleBattleZoom();
+        for (int32_t i = 0; i < 3; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+        }
+        ASSERT_EQ(harness->View().zoom, zoom);
+        for (const int32_t slot : Slots(0, true)) {
+            CUnitFormation* u = Unit(slot);
+            UnitLabelWindow* w = screen->Figures().Window(slot);
+            const UnitFigures* f = screen->Figures().Figures(slot);
+            const SoldierFigures* leader = f ? f->Of(*u, u->leaderSoldier) : nullptr;
+            if (!w || !leader) continue;
+            const VxRect body = leader->body[0].CoveredRect();
+            if (body.w <= 0 || body.h <= 0) continue;
+            w->Snap(leader->screenPoint[0], screen->PassFrame().label);
+            restsAt[zoom][slot] = w->current.y - leader->screenPoint[0].y;
+            // Near, the window's box (its point test's rows) ends above the figure's top row.
+            if (zoom == 0) EXPECT_LT(w->current.y + w->height + 9, body.y) << "unit " << slot;
+        }
+    }
+    ASSERT_FALSE(restsAt[0].empty());
+    for (const auto& [slot, y] : restsAt[0])
+        if (restsAt[1].count(slot)) EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
+}
+
+// Each headquarters' bar stands over it with its side's reserve; each gate's and
+// stronghold's bar over its object with the durability, gone below 1; hiding the
+// battle's windows hides them all.
+TEST_F(BattleScreenTest, TheObjectBarsStandOverTheirObjectsWithTheirValues) {
+    Open();
+    auto frame = [&] {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    };
+    frame();
+    const CBtlObjManager& objects = harness->Objects();
+    auto pointOf = [&](const IBtlFocusableObj* o) {
+        Vec2 at;
+        return UnitPosToMapPoint(harness->View(), &harness->Grid(), o->GetPosition(at));
+    };
+    for (int32_t side = 0; side < 2; ++side) {
+        const IBtlFocusableObj* hq = objects.headquartersBySide[static_cast<std::size_t>(side)];
+        ASSERT_NE(hq, nullptr);
+        const CBarWithNumber* bar = screen->Bars().Bar(side);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(screen->Bars().IsShown(side));
+        const Vec2 p = pointOf(hq);
+        EXPECT_EQ(bar->GetAbsoluteRect().x, p.x - 60) << side;
+        EXPECT_EQ(bar->GetAbsoluteRect().y, p.y - 146) << side;
+        EXPECT_EQ(bar->Number(), S().reservePool[static_cast<std::size_t>(side)]) << side;
+    }
+    // A gate's or fort's bar shows its durability while it stands.
+    int32_t objectBars = 0;
+    for (int32_t i = BattleObjectBars::kHeadquarters; i < BattleObjectBars::kCount; ++i) {
+        const CBarWithNumber* bar = screen->Bars().Bar(i);
+        if (!bar) continue;
+        ++objectBars;
+        const bool gate = i < BattleObjectBars::kHeadquarters + BattleObjectBars::kGates;
+        const int32_t k = i - BattleObjectBars::kHeadquarters - (gate ? 0 : BattleObjectBars::kGates);
+        const int32_t durability = gate ? objects.gates[static_cast<std::size_t>(k)]->durability
+                                        : objects.forts[static_cast<std::size_t>(k)]->durability;
+        EXPECT_EQ(screen->Bars().IsShown(i), durability >= 1) << i;
+        if (durability >= 1) EXPECT_EQ(bar->Number(), durability) << i;
+    }
+    ASSERT_GT(objectBars, 0) << "the test wants gates or forts";
+    {
+        // The first standing one falls: its bar goes at the next frame.
+        for (int32_t i = BattleObjectBars::kHeadquarters; i < BattleObjectBars::kCount; ++i) {
+            if (!screen->Bars().IsShown(i)) continue;
+            const bool gate = i < BattleObjectBars::kHeadquarters + BattleObjectBars::kGates;
+            const int32_t k = i - BattleObjectBars::kHeadquarters - (gate ? 0 : BattleObjectBars::kGates);
+            int32_t& durability = gate ? harness->Objects().gates[static_cast<std::size_t>(k)]->durability
+                                       : harness->Objects().forts[static_cast<std::size_t>(k)]->durability;
+            const int32_t kept = durability;
+            durability = 0;
+            frame();
+            EXPECT_FALSE(screen->Bars().IsShown(i)) << i;
+            durability = kept;
+            break;
+        }
+    }
+    // The focus windows are told where the bars stand.
+    EXPECT_EQ(screen->PassFrame().obstacles.size(), screen->Bars().Obstacles().size());
+    EXPECT_GE(screen->Bars().Obstacles().size(), 2u);
+    screen->ShowBattleWindows(false);
+    frame();
+    for (int32_t i = 0; i < BattleObjectBars::kCount; ++i) EXPECT_FALSE(screen->Bars().IsShown(i)) << i;
+    screen->ShowBattleWindows(true);
+    frame();
+    EXPECT_TRUE(screen->Bars().IsShown(0));
+}
+
+// The pause sprite stands centred while the battle is paused, pulsing with the
+// battle's tick time, and goes when the battle goes on.
+TEST_F(BattleScreenTest, ThePauseSpriteShowsAndPulsesWhilePaused) {
+    Open();
+    ASSERT_TRUE(screen->PauseSprite().IsCreated());
+    auto frame = [&](uint32_t ms) {
+        platform::AdvanceVirtualClock(ms);
+        harness->Frame();
+    };
+    frame(100);
+    EXPECT_FALSE(screen->PauseSprite().Sprite().IsVisible());
+    Scene().TogglePause();
+    frame(100);
+    ASSERT_EQ(S().paused, 1);
+    const CImageSprite& p = screen->PauseSprite().Sprite();
+    EXPECT_TRUE(p.IsVisible());
+    EXPECT_EQ(p.Rect().x + p.Rect().w / 2, kW / 2);
+    EXPECT_EQ(p.Rect().y + p.Rect().h / 2, kH / 2);
+    std::set<int32_t> alphas;
+    for (int32_t i = 0; i < 10; ++i) {
+        frame(100);
+        EXPECT_EQ(p.Alpha(), PauseSpriteAlpha(S().lastTickTime));
+        alphas.insert(p.Alpha());
+    }
+    EXPECT_GE(alphas.size(), 5u) << "the alpha pulses";
+    Scene().TogglePause();
+    frame(100);
+    EXPECT_EQ(S().paused, 0);
+    EXPECT_FALSE(p.IsVisible());
+}
+
+// While the shown battle stands, the rules' mini-map mark of a fort pings the mini
+// map at the fort, and every call goes on to the presentation installed before.
+TEST_F(BattleScreenTest, AMiniMapMarkPingsTheMiniMapAtItsObject) {
+    RecordingBattlePresentation recorded;
+    SetBattlePresentation(&recorded);
+    Open();
+    ASSERT_EQ(&GetBattlePresentation(), &screen->Relay());
+    int32_t fort = -1;
+    for (int32_t i = 0; i < 6 && fort < 0; ++i)
+        if (harness->Objects().forts[static_cast<std::size_t>(i)]) fort = i;
+    ASSERT_GE(fort, 0) << "the test wants a fort";
+    outputs.pings.clear();
+    GetBattlePresentation().MarkMiniMap(kBtlObjFort, fort);
+    GetBattlePresentation().PlayBattleSe(957);
+    ASSERT_EQ(outputs.pings.size(), 1u);
+    EXPECT_EQ(outputs.pings[0], harness->Objects().forts[static_cast<std::size_t>(fort)]->position);
+    GetBattlePresentation().MarkMiniMap(kBtlObjFort, 17);  // no such fort: no ping
+    EXPECT_EQ(outputs.pings.size(), 1u);
+    ASSERT_EQ(recorded.calls.size(), 3u);
+    EXPECT_EQ(recorded.calls[0].op, "miniMap");
+    EXPECT_EQ(recorded.calls[1].op, "se");
+    harness->Release();
+    EXPECT_EQ(&GetBattlePresentation(), &recorded);
+    SetBattlePresentation(nullptr);
+}
+
+// A finger's pan over the battlefield reaches the scene as a pan: the scroll it
+// gathers runs against the finger's movement.
+TEST_F(BattleScreenTest, APanGestureOfThePlatformScrollsTheScene) {
+    Open();
+    GetDisplayManager()->SetFlags(kDisplayTouch, true);
+    auto touch = [&](platform::EventType t, int32_t x, int32_t y) {
+        platform::Event e;
+        e.type = t;
+        e.x = x;
+        e.y = y;
+        e.touchId = 1;
+        widgets->InjectIn(0, e);
+        widgets->Step();
+    };
+    const Vec2 before = screen->Input().ScrollAccumulator();
+    touch(platform::EventType::TouchDown, 500, 300);
+    touch(platform::EventType::TouchMove, 460, 290);
+    const Vec2 after = screen->Input().ScrollAccumulator();
+    EXPECT_EQ(after.x - before.x, 40);
+    EXPECT_EQ(after.y - before.y, 10);
+    touch(platform::EventType::TouchUp, 460, 290);
+    GetDisplayManager()->SetFlags(kDisplayTouch, false);
+}
+
+// Units the player's side has no sight of are not shown: their figures, shadows
+// and focus windows fade out by a tick, and fade in once the side sees them.
+TEST_F(BattleScreenTest, UnitsOutOfThePlayersSightAreNotShown) {
+    Open();
+    auto ticks = [&](int32_t n) {
+        const int32_t until = S().tickCount + n;
+        for (int32_t i = 0; i < 400 && S().tickCount < until; ++i) {
+            platform::AdvanceVirtualClock(50);
+            harness->Frame();
+        }
+        ASSERT_GE(S().tickCount, until);
+    };
+    auto shown = [&](int32_t slot) {
+        const CUnitFormation* u = Unit(slot);
+        const UnitFigures* f = screen->Figures().Figures(slot);
+        const SoldierFigures* look = f ? f->Of(*u, u->leaderSoldier) : nullptr;
+        return look && look->body[0].Alpha() > 0;
+    };
+    ticks(10);
+    int32_t unseen = 0, seen = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        if (!Unit(slot)) continue;
+        if (harness->Units().IsUnitVisibleToPlayer(slot)) {
+            ++seen;
+            EXPECT_TRUE(shown(slot)) << slot;
+            EXPECT_GT(screen->Fades().Alpha(slot), 0) << slot;
+        } else {
+            ++unseen;
+            EXPECT_FALSE(shown(slot)) << "unit " << slot << " is drawn outside the player's sight";
+            EXPECT_EQ(screen->Fades().Alpha(slot), 0) << slot;
+            const UnitLabelWindow* w = screen->Figures().Window(slot);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->IsVisible(kW)) << "unit " << slot << "'s focus window shows outside the player's sight";
+        }
+    }
+    ASSERT_GT(seen, 0);
+    ASSERT_GT(unseen, 0) << "the test wants enemy units out of sight at the start";
+    // Once the player's side sees the other side too, its units fade in.
+    S().visibleSideMask = 3;
+    ticks(10);
+    for (const int32_t slot : Slots(1, false)) {
+        ASSERT_TRUE(harness->Units().IsUnitVisibleToPlayer(slot)) << slot;
+        EXPECT_TRUE(shown(slot)) << slot;
+        EXPECT_EQ(screen->Fades().Alpha(slot), 255) << slot;
+    }
 }
 
 }  // namespace

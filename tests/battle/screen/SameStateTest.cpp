@@ -1,5 +1,5 @@
 // A battle played on the screen and its replay: the player's clicks (moves,
-// attacks, waypoints, a zoom, scrolls, TAB and Escape) go to the command
+// attacks, waypoints, a pause with orders, a zoom, scrolls, TAB and Escape) go to the command
 // logs only, so the recorded logs replayed frame by frame and on the quick
 // path give the same state hash on every tick; and one script posted straight to the logs gives
 // equal hashes with and without the screen installed.
@@ -78,6 +78,18 @@ protected:
                 break;
             case 12: ClickUnit(own.size() > 1 ? own[1] : own[0]); break;
             case 13: Notify(kNotifyRight, picker.units.at(enemy)); break;
+            // A pause (Space), orders given while it holds (a move and a waypoint of
+            // another unit, an attack), and the battle goes on (Space again).
+            case 16: Notify(kNotifyKey, {}, platform::vk::Space); break;
+            case 17: ClickUnit(own.size() > 2 ? own[2] : own[0]); break;
+            case 18:
+                Notify(kNotifyRight, {kOpenGround().x + 40, kOpenGround().y + 30});
+                Hold(platform::vk::Control);
+                Notify(kNotifyRight, {kOpenGround().x + 90, kOpenGround().y + 70});
+                Release(platform::vk::Control);
+                break;
+            case 19: ClickUnit(own[0]); Notify(kNotifyRight, picker.units.at(enemy)); break;
+            case 20: Notify(kNotifyKey, {}, platform::vk::Space); break;
             case 21:
                 ClickUnit(own[0]);
                 Notify(kNotifyRight, {kOpenGround().x + 100, kOpenGround().y - 40});
@@ -89,9 +101,11 @@ protected:
             case 44: Notify(kNotifyKey, {}, platform::vk::Escape); break;
             default: break;
             }
+            if (f >= 17 && f <= 19) EXPECT_EQ(S().paused, 1) << "frame " << f;
             harness->Frame();
             hashes[S().tickCount] = Scene().StateHash();
         }
+        EXPECT_EQ(S().paused, 0);
         return hashes;
     }
     std::unique_ptr<CBattleScreen> screen;
@@ -106,6 +120,7 @@ TEST_F(SameStateTest, ABattlePlayedOnTheScreenReplaysToTheSameStateEveryTick) {
     for (const auto& log : recording.logs)
         for (const auto& row : log) posted += row.size();
     ASSERT_GE(posted, 6u);  // the clicks reached the logs
+    EXPECT_GE(recording.logs[1][0].size(), 3u) << "the orders given while paused went to the pause log";
     const int32_t lastTick = played.rbegin()->first;
     ASSERT_GT(lastTick, 20);
 

@@ -133,6 +133,23 @@ Image StatusIcons() {
     return img;
 }
 
+// A cell of the object bars: a lit top edge over the colour, a dark foot.
+Image BarCell(uint32_t colour) {
+    Image img(4, 8, colour);
+    Rect(img, 0, 0, 4, 1, battleart::Shade(colour, 330));
+    Rect(img, 0, 6, 4, 2, battleart::Shade(colour, 150));
+    Rect(img, 3, 0, 1, 8, battleart::Shade(colour, 190));
+    return img;
+}
+
+// The object bars' frame: a dark box with a gold rim round the bar's trough and the number.
+Image BarFrame() {
+    Image img(132, 16, Argb(200, 14, 12, 10));
+    Box(img, 0, 0, 132, 16, 1, kGold);
+    Rect(img, 3, 3, 90, 10, Argb(230, 40, 34, 30));
+    return img;
+}
+
 Image PauseSprite(const WordPainter& painter) {
     Image img(240, 72, 0);
     Rect(img, 0, 0, 240, 72, Argb(190, 12, 10, 8));
@@ -380,6 +397,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         b.Put(kBattleSideMarker2914, SideMarker(0));
         b.Put(kBattleStatusIcons, StatusIcons());
         b.Put(kBattlePauseSprite, PauseSprite(painter));
+        b.Put(kBattleBarCell, BarCell(Argb(255, 72, 184, 80)));
+        b.Put(kBattleBarFrame, BarFrame());
+        b.Put(kBattleBarCellFallen, BarCell(Argb(255, 208, 64, 48)));
         b.Put(kBattleSideMarkers2, SideMarker(3));
         b.Put(kBattleSideMarkers2 + 1, SideMarker(4));
         b.Put(kBattleViewCorners, ViewCorners());

@@ -234,7 +234,7 @@ uint32_t GroundPixel(const Terrain& t, const std::vector<Look>& looks, int32_t c
     }
     // Light: higher ground brighter; the edge toward lower ground below it shaded as a slope.
     const int32_t h = t.Height(cx, cy);
-    int32_t k = 240 + h * 2 / 3;
+    int32_t k = 240 + 40 * world::LevelOfGroundHeight(h) * 2 / 3;
     if (t.Height(cx, cy + 1) < h && fy >= kCellH - 5) k -= 36 + 10 * (fy - (kCellH - 5));  // the slope down toward the viewer
     if (t.Height(cx, cy - 1) < h && fy <= 2) k += 40;                                     // the lit brow
     if (t.Height(cx - 1, cy) < h && fx <= 2) k += 20;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/KeyCodes.h"
+#include "sound/SoundService.h"
 
 namespace {
 
@@ -265,6 +266,27 @@ TEST_F(CameraTest, TheListenerStandsOverTheGroundUnderTheCentre) {
     camera.SetPosition({10, 10});  // without a picture nothing is applied
     EXPECT_EQ(host.listenerMoves, before);
     EXPECT_EQ(camera.position, (Vec2{10, 10}));
+}
+
+// At a battle's start the program's camera gives the sound system the battle's 3D
+// distances: 4000 and 8000 game units, roll-off 0.01, doppler 1.
+TEST(BattleCameraSound, ABattlesStartSetsTheSoundSystemsDistances) {
+    CRecordingSoundService sound;
+    ISoundService* previous = SetSoundService(&sound);
+    BattleCamera camera;
+    camera.SetHost(nullptr);  // the program's host
+    camera.Reset();
+    SetSoundService(previous);
+    int32_t set = 0;
+    for (const auto& c : sound.calls)
+        if (c.name == "SetSound3DDistances") {
+            ++set;
+            EXPECT_EQ(c.a, 4000);
+            EXPECT_EQ(c.b, 8000);
+        }
+    EXPECT_EQ(set, 1);
+    EXPECT_FLOAT_EQ(sound.rolloffFactor, 0.01f);
+    EXPECT_FLOAT_EQ(sound.dopplerFactor, 1.0f);
 }
 
 }  // namespace

@@ -152,6 +152,15 @@ TEST_F(MapPicturesTest, MissingPicturesGivePlainGroundAndEmptyPlanes) {
     EXPECT_TRUE(pictures.OverlayMissing());
     EXPECT_EQ(*pictures.Terrain(0).PixelAt(1500, 1300), battle::FlatGroundColour(4));
     EXPECT_EQ(*pictures.Overlay(0).PixelAt(1500, 1300), 0u);
+    // Without a depth picture nothing hides a figure: both planes hold the farthest depth.
+    for (int32_t z = 0; z < 2; ++z) {
+        CVexorSurface& t = pictures.Terrain(z);
+        t.SettleDepth();
+        for (const auto [x, y] : {std::pair{0, 0}, std::pair{700, 900}, std::pair{1900, 1600}})
+            EXPECT_EQ(t.depthPlane[static_cast<std::size_t>(y) * t.pitch + static_cast<std::size_t>(x)] & 0x00FFFFFFu,
+                      0x00FFFFFFu)
+                << z << " " << x << "," << y;
+    }
 
     battle::MapView city;
     EXPECT_EQ(pictures.Open(city, &zngl::GetDefaultAllocator(), &resources), 0);  // no map open

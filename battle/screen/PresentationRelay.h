@@ -1,0 +1,57 @@
+// The battle screen's part of the rules' presentation seam: while a shown
+// battle stands, every call goes on to the presentation installed before it,
+// and a mini-map mark also pings the mini map at the marked object.
+#pragma once
+
+#include <functional>
+
+#include "battle/core/BattlePresentation.h"
+
+namespace battle::screen {
+
+class PresentationRelay final : public IBattlePresentation {
+public:
+    // Answers the world point of an object (kind and index), false when there is none.
+    using ObjectPoint = std::function<bool(int32_t kind, int32_t index, Vec2& at)>;
+    using Ping = std::function<void(Vec2 at)>;
+
+    ~PresentationRelay() override { Uninstall(); }
+    // Installs the relay as the program's presentation in front of the one in place.
+    void Install(ObjectPoint objectPoint, Ping ping);
+    // Puts the previous presentation back (when the relay is still the one in place).
+    void Uninstall();
+    bool Installed() const { return installed_; }
+
+    void PlayEffect(int32_t kind, Vec2 at) override { Inner().PlayEffect(kind, at); }
+    int32_t StartEffect(int32_t kind, Vec2 at) override { return Inner().StartEffect(kind, at); }
+    bool IsEffectRunning(int32_t effect) const override { return Inner().IsEffectRunning(effect); }
+    void MoveEffect(int32_t effect, Vec2 at) override { Inner().MoveEffect(effect, at); }
+    void ReleaseEffect(int32_t effect) override { Inner().ReleaseEffect(effect); }
+    void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t above) override { Inner().SpawnBattleEffect(tint, at, above); }
+    void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override {
+        Inner().ShootArrow(kind, colour, from, to);
+    }
+    void PlayBattleSe(int32_t id) override { Inner().PlayBattleSe(id); }
+    void PlaySoundAt(int32_t id, Vec2 at) override { Inner().PlaySoundAt(id, at); }
+    int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) override { return Inner().StartSoundAt(id, at, loop); }
+    bool IsSoundPlaying(int32_t sound) const override { return Inner().IsSoundPlaying(sound); }
+    int32_t SoundPlayedMs(int32_t sound) const override { return Inner().SoundPlayedMs(sound); }
+    void EndSoundLoop(int32_t sound) override { Inner().EndSoundLoop(sound); }
+    void ReleaseSound(int32_t sound) override { Inner().ReleaseSound(sound); }
+    void RaiseAlertBanner(int32_t kind) override { Inner().RaiseAlertBanner(kind); }
+    void MarkMiniMap(int32_t objectKind, int32_t index) override;
+    void AddCommandWindowCount(int32_t side, int32_t delta) override { Inner().AddCommandWindowCount(side, delta); }
+    void SetSidePanelValue(int32_t side, int32_t value) override { Inner().SetSidePanelValue(side, value); }
+    void ShowHint(int32_t hint, int32_t parameter) override { Inner().ShowHint(hint, parameter); }
+    void RunHintScript(int32_t first, int32_t last) override { Inner().RunHintScript(first, last); }
+
+private:
+    IBattlePresentation& Inner() const { return inner_ ? *inner_ : headless_; }
+    IBattlePresentation* inner_ = nullptr;
+    mutable HeadlessBattlePresentation headless_;
+    ObjectPoint objectPoint_;
+    Ping ping_;
+    bool installed_ = false;
+};
+
+}  // namespace battle::screen
