@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -324,12 +325,40 @@ bool CCity::BordersForce(int32_t forceId) const {
 
 // --- city types ----------------------------------------------------------------------------
 
+std::string FillCityTypeNumber(std::string_view text, int32_t number) {
+    std::string out;
+    out.reserve(text.size() + 12);
+    bool filled = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // A lead byte of a double-byte character takes its trail byte along.
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            out += text[i];
+            if (i + 1 < text.size()) out += text[++i];
+            continue;
+        }
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '%' && next == '%') {
+            out += '%';
+            ++i;
+        } else if (c == '%' && !filled && (next == 'd' || next == 'u')) {
+            out += std::to_string(number);
+            filled = true;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string_view CCityType::GetDescription() const {
     const std::string_view text = GetText(CityTypeField::description);
     if (Get(CityTypeField::id) != 3) return text;
-    char format[CityTypeField::description.length + 1] = {};
-    std::memcpy(format, text.data(), text.size());
+    const std::string filled = FillCityTypeNumber(text, GetAdjustParamValue(373));
     char* out = CRingStringBuffer::NextBuffer();
-    FormatTextN(out, CRingStringBuffer::kBufferSize, format, GetAdjustParamValue(373));
-    return out;
+    const std::size_t n = std::min(filled.size(), static_cast<std::size_t>(CRingStringBuffer::kBufferSize) - 1);
+    std::memcpy(out, filled.data(), n);
+    out[n] = '\0';
+    return std::string_view(out, n);
 }

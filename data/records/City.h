@@ -211,10 +211,15 @@ inline constexpr const TextSpec* kTexts[] = {&name, &description};
 class CCityType : public TRecordObject<RecordKind::CityType, 128> {
 public:
     std::string_view GetName() const { return GetText(CityTypeField::name); }
-    // The description; for type 3 a format with one number, filled with
-    // balance parameter 373 into the ring of temporary strings.
+    // The description; for type 3 its number filled with balance parameter 373
+    // (FillCityTypeNumber), into the ring of temporary strings.
     std::string_view GetDescription() const;
 };
+
+// A city type's description with its number filled in: the first "%d" or "%u" becomes the
+// number and "%%" one '%'; the text is never a format, so any other '%' stays as it is.
+// Double-byte characters are copied whole.
+std::string FillCityTypeNumber(std::string_view text, int32_t number);
 
 class CCityTypeElement : public TRecordElement<CCityType, 6, Section::CityType> {
 public:

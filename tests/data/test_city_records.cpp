@@ -508,4 +508,13 @@ TEST_F(CityRecords, CityTypeDescriptionTakesParameter373ForType3) {
     EXPECT_EQ(types.GetCityType(6), nullptr);
 }
 
+TEST_F(CityRecords, CityTypeDescriptionIsNeverAFormat) {
+    Param(373, 25);
+    CCityType* type = db->GetCityTypeElement().GetCityType(3);
+    type->Set(CityTypeField::id, 3);
+    // Conversions the data must not steer: shown as they stand, the one number filled.
+    type->SetText(CityTypeField::description, "%s%n%x %d %d");
+    EXPECT_EQ(type->GetDescription(), "%s%n%x 25 %d");
+}
+
 }  // namespace

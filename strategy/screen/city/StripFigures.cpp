@@ -194,26 +194,7 @@ bool ComputeForceFigures(CGameData& db, int32_t cityId, ForceFigures& out) {
 }
 
 std::string FormatCityTypeText(std::string_view text, int32_t kind, int32_t number) {
-    std::string out;
-    out.reserve(text.size() + 12);
-    bool filled = kind != 3;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        // A lead byte of a double-byte character takes its trail byte along.
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-            out += text[i];
-            if (i + 1 < text.size()) out += text[++i];
-            continue;
-        }
-        if (!filled && c == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 'u')) {
-            out += std::to_string(number);
-            ++i;
-            filled = true;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
+    return kind == 3 ? FillCityTypeNumber(text, number) : std::string(text);
 }
 
 int32_t CityTypePicture(int32_t kind) {

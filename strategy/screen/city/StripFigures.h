@@ -95,8 +95,8 @@ struct ForceFigures {
 // False, with the figures unchanged, when the city has no force.
 bool ComputeForceFigures(CGameData& db, int32_t city, ForceFigures& out);
 
-// The city type's text: for type kind 3 its first "%d" or "%u" becomes the number;
-// every other character, '%' included, stays as it is.
+// The city type's text: for type kind 3 with its number filled in (FillCityTypeNumber: the
+// text is never a format); any other kind's text as it is.
 std::string FormatCityTypeText(std::string_view text, int32_t kind, int32_t number);
 // The picture of a city type kind 0-5 (-1 outside).
 int32_t CityTypePicture(int32_t kind);

@@ -85,7 +85,7 @@ TEST(StripSelection, ConstructionTakesTheLastEnabledMarkedType) {
 
 TEST(StripTexts, CityTypeTextIsNeverAFormat) {
     EXPECT_EQ(FormatCityTypeText("%s%n", 3, 12), "%s%n");
-    EXPECT_EQ(FormatCityTypeText("x%dy%d%%", 3, 12), "x12y%d%%");
+    EXPECT_EQ(FormatCityTypeText("x%dy%d%%", 3, 12), "x12y%d%");  // one number; "%%" is one '%'
     EXPECT_EQ(FormatCityTypeText("rate %u", 3, 7), "rate 7");
     EXPECT_EQ(FormatCityTypeText("rate %d", 0, 7), "rate %d");
     // A trail byte that looks like '%' belongs to its character.
