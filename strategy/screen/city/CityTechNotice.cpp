@@ -49,7 +49,7 @@ void CityTechNotice::Create(CTacMainBase& screen, int32_t city, zngl::IMemoryAll
         const CCityTechEntity* e = EntityOf(db, city, s);
         if (!e) continue;
         const int32_t tech = e->Get(CityTechEntityField::techId);
-        if (tech < 0 || tech > 36) continue;
+        if (IsFieldNone(CityTechEntityField::techId, tech) || tech > 36) continue;
         tech_[static_cast<std::size_t>(s)] = tech;
         usable_[static_cast<std::size_t>(s)] = c && CityGetCityTechState(db, *c, s) == 0;
         const VxRect r = screen.Marker(s, 0).GetAbsoluteRect();

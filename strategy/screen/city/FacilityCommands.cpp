@@ -121,7 +121,7 @@ bool FacilityNeededByCityTech(CGameData& db, int32_t facility) {
         const CCityTechEntity* entity = db.GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(index));
         if (!entity) continue;
         const int32_t tech = entity->Get(CityTechEntityField::techId);
-        if (tech < 0 || tech > 36 || CityGetCityTechState(db, *city, slot) == 1) continue;
+        if (IsFieldNone(CityTechEntityField::techId, tech) || tech > 36 || CityGetCityTechState(db, *city, slot) == 1) continue;
         const CCityTech* t = db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech));
         if (!t) continue;
         for (int i = 0; i < 3; ++i) {
@@ -218,7 +218,7 @@ bool AskStopResearch(CGameData& db, int32_t facility) {
     const CActionUnit* unit = house ? house->GetOfficerActionUnit() : nullptr;
     if (!unit) return false;
     const int32_t target = unit->Get(ActionUnitField::target);
-    if (target < 0 || !db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(target))) return false;
+    if (IsFieldNone(ActionUnitField::target, target) || !db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(target))) return false;
     RuleRequest question(kStopResearchQuestion);
     question.Tag(RecordKind::Technology, target, 0);
     if (!AskRuleRequestYesNo(db, question)) return false;
