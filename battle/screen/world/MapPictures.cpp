@@ -10,6 +10,7 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/Widen565.h"
 
 namespace battle {
 
@@ -29,21 +30,6 @@ constexpr int32_t kOverlay[50] = {794, 795, 799, 802, 796, 812, 797, 798, 804, 7
 
 constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
 constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
-
-// A 5- or 6-bit channel widened to 8 bits, truncating.
-constexpr uint32_t Widen5(uint32_t c) { return c * 255 / 31; }
-constexpr uint32_t Widen6(uint32_t c) { return c * 255 / 63; }
-
-// Every RGB565 value's opaque pixel, made once.
-const std::vector<uint32_t>& Rgb565Table() {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(65536);
-        for (uint32_t p = 0; p < 65536; ++p)
-            t[p] = 0xFF000000u | Widen5(p >> 11) << 16 | Widen6(p >> 5 & 63) << 8 | Widen5(p & 31);
-        return t;
-    }();
-    return table;
-}
 
 }  // namespace
 
@@ -65,16 +51,13 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     // Each row is read into the right half of its own pixel row and widened
     // in place from the left: a pixel's word ends before the bytes of the
     // next source pixel begin, and its own two bytes are read first.
-    const std::vector<uint32_t>& table = Rgb565Table();
+    static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
     CVexorSurface& layer = terrain_[0];
     for (int32_t y = 0; y < kBasePictureHeight; ++y) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
-        for (int32_t x = 0; x < kBasePictureWidth; ++x) {
-            const uint32_t v = static_cast<uint32_t>(bytes[2 * x]) | static_cast<uint32_t>(bytes[2 * x + 1]) << 8;
-            out[x] = table[v];
-        }
+        kernels::Widen565Run(bytes, out, kBasePictureWidth);
     }
     return true;
 }
@@ -246,24 +229,16 @@ bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zn
     if (!direct && !picture.pixels &&
         !picture.Create(kCityPictureWidth, kCityPictureHeight, allocator, CVexorSurface::Init::Uncleared))
         return false;
-    // Read in bands of rows and widened with the table's arithmetic (c x 255 / 31 is
-    // c x 1053 >> 7, c x 255 / 63 is (c x 259 + 3) >> 6 for every 5- and 6-bit c).
+    // Read in bands of rows and widened (kernels::Widen565Run).
     static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
     constexpr int32_t kBand = 64;
     std::vector<uint16_t> band(static_cast<std::size_t>(kCityPictureWidth) * kBand);
     for (int32_t y0 = 0; y0 < kCityPictureHeight; y0 += kBand) {
         const int32_t rows = std::min(kBand, kCityPictureHeight - y0);
         if (!ReadExactly(*in, band.data(), kRowBytes * static_cast<std::size_t>(rows))) return false;
-        for (int32_t r = 0; r < rows; ++r) {
-            uint32_t* out = into.PixelAt(0, y0 + r);
-            const uint16_t* row = band.data() + static_cast<std::size_t>(r) * kCityPictureWidth;
-            for (int32_t x = 0; x < kCityPictureWidth; ++x) {
-                const uint32_t v = row[x];
-                const uint32_t red = (v >> 11) * 1053 >> 7, green = ((v >> 5 & 63) * 259 + 3) >> 6,
-                               blue = (v & 31) * 1053 >> 7;
-                out[x] = 0xFF000000u | red << 16 | green << 8 | blue;
-            }
-        }
+        for (int32_t r = 0; r < rows; ++r)
+            kernels::Widen565Run(band.data() + static_cast<std::size_t>(r) * kCityPictureWidth, into.PixelAt(0, y0 + r),
+                                 kCityPictureWidth);
     }
     MarkSurfaceWritten(into);
     if (!direct)
