@@ -69,3 +69,28 @@ function(vexor_bench name)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
 endfunction()
+
+# vexor_gallery_tests(<prefix> PAGES ... [SEPARATOR <text>] [TIMEOUT <seconds>])
+# Each gallery page run headless at 1024 x 576 and 1920 x 1200 with its regions read back,
+# as the test <prefix>.<page><separator><size> (separator "." unless given).
+function(vexor_gallery_tests prefix)
+  cmake_parse_arguments(G "" "SEPARATOR;TIMEOUT" "PAGES" ${ARGN})
+  if(NOT TARGET vexor-gallery)
+    return()
+  endif()
+  if(NOT DEFINED G_SEPARATOR)
+    set(G_SEPARATOR ".")
+  endif()
+  if(NOT G_TIMEOUT)
+    set(G_TIMEOUT 300)
+  endif()
+  foreach(page IN LISTS G_PAGES)
+    foreach(size IN ITEMS 1024x576 1920x1200)
+      set(test ${prefix}.${page}${G_SEPARATOR}${size})
+      add_test(NAME ${test}
+               COMMAND ${PROJECT_SOURCE_DIR}/tests/ui/gallery_test.sh $<TARGET_FILE:vexor-gallery> ${page}
+                       ${CMAKE_BINARY_DIR}/sample-data --size ${size} --check-regions)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${G_TIMEOUT} ENVIRONMENT "VEXOR_HEADLESS=1;SDL_VIDEODRIVER=dummy")
+    endforeach()
+  endforeach()
+endfunction()
