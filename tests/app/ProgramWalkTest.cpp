@@ -47,6 +47,7 @@
 #include "rules/officers/Leaders.h"
 #include "rules/officers/Succession.h"
 #include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
 #include "lists/windows/ListBase.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/commands/plans/HisakuExecution.h"
@@ -751,6 +752,9 @@ TEST_F(ProgramWalk, APersonInHisCity) {
     house(0).Set(HouseField::buildState, 1);
     house(0).Set(HouseField::upgradeTurns, 0);
     AssignOfficerToHouse(*db, {playerCity * kFacilitySlots, -1, 0});
+    AssignOfficerToHouse(*db, {playerCity * kFacilitySlots + 1, -1, 0});
+    SetFacilityDesign(-1, house(1));  // an empty site
+    house(1).Set(HouseField::upgradeTurns, 0);
     db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(DistrictOf(playerCity)))->Set(DistrictField::gold, 60000);
 
     // 1. A click on his current city asks the turn for its city view; the turn opens it
@@ -803,6 +807,85 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         const cityview::PlateContent& plate = cityView->Plates().Content(0);
         EXPECT_EQ(plate.variant, cityview::PlateVariant::Busy) << "the plate shows him at work";
         EXPECT_EQ(plate.face, Person(officer)->Get(PersonField::face));
+    }
+
+    // The strip's close button: the view is back in its first mode.
+    Then([this, windows] { return ClickView(&windows->Posting()->Control(PostingControl::Close)); });
+    Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
+    ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+    EXPECT_FALSE(windows->Posting()->IsBuilt()) << "the posting strip closed";
+
+    // 3. The empty site's plate, button 37, the first type he can build: the site is
+    // under construction and paid for, its plate counts the months. Then the strip's
+    // cancel button: the site is empty again.
+    const auto gold = [&] { return FindDistrict(*db, DistrictOf(playerCity))->Get(DistrictField::gold); };
+    {
+        SCOPED_TRACE("the construction");
+        const int32_t before = gold();
+        int32_t type = -1;
+        Then([this] { return ClickView(&cityView->Plates().Button(1)); });
+        ClickButton(37);
+        Then([this, windows, &type] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) return false;
+            CImageListBase& list = *strip->List();
+            for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                if (CImageListBtn* b = list.Button(i); b && b->IsShown() && strip->Item(list.ItemOfButton(i)).enabled) {
+                    type = strip->TypeAt(list.ItemOfButton(i));
+                    return ClickView(b);
+                }
+            return false;
+        });
+        Then([&] { return type >= 0 && house(1).Get(HouseField::designId) == type; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_EQ(house(1).Get(HouseField::designId), type);
+        EXPECT_EQ(house(1).Get(HouseField::buildState), 0) << "under construction";
+        EXPECT_LT(gold(), before) << "paid";
+        EXPECT_EQ(cityView->CitySubMode(), 2) << "the strip stays open";
+        const cityview::PlateContent& plate = cityView->Plates().Content(1);
+        EXPECT_EQ(plate.variant, cityview::PlateVariant::Empty);
+        EXPECT_EQ(plate.kind, house(1).GetHouseKind()) << "the plate names the new type";
+        EXPECT_GT(plate.workTotal, 0) << "the plate counts the months";
+
+        answers = {true, true};
+        Then([this, windows] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->Buttons().cancelShown) return false;
+            return ClickView(&strip->Control(ConstructionControl::Cancel));
+        });
+        Then([&] { return house(1).IsEmpty(); });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_TRUE(house(1).IsEmpty()) << "the construction was cancelled";
+        EXPECT_EQ(cityView->Plates().Content(1).kind, -1) << "the plate shows the empty site";
+        answered.clear();
+    }
+
+    // 4. With the strip dismissed by a right click, the office's plate, button 37 and the
+    // construction strip's upgrade button: the office is being enlarged and paid for, and
+    // its plate counts the months.
+    {
+        SCOPED_TRACE("the upgrade");
+        Then([this] {
+            ClickAt({4, 4}, platform::MouseButton::Right);
+            return true;
+        });
+        Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
+        Then([this] { return ClickView(&cityView->Plates().Button(0)); });
+        ClickButton(37);
+        answers = {true, true};
+        const int32_t before = gold();
+        Then([this, windows] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || strip->Facility() != playerCity * kFacilitySlots) return false;
+            if (!strip->Buttons().upgradeShown || !strip->Buttons().upgradeEnabled) return false;
+            return ClickView(&strip->Control(ConstructionControl::Upgrade));
+        });
+        Then([&] { return house(0).Get(HouseField::upgradeTurns) > 0; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_GT(house(0).Get(HouseField::upgradeTurns), 0) << "the enlargement runs";
+        EXPECT_LT(gold(), before) << "paid";
+        EXPECT_EQ(cityView->Plates().Content(0).workTotal, house(0).GetUpgradeTurns()) << "on the plate";
+        answered.clear();
     }
 }
 

@@ -146,6 +146,7 @@ int32_t CTacKensetsuWin::Open(int32_t facility, int32_t city, CView* parent, zng
     list_ = std::make_unique<CHouseDesignImageListCtrl>(kKsListAt, basePriority_ + 1, kConstructionTypes, items_.data(),
                                                         kPairA, kPairB, this, allocator);
     list_->SetButtonsTarget(db_.GetForceElement().GetForce(static_cast<uint32_t>(force)));
+    list_->SetButtonsValue(city_);  // the types' cards read their output in this city
     list_->SetButtonsBalloonKind(kKsBalloonKind);
     list_->SetVisible(false);
     list_->RefreshButtons();
