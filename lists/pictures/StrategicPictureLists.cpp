@@ -6,6 +6,7 @@
 
 #include "data/GameData.h"
 #include "graphics/text/RingStringBuffer.h"
+#include "lists/ListReferences.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/ItemColumns.h"
 #include "lists/pictures/PictureRules.h"
@@ -179,7 +180,10 @@ void CImageListHouseDesignBtn::DrawOverlay(CVexorSurface** stateImage) {
 }
 
 void CImageListHouseDesignBtn::ShowBalloon() {
-    ShowKindBalloon(*this, 18, RecordOf<PictureRecordKind::kFacilityType>(item_), &value_);
+    // The card reads the design in the city the owner gave as the buttons' value; without
+    // that city there is no card.
+    const CCity* city = value_ >= 0 ? ListDatabase().GetCityElement().GetCity(static_cast<uint32_t>(value_)) : nullptr;
+    ShowKindBalloon(*this, 18, RecordOf<PictureRecordKind::kFacilityType>(item_), city && city->IsValid() ? city : nullptr);
 }
 
 // ---- cities ------------------------------------------------------------------------------------

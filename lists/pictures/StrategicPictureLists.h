@@ -75,6 +75,7 @@ public:
     CImageListHouseDesignBtn(zngl::IMemoryAllocator* allocator, const int32_t* valueA, const int32_t* valueB);
     int32_t ImageOfItem() const override;
     // The type's name (entry 0) and, once the owner gave a target force, its build cost (entry 2).
+    // The balloon card shows the type in the city whose id the owner gave as the value.
     void DrawOverlay(CVexorSurface** stateImage) override;
     bool InsetPicture() const override { return false; }
     void ShowBalloon() override;

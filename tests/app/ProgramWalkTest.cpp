@@ -24,6 +24,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/House.h"
 #include "data/records/Person.h"
 #include "engine/MemoryAllocator.h"
 #include "engine/SafeAllocators.h"
@@ -45,7 +46,10 @@
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/Succession.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
 #include "lists/windows/ListBase.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
@@ -53,8 +57,11 @@
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MiddleMapWidget.h"
+#include "strategy/screen/city/CityFacilityWindows.h"
+#include "strategy/screen/city/CityView.h"
 #include "strategy/MapPresentation.h"
 #include "strategy/screen/plans/HisakuAnime.h"
+#include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/StrategySession.h"
 #include "tests/strategy/screen/ShownView.h"
 #include "ui/ListContextHolder.h"
@@ -62,6 +69,7 @@
 #include "ui/info/InfoWindow.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "ui/lists/ListControl.h"
+#include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
@@ -156,6 +164,9 @@ protected:
     }
     void TearDown() override {
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        cityView = nullptr;
+        if (month) month->Close();
+        month.reset();
         if (screen) {
             screen->Close();
             screen->ReleaseParts();
@@ -235,7 +246,7 @@ protected:
     void Then(Action a) { script.push_back(std::move(a)); }
     void ClickButton(int32_t index) {
         Then([this, index] {
-            CMainScreenButton* b = screen->Button(index);
+            CMainScreenButton* b = Main()->Button(index);
             if (!b || !b->IsShown() || !b->IsEnabled()) return false;
             return ClickView(b);
         });
@@ -267,7 +278,7 @@ protected:
     CView* FindView(int32_t id) const {
         CVexorDisplayManager* d = GetDisplayManager();
         if (!d) return nullptr;
-        return shownview::FindShownView({d->ModalView(), d->ActiveWindow(), d->TopView(), static_cast<CView*>(screen.get())}, id);
+        return shownview::FindShownView({d->ModalView(), d->ActiveWindow(), d->TopView(), static_cast<CView*>(Main())}, id);
     }
     template <class T>
     T* FindKind() const {
@@ -339,7 +350,12 @@ protected:
         window->InjectEventAt(now + 48, event(platform::EventType::MouseUp));
     }
 
+    // The screen the person sees: the city view once the turn opened it, else the force map.
+    CTacMainBase* Main() const { return cityView ? static_cast<CTacMainBase*>(cityView) : screen.get(); }
+
     std::unique_ptr<CForceMap> screen;
+    std::unique_ptr<MonthScreen> month;  // the turn's holder of the city view
+    CTacDomainCity* cityView = nullptr;
     CGameData* db = nullptr;
     std::vector<int32_t> savedParams;
     int32_t player = -1, neighbour = -1, playerCity = -1, neighbourCity = -1;
@@ -714,6 +730,163 @@ TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
     ASSERT_EQ(LoadScenario(0), 1);
     EXPECT_EQ(InfoListContext(3)->levelRow[1], 0) << "the rows of the old world are gone";
     EXPECT_EQ(InfoListContext(3)->levelSavedRow[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the city view ----
+constexpr int32_t kFacilitySlots = 12;
+constexpr int32_t kGoldOffice = 0;  // a gold office: posting through the strip
+
+TEST_F(ProgramWalk, APersonInHisCity) {
+    // His city: a gold office at work with nobody posted, the district rich.
+    CCity& city = *City(playerCity);
+    const int32_t slots = city.Get(CityField::facilitySlotCount);
+    ASSERT_GE(slots, 3) << "his city has sites";
+    const auto house = [&](int32_t slot) -> CHouse& {
+        return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(playerCity * kFacilitySlots + slot));
+    };
+    SetFacilityDesign(kGoldOffice, house(0));
+    house(0).Set(HouseField::buildState, 1);
+    house(0).Set(HouseField::upgradeTurns, 0);
+    AssignOfficerToHouse(*db, {playerCity * kFacilitySlots, -1, 0});
+    AssignOfficerToHouse(*db, {playerCity * kFacilitySlots + 1, -1, 0});
+    SetFacilityDesign(-1, house(1));  // an empty site
+    house(1).Set(HouseField::upgradeTurns, 0);
+    db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(DistrictOf(playerCity)))->Set(DistrictField::gold, 60000);
+
+    // 1. A click on his current city asks the turn for its city view; the turn opens it
+    // in place of the map.
+    OpenMainScreen();
+    Then([this] { return ClickView(&screen->Territory(playerCity)); });
+    Then([this] { return screen->Request().requestFlag == 1; });
+    ASSERT_TRUE(Play()) << script.size() << " actions left";
+    ASSERT_EQ(screen->Request().requestedCity, playerCity);
+    screen->Close();
+    screen->ReleaseParts();
+    screen.reset();
+    IMonthScreenProvider* provider = GetStrategySessionServices().screens;
+    ASSERT_NE(provider, nullptr) << "the windowed program's screens";
+    month = std::make_unique<MonthScreen>(*provider);
+    ASSERT_TRUE(month->OpenCityView(*db, playerCity));
+    cityView = dynamic_cast<CTacDomainCity*>(month->Map());
+    ASSERT_NE(cityView, nullptr) << "the city view, not the force map";
+    cityView->SetInputEnabled(1);
+    StepFrame();
+    StepFrame();
+    ASSERT_EQ(cityView->CurrentCity(), playerCity);
+    ASSERT_TRUE(cityView->Plates().Button(0).IsShown()) << "the office's plate";
+    auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+    ASSERT_NE(windows, nullptr) << "the program's strips";
+
+    // 2. His office's plate, button 36, the first officer of the posting strip: the
+    // officer works there and his face is on the plate.
+    {
+        SCOPED_TRACE("the posting");
+        int32_t officer = -1;
+        Then([this] { return ClickView(&cityView->Plates().Button(0)); });
+        ClickButton(36);
+        Then([this, windows, &officer] {
+            CTacHaizokuWin* strip = windows->Posting();
+            if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) return false;
+            CImageListBase& list = *strip->List();
+            for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                if (CImageListBtn* b = list.Button(i); b && b->IsShown() && list.ItemOfButton(i) == 0) {
+                    officer = strip->OfficerAt(0);
+                    return ClickView(b);
+                }
+            return false;
+        });
+        Then([&] { return officer >= 0 && house(0).WorkerId() == officer; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_EQ(house(0).WorkerId(), officer);
+        EXPECT_EQ(cityView->CitySubMode(), 1) << "the strip stays open";
+        EXPECT_EQ(windows->Posting()->CurrentOfficer(), officer) << "the strip on the posted officer";
+        const cityview::PlateContent& plate = cityView->Plates().Content(0);
+        EXPECT_EQ(plate.variant, cityview::PlateVariant::Busy) << "the plate shows him at work";
+        EXPECT_EQ(plate.face, Person(officer)->Get(PersonField::face));
+    }
+
+    // The strip's close button: the view is back in its first mode.
+    Then([this, windows] { return ClickView(&windows->Posting()->Control(PostingControl::Close)); });
+    Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
+    ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+    EXPECT_FALSE(windows->Posting()->IsBuilt()) << "the posting strip closed";
+
+    // 3. The empty site's plate, button 37, the first type he can build: the site is
+    // under construction and paid for, its plate counts the months. Then the strip's
+    // cancel button: the site is empty again.
+    const auto gold = [&] { return FindDistrict(*db, DistrictOf(playerCity))->Get(DistrictField::gold); };
+    {
+        SCOPED_TRACE("the construction");
+        const int32_t before = gold();
+        int32_t type = -1;
+        Then([this] { return ClickView(&cityView->Plates().Button(1)); });
+        ClickButton(37);
+        Then([this, windows, &type] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) return false;
+            CImageListBase& list = *strip->List();
+            for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                if (CImageListBtn* b = list.Button(i); b && b->IsShown() && strip->Item(list.ItemOfButton(i)).enabled) {
+                    type = strip->TypeAt(list.ItemOfButton(i));
+                    return ClickView(b);
+                }
+            return false;
+        });
+        Then([&] { return type >= 0 && house(1).Get(HouseField::designId) == type; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_EQ(house(1).Get(HouseField::designId), type);
+        EXPECT_EQ(house(1).Get(HouseField::buildState), 0) << "under construction";
+        EXPECT_LT(gold(), before) << "paid";
+        EXPECT_EQ(cityView->CitySubMode(), 2) << "the strip stays open";
+        const cityview::PlateContent& plate = cityView->Plates().Content(1);
+        EXPECT_EQ(plate.variant, cityview::PlateVariant::Empty);
+        EXPECT_EQ(plate.kind, house(1).GetHouseKind()) << "the plate names the new type";
+        EXPECT_GT(plate.workTotal, 0) << "the plate counts the months";
+
+        answers = {true, true};
+        Then([this, windows] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->Buttons().cancelShown) return false;
+            return ClickView(&strip->Control(ConstructionControl::Cancel));
+        });
+        Then([&] { return house(1).IsEmpty(); });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_TRUE(house(1).IsEmpty()) << "the construction was cancelled";
+        EXPECT_EQ(cityView->Plates().Content(1).kind, -1) << "the plate shows the empty site";
+        answered.clear();
+    }
+
+    // 4. With the strip dismissed by a right click, the office's plate, button 37 and the
+    // construction strip's upgrade button: the office is being enlarged and paid for, and
+    // its plate counts the months.
+    {
+        SCOPED_TRACE("the upgrade");
+        Then([this] {
+            ClickAt({4, 4}, platform::MouseButton::Right);
+            return true;
+        });
+        Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
+        Then([this] { return ClickView(&cityView->Plates().Button(0)); });
+        ClickButton(37);
+        answers = {true, true};
+        const int32_t before = gold();
+        Then([this, windows] {
+            CTacKensetsuWin* strip = windows->Construction();
+            if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || strip->Facility() != playerCity * kFacilitySlots) return false;
+            if (!strip->Buttons().upgradeShown || !strip->Buttons().upgradeEnabled) return false;
+            return ClickView(&strip->Control(ConstructionControl::Upgrade));
+        });
+        Then([&] { return house(0).Get(HouseField::upgradeTurns) > 0; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_GT(house(0).Get(HouseField::upgradeTurns), 0) << "the enlargement runs";
+        EXPECT_LT(gold(), before) << "paid";
+        EXPECT_EQ(cityView->Plates().Content(0).workTotal, house(0).GetUpgradeTurns()) << "on the plate";
+        answered.clear();
+    }
 }
 
 }  // namespace

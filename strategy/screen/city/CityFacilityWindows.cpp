@@ -171,7 +171,12 @@ void CCityFacilityWindows::OpenPostingWindow(CTacDomainCity& view, int32_t facil
 void CCityFacilityWindows::ClosePostingWindow(CTacDomainCity& view) {
     Serve(view);
     if (posting_->IsBuilt() && posting_->Changed()) {
-        ApplyPostingChoice(*db_, posting_->Facility(), posting_->SelectedOfficer());
+        // The choice is taken before it is applied: the posting may tell the player of a
+        // post left empty or of lost work, and the frames of that wait must find the
+        // strip open again, not apply the same choice once more.
+        const int32_t facility = posting_->Facility(), officer = posting_->SelectedOfficer();
+        posting_->Resync();
+        ApplyPostingChoice(*db_, facility, officer);
         posting_->Resync();
         view.RefreshButtons();
         return;
@@ -210,11 +215,14 @@ void CCityFacilityWindows::OpenConstructionWindow(CTacDomainCity& view, int32_t 
 void CCityFacilityWindows::CloseConstructionWindow(CTacDomainCity& view) {
     Serve(view);
     if (construction_->IsBuilt() && construction_->Changed()) {
+        // Taken before it is applied, as the posting's: the questions of a cancellation
+        // or an upgrade run frames meanwhile.
+        const ConstructionRequest request{construction_->Facility(), construction_->SelectedType(),
+                                          construction_->UpgradeRequested() != 0,
+                                          construction_->CancelRequested() != 0};
+        construction_->Resync();
         ViewCommandHost host(view, construction_.get());
-        ApplyConstructionRequest(*db_,
-                                 {construction_->Facility(), construction_->SelectedType(),
-                                  construction_->UpgradeRequested() != 0, construction_->CancelRequested() != 0},
-                                 view.CurrentCity(), host);
+        ApplyConstructionRequest(*db_, request, view.CurrentCity(), host);
         construction_->Resync();
         return;
     }

@@ -146,6 +146,7 @@ int32_t CTacKensetsuWin::Open(int32_t facility, int32_t city, CView* parent, zng
     list_ = std::make_unique<CHouseDesignImageListCtrl>(kKsListAt, basePriority_ + 1, kConstructionTypes, items_.data(),
                                                         kPairA, kPairB, this, allocator);
     list_->SetButtonsTarget(db_.GetForceElement().GetForce(static_cast<uint32_t>(force)));
+    list_->SetButtonsValue(city_);  // the types' cards read their output in this city
     list_->SetButtonsBalloonKind(kKsBalloonKind);
     list_->SetVisible(false);
     list_->RefreshButtons();
@@ -316,7 +317,8 @@ void CTacKensetsuWin::Retarget(int32_t facility) {
 }
 
 void CTacKensetsuWin::Resync() {
-    changed_ = 0;
+    // The request was taken: an upgrade or a cancellation asked for before is not asked again.
+    changed_ = upgrade_ = cancel_ = 0;
     open_ = 1;
     ComputeForceFigures(db_, city_, figures_);
     UpdateStateButtons();
@@ -387,11 +389,13 @@ void CTacKensetsuWin::OnEvent(const ViewNotification& n) {
         open_ = 0;
         changed_ = 1;
         upgrade_ = 1;
+        cancel_ = 0;
     } else if (n.id == ControlId(ConstructionControl::Cancel)) {
         selected_ = -1;
         open_ = 0;
         changed_ = 1;
         cancel_ = 1;
+        upgrade_ = 0;
     } else if (n.id == ControlId(ConstructionControl::Help)) {
         OpenHelp(controlAllocator_, kKsHelpTopic, this, 0);
     } else if (n.id == cityTech_.Id()) {
