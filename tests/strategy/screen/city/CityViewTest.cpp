@@ -242,7 +242,9 @@ TEST_F(CityViewTest, ThePostingModeByClicksMovesTheCameraAndBack) {
     Step(20);
     EXPECT_EQ(v.CitySubMode(), 1);
     EXPECT_EQ(v.Plates().Button(0).Sprite()->Colour(), cityview::kPlateLit);
-    if (v.LowestFacilityLine() > 576 - 170) EXPECT_NE(v.ScrollPosition().y, home.y);
+    if (v.LowestFacilityLine() > 576 - 170) {
+        EXPECT_NE(v.ScrollPosition().y, home.y);
+    }
     ClickNow(300, 300, platform::MouseButton::Right);
     Step(20);
     EXPECT_EQ(v.CitySubMode(), 0);
