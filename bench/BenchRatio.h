@@ -193,6 +193,13 @@ Interleaved RunRounds(benchmark::State& state, Prepare&& prepare, Measured&& mea
     return pair;
 }
 
+// RunRounds with nothing to prepare, reported in milliseconds: `counter` for the measured
+// call, "copy_ms" for the baseline (the benchmarks' one full-screen copy).
+template <class Measured, class Baseline>
+void TimeFramesAgainstCopy(benchmark::State& state, const char* counter, Measured&& measured, Baseline&& copy) {
+    RunRounds(state, [] {}, measured, copy).Report(state, {.a = counter, .b = "copy_ms", .scale = 1e3});
+}
+
 // A goal on a ratio counter of one benchmark: the counter must stay at or below `bound`
 // (or at or above it, `atLeast`); a bound of 0 reports the ratio without a goal.
 struct Goal {

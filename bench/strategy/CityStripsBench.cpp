@@ -76,9 +76,7 @@ struct Screen {
 
 template <class Measured>
 void TimeFrames(benchmark::State& state, const char* counter, Measured measured) {
-    const benchratio::Interleaved pair =
-        benchratio::RunRounds(state, [] {}, measured, [] { TheWorld().Copy(); });
-    pair.Report(state, {.a = counter, .b = "copy_ms", .scale = 1e3});
+    benchratio::TimeFramesAgainstCopy(state, counter, measured, [] { TheWorld().Copy(); });
 }
 
 void BM_OpenPosting(benchmark::State& state) {

@@ -71,9 +71,7 @@ struct OpenScreen {
 // One timed call of `measured` against one copy a round, reported in milliseconds.
 template <class Measured>
 void TimeFrames(benchmark::State& state, const char* counter, Measured measured) {
-    const benchratio::Interleaved pair =
-        benchratio::RunRounds(state, [] {}, measured, [] { TheWorld().Copy(); });
-    pair.Report(state, {.a = counter, .b = "copy_ms", .scale = 1e3});
+    benchratio::TimeFramesAgainstCopy(state, counter, measured, [] { TheWorld().Copy(); });
 }
 // Short calls batched against batches of copies, reported in microseconds.
 template <class Measured>
