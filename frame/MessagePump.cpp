@@ -140,6 +140,7 @@ void GameWindowProc(const platform::Event& e) {
         case T::TouchDown:
         case T::TouchMove:
         case T::TouchUp:
+        case T::MultiGesture:
             Route(e);
             break;
         default:

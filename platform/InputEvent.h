@@ -27,6 +27,7 @@ enum class EventType : uint8_t {
     TouchDown,         // touchId, x, y
     TouchMove,         // touchId, x, y
     TouchUp,           // touchId, x, y
+    MultiGesture,      // x, y (the fingers' centre), fingers, pinch, rotation
 };
 
 enum class MouseButton : uint8_t { Left, Right, Middle };
@@ -51,6 +52,9 @@ struct Event {
     int32_t editStart = 0;      // TextEditing: cursor position (characters)
     int32_t editLength = 0;     // TextEditing: selection length (characters)
     int64_t touchId = 0;        // Touch*: finger id, stable while the finger is down
+    int32_t fingers = 0;        // MultiGesture: fingers on the surface (2 or more)
+    int32_t pinch = 0;          // MultiGesture: change of the fingers' spread, client pixels
+    int32_t rotation = 0;       // MultiGesture: change of the fingers' angle, milliradians
     uint32_t timeMs = 0;        // platform::NowMs() when translated
     // Char / TextEditing: UTF-8, always zero-terminated; a composition keeps up to
     // 255 bytes, never cut inside a character.

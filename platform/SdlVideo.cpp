@@ -480,6 +480,20 @@ private:
                 state_.Post(ev);
                 break;
             }
+            case SDL_MULTIGESTURE: {
+                if (e.mgesture.numFingers < 2) break;
+                Event ev = Base(EventType::MultiGesture);
+                int winW = 0, winH = 0;
+                sdl::Get().GetWindowSize(window_, &winW, &winH);
+                WindowToClient(e.mgesture.x * static_cast<float>(winW), e.mgesture.y * static_cast<float>(winH), ev.x, ev.y);
+                // The spread is given in parts of the surface's diagonal.
+                const float diagonal = std::sqrt(static_cast<float>(width_) * width_ + static_cast<float>(height_) * height_);
+                ev.fingers = e.mgesture.numFingers;
+                ev.pinch = static_cast<int32_t>(std::lround(e.mgesture.dDist * diagonal));
+                ev.rotation = static_cast<int32_t>(std::lround(e.mgesture.dTheta * 1000.0f));
+                state_.Post(ev);
+                break;
+            }
             default: break;
         }
     }

@@ -2,6 +2,7 @@
 #include "battle/screen/BattleInput.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -363,7 +364,9 @@ void BattleInputHandler::ShowRouteNow() {
 }
 
 void BattleInputHandler::ShowSelectedRoute(int32_t appliedDelta) {
-    routeAccum_ += std::max(appliedDelta, 0);
+    // The time waits while no single unit is selected; it saturates, so a battle shown
+    // for weeks (or a clock that jumps) never wraps it.
+    routeAccum_ = static_cast<int32_t>(std::min<int64_t>(int64_t{routeAccum_} + std::max(appliedDelta, 0), INT32_MAX));
     if (routeAccum_ <= kRouteEveryMs || !c_.units) return;
     const CUnitFormation* only = nullptr;
     int32_t count = 0;

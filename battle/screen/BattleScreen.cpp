@@ -74,6 +74,17 @@ public:
         panning_ = !end;
         s_.Notify(n);
     }
+    // The platform's gestures of two fingers or more select the units in the box they
+    // span, as a box drawn with the button does.
+    bool OnAreaGesture(const VxRect& box, uint32_t flags) override {
+        BattleNotify n;
+        n.type = kNotifyArea;
+        n.point = {box.x + box.w / 2, box.y + box.h / 2};
+        n.area = {box.x, box.y, box.w, box.h};
+        n.phase = (flags & kGestureEnd) ? GesturePhase::End : (flags & kGestureBegin) ? GesturePhase::Start : GesturePhase::Change;
+        s_.Notify(n);
+        return true;
+    }
     void OnKeyDown(int32_t key, uint32_t modifiers) override {
         if (modifiers & kKeyRepeatModifier) return;
         BattleNotify n;

@@ -222,6 +222,12 @@ public:
     int32_t wheelRemainder = 0;
     VxPoint touchLast{};
     bool touchActive = false;
+    // The fingers down (their ids, -1 a free entry, and last points) and the area gesture
+    // two of them span.
+    std::array<int64_t, 2> touchIds{-1, -1};
+    std::array<VxPoint, 2> touchPoints{};
+    bool areaActive = false;
+    VxRect areaBox{};
 };
 
 // The program's one display; null before start-up and after shutdown.

@@ -1,5 +1,8 @@
 #include "graphics/view/InputRouter.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
 #include "frame/text/SjisString.h"
@@ -136,26 +139,84 @@ CView* KeyTarget(const CVexorDisplayManager& d) {
     return d.TopView();
 }
 
+// The fingers down by id: their entry (-1 none).
+int TouchEntry(const CVexorDisplayManager& d, int64_t id) {
+    for (int i = 0; i < 2; ++i)
+        if (d.touchIds[static_cast<std::size_t>(i)] == id) return i;
+    return -1;
+}
+
+int FingersDown(const CVexorDisplayManager& d) {
+    return (d.touchIds[0] >= 0 ? 1 : 0) + (d.touchIds[1] >= 0 ? 1 : 0);
+}
+
+CView* GestureTarget(CVexorDisplayManager& d, VxPoint p) {
+    CView* target = CaptureView(d);
+    if (!target) target = HitView(d, p);
+    if (!target) target = d.ModalView();
+    return target;
+}
+
+// The box the first two fingers span; a point at the centre while fewer are known.
+VxRect SpannedBox(const CVexorDisplayManager& d, VxPoint centre) {
+    if (d.touchIds[0] < 0 || d.touchIds[1] < 0) return {centre.x, centre.y, 0, 0};
+    const VxPoint a = d.touchPoints[0], b = d.touchPoints[1];
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y)};
+}
+
+bool SendAreaGesture(CVexorDisplayManager& d, const VxRect& box, uint32_t flags) {
+    CView* target = GestureTarget(d, {box.x + box.w / 2, box.y + box.h / 2});
+    return target && target->OnAreaGesture(box, flags);
+}
+
 bool RouteTouch(CVexorDisplayManager& d, const platform::Event& e) {
     if (!d.HasFlag(kDisplayTouch)) return false;
     const VxPoint p{e.x, e.y};
     using T = platform::EventType;
+    int entry = TouchEntry(d, e.touchId);
     if (e.type == T::TouchDown) {
-        d.touchActive = true;
-        d.touchLast = p;
-        return false;
+        if (entry < 0 && (entry = TouchEntry(d, -1)) >= 0) d.touchIds[static_cast<std::size_t>(entry)] = e.touchId;
+        if (entry >= 0) d.touchPoints[static_cast<std::size_t>(entry)] = p;
+        if (FingersDown(d) == 1) {
+            d.touchActive = true;
+            d.touchLast = p;
+            return false;
+        }
+        // A second finger: the pan of the first ends where it stands.
+        if (!d.touchActive) return false;
+        d.touchActive = false;
+        CView* target = GestureTarget(d, d.touchLast);
+        if (!target || !target->WantsPanGesture(d.touchLast)) return false;
+        target->OnGesture(d.touchLast, 0, 0, kGestureEnd);
+        return true;
+    }
+    if (entry >= 0) d.touchPoints[static_cast<std::size_t>(entry)] = p;
+    const bool end = e.type == T::TouchUp;
+    if (end) {
+        if (entry >= 0) d.touchIds[static_cast<std::size_t>(entry)] = -1;
+        else d.touchIds = {-1, -1};  // a finger never seen: what is kept is stale
+        if (d.areaActive) {
+            d.areaActive = false;
+            SendAreaGesture(d, d.areaBox, kGestureEnd);
+            return true;
+        }
     }
     if (!d.touchActive) return false;
-    CView* target = CaptureView(d);
-    if (!target) target = HitView(d, p);
-    if (!target) target = d.ModalView();
+    CView* target = GestureTarget(d, p);
     const int32_t dx = p.x - d.touchLast.x, dy = p.y - d.touchLast.y;
     d.touchLast = p;
-    const bool end = e.type == T::TouchUp;
     if (end) d.touchActive = false;
     if (!target || !target->WantsPanGesture(p)) return false;
     target->OnGesture(p, end ? 0 : dx, end ? 0 : dy, end ? kGestureEnd : 0);
     return true;
+}
+
+bool RouteMultiGesture(CVexorDisplayManager& d, const platform::Event& e) {
+    if (!d.HasFlag(kDisplayTouch) || e.fingers < 2) return false;
+    const uint32_t flags = d.areaActive ? 0u : kGestureBegin;
+    d.areaActive = true;
+    d.areaBox = SpannedBox(d, {e.x, e.y});
+    return SendAreaGesture(d, d.areaBox, flags);
 }
 
 }  // namespace
@@ -189,6 +250,8 @@ bool RouteInput(CVexorDisplayManager& d, const platform::Event& e, const char* s
     case T::TouchMove:
     case T::TouchUp:
         return RouteTouch(d, e);
+    case T::MultiGesture:
+        return RouteMultiGesture(d, e);
     default:
         return false;
     }

@@ -7,8 +7,11 @@
 //     OnMouseLeave / OnMouseEnter on each change.
 //   - Keys and characters go to the capture view, else the focused view, else
 //     the modal view, else the hovered view, else the top view.
-//   - Touch moves become pan gestures (notification 17) for views that want
-//     them, while display flag kDisplayTouch is set.
+//   - Touch moves of one finger become pan gestures (notification 17) for views
+//     that want them, while display flag kDisplayTouch is set. A second finger
+//     ends the pan; the platform's gestures of two fingers or more become area
+//     gestures (OnAreaGesture: the box the first two fingers span, kGestureBegin
+//     on the first report, kGestureEnd when a finger lifts).
 // A capture or focus outside the current modal view's subtree is ignored.
 #pragma once
 

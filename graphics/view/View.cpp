@@ -242,6 +242,8 @@ void CView::OnKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
 void CView::OnSysKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
 void CView::OnChar(uint32_t) {}
 
+bool CView::OnAreaGesture(const VxRect&, uint32_t) { return false; }
+
 void CView::OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) {
     ViewNotification n = ViewNotification::Make(ViewNotify::Gesture, static_cast<int32_t>(flags), NowMs(), p);
     n.dx = dx;

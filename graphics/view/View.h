@@ -88,6 +88,10 @@ public:
     virtual void OnChar(uint32_t character);  // empty
     // A touch gesture: notification 17 with dx, dy and the gesture flags.
     virtual void OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags);
+    // An area gesture of two fingers or more: the box they span (display pixels) and the
+    // gesture flags (kGestureEnd on the last). False when the view does not take it (the
+    // base).
+    virtual bool OnAreaGesture(const VxRect& box, uint32_t flags);
     virtual void OnEvent(const ViewNotification& n);  // empty
     // A due view timer: its id and the number (>= 1) of intervals elapsed.
     virtual void OnTimer(uint32_t timerId, uint32_t count);

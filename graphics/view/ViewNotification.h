@@ -22,6 +22,7 @@ enum class ViewNotify : int32_t {
     Gesture = 17,
 };
 
+inline constexpr uint32_t kGestureBegin = 1;  // the first report of an area gesture
 inline constexpr uint32_t kGestureInertia = 2;
 inline constexpr uint32_t kGestureEnd = 4;
 

@@ -6,8 +6,12 @@
 // game data are checked: viewing the running plans changes nothing, a neighbour's plan
 // against him is countered when he answers yes, his own plan runs against the neighbour
 // with its points paid, a stratagem proposal is taken and paid, and two districts merge.
+// A war his ruler leads is fought on the program's battle screen: he selects a unit with a
+// click, orders it onto open ground, hands the rest to the computer, and the outcome is
+// written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -17,6 +21,14 @@
 #include <vector>
 
 #include "app/ProgramServices.h"
+#include "battle/commands/CommandLog.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/setup/WarSetup.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/records/Army.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
@@ -332,6 +344,16 @@ protected:
                 }
         ClickAt(at, button);
         return true;
+    }
+    // The pointer moves to a point (and rests there until the next action).
+    void MoveTo(VxPoint p) {
+        auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        ASSERT_NE(window, nullptr) << "the program runs on the headless backend";
+        platform::Event e;
+        e.type = platform::EventType::MouseMove;
+        e.x = p.x;
+        e.y = p.y;
+        window->InjectEventAt(platform::NowMs(), e);
     }
     void ClickAt(VxPoint p, platform::MouseButton button = platform::MouseButton::Left) {
         auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
@@ -887,6 +909,206 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         EXPECT_EQ(cityView->Plates().Content(0).workTotal, house(0).GetUpgradeTurns()) << "on the plate";
         answered.clear();
     }
+}
+
+// ---- a war on the battle screen ----
+// The program's battle screen as the driver asks for it, watched: the session and the
+// battle it shows while the battle stands.
+battle::BattleScreenFactory g_programScreens = nullptr;
+battle::screen::BattleScreenSession* g_shownScreen = nullptr;
+battle::BattleHarness* g_shownBattle = nullptr;
+int32_t g_screensGiven = 0;
+std::unique_ptr<battle::IBattleScreenSession> WatchedBattleScreen(CGameData& db, battle::BattleHarness& harness) {
+    std::unique_ptr<battle::IBattleScreenSession> session = g_programScreens(db, harness);
+    g_shownScreen = dynamic_cast<battle::screen::BattleScreenSession*>(session.get());
+    g_shownBattle = &harness;
+    ++g_screensGiven;
+    return session;
+}
+
+class ProgramWar : public ProgramWalk {
+protected:
+    void SetUp() override {
+        ProgramWalk::SetUp();
+        if (HasFatalFailure()) return;
+        g_programScreens = battle::GetBattleScreenFactory();
+        ASSERT_EQ(g_programScreens, &battle::screen::MakeDisplayBattleScreen) << "the program shows battles on its screen";
+        battle::SetBattleScreenFactory(&WatchedBattleScreen);
+        g_screensGiven = 0;
+    }
+    void TearDown() override {
+        if (g_programScreens) battle::SetBattleScreenFactory(g_programScreens);
+        g_programScreens = nullptr;
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        ProgramWalk::TearDown();
+    }
+    CGunzei& Army(int32_t id) { return *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(id)); }
+    CButai& Unit(int32_t officer) { return *db->GetButaiElement().GetButai(static_cast<uint32_t>(officer)); }
+    int32_t FreeArmy(int32_t after) {
+        for (int32_t a = after + 1; a < 42; ++a)
+            if (CGunzei* g = db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a)); g && g->IsFree()) return a;
+        return -1;
+    }
+    // An army of `officers` (the first leads) of the district of its leader, in `city`,
+    // marching on `target`, every unit with `troops` soldiers.
+    void FormArmy(int32_t army, const std::vector<int32_t>& officers, int32_t city, int32_t target, int32_t troops) {
+        CGunzei& g = Army(army);
+        g.SetRaw(GunzeiField::leaderId, static_cast<uint32_t>(officers.front()));
+        for (int k = 0; k < 10; ++k)
+            g.Set(GunzeiField::unitIds, k < static_cast<int>(officers.size()) ? officers[static_cast<std::size_t>(k)] : -1, k);
+        g.Set(GunzeiField::districtId, Person(officers.front())->Get(PersonField::district));
+        g.Set(GunzeiField::cityId, city);
+        g.Set(GunzeiField::targetCityId, target);
+        g.SetRaw(GunzeiField::amount12, 2000);
+        g.SetRaw(GunzeiField::reserveTroops, 0);
+        g.Set(GunzeiField::adjutantId, -1);
+        g.Set(GunzeiField::foreignDistrictId, -1);
+        for (std::size_t k = 0; k < officers.size(); ++k) {
+            CButai& u = Unit(officers[k]);
+            u.SetRaw(ButaiField::leaderId, static_cast<uint32_t>(officers[k]));
+            u.SetRaw(ButaiField::heikaId, static_cast<uint32_t>(k % 3));
+            u.SetRaw(ButaiField::troops, static_cast<uint32_t>(troops));
+            u.SetRaw(ButaiField::wounded, 0);
+        }
+    }
+    // The officers serving in a city, `first` (when given) in front.
+    std::vector<int32_t> OfficersIn(int32_t city, int32_t first, std::size_t most) {
+        std::vector<int32_t> all(1500);
+        all.resize(static_cast<std::size_t>(ListCityOfficers(*db, city, all, 0, 0, 0)));
+        std::vector<int32_t> out;
+        if (first >= 0) out.push_back(first);
+        for (int32_t o : all)
+            if (o != first && out.size() < most) out.push_back(o);
+        return out;
+    }
+};
+
+TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWrittenBack) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GE(theirs.size(), 1u);
+    std::array<int32_t, 20> slots{};
+    slots.fill(-1);
+    slots[0] = FreeArmy(-1);
+    slots[10] = FreeArmy(slots[0]);
+    ASSERT_GE(slots[10], 0);
+    FormArmy(slots[0], own, playerCity, neighbourCity, 2000);
+    FormArmy(slots[10], theirs, neighbourCity, neighbourCity, 300);
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_GE(choice.mapCode, 0) << "the neighbour's city has a battlefield";
+    ASSERT_EQ(choice.firstRulerSlot, 0) << "the ruler leads the army";
+
+    // The person on the battle screen: once the battle takes input he clicks one of his
+    // units where its focus window stands alone, waits for it to be selected, points at
+    // open ground (nothing under the pointer) and orders the unit there; when the order
+    // stands in the battle's log he hands the rest of the battle to the computer.
+    int32_t chosen = -1, waited = 0, candidate = 0, tries = 0;
+    VxPoint target{};
+    bool pointed = false, selected = false;
+    battle::Vec2 ground{};
+    std::vector<BattleCommand> posted;
+    const auto screenSize = [] { return g_shownScreen->Screen().ScreenSize(); };
+    const auto side = [] { return g_shownBattle->Scene().state.playerSideMask & 1 ? 0 : 1; };
+    Then([&] {
+        if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
+        // The pointer rested on the chosen window for a frame: the unit under it is his.
+        if (const battle::CUnitFormation* f = g_shownBattle->Units().focusUnit; chosen >= 0 && f && f->unitIndex == chosen) {
+            ClickAt(target);
+            return true;
+        }
+        if (++tries > 60) return true;
+        battle::screen::CBattleScreen& shown = g_shownScreen->Screen();
+        const auto [w, h] = screenSize();
+        chosen = -1;
+        for (int32_t slot = 0; slot < 32 && chosen < 0; ++slot) {
+            const battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(slot);
+            const battle::screen::UnitLabelWindow* win = shown.Figures().Window(slot);
+            if (!u || !win || u->side != side() || !(u->displayFlags & battle::kDisplaySelectable)) continue;
+            for (int32_t y = win->current.y + 10; y <= win->current.y + win->height + 9 && chosen < 0; y += 4)
+                for (int32_t x = win->current.x - 30; x <= win->current.x + win->width - 31 && chosen < 0; x += 4) {
+                    const VxPoint p{x, y};
+                    if (x < 0 || y < 0 || x >= w || y >= h || !win->ContainsPoint(p, w)) continue;
+                    bool alone = true;
+                    for (int32_t other = 0; other < 32; ++other)
+                        if (const auto* o = shown.Figures().Window(other); other != slot && o && o->ContainsPoint(p, w))
+                            alone = false;
+                    if (!alone) continue;
+                    chosen = slot;
+                    target = p;
+                }
+        }
+        if (chosen >= 0) MoveTo(target);
+        return false;
+    });
+    Then([&] {
+        const battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(chosen);
+        selected = u && (u->displayFlags & battle::kDisplaySelected);
+        return selected || ++waited > 30;
+    });
+    Then([&] {
+        battle::screen::CBattleScreen& shown = g_shownScreen->Screen();
+        const auto [w, h] = screenSize();
+        if (pointed) {
+            bool free = !shown.Selection().ObjectUnderPointer(ground);
+            for (int32_t slot = 0; slot < 32 && free; ++slot)
+                if (const auto* o = shown.Figures().Window(slot); o && o->ContainsPoint({ground.x, ground.y}, w))
+                    free = false;
+            pointed = false;
+            if (free) {
+                const bool dragScroll = g_shownBattle->Scene().state.dragScroll != 0;
+                ClickAt({ground.x, ground.y}, dragScroll ? platform::MouseButton::Left : platform::MouseButton::Right);
+                return true;
+            }
+        }
+        // The next point of a coarse grid over the middle of the display.
+        const int32_t columns = 8, rows = 6;
+        if (candidate >= columns * rows) return true;
+        ground = {w / 8 + (candidate % columns) * (w * 3 / 4) / columns, h / 8 + (candidate / columns) * (h * 3 / 4) / rows};
+        ++candidate;
+        MoveTo({ground.x, ground.y});
+        pointed = true;
+        return false;
+    });
+    waited = 0;
+    Then([&] {
+        const battle::CommandRecording rec = g_shownBattle->Record();
+        posted = rec.logs[0][static_cast<std::size_t>(side())];
+        const bool moved = std::any_of(posted.begin(), posted.end(), [](const BattleCommand& c) { return c.kind == kCmdMove; });
+        if (!moved && ++waited < 60) return false;
+        g_shownBattle->Scene().state.quick = 1;  // the player hands the battle over
+        return true;
+    });
+
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    EXPECT_EQ(g_screensGiven, 1) << "the battle was shown on the program's screen";
+    ASSERT_GE(chosen, 0) << "an own unit's focus window stood alone on the display";
+    EXPECT_TRUE(selected) << "the click on its window selected the unit";
+    std::vector<BattleCommand> moves;
+    for (const BattleCommand& c : posted)
+        if (c.kind == kCmdMove) moves.push_back(c);
+    ASSERT_EQ(moves.size(), 1u) << "one move order for the clicked unit";
+    EXPECT_EQ(static_cast<uint32_t>(moves[0].args[0]), 1u << (chosen & 31)) << "the clicked unit alone goes";
+    // The battle was fought to its end and written back.
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    EXPECT_EQ(r.winner[0] + r.winner[1], 1) << "one side won";
+    int32_t listed = 0;
+    for (const battle::BattleTableUnit& entry : r.units) {
+        if (entry.officer < 0) continue;
+        ++listed;
+        EXPECT_EQ(Unit(entry.officer).Get(ButaiField::troops), entry.value)
+            << "officer " << entry.officer << " leads the troops he ended the battle with";
+    }
+    EXPECT_EQ(listed, static_cast<int32_t>(own.size() + theirs.size()));
+    EXPECT_EQ(Army(slots[0]).Get(Bits(15, 0, 2)), r.winner[0] ? 0 : 1) << "the attacker's outcome";
+    EXPECT_EQ(Army(slots[10]).Get(Bits(15, 0, 2)), r.winner[1] ? 0 : 1) << "the defender's outcome";
 }
 
 }  // namespace

@@ -323,6 +323,23 @@ TEST_F(BattleInputTest, TheSelectedUnitsRouteShowsEverySecond) {
     EXPECT_EQ(outputs.arrows.size(), 2 * shown);
 }
 
+// While no single unit is selected the route time only waits: long frames add up to
+// the largest count and stay there, and the next single selection shows its route at once.
+TEST_F(BattleInputTest, TheRouteTimeWaitsWithoutWrappingWhileNoSingleUnitIsSelected) {
+    Begin();
+    for (int32_t i = 0; i < 3; ++i) handler->ShowSelectedRoute(INT32_MAX / 2);
+    EXPECT_EQ(handler->RouteAccumulator(), INT32_MAX);
+    EXPECT_TRUE(outputs.arrows.empty());
+    const int32_t a = Slots(0, true).front();
+    Drag(At(a), At(a));
+    Send(kNotifyRight, kOpenGround());
+    for (int32_t i = 0; i < 3; ++i) harness->Tick();
+    ASSERT_GT(Unit(a)->route.nodes.Count(), 1);
+    handler->ShowSelectedRoute(0);
+    EXPECT_FALSE(outputs.arrows.empty());
+    EXPECT_EQ(handler->RouteAccumulator(), 0);
+}
+
 TEST_F(BattleInputTest, NothingIsHandledWhileTheBattlesInputIsBlocked) {
     Begin();
     const int32_t a = Slots(0, true).front();

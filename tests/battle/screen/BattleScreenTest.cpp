@@ -491,6 +491,51 @@ TEST_F(BattleScreenTest, APanGestureOfThePlatformScrollsTheScene) {
     GetDisplayManager()->SetFlags(kDisplayTouch, false);
 }
 
+// Two fingers on the battlefield select as a box does: the platform's gesture of two
+// fingers spans the box from one finger to the other, the units inside it are marked
+// while it lasts (and it grows with the fingers), a finger lifted selects them; the
+// pan of the first finger ends when the second comes down and the scene does not
+// scroll while both are down.
+TEST_F(BattleScreenTest, ATwoFingerGestureOfThePlatformSelectsTheUnitsInItsBox) {
+    Open();
+    GetDisplayManager()->SetFlags(kDisplayTouch, true);
+    auto send = [&](platform::EventType t, int64_t finger, int32_t x, int32_t y) {
+        platform::Event e;
+        e.type = t;
+        e.x = x;
+        e.y = y;
+        e.touchId = finger;
+        e.fingers = 2;
+        widgets->InjectIn(0, e);
+        widgets->Step();
+    };
+    using T = platform::EventType;
+    const std::vector<int32_t> own = Slots(0, true);
+    ASSERT_GE(own.size(), 4u);
+    const auto marked = [&](uint32_t flag, int32_t right) {
+        for (const int32_t slot : own) {
+            const bool inside = At(slot).x >= 20 && At(slot).x < right;
+            EXPECT_EQ((Unit(slot)->displayFlags & flag) != 0, inside) << "unit " << slot << " box to x " << right;
+        }
+    };
+    send(T::TouchDown, 1, 20, 80);
+    send(T::TouchMove, 1, 22, 82);
+    const Vec2 scrolled = screen->Input().ScrollAccumulator();
+    send(T::TouchDown, 2, 100, 120);
+    send(T::MultiGesture, 0, 60, 100);
+    marked(kDisplayHighlighted, 100);
+    send(T::TouchMove, 2, 140, 125);
+    send(T::MultiGesture, 0, 80, 103);
+    marked(kDisplayHighlighted, 140);
+    EXPECT_EQ(screen->Input().ScrollAccumulator(), scrolled) << "no pan while two fingers are down";
+    EXPECT_EQ(screen->Selection().SelectedMask(), 0u) << "nothing is selected before a finger lifts";
+    send(T::TouchUp, 2, 140, 125);
+    marked(kDisplaySelected, 140);
+    send(T::TouchUp, 1, 22, 82);
+    EXPECT_EQ(screen->Input().ScrollAccumulator(), scrolled);
+    GetDisplayManager()->SetFlags(kDisplayTouch, false);
+}
+
 // Units the player's side has no sight of are not shown: their figures, shadows
 // and focus windows fade out by a tick, and fade in once the side sees them.
 TEST_F(BattleScreenTest, UnitsOutOfThePlayersSightAreNotShown) {

@@ -179,6 +179,64 @@ TEST_F(RoutingTest, TouchMovesBecomePanGesturesWhereWanted) {
     EXPECT_EQ(static_cast<uint32_t>(a.events.back().id), kGestureEnd);
 }
 
+// A view that takes area gestures and keeps them.
+class AreaView final : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool OnAreaGesture(const VxRect& box, uint32_t flags) override {
+        areas.push_back({box, flags});
+        return true;
+    }
+    struct Area {
+        VxRect box;
+        uint32_t flags;
+    };
+    std::vector<Area> areas;
+};
+
+// The platform's gestures of two fingers reach the view under them as area gestures
+// spanning the first two fingers: the first report begins, a lifted finger ends it;
+// the first finger's pan ends when the second comes down and no pan follows.
+TEST_F(RoutingTest, TwoFingerGesturesBecomeAreaGesturesAndEndThePan) {
+    AreaView area({0, 100, 200, 100}, 4, &root, nullptr);
+    display_.SetFlags(kDisplayTouch | kDisplayPanGesture, true);
+    auto touch = [&](EventType type, int64_t finger, int32_t x, int32_t y) {
+        platform::Event t = Mouse(type, x, y);
+        t.touchId = finger;
+        t.fingers = 2;
+        return Send(t);
+    };
+    touch(EventType::TouchDown, 7, 20, 120);
+    EXPECT_TRUE(touch(EventType::TouchMove, 7, 24, 121));
+    ASSERT_EQ(area.Count(ViewNotify::Gesture), 1);
+    EXPECT_TRUE(touch(EventType::TouchDown, 9, 80, 160)) << "the pan ends";
+    ASSERT_EQ(area.Count(ViewNotify::Gesture), 2);
+    EXPECT_EQ(static_cast<uint32_t>(area.events.back().id), kGestureEnd);
+    EXPECT_TRUE(touch(EventType::MultiGesture, 0, 52, 140));
+    EXPECT_FALSE(touch(EventType::TouchMove, 9, 100, 170)) << "no pan while two fingers are down";
+    EXPECT_TRUE(touch(EventType::MultiGesture, 0, 62, 145));
+    EXPECT_TRUE(touch(EventType::TouchUp, 9, 100, 170));
+    EXPECT_EQ(area.Count(ViewNotify::Gesture), 2);
+    ASSERT_EQ(area.areas.size(), 3u);
+    const auto box = [](const VxRect& r) { return std::vector<int32_t>{r.x, r.y, r.w, r.h}; };
+    EXPECT_EQ(box(area.areas[0].box), (std::vector<int32_t>{24, 121, 56, 39}));
+    EXPECT_EQ(area.areas[0].flags, kGestureBegin);
+    EXPECT_EQ(box(area.areas[1].box), (std::vector<int32_t>{24, 121, 76, 49}));
+    EXPECT_EQ(area.areas[1].flags, 0u);
+    EXPECT_EQ(box(area.areas[2].box), box(area.areas[1].box));
+    EXPECT_EQ(area.areas[2].flags, kGestureEnd);
+    // One finger left: nothing of the area, and a new finger pans again.
+    EXPECT_FALSE(touch(EventType::TouchUp, 7, 24, 121));
+    touch(EventType::TouchDown, 3, 30, 130);
+    EXPECT_TRUE(touch(EventType::TouchMove, 3, 35, 130));
+    EXPECT_EQ(area.Count(ViewNotify::Gesture), 3);
+    EXPECT_EQ(area.areas.size(), 3u);
+    // A gesture of one finger is no area.
+    platform::Event single = Mouse(EventType::MultiGesture, 30, 130);
+    single.fingers = 1;
+    EXPECT_FALSE(Send(single));
+}
+
 TEST_F(RoutingTest, DestroyedViewsLeaveNoDanglingReferences) {
     auto temp = std::make_unique<RecordingView>(VxRect{200, 100, 50, 50}, 3, &root, nullptr);
     Send(Mouse(EventType::MouseMove, 210, 110));
