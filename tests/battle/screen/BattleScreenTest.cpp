@@ -335,12 +335,16 @@ TEST_F(BattleScreenTest, AFocusWindowRestsClearAboveItsLeaderFigureNear) {
             w->Snap(leader->screenPoint[0], screen->PassFrame().label);
             restsAt[zoom][slot] = w->current.y - leader->screenPoint[0].y;
             // Near, the window's box (its point test's rows) ends above the figure's top row.
-            if (zoom == 0) EXPECT_LT(w->current.y + w->height + 9, body.y) << "unit " << slot;
+            if (zoom == 0) {
+                EXPECT_LT(w->current.y + w->height + 9, body.y) << "unit " << slot;
+            }
         }
     }
     ASSERT_FALSE(restsAt[0].empty());
     for (const auto& [slot, y] : restsAt[0])
-        if (restsAt[1].count(slot)) EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
+        if (restsAt[1].count(slot)) {
+            EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
+        }
 }
 
 // Each headquarters' bar stands over it with its side's reserve; each gate's and
@@ -380,7 +384,9 @@ TEST_F(BattleScreenTest, TheObjectBarsStandOverTheirObjectsWithTheirValues) {
         const int32_t durability = gate ? objects.gates[static_cast<std::size_t>(k)]->durability
                                         : objects.forts[static_cast<std::size_t>(k)]->durability;
         EXPECT_EQ(screen->Bars().IsShown(i), durability >= 1) << i;
-        if (durability >= 1) EXPECT_EQ(bar->Number(), durability) << i;
+        if (durability >= 1) {
+            EXPECT_EQ(bar->Number(), durability) << i;
+        }
     }
     ASSERT_GT(objectBars, 0) << "the test wants gates or forts";
     {

@@ -101,7 +101,9 @@ protected:
             case 44: Notify(kNotifyKey, {}, platform::vk::Escape); break;
             default: break;
             }
-            if (f >= 17 && f <= 19) EXPECT_EQ(S().paused, 1) << "frame " << f;
+            if (f >= 17 && f <= 19) {
+                EXPECT_EQ(S().paused, 1) << "frame " << f;
+            }
             harness->Frame();
             hashes[S().tickCount] = Scene().StateHash();
         }

@@ -156,7 +156,7 @@ TEST_F(MapPicturesTest, MissingPicturesGivePlainGroundAndEmptyPlanes) {
     for (int32_t z = 0; z < 2; ++z) {
         CVexorSurface& t = pictures.Terrain(z);
         t.SettleDepth();
-        for (const auto [x, y] : {std::pair{0, 0}, std::pair{700, 900}, std::pair{1900, 1600}})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{700, 900}, std::pair{1900, 1600}})
             EXPECT_EQ(t.depthPlane[static_cast<std::size_t>(y) * t.pitch + static_cast<std::size_t>(x)] & 0x00FFFFFFu,
                       0x00FFFFFFu)
                 << z << " " << x << "," << y;
