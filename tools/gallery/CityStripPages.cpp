@@ -23,6 +23,7 @@
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/StrategyRules.h"
 #include "strategy/commands/facilities/FacilityPosting.h"

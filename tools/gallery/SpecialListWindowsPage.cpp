@@ -34,6 +34,7 @@
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
+#include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
