@@ -50,7 +50,7 @@ constexpr int32_t kConditionsCode = 135;
 
 }  // namespace
 
-const std::array<InfoCategorySpec, kInfoCategoryCount> kInfoCategories{{
+const std::array<InfoCategoryRow, kInfoCategoryCount> kInfoCategories{{
     {SJ("外交"), 0, Kind::RelationsMap, kRelationsCode, -1, 0, false},
     {SJ("勢力"), 0, Kind::List, 28, 43, kLook, true},
     {SJ("都市"), 0, Kind::List, 30, 28, kLook, true},
@@ -432,9 +432,9 @@ void ResetInfoListContexts() { TheContexts().Reset(); }
 
 void RunInfoCategory(int32_t category, const InfoWindowRecords& r, const InfoCategoryCall& call) {
     if (category < 0 || category >= kInfoCategoryCount || !r.db) return;
-    const InfoCategorySpec& spec = kInfoCategories[static_cast<std::size_t>(category)];
+    const InfoCategoryRow& row = kInfoCategories[static_cast<std::size_t>(category)];
     CGameData& db = *r.db;
-    if (spec.kind == Kind::RelationsMap) {
+    if (row.kind == Kind::RelationsMap) {
         IInfoRegionalMap* map = GetInfoRegionalMap();
         if (!map) return;
         std::array<ListItem, kInfoMapItems> items{};
@@ -449,7 +449,7 @@ void RunInfoCategory(int32_t category, const InfoWindowRecords& r, const InfoCat
         map->ChooseForce(call.caller, items, call.allocator, call.viewAllocator);
         return;
     }
-    if (spec.kind == Kind::ConditionsMap) {
+    if (row.kind == Kind::ConditionsMap) {
         if (IInfoRegionalMap* map = GetInfoRegionalMap())
             map->ShowCityConditions(call.caller, r.city ? r.city->GetId() : -1, call.viewAllocator);
         return;
@@ -462,11 +462,11 @@ void RunInfoCategory(int32_t category, const InfoWindowRecords& r, const InfoCat
     ListSelectionArgs args;
     args.callerWindow = call.caller;
     args.ctx = &ctx;
-    args.code = spec.listCode;
+    args.code = row.listCode;
     args.items = rows;
     args.selectionMode = 0;
     args.selectionLimit = 1;
-    args.displayKind = spec.displayKind;
+    args.displayKind = row.displayKind;
     args.pageTable = InfoCategoryPages(category);
     args.priority = call.priority;
     args.cancelStyle = 1;
@@ -477,7 +477,7 @@ void RunInfoCategory(int32_t category, const InfoWindowRecords& r, const InfoCat
     args.initialPage = 0;
     // The map-view lists open on their command map while it was the last view (every
     // set-up makes it so); the tribes always do.
-    args.startView = spec.mapView && (ctx.lastListView == 1 || category == 7) ? 1 : 0;
+    args.startView = row.mapView && (ctx.lastListView == 1 || category == 7) ? 1 : 0;
     if (category == 14) {
         // The technique page of the player's force: its details panel at once.
         args.startView = 4;
@@ -498,6 +498,6 @@ void RunInfoCategory(int32_t category, const InfoWindowRecords& r, const InfoCat
         listForce = std::make_unique<ListReferenceScope>(ListReferenceScope::WithReferenceForce(ForceIdOf(r.force)));
         rankForce = std::make_unique<RankForceScope>(ForceIdOf(r.force));
     }
-    ScreenCodeScope code(spec.screenCode);
+    ScreenCodeScope code(row.screenCode);
     RunInfoListSelection(args);
 }

@@ -27,7 +27,7 @@ inline constexpr int32_t kInfoPageCount = 3;
 
 enum class InfoCategoryKind : int32_t { RelationsMap, ConditionsMap, List };
 
-struct InfoCategorySpec {
+struct InfoCategoryRow {
     const char* caption;  // Shift-JIS
     int32_t page;         // 0 all forces, 1 own force, 2 others
     InfoCategoryKind kind;
@@ -36,7 +36,7 @@ struct InfoCategorySpec {
     int32_t displayKind;  // 3 or 5 for the lists
     bool mapView;         // the list opens on its command map view every time
 };
-extern const std::array<InfoCategorySpec, kInfoCategoryCount> kInfoCategories;
+extern const std::array<InfoCategoryRow, kInfoCategoryCount> kInfoCategories;
 
 // The records the window is opened on: the city, its district and the force holding it
 // (any may be null).
