@@ -171,8 +171,12 @@ bool CBtlObjManager::LoadPointFile(int32_t code, IBattleResources& resources) {
     pointCount = static_cast<int32_t>(read.size());
     std::copy(read.begin(), read.end(), points.begin());
     markerShown.fill(0);
+    // A city map's points follow its layer, which is fitted to the display's height
+    // when the display is narrower than 4:3 (then wider than the display).
     const MapView* view = View();
-    const int64_t screen = view && view->viewWidth > 0 ? view->viewWidth : 1920;
+    const int64_t screen = view && view->mapCode >= 50 && view->layerWidth > 0 ? view->layerWidth
+                           : view && view->viewWidth > 0                       ? view->viewWidth
+                                                                               : 1920;
     for (int32_t i = 0; i < pointCount; ++i) {
         BattlePoint& p = points[static_cast<std::size_t>(i)];
         if (code < 50) {

@@ -226,13 +226,13 @@ const CVexorSurface& BattlePointMarkers::ShownImage(int32_t p) const {
     return images_[static_cast<std::size_t>(variant_)][static_cast<std::size_t>(owner)];
 }
 
-int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects, int32_t displayWidth,
+int32_t BattlePointMarkers::BuildCityMarkerImages(const CBtlObjManager& objects, int32_t layerWidth,
                                                   zngl::IMemoryAllocator* allocator, IBattleResources* resources) {
     if (!allocator || !objects.cityMap) return 0;
     for (auto& variant : images_)
         for (CVexorSurface& s : variant) s.Destroy();
     citySize_ = {};
-    const int32_t screenW = displayWidth > 0 ? displayWidth : 1920;
+    const int32_t screenW = layerWidth > 0 ? layerWidth : 1920;
     const int32_t screenH = screenW * 1440 / 1920;
     if (cityImagesMade_ && cityImagesWidth_ != screenW) ReleaseCityImages();
     if (!cityImagesMade_) {

@@ -51,12 +51,13 @@ public:
     int32_t BuildMarkerImages(const CBtlObjManager& objects, const MapView& view, zngl::IMemoryAllocator* allocator,
                               IBattleResources* resources = nullptr);
     // A city map (objects' city flag set): the 40 building pictures from archive
-    // 1204 (kept, from the program's heap, until the display width changes or
-    // ReleaseCityImages), scaled to the display's width,
+    // 1204 (kept, from the program's heap, until the layer width changes or
+    // ReleaseCityImages), scaled to the city layer's width (the display's, or more on
+    // a display narrower than 4:3, where the layer is fitted to the height),
     // and one shared image per facility slot at the largest picture's size. A
     // missing archive or picture is logged; that picture becomes a plain site
     // marker of its point's size. 0 without an allocator.
-    int32_t BuildCityMarkerImages(const CBtlObjManager& objects, int32_t displayWidth,
+    int32_t BuildCityMarkerImages(const CBtlObjManager& objects, int32_t layerWidth,
                                   zngl::IMemoryAllocator* allocator, IBattleResources* resources = nullptr);
     // Building picture `picture` (0-39) copied over the point's slot image, the
     // point's sprite showing it at its size; nothing for a picture outside 0-39

@@ -226,7 +226,7 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         GetErrLog().Writef("city view: the point table of city %d could not be read\n", city);
         return 0;
     }
-    scene_->markers.BuildCityMarkerImages(scene_->objects, display.x, allocator, &res);
+    scene_->markers.BuildCityMarkerImages(scene_->objects, view.layerWidth, allocator, &res);
     scene_->markers.AttachMarkerSprites(1, this);
     scene_->shownPicture.fill(-1);
     for (int32_t p = 0; p < scene_->objects.pointCount; ++p) scene_->objects.ShowMarker(p, false);

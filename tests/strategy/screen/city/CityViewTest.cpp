@@ -421,6 +421,48 @@ protected:
     CityViewLargeTest() : CityViewTest(1920, 1200) {}
 };
 
+// The buildings stand on their ground at every display shape: on a display narrower
+// than 4:3 the layer is fitted to the height (so wider than the display), and the
+// buildings and their points follow the layer, not the display's width.
+class CityViewShapeTest : public CityViewTest, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    CityViewShapeTest() : CityViewTest(GetParam().x, GetParam().y) {}
+};
+
+TEST_P(CityViewShapeTest, BuildingsAreScaledWithTheLayerAndStandOnTheirCells) {
+    SetSlotCount(3);
+    for (int32_t s = 0; s < 3; ++s) SetFacility(s, 1, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const battle::MapView& map = v.Scene()->view;
+    const int32_t layerW = GetParam().x * 3 >= GetParam().y * 4 ? GetParam().x : GetParam().y * 1920 / 1440;
+    ASSERT_EQ(map.layerWidth, layerW);
+    // The ground point of a slot's site cell and its building's foot (bottom centre).
+    const auto ground = [&](int32_t slot) {
+        int32_t cx, cy;
+        cityfixture::SiteCell(slot, cx, cy);
+        return map.PlaceBattleMapPoint(1, 0, cx * 50, cy * 50);
+    };
+    const auto foot = [&](int32_t slot) {
+        const VxRect r = v.BuildingRect(slot);
+        return VxPoint{r.x + r.w / 2, r.y + r.h};
+    };
+    for (int32_t s = 0; s < 3; ++s) {
+        const VxRect r = v.BuildingRect(s);
+        EXPECT_EQ(r.w, cityfixture::kPictureW * layerW / 1920) << s;
+        EXPECT_EQ(r.h, cityfixture::kPictureH * (layerW * 1440 / 1920) / 1440) << s;
+    }
+    // Slot 1's cell lies 24 cells right of slot 0's and slot 2's 48: the buildings keep
+    // the ground's spacing (within the rounding of the scaled point table).
+    for (int32_t s : {1, 2}) {
+        EXPECT_NEAR(foot(s).x - foot(0).x, ground(s).x - ground(0).x, 2) << s;
+        EXPECT_NEAR(foot(s).y - foot(0).y, ground(s).y - ground(0).y, 2) << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayShapes, CityViewShapeTest,
+                         ::testing::Values(VxPoint{1024, 576}, VxPoint{1920, 1200}, VxPoint{1024, 1024},
+                                           VxPoint{900, 1200}));
+
 TEST_F(CityViewLargeTest, AtFullWidthTheLayerIsThePictureExactly) {
     cityfixture::AddBasePicture(resources, cityview::CityLayoutOf(city));
     CTacDomainCity& v = OpenView();
