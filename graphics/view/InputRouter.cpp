@@ -12,6 +12,9 @@
 
 namespace {
 
+// Whether the last left press was a double click's second press.
+bool g_lastPressDouble = false;
+
 constexpr int32_t kWheelNotch = 120;
 
 bool InsideModal(const CVexorDisplayManager& d, const CView* v) {
@@ -82,6 +85,7 @@ bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
     const bool right = e.button == platform::MouseButton::Right;
     using T = platform::EventType;
     if (e.type == T::MouseDown || e.type == T::MouseDoubleClick) {
+        if (left) g_lastPressDouble = e.type == T::MouseDoubleClick;
         if (left) d.leftDown = true;
         if (right) d.rightDown = true;
     } else if (e.type == T::MouseUp) {
@@ -256,6 +260,8 @@ bool RouteInput(CVexorDisplayManager& d, const platform::Event& e, const char* s
         return false;
     }
 }
+
+bool LastPressWasDouble() { return g_lastPressDouble; }
 
 bool RouteInput(const platform::Event& e) {
     CVexorDisplayManager* d = GetDisplayManager();

@@ -29,6 +29,11 @@ bool RouteInput(CVexorDisplayManager& display, const platform::Event& event, con
 // On the program's display; false when there is none.
 bool RouteInput(const platform::Event& event);
 
+// True when the last left press routed was the second press of a double click.
+// The toolkit's views see that press as a plain one, so its release clicks again;
+// a view whose click must act once for a double click checks this on the click.
+bool LastPressWasDouble();
+
 // The view pointer events would reach now (capture, else the hit view, else the
 // modal view); null when none.
 CView* FindPointerTarget(CVexorDisplayManager& display, int x, int y);

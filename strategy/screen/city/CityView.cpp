@@ -20,6 +20,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/EffectAnime.h"
+#include "graphics/view/InputRouter.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
@@ -688,7 +689,7 @@ void CTacDomainCity::OnLButtonUp(VxPoint p) {
     const bool wasCapturing = capturing_;
     capturing_ = false;
     CWindow::OnLButtonUp(p);
-    if (!inputEnabled_ || !built_) return;
+    if (!inputEnabled_ || !built_ || LastPressWasDouble()) return;
     ReleaseUp(p, false, wasCapturing);
 }
 
@@ -740,7 +741,8 @@ void CTacDomainCity::OnEvent(const ViewNotification& n) {
     CTacMainBase::OnEvent(n);
     if (!inputEnabled_ || !fromPlate) return;
     if (n.Is(ViewNotify::Click)) {
-        ReleaseUp(n.pos, true, false);
+        // A double click's second release repeats the first click: the command ran once.
+        if (!LastPressWasDouble()) ReleaseUp(n.pos, true, false);
     } else if (n.Is(ViewNotify::MouseEnter)) {
         hoveredPlate_ = plate;
         const int32_t facility = FacilityOfSlot(plate);

@@ -251,6 +251,51 @@ TEST_F(CityViewTest, ThePostingModeByClicksMovesTheCameraAndBack) {
     EXPECT_EQ(v.ScrollPosition().y, home.y);
 }
 
+// Counts the strip commands a plate's clicks run.
+struct CountingFacilityWindows : ICityFacilityWindows {
+    std::vector<int32_t> commands, constructions;
+    void RunCityViewCommand(CTacDomainCity&, int32_t facility) override { commands.push_back(facility); }
+    void OpenConstructionWindow(CTacDomainCity& view, int32_t facility) override {
+        constructions.push_back(facility);
+        ICityFacilityWindows::OpenConstructionWindow(view, facility);
+    }
+};
+
+TEST_F(CityViewTest, ADoubleClickOnAPlateOrABuildingRunsItsCommandOnce) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 2, 1, 0);
+    for (const auto& [mode, onPlate] : {std::pair{1, true}, {2, true}, {1, false}, {2, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << (onPlate ? " plate" : " building"));
+        CountingFacilityWindows windows;
+        SetCityFacilityWindows(&windows);
+        CTacDomainCity& v = OpenView();
+        v.EnterStripMode(mode, city * 12);
+        v.SetDefaultStripOpen(true);
+        Step(2);
+        ASSERT_EQ(v.CitySubMode(), mode);
+        const VxRect r = onPlate ? v.Plates().Button(1).GetAbsoluteRect() : VxRect{};
+        const VxPoint at = onPlate ? VxPoint{r.x + r.w / 2, r.y + r.h / 2} : BuildingCentre(1);
+        const int32_t x = at.x, y = at.y;
+        MoveIn(0, x, y);
+        InjectIn(0, MouseEvent(platform::EventType::MouseDown, x, y));
+        InjectIn(0, MouseEvent(platform::EventType::MouseUp, x, y));
+        InjectIn(16, MouseEvent(platform::EventType::MouseDoubleClick, x, y));
+        InjectIn(16, MouseEvent(platform::EventType::MouseUp, x, y));
+        Step(6);
+        const std::vector<int32_t> once{city * 12 + 1};
+        if (mode == 1) {
+            EXPECT_EQ(windows.commands, once);
+            EXPECT_TRUE(windows.constructions.empty());
+        } else {
+            EXPECT_EQ(windows.constructions, once);
+            EXPECT_TRUE(windows.commands.empty());
+        }
+        view.reset();
+        SetCityFacilityWindows(nullptr);
+    }
+}
+
 TEST_F(CityViewTest, TilesFollowTheScroll) {
     CTacDomainCity& v = OpenView();
     CityMapScene* scene = v.Scene();
