@@ -28,11 +28,11 @@
 #include "battle/setup/WarSetup.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
-#include "data/records/Army.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
 #include "data/files/StateHash.h"
+#include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
@@ -45,6 +45,10 @@
 #include "frame/MainWindow.h"
 #include "frame/Startup.h"
 #include "graphics/display/DisplayManager.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/windows/ListBase.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
@@ -54,24 +58,24 @@
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
-#include "rules/officers/Leaders.h"
 #include "rules/officers/Succession.h"
-#include "lists/pictures/PersonPictureList.h"
-#include "lists/pictures/StrategicPictureLists.h"
-#include "lists/windows/ListBase.h"
+#include "strategy/MapPresentation.h"
+#include "strategy/commands/Research.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
+#include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/screen/city/CityView.h"
-#include "strategy/MapPresentation.h"
+#include "strategy/screen/city/StripFigures.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/StrategySession.h"
@@ -79,7 +83,6 @@
 #include "ui/ListContextHolder.h"
 #include "ui/info/InfoSeams.h"
 #include "ui/info/InfoWindow.h"
-#include "lists/selection/ListSelectionContext.h"
 #include "ui/lists/ListControl.h"
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/Dialog.h"
@@ -908,6 +911,67 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         EXPECT_LT(gold(), before) << "paid";
         EXPECT_EQ(cityView->Plates().Content(0).workTotal, house(0).GetUpgradeTurns()) << "on the plate";
         answered.clear();
+    }
+
+    // 5. Laboratories on the second and third sites (a research takes two), the third's
+    // plate, button 36, a technique open to research on the dialog's first page and decide
+    // on the researcher page: the research runs, paid for, with its researchers at work in
+    // the laboratories, their faces on the plates.
+    {
+        SCOPED_TRACE("the research");
+        int32_t design = -1;
+        for (uint32_t d = 0; d < CHouseDesignElement::kCapacity && design < 0; ++d)
+            if (const CHouseDesign* hd = db->GetHouseDesignElement().GetHouseDesign(d);
+                hd && hd->Get(HouseDesignField::houseKind) == kKindResearch && hd->Get(HouseDesignField::level) == 1)
+                design = static_cast<int32_t>(d);
+        ASSERT_GE(design, 0) << "a laboratory design";
+        for (int32_t slot : {1, 2}) {
+            SetFacilityDesign(design, house(slot));
+            house(slot).Set(HouseField::buildState, 1);
+            house(slot).Set(HouseField::upgradeTurns, 0);
+            AssignOfficerToHouse(*db, {playerCity * kFacilitySlots + slot, -1, 0});
+        }
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(city.GetForceId()));
+        for (int32_t t = 0; t < kResearchTechniques; ++t) {
+            force.Set(ForceField::techLevels, 0, t);
+            force.Set(ForceField::techLimits, 3, t);
+        }
+        std::array<int32_t, kResearchTechniques> states{};
+        ComputeCityResearchStates(*db, playerCity, states);
+        int32_t technique = -1;
+        for (int32_t t = 0; t < kResearchTechniques && technique < 0; ++t)
+            if (states[static_cast<std::size_t>(t)] == kResearchOpen) technique = t;
+        ASSERT_GE(technique, 0) << "a technique open to research";
+        cityView->RefreshButtons();
+        const int32_t before = gold();
+        Then([this] {
+            ClickAt({4, 4}, platform::MouseButton::Right);
+            return true;
+        });
+        Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
+        Then([this] { return ClickView(&cityView->Plates().Button(2)); });
+        ClickButton(36);
+        Then([this, technique] {
+            auto* page = FindKind<CStrategyKenkyuuCmdDialog>();
+            return page && page->IsShown() && ClickView(&page->Button(technique));
+        });
+        Then([this] {
+            auto* page = FindKind<CStrategyKenkyuuSelectBushouCmdDialog>();
+            if (!page || !page->IsShown() || page->Officers()[0] < 0) return false;
+            CVexorNarButton* decide = page->StandardButton(CVexorDialog::kDecide);
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        Then([&] { return ForceIsResearchingTechnique(*db, force, technique); });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_TRUE(ForceIsResearchingTechnique(*db, force, technique)) << "the research runs";
+        EXPECT_LT(gold(), before) << "paid";
+        StepFrame();
+        for (int32_t slot : {1, 2}) {
+            const int32_t researcher = house(slot).WorkerId();
+            ASSERT_GE(researcher, 0) << "a researcher in laboratory " << slot;
+            EXPECT_EQ(cityView->Plates().Content(slot).face, Person(researcher)->Get(PersonField::face))
+                << "his face on plate " << slot;
+        }
     }
 }
 
