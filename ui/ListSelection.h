@@ -8,6 +8,7 @@
 #include <vector>
 
 // ListItem, the row of every list, is the column record's (it depends on <cstdint> only).
+#include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListContextHolder.h"
 
@@ -28,6 +29,7 @@ struct ListSelectionRequest {
     int displayKind = kDisplayChooseByClick;
     int priority = 0;  // 0: the list's own
     int budget = 0;    // what the rows chosen may spend (facilities)
+    ListPageTable pageTable;  // the views the list opens with; empty: the code's own
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.
     int* lastSelected = nullptr;
@@ -64,6 +66,7 @@ public:
         int budget;
         int count;
         int topScreenCode;  // the holder's top screen code while the list is open
+        ListPageTable pageTable;
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -71,7 +74,7 @@ public:
     int Run(const ListSelectionRequest& request) override {
         seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
                         request.priority, request.budget, static_cast<int>(request.items.size()),
-                        GetListContextHolder().CurrentCode()});
+                        GetListContextHolder().CurrentCode(), request.pageTable});
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

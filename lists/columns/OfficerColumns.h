@@ -30,6 +30,9 @@ ListPageTable OfficerTabSet(int32_t set);
 // Command page n (1..31), the page a command dialog opens its officer list on (as the
 // page-0 override of tab set 7); null outside.
 const ListPage* OfficerCommandPage(int32_t page);
+// Tab set 7 with command page n (1..31) as its first page: the officer list of a
+// command that opens on its own view, the eight standard views after it; empty outside.
+ListPageTable OfficerCommandViews(int32_t page);
 
 // --- cell texts and keys other screens read (null officer: the empty text, key -1) ----------
 const char* GetPersonNameText(const CPerson* officer);        // 0

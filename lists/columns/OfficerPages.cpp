@@ -130,3 +130,17 @@ ListPageTable OfficerTabSet(int32_t set) {
 const ListPage* OfficerCommandPage(int32_t page) {
     return page >= 1 && page <= kOfficerCommandPageCount ? &kCommandPages[page - 1] : nullptr;
 }
+
+ListPageTable OfficerCommandViews(int32_t page) {
+    if (page < 1 || page > kOfficerCommandPageCount) return {};
+    using Views = std::array<ListPage, std::size(kSet7)>;
+    static const std::array<Views, kOfficerCommandPageCount> kViews = [] {
+        std::array<Views, kOfficerCommandPageCount> views{};
+        for (std::size_t n = 0; n < views.size(); ++n) {
+            std::copy(std::begin(kSet7), std::end(kSet7), views[n].begin());
+            views[n][0] = kCommandPages[n];
+        }
+        return views;
+    }();
+    return kViews[static_cast<std::size_t>(page - 1)];
+}

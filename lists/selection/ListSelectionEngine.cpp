@@ -356,6 +356,7 @@ ListSelectionArgs ArgsOfRequest(const ListSelectionRequest& request) {
     a.selectionLimit = request.selectionLimit;
     a.displayKind = request.displayKind;
     a.priority = request.priority;
+    a.pageTable = request.pageTable;
     return a;
 }
 

@@ -16,6 +16,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "rules/core/RuleRequest.h"
@@ -181,18 +182,22 @@ void CTacHaizokuWin::MakeControls() {
     controlsMade_ = true;
 }
 
+const CHouse* CTacHaizokuWin::House() const {
+    return facility_ >= 0 && facility_ < 480 ? db_.GetHouseElement().GetHouse(static_cast<uint32_t>(facility_)) : nullptr;
+}
+
 int32_t CTacHaizokuWin::PostedOfficer() const {
-    const CHouse* h = facility_ >= 0 && facility_ < 480 ? db_.GetHouseElement().GetHouse(static_cast<uint32_t>(facility_)) : nullptr;
+    const CHouse* h = House();
     return h ? h->WorkerId() : -1;
 }
 
 int32_t CTacHaizokuWin::FacilityKind() const {
-    const CHouse* h = facility_ >= 0 && facility_ < 480 ? db_.GetHouseElement().GetHouse(static_cast<uint32_t>(facility_)) : nullptr;
+    const CHouse* h = House();
     return h ? h->GetHouseKind() : -1;
 }
 
 int32_t CTacHaizokuWin::FacilityDesign() const {
-    const CHouse* h = facility_ >= 0 && facility_ < 480 ? db_.GetHouseElement().GetHouse(static_cast<uint32_t>(facility_)) : nullptr;
+    const CHouse* h = House();
     return h && !h->IsEmpty() ? h->Get(HouseField::designId) : -1;
 }
 
@@ -238,8 +243,7 @@ void CTacHaizokuWin::UpdateListColumns() {
 
 void CTacHaizokuWin::DrawFacilityPanel(int32_t candidate) {
     CVexorSurface* s = panel_.OwnSurface();
-    const CHouse* house =
-        facility_ >= 0 && facility_ < 480 ? db_.GetHouseElement().GetHouse(static_cast<uint32_t>(facility_)) : nullptr;
+    const CHouse* house = House();
     const CCity* city = decision::FindCity(db_, city_);
     const int32_t force = city ? city->GetForceId() : -1;
     if (!s || !house || !house->GetDesign() || !city || !decision::FindDistrict(db_, city->Get(CityField::district)) ||
@@ -356,6 +360,8 @@ int32_t CTacHaizokuWin::ChooseFromList() {
     request.displayKind = kDisplayWithDecide;
     request.priority = basePriority_ + 4096;
     request.lastSelected = &last;
+    // The first view by the facility's kind, then the standard views.
+    request.pageTable = OfficerCommandViews(PostingListCommandPage(FacilityKind()));
     const int result = RunListSelection(request);
     SetActive(true);
     if (result < 0) return -1;

@@ -109,6 +109,7 @@ private:
     int32_t ChooseFromList();
     void AutoAssign();
     void RefreshControls();
+    const CHouse* House() const;  // the strip's facility, null none
     int32_t FacilityKind() const;
     int32_t FacilityDesign() const;
     int32_t PostedOfficer() const;

@@ -10,6 +10,7 @@
 #include "data/records/Force.h"
 #include "data/records/House.h"
 #include "data/records/Person.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -151,17 +152,15 @@ int32_t PostingSkillEffectMessage(int32_t kind, int32_t slot) {
     return slot == 0 || slot == 1 ? base + slot : -1;
 }
 
+int32_t PostingListCommandPage(int32_t kind) {
+    static constexpr int32_t kPages[8] = {1, 2, 3, 4, 5, 6, 10, 12};
+    return kind >= 0 && kind < 8 ? kPages[kind] : 0;
+}
+
 std::span<const int32_t> PostingListFirstView(int32_t kind) {
-    static constexpr int32_t k0[] = {0, 18, 116, 118, 99, 100, 101, 15, 16, 17, 29};
-    static constexpr int32_t k1[] = {0, 18, 117, 118, 99, 100, 101, 15, 16, 17, 29};
-    static constexpr int32_t k2[] = {0, 15, 120, 119, 99, 100, 101, 16, 17, 18, 29};
-    static constexpr int32_t k3[] = {0, 17, 99, 100, 101, 15, 16, 18, 29};
-    static constexpr int32_t k4[] = {0, 17, 134, 135, 99, 100, 101, 15, 16, 18, 29};
-    static constexpr int32_t k5[] = {0, 15, 99, 100, 101, 16, 17, 18, 29};
-    static constexpr int32_t k6[] = {0, 17, 121, 122, 99, 100, 101, 15, 16, 18, 29};
-    static constexpr int32_t k7[] = {0, 16, 124, 123, 99, 100, 101, 15, 17, 18, 29};
-    static constexpr std::array<std::span<const int32_t>, 8> kViews{k0, k1, k2, k3, k4, k5, k6, k7};
-    return kind >= 0 && kind < 8 ? kViews[static_cast<std::size_t>(kind)] : std::span<const int32_t>{};
+    const ListPage* page = OfficerCommandPage(PostingListCommandPage(kind));
+    return page ? std::span<const int32_t>(page->columns, static_cast<std::size_t>(ListPageColumnCount(*page)))
+                : std::span<const int32_t>{};
 }
 
 int32_t LevelStarImage(int32_t place, int32_t baseLevel, int32_t level) {

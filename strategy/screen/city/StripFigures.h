@@ -71,8 +71,10 @@ std::array<int32_t, 2> PostingSkillColumns(CGameData& db, int32_t design);
 // The message of a skill's effect line on the panel (slot 0 or 1), -1 for kinds
 // without one.
 int32_t PostingSkillEffectMessage(int32_t kind, int32_t slot);
-// The first view's columns of the full officer list by facility kind; empty for a
-// kind outside 0-7 (the standard views only).
+// The officer command page (1..31) the full officer list of a facility kind opens on,
+// with the eight standard views after it; 0 for a kind outside 0-7 (the standard
+// views only). Its columns as a span.
+int32_t PostingListCommandPage(int32_t kind);
 std::span<const int32_t> PostingListFirstView(int32_t kind);
 
 // The level stars: image of place 0-4 (-1 none).

@@ -12,6 +12,7 @@
 #include "data/records/District.h"
 #include "data/records/House.h"
 #include "graphics/display/DisplayManager.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/cities/CityQueries.h"
@@ -224,6 +225,30 @@ TEST_F(Strips, TheFullListChoosesThroughTheListService) {
     ASSERT_EQ(scripted.seen.size(), 1u);
     EXPECT_EQ(scripted.seen[0].code, 78);
     EXPECT_EQ(scripted.seen[0].count, w.OfficerCount());
+    // The list opens with nine views: the first by the facility's kind, then the eight
+    // standard officer views.
+    {
+        const ListPageTable views = scripted.seen[0].pageTable;
+        ASSERT_EQ(views.size(), 9u);
+        const CHouse* house = db->GetHouseElement().GetHouse(static_cast<uint32_t>(w.Facility()));
+        ASSERT_NE(house, nullptr);
+        static const std::vector<int32_t> kFirst[8] = {
+            {0, 18, 116, 118, 99, 100, 101, 15, 16, 17, 29}, {0, 18, 117, 118, 99, 100, 101, 15, 16, 17, 29},
+            {0, 15, 120, 119, 99, 100, 101, 16, 17, 18, 29}, {0, 17, 99, 100, 101, 15, 16, 18, 29},
+            {0, 17, 134, 135, 99, 100, 101, 15, 16, 18, 29}, {0, 15, 99, 100, 101, 16, 17, 18, 29},
+            {0, 17, 121, 122, 99, 100, 101, 15, 16, 18, 29}, {0, 16, 124, 123, 99, 100, 101, 15, 17, 18, 29}};
+        const int32_t kind = house->GetHouseKind();
+        ASSERT_TRUE(kind >= 0 && kind < 8);
+        const std::vector<int32_t> first(views[0].columns, views[0].columns + ListPageColumnCount(views[0]));
+        EXPECT_EQ(first, kFirst[kind]);
+        for (int32_t k = 0; k < 8; ++k) {
+            const std::span<const int32_t> cols = PostingListFirstView(k);
+            EXPECT_EQ(std::vector<int32_t>(cols.begin(), cols.end()), kFirst[k]) << k;
+        }
+        const ListPageTable standard = OfficerTabSet(1);
+        ASSERT_EQ(standard.size(), 8u);
+        for (std::size_t p = 1; p < 9; ++p) EXPECT_EQ(views[p].columns, standard[p - 1].columns) << p;
+    }
     EXPECT_EQ(w.SelectedOfficer(), w.OfficerAt(2));
     EXPECT_EQ(w.Changed(), 1);
     EXPECT_EQ(w.IsOpen(), 0);
