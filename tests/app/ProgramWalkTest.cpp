@@ -973,6 +973,36 @@ TEST_F(ProgramWalk, APersonInHisCity) {
                 << "his face on plate " << slot;
         }
     }
+
+    // 6. A storehouse on the fourth site and button 38 of its panel: the list of what may
+    // be enlarged opens on the list window with it chosen; decide, then yes to the
+    // question: its enlargement runs, paid for, and its plate counts the months.
+    {
+        SCOPED_TRACE("the upgrade choice");
+        ASSERT_GE(slots, 4) << "a fourth site";
+        SetFacilityDesign(kGoldOffice, house(3));
+        house(3).Set(HouseField::buildState, 1);
+        house(3).Set(HouseField::upgradeTurns, 0);
+        cityView->RefreshButtons();
+        const int32_t before = gold();
+        Then([this] { return ClickView(&cityView->Plates().Button(3)); });
+        ClickButton(38);
+        answers = {true};
+        Then([this] {
+            auto* list = FindKind<CListBase>();
+            if (!list || !list->IsShown() || list->SelectedCount() != 1) return false;
+            CVexorNarButton* decide = list->Button(CListBox::kDecideButton);
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        Then([&] { return house(3).Get(HouseField::upgradeTurns) > 0; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_GT(house(3).Get(HouseField::upgradeTurns), 0) << "the enlargement runs";
+        EXPECT_LT(gold(), before) << "paid";
+        EXPECT_EQ(FindKind<CListBase>(), nullptr) << "the list closed";
+        StepFrame();
+        EXPECT_EQ(cityView->Plates().Content(3).workTotal, house(3).GetUpgradeTurns()) << "on the plate";
+        answered.clear();
+    }
 }
 
 // ---- a war on the battle screen ----
