@@ -28,6 +28,7 @@
 #include "battle/setup/WarSetup.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "data/AdvisorProgress.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
@@ -69,6 +70,7 @@
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/screen/ForceMap.h"
@@ -950,6 +952,8 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         });
         Then([this] { return cityView->CitySubMode() == 0 && !cityView->CameraMoving(); });
         Then([this] { return ClickView(&cityView->Plates().Button(2)); });
+        // Research not yet explained (the city panel's tip may have given its talk).
+        Check([this] { db->SetProgress(ProgressField::explained, 0, static_cast<int>(Explanation::CityCommands)); });
         ClickButton(36);
         Then([this, technique] {
             auto* page = FindKind<CStrategyKenkyuuCmdDialog>();
@@ -964,6 +968,7 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         Then([&] { return ForceIsResearchingTechnique(*db, force, technique); });
         ASSERT_TRUE(Play(600)) << script.size() << " actions left";
         EXPECT_TRUE(ForceIsResearchingTechnique(*db, force, technique)) << "the research runs";
+        EXPECT_TRUE(IsExplained(*db, Explanation::CityCommands)) << "the strategist explained research first";
         EXPECT_LT(gold(), before) << "paid";
         StepFrame();
         for (int32_t slot : {1, 2}) {

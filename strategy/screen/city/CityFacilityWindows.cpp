@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/records/House.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Game.h"
-#include "data/records/House.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/EffectAnime.h"
@@ -15,6 +15,7 @@
 #include "strategy/dialogs/city/ProductionPostingDialog.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/screen/city/CityTechNotice.h"
 #include "strategy/screen/city/CityViewRules.h"
 #include "strategy/screen/city/FacilityCommands.h"
@@ -117,6 +118,8 @@ void CCityFacilityWindows::RunCityViewCommand(CTacDomainCity& view, int32_t faci
                 AskStopResearch(*db_, facility);
             } else if (CheckKenkyuuCommand(*db_, city, 0, &reason)) {
                 if (view.CitySubMode() == 1) ClosePostingWindow(view);
+                // The strategist explains research once, before the first research dialog.
+                Explain(*db_, house->GetForceId(), Explanation::CityCommands);
                 RunDialogOver(view, [&] { RunKenkyuuCmdDialog(*db_, view.ScreenAllocator(), city); });
             }
             if (view.CitySubMode() == 1) posting_->Resync();
