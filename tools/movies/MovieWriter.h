@@ -1,0 +1,37 @@
+// Writes the sample movies: Windows Media video 8 (WMV2) with Windows Media audio 2 in an
+// ASF file. Each picture shows the file's name, its time and the label of the segment it
+// lies in, over a colour and a tone of that segment, so a test or a viewer can tell where a
+// playback is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace movietools {
+
+struct MovieSegment {
+    int32_t startMs = 0;
+    std::string label;  // "INTRO", "PLAN 12", "SCENE 4"
+};
+
+struct MovieSpec {
+    std::string title;  // drawn on every picture (the file's name)
+    int32_t width = 320;
+    int32_t height = 180;
+    int32_t lengthMs = 3000;
+    int32_t framesPerSecond = 10;
+    bool audio = true;
+    std::vector<MovieSegment> segments;  // ascending; the first starts at 0 (none: one segment)
+};
+
+// Writes the file; false with the reason in *error.
+bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error);
+
+// The colour index (0-7) of the segment a time lies in; the writer paints segment k with
+// colour k mod 8, so tests can tell segments apart by a pixel.
+int32_t SegmentAt(const MovieSpec& spec, int32_t ms);
+// The background colour (B, G, R) of colour index k, as the picture shows it.
+void SegmentColour(int32_t k, uint8_t& r, uint8_t& g, uint8_t& b);
+
+}  // namespace movietools
