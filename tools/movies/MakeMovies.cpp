@@ -1,5 +1,6 @@
 // vexor-mkmovies: writes the sample movies below a program folder (--out DIR), or one
-// movie of a given size and length (--one FILE --size WxH --ms N [--no-audio]).
+// movie of a given size and length (--one FILE --size WxH --ms N [--no-audio]
+// [--title T] [--segments MS:LABEL,MS:LABEL,...]).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +26,25 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--ms" && hasValue) spec.lengthMs = std::atoi(argv[++i]);
         else if (a == "--no-audio") spec.audio = false;
+        else if (a == "--title" && hasValue) spec.title = argv[++i];
+        else if (a == "--segments" && hasValue) {
+            std::string list = argv[++i];
+            size_t at = 0;
+            while (at < list.size()) {
+                size_t comma = list.find(',', at);
+                if (comma == std::string::npos) comma = list.size();
+                const std::string item = list.substr(at, comma - at);
+                const size_t colon = item.find(':');
+                if (colon == std::string::npos) {
+                    std::fprintf(stderr, "vexor-mkmovies: bad segment %s\n", item.c_str());
+                    return 2;
+                }
+                spec.segments.push_back({std::atoi(item.substr(0, colon).c_str()), item.substr(colon + 1)});
+                at = comma + 1;
+            }
+        }
         else {
-            std::fprintf(stderr, "usage: vexor-mkmovies --out DIR | --one FILE [--size WxH] [--ms N] [--no-audio]\n");
+            std::fprintf(stderr, "usage: vexor-mkmovies --out DIR | --one FILE [--size WxH] [--ms N] [--no-audio] [--title T] [--segments MS:LABEL,...]\n");
             return 2;
         }
     }

@@ -1,5 +1,7 @@
 #include "tools/movies/MovieWriter.h"
 
+#include "tools/movies/SegmentColours.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -51,10 +53,6 @@ const char* GlyphRows(char c) {
     return kGlyphs[std::size(kGlyphs) - 1].rows;
 }
 
-constexpr std::array<std::array<uint8_t, 3>, 8> kColours = {{
-    {40, 40, 120}, {30, 110, 40}, {120, 50, 30}, {100, 90, 20},
-    {20, 90, 110}, {100, 30, 100}, {70, 70, 70}, {20, 50, 90},
-}};
 
 struct Yuv {
     uint8_t y, u, v;
@@ -141,10 +139,6 @@ int32_t SegmentAt(const MovieSpec& spec, int32_t ms) {
     return k;
 }
 
-void SegmentColour(int32_t k, uint8_t& r, uint8_t& g, uint8_t& b) {
-    const auto& c = kColours[static_cast<size_t>(((k % 8) + 8) % 8)];
-    r = c[0], g = c[1], b = c[2];
-}
 
 bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error) {
     Writer w;

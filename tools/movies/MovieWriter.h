@@ -28,10 +28,7 @@ struct MovieSpec {
 // Writes the file; false with the reason in *error.
 bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error);
 
-// The colour index (0-7) of the segment a time lies in; the writer paints segment k with
-// colour k mod 8, so tests can tell segments apart by a pixel.
+// The segment a time lies in (painted with SegmentColour of its number).
 int32_t SegmentAt(const MovieSpec& spec, int32_t ms);
-// The background colour (B, G, R) of colour index k, as the picture shows it.
-void SegmentColour(int32_t k, uint8_t& r, uint8_t& g, uint8_t& b);
 
 }  // namespace movietools
