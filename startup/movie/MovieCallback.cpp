@@ -4,7 +4,6 @@
 
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
-#include "frame/Input.h"
 #include "frame/MainWindow.h"
 #include "frame/system/Log.h"
 #include "platform/Clock.h"
@@ -33,12 +32,6 @@ bool MainWindowMinimised() {
     return w && w->IsMinimized();
 }
 
-bool CursorInsideClient() {
-    const platform::IWindow* w = GetMainWindow();
-    int32_t x = -1, y = -1;
-    if (!w || !GetCursorClientPos(x, y)) return false;
-    return x >= 0 && y >= 0 && x < w->ClientWidth() && y < w->ClientHeight();
-}
 
 }  // namespace
 
@@ -120,30 +113,15 @@ void CMovieCallback::StopPlayback() {
         control_->Close();
         control_.reset();
     }
-    pressedInside_ = false;
     gMoviePlaying = false;
 }
 
 void CMovieCallback::OnRemove() { StopPlayback(); }
 
-void CMovieCallback::ClearClickState() {
-    pressedInside_ = false;
-    wasDown_ = IsKeyDown(1) || IsKeyDown(2);
-}
+void CMovieCallback::ClearClickState() { click_.Clear(); }
 
 void CMovieCallback::TrackClick() {
-    const bool down = IsKeyDown(1) || IsKeyDown(2);
-    const bool inside = CursorInsideClient();
-    if (down && !wasDown_) pressedInside_ = inside;
-    if (down && !inside) pressedInside_ = false;
-    if (!down && wasDown_) {
-        const bool completed = pressedInside_ && inside;
-        pressedInside_ = false;
-        wasDown_ = false;
-        if (completed) OnSkip();
-        return;
-    }
-    wasDown_ = down;
+    if (click_.Poll()) OnSkip();
 }
 
 void CMovieCallback::FollowFocus() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frame/Callback.h"
+#include "startup/movie/MovieClick.h"
 #include "startup/movie/MovieControl.h"
 #include "startup/movie/MovieParams.h"
 
@@ -76,8 +77,7 @@ protected:
     int32_t savedPosition_ = 0;
     bool paused_ = false;
     bool starting_ = false;
-    bool pressedInside_ = false;
-    bool wasDown_ = false;
+    CMovieClick click_;
 
 private:
     void TrackClick();

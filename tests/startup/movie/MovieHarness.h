@@ -115,6 +115,8 @@ protected:
         char tmpl[] = "/tmp/vx_movie_XXXXXX";
         root_ = mkdtemp(tmpl) ? tmpl : "/tmp";
         platform::SetProgramFolderOverride(root_);
+        setenv("VEXOR_CONFIG", (root_ + "/config").c_str(), 1);  // the settings store
+        setenv("VEXOR_STATE", (root_ + "/state").c_str(), 1);
         GetErrLog().Close();
         GetErrLog().Open(root_, root_);
         CreateCallbackList(true);
