@@ -242,6 +242,24 @@ void CMovieHisakuGateWindow::OpenWindow() {
     Open();
 }
 
+bool CMovieHisakuGateWindow::ShowOpened() {
+    lowQuality_ = UseLowQualityMovies();
+    CVexorDisplayManager* d = GetDisplayManager();
+    rect_ = WindowRect(d ? d->Width() : 1920, d ? d->Height() : 1080, lowQuality_);
+    SetRect(rect_);
+    if (!BuildFrame(rect_.w, rect_.h)) return false;
+    frameSprite_.SetPosition(rect_.x, rect_.y);
+    frameSprite_.AddToCurrentScreen();
+    captionSprite_.SetPosition(rect_.x, rect_.y + 8);
+    captionSprite_.AddToCurrentScreen();
+    return true;
+}
+
+VxRect CMovieHisakuGateWindow::MovieAreaOnDisplay() const {
+    const VxRect area = MovieArea(lowQuality_);
+    return {rect_.x + area.x, rect_.y + area.y, area.w, area.h};
+}
+
 void CMovieHisakuGateWindow::RunWindow() {
     CMovieClick click;
     click.Clear();
@@ -264,8 +282,7 @@ void CMovieHisakuGateWindow::RunWindow() {
         }
     }
     captionSprite_.SetVisible(true);
-    const VxRect area = MovieArea(lowQuality_);
-    const VxRect onDisplay{rect_.x + area.x, rect_.y + area.y, area.w, area.h};
+    const VxRect onDisplay = MovieAreaOnDisplay();
     const bool type2 = IsType2Plan(planId_);
     auto stills = [&] {
         stills_ = true;

@@ -94,6 +94,10 @@ public:
     int32_t MovieIndex() const;
     bool ShowedStills() const { return stills_; }
     const CVexorSprite& FrameSprite() const { return frameSprite_; }
+    // Shows the window as it stands once its frame has opened (frame and caption, no
+    // dimming, no movie): for a picture of it.
+    bool ShowOpened();
+    VxRect MovieAreaOnDisplay() const;
     const CVexorSprite& CaptionSprite() const { return captionSprite_; }
 
 protected:

@@ -22,32 +22,6 @@ constexpr uint32_t kGateMs = 3000, kGateSecondSoundAt = 1000;
 // A picture that cannot be read shows this instead.
 constexpr uint32_t kStandInColour = 0xFF202830;
 
-// A picture of the still form on its own surface, or a plain stand-in.
-struct StillLayer {
-    CVexorSurface* surface = nullptr;
-    CVexorSprite sprite;
-
-    bool Load(int32_t resource, const VxRect& rect, int32_t priority) {
-        zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-        surface = NewSurface(a);
-        if (!surface) return false;
-        if (resource < 0 || LoadSurfaceFromResource(resource, &surface, a, rect.w, rect.h) != 1) {
-            GetErrLog().Writef("Still picture %d cannot be read\n", resource);
-            if (!surface->Create(rect.w, rect.h, a)) return false;
-            std::fill(surface->pixels, surface->pixels + static_cast<size_t>(surface->pitch) * surface->height,
-                      kStandInColour);
-        }
-        if (!sprite.Create(surface, priority, nullptr, kSpriteOpAlphaBlend)) return false;
-        sprite.SetRect(rect);
-        return sprite.AddToCurrentScreen();
-    }
-    ~StillLayer() {
-        sprite.RemoveFromScreen();
-        sprite.SetSurface(nullptr);
-        DeleteSurface(surface);
-    }
-};
-
 }  // namespace
 
 int32_t PlanStillPicture(int32_t p) {
@@ -123,18 +97,59 @@ CStillTimeline::Step CStillTimeline::Update(uint32_t now, bool clicked) {
     return s;
 }
 
+// A picture of the still form on its own surface, or a plain stand-in.
+struct CHisakuStills::Layer {
+    CVexorSurface* surface = nullptr;
+    CVexorSprite sprite;
+
+    bool Load(int32_t resource, const VxRect& rect, int32_t priority) {
+        zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+        if (resource < 0 || LoadSurfaceFromResource(resource, &surface, a, rect.w, rect.h) != 1 || !surface) {
+            GetErrLog().Writef("Still picture %d cannot be read\n", resource);
+            if (!surface) surface = NewSurface(a);
+            if (!surface || !surface->Create(rect.w, rect.h, a)) return false;
+            std::fill(surface->pixels, surface->pixels + static_cast<size_t>(surface->pitch) * surface->height,
+                      kStandInColour);
+        }
+        if (!sprite.Create(surface, priority, nullptr, kSpriteOpAlphaBlend)) return false;
+        sprite.SetRect(rect);
+        return sprite.AddToCurrentScreen();
+    }
+    ~Layer() {
+        sprite.RemoveFromScreen();
+        sprite.SetSurface(nullptr);
+        DeleteSurface(surface);
+    }
+};
+
+
+CHisakuStills::CHisakuStills() : picture_(new Layer), overlay_(new Layer) {}
+
+CHisakuStills::~CHisakuStills() {
+    delete overlay_;
+    delete picture_;
+}
+
+void CHisakuStills::Build(const VxRect& area, int32_t planId, bool type2, bool gateForm) {
+    gate_ = planId < 0;
+    rect_ = {area.x + (area.w - kStillWidth) / 2, area.y + (area.h - kStillHeight) / 2, kStillWidth, kStillHeight};
+    const int32_t first = gate_ ? (gateForm ? kStillGateFirst : kStillGateSecond) : PlanStillPicture(planId);
+    picture_->Load(first, rect_, kMovieSpritePriority);
+    if (!gate_) {
+        overlay_->Load(type2 ? kStillOverlayType2 : kStillOverlayOther, rect_, kMovieSpritePriority + 1);
+        overlay_->sprite.SetAlpha(0);
+    }
+}
+
+void CHisakuStills::SetOverlayAlpha(int32_t alpha) {
+    if (!gate_) overlay_->sprite.SetAlpha(static_cast<uint8_t>(std::clamp(alpha, 0, 255)));
+}
+
 int PlayHisakuStillPictures(const VxRect& area, int32_t planId, bool type2, bool gateForm, bool skippable,
                             bool longForm) {
     const bool gate = planId < 0;
-    const VxRect rect{area.x + (area.w - kStillWidth) / 2, area.y + (area.h - kStillHeight) / 2, kStillWidth,
-                      kStillHeight};
-    StillLayer picture, overlay;
-    const int32_t first = gate ? (gateForm ? kStillGateFirst : kStillGateSecond) : PlanStillPicture(planId);
-    picture.Load(first, rect, kMovieSpritePriority);
-    if (!gate) {
-        overlay.Load(type2 ? kStillOverlayType2 : kStillOverlayOther, rect, kMovieSpritePriority + 1);
-        overlay.sprite.SetAlpha(0);
-    }
+    CHisakuStills stills;
+    stills.Build(area, planId, type2, gateForm);
     CMovieClick click;
     click.Clear();
     CStillTimeline timeline(gate, longForm, skippable, platform::NowMs());
@@ -142,7 +157,7 @@ int PlayHisakuStillPictures(const VxRect& area, int32_t planId, bool type2, bool
         const CStillTimeline::Step s = timeline.Update(platform::NowMs(), click.Poll());
         if (s.sound) PlaySound(s.sound);
         if (s.secondSound) PlaySound(s.secondSound);
-        if (!gate) overlay.sprite.SetAlpha(static_cast<uint8_t>(s.overlayAlpha));
+        stills.SetOverlayAlpha(s.overlayAlpha);
         if (s.done) return 0;
         if (StepFrame() == 1) return 1;
     }

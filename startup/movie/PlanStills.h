@@ -49,6 +49,28 @@ private:
     bool done_ = false;
 };
 
+// The still form's pictures on the display's current sprite screen: the plan's picture
+// and its overlay (a gate: its one picture), 1024 x 576 centred on the area. A picture that
+// cannot be read is logged and shown as a plain stand-in.
+class CHisakuStills {
+public:
+    CHisakuStills();
+    ~CHisakuStills();
+    CHisakuStills(const CHisakuStills&) = delete;
+    CHisakuStills& operator=(const CHisakuStills&) = delete;
+
+    void Build(const VxRect& area, int32_t planId, bool type2, bool gateForm);
+    void SetOverlayAlpha(int32_t alpha);
+    VxRect Rect() const { return rect_; }
+
+private:
+    struct Layer;
+    Layer* picture_;
+    Layer* overlay_;
+    VxRect rect_{};
+    bool gate_ = false;
+};
+
 // Plays the still form in `area` (display pixels; the pictures are drawn at 1024 x 576,
 // centred on it) and returns when it ends. Returns 1 when the program is closing.
 int PlayHisakuStillPictures(const VxRect& area, int32_t planId, bool type2, bool gateForm, bool skippable,
