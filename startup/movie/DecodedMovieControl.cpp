@@ -33,7 +33,13 @@ bool CDecodedMovieControl::Open(const std::string& path, std::string* error) {
     position_ = 0;
     drawnMs_ = -1;
     mode_ = MovieMode::Stopped;
+    if (!GetMovieAudioOutput()) sound_ = CMovieSoundOutput::ForSoundManager();
     return true;
+}
+
+IMovieAudioOutput* CDecodedMovieControl::Output() const {
+    if (IMovieAudioOutput* out = GetMovieAudioOutput()) return out;
+    return sound_.get();
 }
 
 void CDecodedMovieControl::Move(const VxRect& rect) {
@@ -55,11 +61,11 @@ void CDecodedMovieControl::PutSource(const MovieSource& source) {
 void CDecodedMovieControl::SetVolume(int32_t volume) {
     volume_ = std::clamp(volume, 0, 1000);
     if (soundOn_)
-        if (IMovieAudioOutput* out = GetMovieAudioOutput()) out->SetVolume(volume_);
+        if (IMovieAudioOutput* out = Output()) out->SetVolume(volume_);
 }
 
 void CDecodedMovieControl::StartSound() {
-    IMovieAudioOutput* out = GetMovieAudioOutput();
+    IMovieAudioOutput* out = Output();
     if (soundOn_ && out) out->Stop();
     soundOn_ = out && out->Start(nativePath_, position_, volume_);
 }
@@ -85,21 +91,21 @@ void CDecodedMovieControl::Pause() {
     if (mode_ != MovieMode::Playing) return;
     mode_ = MovieMode::Paused;
     if (soundOn_)
-        if (IMovieAudioOutput* out = GetMovieAudioOutput()) out->Pause();
+        if (IMovieAudioOutput* out = Output()) out->Pause();
 }
 
 void CDecodedMovieControl::Resume() {
     if (mode_ != MovieMode::Paused) return;
     mode_ = MovieMode::Playing;
     if (soundOn_)
-        if (IMovieAudioOutput* out = GetMovieAudioOutput()) out->Resume();
+        if (IMovieAudioOutput* out = Output()) out->Resume();
 }
 
 void CDecodedMovieControl::Stop() {
     if (mode_ == MovieMode::NotReady) return;
     mode_ = MovieMode::Stopped;
     if (soundOn_)
-        if (IMovieAudioOutput* out = GetMovieAudioOutput()) out->Stop();
+        if (IMovieAudioOutput* out = Output()) out->Stop();
     soundOn_ = false;
 }
 
@@ -108,6 +114,7 @@ void CDecodedMovieControl::Close() {
     Show(false);
     sprite_.SetSurface(nullptr);
     surface_.Destroy();
+    sound_.reset();
     video_.Close();
     mode_ = MovieMode::NotReady;
     length_ = position_ = 0;

@@ -8,6 +8,7 @@
 #include "graphics/sprite/Sprite.h"
 #include "startup/movie/MovieControl.h"
 #include "startup/movie/MovieDecoder.h"
+#include "startup/movie/MovieSound.h"
 
 namespace movie {
 
@@ -46,6 +47,8 @@ public:
 private:
     void StartSound();
     void PlaceSprite();
+    // The installed movie audio output, else the control's own over the sound manager.
+    IMovieAudioOutput* Output() const;
 
     MovieDecoder video_;
     std::string nativePath_;
@@ -60,6 +63,7 @@ private:
     int32_t drawnMs_ = -1;
     CVexorSurface surface_;
     CVexorSprite sprite_;
+    std::unique_ptr<CMovieSoundOutput> sound_;
 };
 
 }  // namespace movie

@@ -11,6 +11,8 @@
 #include "startup/movie/MovieAudio.h"
 #include "startup/movie/MovieLibrary.h"
 #include "startup/movie/MoviePlayer.h"
+#include "startup/movie/MovieSound.h"
+#include "tests/sound/SoundTestSupport.h"
 #include "tests/startup/movie/MovieHarness.h"
 #include "tools/movies/SegmentColours.h"
 
@@ -162,6 +164,33 @@ TEST_F(MovieDecodeTest, AudioLoaderGivesEachSegmentsTone) {
     for (size_t i = 1; i < bytes / 2; ++i)
         if ((later[i - 1] < 0) != (later[i] < 0)) ++crossings;
     EXPECT_NEAR(crossings, 330, 15);
+}
+
+TEST_F(MovieDecodeTest, SoundPlaysThroughAStreamPlayerOfTheLibrary) {
+    const std::string path = Write("sound.wmv", Segmented(320, 180));
+    soundtest::CaptureSystem sys;
+    ASSERT_EQ(sys.result, 0);
+    movie::CMovieSoundOutput out(sys.system);
+    ASSERT_TRUE(out.Ok());
+    ASSERT_TRUE(out.Start(path, 1000, 1000));  // from the second segment: 275 Hz
+    sys.Run(900);
+    const std::vector<int16_t>& s = sys.output.Samples();  // 48 kHz stereo
+    ASSERT_GT(s.size(), 2u * 48000 * 8 / 10);
+    // Zero crossings of the left channel over half a second in the middle.
+    int crossings = 0;
+    const size_t from = 48000 / 5, to = from + 48000 / 2;
+    for (size_t i = from + 1; i < to; ++i)
+        if ((s[(i - 1) * 2] < 0) != (s[i * 2] < 0)) ++crossings;
+    EXPECT_NEAR(crossings, 275, 15);
+    EXPECT_GT(soundtest::Peak(s, from, to), 2000);
+    // Silenced and stopped.
+    out.SetVolume(0);
+    sys.Run(100);
+    const size_t quiet = sys.output.Samples().size() / 2;
+    sys.Run(200);
+    EXPECT_LT(soundtest::Peak(sys.output.Samples(), quiet, quiet + 4800), 50);
+    out.Stop();
+    sys.Run(100);
 }
 
 TEST_F(MovieDecodeTest, DamagedFilesAreRefusedOrEndWithoutAHang) {
