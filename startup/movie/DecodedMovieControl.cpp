@@ -20,6 +20,15 @@ void SetMovieControlFactory(MovieControlFactory factory) { gFactory = factory; }
 
 std::unique_ptr<IMovieControl> CreateMovieControl() { return gFactory ? gFactory() : MakeDecodedControl(); }
 
+bool CMovieSprite::OverwritesRect(const VxRect& r) const {
+    const CVexorSurface* s = Surface();
+    if (!s || !s->pixels || Operator() != kSpriteOpCopy || Alpha() != 255 || Colour() != kNeutralColour) return false;
+    if (SourceRect().x != 0 || SourceRect().y != 0 || SourceRect().w != s->width || SourceRect().h != s->height) return false;
+    const VxRect& d = Rect();
+    if (d.w <= 0 || d.h <= 0 || r.w <= 0 || r.h <= 0) return false;
+    return r.x >= d.x && r.y >= d.y && r.x + r.w <= d.x + d.w && r.y + r.h <= d.y + d.h;
+}
+
 CDecodedMovieControl::CDecodedMovieControl() = default;
 
 CDecodedMovieControl::~CDecodedMovieControl() { Close(); }
@@ -56,6 +65,7 @@ void CDecodedMovieControl::PutSource(const MovieSource& source) {
     s.bottom = std::clamp(s.bottom, 1, std::max(video_.Height(), 1));
     source_ = s;
     drawnMs_ = -1;
+    if (visible_) PlaceSprite();
 }
 
 void CDecodedMovieControl::SetVolume(int32_t volume) {
@@ -121,13 +131,21 @@ void CDecodedMovieControl::Close() {
 }
 
 void CDecodedMovieControl::PlaceSprite() {
-    if (surface_.width != rect_.w || surface_.height != rect_.h) {
+    // A picture shown larger than it is decodes at its own size and the sprite scales it on
+    // the way to the display (one pass); a smaller one is scaled down by the decoder.
+    const int32_t srcW = std::max(source_.right, 1), srcH = std::max(source_.bottom, 1);
+    const bool enlarge = rect_.w > srcW || rect_.h > srcH;
+    const int32_t w = enlarge ? srcW : rect_.w, h = enlarge ? srcH : rect_.h;
+    if (surface_.width != w || surface_.height != h) {
         sprite_.RemoveFromScreen();
         sprite_.SetSurface(nullptr);
-        if (!surface_.Create(rect_.w, rect_.h, &zngl::GetDefaultAllocator())) return;
+        drawnMs_ = -1;
+        if (!surface_.Create(w, h, &zngl::GetDefaultAllocator())) return;
         if (!sprite_.Create(&surface_, kMovieSpritePriority, nullptr, kSpriteOpCopy)) return;
     }
-    sprite_.SetPosition(rect_.x, rect_.y);
+    sprite_.SetSourceRect({0, 0, w, h});
+    sprite_.SetRect(rect_);
+    sprite_.SetScaleMode(1);
     sprite_.SetVisible(true);
     if (!sprite_.Screen()) sprite_.AddToCurrentScreen();
 }

@@ -15,6 +15,13 @@ namespace movie {
 // Above every dialog and list window.
 inline constexpr int32_t kMovieSpritePriority = 0x20000000;
 
+// The movie's sprite: an opaque copy, scaled or not, that sets every pixel of its rectangle,
+// so the display draws nothing under it.
+class CMovieSprite final : public CVexorSprite {
+public:
+    bool OverwritesRect(const VxRect& r) const override;
+};
+
 class CDecodedMovieControl final : public IMovieControl {
 public:
     CDecodedMovieControl();
@@ -39,7 +46,8 @@ public:
     MovieMode Mode() const override { return mode_; }
     void Advance(uint32_t elapsedMs) override;
 
-    // The surface the pictures are drawn into (tests and the gallery read it).
+    // The surface the pictures are drawn into (tests and the gallery read it): the rectangle's
+    // size, or the source's when the rectangle is larger (the sprite then scales it).
     const CVexorSurface& Picture() const { return surface_; }
     // Decodes and draws the picture at the current position now.
     bool Redraw();
@@ -62,7 +70,7 @@ private:
     bool soundOn_ = false;
     int32_t drawnMs_ = -1;
     CVexorSurface surface_;
-    CVexorSprite sprite_;
+    CMovieSprite sprite_;
     std::unique_ptr<CMovieSoundOutput> sound_;
 };
 

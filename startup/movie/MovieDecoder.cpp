@@ -223,7 +223,7 @@ bool MovieDecoder::Render(uint32_t* dest, int32_t w, int32_t h, int32_t pitch, i
     const AVFrame* f = m.current;
     const int srcH = std::clamp(sourceHeight, 1, f->height);
     m.scaler = m.api->sws_getCachedContext(m.scaler, f->width, srcH, static_cast<AVPixelFormat>(f->format), w, h,
-                                           AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                           AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.scaler) return false;
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(dest), nullptr, nullptr, nullptr};
     int strides[4] = {pitch * 4, 0, 0, 0};

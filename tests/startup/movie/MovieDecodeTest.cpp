@@ -70,17 +70,17 @@ TEST_F(MovieDecodeTest, PicturesFollowTheClockAndTheSegments) {
     ASSERT_EQ(control.Play(), 0);
     control.Show(true);
     const CVexorSurface& pic = control.Picture();
-    ASSERT_EQ(pic.width, 640);
-    ASSERT_EQ(pic.height, 360);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(600, 340), 0));
+    ASSERT_EQ(pic.width, 320);  // shown larger: decoded at its own size, the sprite scales it
+    ASSERT_EQ(pic.height, 180);
+    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 0));
     for (int i = 0; i < 80; ++i) control.Advance(16);  // 1280 ms
     EXPECT_EQ(control.Position(), 1280);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(600, 340), 1));
+    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 1));
     // A jump back shows the first segment again; a jump ahead the third.
     ASSERT_EQ(control.PlayFrom(300), 0);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(600, 340), 0));
+    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 0));
     ASSERT_EQ(control.PlayFrom(2500), 0);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(600, 340), 2));
+    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 2));
     // The picture is on the display at the rectangle.
     Step(2);
     EXPECT_TRUE(NearColour(Pixel(100 + 600, 50 + 340), 2));
