@@ -11,6 +11,7 @@
 #include "frame/system/Settings.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "platform/Clock.h"
@@ -30,22 +31,6 @@ constexpr uint32_t kFrameStandIn = 0xF0281C14;
 bool MainWindowMinimised() {
     const platform::IWindow* w = GetMainWindow();
     return w && w->IsMinimized();
-}
-
-// Copies the source rectangle of a sheet into dest at d (nearest-pixel stretch).
-void StretchInto(CVexorSurface& dest, const VxRect& d, const CVexorSurface& src, const VxRect& s) {
-    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
-    for (int32_t y = 0; y < d.h; ++y) {
-        const int32_t dy = d.y + y;
-        if (dy < 0 || dy >= dest.height) continue;
-        const int32_t sy = s.y + y * s.h / d.h;
-        for (int32_t x = 0; x < d.w; ++x) {
-            const int32_t dx = d.x + x;
-            if (dx < 0 || dx >= dest.width) continue;
-            const uint32_t* p = src.PixelAt(s.x + x * s.w / d.w, sy);
-            if (p) *dest.PixelAt(dx, dy) = *p;
-        }
-    }
 }
 
 }  // namespace
@@ -179,27 +164,14 @@ int32_t CMovieHisakuGateWindow::MovieIndex() const {
 
 bool CMovieHisakuGateWindow::BuildFrame(int32_t w, int32_t h) {
     zngl::IMemoryAllocator* a = allocator_ ? allocator_ : &zngl::GetDefaultAllocator();
-    frame_ = NewSurface(a);
-    if (!frame_ || !frame_->Create(w, h, a)) return false;
     // Nine parts: corners at their size, edges and centre stretched.
     const bool loaded = LoadImageSet(kPlanFrameImageSet) != 0;
-    VxRect part[9];
-    CVexorSurface* sheet[9] = {};
-    bool ok = loaded;
-    for (int i = 0; i < 9 && ok; ++i) {
-        sheet[i] = GetImageSurface(kPlanFrameFirstImage + i, &part[i]);
-        ok = sheet[i] != nullptr;
-    }
-    if (!ok) {
+    if (!loaded || BuildFramedSurface(kPlanFrameFirstImage, kPlanFrameFirstImage + 8, &frame_, {0, 0, w, h},
+                                      FrameLayout::Auto, a, BlitOp::Copy) != 1) {
         GetErrLog().Writef("Image set %d: the plan window's frame is missing\n", kPlanFrameImageSet);
+        if (!frame_) frame_ = NewSurface(a);
+        if (!frame_ || !frame_->Create(w, h, a)) return false;
         std::fill(frame_->pixels, frame_->pixels + static_cast<size_t>(frame_->pitch) * frame_->height, kFrameStandIn);
-    } else {
-        const int32_t cw = part[0].w, ch = part[0].h, rw = part[2].w, bh = part[6].h;
-        const int32_t xs[3] = {0, cw, w - rw}, ws[3] = {cw, w - cw - rw, rw};
-        const int32_t ys[3] = {0, ch, h - bh}, hs[3] = {ch, h - ch - bh, bh};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                StretchInto(*frame_, {xs[c], ys[r], ws[c], hs[r]}, *sheet[r * 3 + c], part[r * 3 + c]);
     }
     if (loaded) ReleaseImageSet(kPlanFrameImageSet);
     if (!frameSprite_.Create(frame_, kMovieWindowPriority, this, kSpriteOpAlphaBlend)) return false;

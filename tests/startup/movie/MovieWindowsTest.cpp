@@ -149,6 +149,19 @@ TEST_F(MovieWindowsTest, PlanWindowPlaysItsSegmentInTheMovieArea) {
     EXPECT_TRUE(jumped);
 }
 
+TEST_F(MovieWindowsTest, APlanOutsideItsCompilationShowsItsStills) {
+    PlaceMovie(4, false);
+    Script().lengthMs = 140000;
+    // Plan 17 has no segment in the compilation of the other types (16 segments, plans 0-15, 20-25).
+    movie::CMovieHisakuGateWindow plan(17, platform::Utf8ToSjis("北条"), false, true, false);
+    plan.Play();
+    EXPECT_TRUE(plan.ShowedStills());
+    EXPECT_TRUE(Script().opened.empty());  // the compilation is not played to its end
+    EXPECT_NE(Log().find("Movie of plan 17 is not in "), std::string::npos);
+    const std::vector<int> sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), movie::kStillFadeSound), 1);
+}
+
 TEST_F(MovieWindowsTest, MoviesOffShowTheStillsWithTheirSounds) {
     SetMovieEnabled(false);
     const uint32_t before = Now();
