@@ -1,7 +1,11 @@
 #include "startup/movie/MovieDecoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "startup/movie/FfmpegApi.h"
@@ -34,13 +38,15 @@ struct MovieDecoder::Impl {
     AVRational timeBase{1, 1000};
     int64_t startPts = 0;
     int32_t lengthMs = 0;
+    int32_t width = 0, height = 0;  // the picture size at opening
+    int32_t frameMs = 40;           // a picture's length by the stream's frame rate
     bool haveCurrent = false;
     bool havePending = false;
     int32_t currentMs = -1;
     int32_t pendingMs = -1;
     bool inputEnded = false;   // the demuxer has no more packets (flush sent)
     bool decoderEnded = false; // the decoder has given out everything
-    bool failed = false;
+    std::atomic<bool> failed{false};
     int errors = 0;
     // audio
     int channels = 0;
@@ -48,10 +54,70 @@ struct MovieDecoder::Impl {
     int sampleRate = 0;
     int frameOffset = 0;       // sample frames of `current` already handed out
     int32_t skipUntilMs = -1;  // after a seek: samples before this are dropped
+    // video: a worker decodes the next picture while the current one is shown. It touches the
+    // demuxer, the codec and `pending` only between a request and its end (`fetching`); the
+    // main thread touches them only while the worker is idle.
+    std::thread worker;
+    std::mutex mu;
+    std::condition_variable wake, idle;
+    bool fetchWanted = false, fetching = false, quit = false;
 
     ~Impl() { Close(); }
 
+    void StartWorker() {
+        quit = fetchWanted = fetching = false;
+        worker = std::thread([this] {
+            std::unique_lock<std::mutex> l(mu);
+            for (;;) {
+                wake.wait(l, [this] { return quit || fetchWanted; });
+                if (quit) return;
+                fetchWanted = false;
+                fetching = true;
+                l.unlock();
+                FetchPending();
+                l.lock();
+                fetching = false;
+                idle.notify_all();
+            }
+        });
+    }
+    void StopWorker() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard<std::mutex> l(mu);
+            quit = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+    void WaitIdle() {
+        if (!worker.joinable()) return;
+        std::unique_lock<std::mutex> l(mu);
+        idle.wait(l, [this] { return !fetching && !fetchWanted; });
+    }
+    void RequestFetch() {
+        if (!worker.joinable() || havePending || decoderEnded || failed) return;
+        {
+            std::lock_guard<std::mutex> l(mu);
+            fetchWanted = true;
+        }
+        wake.notify_one();
+    }
+    // Decodes the next picture into `pending` (when there is none yet).
+    void FetchPending() {
+        if (havePending || decoderEnded || failed || !NextFrame(pending)) return;
+        if (pending->width <= 0 || pending->height <= 0 || pending->width > kMaxMovieSide ||
+            pending->height > kMaxMovieSide) {
+            failed = true;  // a stream whose pictures change to an unplayable size
+            return;
+        }
+        pendingMs = ToMs(pending->best_effort_timestamp);
+        if (pendingMs < 0) pendingMs = haveCurrent ? currentMs + 1 : 0;
+        havePending = true;
+    }
+
     void Close() {
+        StopWorker();
         if (!api) return;
         if (scaler) api->sws_freeContext(scaler);
         scaler = nullptr;
@@ -177,6 +243,11 @@ bool MovieDecoder::Open(const std::string& path, Stream stream, std::string* err
     m.currentMs = m.pendingMs = -1;
     m.frameOffset = 0;
     m.skipUntilMs = -1;
+    m.width = m.codec->width;
+    m.height = m.codec->height;
+    if (st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0)
+        m.frameMs = std::clamp(static_cast<int32_t>(1000LL * st->avg_frame_rate.den / st->avg_frame_rate.num), 1, 1000);
+    if (stream == Stream::Video) m.StartWorker();
     return true;
 }
 
@@ -184,8 +255,8 @@ void MovieDecoder::Close() { impl_->Close(); }
 bool MovieDecoder::IsOpen() const { return impl_->format != nullptr; }
 bool MovieDecoder::Failed() const { return impl_->failed; }
 int32_t MovieDecoder::LengthMs() const { return impl_->lengthMs; }
-int32_t MovieDecoder::Width() const { return impl_->codec ? impl_->codec->width : 0; }
-int32_t MovieDecoder::Height() const { return impl_->codec ? impl_->codec->height : 0; }
+int32_t MovieDecoder::Width() const { return impl_->format ? impl_->width : 0; }
+int32_t MovieDecoder::Height() const { return impl_->format ? impl_->height : 0; }
 int32_t MovieDecoder::PictureMs() const { return impl_->haveCurrent ? impl_->currentMs : -1; }
 int32_t MovieDecoder::SampleRate() const { return impl_->sampleRate; }
 int32_t MovieDecoder::Channels() const { return impl_->outChannels; }
@@ -193,20 +264,17 @@ int32_t MovieDecoder::Channels() const { return impl_->outChannels; }
 bool MovieDecoder::DecodeTo(int32_t ms) {
     Impl& m = *impl_;
     if (!m.format || m.kind != Stream::Video) return false;
+    m.WaitIdle();
     const bool behind = m.haveCurrent && ms < m.currentMs;
     const bool farAhead = m.haveCurrent && ms > m.currentMs + kSeekAheadMs && !(m.havePending && m.pendingMs <= ms + 100);
     if ((behind || farAhead) && !m.Seek(ms)) return m.haveCurrent;
     while (!m.failed) {
         if (!m.havePending) {
-            if (m.decoderEnded || !m.NextFrame(m.pending)) break;
-            if (m.pending->width <= 0 || m.pending->height <= 0 || m.pending->width > kMaxMovieSide ||
-                m.pending->height > kMaxMovieSide) {
-                m.failed = true;  // a stream whose pictures change to an unplayable size
-                break;
-            }
-            m.pendingMs = m.ToMs(m.pending->best_effort_timestamp);
-            if (m.pendingMs < 0) m.pendingMs = m.haveCurrent ? m.currentMs + 1 : 0;
-            m.havePending = true;
+            // The picture shown lasts until about its time plus a picture's length: the next
+            // one is then left to the worker.
+            if (m.haveCurrent && ms < m.currentMs + m.frameMs) break;
+            m.FetchPending();
+            if (!m.havePending) break;
         }
         if (m.pendingMs > ms && m.haveCurrent) break;
         std::swap(m.current, m.pending);
@@ -214,6 +282,7 @@ bool MovieDecoder::DecodeTo(int32_t ms) {
         m.haveCurrent = true;
         m.havePending = false;
     }
+    m.RequestFetch();  // the next picture, decoded while this one shows
     return m.haveCurrent;
 }
 
