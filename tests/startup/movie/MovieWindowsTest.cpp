@@ -3,6 +3,8 @@
 // line and its still-picture form with its timings and sounds.
 #include "tests/startup/movie/MovieHarness.h"
 
+#include "data/GameData.h"
+#include "data/RuleTables.h"
 #include "frame/system/Settings.h"
 #include "platform/TextCodec.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -130,6 +132,28 @@ TEST_F(MovieWindowsTest, PlanWindowCaptionAndMovieChoice) {
     EXPECT_EQ(gate2.MovieIndex(), movie::kMovieGateSecond);
     movie::CMovieHisakuGateWindow battle(12, "", false, false, true);
     EXPECT_EQ(battle.CaptionText(), platform::Utf8ToSjis("秘策発動"));
+}
+
+TEST_F(MovieWindowsTest, TypeTwoPlansPlayTheirCompilationOnTheMapOrInBattle) {
+    CHisakuElement& plans = GetGameData().GetHisakuElement();
+    plans.SetCount(60);
+    plans.GetHisaku(14)->Set(HisakuField::hisakuCategory, 2);
+    plans.GetHisaku(15)->Set(HisakuField::hisakuCategory, 1);
+    EXPECT_TRUE(movie::IsType2Plan(14));
+    EXPECT_FALSE(movie::IsType2Plan(15));
+    EXPECT_EQ(movie::CMovieHisakuGateWindow(14, "", false, true, false).MovieIndex(), movie::kMoviePlansMap);
+    EXPECT_EQ(movie::CMovieHisakuGateWindow(14, "", false, false, true).MovieIndex(), movie::kMoviePlansBattle);
+    EXPECT_EQ(movie::CMovieHisakuGateWindow(15, "", false, false, true).MovieIndex(), movie::kMoviePlans);
+    // A type-2 plan's still shows overlay 468 over its picture, the others 1506 (no sample data
+    // here: each is logged and stands in plain).
+    {
+        movie::CHisakuStills stills;
+        stills.Build({448, 52, 1024, 576}, 14, movie::IsType2Plan(14), false);
+    }
+    EXPECT_NE(Log().find("Still picture 574 cannot be read"), std::string::npos);
+    EXPECT_NE(Log().find("Still picture 468 cannot be read"), std::string::npos);
+    EXPECT_EQ(Log().find("Still picture 1506 cannot be read"), std::string::npos);
+    plans.SetCount(0);
 }
 
 TEST_F(MovieWindowsTest, PlanWindowPlaysItsSegmentInTheMovieArea) {
