@@ -251,6 +251,16 @@ TEST_F(MovieDecodeTest, DamagedFilesAreRefusedOrEndWithoutAHang) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(MovieDecodeTest, PicturesWiderThan4096AreRefused) {
+    const std::string wide = Write("wide.wmv", {4112, 16, false});
+    movie::CDecodedMovieControl control;
+    std::string error;
+    EXPECT_FALSE(control.Open(wide, &error));
+    EXPECT_NE(error.find("4112 x 16 is not playable"), std::string::npos) << error;
+    const std::string edge = Write("edge.wmv", {4096, 16, false});
+    EXPECT_TRUE(control.Open(edge, &error)) << error;
+}
+
 TEST_F(MovieDecodeTest, SilentMovieHasNoSoundButPlays) {
     const std::string path = Write("silent.wmv", Segmented(320, 180, false));
     movie::CMovieAudioLoader loader(path);
