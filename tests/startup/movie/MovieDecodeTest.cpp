@@ -12,6 +12,7 @@
 #include "startup/movie/MovieLibrary.h"
 #include "startup/movie/MoviePlayer.h"
 #include "startup/movie/MovieSound.h"
+#include "startup/movie/MovieWindows.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/startup/movie/MovieHarness.h"
 #include "tools/movies/SegmentColours.h"
@@ -259,6 +260,23 @@ TEST_F(MovieDecodeTest, PicturesWiderThan4096AreRefused) {
     EXPECT_NE(error.find("4112 x 16 is not playable"), std::string::npos) << error;
     const std::string edge = Write("edge.wmv", {4096, 16, false});
     EXPECT_TRUE(control.Open(edge, &error)) << error;
+}
+
+TEST_F(MovieDecodeTest, FullScreenWindowPlaysAWrittenMovieToItsEnd) {
+    movie::SetMovieMachineSource([] { return movie::MovieMachine{8, 1920, 1080}; });
+    SetFrameSlot(FrameSlot::Sound, [](void*, uint32_t) { platform::AdvanceVirtualClock(48); }, nullptr);
+    const std::string path = Write("logo.wmv", Segmented(320, 180));
+    PlaceMovie(0, false, "");
+    std::filesystem::copy_file(path, root_ + "/movie/Common/LOGO_company_High.wmv",
+                               std::filesystem::copy_options::overwrite_existing);
+    movie::CMovieFullScreenWindow logo(0, false);
+    const uint32_t before = Now();
+    logo.Play();
+    EXPECT_EQ(logo.LoopEnd(), movie::MovieLoopEnd::Finished);
+    EXPECT_GE(Now() - before, 1000u + 2900u + 1000u);  // fade, the movie, fade back
+    EXPECT_LT(Now() - before, 1000u + 3000u + 1000u + 600u);
+    EXPECT_NE(Log().find("Movie Open Phase 3\n"), std::string::npos);
+    EXPECT_FALSE(movie::IsMoviePlaying());
 }
 
 TEST_F(MovieDecodeTest, SilentMovieHasNoSoundButPlays) {
