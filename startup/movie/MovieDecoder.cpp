@@ -23,6 +23,36 @@ int16_t ToS16(float v) {
     return static_cast<int16_t>(v * 32767.0f);
 }
 
+// The forms of samples the decoders give: planar (one plane per channel) or interleaved.
+bool KnownSampleForm(AVSampleFormat f) {
+    switch (f) {
+        case AV_SAMPLE_FMT_FLTP: case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_S16P: case AV_SAMPLE_FMT_S16:
+        case AV_SAMPLE_FMT_S32P: case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_DBLP: case AV_SAMPLE_FMT_DBL: return true;
+        default: return false;
+    }
+}
+
+template <class T>
+T Sample(const AVFrame* f, bool planar, int channels, int s, int c) {
+    return planar ? reinterpret_cast<const T*>(f->extended_data[c])[s]
+                  : reinterpret_cast<const T*>(f->data[0])[s * channels + c];
+}
+
+// Sample s of channel c as 16 bits.
+int16_t SampleAt(const AVFrame* f, AVSampleFormat fmt, int channels, int s, int c) {
+    switch (fmt) {
+        case AV_SAMPLE_FMT_FLTP: return ToS16(Sample<float>(f, true, channels, s, c));
+        case AV_SAMPLE_FMT_FLT: return ToS16(Sample<float>(f, false, channels, s, c));
+        case AV_SAMPLE_FMT_S16P: return Sample<int16_t>(f, true, channels, s, c);
+        case AV_SAMPLE_FMT_S16: return Sample<int16_t>(f, false, channels, s, c);
+        case AV_SAMPLE_FMT_S32P: return static_cast<int16_t>(Sample<int32_t>(f, true, channels, s, c) >> 16);
+        case AV_SAMPLE_FMT_S32: return static_cast<int16_t>(Sample<int32_t>(f, false, channels, s, c) >> 16);
+        case AV_SAMPLE_FMT_DBLP: return ToS16(static_cast<float>(Sample<double>(f, true, channels, s, c)));
+        case AV_SAMPLE_FMT_DBL: return ToS16(static_cast<float>(Sample<double>(f, false, channels, s, c)));
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 struct MovieDecoder::Impl {
@@ -322,24 +352,13 @@ uint32_t MovieDecoder::ReadPcm(int16_t* out, uint32_t frames) {
         const AVFrame* f = m.current;
         const int n = static_cast<int>(std::min<uint32_t>(frames - done, f->nb_samples - m.frameOffset));
         const auto fmt = static_cast<AVSampleFormat>(f->format);
-        for (int i = 0; i < n; ++i) {
-            const int s = m.frameOffset + i;
-            for (int c = 0; c < m.outChannels; ++c) {
-                int16_t v = 0;
-                switch (fmt) {
-                    case AV_SAMPLE_FMT_FLTP: v = ToS16(reinterpret_cast<const float*>(f->extended_data[c])[s]); break;
-                    case AV_SAMPLE_FMT_FLT: v = ToS16(reinterpret_cast<const float*>(f->data[0])[s * m.channels + c]); break;
-                    case AV_SAMPLE_FMT_S16P: v = reinterpret_cast<const int16_t*>(f->extended_data[c])[s]; break;
-                    case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(f->data[0])[s * m.channels + c]; break;
-                    case AV_SAMPLE_FMT_S32P: v = static_cast<int16_t>(reinterpret_cast<const int32_t*>(f->extended_data[c])[s] >> 16); break;
-                    case AV_SAMPLE_FMT_S32: v = static_cast<int16_t>(reinterpret_cast<const int32_t*>(f->data[0])[s * m.channels + c] >> 16); break;
-                    case AV_SAMPLE_FMT_DBLP: v = ToS16(static_cast<float>(reinterpret_cast<const double*>(f->extended_data[c])[s])); break;
-                    case AV_SAMPLE_FMT_DBL: v = ToS16(static_cast<float>(reinterpret_cast<const double*>(f->data[0])[s * m.channels + c])); break;
-                    default: m.failed = true; return done;  // a sample form no decoder of ours gives
-                }
-                out[(done + i) * m.outChannels + c] = v;
-            }
+        if (!KnownSampleForm(fmt)) {
+            m.failed = true;  // a sample form no decoder of ours gives
+            return done;
         }
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < m.outChannels; ++c)
+                out[(done + i) * m.outChannels + c] = SampleAt(f, fmt, m.channels, m.frameOffset + i, c);
         m.frameOffset += n;
         done += n;
     }
