@@ -12,21 +12,21 @@
 
 int main(int argc, char** argv) {
     std::string out, one;
-    movietools::MovieSpec spec;
-    spec.title = "SAMPLE";
+    movietools::MovieDesign design;
+    design.title = "SAMPLE";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--out" && hasValue) out = argv[++i];
         else if (a == "--one" && hasValue) one = argv[++i];
         else if (a == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &spec.width, &spec.height) != 2) {
+            if (std::sscanf(argv[++i], "%dx%d", &design.width, &design.height) != 2) {
                 std::fprintf(stderr, "vexor-mkmovies: bad size %s\n", argv[i]);
                 return 2;
             }
-        } else if (a == "--ms" && hasValue) spec.lengthMs = std::atoi(argv[++i]);
-        else if (a == "--no-audio") spec.audio = false;
-        else if (a == "--title" && hasValue) spec.title = argv[++i];
+        } else if (a == "--ms" && hasValue) design.lengthMs = std::atoi(argv[++i]);
+        else if (a == "--no-audio") design.audio = false;
+        else if (a == "--title" && hasValue) design.title = argv[++i];
         else if (a == "--segments" && hasValue) {
             std::string list = argv[++i];
             size_t at = 0;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "vexor-mkmovies: bad segment %s\n", item.c_str());
                     return 2;
                 }
-                spec.segments.push_back({std::atoi(item.substr(0, colon).c_str()), item.substr(colon + 1)});
+                design.segments.push_back({std::atoi(item.substr(0, colon).c_str()), item.substr(colon + 1)});
                 at = comma + 1;
             }
         }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!one.empty()) {
-        if (!movietools::WriteMovie(one, spec, &error)) {
+        if (!movietools::WriteMovie(one, design, &error)) {
             std::fprintf(stderr, "vexor-mkmovies: %s\n", error.c_str());
             return 1;
         }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = std::filesystem::path(out) / m.relativePath;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (!movietools::WriteMovie(path.string(), m.spec, &error)) {
+        if (!movietools::WriteMovie(path.string(), m.design, &error)) {
             std::fprintf(stderr, "vexor-mkmovies: %s\n", error.c_str());
             return 1;
         }

@@ -132,21 +132,21 @@ struct Writer {
 
 }  // namespace
 
-int32_t SegmentAt(const MovieSpec& spec, int32_t ms) {
+int32_t SegmentAt(const MovieDesign& design, int32_t ms) {
     int32_t k = 0;
-    for (size_t i = 0; i < spec.segments.size(); ++i)
-        if (spec.segments[i].startMs <= ms) k = static_cast<int32_t>(i);
+    for (size_t i = 0; i < design.segments.size(); ++i)
+        if (design.segments[i].startMs <= ms) k = static_cast<int32_t>(i);
     return k;
 }
 
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error) {
+bool WriteMovie(const std::string& path, const MovieDesign& design, std::string* error) {
     Writer w;
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    if (spec.width < 16 || spec.height < 16 || spec.lengthMs <= 0 || spec.framesPerSecond <= 0)
+    if (design.width < 16 || design.height < 16 || design.lengthMs <= 0 || design.framesPerSecond <= 0)
         return fail("bad movie size or length");
     av_log_set_level(AV_LOG_ERROR);
     if (avformat_alloc_output_context2(&w.oc, nullptr, "asf", path.c_str()) < 0 || !w.oc) return fail("no ASF muxer");
@@ -154,12 +154,12 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     if (!vcodec) return fail("no WMV2 encoder");
     w.vst = avformat_new_stream(w.oc, nullptr);
     w.video = avcodec_alloc_context3(vcodec);
-    w.video->width = spec.width;
-    w.video->height = spec.height;
-    w.video->time_base = AVRational{1, spec.framesPerSecond};
-    w.video->framerate = AVRational{spec.framesPerSecond, 1};
+    w.video->width = design.width;
+    w.video->height = design.height;
+    w.video->time_base = AVRational{1, design.framesPerSecond};
+    w.video->framerate = AVRational{design.framesPerSecond, 1};
     w.video->pix_fmt = AV_PIX_FMT_YUV420P;
-    w.video->gop_size = spec.framesPerSecond * 5;
+    w.video->gop_size = design.framesPerSecond * 5;
     w.video->max_b_frames = 0;
     w.video->flags |= AV_CODEC_FLAG_QSCALE;
     w.video->global_quality = FF_QP2LAMBDA * 12;
@@ -167,7 +167,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     if (avcodec_open2(w.video, vcodec, nullptr) < 0) return fail("the WMV2 encoder does not open");
     avcodec_parameters_from_context(w.vst->codecpar, w.video);
     w.vst->time_base = w.video->time_base;
-    if (spec.audio) {
+    if (design.audio) {
         const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
         if (!acodec) return fail("no WMA v2 encoder");
         w.ast = avformat_new_stream(w.oc, nullptr);
@@ -187,8 +187,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     w.pkt = av_packet_alloc();
     w.vframe = av_frame_alloc();
     w.vframe->format = AV_PIX_FMT_YUV420P;
-    w.vframe->width = spec.width;
-    w.vframe->height = spec.height;
+    w.vframe->width = design.width;
+    w.vframe->height = design.height;
     if (av_frame_get_buffer(w.vframe, 0) < 0) return fail("out of memory");
     if (w.audio) {
         w.aframe = av_frame_alloc();
@@ -198,20 +198,20 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
         w.aframe->sample_rate = w.audio->sample_rate;
         if (av_frame_get_buffer(w.aframe, 0) < 0) return fail("out of memory");
     }
-    const int64_t frames = static_cast<int64_t>(spec.lengthMs) * spec.framesPerSecond / 1000;
+    const int64_t frames = static_cast<int64_t>(design.lengthMs) * design.framesPerSecond / 1000;
     int64_t samplesDone = 0;
-    const int64_t samplesTotal = static_cast<int64_t>(spec.lengthMs) * (w.audio ? w.audio->sample_rate : 0) / 1000;
+    const int64_t samplesTotal = static_cast<int64_t>(design.lengthMs) * (w.audio ? w.audio->sample_rate : 0) / 1000;
     double phase = 0;
-    const int scale = std::max(1, spec.height / 90);
+    const int scale = std::max(1, design.height / 90);
     for (int64_t i = 0; i < frames; ++i) {
-        const int32_t ms = static_cast<int32_t>(i * 1000 / spec.framesPerSecond);
+        const int32_t ms = static_cast<int32_t>(i * 1000 / design.framesPerSecond);
         // The sound up to this picture's time.
         while (w.audio && samplesDone < std::min(samplesTotal, static_cast<int64_t>(ms + 1000) * w.audio->sample_rate / 1000)) {
             if (av_frame_make_writable(w.aframe) < 0) return fail("out of memory");
             auto* out = reinterpret_cast<float*>(w.aframe->data[0]);
             for (int s = 0; s < w.aframe->nb_samples; ++s) {
                 const int32_t at = static_cast<int32_t>((samplesDone + s) * 1000 / w.audio->sample_rate);
-                const double hz = 220.0 + 55.0 * (SegmentAt(spec, at) % 8);
+                const double hz = 220.0 + 55.0 * (SegmentAt(design, at) % 8);
                 phase += 2 * M_PI * hz / w.audio->sample_rate;
                 out[s] = static_cast<float>(0.25 * std::sin(phase));
             }
@@ -220,18 +220,18 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
             if (avcodec_send_frame(w.audio, w.aframe) < 0 || !w.Drain(w.audio, w.ast)) return fail("audio: " + w.error);
         }
         if (av_frame_make_writable(w.vframe) < 0) return fail("out of memory");
-        const int32_t k = SegmentAt(spec, ms);
+        const int32_t k = SegmentAt(design, ms);
         uint8_t r, g, b;
         SegmentColour(k, r, g, b);
         const Yuv c = ToYuv(r, g, b);
-        for (int y = 0; y < spec.height; ++y) std::memset(w.vframe->data[0] + y * w.vframe->linesize[0], c.y, spec.width);
-        for (int y = 0; y < spec.height / 2; ++y) {
-            std::memset(w.vframe->data[1] + y * w.vframe->linesize[1], c.u, spec.width / 2);
-            std::memset(w.vframe->data[2] + y * w.vframe->linesize[2], c.v, spec.width / 2);
+        for (int y = 0; y < design.height; ++y) std::memset(w.vframe->data[0] + y * w.vframe->linesize[0], c.y, design.width);
+        for (int y = 0; y < design.height / 2; ++y) {
+            std::memset(w.vframe->data[1] + y * w.vframe->linesize[1], c.u, design.width / 2);
+            std::memset(w.vframe->data[2] + y * w.vframe->linesize[2], c.v, design.width / 2);
         }
-        DrawText(w.vframe, 4 * scale, 4 * scale, scale, spec.title);
+        DrawText(w.vframe, 4 * scale, 4 * scale, scale, design.title);
         DrawText(w.vframe, 4 * scale, 16 * scale, scale * 2, TimeText(ms));
-        if (!spec.segments.empty()) DrawText(w.vframe, 4 * scale, 40 * scale, scale * 3, spec.segments[static_cast<size_t>(k)].label);
+        if (!design.segments.empty()) DrawText(w.vframe, 4 * scale, 40 * scale, scale * 3, design.segments[static_cast<size_t>(k)].label);
         w.vframe->pts = i;
         w.vframe->quality = w.video->global_quality;
         if (avcodec_send_frame(w.video, w.vframe) < 0 || !w.Drain(w.video, w.vst)) return fail("video: " + w.error);

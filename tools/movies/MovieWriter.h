@@ -15,7 +15,7 @@ struct MovieSegment {
     std::string label;  // "INTRO", "PLAN 12", "SCENE 4"
 };
 
-struct MovieSpec {
+struct MovieDesign {
     std::string title;  // drawn on every picture (the file's name)
     int32_t width = 320;
     int32_t height = 180;
@@ -26,9 +26,9 @@ struct MovieSpec {
 };
 
 // Writes the file; false with the reason in *error.
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error);
+bool WriteMovie(const std::string& path, const MovieDesign& design, std::string* error);
 
 // The segment a time lies in (painted with SegmentColour of its number).
-int32_t SegmentAt(const MovieSpec& spec, int32_t ms);
+int32_t SegmentAt(const MovieDesign& design, int32_t ms);
 
 }  // namespace movietools

@@ -47,7 +47,7 @@ std::vector<SampleMovie> SampleMovieTable() {
             const bool low = q == 0;
             SampleMovie m;
             m.relativePath = Slashes(movie::MovieFileName(entry, low));
-            MovieSpec& s = m.spec;
+            MovieDesign& s = m.design;
             s.title = BaseName(m.relativePath);
             s.width = low || duel ? 320 : 640;
             s.height = low || duel ? 180 : 360;

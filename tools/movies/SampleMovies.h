@@ -1,4 +1,4 @@
-// The sample movies: one spec per file of the program's movie table, with the segment
+// The sample movies: one design per file of the program's movie table, with the segment
 // boundaries the player relies on (the plan compilations' segments, the duel's scenes).
 #pragma once
 
@@ -11,7 +11,7 @@ namespace movietools {
 
 struct SampleMovie {
     std::string relativePath;  // with '/' separators, below the program folder
-    MovieSpec spec;
+    MovieDesign design;
 };
 
 std::vector<SampleMovie> SampleMovieTable();

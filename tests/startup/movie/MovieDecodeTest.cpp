@@ -34,17 +34,17 @@ class MovieDecodeTest : public movietest::MovieHarness {
 protected:
     MovieDecodeTest() { movie::SetMovieControlFactory(nullptr); }
 
-    struct Spec {
+    struct Shape {
         int32_t width, height;
         bool audio = true;
     };
     // Three seconds in three segments of a second, written by the sample-movie tool.
-    std::string Write(const std::string& name, Spec spec) {
+    std::string Write(const std::string& name, Shape shape) {
         const std::string path = root_ + "/" + name;
-        std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
+        std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
         std::vector<std::string> args = {VX_MKMOVIES, "--one", path, "--size", size, "--ms", "3000", "--title", "TEST",
                                          "--segments", "0:ONE,1000:TWO,2000:THREE"};
-        if (!spec.audio) args.push_back("--no-audio");
+        if (!shape.audio) args.push_back("--no-audio");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path;
         return path;
     }
-    static Spec Segmented(int32_t w, int32_t h, bool audio = true) { return {w, h, audio}; }
+    static Shape Segmented(int32_t w, int32_t h, bool audio = true) { return {w, h, audio}; }
 };
 
 TEST_F(MovieDecodeTest, PicturesFollowTheClockAndTheSegments) {
