@@ -64,6 +64,7 @@ void ReleasePendingPlay(StreamCommand& c) {
     if ((c.flags & kCmdPlay) != 0 && c.file != nullptr) c.file->Release();
     c.flags &= ~kCmdPlay;
     c.file = nullptr;
+    c.loader = nullptr;
 }
 
 }  // namespace
@@ -128,6 +129,27 @@ int ZnslPlayStream(CZnslStreamPlayer* p, CZnslStrFile* file, uint32_t user, cons
     p->pending.user = user;
     p->pending.play = *params;
     // Without the volume flag the stream volume set before applies.
+    if ((params->flags & kPlayVolumeValid) == 0) {
+        p->pending.play.volume = p->defaultVolume;
+        p->pending.play.flags |= kPlayVolumeValid;
+    }
+    if ((params->flags & kPlayPitchValid) == 0) {
+        p->pending.play.pitch = p->defaultPitch;
+        p->pending.play.flags |= kPlayPitchValid;
+    }
+    return kZnslOk;
+}
+
+int ZnslPlayStreamLoader(CZnslStreamPlayer* p, CZnslStrLoader* loader, uint32_t user, const ZnslPlayParams* params) {
+    if (p == nullptr || loader == nullptr || params == nullptr) return kZnslBadArgument;
+    if (BadVolume(params->volume) || BadPitch(params->pitch) || params->fadeInMs > 30000) return kZnslBadArgument;
+    std::lock_guard<std::recursive_mutex> lock(p->lock);
+    ReleasePendingPlay(p->pending);
+    p->pending.flags &= ~(kCmdStop | kCmdPause | kCmdResume);
+    p->pending.flags |= kCmdPlay;
+    p->pending.loader = loader;
+    p->pending.user = user;
+    p->pending.play = *params;
     if ((params->flags & kPlayVolumeValid) == 0) {
         p->pending.play.volume = p->defaultVolume;
         p->pending.play.flags |= kPlayVolumeValid;

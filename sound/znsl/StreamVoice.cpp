@@ -465,7 +465,8 @@ void CZnslStreamVoice::Destroy() {
     }
     buffer_.Stop();
     spooler_.Stop();
-    loader_.Close();
+    active_->Close();
+    active_ = &loader_;
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (hasCommand_ && (command_.flags & kCmdPlay) != 0 && command_.file != nullptr) command_.file->Release();
     hasCommand_ = false;
@@ -546,7 +547,8 @@ bool CZnslStreamVoice::Idle() const {
 void CZnslStreamVoice::EndStream(bool failed) {
     buffer_.Stop();
     spooler_.Stop();
-    loader_.Close();
+    active_->Close();
+    active_ = &loader_;
     if (duckKind_ == 2) system_->duckChange.fetch_sub(1);
     duckKind_ = 0;
     uint32_t s = status_.load() & ~(kStreamPlaying | kStreamPaused | kStreamPausedByPause | kStreamStopping |
@@ -570,15 +572,17 @@ void CZnslStreamVoice::DoPlay(const StreamCommand& cmd, uint32_t tick) {
     if ((status_.load() & (kStreamPlaying | kStreamPaused)) != 0) EndStream(false);
     changed_ &= ~kVoiceEnded;
     CZnslStrFile* file = cmd.file;
-    const int r = loader_.Open(file, 0);
+    active_ = cmd.loader != nullptr ? cmd.loader : &loader_;
+    const int r = active_->Open(file, 0);
     if (file != nullptr) file->Release();  // the loader holds its own reference
     if (r != kLoadOk) {
-        PushDiagnostic(kZnslBadArgument, this, "stream refused: %s", loader_.LastError());
+        PushDiagnostic(kZnslBadArgument, this, "stream refused: %s",
+                       cmd.loader != nullptr ? "the caller's loader failed" : loader_.LastError());
         EndStream(true);
         return;
     }
-    info_ = loader_.GetInfo();
-    const uint32_t length = loader_.GetLength();
+    info_ = active_->GetInfo();
+    const uint32_t length = active_->GetLength();
     const uint32_t unit = cmd.play.flags & kPlayStartUnitMask;
     uint64_t start = 0;
     if (unit == kPlayStartMs) start = static_cast<uint64_t>(cmd.play.start.startSamples) * info_.sampleRate / 1000;
@@ -587,13 +591,13 @@ void CZnslStreamVoice::DoPlay(const StreamCommand& cmd, uint32_t tick) {
         start = static_cast<uint64_t>(static_cast<double>(f) * 9999 / 10000 * length);
     } else start = cmd.play.start.startSamples;
     if (start >= length) start = 0;
-    const uint32_t align = loader_.GetBlockAlign();
-    if (!spooler_.Start(&loader_, static_cast<uint32_t>(start), loader_.GetLoopStart())) {
+    const uint32_t align = active_->GetBlockAlign();
+    if (!spooler_.Start(active_, static_cast<uint32_t>(start), active_->GetLoopStart())) {
         EndStream(true);
         return;
     }
-    const int br = buffer_.Start(&system_->device, &spooler_, loader_.GetFormat(), loader_.GetLengthBytes(),
-                                 loader_.GetLoopStart() * align, loader_.HasLoop(), cmd.play.loopCount,
+    const int br = buffer_.Start(&system_->device, &spooler_, active_->GetFormat(), active_->GetLengthBytes(),
+                                 active_->GetLoopStart() * align, active_->HasLoop(), cmd.play.loopCount,
                                  static_cast<uint32_t>(start) * align, blockCount_, manual_);
     if (br != kZnslOk) {
         PushDiagnostic(br, this, br == kZnslBadArgument ? "stream block larger than the spooler ring"
@@ -601,7 +605,7 @@ void CZnslStreamVoice::DoPlay(const StreamCommand& cmd, uint32_t tick) {
         EndStream(true);
         return;
     }
-    rate_ = loader_.GetFormat().sampleRate;
+    rate_ = active_->GetFormat().sampleRate;
     noPan_ = (cmd.play.flags & kPlayNoPan) != 0;
     panAttenuation_ = noPan_ ? 0 : PanToMixer(0.0).attenuation;
     if (cmd.play.fadeInMs != 0) startStop_.Set(0.0f, 1.0f, std::min<uint32_t>(cmd.play.fadeInMs, 30000), cmd.play.fadeCurve);
@@ -615,7 +619,7 @@ void CZnslStreamVoice::DoPlay(const StreamCommand& cmd, uint32_t tick) {
     duckKind_ = (cmd.play.flags & kPlayStreamDucking) != 0 ? 2 : (cmd.play.flags & kPlayStreamDucked) != 0 ? 1 : 0;
     if (duckKind_ == 2) system_->duckChange.fetch_add(1);
     ApplyGain();
-    uint32_t s = kStreamPlaying | (loader_.HasLoop() && cmd.play.loopCount != 0 ? kStreamLooping : 0u);
+    uint32_t s = kStreamPlaying | (active_->HasLoop() && cmd.play.loopCount != 0 ? kStreamLooping : 0u);
     if ((cmd.play.flags & kPlayPaused) != 0) {
         s = kStreamPaused | (s & kStreamLooping);
         status_.store(s);

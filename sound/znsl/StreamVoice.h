@@ -132,6 +132,8 @@ private:
 struct StreamCommand {
     uint32_t flags = 0;
     CZnslStrFile* file = nullptr;
+    // A caller's loader played instead of a file (the caller keeps it until the stream ends).
+    CZnslStrLoader* loader = nullptr;
     uint32_t user = 0;
     ZnslPlayParams play;
     uint32_t stopFade = 0, stopCurve = 1;
@@ -194,6 +196,7 @@ private:
     CZnslSystem* system_ = nullptr;
     CZnslSpooler spooler_;
     CZnslVorbisStrLoader loader_;
+    CZnslStrLoader* active_ = &loader_;  // the loader of the stream playing (a caller's, or loader_)
     CZnslStreamBuffer buffer_;
     mutable std::recursive_mutex lock_;
     ZnslEvent commandEvent_;

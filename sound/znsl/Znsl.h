@@ -20,6 +20,7 @@ class IAudioOutput;
 namespace znsl {
 
 class CZnslStrFile;
+class CZnslStrLoader;
 struct CZnslSystem;
 struct CZnslBankPlayer;
 struct CZnslStreamPool;
@@ -255,6 +256,9 @@ int ZnslCreateStreamPlayer(CZnslStreamPlayer** out, CZnslSystem* system, const Z
 void ZnslDestroyStreamPlayer(CZnslStreamPlayer* player);
 int ZnslGetStreamPlayerIndex(CZnslStreamPlayer* player);
 int ZnslPlayStream(CZnslStreamPlayer* player, CZnslStrFile* file, uint32_t user, const ZnslPlayParams* params);
+// Plays a caller's loader instead of a stream file (its Open is called with a null file);
+// the caller keeps the loader until the stream has ended or been stopped.
+int ZnslPlayStreamLoader(CZnslStreamPlayer* player, CZnslStrLoader* loader, uint32_t user, const ZnslPlayParams* params);
 int ZnslStopStream(CZnslStreamPlayer* player, uint32_t fadeMs, uint32_t curve);
 int ZnslPauseStream(CZnslStreamPlayer* player, uint32_t fadeMs);
 int ZnslResumeStream(CZnslStreamPlayer* player, uint32_t fadeMs);
