@@ -1,4 +1,5 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/details/ForcePanelPictures.h"
 #include "tools/resources/SampleEventPictures.h"
 
 #include <algorithm>
@@ -832,6 +833,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
+    // The force panels' technique frames, the unit cards' treasure mark and troop strip.
+    AddForcePanelPictures(sets);
     return sets;
 }
 
