@@ -28,7 +28,7 @@ constexpr VxRect kNameRect{8, 96, 80, 20};
 constexpr VxRect kCountRect{38, 76, 50, 20};
 constexpr int32_t kFaceVariant = 1;
 
-void DrawLine(CVexorSurface* s, const char* text, int placement) {
+void DrawCardLine(CVexorSurface* s, const char* text, int placement) {
     s->Clear();
     CTextArea area;
     area.InitOnSurface(s);
@@ -129,11 +129,11 @@ void CDetailInfoButaiView::Refresh() {
         MarkSurfaceWritten(*s);
     }
     markOn_ = OfficerTreasureCount(db, leader) > 0;
-    if (CVexorSurface* s = texts_[0].OwnSurface()) DrawLine(s, GetPersonNameText(p), 2);
+    if (CVexorSurface* s = texts_[0].OwnSurface()) DrawCardLine(s, GetPersonNameText(p), 2);
     if (CVexorSurface* s = texts_[1].OwnSurface()) {
         char count[16];
         std::snprintf(count, sizeof count, "%d", unit->Get(ButaiField::troops));
-        DrawLine(s, count, 1);
+        DrawCardLine(s, count, 1);
     }
     ShowSprites(HasFlag(kViewShown));
 }
