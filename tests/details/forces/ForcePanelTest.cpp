@@ -13,41 +13,25 @@
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
-#include "lists/ListReferences.h"
 #include "lists/columns/ForceColumns.h"
-#include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/commands/ForceColourTints.h"
-#include "tests/ui/WidgetHarness.h"
-#include "tools/resources/SamplePictures.h"
-#include "tools/world/World.h"
+#include "tests/details/forces/PanelWorld.h"
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/ForcePanelRules.h"
-#include "ui/widgets/ModalWait.h"
 
 namespace {
 
-class ForcePanelTest : public WidgetHarness {
+class ForcePanelTest : public detailstest::PanelWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.Start(Resources()));
-        InstallGameRules();
-        CWorldBuilder(StandardWorldOptions()).Build(*db);
-        db->ResetGameData();
-        for (int f = 0; f < kForceCount; ++f)
-            if (CForce* force = db->GetForceElement().GetForce(static_cast<uint32_t>(f)))
-                force->Set(ForceField::isPlayer, f == 2 ? 1 : 0);
-        words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(db.get()));
+        PanelWorld::SetUp();
         for (int f = 0; f < kForceCount; ++f)
             if (const CForce* force = FindForce(*db, f)) items.push_back({force, 1, 0});
     }
     void TearDown() override {
         if (panel) Close();
-        words.reset();
-    }
-    static const std::map<int32_t, restools::Bytes>& Resources() {
-        static const std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
-        return r;
+        PanelWorld::TearDown();
     }
     CForce* Force(int id) { return db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
     int IndexOf(int force) {
@@ -76,16 +60,7 @@ protected:
         panel.reset();
         Step();
     }
-    void ClickView(const CView* v) {
-        ASSERT_TRUE(v);
-        const VxRect r = v->GetAbsoluteRect();
-        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
-        Step(2);
-    }
 
-    ResourceFolder folder;
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
-    std::unique_ptr<ListReferenceScope> words;
     std::vector<ListItem> items;
     std::unique_ptr<CDetailsInfoForce> panel;
 };

@@ -17,6 +17,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "ui/details/forces/ForcePanelRules.h"
+#include "ui/details/forces/PanelPictures.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
@@ -106,7 +107,6 @@ constexpr VxPoint kTechniqueViewSize{144, 48};
 constexpr VxPoint kCommandOrigin{44, 377};
 constexpr VxPoint kCommandSize{64, 36};
 constexpr int32_t kCommandPitch = 70;
-constexpr int32_t kRulerFaceVariant = 1;
 
 // Where technique view i stands: views 0-8 in rows of three from (395, 49), 9-16 in rows
 // of four from (395, 205), 17 at (395, 314); 143 apart, rows 47 apart.
@@ -116,30 +116,7 @@ VxPoint TechniqueViewPlace(int i) {
     return {395, 314};
 }
 
-// A picture of an image run into a sprite's new own surface (the set held for the drawing).
-void MakePicture(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, VxPoint at, int32_t priority, VxPoint size,
-                 CView* parent, int32_t set, int32_t first, int32_t last) {
-    if (!sprite.CreateSurface(allocator, at, priority, size, parent, true)) return;
-    LoadImageSet(set);
-    CVexorSurface* holder = sprite.OwnSurface();
-    BuildFramedSurface(first, last, &holder, {0, 0, size.x, size.y}, FrameLayout::Auto, allocator);
-    ReleaseImageSet(set);
-    MarkSurfaceWritten(*sprite.OwnSurface());
-}
-
-void DrawSurfaceAt(CVexorSurface* target, const CImageSprite& sprite, int32_t x, int32_t y, uint32_t colour) {
-    CVexorSurface* s = sprite.OwnSurface();
-    if (!target || !s) return;
-    target->Blit(s, {x, y, s->width, s->height}, {0, 0, s->width, s->height}, 255, colour, ScaleMode::OneToOne,
-                 BlitOp::Blend);
-}
-
 }  // namespace
-
-int32_t DetailsRowTextStyle(bool hovered, bool current) {
-    if (current) return hovered ? 32 : 31;
-    return hovered ? 30 : 0;
-}
 
 void CRenderForce::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
@@ -233,11 +210,11 @@ void CDetailsInfoForce::BuildSprites() {
     const auto at = [&](int i) { return VxPoint{o.x + kSpriteRects[i].x, o.y + kSpriteRects[i].y}; };
     const auto size = [&](int i) { return VxPoint{kSpriteRects[i].w, kSpriteRects[i].h}; };
     const auto priority = [&](int i) { return record_.priority + kSpritePriority[i]; };
-    MakePicture(sprites_[kTitleBar], a, at(kTitleBar), priority(kTitleBar), size(kTitleBar), parent, 74, 753, 755);
+    MakeRunPicture(sprites_[kTitleBar], a, at(kTitleBar), priority(kTitleBar), size(kTitleBar), parent, 74, 753, 755);
     sprites_[kPortrait].CreateSurface(a, at(kPortrait), priority(kPortrait), size(kPortrait), parent, true);
-    for (int i : {kMark0, kMark1}) MakePicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1096, 1096);
-    for (int i : {kMarkFrame0, kMarkFrame1}) MakePicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1097, 1097);
-    for (int i : {kSeparator0, kSeparator1}) MakePicture(sprites_[i], a, at(i), priority(i), size(i), parent, 50, 636, 638);
+    for (int i : {kMark0, kMark1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1096, 1096);
+    for (int i : {kMarkFrame0, kMarkFrame1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1097, 1097);
+    for (int i : {kSeparator0, kSeparator1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 50, 636, 638);
     for (int i : {kMark0, kMark1}) sprites_[static_cast<size_t>(i)].SetColour(colour_);
     if (title_.CreateSurface(a, {o.x + kTitleRect.x, o.y + kTitleRect.y}, record_.priority + 4, {kTitleRect.w, kTitleRect.h},
                              parent)) {
@@ -277,7 +254,7 @@ void CDetailsInfoForce::BuildCommandButtons() {
 void CDetailsInfoForce::Refresh() {
     if (!force_) return;
     FillBasicPage();
-    DrawPortrait();
+    DrawRulerPortrait();
     colour_ = GetForceColorTint(force_->Get(ForceField::colour), kShadeMain);
     for (int i : {kMark0, kMark1}) sprites_[static_cast<size_t>(i)].SetColour(colour_);
     if (minimap_) {
@@ -329,20 +306,8 @@ void CDetailsInfoForce::FillBasicPage() {
     }
 }
 
-void CDetailsInfoForce::DrawPortrait() {
-    CVexorSurface* s = sprites_[kPortrait].OwnSurface();
-    if (!s) return;
-    s->Clear();
-    if (const CPerson* ruler = force_ ? FindPerson(Db(), force_->Get(ForceField::ruler)) : nullptr) {
-        FacePicture face;
-        if (LoadFacePicture(ruler->Get(PersonField::face), kRulerFaceVariant, &face) && face.surface)
-            s->Blit(face.surface, {3, 3, face.rect.w, face.rect.h}, face.rect, 255, kNeutralColour, ScaleMode::OneToOne,
-                    BlitOp::Copy);
-        LoadImageSet(53);
-        DrawWindowFrame(s, {0, 0, s->width, s->height});
-        ReleaseImageSet(53);
-    }
-    MarkSurfaceWritten(*s);
+void CDetailsInfoForce::DrawRulerPortrait() {
+    DrawPortrait(sprites_[kPortrait].OwnSurface(), force_ ? FindPerson(Db(), force_->Get(ForceField::ruler)) : nullptr);
 }
 
 void CDetailsInfoForce::UpdateTechniqueViews() {
@@ -471,12 +436,12 @@ void CDetailsInfoForce::RenderPage() {
         if (CDITechnologyView* v = TechniqueView(i)) v->DrawOnto(page, kForcePage1Shift, 0);
     for (const auto& [frame, mark, shift] :
          {std::tuple{kMarkFrame0, kMark0, kForcePage0Shift}, std::tuple{kMarkFrame1, kMark1, kForcePage1Shift}}) {
-        DrawSurfaceAt(page, sprites_[static_cast<size_t>(frame)], kSpriteRects[frame].x + shift, kSpriteRects[frame].y,
+        DrawSpriteSurface(page, sprites_[static_cast<size_t>(frame)], kSpriteRects[frame].x + shift, kSpriteRects[frame].y,
                       kNeutralColour);
-        DrawSurfaceAt(page, sprites_[static_cast<size_t>(mark)], kSpriteRects[mark].x + shift, kSpriteRects[mark].y, colour_);
+        DrawSpriteSurface(page, sprites_[static_cast<size_t>(mark)], kSpriteRects[mark].x + shift, kSpriteRects[mark].y, colour_);
     }
     for (int i : {kSeparator0, kSeparator1})
-        DrawSurfaceAt(page, sprites_[static_cast<size_t>(i)], kSpriteRects[i].x + kForcePage1Shift, kSpriteRects[i].y,
+        DrawSpriteSurface(page, sprites_[static_cast<size_t>(i)], kSpriteRects[i].x + kForcePage1Shift, kSpriteRects[i].y,
                       kNeutralColour);
     MarkSurfaceWritten(*page);
 }

@@ -43,8 +43,6 @@ public:
     void DrawRow(CImageSprite& sprite, const DetailsRowState& row) override;
     void DrawEmptyRow(CImageSprite& sprite) override { PrepareRow(sprite, true); }
 };
-// The text style of a list row: 0 ordinary, 30 hovered, 31 current, 32 current and hovered.
-int32_t DetailsRowTextStyle(bool hovered, bool current);
 
 class CDetailsInfoForce : public CDetailsInfoBase {
 public:
@@ -108,7 +106,7 @@ private:
     void BuildTechniqueViews();
     void BuildCommandButtons();
     void ShowPageWidgets(bool on);
-    void DrawPortrait();
+    void DrawRulerPortrait();
 
     int32_t forceId_ = -1;
     const CForce* force_ = nullptr;
