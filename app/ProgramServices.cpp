@@ -67,6 +67,7 @@
 #include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 #include "ui/markers/MarkerViews.h"
+#include "ui/details/DetailsPanelViews.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -253,6 +254,8 @@ bool StartMessageWindow(void*) {
         InstallListWindows();
         // The special lists open their own windows (panels, gauges, budgets).
         InstallSpecialListWindows();
+        // ---- the details panels: the codes with a panel open it from their lists ----
+        InstallDetailsPanels();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -276,6 +279,8 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        // ---- the details panels ----
+        RemoveDetailsPanels();
         RemoveSpecialListWindows();
         RemoveListWindows();
         IListSelectionService* previous = SetListSelectionService(nullptr);
