@@ -54,6 +54,9 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- the force panels ----
+    {"force-panel", &MakeForcePanelPage},
+    {"foreign-panel", &MakeForeignPanelPage},
 };
 
 }  // namespace

@@ -97,3 +97,6 @@ std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
+// ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/ForcePanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeForcePanelPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* allocator);

@@ -9,6 +9,7 @@
 #include "lists/columns/ForceColumns.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/details/DetailsViewsWorld.h"
+#include "ui/details/PanelWidgets.h"
 #include "ui/details/forces/ForcePanelRules.h"
 
 namespace {
@@ -30,9 +31,10 @@ TEST(DetailsByteCuts, FieldsFallOnWholeCharactersAndArePaddedWithBlanks) {
         {nullptr, 3, "   "},
         {"abc", 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FitToBytes(c.text, c.bytes), c.want) << (c.text ? c.text : "(null)");
-    EXPECT_EQ(DetailsNameLine("ab", "\x82\xA0"), std::string("ab      ") + "  " + "\x82\xA0" + std::string(22, ' '));
-    EXPECT_EQ(DetailsNameLine("ab", "x").size(), 8u + 2u + 24u);
+    for (const Case& c : cases)
+        EXPECT_EQ(PadToBytes(c.text, static_cast<size_t>(c.bytes)), c.want) << (c.text ? c.text : "(null)");
+    EXPECT_EQ(ForceNameLine("ab", "\x82\xA0"), std::string("ab      ") + "  " + "\x82\xA0" + std::string(22, ' '));
+    EXPECT_EQ(ForceNameLine("ab", "x").size(), 8u + 2u + 24u);
 }
 
 class ForcePanelRulesTest : public DetailsViewsWorld {

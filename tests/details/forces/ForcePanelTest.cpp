@@ -72,7 +72,7 @@ TEST_F(ForcePanelTest, AnAllyOfThePlayerShowsItsRelationNameLineAndColour) {
     ASSERT_EQ(p.Force(), &ally);
     EXPECT_EQ(p.RelationTexts()[0], "\x93\xAF\x96\xBF");
     EXPECT_EQ(p.RelationTexts()[1], "\x8A\xFA\x8A\xD4 7");
-    EXPECT_EQ(p.NameLine(), DetailsNameLine(ColumnText(GetForceColumn(0), &ally), ColumnText(GetForceColumn(47), &ally)));
+    EXPECT_EQ(p.NameLine(), ForceNameLine(ColumnText(GetForceColumn(0), &ally), ColumnText(GetForceColumn(47), &ally)));
     EXPECT_EQ(p.ColourMultiplier(), GetForceColorTint(ally.Get(ForceField::colour), kShadeMain));
     EXPECT_EQ(p.ImageSprite(2).Colour(), p.ColourMultiplier());
     // The basic page shows, the technique page does not.

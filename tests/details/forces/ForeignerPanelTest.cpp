@@ -82,7 +82,7 @@ TEST_F(ForeignerPanelTest, AnArmyOfSevenUnitsShowsSixCards) {
         EXPECT_EQ(p.Card(k)->IconCell(), TroopIconCell(k + 1)) << k;
     }
     const CForeignerForce* f = db->GetForeignerForceElement().GetForeignerForce(1);
-    EXPECT_EQ(p.NameLine(), DetailsNameLine(ColumnText(GetForeignerColumn(0), f), ColumnText(GetForeignerColumn(1), f)));
+    EXPECT_EQ(p.NameLine(), ForceNameLine(ColumnText(GetForeignerColumn(0), f), ColumnText(GetForeignerColumn(1), f)));
     EXPECT_EQ(p.ImageSprite(3).Colour(), GetForceColorTint(f->Get(ForceField::colour), kShadeMain));
     EXPECT_TRUE(p.Minimap()->IsForeignMode());
 }

@@ -17,6 +17,8 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "ui/details/forces/ForcePanelRules.h"
+#include "ui/details/DistrictDetails.h"
+#include "ui/details/PanelWidgets.h"
 #include "ui/details/forces/PanelPictures.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WidgetImages.h"
@@ -126,7 +128,7 @@ void CRenderForce::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     area.InitOnSurface(s);
     area.SetClipRect({0, 0, s->width, s->height});
     area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row.hovered, row.current));
+    area.ApplyTextStyle(DetailsRowTextStyle(row));
     area.DrawTextAt(kRowTextAt.x, kRowTextAt.y, ColumnText(GetForceColumn(0), row.row.object));
     MarkSurfaceWritten(*s);
 }
@@ -165,7 +167,9 @@ void CDetailsInfoForce::BuildControls() {
     CreatePageSurface();
     BuildPanels();
     BuildSprites();
-    MakeTabs({34, -35}, {104, 48}, 94, std::span<const char* const>(kTabCaptions, 2));
+    MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, std::span<const char* const>(kTabCaptions, 2));
+    for (int i = 0; i < 2; ++i)
+        if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kTabCaptions[i]);
     minimap_ = std::make_unique<CDIMinimapView>();
     minimap_->SetDatabase(&Db());
     minimap_->Create(kMinimapRect, PanelAllocator(), IdBase() + kForceMinimapId, record_.priority + 1, ContentParent(),
@@ -210,23 +214,15 @@ void CDetailsInfoForce::BuildSprites() {
     const auto at = [&](int i) { return VxPoint{o.x + kSpriteRects[i].x, o.y + kSpriteRects[i].y}; };
     const auto size = [&](int i) { return VxPoint{kSpriteRects[i].w, kSpriteRects[i].h}; };
     const auto priority = [&](int i) { return record_.priority + kSpritePriority[i]; };
-    MakeRunPicture(sprites_[kTitleBar], a, at(kTitleBar), priority(kTitleBar), size(kTitleBar), parent, 74, 753, 755);
+    MakeTitlePlate(sprites_[kTitleBar], a, at(kTitleBar), priority(kTitleBar), size(kTitleBar), parent);
     sprites_[kPortrait].CreateSurface(a, at(kPortrait), priority(kPortrait), size(kPortrait), parent, true);
-    for (int i : {kMark0, kMark1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1096, 1096);
-    for (int i : {kMarkFrame0, kMarkFrame1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 85, 1097, 1097);
+    const auto absolute = [&](int i) { return VxRect{o.x + kSpriteRects[i].x, o.y + kSpriteRects[i].y, kSpriteRects[i].w, kSpriteRects[i].h}; };
+    for (int i : {kMark0, kMark1}) MakeImageSprite(sprites_[i], a, absolute(i), priority(i), parent, 85, 1096);
+    for (int i : {kMarkFrame0, kMarkFrame1}) MakeImageSprite(sprites_[i], a, absolute(i), priority(i), parent, 85, 1097);
     for (int i : {kSeparator0, kSeparator1}) MakeRunPicture(sprites_[i], a, at(i), priority(i), size(i), parent, 50, 636, 638);
     for (int i : {kMark0, kMark1}) sprites_[static_cast<size_t>(i)].SetColour(colour_);
-    if (title_.CreateSurface(a, {o.x + kTitleRect.x, o.y + kTitleRect.y}, record_.priority + 4, {kTitleRect.w, kTitleRect.h},
-                             parent)) {
-        CVexorSurface* s = title_.OwnSurface();
-        CTextArea area;
-        area.InitOnSurface(s);
-        area.SetClipRect({0, 0, s->width, s->height});
-        area.SetFontSize(0);
-        area.ApplyTextStyle(7);
-        area.DrawTextAt(0, 0, kTitle, 2);
-        MarkSurfaceWritten(*s);
-    }
+    MakeTitleLabel(title_, a, {o.x + kTitleRect.x, o.y + kTitleRect.y, kTitleRect.w, kTitleRect.h}, record_.priority + 4,
+                   parent, kTitle);
 }
 
 void CDetailsInfoForce::BuildTechniqueViews() {
@@ -247,7 +243,7 @@ void CDetailsInfoForce::BuildCommandButtons() {
     for (int i = 0; i < kDetailsCommandButtons; ++i) {
         CVexorStrButton* b = MakeCommandButton(
             i, {kCommandOrigin.x + kCommandPitch * i, kCommandOrigin.y, kCommandSize.x, kCommandSize.y});
-        if (b) b->SetText(kCommandCaptions[i]);
+        if (b) StyleCommandButton(*b, kCommandCaptions[i]);
     }
 }
 
@@ -277,7 +273,7 @@ void CDetailsInfoForce::FillBasicPage() {
             continue;
         p->SetValueFromObject(GetForceColumn(column), force_);
     }
-    nameLine_ = DetailsNameLine(ColumnText(GetForceColumn(0), force_), ColumnText(GetForceColumn(47), force_));
+    nameLine_ = ForceNameLine(ColumnText(GetForceColumn(0), force_), ColumnText(GetForceColumn(47), force_));
     if (CParamView2* p = BasicPanel(0)) p->SetCaption(nameLine_.c_str());
     const auto put = [&](int panel, const PanelExtraItems& items, std::array<std::string, 2>& kept) {
         kept = {items.first, items.second};
@@ -307,7 +303,7 @@ void CDetailsInfoForce::FillBasicPage() {
 }
 
 void CDetailsInfoForce::DrawRulerPortrait() {
-    DrawPortrait(sprites_[kPortrait].OwnSurface(), force_ ? FindPerson(Db(), force_->Get(ForceField::ruler)) : nullptr);
+    DrawDetailsPortrait(sprites_[kPortrait], Db(), force_ ? force_->Get(ForceField::ruler) : -1);
 }
 
 void CDetailsInfoForce::UpdateTechniqueViews() {
@@ -379,6 +375,8 @@ void CDetailsInfoForce::ShowPageWidgets(bool on) {
         minimap_->SetInputEnabled(page0);
     }
     UpdateTechniqueViews();
+    // The portrait stands on both pages; during a slide it is drawn into both halves.
+    sprites_[kPortrait].SetVisible(on && sprites_[kPortrait].OwnSurface());
     sprites_[kMark0].SetVisible(page0 && sprites_[kMark0].OwnSurface());
     sprites_[kMarkFrame0].SetVisible(page0 && sprites_[kMarkFrame0].OwnSurface());
     for (int i : {kMark1, kMarkFrame1, kSeparator0, kSeparator1}) {
@@ -408,7 +406,6 @@ void CDetailsInfoForce::SetVisible(bool on) {
         return;
     }
     sprites_[kTitleBar].SetVisible(on && sprites_[kTitleBar].OwnSurface());
-    sprites_[kPortrait].SetVisible(on && sprites_[kPortrait].OwnSurface());
     if (HasFlag(kViewInput)) ShowCurrentPage();
     else ShowPageWidgets(on);
 }
@@ -434,6 +431,9 @@ void CDetailsInfoForce::RenderPage() {
         if (CParamView2* p = TechniquePanel(i)) p->DrawItemFrames(page, 0, kForcePage1Shift, 0);
     for (int i = 0; i < kForceTechniqueViews; ++i)
         if (CDITechnologyView* v = TechniqueView(i)) v->DrawOnto(page, kForcePage1Shift, 0);
+    for (int32_t shift : {kForcePage0Shift, kForcePage1Shift})
+        DrawSpriteSurface(page, sprites_[kPortrait], kSpriteRects[kPortrait].x + shift, kSpriteRects[kPortrait].y,
+                          kNeutralColour);
     for (const auto& [frame, mark, shift] :
          {std::tuple{kMarkFrame0, kMark0, kForcePage0Shift}, std::tuple{kMarkFrame1, kMark1, kForcePage1Shift}}) {
         DrawSpriteSurface(page, sprites_[static_cast<size_t>(frame)], kSpriteRects[frame].x + shift, kSpriteRects[frame].y,

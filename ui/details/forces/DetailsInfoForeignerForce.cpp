@@ -12,6 +12,8 @@
 #include "rules/core/SharedQueries.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "ui/details/forces/ForcePanelRules.h"
+#include "ui/details/DistrictDetails.h"
+#include "ui/details/PanelWidgets.h"
 #include "ui/details/forces/PanelPictures.h"
 
 namespace {
@@ -80,7 +82,7 @@ void CRenderForeignerForce::DrawRow(CImageSprite& sprite, const DetailsRowState&
     area.InitOnSurface(s);
     area.SetClipRect({0, 0, s->width, s->height});
     area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row.hovered, row.current));
+    area.ApplyTextStyle(DetailsRowTextStyle(row));
     area.DrawAlignedText(50, 2, 2, "%s", ColumnText(GetForeignerColumn(0), row.row.object));
     MarkSurfaceWritten(*s);
 }
@@ -129,18 +131,21 @@ void CDetailsInfoForeignerForce::BuildControls() {
         const SpriteRow& r = kForeignerSprites[i];
         const VxPoint at{o.x + r.rect.x, o.y + r.rect.y};
         if (r.set < 0) sprites_[static_cast<size_t>(i)].CreateSurface(a, at, record_.priority + r.priority, {r.rect.w, r.rect.h}, parent, true);
+        else if (i == kFTitleBar) MakeTitlePlate(sprites_[static_cast<size_t>(i)], a, at, record_.priority + r.priority, {r.rect.w, r.rect.h}, parent);
+        else if (r.first == r.last) MakeImageSprite(sprites_[static_cast<size_t>(i)], a, {at.x, at.y, r.rect.w, r.rect.h}, record_.priority + r.priority, parent, r.set, r.first);
         else MakeRunPicture(sprites_[static_cast<size_t>(i)], a, at, record_.priority + r.priority, {r.rect.w, r.rect.h}, parent, r.set, r.first, r.last);
     }
-    if (title_.CreateSurface(a, {o.x + kForeignerTitleRect.x, o.y + kForeignerTitleRect.y}, record_.priority + 4,
-                             {kForeignerTitleRect.w, kForeignerTitleRect.h}, parent))
-        DrawSurfaceText(title_.OwnSurface(), kForeignerTitle, 7, 0, 0, 2);
-    MakeTabs({34, -35}, {104, 48}, 94, std::span<const char* const>(kForeignerTab, 1));
+    MakeTitleLabel(title_, a, {o.x + kForeignerTitleRect.x, o.y + kForeignerTitleRect.y, kForeignerTitleRect.w,
+                               kForeignerTitleRect.h},
+                   record_.priority + 4, parent, kForeignerTitle);
+    MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, std::span<const char* const>(kForeignerTab, 1));
+    if (CVexorStrButton* t = Tab(0)) StyleTab(*t, kForeignerTab[0]);
     minimap_ = std::make_unique<CDIMinimapView>();
     minimap_->SetDatabase(&Db());
     minimap_->Create(kForeignerMinimapRect, a, IdBase() + kForeignerMinimapId, record_.priority + 1, parent, false);
     minimap_->SetForeignMode(true);
-    if (CVexorStrButton* b = MakeCommandButton(kOfficersButton, kOfficersButtonRect)) b->SetText(kOfficersCaption);
-    if (CVexorStrButton* b = MakeCommandButton(kTreasuresButton, kTreasuresButtonRect)) b->SetText(kTreasuresCaption);
+    if (CVexorStrButton* b = MakeCommandButton(kOfficersButton, kOfficersButtonRect)) StyleCommandButton(*b, kOfficersCaption);
+    if (CVexorStrButton* b = MakeCommandButton(kTreasuresButton, kTreasuresButtonRect)) StyleCommandButton(*b, kTreasuresCaption);
     for (int k = 0; k < kUnitCards; ++k) {
         auto card = std::make_unique<CDetailInfoButaiView>();
         card->SetDatabase(&Db());
@@ -156,9 +161,9 @@ void CDetailsInfoForeignerForce::Refresh() {
     CGameData& db = Db();
     for (int i = 1; i < kForeignerPanels; ++i)
         if (CParamView2* p = Panel(i)) p->SetValueFromObject(GetForeignerColumn(kForeignerPanelRows[i].column), force_);
-    nameLine_ = DetailsNameLine(ColumnText(GetForeignerColumn(0), force_), ColumnText(GetForeignerColumn(1), force_));
+    nameLine_ = ForceNameLine(ColumnText(GetForeignerColumn(0), force_), ColumnText(GetForeignerColumn(1), force_));
     if (CParamView2* p = Panel(0)) p->SetCaption(nameLine_.c_str());
-    DrawPortrait(sprites_[kFPortrait].OwnSurface(), FindPerson(db, force_->Get(ForceField::ruler)));
+    DrawDetailsPortrait(sprites_[kFPortrait], db, force_->Get(ForceField::ruler));
     sprites_[kFMark].SetColour(GetForceColorTint(force_->Get(ForceField::colour), kShadeMain));
     const std::array<int32_t, kUnitCards> units = ForeignerCardUnits(db, id_);
     for (int k = 0; k < kUnitCards; ++k) {

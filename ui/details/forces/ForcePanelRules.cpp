@@ -11,7 +11,7 @@
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
-#include "frame/text/SjisString.h"
+#include "ui/details/PanelWidgets.h"
 #include "lists/columns/ForceColumns.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kPeriodFormat = "\x8A\xFA\x8A\xD4%2d";  // "期間%2d"
 constexpr const char* kAllied = "\x93\xAF\x96\xBF";          // "同盟"
 constexpr const char* kTruce = "\x92\xE2\x90\xED";           // "停戦"
-constexpr int32_t kNameBytes = 8;
-constexpr int32_t kReadingBytes = 24;
 // The techniques the research unit may be headed for, and those of the "固有" view.
 constexpr int32_t kResearchable = 22;
 constexpr int32_t kUniqueFirst = 17, kUniqueLast = 21;
@@ -33,22 +31,8 @@ constexpr uint32_t kTreasures = 300;
 
 }  // namespace
 
-std::string FitToBytes(const char* text, int32_t bytes) {
-    std::string out;
-    if (bytes <= 0) return out;
-    const std::size_t limit = static_cast<std::size_t>(bytes);
-    for (std::size_t i = 0; text && text[i] && out.size() < limit;) {
-        const std::size_t n = IsSjisLeadByte(text[i]) && text[i + 1] ? 2 : 1;
-        if (out.size() + n > limit) break;
-        out.append(text + i, n);
-        i += n;
-    }
-    out.append(limit - out.size(), ' ');
-    return out;
-}
-
-std::string DetailsNameLine(const char* name, const char* reading) {
-    return FitToBytes(name, kNameBytes) + "  " + FitToBytes(reading, kReadingBytes);
+std::string ForceNameLine(const char* name, const char* reading) {
+    return DetailsNameLine(name, kForceNameBytes, reading, kForceReadingBytes);
 }
 
 std::string PeriodText(int32_t months) {

@@ -1,5 +1,5 @@
 // What the force panel composes from the records beyond its columns' texts: the name
-// lines of the panels (fields cut on whole characters and padded with blanks), the active
+// lines of the force panels, the active
 // plan, the relation to the player's force, the request, the coalition's target, the
 // technique under research, the technique of the "固有" view, and the enabling of the
 // command buttons. Texts are Shift-JIS.
@@ -12,11 +12,11 @@ class CForce;
 class CGameData;
 class CTechnology;
 
-// The text cut to at most `bytes` bytes without splitting a double-byte character, then
-// padded with blanks to exactly `bytes` (a null text is empty).
-std::string FitToBytes(const char* text, int32_t bytes);
-// The panels' name line: the name in 8 bytes and the reading in 24, joined by two blanks.
-std::string DetailsNameLine(const char* name, const char* reading);
+// The panels' name line: the name in 8 bytes and the reading in 24 (cut on whole
+// characters and padded with blanks), joined by two blanks.
+inline constexpr size_t kForceNameBytes = 8;
+inline constexpr size_t kForceReadingBytes = 24;
+std::string ForceNameLine(const char* name, const char* reading);
 
 // Two extra items of a value panel and their text style.
 struct PanelExtraItems {
