@@ -2,6 +2,7 @@
 // relation to the player's force, a sealed plan's style, the request, the coalition's
 // target, the "固有" view's technique, and the command buttons' enabling.
 #include "data/GameProgress.h"
+#include "data/records/ActionUnit.h"
 #include "data/records/District.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
@@ -128,6 +129,27 @@ TEST_F(ForcePanelRulesTest, TheUniqueViewShowsTheFirstHeldOfTheLastFiveTechnique
     EXPECT_EQ(ForceUniqueTechnique(*db, f), Technique(20));
     f.Set(ForceField::techLimits, 1, Technique(18)->Get(TechnologyField::id));
     EXPECT_EQ(ForceUniqueTechnique(*db, f), Technique(18)) << "the first of them";
+}
+
+TEST_F(ForcePanelRulesTest, TheTechniqueUnderResearchAndItsMonths) {
+    CForce& f = *Force(1);
+    f.Set(ForceField::researchActionUnit, -1);
+    ForceResearch r = ForceResearchState(*db, f);
+    EXPECT_EQ(r.technique, -1) << "no research unit";
+    EXPECT_EQ(ForceResearchText(*db, f, r), "");
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(40);
+    unit.Set(ActionUnitField::target, 6);
+    unit.Set(ActionUnitField::turnsLeft, 3);
+    f.Set(ForceField::researchActionUnit, 40);
+    f.Set(ForceField::techLevels, 2, 6);
+    r = ForceResearchState(*db, f);
+    EXPECT_EQ(r.technique, 6);
+    EXPECT_EQ(r.months, 3);
+    EXPECT_EQ(ForceResearchText(*db, f, r),
+              std::string(db->GetTechnologyElement().GetTechnology(6)->GetText(TechnologyField::name)) + "Lv3");
+    // A unit headed for something that is no technique 0-21: none.
+    unit.Set(ActionUnitField::target, 30);
+    EXPECT_EQ(ForceResearchState(*db, f).technique, -1);
 }
 
 TEST_F(ForcePanelRulesTest, TheCommandButtonsEnabling) {
