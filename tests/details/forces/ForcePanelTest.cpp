@@ -158,6 +158,11 @@ TEST_F(ForcePanelTest, ThePagesSlideAsAComposedImageAndTheRealWidgetsComeBackAtT
     EXPECT_TRUE(p.PageSprite().IsVisible());
     EXPECT_FALSE(p.BasicPanel(1)->IsShown()) << "the widgets are hidden while the page slides";
     EXPECT_FALSE(p.TechniquePanel(1)->IsShown());
+    // A tab during the slide does nothing.
+    ClickView(p.Tab(0));
+    EXPECT_TRUE(p.Sliding());
+    EXPECT_EQ(p.CurrentPage(), 1);
+    EXPECT_EQ(p.Compositions(), 1);
     Step(30);
     EXPECT_FALSE(p.Sliding());
     EXPECT_FALSE(p.PageSprite().IsVisible());

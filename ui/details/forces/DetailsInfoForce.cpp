@@ -340,7 +340,9 @@ void CDetailsInfoForce::OnEvent(const ViewNotification& n) {
                 Refresh();
             }
         } else if (id == kDetailsTabId || id == kDetailsTabId + 1) {
-            SelectPage(id - kDetailsTabId);
+            // A tab does nothing while the pages slide.
+            if (!Sliding()) SelectPage(id - kDetailsTabId);
+            else MarkCurrentTab();
         } else if (id >= kDetailsCommandId && id < kDetailsCommandId + kDetailsCommandButtons) {
             EndWithAction(id - kDetailsCommandId);
         }
