@@ -68,6 +68,7 @@
 #include "strategy/turn/WarPhases.h"
 #include "ui/markers/MarkerViews.h"
 #include "ui/details/DetailsPanelViews.h"
+#include "ui/details/forces/ForcePanelViews.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -256,6 +257,8 @@ bool StartMessageWindow(void*) {
         InstallSpecialListWindows();
         // ---- the details panels: the codes with a panel open it from their lists ----
         InstallDetailsPanels();
+        // ---- the force panels: codes 43 and 186 open them from their lists ----
+        InstallForcePanels();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -280,6 +283,8 @@ void StopMessageWindow() {
     }
     if (g_listSelection) {
         // ---- the details panels ----
+        // ---- the force panels ----
+        RemoveForcePanels();
         RemoveDetailsPanels();
         RemoveSpecialListWindows();
         RemoveListWindows();

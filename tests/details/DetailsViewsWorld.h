@@ -39,12 +39,22 @@ inline ::testing::AssertionResult Shows(uint32_t pixel, uint32_t want) {
     return ::testing::AssertionSuccess();
 }
 
+// The colour of cell c of the troop strip 3855 in these tests.
+inline uint32_t TroopCellColour(int32_t cell) { return 0xFF200000u | static_cast<uint32_t>(cell * 8) << 8; }
+inline restools::Image TroopStrip() {
+    restools::Image strip(360, 20, 0);
+    for (uint32_t y = 0; y < 20; ++y)
+        for (uint32_t x = 0; x < 360; ++x) strip.At(x, y) = TroopCellColour(static_cast<int32_t>(x / 20));
+    return strip;
+}
+
 // The picture size of each id the views draw.
 inline VxPoint PictureSize(int32_t id) {
     if (id == 1142) return {200, 145};
     if (id == 1143) return {8, 8};
     if (id >= 1065 && id <= 1067) return {144, 48};
     if (id == 1510 || id == 1511 || id == 3434) return {12, 12};
+    if (id == 3442) return {50, 18};
     return {6, 6};
 }
 
@@ -54,8 +64,12 @@ protected:
         AddRun(85, 1059, 1161);
         AddRun(53, 651, 659);
         AddRun(97, 1510, 1511);
-        AddRun(186, 3434, 3434);
+        AddRun(186, 3434, 3442);
         AddRun(79, 774, 782);
+        AddRun(52, 642, 650);
+        AddRun(22, 410, 418);
+        // The troop strip: cell c of 3855 is colour TroopCellColour(c).
+        AddRun(195, 3824, 3855);
         EXPECT_TRUE(images.Start());
         display_.SetTopView(&root);
         InstallGameRules();
@@ -70,8 +84,12 @@ protected:
         std::vector<restools::Image> pictures;
         for (uint32_t id = first; id <= last; ++id) {
             const VxPoint size = PictureSize(static_cast<int32_t>(id));
-            // The window frame's middle piece is clear, so what the frame surrounds shows.
-            const uint32_t colour = id == 655 ? 0u : ImageColour(static_cast<int32_t>(id));
+            // The frames' middle pieces are clear, so what they surround shows.
+            const uint32_t colour = id == 655 || id == 414 || id == 646 ? 0u : ImageColour(static_cast<int32_t>(id));
+            if (id == 3855) {
+                pictures.push_back(TroopStrip());
+                continue;
+            }
             pictures.push_back(restools::Image(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y), colour));
         }
         images.AddSet(set, first, std::move(pictures));

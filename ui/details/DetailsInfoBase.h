@@ -214,6 +214,8 @@ protected:
     int32_t TakeClickedLine();
     const void* CurrentObject() const;
     void RedrawList();
+    // The page sprite, for a panel that shows it while it composes a slide.
+    CImageSprite& PageSpriteForDrawing() { return pageSprite_; }
 
     std::array<DetailsRow, kDetailsMaxRows> rows_{};
     int32_t rowCount_ = 0;
