@@ -49,6 +49,9 @@ constexpr NamedPage kPages[] = {
     // The information window and the battlefield choice.
     {"information-window", &MakeInformationWindowPage},
     {"battlefield-choice", &MakeBattlefieldChoicePage},
+    // ---- the details panels ----
+    {"city-panel", &MakeCityPanelPage},
+    {"district-panel", &MakeDistrictPanelPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

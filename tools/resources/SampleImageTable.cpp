@@ -25,6 +25,7 @@ constexpr const char* kBattle = "AddBattleImageSets";
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
+constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -132,18 +133,26 @@ constexpr SampleImageRow kRows[] = {
     {85, 1394, 1099, 1099, kStartup, "the lists' check icon again: set 85's range runs over set 32's picture", 32},
     {85, 1394, 1088, 1092, kRegional, "legend pieces: stripes 1088, frame 1089, fill 1090, frame 1091, diamond 1092"},
     {85, 1394, 1094, 1094, kRegional, "selected-city mark (20 x 20)"},
-    {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16)"},
+    {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16); also the district panel's force colour mark, stretched and tinted"},
+    // ---- the city and district panels ----
+    {85, 1394, 1076, 1079, kCityPanels, "command buttons' looks: normal, hovered, pressed, disabled (64 x 36)"},
+    {85, 1394, 1097, 1097, kCityPanels, "the colour mark's frame (24 x 24)"},
     {85, 1394, 1100, 1100, kRegional, "regional map background: the force map's land scaled to 656 x 410"},
     {85, 1394, 1102, 1141, kRegional, "territory shapes of cities 0-39 at their rectangles' sizes"},
     {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
     {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
     {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
     // Set 170: the regional map's city icons and foreign army marker (3020-3082).
-    {170, 1450, 3020, 3047, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3020, 3043, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3044, 3047, kCityPanels, "city state icons: plague, good harvest, locusts, flood (58 x 28)"},
     {170, 1450, 3048, 3058, kRegional, "city icons: small 3048-3050, town 3051-3053, city 3054-3056 (plain, hovered, dim), "
                                        "fortress 3057-3058"},
     {170, 1450, 3064, 3064, kRegional, "foreign army marker (24 x 24)"},
-    {170, 1450, 3065, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3065, 3072, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3073, 3076, kCityPanels, "the technologies' command button: four looks (64 x 36)"},
+    {170, 1450, 3077, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    {74, 1591, 753, 755, kCityPanels, "the panels' title plate, three parts"},
+    {51, 1592, 639, 641, kCityPanels, "the construction status bar, three parts (upright)"},
     {86, 1395, 1087, 1087, kSets, "balloon card separator"},
     // Value inputs.
     {64, 1424, 690, 698, kInputs, "keypad frame"},

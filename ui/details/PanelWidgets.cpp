@@ -20,6 +20,7 @@ constexpr int32_t kTitleTextStyle = 7;
 constexpr std::array<int32_t, kButtonStates> kCommandTextStyles{39, 41, 42, 40, 41, 42};
 constexpr std::array<int32_t, kButtonStates> kTabTextStyles{37, 37, 38, 38, 37, 37};
 constexpr VxPoint kPortraitFaceAt{3, 3};
+constexpr int32_t kWindowFrameSet = 53;
 }  // namespace
 
 void CDetailsPanelSet::Create(std::span<const DetailsPanelSpec> specs, ColumnGetter columns,
@@ -124,7 +125,9 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer) {
             const VxRect dest{kPortraitFaceAt.x, kPortraitFaceAt.y, face.rect.w, face.rect.h};
             s->Blit(face.surface, dest, face.rect, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
         }
+        LoadImageSet(kWindowFrameSet);
         DrawWindowFrame(s, {0, 0, s->width, s->height});
+        ReleaseImageSet(kWindowFrameSet);
         drawn = true;
     }
     MarkSurfaceWritten(*s);
@@ -150,5 +153,7 @@ void StyleTab(CVexorStrButton& tab, const char* caption) {
     ReleaseImageSet(kTabSet);
     tab.SetTextStyles(kTabTextStyles);
     const VxRect captionRect{3, -3, kDetailsTabSize.x, kDetailsTabSize.y};
-    tab.SetText(caption, &captionRect, 1);
+    // Centred: the tabs overlap by ten pixels, and a caption at the tab's right end would
+    // hide under its neighbour.
+    tab.SetText(caption, &captionRect, 2);
 }

@@ -84,7 +84,7 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer);
 void StyleCommandButton(CVexorStrButton& button, const char* caption);
 // The command button whose state images are the given run (first, +1, +2, +2, +3, +3).
 void StyleImageCommandButton(CVexorStrButton& button, int32_t firstImage, int32_t imageSet);
-// The page tabs' look: skin 879, caption alignment 1, the tab text styles, caption offset (3, -3).
+// The page tabs' look: skin 879, a centred caption, the tab text styles, caption offset (3, -3).
 void StyleTab(CVexorStrButton& tab, const char* caption);
 
 inline constexpr int32_t kCommandButtonImage = 1076;
