@@ -15,6 +15,7 @@ namespace {
 
 class ForcePanelViewsTest : public detailstest::PanelWorld {
 protected:
+    explicit ForcePanelViewsTest(int32_t w = kW, int32_t h = kH) : PanelWorld(w, h) {}
     void SetUp() override {
         PanelWorld::SetUp();
         for (int f = 0; f < kForceCount; ++f)
@@ -45,6 +46,21 @@ protected:
         a.row = 1;
         a.detailsMode = mode;
         return a;
+    }
+
+    // "都市" and "武将" of code 43's panel, clicked where the panel stands on a display
+    // `height` high, lead to the cities' and the officers' lists.
+    void CommandRowTakesClicks(int32_t height) {
+        InstallForcePanels();
+        for (int button : {1, 2}) {
+            ListSelectionContext ctx;
+            const VxPoint b = OnDisplay({44 + 70 * button + 32, 377 + 18});
+            ASSERT_LT(b.y, height) << "the command row lies on the display";
+            ClickIn(60, b.x, b.y);
+            ResetModalState();
+            OpenDetailsForCode(Args(ctx, 43, forces, 0));
+            EXPECT_EQ(ctx.nextCode, button == 1 ? 28 : 78) << button;
+        }
     }
 
     std::vector<ListItem> forces, foreigners;
@@ -86,5 +102,16 @@ TEST_F(ForcePanelViewsTest, TheForceAndForeignCodesReachTheirPanels) {
         EXPECT_EQ(ctx.pendingAction, 8) << code;
     }
 }
+
+// The dialog sits in the dialog area at both ends of the display sizes, and its command row
+// takes clicks there.
+class ForcePanelViewsLargeTest : public ForcePanelViewsTest {
+protected:
+    ForcePanelViewsLargeTest() : ForcePanelViewsTest(1920, 1200) {}
+};
+
+TEST_F(ForcePanelViewsTest, AtTheSmallestSizeTheCommandRowTakesClicks) { CommandRowTakesClicks(kH); }
+
+TEST_F(ForcePanelViewsLargeTest, AtTheLargestSizeTheCommandRowTakesClicks) { CommandRowTakesClicks(1200); }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace detailstest {
 
 class PanelWorld : public WidgetHarness {
 protected:
+    explicit PanelWorld(int32_t w = kW, int32_t h = kH) : WidgetHarness(w, h) {}
     void SetUp() override {
         ASSERT_TRUE(folder.Start(Resources()));
         InstallGameRules();
