@@ -24,6 +24,7 @@
 #include "tools/world/World.h"
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/DetailsInfoForeignerForce.h"
+#include "ui/widgets/controls/GroupButton.h"
 
 namespace {
 
