@@ -118,6 +118,16 @@ TEST_F(ForcePanelTest, ARowClickSwitchesTheForceAndTheMinimapFollows) {
     EXPECT_EQ(p.ForceId(), 3);
     EXPECT_EQ(p.GetCurrentIndex(), row);
     EXPECT_EQ(p.ColourMultiplier(), GetForceColorTint(Force(3)->Get(ForceField::colour), kShadeMain));
+    // A row whose record reads id 127 keeps the force shown.
+    const int other = IndexOf(4);
+    ASSERT_GE(other, top);
+    ASSERT_LT(other, top + 10);
+    Force(4)->Record()[0] |= 0x7F;  // the 7-bit id field as a damaged record may hold it
+    ASSERT_EQ(Force(4)->GetId(), 127);
+    ClickIn(0, list.x + 20, list.y + (other - top) * 32 + 10);
+    Step(2);
+    EXPECT_EQ(p.ForceId(), 3);
+    EXPECT_EQ(p.GetCurrentIndex(), row);
 }
 
 TEST_F(ForcePanelTest, TheUniqueViewTakesTheFirstHeldOfTheLastFiveTechniques) {

@@ -133,6 +133,12 @@ TEST_F(ForeignerPanelTest, ARowClickMovesToItsForeignForce) {
     Step(2);
     EXPECT_EQ(p.ForeignerForceId(), 3);
     EXPECT_EQ(p.GetCurrentIndex(), 3);
+    // A row whose record reads id 127 is ignored.
+    db->GetForeignerForceElement().GetForeignerForce(4)->Record()[0] |= 0x7F;
+    ClickIn(0, list.x + 20, list.y + (4 - top) * 32 + 10);
+    Step(2);
+    EXPECT_EQ(p.ForeignerForceId(), 3);
+    EXPECT_EQ(p.GetCurrentIndex(), 3);
 }
 
 }  // namespace

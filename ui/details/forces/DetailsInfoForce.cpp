@@ -334,7 +334,8 @@ void CDetailsInfoForce::OnEvent(const ViewNotification& n) {
         if (id == kDetailsListId) {
             const int32_t line = TakeClickedLine();
             const CForce* f = line >= 0 ? static_cast<const CForce*>(rows_[static_cast<size_t>(line)].object) : nullptr;
-            if (f && f->GetId() >= 0 && f->GetId() < kForceCount) {
+            // A row whose id names no living force keeps the record shown.
+            if (f && f->GetId() >= 0 && f->GetId() < kForceCount && FindForce(Db(), f->GetId())) {
                 currentIndex_ = line;
                 SetCurrentForce(f->GetId());
                 Refresh();
