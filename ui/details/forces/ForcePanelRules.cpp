@@ -45,7 +45,7 @@ std::string PeriodText(int32_t months) {
 PanelExtraItems ForceActivePlanItems(CGameData& db, const CForce& force) {
     PanelExtraItems items;
     const int32_t plan = force.Get(ForceField::activeHisaku);
-    if (IsFieldNone(ForceField::activeHisaku, plan) || plan < 0) return items;
+    if (IsFieldNone(ForceField::activeHisaku, plan)) return items;
     const CHisaku* h = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
     if (!h) return items;
     items.style = IsForceSealed(db, force.GetId()) ? kSealedPlanStyle : 0;
@@ -86,7 +86,7 @@ std::string ForceCoalitionTargetText(CGameData& db, const CForce& force) {
 ForceResearch ForceResearchState(CGameData& db, const CForce& force) {
     ForceResearch r;
     const int32_t unitId = force.Get(ForceField::researchActionUnit);
-    if (IsFieldNone(ForceField::researchActionUnit, unitId) || unitId < 0) return r;
+    if (IsFieldNone(ForceField::researchActionUnit, unitId)) return r;
     const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
     if (!unit || !unit->IsValid()) return r;
     const int32_t target = unit->Get(ActionUnitField::target);
