@@ -80,9 +80,14 @@ TEST_F(ForcePanelTest, AnAllyOfThePlayerShowsItsRelationNameLineAndColour) {
     EXPECT_FALSE(p.TechniquePanel(1)->IsShown());
     EXPECT_FALSE(p.TechniqueView(0)->IsShown());
     EXPECT_TRUE(p.Minimap()->IsShown());
-    // The player's own force shows no relation.
-    ClickView(p.BasicPanel(0));  // a click on a panel changes nothing
+    // A click on a panel changes nothing.
+    ClickView(p.BasicPanel(0));
     EXPECT_EQ(p.Force(), &ally);
+    // The widgets' ids: the technique page's panels have ids of their own.
+    for (int i = 0; i < kForceBasicPanels; ++i) EXPECT_EQ(p.BasicPanel(i)->Id(), p.IdBase() + i + 1) << i;
+    for (int i = 0; i < kForceTechniquePanels; ++i) EXPECT_EQ(p.TechniquePanel(i)->Id(), p.IdBase() + 0x1400 + i) << i;
+    for (int i = 0; i < kForceTechniqueViews; ++i) EXPECT_EQ(p.TechniqueView(i)->Id(), p.IdBase() + 0x1300 + i) << i;
+    EXPECT_EQ(p.Minimap()->Id(), p.IdBase() + 33);
 }
 
 TEST_F(ForcePanelTest, TheCommandButtonsFollowTheForceAndEndThePanel) {
