@@ -67,6 +67,8 @@
 #include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 #include "ui/markers/MarkerViews.h"
+#include "ui/details/DetailsPanelViews.h"
+#include "ui/details/forces/ForcePanelViews.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -253,6 +255,10 @@ bool StartMessageWindow(void*) {
         InstallListWindows();
         // The special lists open their own windows (panels, gauges, budgets).
         InstallSpecialListWindows();
+        // ---- the details panels: the codes with a panel open it from their lists ----
+        InstallDetailsPanels();
+        // ---- the force panels: codes 43 and 186 open them from their lists ----
+        InstallForcePanels();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
     }
@@ -276,6 +282,10 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        // ---- the details panels ----
+        // ---- the force panels ----
+        RemoveForcePanels();
+        RemoveDetailsPanels();
         RemoveSpecialListWindows();
         RemoveListWindows();
         IListSelectionService* previous = SetListSelectionService(nullptr);

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "data/GameData.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "engine/System.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
 const std::array<VxPoint, kMinimapCities> kMinimapMarkPositions{{
@@ -33,7 +40,110 @@ uint32_t MinimapMarkColour(int32_t index) {
     return 0x40000000u | ((r >> 2) << 16) | ((g >> 2) << 8) | (b >> 2);
 }
 
+float MinimapPulseWeight(float phase) { return phase < 0.5f ? 2.0f * phase : 2.0f * (1.0f - phase); }
+
+uint32_t MinimapPulseColour(uint32_t colour, float w) {
+    uint32_t out = colour & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const float c = static_cast<float>(colour >> shift & 0xFFu);
+        out |= (static_cast<uint32_t>((64.0f - c) * w + c) & 0xFFu) << shift;
+    }
+    return out;
+}
+
 CDIMinimapView::~CDIMinimapView() { Release(); }
+
+CGameData& CDIMinimapView::Db() const { return db_ ? *db_ : GetGameData(); }
+
+void CDIMinimapView::SetMarkColour(int city, uint32_t colour) {
+    colours_[static_cast<size_t>(city)] = colour;
+    marks_[static_cast<size_t>(city)].SetColour(colour);
+}
+
+void CDIMinimapView::SetHighlightForce(const CForce* force) {
+    targetForce_ = force;
+    targetDistrict_ = nullptr;
+    targetCity_ = nullptr;
+    targetForeigner_ = nullptr;
+    if (force) db_ = &force->Db();
+}
+
+void CDIMinimapView::SetHighlightDistrict(const CDistrict* district) {
+    targetForce_ = nullptr;
+    targetDistrict_ = district;
+    targetCity_ = nullptr;
+    targetForeigner_ = nullptr;
+    if (district) db_ = &district->Db();
+}
+
+void CDIMinimapView::SetHighlightCity(const CCity* city) {
+    targetForce_ = nullptr;
+    targetDistrict_ = nullptr;
+    targetCity_ = city;
+    targetForeigner_ = nullptr;
+    if (city) db_ = &city->Db();
+}
+
+void CDIMinimapView::SetHighlightForeigner(const CForeignerForce* foreigner) {
+    targetForce_ = nullptr;
+    targetDistrict_ = nullptr;
+    targetCity_ = nullptr;
+    targetForeigner_ = foreigner;
+}
+
+void CDIMinimapView::OnFrame(uint32_t elapsedMs) {
+    float phase = phase_ + static_cast<float>(elapsedMs % 1000u) / 1000.0f;
+    if (phase >= 1.0f) phase -= 1.0f;
+    phase_ = phase;
+    Recolour();
+    CView::OnFrame(elapsedMs);
+}
+
+void CDIMinimapView::Recolour() {
+    if (static_ || !created_) return;
+    if (foreign_) {
+        RecolourForeign();
+        return;
+    }
+    CGameData& db = Db();
+    const float w = MinimapPulseWeight(phase_);
+    const bool anyTarget = targetForce_ || targetDistrict_ || targetCity_ || targetForeigner_;
+    for (int i = 0; i < kMinimapCities; ++i) {
+        const CCity* city = FindCity(db, i);
+        if (!city) continue;
+        const CForce* force = FindForce(db, city->GetForceId());
+        if (!force) continue;  // an unheld city keeps its colour
+        const CDistrict* district = FindDistrict(db, city->Get(CityField::district));
+        const int32_t owner = CityForeignerOwner(db, *city);
+        const CForeignerForce* foreigner =
+            owner >= 0 && owner < 6 ? db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(owner)) : nullptr;
+        uint32_t colour = GetForceColorTint(force->Get(ForceField::colour), kShadeMain);
+        const bool pulses = anyTarget && ((targetCity_ && city == targetCity_) || (targetForce_ && force == targetForce_) ||
+                                          (targetDistrict_ && district == targetDistrict_) ||
+                                          (targetForeigner_ && foreigner == targetForeigner_));
+        if (pulses) colour = MinimapPulseColour(colour, w);
+        SetMarkColour(i, colour);
+    }
+}
+
+void CDIMinimapView::RecolourForeign() {
+    if (static_ || !created_) return;
+    CGameData& db = Db();
+    const float w = MinimapPulseWeight(phase_);
+    for (int i = 0; i < kMinimapCities; ++i) {
+        const CCity* city = FindCity(db, i);
+        if (!city) continue;
+        const int32_t owner = CityForeignerOwner(db, *city);
+        const CForeignerForce* foreigner =
+            owner >= 0 && owner < 6 ? db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(owner)) : nullptr;
+        if (!foreigner || !foreigner->IsValid()) continue;  // cities without a foreign owner keep their colour
+        uint32_t colour = GetForceColorTint(foreigner->Get(ForceField::colour), kShadeMain);
+        const bool pulses = (targetDistrict_ || targetForeigner_) &&
+                            ((targetCity_ && city == targetCity_) || (targetForeigner_ && foreigner == targetForeigner_));
+        if (pulses) colour = MinimapPulseColour(colour, w);
+        SetMarkColour(i, colour);
+    }
+}
 
 bool CDIMinimapView::Create(const VxRect& layout, zngl::IMemoryAllocator* allocator, int32_t id, int32_t priority,
                             CView* parent, bool staticMode) {
@@ -61,6 +171,7 @@ bool CDIMinimapView::Create(const VxRect& layout, zngl::IMemoryAllocator* alloca
     }
     // The marks show image 1143 of the set: it stays held while the view exists.
     created_ = true;
+    Recolour();
     return picture_.OwnSurface() != nullptr;
 }
 

@@ -243,6 +243,16 @@ bool RouteInput(CVexorDisplayManager& d, const platform::Event& e, const char* s
         else t->OnKeyDown(static_cast<int32_t>(e.vk), mods);
         return true;
     }
+    case T::KeyUp: {
+        // Releases reach the same view a press would: OnSysKeyUp while Alt is held (and
+        // for F10, as its press), OnKeyUp otherwise.
+        CView* t = KeyTarget(d);
+        if (!t) return false;
+        const uint32_t mods = ProgramModifiers(e.modifiers);
+        if ((mods & 0x400) || e.vk == platform::vk::F1 + 9) t->OnSysKeyUp(static_cast<int32_t>(e.vk), mods);
+        else t->OnKeyUp(static_cast<int32_t>(e.vk), mods);
+        return true;
+    }
     case T::Char: {
         CView* t = KeyTarget(d);
         if (!t) return false;

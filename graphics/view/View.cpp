@@ -240,6 +240,8 @@ void CView::NotifyKey(int32_t key) {
 
 void CView::OnKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
 void CView::OnSysKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
+void CView::OnKeyUp(int32_t, uint32_t) {}
+void CView::OnSysKeyUp(int32_t, uint32_t) {}
 void CView::OnChar(uint32_t) {}
 
 bool CView::OnAreaGesture(const VxRect&, uint32_t) { return false; }

@@ -85,6 +85,10 @@ public:
     virtual void OnMouseWheel(VxPoint p, int32_t steps);  // notification 6
     virtual void OnKeyDown(int32_t key, uint32_t modifiers);  // notification 7
     virtual void OnSysKeyDown(int32_t key, uint32_t modifiers);  // notification 7
+    // Key releases: a plain one, and one while Alt is held. The base does nothing (no
+    // notification: only key-downs notify the parents).
+    virtual void OnKeyUp(int32_t key, uint32_t modifiers);
+    virtual void OnSysKeyUp(int32_t key, uint32_t modifiers);
     virtual void OnChar(uint32_t character);  // empty
     // A touch gesture: notification 17 with dx, dy and the gesture flags.
     virtual void OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags);

@@ -30,6 +30,8 @@ public:
     void OnLButtonUp(VxPoint p) override { calls.push_back("up"); CView::OnLButtonUp(p); }
     void OnKeyDown(int32_t k, uint32_t m) override { calls.push_back("key"); CView::OnKeyDown(k, m); }
     void OnSysKeyDown(int32_t k, uint32_t m) override { calls.push_back("syskey"); CView::OnSysKeyDown(k, m); }
+    void OnKeyUp(int32_t k, uint32_t m) override { calls.push_back("keyup"); CView::OnKeyUp(k, m); }
+    void OnSysKeyUp(int32_t k, uint32_t m) override { calls.push_back("syskeyup"); CView::OnSysKeyUp(k, m); }
     void OnChar(uint32_t c) override { chars.push_back(c); }
     int Count(ViewNotify k) const {
         int n = 0;

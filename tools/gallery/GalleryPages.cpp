@@ -49,6 +49,9 @@ constexpr NamedPage kPages[] = {
     // The information window and the battlefield choice.
     {"information-window", &MakeInformationWindowPage},
     {"battlefield-choice", &MakeBattlefieldChoicePage},
+    // ---- the details panels ----
+    {"city-panel", &MakeCityPanelPage},
+    {"district-panel", &MakeDistrictPanelPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},
@@ -57,6 +60,9 @@ constexpr NamedPage kPages[] = {
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},
+    // ---- the force panels ----
+    {"force-panel", &MakeForcePanelPage},
+    {"foreign-panel", &MakeForeignPanelPage},
 };
 
 }  // namespace

@@ -91,6 +91,9 @@ std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocato
 // "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
 std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* allocator);
+// ---- the details panels: "city-panel" and "district-panel" (tools/gallery/DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);
@@ -100,3 +103,6 @@ std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocat
 // The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);
+// ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/ForcePanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeForcePanelPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* allocator);

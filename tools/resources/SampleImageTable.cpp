@@ -24,6 +24,8 @@ constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
+constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
+constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -122,6 +124,7 @@ constexpr SampleImageRow kRows[] = {
     // stay 1 x 1 until they do), with the list box's buttons and the pictures of sets 86 and 32.
     {85, 1394, 1059, 1064, kRegional, "selection ring frames (44 x 44); the pictures differ from set 84's gauge cells and fort "
                                       "icon, which only the gallery's gauge page shows while set 84 answers", 84},
+    {85, 1394, 1065, 1067, kForcePanels, "technique view frames by technique kind: 3 1065, 4 1066, the others 1067 (144 x 48)"},
     {85, 1394, 1068, 1075, kLists, "the list box's select-all and clear-all buttons (moved here from set 170 by "
                                    "AddRegionalMapPictures; the list box holds sets 83, 85 and 170)"},
     {85, 1394, 1084, 1085, kRegional, "diplomacy marks: the player's cities and a flagged force's (16 x 16)"},
@@ -130,18 +133,26 @@ constexpr SampleImageRow kRows[] = {
     {85, 1394, 1099, 1099, kStartup, "the lists' check icon again: set 85's range runs over set 32's picture", 32},
     {85, 1394, 1088, 1092, kRegional, "legend pieces: stripes 1088, frame 1089, fill 1090, frame 1091, diamond 1092"},
     {85, 1394, 1094, 1094, kRegional, "selected-city mark (20 x 20)"},
-    {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16)"},
+    {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16); also the district panel's force colour mark, stretched and tinted"},
+    // ---- the city and district panels ----
+    {85, 1394, 1076, 1079, kCityPanels, "command buttons' looks: normal, hovered, pressed, disabled (64 x 36)"},
+    {85, 1394, 1097, 1097, kCityPanels, "the colour mark's frame (24 x 24)"},
     {85, 1394, 1100, 1100, kRegional, "regional map background: the force map's land scaled to 656 x 410"},
     {85, 1394, 1102, 1141, kRegional, "territory shapes of cities 0-39 at their rectangles' sizes"},
     {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
     {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
     {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
     // Set 170: the regional map's city icons and foreign army marker (3020-3082).
-    {170, 1450, 3020, 3047, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3020, 3043, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3044, 3047, kCityPanels, "city state icons: plague, good harvest, locusts, flood (58 x 28)"},
     {170, 1450, 3048, 3058, kRegional, "city icons: small 3048-3050, town 3051-3053, city 3054-3056 (plain, hovered, dim), "
                                        "fortress 3057-3058"},
     {170, 1450, 3064, 3064, kRegional, "foreign army marker (24 x 24)"},
-    {170, 1450, 3065, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3065, 3072, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3073, 3076, kCityPanels, "the technologies' command button: four looks (64 x 36)"},
+    {170, 1450, 3077, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    {74, 1591, 753, 755, kCityPanels, "the panels' title plate, three parts"},
+    {51, 1592, 639, 641, kCityPanels, "the construction status bar, three parts (upright)"},
     {86, 1395, 1087, 1087, kSets, "balloon card separator"},
     // Value inputs.
     {64, 1424, 690, 698, kInputs, "keypad frame"},
@@ -262,6 +273,7 @@ constexpr SampleImageRow kRows[] = {
     {97, 1396, 1508, 1509, kPictureLists, "spare (1 x 1)"},
     {97, 1396, 1510, 1511, kCity, "the technology buttons' level marks (12 x 12): missing 1510, reached 1511"},
     {186, 1428, 3443, 3443, kPictureLists, "foreign tribe reach mark (66 x 18)"},
+    {186, 1428, 3442, 3442, kForcePanels, "the unit cards' treasure mark (50 x 18)"},
     {186, 1428, 3434, 3441, kCity, "a reached but lowered level mark 3434 (12 x 12), the level stars 3435-3439 (32 x 8; 3439 also every place "
                                    "at level 5), the lost level's star 3440 and the construction strip's city panel 3441 (188 x 364)"},
     // The city view's strips.
@@ -311,6 +323,8 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2974, 2974, kBattle, "tactic mark (24 x 24)"},
     {195, 1589, 3824, 3824, kBattle, "side marker (24 x 24)"},
     {195, 1589, 3825, 3839, kBattle, "spare (1 x 1)"},
+    {195, 1589, 3840, 3855, kForcePanels, "set 196's pictures again, carried alike, up to the troop icon sheet 3855 whose top row "
+                                          "the unit cards cut their troop-type icons from (20 x 20 cells side by side)", 196},
     {196, 1588, 3840, 3843, kBattle, "fort defender emblems B of image groups 0, 2, 1, 3 (12 x 12)"},
     {196, 1588, 3844, 3847, kBattle, "fort defender emblems A of image groups 0, 2, 1, 3 (20 x 20)"},
     {196, 1588, 3848, 3850, kBattle, "spare (1 x 1)"},

@@ -1,4 +1,6 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/details/ForcePanelPictures.h"
+#include "tools/resources/details/CityPanelPictures.h"
 #include "tools/resources/SampleEventPictures.h"
 
 #include <algorithm>
@@ -832,6 +834,10 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
+    // The force panels' technique frames, the unit cards' treasure mark and troop strip.
+    AddForcePanelPictures(sets);
+    // ---- the city and district panels' buttons, icons, title plate and bar ----
+    AddCityPanelPictures(sets);
     return sets;
 }
 

@@ -213,6 +213,7 @@ void CParamView2::DrawItemFrames(CVexorSurface* target, int blitMode, int32_t dx
 
 void CParamView2::SetItemText(int item, const char* text) {
     if (item < 0 || item >= kItems) return;
+    texts_[static_cast<size_t>(item)] = text ? text : "";
     CVexorSurface* s = ItemSurface(item);
     if (!s) return;
     const size_t i = static_cast<size_t>(item);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/view/View.h"
@@ -102,6 +103,11 @@ public:
     void SetAlpha(uint8_t alpha) override;
 
     // Inspection.
+    // The text last given to an item (the empty text for none or an item outside the panel).
+    const std::string& ItemText(int item) const {
+        static const std::string empty;
+        return item >= 0 && item < kItems ? texts_[static_cast<size_t>(item)] : empty;
+    }
     bool HasItem(int item) const { return item >= 0 && item < kItems && items_[static_cast<size_t>(item)].OwnSurface(); }
     VxRect ItemRect(int item) const;  // x and width relative to the view, surface height
     int ItemStyle(int item) const { return styles_[static_cast<size_t>(item)]; }
@@ -117,6 +123,7 @@ private:
     void DrawFrame();
 
     std::array<CImageSprite, kItems> items_;
+    std::array<std::string, kItems> texts_;
     std::array<int, kItems> styles_{};
     std::array<int, kItems> drawnStyles_{};
     std::array<int, kItems> aligns_{};

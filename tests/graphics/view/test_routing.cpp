@@ -141,6 +141,39 @@ TEST_F(RoutingTest, KeysGoToCaptureThenFocusThenHover) {
     EXPECT_EQ(bChild.chars, (std::vector<uint32_t>{'a', 0x3042}));
 }
 
+TEST_F(RoutingTest, KeyReleasesReachTheKeyTargetAsPlainOrAltReleases) {
+    struct Case {
+        uint32_t modifiers;
+        uint32_t vk;
+        const char* call;
+    };
+    const Case cases[] = {
+        {0, 'Q', "keyup"},
+        {platform::kModAlt, 0x27, "syskeyup"},
+        {platform::kModShift, 0x25, "keyup"},
+        {0, platform::vk::F1 + 9, "syskeyup"},
+    };
+    Send(Mouse(EventType::MouseMove, 20, 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        platform::Event k;
+        k.type = EventType::KeyUp;
+        k.vk = c.vk;
+        k.modifiers = c.modifiers;
+        const std::size_t before = a.events.size();
+        EXPECT_TRUE(Send(k));
+        ASSERT_FALSE(a.calls.empty());
+        EXPECT_EQ(a.calls.back(), c.call);
+        EXPECT_EQ(a.events.size(), before) << "a release notifies no one";
+    }
+    display_.SetFocusedView(&bChild);
+    platform::Event k;
+    k.type = EventType::KeyUp;
+    k.vk = 'Q';
+    Send(k);
+    EXPECT_EQ(bChild.calls.back(), "keyup");
+}
+
 TEST_F(RoutingTest, WheelCountsWholeNotches) {
     platform::Event w = Mouse(EventType::Wheel, 20, 20);
     w.wheelDelta = 60;

@@ -1,0 +1,28 @@
+// The city and district panels' pictures in the sample data, in the widget art's palette
+// (dark plates, gold edges): the command buttons' four looks (set 85: 1076-1079, also the
+// talent screens'), the colour mark's frame (set 85: 1097; the mark is the colour chip
+// 1096, white enough to take any force's tint), the city's state icons (set 170:
+// 3044 plague, 3045 harvest, 3046 locusts, 3047 flood, 58 x 28), the technologies'
+// command button (set 170: 3073-3076), the title plate (set 74: 753-755) and the status
+// bar (set 51: 639-641).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/resources/SamplePictures.h"
+
+namespace restools {
+
+inline constexpr uint32_t kPanelButtonFirst = 1076;     // normal, hovered, pressed, disabled (64 x 36)
+inline constexpr uint32_t kColourMarkFrame = 1097;      // 24 x 24
+inline constexpr uint32_t kCityStateIconsFirst = 3044;  // plague, harvest, locusts, flood (58 x 28)
+inline constexpr uint32_t kTechnologyButtonFirst = 3073;
+inline constexpr uint32_t kTitlePlateSet = 74, kTitlePlateFirst = 753;
+inline constexpr uint32_t kStatusBarSet = 51, kStatusBarFirst = 639;
+
+// Adds the pictures to the sets made so far (sets 85 and 170 must exist) and makes sets
+// 74 and 51.
+void AddCityPanelPictures(std::vector<SampleImageSet>& sets);
+
+}  // namespace restools

@@ -1,0 +1,84 @@
+#include "ui/details/DetailsPanelViews.h"
+
+#include <array>
+
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "lists/selection/ListViews.h"
+#include "ui/details/CityDetails.h"
+#include "ui/details/DistrictDetails.h"
+
+namespace {
+
+// The record's database: the one its wrapper is linked to.
+template <class Record>
+CGameData& DbOf(const Record& r) {
+    return r.Db();
+}
+
+ListDetailsOutcome Outcome(const DetailsPanelResult& r) {
+    ListDetailsOutcome o;
+    o.shownRow = r.index;
+    o.exitChoice = r.action;
+    o.closedForGood = r.cancelled != 0;
+    return o;
+}
+
+class CCityDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        const auto* city = static_cast<const CCity*>(a.record);
+        ListDetailsOutcome none;
+        none.shownRow = a.row;
+        if (!city) return none;
+        const bool technology = a.detailsMode == 1 || a.detailsMode == 2;
+        const auto run = technology ? &OpenCityTechnologyDetails : &OpenCityDetails;
+        return Outcome(run(a.viewAllocator, a.rows, a.owner, city->Get(CityField::id), a.option != 0, DbOf(*city)));
+    }
+};
+
+class CDistrictDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        const auto* district = static_cast<const CDistrict*>(a.record);
+        ListDetailsOutcome none;
+        none.shownRow = a.row;
+        if (!district) return none;
+        return Outcome(OpenDistrictDetails(a.viewAllocator, a.rows, a.owner, district->Get(DistrictField::id),
+                                           a.option != 0, DbOf(*district)));
+    }
+};
+
+CCityDetailsRunner g_city;
+CDistrictDetailsRunner g_district;
+
+struct Registration {
+    int32_t code;
+    IListDetailsRunner* runner;
+};
+// ---- the panels of this lot ----
+constexpr int32_t kCodes[] = {28, 35};
+const std::array<Registration, std::size(kCodes)> kRunners{{{28, &g_city}, {35, &g_district}}};
+
+std::array<IListDetailsRunner*, std::size(kCodes)> g_previous{};
+bool g_installed = false;
+
+}  // namespace
+
+std::span<const int32_t> DetailsPanelCodes() { return kCodes; }
+
+void InstallDetailsPanels() {
+    if (g_installed) return;
+    for (std::size_t i = 0; i < kRunners.size(); ++i) g_previous[i] = RegisterDetailsRunner(kRunners[i].code, kRunners[i].runner);
+    g_installed = true;
+}
+
+void RemoveDetailsPanels() {
+    if (!g_installed) return;
+    for (std::size_t i = 0; i < kRunners.size(); ++i) {
+        IListDetailsRunner* current = RegisterDetailsRunner(kRunners[i].code, g_previous[i]);
+        if (current != kRunners[i].runner) RegisterDetailsRunner(kRunners[i].code, current);  // someone else's stays
+        g_previous[i] = nullptr;
+    }
+    g_installed = false;
+}

@@ -1,0 +1,15 @@
+// The details panels as the list selection's details views: the runner of each list code
+// that has a panel (28 cities, or their technology variant in details modes 1 and 2;
+// 35 districts), installed by the windowed program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The list codes whose details runners this install registers.
+std::span<const int32_t> DetailsPanelCodes();
+
+// Registers the panels' runners; Remove puts back what was registered before (a runner
+// someone else registered since stays).
+void InstallDetailsPanels();
+void RemoveDetailsPanels();
