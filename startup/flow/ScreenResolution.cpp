@@ -37,6 +37,8 @@ void CRenderResolution::DrawLine(CImageSprite& sprite, const ScrollLineInfo& lin
         MarkSurfaceWritten(*s);
         return;
     }
+    // A dark plate under the line's frame keeps the text readable over any backdrop.
+    s->FillRect({2, 2, s->width - 4, s->height - 4}, 0xD0141C30u, 0);
     CVexorSurface* holder = s;
     BuildFramedSurface(kLineFirst, kLineLast, &holder, {0, 0, s->width, s->height}, FrameLayout::Auto, nullptr);
     const std::string text = ResolutionLineText((*entries_)[static_cast<size_t>(index)]);
