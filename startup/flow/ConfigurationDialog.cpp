@@ -642,7 +642,7 @@ void CStartupConfigurationView::CollectSettings() {
     }
     for (size_t v = 0; v < 3; ++v) {
         if (!sliders_[v].IsCreated()) continue;
-        const int64_t value = sliders_[v].Value();
+        const int32_t value = static_cast<int32_t>(sliders_[v].Value());
         if (value >= 0) CConfigEditManager::SetVolume(static_cast<ConfigVolume>(v), static_cast<int32_t>(value));
     }
 }
@@ -700,10 +700,6 @@ bool CStartupConfigurationDlg::DetachSprites() {
     }
     DestroyStandardButtons();
     return CStartupBaseDialog::DetachSprites();
-}
-
-void CStartupConfigurationDlg::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
 }
 
 void CStartupConfigurationDlg::RunResolutionChoice() {

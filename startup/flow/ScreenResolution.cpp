@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "frame/MainWindow.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/InputRouter.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "startup/flow/ConfigurationDialog.h"
@@ -124,11 +127,21 @@ void CScreenResolution::Open() {
             list_.reset();
     }
     SetTitleImage(kConfigTitleIndex);
+    // No touch registration while the list is open (its lines take presses as clicks).
+    if (CVexorDisplayManager* display = GetDisplayManager()) {
+        touchSaved_ = (display->Flags() & kDisplayTouch) != 0;
+        display->SetFlags(kDisplayTouch, false);
+        ApplyTouchRegistration(*display, GetMainWindow());
+    }
     CStartupBaseDialog::Open();
 }
 
 void CScreenResolution::Close() {
     if (!IsOpen()) return;
+    if (CVexorDisplayManager* display = GetDisplayManager()) {
+        display->SetFlags(kDisplayTouch, touchSaved_);
+        ApplyTouchRegistration(*display, GetMainWindow());
+    }
     CStartupBaseDialog::Close();
     sets_.Release();
 }

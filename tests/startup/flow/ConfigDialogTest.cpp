@@ -460,3 +460,58 @@ TEST_F(ScreenChangeTest, AnEmptyListLeavesOnlyTheBackButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigDialogTest, EscapeAndRightClickCancelWithoutWritingAndRestoreTheVolumes) {
+    for (const bool escape : {true, false}) {
+        SetMusicVolumeSetting(40);
+        config_test::Writes() = {};
+        ClearSounds();
+        CStartupConfigurationDlg* seen = nullptr;
+        config_test::FrameScript script([&] {
+            auto* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
+            if (!d || !d->ViewBuilt() || d == seen) return;
+            seen = d;
+            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+            ClickIn(100, t.x, t.y);
+            const VxPoint m = Centre(d->View().Slider(ConfigVolume::Music).StepUpButton().GetAbsoluteRect());
+            ClickIn(1000, m.x, m.y);
+            const VxPoint c = Centre(d->View().Choice(5, 0).GetAbsoluteRect());  // hidden by now: no effect
+            ClickIn(1100, c.x, c.y);
+            if (escape) {
+                KeyIn(1300, platform::vk::Escape);
+            } else {
+                const VxPoint r = Centre(d->View().GetAbsoluteRect());
+                ClickIn(1300, r.x, r.y, 0, platform::MouseButton::Right);
+            }
+        });
+        EXPECT_EQ(RunConfigurationDialog(2), 2) << escape;
+        EXPECT_EQ(LastCall("FadeBgmVolume"), 40) << "the music back at its volume";
+        bool raised = false;
+        for (const auto& c : sound_.calls) raised = raised || (c.name == "FadeBgmVolume" && c.a == 41);
+        EXPECT_TRUE(raised) << "the slider moved the music at once";
+        EXPECT_EQ(GetMusicVolumeSetting(), 40);
+        EXPECT_EQ(config_test::Writes().count, 0);
+        EXPECT_EQ(GetGame().Record().Get(SysOption::DeathInBattle), 1);
+    }
+}
+
+TEST_F(ConfigDialogTest, TheListOpensWithoutTouchRegistrationAndRestoresIt) {
+    display_.SetFlags(kDisplayTouch, true);
+    CScreenResolution r;
+    DialogCreateRecord record;
+    record.width = kResolutionDialogWidth;
+    record.height = kResolutionDialogHeight;
+    record.priority = 0x51000;
+    record.clientId = 0x10000;
+    record.screenId = kResolutionContextCode;
+    r.SetUp(record);
+    r.Open();
+    EXPECT_EQ(display_.Flags() & kDisplayTouch, 0u);
+    r.Close();
+    EXPECT_EQ(display_.Flags() & kDisplayTouch, kDisplayTouch);
+    display_.SetFlags(kDisplayTouch, false);
+}
+
+}  // namespace
