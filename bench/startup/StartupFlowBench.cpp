@@ -22,6 +22,7 @@
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/MemoryAllocator.h"
+#include "frame/DisplayMode.h"
 #include "frame/FrameStep.h"
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
@@ -32,6 +33,7 @@
 #include "platform/Platform.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/ScreenResolution.h"
+#include "startup/screens/StartupFlow.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -84,9 +86,12 @@ struct Environment : SampleMount {
             modes = static_cast<int32_t>(list.size());
             video->SetModes(list);
         }
+        // As the program does before its first start-up dialog.
+        if (ok) PreloadStartupResources();
         ready = ok && !config.empty() && modes == kModeCount;
     }
     ~Environment() {
+        ReleaseStartupResources();
         display.SetTopView(nullptr);
         RemoveDisplayFrameHooks(&display);
         ClearFrameSlots();

@@ -13,6 +13,7 @@
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
+#include "frame/text/SjisString.h"
 #include "graphics/view/ButtonSkin.h"
 #include "sound/SoundService.h"
 #include "startup/flow/ScreenResolution.h"
@@ -117,22 +118,6 @@ const char* MessageText(int32_t id) {
     return GetMessageText(request);
 }
 
-// A skin's six looks into the button's base surfaces (the plain skin stays where a picture is
-// missing).
-void DrawSkinImages(CVexorStrButton& tab, int32_t skin) {
-    const std::array<int32_t, kButtonStates> ids = GetButtonSkinImages(skin);
-    for (int n = 0; n < kButtonStates; ++n) {
-        CVexorSurface* base = tab.BaseSurface(n);
-        VxRect r;
-        CVexorSurface* picture = base ? FindWidgetImage(ids[static_cast<size_t>(n)], &r) : nullptr;
-        if (!picture) continue;
-        base->Clear();
-        StretchImage(base, {0, 0, base->width, base->height}, picture, r, BlitOp::Blend);
-        MarkSurfaceWritten(*base);
-    }
-    tab.Redraw();
-}
-
 bool Inside(const VxRect& r, VxPoint p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
 }  // namespace
@@ -201,6 +186,57 @@ void CConfigSliderView::OnEvent(const ViewNotification& n) {
         PlaySample();
 }
 
+// ---- the skin buttons --------------------------------------------------------------------------
+
+CVexorSurface* CSkinPictureCache::Scaled(int32_t imageId, int32_t w, int32_t h, zngl::IMemoryAllocator* allocator) {
+    for (const Entry& e : entries_)
+        if (e.id == imageId && e.w == w && e.h == h) return e.surface;
+    VxRect r;
+    CVexorSurface* picture = FindWidgetImage(imageId, &r);
+    if (!picture || w < 1 || h < 1) return nullptr;
+    CVexorSurface* s = NewSurface(allocator);
+    if (!s || !s->Create(w, h, allocator)) {
+        DeleteSurface(s);
+        return nullptr;
+    }
+    StretchImage(s, {0, 0, w, h}, picture, r, BlitOp::Blend);
+    MarkSurfaceWritten(*s);
+    entries_.push_back({imageId, w, h, s});
+    return s;
+}
+
+void CSkinPictureCache::Release() {
+    for (Entry& e : entries_) DeleteSurface(e.surface);
+    entries_.clear();
+}
+
+void CConfigSkinButton::Build(const char* caption, int32_t skin, CSkinPictureCache& cache) {
+    const std::array<int32_t, kButtonStates> ids = GetButtonSkinImages(skin);
+    std::array<CVexorSurface*, kButtonStates> pictures{};
+    bool complete = true;
+    for (int n = 0; n < kButtonStates && complete; ++n) {
+        CVexorSurface* base = base_[static_cast<size_t>(n)];
+        pictures[static_cast<size_t>(n)] =
+            base ? cache.Scaled(ids[static_cast<size_t>(n)], base->width, base->height, allocator_) : nullptr;
+        complete = pictures[static_cast<size_t>(n)] != nullptr;
+    }
+    if (!complete) {
+        SetSkin(ids, 2);
+        SetText(caption);
+        return;
+    }
+    for (int n = 0; n < kButtonStates; ++n) {
+        const auto i = static_cast<size_t>(n);
+        imageIds_[i] = -1;
+        base_[i]->Copy(pictures[i], {0, 0, base_[i]->width, base_[i]->height}, 0, 0);
+        MarkSurfaceWritten(*base_[i]);
+        baseKey_[i] = ids[i];
+    }
+    CopySjisString(caption_.data(), caption_.size(), caption);
+    captionRect_ = {};
+    Redraw();
+}
+
 // ---- the view --------------------------------------------------------------------------------
 
 CStartupConfigurationView::CStartupConfigurationView() = default;
@@ -215,142 +251,171 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
     pageRect_ = kPageRect;
     // The pictures' sprites are placed on the display, the controls in the view.
     const VxPoint o = GetAbsolutePosition();
-    // 1. The framed page backdrop.
+    // The framed page backdrop.
     if (body_.CreateSurface(allocator_, {o.x + pageRect_.x, o.y + pageRect_.y}, priority, {pageRect_.w, pageRect_.h}, this, true)) {
         CVexorSurface* s = body_.OwnSurface();
         BuildFramedSurface(kBodyFirst, kBodyLast, &s, {0, 0, pageRect_.w, pageRect_.h}, FrameLayout::Auto, allocator_);
         MarkSurfaceWritten(*s);
     }
-    // 2. Captions, number panels and the screen-mode panel.
-    for (int32_t r = 0; r < kConfigRowCount; ++r) {
-        const ConfigRowInfo& info = kRows[r];
-        Row& row = rows_[static_cast<size_t>(r)];
-        const int32_t y = RowY(r, mode_);
-        row.caption.Create(allocator_, {kCaptionX, y, kCaptionW, kRowHeight}, id + kCaptionIds + r, priority + 4,
-                           {8, kCaptionW - 16, 0, 0, 0, 0, 0}, this);
-        row.caption.SetCaption(info.kind == RK::Choices ? GetConfigOptionInfo(info.option).caption : info.caption);
-        if (info.kind == RK::Slider) {
-            const size_t v = static_cast<size_t>(info.volume);
-            numbers_[v].Create(allocator_, {kNumberX, y, kNumberW, kRowHeight}, id + kNumberIds + static_cast<int32_t>(v),
-                               priority + 4, {0, 0, 0, 8, kNumberW - 16, 2, 0}, this);
-        }
-        if (info.kind == RK::ScreenMode) {
-            screenPanel_.Create(allocator_, {kControlX, y, kScreenPanelW, kRowHeight}, id + kScreenPanelId, priority + 4,
-                                {0, 0, 0, 8, kScreenPanelW - 16, 0, 0}, this);
-            RefreshScreenText();
-        }
+    // The help panel: the current page's help text is shown in it.
+    if (helpFrame_.CreateSurface(allocator_, {o.x + kHelpRect.x, o.y + kHelpRect.y}, priority + 2, {kHelpRect.w, kHelpRect.h},
+                                 this, true)) {
+        CVexorSurface* s = helpFrame_.OwnSurface();
+        BuildFramedSurface(kHelpFirst, kHelpLast, &s, {0, 0, kHelpRect.w, kHelpRect.h}, FrameLayout::Auto, allocator_);
+        MarkSurfaceWritten(*s);
     }
-    // 3. The help panels.
-    for (int32_t page = 0; page < kConfigPageCount; ++page) {
-        CImageSprite& frame = helpFrames_[static_cast<size_t>(page)];
-        if (frame.CreateSurface(allocator_, {o.x + kHelpRect.x, o.y + kHelpRect.y}, priority + 2, {kHelpRect.w, kHelpRect.h}, this,
-                                true)) {
-            CVexorSurface* s = frame.OwnSurface();
-            BuildFramedSurface(kHelpFirst, kHelpLast, &s, {0, 0, kHelpRect.w, kHelpRect.h}, FrameLayout::Auto, allocator_);
-            MarkSurfaceWritten(*s);
-        }
-        helpTextSprites_[static_cast<size_t>(page)].CreateSurface(allocator_, {o.x + kHelpRect.x + 12, o.y + kHelpRect.y + 12},
-                                                                  priority + 3, {kHelpRect.w - 24, kHelpRect.h - 24}, this);
-    }
-    // 4. The option rows and the two groups of the system page.
-    for (int32_t r = 0; r < kConfigRowCount; ++r) {
-        const ConfigRowInfo& info = kRows[r];
-        Row& row = rows_[static_cast<size_t>(r)];
-        const int32_t y = RowY(r, mode_);
-        if (info.kind == RK::ScreenMode) {
-            if (change_.Create(this, id + kConfigChangeButtonId,
-                               priority + 5, {kChangeX, y, kChangeW, kRowHeight}, allocator_)) {
-                change_.SetSkin(GetButtonSkinImages(kConfigChangeSkin), 2);
-                change_.SetText(kChangeCaption);
-            }
-            continue;
-        }
-        if (info.kind != RK::Choices && info.kind != RK::Movie) continue;
-        if (row.backdrop.CreateSurface(allocator_, {o.x + kCaptionX - 8, o.y + y - 2}, priority + 1,
-                                       {kControlX + kControlW - kCaptionX + 16, kRowHeight + 4}, this, true)) {
-            CVexorSurface* s = row.backdrop.OwnSurface();
-            BuildFramedSurface(kRowFirst, kRowLast, &s, {0, 0, s->width, s->height}, FrameLayout::Auto, allocator_);
-            MarkSurfaceWritten(*s);
-        }
-        const int32_t count = info.kind == RK::Movie ? 2 : GetConfigOptionInfo(info.option).choiceCount;
-        row.choices = count;
-        row.groupMade = row.group.Init(count, allocator_, priority + 5, {kControlX, y, kControlW, kRowHeight}, this);
-        const int32_t w = (kControlW - 4 * (count - 1)) / count;
-        const int32_t value = info.kind == RK::Movie ? (CConfigEditManager::MovieOn() ? 1 : 0)
-                                                     : CConfigEditManager::Option(info.option);
-        for (int32_t c = 0; c < count; ++c) {
-            CVexorStrButton& b = row.buttons[static_cast<size_t>(c)];
-            if (!b.Create(&row.group, id + kRowButtonIds + r * 8 + c, priority + 6, {c * (w + 4), 0, w, kRowHeight},
-                          allocator_))
-                continue;
-            b.SetSkin(GetButtonSkinImages(SkinFor(c, count)), 2);
-            DrawSkinImages(b, SkinFor(c, count));
-            b.SetText(info.kind == RK::Movie ? kMovieChoices[static_cast<size_t>(c)]
-                                             : GetConfigOptionInfo(info.option).choices[static_cast<size_t>(c)]);
-            row.group.AddButton(&b);
-            const bool locked = (info.option == CO::Lifespan && CConfigEditManager::LifespanLocked() && c < 2) ||
-                                (info.option == CO::HistoricalEvents && CConfigEditManager::HistoricalEventsLocked() && c == 0);
-            if (locked) b.SetEnabled(false);
-        }
-        if (value >= 0 && value < count) row.group.SelectButton(&row.buttons[static_cast<size_t>(value)], false);
-    }
-    // 5. The sliders.
-    const bool fixed = IsSoundModeFixed();
-    for (int32_t r = 0; r < kConfigRowCount; ++r) {
-        if (kRows[r].kind != RK::Slider) continue;
-        const ConfigVolume v = kRows[r].volume;
-        CConfigSliderView& s = sliders_[static_cast<size_t>(v)];
-        s.Create(allocator_, id + kSliderIds + static_cast<int32_t>(v) * 0x10, priority + 5, this, kControlX, RowY(r, mode_) + 3,
-                 kSliderW, 36);
-        const uint32_t value = static_cast<uint32_t>(CConfigEditManager::Volume(v));
-        if (fixed) s.SetRange(value, value, value, true);
-        else s.SetRange(0, 100, value, true);
-        if (v == CV::Effects) s.SetSample(kEffectSample);
-        if (v == CV::Voices) s.SetSample(kVoiceSample);
-    }
-    RefreshNumbers();
-    // 6. The tabs of the mode.
+    helpText_.CreateSurface(allocator_, {o.x + kHelpRect.x + 12, o.y + kHelpRect.y + 12}, priority + 3,
+                            {kHelpRect.w - 24, kHelpRect.h - 24}, this);
+    soundFixed_ = IsSoundModeFixed();
+    // The page to open on.
+    const std::span<const int32_t> pages = ConfigModePages(mode);
+    const bool openShown = std::find(pages.begin(), pages.end(), openPage) != pages.end();
+    current_ = previous_ = openShown ? openPage : ConfigModeFirstPage(mode);
+    // The rows: those of the first page now, the others in the frames that follow
+    // (BuildPendingRows), a page a slide goes to at once.
+    for (Row& row : rows_) row.pending = true;
+    BuildPendingRows(current_, kConfigRowCount);
+    // The tabs of the mode.
     tabGroup_.Init(kConfigPageCount, allocator_, priority + 5, {0, 0, rect.w, kTabHeight}, this);
     tabSlot_.fill(-1);
     int32_t slot = 0;
-    for (int32_t page : ConfigModePages(mode)) {
-        CVexorStrButton& t = tabs_[static_cast<size_t>(page)];
+    for (int32_t page : pages) {
+        CConfigSkinButton& t = tabs_[static_cast<size_t>(page)];
         if (!t.Create(&tabGroup_, id + kTabIds + page, priority + 6 + slot, {kTabLeft + slot * kTabStep, 0, kTabWidth, kTabHeight},
                       allocator_))
             continue;
-        t.SetSkin(GetButtonSkinImages(kConfigTabSkin), 2);
-        DrawSkinImages(t, kConfigTabSkin);
-        t.SetText(kTabCaptions[static_cast<size_t>(page)]);
+        t.Build(kTabCaptions[static_cast<size_t>(page)], kConfigTabSkin, skins_);
         tabGroup_.AddButton(&t);
         tabSlot_[static_cast<size_t>(page)] = slot++;
     }
-    current_ = previous_ = openPage >= 0 && openPage < kConfigPageCount && TabShown(openPage) ? openPage
-                                                                                                : ConfigModeFirstPage(mode);
     if (TabShown(current_)) tabGroup_.SelectButton(&tabs_[static_cast<size_t>(current_)], false);
-    // 7. The transition surface, then the current page.
-    slide_.CreateSurface(allocator_, {o.x + pageRect_.x, o.y + pageRect_.y}, priority + 3, {pageRect_.w * 2, pageRect_.h}, this, true);
+    // The transition surface (uncleared: the first frame of every slide clears it).
+    slide_.CreateSurface(allocator_, {o.x + pageRect_.x, o.y + pageRect_.y}, priority + 3, {pageRect_.w * 2, pageRect_.h}, this, true,
+                         CVexorSurface::Init::Uncleared);
     slide_.SetVisible(false);
     built_ = true;
     ShowCurrentPage();
     return true;
 }
 
+void CStartupConfigurationView::BuildRow(int32_t r) {
+    Row& row = rows_[static_cast<size_t>(r)];
+    if (!row.pending) return;
+    row.pending = false;
+    const ConfigRowInfo& info = kRows[r];
+    const int32_t id = Id(), priority = Priority();
+    const int32_t y = RowY(r, mode_);
+    const VxPoint o = GetAbsolutePosition();
+    row.caption.Create(allocator_, {kCaptionX, y, kCaptionW, kRowHeight}, id + kCaptionIds + r, priority + 4,
+                       {8, kCaptionW - 16, 0, 0, 0, 0, 0}, this);
+    row.caption.SetCaption(info.kind == RK::Choices ? GetConfigOptionInfo(info.option).caption : info.caption);
+    row.caption.SetVisible(false);
+    if (info.kind == RK::ScreenMode) {
+        screenPanel_.Create(allocator_, {kControlX, y, kScreenPanelW, kRowHeight}, id + kScreenPanelId, priority + 4,
+                            {0, 0, 0, 8, kScreenPanelW - 16, 0, 0}, this);
+        RefreshScreenText();
+        screenPanel_.SetVisible(false);
+        // The change button answers to the dialog's id base (the view's id base + 1).
+        if (change_.Create(this, id - 1 + kConfigChangeButtonId, priority + 5, {kChangeX, y, kChangeW, kRowHeight}, allocator_)) {
+            change_.SetSkin(GetButtonSkinImages(kConfigChangeSkin), 2);
+            change_.SetText(kChangeCaption);
+        }
+        change_.SetVisible(false);
+        row.built = true;
+        return;
+    }
+    if (info.kind == RK::Slider) {
+        const ConfigVolume v = info.volume;
+        CConfigSliderView& s = sliders_[static_cast<size_t>(v)];
+        s.Create(allocator_, id + kSliderIds + static_cast<int32_t>(v) * 0x10, priority + 5, this, kControlX, y + 3, kSliderW, 36);
+        const uint32_t value = static_cast<uint32_t>(CConfigEditManager::Volume(v));
+        if (soundFixed_) s.SetRange(value, value, value, true);
+        else s.SetRange(0, 100, value, true);
+        if (v == CV::Effects) s.SetSample(kEffectSample);
+        if (v == CV::Voices) s.SetSample(kVoiceSample);
+        s.SetVisible(false);
+        CParamView2& n = numbers_[static_cast<size_t>(v)];
+        n.Create(allocator_, {kNumberX, y, kNumberW, kRowHeight}, id + kNumberIds + static_cast<int32_t>(v), priority + 4,
+                 {0, 0, 0, 8, kNumberW - 16, 2, 0}, this);
+        n.SetValueNumber(static_cast<int32_t>(s.Value()));
+        n.SetVisible(false);
+        row.built = true;
+        return;
+    }
+    // A row of choices: its backdrop, its group and a button per choice.
+    if (row.backdrop.CreateSurface(allocator_, {o.x + kCaptionX - 8, o.y + y - 2}, priority + 1,
+                                   {kControlX + kControlW - kCaptionX + 16, kRowHeight + 4}, this, true,
+                                   CVexorSurface::Init::Uncleared)) {
+        // Every row's backdrop looks alike: the first is framed, the others copy it.
+        CVexorSurface* s = row.backdrop.OwnSurface();
+        CVexorSurface* first = nullptr;
+        for (const Row& other : rows_)
+            if (&other != &row && other.built && other.backdrop.OwnSurface()) first = other.backdrop.OwnSurface();
+        if (first && first->width == s->width && first->height == s->height) {
+            s->Copy(first, {0, 0, s->width, s->height}, 0, 0);
+        } else {
+            s->Clear();
+            BuildFramedSurface(kRowFirst, kRowLast, &s, {0, 0, s->width, s->height}, FrameLayout::Auto, allocator_);
+        }
+        MarkSurfaceWritten(*s);
+        row.backdrop.SetVisible(false);
+    }
+    const int32_t count = info.kind == RK::Movie ? 2 : GetConfigOptionInfo(info.option).choiceCount;
+    row.choices = count;
+    row.groupMade = row.group.Init(count, allocator_, priority + 5, {kControlX, y, kControlW, kRowHeight}, this);
+    if (!row.groupMade) return;
+    const int32_t w = (kControlW - 4 * (count - 1)) / count;
+    const int32_t value = info.kind == RK::Movie ? (CConfigEditManager::MovieOn() ? 1 : 0)
+                                                 : CConfigEditManager::Option(info.option);
+    for (int32_t c = 0; c < count; ++c) {
+        CConfigSkinButton& b = row.buttons[static_cast<size_t>(c)];
+        if (!b.Create(&row.group, id + kRowButtonIds + r * 8 + c, priority + 6, {c * (w + 4), 0, w, kRowHeight}, allocator_))
+            continue;
+        b.Build(info.kind == RK::Movie ? kMovieChoices[static_cast<size_t>(c)]
+                                       : GetConfigOptionInfo(info.option).choices[static_cast<size_t>(c)],
+                SkinFor(c, count), skins_);
+        row.group.AddButton(&b);
+        const bool locked = (info.option == CO::Lifespan && CConfigEditManager::LifespanLocked() && c < 2) ||
+                            (info.option == CO::HistoricalEvents && CConfigEditManager::HistoricalEventsLocked() && c == 0);
+        if (locked) b.SetEnabled(false);
+    }
+    if (value >= 0 && value < count) row.group.SelectButton(&row.buttons[static_cast<size_t>(value)], false);
+    row.group.SetVisible(false);
+    row.built = true;
+}
+
+int32_t CStartupConfigurationView::BuildPendingRows(int32_t page, int32_t maxRows) {
+    int32_t built = 0;
+    for (int32_t r = 0; r < kConfigRowCount && built < maxRows; ++r) {
+        if (!rows_[static_cast<size_t>(r)].pending || (page >= 0 && kRows[r].page != page)) continue;
+        BuildRow(r);
+        ++built;
+    }
+    return built;
+}
+
+bool CStartupConfigurationView::RowsPending() const {
+    for (const Row& row : rows_)
+        if (row.pending) return true;
+    return false;
+}
+
 void CStartupConfigurationView::Release() {
     if (!built_) return;
     built_ = false;
     for (Row& row : rows_) {
-        for (CVexorStrButton& b : row.buttons) {
+        for (CConfigSkinButton& b : row.buttons) {
             row.group.RemoveButton(&b);
             b.Release();
         }
         RemoveChild(&row.group);
         row.group.Release();
-        row.groupMade = false;
+        row.groupMade = row.pending = row.built = false;
         RemoveChild(&row.caption);
         row.caption.Release();
         row.backdrop.ReleaseSurface();
     }
-    for (CVexorStrButton& t : tabs_) {
+    for (CConfigSkinButton& t : tabs_) {
         tabGroup_.RemoveButton(&t);
         t.Release();
     }
@@ -368,10 +433,11 @@ void CStartupConfigurationView::Release() {
     screenPanel_.Release();
     RemoveChild(&change_);
     change_.Release();
-    for (CImageSprite& s : helpFrames_) s.ReleaseSurface();
-    for (CFontSprite& s : helpTextSprites_) s.ReleaseSurface();
+    helpFrame_.ReleaseSurface();
+    helpText_.ReleaseSurface();
     body_.ReleaseSurface();
     slide_.ReleaseSurface();
+    skins_.Release();
     ReleaseSprite();
 }
 
@@ -379,8 +445,8 @@ void CStartupConfigurationView::ForEachSprite(void (*fn)(CImageSprite&)) {
     fn(body_);
     fn(slide_);
     for (Row& row : rows_) fn(row.backdrop);
-    for (CImageSprite& s : helpFrames_) fn(s);
-    for (CFontSprite& s : helpTextSprites_) fn(s);
+    fn(helpFrame_);
+    fn(helpText_);
 }
 
 void CStartupConfigurationView::AttachSprites() {
@@ -429,9 +495,11 @@ void CStartupConfigurationView::ShowCurrentPage() {
         if (row.groupMade) {
             row.group.SetVisible(on);
             row.group.SetInputEnabled(on);
-            for (int32_t c = 0; c < row.choices; ++c) row.buttons[static_cast<size_t>(c)].SetVisible(on);
+            if (row.built)
+                for (int32_t c = 0; c < row.choices; ++c) row.buttons[static_cast<size_t>(c)].SetVisible(on);
         }
         row.backdrop.SetVisible(on && row.backdrop.OwnSurface());
+        if (!row.built) continue;
         if (kRows[r].kind == RK::Slider) {
             const size_t v = static_cast<size_t>(kRows[r].volume);
             sliders_[v].SetVisible(on);
@@ -444,11 +512,9 @@ void CStartupConfigurationView::ShowCurrentPage() {
             change_.SetInputEnabled(on);
         }
     }
-    for (int32_t page = 0; page < kConfigPageCount; ++page) {
-        const bool on = shown && page == current_;
-        helpFrames_[static_cast<size_t>(page)].SetVisible(on && helpFrames_[static_cast<size_t>(page)].OwnSurface());
-        helpTextSprites_[static_cast<size_t>(page)].SetVisible(on);
-    }
+    helpFrame_.SetVisible(shown && helpFrame_.OwnSurface());
+    DrawHelpText();
+    helpText_.SetVisible(shown && helpText_.OwnSurface());
     slide_.SetVisible(false);
 }
 
@@ -456,6 +522,7 @@ void CStartupConfigurationView::SwitchPage(int32_t page) {
     if (page < 0 || page >= kConfigPageCount || page == current_) return;
     previous_ = current_;
     current_ = page;
+    BuildPendingRows(page, kConfigRowCount);  // the slide draws its captions
     if (TabShown(page) && !tabs_[static_cast<size_t>(page)].HasFlag(kViewChecked))
         tabGroup_.SelectButton(&tabs_[static_cast<size_t>(page)], false);
     slideRemaining_ = kSlideSeconds;
@@ -487,7 +554,10 @@ void CStartupConfigurationView::DrawSlideHalves() {
 
 void CStartupConfigurationView::OnFrame(uint32_t elapsedMs) {
     CView::OnFrame(elapsedMs);
-    if (!built_ || !slidePending_) return;
+    if (!built_) return;
+    // One row of the pages not made yet a frame, while no slide runs.
+    if (!slidePending_) BuildPendingRows(-1, 1);
+    if (!slidePending_) return;
     if (!slideDrawn_) {
         slideDrawn_ = true;
         DrawSlideHalves();
@@ -502,7 +572,7 @@ void CStartupConfigurationView::OnFrame(uint32_t elapsedMs) {
         for (CParamView2& n : numbers_) n.SetVisible(false);
         screenPanel_.SetVisible(false);
         change_.SetVisible(false);
-        for (CFontSprite& s : helpTextSprites_) s.SetVisible(false);
+        helpText_.SetVisible(false);
         slide_.SetVisible(HasFlag(kViewShown));
     } else {
         slideRemaining_ = std::max(0.0f, slideRemaining_ - static_cast<float>(elapsedMs) / 1000.0f);
@@ -541,10 +611,15 @@ void CStartupConfigurationView::OnSwipe(int32_t dx, int32_t dy, uint32_t flags) 
 }
 
 void CStartupConfigurationView::SetHelp(int32_t page, int32_t messageId) {
-    CFontSprite& s = helpTextSprites_[static_cast<size_t>(page)];
-    std::string& text = helpTexts_[static_cast<size_t>(page)];
-    text = messageId >= 0 ? MessageText(messageId) : "";
-    CVexorSurface* surface = s.OwnSurface();
+    helpTexts_[static_cast<size_t>(page)] = messageId >= 0 ? MessageText(messageId) : "";
+    if (page == current_) DrawHelpText();
+}
+
+void CStartupConfigurationView::DrawHelpText() {
+    const std::string& text = helpTexts_[static_cast<size_t>(current_)];
+    if (text == drawnHelp_) return;
+    drawnHelp_ = text;
+    CVexorSurface* surface = helpText_.OwnSurface();
     if (!surface) return;
     surface->Clear();
     if (!text.empty()) {
@@ -632,7 +707,7 @@ void CStartupConfigurationView::CollectSettings() {
     if (!built_) return;
     for (int32_t r = 0; r < kConfigRowCount; ++r) {
         const Row& row = rows_[static_cast<size_t>(r)];
-        if (!row.groupMade) continue;
+        if (!row.built || !row.groupMade) continue;  // never shown: its option stays as loaded
         const CButton* current = row.group.Current();
         if (!current || !current->HasFlag(kViewChecked)) continue;
         const int32_t index = row.group.IndexOf(current);
@@ -678,8 +753,6 @@ void CStartupConfigurationDlg::Open() {
     if (CStartupBaseView* client = Client()) {
         viewBuilt_ = view_.Create(DialogAllocator(), record_.clientId + 1, record_.priority + 1, client,
                                   {0, 0, dialog_.w, dialog_.h}, mode_, reopen_ ? kConfigSystemPage : -1);
-        // The change button answers to the dialog's id base.
-        view_.ChangeButton().SetId(record_.clientId + kConfigChangeButtonId);
     }
     SetTitleImage(kConfigTitleIndex);
     SetHelpTopic(kConfigHelpTopic);

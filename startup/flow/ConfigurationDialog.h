@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "graphics/resources/ImageSet.h"
 #include "startup/flow/ConfigEditManager.h"
@@ -87,6 +88,32 @@ private:
 
 // ---- the pages -----------------------------------------------------------------------------
 
+// The skin pictures scaled to the sizes of the buttons that show them, each made once per view.
+class CSkinPictureCache {
+public:
+    CSkinPictureCache() = default;
+    ~CSkinPictureCache() { Release(); }
+    CSkinPictureCache(const CSkinPictureCache&) = delete;
+    CSkinPictureCache& operator=(const CSkinPictureCache&) = delete;
+    // Picture `imageId` of the loaded sets scaled to w x h; null when no set holds it.
+    CVexorSurface* Scaled(int32_t imageId, int32_t w, int32_t h, zngl::IMemoryAllocator* allocator);
+    void Release();
+
+private:
+    struct Entry {
+        int32_t id, w, h;
+        CVexorSurface* surface;
+    };
+    std::vector<Entry> entries_;
+};
+
+// A text button whose six looks are a skin's pictures under its caption, drawn once.
+class CConfigSkinButton : public CVexorStrButton {
+public:
+    // The caption over the skin's six pictures (the plain skin where a picture is missing).
+    void Build(const char* caption, int32_t skin, CSkinPictureCache& cache);
+};
+
 class CStartupConfigurationView : public CView {
 public:
     static constexpr float kSlideSeconds = 0.4f;
@@ -120,6 +147,11 @@ public:
     void CollectSettings();
     // The screen-mode value panel from the edit state.
     void RefreshScreenText();
+    // Makes up to `maxRows` rows not made yet (of the page, or of any page for -1); returns
+    // how many it made. Create makes the first page's, each frame without a slide one more,
+    // and a slide the page it goes to.
+    int32_t BuildPendingRows(int32_t page, int32_t maxRows);
+    bool RowsPending() const;
 
     // ---- inspection --------------------------------------------------------------------
     int32_t CurrentPage() const { return current_; }
@@ -128,11 +160,11 @@ public:
     bool Sliding() const { return slideRemaining_ > 0.0f || slidePending_; }
     int32_t LastHelpId() const { return lastHelp_; }
     int32_t Mode() const { return mode_; }
-    CVexorStrButton& Tab(int32_t page) { return tabs_[static_cast<size_t>(page)]; }
+    CConfigSkinButton& Tab(int32_t page) { return tabs_[static_cast<size_t>(page)]; }
     bool TabShown(int32_t page) const { return tabSlot_[static_cast<size_t>(page)] >= 0; }
     CParamView2& Caption(int32_t row) { return rows_[static_cast<size_t>(row)].caption; }
     CGroupButton& Group(int32_t row) { return rows_[static_cast<size_t>(row)].group; }
-    CVexorStrButton& Choice(int32_t row, int32_t choice) {
+    CConfigSkinButton& Choice(int32_t row, int32_t choice) {
         return rows_[static_cast<size_t>(row)].buttons[static_cast<size_t>(choice)];
     }
     int32_t ChoiceCount(int32_t row) const { return rows_[static_cast<size_t>(row)].choices; }
@@ -151,11 +183,15 @@ private:
     struct Row {
         CParamView2 caption;
         CGroupButton group;
-        std::array<CVexorStrButton, 4> buttons;
+        std::array<CConfigSkinButton, 4> buttons;
         CImageSprite backdrop;
         int32_t choices = 0;
         bool groupMade = false;
+        bool pending = false;  // still to be made
+        bool built = false;
     };
+    void BuildRow(int32_t row);
+    void DrawHelpText();
     bool RowOnPage(int32_t row, int32_t page) const;
     void DrawSlideHalves();
     void RefreshNumbers();
@@ -164,12 +200,15 @@ private:
     void ForEachSprite(void (*fn)(CImageSprite&));
 
     zngl::IMemoryAllocator* allocator_ = nullptr;
+    CSkinPictureCache skins_;
     std::array<Row, kConfigRowCount> rows_;
-    std::array<CImageSprite, kConfigPageCount> helpFrames_;
-    std::array<CFontSprite, kConfigPageCount> helpTextSprites_;
-    std::array<std::string, kConfigPageCount> helpTexts_;
+    CImageSprite helpFrame_;
+    CFontSprite helpText_;
+    std::array<std::string, kConfigPageCount> helpTexts_;  // each page's text, shown on its page
+    std::string drawnHelp_;
+    bool soundFixed_ = false;
     CGroupButton tabGroup_;
-    std::array<CVexorStrButton, kConfigPageCount> tabs_;
+    std::array<CConfigSkinButton, kConfigPageCount> tabs_;
     std::array<int32_t, kConfigPageCount> tabSlot_{-1, -1, -1, -1, -1};
     CParamView2 screenPanel_;
     std::string screenText_;

@@ -264,7 +264,7 @@ TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRe
     video->SetModes({{1280, 720, 32, 60}, {1920, 1200, 32, 60}});
     WriteRegistryDword("ScreenMode", 1);
     int opened = 0;
-    bool chose = false;
+    bool chose = false, changeQueued = false;
     CStartupConfigurationDlg* current = nullptr;
     int32_t reopenedPage = -1;
     // The first run: death in battle 2, then the change button, then the window line 1280 x 720.
@@ -284,6 +284,12 @@ TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRe
             }
             return;
         }
+        if (d == current && opened == 1 && !changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
+            // The system page is shown: its change button.
+            changeQueued = true;
+            const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+            ClickIn(100, b.x, b.y);
+        }
         if (d != current) {
             current = d;
             ++opened;
@@ -293,8 +299,6 @@ TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRe
                 ClickIn(100, c.x, c.y);
                 const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
                 ClickIn(200, t.x, t.y);
-                const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
-                ClickIn(1300, b.x, b.y);
             } else {
                 const VxPoint a = Centre(d->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
                 ClickIn(100, a.x, a.y);
@@ -335,7 +339,7 @@ protected:
     int32_t ChooseMode(const ResolutionEntry& entry, bool* listed = nullptr) {
         CStartupConfigurationDlg* current = nullptr;
         CScreenResolution* list = nullptr;
-        bool found = false, accepting = false;
+        bool found = false, accepting = false, changeQueued = false;
         config_test::FrameScript script([&] {
             CView* modal = display_.ModalView();
             if (auto* r = dynamic_cast<CScreenResolution*>(modal)) {
@@ -363,12 +367,17 @@ protected:
                 ClickIn(100, a.x, a.y);
                 return;
             }
-            if (d == current) return;
+            if (d == current) {
+                if (!changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
+                    changeQueued = true;
+                    const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+                    ClickIn(100, b.x, b.y);
+                }
+                return;
+            }
             current = d;
             const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
             ClickIn(100, t.x, t.y);
-            const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
-            ClickIn(1200, b.x, b.y);
         });
         const int32_t result = RunConfigurationDialog(2);
         if (listed) *listed = found;
@@ -469,22 +478,28 @@ TEST_F(ConfigDialogTest, EscapeAndRightClickCancelWithoutWritingAndRestoreTheVol
         config_test::Writes() = {};
         ClearSounds();
         CStartupConfigurationDlg* seen = nullptr;
+        bool queued = false;
         config_test::FrameScript script([&] {
             auto* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
-            if (!d || !d->ViewBuilt() || d == seen) return;
-            seen = d;
-            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
-            ClickIn(100, t.x, t.y);
-            const VxPoint m = Centre(d->View().Slider(ConfigVolume::Music).StepUpButton().GetAbsoluteRect());
-            ClickIn(1000, m.x, m.y);
-            const VxPoint c = Centre(d->View().Choice(5, 0).GetAbsoluteRect());  // hidden by now: no effect
-            ClickIn(1100, c.x, c.y);
-            if (escape) {
-                KeyIn(1300, platform::vk::Escape);
-            } else {
-                const VxPoint r = Centre(d->View().GetAbsoluteRect());
-                ClickIn(1300, r.x, r.y, 0, platform::MouseButton::Right);
+            if (!d || !d->ViewBuilt()) return;
+            if (d == seen) {
+                if (queued || d->View().CurrentPage() != 4 || d->View().Sliding()) return;
+                queued = true;
+                const VxPoint m = Centre(d->View().Slider(ConfigVolume::Music).StepUpButton().GetAbsoluteRect());
+                ClickIn(100, m.x, m.y);
+                if (escape) {
+                    KeyIn(300, platform::vk::Escape);
+                } else {
+                    const VxPoint r = Centre(d->View().GetAbsoluteRect());
+                    ClickIn(300, r.x, r.y, 0, platform::MouseButton::Right);
+                }
+                return;
             }
+            seen = d;
+            const VxPoint c = Centre(d->View().Choice(5, 0).GetAbsoluteRect());  // death in battle "なし"
+            ClickIn(100, c.x, c.y);
+            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+            ClickIn(200, t.x, t.y);
         });
         EXPECT_EQ(RunConfigurationDialog(2), 2) << escape;
         EXPECT_EQ(LastCall("FadeBgmVolume"), 40) << "the music back at its volume";
@@ -512,6 +527,28 @@ TEST_F(ConfigDialogTest, TheListOpensWithoutTouchRegistrationAndRestoresIt) {
     r.Close();
     EXPECT_EQ(display_.Flags() & kDisplayTouch, kDisplayTouch);
     display_.SetFlags(kDisplayTouch, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigDialogTest, OtherPagesAreMadeInTheFramesAfterTheOpeningAndTheirOptionsTravelUnchanged) {
+    GetGame().Record().Set(SysOption::Difficulty, 2);  // page 0, never shown in the title's mode
+    GetGame().Record().Set(SysOption::GoldIncome, 3);  // page 2, never shown either
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 2);
+    CStartupConfigurationView& v = d.View();
+    EXPECT_TRUE(v.RowsPending()) << "only the first page is made at the opening";
+    EXPECT_GT(v.ChoiceCount(5), 0) << "the first page (1) is there";
+    Step(kConfigRowCount + 2);
+    EXPECT_FALSE(v.RowsPending());
+    EXPECT_EQ(v.ChoiceCount(0), 3);
+    EXPECT_FALSE(v.Choice(0, 2).IsShown()) << "made, but its page is not shown";
+    Click(d.StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+    EXPECT_EQ(GetGame().Record().Get(SysOption::Difficulty), 2);
+    EXPECT_EQ(GetGame().Record().Get(SysOption::GoldIncome), 3);
+    d.Close();
 }
 
 }  // namespace
