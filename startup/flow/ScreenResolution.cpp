@@ -162,6 +162,11 @@ bool CScreenResolution::DetachSprites() {
     return CStartupBaseDialog::DetachSprites();
 }
 
+void CScreenResolution::SetVisible(bool on) {
+    CStartupBaseDialog::SetVisible(on);
+    if (sprite_) sprite_->SetVisible(false);
+}
+
 VxRect CScreenResolution::LineRect(int32_t line) const {
     if (!list_) return {};
     for (int32_t slot = 0; slot < list_->SlotCount(); ++slot) {

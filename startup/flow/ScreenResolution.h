@@ -52,6 +52,10 @@ public:
     void Close() override;
     bool DetachSprites() override;
     void OnEvent(const ViewNotification& n) override;
+    // The list runs over its parent dialog, whose backdrop shows through: it draws no
+    // backdrop of its own and never shows its full-display picture.
+    void DrawBackground() override {}
+    void SetVisible(bool on) override;
 
     ResolutionEntry GetChosenMode() const { return chosen_; }
     const std::vector<ResolutionEntry>& Entries() const { return entries_; }

@@ -503,6 +503,17 @@ Panel ConfigurationPanel(CVexorDisplayManager& display, int32_t mode, int32_t pa
 Panel ResolutionPanel(CVexorDisplayManager& display) {
     Panel p;
     p.name = "screen modes";
+    // Over the configuration, as its change button opens it.
+    CStartupConfigurationDlg parent;
+    parent.SetUp(ConfigurationDialogRecord());
+    parent.SetMode(2);
+    parent.SetButtonFlags(parent.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+    LoadImageSet(83);
+    parent.Open();
+    Frames(2);
+    parent.View().SetVisible(false);
+    parent.ShowStandardControls(false);
+    parent.ShowBars(false);
     CScreenResolution dialog;
     DialogCreateRecord r;
     r.width = kResolutionDialogWidth;
@@ -511,7 +522,6 @@ Panel ResolutionPanel(CVexorDisplayManager& display) {
     r.clientId = 0x10000;
     r.screenId = kResolutionContextCode;
     dialog.SetUp(r);
-    LoadImageSet(83);
     dialog.Open();
     Frames(2);
     if (dialog.List() && !dialog.Entries().empty()) {
@@ -519,13 +529,14 @@ Panel ResolutionPanel(CVexorDisplayManager& display) {
         dialog.List()->OnMouseMove({line.x + line.w / 2, line.y + line.h / 2});
     }
     p.picture = Capture(display);
-    p.backdrop = CopyOf(dialog.AreaSurface());
+    p.backdrop = CopyOf(parent.AreaSurface());
     if (dialog.Entries().empty()) p.failures.push_back("no screen modes listed");
     for (int32_t i = 0; i < 4 && i < static_cast<int32_t>(dialog.Entries().size()); ++i)
         p.regions.push_back({"line " + std::to_string(i), dialog.LineRect(i)});
     if (CVexorNarButton* back = dialog.StandardButton(CStartupBaseDialog::kSecond))
         p.regions.push_back({"back button", back->GetAbsoluteRect()});
     dialog.Close();
+    parent.Close();
     ReleaseImageSet(83);
     return p;
 }
