@@ -170,7 +170,7 @@ void CConfigSliderView::PlaySample() {
 
 void CConfigSliderView::OnLButtonDown(VxPoint p) {
     pressValue_ = Value();
-    if (Minimum() != Maximum()) PlaySample();
+    PlaySample();
     CSliderView::OnLButtonDown(p);
 }
 
