@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/System.h"
 #include "frame/MainWindow.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -31,19 +32,35 @@ constexpr int32_t kLineWidth = 700;
 
 // ---- the lines -----------------------------------------------------------------------------
 
+CRenderResolution::~CRenderResolution() { DeleteSurface(plate_); }
+
+CVexorSurface* CRenderResolution::Plate(int32_t w, int32_t h) {
+    if (plate_ && plate_->width == w && plate_->height == h) return plate_;
+    DeleteSurface(plate_);
+    plate_ = NewSurface(&zngl::SystemAllocator());
+    if (!plate_ || !plate_->Create(w, h, &zngl::SystemAllocator())) {
+        DeleteSurface(plate_);
+        plate_ = nullptr;
+        return nullptr;
+    }
+    // A dark plate under the line's frame keeps the text readable over any backdrop.
+    plate_->FillRect({2, 2, w - 4, h - 4}, 0xD0141C30u, 0);
+    CVexorSurface* holder = plate_;
+    BuildFramedSurface(kLineFirst, kLineLast, &holder, {0, 0, w, h}, FrameLayout::Auto, nullptr);
+    return plate_;
+}
+
 void CRenderResolution::DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) {
     CVexorSurface* s = sprite.OwnSurface();
     if (!s) return;
-    s->Clear();
     const int32_t index = line.record.words[0];
     if (!entries_ || index < 0 || index >= static_cast<int32_t>(entries_->size())) {
+        s->Clear();
         MarkSurfaceWritten(*s);
         return;
     }
-    // A dark plate under the line's frame keeps the text readable over any backdrop.
-    s->FillRect({2, 2, s->width - 4, s->height - 4}, 0xD0141C30u, 0);
-    CVexorSurface* holder = s;
-    BuildFramedSurface(kLineFirst, kLineLast, &holder, {0, 0, s->width, s->height}, FrameLayout::Auto, nullptr);
+    if (CVexorSurface* plate = Plate(s->width, s->height)) s->Copy(plate, {0, 0, s->width, s->height}, 0, 0);
+    else s->Clear();
     const std::string text = ResolutionLineText((*entries_)[static_cast<size_t>(index)]);
     CTextArea area;
     area.InitOnSurface(s);

@@ -36,11 +36,18 @@ public:
 class CRenderResolution final : public CRenderScrollSpriteBase {
 public:
     explicit CRenderResolution(const std::vector<ResolutionEntry>* entries) : entries_(entries) {}
+    ~CRenderResolution() override;
+    CRenderResolution(const CRenderResolution&) = delete;
+    CRenderResolution& operator=(const CRenderResolution&) = delete;
     void DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) override;
     void DrawEmptyLine(CImageSprite& sprite) override;
 
 private:
+    // The framed line without its text, made at the first line of a size and copied after.
+    CVexorSurface* Plate(int32_t w, int32_t h);
+
     const std::vector<ResolutionEntry>* entries_;
+    CVexorSurface* plate_ = nullptr;
 };
 
 class CScreenResolution final : public CStratupSubCommandDialog {
