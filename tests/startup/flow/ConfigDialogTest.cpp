@@ -100,6 +100,16 @@ TEST_F(ConfigDialogTest, AClickedTabSlidesToItsPage) {
     EXPECT_FALSE(v.SlideSprite().IsVisible());
     EXPECT_TRUE(v.Caption(15).IsShown());
     EXPECT_FALSE(v.Caption(0).IsShown());
+    // Back to a lower page: the window starts on the right half and moves left.
+    Click(v.Tab(1).GetAbsoluteRect());
+    Step(2);
+    const int32_t early = v.SlideOffset();
+    Step(6);
+    EXPECT_GT(early, v.SlideOffset());
+    EXPECT_GT(v.SlideOffset(), 0);
+    FinishSlide(d);
+    EXPECT_EQ(v.SlideOffset(), 0);
+    EXPECT_TRUE(v.Caption(5).IsShown());
     d.Close();
 }
 
