@@ -49,6 +49,12 @@ inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("t
 inline constexpr FieldSpec lastVisitMonth = Half(684).Signed().Range(0, 2047).Name("lastVisitMonth");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
 // Months until a foreign tribe may approach the player again.
+// The income-levels word (the word after the player's officer and force): the gold, food
+// and recruitment levels of the running game (0 standard, 1 own force more, 2 others more,
+// 3 more), read signed.
+inline constexpr FieldSpec goldIncomeLevel = Bits(67, 0, 3).Signed().Range(0, 3).Name("goldIncomeLevel");
+inline constexpr FieldSpec foodIncomeLevel = Bits(67, 4, 7).Signed().Range(0, 3).Name("foodIncomeLevel");
+inline constexpr FieldSpec recruitmentLevel = Bits(67, 8, 11).Signed().Range(0, 3).Name("recruitmentLevel");
 inline constexpr FieldSpec tribeApproachCooldown = Word(172).Max(32767).Name("tribeApproachCooldown");
 inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
