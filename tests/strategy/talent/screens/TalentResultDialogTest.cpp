@@ -39,7 +39,7 @@ protected:
     // Ticks the dialog in 16 ms frames without drawing them (the screen's clock is what
     // is under test; drawing 300 frames would only cost time).
     void StepUntil(CBattekiResultDialog& d, int64_t ms) {
-        while (d.ClockMs() < ms) d.OnFrame(16);
+        while (d.ClockMs() < ms && d.AnimationState() != CBattekiResultDialog::kFinished) d.OnFrame(16);
     }
     // Troop types 0-17 of lineages 0, 1, 2 in turn; tactic `id` with its values for them.
     void SetLineages() {
