@@ -10,6 +10,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/city/CityViewPictures.h"
+#include "tools/resources/talent/TalentResultPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -832,6 +833,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
+    // The talent result screen's radar chart, sweep bars, success mark and stage title.
+    AddTalentResultPictures(sets, painter);
     return sets;
 }
 
