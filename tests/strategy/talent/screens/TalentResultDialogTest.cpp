@@ -9,6 +9,7 @@
 
 #include "data/GameProgress.h"
 #include "data/records/Military.h"
+#include "graphics/resources/ImageSet.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/screens/TalentResultDialog.h"
@@ -16,6 +17,9 @@
 namespace {
 
 class TalentResultDialogTest : public TalentScreenWorld {
+public:
+    explicit TalentResultDialogTest(int32_t w = kW, int32_t h = kH) : TalentScreenWorld(w, h) {}
+
 protected:
     void SetUp() override {
         TalentScreenWorld::SetUp();
@@ -252,6 +256,53 @@ TEST_F(TalentResultDialogTest, TheInformationButtonStandsOnThePlateRowAndTakesCl
     ClickNow(info.x + info.w / 2, info.y + info.h / 2);
     EXPECT_GE(Now() - start, 400u);
     EXPECT_TRUE(d->IsOpen());
+    d->Destroy();
+}
+
+// The same screen at the largest reference size: the plate row's button still takes
+// clicks and every part of the training screen stands on the display.
+class TalentResultDialogLarge : public TalentResultDialogTest {
+public:
+    TalentResultDialogLarge() : TalentResultDialogTest(1920, 1200) {}
+};
+
+TEST_F(TalentResultDialogLarge, TheScreenStandsOnTheDisplayAndItsButtonsTakeClicks) {
+    const auto inside = [](const VxRect& r) { return r.x >= 0 && r.y >= 0 && r.x + r.w <= 1920 && r.y + r.h <= 1200; };
+    auto d = Open(View(3));
+    ASSERT_NE(d->ChangeButton(2), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(d->ChangeButton(i)->GetAbsoluteRect())) << i;
+    const VxRect info = d->ChangeButton(2)->GetAbsoluteRect();
+    EXPECT_EQ(info.x - d->DialogRect().x, 45);
+    KeyIn(400, platform::vk::Escape);
+    const uint32_t start = Now();
+    ClickNow(info.x + info.w / 2, info.y + info.h / 2);
+    EXPECT_GE(Now() - start, 400u);
+    d->Destroy();
+    auto t = Open(View(0, {3, 0, 0, 5}));
+    ASSERT_NE(t->Radar(), nullptr);
+    EXPECT_TRUE(inside(t->Radar()->GetAbsoluteRect()));
+    for (int32_t r = 0; r < t->EffectList()->RowCount(); ++r) EXPECT_TRUE(inside(t->EffectList()->RowRect(r)));
+    t->Destroy();
+    EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
+TEST_F(TalentResultDialogTest, EveryPictureOfTheResultSetResolvesWhileItIsHeld) {
+    ASSERT_EQ(LoadImageSet(188), 1);
+    const struct {
+        int32_t id, w, h;
+    } pictures[] = {{3444, 240, 200}, {3445, 160, 160}, {3446, 244, 56}, {3447, 244, 36}, {3448, 48, 32}, {3449, 232, 40}};
+    for (const auto& p : pictures) {
+        VxRect r{};
+        ASSERT_NE(GetImageSurface(p.id, &r), nullptr) << p.id;
+        EXPECT_EQ(r.w, p.w) << p.id;
+        EXPECT_EQ(r.h, p.h) << p.id;
+    }
+    ReleaseImageSet(188);
+    // The chart shows the set's background itself, not its stand-in.
+    auto d = Open(View(2));
+    ASSERT_NE(d->Radar(), nullptr);
+    EXPECT_NE(d->Radar()->Surface(), nullptr);
+    EXPECT_FALSE(d->Radar()->BackgroundIsStandIn());
     d->Destroy();
 }
 
