@@ -79,6 +79,28 @@ TEST_F(TalentResultDialogTest, OnlyRisingAbilitiesGetAGainTextWhichSlidesIn) {
     d->Destroy();
 }
 
+TEST_F(TalentResultDialogTest, NewSkillsGetAHighlightThatSettlesFromLargerToItsPlace) {
+    TalentResultView v = View(0);
+    for (int s : {2, 5, 9, 12, 15}) v.gains.skills[static_cast<std::size_t>(s)] = 1;
+    auto d = Open(v);
+    // At most four highlights.
+    ASSERT_EQ(d->HighlightCount(), 4);
+    StepUntil(*d, 4900);
+    EXPECT_FALSE(d->Highlight(0).IsVisible());
+    StepUntil(*d, 5200);
+    const VxRect mid = d->Highlight(0).Rect();
+    EXPECT_TRUE(d->Highlight(0).IsVisible());
+    EXPECT_EQ(d->Highlight(0).Alpha(), 255);
+    // 202000 - 5200 x 30 over 400: 115 percent of the marker's 66 pixels.
+    EXPECT_EQ(mid.w, 66 * 115 / 100);
+    StepUntil(*d, 5500);
+    EXPECT_EQ(d->AnimationState(), CBattekiResultDialog::kFinished);
+    EXPECT_EQ(d->Highlight(0).Rect().w, 66);
+    EXPECT_EQ(d->Highlight(0).Rect().x, mid.x + (mid.w - 66) / 2);
+    EXPECT_EQ(d->Highlight(0).Colour(), 0x40404040u);
+    d->Destroy();
+}
+
 TEST_F(TalentResultDialogTest, TheNameLineCutsOnWholeCharactersAndPads) {
     // Ten double-byte characters (20 bytes) keep eight; a leading single byte keeps seven and a blank.
     std::string kanji;
