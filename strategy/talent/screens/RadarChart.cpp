@@ -126,8 +126,10 @@ bool CPersonParamRadarChart::SetUp(CView* parent, zngl::IMemoryAllocator* alloca
     setHeld_ = LoadImageSet(kRadarImageSet) == 1;
     talentscreen::ImageOrStandIn(background_, allocator, at, priority, {kRadarWidth, kRadarHeight},
                                  kRadarBackgroundImage, this, "radar chart");
-    before_.CreateSurface(allocator, at, priority + 1, {kRadarWidth, kRadarHeight}, this, true);
-    after_.CreateSurface(allocator, at, priority + 2, {kRadarWidth, kRadarHeight}, this, true);
+    // The before shape stands over the after shape, so the growth shows as the band of the
+    // after colour around it.
+    after_.CreateSurface(allocator, at, priority + 1, {kRadarWidth, kRadarHeight}, this, true);
+    before_.CreateSurface(allocator, at, priority + 2, {kRadarWidth, kRadarHeight}, this, true);
     talentscreen::ImageOrStandIn(overlay_, allocator, {at.x + kOverlayAt.x, at.y + kOverlayAt.y}, priority + 3,
                                  kOverlaySize, kRadarOverlayImage, this, "radar chart", nullptr, false);
     if (CVexorSurface* s = before_.OwnSurface()) DrawRadarShape(*s, before, kRadarBeforeColour);

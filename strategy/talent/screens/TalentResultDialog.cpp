@@ -79,17 +79,17 @@ struct ResultLayout {
 };
 constexpr ValuePanelLayout kNameLayout{10, 580, 0, 0, 0, 0, kPanelThreeSlice};
 constexpr ValuePanelLayout kAbilityLayout{10, 130, 0, 140, 110, 1, 0};
-constexpr ValuePanelLayout kWideLayout{10, 120, 0, 130, 440, 0, 0};
+constexpr ValuePanelLayout kWideLayout{10, 110, 0, 120, 190, 0, 0};
 
 constexpr ResultLayout kAnimatedLayout{
     {16, 12, 150, 190},
     {{{180, 12, 560, 36}, {180, 56, 260, 40}, {180, 98, 260, 40}, {180, 140, 260, 40}, {180, 182, 260, 40},
-      {180, 228, 560, 36}, {}, {}}},
+      {180, 228, 310, 36}, {}, {}}},
     6, {16, 212}, {180, 272}, {500, 56}};
 constexpr ResultLayout kStatusLayout{
     {16, 12, 150, 190},
     {{{180, 12, 600, 36}, {180, 56, 260, 40}, {180, 98, 260, 40}, {180, 140, 260, 40}, {180, 182, 260, 40},
-      {180, 228, 600, 36}, {180, 360, 300, 36}, {490, 360, 290, 36}}},
+      {180, 228, 330, 36}, {180, 360, 300, 36}, {490, 360, 290, 36}}},
     6, {16, 212}, {180, 272}, {520, 60}};
 constexpr ResultLayout kGraduationLayout{
     {16, 12, 150, 190},

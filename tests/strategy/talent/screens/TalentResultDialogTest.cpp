@@ -191,6 +191,14 @@ TEST_F(TalentResultDialogTest, TheGrowthScreenShowsTheAptitudeWithTheGrowth) {
     EXPECT_TRUE(d->Radar()->IsStatic());
     EXPECT_EQ(d->Radar()->ShownAfter(), (RadarValues{80, 50, 50, 50}));
     ASSERT_NE(d->PlanView(), nullptr);
+    // On the display both shapes show (off the overlay's axes): the before shape inside,
+    // the after shape's band beyond the aptitude towards the leadership end (70 reaches
+    // y 99 - 54, 80 reaches y 99 - 62).
+    Step(2);
+    const VxPoint r = d->Radar()->GetAbsolutePosition();
+    EXPECT_TRUE(PixelIs(r.x + 105, r.y + 92, kRadarBeforeColour));
+    EXPECT_TRUE(PixelIs(r.x + 118, r.y + 44, kRadarAfterColour));
+    EXPECT_FALSE(PixelIs(r.x + 118, r.y + 34, kRadarAfterColour));
     d->Destroy();
 }
 
