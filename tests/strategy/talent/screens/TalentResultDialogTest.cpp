@@ -10,6 +10,7 @@
 #include "data/GameProgress.h"
 #include "data/records/Military.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/screens/TalentResultDialog.h"
@@ -175,6 +176,28 @@ TEST_F(TalentResultDialogTest, EscapeRightClickAndAClickDuringTheAnimation) {
         EXPECT_LT(Now() - start, 1000u) << mode;
     }
     EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
+TEST_F(TalentResultDialogTest, NoModeChangesTheGameWhenItIsOnlyLookedAtAndClosed) {
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    CBattekiResultDialog probe(*db, View(0));
+    probe.SetUpForMode(nullptr);
+    probe.Open();
+    const VxPoint decide = Centre(probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect());
+    const VxRect client = probe.Client()->GetAbsoluteRect();
+    probe.Destroy();
+    for (int32_t mode : {0, 1, 2, 3, 4}) {
+        // Clicks on the panels, a double click on the chart, then decide until it closes.
+        ClickIn(100, client.x + 60, client.y + 300);
+        ClickIn(200, client.x + 600, client.y + 150);
+        ClickIn(230, client.x + 600, client.y + 150);
+        for (uint32_t t = 400; t <= 1400; t += 250) ClickIn(t, decide.x, decide.y);
+        const int32_t result = RunBattekiResultDialog(*db, View(mode, {4, 0, 2, 0}));
+        EXPECT_EQ(result, 1) << mode;
+        EXPECT_TRUE(SaveBodyBytes(*db) == before) << "mode " << mode;
+        EXPECT_EQ(display_.ModalStack().Depth(), 0);
+        Step(100);  // the clicks left over land on no screen
+    }
 }
 
 TEST_F(TalentResultDialogTest, TheGrowthScreenShowsTheAptitudeWithTheGrowth) {
