@@ -9,6 +9,7 @@
 
 #include "data/GameProgress.h"
 #include "data/records/Military.h"
+#include "lists/columns/OfficerColumns.h"
 #include "graphics/resources/ImageSet.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "strategy/talent/TalentResults.h"
@@ -119,7 +120,22 @@ TEST_F(TalentResultDialogTest, TheNameLineCutsOnWholeCharactersAndPads) {
         {"\x93", 4, "\x93   "},  // a lone lead byte at the end counts as one byte
     };
     for (const Case& k : cases) EXPECT_EQ(CutAndPadSjis(k.text, k.bytes), k.want) << k.text;
-    const std::string line = TalentNameLine(&Person(kOfficer));
+    // An officer whose names stand at their field maximum: the name with the courtesy
+    // name in brackets runs past 16 bytes and is cut on a whole character.
+    CPerson& p = Person(kOfficer);
+    p.SetText(PersonField::familyName, "\x93\x9D\x97\xA6");
+    p.SetText(PersonField::givenName, "\x95\x90\x97\xCD");
+    p.SetText(PersonField::courtesyName, "\x92\x6D\x97\xCD");
+    const std::string line = TalentNameLine(&p);
+    const std::string full = std::string(GetPersonNameText(&p)) + "\x81\x69" + GetPersonCourtesyName(&p) + "\x81\x6A";
+    ASSERT_GE(full.size(), 16u);
+    EXPECT_EQ(line.substr(0, 16), CutAndPadSjis(full, 16));
+    for (std::size_t i = 0; i < 16;) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        ASSERT_LE(i + (lead ? 2 : 1), 16u) << "a character split at byte " << i;
+        i += lead ? 2 : 1;
+    }
     EXPECT_EQ(line.size(), 16u + 2u + 38u);
     EXPECT_EQ(line.substr(16, 2), "  ");
     EXPECT_EQ(TalentNameLine(nullptr), "");
@@ -198,6 +214,41 @@ TEST_F(TalentResultDialogTest, NoModeChangesTheGameWhenItIsOnlyLookedAtAndClosed
         EXPECT_EQ(display_.ModalStack().Depth(), 0);
         Step(100);  // the clicks left over land on no screen
     }
+}
+
+TEST_F(TalentResultDialogTest, AMissingCandidateOrRecordLeavesTheScreenEmpty) {
+    // Slot 5 holds no officer; slot -1 and 40 name no candidate; training 400 and stage
+    // ids out of range name no record.
+    Candidate(5).Set(BattekiPersonField::personId, -1);
+    ASSERT_TRUE(Candidate(5).IsNone(BattekiPersonField::personId));
+    struct Case {
+        int32_t mode, slot, training, expedition;
+    };
+    const Case cases[] = {{0, 5, 400, -1}, {1, -1, -1, 99}, {2, 40, -1, -1}, {3, 5, -1, -1}, {4, -1, -1, -1}};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const Case& k : cases) {
+        TalentResultView v = View(k.mode, {5, 5, 5, 5});
+        v.slot = k.slot;
+        v.trainingId = k.training;
+        v.expeditionId = k.expedition;
+        v.gains.tactics = {300, -7, 12, -1, -1, -1};
+        v.gains.plans = {99, -1, 3};
+        auto d = Open(v);
+        EXPECT_EQ(d->NameLine(), "") << k.mode;
+        if (CBattekiTrainingResultView* list = d->EffectList()) {
+            if (k.mode == 0) EXPECT_EQ(list->RowCount(), 0);
+        }
+        d->FinishAnimation();
+        if (d->ChangeButton(0)) {
+            // The change buttons find no officer and change nothing.
+            lists.script.push_back({false, {0}});
+            ClickNow(Centre(d->ChangeButton(0)->GetAbsoluteRect()).x, Centre(d->ChangeButton(0)->GetAbsoluteRect()).y);
+            EXPECT_TRUE(lists.seen.empty());
+        }
+        d->Destroy();
+    }
+    EXPECT_TRUE(SaveBodyBytes(*db) == before);
+    EXPECT_EQ(display_.ModalStack().Depth(), 0);
 }
 
 TEST_F(TalentResultDialogTest, TheGrowthScreenShowsTheAptitudeWithTheGrowth) {
