@@ -106,3 +106,7 @@ std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocat
 // ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/ForcePanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeForcePanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* allocator);
+// The talent result screen's pages "talent-result" (mode 0), "talent-result-stage" (1),
+// "talent-result-status" (2), "talent-result-graduation" (3) and "talent-result-growth" (4)
+// (tools/gallery/TalentResultPages.cpp).
+std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* allocator, int32_t mode);

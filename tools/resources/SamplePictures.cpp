@@ -12,6 +12,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/city/CityViewPictures.h"
+#include "tools/resources/talent/TalentResultPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -838,6 +839,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddForcePanelPictures(sets);
     // ---- the city and district panels' buttons, icons, title plate and bar ----
     AddCityPanelPictures(sets);
+    // The talent result screen's radar chart, sweep bars, success mark and stage title.
+    AddTalentResultPictures(sets, painter);
     return sets;
 }
 
