@@ -282,9 +282,9 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
-        // ---- the details panels ----
         // ---- the force panels ----
         RemoveForcePanels();
+        // ---- the details panels ----
         RemoveDetailsPanels();
         RemoveSpecialListWindows();
         RemoveListWindows();

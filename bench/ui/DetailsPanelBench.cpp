@@ -5,6 +5,7 @@
 //   the first frame of a page slide (both pages drawn)               goal: at most 2 copies
 //   each further slide frame                                         goal: at most 0.5 copies
 //   an idle frame with the minimap pulsing                           goal: at most 0.2 copies
+//   opening the force panel on its technique page and closing it     goal: at most 10 copies
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR) over the command world, force 0 the player's.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include "rules/core/GameRules.h"
 #include "tools/world/World.h"
 #include "ui/details/CityDetails.h"
+#include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -34,6 +36,7 @@ struct SampleData : SampleMount {
     std::unique_ptr<CGameData> world = std::make_unique<CGameData>();
     std::unique_ptr<ListReferenceScope> words;
     std::vector<ListItem> cities;
+    std::vector<ListItem> forces;
     SampleData() : SampleMount(true, true) {
         if (!ok) return;
         InstallGameRules();
@@ -50,7 +53,13 @@ struct SampleData : SampleMount {
                 i.record = city;
                 cities.push_back(i);
             }
-        ok = cities.size() == 40;
+        for (uint32_t f = 0; f < 40; ++f)
+            if (CForce* force = world->GetForceElement().GetForce(f); force && force->IsValid()) {
+                ListItem i;
+                i.record = force;
+                forces.push_back(i);
+            }
+        ok = cities.size() == 40 && !forces.empty();
     }
     ~SampleData() { words.reset(); }
 };
@@ -151,11 +160,36 @@ void BM_IdleFrame(benchmark::State& state) {
     pair.Report(state, {.a = "idle_us", .b = "copy_us", .scale = 1e6});
 }
 
+void BM_OpenForceTechniques(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    FullCopy copy;
+    const auto* first = static_cast<const CForce*>(Data().forces[0].record);
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            CDetailsInfoForce panel;
+            panel.SetDatabase(Data().world.get());
+            panel.Setup(DetailsCreateRecord(nullptr, kForceScreenId));
+            panel.SetItemList(Data().forces.data());
+            panel.SetItemCount(static_cast<int32_t>(Data().forces.size()));
+            panel.SetCurrentForce(first->GetId());
+            panel.SetCurrentPage(1);
+            ResetModalState();
+            panel.Open();
+            benchmark::DoNotOptimize(&panel);
+            panel.DestroyPanel();
+        },
+        copy);
+    pair.Report(state, {.a = "open_us", .b = "copy_us", .scale = 1e6});
+}
+
 BENCHMARK(BM_OpenCityPanel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SwitchCity)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FirstSlideFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LaterSlideFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OpenForceTechniques)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -165,5 +199,6 @@ int main(int argc, char** argv) {
                                      {"switching the city by a list click / copy", "BM_SwitchCity", 3.0},
                                      {"the first frame of a page slide / copy", "BM_FirstSlideFrame", 2.0},
                                      {"a further slide frame / copy", "BM_LaterSlideFrame", 0.5},
-                                     {"an idle frame with the minimap pulsing / copy", "BM_IdleFrame", 0.2}});
+                                     {"an idle frame with the minimap pulsing / copy", "BM_IdleFrame", 0.2},
+                                     {"opening the force panel on its technique page / copy", "BM_OpenForceTechniques", 10.0}});
 }

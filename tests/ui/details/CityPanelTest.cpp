@@ -149,6 +149,21 @@ TEST_F(CityPanelTest, TheFirstTechnologyTabAsksForTheExplanationOnce) {
     EXPECT_EQ(p.ExplanationsAsked(), 1);
 }
 
+TEST_F(CityPanelTest, TabsDuringASlideDoNothingAndAfterItTurnThePage) {
+    CDetailsInfoCity& p = Open(0);
+    ClickCentre(*p.Tab(1));
+    ASSERT_EQ(p.CurrentPage(), 1);
+    ASSERT_TRUE(p.Sliding());
+    ClickCentre(*p.Tab(2));
+    EXPECT_EQ(p.CurrentPage(), 1) << "a tab during the slide";
+    EXPECT_EQ(p.PreviousPage(), 0);
+    Step(30);
+    EXPECT_FALSE(p.Sliding());
+    ClickCentre(*p.Tab(2));
+    EXPECT_EQ(p.CurrentPage(), 2);
+    EXPECT_EQ(p.PreviousPage(), 1);
+}
+
 TEST_F(CityPanelTest, AListClickSwitchesTheCity) {
     CDetailsInfoCity& p = Open(0);
     const VxRect l = p.ListView()->GetAbsoluteRect();

@@ -136,6 +136,20 @@ TEST_F(DistrictPanelTest, AViceroyWithoutACourtRankShowsAnEmptyRankAndOneWithIts
     EXPECT_EQ(Value(2), "");
 }
 
+TEST_F(DistrictPanelTest, ADistrictWithoutAViceroyShowsNoPortraitAndNoRank) {
+    const int32_t d = FindDistrict(true) >= 0 ? FindDistrict(true) : FindDistrict(false);
+    ASSERT_GE(d, 0);
+    CDetailsInfoDistrict& p = Open(d);
+    EXPECT_TRUE(p.PortraitShown());
+    EXPECT_TRUE(p.Sprite(1).IsVisible());
+    District(d)->Set(DistrictField::viceroy, -1);
+    ASSERT_TRUE(District(d)->IsNone(DistrictField::viceroy));
+    p.Refresh();
+    EXPECT_FALSE(p.PortraitShown());
+    EXPECT_FALSE(p.Sprite(1).IsVisible());
+    EXPECT_EQ(Value(2), "");
+}
+
 TEST_F(DistrictPanelTest, TheColourMarkIsTheForcesMainShadeScaledToTheNeutralSixtyFour) {
     const int32_t d = FindDistrict(true) >= 0 ? FindDistrict(true) : FindDistrict(false);
     ASSERT_GE(d, 0);
