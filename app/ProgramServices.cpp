@@ -45,6 +45,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "startup/flow/TitleLoop.h"
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -510,6 +511,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // --load is still loaded by name).
     InstallGameLoad();
     InstallStartupScreens();
+    // ---- the start-up flow: the title loop with the main menu host, the new game's start ----
+    InstallTitleLoop();
     InstallRegionalMap(headless);
     InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);

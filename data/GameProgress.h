@@ -23,6 +23,12 @@ inline constexpr FieldSpec aiOption = Bits(0, 16, 18).Signed().Range(-4, 3).Name
 inline constexpr FieldSpec lifespanMode = Bits(0, 19, 21).Signed().Range(-4, 3).Name("lifespanMode");
 inline constexpr FieldSpec deathInBattle = Bits(0, 22, 24).Max(2).Name("deathInBattle");
 inline constexpr FieldSpec progressMode = Bits(1, 6, 7).Name("progressMode");
+// The income levels of the running game (0-3 each), copied from the settings when a new game
+// starts: gold, food and recruitment. (The economy reads the same bits signed; the load checks
+// leave them to it.)
+inline constexpr FieldSpec goldIncomeLevel = Bits(67, 0, 3).Max(3).Name("goldIncomeLevel");
+inline constexpr FieldSpec foodIncomeLevel = Bits(67, 4, 7).Max(3).Name("foodIncomeLevel");
+inline constexpr FieldSpec recruitmentLevel = Bits(67, 8, 11).Max(3).Name("recruitmentLevel");
 // The save comment (at most 81 bytes and a zero byte).
 inline constexpr TextSpec saveComment = Text(12, 82, "saveComment");
 // Play time in seconds.
