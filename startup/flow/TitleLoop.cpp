@@ -5,6 +5,7 @@
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "startup/flow/NewGame.h"
+#include "startup/flow/TitleMenus.h"
 #include "startup/screens/StartupTitle.h"
 #include "ui/MessageService.h"
 
@@ -23,14 +24,8 @@ void LogOnce(bool& logged, const char* line) {
     GetErrLog().Write(line);
 }
 
-void EditMenuSeam() {
-    static bool logged = false;
-    LogOnce(logged, "the edit menu is not installed\n");
-}
-void OptionMenuSeam() {
-    static bool logged = false;
-    LogOnce(logged, "the option menu is not installed\n");
-}
+void EditMenu() { RunTitleEditMenu(); }
+void OptionMenu() { RunTitleOptionMenu(); }
 
 bool AskQuit() {
     MessageRequest request(kQuitQuestionMessage);
@@ -78,10 +73,10 @@ TitleChoice RunTitleLoop() {
                 g_titleFirst = true;
                 return TitleChoice::Load;
             case kEditMenu:
-                (g_menus.editMenu ? g_menus.editMenu : &EditMenuSeam)();
+                (g_menus.editMenu ? g_menus.editMenu : &EditMenu)();
                 break;
             case kOptionMenu:
-                (g_menus.optionMenu ? g_menus.optionMenu : &OptionMenuSeam)();
+                (g_menus.optionMenu ? g_menus.optionMenu : &OptionMenu)();
                 break;
             case kOnline:
                 if (g_menus.online) {

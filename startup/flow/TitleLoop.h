@@ -17,7 +17,8 @@
 
 inline constexpr int32_t kQuitQuestionMessage = 5025;
 
-// The menus the host's entries 2 and 3 open, until their screens are installed (each logs once).
+// What the host's entries 2, 3 and 4 open (null: the title's edit and option menus, and for
+// the online mode a log line). Tests put their own here.
 struct TitleMenuRunners {
     void (*editMenu)() = nullptr;
     void (*optionMenu)() = nullptr;
