@@ -23,12 +23,6 @@ inline constexpr FieldSpec aiOption = Bits(0, 16, 18).Signed().Range(-4, 3).Name
 inline constexpr FieldSpec lifespanMode = Bits(0, 19, 21).Signed().Range(-4, 3).Name("lifespanMode");
 inline constexpr FieldSpec deathInBattle = Bits(0, 22, 24).Max(2).Name("deathInBattle");
 inline constexpr FieldSpec progressMode = Bits(1, 6, 7).Name("progressMode");
-// The income levels of the running game (0-3 each), copied from the settings when a new game
-// starts: gold, food and recruitment. (The economy reads the same bits signed; the load checks
-// leave them to it.)
-inline constexpr FieldSpec goldIncomeLevel = Bits(67, 0, 3).Max(3).Name("goldIncomeLevel");
-inline constexpr FieldSpec foodIncomeLevel = Bits(67, 4, 7).Max(3).Name("foodIncomeLevel");
-inline constexpr FieldSpec recruitmentLevel = Bits(67, 8, 11).Max(3).Name("recruitmentLevel");
 // The save comment (at most 81 bytes and a zero byte).
 inline constexpr TextSpec saveComment = Text(12, 82, "saveComment");
 // Play time in seconds.
@@ -55,6 +49,12 @@ inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("t
 inline constexpr FieldSpec lastVisitMonth = Half(684).Signed().Range(0, 2047).Name("lastVisitMonth");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
 // Months until a foreign tribe may approach the player again.
+// The income-levels word (the word after the player's officer and force): the gold, food
+// and recruitment levels of the running game (0 standard, 1 own force more, 2 others more,
+// 3 more), read signed.
+inline constexpr FieldSpec goldIncomeLevel = Bits(67, 0, 3).Signed().Range(0, 3).Name("goldIncomeLevel");
+inline constexpr FieldSpec foodIncomeLevel = Bits(67, 4, 7).Signed().Range(0, 3).Name("foodIncomeLevel");
+inline constexpr FieldSpec recruitmentLevel = Bits(67, 8, 11).Signed().Range(0, 3).Name("recruitmentLevel");
 inline constexpr FieldSpec tribeApproachCooldown = Word(172).Max(32767).Name("tribeApproachCooldown");
 inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,

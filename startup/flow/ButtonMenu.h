@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "startup/screens/Layout.h"
 #include "startup/screens/StartupAnime.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/widgets/controls/Buttons.h"

@@ -8,6 +8,7 @@
 #include "frame/system/Log.h"
 #include "lists/columns/PlanTables.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "startup/flow/ConfigEditManager.h"
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartConfirmation.h"
 #include "ui/ListContextHolder.h"
@@ -38,7 +39,7 @@ SetUpStepRunners DefaultSetUpStepRunners() {
     r.chooseScenario = &RunScenarioSelection;
     r.placeNewOfficers = &SkipNewOfficerPlacement;
     r.chooseRuler = &RunRulerChoice;
-    r.configure = &SkipSetUpConfiguration;
+    r.configure = &RunConfigurationDialog;
     r.confirm = &RunStartConfirmation;
     return r;
 }

@@ -1,8 +1,8 @@
 // The modal steps of the new-game set-up, as the main menu host runs them one after the
 // other: the scenario choice, the placement of user-made officers, the ruler choice, the
-// configuration and the start confirmation. The program's steps are the landed screens; the
-// officer placement and, until it is installed, the configuration are seams. Tests script the
-// steps through the same table.
+// configuration and the start confirmation. The program's steps are the screens; the officer
+// placement is a seam until its screen is installed. Tests script the steps through the same
+// table.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,8 @@ int32_t RunRulerChoice();
 // place.
 int32_t CountUnplacedNewOfficers(CGameData& db);
 
-// The seams until the placement and configuration screens are installed: the placement
-// answers 1 and leaves the officers where they are; the configuration answers 7 and changes
-// nothing. Each logs once.
+// The seam until the placement screen is installed: answers 1 and leaves the officers where
+// they are (logged once). The configuration's stand-in for tools without the dialog answers 7
+// and changes nothing (logged once).
 int32_t SkipNewOfficerPlacement(bool back);
 int32_t SkipSetUpConfiguration(int32_t mode);

@@ -82,7 +82,7 @@ inline const std::vector<SetRange>& TestSets() {
         {83, 820, 1003},  {88, 1218, 1318}, {197, 3592, 3623}, {199, 3632, 3647}, {84, 1005, 1058},
         {90, 1325, 1367}, {198, 3578, 3591}, {0, 118, 268},    {85, 1142, 1143},  {44, 596, 604},
         {46, 614, 618},   {65, 699, 707},   {69, 726, 734},    {71, 744, 746},    {79, 766, 782},
-        {80, 783, 791},   {95, 1380, 1388}, {222, 3732, 3740}, {250, 19500, 19510}};
+        {80, 783, 791},   {95, 1380, 1388}, {70, 735, 743}, {72, 747, 749}, {96, 374, 403}, {222, 3732, 3740}, {250, 19500, 19510}};
     return kSets;
 }
 inline const std::vector<int32_t>& TestTextures() {
@@ -94,7 +94,8 @@ inline const std::vector<int32_t>& TestTextures() {
 // The texts the screens show.
 inline std::map<uint32_t, std::string> TestMessages() {
     return {{5015, "occupied {#0}"}, {5016, "empty {#0}"}, {5017, "saved"}, {5018, "failed {#0}"},
-            {5175, "choose a scenario"}, {5176, "choose a force"}};
+            {5175, "choose a scenario"}, {5176, "choose a force"},
+            {5179, "how hard the game is"}, {5203, "the music volume"}};
 }
 
 template <int W, int H>

@@ -1,0 +1,327 @@
+// The configuration dialog through the headless input queue: the tabs and the first page of
+// each mode, the edit reflection row in the title's mode only, swipes at the ends and during
+// a slide, the volume samples and the music at once, the locked choices, the help texts on
+// and off the rows, the accepted options in the record, a cancel that restores the volumes,
+// and a screen change that returns 5, applies the mode and writes the rest only when the
+// reopened dialog (on its system page) is accepted.
+#include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/ScreenResolution.h"
+#include "tests/startup/flow/ConfigFlowHarness.h"
+#include "ui/widgets/ModalWait.h"
+
+namespace {
+
+class ConfigDialogTest : public config_test::ConfigFixture<1920, 1200> {
+protected:
+    // Opens a dialog of the mode (not modal: the test steps the frames).
+    void OpenDialog(CStartupConfigurationDlg& d, int32_t mode) {
+        d.SetUp(ConfigurationDialogRecord());
+        d.SetMode(mode);
+        d.SetButtonFlags(d.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+        d.Open();
+        Step(2);
+    }
+    void Click(const VxRect& r) {
+        const VxPoint c = Centre(r);
+        ClickNow(c.x, c.y);
+        Step();
+    }
+    // Lets a slide end.
+    void FinishSlide(CStartupConfigurationDlg& d) {
+        for (int i = 0; i < 60 && d.View().Sliding(); ++i) Step();
+    }
+    std::vector<std::pair<std::string, int>> SoundCalls(const char* name) const {
+        std::vector<std::pair<std::string, int>> out;
+        for (const auto& c : sound_.calls)
+            if (c.name == name) out.push_back({c.name, c.a});
+        return out;
+    }
+    int LastCall(const char* name) const {
+        int v = -1;
+        for (const auto& c : sound_.calls)
+            if (c.name == name) v = c.a;
+        return v;
+    }
+};
+
+TEST_F(ConfigDialogTest, TabsAndFirstPageOfEachMode) {
+    struct Case {
+        int32_t mode;
+        std::vector<int32_t> tabs;
+        int32_t first;
+        bool editRow;
+    };
+    const Case cases[] = {{0, {0, 1, 2, 3, 4}, 0, false}, {1, {2, 3, 4}, 2, false}, {2, {1, 3, 4}, 1, true}};
+    for (const Case& c : cases) {
+        CStartupConfigurationDlg d;
+        OpenDialog(d, c.mode);
+        CStartupConfigurationView& v = d.View();
+        EXPECT_EQ(v.CurrentPage(), c.first) << c.mode;
+        for (int32_t page = 0; page < kConfigPageCount; ++page) {
+            const bool want = std::find(c.tabs.begin(), c.tabs.end(), page) != c.tabs.end();
+            EXPECT_EQ(v.TabShown(page), want) << c.mode << " tab " << page;
+            if (want) {
+                EXPECT_TRUE(v.Tab(page).IsShown());
+                EXPECT_STREQ(v.Tab(page).Caption(), ConfigTabCaption(page));
+            }
+        }
+        // Neighbouring tabs overlap by 10 pixels.
+        const VxRect a = v.Tab(c.tabs[0]).GetAbsoluteRect(), b = v.Tab(c.tabs[1]).GetAbsoluteRect();
+        EXPECT_EQ(b.x - a.x, 198);
+        EXPECT_EQ(a.w, 208);
+        // The edit reflection row (page 1) only in the title's mode; page 1 rows otherwise hidden.
+        if (c.first == 1) {
+            EXPECT_EQ(v.Caption(8).IsShown(), c.editRow);
+            EXPECT_TRUE(v.Caption(5).IsShown());
+        } else {
+            EXPECT_FALSE(v.Caption(8).IsShown());
+            EXPECT_TRUE(v.Caption(c.first == 0 ? 0 : 10).IsShown());
+        }
+        EXPECT_EQ(d.ButtonFlags() & kStartupBackground300, c.mode == 1 ? kStartupBackground300 : 0u);
+        d.Close();
+    }
+    // Mode 2 shows the edit reflection row once page 1 is current.
+}
+
+TEST_F(ConfigDialogTest, AClickedTabSlidesToItsPage) {
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 0);
+    CStartupConfigurationView& v = d.View();
+    Click(v.Tab(3).GetAbsoluteRect());
+    EXPECT_EQ(v.CurrentPage(), 3);
+    EXPECT_EQ(v.PreviousPage(), 0);
+    ASSERT_TRUE(v.Sliding());
+    Step(3);
+    EXPECT_TRUE(v.SlideSprite().IsVisible());
+    EXPECT_FALSE(v.Caption(0).IsShown()) << "the controls give way during the slide";
+    EXPECT_GT(v.SlideOffset(), 0) << "moving to a higher page, the window moves right";
+    EXPECT_LT(v.SlideOffset(), v.PageWidth());
+    FinishSlide(d);
+    EXPECT_FALSE(v.SlideSprite().IsVisible());
+    EXPECT_TRUE(v.Caption(15).IsShown());
+    EXPECT_FALSE(v.Caption(0).IsShown());
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, SwipesMoveOneShownTabAndNothingAtTheEndsOrMidSlide) {
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 2);  // tabs 1, 3, 4
+    CStartupConfigurationView& v = d.View();
+    const VxPoint p = Centre(v.GetAbsoluteRect());
+    ClearSounds();
+    v.OnGesture(p, 40, 0, 0);  // rightward on the first tab: nothing
+    EXPECT_EQ(v.CurrentPage(), 1);
+    EXPECT_FALSE(v.Sliding());
+    v.OnGesture(p, -40, 2, 0);  // leftward: the next tab to the right (3)
+    EXPECT_EQ(v.CurrentPage(), 3);
+    EXPECT_TRUE(v.Tab(3).HasFlag(kViewChecked));
+    EXPECT_EQ(Sounds(), std::vector<int>{2});
+    v.OnGesture(p, -40, 0, 0);  // the same gesture goes on: ignored
+    v.OnGesture(p, 0, 0, kGestureEnd);
+    EXPECT_EQ(v.CurrentPage(), 3);
+    v.OnGesture(p, -40, 0, 0);  // a new gesture during the slide: nothing
+    EXPECT_EQ(v.CurrentPage(), 3);
+    v.OnGesture(p, 0, 0, kGestureEnd);
+    FinishSlide(d);
+    v.OnGesture(p, 0, -40, kGestureEnd);  // vertical: nothing
+    EXPECT_EQ(v.CurrentPage(), 3);
+    v.OnGesture(p, -40, 0, kGestureEnd);
+    FinishSlide(d);
+    EXPECT_EQ(v.CurrentPage(), 4);
+    v.OnGesture(p, -40, 0, kGestureEnd);  // leftward on the last tab: nothing
+    EXPECT_EQ(v.CurrentPage(), 4);
+    EXPECT_FALSE(v.Sliding());
+    EXPECT_EQ(Sounds(), (std::vector<int>{2, 2}));
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, SlidersPlayTheirSamplesAtTheNewVolumeAndTheMusicFollowsAtOnce) {
+    SetMusicVolumeSetting(50);
+    SetEffectVolumeSetting(50);
+    SetVoiceVolumeSetting(50);
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 2);
+    CStartupConfigurationView& v = d.View();
+    Click(v.Tab(4).GetAbsoluteRect());
+    FinishSlide(d);
+    ClearSounds();
+    struct Case {
+        ConfigVolume volume;
+        const char* setter;
+        int sample;
+    };
+    for (const Case& c : {Case{ConfigVolume::Effects, "SetSeVolume", 1}, Case{ConfigVolume::Voices, "SetVoiceVolume", 881}}) {
+        ClearSounds();
+        CConfigSliderView& s = v.Slider(c.volume);
+        Click(s.StepUpButton().GetAbsoluteRect());
+        EXPECT_EQ(s.Value(), 51u);
+        EXPECT_EQ(LastCall(c.setter), 51) << c.sample;
+        const std::vector<int> played = Sounds();
+        EXPECT_NE(std::find(played.begin(), played.end(), c.sample), played.end()) << c.sample;
+        std::string number;
+        EXPECT_EQ(v.Number(c.volume).ItemSurface(CParamView2::kValue) != nullptr, true);
+    }
+    ClearSounds();
+    CConfigSliderView& music = v.Slider(ConfigVolume::Music);
+    Click(music.StepDownButton().GetAbsoluteRect());
+    EXPECT_EQ(music.Value(), 49u);
+    EXPECT_EQ(LastCall("FadeBgmVolume"), 49);
+    EXPECT_TRUE(SoundCalls("SetSeVolume").empty() && SoundCalls("SetVoiceVolume").empty())
+        << "the music slider has no sample";
+    // Cancel: the volumes as they were, nothing written.
+    ClearSounds();
+    d.OnCancel();
+    EXPECT_EQ(LastCall("FadeBgmVolume"), 50);
+    EXPECT_EQ(LastCall("SetSeVolume"), 50);
+    EXPECT_EQ(LastCall("SetVoiceVolume"), 50);
+    EXPECT_EQ(GetEffectVolumeSetting(), 50);
+    EXPECT_EQ(config_test::Writes().count, 0);
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, FixedSoundModeKeepsTheSlidersStill) {
+    WriteRegistryDword("SoundMode", 1);
+    SetEffectVolumeSetting(70);
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 2);
+    CStartupConfigurationView& v = d.View();
+    Click(v.Tab(4).GetAbsoluteRect());
+    FinishSlide(d);
+    CConfigSliderView& s = v.Slider(ConfigVolume::Effects);
+    Click(s.StepUpButton().GetAbsoluteRect());
+    Click(s.StepDownButton().GetAbsoluteRect());
+    const VxRect track = s.GetAbsoluteRect();
+    Click({track.x + track.w / 4, track.y, 4, track.h});
+    EXPECT_EQ(s.Value(), 70u);
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, LockedChoicesAreDisabled) {
+    BuildWorld();
+    CGameData& db = GetGameData();
+    WriteField(db.ScenarioHeader().data(), ScenarioHeaderField::scenarioKind, 3);
+    WriteField(db.ScenarioHeader().data(), ScenarioHeaderField::scenarioNumber, 4);
+    db.SetProgress(ProgressField::lifespanMode, 2);
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 0);
+    CStartupConfigurationView& v = d.View();
+    EXPECT_FALSE(v.Choice(1, 0).IsEnabled());
+    EXPECT_FALSE(v.Choice(1, 1).IsEnabled());
+    EXPECT_TRUE(v.Choice(1, 2).IsEnabled());
+    EXPECT_TRUE(v.Choice(1, 2).HasFlag(kViewChecked)) << "lifespan none";
+    EXPECT_FALSE(v.Choice(4, 0).IsEnabled()) << "historical events on";
+    EXPECT_TRUE(v.Choice(4, 1).HasFlag(kViewChecked));
+    Click(v.Choice(4, 0).GetAbsoluteRect());
+    EXPECT_TRUE(v.Choice(4, 1).HasFlag(kViewChecked)) << "a disabled choice cannot be selected";
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, HelpTextsFollowThePointerOverTheRows) {
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 0);
+    CStartupConfigurationView& v = d.View();
+    const VxPoint caption = Centre(v.Caption(0).GetAbsoluteRect());
+    MoveIn(0, caption.x, caption.y);
+    Step(2);
+    EXPECT_EQ(v.LastHelpId(), 5179);
+    EXPECT_EQ(v.HelpText(0), "how hard the game is");
+    const VxPoint button = Centre(v.Choice(1, 1).GetAbsoluteRect());
+    MoveIn(0, button.x, button.y);
+    Step(2);
+    EXPECT_EQ(v.LastHelpId(), 5185) << "a row's buttons show its help too";
+    const VxRect tab = v.Tab(0).GetAbsoluteRect();
+    MoveIn(0, tab.x + 20, tab.y + 20);  // off every row
+    Step(2);
+    EXPECT_EQ(v.LastHelpId(), -1);
+    EXPECT_EQ(v.HelpText(0), "");
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, TheAcceptedOptionsReachTheRecord) {
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 0);
+    CStartupConfigurationView& v = d.View();
+    Click(v.Choice(0, 2).GetAbsoluteRect());  // difficulty "上級"
+    Click(v.Choice(2, 1).GetAbsoluteRect());  // women "イベントのみ"
+    Click(v.Tab(4).GetAbsoluteRect());
+    FinishSlide(d);
+    Click(v.Choice(22, 0).GetAbsoluteRect());  // movies off
+    Click(v.Choice(21, 3).GetAbsoluteRect());  // message speed fast
+    EXPECT_EQ(config_test::Writes().count, 0) << "nothing before the accept";
+    Click(d.StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+    EXPECT_EQ(d.Result(), 1);
+    const SystemRecord& rec = GetGame().Record();
+    EXPECT_EQ(rec.Get(SysOption::Difficulty), 2);
+    EXPECT_EQ(rec.Get(SysOption::Women), 1);
+    EXPECT_EQ(rec.Get(SysOption::MessageSpeed), 3);
+    EXPECT_EQ(rec.Get(SysOption::DeathInBattle), 1) << "untouched options keep their values";
+    EXPECT_FALSE(IsMovieEnabled());
+    EXPECT_EQ(config_test::Writes().count, 1);
+    d.Close();
+}
+
+TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRest) {
+    video->SetModes({{1280, 720, 32, 60}, {1920, 1200, 32, 60}});
+    WriteRegistryDword("ScreenMode", 1);
+    int opened = 0;
+    bool chose = false;
+    CStartupConfigurationDlg* current = nullptr;
+    int32_t reopenedPage = -1;
+    // The first run: death in battle 2, then the change button, then the window line 1280 x 720.
+    config_test::FrameScript script([&] {
+        CStartupConfigurationDlg* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
+        if (!d || !d->ViewBuilt()) {
+            if (CScreenResolution* r = dynamic_cast<CScreenResolution*>(display_.ModalView())) {
+                if (chose) return;
+                for (size_t i = 0; i < r->Entries().size(); ++i) {
+                    if (r->Entries()[i] != ResolutionEntry{0, 1280, 720}) continue;
+                    const VxRect line = r->LineRect(static_cast<int32_t>(i));
+                    if (line.w == 0) return;
+                    chose = true;
+                    const VxPoint c = Centre(line);
+                    ClickIn(0, c.x, c.y);
+                }
+            }
+            return;
+        }
+        if (d != current) {
+            current = d;
+            ++opened;
+            if (opened == 2) reopenedPage = d->View().CurrentPage();
+            if (opened == 1) {
+                const VxPoint c = Centre(d->View().Choice(5, 2).GetAbsoluteRect());  // death in battle "多い"
+                ClickIn(100, c.x, c.y);
+                const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+                ClickIn(200, t.x, t.y);
+                const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+                ClickIn(1300, b.x, b.y);
+            } else {
+                const VxPoint a = Centre(d->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+                ClickIn(100, a.x, a.y);
+            }
+        }
+    });
+    EXPECT_EQ(RunConfigurationDialog(2), 5);
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(CConfigEditManager::Option(ConfigOption::DeathInBattle), 2) << "the edit holds the choice";
+    EXPECT_EQ(config_test::Writes().count, 0) << "nothing of the other options yet";
+    EXPECT_EQ(GetGame().Record().Get(SysOption::DeathInBattle), 1);
+    EXPECT_EQ(window_.ClientWidth(), 1280);
+    EXPECT_EQ(window_.ClientHeight(), 720);
+    uint32_t mode = 9, w = 0, h = 0;
+    EXPECT_TRUE(ReadDword("ScreenMode", mode));
+    EXPECT_TRUE(ReadDword("WindowSizeX", w));
+    EXPECT_TRUE(ReadDword("WindowSizeY", h));
+    EXPECT_EQ(mode, 0u);
+    EXPECT_EQ(w, 1280u);
+    EXPECT_EQ(h, 720u);
+    // The option menu opens the dialog again: it continues the edit on the system page.
+    current = nullptr;
+    EXPECT_EQ(RunConfigurationDialog(2), 7);
+    EXPECT_EQ(reopenedPage, kConfigSystemPage);
+    EXPECT_EQ(GetGame().Record().Get(SysOption::DeathInBattle), 2);
+    EXPECT_EQ(config_test::Writes().count, 1);
+    EXPECT_EQ(window_.ClientWidth(), 1280) << "the accept keeps the new mode";
+}
+
+}  // namespace
