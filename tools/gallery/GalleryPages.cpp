@@ -54,6 +54,9 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // The movie player.
+    {"movie-frame", &MakeMovieFramePage},
+    {"plan-stills", &MakePlanStillsPage},
 };
 
 }  // namespace

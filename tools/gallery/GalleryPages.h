@@ -97,3 +97,6 @@ std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
+// The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
+std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);

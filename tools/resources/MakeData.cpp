@@ -35,6 +35,7 @@
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SampleMovieStills.h"
 #include "tools/resources/battle/BattlefieldPictures.h"
 #include "tools/resources/battle/MarkerArchives.h"
 #include "tools/resources/battle/SoldierSheets.h"
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
     resources.merge(restools::MakeSampleStartupTextures());
     resources.merge(restools::MakeSampleEventPictures(KindPictureTable()));
     restools::AddSoldierImageTable(resources);
+    // The secret-plan window's still pictures. Ids 1643-1649 (kind pictures 174-180) and 1656
+    // (the event result's background) hold other pictures already: those keep them.
+    for (auto& [id, bytes] : restools::MakeSampleMovieStills()) resources.emplace(id, std::move(bytes));
     for (auto& [id, bytes] : restools::MakeMarkerArchives())
         if (!resources.emplace(id, std::move(bytes)).second) {
             std::fprintf(stderr, "vexor-mkdata: marker archive %d given twice\n", id);

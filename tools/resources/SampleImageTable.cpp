@@ -346,6 +346,12 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 345, 347, kTextures, "illustrations 345 and 346, scenario emblem 347"},
     {kPictureResourceRow, -1, 355, 355, kResources, "start-up dialogs' background (1920 x 1200)"},
     {kPictureResourceRow, -1, 359, 359, kTextures, "title's tall backdrop (1920 x 1924)"},
+    // The secret-plan window's still pictures (drawn at 512 x 288, shown at 1024 x 576).
+    {kPictureResourceRow, -1, 468, 468, "MakeSampleMovieStills", "plan still overlay of the type-2 plans (a gold band and a red seal, see-through)"},
+    {kPictureResourceRow, -1, 479, 480, "MakeSampleMovieStills", "broken-gate stills: 479 with the gate form flag, 480 without"},
+    {kPictureResourceRow, -1, 570, 582, "MakeSampleMovieStills", "plan stills of plans 10-19 (570-579) and 30-32 (580-582); 576 also for 35-59"},
+    {kPictureResourceRow, -1, 1506, 1506, "MakeSampleMovieStills", "plan still overlay of the other plans (a gold band and an indigo seal)"},
+    {kPictureResourceRow, -1, 1643, 1659, "MakeSampleMovieStills", "plan stills of plans 33-34 (1643-1644), 0-9 and 25-29 (1645-1654), 20-24 (1655-1659); 1643-1649 and 1656 hold the kind pictures 174-180 and the event result's background, which keep them"},
 };
 
 }  // namespace
