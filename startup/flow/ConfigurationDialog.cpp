@@ -18,6 +18,7 @@
 #include "startup/flow/ScreenResolution.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/Windows.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 #include "ui/widgets/controls/TextEntry.h"
 
 namespace {
@@ -98,22 +99,38 @@ constexpr int32_t kSliderIds = 0x1400;    // + volume * 0x10
 constexpr int32_t kNumberIds = 0x1500;    // + volume
 constexpr int32_t kScreenPanelId = 0x1600;
 
-int32_t RowIndexOnPage(int32_t row) {
+// The row's place among the rows its page shows in the mode.
+int32_t RowIndexOnPage(int32_t row, int32_t mode) {
     int32_t k = 0;
     for (int32_t r = 0; r < row; ++r)
-        if (kRows[r].page == kRows[row].page) ++k;
+        if (kRows[r].page == kRows[row].page && ConfigRowShownInMode(r, mode)) ++k;
     return k;
 }
-int32_t RowY(int32_t row) { return kRowTop + RowIndexOnPage(row) * kRowStep; }
+int32_t RowY(int32_t row, int32_t mode) { return kRowTop + RowIndexOnPage(row, mode) * kRowStep; }
 
-std::array<int32_t, kButtonStates> SkinFor(int32_t choice, int32_t count) {
-    const int32_t skin = choice == 0 ? kSkinFirst : choice == count - 1 ? kSkinLast : kSkinMiddle;
-    return GetButtonSkinImages(skin);
+int32_t SkinFor(int32_t choice, int32_t count) {
+    return choice == 0 ? kSkinFirst : choice == count - 1 ? kSkinLast : kSkinMiddle;
 }
 
 const char* MessageText(int32_t id) {
     MessageRequest request(id);
     return GetMessageText(request);
+}
+
+// A skin's six looks into the button's base surfaces (the plain skin stays where a picture is
+// missing).
+void DrawSkinImages(CVexorStrButton& tab, int32_t skin) {
+    const std::array<int32_t, kButtonStates> ids = GetButtonSkinImages(skin);
+    for (int n = 0; n < kButtonStates; ++n) {
+        CVexorSurface* base = tab.BaseSurface(n);
+        VxRect r;
+        CVexorSurface* picture = base ? FindWidgetImage(ids[static_cast<size_t>(n)], &r) : nullptr;
+        if (!picture) continue;
+        base->Clear();
+        StretchImage(base, {0, 0, base->width, base->height}, picture, r, BlitOp::Blend);
+        MarkSurfaceWritten(*base);
+    }
+    tab.Redraw();
 }
 
 bool Inside(const VxRect& r, VxPoint p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
@@ -196,8 +213,10 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
     Setup(allocator_, id, priority, rect, parent);
     mode_ = mode;
     pageRect_ = kPageRect;
+    // The pictures' sprites are placed on the display, the controls in the view.
+    const VxPoint o = GetAbsolutePosition();
     // 1. The framed page backdrop.
-    if (body_.CreateSurface(allocator_, {pageRect_.x, pageRect_.y}, priority, {pageRect_.w, pageRect_.h}, this, true)) {
+    if (body_.CreateSurface(allocator_, {o.x + pageRect_.x, o.y + pageRect_.y}, priority, {pageRect_.w, pageRect_.h}, this, true)) {
         CVexorSurface* s = body_.OwnSurface();
         BuildFramedSurface(kBodyFirst, kBodyLast, &s, {0, 0, pageRect_.w, pageRect_.h}, FrameLayout::Auto, allocator_);
         MarkSurfaceWritten(*s);
@@ -206,7 +225,7 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
     for (int32_t r = 0; r < kConfigRowCount; ++r) {
         const ConfigRowInfo& info = kRows[r];
         Row& row = rows_[static_cast<size_t>(r)];
-        const int32_t y = RowY(r);
+        const int32_t y = RowY(r, mode_);
         row.caption.Create(allocator_, {kCaptionX, y, kCaptionW, kRowHeight}, id + kCaptionIds + r, priority + 4,
                            {8, kCaptionW - 16, 0, 0, 0, 0, 0}, this);
         row.caption.SetCaption(info.kind == RK::Choices ? GetConfigOptionInfo(info.option).caption : info.caption);
@@ -224,20 +243,20 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
     // 3. The help panels.
     for (int32_t page = 0; page < kConfigPageCount; ++page) {
         CImageSprite& frame = helpFrames_[static_cast<size_t>(page)];
-        if (frame.CreateSurface(allocator_, {kHelpRect.x, kHelpRect.y}, priority + 2, {kHelpRect.w, kHelpRect.h}, this,
+        if (frame.CreateSurface(allocator_, {o.x + kHelpRect.x, o.y + kHelpRect.y}, priority + 2, {kHelpRect.w, kHelpRect.h}, this,
                                 true)) {
             CVexorSurface* s = frame.OwnSurface();
             BuildFramedSurface(kHelpFirst, kHelpLast, &s, {0, 0, kHelpRect.w, kHelpRect.h}, FrameLayout::Auto, allocator_);
             MarkSurfaceWritten(*s);
         }
-        helpTextSprites_[static_cast<size_t>(page)].CreateSurface(allocator_, {kHelpRect.x + 12, kHelpRect.y + 12},
+        helpTextSprites_[static_cast<size_t>(page)].CreateSurface(allocator_, {o.x + kHelpRect.x + 12, o.y + kHelpRect.y + 12},
                                                                   priority + 3, {kHelpRect.w - 24, kHelpRect.h - 24}, this);
     }
     // 4. The option rows and the two groups of the system page.
     for (int32_t r = 0; r < kConfigRowCount; ++r) {
         const ConfigRowInfo& info = kRows[r];
         Row& row = rows_[static_cast<size_t>(r)];
-        const int32_t y = RowY(r);
+        const int32_t y = RowY(r, mode_);
         if (info.kind == RK::ScreenMode) {
             if (change_.Create(this, id + kConfigChangeButtonId,
                                priority + 5, {kChangeX, y, kChangeW, kRowHeight}, allocator_)) {
@@ -247,7 +266,7 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
             continue;
         }
         if (info.kind != RK::Choices && info.kind != RK::Movie) continue;
-        if (row.backdrop.CreateSurface(allocator_, {kCaptionX - 8, y - 2}, priority + 1,
+        if (row.backdrop.CreateSurface(allocator_, {o.x + kCaptionX - 8, o.y + y - 2}, priority + 1,
                                        {kControlX + kControlW - kCaptionX + 16, kRowHeight + 4}, this, true)) {
             CVexorSurface* s = row.backdrop.OwnSurface();
             BuildFramedSurface(kRowFirst, kRowLast, &s, {0, 0, s->width, s->height}, FrameLayout::Auto, allocator_);
@@ -264,7 +283,8 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
             if (!b.Create(&row.group, id + kRowButtonIds + r * 8 + c, priority + 6, {c * (w + 4), 0, w, kRowHeight},
                           allocator_))
                 continue;
-            b.SetSkin(SkinFor(c, count), 2);
+            b.SetSkin(GetButtonSkinImages(SkinFor(c, count)), 2);
+            DrawSkinImages(b, SkinFor(c, count));
             b.SetText(info.kind == RK::Movie ? kMovieChoices[static_cast<size_t>(c)]
                                              : GetConfigOptionInfo(info.option).choices[static_cast<size_t>(c)]);
             row.group.AddButton(&b);
@@ -280,7 +300,7 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
         if (kRows[r].kind != RK::Slider) continue;
         const ConfigVolume v = kRows[r].volume;
         CConfigSliderView& s = sliders_[static_cast<size_t>(v)];
-        s.Create(allocator_, id + kSliderIds + static_cast<int32_t>(v) * 0x10, priority + 5, this, kControlX, RowY(r) + 3,
+        s.Create(allocator_, id + kSliderIds + static_cast<int32_t>(v) * 0x10, priority + 5, this, kControlX, RowY(r, mode_) + 3,
                  kSliderW, 36);
         const uint32_t value = static_cast<uint32_t>(CConfigEditManager::Volume(v));
         if (fixed) s.SetRange(value, value, value, true);
@@ -299,6 +319,7 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
                       allocator_))
             continue;
         t.SetSkin(GetButtonSkinImages(kConfigTabSkin), 2);
+        DrawSkinImages(t, kConfigTabSkin);
         t.SetText(kTabCaptions[static_cast<size_t>(page)]);
         tabGroup_.AddButton(&t);
         tabSlot_[static_cast<size_t>(page)] = slot++;
@@ -307,7 +328,7 @@ bool CStartupConfigurationView::Create(zngl::IMemoryAllocator* allocator, int32_
                                                                                                 : ConfigModeFirstPage(mode);
     if (TabShown(current_)) tabGroup_.SelectButton(&tabs_[static_cast<size_t>(current_)], false);
     // 7. The transition surface, then the current page.
-    slide_.CreateSurface(allocator_, {pageRect_.x, pageRect_.y}, priority + 3, {pageRect_.w * 2, pageRect_.h}, this, true);
+    slide_.CreateSurface(allocator_, {o.x + pageRect_.x, o.y + pageRect_.y}, priority + 3, {pageRect_.w * 2, pageRect_.h}, this, true);
     slide_.SetVisible(false);
     built_ = true;
     ShowCurrentPage();
@@ -435,6 +456,8 @@ void CStartupConfigurationView::SwitchPage(int32_t page) {
     if (page < 0 || page >= kConfigPageCount || page == current_) return;
     previous_ = current_;
     current_ = page;
+    if (TabShown(page) && !tabs_[static_cast<size_t>(page)].HasFlag(kViewChecked))
+        tabGroup_.SelectButton(&tabs_[static_cast<size_t>(page)], false);
     slideRemaining_ = kSlideSeconds;
     slidePending_ = true;
     slideDrawn_ = false;
@@ -453,7 +476,7 @@ void CStartupConfigurationView::DrawSlideHalves() {
             Row& row = rows_[static_cast<size_t>(r)];
             if (CVexorSurface* b = row.backdrop.OwnSurface()) {
                 const VxRect src{0, 0, b->width, b->height};
-                s->Blit(b, {kCaptionX - 8 + dx, RowY(r) - 2 + dy, b->width, b->height}, src, 255, kNeutralColour, ScaleMode::OneToOne,
+                s->Blit(b, {kCaptionX - 8 + dx, RowY(r, mode_) - 2 + dy, b->width, b->height}, src, 255, kNeutralColour, ScaleMode::OneToOne,
                         BlitOp::Blend);
             }
             row.caption.DrawItemFrames(s, static_cast<int>(BlitOp::Blend), dx, dy);
@@ -512,8 +535,7 @@ void CStartupConfigurationView::OnSwipe(int32_t dx, int32_t dy, uint32_t flags) 
         if (dx > 0 && s == slot - 1) target = page;
     }
     if (target < 0) return;
-    SwitchPage(target);
-    tabGroup_.SelectButton(&tabs_[static_cast<size_t>(target)], false);
+    SwitchPage(target);  // selects the tab too
     PlaySound(kSwipeSound);
     swiping_ = (flags & kGestureEnd) == 0;
 }
@@ -540,7 +562,7 @@ int32_t CStartupConfigurationView::HelpAt(VxPoint p) const {
     const VxPoint local{p.x - abs.x, p.y - abs.y};
     for (int32_t r = 0; r < kConfigRowCount; ++r) {
         if (!RowOnPage(r, current_)) continue;
-        const int32_t y = RowY(r);
+        const int32_t y = RowY(r, mode_);
         const VxRect caption{kCaptionX, y, kCaptionW, kRowHeight};
         const VxRect control{kControlX, y, kRows[r].kind == RK::Slider ? kNumberX + kNumberW - kControlX : kControlW,
                              kRowHeight};
@@ -620,7 +642,7 @@ void CStartupConfigurationView::CollectSettings() {
     }
     for (size_t v = 0; v < 3; ++v) {
         if (!sliders_[v].IsCreated()) continue;
-        const int64_t value = sliders_[v].Value();
+        const int32_t value = static_cast<int32_t>(sliders_[v].Value());
         if (value >= 0) CConfigEditManager::SetVolume(static_cast<ConfigVolume>(v), static_cast<int32_t>(value));
     }
 }
@@ -678,10 +700,6 @@ bool CStartupConfigurationDlg::DetachSprites() {
     }
     DestroyStandardButtons();
     return CStartupBaseDialog::DetachSprites();
-}
-
-void CStartupConfigurationDlg::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
 }
 
 void CStartupConfigurationDlg::RunResolutionChoice() {

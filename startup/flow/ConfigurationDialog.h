@@ -209,7 +209,6 @@ public:
     void OnEvent(const ViewNotification& n) override;
     void OnAccept() override;
     void OnCancel() override;
-    void SetVisible(bool on) override;
 
     CStartupConfigurationView& View() { return view_; }
     bool ViewBuilt() const { return viewBuilt_; }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "frame/MainWindow.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/InputRouter.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "startup/flow/ConfigurationDialog.h"
@@ -37,6 +40,8 @@ void CRenderResolution::DrawLine(CImageSprite& sprite, const ScrollLineInfo& lin
         MarkSurfaceWritten(*s);
         return;
     }
+    // A dark plate under the line's frame keeps the text readable over any backdrop.
+    s->FillRect({2, 2, s->width - 4, s->height - 4}, 0xD0141C30u, 0);
     CVexorSurface* holder = s;
     BuildFramedSurface(kLineFirst, kLineLast, &holder, {0, 0, s->width, s->height}, FrameLayout::Auto, nullptr);
     const std::string text = ResolutionLineText((*entries_)[static_cast<size_t>(index)]);
@@ -122,11 +127,21 @@ void CScreenResolution::Open() {
             list_.reset();
     }
     SetTitleImage(kConfigTitleIndex);
+    // No touch registration while the list is open (its lines take presses as clicks).
+    if (CVexorDisplayManager* display = GetDisplayManager()) {
+        touchSaved_ = (display->Flags() & kDisplayTouch) != 0;
+        display->SetFlags(kDisplayTouch, false);
+        ApplyTouchRegistration(*display, GetMainWindow());
+    }
     CStartupBaseDialog::Open();
 }
 
 void CScreenResolution::Close() {
     if (!IsOpen()) return;
+    if (CVexorDisplayManager* display = GetDisplayManager()) {
+        display->SetFlags(kDisplayTouch, touchSaved_);
+        ApplyTouchRegistration(*display, GetMainWindow());
+    }
     CStartupBaseDialog::Close();
     sets_.Release();
 }

@@ -28,6 +28,8 @@
 #include "startup/screens/SaveDialog.h"
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartConfirmation.h"
+#include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/ScreenResolution.h"
 #include "startup/screens/StartupAnimeView.h"
 #include "startup/screens/StartupTitle.h"
 #include "tools/world/World.h"
@@ -154,6 +156,8 @@ bool PrepareWorld(PageState& s, const std::string& data) {
     if (!mkdtemp(tmpl.data())) return false;
     s.docs = tmpl;
     setenv("VEXOR_DOCUMENTS", s.docs.c_str(), 1);
+    // The configuration pages read and write settings: a folder of the page's own.
+    setenv("VEXOR_CONFIG", (s.docs + "/config").c_str(), 1);
     zngl::StopEngine();
     zngl::EngineConfig cfg;
     cfg.programRoot = data;
@@ -444,6 +448,90 @@ Panel ConfirmationPanel(CVexorDisplayManager& display) {
     return p;
 }
 
+// ---- configuration and screen modes ----
+
+// The configuration dialog of the mode on a page (reached by its tab), or mid-slide towards it.
+Panel ConfigurationPanel(CVexorDisplayManager& display, int32_t mode, int32_t page, bool midSlide) {
+    Panel p;
+    p.name = "configuration, page " + std::to_string(page) + (midSlide ? ", mid-slide" : "") + ", mode " +
+             std::to_string(mode);
+    CStartupConfigurationDlg dialog;
+    dialog.SetUp(ConfigurationDialogRecord());
+    dialog.SetMode(mode);
+    dialog.SetButtonFlags(dialog.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+    LoadImageSet(83);
+    dialog.Open();
+    Frames(2);
+    CStartupConfigurationView& v = dialog.View();
+    const int32_t from = midSlide ? (page == 0 ? 1 : page - 1) : page;
+    if (v.TabShown(from) && from != v.CurrentPage()) {
+        v.SwitchPage(from);
+        for (int i = 0; i < 60 && v.Sliding(); ++i) Frames(1);
+    }
+    if (midSlide) {
+        v.SwitchPage(page);
+        Frames(12);  // about half of the slide
+    }
+    p.picture = Capture(display);
+    p.backdrop = CopyOf(dialog.AreaSurface());
+    if (!dialog.ViewBuilt()) p.failures.push_back("the pages were not built");
+    for (int32_t t = 0; t < kConfigPageCount; ++t)
+        if (v.TabShown(t)) p.regions.push_back({"tab " + std::to_string(t), v.Tab(t).GetAbsoluteRect()});
+    if (midSlide) {
+        p.regions.push_back({"slide", v.SlideSprite().Rect()});
+        if (!v.Sliding()) p.failures.push_back("the slide ended too soon");
+    } else {
+        const std::span<const ConfigRowInfo> rows = ConfigRowTable();
+        for (int32_t r = 0; r < kConfigRowCount; ++r) {
+            if (rows[static_cast<size_t>(r)].page != page || !ConfigRowShownInMode(r, mode)) continue;
+            p.regions.push_back({"caption " + std::to_string(r), v.Caption(r).GetAbsoluteRect()});
+            if (v.ChoiceCount(r) > 0) p.regions.push_back({"choices " + std::to_string(r), v.Group(r).GetAbsoluteRect()});
+        }
+        if (page == kConfigSystemPage) {
+            p.regions.push_back({"screen mode", v.ScreenPanel().GetAbsoluteRect()});
+            p.regions.push_back({"change button", v.ChangeButton().GetAbsoluteRect()});
+            for (ConfigVolume vol : {ConfigVolume::Music, ConfigVolume::Effects, ConfigVolume::Voices})
+                p.regions.push_back({"slider " + std::to_string(static_cast<int>(vol)), v.Slider(vol).GetAbsoluteRect()});
+        }
+    }
+    dialog.Close();
+    ReleaseImageSet(83);
+    return p;
+}
+
+// The screen-mode list over the sample display's modes.
+Panel ResolutionPanel(CVexorDisplayManager& display) {
+    Panel p;
+    p.name = "screen modes";
+    CScreenResolution dialog;
+    DialogCreateRecord r;
+    r.width = kResolutionDialogWidth;
+    r.height = kResolutionDialogHeight;
+    r.priority = 0x51000;
+    r.clientId = 0x10000;
+    r.screenId = kResolutionContextCode;
+    dialog.SetUp(r);
+    LoadImageSet(83);
+    dialog.Open();
+    Frames(2);
+    if (dialog.List() && !dialog.Entries().empty()) {
+        const VxRect line = dialog.LineRect(1);
+        dialog.List()->OnMouseMove({line.x + line.w / 2, line.y + line.h / 2});
+    }
+    p.picture = Capture(display);
+    p.backdrop = CopyOf(dialog.AreaSurface());
+    if (dialog.Entries().empty()) p.failures.push_back("no screen modes listed");
+    for (int32_t i = 0; i < 4 && i < static_cast<int32_t>(dialog.Entries().size()); ++i)
+        p.regions.push_back({"line " + std::to_string(i), dialog.LineRect(i)});
+    if (CVexorNarButton* back = dialog.StandardButton(CStartupBaseDialog::kSecond))
+        p.regions.push_back({"back button", back->GetAbsoluteRect()});
+    dialog.Close();
+    ReleaseImageSet(83);
+    return p;
+}
+
+// ---- end of configuration and screen modes ----
+
 void FreePanels(PageState& s) {
     for (Panel& p : s.panels) {
         DeleteSurface(p.picture);
@@ -455,7 +543,7 @@ void FreePanels(PageState& s) {
 }  // namespace
 
 const std::vector<std::string>& StartupPageNames() {
-    static const std::vector<std::string> kNames{"startup-a", "startup-b"};
+    static const std::vector<std::string> kNames{"startup-a", "startup-b", "startup-config-a", "startup-config-b"};
     return kNames;
 }
 
@@ -481,6 +569,15 @@ bool BuildStartupPage(const std::string& name, CVexorDisplayManager& display, co
         s.panels.push_back(TitlePanel(display, true));
         s.panels.push_back(MenuPanel(display));
         s.panels.push_back(ScenarioPanel(display));
+    } else if (name == "startup-config-a") {
+        // ---- configuration and screen modes ----
+        for (int32_t page = 0; page < 4; ++page) s.panels.push_back(ConfigurationPanel(display, 0, page, false));
+    } else if (name == "startup-config-b") {
+        s.panels.push_back(ConfigurationPanel(display, 2, kConfigSystemPage, false));
+        s.panels.push_back(ConfigurationPanel(display, 2, 1, false));
+        s.panels.push_back(ConfigurationPanel(display, 0, 3, true));
+        s.panels.push_back(ResolutionPanel(display));
+        // ---- end of configuration and screen modes ----
     } else {
         s.panels.push_back(LoadPanel(display));
         s.panels.push_back(SavePanel(display));
@@ -547,6 +644,7 @@ void ReleaseStartupPage() {
     if (s.store) ShutdownMessageStore();
     if (s.engine) zngl::StopEngine();
     unsetenv("VEXOR_DOCUMENTS");
+    unsetenv("VEXOR_CONFIG");
     if (!s.docs.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(s.docs, ec);

@@ -3,7 +3,10 @@
 //              with one hovered and its start map coloured, and the same cards scrolled on;
 //   startup-b  the load screen with the newest save's summary, the save screen with its
 //              comment dialog, the region dialog over a scripted map, the confirmation of the
-//              sample ruler.
+//              sample ruler;
+//   startup-config-a  the configuration dialog of the new-game set-up on its pages 0-3;
+//   startup-config-b  the title's configuration on its system page and on page 1 with the edit
+//              reflection row, a page slide half done, and the screen-mode list.
 // Each page runs its four screens one after the other on the display, shows them side by side
 // at half size, and names the regions each screen must show; with region checks a region that
 // is one flat colour or still shows the screen's own backdrop fails the page.

@@ -175,6 +175,10 @@ constexpr SampleImageRow kRows[] = {
     {88, 1331, 1276, 1276, kStartup, "menu entry frame"},
     {88, 1331, 1278, 1278, kStartup, "card frame"},
     {88, 1331, 1279, 1279, kStartup, "title prompt (436 x 36)"},
+    // ---- configuration and screen modes ----
+    {88, 1331, 1282, 1287, kStartup, "configuration tab skin (six looks: normal, hovered, selected, selected and "
+                                     "hovered, disabled twice; 208 x 48)"},
+    // ---- end of configuration and screen modes ----
     {88, 1331, 1317, 1318, kSets, "unknown faces"},
     // The start-up screens' other sets.
     {90, 1453, 1325, 1367, kStartup, "title captions 54-96"},

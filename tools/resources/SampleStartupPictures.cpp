@@ -493,6 +493,17 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
                "\x89\xE6\x96\xCA\x82\xF0\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",
                kStParchment, painter);
         StAddRun(s, 1279, {prompt});
+        // The configuration dialog's tab skin 1282-1287 (six looks, 208 x 48): a plate with cut
+        // top corners; the selected tab (pressed looks) is lit in vermilion.
+        const auto tab = [](uint32_t top, uint32_t bottom) {
+            Image img = StPlate(208, 48, top, bottom);
+            for (uint32_t y = 0; y < 8; ++y)
+                for (uint32_t x = 0; x < 8 - y; ++x) img.At(x, y) = img.At(207 - x, y) = 0;
+            return img;
+        };
+        const std::vector<Image> plain = StLooks(tab(kStIndigo, kStNight));
+        const std::vector<Image> lit = StLooks(tab(kStVermilion, Argb(255, 110, 40, 30)));
+        StAddRun(s, 1282, {plain[0], plain[1], lit[0], lit[1], plain[3], plain[3]});
     }
     // Set 95: the confirmation's plate frame (nine parts).
     StAddRun(StSet(sets, 95, 1380), 1380, StNine(12, Alpha(kStIndigo, 230), kStGold));

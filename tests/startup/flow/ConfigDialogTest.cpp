@@ -325,3 +325,193 @@ TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRe
 }
 
 }  // namespace
+
+namespace {
+
+class ScreenChangeTest : public ConfigDialogTest {
+protected:
+    // RunConfigurationDialog(2) choosing `entry` through the system page's change button (or,
+    // when `entry` is not listed, backing out of the list and accepting).
+    int32_t ChooseMode(const ResolutionEntry& entry, bool* listed = nullptr) {
+        CStartupConfigurationDlg* current = nullptr;
+        CScreenResolution* list = nullptr;
+        bool found = false, accepting = false;
+        config_test::FrameScript script([&] {
+            CView* modal = display_.ModalView();
+            if (auto* r = dynamic_cast<CScreenResolution*>(modal)) {
+                if (r == list) return;
+                for (size_t i = 0; i < r->Entries().size(); ++i) {
+                    if (r->Entries()[i] != entry) continue;
+                    const VxRect line = r->LineRect(static_cast<int32_t>(i));
+                    if (line.w == 0) return;  // below the page: not in this test's lists
+                    list = r;
+                    found = true;
+                    const VxPoint c = Centre(line);
+                    ClickIn(100, c.x, c.y);
+                    return;
+                }
+                list = r;
+                const VxPoint c = Centre(r->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+                ClickIn(100, c.x, c.y);
+                return;
+            }
+            auto* d = dynamic_cast<CStartupConfigurationDlg*>(modal);
+            if (!d || !d->ViewBuilt()) return;
+            if (list && !found && !accepting) {  // back from a list without the entry: accept
+                accepting = true;
+                const VxPoint a = Centre(d->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+                ClickIn(100, a.x, a.y);
+                return;
+            }
+            if (d == current) return;
+            current = d;
+            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+            ClickIn(100, t.x, t.y);
+            const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+            ClickIn(1200, b.x, b.y);
+        });
+        const int32_t result = RunConfigurationDialog(2);
+        if (listed) *listed = found;
+        return result;
+    }
+    // The reopened dialog accepted at once.
+    int32_t AcceptReopened() {
+        int32_t page = -1;
+        CStartupConfigurationDlg* current = nullptr;
+        config_test::FrameScript script([&] {
+            auto* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
+            if (!d || !d->ViewBuilt() || d == current) return;
+            current = d;
+            page = d->View().CurrentPage();
+            const VxPoint a = Centre(d->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+            ClickIn(100, a.x, a.y);
+        });
+        EXPECT_EQ(RunConfigurationDialog(2), 7);
+        return page;
+    }
+};
+
+TEST_F(ScreenChangeTest, ChangesBetweenTheSmallestWindowAndTheLargestFullScreenBothWays) {
+    video->SetModes({{1920, 1200, 32, 60}, {1280, 720, 32, 60}});
+    const ResolutionEntry steps[] = {{0, 1024, 576}, {1, 1920, 1200}, {0, 1024, 576}, {1, 1280, 720}};
+    for (const ResolutionEntry& e : steps) {
+        bool listed = false;
+        EXPECT_EQ(ChooseMode(e, &listed), 5) << e.width;
+        EXPECT_TRUE(listed) << e.width << " x " << e.height;
+        EXPECT_EQ(GetScreenSettings().width, e.width);
+        EXPECT_EQ(GetScreenSettings().height, e.height);
+        EXPECT_EQ(GetScreenSettings().fullScreen, e.fullScreen == 1);
+        EXPECT_EQ(window_.ClientWidth(), e.width);
+        EXPECT_EQ(window_.ClientHeight(), e.height);
+        uint32_t mode = 9;
+        EXPECT_TRUE(ReadDword("ScreenMode", mode));
+        EXPECT_EQ(mode, static_cast<uint32_t>(e.fullScreen));
+        EXPECT_EQ(AcceptReopened(), kConfigSystemPage);
+        EXPECT_FALSE(CConfigEditManager::ScreenChanged());
+    }
+    EXPECT_EQ(config_test::Writes().count, 4) << "each accepted reopening saves once";
+}
+
+TEST_F(ScreenChangeTest, BackFromTheListKeepsTheModeAndAcceptsAsUsual) {
+    video->SetModes({{1920, 1200, 32, 60}});
+    bool listed = true;
+    EXPECT_EQ(ChooseMode({1, 1234, 567}, &listed), 7);
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(CConfigEditManager::ScreenChanged());
+    EXPECT_TRUE(Absent("WindowSizeX"));
+    EXPECT_EQ(config_test::Writes().count, 1);
+}
+
+TEST_F(ScreenChangeTest, AModeTheDisplayRefusesChangesNothingAndTheEditStays) {
+    CConfigEditManager::BeginEdit(false);
+    CConfigEditManager::SetScreen({0, 1920, 1200});  // a window as large as the display
+    CConfigEditManager::SetScreenChanged(true);
+    video->SetWindowFrame({2, 20, 2, 2});
+    const int32_t before = window_.ClientWidth();
+    EXPECT_FALSE(ApplyConfiguredScreenMode());
+    EXPECT_EQ(window_.ClientWidth(), before);
+    EXPECT_TRUE(Absent("ScreenMode"));
+    EXPECT_TRUE(Absent("WindowSizeX"));
+    EXPECT_TRUE(CConfigEditManager::ScreenChanged()) << "the reopened dialog continues the edit";
+}
+
+TEST_F(ScreenChangeTest, AnEmptyListLeavesOnlyTheBackButton) {
+    video->SetModes({});
+    CScreenResolution r;
+    DialogCreateRecord record;
+    record.width = kResolutionDialogWidth;
+    record.height = kResolutionDialogHeight;
+    record.priority = 0x51000;
+    record.clientId = 0x10000;
+    record.screenId = kResolutionContextCode;
+    r.SetUp(record);
+    config_test::FrameScript script([&] {
+        if (display_.ModalView() != &r) return;
+        EXPECT_TRUE(r.Entries().empty());
+        EXPECT_EQ(r.StandardButton(CStartupBaseDialog::kFirst) == nullptr ||
+                      !r.StandardButton(CStartupBaseDialog::kFirst)->IsShown(),
+                  true);
+        ASSERT_NE(r.StandardButton(CStartupBaseDialog::kSecond), nullptr);
+        EXPECT_TRUE(r.StandardButton(CStartupBaseDialog::kSecond)->IsShown());
+        const VxPoint c = Centre(r.GetAbsoluteRect());
+        ClickIn(50, c.x, c.y, 0, platform::MouseButton::Right);  // a right click goes back
+    });
+    EXPECT_EQ(r.DoModal(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigDialogTest, EscapeAndRightClickCancelWithoutWritingAndRestoreTheVolumes) {
+    for (const bool escape : {true, false}) {
+        SetMusicVolumeSetting(40);
+        config_test::Writes() = {};
+        ClearSounds();
+        CStartupConfigurationDlg* seen = nullptr;
+        config_test::FrameScript script([&] {
+            auto* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
+            if (!d || !d->ViewBuilt() || d == seen) return;
+            seen = d;
+            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+            ClickIn(100, t.x, t.y);
+            const VxPoint m = Centre(d->View().Slider(ConfigVolume::Music).StepUpButton().GetAbsoluteRect());
+            ClickIn(1000, m.x, m.y);
+            const VxPoint c = Centre(d->View().Choice(5, 0).GetAbsoluteRect());  // hidden by now: no effect
+            ClickIn(1100, c.x, c.y);
+            if (escape) {
+                KeyIn(1300, platform::vk::Escape);
+            } else {
+                const VxPoint r = Centre(d->View().GetAbsoluteRect());
+                ClickIn(1300, r.x, r.y, 0, platform::MouseButton::Right);
+            }
+        });
+        EXPECT_EQ(RunConfigurationDialog(2), 2) << escape;
+        EXPECT_EQ(LastCall("FadeBgmVolume"), 40) << "the music back at its volume";
+        bool raised = false;
+        for (const auto& c : sound_.calls) raised = raised || (c.name == "FadeBgmVolume" && c.a == 41);
+        EXPECT_TRUE(raised) << "the slider moved the music at once";
+        EXPECT_EQ(GetMusicVolumeSetting(), 40);
+        EXPECT_EQ(config_test::Writes().count, 0);
+        EXPECT_EQ(GetGame().Record().Get(SysOption::DeathInBattle), 1);
+    }
+}
+
+TEST_F(ConfigDialogTest, TheListOpensWithoutTouchRegistrationAndRestoresIt) {
+    display_.SetFlags(kDisplayTouch, true);
+    CScreenResolution r;
+    DialogCreateRecord record;
+    record.width = kResolutionDialogWidth;
+    record.height = kResolutionDialogHeight;
+    record.priority = 0x51000;
+    record.clientId = 0x10000;
+    record.screenId = kResolutionContextCode;
+    r.SetUp(record);
+    r.Open();
+    EXPECT_EQ(display_.Flags() & kDisplayTouch, 0u);
+    r.Close();
+    EXPECT_EQ(display_.Flags() & kDisplayTouch, kDisplayTouch);
+    display_.SetFlags(kDisplayTouch, false);
+}
+
+}  // namespace
