@@ -125,6 +125,7 @@ void CStartupButtonMenuDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
+    if (!spec_.heldSets.empty()) sets_.Hold(spec_.heldSets);
     Create();
     CreateStandardButtons();
     SetTitleImage(spec_.titleIndex);
@@ -141,6 +142,7 @@ void CStartupButtonMenuDialog::Open() {
 void CStartupButtonMenuDialog::Close() {
     if (!IsOpen()) return;
     CStartupBaseDialog::Close();
+    sets_.Release();
 }
 
 void CStartupButtonMenuDialog::AttachSprites() {

@@ -15,6 +15,7 @@
 #include "startup/screens/StartupAnime.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/widgets/controls/Buttons.h"
+#include "graphics/resources/ImageSet.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
 inline constexpr int kMenuButtonsMax = 5;
@@ -51,6 +52,7 @@ struct ButtonMenuSpec {
     std::span<const ButtonMenuEntry> entries;
     bool (*enabled)(int32_t entry);  // null: every entry
     const char* (*disabledNarration)(int32_t entry);  // null: none
+    std::span<const int32_t> heldSets;  // held while the dialog is open
 };
 
 // The corner of button i of the menu on a display of the size.
@@ -88,6 +90,7 @@ private:
     std::array<CVexorStrNarButton, kMenuButtonsMax> texts_;
     std::array<CImageSprite, kMenuButtonsMax> plates_;
     CStartupAnimeManager fade_;
+    CImageSetHold sets_;
     int count_ = 0;
     bool textButtons_ = false;
     bool built_ = false;

@@ -41,6 +41,13 @@ constexpr ButtonMenuEntry kEditEntries[] = {{kEditNewOfficers, -1, SJ("新武将
 constexpr ButtonMenuEntry kAchievementEntries[] = {{0, -1, SJ("武将名鑑")}, {1, -1, SJ("秘策実績")}};
 constexpr ButtonMenuEntry kCollaboEntries[] = {{0, 3604, nullptr}, {1, 3600, nullptr}, {2, 3624, nullptr}, {5, 1296, nullptr}};
 
+// The sets each menu holds while open (the sample data draws the entry skins of 3592-3623 in
+// set 197, beside the menu view's).
+constexpr int32_t kOptionSets[] = {83, 88, 199, 197};
+constexpr int32_t kEditSets[] = {83, 88};
+constexpr int32_t kAchievementSets[] = {88};
+constexpr int32_t kCollaboSets[] = {199, 88, 197};
+
 TitleMenuSeams g_seams;
 
 void LogMenuSeamOnce(bool& logged, const char* line) {
@@ -54,18 +61,18 @@ const char* EditorMissing(int32_t) { return SJ("この編集機能はまだ使�
 
 const ButtonMenuSpec kOptionSpec{"option", 46, 89, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
                                  MenuRow::DesignSteps, {{535, 826, 164, 116}, {375, 674, 164, 116}, {239, 513, 164, 116}},
-                                 {130, 140, 140}, 0, 0, kOptionEntries, nullptr, nullptr};
+                                 {130, 140, 140}, 0, 0, kOptionEntries, nullptr, nullptr, kOptionSets};
 const ButtonMenuSpec kEditSpec{"edit", 479, 153, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
                                MenuRow::DesignSteps, {{632, 826, 164, 116}, {472, 674, 164, 116}, {316, 513, 164, 116}},
-                               {164, 164, 164}, 0, 0, kEditEntries, &EditorInstalled, &EditorMissing};
+                               {164, 164, 164}, 0, 0, kEditEntries, &EditorInstalled, &EditorMissing, kEditSets};
 const ButtonMenuSpec kAchievementSpec{"achievement", 189, 91,
                                       kStartupSecondButton | kStartupHelpButton | kStartupBandInBackground, 4096, 2,
                                       MenuRow::DesignTallStep,
                                       {{795, 827, 164, 116}, {630, 677, 164, 116}, {479, 513, 164, 116}},
-                                      {0, 0, 0}, 180, 190, kAchievementEntries, nullptr, nullptr};
+                                      {0, 0, 0}, 180, 190, kAchievementEntries, nullptr, nullptr, kAchievementSets};
 const ButtonMenuSpec kCollaboSpec{"collabo", -1, 163, kStartupSecondButton | kStartupBandInBackground, 4096, 6,
                                   MenuRow::Centred, {{0, 827, 164, 116}, {0, 677, 164, 116}, {0, 513, 164, 116}},
-                                  {0, 0, 0}, 130, 140, kCollaboEntries, nullptr, nullptr};
+                                  {0, 0, 0}, 130, 140, kCollaboEntries, nullptr, nullptr, kCollaboSets};
 
 int32_t PerformOption(int32_t entry) {
     switch (entry) {
