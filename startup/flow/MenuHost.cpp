@@ -7,6 +7,7 @@
 #include "frame/GameFlow.h"
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
+#include "graphics/resources/ImageSet.h"
 #include "startup/flow/SetUpSteps.h"
 #include "startup/screens/Layout.h"
 #include "ui/widgets/ModalWait.h"
