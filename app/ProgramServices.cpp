@@ -45,6 +45,8 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "startup/flow/TitleLoop.h"
+#include "startup/movie/MovieWindows.h"
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -477,8 +479,12 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     g_headlessProgram = headless;
     g_scriptedInput = options.scriptedInput;
     // The ending: the kind-2 events, then the recollection (on screen only where events
-    // play on screen; headless runs log the pick and go on).
-    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData(), g_eventScene != nullptr); };
+    // play on screen; headless runs log the pick and go on), then the ending movie (not
+    // skippable; nothing while movies are off).
+    GetGameFlowHooks().ending = [](int32_t, int32_t) {
+        PlayGameEnding(GetGameData(), g_eventScene != nullptr);
+        movie::PlayEnding();
+    };
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);
@@ -520,6 +526,13 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // --load is still loaded by name).
     InstallGameLoad();
     InstallStartupScreens();
+    // ---- the start-up flow: the opening movies, the title loop with the main menu host, the
+    // new game's start ----
+    // A headless run has no movie library: its opening is the logged stand-in, so that a run
+    // of a few frames (and a scripted walk) reaches the title instead of waiting out the
+    // movie windows' fades.
+    if (!headless) GetGameFlowHooks().opening = &movie::PlayOpening;
+    InstallTitleLoop();
     InstallRegionalMap(headless);
     InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);

@@ -1,6 +1,6 @@
 // vexorqz: the game program.
 //
-//   vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]
+//   vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE] [--seed S]
 //           [--spectate [--seed S] [--months N] [--save SLOT]]
 //           [--load SAVE [--months N] [--save SLOT]]
 //
@@ -10,6 +10,8 @@
 // --spectate plays a new game of computer forces only from the title (game salt S,
 // 0-32767, default 0) for N months (1-12000; without --months until the game ends
 // or the window closes); headless, each month's line goes to the log.
+// --seed S alone gives a player's new game the salt S instead of one from the clock, so a
+// scripted game repeats exactly.
 // --load SAVE loads a save of the save folder instead (SAVE: a slot 0-29 or a
 // bare file name there; no folders, no "..", no absolute path) and plays on.
 // --save SLOT saves the game into slot 0-29 after the last of the N months.
@@ -18,6 +20,7 @@
 // or save failed (the reason is in the log), 2 for a bad command line.
 #include "app/ProgramServices.h"
 #include "app/Screenshot.h"
+#include "startup/flow/NewGame.h"
 #include "app/ComputerGameFlow.h"
 #include "startup/SaveSlots.h"
 #include "strategy/turn/GameLoad.h"
@@ -46,7 +49,7 @@ bool ParseBounded(const std::string& text, int32_t lo, int32_t hi, int32_t& out)
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]\n"
+                 "usage: vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE] [--seed S]\n"
                  "               [--spectate [--seed S] [--months N] [--save SLOT]]   (S 0-32767, N 1-12000)\n"
                  "               [--load SAVE [--months N] [--save SLOT]]   (SAVE a slot 0-29 or a file name\n"
                  "               in the save folder, SLOT 0-29)\n");
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     uint64_t frames = 0;
     std::string screenshot;
     bool spectate = false;
-    bool spectatorValues = false;  // --seed or --months given
+    bool monthsGiven = false;
     bool seedGiven = false;
     SpectatorRun spectator;
     for (std::size_t k = 0; k < rest.size(); ++k) {
@@ -83,14 +86,13 @@ int main(int argc, char** argv) {
         } else if (a == "--spectate") {
             spectate = true;
         } else if (a == "--seed" && k + 1 < rest.size()) {
-            spectatorValues = true;
             seedGiven = true;
             if (!ParseBounded(rest[++k], 0, kMaxSpectatorSeed, spectator.seed)) {
                 Usage();
                 return 2;
             }
         } else if (a == "--months" && k + 1 < rest.size()) {
-            spectatorValues = true;
+            monthsGiven = true;
             if (!ParseBounded(rest[++k], 1, kMaxSpectatorMonths, spectator.months)) {
                 Usage();
                 return 2;
@@ -136,8 +138,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (spectatorValues && !spectate && !loading) {
-        std::fprintf(stderr, "vexorqz: --seed and --months need --spectate\n");
+    if (monthsGiven && !spectate && !loading) {
+        std::fprintf(stderr, "vexorqz: --months needs --spectate\n");
         Usage();
         return 2;
     }
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
         spectator.headless = options.headless || platform::ActiveBackend() == platform::Backend::Headless;
         InstallSpectatorFlow(spectator);
     }
+    // A player's new game with --seed takes that salt instead of the clock's.
+    if (seedGiven && !spectate) SetNewGameSeed(spectator.seed);
     if (frames != 0) SetQuitAfterFrames(frames);
 
     const int32_t error = RunStartup();

@@ -6,6 +6,7 @@
 //   BM_ConfigurationSlide a frame of its page slide, drawn and presented                 <= 2
 //   BM_ResolutionList     building and showing the screen-mode list over 60 modes, first
 //                         frame included                                                 <= 3
+//   BM_MenuIdleFrame      a frame of the main menu host while nothing moves              <= 0.5
 //
 // Frames run through StepFrame on the headless window and the virtual clock (16 ms a frame),
 // as the program's waits run them. The settings live in a temporary folder.
@@ -32,6 +33,7 @@
 #include "platform/HeadlessVideo.h"
 #include "platform/Platform.h"
 #include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/MenuHost.h"
 #include "startup/flow/ScreenResolution.h"
 #include "startup/screens/StartupFlow.h"
 #include "ui/widgets/ModalWait.h"
@@ -190,6 +192,35 @@ BENCHMARK(BM_ResolutionList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- end of configuration and screen modes ----
 
+// ---- the main menu host ----
+
+// An idle frame of the main menu: the host open at the display's size, its fades run out, the
+// pointer away from the entries; each round one frame through StepFrame.
+void BM_MenuIdleFrame(benchmark::State& state) {
+    if (!Ready(state)) return;
+    CVexOpeningStartAnimeDialog host;
+    DialogCreateRecord record;
+    record.priority = 15;
+    record.width = kW;
+    record.height = kH;
+    record.clientId = 0x1000;
+    record.screenId = -1;
+    host.SetUpWithMode(record, kStartModeMenu, nullptr);
+    host.Open();
+    for (int i = 0; i < 40; ++i) StepFrame();
+    const benchratio::Interleaved pair =
+        benchratio::RunRounds(state, [] {}, [&] {
+            StepFrame();
+            host.Update();
+        }, [] { g_env->Copy(); });
+    pair.Report(state, {.a = "frame_ms", .b = "copy_ms", .scale = 1e3});
+    host.Close();
+}
+
+BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- end of the main menu host ----
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +236,9 @@ int main(int argc, char** argv) {
         goals.push_back({"a frame of the configuration's page slide / copy", "BM_ConfigurationSlide", 2.0});
         goals.push_back({"building and showing the screen-mode list over 60 modes / copy", "BM_ResolutionList", 3.0});
         // ---- end of configuration and screen modes ----
+        // ---- the main menu host ----
+        goals.push_back({"an idle frame of the main menu / copy", "BM_MenuIdleFrame", 0.5});
+        // ---- end of the main menu host ----
         status = benchratio::RunWithGoals(argc, argv, goals);
         g_env = nullptr;
     }

@@ -30,6 +30,8 @@
 #include "startup/screens/StartConfirmation.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/ScreenResolution.h"
+#include "startup/flow/MenuHost.h"
+#include "startup/flow/TitleMenus.h"
 #include "startup/screens/StartupAnimeView.h"
 #include "startup/screens/StartupTitle.h"
 #include "tools/world/World.h"
@@ -543,6 +545,66 @@ Panel ResolutionPanel(CVexorDisplayManager& display) {
 
 // ---- end of configuration and screen modes ----
 
+// ---- the main menu host and the title's menus ----
+
+// The main menu host at the ruler step: the view has run its step animation to the ruler
+// layer (the force list itself is a list window of its own).
+Panel HostRulerPanel(CVexorDisplayManager& display) {
+    Panel p;
+    p.name = "menu host, ruler step";
+    CVexOpeningStartAnimeDialog host;
+    host.SetUpWithMode(FullRecord(15, 0x1000), kStartModeMenu, nullptr);
+    LoadImageSet(83);
+    host.Open();
+    Frames(20);
+    if (host.HasView()) {
+        host.View().SetState(0);
+        Frames(20);
+        host.View().ClearState();
+        host.View().PrepareOfficerStep(false);
+        host.View().SetState(2);
+        for (int i = 0; i < 60 && host.View().GetCommand() != 2; ++i) Frames(1);
+    }
+    p.picture = Capture(display);
+    p.backdrop = CopyOf(host.AreaSurface());
+    if (!host.HasView()) {
+        p.failures.push_back("the menu view was not built");
+    } else {
+        if (host.View().GetCommand() != 2) p.failures.push_back("the ruler step did not finish");
+        p.regions.push_back({"map tile 0", host.View().MapSprite(0).Rect()});
+        p.regions.push_back({"map tile 5", host.View().MapSprite(5).Rect()});
+    }
+    host.Close();
+    ReleaseImageSet(83);
+    return p;
+}
+
+// A button menu of the title, faded in, with the pointer over its first entry.
+Panel ButtonMenuPanel(CVexorDisplayManager& display, const ButtonMenuSpec& spec, int32_t priority, int32_t idBase,
+                      std::initializer_list<int> checked) {
+    Panel p;
+    p.name = std::string(spec.name) + " menu";
+    CStartupButtonMenuDialog menu(spec);
+    menu.SetUp(ButtonMenuRecord(priority, idBase, -1));
+    LoadImageSet(83);
+    LoadImageSet(199);
+    menu.Open();
+    Frames(25);
+    p.picture = Capture(display);
+    p.backdrop = CopyOf(menu.AreaSurface());
+    if (menu.Fade().IsRunning()) p.failures.push_back("the buttons did not fade in");
+    for (int i : checked)
+        if (i < menu.ButtonCount()) p.regions.push_back({"entry " + std::to_string(i), menu.Button(i).GetAbsoluteRect()});
+    if (CVexorNarButton* back = menu.StandardButton(CStartupBaseDialog::kSecond))
+        p.regions.push_back({"back button", back->GetAbsoluteRect()});
+    menu.Close();
+    ReleaseImageSet(199);
+    ReleaseImageSet(83);
+    return p;
+}
+
+// ---- end of the main menu host and the title's menus ----
+
 void FreePanels(PageState& s) {
     for (Panel& p : s.panels) {
         DeleteSurface(p.picture);
@@ -554,7 +616,8 @@ void FreePanels(PageState& s) {
 }  // namespace
 
 const std::vector<std::string>& StartupPageNames() {
-    static const std::vector<std::string> kNames{"startup-a", "startup-b", "startup-config-a", "startup-config-b"};
+    static const std::vector<std::string> kNames{"startup-a",      "startup-b",      "startup-config-a",
+                                                 "startup-config-b", "startup-menus-a", "startup-menus-b"};
     return kNames;
 }
 
@@ -589,6 +652,21 @@ bool BuildStartupPage(const std::string& name, CVexorDisplayManager& display, co
         s.panels.push_back(ConfigurationPanel(display, 0, 3, true));
         s.panels.push_back(ResolutionPanel(display));
         // ---- end of configuration and screen modes ----
+    } else if (name == "startup-menus-a") {
+        // ---- the main menu host and the title's menus ----
+        s.panels.push_back(HostRulerPanel(display));
+        // The option menu's second entry (set 223's picture) is not drawn by the sample data.
+        s.panels.push_back(ButtonMenuPanel(display, OptionMenuSpec(), 16, 0x10000, {0, 2, 3, 4}));
+        GetTitleMenuSeams().editors[kEditNewOfficers] = [] {};
+        // The text buttons stand on the parchment skin, close to the backdrop: only the frame's
+        // parts are checked.
+        s.panels.push_back(ButtonMenuPanel(display, EditMenuSpec(), 16, 0x10000, {}));
+        GetTitleMenuSeams().editors[kEditNewOfficers] = nullptr;
+    } else if (name == "startup-menus-b") {
+        s.panels.push_back(ButtonMenuPanel(display, AchievementMenuSpec(), 0x50000, 4096, {}));
+        // The collaboration menu's third page (set 223's picture) is not drawn by the sample data.
+        s.panels.push_back(ButtonMenuPanel(display, CollaboMenuSpec(), 0x50000, 4096, {0, 1, 3}));
+        // ---- end of the main menu host and the title's menus ----
     } else {
         s.panels.push_back(LoadPanel(display));
         s.panels.push_back(SavePanel(display));

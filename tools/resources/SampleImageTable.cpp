@@ -191,12 +191,18 @@ constexpr SampleImageRow kRows[] = {
     {88, 1331, 1282, 1287, kStartup, "configuration tab skin (six looks: normal, hovered, selected, selected and "
                                      "hovered, disabled twice; 208 x 48)"},
     // ---- end of configuration and screen modes ----
+    // ---- the title's option menu and its collaboration menu ----
+    {88, 1331, 1288, 1303, kStartup, "option menu entry skins: promotion 1288, online check 1292, book 1296, "
+                                     "configuration 1300 (four looks each, 164 x 116)"},
+    {88, 1331, 1308, 1311, kStartup, "option menu entry skin: achievements (four looks, 164 x 116)"},
+    // ---- end of the title's option menu and its collaboration menu ----
     {88, 1331, 1317, 1318, kSets, "unknown faces"},
     // The start-up screens' other sets.
     {90, 1453, 1325, 1367, kStartup, "title captions 54-96"},
     {198, 1456, 3578, 3591, kStartup, "title captions 152-165"},
     {95, 1454, 1380, 1388, kStartup, "confirmation plate frame, nine parts"},
     {197, 1455, 3592, 3599, kStartup, "menu entry skins 3 and 0 (four looks each)"},
+    {197, 1455, 3600, 3607, kStartup, "collaboration menu entry skins: second page 3600, first page 3604 (four looks each)"},
     {197, 1455, 3608, 3615, kStartup, "scenario scroll buttons (four looks each, 48 x 116)"},
     {197, 1455, 3616, 3616, kStartup, "scenario card mark (36 x 36)"},
     {197, 1455, 3622, 3623, kStartup, "title logo (652 x 384) and bottom line (740 x 40)"},

@@ -504,6 +504,19 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         const std::vector<Image> plain = StLooks(tab(kStIndigo, kStNight));
         const std::vector<Image> lit = StLooks(tab(kStVermilion, Argb(255, 110, 40, 30)));
         StAddRun(s, 1282, {plain[0], plain[1], lit[0], lit[1], plain[3], plain[3]});
+        // ---- the title's option menu and its collaboration menu ----
+        // Entry skins (four looks, 164 x 116): a coloured plate with its word.
+        const auto entry = [&](uint32_t base, const char* word) {
+            Image img = StPlate(164, 116, base, kStNight);
+            StText(img, 0, 0, 164, 116, word, kStParchment, painter);
+            return StLooks(img);
+        };
+        StAddRun(s, 1288, entry(kStJade, "\x90\xE9\x93\x60"));                      // promotion
+        StAddRun(s, 1292, entry(Argb(255, 40, 90, 130), "\x90\xDA\x91\xB1\x8A\x6D\x94\x46"));  // online check
+        StAddRun(s, 1296, entry(kStGrey, "\x8F\x91\x90\xD0"));                      // book
+        StAddRun(s, 1300, entry(Argb(255, 90, 70, 120), "\x90\xDD\x92\xE8"));       // configuration
+        StAddRun(s, 1308, entry(kStVermilion, "\x8E\xC0\x90\xD1"));                 // achievements
+        // ---- end of the title's option menu and its collaboration menu ----
     }
     // Set 95: the confirmation's plate frame (nine parts).
     StAddRun(StSet(sets, 95, 1380), 1380, StNine(12, Alpha(kStIndigo, 230), kStGold));
@@ -512,6 +525,14 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         SampleImageSet& s = StSet(sets, 197, 3592);
         StAddRun(s, 3592, StLooks(StMenuEntry(Argb(255, 90, 70, 120), 3, "\x90\xDD\x92\xE8", painter)));
         StAddRun(s, 3596, StLooks(StMenuEntry(kStIndigo, 0, "\x91\xB1\x82\xAB\x82\xA9\x82\xE7", painter)));
+        // ---- the collaboration menu's first two pages ----
+        for (const auto& [id, word] : {std::pair<uint32_t, const char*>{3600, "\x8D\xEC\x95\x69\x93\xF1"},
+                                       std::pair<uint32_t, const char*>{3604, "\x8D\xEC\x95\x69\x88\xEA"}}) {
+            Image img = StPlate(164, 116, kStIndigo, kStNight);
+            StText(img, 0, 0, 164, 116, word, kStGoldLight, painter);
+            StAddRun(s, id, StLooks(img));
+        }
+        // ---- end of the collaboration menu's first two pages ----
         StAddRun(s, 3608, StLooks(StArrowButton(false)));
         StAddRun(s, 3612, StLooks(StArrowButton(true)));
         Image mark(36, 36, 0);

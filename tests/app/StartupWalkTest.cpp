@@ -1,0 +1,182 @@
+// A person starting a game: the program's services on the headless video backend over the
+// sample data, its input given by a script under the virtual clock. From the start-up (the
+// logos' stand-in of a headless run) through the title, the main menu's new-game entry, the
+// scenario cards, the ruler list, the configuration and the start confirmation to the first
+// month's session start of a player game, which the turn walk refuses until the player's turn
+// is installed: the program is back at the title, the chosen force the only player force, the
+// given seed the game's salt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/ProgramServices.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/records/Force.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/MessagePump.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "platform/InputEvent.h"
+#include "platform/Platform.h"
+#include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/MenuHost.h"
+#include "startup/flow/NewGame.h"
+#include "startup/screens/ScenarioSelection.h"
+#include "startup/screens/StartConfirmation.h"
+#include "startup/screens/StartupTitle.h"
+#include "frame/MainWindow.h"
+#include "ui/ListSelection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kSeed = 4321;
+
+class StartupWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vexor-startwalk-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        for (const char* d : {"data", "docs", "config", "state", "run"}) fs::create_directories(root_ / d);
+        for (const fs::directory_entry& e : fs::directory_iterator(VEXOR_SAMPLE_DATA)) {
+            if (e.path().filename() == "Vexor.log") continue;
+            fs::create_symlink(e.path(), root_ / "data" / e.path().filename());
+        }
+        ::setenv("VEXOR_DOCUMENTS", (root_ / "docs").c_str(), 1);
+        ::setenv("VEXOR_CONFIG", (root_ / "config").c_str(), 1);
+        ::setenv("VEXOR_STATE", (root_ / "state").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+        ::setenv("VEXOR_HEADLESS", "1", 1);
+        ::setenv("VEXOR_AUDIO", "null", 1);
+        platform::StartOptions options;
+        options.dataFolder = (root_ / "data").string();
+        options.keepHeadlessFrames = false;
+        platform::Start(options);
+        platform::UseVirtualClock(10000);
+        InstallProgramServices(ProgramServiceOptions{false, true});
+        ASSERT_EQ(RunStartup(), 0);
+        started_ = true;
+        ShowFirstScreen();
+        SetNewGameSeed(kSeed);
+    }
+    void TearDown() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetListSelectionService(previousLists_);
+        SetNewGameSeed(-1);
+        if (started_) {
+            StopProgramServices();
+            RunShutdown();
+        }
+        platform::Stop();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    static void Frame(void* user, uint32_t) { static_cast<StartupWalk*>(user)->Step(); }
+    void Click(const VxRect& r) {
+        auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        if (!video) return;
+        const int32_t x = r.x + r.w / 2, y = r.y + r.h / 2;
+        const uint32_t now = platform::NowMs();
+        platform::Event e;
+        e.type = platform::EventType::MouseMove, e.x = x, e.y = y;
+        video->InjectEventAt(now, e);
+        e.type = platform::EventType::MouseDown, e.button = platform::MouseButton::Left;
+        video->InjectEventAt(now, e);
+        e.type = platform::EventType::MouseUp;
+        video->InjectEventAt(now + 16, e);
+    }
+    // The script: one action per screen, once it has settled.
+    void Step() {
+        ++frames_;
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        if (modal != current_) {
+            current_ = modal;
+            settle_ = 0;
+            acted_ = false;
+        }
+        if (acted_ || ++settle_ < 40 || !modal) return;
+        if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
+            ++titles_;
+            acted_ = true;
+            // The second title: after the game; the walk ends.
+            if (titles_ >= 2) {
+                RequestQuit();
+                return;
+            }
+            Click({400, 300, 2, 2});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            acted_ = true;
+            Click(host->View().Entry(1).GetAbsoluteRect());
+        } else if (auto* scenario = dynamic_cast<CVexOpeningScenarioSelectionDialog*>(modal)) {
+            if (scenario->View().ScenarioCount() == 0 || scenario->View().IsFading()) return;
+            acted_ = true;
+            Click(scenario->View().Card(0).GetAbsoluteRect());
+            scenarioChosen_ = scenario->View().Records()[static_cast<size_t>(scenario->View().FirstVisible())].info.number;
+        } else if (auto* config = dynamic_cast<CStartupConfigurationDlg*>(modal)) {
+            acted_ = true;
+            ++configurations_;
+            Click(config->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+        } else if (auto* confirm = dynamic_cast<CStartupConfirmationDialog*>(modal)) {
+            acted_ = true;
+            confirmedForce_ = confirm->ForceId();
+            Click(confirm->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+        }
+    }
+    static void RequestQuit() { SetQuitAfterFrames(1); }
+
+    fs::path root_;
+    bool started_ = false;
+    IListSelectionService* previousLists_ = nullptr;
+    CView* current_ = nullptr;
+    int settle_ = 0;
+    bool acted_ = false;
+    int frames_ = 0;
+    int titles_ = 0;
+    int configurations_ = 0;
+    int32_t scenarioChosen_ = -1;
+    int32_t confirmedForce_ = -1;
+};
+
+TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
+    ASSERT_EQ(StartUpGame(), 0);
+    // The ruler list answers from a script: the third force of the list.
+    CScriptedListSelectionService lists;
+    lists.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    SetFrameSlot(FrameSlot::PeerToPeer, &StartupWalk::Frame, this);
+    SetQuitAfterFrames(20000);
+    RunGameMain();
+    EXPECT_EQ(titles_, 2) << "the title, then again after the refused game";
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 43) << "the force list";
+    EXPECT_EQ(lists.seen[0].topScreenCode, 55);
+    EXPECT_EQ(configurations_, 1);
+    ASSERT_GE(confirmedForce_, 0) << "the confirmation showed the chosen force";
+    CGameData& db = GetGameData();
+    for (uint32_t f = 0; f < 40; ++f) {
+        if (const CForce* force = db.GetForceElement().GetForce(f); force && force->IsValid()) {
+            EXPECT_EQ(force->Get(ForceField::isPlayer) != 0, static_cast<int32_t>(f) == confirmedForce_) << f;
+        }
+    }
+    EXPECT_EQ(db.GetProgress(ProgressField::gameSalt), kSeed);
+    EXPECT_EQ(GetGame().GetScenarioNumber(), scenarioChosen_);
+    std::ifstream log(root_ / "data" / "Vexor.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk refused the game";
+}
+
+}  // namespace
