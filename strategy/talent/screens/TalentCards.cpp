@@ -25,6 +25,7 @@ constexpr int32_t kOverlaySets[] = {22, 23, 24, 25, 26};
 constexpr int32_t kOverlayNormal = 410;
 constexpr int32_t kOverlayDisabled = 446;
 constexpr uint32_t kStandInPanel = 0xFF3A3428u;
+constexpr int32_t kStandInBorder = 12;
 constexpr VxPoint kInfoButtonAt{45, 0};
 constexpr VxPoint kStatusButtonAt{110, 0};
 constexpr VxPoint kInfoButtonSize{64, 36};
@@ -57,6 +58,9 @@ void DrawTalentStandInFace(CVexorSurface& face, int32_t missingImage, const std:
     CImageSetHold hold;
     hold.Hold({kWindowFrameSet});
     DrawWindowFrame(&face, whole);
+    // The frame's middle may be see-through: the panel inside stays plain.
+    face.FillRect({kStandInBorder, kStandInBorder, face.width - 2 * kStandInBorder, face.height - 2 * kStandInBorder},
+                  kStandInPanel, 0);
     CTextArea area;
     area.InitOnSurface(&face);
     area.SetClipRect({8, face.height / 2 - 12, face.width - 16, 24});

@@ -18,6 +18,7 @@
 #include "data/GameProgress.h"
 #include "data/RuleHooks.h"
 #include "data/RuleTables.h"
+#include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"
@@ -85,6 +86,27 @@ protected:
     CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CBattekiPerson& Candidate(int slot) {
         return *db->GetBattekiPersonElement().GetBattekiPerson(static_cast<uint32_t>(slot));
+    }
+    // An active candidate in `slot` whose officer (named, hidden) has the portrait.
+    CBattekiPerson& MakeCandidate(int slot, int32_t officer, int32_t portrait = 1901) {
+        using namespace BattekiPersonField;
+        CBattekiPerson& c = Candidate(slot);
+        c.Set(slotIndex, slot);
+        c.Set(selected, 1);
+        for (const FieldSpec* f : {&aptitudeLeadership, &aptitudeWar, &aptitudeIntelligence, &aptitudePolitics})
+            c.Set(*f, 50);
+        c.Set(course, TalentPortraitClass(portrait) >= 2 ? 1 : 0);
+        for (int i = 0; i < 20; ++i) c.Set(gainedSkills, 0, i);
+        for (int i = 0; i < 3; ++i) c.Set(trainingSlots, -1, i);
+        c.Set(startMonth, -1);
+        for (int i = 0; i < 3; ++i) c.Set(expeditionSlots, -1, i);
+        for (int i = 0; i < 5; ++i) c.Set(learnedTactics, -1, i);
+        c.Set(trainingsDone, 0);
+        c.Set(facilityKind, 2);
+        const int32_t ruler = db->GetForceElement().GetForce(kPlayer)->Get(ForceField::ruler);
+        BuildTalentOfficerRecord(*db, slot, ruler, officer, portrait);
+        WriteTalentOfficerName(*db, officer);
+        return c;
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
     std::vector<std::string> Questions() const {
