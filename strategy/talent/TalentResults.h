@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "strategy/talent/TalentUi.h"
 
@@ -35,3 +36,29 @@ TalentGainRecord ComputeGrowthGains(const CBattekiPerson& candidate);
 
 // Writes the officer's troop type (0-17); the stored value.
 int32_t SetOfficerTroopType(int32_t value, CPerson& officer);
+
+// ---- the graduation screen's changes -------------------------------------------
+
+// The tactics the new officer may take: the candidate's five learned tactics and his
+// own, in that order, each only when the tactic exists, is valid and costs above 0;
+// at most six. The officer's current tactic, when listed, is swapped to the front.
+std::vector<int32_t> ListBattekiTacticChoices(CGameData& db, const CBattekiPerson& candidate);
+
+// What a tactic change did to the troop type.
+struct BattekiTacticChange {
+    bool applied = false;          // false: no officer or no such tactic, nothing changed
+    bool troopTypeChanged = false; // the old type did not suit the tactic: notice 11244 is due
+    int32_t troopType = -1;        // the officer's troop type afterwards
+};
+// Sets the officer's tactic (0-254). When the tactic's value for his troop type is 0,
+// the troop type becomes the first of 0-17 the tactic suits; when none suits it, the
+// type stays and nothing is due.
+BattekiTacticChange ApplyBattekiTactic(CGameData& db, CPerson& officer, int32_t tactic);
+// Shows notice 11244 (the officer, the new troop type's name) after a change that moved the type.
+void ShowBattekiTroopTypeNotice(CGameData& db, const CPerson& officer, const BattekiTacticChange& change);
+
+// Sets the officer's troop type (0-17) when his tactic suits it. Otherwise asks
+// question 5232 (the current tactic's name, the candidate's own tactic's name)
+// through the message service; yes also sets the candidate's own tactic, no changes
+// nothing. True when the type was set.
+bool ApplyBattekiTroopType(CGameData& db, const CBattekiPerson& candidate, CPerson& officer, int32_t troopType);
