@@ -54,6 +54,12 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- the talent screens ----
+    {"talent-facility", &MakeTalentFacilityPage},
+    {"talent-candidates", &MakeTalentCandidatesPage},
+    {"talent-training", &MakeTalentTrainingPage},
+    {"talent-region", &MakeTalentRegionPage},
+    // ---- end of the talent screens ----
 };
 
 }  // namespace

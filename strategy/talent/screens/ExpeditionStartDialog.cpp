@@ -18,9 +18,9 @@ constexpr int32_t kExpeditionStartMessageRegionLabel = 11203;
 constexpr int32_t kExpeditionStartFrameFirst = 3389;
 constexpr int32_t kStripFirst = 636;
 constexpr int32_t kSets[] = {65, 50, 70, 186, 185};
-constexpr VxRect kPicture{12, 8, 300, 160};
-constexpr VxRect kStrip{12, 168, 300, 4};
-constexpr VxRect kLabel{12, 166, 300, 24};
+constexpr VxRect kPicture{12, 8, 300, 148};
+constexpr VxRect kStrip{12, 156, 300, 4};
+constexpr VxRect kLabel{12, 160, 300, 20};
 
 int32_t RegionCardId(int32_t region) {
     return static_cast<int32_t>(MakeControlIdOfIndex(static_cast<uint32_t>(kRegionCardGroup), region));

@@ -43,6 +43,7 @@ constexpr int32_t kLowerPanelSet = 52;
 constexpr int32_t kLowerPanelFirst = 642;
 constexpr int32_t kSkillLabelSet = 38;
 constexpr int32_t kSkillLabelFirstImage = 542;
+constexpr int kLightTextStyle = 6;  // light text on the dark panel
 constexpr uint32_t kNoPortraitColour = 0xFF2A2A30u;
 
 const char* AptitudeName(int32_t entry) {
@@ -105,7 +106,7 @@ void DrawCandidateComment(CGameData& db, CVexorSurface& card, int32_t slot, bool
     area.InitOnSurface(&card);
     area.SetClipRect(kCommentLine);
     area.SetFontSize(0);
-    area.ApplyTextStyle(0);
+    area.ApplyTextStyle(kLightTextStyle);
     area.DrawText(text.c_str());
     MarkSurfaceWritten(card);
 }

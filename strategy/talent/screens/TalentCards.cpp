@@ -21,11 +21,14 @@
 namespace {
 
 constexpr int32_t kWindowFrameSet = 53;
+constexpr int32_t kWindowFrameFirst = 651;
 constexpr int32_t kOverlaySets[] = {22, 23, 24, 25, 26};
 constexpr int32_t kOverlayNormal = 410;
 constexpr int32_t kOverlayDisabled = 446;
 constexpr uint32_t kStandInPanel = 0xFF3A3428u;
 constexpr int32_t kStandInBorder = 12;
+constexpr uint8_t kDarkenAlpha = 128;
+constexpr uint32_t kDarkenColour = 0x00404040u;
 constexpr VxPoint kInfoButtonAt{45, 0};
 constexpr VxPoint kStatusButtonAt{110, 0};
 constexpr VxPoint kInfoButtonSize{64, 36};
@@ -86,11 +89,13 @@ std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& fa
         }
         if (!s) continue;
         const bool disabled = n >= 4;
-        s->Blit(&face, whole, whole, 255, disabled ? kTalentDarkColour : kTalentNeutralColour, ScaleMode::OneToOne,
-                BlitOp::Copy);
+        s->Copy(&face, whole, 0, 0);
+        // The disabled states: darkened by the face subtracted from itself at half strength.
+        if (disabled) s->Blit(&face, whole, whole, kDarkenAlpha, kDarkenColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
         if (looks == TalentCardLooks::Overlaid && (n <= 1 || disabled))
             DrawBorderRun(*s, disabled ? kOverlayDisabled : kOverlayNormal);
-        DrawWindowFrame(s, whole);
+        // The window frame's middle part is a fill: the face inside the border stays.
+        DrawBorderRun(*s, kWindowFrameFirst);
         MarkSurfaceWritten(*s);
         states[static_cast<std::size_t>(n)] = s;
     }

@@ -25,9 +25,6 @@ class CVexorSurface;
 class CView;
 
 inline constexpr int32_t kTalentCardCapacity = 6;
-// Colour multipliers of the card states: neutral, and the darker disabled states 4 and 5.
-inline constexpr uint32_t kTalentNeutralColour = 0x40404040u;
-inline constexpr uint32_t kTalentDarkColour = 0x40202020u;
 // The text buttons' ids and the skin they wear.
 inline constexpr int32_t kTalentInfoButtonId = 0x30000;
 inline constexpr int32_t kTalentStatusButtonId = 0x30001;
@@ -42,7 +39,8 @@ void DrawTalentStandInFace(CVexorSurface& face, int32_t missingImage, const std:
 
 // How the state pictures come from the face.
 enum class TalentCardLooks {
-    // States 0-3 the face as it is, 4 and 5 darker; the window frame over each.
+    // States 0-3 the face as it is, the disabled states 4 and 5 darker; the window frame
+    // over each.
     Framed,
     // As Framed, with the card overlays: 410-418 over states 0 and 1, 446-454 over 4 and 5.
     Overlaid,

@@ -280,3 +280,60 @@ TEST_F(ChoiceDialogs, ADiscoveryEventClickedThroughPromotesTheCandidateClicked) 
 }
 
 }  // namespace
+
+namespace {
+
+class ChoiceDialogsLarge : public TalentScreensWorld {
+protected:
+    ChoiceDialogsLarge() : TalentScreensWorld(1920, 1200) {}
+};
+
+TEST_F(ChoiceDialogsLarge, OnTheLargeDisplayClicksReachTheCardsAndTheInformationButton) {
+    TalentFacilityChoice choice;
+    choice.force = kPlayer;
+    for (std::size_t i = 0; i < 5; ++i) {
+        choice.kinds[i] = kTalentFacilityKinds[i];
+        choice.enabled[i] = true;
+    }
+    CBattekiSelectHouseDialog d(*db, choice);
+    OpenDialog(d, kSelectHouseDialogSize, kSelectHouseScreen, kSelectHouseHelp, kDialogDecide | kDialogCancel);
+    int opened = 0;
+    GetTalentScreenLinks().showCityInfo = [&](CGameData&) { ++opened; };
+    ASSERT_NE(d.InfoButton(), nullptr);
+    const VxRect info = d.InfoButton()->GetAbsoluteRect();
+    EXPECT_EQ(info.x - d.DialogRect().x, 45);
+    Click(info);
+    GetTalentScreenLinks().showCityInfo = nullptr;
+    EXPECT_EQ(opened, 1);
+    Click(d.Button(4).GetAbsoluteRect());
+    EXPECT_EQ(d.ChosenKind(), 5);
+    d.Destroy();
+    EXPECT_TRUE(NoModalLeft());
+}
+
+TEST_F(ChoiceDialogsLarge, CandidateEscapeAsksAndNoKeepsTheDialog) {
+    std::vector<TalentCandidateCard> cards{{3, 1903}, {1, 1901}};
+    VxRect card{}, decideRect{};
+    {
+        CBattekiSelectPersonDialog probe(*db, cards, false);
+        OpenDialog(probe, kSelectPersonDialogSize, kSelectPersonScreen, kSelectPersonHelp, kDialogDecide | kDialogCancel);
+        ASSERT_EQ(probe.CardCount(), 2);
+        card = probe.Card(0).GetAbsoluteRect();
+        decideRect = probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        probe.Destroy();
+    }
+    const auto before = SaveState();
+    // Escape and a right click, each answered "no"; then the first card and decide.
+    messages.answers = {0, 0};
+    KeyIn(100, platform::vk::Escape);
+    ClickIn(300, 900, 700, 0, platform::MouseButton::Right);
+    ClickIn(500, Centre(card).x, Centre(card).y);
+    ClickIn(520, Centre(card).x, Centre(card).y);  // a double click chooses it once
+    ClickIn(700, Centre(decideRect).x, Centre(decideRect).y);
+    EXPECT_EQ(RunCandidateSelectionDialog(*db, cards, false), 3);
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"m11120", "m11120"}));
+    EXPECT_TRUE(NoModalLeft());
+    EXPECT_EQ(SaveState(), before);
+}
+
+}  // namespace
