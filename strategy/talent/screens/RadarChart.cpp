@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/resources/ImageSet.h"
 #include "rules/core/IntSqrt.h"
 #include "sound/SoundService.h"
+#include "strategy/talent/screens/ResultScreenParts.h"
 
 namespace {
 
 constexpr VxPoint kOverlayAt{40, 20};
 constexpr VxPoint kOverlaySize{160, 160};
 constexpr uint32_t kNeutral = 0x40404040u;
-constexpr uint32_t kStandInPlate = 0xff202830u;
 constexpr int kGrowthSound = 35;
 // The animation's times (ms on the chart's clock).
 constexpr int64_t kGrowthStart = 5000;
@@ -48,23 +47,6 @@ void NarrowSpan(const Edge& e, int64_t y, int64_t threshold, int64_t& lo, int64_
         // x <= floor(c / -a)
         hi = std::min(hi, FloorDiv(c, -e.a));
     }
-}
-
-void LogMissing(int32_t image) {
-    GetErrLog().Writef("radar chart: picture %d missing; a plain stand-in is shown\n", image);
-}
-
-// Shows the image on the sprite, or a plain plate of the size with a light edge.
-void ImageOrStandIn(CImageSprite& s, zngl::IMemoryAllocator* a, VxPoint at, int32_t priority, VxPoint size,
-                    int32_t image, CView* parent) {
-    CVexorSurface* shared = GetImageSurface(image);
-    if (shared && s.SetImage(at, priority, image, parent, a)) return;
-    LogMissing(image);
-    if (!s.CreateSurface(a, at, priority, size, parent, true)) return;
-    CVexorSurface& own = *s.OwnSurface();
-    own.FillRect({0, 0, size.x, size.y}, 0xff8090a0u, 0);
-    own.FillRect({1, 1, size.x - 2, size.y - 2}, kStandInPlate, 0);
-    MarkSurfaceWritten(own);
 }
 
 }  // namespace
@@ -141,11 +123,12 @@ bool CPersonParamRadarChart::SetUp(CView* parent, zngl::IMemoryAllocator* alloca
     firstTick_ = true;
     const VxPoint at = GetAbsolutePosition();
     const bool held = LoadImageSet(kRadarImageSet) == 1;
-    ImageOrStandIn(background_, allocator, at, priority, {kRadarWidth, kRadarHeight}, kRadarBackgroundImage, this);
+    talentscreen::ImageOrStandIn(background_, allocator, at, priority, {kRadarWidth, kRadarHeight},
+                                 kRadarBackgroundImage, this, "radar chart");
     before_.CreateSurface(allocator, at, priority + 1, {kRadarWidth, kRadarHeight}, this, true);
     after_.CreateSurface(allocator, at, priority + 2, {kRadarWidth, kRadarHeight}, this, true);
-    ImageOrStandIn(overlay_, allocator, {at.x + kOverlayAt.x, at.y + kOverlayAt.y}, priority + 3, kOverlaySize,
-                   kRadarOverlayImage, this);
+    talentscreen::ImageOrStandIn(overlay_, allocator, {at.x + kOverlayAt.x, at.y + kOverlayAt.y}, priority + 3,
+                                 kOverlaySize, kRadarOverlayImage, this, "radar chart", nullptr, false);
     if (held) ReleaseImageSet(kRadarImageSet);
     if (CVexorSurface* s = before_.OwnSurface()) DrawRadarShape(*s, before, kRadarBeforeColour);
     // Until the growth starts the after shape stands on the before shape.
