@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr int32_t kMessageTitle = 11086;
-constexpr int32_t kMessageNothingChosen = 11089;
-constexpr int32_t kMessageCancelQuestion = 11091;
-constexpr VxRect kPanel{22, 18, 980, 209};
-constexpr int32_t kPanelSet = 65;
-constexpr int32_t kPanelFrameFirst = 699;
-constexpr int32_t kPictureSets[] = {97, 183};
+constexpr int32_t kHouseMessageTitle = 11086;
+constexpr int32_t kHouseMessageNothingChosen = 11089;
+constexpr int32_t kHouseMessageCancelQuestion = 11091;
+constexpr VxRect kHousePanel{22, 18, 980, 209};
+constexpr int32_t kHousePanelSet = 65;
+constexpr int32_t kHousePanelFrameFirst = 699;
+constexpr int32_t kHousePictureSets[] = {97, 183};
 
 }  // namespace
 
@@ -34,11 +34,11 @@ void CBattekiSelectHouseDialog::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const VxPoint origin = client->GetAbsolutePosition();
-    if (panel_.CreateSurface(a, {origin.x + kPanel.x, origin.y + kPanel.y}, p, {kPanel.w, kPanel.h}, client, true)) {
+    if (panel_.CreateSurface(a, {origin.x + kHousePanel.x, origin.y + kHousePanel.y}, p, {kHousePanel.w, kHousePanel.h}, client, true)) {
         CImageSetHold held;
-        held.Hold({kPanelSet});
+        held.Hold({kHousePanelSet});
         CVexorSurface* s = panel_.OwnSurface();
-        BuildFramedSurface(kPanelFrameFirst, kPanelFrameFirst + 8, &s, {0, 0, kPanel.w, kPanel.h}, FrameLayout::Auto, a);
+        BuildFramedSurface(kHousePanelFrameFirst, kHousePanelFrameFirst + 8, &s, {0, 0, kHousePanel.w, kHousePanel.h}, FrameLayout::Auto, a);
         MarkSurfaceWritten(*panel_.OwnSurface());
     }
     std::array<VxRect, 5> places{};
@@ -48,7 +48,7 @@ void CBattekiSelectHouseDialog::BuildControls() {
         ids[static_cast<std::size_t>(i)] = kFacilityButtonId + i;
     }
     CImageSetHold pictures;
-    pictures.Hold(kPictureSets);
+    pictures.Hold(kHousePictureSets);
     buttons_.Build(client, a, p + 2, places, ids, TalentCardLooks::Framed, [](int32_t i, CVexorSurface& face) {
         const int32_t image = kFacilityPictureFirst + i;
         VxRect r{};
@@ -74,10 +74,10 @@ void CBattekiSelectHouseDialog::BuildControls() {
     plate_.Build(*this, false);
     if (CVexorNarButton* decide = StandardButton(kDecide)) {
         decide->SetEnabled(false);
-        decide->SetDisabledNarration(TalentMessage(db_, kMessageNothingChosen).c_str());
+        decide->SetDisabledNarration(TalentMessage(db_, kHouseMessageNothingChosen).c_str());
         decide->Refresh();
     }
-    SetHintText(TalentMessage(db_, kMessageTitle).c_str());
+    SetHintText(TalentMessage(db_, kHouseMessageTitle).c_str());
 }
 
 void CBattekiSelectHouseDialog::OnEvent(const ViewNotification& n) {
@@ -105,7 +105,7 @@ void CBattekiSelectHouseDialog::OnDecide() {
 }
 
 void CBattekiSelectHouseDialog::OnCancel() {
-    if (AskRuleRequestYesNo(db_, RuleRequest(kMessageCancelQuestion)) == 0) return;
+    if (AskRuleRequestYesNo(db_, RuleRequest(kHouseMessageCancelQuestion)) == 0) return;
     chosen_ = -1;
     CStrategyBaseCmdDialog2::OnCancel();
 }

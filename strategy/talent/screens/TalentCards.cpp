@@ -14,6 +14,8 @@
 #include "graphics/view/ButtonSkin.h"
 #include "graphics/view/View.h"
 #include "rules/core/RuleRequest.h"
+#include "strategy/talent/TalentCommon.h"
+#include "strategy/talent/screens/TalentResultDialog.h"
 #include "platform/KeyCodes.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/WidgetSounds.h"
@@ -209,8 +211,17 @@ void CTalentPlateButtons::Release() {
     owner_ = nullptr;
 }
 
+TalentScreenLinks DefaultTalentScreenLinks() {
+    TalentScreenLinks links;
+    links.showCityInfo = [](CGameData& db) { ShowBattekiCityInfo(db); };
+    links.showCandidateStatus = [](CGameData& db) {
+        if (const CBattekiPerson* c = FindActiveCandidate(db)) RunBattekiStatusDialog(db, c->Get(BattekiPersonField::slotIndex));
+    };
+    return links;
+}
+
 TalentScreenLinks& GetTalentScreenLinks() {
-    static TalentScreenLinks links;
+    static TalentScreenLinks links = DefaultTalentScreenLinks();
     return links;
 }
 

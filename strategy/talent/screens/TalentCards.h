@@ -101,11 +101,13 @@ private:
 };
 
 // What the "情報" and "抜擢武将" buttons open: the information window on the player's
-// city and the candidate's status screen. Unset, a press does nothing.
+// city and the active candidate's status screen (a test may put others in; an unset one
+// does nothing).
 struct TalentScreenLinks {
     std::function<void(CGameData&)> showCityInfo;
     std::function<void(CGameData&)> showCandidateStatus;
 };
+TalentScreenLinks DefaultTalentScreenLinks();
 TalentScreenLinks& GetTalentScreenLinks();
 
 // The talent dialogs' first control id.

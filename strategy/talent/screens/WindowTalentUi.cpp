@@ -3,6 +3,7 @@
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TalentResultDialog.h"
 #include "strategy/talent/screens/TrainingDialog.h"
 
 CWindowTalentUi::CWindowTalentUi() = default;
@@ -24,7 +25,7 @@ int32_t CWindowTalentUi::ChooseTraining(CGameData& db, int32_t slot, std::span<c
 
 int32_t CWindowTalentUi::ChooseRegion(CGameData& db, int32_t) { return RunExpeditionStartDialog(db); }
 
-void CWindowTalentUi::ShowResult(CGameData& db, const TalentResultView& view) { headless_.ShowResult(db, view); }
+void CWindowTalentUi::ShowResult(CGameData& db, const TalentResultView& view) { RunBattekiResultDialog(db, view); }
 
 void CWindowTalentUi::ShowBackdrop(int32_t picture) { backdrop_.Show(picture); }
 

@@ -1,6 +1,7 @@
 // The talent screens behind the rules' interface: each choice runs its dialog modally
-// and answers what the player chose; the backdrop and the darkening are shown on the
-// display. The officer's name still comes from the name-part table.
+// and answers what the player chose, each result runs the result screen in the view's
+// mode; the backdrop and the darkening are shown on the display. The officer's name
+// still comes from the name-part table.
 #pragma once
 
 #include "strategy/talent/TalentUi.h"
@@ -25,5 +26,4 @@ public:
 
 private:
     CTalentBackdrop backdrop_;
-    CHeadlessTalentUi headless_;
 };

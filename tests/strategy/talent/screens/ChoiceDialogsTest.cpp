@@ -303,7 +303,7 @@ TEST_F(ChoiceDialogsLarge, OnTheLargeDisplayClicksReachTheCardsAndTheInformation
     const VxRect info = d.InfoButton()->GetAbsoluteRect();
     EXPECT_EQ(info.x - d.DialogRect().x, 45);
     Click(info);
-    GetTalentScreenLinks().showCityInfo = nullptr;
+    GetTalentScreenLinks() = DefaultTalentScreenLinks();
     EXPECT_EQ(opened, 1);
     Click(d.Button(4).GetAbsoluteRect());
     EXPECT_EQ(d.ChosenKind(), 5);

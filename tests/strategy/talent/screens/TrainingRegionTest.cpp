@@ -139,7 +139,7 @@ TEST_F(TrainingRegion, RegionCardsDecideWaitsAndASecondCardMovesTheChoice) {
     GetTalentScreenLinks().showCandidateStatus = [&](CGameData&) { ++shown; };
     ClearSounds();
     Click(d.StatusButton()->GetAbsoluteRect());
-    GetTalentScreenLinks().showCandidateStatus = nullptr;
+    GetTalentScreenLinks() = DefaultTalentScreenLinks();
     EXPECT_EQ(shown, 1);
     EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 3), Sounds().end());
     Click(d.Card(2).GetAbsoluteRect());
