@@ -1,5 +1,6 @@
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/GameData.h"
@@ -41,7 +42,8 @@ void DrawRegionCardFace(CGameData& db, CVexorSurface& face, int32_t region) {
     }
     CVexorSurface* holder = &face;
     BuildFramedSurface(kExpeditionStartFrameFirst, kExpeditionStartFrameFirst + 8, &holder, {0, 0, face.width, face.height}, FrameLayout::Auto, nullptr);
-    face.CopyScaled(kPicture, picture, src);
+    // Shown 1:1, its top part: the landscape above the card's label strip.
+    face.Copy(picture, {src.x, src.y, std::min(src.w, kPicture.w), std::min(src.h, kPicture.h)}, kPicture.x, kPicture.y);
     BuildFramedSurface(kStripFirst, kStripFirst + 2, &holder, kStrip, FrameLayout::Horizontal, nullptr);
     CTextArea area;
     area.InitOnSurface(&face);
