@@ -337,3 +337,28 @@ TEST_F(ChoiceDialogsLarge, CandidateEscapeAsksAndNoKeepsTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChoiceDialogsMisuse : public TalentScreensWorld {};
+
+TEST_F(ChoiceDialogsMisuse, CardsWithoutPortraitOrCandidateAndNoCardsAtAll) {
+    // A card without a portrait is left out; a slot past the candidates has no comment or
+    // skills but its card stands.
+    const std::vector<TalentCandidateCard> cards{{0, -1}, {12, 1904}, {2, 1902}};
+    CBattekiSelectPersonDialog d(*db, cards, true);
+    OpenDialog(d, kSelectPersonDialogSize, kSelectPersonScreen, kSelectPersonHelp, kDialogDecide | kDialogCancel);
+    ASSERT_EQ(d.CardCount(), 2);
+    Click(d.Card(0).GetAbsoluteRect());
+    EXPECT_EQ(d.ChosenSlot(), 12);
+    d.Destroy();
+    // No cards: only cancel leaves.
+    CBattekiSelectPersonDialog empty(*db, {}, false);
+    OpenDialog(empty, kSelectPersonDialogSize, kSelectPersonScreen, kSelectPersonHelp, kDialogDecide | kDialogCancel);
+    EXPECT_EQ(empty.CardCount(), 0);
+    EXPECT_FALSE(empty.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    empty.Destroy();
+    EXPECT_TRUE(NoModalLeft());
+}
+
+}  // namespace

@@ -200,3 +200,54 @@ TEST_F(TrainingRegion, TheOfficerEndsInACityOfTheRegionClicked) {
 }
 
 }  // namespace
+
+namespace {
+
+class TrainingRegionMisuse : public TalentScreensWorld {
+protected:
+    void SetUp() override {
+        TalentScreensWorld::SetUp();
+        db->SetProgress(ProgressField::monthCounter, 20);
+        MakeCandidate(0, 750);
+    }
+};
+
+TEST_F(TrainingRegionMisuse, EscapeLeavesTheTrainingChoiceWithNothingStored) {
+    const std::vector<int32_t> offered{3, 7};
+    const auto before = SaveState();
+    KeyIn(200, platform::vk::Escape);
+    EXPECT_EQ(RunSelectBattekiTrainingDialog(*db, 0, offered), -1);
+    EXPECT_TRUE(Questions().empty());  // the training choice asks nothing
+    EXPECT_TRUE(NoModalLeft());
+    EXPECT_EQ(SaveState(), before);
+}
+
+TEST_F(TrainingRegionMisuse, RecordsThatNameNothingLeaveEmptyCardsThatDecideNothing) {
+    // A training id past the catalogue: a stand-in card that can be clicked, decide stays off.
+    const std::vector<int32_t> offered{60, 2};
+    CSelectBattekiTrainingDialog d(*db, 0, offered);
+    OpenDialog(d, kTrainingDialogSize, kTrainingScreen, kTrainingHelp, kDialogDecide | kDialogCancel);
+    ASSERT_EQ(d.CardCount(), 2);
+    Click(d.Card(0).GetAbsoluteRect());
+    EXPECT_EQ(d.ChosenTraining(), 60);
+    EXPECT_FALSE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    Click(d.Card(1).GetAbsoluteRect());
+    EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    d.Destroy();
+    // A candidate slot without an officer: no card can be decided.
+    Candidate(7).Set(BattekiPersonField::personId, -1);
+    CSelectBattekiTrainingDialog none(*db, 7, offered);
+    OpenDialog(none, kTrainingDialogSize, kTrainingScreen, kTrainingHelp, kDialogDecide | kDialogCancel);
+    Click(none.Card(1).GetAbsoluteRect());
+    EXPECT_FALSE(none.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    none.Destroy();
+    // Six cards at most: a seventh offered training is not shown.
+    const std::vector<int32_t> many{0, 1, 2, 3, 4, 5, 6};
+    CSelectBattekiTrainingDialog six(*db, 0, many);
+    OpenDialog(six, kTrainingDialogSize, kTrainingScreen, kTrainingHelp, kDialogDecide | kDialogCancel);
+    EXPECT_EQ(six.CardCount(), 6);
+    six.Destroy();
+    EXPECT_TRUE(NoModalLeft());
+}
+
+}  // namespace
