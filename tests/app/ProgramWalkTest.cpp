@@ -647,6 +647,22 @@ namespace {
 // a click on its card; the rules then store the training and send the officer there.
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);
+    // The candidates are no part of a scenario: the next test's scenario load keeps them,
+    // so they are put back as they were, whatever happens here.
+    struct KeepCandidates {
+        CBattekiPersonElement& slots;
+        std::vector<std::vector<uint8_t>> kept;
+        explicit KeepCandidates(CBattekiPersonElement& e) : slots(e) {
+            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i) {
+                const uint8_t* r = e.GetBattekiPerson(i)->Record();
+                kept.emplace_back(r, r + CBattekiPerson::kRecordBytes);
+            }
+        }
+        ~KeepCandidates() {
+            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
+                std::copy(kept[i].begin(), kept[i].end(), slots.GetBattekiPerson(i)->Record());
+        }
+    } keep(db->GetBattekiPersonElement());
     for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
         db->GetBattekiPersonElement().GetBattekiPerson(i)->ResetSelection();
     using namespace BattekiPersonField;
