@@ -60,6 +60,12 @@ constexpr NamedPage kPages[] = {
     {"talent-training", &MakeTalentTrainingPage},
     {"talent-region", &MakeTalentRegionPage},
     // ---- end of the talent screens ----
+    // The talent result screen in its five modes.
+    {"talent-result", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 0); }},
+    {"talent-result-stage", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 1); }},
+    {"talent-result-status", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 2); }},
+    {"talent-result-graduation", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 3); }},
+    {"talent-result-growth", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 4); }},
 };
 
 }  // namespace

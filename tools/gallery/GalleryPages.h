@@ -105,3 +105,7 @@ std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
+// The talent result screen's pages "talent-result" (mode 0), "talent-result-stage" (1),
+// "talent-result-status" (2), "talent-result-graduation" (3) and "talent-result-growth" (4)
+// (tools/gallery/TalentResultPages.cpp).
+std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* allocator, int32_t mode);

@@ -25,6 +25,7 @@ constexpr const char* kBattle = "AddBattleImageSets";
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
+constexpr const char* kTalentResult = "AddTalentResultPictures";  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -344,6 +345,10 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 1164, 1203, "MakeCityMapPictures", "city layouts 0-19: base pictures 1164-1183 (1920 x 1440 RGB565), depth "
                                                                  "pictures 1184-1203 (960 x 720)"},
     {kPictureResourceRow, -1, 1204, 1204, "MakeCityBuildingArchive", "the city buildings: 40 pictures and their depth images (160 x 128)"},
+    // The talent result screen.
+    {188, 1437, 3444, 3449, kTalentResult, "radar chart background with four labelled axes 3444 (240 x 200), its guide-line "
+                                           "overlay 3445 (160 x 160), sweep bars 3446 (training, 244 x 56) and 3447 (stage, "
+                                           "244 x 36), success mark 3448 (48 x 32), stage title 3449 (232 x 40)"},
     // Picture resources of the start-up screens.
     {kPictureResourceRow, -1, 310, 310, kTextures, "start map, map kind 1 (308 x 400)"},
     {kPictureResourceRow, -1, 311, 322, kTextures, "menu map tiles 311-318 and side banners 319-322"},

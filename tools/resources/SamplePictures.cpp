@@ -11,6 +11,7 @@
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/talent/TalentPictures.h"
+#include "tools/resources/talent/TalentResultPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -837,6 +838,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The talent screens' card frame, facility pictures, title plate and region pictures.
     AddTalentPictures(sets, painter);
     // ---- end of the talent screens ----
+    // The talent result screen's radar chart, sweep bars, success mark and stage title.
+    AddTalentResultPictures(sets, painter);
     return sets;
 }
 

@@ -122,14 +122,14 @@ bool CPersonParamRadarChart::SetUp(CView* parent, zngl::IMemoryAllocator* alloca
     clock_ = 0;
     firstTick_ = true;
     const VxPoint at = GetAbsolutePosition();
-    const bool held = LoadImageSet(kRadarImageSet) == 1;
+    // The background and the overlay show the set's own pictures: it stays held while they do.
+    setHeld_ = LoadImageSet(kRadarImageSet) == 1;
     talentscreen::ImageOrStandIn(background_, allocator, at, priority, {kRadarWidth, kRadarHeight},
                                  kRadarBackgroundImage, this, "radar chart");
     before_.CreateSurface(allocator, at, priority + 1, {kRadarWidth, kRadarHeight}, this, true);
     after_.CreateSurface(allocator, at, priority + 2, {kRadarWidth, kRadarHeight}, this, true);
     talentscreen::ImageOrStandIn(overlay_, allocator, {at.x + kOverlayAt.x, at.y + kOverlayAt.y}, priority + 3,
                                  kOverlaySize, kRadarOverlayImage, this, "radar chart", nullptr, false);
-    if (held) ReleaseImageSet(kRadarImageSet);
     if (CVexorSurface* s = before_.OwnSurface()) DrawRadarShape(*s, before, kRadarBeforeColour);
     // Until the growth starts the after shape stands on the before shape.
     DrawAfter(isStatic ? Grown(100) : before);
@@ -227,5 +227,7 @@ void CPersonParamRadarChart::Release() {
         }
     }
     built_ = false;
+    if (setHeld_) ReleaseImageSet(kRadarImageSet);
+    setHeld_ = false;
     CView::Release();
 }

@@ -67,6 +67,9 @@ public:
     CVexorSurface* BeforeLayer() const { return before_.OwnSurface(); }
     CVexorSurface* AfterLayer() const { return after_.OwnSurface(); }
     const CImageSprite& AfterSprite() const { return after_; }
+    // The background's source: the set's picture, or the stand-in's own surface.
+    CVexorSurface* Surface() const { return background_.Surface(); }
+    bool BackgroundIsStandIn() const { return background_.OwnSurface() != nullptr; }
 
 private:
     void DrawAfter(const RadarValues& values);
@@ -84,4 +87,5 @@ private:
     int64_t clock_ = 0;
     bool firstTick_ = true;
     bool built_ = false;
+    bool setHeld_ = false;
 };

@@ -146,7 +146,8 @@ bool CBattekiTrainingResultView::Create(CGameData& db, CView* parent, zngl::IMem
     origin_ = GetAbsolutePosition();
     const VxPoint o = origin_;
     const int32_t p = priority;
-    const bool setHeld = LoadImageSet(kResultImageSet) == 1;
+    // The bars, marks and the stage title show the set's own pictures: it stays held while they do.
+    setHeld_ = LoadImageSet(kResultImageSet) == 1;
     const bool panelHeld = LoadImageSet(kPanelSet) == 1;
     FramedOrStandIn(panel_, a, o, p, {kWidth, kHeight}, kPanelFirst, kPanelLast, this, "effect list");
     // The title: the training's name, or the region of the city the officer stands in.
@@ -207,7 +208,6 @@ bool CBattekiTrainingResultView::Create(CGameData& db, CView* parent, zngl::IMem
         r.soundPlayed = false;
     }
     if (panelHeld) ReleaseImageSet(kPanelSet);
-    if (setHeld) ReleaseImageSet(kResultImageSet);
     built_ = true;
     return true;
 }
@@ -405,5 +405,7 @@ void CBattekiTrainingResultView::Release() {
     }
     rowData_.clear();
     built_ = false;
+    if (setHeld_) ReleaseImageSet(kResultImageSet);
+    setHeld_ = false;
     CView::Release();
 }

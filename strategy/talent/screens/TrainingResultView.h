@@ -108,4 +108,5 @@ private:
     int64_t clock_ = 0;
     bool firstTick_ = true;
     bool built_ = false;
+    bool setHeld_ = false;
 };

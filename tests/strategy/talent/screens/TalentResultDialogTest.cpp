@@ -9,6 +9,7 @@
 
 #include "data/GameProgress.h"
 #include "data/records/Military.h"
+#include "graphics/resources/ImageSet.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/screens/TalentResultDialog.h"
@@ -16,6 +17,9 @@
 namespace {
 
 class TalentResultDialogTest : public TalentScreenWorld {
+public:
+    explicit TalentResultDialogTest(int32_t w = kW, int32_t h = kH) : TalentScreenWorld(w, h) {}
+
 protected:
     void SetUp() override {
         TalentScreenWorld::SetUp();
@@ -72,6 +76,28 @@ TEST_F(TalentResultDialogTest, OnlyRisingAbilitiesGetAGainTextWhichSlidesIn) {
     EXPECT_EQ(d->GainSprite(3).Rect().x, d->LineRect(4).x + 150 + 110);
     EXPECT_EQ(d->AnimationState(), CBattekiResultDialog::kWaitSkills);
     EXPECT_EQ(Sounds(), (std::vector<int>{33}));
+    d->Destroy();
+}
+
+TEST_F(TalentResultDialogTest, NewSkillsGetAHighlightThatSettlesFromLargerToItsPlace) {
+    TalentResultView v = View(0);
+    for (int s : {2, 5, 9, 12, 15}) v.gains.skills[static_cast<std::size_t>(s)] = 1;
+    auto d = Open(v);
+    // At most four highlights.
+    ASSERT_EQ(d->HighlightCount(), 4);
+    StepUntil(*d, 4900);
+    EXPECT_FALSE(d->Highlight(0).IsVisible());
+    StepUntil(*d, 5200);
+    const VxRect mid = d->Highlight(0).Rect();
+    EXPECT_TRUE(d->Highlight(0).IsVisible());
+    EXPECT_EQ(d->Highlight(0).Alpha(), 255);
+    // 202000 - 5200 x 30 over 400: 115 percent of the marker's 66 pixels.
+    EXPECT_EQ(mid.w, 66 * 115 / 100);
+    StepUntil(*d, 5500);
+    EXPECT_EQ(d->AnimationState(), CBattekiResultDialog::kFinished);
+    EXPECT_EQ(d->Highlight(0).Rect().w, 66);
+    EXPECT_EQ(d->Highlight(0).Rect().x, mid.x + (mid.w - 66) / 2);
+    EXPECT_EQ(d->Highlight(0).Colour(), 0x40404040u);
     d->Destroy();
 }
 
@@ -252,6 +278,53 @@ TEST_F(TalentResultDialogTest, TheInformationButtonStandsOnThePlateRowAndTakesCl
     ClickNow(info.x + info.w / 2, info.y + info.h / 2);
     EXPECT_GE(Now() - start, 400u);
     EXPECT_TRUE(d->IsOpen());
+    d->Destroy();
+}
+
+// The same screen at the largest reference size: the plate row's button still takes
+// clicks and every part of the training screen stands on the display.
+class TalentResultDialogLarge : public TalentResultDialogTest {
+public:
+    TalentResultDialogLarge() : TalentResultDialogTest(1920, 1200) {}
+};
+
+TEST_F(TalentResultDialogLarge, TheScreenStandsOnTheDisplayAndItsButtonsTakeClicks) {
+    const auto inside = [](const VxRect& r) { return r.x >= 0 && r.y >= 0 && r.x + r.w <= 1920 && r.y + r.h <= 1200; };
+    auto d = Open(View(3));
+    ASSERT_NE(d->ChangeButton(2), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(d->ChangeButton(i)->GetAbsoluteRect())) << i;
+    const VxRect info = d->ChangeButton(2)->GetAbsoluteRect();
+    EXPECT_EQ(info.x - d->DialogRect().x, 45);
+    KeyIn(400, platform::vk::Escape);
+    const uint32_t start = Now();
+    ClickNow(info.x + info.w / 2, info.y + info.h / 2);
+    EXPECT_GE(Now() - start, 400u);
+    d->Destroy();
+    auto t = Open(View(0, {3, 0, 0, 5}));
+    ASSERT_NE(t->Radar(), nullptr);
+    EXPECT_TRUE(inside(t->Radar()->GetAbsoluteRect()));
+    for (int32_t r = 0; r < t->EffectList()->RowCount(); ++r) EXPECT_TRUE(inside(t->EffectList()->RowRect(r)));
+    t->Destroy();
+    EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
+TEST_F(TalentResultDialogTest, EveryPictureOfTheResultSetResolvesWhileItIsHeld) {
+    ASSERT_EQ(LoadImageSet(188), 1);
+    const struct {
+        int32_t id, w, h;
+    } pictures[] = {{3444, 240, 200}, {3445, 160, 160}, {3446, 244, 56}, {3447, 244, 36}, {3448, 48, 32}, {3449, 232, 40}};
+    for (const auto& p : pictures) {
+        VxRect r{};
+        ASSERT_NE(GetImageSurface(p.id, &r), nullptr) << p.id;
+        EXPECT_EQ(r.w, p.w) << p.id;
+        EXPECT_EQ(r.h, p.h) << p.id;
+    }
+    ReleaseImageSet(188);
+    // The chart shows the set's background itself, not its stand-in.
+    auto d = Open(View(2));
+    ASSERT_NE(d->Radar(), nullptr);
+    EXPECT_NE(d->Radar()->Surface(), nullptr);
+    EXPECT_FALSE(d->Radar()->BackgroundIsStandIn());
     d->Destroy();
 }
 
