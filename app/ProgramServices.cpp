@@ -83,6 +83,9 @@
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/controls/TextEntry.h"
 #include "ui/widgets/WindowMessageService.h"
+// ---- the talent screens ----
+#include "strategy/talent/screens/WindowTalentUi.h"
+// ---- end of the talent screens ----
 #include "ui/widgets/Windows.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -110,6 +113,10 @@ bool PlayerScreensShown() {
     return !g_headlessProgram && (g_scriptedInput || platform::ActiveBackend() != platform::Backend::Headless);
 }
 std::unique_ptr<CWindowMessageService> g_messageService;
+// ---- the talent screens ----
+std::unique_ptr<CWindowTalentUi> g_talentUi;
+ITalentUi* g_previousTalentUi = nullptr;
+// ---- end of the talent screens ----
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // The tooltip balloon of the windowed program. Until the strategy phase creates and frees
@@ -263,6 +270,11 @@ bool StartMessageWindow(void*) {
         InstallForcePanels();
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
+        // ---- the talent screens ----
+        // The player's talent choices, the backdrops and the darkening on the display.
+        g_talentUi = std::make_unique<CWindowTalentUi>();
+        g_previousTalentUi = SetTalentUi(g_talentUi.get());
+        // ---- end of the talent screens ----
     }
     StartPlanScreens(PlayerScreensShown());
     if (CreateLoadingView()) {
@@ -275,6 +287,14 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    // ---- the talent screens ----
+    if (g_talentUi) {
+        ITalentUi* current = SetTalentUi(g_previousTalentUi);
+        if (current != g_talentUi.get()) SetTalentUi(current);  // someone else's stays
+        g_talentUi.reset();
+        g_previousTalentUi = nullptr;
+    }
+    // ---- end of the talent screens ----
     if (battle::GetBattleScreenFactory() == &battle::screen::MakeDisplayBattleScreen)
         battle::SetBattleScreenFactory(nullptr);  // someone else's stays
     if (g_eventScene) {

@@ -305,16 +305,20 @@ int32_t ListFreeTalentPortraits(CGameData& db, std::span<int32_t, 36> out, int32
     return ListFreePortraits(PortraitsInUse(db), out, kind);
 }
 
-bool IsTalentFacilityKindAvailable(CGameData& db, int32_t force, int32_t kind) {
+int32_t TalentFacilityKindHint(CGameData& db, int32_t force, int32_t kind) {
     std::array<int32_t, 40> cities{};
     const int32_t count = ListForceCityIds(db, force, cities);
     for (int32_t i = 0; i < count; ++i) {
         const CCity* city = FindCity(db, cities[static_cast<std::size_t>(i)]);
         if (!city || CityCountFacilitiesOfKind(db, *city, kind, 0) <= 0) continue;
         std::array<int32_t, 36> scratch{};
-        return ListFreeTalentPortraits(db, scratch, kind) > 0;
+        return ListFreeTalentPortraits(db, scratch, kind) > 0 ? 0 : kTalentNoPortraitHint;
     }
-    return false;
+    return kTalentNoFacilityHint;
+}
+
+bool IsTalentFacilityKindAvailable(CGameData& db, int32_t force, int32_t kind) {
+    return TalentFacilityKindHint(db, force, kind) == 0;
 }
 
 bool IsTalentEventBlocked(CGameData& db, int32_t force) {

@@ -27,6 +27,12 @@ int32_t ListFreeTalentPortraits(CGameData& db, std::span<int32_t, 36> out, int32
 // force's cities with a facility of that kind (any stage) decides, by whether
 // a portrait fits the kind. False without such a city.
 bool IsTalentFacilityKindAvailable(CGameData& db, int32_t force, int32_t kind);
+// Why a facility button may not be pressed: 0 when it may, 11090 when no city of the
+// force has a facility of the kind, 11092 when no free portrait fits the kind (the
+// message ids of the button's hint).
+inline constexpr int32_t kTalentNoFacilityHint = 11090;
+inline constexpr int32_t kTalentNoPortraitHint = 11092;
+int32_t TalentFacilityKindHint(CGameData& db, int32_t force, int32_t kind);
 
 bool IsTalentEventBlocked(CGameData& db, int32_t force);
 bool TalentEventRollFails(CGameData& db, int32_t force);

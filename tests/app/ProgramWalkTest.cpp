@@ -90,6 +90,16 @@
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
+// ---- the talent screens ----
+#include "strategy/talent/TalentCommon.h"
+#include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentExpedition.h"
+#include "strategy/talent/TalentTraining.h"
+#include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/talent/screens/TrainingDialog.h"
+#include "strategy/talent/screens/WindowTalentUi.h"
+#include "ui/widgets/ControlId.h"
+// ---- end of the talent screens ----
 
 namespace fs = std::filesystem;
 
@@ -636,6 +646,72 @@ namespace {
 // stand where the portraits were), and the outcome shows the portraits again. A point on
 // the left portrait away from the roll's pieces, band and gauge is the same with and
 // without officers in the roll, and not in the outcome; the plate's point differs in both.
+// ---- the talent screens ----
+// The program's talent choices are its screens: a training offered to the player's
+// candidate is chosen by a click on its card and decide, and the expedition's region by
+// a click on its card; the rules then store the training and send the officer there.
+TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
+    ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);
+    // The candidates are no part of a scenario: the next test's scenario load keeps them,
+    // so they are put back as they were, whatever happens here.
+    struct KeepCandidates {
+        CBattekiPersonElement& slots;
+        std::vector<std::vector<uint8_t>> kept;
+        explicit KeepCandidates(CBattekiPersonElement& e) : slots(e) {
+            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i) {
+                const uint8_t* r = e.GetBattekiPerson(i)->Record();
+                kept.emplace_back(r, r + CBattekiPerson::kRecordBytes);
+            }
+        }
+        ~KeepCandidates() {
+            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
+                std::copy(kept[i].begin(), kept[i].end(), slots.GetBattekiPerson(i)->Record());
+        }
+    } keep(db->GetBattekiPersonElement());
+    for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
+        db->GetBattekiPersonElement().GetBattekiPerson(i)->ResetSelection();
+    using namespace BattekiPersonField;
+    CBattekiPerson& c = *db->GetBattekiPersonElement().GetBattekiPerson(0);
+    c.Set(slotIndex, 0);
+    c.Set(selected, 1);
+    for (const FieldSpec* f : {&aptitudeLeadership, &aptitudeWar, &aptitudeIntelligence, &aptitudePolitics}) c.Set(*f, 50);
+    for (int i = 0; i < 20; ++i) c.Set(gainedSkills, 0, i);
+    for (int i = 0; i < 3; ++i) c.Set(trainingSlots, -1, i);
+    for (int i = 0; i < 3; ++i) c.Set(expeditionSlots, -1, i);
+    for (int i = 0; i < 5; ++i) c.Set(learnedTactics, -1, i);
+    c.Set(startMonth, -1);
+    c.Set(trainingsDone, 0);
+    BuildTalentOfficerRecord(*db, 0, Ruler(player), kTalentFirstOfficer, kTalentFirstPortrait + 1);
+    WriteTalentOfficerName(*db, kTalentFirstOfficer);
+    ASSERT_EQ(FindActiveCandidate(*db), &c);
+    const std::vector<int32_t> offer = PickOfferedTrainings(*db, CollectOfferableTrainings(*db, 0), 0);
+    ASSERT_GE(offer.size(), 2u);
+    const int32_t decide = kTalentDialogClientId + kDialogButtonIdBase + CVexorDialog::kDecide;
+    // The second card, then decide.
+    ClickId(kTrainingCardId + 1);
+    ClickId(decide);
+    OfferBattekiTraining(*db, player);
+    EXPECT_EQ(c.Get(trainingSlots, 0), offer[1]);
+    EXPECT_TRUE(script.empty());
+    // Three trainings taken: the expedition's region, the region of the player's city.
+    c.Set(trainingSlots, offer[0], 1);
+    c.Set(trainingSlots, offer[0], 2);
+    c.Set(trainingsDone, 3);
+    const int32_t region = City(playerCity)->Get(CityField::region);
+    ASSERT_GE(region, 0);
+    ClickId(static_cast<int32_t>(MakeControlIdOfIndex(static_cast<uint32_t>(kRegionCardGroup), region)));
+    ClickId(decide);
+    RunExpeditionStart(*db, player);
+    EXPECT_TRUE(script.empty());
+    EXPECT_GE(c.Get(startMonth), 0);
+    const int32_t city = Person(kTalentFirstOfficer)->GetCityId();
+    ASSERT_GE(city, 0);
+    EXPECT_EQ(City(city)->Get(CityField::region), region);
+    // The backdrop is gone and nothing modal is left.
+    EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr);
+}
+// ---- end of the talent screens ----
+
 TEST_F(ProgramWalk, TheCounterRollShowsTheNamePlatesWithoutThePortraits) {
     const HisakuAnimeParams faces{Ruler(player), Ruler(neighbour), kPlan, 60, 1, 1, 1};
     const HisakuAnimeParams nobody{-1, -1, kPlan, 60, 1, 1, 1};

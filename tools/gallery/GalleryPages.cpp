@@ -63,6 +63,12 @@ constexpr NamedPage kPages[] = {
     // ---- the force panels ----
     {"force-panel", &MakeForcePanelPage},
     {"foreign-panel", &MakeForeignPanelPage},
+    // ---- the talent screens ----
+    {"talent-facility", &MakeTalentFacilityPage},
+    {"talent-candidates", &MakeTalentCandidatesPage},
+    {"talent-training", &MakeTalentTrainingPage},
+    {"talent-region", &MakeTalentRegionPage},
+    // ---- end of the talent screens ----
     // The talent result screen in its five modes.
     {"talent-result", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 0); }},
     {"talent-result-stage", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 1); }},

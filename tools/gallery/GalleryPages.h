@@ -76,6 +76,14 @@ std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
+// ---- the talent screens ----
+// The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
+// "talent-region" (tools/gallery/TalentPages.cpp).
+std::unique_ptr<IGalleryPage> MakeTalentFacilityPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeTalentCandidatesPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the talent screens ----
 // The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
 // ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----

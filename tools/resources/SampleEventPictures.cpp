@@ -362,8 +362,9 @@ std::map<int32_t, Bytes> MakeSampleEventPictures(std::span<const KindPictureRow>
                 img = Image(360, 432);
                 for (uint32_t y = 0; y < 432 && y < face.height; ++y)
                     for (uint32_t x = 0; x < 360 && x < face.width; ++x) img.At(x, y) = face.At(x, y);
-            } else if (picture < 60) {
-                img = Illustration(1280, 720, static_cast<uint32_t>(picture));  // a map picture
+            } else if (picture < 60 || picture == 86 || picture == 103 || picture == 104) {
+                // A map picture, or one of the talent screens' backdrops (1280 x 720).
+                img = Illustration(1280, 720, static_cast<uint32_t>(picture));
             } else {
                 img = Illustration(480, 320, static_cast<uint32_t>(picture));
             }

@@ -26,6 +26,7 @@ constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
+constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
@@ -287,6 +288,12 @@ constexpr SampleImageRow kRows[] = {
     {186, 1428, 3442, 3442, kForcePanels, "the unit cards' treasure mark (50 x 18)"},
     {186, 1428, 3434, 3441, kCity, "a reached but lowered level mark 3434 (12 x 12), the level stars 3435-3439 (32 x 8; 3439 also every place "
                                    "at level 5), the lost level's star 3440 and the construction strip's city panel 3441 (188 x 364)"},
+    // ---- the talent screens ----
+    {185, 1465, 3389, 3397, kTalent, "talent cards' frame, nine parts (gold rim on dark wood)"},
+    {183, 1452, 3398, 3402, kTalent, "facility pictures of the talent discovery's buttons, kinds 2, 7, 4, 0, 5 (148 x 160)"},
+    {187, 1499, 3406, 3414, kTalent, "talent training cards' title plate, nine parts"},
+    {186, 1428, 3419, 3424, kTalent, "region pictures 0-5 of the expedition's cards (300 x 160: landscape and name)"},
+    // ---- end of the talent screens ----
     // The city view's strips.
     {104, 1462, 1644, 1652, kCity, "the strips' frame, nine parts (24-pixel corners)"},
     {106, 1463, 1654, 1654, kCity, "the posting strip's facility panel (188 x 422)"},

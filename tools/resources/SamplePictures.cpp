@@ -12,6 +12,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/city/CityViewPictures.h"
+#include "tools/resources/talent/TalentPictures.h"
 #include "tools/resources/talent/TalentResultPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
@@ -839,6 +840,10 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddForcePanelPictures(sets);
     // ---- the city and district panels' buttons, icons, title plate and bar ----
     AddCityPanelPictures(sets);
+    // ---- the talent screens ----
+    // The talent screens' card frame, facility pictures, title plate and region pictures.
+    AddTalentPictures(sets, painter);
+    // ---- end of the talent screens ----
     // The talent result screen's radar chart, sweep bars, success mark and stage title.
     AddTalentResultPictures(sets, painter);
     return sets;
@@ -848,6 +853,8 @@ std::vector<int32_t> SampleWorldFaces() {
     std::vector<int32_t> faces;
     for (int32_t f = 0; f < 360; ++f) faces.push_back(f);
     for (int32_t f : {1300, 1301, 1306}) faces.push_back(f);
+    // The talent portraits, given to promoted talents.
+    for (int32_t f = 1900; f <= 1935; ++f) faces.push_back(f);
     return faces;
 }
 

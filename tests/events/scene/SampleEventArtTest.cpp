@@ -162,14 +162,15 @@ TEST_F(SampleEventResources, EveryKindPictureLoads) {
             if (IsOfficerPicture(picture) && OfficerPictureOf(picture).officer >= 0) {
                 EXPECT_EQ(s->width, 360) << "picture " << picture;
                 EXPECT_EQ(s->height, 432) << "picture " << picture;
-            } else if (picture < 60) {
+            } else if (picture < 60 || picture == 86 || picture == 103 || picture == 104) {
+                // The map pictures and the talent screens' backdrops.
                 EXPECT_EQ(s->width, 1280) << "picture " << picture;
                 EXPECT_EQ(s->height, 720) << "picture " << picture;
             }
             DeleteSurface(s);
             ++loaded;
         }
-    EXPECT_EQ(loaded, 3 + 4 + 43);
+    EXPECT_EQ(loaded, 3 + 4 + 1 + 2 + 43);
     // A number outside the table has no picture.
     CVexorSurface* none = nullptr;
     EXPECT_EQ(LoadKindPicture(nullptr, 100, &none), 0);

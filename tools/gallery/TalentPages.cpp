@@ -1,0 +1,192 @@
+// The gallery pages of the talent screens over the talent fixture (eight cities, three
+// forces, force 1 the player's with facilities of the five hosting kinds):
+//   "talent-facility"    the facility choice, the war button chosen;
+//   "talent-candidates"  five candidates with their portraits, comments and skills;
+//   "talent-training"    six training cards for the candidate;
+//   "talent-region"      the six region cards of the expedition.
+// The regions named for the check: each button or card.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "data/GameData.h"
+#include "engine/FileSystem.h"
+#include "graphics/messages/MessageStore.h"
+#include "data/RuleTables.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "frame/Game.h"
+#include "graphics/display/DisplayManager.h"
+#include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "strategy/talent/TalentCommon.h"
+#include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentTraining.h"
+#include "strategy/talent/TalentUi.h"
+#include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/talent/screens/SelectHouseDialog.h"
+#include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TrainingDialog.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/TalentFixture.h"
+#include "tools/world/World.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+namespace {
+
+enum class TalentPageKind { Facility, Candidates, Training, Region };
+
+constexpr int32_t kPlayerForce = 1;
+
+class TalentPage final : public IGalleryPage {
+public:
+    TalentPage(zngl::IMemoryAllocator* a, TalentPageKind kind) : allocator_(a), kind_(kind) {}
+    ~TalentPage() override {
+        if (dialog_) dialog_->Destroy();
+        dialog_.reset();
+        if (ownFaces_) SetFrameBuffer(nullptr);
+        if (store_) ShutdownMessageStore();
+        DestroyWorkSurfaces();
+    }
+
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        CreateWorkSurfaces(allocator_);
+        // The texts (hints, comments, region names) from the sample data.
+        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
+        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
+            SetFrameBuffer(&faces_);
+            ownFaces_ = true;
+        }
+        InstallGameRules();
+        InstallStrategyRules();
+        WorldOptions o = SmallWorldOptions(8, 3);
+        o.officerCount = 450;
+        const CWorldBuilder builder(o);
+        builder.Build(world_);
+        builder.ApplyBalance();
+        MakeTalentPlayerFixture(world_, kPlayerForce);
+        world_.ResetGameData();
+        GetGame().SetGameState(0);
+        switch (kind_) {
+            case TalentPageKind::Facility: {
+                TalentFacilityChoice choice;
+                choice.force = kPlayerForce;
+                for (std::size_t i = 0; i < 5; ++i) {
+                    choice.kinds[i] = kTalentFacilityKinds[i];
+                    choice.enabled[i] = IsTalentFacilityKindAvailable(world_, kPlayerForce, kTalentFacilityKinds[i]);
+                }
+                auto d = std::make_unique<CBattekiSelectHouseDialog>(world_, choice);
+                Open(*d, kSelectHouseDialogSize, kSelectHouseScreen, kSelectHouseHelp, kDialogDecide | kDialogCancel);
+                for (int32_t i = 0; i < d->ButtonCount(); ++i) cards_.push_back(d->Button(i).GetAbsoluteRect());
+                dialog_ = std::move(d);
+                return cards_.size() == 5;
+            }
+            case TalentPageKind::Candidates: {
+                std::vector<TalentCandidateCard> cards;
+                for (int32_t s = 0; s < 5; ++s) {
+                    MakeCandidateSlot(s, {70 - 7 * s, 40 + 9 * s, 55, 30 + 11 * s});
+                    CBattekiPerson& c = Slot(s);
+                    for (int32_t k = 0; k < s % 3 + 1; ++k) c.Set(BattekiPersonField::gainedSkills, 1, 2 * s + 3 * k);
+                    cards.push_back({s, kTalentFirstPortrait + 3 * s});
+                }
+                auto d = std::make_unique<CBattekiSelectPersonDialog>(world_, cards, true);
+                Open(*d, kSelectPersonDialogSize, kSelectPersonScreen, kSelectPersonHelp, kDialogDecide | kDialogCancel);
+                for (int32_t i = 0; i < d->CardCount(); ++i) cards_.push_back(d->Card(i).GetAbsoluteRect());
+                dialog_ = std::move(d);
+                return cards_.size() == 5;
+            }
+            case TalentPageKind::Training: {
+                MakeCandidateSlot(0, {50, 50, 50, 50});
+                const int32_t ruler = world_.GetForceElement().GetForce(kPlayerForce)->Get(ForceField::ruler);
+                BuildTalentOfficerRecord(world_, 0, ruler, kTalentFirstOfficer, kTalentFirstPortrait + 1);
+                WriteTalentOfficerName(world_, kTalentFirstOfficer);
+                const std::vector<int32_t> offer = PickOfferedTrainings(world_, CollectOfferableTrainings(world_, 0), 0);
+                auto d = std::make_unique<CSelectBattekiTrainingDialog>(world_, 0, offer);
+                Open(*d, kTrainingDialogSize, kTrainingScreen, kTrainingHelp, kDialogDecide | kDialogCancel);
+                for (int32_t i = 0; i < d->CardCount(); ++i) cards_.push_back(d->Card(i).GetAbsoluteRect());
+                dialog_ = std::move(d);
+                return !cards_.empty();
+            }
+            case TalentPageKind::Region: {
+                auto d = std::make_unique<CBattekiExpeditionStartStartCmdDialog>(world_);
+                Open(*d, kExpeditionDialogSize, kExpeditionScreen, kExpeditionHelp, kDialogDecide);
+                for (int32_t i = 0; i < d->CardCount(); ++i) cards_.push_back(d->Card(i).GetAbsoluteRect());
+                dialog_ = std::move(d);
+                return cards_.size() == 6;
+            }
+        }
+        return false;
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        for (std::size_t i = 0; i < cards_.size(); ++i) out.push_back({"card " + std::to_string(i), Clip(cards_[i])});
+        return out;
+    }
+
+private:
+    void Open(CStrategyBaseCmdDialog2& d, VxPoint size, int32_t screen, int32_t help, uint32_t style) {
+        CommandDialogShape shape;
+        shape.width = size.x;
+        shape.height = size.y;
+        shape.screenId = screen;
+        shape.helpTopic = help;
+        SetUpCommandDialog(d, shape, allocator_, allocator_, kTalentDialogClientId);
+        d.SetStyle(style);
+        d.SetHelpTopic(help);
+        d.Open();
+    }
+    CBattekiPerson& Slot(int32_t s) {
+        return *world_.GetBattekiPersonElement().GetBattekiPerson(static_cast<uint32_t>(s));
+    }
+    // A candidate slot with the aptitudes {leadership, war, intelligence, politics}.
+    void MakeCandidateSlot(int32_t s, std::array<int32_t, 4> a) {
+        using namespace BattekiPersonField;
+        CBattekiPerson& c = Slot(s);
+        c.Set(slotIndex, s);
+        c.Set(selected, 1);
+        c.Set(aptitudeLeadership, a[0]);
+        c.Set(aptitudeWar, a[1]);
+        c.Set(aptitudeIntelligence, a[2]);
+        c.Set(aptitudePolitics, a[3]);
+        for (int i = 0; i < 20; ++i) c.Set(gainedSkills, 0, i);
+        for (int i = 0; i < 3; ++i) c.Set(trainingSlots, -1, i);
+        c.Set(startMonth, -1);
+        for (int i = 0; i < 5; ++i) c.Set(learnedTactics, -1, i);
+        c.Set(facilityKind, 2);
+    }
+    VxRect Clip(VxRect r) const {
+        const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+        const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    zngl::IMemoryAllocator* allocator_;
+    TalentPageKind kind_;
+    CVexorFrameBuffer faces_;
+    bool ownFaces_ = false;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
+    CGameData world_;
+    std::unique_ptr<CStrategyBaseCmdDialog2> dialog_;
+    std::vector<VxRect> cards_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeTalentFacilityPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TalentPage>(allocator, TalentPageKind::Facility);
+}
+std::unique_ptr<IGalleryPage> MakeTalentCandidatesPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TalentPage>(allocator, TalentPageKind::Candidates);
+}
+std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TalentPage>(allocator, TalentPageKind::Training);
+}
+std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TalentPage>(allocator, TalentPageKind::Region);
+}
