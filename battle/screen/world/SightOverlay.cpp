@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,7 +43,10 @@ int16_t GroundCoordinate(int32_t v) { return static_cast<int16_t>(std::clamp(v, 
 int32_t Ramp(int64_t q, int32_t inner, int32_t outer) {
     if (q < inner) return 0;
     if (q >= outer) return kFullFog;
-    return static_cast<int32_t>((q - inner) * kFullFog / std::max<int64_t>(1, int64_t{outer} - inner));
+    // Between the radii q - inner < outer - inner, which is below 200 x 32767
+    // (or 100 x 100): times 128 it fits 32 bits, so the division needs no more.
+    const auto above = static_cast<uint32_t>(q - inner), width = static_cast<uint32_t>(int64_t{outer} - inner);
+    return static_cast<int32_t>(above * static_cast<uint32_t>(kFullFog) / width);
 }
 
 int32_t PositiveMod(int64_t v, int32_t m) {
@@ -432,6 +436,19 @@ struct CVexorViewSprite::Band {
         }
         spans.push_back({b0, b1, m, k});
     }
+    // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
+    // stretch of equal factors one span.
+    void AddSpans(int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
+        int32_t start = 0;
+        int32_t lastM = m[0], lastK = k ? k[0] : 0;
+        for (int32_t j = 1; j < n; ++j) {
+            const int32_t mj = m[j], kj = k ? k[j] : 0;
+            if (mj == lastM && kj == lastK) continue;
+            AddSpan(b0 + start, b0 + j, lastM, lastK);
+            start = j, lastM = mj, lastK = kj;
+        }
+        AddSpan(b0 + start, b0 + n, lastM, lastK);
+    }
 };
 
 namespace {
@@ -473,6 +490,22 @@ void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::
 
 namespace {
 
+// The last group of four filled with copies of its first light (the three
+// places after the last light are written whether or not the group is full:
+// the table has room past its 40 lights).
+void PadLastGroup(SightLightTable& t) {
+    static_assert(SightLightTable::kMaxLights + 3 <= SightLightTable::kRoom);
+    const std::size_t first = static_cast<std::size_t>(t.count / 4 * 4), end = static_cast<std::size_t>(t.count);
+    const int16_t x = t.xy[2 * first], y = t.xy[2 * first + 1];
+    const int32_t inner = t.inner[first], outer = t.outer[first];
+    for (std::size_t i = end; i < end + 3; ++i) {
+        t.xy[2 * i] = x;
+        t.xy[2 * i + 1] = y;
+        t.inner[i] = inner;
+        t.outer[i] = outer;
+    }
+}
+
 // The lights of `from` whose disc meets the box (a light farther off leaves
 // every factor there as it is), in groups of four; allLit when one light's
 // inner disc holds the whole box (every factor there is 0).
@@ -497,13 +530,57 @@ void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightT
     }
     out.count = count;
     allLit = lit;
-    const int32_t first = out.count / 4 * 4;
-    for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
-        out.xy[2 * i] = out.xy[2 * first];
-        out.xy[2 * i + 1] = out.xy[2 * first + 1];
-        out.inner[i] = out.inner[first];
-        out.outer[i] = out.outer[first];
+    PadLastGroup(out);
+}
+
+#if defined(__SSE2__)
+// The same, four lights a step: the distances on 16-bit lanes (each one's
+// two axes side by side), their squared sums on 32-bit lanes.
+void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
+    const auto pair = [](int32_t h, int32_t v) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
+    };
+    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    int32_t count = 0;
+    int lit = 0;
+    for (int32_t i = 0; i < from.count; i += 4) {
+        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
+        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
+        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
+        // The farther edge on each axis: the larger of |lo - xy| and |hi - xy|.
+        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
+                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
+        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
+        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
+        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
+        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
+        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
+        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+        if (meets == 0) continue;
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::size_t at = static_cast<std::size_t>(count), from_i = static_cast<std::size_t>(i + lane);
+            out.xy[2 * at] = from.xy[2 * from_i];
+            out.xy[2 * at + 1] = from.xy[2 * from_i + 1];
+            out.inner[at] = from.inner[from_i];
+            out.outer[at] = from.outer[from_i];
+            count += meets >> lane & 1;
+        }
     }
+    out.count = count;
+    allLit = lit != 0;
+    PadLastGroup(out);
+}
+#endif
+
+void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
+#if defined(__SSE2__)
+    if (sse2) {
+        CullLightsToSse2(from, box, out, allLit);
+        return;
+    }
+#endif
+    (void)sse2;
+    CullLightsTo(from, box, out, allLit);
 }
 
 }  // namespace
@@ -516,12 +593,17 @@ namespace {
 // lanes; a block in a light's ramp is worked out as the plain rule does.
 void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
     for (int32_t j = 0; j < n; j += 4) {
-        alignas(16) int32_t packed[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            const LayerCell& c = cells[std::min(j + lane, n - 1)];
-            packed[lane] = static_cast<int32_t>(static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16);
+        // A cell's two coordinates are one 32-bit lane as they lie; the last
+        // group of a row that is not full repeats its last cell.
+        static_assert(sizeof(LayerCell) == 4 && offsetof(LayerCell, y) == 2);
+        __m128i hv;
+        if (j + 4 <= n) {
+            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
+        } else {
+            alignas(16) LayerCell packed[4];
+            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
+            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         }
-        const __m128i hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
         int lit = 0;  // lanes whose factor is 0
         for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
@@ -580,11 +662,19 @@ void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t ro
     if (vectorEnd > 0) {
         if (halve) {
             const __m128i low7 = _mm_set1_epi8(0x7F);
-            for (int32_t r = 0; r < rows; ++r)
-                for (int32_t x = 0; x < vectorEnd; x += 4) {
-                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
-                    _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            const auto halveFour = [&](uint32_t* at) {
+                auto* q = reinterpret_cast<__m128i*>(at);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            };
+            for (int32_t r = 0; r < rows; ++r) {
+                uint32_t* row = p + std::ptrdiff_t{r} * pitch;
+                int32_t x = 0;
+                for (; x + 8 <= vectorEnd; x += 8) {
+                    halveFour(row + x);
+                    halveFour(row + x + 4);
                 }
+                if (x < vectorEnd) halveFour(row + x);
+            }
         } else {
             const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
             const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
@@ -655,7 +745,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
         }
         bool rowLit = false;
-        CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        CullLights(sse2, lights_, rowBox, band.rowLights, rowLit);
         // A row that one light holds, or that none reaches, is even; one that
         // the tactic area cannot reach has no tint in any of its runs.
         const bool evenRow = rowLit || band.rowLights.count == 0;
@@ -668,7 +758,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             if (evenRow)
                 band.lights.count = 0;
             else
-                CullLightsTo(band.rowLights, box, band.lights, allLit);
+                CullLights(sse2, band.rowLights, box, band.lights, allLit);
             const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
             const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
             if (evenFog && !tactic) {
@@ -677,29 +767,31 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             }
             const std::size_t first = static_cast<std::size_t>(run - bx0);
             const int32_t n = runEnd - run;
+            int16_t* fog = &band.fog[first];
             if (evenFog) {
-                std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
+                std::fill_n(fog, n, allLit ? 0 : kFullFog);
             } else {
 #if defined(__SSE2__)
                 if (sse2) {
-                    FogFactorsSse2(band.lights, &band.cells[first], n, &band.fog[first]);
+                    FogFactorsSse2(band.lights, &band.cells[first], n, fog);
                 } else
 #endif
                 {
                     for (int32_t j = 0; j < n; ++j) {
                         const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                        band.fog[first + static_cast<std::size_t>(j)] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                        fog[j] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
                     }
                 }
             }
-            for (int32_t j = 0; j < n; ++j) {
-                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                band.tint[first + static_cast<std::size_t>(j)] =
-                    static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+            int16_t* tint = nullptr;
+            if (tactic) {
+                tint = &band.tint[first];
+                for (int32_t j = 0; j < n; ++j) {
+                    const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                    tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
+                }
             }
-            for (int32_t j = 0; j < n; ++j)
-                band.AddSpan(run + j, run + j + 1, band.fog[first + static_cast<std::size_t>(j)],
-                             band.tint[first + static_cast<std::size_t>(j)]);
+            band.AddSpans(run, n, fog, tint);
         }
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
