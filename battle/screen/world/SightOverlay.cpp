@@ -24,6 +24,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/surface/Blit.h"
+#include "platform/LargeBlock.h"
 
 namespace battle {
 
@@ -105,10 +106,19 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         std::fill(out, out + (x1 - x0), LayerCell{});
         return;
     }
-    // The look-up row y * 2688 / h / 8, which is y * 336 / h.
-    // (32 bits hold y * 336 on a layer below 12 million rows).
-    const std::size_t by = static_cast<std::size_t>(
-        std::clamp(static_cast<int32_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h)), 0, kLookupRows - 1));
+    // The look-up row y * 2688 / h / 8, which is y * 336 / h (32 bits hold
+    // y * 336 on a layer below 12 million rows), stepped with its remainder
+    // from the last row's when the rows come one after another.
+    if (y == lastY_ + 1 && h == lastHeight_) {
+        lastRowRest_ += 336;
+        while (lastRowRest_ >= h) lastRowRest_ -= h, ++lastRow_;
+    } else {
+        lastHeight_ = h;
+        lastRow_ = static_cast<int64_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h));
+        lastRowRest_ = static_cast<int64_t>(static_cast<uint32_t>(y) * 336u % static_cast<uint32_t>(h));
+    }
+    lastY_ = y;
+    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(lastRow_, 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
     // remainder instead of a division per pixel (the first column's kept for
     // the next row of the same strip).
@@ -128,7 +138,9 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         // The pixels up to and with the one whose step leaves the column.
         const int64_t run = std::max<int64_t>(1, (w - rest + 383) / 384);
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(run, left));
-        std::fill_n(to, n, LayerCell{lookup[i], lookup[i + 1]});
+        // The cell as one word, so that it is stored from a register.
+        const uint32_t word = static_cast<uint16_t>(lookup[i]) | static_cast<uint32_t>(static_cast<uint16_t>(lookup[i + 1])) << 16;
+        for (int32_t k = 0; k < n; ++k) std::memcpy(static_cast<void*>(to + k), &word, sizeof word);
         to += n, left -= n;
         rest += int64_t{384} * n;
         while (rest >= w) rest -= w, ++bx;  // once a full run on any layer at least 384 wide
@@ -185,6 +197,9 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     cacheHeight_ = RoundUpToBlock(std::max(drawHeight_, kCacheHeight));
     const std::size_t bytes = static_cast<std::size_t>(cacheWidth_) * cacheHeight_ * sizeof(LayerCell);
     cache_ = static_cast<LayerCell*>(allocator->AllocateZeroed(bytes, zngl::kGameTag));
+    // Large pages where the system gives them: a scroll's strip writes a few
+    // cells on every ring row, each row on a page of its own otherwise.
+    if (cache_) platform::AdviseLargePages(cache_, bytes);
     if (!cache_) {
         GetErrLog().Writef("sight overlay: no room for a %d x %d cache, the battle goes on without it\n", cacheWidth_,
                            cacheHeight_);
@@ -243,8 +258,10 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     const int32_t count = x1 - x0;
     constexpr int32_t kRowsAhead = 8;
     for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
+    int32_t aheadRow = PositiveMod(int64_t{y0} + kRowsAhead, cacheHeight_);  // the ring row kRowsAhead below y
     for (int32_t y = y0; y < y1; ++y) {
-        if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
+        if (y + kRowsAhead < y1) PrefetchCacheRow(aheadRow, firstCol, count);
+        if (++aheadRow == cacheHeight_) aheadRow = 0;
         layer_->Row(y, x0, x1, rowBuffer_.data());
         // The ring row's cells lie in four phase rows, by the column's phase.
         std::array<LayerCell*, kBlock> planeRow;
@@ -438,10 +455,21 @@ struct CVexorViewSprite::Band {
     }
     // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
     // stretch of equal factors one span.
-    void AddSpans(int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
+    void AddSpans(bool sse2, int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
         int32_t start = 0;
         int32_t lastM = m[0], lastK = k ? k[0] : 0;
         for (int32_t j = 1; j < n; ++j) {
+#if defined(__SSE2__)
+            // Without tint, eight blocks at a time while each equals the one before.
+            if (sse2 && !k)
+                while (j + 8 <= n && _mm_movemask_epi8(_mm_cmpeq_epi16(
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)))) == 0xFFFF)
+                    j += 8;
+            if (j == n) break;
+#else
+            (void)sse2;
+#endif
             const int32_t mj = m[j], kj = k ? k[j] : 0;
             if (mj == lastM && kj == lastK) continue;
             AddSpan(b0 + start, b0 + j, lastM, lastK);
@@ -791,7 +819,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
                     tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
                 }
             }
-            band.AddSpans(run, n, fog, tint);
+            band.AddSpans(sse2, run, n, fog, tint);
         }
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
