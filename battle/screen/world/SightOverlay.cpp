@@ -616,9 +616,10 @@ void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, Si
 namespace {
 
 #if defined(__SSE2__)
-// The fog factors of up to 16 blocks, four blocks a step: each light's
-// squared distances to the four on 16-bit lanes, its inner test on 32-bit
-// lanes; a block in a light's ramp is worked out as the plain rule does.
+// The fog factors of n blocks, four blocks a step: each light's squared
+// distances to the four on 16-bit lanes, its inner test on 32-bit lanes; a
+// block in a light's ramp is worked out as the plain rule does. out has room
+// for n rounded up to a multiple of four.
 void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
     for (int32_t j = 0; j < n; j += 4) {
         // A cell's two coordinates are one 32-bit lane as they lie; the last
@@ -633,14 +634,15 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
             hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         }
         alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
-        int lit = 0;  // lanes whose factor is 0
+        __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
+        int lit = 0;
         for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
             const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
                                                      static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
             const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
             const __m128i q = _mm_madd_epi16(d, d);
-            const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i]))));
-            lit |= inside;
+            litLanes = _mm_or_si128(litLanes, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i])));
+            lit = _mm_movemask_ps(_mm_castsi128_ps(litLanes));
             const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
             if (ramps == 0) continue;
             alignas(16) int32_t qs[4];
@@ -648,7 +650,9 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
             for (int lane = 0; lane < 4; ++lane)
                 if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
         }
-        for (int lane = 0; lane < 4 && j + lane < n; ++lane) out[j + lane] = static_cast<int16_t>(lit & (1 << lane) ? 0 : m[lane]);
+        // The four factors at once (out has room for a whole last group).
+        const __m128i factors = _mm_andnot_si128(litLanes, _mm_load_si128(reinterpret_cast<const __m128i*>(m)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(factors, factors));
     }
 }
 
@@ -760,7 +764,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
         FillCells(by, bx0, bx1, band.cells);
-        band.fog.resize(band.cells.size());
+        band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
         band.tint.resize(band.cells.size());
         // Each run's box of ground positions; the row's is their union.
         const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
