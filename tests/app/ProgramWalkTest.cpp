@@ -407,7 +407,7 @@ private:
             return;
         }
         if (CYNWindow* q = OpenQuestion()) {
-            if (!q->YesButton().IsShown()) return;
+            if (!q->YesButton().IsShown()) return WaitIdle();
             const bool yes = !answers.empty() && answers.front();
             if (!answers.empty()) answers.pop_front();
             answered.push_back(yes);
@@ -416,13 +416,20 @@ private:
             ++messagesRead;
             ClickView(GetMessageWindow());
         } else if (!script.empty()) {
-            if (!script.front()()) return;
+            if (!script.front()()) return WaitIdle();
             script.pop_front();
         } else {
-            return;
+            return WaitIdle();
         }
         pause = 8;
     }
+    // A frame in which the person only waits for the program (an animation, a
+    // pause of its own): the clock moves on by idleStepMs more, so that what
+    // plays out in time takes fewer frames. No input of his is under way then.
+    void WaitIdle() const { platform::AdvanceVirtualClock(idleStepMs); }
+
+protected:
+    uint32_t idleStepMs = 200;
 };
 
 TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
@@ -936,6 +943,7 @@ std::unique_ptr<battle::IBattleScreenSession> WatchedBattleScreen(CGameData& db,
 class ProgramWar : public ProgramWalk {
 protected:
     void SetUp() override {
+        idleStepMs = 0;  // the battle runs at the frames' own pace while the person waits
         ProgramWalk::SetUp();
         if (HasFatalFailure()) return;
         g_programScreens = battle::GetBattleScreenFactory();
