@@ -10,6 +10,8 @@ namespace {
 std::atomic<bool> g_virtual{false};
 std::atomic<uint32_t> g_virtualNow{0};
 std::atomic<uint32_t> g_virtualStep{0};
+// The thread whose sleeps move the virtual clock.
+std::atomic<std::thread::id> g_virtualOwner{};
 
 uint32_t RealNowMs() {
     timespec ts{};
@@ -28,7 +30,8 @@ uint32_t NowMs() {
 }
 
 void SleepMs(uint32_t ms) {
-    if (g_virtual.load(std::memory_order_acquire)) {
+    if (g_virtual.load(std::memory_order_acquire) &&
+        g_virtualOwner.load(std::memory_order_acquire) == std::this_thread::get_id()) {
         g_virtualNow.fetch_add(ms, std::memory_order_acq_rel);
         return;
     }
@@ -38,6 +41,7 @@ void SleepMs(uint32_t ms) {
 }
 
 void UseVirtualClock(uint32_t startMs) {
+    g_virtualOwner.store(std::this_thread::get_id(), std::memory_order_release);
     g_virtualNow.store(startMs, std::memory_order_release);
     g_virtual.store(true, std::memory_order_release);
 }
@@ -62,7 +66,8 @@ void AdvanceVirtualClock(uint32_t ms) {
 VirtualClockScope::VirtualClockScope(uint32_t startMs)
     : wasVirtual_(IsVirtualClock()),
       previous_(g_virtualNow.load(std::memory_order_acquire)),
-      previousStep_(g_virtualStep.load(std::memory_order_acquire)) {
+      previousStep_(g_virtualStep.load(std::memory_order_acquire)),
+      previousOwner_(g_virtualOwner.load(std::memory_order_acquire)) {
     g_virtualStep.store(0, std::memory_order_release);
     UseVirtualClock(startMs);
 }
@@ -70,6 +75,7 @@ VirtualClockScope::VirtualClockScope(uint32_t startMs)
 VirtualClockScope::~VirtualClockScope() {
     g_virtualNow.store(previous_, std::memory_order_release);
     g_virtualStep.store(previousStep_, std::memory_order_release);
+    g_virtualOwner.store(previousOwner_, std::memory_order_release);
     g_virtual.store(wasVirtual_, std::memory_order_release);
 }
 

@@ -7,17 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 namespace platform {
 
 // Milliseconds since an arbitrary start; wraps modulo 2^32. Thread-safe.
 uint32_t NowMs();
 
-// Waits about `ms` milliseconds. Under the virtual clock it advances the
-// virtual time by `ms` instead and returns at once.
+// Waits about `ms` milliseconds. Under the virtual clock, on the thread that
+// switched to it (the one whose frames it times), it advances the virtual time
+// by `ms` instead and returns at once; on any other thread (a sound or worker
+// thread pacing itself) it waits in real time and leaves the virtual clock as it is.
 void SleepMs(uint32_t ms);
 
-// Switches every later NowMs() to a virtual clock that starts at `startMs`.
+// Switches every later NowMs() to a virtual clock that starts at `startMs`;
+// the calling thread's sleeps move it from then on.
 void UseVirtualClock(uint32_t startMs = 0);
 // Back to the real monotonic clock.
 void UseRealClock();
@@ -54,6 +58,7 @@ private:
     bool wasVirtual_;
     uint32_t previous_;
     uint32_t previousStep_;
+    std::thread::id previousOwner_;
 };
 
 }  // namespace platform

@@ -403,19 +403,26 @@ protected:
     std::vector<bool> answered;    // the answers given
     int32_t messagesRead = 0;      // texts clicked away
     int32_t pause = 0;             // frames between two actions of the person
+    uint32_t lastFrameAt = 0, longestFrameStep = 0;
+    int64_t framesSeen = 0;
 
 private:
     static void Frame(void* self, uint32_t) { static_cast<ProgramWalk*>(self)->Act(); }
     // Each frame: the clock moves on; then a question is answered, a waiting text clicked
     // away, or the next action of the script taken, one thing at a time.
     void Act() {
+        // How far the program's clock moved since the last frame (its own
+        // waits included, a sound thread's pacing not).
+        const uint32_t now = platform::NowMs();
+        if (framesSeen++ > 0) longestFrameStep = std::max(longestFrameStep, now - lastFrameAt);
+        lastFrameAt = now;
         platform::AdvanceVirtualClock(kFrameMs);
         if (pause > 0) {
             --pause;
             return;
         }
         if (CYNWindow* q = OpenQuestion()) {
-            if (!q->YesButton().IsShown()) return;
+            if (!q->YesButton().IsShown()) return WaitIdle();
             const bool yes = !answers.empty() && answers.front();
             if (!answers.empty()) answers.pop_front();
             answered.push_back(yes);
@@ -424,13 +431,20 @@ private:
             ++messagesRead;
             ClickView(GetMessageWindow());
         } else if (!script.empty()) {
-            if (!script.front()()) return;
+            if (!script.front()()) return WaitIdle();
             script.pop_front();
         } else {
-            return;
+            return WaitIdle();
         }
         pause = 8;
     }
+    // A frame in which the person only waits for the program (an animation, a
+    // pause of its own): the clock moves on by idleStepMs more, so that what
+    // plays out in time takes fewer frames. No input of his is under way then.
+    void WaitIdle() const { platform::AdvanceVirtualClock(idleStepMs); }
+
+protected:
+    uint32_t idleStepMs = 200;
 };
 
 TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
@@ -1104,6 +1118,7 @@ std::unique_ptr<battle::IBattleScreenSession> WatchedBattleScreen(CGameData& db,
 class ProgramWar : public ProgramWalk {
 protected:
     void SetUp() override {
+        idleStepMs = 0;  // the battle runs at the frames' own pace while the person waits
         ProgramWalk::SetUp();
         if (HasFatalFailure()) return;
         g_programScreens = battle::GetBattleScreenFactory();
@@ -1263,6 +1278,9 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
 
     EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
     EXPECT_EQ(g_screensGiven, 1) << "the battle was shown on the program's screen";
+    // The battle's frames keep the frames' time: the sound threads' pacing moves no clock.
+    EXPECT_GT(framesSeen, 10);
+    EXPECT_LT(longestFrameStep, 1000u) << "the longest step of the clock between two frames";
     ASSERT_GE(chosen, 0) << "an own unit's focus window stood alone on the display";
     EXPECT_TRUE(selected) << "the click on its window selected the unit";
     std::vector<BattleCommand> moves;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(Clock, RealClockMovesForward) {
@@ -24,6 +26,33 @@ TEST(Clock, VirtualClockMovesOnlyWhenTold) {
     EXPECT_EQ(platform::NowMs(), 5u);
     platform::SleepMs(2000);  // advances instead of waiting
     EXPECT_EQ(platform::NowMs(), 2005u);
+}
+
+TEST(Clock, OnlyTheVirtualClocksOwnThreadMovesItBySleeping) {
+    platform::VirtualClockScope scope(1000);
+    // A sound or worker thread pacing itself waits for real and leaves the
+    // frames' clock where it is, however often it rests.
+    uint32_t seenByWorker = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) platform::SleepMs(1);
+        seenByWorker = platform::NowMs();
+    });
+    worker.join();
+    EXPECT_EQ(seenByWorker, 1000u);
+    EXPECT_EQ(platform::NowMs(), 1000u);
+    platform::SleepMs(16);  // the owning thread's sleep still advances it
+    EXPECT_EQ(platform::NowMs(), 1016u);
+    {
+        // A scope opened on another thread owns the clock while it lasts.
+        std::thread other([] {
+            platform::VirtualClockScope inner(50);
+            platform::SleepMs(10);
+            EXPECT_EQ(platform::NowMs(), 60u);
+        });
+        other.join();
+    }
+    platform::SleepMs(4);  // the outer scope's thread owns it again
+    EXPECT_EQ(platform::NowMs(), 1020u);
 }
 
 TEST(Clock, VirtualClockStepsOnEveryRead) {

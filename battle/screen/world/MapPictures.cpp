@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
 #include "battle/screen/world/GroundColours.h"
@@ -30,6 +34,30 @@ constexpr int32_t kOverlay[50] = {794, 795, 799, 802, 796, 812, 797, 798, 804, 7
 
 constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
 constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
+
+// One row of n words scaled nearest-neighbour to w words: word x of the row is
+// source word x x n / w. The layers' two ratios go four words at a time where
+// SSE2 is there: twice as wide (each word doubled) and five words for four
+// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table.
+void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w, const std::vector<int32_t>& columns) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (w == 2 * n) {
+        for (int32_t i = 0; i + 4 <= n; i += 4, x += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
+        }
+    } else if (4 * w == 5 * n) {
+        for (int32_t i = 0; i + 4 <= n; i += 4, x += 5) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 0, 0)));
+            out[x + 4] = source[i + 3];
+        }
+    }
+#endif
+    for (; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])];
+}
 
 }  // namespace
 
@@ -92,7 +120,7 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
                     std::copy_n(first, w, out);
                     continue;
                 }
-                for (int32_t x = 0; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[z][static_cast<std::size_t>(x)])];
+                ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
                 first = out;
             }
         }
@@ -114,8 +142,9 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
         return 0;
     }
     for (int z = 0; z < 2; ++z) {
-        if (!terrain_[z].CreateBuffer(allocator, kLayerWidth[z], kLayerHeight[z], true) ||
-            // Every overlay pixel is written by its picture or cleared when it is missing.
+        // Every pixel and depth word of the ground and every overlay pixel is
+        // written below, by its picture or by the stand-in when it is missing.
+        if (!terrain_[z].CreateBuffer(allocator, kLayerWidth[z], kLayerHeight[z], true, CVexorSurface::Init::Uncleared) ||
             !overlay_[z].Create(kLayerWidth[z], kLayerHeight[z], allocator, CVexorSurface::Init::Uncleared)) {
             GetErrLog().Writef("battle pictures: no room for the layers of map %d\n", view.mapCode);
             Close();

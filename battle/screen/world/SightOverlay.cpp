@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/surface/Blit.h"
+#include "platform/LargeBlock.h"
 
 namespace battle {
 
@@ -42,7 +44,10 @@ int16_t GroundCoordinate(int32_t v) { return static_cast<int16_t>(std::clamp(v, 
 int32_t Ramp(int64_t q, int32_t inner, int32_t outer) {
     if (q < inner) return 0;
     if (q >= outer) return kFullFog;
-    return static_cast<int32_t>((q - inner) * kFullFog / std::max<int64_t>(1, int64_t{outer} - inner));
+    // Between the radii q - inner < outer - inner, which is below 200 x 32767
+    // (or 100 x 100): times 128 it fits 32 bits, so the division needs no more.
+    const auto above = static_cast<uint32_t>(q - inner), width = static_cast<uint32_t>(int64_t{outer} - inner);
+    return static_cast<int32_t>(above * static_cast<uint32_t>(kFullFog) / width);
 }
 
 int32_t PositiveMod(int64_t v, int32_t m) {
@@ -101,10 +106,19 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         std::fill(out, out + (x1 - x0), LayerCell{});
         return;
     }
-    // The look-up row y * 2688 / h / 8, which is y * 336 / h.
-    // (32 bits hold y * 336 on a layer below 12 million rows).
-    const std::size_t by = static_cast<std::size_t>(
-        std::clamp(static_cast<int32_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h)), 0, kLookupRows - 1));
+    // The look-up row y * 2688 / h / 8, which is y * 336 / h (32 bits hold
+    // y * 336 on a layer below 12 million rows), stepped with its remainder
+    // from the last row's when the rows come one after another.
+    if (y == lastY_ + 1 && h == lastHeight_) {
+        lastRowRest_ += 336;
+        while (lastRowRest_ >= h) lastRowRest_ -= h, ++lastRow_;
+    } else {
+        lastHeight_ = h;
+        lastRow_ = static_cast<int64_t>(static_cast<uint32_t>(y) * 336u / static_cast<uint32_t>(h));
+        lastRowRest_ = static_cast<int64_t>(static_cast<uint32_t>(y) * 336u % static_cast<uint32_t>(h));
+    }
+    lastY_ = y;
+    const std::size_t by = static_cast<std::size_t>(std::clamp<int64_t>(lastRow_, 0, kLookupRows - 1));
     // The look-up column x * 3072 / w / 8 = x * 384 / w, stepped with its
     // remainder instead of a division per pixel (the first column's kept for
     // the next row of the same strip).
@@ -124,7 +138,9 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         // The pixels up to and with the one whose step leaves the column.
         const int64_t run = std::max<int64_t>(1, (w - rest + 383) / 384);
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(run, left));
-        std::fill_n(to, n, LayerCell{lookup[i], lookup[i + 1]});
+        // The cell as one word, so that it is stored from a register.
+        const uint32_t word = static_cast<uint16_t>(lookup[i]) | static_cast<uint32_t>(static_cast<uint16_t>(lookup[i + 1])) << 16;
+        for (int32_t k = 0; k < n; ++k) std::memcpy(static_cast<void*>(to + k), &word, sizeof word);
         to += n, left -= n;
         rest += int64_t{384} * n;
         while (rest >= w) rest -= w, ++bx;  // once a full run on any layer at least 384 wide
@@ -181,6 +197,9 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     cacheHeight_ = RoundUpToBlock(std::max(drawHeight_, kCacheHeight));
     const std::size_t bytes = static_cast<std::size_t>(cacheWidth_) * cacheHeight_ * sizeof(LayerCell);
     cache_ = static_cast<LayerCell*>(allocator->AllocateZeroed(bytes, zngl::kGameTag));
+    // Large pages where the system gives them: a scroll's strip writes a few
+    // cells on every ring row, each row on a page of its own otherwise.
+    if (cache_) platform::AdviseLargePages(cache_, bytes);
     if (!cache_) {
         GetErrLog().Writef("sight overlay: no room for a %d x %d cache, the battle goes on without it\n", cacheWidth_,
                            cacheHeight_);
@@ -239,8 +258,10 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     const int32_t count = x1 - x0;
     constexpr int32_t kRowsAhead = 8;
     for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
+    int32_t aheadRow = PositiveMod(int64_t{y0} + kRowsAhead, cacheHeight_);  // the ring row kRowsAhead below y
     for (int32_t y = y0; y < y1; ++y) {
-        if (y + kRowsAhead < y1) PrefetchCacheRow(PositiveMod(int64_t{y} + kRowsAhead, cacheHeight_), firstCol, count);
+        if (y + kRowsAhead < y1) PrefetchCacheRow(aheadRow, firstCol, count);
+        if (++aheadRow == cacheHeight_) aheadRow = 0;
         layer_->Row(y, x0, x1, rowBuffer_.data());
         // The ring row's cells lie in four phase rows, by the column's phase.
         std::array<LayerCell*, kBlock> planeRow;
@@ -432,6 +453,30 @@ struct CVexorViewSprite::Band {
         }
         spans.push_back({b0, b1, m, k});
     }
+    // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
+    // stretch of equal factors one span.
+    void AddSpans(bool sse2, int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
+        int32_t start = 0;
+        int32_t lastM = m[0], lastK = k ? k[0] : 0;
+        for (int32_t j = 1; j < n; ++j) {
+#if defined(__SSE2__)
+            // Without tint, eight blocks at a time while each equals the one before.
+            if (sse2 && !k)
+                while (j + 8 <= n && _mm_movemask_epi8(_mm_cmpeq_epi16(
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)))) == 0xFFFF)
+                    j += 8;
+            if (j == n) break;
+#else
+            (void)sse2;
+#endif
+            const int32_t mj = m[j], kj = k ? k[j] : 0;
+            if (mj == lastM && kj == lastK) continue;
+            AddSpan(b0 + start, b0 + j, lastM, lastK);
+            start = j, lastM = mj, lastK = kj;
+        }
+        AddSpan(b0 + start, b0 + n, lastM, lastK);
+    }
 };
 
 namespace {
@@ -473,6 +518,22 @@ void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::
 
 namespace {
 
+// The last group of four filled with copies of its first light (the three
+// places after the last light are written whether or not the group is full:
+// the table has room past its 40 lights).
+void PadLastGroup(SightLightTable& t) {
+    static_assert(SightLightTable::kMaxLights + 3 <= SightLightTable::kRoom);
+    const std::size_t first = static_cast<std::size_t>(t.count / 4 * 4), end = static_cast<std::size_t>(t.count);
+    const int16_t x = t.xy[2 * first], y = t.xy[2 * first + 1];
+    const int32_t inner = t.inner[first], outer = t.outer[first];
+    for (std::size_t i = end; i < end + 3; ++i) {
+        t.xy[2 * i] = x;
+        t.xy[2 * i + 1] = y;
+        t.inner[i] = inner;
+        t.outer[i] = outer;
+    }
+}
+
 // The lights of `from` whose disc meets the box (a light farther off leaves
 // every factor there as it is), in groups of four; allLit when one light's
 // inner disc holds the whole box (every factor there is 0).
@@ -497,13 +558,57 @@ void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightT
     }
     out.count = count;
     allLit = lit;
-    const int32_t first = out.count / 4 * 4;
-    for (int32_t i = out.count; i < out.Groups() * 4; ++i) {
-        out.xy[2 * i] = out.xy[2 * first];
-        out.xy[2 * i + 1] = out.xy[2 * first + 1];
-        out.inner[i] = out.inner[first];
-        out.outer[i] = out.outer[first];
+    PadLastGroup(out);
+}
+
+#if defined(__SSE2__)
+// The same, four lights a step: the distances on 16-bit lanes (each one's
+// two axes side by side), their squared sums on 32-bit lanes.
+void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
+    const auto pair = [](int32_t h, int32_t v) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
+    };
+    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    int32_t count = 0;
+    int lit = 0;
+    for (int32_t i = 0; i < from.count; i += 4) {
+        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
+        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
+        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
+        // The farther edge on each axis: the larger of |lo - xy| and |hi - xy|.
+        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
+                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
+        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
+        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
+        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
+        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
+        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
+        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+        if (meets == 0) continue;
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::size_t at = static_cast<std::size_t>(count), from_i = static_cast<std::size_t>(i + lane);
+            out.xy[2 * at] = from.xy[2 * from_i];
+            out.xy[2 * at + 1] = from.xy[2 * from_i + 1];
+            out.inner[at] = from.inner[from_i];
+            out.outer[at] = from.outer[from_i];
+            count += meets >> lane & 1;
+        }
     }
+    out.count = count;
+    allLit = lit != 0;
+    PadLastGroup(out);
+}
+#endif
+
+void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
+#if defined(__SSE2__)
+    if (sse2) {
+        CullLightsToSse2(from, box, out, allLit);
+        return;
+    }
+#endif
+    (void)sse2;
+    CullLightsTo(from, box, out, allLit);
 }
 
 }  // namespace
@@ -511,26 +616,33 @@ void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightT
 namespace {
 
 #if defined(__SSE2__)
-// The fog factors of up to 16 blocks, four blocks a step: each light's
-// squared distances to the four on 16-bit lanes, its inner test on 32-bit
-// lanes; a block in a light's ramp is worked out as the plain rule does.
+// The fog factors of n blocks, four blocks a step: each light's squared
+// distances to the four on 16-bit lanes, its inner test on 32-bit lanes; a
+// block in a light's ramp is worked out as the plain rule does. out has room
+// for n rounded up to a multiple of four.
 void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
     for (int32_t j = 0; j < n; j += 4) {
-        alignas(16) int32_t packed[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            const LayerCell& c = cells[std::min(j + lane, n - 1)];
-            packed[lane] = static_cast<int32_t>(static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16);
+        // A cell's two coordinates are one 32-bit lane as they lie; the last
+        // group of a row that is not full repeats its last cell.
+        static_assert(sizeof(LayerCell) == 4 && offsetof(LayerCell, y) == 2);
+        __m128i hv;
+        if (j + 4 <= n) {
+            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
+        } else {
+            alignas(16) LayerCell packed[4];
+            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
+            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         }
-        const __m128i hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
-        int lit = 0;  // lanes whose factor is 0
+        __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
+        int lit = 0;
         for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
             const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
                                                      static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
             const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
             const __m128i q = _mm_madd_epi16(d, d);
-            const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i]))));
-            lit |= inside;
+            litLanes = _mm_or_si128(litLanes, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i])));
+            lit = _mm_movemask_ps(_mm_castsi128_ps(litLanes));
             const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
             if (ramps == 0) continue;
             alignas(16) int32_t qs[4];
@@ -538,7 +650,9 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
             for (int lane = 0; lane < 4; ++lane)
                 if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
         }
-        for (int lane = 0; lane < 4 && j + lane < n; ++lane) out[j + lane] = static_cast<int16_t>(lit & (1 << lane) ? 0 : m[lane]);
+        // The four factors at once (out has room for a whole last group).
+        const __m128i factors = _mm_andnot_si128(litLanes, _mm_load_si128(reinterpret_cast<const __m128i*>(m)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(factors, factors));
     }
 }
 
@@ -580,11 +694,19 @@ void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t ro
     if (vectorEnd > 0) {
         if (halve) {
             const __m128i low7 = _mm_set1_epi8(0x7F);
-            for (int32_t r = 0; r < rows; ++r)
-                for (int32_t x = 0; x < vectorEnd; x += 4) {
-                    auto* q = reinterpret_cast<__m128i*>(p + std::ptrdiff_t{r} * pitch + x);
-                    _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            const auto halveFour = [&](uint32_t* at) {
+                auto* q = reinterpret_cast<__m128i*>(at);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), low7));
+            };
+            for (int32_t r = 0; r < rows; ++r) {
+                uint32_t* row = p + std::ptrdiff_t{r} * pitch;
+                int32_t x = 0;
+                for (; x + 8 <= vectorEnd; x += 8) {
+                    halveFour(row + x);
+                    halveFour(row + x + 4);
                 }
+                if (x < vectorEnd) halveFour(row + x);
+            }
         } else {
             const __m128i fogTerm = ColourTerm(fogColour_, m + 1), tintTerm = ColourTerm(tacticColour_, k + 1);
             const __m128i fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - m));
@@ -642,7 +764,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
         FillCells(by, bx0, bx1, band.cells);
-        band.fog.resize(band.cells.size());
+        band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
         band.tint.resize(band.cells.size());
         // Each run's box of ground positions; the row's is their union.
         const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
@@ -655,7 +777,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
         }
         bool rowLit = false;
-        CullLightsTo(lights_, rowBox, band.rowLights, rowLit);
+        CullLights(sse2, lights_, rowBox, band.rowLights, rowLit);
         // A row that one light holds, or that none reaches, is even; one that
         // the tactic area cannot reach has no tint in any of its runs.
         const bool evenRow = rowLit || band.rowLights.count == 0;
@@ -668,7 +790,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             if (evenRow)
                 band.lights.count = 0;
             else
-                CullLightsTo(band.rowLights, box, band.lights, allLit);
+                CullLights(sse2, band.rowLights, box, band.lights, allLit);
             const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
             const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
             if (evenFog && !tactic) {
@@ -677,29 +799,31 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             }
             const std::size_t first = static_cast<std::size_t>(run - bx0);
             const int32_t n = runEnd - run;
+            int16_t* fog = &band.fog[first];
             if (evenFog) {
-                std::fill_n(band.fog.begin() + static_cast<std::ptrdiff_t>(first), n, allLit ? 0 : kFullFog);
+                std::fill_n(fog, n, allLit ? 0 : kFullFog);
             } else {
 #if defined(__SSE2__)
                 if (sse2) {
-                    FogFactorsSse2(band.lights, &band.cells[first], n, &band.fog[first]);
+                    FogFactorsSse2(band.lights, &band.cells[first], n, fog);
                 } else
 #endif
                 {
                     for (int32_t j = 0; j < n; ++j) {
                         const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                        band.fog[first + static_cast<std::size_t>(j)] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                        fog[j] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
                     }
                 }
             }
-            for (int32_t j = 0; j < n; ++j) {
-                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                band.tint[first + static_cast<std::size_t>(j)] =
-                    static_cast<int16_t>(tactic ? TacticTintStrength(tactic_, c.x, c.y) : 0);
+            int16_t* tint = nullptr;
+            if (tactic) {
+                tint = &band.tint[first];
+                for (int32_t j = 0; j < n; ++j) {
+                    const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                    tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
+                }
             }
-            for (int32_t j = 0; j < n; ++j)
-                band.AddSpan(run + j, run + j + 1, band.fog[first + static_cast<std::size_t>(j)],
-                             band.tint[first + static_cast<std::size_t>(j)]);
+            band.AddSpans(sse2, run, n, fog, tint);
         }
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0

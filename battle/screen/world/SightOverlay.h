@@ -62,6 +62,7 @@ private:
     const MapView& view_;
     int32_t zoom_;
     mutable int64_t firstX_ = -1, firstWidth_ = 0, firstColumn_ = 0, firstRest_ = 0;
+    mutable int64_t lastY_ = -2, lastHeight_ = 0, lastRow_ = 0, lastRowRest_ = 0;
 };
 
 // One light: a ground position and its radius (world units).

@@ -66,6 +66,32 @@ TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
     }
 }
 
+TEST(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
+    MapKit kit;
+    battle::MemoryBattleResources resources;
+    kit.Store(resources, 9);
+    battle::MapView view;
+    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    for (int32_t zoom : {0, 1}) {
+        const battle::MapGroundLayer layer(view, zoom);
+        std::vector<LayerCell> row(8);
+        int64_t wrong = 0;
+        // Every row from the top in order, as a scroll's strip is copied, then
+        // a jump back up and on in order again.
+        std::vector<int32_t> ys(static_cast<std::size_t>(layer.Height()));
+        for (int32_t y = 0; y < layer.Height(); ++y) ys[static_cast<std::size_t>(y)] = y;
+        for (int32_t y = 500; y < 700; ++y) ys.push_back(y);
+        for (const int32_t y : ys) {
+            layer.Row(y, 1001, 1009, row.data());
+            for (int32_t x = 1001; x < 1009; ++x) {
+                const Vec2 g = view.MapPointToGround(zoom, {x, y});
+                wrong += row[static_cast<std::size_t>(x - 1001)] != LayerCell{static_cast<int16_t>(g.x), static_cast<int16_t>(g.y)};
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "zoom " << zoom;
+    }
+}
+
 // An allocator that refuses every request.
 class RefusingAllocator final : public zngl::IMemoryAllocator {
 public:
