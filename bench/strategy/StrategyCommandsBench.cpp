@@ -4,11 +4,15 @@
 // officers, against one plain pass over the 1300 action units and the 300 items
 // (ratio: how many such passes the decision costs, the median of the rounds, each round a
 // pass and then the decision (bench/BenchRatio.h); ratio_min of the fastest of each); the same for the
-// decision's steps over the treasures and the units alone. Stratagem proposals: every district of the
-// world, against one plain pass over the 1500 officers (ratio per district).
+// decision's steps over the treasures and the units alone. Beside them the least an execution
+// must read, timed the same way: every spouse, liked and disliked slot of every officer record
+// asked against the table of the executed (the ties to clear), reading only. Stratagem
+// proposals: every district of the world, against one plain pass over the 1500 officers (ratio
+// per district).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
+#include "data/Field.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "rules/forces/Stratagems.h"
@@ -125,6 +130,39 @@ BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exi
 void BM_PunishmentHoldings(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReturnPunishedHoldings); }
 BENCHMARK(BM_PunishmentHoldings)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
 
+int64_t tieSlotSink = 0;
+
+// The reads of an execution's tie clearing without its writes: the 13 tie
+// slots of every officer record asked against the table of the listed
+// officers. An execution that keeps no index of who names whom between
+// decisions reads at least this much.
+[[gnu::noipa]] void ReadTieSlots(CGameData& db, const PunishmentResult& r) {
+    std::array<uint8_t, CPersonElement::kCapacity> listed{};
+    for (int32_t i = 0; i < r.count; ++i)
+        if (const int32_t o = r.ids[static_cast<std::size_t>(i)]; o >= 0 && o < static_cast<int32_t>(listed.size()))
+            listed[static_cast<std::size_t>(o)] = 1;
+    int64_t named = 0;
+    CPersonElement& persons = db.GetPersonElement();
+    for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q) {
+        const CPerson* p = persons.GetPerson(q);
+        const uint8_t* record = p ? p->Record() : nullptr;
+        if (!record) continue;
+        auto ask = [&](const FieldSpec& f) {
+            for (int k = 0; k < f.count; ++k) {
+                const uint32_t v = LoadWordLE(record + f.ByteOffset(k));
+                named += v < listed.size() && listed[v] && v != q;
+            }
+        };
+        ask(PersonField::spouses);
+        ask(PersonField::liked);
+        ask(PersonField::disliked);
+    }
+    tieSlotSink += named;
+}
+
+void BM_TieSlotReads(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReadTieSlots); }
+BENCHMARK(BM_TieSlotReads)->Arg(1)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
+
 void BM_StratagemProposals(benchmark::State& state) {
     auto db = StandardWorld();
     // Every force runs plan 4 with turns left.
@@ -168,5 +206,6 @@ int main(int argc, char** argv) {
          {"exile of 200 officers / plain pass", "BM_Punishment/release_execute_exile:2", 6},
          {"release: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:0", 0},
          {"execution: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:1", 0},
-         {"exile: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:2", 0}});
+         {"exile: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:2", 0},
+         {"the tie slots an execution reads, alone / plain pass", "BM_TieSlotReads/release_execute_exile:1", 0}});
 }

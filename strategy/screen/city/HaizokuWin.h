@@ -20,6 +20,7 @@
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
+class CHouse;
 class CPersonImageListCtrl;
 class CVexorSurface;
 class StrategyAiManager;
