@@ -97,6 +97,24 @@ TEST_F(BalloonTest, PlacesOnEachSideAndStaysOnScreen) {
     EXPECT_EQ(B().Place(s, kW, kH).y, kH - 44);
 }
 
+TEST_F(BalloonTest, AFlippedBalloonHangsDownFromItsTargetsTopUntilTheFlagIsCleared) {
+    B().SetTargetRect(400, 100, 100, 40);
+    B().SetGap(0, 0);
+    B().SetSide(0);
+    const BalloonSize s{200, 44};
+    B().SetFlipped(true, 64);
+    EXPECT_TRUE(B().IsFlipped());
+    EXPECT_EQ(B().Place(s, kW, kH).y, 100 + 64);
+    EXPECT_EQ(B().Place(s, kW, kH).x, 400 + (100 - 200) / 2);
+    // The flag only turns the balloon above its target: the other sides stand as they do.
+    B().SetSide(1);
+    EXPECT_EQ(B().Place(s, kW, kH).y, 100 + 40 + 2);
+    B().SetSide(0);
+    B().SetFlipped(false, 64);
+    EXPECT_FALSE(B().IsFlipped());
+    EXPECT_EQ(B().Place(s, kW, kH).y, 100 - 44 - 2);
+}
+
 TEST_F(BalloonTest, RefreshDrawsOnlyOnChange) {
     B().SetTargetRect(100, 100, 50, 20);
     B().SetKind(0);

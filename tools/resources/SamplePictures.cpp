@@ -937,13 +937,20 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
         Image dlg = MakeStartupDialogBackground();
         resources[355] = BuildTextureContainer(std::span<const Image>(&dlg, 1), {600, true, vxfmt::kTexFormatBgr888});
     }
-    // The frame backgrounds of the first work surface (1289 upper, 1290 lower shade).
+    // The two shades (1289 darkening towards the top edge, 1290 towards the bottom edge):
+    // the city view's shading bands and the first work surface's frame background. Dark,
+    // with an alpha that eases from 224 at the edge to 0, so a band has no visible border.
     {
-        Image upper = TitleBackground(640, 400);
-        resources[1289] = BuildTextureContainer(std::span<const Image>(&upper, 1), {600, true, vxfmt::kTexFormatBgr888});
-        Image lower(640, 400, 0);
-        for (uint32_t y = 360; y < 400; ++y)
-            for (uint32_t x = 0; x < 640; ++x) lower.At(x, y) = Argb((y - 360) * 4, 0, 0, 0);
+        Image upper(640, 256, 0), lower(640, 256, 0);
+        for (uint32_t y = 0; y < 256; ++y) {
+            const uint32_t d = 255 - y;  // 255 at the edge, 0 at the far side
+            const uint32_t a = d * d * 224 / (255 * 255);
+            for (uint32_t x = 0; x < 640; ++x) {
+                upper.At(x, y) = Argb(a, 18, 16, 24);
+                lower.At(x, 255 - y) = Argb(a, 10, 12, 18);
+            }
+        }
+        resources[1289] = BuildTextureContainer(std::span<const Image>(&upper, 1));
         resources[1290] = BuildTextureContainer(std::span<const Image>(&lower, 1));
     }
     // The eleven digit fonts, each ten digits side by side in the font's cells.

@@ -124,7 +124,7 @@ VxPoint CBalloonInfo::Place(BalloonSize size, int32_t displayW, int32_t displayH
     switch (side_) {
         case 0:
             x = t.x + gap_.x + (t.w - size.w) / 2;
-            y = t.y - gap_.y - size.h - 2;
+            y = flipped_ ? t.y + gap_.y + flipOffset_ : t.y - gap_.y - size.h - 2;
             break;
         case 1:
             x = t.x + gap_.x + (t.w - size.w) / 2;

@@ -53,6 +53,14 @@ public:
     void SetGap(int32_t x, int32_t y) { gap_ = {x, y}; }
     // 0 above the target, 1 below, 2 left of it, 3 right of it.
     void SetSide(int32_t side) { side_ = side >= 0 && side <= 3 ? side : 0; }
+    // Flipped, a balloon placed above its target hangs down from the target's top instead,
+    // its top `offset` pixels below it (for targets too near the screen's top to show one
+    // above). Whoever flips it clears the flag when done.
+    void SetFlipped(bool flipped, int32_t offset) {
+        flipped_ = flipped;
+        flipOffset_ = flipped ? offset : 0;
+    }
+    bool IsFlipped() const { return flipped_; }
     void MarkDirty() { dirty_ = true; }
     // Kind 27 with at most 20 bytes of the text; a lead byte that would lose its trail
     // byte is dropped. Refreshes.
@@ -86,6 +94,8 @@ private:
     VxPoint gap_{};
     int32_t kind_ = -1;
     int32_t side_ = 0;
+    bool flipped_ = false;
+    int32_t flipOffset_ = 0;
     BalloonSize size_{};
     int32_t draws_ = 0;
     bool setsLoaded_ = false;

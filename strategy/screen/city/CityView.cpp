@@ -19,6 +19,7 @@
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/view/InputRouter.h"
 #include "platform/Clock.h"
@@ -46,6 +47,13 @@ constexpr int32_t kSoundCompletion = 32;
 constexpr VxPoint kNoHover{-1000, -1000};
 constexpr int32_t kBalloonFacilityKind = 5;
 constexpr int32_t kCategoryPanelLast = 4;
+// The shading bands: the top one from picture 1289, the bottom one from 1290.
+constexpr int32_t kShadePictures[2] = {1289, 1290};
+constexpr uint32_t kShadeColours[2] = {0x403c3a37u, 0x4003080cu};
+constexpr int32_t kShadeHeight = 256;
+constexpr int32_t kShadeMaxWidth = 1920;
+constexpr int32_t kShadePriority = 2038;
+constexpr uint8_t kShadeAlpha = 128;
 
 // The program's one city map, lent to one city view at a time: its tables' storage and
 // its building pictures are kept between city views. A second view at once gets its own.
@@ -250,6 +258,7 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         plates_.SetPriority(i, plates_.Position(i).y + kPlatePriority);
     }
     RefreshButtons();
+    CreateShades(display.x, display.y);
     // The technology markers; a notice waits while any facility of the city is at work.
     notice_.Create(*this, city, &heap_);
     noticeTicked_ = false;
@@ -258,6 +267,35 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         notice_.Show(*this, true);
     }
     return 1;
+}
+
+// The shading: two bands 256 high along the top and bottom edges, as wide as the display
+// (1920 at most), half see-through and lightly tinted, over the map and under the plates.
+void CTacDomainCity::CreateShades(int32_t displayWidth, int32_t displayHeight) {
+    const int32_t w = std::min(displayWidth, kShadeMaxWidth);
+    for (std::size_t i = 0; i < shades_.size(); ++i) {
+        CVexorSprite& sprite = shades_[i];
+        sprite.Reset();
+        if (w <= 0 || !LoadSurfaceFromResource(kShadePictures[i], &shadeSurfaces_[i], &heap_, w, kShadeHeight)) {
+            GetErrLog().Writef("city view: the shading picture %d could not be read\n", kShadePictures[i]);
+            continue;
+        }
+        sprite.Create(shadeSurfaces_[i], kShadePriority, this, kSpriteOpAlphaBlend);
+        sprite.SetPosition(0, i == 0 ? 0 : displayHeight - kShadeHeight);
+        sprite.SetAlpha(kShadeAlpha);
+        sprite.SetColour(kShadeColours[i]);
+        sprite.SetVisible(IsShown());
+        sprite.AddToCurrentScreen();
+    }
+}
+
+void CTacDomainCity::ReleaseShades() {
+    for (std::size_t i = 0; i < shades_.size(); ++i) {
+        shades_[i].RemoveFromScreen();
+        shades_[i].Reset();
+        DeleteSurface(shadeSurfaces_[i]);
+        shadeSurfaces_[i] = nullptr;
+    }
 }
 
 void CTacDomainCity::SetCityViewMode(int32_t mode) {
@@ -283,6 +321,8 @@ void CTacDomainCity::ReleaseParts() {
     adviceArrow_ = nullptr;
     adviceSlot_ = -1;
     notice_.Destroy();
+    ReleaseShades();
+    if (CBalloonInfo* balloon = InstalledBalloon()) balloon->SetFlipped(false, 0);
     scene_->markers.ResetMarkerSprites();
     scene_->markers.ReleaseMarkerImages();
     scene_->objects.TeardownCityView();
@@ -303,6 +343,8 @@ void CTacDomainCity::SetVisible(bool on) {
     inSetVisible_ = true;
     CTacMainBase::SetVisible(on);
     inSetVisible_ = false;
+    for (CVexorSprite& shade : shades_)
+        if (shade.Surface()) shade.SetVisible(on);
 }
 
 void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t plates, int32_t bottom) {
@@ -555,7 +597,8 @@ void CTacDomainCity::ShowFacilityHint(int32_t slot) {
     balloon->SetSubject(officer, 0);
     const BalloonSize size = balloon->CurrentSize();
     const HintPlacement h = PlaceFacilityHint(r, {size.w, size.h}, GetMainScreenAnchor(2), GetMainScreenAnchor(4), 40);
-    balloon->SetTargetRect(h.x, r.y + (h.flipped ? h.offset : 0), r.w, r.h);
+    balloon->SetFlipped(h.flipped, h.offset);
+    balloon->SetTargetRect(h.x, r.y, r.w, r.h);
     balloon->Refresh();
     balloon->SetVisible(true);
 }
@@ -757,11 +800,14 @@ void CTacDomainCity::OnEvent(const ViewNotification& n) {
 }
 
 void CTacDomainCity::AttachSprites() {
+    for (CVexorSprite& shade : shades_)
+        if (shade.Surface()) shade.AddToCurrentScreen();
     plates_.Attach();
     CTacMainBase::AttachSprites();
 }
 
 bool CTacDomainCity::DetachSprites() {
+    for (CVexorSprite& shade : shades_) shade.RemoveFromScreen();
     plates_.Detach();
     return CTacMainBase::DetachSprites();
 }

@@ -138,6 +138,8 @@ public:
     CityMapScene* Scene() { return scene_; }
     uint32_t PointColour(int32_t point) const;
     cityview::CityTechNotice& Notice() { return notice_; }
+    // The shading along the top (0) and bottom (1) edges.
+    const CVexorSprite& Shade(int32_t edge) const { return shades_[edge == 0 ? 0 : 1]; }
     // The left column's view mode n, its tab selected, panels and plates refreshed.
     void SetCityViewMode(int32_t mode);
 
@@ -156,6 +158,8 @@ private:
     void PlaceFacilityPlate(int32_t slot);
     bool InRulerDistrict() const;
     void RefreshAdviceArrow(int32_t talentSlot);
+    void CreateShades(int32_t displayWidth, int32_t displayHeight);
+    void ReleaseShades();
 
     CityMapScene* scene_ = nullptr;          // the program's, or ownScene_
     std::unique_ptr<CityMapScene> ownScene_;
@@ -167,6 +171,8 @@ private:
     std::array<int32_t, cityview::kSlots> facilities_{};
     int32_t slotCount_ = 0;
     CVexorSurface* background_ = nullptr;
+    std::array<CVexorSprite, 2> shades_;
+    std::array<CVexorSurface*, 2> shadeSurfaces_{};
     bool built_ = false;
     int32_t selected_ = -1, panelFacility_ = -1, lastPanel_ = -1;
     cityview::CameraMove camera_;

@@ -63,6 +63,25 @@ protected:
         const VxRect r = view->BuildingRect(slot);
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
+    // A colour as the display shows it under the shading bands at a point: each band's
+    // picture, tinted by its sprite's colour, blended over at its alpha times the sprite's.
+    uint32_t Shaded(uint32_t under, VxPoint at) const {
+        uint32_t out = under;
+        for (int32_t edge : {0, 1}) {
+            const CVexorSprite& shade = view->Shade(edge);
+            const VxRect r = shade.CoveredRect();
+            if (!shade.Surface() || at.x < r.x || at.y < r.y || at.x >= r.x + r.w || at.y >= r.y + r.h) continue;
+            const uint32_t src = *shade.Surface()->PixelAt(at.x - r.x, at.y - r.y);
+            const uint32_t a = (src >> 24) * shade.Alpha() / 255;
+            uint32_t mixed = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t s = std::min<uint32_t>((src >> shift & 0xFF) * (shade.Colour() >> shift & 0xFF) / 0x40, 255);
+                mixed |= ((s * a + (out >> shift & 0xFF) * (255 - a)) / 255) << shift;
+            }
+            out = mixed;
+        }
+        return out;
+    }
     VxPoint ButtonCentre(int32_t index) const {
         const VxRect r = view->Button(index)->GetAbsoluteRect();
         return {r.x + r.w / 2, r.y + r.h / 2};
@@ -136,12 +155,46 @@ TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
         uint32_t tinted = 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)
             tinted |= std::min<uint32_t>((want >> shift & 0xFF) * (m >> shift & 0xFF) / 0x40, 255) << shift;
-        EXPECT_TRUE(ColourNear(Pixel(r.x + r.w - 6, r.y + 12), tinted, 24)) << s;
+        EXPECT_TRUE(ColourNear(Pixel(r.x + r.w - 6, r.y + 12), Shaded(tinted, {r.x + r.w - 6, r.y + 12}), 24)) << s;
         EXPECT_TRUE(v.Plates().Button(s).IsShown()) << s;
     }
     EXPECT_EQ(v.Plates().Variant(0), static_cast<int32_t>(cityview::PlateVariant::Staffed));
     EXPECT_EQ(v.Plates().Variant(2), static_cast<int32_t>(cityview::PlateVariant::Empty));
     EXPECT_EQ(v.Plates().Variant(3), static_cast<int32_t>(cityview::PlateVariant::Empty));
+}
+
+TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const struct {
+        int32_t edge, y;
+        uint32_t colour;
+    } cases[] = {{0, 0, 0x403c3a37u}, {1, kH - 256, 0x4003080cu}};
+    for (const auto& c : cases) {
+        const CVexorSprite& shade = v.Shade(c.edge);
+        ASSERT_NE(shade.Surface(), nullptr) << c.edge;
+        const VxRect r = shade.CoveredRect();
+        EXPECT_EQ(r.x, 0) << c.edge;
+        EXPECT_EQ(r.y, c.y) << c.edge;
+        EXPECT_EQ(r.w, kW) << c.edge;
+        EXPECT_EQ(r.h, 256) << c.edge;
+        EXPECT_EQ(shade.Alpha(), 128) << c.edge;
+        EXPECT_EQ(shade.Colour(), c.colour) << c.edge;
+        EXPECT_EQ(shade.Priority(), 2038) << c.edge;
+        EXPECT_LT(shade.Priority(), v.Plates().Button(0).Priority()) << c.edge;
+        EXPECT_TRUE(shade.IsVisible()) << c.edge;
+        EXPECT_NE(shade.Screen(), nullptr) << c.edge;
+        // Dark at its screen edge, clear at the other side.
+        const int32_t edgeRow = c.edge == 0 ? 0 : 255, farRow = c.edge == 0 ? 255 : 0;
+        EXPECT_GT(*shade.Surface()->PixelAt(kW / 2, edgeRow) >> 24, 200u) << c.edge;
+        EXPECT_EQ(*shade.Surface()->PixelAt(kW / 2, farRow) >> 24, 0u) << c.edge;
+    }
+    view->ReleaseParts();
+    for (int32_t edge : {0, 1}) {
+        EXPECT_EQ(view->Shade(edge).Screen(), nullptr) << edge;
+        EXPECT_EQ(view->Shade(edge).Surface(), nullptr) << edge;
+    }
 }
 
 TEST_F(CityViewTest, ACityWithNoSlotsShowsNoPlatesAndFindsNothing) {
