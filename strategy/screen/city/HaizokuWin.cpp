@@ -13,6 +13,8 @@
 #include "data/records/Military.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
@@ -81,6 +83,25 @@ constexpr int32_t kValueStyle = 2;   // figures in white, outlined
 VxPoint PostingStripOrigin(int32_t w, int32_t h) { return {(w - kStripWidth) / 2, h - kPostingStripHeight + 10}; }
 
 const char* const* PostingSortCaptions() { return kSortCaptions; }
+
+namespace {
+constexpr uint32_t kStripDimMs = 1000;
+constexpr int32_t kStripDimLevel = 178;
+
+CVexorScreenEffect* StripDimEffect() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    CVexorSpriteScreen* s = d ? d->CurrentScreen() : nullptr;
+    return s ? &s->Effect(0) : nullptr;
+}
+}  // namespace
+
+void DimStripBackground(int32_t basePriority) {
+    if (CVexorScreenEffect* e = StripDimEffect()) e->Start(kStripDimMs, basePriority - 1, kStripDimLevel, 0);
+}
+
+void UndimStripBackground() {
+    if (CVexorScreenEffect* e = StripDimEffect()) e->Stop(false, kStripDimMs);
+}
 
 CTacHaizokuWin::CTacHaizokuWin(CGameData& db) : db_(db) {}
 

@@ -43,6 +43,13 @@ VxPoint PostingStripOrigin(int32_t displayWidth, int32_t displayHeight);
 // The four sort captions ("統率", "武力", "知力", "政治").
 const char* const* PostingSortCaptions();
 
+// The strips' dimming of the screen behind them: the current sprite screen's dimming
+// effect, started just under the strip's base priority, to level 178 over one second (a
+// further start only nests). Undimming gives one nesting back; at the last the screen
+// fades back over one second. Nothing without a sprite screen.
+void DimStripBackground(int32_t basePriority);
+void UndimStripBackground();
+
 class CTacHaizokuWin : public CView {
 public:
     explicit CTacHaizokuWin(CGameData& db);
@@ -62,6 +69,9 @@ public:
         open_ = 0;
         changed_ = 0;
     }
+    // The screen behind the strip dimmed and given back (see DimStripBackground).
+    virtual void DimBackground() { DimStripBackground(basePriority_); }
+    virtual void UndimBackground() { UndimStripBackground(); }
     int32_t IsOpen() const { return open_; }
     int32_t Changed() const { return changed_; }
     int32_t SelectedOfficer() const { return selected_; }

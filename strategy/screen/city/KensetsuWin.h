@@ -61,6 +61,9 @@ public:
         open_ = 0;
         changed_ = 0;
     }
+    // The screen behind the strip dimmed and given back, as the posting strip does.
+    virtual void DimBackground() { DimStripBackground(basePriority_); }
+    virtual void UndimBackground() { UndimStripBackground(); }
     int32_t IsOpen() const { return open_; }
     int32_t Changed() const { return changed_; }
     int32_t UpgradeRequested() const { return upgrade_; }

@@ -14,6 +14,11 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/screen/city/CityView.h"
+#include "strategy/screen/city/HaizokuWin.h"
+#include "strategy/screen/city/KensetsuWin.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/display/DisplayManager.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
 
@@ -175,6 +180,41 @@ TEST_F(CityStripsView, UpgradingFromTheConstructionStrip) {
     EXPECT_FALSE(strip.IsBuilt());
     EXPECT_TRUE(v.Notice().Armed());
     EXPECT_EQ(v.ViewMode(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The strips' dimming: a second dimming only nests, each undimming gives one back, and the
+// screen fades back only at the last (never below none), over a second each way.
+TEST_F(CityStripsView, TheStripsDimTheScreenBehindThemAndFadeBackAtTheLastUndimming) {
+    CTacHaizokuWin posting(*db);
+    CTacKensetsuWin construction(*db);
+    CVexorScreenEffect& e = GetDisplayManager()->CurrentScreen()->Effect(0);
+    const int32_t before = e.Level();
+    posting.DimBackground();
+    EXPECT_EQ(e.NestCount(), 1);
+    EXPECT_EQ(e.TargetLevel(), 178);
+    EXPECT_EQ(e.Priority(), kStripPriority - 1);
+    EXPECT_EQ(e.Duration(), 1000u);
+    Step(80);  // more than a second of frames
+    EXPECT_EQ(e.Level(), 178);
+    construction.DimBackground();
+    EXPECT_EQ(e.NestCount(), 2);
+    construction.UndimBackground();
+    Step(80);
+    EXPECT_EQ(e.NestCount(), 1);
+    EXPECT_EQ(e.Level(), 178) << "one dimming is still held";
+    posting.UndimBackground();
+    EXPECT_EQ(e.NestCount(), 0);
+    EXPECT_EQ(e.TargetLevel(), before);
+    EXPECT_EQ(e.Duration(), 1000u);
+    Step(80);
+    EXPECT_EQ(e.Level(), before);
+    posting.UndimBackground();
+    EXPECT_EQ(e.NestCount(), 0);
+    EXPECT_EQ(e.Level(), before);
 }
 
 }  // namespace
