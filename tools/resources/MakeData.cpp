@@ -14,6 +14,11 @@
 // the battlefields' base, depth, overlay and mini map pictures (about 350 MB of the
 // archives; a battle then draws its ground from the terrain codes). The city maps'
 // pictures and building archive are always drawn.
+//
+//   vexor-mkdata --shared-ids
+//
+// lists every image id that two of the sample's image sets carry, one line each (id, the
+// two sets, "alike" or "differ"), and writes nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +85,12 @@ void PaintWord(restools::Image& picture, const char* sjis, uint32_t colour) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--shared-ids") == 0) {
+        const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+        for (const restools::SharedImageId& s : restools::FindSharedImageIds(sets))
+            std::printf("%u %u %u %s\n", s.imageId, s.setA, s.setB, s.alike ? "alike" : "differ");
+        return 0;
+    }
     std::string outDir, messageDir, fontFile;
     std::vector<std::pair<int32_t, std::string>> extraResources;
     bool badArgument = false;
