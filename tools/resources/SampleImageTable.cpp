@@ -389,7 +389,8 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 479, 480, "MakeSampleMovieStills", "broken-gate stills: 479 with the gate form flag, 480 without"},
     {kPictureResourceRow, -1, 570, 582, "MakeSampleMovieStills", "plan stills of plans 10-19 (570-579) and 30-32 (580-582); 576 also for 35-59"},
     {kPictureResourceRow, -1, 1506, 1506, "MakeSampleMovieStills", "plan still overlay of the other plans (a gold band and an indigo seal)"},
-    {kPictureResourceRow, -1, 1643, 1659, "MakeSampleMovieStills", "plan stills of plans 33-34 (1643-1644), 0-9 and 25-29 (1645-1654), 20-24 (1655-1659); 1643-1649 and 1656 hold the kind pictures 174-180 and the event result's background, which keep them"},
+    {kPictureResourceRow, -1, 1643, 1659, "MakeSampleMovieStills", "plan stills of plans 33-34 (1643-1644), 0-9 and 25-29 (1645-1654), 20-24 (1655-1659) but 1656, the event result's "
+                                                            "background, which plan 21's still form shows"},
 };
 
 // The ids the game gives two pictures in two sets: each screen that draws one of them takes
