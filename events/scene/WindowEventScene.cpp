@@ -626,6 +626,9 @@ void CWindowEventScene::SyncAnimations() {
         }
         const MapAnimationKind& kind = kMapAnimationKindTable[slot.kind];
         if (shown != slot.image) {
+            // The animations' set answers while the frame is bound: set 97 holds other
+            // pictures under some of their ids. The scene's own hold keeps the surface alive.
+            if (animationSetHeld_) LoadImageSet(kMapAnimationImageSet);
             const bool hadImage = shown >= 0 && !sprite.OwnSurface();
             const bool changed = hadImage ? sprite.ChangeImage(slot.image) != 0
                                           : sprite.SetImage({0, 0}, kMapAnimationPriority, slot.image, nullptr, nullptr) != 0;
@@ -638,6 +641,7 @@ void CWindowEventScene::SyncAnimations() {
                         sprite.OwnSurface()->FillRect({0, 0, kind.width, kind.height}, kAnimationStandIn, 0);
                 }
             }
+            if (animationSetHeld_) ReleaseImageSet(kMapAnimationImageSet);
             if (!sprite.Screen()) sprite.AddToCurrentScreen();
             shown = slot.image;
         }

@@ -1,5 +1,7 @@
 #include "graphics/resources/ImageSet.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -93,7 +95,9 @@ public:
         }
         std::unique_ptr<LoadedSet>& slot = sets_[static_cast<std::size_t>(setId)];
         if (slot && slot->refCount > 0) {
+            // A further reference makes the set answer for its ids again while it is held.
             ++slot->refCount;
+            Claim(setId, *slot);
             return 1;
         }
         auto set = std::make_unique<LoadedSet>();
@@ -112,8 +116,9 @@ public:
         if (!Known(setId)) return;
         std::unique_ptr<LoadedSet>& slot = sets_[static_cast<std::size_t>(setId)];
         if (!slot || slot->refCount <= 0) return;
-        if (--slot->refCount > 0) return;
+        --slot->refCount;
         Unclaim(setId, *slot);
+        if (slot->refCount > 0) return;
         slot->Free();
         slot.reset();
     }
@@ -161,7 +166,7 @@ private:
         directory_.clear();
         known_.clear();
         owner_.clear();
-        loadOrder_.clear();
+        answerOrder_.clear();
         directoryStamp_ = 0;
     }
 
@@ -248,23 +253,37 @@ private:
         return e == FormatError::None;
     }
 
-    // The newest loaded set answers for its ids.
+    // Every reference taken is one entry of the answer order, newest last: the set of the
+    // newest entry that covers an id answers for it. A screen that takes a reference to its
+    // own set while it draws gets that set's pictures, whichever sets were loaded before.
     void Claim(int32_t setId, const LoadedSet& set) {
-        loadOrder_.push_back(setId);
+        answerOrder_.push_back(setId);
         for (std::size_t i = 0; i < set.pictures.size(); ++i)
             owner_[set.firstImageId + i] = static_cast<uint16_t>(setId + 1);
     }
+    // Gives up the set's newest entry (holders release in the reverse order they loaded);
+    // the ids it covered go to the newest entry left that covers them.
     void Unclaim(int32_t setId, const LoadedSet& set) {
-        std::erase(loadOrder_, setId);
-        for (std::size_t i = 0; i < set.pictures.size(); ++i)
-            if (owner_[set.firstImageId + i] == setId + 1) owner_[set.firstImageId + i] = 0;
-        // Ids this set covered may still be held by older sets: give them back, oldest first.
-        for (int32_t other : loadOrder_) {
-            const LoadedSet& o = *sets_[static_cast<std::size_t>(other)];
-            for (std::size_t i = 0; i < o.pictures.size(); ++i) {
-                const uint32_t id = o.firstImageId + static_cast<uint32_t>(i);
-                if (id >= set.firstImageId && id < set.firstImageId + set.pictures.size())
-                    owner_[id] = static_cast<uint16_t>(other + 1);
+        const auto newest = std::find(answerOrder_.rbegin(), answerOrder_.rend(), setId);
+        if (newest != answerOrder_.rend()) answerOrder_.erase(std::next(newest).base());
+        const uint32_t first = set.firstImageId;
+        const std::size_t count = set.pictures.size();
+        std::vector<bool> settled(count, false);
+        std::vector<bool> seen(sets_.size(), false);
+        std::size_t open = count;
+        for (std::size_t i = 0; i < count; ++i) owner_[first + i] = 0;
+        for (auto it = answerOrder_.rbegin(); it != answerOrder_.rend() && open > 0; ++it) {
+            const auto other = static_cast<std::size_t>(*it);
+            if (seen[other]) continue;
+            seen[other] = true;
+            const LoadedSet& o = *sets_[other];
+            const uint32_t from = std::max(first, o.firstImageId);
+            const uint64_t to = std::min<uint64_t>(uint64_t{first} + count, uint64_t{o.firstImageId} + o.pictures.size());
+            for (uint64_t id = from; id < to; ++id) {
+                if (settled[id - first]) continue;
+                settled[id - first] = true;
+                owner_[id] = static_cast<uint16_t>(*it + 1);
+                --open;
             }
         }
     }
@@ -274,7 +293,7 @@ private:
     std::vector<bool> known_;
     std::vector<std::unique_ptr<LoadedSet>> sets_;
     std::vector<uint16_t> owner_;  // image id -> set id + 1, 0 when no loaded set holds it
-    std::vector<int32_t> loadOrder_;
+    std::vector<int32_t> answerOrder_;  // one set id per reference held, newest last
     // The directory read last, numbered from 1 for the life of the program (0: none).
     uint64_t directoriesRead_ = 0;
     uint64_t directoryStamp_ = 0;

@@ -22,7 +22,8 @@ bool InitImageSetManager();
 // Frees every loaded set (whatever its count) and forgets the directory.
 void ShutdownImageSetManager();
 
-// Loads the set, or adds a reference when it is loaded. 1 on success, 0 when the set is
+// Loads the set, or adds a reference when it is loaded; either way the set answers for its
+// ids until this reference is released (GetImageSurface). 1 on success, 0 when the set is
 // not in the directory or its resource is missing or its tables or sheet headers are
 // damaged (logged; no reference taken). Damaged pixels show when their sheet is unpacked.
 int LoadImageSet(int32_t setId);
@@ -59,7 +60,10 @@ int AcquireImageSets10To21(int flag);
 // The surface of the loaded set that holds the image, and the image's rectangle on it;
 // null (and the rectangle untouched) when no loaded set holds the id, or when the sheet's
 // pixels are damaged (logged once when first unpacked). When several loaded sets cover an
-// id, the one loaded last answers.
+// id, the set whose reference was taken last (and is still held) answers: a LoadImageSet of
+// a set that is held already makes it answer again, its ReleaseImageSet gives the ids back
+// to the sets that answered before. So a screen that takes its own set while it builds its
+// pictures gets that set's pictures, whatever else was loaded since.
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect = nullptr);
 // Names where an image's pixels come from now: the loaded set that answers for the id, within
 // the directory the manager read last (a later Init or Shutdown gives other numbers). Two equal

@@ -8,6 +8,7 @@
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SampleImageTable.h"
+#include "tools/resources/SamplePictures.h"
 #include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
@@ -151,6 +152,67 @@ TEST_F(SampleArtTest, NoTwoSetsShareAnImageButTheNamedRows) {
             }
         }
     EXPECT_GT(shared, 0) << "the start-up screens' sets 0 and 85 run over other sets' pictures";
+}
+
+// The checker over the generated sets: every id two sets cover, once per pair, and whether
+// the two pictures are the same in size and every pixel.
+TEST(SampleImageSets, SharedIdsAreFoundPerPairAndComparedByEveryPixel) {
+    const restools::Image dot(2, 2, 0xFF112233u);
+    restools::Image other = dot;
+    other.At(1, 1) = 0xFF112234u;
+    const std::vector<restools::SampleImageSet> sets = {
+        {7, 10, {dot, dot, dot}},          // 10-12
+        {3, 11, {dot, other, dot}},        // 11-13: 12 differs in one pixel
+        {5, 13, {restools::Image(2, 1)}},  // 13: another size than set 3's
+    };
+    const std::vector<restools::SharedImageId> shared = restools::FindSharedImageIds(sets);
+    ASSERT_EQ(shared.size(), 3u);
+    EXPECT_EQ(shared[0].imageId, 11u);
+    EXPECT_EQ(shared[0].setA, 3u);
+    EXPECT_EQ(shared[0].setB, 7u);
+    EXPECT_TRUE(shared[0].alike);
+    EXPECT_EQ(shared[1].imageId, 12u);
+    EXPECT_FALSE(shared[1].alike);
+    EXPECT_EQ(shared[2].imageId, 13u);
+    EXPECT_EQ(shared[2].setA, 3u);
+    EXPECT_EQ(shared[2].setB, 5u);
+    EXPECT_FALSE(shared[2].alike);
+}
+
+// Two sample sets that cover one id draw it alike, so that which of them answers does not
+// change what a screen shows; only the runs listed as the game's ids of two pictures hold
+// different pictures, and those really differ.
+TEST(SampleImageSets, TwoSetsDrawAnIdTheyShareAlikeUnlessListedAsDiffering) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+    const auto listed = [](uint32_t a, uint32_t b, uint32_t id) {
+        for (const restools::SampleDifferingRun& r : restools::SampleDifferingPictures())
+            if (static_cast<uint32_t>(r.setA) == a && static_cast<uint32_t>(r.setB) == b && r.first <= id && id <= r.last)
+                return true;
+        return false;
+    };
+    int alike = 0, differing = 0;
+    for (const restools::SharedImageId& s : restools::FindSharedImageIds(sets)) {
+        if (listed(s.setA, s.setB, s.imageId)) {
+            ++differing;
+            EXPECT_FALSE(s.alike) << "sets " << s.setA << " and " << s.setB << " are listed as drawing image " << s.imageId
+                                  << " differently, but draw it alike";
+        } else {
+            ++alike;
+            EXPECT_TRUE(s.alike) << "sets " << s.setA << " and " << s.setB << " draw image " << s.imageId << " differently";
+        }
+    }
+    EXPECT_GT(alike, 0) << "sets 97, 0 and 195 carry other sets' pictures";
+    EXPECT_GT(differing, 0);
+    // Each listed run lies where its two sets overlap.
+    for (const restools::SampleDifferingRun& r : restools::SampleDifferingPictures()) {
+        EXPECT_LT(r.setA, r.setB);
+        int covered = 0;
+        for (const restools::SampleImageSet& s : sets)
+            if ((s.setId == static_cast<uint32_t>(r.setA) || s.setId == static_cast<uint32_t>(r.setB)) &&
+                s.firstImageId <= r.first && r.last < s.firstImageId + s.pictures.size())
+                ++covered;
+        EXPECT_EQ(covered, 2) << "sets " << r.setA << " and " << r.setB << " at " << r.first;
+    }
 }
 
 // The hint plate lies above the bottom plate's buttons; where a standard button reaches

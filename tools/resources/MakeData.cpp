@@ -14,6 +14,11 @@
 // the battlefields' base, depth, overlay and mini map pictures (about 350 MB of the
 // archives; a battle then draws its ground from the terrain codes). The city maps'
 // pictures and building archive are always drawn.
+//
+//   vexor-mkdata --shared-ids
+//
+// lists every image id that two of the sample's image sets carry, one line each (id, the
+// two sets, "alike" or "differ"), and writes nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +85,12 @@ void PaintWord(restools::Image& picture, const char* sjis, uint32_t colour) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--shared-ids") == 0) {
+        const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+        for (const restools::SharedImageId& s : restools::FindSharedImageIds(sets))
+            std::printf("%u %u %u %s\n", s.imageId, s.setA, s.setB, s.alike ? "alike" : "differ");
+        return 0;
+    }
     std::string outDir, messageDir, fontFile;
     std::vector<std::pair<int32_t, std::string>> extraResources;
     bool badArgument = false;
@@ -181,14 +192,22 @@ int main(int argc, char** argv) {
     }
     if (failures) return 1;
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
-    resources.merge(restools::MakeSampleScenePictures());
-    resources.merge(restools::MakeSampleMapPicture());
-    resources.merge(restools::MakeSampleStartupTextures());
-    resources.merge(restools::MakeSampleEventPictures(KindPictureTable()));
+    // Each generator writes resources of its own: an id two of them write is refused, so
+    // that no picture depends on the order they are added in.
+    const auto addAll = [&](std::map<int32_t, restools::Bytes>&& more, const char* what) {
+        for (auto& [id, bytes] : more)
+            if (!resources.emplace(id, std::move(bytes)).second) {
+                std::fprintf(stderr, "vexor-mkdata: resource %d of the %s is written already\n", id, what);
+                ++failures;
+            }
+    };
+    addAll(restools::MakeSampleScenePictures(), "scene pictures");
+    addAll(restools::MakeSampleMapPicture(), "map picture");
+    addAll(restools::MakeSampleStartupTextures(), "start-up textures");
+    addAll(restools::MakeSampleEventPictures(KindPictureTable()), "event and kind pictures");
     restools::AddSoldierImageTable(resources);
-    // The secret-plan window's still pictures. Ids 1643-1649 (kind pictures 174-180) and 1656
-    // (the event result's background) hold other pictures already: those keep them.
-    for (auto& [id, bytes] : restools::MakeSampleMovieStills()) resources.emplace(id, std::move(bytes));
+    // The secret-plan window's still pictures.
+    addAll(restools::MakeSampleMovieStills(), "plan stills");
     for (auto& [id, bytes] : restools::MakeMarkerArchives())
         if (!resources.emplace(id, std::move(bytes)).second) {
             std::fprintf(stderr, "vexor-mkdata: marker archive %d given twice\n", id);

@@ -80,7 +80,7 @@ constexpr SampleImageRow kRows[] = {
     {27, 1440, 455, 463, kLists, "hover highlight frame"},
     {28, 1441, 464, 472, kLists, "hover highlight frame, style 2"},
     {29, 1442, 473, 481, kLists, "pressed highlight frame"},
-    {30, 1443, 159, 159, kLists, "arrow mark"},
+    {30, 1443, 159, 159, kLists, "arrow mark: set 0's production badge carried alike (one picture for both, drawn at 12 x 20 here)", 0},
     {31, 1444, 491, 496, kLists, "header hover and pressed bars"},
     {32, 1445, 1099, 1099, kLists, "check icon"},
     {54, 1446, 660, 662, kLists, "header background"},
@@ -98,8 +98,11 @@ constexpr SampleImageRow kRows[] = {
     {63, 1319, 687, 689, kSets, "horizontal scroll thumb"},
     {14, 1320, 168, 177, kSets, "sliced frame pictures"},
     {14, 1320, 179, 180, kSets, "sliced frame pictures"},
-    {14, 1320, 191, 191, kSets, "sliced frame picture"},
-    {14, 1320, 194, 194, kSets, "sliced frame picture"},
+    {14, 1320, 178, 178, kSets, "set 0's city guide button carried alike", 0},
+    {14, 1320, 181, 190, kSets, "set 0's city guide buttons and plain name plate carried alike", 0},
+    {14, 1320, 191, 191, kSets, "sliced frame picture; set 0's level-5 name plate lies under it, a different picture", 0},
+    {14, 1320, 192, 193, kSets, "set 0's name plates of the dialog kinds carried alike", 0},
+    {14, 1320, 194, 194, kSets, "sliced frame picture; set 0's building icon lies under it, a different picture", 0},
     // The list windows (tools/resources/SampleListWindowArt.cpp).
     {103, 1332, 1635, 1643, kListWindows, "information window background frame, nine parts (16-pixel corners)"},
     {153, 1333, 792, 794, kListWindows, "record gauge track, three parts (6-pixel ends, 16 high)"},
@@ -216,18 +219,17 @@ constexpr SampleImageRow kRows[] = {
     {0, 1291, 118, 118, kStartup, "start map picture, map kind 0 (308 x 400)"},
     {0, 1291, 125, 148, kMain, "the right panel's and the spectator's buttons"},
     {0, 1291, 156, 156, kStartup, "start map city marker (8 x 8)"},
-    {0, 1291, 159, 160, kCity, "the plates' unit-kind badges (20 x 20): production 159, any other 160; set 30's arrow mark lies under 159, "
-                              "a different picture (the lists hold set 30 and build their marks while it answers; the plates are drawn "
-                              "while set 0 answers)", 30},
+    {0, 1291, 159, 160, kCity, "the plates' unit-kind badges (20 x 20): production 159 (an arrow on a disc), any other 160; set 30 "
+                              "carries 159 alike as the lists' page arrow", 30},
     {0, 1291, 161, 164, kCity, "the plates' remaining-turns digits 161 (ten 12 x 16 cells), the work overlay's frame 162 (100 x 22), "
                               "bar trough 163 and bar 164 (56 x 8)"},
     {0, 1291, 165, 167, kMain, "the left column's indicator by city type, kinds 0-2"},
     {0, 1291, 168, 189, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169 and city guide buttons 178-189 are set 0's own "
-                              "(the main screen builds its buttons while set 0 answers); the ids it leaves empty carry set 14's pictures "
-                              "(AddStartupImageSets)", 14},
+                              "(168, 169, 179 and 180 differ from set 14's sliced frames; set 14 carries the others); the ids it leaves "
+                              "empty carry set 14's pictures (AddStartupImageSets)", 14},
     {0, 1291, 190, 194, kCity, "the plates' name plates 190-193 (72 x 28: plain, level 5, the dialog kinds plain and level 5) and building "
-                              "icon 194 (52 x 40); set 14's sliced frames 191 and 194 lie under them, different pictures (the plates are "
-                              "drawn while set 0 answers)", 14},
+                              "icon 194 (52 x 40); set 14's sliced frames 191 and 194 lie under them, different pictures; set 14 carries 190, "
+                              "192 and 193 alike", 14},
     {0, 1291, 195, 199, kCity, "the plates' level-5 building icon 195, kind captions 196 (bright) and 197 (dim) (48 x 198: one 18-pixel row a "
                               "kind at 0, 18, 36, 54, 72, 108, 126, 162 and 180 for none), ability icons 198 (32 x 64: four quarters) and "
                               "ability digits 199 (ten 12 x 16 cells)"},
@@ -387,12 +389,31 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 479, 480, "MakeSampleMovieStills", "broken-gate stills: 479 with the gate form flag, 480 without"},
     {kPictureResourceRow, -1, 570, 582, "MakeSampleMovieStills", "plan stills of plans 10-19 (570-579) and 30-32 (580-582); 576 also for 35-59"},
     {kPictureResourceRow, -1, 1506, 1506, "MakeSampleMovieStills", "plan still overlay of the other plans (a gold band and an indigo seal)"},
-    {kPictureResourceRow, -1, 1643, 1659, "MakeSampleMovieStills", "plan stills of plans 33-34 (1643-1644), 0-9 and 25-29 (1645-1654), 20-24 (1655-1659); 1643-1649 and 1656 hold the kind pictures 174-180 and the event result's background, which keep them"},
+    {kPictureResourceRow, -1, 1643, 1659, "MakeSampleMovieStills", "plan stills of plans 33-34 (1643-1644), 0-9 and 25-29 (1645-1654), 20-24 (1655-1659) but 1656, the event result's "
+                                                            "background, which plan 21's still form shows"},
+};
+
+// The ids the game gives two pictures in two sets: each screen that draws one of them takes
+// its own set while it builds its pictures.
+constexpr SampleDifferingRun kDiffering[] = {
+    {0, 14, 168, 169, "the main screen's indicator by city type; the sliced frame pictures 168-170 (three slices, 192 x 44)"},
+    {0, 14, 179, 180, "the city guide button's states; the sliced frame pictures 179 (three slices across) and 180 (stacked)"},
+    {0, 14, 191, 191, "the plates' level-5 name plate (72 x 28); the nine-slice frame picture (148 x 108)"},
+    {0, 14, 194, 194, "the plates' building icon (52 x 40); the nine-slice frame picture (124 x 24)"},
+    // Set 85's regional map pictures lie on set 84's gauge cells and fort icon until they move.
+    {84, 85, 1059, 1063, "the gauge cells and the fort icon; the regional map's selection ring"},
+    {97, 141, 1430, 1431, "the technology texts' and rank notice's arrows (16 x 16); the map animations' burst and column of arrows"},
+    {97, 141, 1438, 1476, "the skill icons (32 x 16); the map animations' arrows, rain, smoke plume, fires"},
+    {97, 141, 1477, 1492, "the officer marks (50 x 18); the map animations' rising fire"},
+    {97, 141, 1499, 1501, "the technology buttons' frames (216 x 72); the map animations' whirl"},
+    {97, 141, 1505, 1505, "the first ability icon (24 x 24); the map animations' last whirl image"},
 };
 
 }  // namespace
 
 std::span<const SampleImageRow> SampleImageTable() { return kRows; }
+
+std::span<const SampleDifferingRun> SampleDifferingPictures() { return kDiffering; }
 
 int32_t SampleImageSetResource(uint32_t setId) {
     for (const SampleImageRow& r : kRows)

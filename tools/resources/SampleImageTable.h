@@ -5,10 +5,12 @@
 // generator's sets against it, and docs/formats/image-sets.md lists the same rows for readers.
 // A screen that adds pictures adds its rows here.
 //
-// Where two image sets' ranges cover one id, the row says so (`sharedWith`). Mostly the set
-// carries the other set's picture at that id, drawn alike, so whichever set answers shows the
-// same; where the row says the pictures differ, the set loaded last answers and each screen
-// builds its pictures while its own set answers.
+// Where two image sets' ranges cover one id, the row says so (`sharedWith`). The set carries
+// the other set's picture at that id, drawn alike, so whichever set answers shows the same;
+// only the runs of SampleDifferingPictures hold two different pictures under one id, where
+// the game gives the id to two pictures. There the set whose reference was taken last answers
+// (graphics/resources/ImageSet.h), and each screen takes its own set while it builds its
+// pictures.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +31,15 @@ struct SampleImageRow {
 };
 
 std::span<const SampleImageRow> SampleImageTable();
+
+// A run of ids that two sets (a below b) draw differently, and why.
+struct SampleDifferingRun {
+    int32_t setA, setB;
+    uint32_t first, last;  // both included
+    const char* why;
+};
+// Every id two of the sample's sets draw differently; every other id two sets cover is
+// carried alike.
+std::span<const SampleDifferingRun> SampleDifferingPictures();
 
 }  // namespace restools

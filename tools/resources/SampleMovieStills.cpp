@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SamplePictures.h"
 
 namespace restools {
@@ -78,7 +79,8 @@ Image GateStill(bool first) {
 std::map<int32_t, Bytes> MakeSampleMovieStills() {
     std::map<int32_t, Bytes> out;
     auto put = [&](int32_t id, const Image& img) { out[id] = BuildTextureContainer(std::span<const Image>(&img, 1)); };
-    for (int32_t id = 1643; id <= 1659; ++id) put(id, StillScene(id, static_cast<uint32_t>(id)));
+    for (int32_t id = 1643; id <= 1659; ++id)
+        if (id != kSampleResultBackground) put(id, StillScene(id, static_cast<uint32_t>(id)));
     for (int32_t id = 570; id <= 582; ++id) put(id, StillScene(id, static_cast<uint32_t>(id)));
     put(468, StillOverlay(true));
     put(1506, StillOverlay(false));

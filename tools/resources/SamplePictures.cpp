@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/AnimeRecordWriter.h"
@@ -568,7 +569,7 @@ void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, ui
 }
 
 // The lists' pictures: the hover highlight frames (455-463 normal, 464-472 style 2,
-// 473-481 pressed; sets 27-29), the arrow mark 159 (set 30), the header's hover and
+// 473-481 pressed; sets 27-29), the arrow mark 159 (set 30, set 0's picture), the header's hover and
 // pressed bars 491-496 (set 31) and check icon 1099 (set 32), the header backgrounds
 // 660-665 and column edges 666-671 (sets 54-57), the sort marks 851 and 853 (set 83, which
 // every list holds through its scroll bar), the select-all and clear-all buttons
@@ -583,11 +584,8 @@ void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, 
     AddRun(make(27, 455), 455, NineFrame(8, Argb(255, 250, 230, 120), Argb(60, 250, 220, 100), gold, darkGold, 2));
     AddRun(make(28, 464), 464, NineFrame(8, Argb(255, 120, 220, 250), Argb(60, 100, 200, 250), gold, darkGold, 2));
     AddRun(make(29, 473), 473, NineFrame(8, Argb(255, 250, 140, 60), Argb(90, 250, 120, 40), gold, darkGold, 2));
-    {
-        Image arrow(12, 20, 0);
-        for (uint32_t y = 0; y < 10; ++y) Fill(arrow, 2, 10 - y - 1, 1 + y, 1, gold), Fill(arrow, 2, 10 + y, 10 - y, 1, gold);
-        AddRun(make(30, 159), 159, {arrow});
-    }
+    // The arrow mark is set 0's production badge, carried once every set is drawn.
+    AddRun(make(30, 159), 159, {Image(1, 1, 0)});
     SampleImageSet& header = make(31, 491);
     AddRun(header, 491, ThreeBar(8, 32, black, Argb(200, 60, 90, 150), Argb(255, 150, 190, 250), darkGold));
     AddRun(header, 494, ThreeBar(8, 32, black, Argb(220, 30, 50, 100), darkGold, Argb(255, 150, 190, 250)));
@@ -662,6 +660,44 @@ void AddSkipViewPictures(SampleImageSet& set, const WordPainter& painter) {
             run.push_back(img);
         }
         AddRun(set, skin.first, run);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of ids where one set carries another set's pictures, drawn alike, so that whichever
+// of the two answers shows the same (the other shared ids are in the table's
+// SampleDifferingPictures). Applied once every set is drawn.
+struct CarriedRun {
+    uint32_t carrier, owner, first, last;
+};
+constexpr CarriedRun kCarriedRuns[] = {
+    // The lists' page arrow is the plates' production badge: one picture at 159.
+    {30, 0, 159, 159},
+    // Between set 14's sliced frames its range carries the main screen's guide buttons and
+    // the plates' parts.
+    {14, 0, 178, 178},
+    {14, 0, 181, 190},
+    {14, 0, 192, 193},
+};
+
+void CarrySharedPictures(std::vector<SampleImageSet>& sets) {
+    const auto find = [&sets](uint32_t setId) -> SampleImageSet* {
+        for (SampleImageSet& s : sets)
+            if (s.setId == setId) return &s;
+        return nullptr;
+    };
+    for (const CarriedRun& run : kCarriedRuns) {
+        SampleImageSet* carrier = find(run.carrier);
+        const SampleImageSet* owner = find(run.owner);
+        if (!carrier || !owner) continue;
+        for (uint32_t id = run.first; id <= run.last; ++id) {
+            if (id < carrier->firstImageId || id - carrier->firstImageId >= carrier->pictures.size()) continue;
+            if (id < owner->firstImageId || id - owner->firstImageId >= owner->pictures.size()) continue;
+            carrier->pictures[id - carrier->firstImageId] = owner->pictures[id - owner->firstImageId];
+        }
     }
 }
 
@@ -846,6 +882,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // ---- end of the talent screens ----
     // The talent result screen's radar chart, sweep bars, success mark and stage title.
     AddTalentResultPictures(sets, painter);
+    CarrySharedPictures(sets);
     return sets;
 }
 
@@ -995,6 +1032,28 @@ std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources,
     std::vector<Bytes> out;
     for (const LinkArchiveBuilder& b : builders) out.push_back(b.Build(16));
     return out;
+}
+
+std::vector<SharedImageId> FindSharedImageIds(std::span<const SampleImageSet> sets) {
+    std::vector<SharedImageId> shared;
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            const SampleImageSet& a = sets[i].setId < sets[j].setId ? sets[i] : sets[j];
+            const SampleImageSet& b = sets[i].setId < sets[j].setId ? sets[j] : sets[i];
+            const uint64_t from = std::max(a.firstImageId, b.firstImageId);
+            const uint64_t to = std::min<uint64_t>(uint64_t{a.firstImageId} + a.pictures.size(),
+                                                   uint64_t{b.firstImageId} + b.pictures.size());
+            for (uint64_t id = from; id < to; ++id) {
+                const Image& pa = a.pictures[id - a.firstImageId];
+                const Image& pb = b.pictures[id - b.firstImageId];
+                const bool alike = pa.width == pb.width && pa.height == pb.height && pa.pixels == pb.pixels;
+                shared.push_back({static_cast<uint32_t>(id), a.setId, b.setId, alike});
+            }
+        }
+    std::sort(shared.begin(), shared.end(), [](const SharedImageId& x, const SharedImageId& y) {
+        return std::tie(x.imageId, x.setA, x.setB) < std::tie(y.imageId, y.setA, y.setB);
+    });
+    return shared;
 }
 
 }  // namespace restools

@@ -44,6 +44,15 @@ using WordPainter = std::function<void(Image& picture, const char* sjisText, uin
 
 // Every image set of the sample data.
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter = {});
+// An image id that two of the sample's sets carry (set a's id below set b's), and whether
+// the two pictures are the same (size and every pixel).
+struct SharedImageId {
+    uint32_t imageId = 0;
+    uint32_t setA = 0, setB = 0;
+    bool alike = false;
+};
+// Every image id that two of the given sets carry, by id and then by the pair of sets.
+std::vector<SharedImageId> FindSharedImageIds(std::span<const SampleImageSet> sets);
 // Every resource of the sample data (global id -> bytes), the image sets and their
 // directory, the picture resources and the digit fonts included.
 std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});

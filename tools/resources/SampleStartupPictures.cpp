@@ -567,10 +567,9 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         for (int v = 0; v < 4; ++v) StAddRun(s, static_cast<uint32_t>(3632 + 4 * v), StLooks(StCardPicture(v)));
     }
     // Set 0 (the main screen's set): the start map's picture (kind 0), its city marker and the
-    // 40 city shapes. The set's range runs over set 30's arrow mark (159) and set 14's sliced
-    // frames (168-194); where the main screen left an id empty the other set's picture is
-    // carried as it is there, and the main screen's own pictures (its indicator and guide
-    // buttons) stay where it drew them.
+    // 40 city shapes. The set's range runs over set 14's sliced frames (168-194); where the
+    // main screen left an id empty set 14's picture is carried as it is there, and the main
+    // screen's own pictures (its indicator and guide buttons) stay where it drew them.
     {
         SampleImageSet& s = StSet(sets, 0, 118);
         const auto empty = [&s](uint32_t id) {
@@ -581,7 +580,6 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         Image marker(8, 8, 0);
         for (int32_t i = 0; i < 4; ++i) StFill(marker, 3 - i, i, 2 + 2 * i, 1, Argb(255, 250, 250, 250)), StFill(marker, 3 - i, 7 - i, 2 + 2 * i, 1, Argb(255, 250, 250, 250));
         StAddRun(s, 156, {marker});
-        if (const Image* arrow = StPicture(sets, 30, 159); arrow && empty(159)) StAddRun(s, 159, {*arrow});
         for (uint32_t id = 168; id <= 194; ++id)
             if (const Image* p = StPicture(sets, 14, id); p && empty(id)) StAddRun(s, id, {*p});
         std::vector<Image> shapes;

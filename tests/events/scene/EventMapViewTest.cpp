@@ -61,7 +61,11 @@ struct Art {
     bool map = true;        // image set 140
     bool land = true;       // resource 1305
     bool animations = true; // image set 141
+    bool sharingSet = false; // image set 97 over 1398-1511, other pictures under the animations' ids
 };
+
+// Set 97's pictures in the fixture: image id i in colour 0xFF800000 | i.
+constexpr uint32_t kSharingSet = 97, kSharingFirst = 1398, kSharingLast = 1511, kSharingColour = 0xFF800000u;
 
 template <int W, int H>
 class DrawnScene : public WidgetHarness {
@@ -70,6 +74,11 @@ protected:
     void Start(const Art& art) {
         if (art.map) images.AddSet(kEventMapImageSet, kMarkerBaseImage, MapSetPictures());
         if (art.animations) images.AddSet(kMapAnimationImageSet, kMapAnimationFirstImage, AnimationPictures());
+        if (art.sharingSet) {
+            std::vector<restools::Image> pics;
+            for (uint32_t id = kSharingFirst; id <= kSharingLast; ++id) pics.push_back(SolidPicture(16, 16, kSharingColour | id));
+            images.AddSet(kSharingSet, kSharingFirst, std::move(pics));
+        }
         if (art.land) {
             const restools::Image land = restools::DrawEventMapLand();
             restools::Bytes raw(land.pixels.size() * 4);
@@ -230,6 +239,28 @@ TEST_F(LargeMapScene, AnimationsShowTheirImagesInTurnAndEndWithTheirSlot) {
     EXPECT_GE(scene->AnimationSprite(0).Rect().x, 1920 - 40);
     Step(40);
     EXPECT_LT(scene->AnimationSprite(0).Rect().x, 960);
+}
+
+// A screen below the scene that took set 97 after the walk began does not put set 97's
+// pictures into an animation: the scene's set answers while a frame is bound, and set 97
+// answers again afterwards.
+TEST_F(LargeMapScene, AnAnimationShowsItsOwnSetWhileAnotherSetOverItsIdsIsHeld) {
+    Start({.sharingSet = true});
+    ASSERT_EQ(LoadImageSet(static_cast<int32_t>(kSharingSet)), 1);
+    VxRect r;
+    CVexorSurface* before = GetImageSurface(1430, &r);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(*before->PixelAt(r.x, r.y), kSharingColour | 1430u) << "the set taken last answers";
+    Command(94, {68 + 4});  // the burst, image 1430
+    Step();
+    ASSERT_TRUE(scene->AnimationSprite(0).IsVisible());
+    EXPECT_EQ(scene->AnimationSprite(0).Rect().w, 512);
+    EXPECT_TRUE(PixelIs(960, 600, 0xFF000000u | 1430u));
+    CVexorSurface* after = GetImageSurface(1430, &r);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(*after->PixelAt(r.x, r.y), kSharingColour | 1430u) << "the screen's set answers again";
+    EXPECT_EQ(GetImageSetRefCount(kMapAnimationImageSet), 1);
+    ReleaseImageSet(static_cast<int32_t>(kSharingSet));
 }
 
 TEST_F(LargeMapScene, TheWalkHoldsTheAnimationsSetAndGivesItBack) {

@@ -399,6 +399,38 @@ TEST_F(ResourcesArchiveTest, OverlappingSetsNewestAnswersAndOlderComesBack) {
     ReleaseImageSet(30);
 }
 
+// A screen that takes a further reference to a set it shares ids with another set gets its
+// own set's pictures while it holds that reference, however long the other was loaded; its
+// release gives the ids back to the set that answered before.
+TEST_F(ResourcesArchiveTest, ATakenReferenceAnswersUntilItIsReleased) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    auto pixel = [](int32_t id) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        return s ? *s->PixelAt(r.x, r.y) : 0u;
+    };
+    ASSERT_EQ(LoadImageSet(30), 1);  // a long holder of 3000-3009
+    ASSERT_EQ(LoadImageSet(31), 1);  // 3005-3014, loaded later
+    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    ASSERT_EQ(LoadImageSet(30), 1);  // a screen draws with set 30
+    EXPECT_EQ(pixel(3006), 0xFF300006u);
+    EXPECT_EQ(pixel(3012), 0xFF310007u) << "ids only set 31 covers stay its own";
+    EXPECT_EQ(pixel(3002), 0xFF300002u);
+    ASSERT_EQ(LoadImageSet(31), 1);  // and another with set 31 inside it
+    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    ReleaseImageSet(31);
+    EXPECT_EQ(pixel(3006), 0xFF300006u) << "the inner release gives the id back to set 30's draw";
+    ReleaseImageSet(30);
+    EXPECT_EQ(pixel(3006), 0xFF310001u) << "the draw is over: the set loaded later answers again";
+    EXPECT_EQ(GetImageSetRefCount(30), 1);
+    ReleaseImageSet(31);
+    EXPECT_EQ(pixel(3006), 0xFF300006u);
+    EXPECT_EQ(pixel(3012), 0u);
+    ReleaseImageSet(30);
+    EXPECT_EQ(pixel(3006), 0u);
+}
+
 TEST_F(ResourcesArchiveTest, GroupedAcquiresAreAllOrNothing) {
     ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
     ASSERT_TRUE(InitImageSetManager());

@@ -121,13 +121,15 @@ Image Building(uint32_t w, uint32_t h, uint32_t colour, bool top) {
 // ---- set 0: the plates' parts and the strips' icons ----------------------------------
 
 void AddPlateParts(SampleImageSet& set, const WordPainter& painter) {
-    // The unit-kind badges (20 x 20): a production unit's (an anvil) and any other's (a scroll).
+    // The unit-kind badges (20 x 20): a production unit's (an arrow pointing left) and any
+    // other's (a scroll). Image 159 is also the lists' page arrow (set 30 carries it), drawn
+    // at 12 x 20 and mirrored for the right-hand mark, so its arrow stays legible when narrowed.
     {
         Image production(20, 20, 0), other(20, 20, 0);
         Ellipse(production, 10, 10, 10, 10, kInk);
         Ellipse(production, 10, 10, 8.5, 8.5, Argb(255, 200, 110, 50));
-        Rect(production, 5, 8, 10, 3, kParchment);
-        Rect(production, 8, 11, 4, 4, kParchment);
+        for (int32_t x = 0; x < 7; ++x) Rect(production, 4 + x, 10 - x, 1, 2 * x + 1, kParchment);  // the head
+        Rect(production, 11, 8, 5, 5, kParchment);                                                  // the shaft
         Ellipse(other, 10, 10, 10, 10, kInk);
         Ellipse(other, 10, 10, 8.5, 8.5, Argb(255, 70, 110, 170));
         Rect(other, 6, 5, 8, 10, kParchment);
