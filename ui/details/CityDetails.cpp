@@ -207,8 +207,8 @@ void CDetailsInfoCity::BuildControls() {
     if (!listMode)
         if (CVexorStrButton* b = MakeCommandButton(2, DetailsCommandRect(2))) StyleCommandButton(*b, SJ("武将"));
     CreateList(kDetailsListRect, kDetailsRowRect, city_);
+    // The cards and the construction status are made for the city by the first refresh.
     CreateTechnologyCards();
-    RebuildConstructionStatus();
 }
 
 // ---- the technology page ----
@@ -224,7 +224,7 @@ void CDetailsInfoCity::CreateTechnologyCards() {
         r.allocator = PanelAllocator();
         r.parent = ContentParent();
         r.at = CardPlace(i);
-        card->Create(r);
+        card->Create(r);  // the look and the entity come with UpdateTechnologyCards
         card->Show(false);
         cards_[static_cast<size_t>(i)] = std::move(card);
     }
@@ -401,6 +401,10 @@ void CDetailsInfoCity::OnPointerMove(const ViewNotification& n) {
 // ---- end of the technology page ----
 
 void CDetailsInfoCity::Open() {
+    // Every set a widget is drawn from, held across the build and the first refresh: each
+    // widget's own load is then a count, not a fresh read of the set.
+    CImageSetHold building;
+    building.Hold({85, 170, 74, 83, 72, 45, 53, 71, 51});
     CDetailsInfoBase::Open();
     RenderPage();
     RefreshCity();
@@ -568,11 +572,12 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
 
 void CDetailsInfoCity::RenderPage() {
     CVexorSurface* target = PageSurface();
-    if (target) {
-        target->Clear();
-        MarkSurfaceWritten(*target);
-    }
     if (SlideTimer() > 0.0f) {
+        // The page image shows only while the pages slide: it is cleared when a slide starts.
+        if (target) {
+            target->Clear();
+            MarkSurfaceWritten(*target);
+        }
         HidePageWidgets();
         const int32_t low = std::min(currentPage_, previousPage_), high = std::max(currentPage_, previousPage_);
         DrawPageInto(low, 0);
