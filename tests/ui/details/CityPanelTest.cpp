@@ -9,8 +9,11 @@
 #include "data/records/House.h"
 #include "graphics/resources/ImageSet.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerStatus.h"
 #include "ui/details/CityTechCard.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
+#include "ui/MessageService.h"
 #include "ui/widgets/Balloon.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/CityColumns.h"
@@ -154,6 +157,35 @@ TEST_F(CityPanelTest, TheFirstTechnologyTabAsksForTheExplanationOnce) {
     EXPECT_EQ(p.CurrentPage(), 2);
     Step(30);
     EXPECT_EQ(p.ExplanationsAsked(), 1);
+}
+
+// The advisor explains city development when the "技術" page is first shown, and never again:
+// what he says goes through the message service.
+TEST_F(CityPanelTest, TheAdvisorExplainsCityDevelopmentOnceThroughTheMessageService) {
+    CRecordingMessageService messages;
+    IMessageService* previous = SetMessageService(&messages);
+    ASSERT_GE(GetForceAdvisorId(*db, GetPlayerForceId(*db)), 0) << "the player's force has an advisor";
+    db->SetProgress(ProgressField::explained, 0, static_cast<int>(Explanation::CityDevelopment));
+    CDetailsInfoCity& p = Open(0);
+    const auto rules = [&] {
+        int opened = 0;
+        for (const auto& e : messages.entries) opened += e.kind == CRecordingMessageService::Kind::RuleOpen;
+        return opened;
+    };
+    EXPECT_EQ(rules(), 0) << "nothing on the basic page";
+    ClickCentre(*p.Tab(2));
+    Step(30);
+    EXPECT_EQ(rules(), 1);
+    const std::size_t said = messages.entries.size();
+    EXPECT_GT(said, 2u) << "the explanation's lines between the open and the close";
+    EXPECT_TRUE(IsExplained(*db, Explanation::CityDevelopment));
+    ClickCentre(*p.Tab(0));
+    Step(30);
+    ClickCentre(*p.Tab(2));
+    Step(30);
+    EXPECT_EQ(p.CurrentPage(), 2);
+    EXPECT_EQ(messages.entries.size(), said) << "the second time nothing is said";
+    SetMessageService(previous);
 }
 
 TEST_F(CityPanelTest, TabsDuringASlideDoNothingAndAfterItTurnThePage) {
