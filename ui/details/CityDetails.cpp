@@ -231,12 +231,7 @@ void CDetailsInfoCity::CreateTechnologyCards() {
 }
 
 void CDetailsInfoCity::ReleaseTechnologyCards() {
-    for (auto& c : cards_) {
-        if (!c) continue;
-        if (CView* p = c->Parent()) p->RemoveChild(c.get());
-        c->Release();
-        c.reset();
-    }
+    for (auto& c : cards_) ReleaseChildView(c);
     if (cardSetsHeld_) {
         for (int32_t set : kCardSets) ReleaseImageSet(set);
         cardSetsHeld_ = false;
@@ -645,19 +640,10 @@ bool CDetailsInfoCity::DetachSprites() {
 void CDetailsInfoCity::ReleaseWidgets() {
     ReleaseConstructionStatus();
     ReleaseTechnologyCards();
-    if (minimap_) {
-        if (CView* p = minimap_->Parent()) p->RemoveChild(minimap_.get());
-        minimap_->Release();
-        minimap_.reset();
-    }
+    ReleaseChildView(minimap_);
     title_.ReleaseSurface();
     for (CImageSprite& s : sprites_) s.ReleaseSurface();
-    for (auto& m : markers_) {
-        if (!m) continue;
-        if (CView* p = m->Parent()) p->RemoveChild(m.get());
-        m->Release();
-        m.reset();
-    }
+    for (auto& m : markers_) ReleaseChildView(m);
     panels_.Release();
     CDetailsInfoBase::ReleaseWidgets();
 }

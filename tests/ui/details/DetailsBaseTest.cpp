@@ -95,6 +95,15 @@ protected:
         Step(2);
         return *panel;
     }
+    // A panel with command button 3, opened without a run.
+    CTestPanel& OpenWithCommand(std::vector<ListItem>& items) {
+        CTestPanel& p = Make(items);
+        p.withCommand = true;
+        ResetModalState();
+        p.Open();
+        Step();
+        return p;
+    }
     void Close() {
         panel->DestroyPanel();
         panel.reset();
@@ -332,12 +341,7 @@ TEST_F(DetailsBaseTest, OnlyActionsZeroToFourEndThePanel) {
 }
 
 TEST_F(DetailsBaseTest, ACommandButtonClickEndsTheRunWithItsAction) {
-    std::vector<ListItem>& items = Items(3);
-    CTestPanel& p = Make(items);
-    p.withCommand = true;
-    ResetModalState();
-    p.Open();
-    Step();
+    CTestPanel& p = OpenWithCommand(Items(3));
     CVexorStrButton* b = p.CommandButton(3);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Id(), kDetailsIdBase + kDetailsCommandId + 3);
@@ -354,22 +358,14 @@ TEST_F(DetailsBaseTest, ACommandButtonClickEndsTheRunWithItsAction) {
 // ends nothing.
 TEST_F(DetailsBaseTest, ADoubleClickOnACommandButtonEndsThePanelOnce) {
     std::vector<ListItem>& items = Items(3);
-    CTestPanel& p = Make(items);
-    p.withCommand = true;
-    ResetModalState();
-    p.Open();
-    Step();
+    CTestPanel& p = OpenWithCommand(items);
     const VxRect r = p.CommandButton(3)->GetAbsoluteRect();
     const int32_t x = r.x + r.w / 2, y = r.y + r.h / 2;
     ClickIn(50, x, y);
     WaitModalResult(1);
     EXPECT_EQ(p.ExitAction(), 3);
     Close();
-    CTestPanel& q = Make(items);
-    q.withCommand = true;
-    ResetModalState();
-    q.Open();
-    Step();
+    CTestPanel& q = OpenWithCommand(items);
     InjectIn(10, MouseEvent(platform::EventType::MouseDoubleClick, x, y));
     InjectIn(20, MouseEvent(platform::EventType::MouseUp, x, y));
     Step(20);
