@@ -119,8 +119,10 @@ CVexorSurface* CDITechnologyView::PipSurface(TechniquePip pip) const {
 }
 
 void CDITechnologyView::SetTechnique(const CTechnology* technique, const CForce* force) {
+    const bool newName = technique != technique_;
     technique_ = technique;
     force_ = force;
+    if (newName) DrawLabel();  // the label shows the technique's name only: the force leaves it
     Show(technique && force);
     Refresh();
 }
@@ -140,7 +142,6 @@ void CDITechnologyView::Refresh() {
             pip.SetVisible(false);
         }
     }
-    DrawLabel();
 }
 
 void CDITechnologyView::Show(bool on) {

@@ -26,6 +26,7 @@
 #include "tools/world/World.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/forces/DetailsInfoForce.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -37,8 +38,14 @@ struct SampleData : SampleMount {
     std::unique_ptr<ListReferenceScope> words;
     std::vector<ListItem> cities;
     std::vector<ListItem> forces;
+    // What the windowed program's strategy phase holds while a month runs, when the panels
+    // open from its lists: its shared sets and the tooltip balloon (with its cards' sets).
+    CImageSetHold strategyPhase;
+    BalloonHolder balloon;
     SampleData() : SampleMount(true, true) {
         if (!ok) return;
+        strategyPhase.Hold({97, 0, 1, 96, 180});
+        CreateBalloonInfo(balloon, nullptr);
         InstallGameRules();
         const CWorldBuilder builder(CommandWorldOptions());
         builder.Build(*world);
@@ -61,7 +68,11 @@ struct SampleData : SampleMount {
             }
         ok = cities.size() == 40 && !forces.empty();
     }
-    ~SampleData() { words.reset(); }
+    ~SampleData() {
+        words.reset();
+        DestroyBalloonInfo(balloon);
+        strategyPhase.Release();
+    }
 };
 SampleData& Data() {
     static SampleData data;

@@ -100,6 +100,14 @@
 #include "strategy/talent/screens/WindowTalentUi.h"
 #include "ui/widgets/ControlId.h"
 // ---- end of the talent screens ----
+// ---- the details panels ----
+#include "data/records/Foreigner.h"
+#include "lists/selection/ListViews.h"
+#include "ui/details/CityDetails.h"
+#include "ui/details/DistrictDetails.h"
+#include "ui/details/forces/DetailsInfoForce.h"
+#include "ui/details/forces/DetailsInfoForeignerForce.h"
+// ---- end of the details panels ----
 
 namespace fs = std::filesystem;
 
@@ -844,6 +852,166 @@ TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAList
     EXPECT_EQ(GetListContextHolder().CodeCount(), codes);
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
 }
+
+// ---- the details panels ----
+// In the information window's force list (which opens on the regional map, the forces'
+// cities marked) the person opens his force's details with a click on one of its cities,
+// presses "都市" and sees his force's cities as the next level's rows, in order; right
+// clicks take him back through the panel, the map and the window to the main window, and
+// nothing in the game changed.
+TEST_F(ProgramWalk, AForcesDetailsLeadToItsCitiesAndRightClicksWalkBack) {
+    OpenMainScreen();
+    const uint64_t before = StateHash(*db);
+    const std::vector<int32_t> cities = CitiesOf(player);
+    ASSERT_GE(cities.size(), 3u);
+    int32_t shownForce = -1;
+    std::vector<int32_t> rows;
+    std::vector<int32_t> levelsSeen;
+    const auto listWindow = [this]() -> CListBase* {
+        auto* list = FindKind<CListBase>();
+        return list && list->Data() ? list : nullptr;
+    };
+    const auto isCity = [this](const void* r) {
+        for (int32_t c = 0; c < 40; ++c)
+            if (r == City(c)) return true;
+        return false;
+    };
+    CView* const modalBefore = GetDisplayManager()->ModalView();
+    const auto rightClickOn = [this](CView* v) {
+        const VxRect r = v->GetAbsoluteRect();
+        ClickAt({r.x + r.w / 2, r.y + 20}, platform::MouseButton::Right);
+    };
+    ClickButton(0);
+    // The window's first page, then "勢力".
+    Then([this] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->Tab(0)) return false;
+        if (w->CurrentPage() != 0) {
+            ClickView(w->Tab(0));
+            return false;
+        }
+        return w->Button(1) && w->Button(1)->IsShown() && ClickView(w->Button(1));
+    });
+    // The force list on the map: a click on his city asks for his force's details.
+    Then([this] {
+        if (!FindKind<CMiddleMapDialog>()) return false;
+        CView* v = FindView(CityButton(playerCity));
+        return v && v->IsShown() && ClickView(v);
+    });
+    // The force panel: "都市".
+    Then([this, &shownForce] {
+        auto* panel = dynamic_cast<CDetailsInfoForce*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen() || !panel->CommandButton(1) || !panel->CommandButton(1)->IsShown()) return false;
+        shownForce = panel->ForceId();
+        return ClickView(panel->CommandButton(1));
+    });
+    // The next level: the force's cities. A right click goes back to the panel.
+    Then([this, listWindow, &rows, &levelsSeen, rightClickOn, isCity] {
+        CListBase* list = listWindow();
+        if (!list || list->Data()->count == 0 || !isCity(list->Data()->items[0].record)) return false;
+        levelsSeen.push_back(GetListContextHolder().GetCurrentDepth());
+        for (uint32_t i = 0; i < list->Data()->count; ++i)
+            if (const auto* c = static_cast<const CCity*>(list->Data()->items[i].record)) rows.push_back(c->Get(CityField::id));
+        rightClickOn(list);
+        return true;
+    });
+    // The panel again, then the force list, then the window: a right click on each.
+    Then([this, rightClickOn] {
+        auto* panel = dynamic_cast<CDetailsInfoForce*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen() || FindKind<CListBase>()) return false;
+        rightClickOn(panel);
+        return true;
+    });
+    Then([this, rightClickOn] {
+        auto* map = FindKind<CMiddleMapDialog>();
+        if (!map || dynamic_cast<CDetailsInfoBase*>(GetDisplayManager()->ModalView())) return false;
+        if (CView* cancel = FindView(kCancelButton)) return ClickView(cancel, platform::MouseButton::Right);
+        rightClickOn(map);
+        return true;
+    });
+    Then([this, rightClickOn] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->IsShown() || FindKind<CListBase>()) return false;
+        rightClickOn(w);
+        return true;
+    });
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(shownForce, player) << "the panel showed the force of the clicked row";
+    EXPECT_EQ(rows, cities) << "the force's cities, in order";
+    EXPECT_EQ(levelsSeen.size(), 1u);
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+    EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
+}
+
+// The windowed program's list selection opens the panel of each code: 28 the city panel (its
+// technology form in details modes 1 and 2), 35 the district panel, 43 the force panel (its
+// techniques form in mode 1), 186 the foreign force panel. A right click closes each.
+TEST_F(ProgramWalk, TheFourCodesReachTheirPanelsInTheWindowedProgram) {
+    OpenMainScreen();
+    CView* const modalBefore = GetDisplayManager()->ModalView();
+    struct Case {
+        int32_t code, mode;
+        const void* record;
+        const char* panel;
+        int32_t panelMode;  // the city panel's list mode, -1 another panel
+    };
+    CDistrict* district = db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(DistrictOf(playerCity)));
+    const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
+    ASSERT_NE(district, nullptr);
+    ASSERT_NE(tribe, nullptr);
+    const Case cases[] = {
+        {28, 0, City(playerCity), "city", 0},      {28, 1, City(playerCity), "city", 1},
+        {28, 2, City(playerCity), "city", 1},      {35, 0, district, "district", -1},
+        {43, 0, Force(player), "force", -1},       {43, 1, Force(player), "force", -1},
+        {186, 0, tribe, "foreign", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << " mode " << c.mode);
+        std::string seen;
+        int32_t seenMode = -1;
+        bool techniques = false;
+        Then([this, &seen, &seenMode, &techniques] {
+            CView* modal = GetDisplayManager()->ModalView();
+            auto* base = dynamic_cast<CDetailsInfoBase*>(modal);
+            if (!base || !base->IsOpen()) return false;
+            if (auto* city = dynamic_cast<CDetailsInfoCity*>(modal)) {
+                seen = "city";
+                seenMode = city->PanelMode();
+            } else if (dynamic_cast<CDetailsInfoDistrict*>(modal)) {
+                seen = "district";
+            } else if (auto* force = dynamic_cast<CDetailsInfoForce*>(modal)) {
+                seen = "force";
+                techniques = force->CurrentPage() == 1 &&
+                             (!force->CommandButton(1) || !force->CommandButton(1)->IsShown());
+            } else if (dynamic_cast<CDetailsInfoForeignerForce*>(modal)) {
+                seen = "foreign";
+            }
+            const VxRect r = modal->GetAbsoluteRect();
+            ClickAt({r.x + 600, r.y + 300}, platform::MouseButton::Right);
+            return true;
+        });
+        std::vector<ListItem> rows(1);
+        rows[0].record = c.record;
+        ListSelectionContext ctx;
+        ListDetailsArgs a;
+        a.ctx = &ctx;
+        a.code = c.code;
+        a.record = c.record;
+        a.rows = rows;
+        a.detailsMode = c.mode;
+        OpenDetailsForCode(a);
+        EXPECT_TRUE(script.empty()) << "a panel came up";
+        script.clear();
+        EXPECT_EQ(seen, c.panel);
+        if (c.panelMode >= 0) EXPECT_EQ(seenMode, c.panelMode);
+        if (c.code == 43) EXPECT_EQ(techniques, c.mode == 1) << "the techniques form: its page, no command buttons";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
+    }
+}
+// ---- end of the details panels ----
 
 TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
     ListSelectionContext* ctx = InfoListContext(3);

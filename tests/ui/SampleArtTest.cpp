@@ -33,7 +33,7 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {83, 913, 916}, {83, 921, 923}, {83, 925, 956}, {83, 965, 973}, {83, 982, 985},
                         {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
-                        {14, 191, 191}, {14, 194, 194}, {84, restools::kSampleGaugeCells, restools::kSampleFortIcon}, {80, 783, 791},
+                        {14, 191, 191}, {14, 194, 194}, {restools::kSampleGaugeSet, restools::kSampleGaugeCells, restools::kSampleFortIcon}, {80, 783, 791},
                         {89, 1320, 1324}, {222, 3732, 3740},
                         // the lists: highlight frames, arrow mark, header bars, check icon,
                         // header backgrounds, column edges, sort marks, hint plate, the
@@ -214,6 +214,43 @@ TEST(SampleImageSets, TwoSetsDrawAnIdTheyShareAlikeUnlessListedAsDiffering) {
         EXPECT_EQ(covered, 2) << "sets " << r.setA << " and " << r.setB << " at " << r.first;
     }
 }
+// ---- the details panels' sets ----
+// The sets the details panels and the regional map hold together, and the sample-only sets
+// that once lay in their ranges, draw every id of their ranges alone: no other set covers it,
+// except set 32's check icon 1099, which set 85 carries pixel for pixel.
+TEST(SampleDetailsSets, NoOtherSetCoversAnIdOfTheDetailsSets) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+    const int32_t owned[] = {84, 85, 86, static_cast<int32_t>(restools::kSampleGaugeSet), 51, 74,
+                             170, 171, 172, 173, 174, 175, 176, 177, 178};
+    const auto picture = [&](const restools::SampleImageSet& s, uint32_t id) -> const restools::Image& {
+        return s.pictures[id - s.firstImageId];
+    };
+    int checked = 0, carried = 0;
+    for (int32_t o : owned) {
+        const auto mine = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.setId == uint32_t(o); });
+        ASSERT_NE(mine, sets.end()) << "set " << o;
+        const uint32_t first = mine->firstImageId, end = first + static_cast<uint32_t>(mine->pictures.size());
+        for (const restools::SampleImageSet& other : sets) {
+            if (other.setId == mine->setId) continue;
+            const uint32_t otherEnd = other.firstImageId + static_cast<uint32_t>(other.pictures.size());
+            for (uint32_t id = std::max(first, other.firstImageId); id < std::min(end, otherEnd); ++id) {
+                const bool checkIcon = id == 1099 && ((o == 85 && other.setId == 32));
+                EXPECT_TRUE(checkIcon) << "sets " << o << " and " << other.setId << " both cover " << id;
+                if (!checkIcon) continue;
+                const restools::Image& a = picture(*mine, id);
+                const restools::Image& b = picture(other, id);
+                EXPECT_EQ(a.width, b.width);
+                EXPECT_EQ(a.height, b.height);
+                EXPECT_TRUE(a.pixels == b.pixels) << "set 85 carries set 32's check icon alike";
+                ++carried;
+            }
+        }
+        checked += static_cast<int>(end - first);
+    }
+    EXPECT_EQ(carried, 1);
+    EXPECT_GT(checked, 103 + 147) << "set 85's 1059-1161 and the cards' 3020-3166 were walked";
+}
+// ---- end of the details panels' sets ----
 
 // The hint plate lies above the bottom plate's buttons; where a standard button reaches
 // under it the button shows through unchanged (left of the hint text).

@@ -1,8 +1,11 @@
 // The gallery pages of the details panels over the command world, force 0 the player's:
-//   "city-panel"      the player's city with building work in its first facility slot and
-//                     a governor, on its basic page;
+//   "city-panel"      the player's city with building work in its first facility slot, a
+//                     governor and the player's own officer, on its basic page;
+//   "city-technology" the same city on its technology page: the cards and the construction
+//                     status;
 //   "district-panel"  the player's first district.
-// The regions named for the check: the list, the tabs, the command row and the name line.
+// The regions named for the check: the list, the tabs, the command row and the name line
+// (the technology page: the cards and the construction status instead of the name line).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -16,7 +19,9 @@
 #include "frame/Game.h"
 #include "graphics/display/DisplayManager.h"
 #include "lists/ListReferences.h"
+#include "data/AdvisorProgress.h"
 #include "rules/core/GameRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/officers/OfficerLists.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/world/World.h"
@@ -25,7 +30,7 @@
 
 namespace {
 
-enum class DetailsPageKind { City, District };
+enum class DetailsPageKind { City, CityTechnology, District };
 
 class DetailsPage final : public IGalleryPage {
 public:
@@ -52,15 +57,22 @@ public:
         const int32_t city = GetPlayerCityId(world_);
         CCity* c = world_.GetCityElement().GetCity(static_cast<uint32_t>(city));
         if (!c) return false;
-        if (kind_ == DetailsPageKind::City) {
+        if (kind_ != DetailsPageKind::District) {
             for (uint32_t i = 0; i < 40; ++i)
                 if (CCity* r = world_.GetCityElement().GetCity(i)) items_.push_back({r, 1, 0});
             // Building work in the first slot.
             if (CHouse* h = world_.GetHouseElement().GetHouse(static_cast<uint32_t>(city * kHouseSlotsPerCity)))
                 h->Set(HouseField::buildState, 0);
+            // The player's own officer stays in the city: the mark beside the markers.
+            for (int32_t id = 0; id < 1300; ++id)
+                if (GetOfficerCityId(world_, id) == city) {
+                    world_.SetProgress(ProgressField::emperor, id);
+                    break;
+                }
             city_ = std::make_unique<CDetailsInfoCity>(world_);
             Prepare(*city_, kCityScreenId);
             city_->SetCurrentCity(city);
+            if (kind_ == DetailsPageKind::CityTechnology) city_->SetCurrentPage(2);
             city_->Open();
             return city_->ListView() != nullptr;
         }
@@ -84,7 +96,12 @@ public:
         out.push_back({"tabs", at({kDetailsTabsAt.x, kDetailsTabsAt.y, kDetailsTabPitch * 2 + kDetailsTabSize.x,
                                    kDetailsTabSize.y})});
         out.push_back({"command row", at({DetailsCommandRect(1).x, DetailsCommandRect(1).y, 134, 36})});
-        out.push_back({"name line", at({191, 9, 260, 36})});
+        if (kind_ == DetailsPageKind::CityTechnology) {
+            out.push_back({"cards", at({170, 4, 216 * 2 + 204, 118 * 2 + 124})});
+            out.push_back({"construction status", at({819, 4, 186, 360})});
+        } else {
+            out.push_back({"name line", at({191, 9, 260, 36})});
+        }
         return out;
     }
 
@@ -114,6 +131,9 @@ private:
 
 std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::City);
+}
+std::unique_ptr<IGalleryPage> MakeCityTechnologyPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DetailsPage>(allocator, DetailsPageKind::CityTechnology);
 }
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::District);

@@ -109,7 +109,7 @@ namespace {
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 constexpr int kPageCount = 6;
-constexpr int32_t kHeldSets[] = {96, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
+constexpr int32_t kHeldSets[] = {96, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222, restools::kSampleGaugeSet};
 
 void Usage() {
     std::string names;

@@ -51,6 +51,7 @@ constexpr NamedPage kPages[] = {
     {"battlefield-choice", &MakeBattlefieldChoicePage},
     // ---- the details panels ----
     {"city-panel", &MakeCityPanelPage},
+    {"city-technology", &MakeCityTechnologyPage},
     {"district-panel", &MakeDistrictPanelPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},

@@ -99,8 +99,9 @@ std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocato
 // "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
 std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* allocator);
-// ---- the details panels: "city-panel" and "district-panel" (tools/gallery/DetailsPanelPages.cpp) ----
+// ---- the details panels: "city-panel", "city-technology" and "district-panel" (tools/gallery/DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityTechnologyPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).

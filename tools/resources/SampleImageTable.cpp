@@ -107,9 +107,11 @@ constexpr SampleImageRow kRows[] = {
     {103, 1332, 1635, 1643, kListWindows, "information window background frame, nine parts (16-pixel corners)"},
     {153, 1333, 792, 794, kListWindows, "record gauge track, three parts (6-pixel ends, 16 high)"},
     {154, 1334, 795, 797, kListWindows, "record gauge fill, three parts (6-pixel ends, 16 high)"},
-    // Set 84: the title captions of indexes 0-53, then the gauge cells and the fort icon.
+    // Set 84: the title captions of indexes 0-53.
     {84, 1321, 1005, 1058, kStartup, "title captions 0-53 (232 x 40)"},
-    {84, 1321, 1059, 1063, kSets, "gauge cells and fort icon"},
+    // ---- the gallery's gauge pictures ----
+    {230, 1593, 1165, 1169, kSets, "gauge cells 1165-1168 and fort icon 1169 (sample-only: only the gallery's gauge page holds the set)"},
+    // ---- end of the gallery's gauge pictures ----
     // Marker frames and the balloon's cards.
     {33, 1380, 497, 505, kSets, "marker frame"},
     {34, 1381, 506, 514, kSets, "marker frame"},
@@ -127,16 +129,14 @@ constexpr SampleImageRow kRows[] = {
     {99, 1398, 1162, 1164, kPictureLists, "balloon card plate, three parts (the balloon holds sets 97 and 99)"},
     // Set 85: the regional map's pictures over the whole range 1059-1161 (ids other screens draw
     // stay 1 x 1 until they do), with the list box's buttons and the pictures of sets 86 and 32.
-    {85, 1394, 1059, 1064, kRegional, "selection ring frames (44 x 44); the pictures differ from set 84's gauge cells and fort "
-                                      "icon, which only the gallery's gauge page shows while set 84 answers", 84},
+    {85, 1394, 1059, 1064, kRegional, "selection ring frames (44 x 44)"},
     {85, 1394, 1065, 1067, kForcePanels, "technique view frames by technique kind: 3 1065, 4 1066, the others 1067 (144 x 48)"},
     {85, 1394, 1068, 1075, kLists, "the list box's select-all and clear-all buttons (moved here from set 170 by "
                                    "AddRegionalMapPictures; the list box holds sets 83, 85 and 170)"},
     {85, 1394, 1084, 1085, kRegional, "diplomacy marks: the player's cities and a flagged force's (16 x 16)"},
     {85, 1394, 1086, 1086, kSets, "player officer's mark"},
-    {85, 1394, 1087, 1087, kStartup, "the balloon's separator again: set 85's range runs over set 86's picture", 86},
     {85, 1394, 1099, 1099, kStartup, "the lists' check icon again: set 85's range runs over set 32's picture", 32},
-    {85, 1394, 1088, 1092, kRegional, "legend pieces: stripes 1088, frame 1089, fill 1090, frame 1091, diamond 1092"},
+    {85, 1394, 1087, 1092, kRegional, "legend pieces: frame 1087, stripes 1088, frame 1089, fill 1090, frame 1091, diamond 1092"},
     {85, 1394, 1094, 1094, kRegional, "selected-city mark (20 x 20)"},
     {85, 1394, 1096, 1096, kRegional, "colour chip (16 x 16); also the district panel's force colour mark, stretched and tinted"},
     // ---- the city and district panels ----
@@ -148,17 +148,31 @@ constexpr SampleImageRow kRows[] = {
     {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
     {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
     // Set 170: the regional map's city icons and foreign army marker (3020-3082).
-    {170, 1450, 3020, 3043, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3020, 3043, kCityPanels, "the technology cards' icons: eight icons from 3020, three apiece (not usable, usable, blocked; 32 x 32)"},
     {170, 1450, 3044, 3047, kCityPanels, "city state icons: plague, good harvest, locusts, flood (58 x 28)"},
     {170, 1450, 3048, 3058, kRegional, "city icons: small 3048-3050, town 3051-3053, city 3054-3056 (plain, hovered, dim), "
                                        "fortress 3057-3058"},
     {170, 1450, 3064, 3064, kRegional, "foreign army marker (24 x 24)"},
-    {170, 1450, 3065, 3072, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3065, 3066, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3067, 3072, kCityPanels, "the technology cards' backgrounds 3067-3069 (204 x 124) and level bars 3070-3072 (92 x 8): not usable, usable, blocked"},
     {170, 1450, 3073, 3076, kCityPanels, "the technologies' command button: four looks (64 x 36)"},
-    {170, 1450, 3077, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3077, 3078, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3079, 3079, kCityPanels, "the construction status's row plate (160 x 24)"},
+    {170, 1450, 3080, 3081, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3082, 3082, kCityPanels, "the construction status's mark of an idle facility (40 x 20)"},
+    // ---- the city panel's technology page ----
+    {171, 1512, 3083, 3091, kCityPanels, "the cards' facility kind icons, not usable (60 x 20; kinds 0-7 at offsets 0-4 and 6-8)"},
+    {172, 1513, 3092, 3100, kCityPanels, "the cards' facility kind icons, usable"},
+    {173, 1514, 3101, 3109, kCityPanels, "the cards' facility kind icons, blocked"},
+    {174, 1515, 3110, 3118, kCityPanels, "the construction status's facility kind icons"},
+    {175, 1516, 3119, 3129, kCityPanels, "the cards' digits 0-9 (8 x 16) and separator (12 x 16), not usable"},
+    {176, 1517, 3130, 3140, kCityPanels, "the cards' digits and separator, usable"},
+    {177, 1519, 3141, 3150, kCityPanels, "the cards' digits, blocked (the separator is 3151, set 178)"},
+    {178, 1520, 3151, 3166, kCityPanels, "the construction status's level icons 0-15; 3151, a slashed zero (12 x 16), is also the blocked cards' separator"},
+    // ---- end of the city panel's technology page ----
     {74, 1591, 753, 755, kCityPanels, "the panels' title plate, three parts"},
     {51, 1592, 639, 641, kCityPanels, "the construction status bar, three parts (upright)"},
-    {86, 1395, 1087, 1087, kSets, "balloon card separator"},
+    {86, 1395, 1170, 1170, kSets, "balloon card separator (sample-only id)"},
     // Value inputs.
     {64, 1424, 690, 698, kInputs, "keypad frame"},
     {46, 1420, 614, 618, kInputs, "value panel bar"},
@@ -400,8 +414,6 @@ constexpr SampleDifferingRun kDiffering[] = {
     {0, 14, 179, 180, "the city guide button's states; the sliced frame pictures 179 (three slices across) and 180 (stacked)"},
     {0, 14, 191, 191, "the plates' level-5 name plate (72 x 28); the nine-slice frame picture (148 x 108)"},
     {0, 14, 194, 194, "the plates' building icon (52 x 40); the nine-slice frame picture (124 x 24)"},
-    // Set 85's regional map pictures lie on set 84's gauge cells and fort icon until they move.
-    {84, 85, 1059, 1063, "the gauge cells and the fort icon; the regional map's selection ring"},
     {97, 141, 1430, 1431, "the technology texts' and rank notice's arrows (16 x 16); the map animations' burst and column of arrows"},
     {97, 141, 1438, 1476, "the skill icons (32 x 16); the map animations' arrows, rain, smoke plume, fires"},
     {97, 141, 1477, 1492, "the officer marks (50 x 18); the map animations' rising fire"},

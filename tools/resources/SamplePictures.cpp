@@ -805,10 +805,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         AddRun(sliced, 191, {SlicedPicture(148, 108, ink)});
         AddRun(sliced, 194, {SlicedPicture(124, 24, wood)});
     }
-    // Gauge cells and the fort icon.
+    // Gauge cells and the fort icon, in a set of their own that only the gallery holds.
     {
-        // Set 84 begins with the title captions 1005-1058 (drawn with the start-up pictures).
-        SampleImageSet& gauges = make(84, 1005);
+        SampleImageSet& gauges = make(kSampleGaugeSet, static_cast<uint32_t>(kSampleGaugeCells));
         const uint32_t cells[4] = {Argb(255, 70, 200, 90), Argb(255, 210, 60, 50), Argb(255, 70, 110, 220), Argb(255, 230, 190, 60)};
         std::vector<Image> pics;
         for (uint32_t c : cells) {
@@ -832,7 +831,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     }
     // The balloon's card boxes: a nine-part box 642-650 (set 52), a three-part bar 675-677
     // (set 59) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the
-    // card's separator 1087. The three-part plate 1162-1164 (set 99) and the ability icons
+    // card's separator 1170. The three-part plate 1162-1164 (set 99) and the ability icons
     // 1505-1507 (set 97) come with the picture lists' pictures.
     AddRun(make(52, 642), 642, NineFrame(6, black, Argb(200, 20, 20, 30), gold, darkGold, 1));
     AddRun(make(59, 675), 675, ThreeBar(6, 20, black, Argb(230, 60, 50, 30), gold, darkGold));
@@ -842,7 +841,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         Fill(mark, 6, 6, 36, 12, Argb(255, 150, 30, 30));
         AddRun(make(85, 1086), 1086, {mark});
         Image line(64, 2, gold);
-        AddRun(make(86, 1087), 1087, {line});
+        AddRun(make(86, kSampleBalloonSeparator), kSampleBalloonSeparator, {line});
     }
     AddValueInputPictures(sets, black, gold, darkGold);
     // The picture lists' frames, city, facility and mark pictures, card frames and rank marks.

@@ -174,8 +174,7 @@ void AddRegionalMapPictures(std::vector<SampleImageSet>& sets) {
         RmPut(s85, 1084, own);
         RmPut(s85, 1085, RmDiamond(16, kRmWhite, kRmInk));
     }
-    // Legend pieces: fill and frame pairs 1090/1089, 1092/1091 and 1088 (1087 is the balloon
-    // card's separator, shared with set 86).
+    // Legend pieces: fill and frame pairs 1090/1089, 1092/1091 and 1088/1087.
     {
         Image fill(24, 16, kRmWhite);
         Image frame(24, 16, 0);
@@ -187,6 +186,7 @@ void AddRegionalMapPictures(std::vector<SampleImageSet>& sets) {
         for (uint32_t y = 0; y < 16; ++y)
             for (uint32_t x = 0; x < 24; ++x)
                 if ((x + y) % 6 < 3) stripes.At(x, y) = kRmWhite;
+        RmPut(s85, 1087, frame);
         RmPut(s85, 1088, stripes);
         RmPut(s85, 1089, frame);
         RmPut(s85, 1090, fill);

@@ -426,8 +426,8 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         for (int32_t i = 152; i <= 165; ++i) caps.push_back(StCaption(i, painter));
         StAddRun(StSet(sets, 198, 3578), 3578, caps);
     }
-    // Set 85: the minimap's picture and mark after the player's mark; 1087 is the balloon's
-    // separator of set 86 and the check icon of set 32 again (the sets' ranges overlap there).
+    // Set 85: the minimap's picture and mark after the player's mark; 1099 is the check icon
+    // of set 32 again (the sets' ranges overlap there).
     {
         std::vector<LandCity> cities;
         for (const auto& m : kMinimapMarks) cities.push_back({m[0] + 4.0, m[1] + 4.0, 9.0});
@@ -442,7 +442,6 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         StFill(mark, 0, 0, 1, 8, Argb(255, 60, 60, 60));
         StFill(mark, 7, 0, 1, 8, Argb(255, 60, 60, 60));
         SampleImageSet& s = StSet(sets, 85, 1086);
-        if (const Image* separator = StPicture(sets, 86, 1087)) StAddRun(s, 1087, {*separator});
         if (const Image* check = StPicture(sets, 32, 1099)) StAddRun(s, 1099, {*check});
         StAddRun(s, 1142, {mini, mark});
     }

@@ -7,18 +7,26 @@
 #include "data/records/City.h"
 #include "data/records/House.h"
 #include "data/records/Person.h"
+#include "data/AdvisorProgress.h"
+#include "data/records/CityTech.h"
 #include "details/MinimapView.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/Surface.h"
 #include "graphics/text/TextArea.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/OfficerColumns.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/ObjectSort.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
+#include "ui/details/CityTechCard.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/markers/MarkerViews.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/controls/Buttons.h"
 
 namespace {
@@ -103,6 +111,22 @@ constexpr int32_t kTechnologyPage = 2;
 // Images of the technologies' command button outside list mode.
 constexpr int32_t kTechnologyButtonImage = 3073, kTechnologyButtonSet = 170;
 
+// ---- the technology page ----
+// The cards' sets (held while the cards live) and the construction status's (held while it
+// lives); the caption's frame and the bar are composed while their sets are loaded.
+constexpr int32_t kCardSets[] = {170, 171, 172, 173, 175, 176, 177};
+constexpr int32_t kStatusSets[] = {174, 178};
+constexpr VxRect kStatusCaptionRect{845, 17, 160, 30};
+constexpr int32_t kStatusCaptionFrameFirst = 744, kStatusCaptionFrameLast = 746, kStatusCaptionFrameSet = 71;
+constexpr VxRect kStatusBarRect{819, 4, 10, 360};
+constexpr int32_t kStatusBarFirst = 639, kStatusBarLast = 641, kStatusBarSet = 51;
+constexpr int32_t kStatusRowPlate = 3079, kStatusKindIcons = 3110, kStatusLevelIcons = 3151, kStatusIdleIcon = 3082;
+constexpr int32_t kStatusRowsY = 60, kStatusRowPitch = 25;
+constexpr std::array<int32_t, 8> kStatusKindOffsets{0, 1, 2, 3, 4, 6, 7, 8};
+constexpr int32_t kMaxLevelIcon = 15;
+VxPoint CardPlace(int i) { return {170 + 216 * (i % 3), 4 + 118 * (i / 3)}; }
+// ---- end of the technology page ----
+
 VxRect At(VxPoint origin, const VxRect& r) { return {origin.x + r.x, origin.y + r.y, r.w, r.h}; }
 
 const char* ColumnText(int32_t column, const void* record) {
@@ -183,9 +207,199 @@ void CDetailsInfoCity::BuildControls() {
     if (!listMode)
         if (CVexorStrButton* b = MakeCommandButton(2, DetailsCommandRect(2))) StyleCommandButton(*b, SJ("武将"));
     CreateList(kDetailsListRect, kDetailsRowRect, city_);
+    // The cards and the construction status are made for the city by the first refresh.
+    CreateTechnologyCards();
 }
 
+// ---- the technology page ----
+void CDetailsInfoCity::CreateTechnologyCards() {
+    if (!city_) return;  // no city: no cards
+    for (int32_t set : kCardSets) LoadImageSet(set);
+    cardSetsHeld_ = true;
+    for (int i = 0; i < kCityTechCards; ++i) {
+        auto card = std::make_unique<CCityTechEntityView>(db_);
+        TechCardRecord r;
+        r.priority = record_.priority + 2;
+        r.id = kTechCardIdBase + i;
+        r.allocator = PanelAllocator();
+        r.parent = ContentParent();
+        r.at = CardPlace(i);
+        card->Create(r);  // the look and the entity come with UpdateTechnologyCards
+        card->Show(false);
+        cards_[static_cast<size_t>(i)] = std::move(card);
+    }
+}
+
+void CDetailsInfoCity::ReleaseTechnologyCards() {
+    for (auto& c : cards_) ReleaseChildView(c);
+    if (cardSetsHeld_) {
+        for (int32_t set : kCardSets) ReleaseImageSet(set);
+        cardSetsHeld_ = false;
+    }
+}
+
+bool CDetailsInfoCity::CardCondition(int i) const {
+    return city_ && i >= 0 && i < kCityTechCards && !city_->IsNone(CityField::cityTechs, i);
+}
+
+void CDetailsInfoCity::UpdateTechnologyCards() {
+    if (!city_ || !cards_[0]) return;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < kCityTechCards; ++i) ids.push_back(cityId_ * kHouseSlotsPerCity + i);
+    static constexpr int32_t kKeys[] = {0};
+    static constexpr int32_t kUp[] = {1};
+    SortCityTechEntityList(db_, ids, kKeys, kUp);
+    for (int32_t k = 0; k < kCityTechCards; ++k) {
+        const int32_t entity = ids[static_cast<size_t>(k)];
+        cards_[static_cast<size_t>(k)]->SetEntity(entity, CityGetCityTechState(db_, *city_, entity - cityId_ * kHouseSlotsPerCity));
+    }
+}
+
+void CDetailsInfoCity::ReleaseConstructionStatus() {
+    for (auto& row : status_)
+        for (CImageSprite& s : row) s.ReleaseSurface();
+    statusLevelImage_.fill(-1);
+    statusRows_ = 0;
+    statusCaption_.ReleaseSurface();
+    statusFrame_.ReleaseSurface();
+    statusBar_.ReleaseSurface();
+    if (statusSetsHeld_) {
+        for (int32_t set : kStatusSets) ReleaseImageSet(set);
+        statusSetsHeld_ = false;
+    }
+}
+
+void CDetailsInfoCity::RebuildConstructionStatus() {
+    ReleaseConstructionStatus();
+    if (!city_) return;
+    for (int32_t set : kStatusSets) LoadImageSet(set);
+    statusSetsHeld_ = true;
+    zngl::IMemoryAllocator* a = PanelAllocator();
+    CView* parent = ContentParent();
+    const VxPoint o = ClientOrigin();
+    const int32_t pri = record_.priority;
+    MakeTitleLabel(statusCaption_, a, At(o, kStatusCaptionRect), pri + 3, parent, SJ("建築状況"));
+    if (statusFrame_.CreateSurface(a, {o.x + kStatusCaptionRect.x, o.y + kStatusCaptionRect.y}, pri + 2,
+                                   {kStatusCaptionRect.w, kStatusCaptionRect.h}, parent, true)) {
+        LoadImageSet(kStatusCaptionFrameSet);
+        CVexorSurface* holder = statusFrame_.OwnSurface();
+        BuildFramedSurface(kStatusCaptionFrameFirst, kStatusCaptionFrameLast, &holder,
+                           {0, 0, kStatusCaptionRect.w, kStatusCaptionRect.h}, FrameLayout::Horizontal, a);
+        ReleaseImageSet(kStatusCaptionFrameSet);
+        MarkSurfaceWritten(*statusFrame_.OwnSurface());
+        statusFrame_.SetOperator(kSpriteOpAlphaBlend);
+    }
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < kHouseSlotsPerCity; ++i) ids.push_back(cityId_ * kHouseSlotsPerCity + i);
+    static constexpr int32_t kKeys[] = {17, 5, 15};
+    static constexpr int32_t kUp[] = {1, 0, 0};
+    SortHouseList(db_, ids, kKeys, kUp);
+    statusRows_ = FacilitySlotCount();
+    for (int32_t row = 0; row < statusRows_; ++row) {
+        auto& sprites = status_[static_cast<size_t>(row)];
+        const int32_t y = o.y + kStatusRowsY + kStatusRowPitch * row;
+        sprites[kStatusPlate].SetImage({o.x + 845, y}, pri + 1, kStatusRowPlate, parent, a);
+        const CHouse* h = db_.GetHouseElement().GetHouse(static_cast<uint32_t>(ids[static_cast<size_t>(row)]));
+        if (!h || h->IsEmpty()) continue;
+        const int32_t kind = h->GetHouseKind();
+        if (kind >= 0 && kind < static_cast<int32_t>(kStatusKindOffsets.size()))
+            sprites[kStatusKind].SetImage({o.x + 858, y + 1}, pri + 2,
+                                          kStatusKindIcons + kStatusKindOffsets[static_cast<size_t>(kind)], parent, a);
+        const int32_t level = std::clamp(h->GetBaseLevel(), 0, kMaxLevelIcon);
+        const bool levelShown = level > 1 || IsHouseActive(*h);
+        const int32_t image = levelShown ? kStatusLevelIcons + level : kStatusIdleIcon;
+        statusLevelImage_[static_cast<size_t>(row)] = image;
+        sprites[kStatusLevel].SetImage({o.x + (levelShown ? 951 : 936), y + 1}, pri + 2, image, parent, a);
+    }
+    if (statusBar_.CreateSurface(a, {o.x + kStatusBarRect.x, o.y + kStatusBarRect.y}, pri + 2,
+                                 {kStatusBarRect.w, kStatusBarRect.h}, parent, true)) {
+        LoadImageSet(kStatusBarSet);
+        CVexorSurface* holder = statusBar_.OwnSurface();
+        BuildFramedSurface(kStatusBarFirst, kStatusBarLast, &holder, {0, 0, kStatusBarRect.w, kStatusBarRect.h},
+                           FrameLayout::Vertical, a);
+        ReleaseImageSet(kStatusBarSet);
+        MarkSurfaceWritten(*statusBar_.OwnSurface());
+        statusBar_.SetOperator(kSpriteOpAlphaBlend);
+    }
+    for (auto& row : status_)
+        for (CImageSprite& s : row)
+            if (s.Surface()) s.AddToCurrentScreen();
+    for (CImageSprite* s : {static_cast<CImageSprite*>(&statusCaption_), &statusFrame_, &statusBar_})
+        if (s->OwnSurface()) s->AddToCurrentScreen();
+    ShowTechnologyPage(IsShown() && currentPage_ == kTechnologyPage && !Sliding());
+}
+
+void CDetailsInfoCity::ShowTechnologyPage(bool on) {
+    for (int i = 0; i < kCityTechCards; ++i)
+        if (CCityTechEntityView* c = Card(i)) {
+            const bool shown = on && CardCondition(i);
+            c->Show(shown);
+            c->SetInputEnabled(shown);
+        }
+    for (auto& row : status_)
+        for (CImageSprite& s : row)
+            if (s.Surface()) s.SetVisible(on);
+    for (CImageSprite* s : {static_cast<CImageSprite*>(&statusCaption_), &statusFrame_, &statusBar_})
+        if (s->OwnSurface()) s->SetVisible(on);
+}
+
+void CDetailsInfoCity::DrawTechnologyPageInto(CVexorSurface* target, int32_t dx, int32_t dy) const {
+    for (int i = 0; i < kCityTechCards; ++i)
+        if (const CCityTechEntityView* c = Card(i); c && CardCondition(i) && c->GetTechId() >= 0) c->DrawInto(target, dx, dy);
+    const VxPoint o = const_cast<CDetailsInfoCity*>(this)->ClientOrigin();
+    const auto blit = [&](const CVexorSprite& s) {
+        const VxRect src = s.SourceRect();
+        if (!s.Surface() || src.w <= 0) return;
+        const VxRect& at = s.Rect();
+        target->Blit(s.Surface(), {at.x - o.x + dx, at.y - o.y + dy, src.w, src.h}, src, 255, s.Colour(), ScaleMode::OneToOne,
+                     BlitOp::Blend);
+    };
+    for (int32_t row = 0; row < statusRows_; ++row)
+        for (const CImageSprite& s : status_[static_cast<size_t>(row)]) blit(s);
+    for (const CImageSprite* s : {static_cast<const CImageSprite*>(&statusCaption_), &statusFrame_, &statusBar_}) blit(*s);
+}
+
+void CDetailsInfoCity::ShowTechnologyBalloon(int32_t card) {
+    CCityTechEntityView* c = Card(card);
+    CBalloonInfo* b = InstalledBalloon();
+    if (!c || !b) return;
+    const int32_t tech = c->GetTechId();
+    const CCityTech* t = tech >= 0 ? db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech)) : nullptr;
+    const VxRect r = c->GetAbsoluteRect();
+    b->SetTargetRect(r.x, r.y, r.w, r.h);
+    b->SetKind(kCityTechBalloonKind);
+    b->SetSubject(t, 0);
+    b->Refresh();
+    if (!b->Screen()) b->AddToCurrentScreen();
+    b->SetVisible(true);
+}
+
+void CDetailsInfoCity::OnPointerMove(const ViewNotification& n) {
+    CBalloonInfo* b = InstalledBalloon();
+    if (!b) return;
+    if (currentPage_ == kTechnologyPage && n.id >= kTechCardIdBase && n.id < kTechCardIdBase + kCityTechCards) {
+        ShowTechnologyBalloon(n.id - kTechCardIdBase);
+        return;
+    }
+    const CImageSprite& mark = sprites_[kOfficerMark];
+    if (currentPage_ == 0 && mark.OwnSurface() && mark.IsVisible() && RectHoldsPixel(mark.Rect(), n.pos)) {
+        const VxRect r = mark.Rect();
+        b->SetTargetRect(r.x, r.y, r.w, r.h);
+        const CPerson* officer = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+        b->ShowText(officer ? officer->GetFullName() : "");
+        if (!b->Screen()) b->AddToCurrentScreen();
+        b->SetVisible(true);
+        return;
+    }
+    b->SetVisible(false);
+}
+// ---- end of the technology page ----
+
 void CDetailsInfoCity::Open() {
+    // Every set a widget is drawn from, held across the build and the first refresh: each
+    // widget's own load is then a count, not a fresh read of the set.
+    CImageSetHold building;
+    building.Hold({85, 170, 74, 83, 72, 45, 53, 71, 51});
     CDetailsInfoBase::Open();
     RenderPage();
     RefreshCity();
@@ -216,8 +430,10 @@ bool CDetailsInfoCity::SpriteCondition(int sprite) const {
     switch (sprite) {
         case kTitlePlate: return true;
         case kPortrait: return portrait_;
-        // Where the player's own officer stays is not kept by the game records yet.
-        case kOfficerMark: return false;
+        case kOfficerMark: {
+            const CPerson* officer = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+            return officer && !officer->IsDead() && GetProgressOfficerCityId(db_) == cityId_;
+        }
         case kHarvest: return city_->Get(CityField::goodHarvest) != 0;
         case kPlague: return city_->Get(CityField::plague) != 0;
         case kLocusts: return city_->Get(CityField::locusts) != 0;
@@ -291,6 +507,8 @@ void CDetailsInfoCity::RefreshCity() {
     portrait_ = DrawDetailsPortrait(sprites_[kPortrait], db_, governor);
     if (minimap_) minimap_->SetHighlightCity(city_);
     UpdateOfficerButton();
+    UpdateTechnologyCards();
+    RebuildConstructionStatus();
     ShowCurrentPage();
 }
 
@@ -312,6 +530,7 @@ void CDetailsInfoCity::ShowCurrentPage() {
         if (s.OwnSurface()) s.SetVisible(shown && OnPage(kBasicMilitary) && SpriteCondition(i));
     }
     if (minimap_) minimap_->Show(shown && OnPage(kBasicMilitary));
+    ShowTechnologyPage(shown && currentPage_ == kTechnologyPage);
 }
 
 void CDetailsInfoCity::HidePageWidgets() {
@@ -320,6 +539,7 @@ void CDetailsInfoCity::HidePageWidgets() {
         if (m) m->SetVisible(false);
     for (int i = kPortrait; i < kSprites; ++i) sprites_[static_cast<size_t>(i)].SetVisible(false);
     if (minimap_) minimap_->Show(false);
+    ShowTechnologyPage(false);
 }
 
 void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
@@ -333,6 +553,7 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
         if (i >= kFirstFacilityPanel && i < kFirstFacilityPanel + kFacilityPanels && i - kFirstFacilityPanel >= slots) continue;
         if (CParamView2* p = panels_.At(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), dx, dy);
     }
+    if (page == kTechnologyPage) DrawTechnologyPageInto(target, dx, dy);
     if (!(bit & kBasicMilitary)) return;
     if (minimap_) minimap_->DrawOnto(target, dx, dy);
     for (int i = kPortrait; i < kSprites; ++i) {
@@ -346,11 +567,12 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
 
 void CDetailsInfoCity::RenderPage() {
     CVexorSurface* target = PageSurface();
-    if (target) {
-        target->Clear();
-        MarkSurfaceWritten(*target);
-    }
     if (SlideTimer() > 0.0f) {
+        // The page image shows only while the pages slide: it is cleared when a slide starts.
+        if (target) {
+            target->Clear();
+            MarkSurfaceWritten(*target);
+        }
         HidePageWidgets();
         const int32_t low = std::min(currentPage_, previousPage_), high = std::max(currentPage_, previousPage_);
         DrawPageInto(low, 0);
@@ -394,6 +616,10 @@ void CDetailsInfoCity::OnEvent(const ViewNotification& n) {
         } else if (id == kDetailsCommandId + 2) {
             EndWithAction(2);
         }
+    } else if (n.Is(ViewNotify::MouseMove)) {
+        OnPointerMove(n);
+    } else if (n.Is(ViewNotify::MouseLeave)) {
+        if (CBalloonInfo* b = InstalledBalloon()) b->SetVisible(false);
     }
     CDetailsInfoBase::OnEvent(n);
 }
@@ -412,19 +638,12 @@ bool CDetailsInfoCity::DetachSprites() {
 }
 
 void CDetailsInfoCity::ReleaseWidgets() {
-    if (minimap_) {
-        if (CView* p = minimap_->Parent()) p->RemoveChild(minimap_.get());
-        minimap_->Release();
-        minimap_.reset();
-    }
+    ReleaseConstructionStatus();
+    ReleaseTechnologyCards();
+    ReleaseChildView(minimap_);
     title_.ReleaseSurface();
     for (CImageSprite& s : sprites_) s.ReleaseSurface();
-    for (auto& m : markers_) {
-        if (!m) continue;
-        if (CView* p = m->Parent()) p->RemoveChild(m.get());
-        m->Release();
-        m.reset();
-    }
+    for (auto& m : markers_) ReleaseChildView(m);
     panels_.Release();
     CDetailsInfoBase::ReleaseWidgets();
 }

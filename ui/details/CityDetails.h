@@ -16,6 +16,7 @@
 #include "ui/details/PanelWidgets.h"
 
 class CCity;
+class CCityTechEntityView;
 class CDIMinimapView;
 class CGameData;
 class CMarkerView;
@@ -27,6 +28,10 @@ inline constexpr int32_t kCityTechnologyScreenId = 149;
 inline constexpr int32_t kCityTechnologyHelpTopic = 389;
 inline constexpr int32_t kFirstFacilityPanel = 10;
 inline constexpr int32_t kFacilityPanels = 12;
+inline constexpr int32_t kCityTechCards = 9;
+inline constexpr int32_t kTechCardIdBase = 0x1700;  // card i's control id (not relative to the base)
+inline constexpr int32_t kCityTechBalloonKind = 22;
+inline constexpr int32_t kOfficerMarkBalloonKind = 27;
 
 class CRenderCity final : public CRenderScrollSpriteDIBase {
 public:
@@ -49,6 +54,13 @@ public:
     void Refresh() override { RefreshCity(); }
     // The facility panels from the city's facility slots, typed slots first.
     void FillFacilityPanels();
+    // The city's nine technology entities, sorted, onto the cards with their states.
+    void UpdateTechnologyCards();
+    // The construction status made again: a row of sprites (plate, kind icon, level or idle
+    // icon) for each of the city's facility slots, sorted as the facility panels, and the bar.
+    void RebuildConstructionStatus();
+    // The balloon on card `card` with its technology.
+    void ShowTechnologyBalloon(int32_t card);
 
     void Open() override;
     void SetVisible(bool on) override;
@@ -76,6 +88,22 @@ public:
     bool SpriteCondition(int sprite) const;
     int32_t FacilitySlotCount() const;
     int ExplanationsAsked() const { return explanations_; }
+    CCityTechEntityView* Card(int i) const {
+        return i >= 0 && i < kCityTechCards ? cards_[static_cast<size_t>(i)].get() : nullptr;
+    }
+    // Whether card i has a technology to show (the city's technology word i names one).
+    bool CardCondition(int i) const;
+    // The construction status: its rows (row plate, kind icon, level or idle icon), their
+    // level or idle image, the caption, its frame and the bar.
+    enum StatusSprite { kStatusPlate, kStatusKind, kStatusLevel, kStatusSprites };
+    int32_t StatusRowCount() const { return statusRows_; }
+    const CImageSprite& StatusSprite(int row, int part) const {
+        return status_[static_cast<size_t>(row)][static_cast<size_t>(part)];
+    }
+    int32_t StatusLevelImage(int row) const { return statusLevelImage_[static_cast<size_t>(row)]; }
+    const CFontSprite& StatusCaption() const { return statusCaption_; }
+    const CImageSprite& StatusFrame() const { return statusFrame_; }
+    const CImageSprite& StatusBar() const { return statusBar_; }
 
 protected:
     void BuildControls() override;
@@ -85,6 +113,12 @@ private:
     void HidePageWidgets();
     void DrawPageInto(int32_t page, int32_t x);
     void UpdateOfficerButton();
+    void CreateTechnologyCards();
+    void ReleaseTechnologyCards();
+    void ReleaseConstructionStatus();
+    void ShowTechnologyPage(bool on);
+    void DrawTechnologyPageInto(CVexorSurface* target, int32_t dx, int32_t dy) const;
+    void OnPointerMove(const ViewNotification& n);
 
     CGameData& db_;
     CDetailsPanelSet panels_;
@@ -92,6 +126,15 @@ private:
     std::array<CImageSprite, kSprites> sprites_;
     CFontSprite title_;
     std::unique_ptr<CDIMinimapView> minimap_;
+    std::array<std::unique_ptr<CCityTechEntityView>, kCityTechCards> cards_;
+    bool cardSetsHeld_ = false;
+    std::array<std::array<CImageSprite, kStatusSprites>, kFacilityPanels> status_;
+    std::array<int32_t, kFacilityPanels> statusLevelImage_{};
+    int32_t statusRows_ = 0;
+    CFontSprite statusCaption_;
+    CImageSprite statusFrame_;
+    CImageSprite statusBar_;
+    bool statusSetsHeld_ = false;
     int32_t cityId_ = -1;
     CCity* city_ = nullptr;
     bool portrait_ = false;

@@ -8,6 +8,14 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/view/View.h"
+#include "ui/widgets/pictures/ImageSprites.h"
+
+class CCity;
+class CCityTech;
+class CCityTechEntity;
+class CGameData;
+
 inline constexpr int32_t kTechCardNoImage = -1;
 inline constexpr uint32_t kTechCardReachTint = 0x40601818u;
 inline constexpr int32_t kTechCardRows = 3;
@@ -54,3 +62,75 @@ TechCardRow TechCardRowOf(int32_t mode, int32_t kind, int32_t needed, int32_t he
                           int32_t barWidth);
 // The kind icon's offset for facility kinds 0-7 (-1 for another kind).
 int32_t TechCardKindOffset(int32_t kind);
+
+// ---- the card view ----
+inline constexpr VxPoint kTechCardSize{204, 124};
+inline constexpr int32_t kTechCardSlots = 25;
+
+// What a card is made with (kept and made again by SetEntity).
+struct TechCardRecord {
+    int32_t priority = 0;
+    int32_t id = 0;
+    zngl::IMemoryAllocator* allocator = nullptr;
+    CView* parent = nullptr;
+    VxPoint at{};        // the card's place in its parent
+    int32_t entity = -1;  // the city technology entity (city x 12 + slot), -1 none
+    int32_t mode = -1;    // 0 usable, 1 not usable, 2 blocked by a secret plan
+};
+
+// CCityTechEntityView: one city technology entity of a city as a 204 x 124 card: the look's
+// background, the technology's icon and name, and for each facility requirement of kind
+// 0-7 the kind icon, the held and needed levels in digits with their separator, the level
+// bar and, when the city cannot reach the needed levels even with every free slot built,
+// the red held digits and reach bar. The card looks its pictures up in the sets its owner
+// holds.
+class CCityTechEntityView final : public CView {
+public:
+    // Sprite slots: 0 the icon, then for rows r = 0-2 the kind icon 1 + r, the held tens and
+    // units 4 + r and 7 + r, the needed tens and units 10 + r and 13 + r, the separator
+    // 16 + r, the level bar 19 + r and the reach bar 22 + r.
+    enum Slot : int { kIcon = 0, kKind = 1, kHeldTens = 4, kHeldUnits = 7, kNeededTens = 10, kNeededUnits = 13,
+                      kSeparator = 16, kLevelBar = 19, kReachBar = 22 };
+
+    explicit CCityTechEntityView(CGameData& db) : db_(db) {}
+    ~CCityTechEntityView() override;
+
+    // Places the card under the record's parent at the record's place, shows the look's
+    // background and builds the name and contents. A missing entity leaves the background
+    // without a name; a missing technology or city the background and the name.
+    bool Create(const TechCardRecord& record);
+    // Frees the sprites and makes the card again for the entity in the mode.
+    void SetEntity(int32_t entity, int32_t mode);
+    // The entity's city technology id, -1 without an entity.
+    int32_t GetTechId() const;
+    // The background, every made slot and the name onto the target, the card standing at
+    // (x + its place in the parent); nothing without a target.
+    void DrawInto(CVexorSurface* target, int32_t x, int32_t y) const;
+    void ReleaseSprites();
+    void Show(bool on);
+    void SetVisible(bool on) override { Show(on); }
+    void Release() override;
+
+    const TechCardRecord& Record() const { return record_; }
+    const CImageSprite& SlotSprite(int slot) const { return slots_[static_cast<size_t>(slot)]; }
+    bool SlotMade(int slot) const { return made_[static_cast<size_t>(slot)]; }
+    const CFontSprite& Name() const { return name_; }
+    const TechCardRow& Row(int r) const { return rows_[static_cast<size_t>(r)]; }
+
+private:
+    const CCityTechEntity* Entity() const;
+    // Shows the image in the slot at `local` (in the card), cut to `width` when that is
+    // smaller than the image, with the colour multiplier.
+    void Place(int slot, int32_t image, VxPoint local, int32_t width, int32_t priority, uint32_t colour);
+    void BuildContents();
+
+    CGameData& db_;
+    TechCardRecord record_{};
+    std::array<CImageSprite, kTechCardSlots> slots_;
+    std::array<VxPoint, kTechCardSlots> local_{};
+    std::array<bool, kTechCardSlots> made_{};
+    std::array<TechCardRow, kTechCardRows> rows_{};
+    CFontSprite name_;
+    bool created_ = false;
+};
+// ---- end of the card view ----

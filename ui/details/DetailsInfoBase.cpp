@@ -438,6 +438,9 @@ void CDetailsInfoBase::SelectPage(int32_t page) {
 
 void CDetailsInfoBase::EndWithAction(int32_t action) {
     if (action < 0 || action > 4) return;
+    // The command buttons' clicks end the panel: the click of a double click's second press
+    // ends nothing, so a double click ends one panel, not the one opened after it.
+    if (LastPressWasDouble()) return;
     exitAction_ = action;
     SetResult(1);
     ModalResult = 0;

@@ -152,7 +152,8 @@ public:
     virtual void ReleaseWidgets();
     // Closes the panel when open, frees its widgets and the dialog.
     void DestroyPanel();
-    // Ends the panel with exit action 0-4; other actions are ignored.
+    // Ends the panel with exit action 0-4; other actions are ignored, and so is the click of
+    // a double click's second press.
     void EndWithAction(int32_t action);
     int32_t GetCurrentIndex() const { return currentIndex_; }
     // Alt+Left on its key-down, Alt+Right on its key-up; nothing during a slide.

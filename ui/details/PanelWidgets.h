@@ -59,6 +59,15 @@ private:
     ColumnGetter columns_ = nullptr;
 };
 
+// Takes a view of the panel out of its parent, releases it and frees it (nothing for none).
+template <class View>
+void ReleaseChildView(std::unique_ptr<View>& view) {
+    if (!view) return;
+    if (CView* parent = view->Parent()) parent->RemoveChild(view.get());
+    view->Release();
+    view.reset();
+}
+
 // `text` cut to at most `bytes` bytes on a whole character and padded with blanks to
 // `bytes` bytes (Shift-JIS: a double-byte character is never split).
 std::string PadToBytes(const char* text, size_t bytes);

@@ -95,6 +95,15 @@ protected:
         Step(2);
         return *panel;
     }
+    // A panel with command button 3, opened without a run.
+    CTestPanel& OpenWithCommand(std::vector<ListItem>& items) {
+        CTestPanel& p = Make(items);
+        p.withCommand = true;
+        ResetModalState();
+        p.Open();
+        Step();
+        return p;
+    }
     void Close() {
         panel->DestroyPanel();
         panel.reset();
@@ -332,12 +341,7 @@ TEST_F(DetailsBaseTest, OnlyActionsZeroToFourEndThePanel) {
 }
 
 TEST_F(DetailsBaseTest, ACommandButtonClickEndsTheRunWithItsAction) {
-    std::vector<ListItem>& items = Items(3);
-    CTestPanel& p = Make(items);
-    p.withCommand = true;
-    ResetModalState();
-    p.Open();
-    Step();
+    CTestPanel& p = OpenWithCommand(Items(3));
     CVexorStrButton* b = p.CommandButton(3);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Id(), kDetailsIdBase + kDetailsCommandId + 3);
@@ -347,6 +351,30 @@ TEST_F(DetailsBaseTest, ACommandButtonClickEndsTheRunWithItsAction) {
     EXPECT_EQ(p.ExitAction(), 3);
     EXPECT_EQ(p.Result(), 1);
     EXPECT_EQ(p.Cancelled(), 0);
+}
+
+// A double click on a command button ends the panel once: the first click ends it, and the
+// double click's second press, landing on the panel opened after it in the same place,
+// ends nothing.
+TEST_F(DetailsBaseTest, ADoubleClickOnACommandButtonEndsThePanelOnce) {
+    std::vector<ListItem>& items = Items(3);
+    CTestPanel& p = OpenWithCommand(items);
+    const VxRect r = p.CommandButton(3)->GetAbsoluteRect();
+    const int32_t x = r.x + r.w / 2, y = r.y + r.h / 2;
+    ClickIn(50, x, y);
+    WaitModalResult(1);
+    EXPECT_EQ(p.ExitAction(), 3);
+    Close();
+    CTestPanel& q = OpenWithCommand(items);
+    InjectIn(10, MouseEvent(platform::EventType::MouseDoubleClick, x, y));
+    InjectIn(20, MouseEvent(platform::EventType::MouseUp, x, y));
+    Step(20);
+    EXPECT_EQ(q.Result(), 0) << "the second press ended nothing";
+    EXPECT_EQ(q.ExitAction(), kDetailsNoAction);
+    // A plain click after it ends the panel as ever.
+    ClickIn(50, x, y);
+    WaitModalResult(1);
+    EXPECT_EQ(q.ExitAction(), 3);
 }
 
 TEST_F(DetailsBaseTest, ClosingClearsTheCallersSelectedFlagsAndThePenFlickFlag) {

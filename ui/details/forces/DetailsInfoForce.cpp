@@ -155,6 +155,10 @@ void CDetailsInfoForce::CreatePageSurface() { MakePageSurface(kForcePageArea, re
 void CDetailsInfoForce::Open() {
     // The technique runner has no first standard button.
     if (hideCommands_) SetStyle(Style() & ~kDialogDecide);
+    // Every set a widget is drawn from, held across the build and the first refresh: each
+    // widget's own load is then a count, not a fresh read of the set.
+    CImageSetHold building;
+    building.Hold({85, 74, 83, 72, 45, 57, 53, 22, 50, 97, 186});
     CDetailsInfoBase::Open();
     RenderPage();
     Refresh();
@@ -416,15 +420,15 @@ void CDetailsInfoForce::SetVisible(bool on) {
 void CDetailsInfoForce::RenderPage() {
     CVexorSurface* page = PageSurface();
     if (!page) return;
-    page->Clear();
-    MarkSurfaceWritten(*page);
     CImageSprite& pageSprite = PageSpriteForDrawing();
     const bool sliding = slideTimer_ > 0.0f;
     pageSprite.SetVisible(sliding && HasFlag(kViewShown));
     if (!sliding) {
-        ShowCurrentPage();
+        ShowCurrentPage();  // the page image is hidden: it is cleared when the next slide starts
         return;
     }
+    page->Clear();
+    MarkSurfaceWritten(*page);
     ++compositions_;
     ShowPageWidgets(false);
     for (int i = 0; i < kForceBasicPanels; ++i)
