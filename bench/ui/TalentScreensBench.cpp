@@ -5,6 +5,9 @@
 //   one frame of the training result screen while it animates (the chart growing, the new
 //   skills' highlights settling): the tick and the drawn frame  goal: at most 0.5 copies
 //   a whole redraw of the result screen at 1920 x 1200           goal: at most 6 copies
+//   opening the training result screen and closing it again (the chart, the effect list,
+//   the face and the lines built)                                goal: at most 10 copies
+//   an idle frame of the open result screen (its animation ended) goal: at most 0.5 copies
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font and the screens' image sets,
 // over the talent world with a candidate in training.
 #include <benchmark/benchmark.h>
@@ -182,6 +185,48 @@ void BM_ResultWholeRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultWholeRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// ---- opening the result screen and its idle frame ----
+void BM_OpenResultDialog(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    FullCopy copy;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            CBattekiResultDialog d(*Data().world, Data().Training());
+            d.SetUpForMode(nullptr);
+            d.Open();
+            benchmark::DoNotOptimize(&d);
+            d.Destroy();
+        },
+        copy);
+    pair.Report(state, {.a = "open_us", .b = "copy_us", .scale = 1e6});
+}
+BENCHMARK(BM_OpenResultDialog)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_IdleResultFrame(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    FullCopy copy;
+    OpenResult open;
+    open.Open(0);
+    open.dialog->FinishAnimation();
+    for (int i = 0; i < 3; ++i) {
+        open.dialog->OnFrame(16);
+        s.display.DrawFrame();
+    }
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            open.dialog->OnFrame(16);
+            s.display.DrawFrame();
+        },
+        copy);
+    pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
+}
+BENCHMARK(BM_IdleResultFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// ---- end of opening the result screen and its idle frame ----
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,5 +235,7 @@ int main(int argc, char** argv) {
         {// ---- the result screen's goals ----
          {"one growth frame of the radar chart (layer cleared and refilled) / copy", "BM_RadarGrowthFrame", 0.05},
          {"one frame of the training result screen while it animates / copy", "BM_ResultAnimatedFrame", 0.5},
-         {"a whole redraw of the result screen at 1920 x 1200 / copy", "BM_ResultWholeRedraw", 6.0}});
+         {"a whole redraw of the result screen at 1920 x 1200 / copy", "BM_ResultWholeRedraw", 6.0},
+         {"opening the training result screen / copy", "BM_OpenResultDialog", 10.0},
+         {"an idle frame of the open result screen / copy", "BM_IdleResultFrame", 0.5}});
 }

@@ -45,7 +45,9 @@ enum class TalentCardLooks {
     // As Framed, with the card overlays: 410-418 over states 0 and 1, 446-454 over 4 and 5.
     Overlaid,
 };
-// Six new surfaces of the face's size (null where no memory was left).
+// The six state surfaces of a card: one new surface of the face's size per look, shared
+// by the states of that look (a button owning them frees a shared one once); null where
+// no memory was left.
 std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& face, TalentCardLooks looks,
                                                                zngl::IMemoryAllocator* allocator);
 
