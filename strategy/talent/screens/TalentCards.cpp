@@ -197,7 +197,7 @@ void CTalentPlateButtons::Build(CVexorDialog& dialog, bool withStatus) {
     // Centred on the standard buttons' row (their top is 7 below the plate's).
     const int32_t y = plate.y + 7 + (kDialogButtonSize.y - kInfoButtonSize.y) / 2;
     CImageSetHold sets;
-    sets.Hold({85});
+    sets.Hold({85, kTextButtonPlateSet});
     AcquireImageSets6To9(1);
     auto make = [&](int32_t id, VxPoint at, VxPoint size, const char* caption) {
         auto b = std::make_unique<CVexorStrButton>();

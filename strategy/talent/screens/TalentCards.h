@@ -29,6 +29,8 @@ inline constexpr int32_t kTalentCardCapacity = 6;
 inline constexpr int32_t kTalentInfoButtonId = 0x30000;
 inline constexpr int32_t kTalentStatusButtonId = 0x30001;
 inline constexpr int32_t kTalentTextButtonSkin = 362;
+// The set whose framed plate (783-791) the text-button skin is drawn from.
+inline constexpr int32_t kTextButtonPlateSet = 80;
 
 // The composed text of a message id (no tags).
 std::string TalentMessage(CGameData& db, int32_t messageId);

@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "frame/text/SjisTexts.h"
 #include "data/records/House.h"
+#include "graphics/Surface.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
 
@@ -365,6 +366,13 @@ TEST_F(ChoiceDialogsLarge, OnTheLargeDisplayClicksReachTheCardsAndTheInformation
     ASSERT_NE(d.InfoButton(), nullptr);
     const VxRect info = d.InfoButton()->GetAbsoluteRect();
     EXPECT_EQ(info.x - d.DialogRect().x, 45);
+    {
+        // It wears the text-button skin: the framed plate stands at its edge.
+        VxRect r{};
+        CVexorSurface* s = d.InfoButton()->GetStateSurface(0, &r);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(*s->PixelAt(r.x + 1, r.y + r.h / 2) >> 24, 0u);
+    }
     Click(info);
     GetTalentScreenLinks() = DefaultTalentScreenLinks();
     EXPECT_EQ(opened, 1);
