@@ -103,6 +103,13 @@ struct FullCopy {
     void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
 };
 
+// Times the action alternately with the copy and reports the ratio under the label.
+template <class Action>
+void AgainstCopy(benchmark::State& state, const char* label, FullCopy& copy, Action&& action) {
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(state, action, copy);
+    pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
+}
+
 void BM_RadarGrowthFrame(benchmark::State& state) {
     CVexorSurface layer;
     layer.Create(kRadarWidth, kRadarHeight, &zngl::GetDefaultAllocator());
@@ -174,14 +181,10 @@ void BM_ResultWholeRedraw(benchmark::State& state) {
     open.Open(0);
     open.dialog->FinishAnimation();
     s.display.DrawFrame();
-    const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state,
-        [&] {
-            s.display.InvalidateAll();
-            s.display.DrawFrame();
-        },
-        copy);
-    pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
+    AgainstCopy(state, "redraw_us", copy, [&] {
+        s.display.InvalidateAll();
+        s.display.DrawFrame();
+    });
 }
 BENCHMARK(BM_ResultWholeRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -190,17 +193,13 @@ void BM_OpenResultDialog(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Screen s;
     FullCopy copy;
-    const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state,
-        [&] {
-            CBattekiResultDialog d(*Data().world, Data().Training());
-            d.SetUpForMode(nullptr);
-            d.Open();
-            benchmark::DoNotOptimize(&d);
-            d.Destroy();
-        },
-        copy);
-    pair.Report(state, {.a = "open_us", .b = "copy_us", .scale = 1e6});
+    AgainstCopy(state, "open_us", copy, [&] {
+        CBattekiResultDialog d(*Data().world, Data().Training());
+        d.SetUpForMode(nullptr);
+        d.Open();
+        benchmark::DoNotOptimize(&d);
+        d.Destroy();
+    });
 }
 BENCHMARK(BM_OpenResultDialog)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -215,14 +214,10 @@ void BM_IdleResultFrame(benchmark::State& state) {
         open.dialog->OnFrame(16);
         s.display.DrawFrame();
     }
-    const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state,
-        [&] {
-            open.dialog->OnFrame(16);
-            s.display.DrawFrame();
-        },
-        copy);
-    pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
+    AgainstCopy(state, "frame_us", copy, [&] {
+        open.dialog->OnFrame(16);
+        s.display.DrawFrame();
+    });
 }
 BENCHMARK(BM_IdleResultFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // ---- end of opening the result screen and its idle frame ----
