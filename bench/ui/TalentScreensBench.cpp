@@ -140,6 +140,11 @@ struct OpenResult {
         dialog->Open();
         while (dialog->ClockMs() < atMs) dialog->OnFrame(16);
     }
+    // Open with its animation run to the end.
+    void OpenFinished() {
+        Open(0);
+        dialog->FinishAnimation();
+    }
     ~OpenResult() {
         if (dialog) dialog->Destroy();
     }
@@ -178,8 +183,7 @@ void BM_ResultWholeRedraw(benchmark::State& state) {
     Screen s;
     FullCopy copy;
     OpenResult open;
-    open.Open(0);
-    open.dialog->FinishAnimation();
+    open.OpenFinished();
     s.display.DrawFrame();
     AgainstCopy(state, "redraw_us", copy, [&] {
         s.display.InvalidateAll();
@@ -208,8 +212,7 @@ void BM_IdleResultFrame(benchmark::State& state) {
     Screen s;
     FullCopy copy;
     OpenResult open;
-    open.Open(0);
-    open.dialog->FinishAnimation();
+    open.OpenFinished();
     for (int i = 0; i < 3; ++i) {
         open.dialog->OnFrame(16);
         s.display.DrawFrame();
