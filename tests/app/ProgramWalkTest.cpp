@@ -756,7 +756,8 @@ TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
 // player's turns run the talent steps, each screen answered by clicks: the facility and
 // the candidate of the discovery, three trainings chosen and each result screen seen
 // out, the expedition's region, the three stages' result screens and the graduation's
-// two screens. After each month the rules' records show what was clicked.
+// screens, where the troop type is changed through the program's list window. After
+// each month the rules' records show what was clicked.
 TEST_F(ProgramWalk, ATalentIsFoundTrainedSentOutAndGraduatedOnTheScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);
     const KeepCandidates keep(db->GetBattekiPersonElement());
@@ -891,18 +892,50 @@ TEST_F(ProgramWalk, ATalentIsFoundTrainedSentOutAndGraduatedOnTheScreens) {
     EXPECT_EQ(City(Person(officer)->GetCityId())->Get(CityField::region), region);
 
     // The expedition: a stage in its second, fourth and sixth month, each with its result
-    // screen; the sixth's is the graduation: the graduation screen, then the growth screen.
+    // screen; the sixth's is the graduation: the graduation screen, where the troop type
+    // is changed through the list window, then the growth screen.
+    bool listOpened = false;
+    const int32_t tacticBefore = Person(officer)->Get(PersonField::tactic);
+    const int32_t ownTactic = c->Get(BattekiPersonField::tactic);
     for (int32_t m = 1; m <= 6; ++m) {
         SCOPED_TRACE(m);
         if (m % 2 == 0) seeResult(1);
         if (m == 6) {
-            seeResult(3);
+            // The graduation screen's troop-type button opens the program's list window
+            // of the troop types: a click on its first line chooses it (yes, should the
+            // rules ask), then decide closes the graduation screen.
+            Then([&] {
+                auto* d = dynamic_cast<CBattekiResultDialog*>(GetDisplayManager()->ModalView());
+                if (!d || d->Mode() != 3 || !d->ChangeButton(1)) return false;
+                resultsSeen.push_back(3);
+                // A troop type outside the list's three, so that the choice shows.
+                Person(officer)->Set(PersonField::troopType, 5);
+                answers = {true};
+                return ClickView(d->ChangeButton(1));
+            });
+            Then([&] {
+                if (!dynamic_cast<CListBase*>(GetDisplayManager()->ModalView())) return false;
+                listOpened = true;
+                return true;
+            });
+            ClickFirstListLine();
+            Then([&] {
+                auto* d = dynamic_cast<CBattekiResultDialog*>(GetDisplayManager()->ModalView());
+                return d && d->Mode() == 3 && !OpenQuestion();
+            });
+            ClickId(decide);
             seeResult(4);
         }
         nextMonth();
         EXPECT_TRUE(script.empty()) << script.size() << " actions left";
     }
     EXPECT_EQ(resultsSeen, (std::vector<int32_t>{0, 0, 0, 1, 1, 1, 3, 4}));
+    EXPECT_TRUE(listOpened) << "the troop types' list window";
+    // The first line's troop type (type 0); had his tactic not suited it, "yes" gave him his
+    // own tactic with it.
+    EXPECT_EQ(Person(officer)->Get(PersonField::troopType), 0);
+    const int32_t tacticAfter = Person(officer)->Get(PersonField::tactic);
+    EXPECT_TRUE(tacticAfter == tacticBefore || tacticAfter == ownTactic) << tacticAfter;
     // The graduate serves the player's ruler; the candidate's record is free again.
     EXPECT_EQ(FindActiveCandidate(*db), nullptr);
     EXPECT_EQ(Person(officer)->GetStatus(), static_cast<int32_t>(PersonStatus::Serving));
