@@ -5,6 +5,9 @@
 //   one frame of the training result screen while it animates (the chart growing, the new
 //   skills' highlights settling): the tick and the drawn frame  goal: at most 0.5 copies
 //   a whole redraw of the result screen at 1920 x 1200           goal: at most 6 copies
+//   opening the training result screen and closing it again (the chart, the effect list,
+//   the face and the lines built)                                goal: at most 10 copies
+//   an idle frame of the open result screen (its animation ended) goal: at most 0.5 copies
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font and the screens' image sets,
 // over the talent world with a candidate in training.
 #include <benchmark/benchmark.h>
@@ -100,6 +103,13 @@ struct FullCopy {
     void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
 };
 
+// Times the action alternately with the copy and reports the ratio under the label.
+template <class Action>
+void AgainstCopy(benchmark::State& state, const char* label, FullCopy& copy, Action&& action) {
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(state, action, copy);
+    pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
+}
+
 void BM_RadarGrowthFrame(benchmark::State& state) {
     CVexorSurface layer;
     layer.Create(kRadarWidth, kRadarHeight, &zngl::GetDefaultAllocator());
@@ -129,6 +139,11 @@ struct OpenResult {
         dialog->SetUpForMode(nullptr);
         dialog->Open();
         while (dialog->ClockMs() < atMs) dialog->OnFrame(16);
+    }
+    // Open with its animation run to the end.
+    void OpenFinished() {
+        Open(0);
+        dialog->FinishAnimation();
     }
     ~OpenResult() {
         if (dialog) dialog->Destroy();
@@ -168,19 +183,47 @@ void BM_ResultWholeRedraw(benchmark::State& state) {
     Screen s;
     FullCopy copy;
     OpenResult open;
-    open.Open(0);
-    open.dialog->FinishAnimation();
+    open.OpenFinished();
     s.display.DrawFrame();
-    const benchratio::Interleaved pair = benchratio::RunInterleaved(
-        state,
-        [&] {
-            s.display.InvalidateAll();
-            s.display.DrawFrame();
-        },
-        copy);
-    pair.Report(state, {.a = "redraw_us", .b = "copy_us", .scale = 1e6});
+    AgainstCopy(state, "redraw_us", copy, [&] {
+        s.display.InvalidateAll();
+        s.display.DrawFrame();
+    });
 }
 BENCHMARK(BM_ResultWholeRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- opening the result screen and its idle frame ----
+void BM_OpenResultDialog(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    FullCopy copy;
+    AgainstCopy(state, "open_us", copy, [&] {
+        CBattekiResultDialog d(*Data().world, Data().Training());
+        d.SetUpForMode(nullptr);
+        d.Open();
+        benchmark::DoNotOptimize(&d);
+        d.Destroy();
+    });
+}
+BENCHMARK(BM_OpenResultDialog)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_IdleResultFrame(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen s;
+    FullCopy copy;
+    OpenResult open;
+    open.OpenFinished();
+    for (int i = 0; i < 3; ++i) {
+        open.dialog->OnFrame(16);
+        s.display.DrawFrame();
+    }
+    AgainstCopy(state, "frame_us", copy, [&] {
+        open.dialog->OnFrame(16);
+        s.display.DrawFrame();
+    });
+}
+BENCHMARK(BM_IdleResultFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// ---- end of opening the result screen and its idle frame ----
 
 }  // namespace
 
@@ -190,5 +233,7 @@ int main(int argc, char** argv) {
         {// ---- the result screen's goals ----
          {"one growth frame of the radar chart (layer cleared and refilled) / copy", "BM_RadarGrowthFrame", 0.05},
          {"one frame of the training result screen while it animates / copy", "BM_ResultAnimatedFrame", 0.5},
-         {"a whole redraw of the result screen at 1920 x 1200 / copy", "BM_ResultWholeRedraw", 6.0}});
+         {"a whole redraw of the result screen at 1920 x 1200 / copy", "BM_ResultWholeRedraw", 6.0},
+         {"opening the training result screen / copy", "BM_OpenResultDialog", 10.0},
+         {"an idle frame of the open result screen / copy", "BM_IdleResultFrame", 0.5}});
 }

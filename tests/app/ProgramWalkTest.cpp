@@ -30,6 +30,7 @@
 #include "battle/units/UnitManager.h"
 #include "data/AdvisorProgress.h"
 #include "data/AdjustParam.h"
+#include "data/GameProgress.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
 #include "data/files/StateHash.h"
@@ -44,6 +45,7 @@
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
 #include "frame/MainWindow.h"
+#include "frame/system/Settings.h"
 #include "frame/Startup.h"
 #include "graphics/display/DisplayManager.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -95,7 +97,11 @@
 #include "strategy/talent/TalentDiscovery.h"
 #include "strategy/talent/TalentExpedition.h"
 #include "strategy/talent/TalentTraining.h"
+#include "strategy/talent/TalentTurn.h"
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/talent/screens/SelectHouseDialog.h"
+#include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TalentResultDialog.h"
 #include "strategy/talent/screens/TrainingDialog.h"
 #include "strategy/talent/screens/WindowTalentUi.h"
 #include "ui/widgets/ControlId.h"
@@ -151,6 +157,9 @@ public:
         InstallProgramServices(ProgramServiceOptions{false, true});
         if (RunStartup() != 0) return false;
         started_ = true;
+        // The opening movie is no part of these walks: under the virtual clock, which only
+        // the person's frames move, its fades would wait until the program quits.
+        SetMovieEnabled(false);
         ShowFirstScreen();
         // The opening's fades wait for the clock, which only this thread's sleeps move: each
         // frame of the start-up moves it on by one frame, as a display's pace would.
@@ -163,6 +172,10 @@ public:
     void Stop() {
         if (started_) {
             StopProgramServices();
+            // ---- the talent screens ----
+            EXPECT_EQ(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr)
+                << "the shutdown puts the talent interface the program found back";
+            // ---- end of the talent screens ----
             RunShutdown();
         }
         platform::Stop();
@@ -297,6 +310,16 @@ protected:
             CView* v = FindView(id);
             if (auto* b = dynamic_cast<CButton*>(v); b && !b->IsEnabled()) return false;
             return v && ClickView(v, button);
+        });
+    }
+    // A click on the first line of the open list window.
+    void ClickFirstListLine() {
+        Then([this] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            const VxRect r = list->ListRectOnScreen();
+            ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+            return true;
         });
     }
     void Check(std::function<void()> fn) {
@@ -550,13 +573,7 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
         main.RefreshButtons();
         const std::size_t played = StepsPlayed().size();
         ClickButton(14);
-        Then([this] {
-            auto* list = FindKind<CListCtrlWin>();
-            if (!list || list->LineCount() == 0) return false;
-            const VxRect r = list->ListRectOnScreen();
-            ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
-            return true;
-        });
+        ClickFirstListLine();
         ClickId(CityButton(neighbourCity));
         ClickId(kDecideButton);
         ASSERT_TRUE(Play()) << script.size() << " actions left";
@@ -678,24 +695,28 @@ namespace {
 // The program's talent choices are its screens: a training offered to the player's
 // candidate is chosen by a click on its card and decide, and the expedition's region by
 // a click on its card; the rules then store the training and send the officer there.
+// The candidates are no part of a scenario: the next test's scenario load keeps them, so
+// a talent test puts them back as they were, whatever happens in it.
+struct KeepCandidates {
+    CBattekiPersonElement& slots;
+    std::vector<std::vector<uint8_t>> kept;
+    explicit KeepCandidates(CBattekiPersonElement& e) : slots(e) {
+        for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i) {
+            const uint8_t* r = e.GetBattekiPerson(i)->Record();
+            kept.emplace_back(r, r + CBattekiPerson::kRecordBytes);
+        }
+    }
+    ~KeepCandidates() {
+        for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
+            std::copy(kept[i].begin(), kept[i].end(), slots.GetBattekiPerson(i)->Record());
+    }
+    KeepCandidates(const KeepCandidates&) = delete;
+    KeepCandidates& operator=(const KeepCandidates&) = delete;
+};
+
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);
-    // The candidates are no part of a scenario: the next test's scenario load keeps them,
-    // so they are put back as they were, whatever happens here.
-    struct KeepCandidates {
-        CBattekiPersonElement& slots;
-        std::vector<std::vector<uint8_t>> kept;
-        explicit KeepCandidates(CBattekiPersonElement& e) : slots(e) {
-            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i) {
-                const uint8_t* r = e.GetBattekiPerson(i)->Record();
-                kept.emplace_back(r, r + CBattekiPerson::kRecordBytes);
-            }
-        }
-        ~KeepCandidates() {
-            for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
-                std::copy(kept[i].begin(), kept[i].end(), slots.GetBattekiPerson(i)->Record());
-        }
-    } keep(db->GetBattekiPersonElement());
+    const KeepCandidates keep(db->GetBattekiPersonElement());
     for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
         db->GetBattekiPersonElement().GetBattekiPerson(i)->ResetSelection();
     using namespace BattekiPersonField;
@@ -737,6 +758,200 @@ TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     EXPECT_EQ(City(city)->Get(CityField::region), region);
     // The backdrop is gone and nothing modal is left.
     EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr);
+}
+
+// A talent of the player's from the discovery to the graduation, month by month as the
+// player's turns run the talent steps, each screen answered by clicks: the facility and
+// the candidate of the discovery, three trainings chosen and each result screen seen
+// out, the expedition's region, the three stages' result screens and the graduation's
+// screens, where the troop type is changed through the program's list window. After
+// each month the rules' records show what was clicked.
+TEST_F(ProgramWalk, ATalentIsFoundTrainedSentOutAndGraduatedOnTheScreens) {
+    ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);
+    const KeepCandidates keep(db->GetBattekiPersonElement());
+    for (uint32_t i = 0; i < CBattekiPersonElement::kCapacity; ++i)
+        db->GetBattekiPersonElement().GetBattekiPerson(i)->ResetSelection();
+    // The progress fields are put back too.
+    struct KeepProgress {
+        CGameData& d;
+        int32_t values[3];
+        explicit KeepProgress(CGameData& g)
+            : d(g),
+              values{g.GetProgress(ProgressField::monthCounter), g.GetProgress(ProgressField::lastPromotionMonth),
+                     g.GetProgress(ProgressField::talentPromotionOff)} {}
+        ~KeepProgress() {
+            d.SetProgress(ProgressField::monthCounter, values[0]);
+            d.SetProgress(ProgressField::lastPromotionMonth, values[1]);
+            d.SetProgress(ProgressField::talentPromotionOff, values[2]);
+        }
+    } keepProgress(*db);
+    // The discovery is due and its roll always succeeds; the fourth month's stage is no
+    // graduation, so the expedition runs its three stages.
+    int32_t month = std::max(db->GetProgress(ProgressField::monthCounter), 200);
+    db->SetProgress(ProgressField::monthCounter, month);
+    db->SetProgress(ProgressField::lastPromotionMonth, month - 100);
+    db->SetProgress(ProgressField::talentPromotionOff, 0);
+    SetAdjustParamValue(570, 100);
+    SetAdjustParamValue(571, 100);
+    SetAdjustParamValue(600, 100);
+    int32_t button = -1;
+    for (std::size_t i = 0; i < kTalentFacilityKinds.size() && button < 0; ++i)
+        if (IsTalentFacilityKindAvailable(*db, player, kTalentFacilityKinds[i])) button = static_cast<int32_t>(i);
+    ASSERT_GE(button, 0) << "the player's cities host a talent discovery";
+    const int32_t decide = kTalentDialogClientId + kDialogButtonIdBase + CVexorDialog::kDecide;
+    // A month's talent steps; a screen the script cannot answer ends the month after
+    // 6000 frames instead of waiting for ever.
+    const auto nextMonth = [&] {
+        db->SetProgress(ProgressField::monthCounter, ++month);
+        SetQuitAfterFrames(6000);
+        RunTalentMonthlySteps(*db, player);
+        SetQuitAfterFrames(0);
+    };
+    // The result screen of a mode: seen on the display and closed by decide (on the
+    // animated training and stage screens a first decide ends the animation).
+    std::vector<int32_t> resultsSeen;
+    const auto seeResult = [&](int32_t mode) {
+        Then([&, mode] {
+            auto* d = dynamic_cast<CBattekiResultDialog*>(GetDisplayManager()->ModalView());
+            if (!d || d->Mode() != mode || !FindView(decide)) return false;
+            resultsSeen.push_back(mode);
+            return true;
+        });
+        ClickId(decide);
+        if (mode <= 1) ClickId(decide);  // the animated screens: the first decide ends the animation
+    };
+    // A training card, recorded, then decide.
+    std::vector<int32_t> trainingsClicked;
+    const auto chooseTraining = [&](int32_t card) {
+        Then([&, card] {
+            auto* d = dynamic_cast<CSelectBattekiTrainingDialog*>(GetDisplayManager()->ModalView());
+            if (!d || d->CardCount() <= card) return false;
+            return ClickView(&d->Card(card));
+        });
+        Then([&] {
+            auto* d = dynamic_cast<CSelectBattekiTrainingDialog*>(GetDisplayManager()->ModalView());
+            if (!d || d->ChosenTraining() < 0) return false;
+            trainingsClicked.push_back(d->ChosenTraining());
+            return true;
+        });
+        ClickId(decide);
+    };
+
+    // The discovery: yes to the advisor, a facility button and decide, the second
+    // candidate card and decide; in the same month the first training is chosen.
+    answers = {true};
+    ClickId(kFacilityButtonId + button);
+    ClickId(decide);
+    int32_t chosenSlot = -1, chosenPortrait = -1;
+    Then([&] {
+        auto* d = dynamic_cast<CBattekiSelectPersonDialog*>(GetDisplayManager()->ModalView());
+        if (!d || d->CardCount() < 2) return false;
+        return ClickView(&d->Card(1));
+    });
+    Then([&] {
+        auto* d = dynamic_cast<CBattekiSelectPersonDialog*>(GetDisplayManager()->ModalView());
+        if (!d || d->ChosenSlot() < 0) return false;
+        chosenSlot = d->ChosenSlot();
+        return true;
+    });
+    ClickId(decide);
+    chooseTraining(0);
+    nextMonth();
+    EXPECT_TRUE(script.empty()) << script.size() << " actions left after the discovery";
+    CBattekiPerson* c = FindActiveCandidate(*db);
+    ASSERT_NE(c, nullptr) << "a candidate was promoted";
+    EXPECT_EQ(c->Get(BattekiPersonField::slotIndex), chosenSlot);
+    const int32_t officer = CandidateOfficerId(*c);
+    ASSERT_GE(officer, kTalentFirstOfficer);
+    chosenPortrait = Person(officer)->Get(PersonField::face);
+    EXPECT_GE(chosenPortrait, 1900);
+    ASSERT_EQ(trainingsClicked.size(), 1u);
+    EXPECT_EQ(c->Get(BattekiPersonField::trainingSlots, 0), trainingsClicked[0]);
+
+    // Three months of training: each result screen, then the next training chosen; after
+    // the third the expedition's region (the region of the player's city) and decide.
+    const int32_t region = City(playerCity)->Get(CityField::region);
+    ASSERT_GE(region, 0);
+    for (int32_t t = 1; t <= 3; ++t) {
+        SCOPED_TRACE(t);
+        const int32_t before = Person(officer)->GetLeadership() + Person(officer)->GetWar() +
+                               Person(officer)->GetIntelligence() + Person(officer)->GetPolitics();
+        seeResult(0);
+        if (t < 3) {
+            chooseTraining(t % 2);
+        } else {
+            ClickId(static_cast<int32_t>(MakeControlIdOfIndex(static_cast<uint32_t>(kRegionCardGroup), region)));
+            ClickId(decide);
+        }
+        nextMonth();
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+        EXPECT_EQ(c->Get(BattekiPersonField::trainingsDone), t);
+        const int32_t after = Person(officer)->GetLeadership() + Person(officer)->GetWar() +
+                              Person(officer)->GetIntelligence() + Person(officer)->GetPolitics();
+        EXPECT_GE(after, before) << "a training's gains are applied";
+        if (t < 3) {
+            ASSERT_EQ(trainingsClicked.size(), static_cast<std::size_t>(t + 1));
+            EXPECT_EQ(c->Get(BattekiPersonField::trainingSlots, t), trainingsClicked.back());
+        }
+    }
+    EXPECT_EQ(resultsSeen, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(c->Get(BattekiPersonField::startMonth), month);
+    ASSERT_GE(Person(officer)->GetCityId(), 0);
+    EXPECT_EQ(City(Person(officer)->GetCityId())->Get(CityField::region), region);
+
+    // The expedition: a stage in its second, fourth and sixth month, each with its result
+    // screen; the sixth's is the graduation: the graduation screen, where the troop type
+    // is changed through the list window, then the growth screen.
+    bool listOpened = false;
+    const int32_t tacticBefore = Person(officer)->Get(PersonField::tactic);
+    const int32_t ownTactic = c->Get(BattekiPersonField::tactic);
+    for (int32_t m = 1; m <= 6; ++m) {
+        SCOPED_TRACE(m);
+        if (m % 2 == 0) seeResult(1);
+        if (m == 6) {
+            // The graduation screen's troop-type button opens the program's list window
+            // of the troop types: a click on its first line chooses it (yes, should the
+            // rules ask), then decide closes the graduation screen.
+            Then([&] {
+                auto* d = dynamic_cast<CBattekiResultDialog*>(GetDisplayManager()->ModalView());
+                if (!d || d->Mode() != 3 || !d->ChangeButton(1)) return false;
+                resultsSeen.push_back(3);
+                // A troop type outside the list's three, so that the choice shows.
+                Person(officer)->Set(PersonField::troopType, 5);
+                answers = {true};
+                return ClickView(d->ChangeButton(1));
+            });
+            Then([&] {
+                if (!dynamic_cast<CListBase*>(GetDisplayManager()->ModalView())) return false;
+                listOpened = true;
+                return true;
+            });
+            ClickFirstListLine();
+            Then([&] {
+                auto* d = dynamic_cast<CBattekiResultDialog*>(GetDisplayManager()->ModalView());
+                return d && d->Mode() == 3 && !OpenQuestion();
+            });
+            ClickId(decide);
+            seeResult(4);
+        }
+        nextMonth();
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+    }
+    EXPECT_EQ(resultsSeen, (std::vector<int32_t>{0, 0, 0, 1, 1, 1, 3, 4}));
+    EXPECT_TRUE(listOpened) << "the troop types' list window";
+    // The first line's troop type (type 0); had his tactic not suited it, "yes" gave him his
+    // own tactic with it.
+    EXPECT_EQ(Person(officer)->Get(PersonField::troopType), 0);
+    const int32_t tacticAfter = Person(officer)->Get(PersonField::tactic);
+    EXPECT_TRUE(tacticAfter == tacticBefore || tacticAfter == ownTactic) << tacticAfter;
+    // The graduate serves the player's ruler; the candidate's record is free again.
+    EXPECT_EQ(FindActiveCandidate(*db), nullptr);
+    EXPECT_EQ(Person(officer)->GetStatus(), static_cast<int32_t>(PersonStatus::Serving));
+    EXPECT_EQ(Person(officer)->GetForceId(), player);
+    EXPECT_EQ(Person(officer)->Get(PersonField::face), chosenPortrait);
+    EXPECT_FALSE(dynamic_cast<CWindowTalentUi&>(GetTalentUi()).Backdrop().IsShown());
+    EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr);
+    answered.clear();
 }
 // ---- end of the talent screens ----
 

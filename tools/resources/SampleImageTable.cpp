@@ -36,6 +36,7 @@ constexpr SampleImageRow kRows[] = {
     {53, 1309, 651, 659, kSets, "window frame, nine parts"},
     {65, 1310, 699, 707, kSets, "frame of the save comment dialog, nine parts"},
     {69, 1311, 726, 734, kSets, "frame of the save screens' summary, nine parts"},
+    {70, 1313, 726, 734, kSets, "the talent screens' plan plates: set 70's range runs over set 69's frame, drawn alike", 69},
     {70, 1313, 735, 743, kSets, "frame, nine parts"},
     {79, 1325, 766, 769, kSets, "pop-up menu entry skin (four looks)"},
     {79, 1325, 770, 773, kInputs, "pull-down strips"},

@@ -716,8 +716,15 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(45, 605), 605, NineFrame(12, black, Argb(220, 40, 28, 24), gold, darkGold, 3));
     AddRun(make(53, 651), 651, NineFrame(10, black, navy, gold, darkGold, 2));
     AddRun(make(65, 699), 699, NineFrame(12, black, Argb(230, 24, 40, 32), gold, darkGold, 3));
-    AddRun(make(69, 726), 726, NineFrame(12, black, Argb(235, 30, 26, 22), gold, darkGold, 3));
-    AddRun(make(70, 735), 735, NineFrame(16, black, Argb(240, 22, 26, 40), Argb(255, 170, 180, 210), Argb(255, 50, 60, 90), 4));
+    const std::vector<Image> summaryFrame = NineFrame(12, black, Argb(235, 30, 26, 22), gold, darkGold, 3);
+    AddRun(make(69, 726), 726, summaryFrame);
+    {
+        // Set 70's range starts at 726: the talent screens' plan plates are set 69's
+        // summary frame again, drawn alike, before the panel frame 735-743.
+        SampleImageSet& panels = make(70, 726);
+        AddRun(panels, 726, summaryFrame);
+        AddRun(panels, 735, NineFrame(16, black, Argb(240, 22, 26, 40), Argb(255, 170, 180, 210), Argb(255, 50, 60, 90), 4));
+    }
     {
         // The pop-up menus' entry skin 766-769 (normal, hovered, pressed, disabled) before
         // the menu frame 774-782.

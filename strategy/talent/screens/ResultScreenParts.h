@@ -30,11 +30,12 @@ inline constexpr const char* kRiseMiddle = "\x92\x86\x8F\xE3\x8F\xB8";
 inline constexpr const char* kRiseLarge = "\x91\xE5\x8F\xE3\x8F\xB8";
 inline constexpr const char* kPlansCaption = "\x94\xE9\x8D\xF4";
 
-// The framed panel and the plan plate runs of image set 70, the row separator and the
-// skill, plan and tactic plates.
+// The framed panel and the plan plate runs of image set 70, the row separator of set 50
+// and the skill, plan and tactic plates.
 inline constexpr int32_t kPanelSet = 70;
 inline constexpr int32_t kPanelFirst = 735, kPanelLast = 743;
 inline constexpr int32_t kPlanPlateFirst = 726, kPlanPlateLast = 734;
+inline constexpr int32_t kSeparatorSet = 50;
 inline constexpr int32_t kSeparatorFirst = 636, kSeparatorLast = 638;
 
 // A text line in a new own surface of the size at `at` (display coordinates), drawn in

@@ -84,37 +84,34 @@ std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& fa
     CImageSetHold overlays;
     const bool overlaid = looks == TalentCardLooks::Overlaid;
     if (overlaid) overlays.Hold(kOverlaySets);
-    // The looks that differ, each composed once: the plain face (states 2 and 3, and 0 and
-    // 1 without overlays), the overlaid face (0 and 1) and the darkened face (4 and 5).
+    // The looks that differ, each composed once into its own surface, which the states of
+    // that look share (the button frees a shared surface once): the plain face (states 2
+    // and 3, and 0 and 1 without overlays), the overlaid face (0 and 1) and the darkened
+    // face (4 and 5).
     enum Look { kPlain, kLit, kDark, kLooks };
-    std::array<CVexorSurface, kLooks> made;
-    std::array<bool, kLooks> ok{};
+    std::array<CVexorSurface*, kLooks> made{};
     auto compose = [&](Look look) {
-        CVexorSurface& s = made[look];
-        if (!s.Create(face.width, face.height, allocator)) return;
-        s.Copy(&face, whole, 0, 0);
+        CVexorSurface* s = NewSurface(allocator);
+        if (s && !s->Create(face.width, face.height, allocator)) {
+            DeleteSurface(s);
+            s = nullptr;
+        }
+        if (!s) return;
+        s->Copy(&face, whole, 0, 0);
         // The disabled look: the face subtracted from itself at half strength.
-        if (look == kDark) s.Blit(&face, whole, whole, kDarkenAlpha, kDarkenColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
-        if (overlaid && look != kPlain) DrawBorderRun(s, look == kDark ? kOverlayDisabled : kOverlayNormal);
+        if (look == kDark) s->Blit(&face, whole, whole, kDarkenAlpha, kDarkenColour, ScaleMode::OneToOne, BlitOp::SubtractBlend);
+        if (overlaid && look != kPlain) DrawBorderRun(*s, look == kDark ? kOverlayDisabled : kOverlayNormal);
         // The window frame's middle part is a fill: the face inside the border stays.
-        DrawBorderRun(s, kWindowFrameFirst);
-        ok[look] = true;
+        DrawBorderRun(*s, kWindowFrameFirst);
+        MarkSurfaceWritten(*s);
+        made[look] = s;
     };
     compose(kPlain);
     if (overlaid) compose(kLit);
     compose(kDark);
     for (int n = 0; n < kButtonStates; ++n) {
         const Look look = n >= 4 ? kDark : (overlaid && n <= 1 ? kLit : kPlain);
-        if (!ok[look]) continue;
-        CVexorSurface* s = NewSurface(allocator);
-        if (s && !s->Create(face.width, face.height, allocator)) {
-            DeleteSurface(s);
-            s = nullptr;
-        }
-        if (!s) continue;
-        s->Copy(&made[look], whole, 0, 0);
-        MarkSurfaceWritten(*s);
-        states[static_cast<std::size_t>(n)] = s;
+        states[static_cast<std::size_t>(n)] = made[look];
     }
     return states;
 }
@@ -200,7 +197,7 @@ void CTalentPlateButtons::Build(CVexorDialog& dialog, bool withStatus) {
     // Centred on the standard buttons' row (their top is 7 below the plate's).
     const int32_t y = plate.y + 7 + (kDialogButtonSize.y - kInfoButtonSize.y) / 2;
     CImageSetHold sets;
-    sets.Hold({85});
+    sets.Hold({85, kTextButtonPlateSet});
     AcquireImageSets6To9(1);
     auto make = [&](int32_t id, VxPoint at, VxPoint size, const char* caption) {
         auto b = std::make_unique<CVexorStrButton>();

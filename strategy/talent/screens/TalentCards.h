@@ -29,6 +29,8 @@ inline constexpr int32_t kTalentCardCapacity = 6;
 inline constexpr int32_t kTalentInfoButtonId = 0x30000;
 inline constexpr int32_t kTalentStatusButtonId = 0x30001;
 inline constexpr int32_t kTalentTextButtonSkin = 362;
+// The set whose framed plate (783-791) the text-button skin is drawn from.
+inline constexpr int32_t kTextButtonPlateSet = 80;
 
 // The composed text of a message id (no tags).
 std::string TalentMessage(CGameData& db, int32_t messageId);
@@ -45,7 +47,9 @@ enum class TalentCardLooks {
     // As Framed, with the card overlays: 410-418 over states 0 and 1, 446-454 over 4 and 5.
     Overlaid,
 };
-// Six new surfaces of the face's size (null where no memory was left).
+// The six state surfaces of a card: one new surface of the face's size per look, shared
+// by the states of that look (a button owning them frees a shared one once); null where
+// no memory was left.
 std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& face, TalentCardLooks looks,
                                                                zngl::IMemoryAllocator* allocator);
 

@@ -25,6 +25,7 @@
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/screens/ResultScreenParts.h"
+#include "strategy/talent/screens/TalentCards.h"
 #include "ui/ListSelection.h"
 #include "ui/info/InfoWindow.h"
 #include "ui/widgets/ModalWait.h"
@@ -40,7 +41,6 @@ constexpr int32_t kHelpTopic = 442;
 constexpr int32_t kFaceSet = 85;
 constexpr int32_t kFaceFrameImage = 1096;
 constexpr int32_t kDecorationImage = 1097;
-constexpr int32_t kTextButtonSkin = 362;
 constexpr int32_t kTacticListKind = 92;
 constexpr int32_t kTroopTypeListKind = 52;
 constexpr int32_t kTacticListCode = 129;
@@ -326,6 +326,8 @@ void CBattekiResultDialog::BuildPictures() {
     const VxPoint o = client->GetAbsolutePosition();
     const int32_t p = record_.priority + 1;
     const ResultLayout& layout = LayoutOf(view_.mode);
+    CImageSetHold separators;  // the separator's run while the rows are built
+    separators.Hold({kSeparatorSet});
     const bool panelHeld = LoadImageSet(kPanelSet) == 1;
     const bool faceHeld = LoadImageSet(kFaceSet) == 1;
     if (view_.mode == 3) {
@@ -433,6 +435,10 @@ void CBattekiResultDialog::BuildChangeButtons() {
     // "情報" centres on the standard buttons' row of the bottom plate.
     const CVexorNarButton* decide = StandardButton(kDecide);
     const VxRect row = decide ? decide->GetAbsoluteRect() : VxRect{o.x, o.y + record_.height - 56, 76, 56};
+    // The text-button skin is the framed plate of set 80, drawn while its sets are held.
+    CImageSetHold sets;
+    sets.Hold({kFaceSet, kTextButtonPlateSet});
+    AcquireImageSets6To9(1);
     for (int i = 0; i < 3; ++i) {
         const VxRect r = kButtonRects[i];
         VxRect at = i < 2 ? VxRect{o.x + r.x, o.y + r.y, r.w, r.h}
@@ -441,10 +447,11 @@ void CBattekiResultDialog::BuildChangeButtons() {
         // Children of the dialog itself, so that the plate row's button takes clicks.
         b.Create(this, record_.clientId + 0x100 + i, record_.priority + 8,
                  {at.x - self.x, at.y - self.y, at.w, at.h}, a);
-        SetButtonSkin(&b, kTextButtonSkin);
+        b.SetSkin(GetButtonSkinImages(kTalentTextButtonSkin), 2);
         b.SetText(kButtonCaptions[i]);
         b.Redraw();
     }
+    AcquireImageSets6To9(0);
     buttonsOn_ = true;
 }
 

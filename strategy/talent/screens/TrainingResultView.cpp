@@ -148,6 +148,8 @@ bool CBattekiTrainingResultView::Create(CGameData& db, CView* parent, zngl::IMem
     const int32_t p = priority;
     // The bars, marks and the stage title show the set's own pictures: it stays held while they do.
     setHeld_ = LoadImageSet(kResultImageSet) == 1;
+    CImageSetHold separators;  // the separator's run while the rows are built
+    separators.Hold({kSeparatorSet});
     const bool panelHeld = LoadImageSet(kPanelSet) == 1;
     FramedOrStandIn(panel_, a, o, p, {kWidth, kHeight}, kPanelFirst, kPanelLast, this, "effect list");
     // The title: the training's name, or the region of the city the officer stands in.

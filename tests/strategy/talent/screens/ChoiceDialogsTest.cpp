@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "frame/text/SjisTexts.h"
 #include "data/records/House.h"
+#include "graphics/Surface.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
 
@@ -279,6 +280,69 @@ TEST_F(ChoiceDialogs, ADiscoveryEventClickedThroughPromotesTheCandidateClicked) 
     EXPECT_FALSE(window.Backdrop().IsShown());
 }
 
+// Clicks, double clicks, right clicks and Escape while the screen darkens, while the
+// backdrop fades in and out and while the screen comes back reach no dialog: the
+// candidate dialog opens only after them and takes only the clicks made on it, no
+// cancel question is asked, and nothing is left open.
+TEST_F(ChoiceDialogs, InputDuringTheFadesReachesNoDialog) {
+    db->SetProgress(ProgressField::monthCounter, 20);
+    db->SetProgress(ProgressField::lastPromotionMonth, 10);
+    VxRect facility{}, facilityDecide{}, card{}, cardDecide{}, cancel{};
+    {
+        CBattekiSelectHouseDialog probe(*db, Choice());
+        OpenDialog(probe, kSelectHouseDialogSize, kSelectHouseScreen, kSelectHouseHelp, kDialogDecide | kDialogCancel);
+        facility = probe.Button(0).GetAbsoluteRect();
+        facilityDecide = probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        probe.Destroy();
+        const auto cards = Cards({0, 1, 2, 3, 4});
+        CBattekiSelectPersonDialog person(*db, cards, false);
+        OpenDialog(person, kSelectPersonDialogSize, kSelectPersonScreen, kSelectPersonHelp, kDialogDecide | kDialogCancel);
+        card = person.Card(2).GetAbsoluteRect();
+        cardDecide = person.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        cancel = person.StandardButton(CVexorDialog::kCancel)->GetAbsoluteRect();
+        person.Destroy();
+    }
+    RecordingWindowUi recording(window);
+    SetTalentUi(&recording);
+    messages.defaultAnswer = 1;
+    const VxPoint c = Centre(card), d = Centre(cardDecide), x = Centre(cancel);
+    // The facility's decide at 400 ms; the darkening (300 ms) and the backdrop's fade
+    // (496 ms) follow, so that the candidates cannot show before 1196 ms.
+    ClickIn(200, Centre(facility).x, Centre(facility).y);
+    ClickIn(400, Centre(facilityDecide).x, Centre(facilityDecide).y);
+    ClickIn(450, c.x, c.y);
+    ClickIn(480, c.x, c.y);  // a double click on the card's place
+    ClickIn(560, x.x, x.y);
+    ClickIn(640, 500, 300, 0, platform::MouseButton::Right);
+    KeyIn(700, platform::vk::Escape);
+    ClickIn(900, d.x, d.y);
+    KeyIn(1000, platform::vk::Escape);
+    ClickIn(1100, c.x, c.y, 0, platform::MouseButton::Right);
+    // On the dialog: the third card and decide.
+    ClickIn(3000, c.x, c.y);
+    ClickIn(3300, d.x, d.y);
+    // While the backdrop fades out and the screen comes back.
+    ClickIn(3400, c.x, c.y);
+    KeyIn(3600, platform::vk::Escape);
+    ClickIn(4000, d.x, d.y, 0, platform::MouseButton::Right);
+    ClickIn(4500, c.x, c.y);
+    const uint32_t start = Now();
+    RunTalentDiscoveryEvent(*db, kPlayer);
+    SetTalentUi(&window);
+    EXPECT_GE(Now() - start, 3300u + 512u + 1000u) << "no fade was cut short";
+    ASSERT_GE(recording.shown.size(), 3u);
+    CBattekiPerson* active = FindActiveCandidate(*db);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Get(BattekiPersonField::slotIndex), recording.shown[2].slot);
+    for (const std::string& q : Questions()) {
+        EXPECT_EQ(q.rfind("m11120", 0), std::string::npos) << q;
+        EXPECT_EQ(q.rfind("m11091", 0), std::string::npos) << q;
+    }
+    Step(20);
+    EXPECT_TRUE(NoModalLeft());
+    EXPECT_FALSE(window.Backdrop().IsShown());
+}
+
 }  // namespace
 
 namespace {
@@ -302,6 +366,13 @@ TEST_F(ChoiceDialogsLarge, OnTheLargeDisplayClicksReachTheCardsAndTheInformation
     ASSERT_NE(d.InfoButton(), nullptr);
     const VxRect info = d.InfoButton()->GetAbsoluteRect();
     EXPECT_EQ(info.x - d.DialogRect().x, 45);
+    {
+        // It wears the text-button skin: the framed plate stands at its edge.
+        VxRect r{};
+        CVexorSurface* s = d.InfoButton()->GetStateSurface(0, &r);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(*s->PixelAt(r.x + 1, r.y + r.h / 2) >> 24, 0u);
+    }
     Click(info);
     GetTalentScreenLinks() = DefaultTalentScreenLinks();
     EXPECT_EQ(opened, 1);

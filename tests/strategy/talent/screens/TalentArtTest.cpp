@@ -20,6 +20,8 @@ TEST_F(TalentArt, EveryPictureTheScreensLoadResolvesWhileItsSetIsHeld) {
         {185, 3389, 3397, 0, 0}, {183, 3398, 3402, 148, 160}, {187, 3406, 3414, 0, 0},
         {186, 3419, 3424, 300, 160}, {53, 651, 659, 0, 0}, {52, 642, 650, 0, 0},
         {38, 542, 550, 0, 0}, {50, 636, 638, 0, 0}, {65, 699, 707, 0, 0},
+        // The result screen's panel and the secret-plan view's plan plates, both in set 70.
+        {70, 726, 734, 0, 0}, {70, 735, 743, 0, 0},
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(r.set);

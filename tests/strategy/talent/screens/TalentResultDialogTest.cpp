@@ -10,6 +10,7 @@
 #include "data/GameProgress.h"
 #include "data/records/Military.h"
 #include "lists/columns/OfficerColumns.h"
+#include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "strategy/talent/TalentResults.h"
@@ -496,6 +497,33 @@ TEST_F(TalentResultDialogTest, ATrainingScreenClosedEarlyStillAppliesItsGainsOnc
     EXPECT_LT(Now() - start, 3000u);
     EXPECT_EQ(Person(kOfficer).Get(PersonField::war), 58);
     EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The text buttons of the talent screens wear the text-button skin: the framed plate of
+// set 80 stands at their edges (without it the edge would be clear).
+class TalentTextButtons : public TalentScreenWorld {};
+
+TEST_F(TalentTextButtons, TheGraduationsButtonsWearTheFramedPlate) {
+    MakeCandidate(0);
+    TalentResultView v;
+    v.mode = 3;
+    v.slot = 0;
+    CBattekiResultDialog d(*db, v);
+    d.SetUpForMode(nullptr);
+    d.Open();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(d.ChangeButton(i), nullptr);
+        VxRect r{};
+        CVexorSurface* s = d.ChangeButton(i)->GetStateSurface(0, &r);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(*s->PixelAt(r.x + 1, r.y + r.h / 2) >> 24, 0u) << "the plate's edge";
+    }
+    d.Destroy();
 }
 
 }  // namespace

@@ -251,3 +251,71 @@ TEST_F(TrainingRegionMisuse, RecordsThatNameNothingLeaveEmptyCardsThatDecideNoth
 }
 
 }  // namespace
+
+namespace {
+
+// The training and region choices at the largest reference size: a double click on a card
+// chooses it once, a right click leaves the training choice with nothing stored and
+// leaves the region choice (which has no cancel) open; decide stores what was clicked.
+class TrainingRegionLarge : public TalentScreensWorld {
+protected:
+    TrainingRegionLarge() : TalentScreensWorld(1920, 1200) {}
+    void SetUp() override {
+        TalentScreensWorld::SetUp();
+        db->SetProgress(ProgressField::monthCounter, 20);
+        MakeCandidate(0, 750);
+    }
+};
+
+TEST_F(TrainingRegionLarge, DoubleClicksAndRightClicksOnBothChoices) {
+    const std::vector<int32_t> offer = PickOfferedTrainings(*db, CollectOfferableTrainings(*db, 0), 0);
+    ASSERT_GE(offer.size(), 3u);
+    VxRect third{}, decideRect{};
+    {
+        CSelectBattekiTrainingDialog probe(*db, 0, offer);
+        OpenDialog(probe, kTrainingDialogSize, kTrainingScreen, kTrainingHelp, kDialogDecide | kDialogCancel);
+        third = probe.Card(2).GetAbsoluteRect();
+        decideRect = probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        for (int i = 0; i < probe.CardCount(); ++i) {
+            const VxRect r = probe.Card(i).GetAbsoluteRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 1920 && r.y + r.h <= 1200) << i;
+        }
+        probe.Destroy();
+    }
+    const auto before = SaveState();
+    // A right click after a card: nothing stored.
+    ClickIn(100, Centre(third).x, Centre(third).y);
+    ClickIn(300, 900, 700, 0, platform::MouseButton::Right);
+    OfferBattekiTraining(*db, kPlayer);
+    EXPECT_EQ(Candidate(0).Get(BattekiPersonField::trainingSlots, 0), -1);
+    EXPECT_TRUE(NoModalLeft());
+    EXPECT_EQ(SaveState(), before);
+    // A double click on the third card, then decide.
+    ClickIn(100, Centre(third).x, Centre(third).y);
+    ClickIn(140, Centre(third).x, Centre(third).y);
+    ClickIn(400, Centre(decideRect).x, Centre(decideRect).y);
+    OfferBattekiTraining(*db, kPlayer);
+    EXPECT_EQ(Candidate(0).Get(BattekiPersonField::trainingSlots, 0), offer[2]);
+    EXPECT_EQ(Candidate(0).Get(BattekiPersonField::trainingSlots, 1), -1) << "stored once";
+    EXPECT_TRUE(NoModalLeft());
+
+    // The region choice: a right click and Escape leave it open; a double click on the
+    // fourth card and decide answer region 3.
+    VxRect card{}, regionDecide{};
+    {
+        CBattekiExpeditionStartStartCmdDialog probe(*db);
+        OpenDialog(probe, kExpeditionDialogSize, kExpeditionScreen, kExpeditionHelp, kDialogDecide);
+        card = probe.Card(3).GetAbsoluteRect();
+        regionDecide = probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        probe.Destroy();
+    }
+    ClickIn(100, 900, 700, 0, platform::MouseButton::Right);
+    KeyIn(200, platform::vk::Escape);
+    ClickIn(400, Centre(card).x, Centre(card).y);
+    ClickIn(440, Centre(card).x, Centre(card).y);
+    ClickIn(700, Centre(regionDecide).x, Centre(regionDecide).y);
+    EXPECT_EQ(RunExpeditionStartDialog(*db), 3);
+    EXPECT_TRUE(NoModalLeft());
+}
+
+}  // namespace
