@@ -43,16 +43,16 @@ constexpr VxRect kCollaboChara{744, 356, 240, 48};
 constexpr VxPoint kCharaList{4, 24};
 constexpr VxRect kCharaText{16, 340, 992, 64};
 // The mobile page inside its 1024 x 428 dialog: the description, then the grid of entries.
-constexpr VxRect kMobileDescription{16, 8, 992, 40};
-constexpr VxRect kMobileEntry{16, 60, 488, 176};
-constexpr VxPoint kMobileStep{504, 184};
-constexpr VxRect kEntryPicture{12, 12, 128, 128};
-constexpr VxRect kEntryText{152, 12, 324, 152};  // with the "URL" line at its foot
-constexpr VxRect kEntryAddress{200, 132, 276, 32};
+constexpr VxRect kMobileDescription{16, 50, 992, 32};
+constexpr VxRect kMobileEntry{16, 88, 488, 160};
+constexpr VxPoint kMobileStep{504, 168};
+constexpr VxRect kEntryPicture{12, 16, 128, 128};
+constexpr VxRect kEntryText{152, 12, 324, 144};  // with the "URL" line at its foot
+constexpr VxRect kEntryAddress{200, 128, 276, 28};
 // The book page inside its 1024 x 428 dialog.
 constexpr VxRect kBookFrame{24, 16, 320, 396};
 constexpr VxRect kBookPictureRect{40, 32, 288, 364};
-constexpr VxRect kBookText{376, 40, 624, 280};
+constexpr VxRect kBookText{376, 40, 624, 120};
 constexpr VxRect kBookLink{376, 348, 440, 48};
 
 const char* const kLinkLabel = SJ("紹介ページ");
@@ -68,7 +68,8 @@ const CollaboPageData kPages[kCollaboPages] = {
 };
 constexpr const char* kMobileSettings[kMobileEntries] = {"MobilePage1", "MobilePage2", "MobilePage3", "MobilePage4"};
 
-const char* Message(int32_t id) {
+// A message's text, copied: the store's look-up answers in a buffer the next look-up reuses.
+std::string Message(int32_t id) {
     MessageRequest request(id);
     const char* text = GetMessageText(request);
     return text ? text : "";
@@ -91,7 +92,7 @@ void DrawFrame(CImageSprite& s, int32_t first, int32_t last, zngl::IMemoryAlloca
 
 // Lines of text into the sprite: each piece starts a line in its style, wrapped at the edge.
 struct TextPiece {
-    const char* text;
+    std::string text;
     int style;
 };
 void DrawTexts(CImageSprite& s, std::initializer_list<TextPiece> pieces) {
@@ -103,9 +104,9 @@ void DrawTexts(CImageSprite& s, std::initializer_list<TextPiece> pieces) {
     area.SetClipRect({0, 0, surface->width, surface->height});
     int y = 0;
     for (const TextPiece& p : pieces) {
-        if (!p.text || !*p.text) continue;
+        if (p.text.empty()) continue;
         area.ApplyTextStyle(p.style);
-        area.DrawTextAt(0, y, p.text, 0);
+        area.DrawTextAt(0, y, p.text.c_str(), 0);
         y = area.GetPosition().y + area.GetCellHeight() + area.GetLineSpacing() + 8;
     }
     MarkSurfaceWritten(*surface);
@@ -439,7 +440,7 @@ bool CStartupCelvantorView::Build(zngl::IMemoryAllocator* allocator, int32_t id,
     const VxRect description = At(dialog, kMobileDescription);
     description_.Create(allocator_, {description.x - o.x, description.y - o.y, description.w, description.h}, id + 0x10,
                         priority + 2, {8, description.w - 16, 0, 0, 0, 0, 0}, this);
-    description_.SetCaption(Message(5286));
+    description_.SetCaption(Message(5286).c_str());
     for (int i = 0; i < kMobileEntries; ++i) {
         Entry& e = entries_[static_cast<size_t>(i)];
         const VxRect box = At(dialog, {kMobileEntry.x + (i % 2) * kMobileStep.x, kMobileEntry.y + (i / 2) * kMobileStep.y,
@@ -455,7 +456,7 @@ bool CStartupCelvantorView::Build(zngl::IMemoryAllocator* allocator, int32_t id,
         addresses_[static_cast<size_t>(i)] = address;
         const VxRect addressRect = At(box, kEntryAddress);
         if (MakeSprite(e.address, allocator_, addressRect, priority + 1, this))
-            DrawTexts(e.address, {{address.c_str(), kTextStyle}});
+            DrawTexts(e.address, {{address, kTextStyle}});
         // "URL" stands before the address whether or not the address shows.
         if (CVexorSurface* text = e.text.OwnSurface()) {
             CTextArea area;
@@ -522,7 +523,7 @@ void CStartupCelvantorView::OnFrameTick() {
     if (!firstVisit_) return;
     firstVisit_ = false;
     PlaySound(kMobileFirstVisitSound);
-    ShowMessage(Message(kMobileFirstVisitMessage), 1, 0);
+    ShowMessage(Message(kMobileFirstVisitMessage).c_str(), 1, 0);
     SaveSystemData();
 }
 
@@ -542,7 +543,7 @@ void CStartupCelvantorDialog::Open() {
     CreateStandardButtons();
     viewBuilt_ = BuildPageView(*this, DialogAllocator(), view_);
     SetTitleImage(kMobileTitleIndex);
-    SetCaption(Message(5287));
+    SetCaption(Message(5287).c_str());
     CStartupBaseDialog::Open();
 }
 

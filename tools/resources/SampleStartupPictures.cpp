@@ -385,13 +385,18 @@ std::string CaptionWord(int32_t index) {
         case 54: return "\x83\x56\x83\x69\x83\x8A\x83\x49\x91\x49\x91\xF0";  // "シナリオ選択"
         case 55: return "\x92\x6E\x88\xE6\x91\x49\x91\xF0";                  // "地域選択"
         case 57: return "\x8A\x4A\x8E\x6E\x8A\x6D\x94\x46";                  // "開始確認"
-        // ---- the collaboration and promotion pages ----
+        // ---- the title captions of the start-up flow's menus and pages ----
         case 85: return "\x83\x82\x83\x6F\x83\x43\x83\x8B\x83\x54\x81\x5B\x83\x72\x83\x58";  // "モバイルサービス"
         case 96: return "\x8F\x91\x90\xD0\x8F\xD0\x89\xEE";  // "書籍紹介"
         case 158: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x88\xEA";  // "コラボ作品一"
         case 164: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x8E\x4F";  // "コラボ作品三"
         case 165: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x93\xF1";  // "コラボ作品二"
-        // ---- end of the collaboration and promotion pages ----
+        case 39: return "\x83\x51\x81\x5B\x83\x80\x90\xDD\x92\xE8";  // "ゲーム設定"
+        case 89: return "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93";  // "オプション"
+        case 91: return "\x8E\xC0\x90\xD1";  // "実績"
+        case 153: return "\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67";  // "エディット"
+        case 163: return "\x83\x52\x83\x89\x83\x7B\x83\x8C\x81\x5B\x83\x56\x83\x87\x83\x93";  // "コラボレーション"
+        // ---- end of the title captions of the start-up flow's menus and pages ----
         default: return "\x89\xE6\x96\xCA " + std::to_string(index);          // "画面 N"
     }
 }
