@@ -1,6 +1,8 @@
 // The collaboration and promotion pages: the mobile-service page's first visit and hidden
 // entries, the character page's pictures, the links reaching the opener, and the option and
 // collaboration menus opening the pages.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,19 @@ int32_t RecordOpen(const char* url) {
 class CollaboPagesTest : public flow_test::FlowFixture {
 protected:
     CollaboPagesTest() {
+        // The pages' addresses are settings: a settings folder of the test's own.
+        char tmpl[] = "/tmp/vx_collabo_XXXXXX";
+        if (mkdtemp(tmpl)) configDir = tmpl;
+        setenv("VEXOR_CONFIG", configDir.c_str(), 1);
         g_opened.clear();
         previousOpener = SetWebPageOpener(&RecordOpen);
     }
-    ~CollaboPagesTest() override { SetWebPageOpener(previousOpener); }
+    ~CollaboPagesTest() override {
+        SetWebPageOpener(previousOpener);
+        unsetenv("VEXOR_CONFIG");
+        std::error_code ec;
+        if (!configDir.empty()) std::filesystem::remove_all(configDir, ec);
+    }
 
     template <class T>
     static T* Open() {
@@ -44,6 +55,7 @@ protected:
     static bool Shown(const CImageSprite& s) { return s.OwnSurface() && s.IsVisible(); }
 
     WebPageOpener previousOpener = nullptr;
+    std::string configDir;
 };
 
 TEST_F(CollaboPagesTest, TheFirstVisitShowsItsNoticeOnceAndOnlyShownEntriesShowTheirPictureAndAddress) {
@@ -105,7 +117,7 @@ TEST_F(CollaboPagesTest, TheAddressesStandWrittenOutAndAnAbsentOneIsEmpty) {
     });
     RunCelvantorPage();
     EXPECT_EQ(texts[0], "https://example.com/one");
-    EXPECT_EQ(texts[3], "") << "no address was ever written for the fourth entry";
+    EXPECT_EQ(texts[1], "") << "the test's settings hold no second address";
 }
 
 TEST_F(CollaboPagesTest, TheSecondPagesCharactersAreTwoPicturesFourIdsApart) {
