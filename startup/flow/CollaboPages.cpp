@@ -16,9 +16,8 @@
 
 namespace {
 
-// The sets every page holds while open, the collaboration page's view while it exists (the
-// text buttons' framed skin is set 80's plate), the character page's and the mobile page's.
-constexpr int32_t kPageSets[] = {83, 46, 88};
+// The sets the collaboration page's view holds while it exists (the text buttons' framed skin
+// is set 80's plate), the character page's, the mobile page's and the book page's.
 constexpr int32_t kCollaboViewSets[] = {69, 70, 95, 88, 80};
 constexpr int32_t kCharaViewSets[] = {69};
 constexpr int32_t kMobileViewSets[] = {70, 80, kMobilePictureSet};
@@ -122,18 +121,6 @@ void MakeTextButton(CVexorStrNarButton& b, CView* parent, int32_t id, int32_t pr
 void ReleaseButton(CView& parent, CVexorStrNarButton& b) {
     parent.RemoveChild(&b);
     b.Release();
-}
-
-// The view covering the display under the dialog's client view, as every page builds it.
-template <class View, class... Args>
-bool BuildPageView(CStartupBaseDialog& dialog, zngl::IMemoryAllocator* allocator, View& view, Args&&... args) {
-    CStartupBaseView* client = dialog.Client();
-    if (!client) return false;
-    const VxPoint d = DisplaySize();
-    const VxRect c = client->Rect();
-    const DialogCreateRecord& r = dialog.Record();
-    return view.Build(allocator, r.clientId + 1, r.priority + 1, client, {-c.x, -c.y, d.x, d.y}, dialog.DialogRect(),
-                      std::forward<Args>(args)...);
 }
 
 DialogCreateRecord PageRecord(int32_t priority, int32_t height, int32_t idBase, zngl::IMemoryAllocator* allocator) {
@@ -261,55 +248,10 @@ void CStartupCollaboBaseView::OnEvent(const ViewNotification& n) {
     }
 }
 
-CStartupCollaboBaseDialog::CStartupCollaboBaseDialog(const CollaboPageData& data) : data_(data) {}
+CStartupCollaboBaseDialog::CStartupCollaboBaseDialog(const CollaboPageData& data)
+    : CStartupPageDialog(data.titleIndex, {}), data_(data) {}
 
-CStartupCollaboBaseDialog::~CStartupCollaboBaseDialog() {
-    if (IsOpen()) Close();
-}
-
-void CStartupCollaboBaseDialog::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold(kPageSets);
-    Create();
-    CreateStandardButtons();
-    viewBuilt_ = BuildPageView(*this, DialogAllocator(), view_, record_.clientId, data_);
-    SetTitleImage(data_.titleIndex);
-    CStartupBaseDialog::Open();
-}
-
-void CStartupCollaboBaseDialog::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    sets_.Release();
-}
-
-void CStartupCollaboBaseDialog::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Ignored)) return;
-    CStartupBaseDialog::OnEvent(n);
-}
-
-void CStartupCollaboBaseDialog::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
-    if (viewBuilt_) view_.SetVisible(on);
-}
-
-void CStartupCollaboBaseDialog::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (viewBuilt_) view_.AttachSprites();
-}
-
-bool CStartupCollaboBaseDialog::DetachSprites() {
-    if (viewBuilt_) {
-        view_.DetachSprites();
-        view_.Release();
-        viewBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
-}
+bool CStartupCollaboBaseDialog::BuildView() { return BuildPageView(record_.clientId, data_); }
 
 // ---- the character page ------------------------------------------------------------------------
 
@@ -367,58 +309,11 @@ bool CStartupCollaboBaseCharaView::DetachSprites() {
     return CView::DetachSprites();
 }
 
-CStartupCollaboBaseCharaDialog::CStartupCollaboBaseCharaDialog(const CollaboPageData& data) : data_(data) {}
+// The page's set answers for the character pictures while the list builds them.
+CStartupCollaboBaseCharaDialog::CStartupCollaboBaseCharaDialog(const CollaboPageData& data)
+    : CStartupPageDialog(data.titleIndex, {data.imageSet}), data_(data) {}
 
-CStartupCollaboBaseCharaDialog::~CStartupCollaboBaseCharaDialog() {
-    if (IsOpen()) Close();
-}
-
-void CStartupCollaboBaseCharaDialog::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold(kPageSets);
-    // The page's set answers for the character pictures while the list builds them.
-    LoadImageSet(data_.imageSet);
-    Create();
-    CreateStandardButtons();
-    viewBuilt_ = BuildPageView(*this, DialogAllocator(), view_, data_);
-    SetTitleImage(data_.titleIndex);
-    CStartupBaseDialog::Open();
-}
-
-void CStartupCollaboBaseCharaDialog::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    ReleaseImageSet(data_.imageSet);
-    sets_.Release();
-}
-
-void CStartupCollaboBaseCharaDialog::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Ignored)) return;
-    CStartupBaseDialog::OnEvent(n);
-}
-
-void CStartupCollaboBaseCharaDialog::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
-    if (viewBuilt_) view_.SetVisible(on);
-}
-
-void CStartupCollaboBaseCharaDialog::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (viewBuilt_) view_.AttachSprites();
-}
-
-bool CStartupCollaboBaseCharaDialog::DetachSprites() {
-    if (viewBuilt_) {
-        view_.DetachSprites();
-        view_.Release();
-        viewBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
-}
+bool CStartupCollaboBaseCharaDialog::BuildView() { return BuildPageView(data_); }
 
 // ---- the mobile-service page ------------------------------------------------------------------
 
@@ -527,60 +422,18 @@ void CStartupCelvantorView::OnFrameTick() {
     SaveSystemData();
 }
 
-CStartupCelvantorDialog::CStartupCelvantorDialog() { SetHelpTopic(kMobileHelpTopic); }
-
-CStartupCelvantorDialog::~CStartupCelvantorDialog() {
-    if (IsOpen()) Close();
+CStartupCelvantorDialog::CStartupCelvantorDialog() : CStartupPageDialog(kMobileTitleIndex, {}) {
+    SetHelpTopic(kMobileHelpTopic);
 }
 
-void CStartupCelvantorDialog::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold(kPageSets);
-    Create();
-    CreateStandardButtons();
-    viewBuilt_ = BuildPageView(*this, DialogAllocator(), view_);
-    SetTitleImage(kMobileTitleIndex);
+bool CStartupCelvantorDialog::BuildView() {
     SetCaption(Message(5287).c_str());
-    CStartupBaseDialog::Open();
-}
-
-void CStartupCelvantorDialog::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    sets_.Release();
-}
-
-void CStartupCelvantorDialog::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Ignored)) return;
-    CStartupBaseDialog::OnEvent(n);
+    return BuildPageView();
 }
 
 void CStartupCelvantorDialog::OnFrame(uint32_t elapsedMs) {
     CStartupBaseDialog::OnFrame(elapsedMs);
     if (viewBuilt_) view_.OnFrameTick();
-}
-
-void CStartupCelvantorDialog::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
-    if (viewBuilt_) view_.SetVisible(on);
-}
-
-void CStartupCelvantorDialog::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (viewBuilt_) view_.AttachSprites();
-}
-
-bool CStartupCelvantorDialog::DetachSprites() {
-    if (viewBuilt_) {
-        view_.DetachSprites();
-        view_.Release();
-        viewBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
 }
 
 // ---- the book page -----------------------------------------------------------------------------
@@ -629,69 +482,38 @@ bool CStartupFenmarrowView::DetachSprites() {
     return CView::DetachSprites();
 }
 
-CStartupFenmarrowDialog::CStartupFenmarrowDialog() = default;
+// Set 80: the link button's framed skin.
+CStartupFenmarrowDialog::CStartupFenmarrowDialog() : CStartupPageDialog(kBookTitleIndex, {kBookViewSets[1]}) {}
 
 CStartupFenmarrowDialog::~CStartupFenmarrowDialog() {
     if (IsOpen()) Close();
 }
 
-void CStartupFenmarrowDialog::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold(kPageSets);
-    LoadImageSet(kBookViewSets[1]);  // the link button's framed skin
-    Create();
-    CreateStandardButtons();
-    viewBuilt_ = BuildPageView(*this, DialogAllocator(), view_);
-    const VxRect link = At(DialogRect(), kBookLink);
+bool CStartupFenmarrowDialog::BuildView() { return BuildPageView(); }
+
+void CStartupFenmarrowDialog::BuildExtras() {
     MakeTextButton(link_, this, record_.clientId + kBookLinkButton, record_.priority + kStartupButtonPriority,
-                   link, kBookLinkLabel, DialogAllocator());
+                   At(DialogRect(), kBookLink), kBookLinkLabel, DialogAllocator());
     linkBuilt_ = true;
-    SetTitleImage(kBookTitleIndex);
-    CStartupBaseDialog::Open();
 }
 
-void CStartupFenmarrowDialog::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    ReleaseImageSet(kBookViewSets[1]);
-    sets_.Release();
+void CStartupFenmarrowDialog::ReleaseExtras() {
+    if (!linkBuilt_) return;
+    ReleaseButton(*this, link_);
+    linkBuilt_ = false;
 }
 
 void CStartupFenmarrowDialog::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Ignored)) return;
     if (n.Is(ViewNotify::Click) && linkBuilt_ && n.id == record_.clientId + kBookLinkButton) {
         OpenWebAddressSetting(kBookAddressSetting);
         return;
     }
-    CStartupBaseDialog::OnEvent(n);
+    CStartupPageDialog::OnEvent(n);
 }
 
 void CStartupFenmarrowDialog::SetVisible(bool on) {
-    CStartupBaseDialog::SetVisible(on);
-    if (viewBuilt_) view_.SetVisible(on);
+    CStartupPageDialog::SetVisible(on);
     if (linkBuilt_) link_.SetVisible(on);
-}
-
-void CStartupFenmarrowDialog::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (viewBuilt_) view_.AttachSprites();
-}
-
-bool CStartupFenmarrowDialog::DetachSprites() {
-    if (viewBuilt_) {
-        view_.DetachSprites();
-        view_.Release();
-        viewBuilt_ = false;
-    }
-    if (linkBuilt_) {
-        ReleaseButton(*this, link_);
-        linkBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
 }
 
 // ---- the runners ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/inputs/ValuePanel.h"
+#include "ui/widgets/Windows.h"
 
 class CCollaboImageListCtrl;
 
@@ -65,6 +67,53 @@ std::vector<int32_t> CollaboCharacterImages(const CollaboPageData& page);
 const char* MobileAddressSetting(int entry);
 inline constexpr const char* kBookAddressSetting = "BookPage";
 
+// ---- the frame the pages share -----------------------------------------------------------------
+
+// A page: a start-up dialog that holds the pages' sets (83, 46 and 88) and its own while open,
+// builds its view over the display under its client view, shows, links and detaches the view
+// with the frame, and ignores notification kind 9. A subclass builds its view in BuildView.
+template <class PageView>
+class CStartupPageDialog : public CStartupBaseDialog {
+public:
+    CStartupPageDialog(int32_t titleIndex, std::initializer_list<int32_t> ownSets)
+        : titleIndex_(titleIndex), ownSets_(ownSets) {}
+    ~CStartupPageDialog() override {
+        if (IsOpen()) Close();
+    }
+    void Open() override;
+    void Close() override;
+    void OnEvent(const ViewNotification& n) override {
+        if (!n.Is(ViewNotify::Ignored)) CStartupBaseDialog::OnEvent(n);
+    }
+    void SetVisible(bool on) override {
+        CStartupBaseDialog::SetVisible(on);
+        if (viewBuilt_) view_.SetVisible(on);
+    }
+    void AttachSprites() override {
+        CStartupBaseDialog::AttachSprites();
+        if (viewBuilt_) view_.AttachSprites();
+    }
+    bool DetachSprites() override;
+    PageView& View() { return view_; }
+
+protected:
+    // Builds view_ (BuildPageView gives it the display and the dialog's rectangle).
+    virtual bool BuildView() = 0;
+    // After the view, before the frame opens (the book page's link button).
+    virtual void BuildExtras() {}
+    virtual void ReleaseExtras() {}
+    template <class... Args>
+    bool BuildPageView(Args&&... args);
+
+    PageView view_;
+    bool viewBuilt_ = false;
+
+private:
+    int32_t titleIndex_;
+    std::vector<int32_t> ownSets_;
+    CImageSetHold sets_;
+};
+
 // ---- the collaboration page ------------------------------------------------------------------
 
 class CStartupCollaboBaseView : public CView {
@@ -108,24 +157,16 @@ private:
     int charaRuns_ = 0;
 };
 
-class CStartupCollaboBaseDialog : public CStartupBaseDialog {
+class CStartupCollaboBaseDialog : public CStartupPageDialog<CStartupCollaboBaseView> {
 public:
     explicit CStartupCollaboBaseDialog(const CollaboPageData& data);
-    ~CStartupCollaboBaseDialog() override;
-    void Open() override;
-    void Close() override;
-    void OnEvent(const ViewNotification& n) override;
-    void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-    CStartupCollaboBaseView& View() { return view_; }
     const CollaboPageData& Data() const { return data_; }
+
+protected:
+    bool BuildView() override;
 
 private:
     const CollaboPageData& data_;
-    CStartupCollaboBaseView view_;
-    CImageSetHold sets_;
-    bool viewBuilt_ = false;
 };
 
 // ---- the character page ------------------------------------------------------------------------
@@ -152,23 +193,15 @@ private:
     bool built_ = false;
 };
 
-class CStartupCollaboBaseCharaDialog : public CStartupBaseDialog {
+class CStartupCollaboBaseCharaDialog : public CStartupPageDialog<CStartupCollaboBaseCharaView> {
 public:
     explicit CStartupCollaboBaseCharaDialog(const CollaboPageData& data);
-    ~CStartupCollaboBaseCharaDialog() override;
-    void Open() override;
-    void Close() override;
-    void OnEvent(const ViewNotification& n) override;
-    void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-    CStartupCollaboBaseCharaView& View() { return view_; }
+
+protected:
+    bool BuildView() override;
 
 private:
     const CollaboPageData& data_;
-    CStartupCollaboBaseCharaView view_;
-    CImageSetHold sets_;
-    bool viewBuilt_ = false;
 };
 
 // ---- the mobile-service page ------------------------------------------------------------------
@@ -215,23 +248,13 @@ private:
     bool firstVisit_ = false;
 };
 
-class CStartupCelvantorDialog : public CStartupBaseDialog {
+class CStartupCelvantorDialog : public CStartupPageDialog<CStartupCelvantorView> {
 public:
     CStartupCelvantorDialog();
-    ~CStartupCelvantorDialog() override;
-    void Open() override;
-    void Close() override;
-    void OnEvent(const ViewNotification& n) override;
     void OnFrame(uint32_t elapsedMs) override;
-    void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-    CStartupCelvantorView& View() { return view_; }
 
-private:
-    CStartupCelvantorView view_;
-    CImageSetHold sets_;
-    bool viewBuilt_ = false;
+protected:
+    bool BuildView() override;
 };
 
 // ---- the book page -----------------------------------------------------------------------------
@@ -257,24 +280,21 @@ private:
     bool built_ = false;
 };
 
-class CStartupFenmarrowDialog : public CStartupBaseDialog {
+class CStartupFenmarrowDialog : public CStartupPageDialog<CStartupFenmarrowView> {
 public:
     CStartupFenmarrowDialog();
     ~CStartupFenmarrowDialog() override;
-    void Open() override;
-    void Close() override;
     void OnEvent(const ViewNotification& n) override;
     void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-    CStartupFenmarrowView& View() { return view_; }
     CVexorStrNarButton& LinkButton() { return link_; }
 
+protected:
+    bool BuildView() override;
+    void BuildExtras() override;
+    void ReleaseExtras() override;
+
 private:
-    CStartupFenmarrowView view_;
     CVexorStrNarButton link_;
-    CImageSetHold sets_;
-    bool viewBuilt_ = false;
     bool linkBuilt_ = false;
 };
 
@@ -291,3 +311,52 @@ int32_t RunCelvantorPage(zngl::IMemoryAllocator* allocator = nullptr);
 int32_t RunFenmarrowPage(zngl::IMemoryAllocator* allocator = nullptr);
 // The character page of a collaboration page (run by the page's character button).
 int32_t RunCollaboCharaPage(const CollaboPageData& data, zngl::IMemoryAllocator* allocator);
+
+// ---- the shared frame's template members -------------------------------------------------------
+
+template <class PageView>
+void CStartupPageDialog<PageView>::Open() {
+    if (IsOpen()) {
+        CStartupBaseDialog::Open();
+        return;
+    }
+    std::vector<int32_t> sets{kStartupModalImageSet, 46, kStartupOpenImageSet};
+    sets.insert(sets.end(), ownSets_.begin(), ownSets_.end());
+    sets_.Hold(sets);
+    Create();
+    CreateStandardButtons();
+    viewBuilt_ = BuildView();
+    BuildExtras();
+    SetTitleImage(titleIndex_);
+    CStartupBaseDialog::Open();
+}
+
+template <class PageView>
+void CStartupPageDialog<PageView>::Close() {
+    if (!IsOpen()) return;
+    CStartupBaseDialog::Close();
+    sets_.Release();
+}
+
+template <class PageView>
+bool CStartupPageDialog<PageView>::DetachSprites() {
+    if (viewBuilt_) {
+        view_.DetachSprites();
+        view_.Release();
+        viewBuilt_ = false;
+    }
+    ReleaseExtras();
+    DestroyStandardButtons();
+    return CStartupBaseDialog::DetachSprites();
+}
+
+template <class PageView>
+template <class... Args>
+bool CStartupPageDialog<PageView>::BuildPageView(Args&&... args) {
+    CStartupBaseView* client = Client();
+    if (!client) return false;
+    const VxPoint d = DisplaySize();
+    const VxRect c = client->Rect();
+    return view_.Build(DialogAllocator(), record_.clientId + 1, record_.priority + 1, client, {-c.x, -c.y, d.x, d.y},
+                       DialogRect(), std::forward<Args>(args)...);
+}

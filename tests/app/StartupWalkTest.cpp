@@ -100,7 +100,9 @@ protected:
         video->InjectEventAt(now + 16, e);
     }
     // The script: one action per screen, once it has settled.
-    void Step() {
+    // One frame of a script: the clock moved on; the modal view once it has settled and
+    // nothing was done on it yet (null otherwise).
+    CView* SettledModal() {
         ++frames_;
         // The program's fades and pauses wait for the clock, which only this thread's sleeps
         // move: each frame moves it on by one frame, as a display's pace would.
@@ -112,7 +114,12 @@ protected:
             settle_ = 0;
             acted_ = false;
         }
-        if (acted_ || ++settle_ < 40 || !modal) return;
+        if (acted_ || ++settle_ < 40) return nullptr;
+        return modal;
+    }
+    void Step() {
+        CView* modal = SettledModal();
+        if (!modal) return;
         if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
             ++titles_;
             acted_ = true;
@@ -193,16 +200,8 @@ class TitleEntriesWalk : public StartupWalk {
 protected:
     static void Frame(void* user, uint32_t) { static_cast<TitleEntriesWalk*>(user)->Script(); }
     void Script() {
-        platform::AdvanceVirtualClock(16);
-        ++frames_;
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* modal = d ? d->ModalView() : nullptr;
-        if (modal != current_) {
-            current_ = modal;
-            settle_ = 0;
-            acted_ = false;
-        }
-        if (acted_ || ++settle_ < 40 || !modal) return;
+        CView* modal = SettledModal();
+        if (!modal) return;
         if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             acted_ = true;
             ++titles_;
