@@ -9,7 +9,9 @@
 #include "frame/GameFlow.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
+#include "lists/columns/HisakuColumns.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "rules/sorting/ObjectSort.h"
 #include "startup/flow/CollaboPages.h"
 #include "startup/flow/SetUpSteps.h"
 #include "ui/ListContextHolder.h"
@@ -31,6 +33,7 @@ constexpr int32_t kOfficerDirectoryCode = 92;
 constexpr int kPlanListKind = 58;
 constexpr int32_t kPlanRecordsCode = 93;
 constexpr int32_t kHiddenPlanCategory = 3;
+constexpr int32_t kPlanRecordsSortColumn = 0;  // the set's first column
 
 constexpr ButtonMenuEntry kOptionEntries[] = {
     {kOptionAchievements, 1308, nullptr}, {kOptionCollabo, 3628, nullptr}, {kOptionPromotion, 1288, nullptr},
@@ -218,7 +221,7 @@ int32_t RunOfficerDirectory(CGameData& db) {
     return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode);
 }
 
-int32_t RunPlanRecords(CGameData& db) {
+std::vector<ListItem> PlanRecordItems(CGameData& db) {
     std::vector<ListItem> items;
     for (int32_t id : PlanRecordIds(db)) {
         ListItem item;
@@ -226,5 +229,11 @@ int32_t RunPlanRecords(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
+    SortListByCallback(items, kPlanRecordsSortColumn, &GetHisakuColumn, true);
+    return items;
+}
+
+int32_t RunPlanRecords(CGameData& db) {
+    std::vector<ListItem> items = PlanRecordItems(db);
     return RunRecordList(items, kPlanListKind, kPlanRecordsCode);
 }

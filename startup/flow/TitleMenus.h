@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/ListSelection.h"
+
 #include "startup/flow/ButtonMenu.h"
 
 class CGameData;
@@ -66,3 +68,6 @@ int32_t RunPlanRecords(CGameData& db);
 // 0-59 that are valid and whose category is not 3.
 std::vector<int32_t> OfficerDirectoryIds(CGameData& db);
 std::vector<int32_t> PlanRecordIds(CGameData& db);
+// The secret-plan records' rows as the list shows them: ascending by the secret-plan column
+// set's first column.
+std::vector<ListItem> PlanRecordItems(CGameData& db);
