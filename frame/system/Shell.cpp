@@ -21,16 +21,34 @@ int32_t ToShellCode(platform::ShellResult r) {
     }
 }
 
+WebPageOpener g_opener = nullptr;
+
 }  // namespace
+
+WebPageOpener SetWebPageOpener(WebPageOpener opener) {
+    const WebPageOpener previous = g_opener;
+    g_opener = opener;
+    return previous;
+}
+
+int32_t OpenWebAddressSetting(const char* setting) {
+    if (!setting || !*setting) return kShellFileNotFound;
+    std::string url;
+    if (!ReadRegistryString(setting, url) || url.empty()) {
+        GetErrLog().Writef("no web address in the setting %s\n", setting);
+        return kShellFileNotFound;
+    }
+    if (!platform::IsAcceptableWebAddress(url)) {
+        GetErrLog().Writef("the setting %s holds no acceptable web address\n", setting);
+        return kShellFileNotFound;
+    }
+    if (g_opener) return g_opener(url.c_str());
+    return ToShellCode(platform::OpenWebPage(url));
+}
 
 int32_t OpenWebPage(int32_t page) {
     if (page < 1 || page > 2) return kShellFileNotFound;
-    std::string url;
-    if (!ReadRegistryString(kPageSettings[page - 1], url) || url.empty()) {
-        GetErrLog().Writef("web page %d has no address (setting %s)\n", page, kPageSettings[page - 1]);
-        return kShellFileNotFound;
-    }
-    return ToShellCode(platform::OpenWebPage(url));
+    return OpenWebAddressSetting(kPageSettings[page - 1]);
 }
 
 int32_t OpenDocumentWithShell(const char* path) {

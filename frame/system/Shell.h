@@ -12,6 +12,13 @@ inline constexpr int32_t kShellNoOpener = 31;      // the opener could not be st
 // The addresses are the settings "WebPage1" and "WebPage2" (text); a missing
 // or unacceptable address opens nothing. Returns the shell result.
 int32_t OpenWebPage(int32_t page);
+// Opens the web address kept in the text setting `setting` the same way (an absent, empty or
+// unacceptable address opens nothing). Returns the shell result.
+int32_t OpenWebAddressSetting(const char* setting);
+// Where accepted web addresses go: null, the desktop's browser. Tests install a recording
+// opener; returns the previous one.
+using WebPageOpener = int32_t (*)(const char* url);
+WebPageOpener SetWebPageOpener(WebPageOpener opener);
 // When the game runs full screen, minimises the window first (the desktop gets
 // its own display mode back); then opens the file (a built game path or a native path) with its
 // default program. Returns the shell result.

@@ -9,7 +9,10 @@
 #include "frame/GameFlow.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
+#include "lists/columns/HisakuColumns.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "rules/sorting/ObjectSort.h"
+#include "startup/flow/CollaboPages.h"
 #include "startup/flow/SetUpSteps.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
@@ -30,6 +33,7 @@ constexpr int32_t kOfficerDirectoryCode = 92;
 constexpr int kPlanListKind = 58;
 constexpr int32_t kPlanRecordsCode = 93;
 constexpr int32_t kHiddenPlanCategory = 3;
+constexpr int32_t kPlanRecordsSortColumn = 0;  // the set's first column
 
 constexpr ButtonMenuEntry kOptionEntries[] = {
     {kOptionAchievements, 1308, nullptr}, {kOptionCollabo, 3628, nullptr}, {kOptionPromotion, 1288, nullptr},
@@ -39,14 +43,15 @@ constexpr ButtonMenuEntry kEditEntries[] = {{kEditNewOfficers, -1, SJ("新武将
                                             {kEditNewItems, -1, SJ("新名品\n登録")},
                                             {kEditTactics, -1, SJ("戦法編集")}};
 constexpr ButtonMenuEntry kAchievementEntries[] = {{0, -1, SJ("武将名鑑")}, {1, -1, SJ("秘策実績")}};
-constexpr ButtonMenuEntry kCollaboEntries[] = {{0, 3604, nullptr}, {1, 3600, nullptr}, {2, 3624, nullptr}, {5, 1296, nullptr}};
+constexpr int32_t kCollaboBookEntry = 5;
+constexpr ButtonMenuEntry kCollaboEntries[] = {{0, 3604, nullptr}, {1, 3600, nullptr}, {2, 3624, nullptr}, {kCollaboBookEntry, 1296, nullptr}};
 
-// The sets each menu holds while open (the sample data draws the entry skins of 3592-3623 in
-// set 197, beside the menu view's).
-constexpr int32_t kOptionSets[] = {83, 88, 199, 197};
+// The sets each menu holds while open: set 223 holds the entry skins 3624-3631; the sample
+// data draws the entry skins of 3592-3623 in set 197, which the menus hold beside.
+constexpr int32_t kOptionSets[] = {83, 88, 199, 223, 197};
 constexpr int32_t kEditSets[] = {83, 88};
 constexpr int32_t kAchievementSets[] = {88};
-constexpr int32_t kCollaboSets[] = {199, 88, 197};
+constexpr int32_t kCollaboSets[] = {223, 199, 88, 197};
 
 TitleMenuSeams g_seams;
 
@@ -78,14 +83,7 @@ int32_t PerformOption(int32_t entry) {
     switch (entry) {
         case kOptionAchievements: RunAchievementMenu(); break;
         case kOptionCollabo: RunCollaboMenu(); break;
-        case kOptionPromotion:
-            if (g_seams.promotionPage) {
-                g_seams.promotionPage();
-            } else {
-                static bool logged = false;
-                LogMenuSeamOnce(logged, "the promotion page is not installed\n");
-            }
-            break;
+        case kOptionPromotion: RunCelvantorPage(); break;
         case kOptionOnline: {
             // The check of the monthly turn loop, made by hand: a success clears its failure
             // flag; a failure leaves it as it was. The session ends either way.
@@ -116,21 +114,12 @@ int32_t PerformAchievement(int32_t entry) {
     return 0;
 }
 
+// Entries 0-2 are the three collaboration pages, kCollaboBookEntry the book page.
 int32_t PerformCollabo(int32_t entry) {
-    if (entry >= 0 && entry <= 2) {
-        if (g_seams.collaboPage) {
-            g_seams.collaboPage(entry);
-        } else {
-            static bool logged = false;
-            LogMenuSeamOnce(logged, "the collaboration pages are not installed\n");
-        }
-    } else if (entry == 5) {
-        if (g_seams.collaboPromotionPage) {
-            g_seams.collaboPromotionPage();
-        } else {
-            static bool logged = false;
-            LogMenuSeamOnce(logged, "the collaboration menu's promotion page is not installed\n");
-        }
+    if (entry == kCollaboBookEntry) {
+        RunFenmarrowPage();
+    } else {
+        RunCollaboPage(entry);
     }
     return 0;
 }
@@ -232,7 +221,7 @@ int32_t RunOfficerDirectory(CGameData& db) {
     return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode);
 }
 
-int32_t RunPlanRecords(CGameData& db) {
+std::vector<ListItem> PlanRecordItems(CGameData& db) {
     std::vector<ListItem> items;
     for (int32_t id : PlanRecordIds(db)) {
         ListItem item;
@@ -240,5 +229,11 @@ int32_t RunPlanRecords(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
+    SortListByCallback(items, kPlanRecordsSortColumn, &GetHisakuColumn, true);
+    return items;
+}
+
+int32_t RunPlanRecords(CGameData& db) {
+    std::vector<ListItem> items = PlanRecordItems(db);
     return RunRecordList(items, kPlanListKind, kPlanRecordsCode);
 }

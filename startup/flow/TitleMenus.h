@@ -1,12 +1,14 @@
 // The title's option and edit menus and the option menu's achievement and collaboration menus,
 // each a button menu (ButtonMenu.h) run by its runner loop, and what their entries perform.
 //
-//   option menu        achievements, collaboration, promotion page, online check, configuration
+//   option menu        achievements, collaboration, mobile-service page, online check,
+//                      configuration
 //   edit menu          new-officer registration, officer editing and exchange, new-item
 //                      registration, tactic editing (an editor not installed: its button is
 //                      disabled and says so)
 //   achievement menu   the officer directory, the secret-plan records
-//   collaboration menu the three collaboration pages and the promotion page
+//   collaboration menu the three collaboration pages and the book page
+// (the pages: CollaboPages.h)
 //
 // The neighbours not built yet are seams of TitleMenuSeams; the configuration is the set-up's
 // configuration step (SetUpStepRunners::configure, mode 2).
@@ -14,6 +16,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "ui/ListSelection.h"
 
 #include "startup/flow/ButtonMenu.h"
 
@@ -41,11 +45,6 @@ struct TitleMenuSeams {
     // The online session: connect with the flags (true when connected), and end it.
     bool (*openOnlineSession)(uint32_t flags) = nullptr;
     void (*disconnect)() = nullptr;
-    // The promotion page of the option menu, the collaboration pages 0-2 and the
-    // collaboration menu's promotion page (null: logged once).
-    void (*promotionPage)() = nullptr;
-    void (*collaboPage)(int32_t page) = nullptr;
-    void (*collaboPromotionPage)() = nullptr;
 };
 TitleMenuSeams& GetTitleMenuSeams();
 
@@ -69,3 +68,6 @@ int32_t RunPlanRecords(CGameData& db);
 // 0-59 that are valid and whose category is not 3.
 std::vector<int32_t> OfficerDirectoryIds(CGameData& db);
 std::vector<int32_t> PlanRecordIds(CGameData& db);
+// The secret-plan records' rows as the list shows them: ascending by the secret-plan column
+// set's first column.
+std::vector<ListItem> PlanRecordItems(CGameData& db);

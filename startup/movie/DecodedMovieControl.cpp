@@ -123,29 +123,34 @@ void CDecodedMovieControl::Close() {
     Stop();
     Show(false);
     sprite_.SetSurface(nullptr);
-    surface_.Destroy();
-    sound_.reset();
+    // The decoder lets go of the pictures before they go.
     video_.Close();
+    for (CVexorSurface& p : pictures_) p.Destroy();
+    shown_ = 0;
+    bufferSource_ = -1;
+    sound_.reset();
     mode_ = MovieMode::NotReady;
     length_ = position_ = 0;
 }
 
 void CDecodedMovieControl::PlaceSprite() {
-    // A picture shown larger than it is decodes at its own size and the sprite scales it on
-    // the way to the display (one pass); a smaller one is scaled down by the decoder.
-    const int32_t srcW = std::max(source_.right, 1), srcH = std::max(source_.bottom, 1);
-    const bool enlarge = rect_.w > srcW || rect_.h > srcH;
-    const int32_t w = enlarge ? srcW : rect_.w, h = enlarge ? srcH : rect_.h;
-    if (surface_.width != w || surface_.height != h) {
+    // The pictures come at the rectangle's size, converted by the decoder while the one
+    // before shows; the sprite copies them 1:1.
+    const int32_t w = rect_.w, h = rect_.h;
+    if (pictures_[0].width != w || pictures_[0].height != h || bufferSource_ != source_.bottom) {
         sprite_.RemoveFromScreen();
         sprite_.SetSurface(nullptr);
         drawnMs_ = -1;
-        if (!surface_.Create(w, h, &zngl::GetDefaultAllocator())) return;
-        if (!sprite_.Create(&surface_, kMovieSpritePriority, nullptr, kSpriteOpCopy)) return;
+        video_.SetPictureBuffers(nullptr, nullptr, 0, 0, 0, 0);
+        shown_ = 0;
+        for (CVexorSurface& p : pictures_)
+            if (!p.Create(w, h, &zngl::GetDefaultAllocator())) return;
+        video_.SetPictureBuffers(pictures_[0].pixels, pictures_[1].pixels, w, h, pictures_[0].pitch, source_.bottom);
+        bufferSource_ = source_.bottom;
+        if (!sprite_.Create(&pictures_[0], kMovieSpritePriority, nullptr, kSpriteOpCopy)) return;
     }
     sprite_.SetSourceRect({0, 0, w, h});
     sprite_.SetRect(rect_);
-    sprite_.SetScaleMode(1);
     sprite_.SetVisible(true);
     if (!sprite_.Screen()) sprite_.AddToCurrentScreen();
 }
@@ -162,14 +167,20 @@ void CDecodedMovieControl::Show(bool visible) {
 }
 
 bool CDecodedMovieControl::Redraw() {
-    if (mode_ == MovieMode::NotReady || !surface_.pixels) return false;
+    if (mode_ == MovieMode::NotReady || !pictures_[0].pixels) return false;
     if (!video_.DecodeTo(position_)) {
         if (video_.Failed()) Stop();  // a decoder that gave up ends the movie
         return false;
     }
     const int32_t at = video_.PictureMs();
     if (at == drawnMs_) return true;
-    if (!video_.Render(surface_.pixels, surface_.width, surface_.height, surface_.pitch, source_.bottom)) return false;
+    const uint32_t* picture = video_.CurrentPicture();
+    if (!picture) return false;
+    const int shown = picture == pictures_[1].pixels ? 1 : 0;
+    if (shown != shown_) {
+        shown_ = shown;
+        sprite_.SetSurface(&pictures_[static_cast<std::size_t>(shown)]);
+    }
     drawnMs_ = at;
     sprite_.Invalidate();
     return true;

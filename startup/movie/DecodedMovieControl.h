@@ -4,6 +4,7 @@
 // to the movie audio output.
 #pragma once
 
+#include <array>
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 #include "startup/movie/MovieControl.h"
@@ -46,9 +47,9 @@ public:
     MovieMode Mode() const override { return mode_; }
     void Advance(uint32_t elapsedMs) override;
 
-    // The surface the pictures are drawn into (tests and the gallery read it): the rectangle's
-    // size, or the source's when the rectangle is larger (the sprite then scales it).
-    const CVexorSurface& Picture() const { return surface_; }
+    // The surface that shows the current picture (tests and the gallery read it), at the
+    // rectangle's size: one of two, the decoder converting the next picture into the other.
+    const CVexorSurface& Picture() const { return pictures_[static_cast<std::size_t>(shown_)]; }
     // Decodes and draws the picture at the current position now.
     bool Redraw();
 
@@ -69,7 +70,9 @@ private:
     bool visible_ = false;
     bool soundOn_ = false;
     int32_t drawnMs_ = -1;
-    CVexorSurface surface_;
+    std::array<CVexorSurface, 2> pictures_;
+    int shown_ = 0;
+    int32_t bufferSource_ = -1;  // the source height the decoder converts for
     CMovieSprite sprite_;
     std::unique_ptr<CMovieSoundOutput> sound_;
 };

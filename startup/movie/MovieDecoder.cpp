@@ -1,6 +1,7 @@
 #include "startup/movie/MovieDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -91,6 +92,16 @@ struct MovieDecoder::Impl {
     std::mutex mu;
     std::condition_variable wake, idle;
     bool fetchWanted = false, fetching = false, quit = false;
+    // The caller's two picture buffers (SetPictureBuffers): the picture decoded next is
+    // converted into the one the current picture is not in, by whoever decodes it (the worker
+    // with a scaler of its own), so that showing it takes no conversion. The buffers, their
+    // form and which buffer holds which picture change only while the worker is idle; the
+    // worker's target is handed over with its request.
+    std::array<uint32_t*, 2> buffers{};
+    int32_t bufferW = 0, bufferH = 0, bufferPitch = 0, bufferSourceHeight = 0;
+    int currentBuffer = -1, pendingBuffer = -1;  // -1: in neither
+    int fetchTarget = 0;
+    SwsContext* workerScaler = nullptr;
 
     ~Impl() { Close(); }
 
@@ -103,8 +114,9 @@ struct MovieDecoder::Impl {
                 if (quit) return;
                 fetchWanted = false;
                 fetching = true;
+                const int target = fetchTarget;
                 l.unlock();
-                FetchPending();
+                FetchPending(target, workerScaler);
                 l.lock();
                 fetching = false;
                 idle.notify_all();
@@ -130,11 +142,26 @@ struct MovieDecoder::Impl {
         {
             std::lock_guard<std::mutex> l(mu);
             fetchWanted = true;
+            fetchTarget = OtherBuffer();
         }
         wake.notify_one();
     }
-    // Decodes the next picture into `pending` (when there is none yet).
-    void FetchPending() {
+    int OtherBuffer() const { return currentBuffer == 0 ? 1 : 0; }
+    // Converts rows [0, sourceHeight) of the frame to the buffers' form into buffer `index`.
+    bool ConvertInto(const AVFrame* f, int index, SwsContext*& with) {
+        uint32_t* dest = index >= 0 && index < 2 ? buffers[static_cast<std::size_t>(index)] : nullptr;
+        if (!dest || bufferW <= 0 || bufferH <= 0) return false;
+        const int srcH = std::clamp(bufferSourceHeight, 1, f->height);
+        with = api->sws_getCachedContext(with, f->width, srcH, static_cast<AVPixelFormat>(f->format), bufferW, bufferH,
+                                         AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        if (!with) return false;
+        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(dest), nullptr, nullptr, nullptr};
+        int strides[4] = {bufferPitch * 4, 0, 0, 0};
+        return api->sws_scale(with, f->data, f->linesize, 0, srcH, planes, strides) > 0;
+    }
+    // Decodes the next picture into `pending` (when there is none yet) and converts it into
+    // buffer `target` with the scaler.
+    void FetchPending(int target, SwsContext*& with) {
         if (havePending || decoderEnded || failed || !NextFrame(pending)) return;
         if (pending->width <= 0 || pending->height <= 0 || pending->width > kMaxMovieSide ||
             pending->height > kMaxMovieSide) {
@@ -144,6 +171,7 @@ struct MovieDecoder::Impl {
         pendingMs = ToMs(pending->best_effort_timestamp);
         if (pendingMs < 0) pendingMs = haveCurrent ? currentMs + 1 : 0;
         havePending = true;
+        pendingBuffer = ConvertInto(pending, target, with) ? target : -1;
     }
 
     void Close() {
@@ -151,6 +179,11 @@ struct MovieDecoder::Impl {
         if (!api) return;
         if (scaler) api->sws_freeContext(scaler);
         scaler = nullptr;
+        if (workerScaler) api->sws_freeContext(workerScaler);
+        workerScaler = nullptr;
+        buffers = {};
+        bufferW = bufferH = bufferPitch = 0;
+        currentBuffer = pendingBuffer = -1;
         if (current) api->av_frame_free(&current);
         if (pending) api->av_frame_free(&pending);
         if (packet) api->av_packet_free(&packet);
@@ -210,6 +243,7 @@ struct MovieDecoder::Impl {
         inputEnded = decoderEnded = false;
         haveCurrent = havePending = false;
         currentMs = pendingMs = -1;
+        currentBuffer = pendingBuffer = -1;
         frameOffset = 0;
         return true;
     }
@@ -303,11 +337,13 @@ bool MovieDecoder::DecodeTo(int32_t ms) {
             // The picture shown lasts until about its time plus a picture's length: the next
             // one is then left to the worker.
             if (m.haveCurrent && ms < m.currentMs + m.frameMs) break;
-            m.FetchPending();
+            m.FetchPending(m.OtherBuffer(), m.workerScaler);
             if (!m.havePending) break;
         }
         if (m.pendingMs > ms && m.haveCurrent) break;
         std::swap(m.current, m.pending);
+        m.currentBuffer = m.pendingBuffer;
+        m.pendingBuffer = -1;
         m.currentMs = m.pendingMs;
         m.haveCurrent = true;
         m.havePending = false;
@@ -327,6 +363,32 @@ bool MovieDecoder::Render(uint32_t* dest, int32_t w, int32_t h, int32_t pitch, i
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(dest), nullptr, nullptr, nullptr};
     int strides[4] = {pitch * 4, 0, 0, 0};
     return m.api->sws_scale(m.scaler, f->data, f->linesize, 0, srcH, planes, strides) > 0;
+}
+
+void MovieDecoder::SetPictureBuffers(uint32_t* first, uint32_t* second, int32_t w, int32_t h, int32_t pitch,
+                                     int32_t sourceHeight) {
+    Impl& m = *impl_;
+    m.WaitIdle();
+    const bool usable = first && second && first != second && w > 0 && h > 0 && pitch >= w;
+    m.buffers = {usable ? first : nullptr, usable ? second : nullptr};
+    m.bufferW = usable ? w : 0;
+    m.bufferH = usable ? h : 0;
+    m.bufferPitch = usable ? pitch : 0;
+    m.bufferSourceHeight = sourceHeight;
+    m.currentBuffer = m.pendingBuffer = -1;
+}
+
+const uint32_t* MovieDecoder::CurrentPicture() {
+    Impl& m = *impl_;
+    if (!m.haveCurrent || !m.buffers[0]) return nullptr;
+    if (m.currentBuffer >= 0) return m.buffers[static_cast<std::size_t>(m.currentBuffer)];
+    // Not converted yet (the first picture, after a seek or a new form): now, into the buffer
+    // the next picture is not in.
+    m.WaitIdle();
+    const int index = m.pendingBuffer == 0 ? 1 : 0;
+    if (!m.ConvertInto(m.current, index, m.scaler)) return nullptr;
+    m.currentBuffer = index;
+    return m.buffers[static_cast<std::size_t>(index)];
 }
 
 uint32_t MovieDecoder::ReadPcm(int16_t* out, uint32_t frames) {

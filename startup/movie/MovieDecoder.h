@@ -42,6 +42,14 @@ public:
     // Scales the rows [0, sourceHeight) of the current picture to w x h BGRA pixels
     // (alpha 255) at dest, `pitch` pixels apart. False without a picture.
     bool Render(uint32_t* dest, int32_t w, int32_t h, int32_t pitch, int32_t sourceHeight);
+    // Two picture buffers of w x h BGRA pixels, `pitch` pixels apart (the caller's, kept until
+    // they are replaced, cleared with nulls or the decoder closes): each picture is converted
+    // into the buffer the shown one is not in, the next one while this one shows.
+    void SetPictureBuffers(uint32_t* first, uint32_t* second, int32_t w, int32_t h, int32_t pitch,
+                           int32_t sourceHeight);
+    // The buffer that holds the current picture (converted now if it is in neither); null
+    // without a picture or buffers.
+    const uint32_t* CurrentPicture();
     // Time of the current picture (ms); -1 without one.
     int32_t PictureMs() const;
 

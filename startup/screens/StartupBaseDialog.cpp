@@ -125,13 +125,34 @@ int LoadDialogBackground(TextureHolder& holder, zngl::IMemoryAllocator* allocato
     return LoadTextureResource(kDialogBackgroundResource, holder, allocator);
 }
 
+// ---- start-up flow: opaque dialog backgrounds ----
+namespace {
+// Whether the shared background has no see-through pixel (checked once, when it is loaded).
+bool g_sharedOpaque = false;
+
+bool EveryPixelOpaque(const CVexorSurface& s) {
+    for (int32_t y = 0; y < s.height; ++y) {
+        const uint32_t* row = s.PixelAt(0, y);
+        if (!row) return false;
+        for (int32_t x = 0; x < s.width; ++x)
+            if ((row[x] >> 24) != 0xFFu) return false;
+    }
+    return true;
+}
+}  // namespace
+// ---- end of start-up flow: opaque dialog backgrounds ----
+
 void PreloadDialogBackground() {
     if (!g_sharedBackground.Empty()) return;
     LoadDialogBackground(g_sharedBackground, &zngl::SystemAllocator());
+    g_sharedOpaque = g_sharedBackground.First() && EveryPixelOpaque(*g_sharedBackground.First());
 }
 
 CVexorSurface* SharedDialogBackground() { return g_sharedBackground.First(); }
-void ReleaseSharedDialogBackground() { g_sharedBackground.Release(); }
+void ReleaseSharedDialogBackground() {
+    g_sharedBackground.Release();
+    g_sharedOpaque = false;
+}
 
 bool DrawStartupImage(CVexorSurface* target, int32_t imageId, const VxRect& dest, BlitOp op, uint8_t alpha) {
     if (!target || !target->pixels) return false;
@@ -242,6 +263,7 @@ void CStartupBaseDialog::DrawBackground() {
     if (!surface_) return;
     zngl::IMemoryAllocator* a = DialogAllocator();
     const VxRect frame = GetDesignFrame();
+    bool opaque = false;
     if (buttonFlags_ & (kStartupBackground300 | kStartupBackground498)) {
         surface_->Clear();
         const bool is300 = (buttonFlags_ & kStartupBackground300) != 0;
@@ -258,7 +280,14 @@ void CStartupBaseDialog::DrawBackground() {
     } else {
         CVexorSurface* shared = SharedDialogBackground();
         TextureHolder local;
-        if (!shared && LoadDialogBackground(local, a)) shared = local.First();
+        if (!shared && LoadDialogBackground(local, a)) {
+            shared = local.First();
+        } else if (shared && g_sharedOpaque) {
+            // The shared background is opaque: over a frame that covers the whole area the
+            // dialog's picture has no see-through pixel and is copied to the screen, not blended.
+            opaque = frame.x <= area_.x && frame.y <= area_.y && frame.x + frame.w >= area_.x + area_.w &&
+                     frame.y + frame.h >= area_.y + area_.h;
+        }
         if (shared) {
             // The opaque copy writes every pixel of the frame: only the rest is cleared.
             ClearOutside(*surface_, frame);
@@ -268,6 +297,7 @@ void CStartupBaseDialog::DrawBackground() {
             surface_->Clear();
         }
     }
+    if (CVexorSprite* sprite = Sprite()) sprite->SetOperator(opaque ? kSpriteOpCopy : kSpriteOpAlphaBlend);
     if (buttonFlags_ & kStartupBandInBackground) {
         TextureHolder band;
         if (LoadTextureResource(kBandTexture, band, a)) {

@@ -19,10 +19,15 @@
 
 namespace {
 // The sets held for the program's run: the shared dialog parts (83, 88), the scenario cards'
-// sets (199 and the start-up pictures), the start map's and the save screens' sets, so that
-// opening one of these screens again does not read and unpack its pictures again.
-constexpr std::array<int32_t, 6> kHeldSets{kStartupModalImageSet, kStartupOpenImageSet, 199, kStartupPictureSet,
-                                           kStartMapImageSet,     kSaveScreenImageSet};
+// sets (199 and the start-up pictures), the start map's and the save screens' sets, and the
+// configuration dialog's frames and choice skins (44, 69, 80, 96), so that opening one of these
+// screens again does not read and unpack its pictures again.
+constexpr std::array<int32_t, 10> kHeldSets{kStartupModalImageSet, kStartupOpenImageSet, 199, kStartupPictureSet,
+                                            kStartMapImageSet,     kSaveScreenImageSet,
+                                            // ---- configuration and screen modes ----
+                                            44, 69, 80, 96
+                                            // ---- end of configuration and screen modes ----
+};
 std::array<bool, kHeldSets.size()> g_held{};
 
 VxRect TopPlate(const VxRect& dialog) { return GetBarRect(0, &dialog); }

@@ -34,6 +34,9 @@
 #include "startup/screens/StartConfirmation.h"
 #include "startup/screens/StartupTitle.h"
 #include "frame/MainWindow.h"
+#include "frame/system/Paths.h"
+#include "startup/screens/LoadDialog.h"
+#include "ui/widgets/Windows.h"
 #include "ui/ListSelection.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +100,9 @@ protected:
         video->InjectEventAt(now + 16, e);
     }
     // The script: one action per screen, once it has settled.
-    void Step() {
+    // One frame of a script: the clock moved on; the modal view once it has settled and
+    // nothing was done on it yet (null otherwise).
+    CView* SettledModal() {
         ++frames_;
         // The program's fades and pauses wait for the clock, which only this thread's sleeps
         // move: each frame moves it on by one frame, as a display's pace would.
@@ -109,7 +114,12 @@ protected:
             settle_ = 0;
             acted_ = false;
         }
-        if (acted_ || ++settle_ < 40 || !modal) return;
+        if (acted_ || ++settle_ < 40) return nullptr;
+        return modal;
+    }
+    void Step() {
+        CView* modal = SettledModal();
+        if (!modal) return;
         if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
             ++titles_;
             acted_ = true;
@@ -181,5 +191,62 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     text << log.rdbuf();
     EXPECT_NE(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk refused the game";
 }
+
+// ---- the title's load and quit entries ----
+// A person who looks at the load screen, backs out, then quits: "Load" opens the load screen
+// and backing out of it shows the title again; "quit" asks, a no keeps the program at the main
+// menu and a yes ends it.
+class TitleEntriesWalk : public StartupWalk {
+protected:
+    static void Frame(void* user, uint32_t) { static_cast<TitleEntriesWalk*>(user)->Script(); }
+    void Script() {
+        CView* modal = SettledModal();
+        if (!modal) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+            acted_ = true;
+            ++titles_;
+            Click({400, 300, 2, 2});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            acted_ = true;
+            ++hosts_;
+            // The first host: the load entry; later ones: quit.
+            Click(host->View().Entry(loads_ == 0 ? 0 : 5).GetAbsoluteRect());
+        } else if (auto* load = dynamic_cast<CSavedataLoadDlg*>(modal)) {
+            acted_ = true;
+            ++loads_;
+            Click(load->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+        } else if (auto* question = dynamic_cast<CYNWindow*>(modal)) {
+            if (!question->YesButton().IsShown()) return;
+            acted_ = true;
+            ++questions_;
+            Click((questions_ == 1 ? static_cast<CView&>(question->NoButton()) : question->YesButton()).GetAbsoluteRect());
+        }
+    }
+    int hosts_ = 0;
+    int loads_ = 0;
+    int questions_ = 0;
+};
+
+TEST_F(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
+    // One file in the save folder: the load entry is offered.
+    const std::string saves = ToNativePath(GetPathKindFolder(kPathSave));
+    ASSERT_FALSE(saves.empty());
+    fs::create_directories(saves);
+    std::ofstream(fs::path(saves) / "SaveDat_00.vxr") << "not a saved game";
+    // A walk run before in this process ended by quitting: its frame limit and quit go first.
+    constexpr int kFrameLimit = 20000;
+    SetQuitAfterFrames(kFrameLimit);
+    ResetMessagePump();
+    SetFrameSlot(FrameSlot::PeerToPeer, &TitleEntriesWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    RunGameMain();
+    EXPECT_LT(frames_, kFrameLimit) << "the program ended by the quit entry, not by the frame limit";
+    EXPECT_EQ(loads_, 1) << "the load screen";
+    EXPECT_EQ(titles_, 2) << "the title, and again after backing out of the load screen";
+    EXPECT_EQ(questions_, 2) << "no, then yes";
+    EXPECT_EQ(hosts_, 3) << "load, quit answered no, quit answered yes";
+}
+// ---- end of the title's load and quit entries ----
 
 }  // namespace

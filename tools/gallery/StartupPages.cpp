@@ -16,6 +16,7 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/system/Paths.h"
+#include "frame/system/Settings.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/messages/MessageStore.h"
@@ -32,6 +33,8 @@
 #include "startup/flow/ScreenResolution.h"
 #include "startup/flow/MenuHost.h"
 #include "startup/flow/TitleMenus.h"
+#include "startup/flow/CollaboPages.h"
+#include "lists/pictures/StrategicPictureLists.h"
 #include "startup/screens/StartupAnimeView.h"
 #include "startup/screens/StartupTitle.h"
 #include "tools/world/World.h"
@@ -605,6 +608,91 @@ Panel ButtonMenuPanel(CVexorDisplayManager& display, const ButtonMenuSpec& spec,
 
 // ---- end of the main menu host and the title's menus ----
 
+// ---- the collaboration and promotion pages ----
+// A page dialog opened, its frames run, captured and closed; `regions` names what it drew.
+template <class Dialog>
+Panel PagePanel(CVexorDisplayManager& display, const char* name, Dialog& dialog, const DialogCreateRecord& record,
+                uint32_t flags, const std::function<void(Dialog&, Panel&)>& regions) {
+    Panel p;
+    p.name = name;
+    dialog.SetButtonFlags(flags);
+    dialog.SetUp(record);
+    LoadImageSet(83);
+    dialog.Open();
+    Frames(10);
+    p.picture = Capture(display);
+    p.backdrop = CopyOf(dialog.AreaSurface());
+    regions(dialog, p);
+    if (CVexorNarButton* back = dialog.StandardButton(CStartupBaseDialog::kSecond))
+        p.regions.push_back({"back button", back->GetAbsoluteRect()});
+    dialog.Close();
+    ReleaseImageSet(83);
+    return p;
+}
+
+DialogCreateRecord PageRecord(int32_t priority, int32_t height, int32_t idBase) {
+    DialogCreateRecord record;
+    record.priority = priority;
+    record.width = 1024;
+    record.height = height;
+    record.clientId = idBase;
+    record.screenId = -1;
+    return record;
+}
+
+void AddCollaboPanels(CVexorDisplayManager& display, PageState& s) {
+    // The pages' addresses (the mobile page writes them out).
+    for (int i = 0; i < kMobileEntries; ++i) {
+        const std::string url = "https://example.com/mobile/" + std::to_string(i + 1);
+        WriteRegistryString(MobileAddressSetting(i), url.c_str());
+    }
+    const CollaboPageData& first = *CollaboPage(0);
+    CStartupCollaboBaseDialog page(first);
+    s.panels.push_back(PagePanel<CStartupCollaboBaseDialog>(
+        display, "collaboration page", page, PageRecord(16, 432, 0x10000), kStartupSecondButton | kStartupHelpButton,
+        [](CStartupCollaboBaseDialog& d, Panel& p) {
+            p.regions.push_back({"page picture", d.View().Picture().Rect()});
+            p.regions.push_back({"page text", d.View().Text().Rect()});
+            p.regions.push_back({"link button", d.View().LinkButton().GetAbsoluteRect()});
+            p.regions.push_back({"character button", d.View().CharaButton().GetAbsoluteRect()});
+        }));
+    CStartupCollaboBaseCharaDialog chara(first);
+    s.panels.push_back(PagePanel<CStartupCollaboBaseCharaDialog>(
+        display, "character page", chara, PageRecord(0x50000, 424, 0x20000), kStartupSecondButton | kStartupHelpButton,
+        [](CStartupCollaboBaseCharaDialog& d, Panel& p) {
+            if (CCollaboImageListCtrl* list = d.View().List()) {
+                const VxRect r = list->GetAbsoluteRect();
+                p.regions.push_back({"first character", {r.x + 8, r.y + 8, 160, 200}});
+            } else {
+                p.failures.push_back("the character list was not built");
+            }
+            p.regions.push_back({"description", d.View().Text().Rect()});
+        }));
+    // Shown as on a later visit (the first one would tell of its news in the message window):
+    // notice 0 shown, the other entries still hidden.
+    MarkOnceNoticeShown(0);
+    CStartupCelvantorDialog mobile;
+    s.panels.push_back(PagePanel<CStartupCelvantorDialog>(
+        display, "mobile-service page", mobile, PageRecord(16, 428, 0x10000), kStartupSecondButton | kStartupHelpButton,
+        [](CStartupCelvantorDialog& d, Panel& p) {
+            // The first entry shows its picture and address; the others their frames and texts.
+            p.regions.push_back({"entry 0 picture", d.View().EntryPicture(0).Rect()});
+            p.regions.push_back({"entry 0 address", d.View().EntryAddress(0).Rect()});
+            p.regions.push_back({"entry 3 frame", d.View().EntryFrame(3).Rect()});
+        }));
+    CStartupFenmarrowDialog book;
+    s.panels.push_back(PagePanel<CStartupFenmarrowDialog>(
+        display, "book page", book, PageRecord(0x50000, 428, 0x10000), kStartupSecondButton,
+        [](CStartupFenmarrowDialog& d, Panel& p) {
+            p.regions.push_back({"book picture", d.View().Picture().Rect()});
+            // The text's first line.
+            const VxRect text = d.View().Text().Rect();
+            p.regions.push_back({"book text", {text.x, text.y, 380, 16}});
+            p.regions.push_back({"link button", d.LinkButton().GetAbsoluteRect()});
+        }));
+}
+// ---- end of the collaboration and promotion pages ----
+
 void FreePanels(PageState& s) {
     for (Panel& p : s.panels) {
         DeleteSurface(p.picture);
@@ -617,7 +705,8 @@ void FreePanels(PageState& s) {
 
 const std::vector<std::string>& StartupPageNames() {
     static const std::vector<std::string> kNames{"startup-a",      "startup-b",      "startup-config-a",
-                                                 "startup-config-b", "startup-menus-a", "startup-menus-b"};
+                                                 "startup-config-b", "startup-menus-a", "startup-menus-b",
+                                                 "startup-collabo"};
     return kNames;
 }
 
@@ -655,8 +744,7 @@ bool BuildStartupPage(const std::string& name, CVexorDisplayManager& display, co
     } else if (name == "startup-menus-a") {
         // ---- the main menu host and the title's menus ----
         s.panels.push_back(HostRulerPanel(display));
-        // The option menu's second entry (set 223's picture) is not drawn by the sample data.
-        s.panels.push_back(ButtonMenuPanel(display, OptionMenuSpec(), 16, 0x10000, {0, 2, 3, 4}));
+        s.panels.push_back(ButtonMenuPanel(display, OptionMenuSpec(), 16, 0x10000, {0, 1, 2, 3, 4}));
         GetTitleMenuSeams().editors[kEditNewOfficers] = [] {};
         // The text buttons stand on the parchment skin, close to the backdrop: only the frame's
         // parts are checked.
@@ -664,9 +752,12 @@ bool BuildStartupPage(const std::string& name, CVexorDisplayManager& display, co
         GetTitleMenuSeams().editors[kEditNewOfficers] = nullptr;
     } else if (name == "startup-menus-b") {
         s.panels.push_back(ButtonMenuPanel(display, AchievementMenuSpec(), 0x50000, 4096, {}));
-        // The collaboration menu's third page (set 223's picture) is not drawn by the sample data.
-        s.panels.push_back(ButtonMenuPanel(display, CollaboMenuSpec(), 0x50000, 4096, {0, 1, 3}));
+        s.panels.push_back(ButtonMenuPanel(display, CollaboMenuSpec(), 0x50000, 4096, {0, 1, 2, 3}));
         // ---- end of the main menu host and the title's menus ----
+    } else if (name == "startup-collabo") {
+        // ---- the collaboration and promotion pages ----
+        AddCollaboPanels(display, s);
+        // ---- end of the collaboration and promotion pages ----
     } else {
         s.panels.push_back(LoadPanel(display));
         s.panels.push_back(SavePanel(display));

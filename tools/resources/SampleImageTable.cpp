@@ -216,6 +216,9 @@ constexpr SampleImageRow kRows[] = {
     {88, 1331, 1308, 1311, kStartup, "option menu entry skin: achievements (four looks, 164 x 116)"},
     // ---- end of the title's option menu and its collaboration menu ----
     {88, 1331, 1317, 1318, kSets, "unknown faces"},
+    // ---- the collaboration and promotion pages ----
+    {88, 1331, 1319, 1319, kStartup, "the book page's picture (288 x 364)"},
+    // ---- end of the collaboration and promotion pages ----
     // The start-up screens' other sets.
     {90, 1453, 1325, 1367, kStartup, "title captions 54-96"},
     {198, 1456, 3578, 3591, kStartup, "title captions 152-165"},
@@ -226,6 +229,24 @@ constexpr SampleImageRow kRows[] = {
     {197, 1455, 3616, 3616, kStartup, "scenario card mark (36 x 36)"},
     {197, 1455, 3622, 3623, kStartup, "title logo (652 x 384) and bottom line (740 x 40)"},
     {199, 1457, 3632, 3647, kStartup, "scenario card pictures by kind (four looks each)"},
+    // ---- the collaboration and promotion pages ----
+    // The pages' sets run over each other and over the plan activation window's sets with
+    // different pictures: only one page's set is held at a time, and no page is open while the
+    // activation window is; where three sets meet, each names the next.
+    {223, 1484, 3624, 3631, kStartup, "entry skins: the third collaboration page 3624 (collaboration menu), the "
+                                      "collaboration menu 3628 (option menu), four looks each, 164 x 116"},
+    {200, 1467, 3652, 3664, kStartup, "the first collaboration page: characters 0-3 at 3652 + 4 i (186 x 262); 3664, "
+                                      "also character 3's id, is the page picture (400 x 300)"},
+    {200, 1467, 3665, 3669, kStartup, "the first page's character 4 at 3668 (different pictures)", 221},
+    {200, 1467, 3670, 3674, kStartup, "the first page's character 5 at 3672 (different pictures)", 220},
+    {200, 1467, 3675, 3693, kStartup, "the first page's characters 6-10 at 3676-3692 (different pictures)", 210},
+    {200, 1467, 3694, 3696, kStartup, "the first page's character 11 at 3696 (different pictures)", 211},
+    {221, 1469, 3665, 3667, kStartup, "the second collaboration page: character 0 at 3665, the page picture 3667"},
+    {221, 1469, 3668, 3669, kStartup, "the second page's character 1 at 3669 (different pictures)", 220},
+    {220, 1468, 3668, 3684, kStartup, "the third collaboration page: characters 0-4 at 3668 + 4 i, the page picture "
+                                      "3673 (different pictures)", 200},
+    {231, 1485, 1592, 1595, kStartup, "the mobile-service page's entry pictures (128 x 128; different pictures)", 213},
+    // ---- end of the collaboration and promotion pages ----
     {250, 1458, 19500, 19503, kStartup, "save screens' slot skin (four looks, 520 x 60)"},
     {250, 1458, 19504, 19507, kStartup, "save screens' page skin (four looks, 80 x 36)"},
     {250, 1458, 19508, 19510, kStartup, "newest mark, portrait frame, page highlight"},
@@ -327,9 +348,10 @@ constexpr SampleImageRow kRows[] = {
     // numbers, resource 1556 is an event picture).
     {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
     // The plan activation window.
-    {210, 1470, 3675, 3693, kPlans, "activation window: outcome strip 3675, counter roll pieces 3676-3680, pieces 3681-3684, "
-                                    "rate gauge 3685 and its cell 3686, result stamps 3687-3690 (624 x 120), wide strip 3691, "
-                                    "name plates 3692 and 3693"},
+    {210, 1470, 3675, 3684, kPlans, "activation window: outcome strip 3675, counter roll pieces 3676-3680, pieces 3681-3684 "
+                                    "(the third collaboration page's set runs over them, different pictures)", 220},
+    {210, 1470, 3685, 3693, kPlans, "activation window: rate gauge 3685 and its cell 3686, result stamps 3687-3690 (624 x 120), "
+                                    "wide strip 3691, name plates 3692 and 3693"},
     {211, 1471, 3694, 3699, kPlans, "activation window: backdrop band 3694, strips 3695-3697, roll band 3698, plan banners 3699 "
                                     "(15 rows of 624 x 120)"},
     {212, 1472, 3700, 3708, kPlans, "activation window: framed backdrop, nine parts"},
@@ -420,6 +442,21 @@ constexpr SampleDifferingRun kDiffering[] = {
     {97, 141, 1477, 1492, "the officer marks (50 x 18); the map animations' rising fire"},
     {97, 141, 1499, 1501, "the technology buttons' frames (216 x 72); the map animations' whirl"},
     {97, 141, 1505, 1505, "the first ability icon (24 x 24); the map animations' last whirl image"},
+    // The mobile-service page's entry pictures on the plan pictures' ids.
+    {213, 231, 1592, 1595, "the plan pictures 37-40; the mobile-service page's entries (128 x 128)"},
+    // The collaboration pages' characters and page pictures on each other's ids and on the plan
+    // activation window's pieces (only one page's set is held at a time, never with the window).
+    {200, 210, 3675, 3693, "the first page's characters; the plan activation window's strips, rolls, stamps and plates"},
+    {200, 211, 3694, 3696, "the first page's characters; the plan activation window's backdrop band and strips"},
+    {200, 220, 3668, 3668, "the first page's character 4; the third page's character 0"},
+    {200, 220, 3672, 3673, "the first page's character 5 and its neighbour; the third page's character 1 and page picture"},
+    {200, 220, 3676, 3676, "the first page's character 6; the third page's character 2"},
+    {200, 220, 3680, 3680, "the first page's character 7; the third page's character 3"},
+    {200, 220, 3684, 3684, "the first page's character 8; the third page's character 4"},
+    {200, 221, 3665, 3665, "the first page's characters; the second page's character 0"},
+    {200, 221, 3667, 3669, "the first page's characters; the second page's page picture and character 1"},
+    {210, 220, 3675, 3684, "the plan activation window's pieces; the third page's characters"},
+    {220, 221, 3668, 3669, "the third page's character 0; the second page's character 1"},
 };
 
 }  // namespace

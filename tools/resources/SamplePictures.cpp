@@ -866,6 +866,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddMainScreenPictures(sets, painter);
     // The start-up screens' sets (set 0's start map pictures join the main screen's set 0).
     AddStartupImageSets(sets, painter);
+    AddCollaboPagePictures(sets, painter);
     // The event scene's map markers, city areas and map animations.
     AddEventScenePictures(sets);
     CarryMapAnimationsInto97(sets);

@@ -89,6 +89,13 @@ inline constexpr int32_t kSampleBalloonSeparator = 1170;
 // The start-up screens' image sets (tools/resources/SampleStartupPictures.cpp): added to the
 // sets made so far, widening sets 83, 84, 85 and 88 and adding 0, 90, 95, 197, 198, 199 and 250.
 void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// ---- the collaboration and promotion pages ----
+// The pages' pictures (SampleStartupPictures.cpp): sets 200, 220 and 221 (the pages and their
+// characters), 223 (two menu entry skins), the mobile-service pictures' set and the book's
+// picture 1319 in set 88.
+inline constexpr uint32_t kSampleMobileSet = 231;
+void AddCollaboPagePictures(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// ---- end of the collaboration and promotion pages ----
 // The start-up screens' texture resources (the start map 310, the menu's layers, pieces and
 // illustrations 311-322, 328-330, 334-338, 343, 345-347, the title's tall backdrop 359), built
 // apart as the scene pictures are; vexor-mkdata adds them to the sample data.

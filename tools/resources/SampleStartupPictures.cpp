@@ -385,6 +385,18 @@ std::string CaptionWord(int32_t index) {
         case 54: return "\x83\x56\x83\x69\x83\x8A\x83\x49\x91\x49\x91\xF0";  // "シナリオ選択"
         case 55: return "\x92\x6E\x88\xE6\x91\x49\x91\xF0";                  // "地域選択"
         case 57: return "\x8A\x4A\x8E\x6E\x8A\x6D\x94\x46";                  // "開始確認"
+        // ---- the title captions of the start-up flow's menus and pages ----
+        case 85: return "\x83\x82\x83\x6F\x83\x43\x83\x8B\x83\x54\x81\x5B\x83\x72\x83\x58";  // "モバイルサービス"
+        case 96: return "\x8F\x91\x90\xD0\x8F\xD0\x89\xEE";  // "書籍紹介"
+        case 158: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x88\xEA";  // "コラボ作品一"
+        case 164: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x8E\x4F";  // "コラボ作品三"
+        case 165: return "\x83\x52\x83\x89\x83\x7B\x8D\xEC\x95\x69\x93\xF1";  // "コラボ作品二"
+        case 39: return "\x83\x51\x81\x5B\x83\x80\x90\xDD\x92\xE8";  // "ゲーム設定"
+        case 89: return "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93";  // "オプション"
+        case 91: return "\x8E\xC0\x90\xD1";  // "実績"
+        case 153: return "\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67";  // "エディット"
+        case 163: return "\x83\x52\x83\x89\x83\x7B\x83\x8C\x81\x5B\x83\x56\x83\x87\x83\x93";  // "コラボレーション"
+        // ---- end of the title captions of the start-up flow's menus and pages ----
         default: return "\x89\xE6\x96\xCA " + std::to_string(index);          // "画面 N"
     }
 }
@@ -608,6 +620,106 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         StAddRun(s, 19508, {newest, frame, highlight});
     }
 }
+
+// ---- the collaboration and promotion pages ----
+namespace {
+// A page picture of a collaboration work (400 x 300): a night landscape under a banner with
+// the work's word.
+Image StWorkPicture(uint32_t sky, const char* word, const WordPainter& painter) {
+    Image img = StVertical(400, 300, sky, kStNight);
+    for (uint32_t x = 0; x < 400; ++x) {
+        const double hill = 200 + 30 * std::sin(x / 47.0) + 14 * std::sin(x / 13.0 + 1.0);
+        for (uint32_t y = static_cast<uint32_t>(hill); y < 300; ++y) img.At(x, y) = Mix(kStLand, kStInk, y - 180, 160);
+    }
+    StDisc(img, 320, 70, 28, kStParchment);
+    StFill(img, 40, 120, 320, 56, Alpha(kStInk, 200));
+    StFill(img, 40, 120, 320, 2, kStGold);
+    StFill(img, 40, 174, 320, 2, kStGold);
+    StText(img, 40, 120, 320, 56, word, kStGoldLight, painter);
+    for (uint32_t y = 0; y < 300; ++y)
+        for (uint32_t x = 0; x < 400; ++x)
+            if (std::min({x, y, 399 - x, 299 - y}) < 3) img.At(x, y) = kStGold;
+    return img;
+}
+
+// A character of a work (186 x 262): a figure over a coloured ground, its number below.
+Image StWorkCharacter(uint32_t ground, int32_t number, const WordPainter& painter) {
+    Image img = StPlate(186, 262, ground, kStNight);
+    StDisc(img, 93, 80, 34, kStParchmentDark);
+    StDisc(img, 93, 78, 30, kStParchment);
+    for (int32_t y = 120; y < 214; ++y) {
+        const int32_t half = 24 + (y - 120) * 36 / 94;
+        StFill(img, 93 - half, y, 2 * half, 1, Mix(ground, kStGoldLight, 1, 3));
+    }
+    StText(img, 0, 220, 186, 34, ("\x90\x6C\x95\xA8 " + std::to_string(number)).c_str(), kStGoldLight, painter);
+    return img;
+}
+
+// A mobile-service entry's picture (128 x 128): a handset showing its entry's colour.
+Image StMobilePicture(int entry) {
+    static const uint32_t kMarks[4] = {kStJade, kStVermilion, kStSea, kStGold};
+    Image img(128, 128, 0);
+    StFill(img, 36, 8, 56, 112, kStGoldDark);
+    StFill(img, 40, 12, 48, 104, kStInk);
+    StFill(img, 44, 20, 40, 56, kMarks[entry & 3]);
+    StRing(img, 64, 48, 12, 3, kStParchment);
+    for (int k = 0; k < 9; ++k) StFill(img, 46 + (k % 3) * 13, 82 + (k / 3) * 10, 10, 7, kStGrey);
+    return img;
+}
+
+// The book's cover (288 x 364): a bound volume with its title plate.
+Image StBookCover(const WordPainter& painter) {
+    Image img = StVertical(288, 364, Argb(255, 110, 40, 36), Argb(255, 50, 20, 22));
+    StFill(img, 0, 0, 22, 364, Argb(255, 40, 14, 16));
+    StFill(img, 60, 40, 190, 64, kStParchment);
+    StFill(img, 60, 40, 190, 2, kStGold);
+    StFill(img, 60, 102, 190, 2, kStGold);
+    StText(img, 60, 40, 190, 64, "\x8C\x51\x97\x59\x97\xF1\x93\x60", Argb(255, 60, 20, 20), painter, false);
+    StRing(img, 155, 230, 50, 4, kStGold);
+    StDisc(img, 155, 230, 20, kStGoldDark);
+    return img;
+}
+}  // namespace
+
+void AddCollaboPagePictures(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
+    // Set 223: the third collaboration page's entry skin 3624 and the option menu's
+    // collaboration entry 3628 (four looks each, 164 x 116).
+    {
+        SampleImageSet& s = StSet(sets, 223, 3624);
+        for (const auto& [id, word] : {std::pair<uint32_t, const char*>{3624, "\x8D\xEC\x95\x69\x8E\x4F"},
+                                       std::pair<uint32_t, const char*>{3628, "\x83\x52\x83\x89\x83\x7B"}}) {
+            Image img = StPlate(164, 116, id == 3624 ? kStIndigo : kStSea, kStNight);
+            StText(img, 0, 0, 164, 116, word, kStGoldLight, painter);
+            StAddRun(s, id, StLooks(img));
+        }
+    }
+    // The three collaboration pages: the page picture and every character at the first
+    // character picture + 4 i of the page's set (the ids between stay clear).
+    struct Page {
+        uint32_t set, picture, firstCharacter;
+        int characters;
+        uint32_t colour;
+        const char* word;
+    };
+    const Page pages[] = {{200, 3664, 3652, 12, kStIndigo, "\x8D\xEC\x95\x69\x88\xEA"},
+                          {221, 3667, 3665, 2, kStJade, "\x8D\xEC\x95\x69\x93\xF1"},
+                          {220, 3673, 3668, 5, Argb(255, 90, 50, 100), "\x8D\xEC\x95\x69\x8E\x4F"}};
+    for (const Page& p : pages) {
+        SampleImageSet& s = StSet(sets, p.set, std::min(p.picture, p.firstCharacter));
+        for (int i = 0; i < p.characters; ++i)
+            StAddRun(s, p.firstCharacter + 4 * static_cast<uint32_t>(i), {StWorkCharacter(p.colour, i, painter)});
+        // The first page's picture id is also its fourth character's: the page picture answers.
+        StAddRun(s, p.picture, {StWorkPicture(p.colour, p.word, painter)});
+    }
+    // The mobile-service entries' pictures 1592-1595.
+    {
+        SampleImageSet& s = StSet(sets, kSampleMobileSet, 1592);
+        StAddRun(s, 1592, {StMobilePicture(0), StMobilePicture(1), StMobilePicture(2), StMobilePicture(3)});
+    }
+    // Set 88: the book page's picture 1319.
+    StAddRun(StSet(sets, 88, 1218), 1319, {StBookCover(painter)});
+}
+// ---- end of the collaboration and promotion pages ----
 
 // ---- the texture resources -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // and off the rows, the accepted options in the record, a cancel that restores the volumes,
 // and a screen change that returns 5, applies the mode and writes the rest only when the
 // reopened dialog (on its system page) is accepted.
+#include "startup/SystemDataFile.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/ScreenResolution.h"
 #include "tests/startup/flow/ConfigFlowHarness.h"
@@ -268,6 +269,44 @@ TEST_F(ConfigDialogTest, TheAcceptedOptionsReachTheRecord) {
     EXPECT_FALSE(IsMovieEnabled());
     EXPECT_EQ(config_test::Writes().count, 1);
     d.Close();
+}
+
+// The accepted options and volumes live in the system-data file and the movie mode in the
+// settings store: after the program's record is forgotten and read back from the file, and the
+// store read afresh, the edit state starts from what was accepted.
+TEST_F(ConfigDialogTest, TheAcceptedSettingsComeBackFromTheFileAndTheStore) {
+    InstallSystemDataHooks();
+    SetMusicVolumeSetting(50);
+    SetEffectVolumeSetting(50);
+    SetMovieEnabled(true);
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 0);
+    CStartupConfigurationView& v = d.View();
+    Click(v.Choice(0, 2).GetAbsoluteRect());  // difficulty "上級"
+    Click(v.Tab(4).GetAbsoluteRect());
+    FinishSlide(d);
+    Click(v.Choice(22, 0).GetAbsoluteRect());  // movies off
+    Click(v.Slider(ConfigVolume::Effects).StepUpButton().GetAbsoluteRect());
+    Click(v.Slider(ConfigVolume::Music).StepDownButton().GetAbsoluteRect());
+    Click(d.StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
+    ASSERT_EQ(d.Result(), 1);
+    d.Close();
+    // A fresh start: the record from its defaults, then from the file.
+    ResetSystemData();
+    GetGame().Reset();
+    ASSERT_EQ(GetSystemOption(SysOption::Difficulty), GetGame().Record().Get(SysOption::Difficulty));
+    ASSERT_NE(GetEffectVolumeSetting(), 51) << "the reset forgot the accepted volume";
+    ASSERT_TRUE(LoadSystemData());
+    EXPECT_EQ(GetSystemOption(SysOption::Difficulty), 2);
+    EXPECT_EQ(GetEffectVolumeSetting(), 51);
+    EXPECT_EQ(GetMusicVolumeSetting(), 49);
+    uint32_t movieMode = 0;
+    EXPECT_TRUE(platform::SettingsStore(platform::ProgramSettings().FilePath()).ReadDword("MovieMode", movieMode));
+    EXPECT_EQ(movieMode, 1u) << "movies off";
+    CConfigEditManager::Reset();
+    EXPECT_EQ(CConfigEditManager::Option(ConfigOption::Difficulty), 2);
+    EXPECT_EQ(CConfigEditManager::Volume(ConfigVolume::Effects), 51);
+    EXPECT_FALSE(CConfigEditManager::MovieOn());
 }
 
 TEST_F(ConfigDialogTest, AScreenChangeReturnsFiveAndTheReopenedDialogWritesTheRest) {

@@ -12,6 +12,7 @@
 #include "graphics/display/DisplayManager.h"
 #include "startup/flow/TitleMenus.h"
 #include "tests/startup/flow/FlowHarness.h"
+#include "lists/columns/HisakuColumns.h"
 #include "ui/ListSelection.h"
 
 namespace {
@@ -196,6 +197,13 @@ TEST_F(TitleMenusTest, TheAchievementListsRunUnderTheirCodes) {
     const std::vector<int32_t> plans = PlanRecordIds(db);
     for (int32_t id : plans)
         EXPECT_NE(db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(id))->Get(HisakuField::hisakuCategory), 3);
+    // The records' rows stand in the order of the set's first column.
+    const std::vector<ListItem> rows = PlanRecordItems(db);
+    ASSERT_EQ(rows.size(), plans.size());
+    const ColumnDescriptor* first = GetHisakuColumn(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->ascending, nullptr);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(first->ascending(rows[i - 1], rows[i]), 0) << i;
     CScriptedListSelectionService lists;
     IListSelectionService* previous = SetListSelectionService(&lists);
     actions = {0, 1, -1};

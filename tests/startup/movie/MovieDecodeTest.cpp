@@ -70,18 +70,26 @@ TEST_F(MovieDecodeTest, PicturesFollowTheClockAndTheSegments) {
     control.Move({100, 50, 640, 360});
     ASSERT_EQ(control.Play(), 0);
     control.Show(true);
-    const CVexorSurface& pic = control.Picture();
-    ASSERT_EQ(pic.width, 320);  // shown larger: decoded at its own size, the sprite scales it
-    ASSERT_EQ(pic.height, 180);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 0));
-    for (int i = 0; i < 80; ++i) control.Advance(16);  // 1280 ms
+    // The pictures come at the rectangle's size, in one of two surfaces by turns: the one the
+    // control shows now.
+    const auto shown = [&] { return *control.Picture().PixelAt(600, 340); };
+    ASSERT_EQ(control.Picture().width, 640);
+    ASSERT_EQ(control.Picture().height, 360);
+    EXPECT_TRUE(NearColour(shown(), 0));
+    const CVexorSurface* first = &control.Picture();
+    bool turned = false;
+    for (int i = 0; i < 80; ++i) {
+        control.Advance(16);  // 1280 ms in all
+        turned = turned || &control.Picture() != first;
+    }
     EXPECT_EQ(control.Position(), 1280);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 1));
+    EXPECT_TRUE(turned) << "the next picture was converted into the other surface";
+    EXPECT_TRUE(NearColour(shown(), 1));
     // A jump back shows the first segment again; a jump ahead the third.
     ASSERT_EQ(control.PlayFrom(300), 0);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 0));
+    EXPECT_TRUE(NearColour(shown(), 0));
     ASSERT_EQ(control.PlayFrom(2500), 0);
-    EXPECT_TRUE(NearColour(*pic.PixelAt(300, 170), 2));
+    EXPECT_TRUE(NearColour(shown(), 2));
     // The picture is on the display at the rectangle.
     Step(2);
     EXPECT_TRUE(NearColour(Pixel(100 + 600, 50 + 340), 2));

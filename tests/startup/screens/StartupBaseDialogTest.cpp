@@ -3,6 +3,7 @@
 // twice, and a quit during the modal wait.
 #include "startup/screens/Layout.h"
 #include "startup/screens/StartupBaseDialog.h"
+#include "graphics/sprite/Sprite.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "ui/widgets/Dialog.h"
 
@@ -299,6 +300,49 @@ TEST_F(LargeBaseDialogTest, TheBackgroundFillsTheWholeFrame) {
     d.Close();
     ReleaseImageSet(kStartupModalImageSet);
 }
+
+// ---- start-up flow: opaque dialog backgrounds ----
+// With the program's opaque shared background over a frame that covers the whole area, the
+// dialog's picture is copied to the screen; a background loaded for the dialog alone, or a
+// frame that leaves strips of the area clear, is blended. The pixels are the same either way.
+TEST_F(LargeBaseDialogTest, AnOpaqueSharedBackgroundOverTheWholeAreaIsCopied) {
+    LoadImageSet(kStartupModalImageSet);
+    PreloadDialogBackground();
+    {
+        TestDialog d;
+        d.SetUp(FullRecord(1024, 576));
+        d.Open();
+        ASSERT_NE(d.Sprite(), nullptr);
+        EXPECT_EQ(d.Sprite()->Operator(), kSpriteOpCopy);
+        ExpectTheBackgroundDrawnAgain(d);
+        Step();
+        EXPECT_TRUE(PixelIs(8, kH / 2, *d.AreaSurface()->PixelAt(8, kH / 2))) << "the background on the screen";
+        d.Close();
+    }
+    ReleaseSharedDialogBackground();
+    {
+        TestDialog d;
+        d.SetUp(FullRecord(1024, 576));
+        d.Open();
+        EXPECT_EQ(d.Sprite()->Operator(), kSpriteOpAlphaBlend) << "a background of the dialog's own";
+        d.Close();
+    }
+    ReleaseImageSet(kStartupModalImageSet);
+}
+
+TEST_F(WideBaseDialogTest, ASharedBackgroundThatLeavesStripsIsBlended) {
+    LoadImageSet(kStartupModalImageSet);
+    PreloadDialogBackground();
+    TestDialog d;
+    d.SetUp(FullRecord(1024, 576));
+    d.Open();
+    EXPECT_EQ(d.Sprite()->Operator(), kSpriteOpAlphaBlend);
+    ExpectTheBackgroundDrawnAgain(d);
+    d.Close();
+    ReleaseSharedDialogBackground();
+    ReleaseImageSet(kStartupModalImageSet);
+}
+// ---- end of start-up flow: opaque dialog backgrounds ----
 
 // The design frame's surface is made when first asked for: cleared, the frame's size, shown
 // with the dialog and drawn where the frame stands.

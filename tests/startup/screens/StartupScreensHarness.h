@@ -79,10 +79,14 @@ struct SetRange {
 // The sets the screens hold and what they draw from them.
 inline const std::vector<SetRange>& TestSets() {
     static const std::vector<SetRange> kSets{
-        {83, 820, 1003},  {88, 1218, 1318}, {197, 3592, 3623}, {199, 3632, 3647}, {84, 1005, 1058},
+        {83, 820, 1003},  {88, 1218, 1319}, {197, 3592, 3623}, {199, 3632, 3647}, {84, 1005, 1058},
         {90, 1325, 1367}, {198, 3578, 3591}, {0, 118, 268},    {85, 1142, 1143},  {44, 596, 604},
         {46, 614, 618},   {65, 699, 707},   {69, 726, 734},    {71, 744, 746},    {79, 766, 782},
-        {80, 783, 791},   {95, 1380, 1388}, {70, 735, 743}, {72, 747, 749}, {96, 374, 403}, {222, 3732, 3740}, {250, 19500, 19510}};
+        {80, 783, 791},   {95, 1380, 1388}, {70, 735, 743}, {72, 747, 749}, {96, 374, 403}, {222, 3732, 3740}, {250, 19500, 19510},
+        // ---- the collaboration and promotion pages ----
+        {200, 3652, 3696}, {220, 3668, 3684}, {221, 3665, 3669}, {223, 3624, 3631}, {230, 1592, 1595},
+        // ---- end of the collaboration and promotion pages ----
+    };
     return kSets;
 }
 inline const std::vector<int32_t>& TestTextures() {
@@ -95,7 +99,7 @@ inline const std::vector<int32_t>& TestTextures() {
 inline std::map<uint32_t, std::string> TestMessages() {
     return {{5015, "occupied {#0}"}, {5016, "empty {#0}"}, {5017, "saved"}, {5018, "failed {#0}"},
             {5175, "choose a scenario"}, {5176, "choose a force"},
-            {5179, "how hard the game is"}, {5203, "the music volume"}};
+            {5179, "how hard the game is"}, {5203, "the music volume"}, {5078, "a new notice"}};
 }
 
 template <int W, int H>
