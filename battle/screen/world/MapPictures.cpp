@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,23 +37,35 @@ constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
 constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 
 // One row of n words scaled nearest-neighbour to w words: word x of the row is
-// source word x x n / w. The layers' two ratios go four words at a time where
+// source word x x n / w. The layers' two ratios go a vector at a time where
 // SSE2 is there: twice as wide (each word doubled) and five words for four
-// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table.
+// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table. The
+// vectors are written past the caches (the layers are read only when drawn,
+// long after), which needs a row that starts on 16 bytes; the caller fences.
 void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w, const std::vector<int32_t>& columns) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    if (w == 2 * n) {
+    const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
+    if (aligned && w == 2 * n) {
         for (int32_t i = 0; i + 4 <= n; i += 4, x += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
         }
-    } else if (4 * w == 5 * n) {
-        for (int32_t i = 0; i + 4 <= n; i += 4, x += 5) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 0, 0)));
-            out[x + 4] = source[i + 3];
+    } else if (aligned && 4 * w == 5 * n) {
+        // Sixteen words a step give twenty, five whole vectors:
+        // a0 a0 a1 a2 | a3 b0 b0 b1 | b2 b3 c0 c0 | c1 c2 c3 d0 | d0 d1 d2 d3.
+        for (int32_t i = 0; i + 16 <= n; i += 16, x += 20) {
+            const auto load = [&](int32_t at) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at))); };
+            const __m128 a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
+            const __m128 a3b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3));  // a3 a3 b0 b0
+            const __m128 c3d0 = _mm_shuffle_ps(c, d, _MM_SHUFFLE(0, 0, 3, 3));  // c3 c3 d0 d0
+            const auto put = [&](int32_t at, __m128 v) { _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + at), _mm_castps_si128(v)); };
+            put(0, _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 1, 0, 0)));
+            put(4, _mm_shuffle_ps(a3b0, b, _MM_SHUFFLE(1, 0, 2, 0)));
+            put(8, _mm_shuffle_ps(b, c, _MM_SHUFFLE(0, 0, 3, 2)));
+            put(12, _mm_shuffle_ps(c, c3d0, _MM_SHUFFLE(2, 0, 2, 1)));
+            put(16, d);
         }
     }
 #endif
@@ -113,18 +126,17 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
         for (int z = 0; z < 2; ++z) {
             CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
             const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
-            const uint32_t* first = nullptr;
+            // Each layer row that samples the source row is scaled from it
+            // (the source row is at hand; a row just written past the caches is not).
             for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
                 uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
-                if (first) {
-                    std::copy_n(first, w, out);
-                    continue;
-                }
                 ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
-                first = out;
             }
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the rows written past the caches are in memory before anything reads them
+#endif
     for (int z = 0; z < 2; ++z) MarkSurfaceWritten(depth ? terrain_[z] : overlay_[z]);
     return true;
 }

@@ -115,19 +115,18 @@ TEST_F(MapPicturesTest, TheBasePictureIsWidenedAndBothLayersHoldDepthAndOverlay)
     EXPECT_EQ(*pictures.Overlay(1).PixelAt(7, 9), OverlayValue(7 * 1536 / 1920, 9 * 1344 / 1680));
 }
 
-TEST_F(MapPicturesTest, EveryWordOfSampledRowsIsItsNearestSourceWord) {
+TEST_F(MapPicturesTest, EveryWordOfEveryRowIsItsNearestSourceWord) {
     ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
-    // Whole rows (every column of both ratios, the last included), one row in
-    // 97 and the last; each layer's depth and overlay word x of row y is the
-    // source word (x x 1536 / width, y x 1344 / height).
+    // Every row, whole (every column of both ratios, the last included): each
+    // layer's depth and overlay word x of row y is the source word
+    // (x x 1536 / width, y x 1344 / height).
     for (int32_t z = 0; z < 2; ++z) {
         CVexorSurface& ground = pictures.Terrain(z);
         CVexorSurface& overlay = pictures.Overlay(z);
         ground.SettleDepth();
         int64_t wrongDepth = 0, wrongOverlay = 0;
         std::vector<int32_t> rows;
-        for (int32_t y = 0; y < ground.height; y += 97) rows.push_back(y);
-        rows.push_back(ground.height - 1);
+        for (int32_t y = 0; y < ground.height; ++y) rows.push_back(y);
         for (const int32_t y : rows) {
             const int32_t sy = y * 1344 / ground.height;
             for (int32_t x = 0; x < ground.width; ++x) {
