@@ -397,19 +397,54 @@ inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t&
 // a multiple of four with boxes that meet nothing, for the search of the
 // first box that pushes a given one.
 struct SeparationColumns {
-    std::vector<int32_t> x, right, y, bottom, key;
+    std::vector<int32_t> x, right, y, bottom, key, down;  // down: all ones for a box facing down
     std::size_t n = 0;
     explicit SeparationColumns(const std::vector<SeparationBox>& boxes) : n(boxes.size()) {
         const std::size_t padded = (n + 3) & ~std::size_t{3};
         constexpr int32_t kFar = INT32_MIN / 2;  // meets no box on the screen's scale
         x.assign(padded, kFar), right.assign(padded, kFar), y.assign(padded, kFar), bottom.assign(padded, kFar);
-        key.assign(padded, 0);
+        key.assign(padded, 0), down.assign(padded, 0);
         for (std::size_t i = 0; i < n; ++i) {
             const SeparationBox& b = boxes[i];
             x[i] = b.x, right[i] = b.x + b.w, y[i] = b.y, bottom[i] = b.y + b.h, key[i] = b.key;
+            down[i] = b.offsetY > 0 ? -1 : 0;
         }
     }
     void MoveY(std::size_t i, int32_t newY, int32_t h) { y[i] = newY, bottom[i] = newY + h; }
+    // The boxes k among the first `count` (at most 64), k != skip, that box m
+    // pushes (BoxPushedBy(box k, m)), as bits.
+    uint64_t PushedBy(const SeparationBox& m, std::size_t skip, std::size_t count) const {
+        uint64_t pushed = 0;
+        const int32_t mr = m.x + m.w, mb = m.y + m.h;
+#if defined(__SSE2__)
+        const __m128i mx = _mm_set1_epi32(m.x), my = _mm_set1_epi32(m.y), mkey = _mm_set1_epi32(m.key);
+        const __m128i mxm1 = _mm_set1_epi32(m.x - 1), mym1 = _mm_set1_epi32(m.y - 1);
+        const __m128i mrp1 = _mm_set1_epi32(mr + 1), mbp1 = _mm_set1_epi32(mb + 1);
+        for (std::size_t j = 0; j < count; j += 4) {
+            const __m128i kx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&x[j]));
+            const __m128i ky = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&y[j]));
+            const __m128i kr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right[j]));
+            const __m128i kb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bottom[j]));
+            const __m128i kk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key[j]));
+            const __m128i kd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&down[j]));
+            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(kr, mxm1), _mm_cmpgt_epi32(mrp1, kx)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(kb, mym1), _mm_cmpgt_epi32(mbp1, ky)));
+            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(kx, mx), _mm_cmpeq_epi32(ky, my)));
+            // Facing down, m's key above k's is wrong; facing up, below it.
+            const __m128i wrongKey = _mm_or_si128(_mm_and_si128(kd, _mm_cmpgt_epi32(mkey, kk)),
+                                                  _mm_andnot_si128(kd, _mm_cmpgt_epi32(kk, mkey)));
+            pushed |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)))) << j;
+        }
+#else
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool meet = (right[k] >= m.x && mr >= x[k] && bottom[k] >= m.y && mb >= y[k]) ||
+                              (x[k] == m.x && y[k] == m.y);
+            if (meet && (down[k] ? m.key <= key[k] : m.key >= key[k])) pushed |= uint64_t{1} << k;
+        }
+#endif
+        const uint64_t first = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        return pushed & first & ~(uint64_t{1} << skip);
+    }
     // The first box j != skip, in order, that pushes a (n when none).
     std::size_t FirstPusher(const SeparationBox& a, std::size_t skip) const {
         const int32_t ar = a.x + a.w, ab = a.y + a.h;
@@ -503,7 +538,28 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
     };
     while (pushes < limit) {
         bool any = false;
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t start = 0;
+        if (pushes > 0 && n <= 64) {
+            // The windows before the last one moved were all found in place
+            // just before that move: only it can push them. Which it pushes,
+            // all at once; the first of them moves.
+            const std::size_t j = movedAt.back();
+            if (const uint64_t by = columns.PushedBy(box[j], j, j); by != 0) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(by));
+                int32_t y = 0;
+                BoxPushedBy(box[i], box[j], y);
+                std::fill_n(stable.begin(), i, pushes);
+                box[i].y = y;
+                columns.MoveY(i, y, box[i].h);
+                stable[i] = -1;
+                movedAt.push_back(static_cast<uint32_t>(i));
+                ++pushes;
+                continue;
+            }
+            std::fill_n(stable.begin(), j, pushes);
+            start = j;
+        }
+        for (std::size_t i = start; i < n; ++i) {
             const int32_t since = stable[i];
             int32_t y = 0;
             bool pushed;

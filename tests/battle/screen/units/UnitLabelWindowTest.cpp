@@ -349,5 +349,39 @@ TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
     EXPECT_GT(total, 100);  // the crowds did push
 }
 
+// The same for lists of 62 to 91 windows, on both sides of the 64 that the
+// quick scan's bit masks hold, crowded and spread.
+TEST(LabelSeparation, QuickScanMatchesTheFullScanOnLongLists) {
+    uint32_t seed = 777;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % n);
+    };
+    int32_t total = 0;
+    for (int round = 0; round < 6; ++round) {
+        const int n = 62 + next(30);
+        std::vector<std::unique_ptr<UnitLabelWindow>> a, b;
+        for (int i = 0; i < n; ++i) {
+            auto w = std::make_unique<UnitLabelWindow>();
+            w->anchor = round % 2 ? VxPoint{next(400), next(300)} : VxPoint{next(4) * 8, next(4) * 5};
+            w->facing = next(2) ? Vec2{-23170, 23170} : Vec2{23170, -23170};
+            w->layerKey = next(6);
+            auto copy = std::make_unique<UnitLabelWindow>();
+            copy->anchor = w->anchor, copy->facing = w->facing, copy->layerKey = w->layerKey;
+            a.push_back(std::move(w));
+            b.push_back(std::move(copy));
+        }
+        std::vector<UnitLabelWindow*> la, lb;
+        for (int i = 0; i < n; ++i) la.push_back(a[i].get()), lb.push_back(b[i].get());
+        const std::vector<LabelObstacle> bars{{{next(200), next(150), 60, 40}}};
+        const int32_t full = SeparateWindows(la, bars, 256, true);
+        const int32_t quick = SeparateWindows(lb, bars, 256, false);
+        ASSERT_EQ(full, quick) << "round " << round << " of " << n << " windows";
+        for (int i = 0; i < n; ++i) ASSERT_EQ(a[i]->anchor.y, b[i]->anchor.y) << "round " << round << " window " << i;
+        total += full;
+    }
+    EXPECT_GT(total, 100);
+}
+
 }  // namespace
 }  // namespace battle::screen::test
