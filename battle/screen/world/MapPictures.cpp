@@ -33,6 +33,20 @@ constexpr int32_t kOverlay[50] = {794, 795, 799, 802, 796, 812, 797, 798, 804, 7
                                   826, 831, 832, 809, 830, 834, 835, 837, 800, 823, 820, 811, 805, 828, 825, 833, 824,
                                   827, 813, 814, 836, 810, 815, 816, 817, 818, 819, 821, 57,  58,  59,  606, 607};
 
+// Stores written past the caches are ordered before anything that follows
+// once this goes out of scope, on every way out of the writer (a picture cut
+// short is then drawn over by its stand-in).
+struct StreamedStoresFence {
+    StreamedStoresFence() = default;
+    StreamedStoresFence(const StreamedStoresFence&) = delete;
+    StreamedStoresFence& operator=(const StreamedStoresFence&) = delete;
+    ~StreamedStoresFence() {
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    }
+};
+
 constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
 constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 
@@ -41,7 +55,8 @@ constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 // SSE2 is there: twice as wide (each word doubled) and five words for four
 // (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table. The
 // vectors are written past the caches (the layers are read only when drawn,
-// long after), which needs a row that starts on 16 bytes; the caller fences.
+// long after), which needs a row that starts on 16 bytes; the caller fences
+// (StreamedStoresFence).
 void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w, const std::vector<int32_t>& columns) {
     int32_t x = 0;
 #if defined(__SSE2__)
@@ -94,12 +109,28 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     // next source pixel begin, and its own two bytes are read first.
     static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
     CVexorSurface& layer = terrain_[0];
+#if defined(__SSE2__)
+    // Each row widened in a buffer at hand and written to the layer past the
+    // caches (the layer is read once more, by the reduced layer's scaling).
+    static_assert(kBasePictureWidth % 4 == 0);
+    std::vector<uint8_t> bytes(kRowBytes);
+    std::vector<uint32_t> row(kBasePictureWidth);
+    const StreamedStoresFence fence;
+    for (int32_t y = 0; y < kBasePictureHeight; ++y) {
+        if (!ReadExactly(*in, bytes.data(), kRowBytes)) return false;
+        kernels::Widen565Run(bytes.data(), row.data(), kBasePictureWidth);
+        auto* out = reinterpret_cast<__m128i*>(layer.PixelAt(0, y));  // rows start on 16 bytes
+        for (int32_t x = 0; x < kBasePictureWidth; x += 4)
+            _mm_stream_si128(out++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + x)));
+    }
+#else
     for (int32_t y = 0; y < kBasePictureHeight; ++y) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
         kernels::Widen565Run(bytes, out, kBasePictureWidth);
     }
+#endif
     return true;
 }
 
@@ -110,8 +141,8 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowWords = kDepthPictureWidth;
     if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
-    // Read a source row at a time; each layer's rows that sample it are written
-    // from it (the first by columns, the others copied from the first).
+    // Read a source row at a time; each layer's rows that sample it are
+    // scaled from it.
     std::vector<uint32_t> source(kRowWords);
     std::array<std::vector<int32_t>, 2> columns;
     std::array<int32_t, 2> nextRow{0, 0};
@@ -121,6 +152,7 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
         columns[z].resize(static_cast<std::size_t>(kLayerWidth[z]));
         for (int32_t x = 0; x < kLayerWidth[z]; ++x) columns[z][static_cast<std::size_t>(x)] = x * kDepthPictureWidth / kLayerWidth[z];
     }
+    const StreamedStoresFence fence;
     for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
         if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
         for (int z = 0; z < 2; ++z) {
@@ -134,9 +166,6 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
             }
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the rows written past the caches are in memory before anything reads them
-#endif
     for (int z = 0; z < 2; ++z) MarkSurfaceWritten(depth ? terrain_[z] : overlay_[z]);
     return true;
 }
