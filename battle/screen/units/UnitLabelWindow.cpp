@@ -393,6 +393,24 @@ inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t&
     return false;
 }
 
+#if defined(__SSE2__)
+// One box's edges on every lane, for the meet test of four boxes at a time.
+struct MeetLanes {
+    __m128i x, y, xm1, ym1, rp1, bp1;
+    explicit MeetLanes(const SeparationBox& a)
+        : x(_mm_set1_epi32(a.x)), y(_mm_set1_epi32(a.y)), xm1(_mm_set1_epi32(a.x - 1)), ym1(_mm_set1_epi32(a.y - 1)),
+          rp1(_mm_set1_epi32(a.x + a.w + 1)), bp1(_mm_set1_epi32(a.y + a.h + 1)) {}
+    // Boxes (bx, by, br, bb) meet the box (all ones) when b.right >= a.x,
+    // a.right >= b.x, b.bottom >= a.y and a.bottom >= b.y, or when both
+    // anchors are the same.
+    __m128i Meet(__m128i bx, __m128i by, __m128i br, __m128i bb) const {
+        const __m128i overlap = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, xm1), _mm_cmpgt_epi32(rp1, bx)),
+                                              _mm_and_si128(_mm_cmpgt_epi32(bb, ym1), _mm_cmpgt_epi32(bp1, by)));
+        return _mm_or_si128(overlap, _mm_and_si128(_mm_cmpeq_epi32(bx, x), _mm_cmpeq_epi32(by, y)));
+    }
+};
+#endif
+
 // The boxes again as columns (x, right edge, y, bottom edge, key), padded to
 // a multiple of four with boxes that meet nothing, for the search of the
 // first box that pushes a given one.
@@ -411,31 +429,29 @@ struct SeparationColumns {
         }
     }
     void MoveY(std::size_t i, int32_t newY, int32_t h) { y[i] = newY, bottom[i] = newY + h; }
+#if defined(__SSE2__)
+    // Four entries of a column from entry j on.
+    static __m128i Lanes(const std::vector<int32_t>& column, std::size_t j) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[j]));
+    }
+#endif
     // The boxes k among the first `count` (at most 64), k != skip, that box m
     // pushes (BoxPushedBy(box k, m)), as bits.
     uint64_t PushedBy(const SeparationBox& m, std::size_t skip, std::size_t count) const {
         uint64_t pushed = 0;
-        const int32_t mr = m.x + m.w, mb = m.y + m.h;
 #if defined(__SSE2__)
-        const __m128i mx = _mm_set1_epi32(m.x), my = _mm_set1_epi32(m.y), mkey = _mm_set1_epi32(m.key);
-        const __m128i mxm1 = _mm_set1_epi32(m.x - 1), mym1 = _mm_set1_epi32(m.y - 1);
-        const __m128i mrp1 = _mm_set1_epi32(mr + 1), mbp1 = _mm_set1_epi32(mb + 1);
+        const MeetLanes lanes(m);
+        const __m128i mkey = _mm_set1_epi32(m.key);
         for (std::size_t j = 0; j < count; j += 4) {
-            const __m128i kx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&x[j]));
-            const __m128i ky = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&y[j]));
-            const __m128i kr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right[j]));
-            const __m128i kb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bottom[j]));
-            const __m128i kk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key[j]));
-            const __m128i kd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&down[j]));
-            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(kr, mxm1), _mm_cmpgt_epi32(mrp1, kx)),
-                                         _mm_and_si128(_mm_cmpgt_epi32(kb, mym1), _mm_cmpgt_epi32(mbp1, ky)));
-            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(kx, mx), _mm_cmpeq_epi32(ky, my)));
+            const __m128i meet = lanes.Meet(Lanes(x, j), Lanes(y, j), Lanes(right, j), Lanes(bottom, j));
+            const __m128i kk = Lanes(key, j), kd = Lanes(down, j);
             // Facing down, m's key above k's is wrong; facing up, below it.
             const __m128i wrongKey = _mm_or_si128(_mm_and_si128(kd, _mm_cmpgt_epi32(mkey, kk)),
                                                   _mm_andnot_si128(kd, _mm_cmpgt_epi32(kk, mkey)));
             pushed |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)))) << j;
         }
 #else
+        const int32_t mr = m.x + m.w, mb = m.y + m.h;
         for (std::size_t k = 0; k < count; ++k) {
             const bool meet = (right[k] >= m.x && mr >= x[k] && bottom[k] >= m.y && mb >= y[k]) ||
                               (x[k] == m.x && y[k] == m.y);
@@ -447,22 +463,13 @@ struct SeparationColumns {
     }
     // The first box j != skip, in order, that pushes a (n when none).
     std::size_t FirstPusher(const SeparationBox& a, std::size_t skip) const {
-        const int32_t ar = a.x + a.w, ab = a.y + a.h;
         const bool down = a.offsetY > 0;
 #if defined(__SSE2__)
-        const __m128i ax = _mm_set1_epi32(a.x), ay = _mm_set1_epi32(a.y), akey = _mm_set1_epi32(a.key);
-        const __m128i axm1 = _mm_set1_epi32(a.x - 1), aym1 = _mm_set1_epi32(a.y - 1);
-        const __m128i arp1 = _mm_set1_epi32(ar + 1), abp1 = _mm_set1_epi32(ab + 1);
+        const MeetLanes lanes(a);
+        const __m128i akey = _mm_set1_epi32(a.key);
         for (std::size_t j = 0; j < x.size(); j += 4) {
-            const __m128i bx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&x[j]));
-            const __m128i by = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&y[j]));
-            const __m128i br = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right[j]));
-            const __m128i bb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bottom[j]));
-            const __m128i bk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key[j]));
-            // b.right >= a.x, a.right >= b.x, b.bottom >= a.y, a.bottom >= b.y; or the same anchor.
-            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, axm1), _mm_cmpgt_epi32(arp1, bx)),
-                                         _mm_and_si128(_mm_cmpgt_epi32(bb, aym1), _mm_cmpgt_epi32(abp1, by)));
-            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(bx, ax), _mm_cmpeq_epi32(by, ay)));
+            const __m128i meet = lanes.Meet(Lanes(x, j), Lanes(y, j), Lanes(right, j), Lanes(bottom, j));
+            const __m128i bk = Lanes(key, j);
             // Down: b.key <= a.key; up: b.key >= a.key.
             const __m128i wrongKey = down ? _mm_cmpgt_epi32(bk, akey) : _mm_cmpgt_epi32(akey, bk);
             int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)));
@@ -474,6 +481,7 @@ struct SeparationColumns {
         }
         return n;
 #else
+        const int32_t ar = a.x + a.w, ab = a.y + a.h;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == skip) continue;
             const bool meet = (right[j] >= a.x && ar >= x[j] && bottom[j] >= a.y && ab >= y[j]) ||

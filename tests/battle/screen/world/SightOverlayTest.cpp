@@ -41,12 +41,27 @@ private:
     int32_t w_, h_;
 };
 
-TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
+// Map 9's view, opened from the kit's tables.
+struct KitMap {
+    KitMap() {
+        kit.Store(resources, 9);
+        opened = view.OpenMapView(0, nullptr, 9, resources) == 1;
+    }
     MapKit kit;
     battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
     battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    bool opened = false;
+};
+
+// The map view's ground layers at both zooms.
+class MapGroundLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(map.opened); }
+    KitMap map;
+    const battle::MapView& view = map.view;
+};
+
+TEST_F(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
     for (int32_t zoom : {0, 1}) {
         const battle::MapGroundLayer layer(view, zoom);
         EXPECT_EQ(layer.Width(), zoom ? 1920 : 3072);
@@ -67,12 +82,7 @@ TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
     }
 }
 
-TEST(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
-    MapKit kit;
-    battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
-    battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+TEST_F(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
     for (int32_t zoom : {0, 1}) {
         const battle::MapGroundLayer layer(view, zoom);
         std::vector<LayerCell> row(8);
@@ -93,12 +103,7 @@ TEST(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
     }
 }
 
-TEST(MapGroundLayerTest, ABandOfRowsGivesWhatItsRowsGiveOneByOne) {
-    MapKit kit;
-    battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
-    battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+TEST_F(MapGroundLayerTest, ABandOfRowsGivesWhatItsRowsGiveOneByOne) {
     for (int32_t zoom : {0, 1}) {
         const battle::MapGroundLayer layer(view, zoom);
         const battle::MapGroundLayer reference(view, zoom);
@@ -226,11 +231,9 @@ TEST_F(OverlayTest, AFewPixelsOfScrollCopyOnlyTheNewStrips) {
 // Scrolls of every size and direction over the map view's own layer: the
 // cache then holds what a rebuild at the last origin holds, cell for cell.
 TEST_F(OverlayTest, ScrollsOverTheMapsLayerLeaveTheCacheAsARebuildWould) {
-    MapKit kit;
-    battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
-    battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    KitMap map;
+    ASSERT_TRUE(map.opened);
+    const battle::MapView& view = map.view;
     const battle::MapGroundLayer ground(view, 0);
     CVexorViewSprite rebuilt;
     ASSERT_TRUE(rebuilt.Create(&zngl::GetDefaultAllocator(), &display));
