@@ -1,7 +1,6 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -615,13 +614,14 @@ void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLi
         const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
         const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
         lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
-        // The lights that meet it, one after another.
-        for (int left = meets; left != 0; left &= left - 1) {
-            const std::size_t at = static_cast<std::size_t>(count++);
-            const std::size_t from_i = static_cast<std::size_t>(i + std::countr_zero(static_cast<unsigned>(left)));
-            std::memcpy(&out.xy[2 * at], &from.xy[2 * from_i], 2 * sizeof(int16_t));
+        if (meets == 0) continue;
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::size_t at = static_cast<std::size_t>(count), from_i = static_cast<std::size_t>(i + lane);
+            out.xy[2 * at] = from.xy[2 * from_i];
+            out.xy[2 * at + 1] = from.xy[2 * from_i + 1];
             out.inner[at] = from.inner[from_i];
             out.outer[at] = from.outer[from_i];
+            count += meets >> lane & 1;
         }
     }
     out.count = count;
@@ -777,57 +777,6 @@ void CVexorViewSprite::MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t ro
     }
 }
 
-void CVexorViewSprite::MixBlocksSse2(uint32_t* row, int32_t pitch, int32_t rows, int32_t x0, int32_t x1, int32_t b0,
-                                     int32_t n, const int16_t* m, const int16_t* k) const {
-#if defined(__SSE2__)
-    // The terms of the last factors met, made again only when they change.
-    int32_t lastM = -1, lastK = -1;
-    __m128i fogTerm = _mm_setzero_si128(), fogKeep = fogTerm, tintTerm = fogTerm, tintKeep = fogTerm;
-    for (int32_t j = 0; j < n; ++j) {
-        const int32_t mj = m[j], kj = k ? k[j] : 0;
-        if (mj == 0 && kj == 0) continue;  // both mixes keep every pixel
-        const int32_t left = (b0 + j) * kBlock;
-        const int32_t px0 = std::max(x0, left) - x0, px1 = std::min(x1, left + kBlock) - x0;
-        if (px1 - px0 != kBlock) {  // a block cut at an edge
-            MixSpan(true, row + px0, pitch, rows, px1 - px0, mj, kj);
-            continue;
-        }
-        if (mj == kFullFog && kj == 0 && fogColour_ == 0) {
-            // Half-way to black, with the whole blocks after it that are too.
-            int32_t end = j + 1;
-            while (end < n && m[end] == kFullFog && (!k || k[end] == 0) && (b0 + end + 1) * kBlock <= x1) ++end;
-            MixSpan(true, row + px0, pitch, rows, (end - j) * kBlock, mj, 0);
-            j = end - 1;
-            continue;
-        }
-        if (mj != lastM) {
-            fogTerm = ColourTerm(fogColour_, mj + 1);
-            fogKeep = _mm_set1_epi16(static_cast<int16_t>(256 - mj));
-            lastM = mj;
-        }
-        uint32_t* at = row + px0;
-        if (kj == 0) {
-            for (int32_t r = 0; r < rows; ++r, at += pitch) {
-                auto* q = reinterpret_cast<__m128i*>(at);
-                _mm_storeu_si128(q, MixOne(_mm_loadu_si128(q), fogTerm, fogKeep));
-            }
-            continue;
-        }
-        if (kj != lastK) {
-            tintTerm = ColourTerm(tacticColour_, kj + 1);
-            tintKeep = _mm_set1_epi16(static_cast<int16_t>(256 - kj));
-            lastK = kj;
-        }
-        for (int32_t r = 0; r < rows; ++r, at += pitch) {
-            auto* q = reinterpret_cast<__m128i*>(at);
-            _mm_storeu_si128(q, MixFour(_mm_loadu_si128(q), fogTerm, fogKeep, tintTerm, tintKeep));
-        }
-    }
-#else
-    (void)row, (void)pitch, (void)rows, (void)x0, (void)x1, (void)b0, (void)n, (void)m, (void)k;
-#endif
-}
-
 void CVexorViewSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
     if (!Screen() || !IsVisible()) return;
     DrawWith(SightRenderer::Automatic, target, clip, origin);
@@ -917,12 +866,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
                     tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
                 }
             }
-            // The SSE2 renderer mixes such a run block by block at once; the
-            // plain one joins its blocks of equal factors into spans.
-            if (sse2)
-                MixBlocksSse2(target.PixelAt(x0 - origin.x, ry0 - origin.y), target.pitch, ry1 - ry0, x0, x1, run, n, fog, tint);
-            else
-                band.AddSpans(sse2, run, n, fog, tint);
+            band.AddSpans(sse2, run, n, fog, tint);
         }
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0

@@ -195,11 +195,6 @@ private:
     // n pixels of each of `rows` rows (`pitch` pixels apart) moved towards the
     // fog colour by m, then the tint by k.
     void MixSpan(bool sse2, uint32_t* p, int32_t pitch, int32_t rows, int32_t n, int32_t m, int32_t k) const;
-    // Blocks [b0, b0 + n) of a band, each moved by its own factors m[j] and
-    // k[j] (no tint: k null), four pixels a step; `row` is display column x0
-    // of the band's first row, the blocks cut at columns x0 and x1.
-    void MixBlocksSse2(uint32_t* row, int32_t pitch, int32_t rows, int32_t x0, int32_t x1, int32_t b0, int32_t n,
-                       const int16_t* m, const int16_t* k) const;
     void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
     // The place of ring cell (cx, cy) in the cache (see the class comment).
     std::size_t CellIndex(int32_t cx, int32_t cy) const;
