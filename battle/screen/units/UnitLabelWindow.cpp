@@ -393,83 +393,41 @@ inline bool BoxPushedBy(const SeparationBox& a, const SeparationBox& b, int32_t&
     return false;
 }
 
-#if defined(__SSE2__)
-// One box's edges on every lane, for the meet test of four boxes at a time.
-struct MeetLanes {
-    __m128i x, y, xm1, ym1, rp1, bp1;
-    explicit MeetLanes(const SeparationBox& a)
-        : x(_mm_set1_epi32(a.x)), y(_mm_set1_epi32(a.y)), xm1(_mm_set1_epi32(a.x - 1)), ym1(_mm_set1_epi32(a.y - 1)),
-          rp1(_mm_set1_epi32(a.x + a.w + 1)), bp1(_mm_set1_epi32(a.y + a.h + 1)) {}
-    // Boxes (bx, by, br, bb) meet the box (all ones) when b.right >= a.x,
-    // a.right >= b.x, b.bottom >= a.y and a.bottom >= b.y, or when both
-    // anchors are the same.
-    __m128i Meet(__m128i bx, __m128i by, __m128i br, __m128i bb) const {
-        const __m128i overlap = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, xm1), _mm_cmpgt_epi32(rp1, bx)),
-                                              _mm_and_si128(_mm_cmpgt_epi32(bb, ym1), _mm_cmpgt_epi32(bp1, by)));
-        return _mm_or_si128(overlap, _mm_and_si128(_mm_cmpeq_epi32(bx, x), _mm_cmpeq_epi32(by, y)));
-    }
-};
-#endif
-
 // The boxes again as columns (x, right edge, y, bottom edge, key), padded to
 // a multiple of four with boxes that meet nothing, for the search of the
 // first box that pushes a given one.
 struct SeparationColumns {
-    std::vector<int32_t> x, right, y, bottom, key, down;  // down: all ones for a box facing down
+    std::vector<int32_t> x, right, y, bottom, key;
     std::size_t n = 0;
     explicit SeparationColumns(const std::vector<SeparationBox>& boxes) : n(boxes.size()) {
         const std::size_t padded = (n + 3) & ~std::size_t{3};
         constexpr int32_t kFar = INT32_MIN / 2;  // meets no box on the screen's scale
         x.assign(padded, kFar), right.assign(padded, kFar), y.assign(padded, kFar), bottom.assign(padded, kFar);
-        key.assign(padded, 0), down.assign(padded, 0);
+        key.assign(padded, 0);
         for (std::size_t i = 0; i < n; ++i) {
             const SeparationBox& b = boxes[i];
             x[i] = b.x, right[i] = b.x + b.w, y[i] = b.y, bottom[i] = b.y + b.h, key[i] = b.key;
-            down[i] = b.offsetY > 0 ? -1 : 0;
         }
     }
     void MoveY(std::size_t i, int32_t newY, int32_t h) { y[i] = newY, bottom[i] = newY + h; }
-#if defined(__SSE2__)
-    // Four entries of a column from entry j on.
-    static __m128i Lanes(const std::vector<int32_t>& column, std::size_t j) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[j]));
-    }
-#endif
-    // The boxes k among the first `count` (at most 64), k != skip, that box m
-    // pushes (BoxPushedBy(box k, m)), as bits.
-    uint64_t PushedBy(const SeparationBox& m, std::size_t skip, std::size_t count) const {
-        uint64_t pushed = 0;
-#if defined(__SSE2__)
-        const MeetLanes lanes(m);
-        const __m128i mkey = _mm_set1_epi32(m.key);
-        for (std::size_t j = 0; j < count; j += 4) {
-            const __m128i meet = lanes.Meet(Lanes(x, j), Lanes(y, j), Lanes(right, j), Lanes(bottom, j));
-            const __m128i kk = Lanes(key, j), kd = Lanes(down, j);
-            // Facing down, m's key above k's is wrong; facing up, below it.
-            const __m128i wrongKey = _mm_or_si128(_mm_and_si128(kd, _mm_cmpgt_epi32(mkey, kk)),
-                                                  _mm_andnot_si128(kd, _mm_cmpgt_epi32(kk, mkey)));
-            pushed |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)))) << j;
-        }
-#else
-        const int32_t mr = m.x + m.w, mb = m.y + m.h;
-        for (std::size_t k = 0; k < count; ++k) {
-            const bool meet = (right[k] >= m.x && mr >= x[k] && bottom[k] >= m.y && mb >= y[k]) ||
-                              (x[k] == m.x && y[k] == m.y);
-            if (meet && (down[k] ? m.key <= key[k] : m.key >= key[k])) pushed |= uint64_t{1} << k;
-        }
-#endif
-        const uint64_t first = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-        return pushed & first & ~(uint64_t{1} << skip);
-    }
     // The first box j != skip, in order, that pushes a (n when none).
     std::size_t FirstPusher(const SeparationBox& a, std::size_t skip) const {
+        const int32_t ar = a.x + a.w, ab = a.y + a.h;
         const bool down = a.offsetY > 0;
 #if defined(__SSE2__)
-        const MeetLanes lanes(a);
-        const __m128i akey = _mm_set1_epi32(a.key);
+        const __m128i ax = _mm_set1_epi32(a.x), ay = _mm_set1_epi32(a.y), akey = _mm_set1_epi32(a.key);
+        const __m128i axm1 = _mm_set1_epi32(a.x - 1), aym1 = _mm_set1_epi32(a.y - 1);
+        const __m128i arp1 = _mm_set1_epi32(ar + 1), abp1 = _mm_set1_epi32(ab + 1);
         for (std::size_t j = 0; j < x.size(); j += 4) {
-            const __m128i meet = lanes.Meet(Lanes(x, j), Lanes(y, j), Lanes(right, j), Lanes(bottom, j));
-            const __m128i bk = Lanes(key, j);
+            const __m128i bx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&x[j]));
+            const __m128i by = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&y[j]));
+            const __m128i br = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right[j]));
+            const __m128i bb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bottom[j]));
+            const __m128i bk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&key[j]));
+            // b.right >= a.x, a.right >= b.x, b.bottom >= a.y, a.bottom >= b.y; or the same anchor.
+            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, axm1), _mm_cmpgt_epi32(arp1, bx)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(bb, aym1), _mm_cmpgt_epi32(abp1, by)));
+            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(bx, ax), _mm_cmpeq_epi32(by, ay)));
             // Down: b.key <= a.key; up: b.key >= a.key.
             const __m128i wrongKey = down ? _mm_cmpgt_epi32(bk, akey) : _mm_cmpgt_epi32(akey, bk);
             int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(wrongKey, meet)));
@@ -481,7 +439,6 @@ struct SeparationColumns {
         }
         return n;
 #else
-        const int32_t ar = a.x + a.w, ab = a.y + a.h;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == skip) continue;
             const bool meet = (right[j] >= a.x && ar >= x[j] && bottom[j] >= a.y && ab >= y[j]) ||
@@ -546,28 +503,7 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
     };
     while (pushes < limit) {
         bool any = false;
-        std::size_t start = 0;
-        if (pushes > 0 && n <= 64) {
-            // The windows before the last one moved were all found in place
-            // just before that move: only it can push them. Which it pushes,
-            // all at once; the first of them moves.
-            const std::size_t j = movedAt.back();
-            if (const uint64_t by = columns.PushedBy(box[j], j, j); by != 0) {
-                const auto i = static_cast<std::size_t>(std::countr_zero(by));
-                int32_t y = 0;
-                BoxPushedBy(box[i], box[j], y);
-                std::fill_n(stable.begin(), i, pushes);
-                box[i].y = y;
-                columns.MoveY(i, y, box[i].h);
-                stable[i] = -1;
-                movedAt.push_back(static_cast<uint32_t>(i));
-                ++pushes;
-                continue;
-            }
-            std::fill_n(stable.begin(), j, pushes);
-            start = j;
-        }
-        for (std::size_t i = start; i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const int32_t since = stable[i];
             int32_t y = 0;
             bool pushed;
