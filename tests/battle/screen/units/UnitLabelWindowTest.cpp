@@ -354,8 +354,7 @@ TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
     EXPECT_GT(CompareQuickAndFullScans(12345, 80, 2, 31), 100);  // the crowds did push
 }
 
-// Lists of 62 to 91 windows, on both sides of the 64 that the quick scan's
-// bit masks hold.
+// Lists of 62 to 91 windows, longer than a battle's 32.
 TEST(LabelSeparation, QuickScanMatchesTheFullScanOnLongLists) {
     EXPECT_GT(CompareQuickAndFullScans(777, 8, 62, 30), 100);
 }
