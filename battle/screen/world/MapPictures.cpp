@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,54 +32,27 @@ constexpr int32_t kOverlay[50] = {794, 795, 799, 802, 796, 812, 797, 798, 804, 7
                                   826, 831, 832, 809, 830, 834, 835, 837, 800, 823, 820, 811, 805, 828, 825, 833, 824,
                                   827, 813, 814, 836, 810, 815, 816, 817, 818, 819, 821, 57,  58,  59,  606, 607};
 
-// Stores written past the caches are ordered before anything that follows
-// once this goes out of scope, on every way out of the writer (a picture cut
-// short is then drawn over by its stand-in).
-struct StreamedStoresFence {
-    StreamedStoresFence() = default;
-    StreamedStoresFence(const StreamedStoresFence&) = delete;
-    StreamedStoresFence& operator=(const StreamedStoresFence&) = delete;
-    ~StreamedStoresFence() {
-#if defined(__SSE2__)
-        _mm_sfence();
-#endif
-    }
-};
-
 constexpr int32_t kLayerWidth[2] = {kBasePictureWidth, kReducedLayerWidth};
 constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 
 // One row of n words scaled nearest-neighbour to w words: word x of the row is
-// source word x x n / w. The layers' two ratios go a vector at a time where
+// source word x x n / w. The layers' two ratios go four words at a time where
 // SSE2 is there: twice as wide (each word doubled) and five words for four
-// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table. The
-// vectors are written past the caches (the layers are read only when drawn,
-// long after), which needs a row that starts on 16 bytes; the caller fences
-// (StreamedStoresFence).
+// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table.
 void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w, const std::vector<int32_t>& columns) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
-    if (aligned && w == 2 * n) {
+    if (w == 2 * n) {
         for (int32_t i = 0; i + 4 <= n; i += 4, x += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
         }
-    } else if (aligned && 4 * w == 5 * n) {
-        // Sixteen words a step give twenty, five whole vectors:
-        // a0 a0 a1 a2 | a3 b0 b0 b1 | b2 b3 c0 c0 | c1 c2 c3 d0 | d0 d1 d2 d3.
-        for (int32_t i = 0; i + 16 <= n; i += 16, x += 20) {
-            const auto load = [&](int32_t at) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at))); };
-            const __m128 a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
-            const __m128 a3b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3));  // a3 a3 b0 b0
-            const __m128 c3d0 = _mm_shuffle_ps(c, d, _MM_SHUFFLE(0, 0, 3, 3));  // c3 c3 d0 d0
-            const auto put = [&](int32_t at, __m128 v) { _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + at), _mm_castps_si128(v)); };
-            put(0, _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 1, 0, 0)));
-            put(4, _mm_shuffle_ps(a3b0, b, _MM_SHUFFLE(1, 0, 2, 0)));
-            put(8, _mm_shuffle_ps(b, c, _MM_SHUFFLE(0, 0, 3, 2)));
-            put(12, _mm_shuffle_ps(c, c3d0, _MM_SHUFFLE(2, 0, 2, 1)));
-            put(16, d);
+    } else if (4 * w == 5 * n) {
+        for (int32_t i = 0; i + 4 <= n; i += 4, x += 5) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 0, 0)));
+            out[x + 4] = source[i + 3];
         }
     }
 #endif
@@ -109,28 +81,12 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     // next source pixel begin, and its own two bytes are read first.
     static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
     CVexorSurface& layer = terrain_[0];
-#if defined(__SSE2__)
-    // Each row widened in a buffer at hand and written to the layer past the
-    // caches (the layer is read once more, by the reduced layer's scaling).
-    static_assert(kBasePictureWidth % 4 == 0);
-    std::vector<uint8_t> bytes(kRowBytes);
-    std::vector<uint32_t> row(kBasePictureWidth);
-    const StreamedStoresFence fence;
-    for (int32_t y = 0; y < kBasePictureHeight; ++y) {
-        if (!ReadExactly(*in, bytes.data(), kRowBytes)) return false;
-        kernels::Widen565Run(bytes.data(), row.data(), kBasePictureWidth);
-        auto* out = reinterpret_cast<__m128i*>(layer.PixelAt(0, y));  // rows start on 16 bytes
-        for (int32_t x = 0; x < kBasePictureWidth; x += 4)
-            _mm_stream_si128(out++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + x)));
-    }
-#else
     for (int32_t y = 0; y < kBasePictureHeight; ++y) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
         kernels::Widen565Run(bytes, out, kBasePictureWidth);
     }
-#endif
     return true;
 }
 
@@ -141,8 +97,8 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
     std::unique_ptr<zngl::IInputStream> in = resources.OpenToRead(id);
     constexpr std::size_t kRowWords = kDepthPictureWidth;
     if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
-    // Read a source row at a time; each layer's rows that sample it are
-    // scaled from it.
+    // Read a source row at a time; each layer's rows that sample it are written
+    // from it (the first by columns, the others copied from the first).
     std::vector<uint32_t> source(kRowWords);
     std::array<std::vector<int32_t>, 2> columns;
     std::array<int32_t, 2> nextRow{0, 0};
@@ -152,17 +108,20 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
         columns[z].resize(static_cast<std::size_t>(kLayerWidth[z]));
         for (int32_t x = 0; x < kLayerWidth[z]; ++x) columns[z][static_cast<std::size_t>(x)] = x * kDepthPictureWidth / kLayerWidth[z];
     }
-    const StreamedStoresFence fence;
     for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
         if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
         for (int z = 0; z < 2; ++z) {
             CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
             const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
-            // Each layer row that samples the source row is scaled from it
-            // (the source row is at hand; a row just written past the caches is not).
+            const uint32_t* first = nullptr;
             for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
                 uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
+                if (first) {
+                    std::copy_n(first, w, out);
+                    continue;
+                }
                 ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
+                first = out;
             }
         }
     }
