@@ -65,22 +65,6 @@ inline void PrefetchLine(const void* p) {
 #endif
 }
 
-// Asks for the memory lines of `count` cells of a ring row from column `col`
-// on (wrapping at `width`), so that they are at hand when the row is next
-// written: the rows a scroll fills lie a long stride apart, which the
-// processor's own fetching does not foresee.
-void PrefetchRingRow(const LayerCell* row, int32_t col, int32_t count, int32_t width) {
-    constexpr int32_t kLineCells = 64 / static_cast<int32_t>(sizeof(LayerCell));
-    count = std::min(count, width);
-    while (count > 0 && col < width) {
-        const int32_t n = std::min(count, width - col);
-        for (int32_t i = 0; i < n; i += kLineCells) PrefetchLine(row + col + i);
-        PrefetchLine(row + col + n - 1);
-        count -= n;
-        col = 0;
-    }
-}
-
 // Every byte of the pixel moved towards the colour's by `amount` of 256:
 // (c x (256 - amount) + f x (amount + 1)) >> 8, two bytes at a time (each sum
 // stays below 65536, so no byte spills into the next). Amount 0 keeps the pixel.
@@ -144,6 +128,35 @@ void MapGroundLayer::Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) cons
         to += n, left -= n;
         rest += int64_t{384} * n;
         while (rest >= w) rest -= w, ++bx;  // once a full run on any layer at least 384 wide
+    }
+}
+
+void MapGroundLayer::Rows(int32_t y0, int32_t y1, int32_t x0, int32_t x1, LayerCell* out) const {
+    constexpr int32_t kNarrow = 64;
+    const std::vector<int16_t>& lookup = view_.Tables().lookup;
+    const int32_t count = x1 - x0;
+    if (count > kNarrow || lookup.size() < static_cast<std::size_t>(kLookupColumns) * kLookupRows * 2) {
+        IGroundLayer::Rows(y0, y1, x0, x1, out);
+        return;
+    }
+    const int64_t w = std::max(1, Width()), h = std::max(1, Height());
+    // Each pixel's look-up column x * 384 / w (as Row steps it), once for the strip.
+    std::array<uint32_t, kNarrow> column;
+    for (int32_t k = 0; k < count; ++k)
+        column[static_cast<std::size_t>(k)] = static_cast<uint32_t>(
+            std::clamp<int64_t>(int64_t{x0 + k} * 384 / w, 0, kLookupColumns - 1) * kLookupRows * 2);
+    // Row y's look-up row y * 336 / h, stepped with its remainder.
+    int64_t row = static_cast<int64_t>(static_cast<uint32_t>(y0) * 336u / static_cast<uint32_t>(h));
+    int64_t rest = static_cast<int64_t>(static_cast<uint32_t>(y0) * 336u % static_cast<uint32_t>(h));
+    const int16_t* table = lookup.data();
+    for (int32_t y = y0; y < y1; ++y, out += count) {
+        const auto by = static_cast<uint32_t>(std::clamp<int64_t>(row, 0, kLookupRows - 1)) * 2;
+        for (int32_t k = 0; k < count; ++k) {
+            const int16_t* at = table + column[static_cast<std::size_t>(k)] + by;
+            out[k] = {at[0], at[1]};
+        }
+        rest += 336;
+        while (rest >= h) rest -= h, ++row;
     }
 }
 
@@ -251,30 +264,53 @@ void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) 
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, layer_->Width()), y1 = std::min(y1, layer_->Height());
     if (x0 >= x1 || y0 >= y1) return;
-    rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
-    // The ring's row and first column once; both stepped from there.
-    int32_t ringRow = PositiveMod(y0, cacheHeight_);
-    const int32_t firstCol = PositiveMod(x0, cacheWidth_);
     const int32_t count = x1 - x0;
-    constexpr int32_t kRowsAhead = 8;
-    for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchCacheRow(PositiveMod(y, cacheHeight_), firstCol, count);
-    int32_t aheadRow = PositiveMod(int64_t{y0} + kRowsAhead, cacheHeight_);  // the ring row kRowsAhead below y
-    for (int32_t y = y0; y < y1; ++y) {
-        if (y + kRowsAhead < y1) PrefetchCacheRow(aheadRow, firstCol, count);
-        if (++aheadRow == cacheHeight_) aheadRow = 0;
-        layer_->Row(y, x0, x1, rowBuffer_.data());
-        // The ring row's cells lie in four phase rows, by the column's phase.
-        std::array<LayerCell*, kBlock> planeRow;
-        planeRow[0] = cache_ + CellIndex(0, ringRow);
-        for (std::size_t phase = 1; phase < kBlock; ++phase) planeRow[phase] = planeRow[phase - 1] + cacheWidth_ / kBlock;
-        int32_t col = firstCol;
-        for (const LayerCell& c : rowBuffer_) {
-            planeRow[static_cast<std::size_t>(col & (kBlock - 1))][col / kBlock] = {GroundCoordinate(c.x), GroundCoordinate(c.y)};
-            if (++col == cacheWidth_) col = 0;
+    // Where each column's cell lies from its ring row's first (the ring row's
+    // cells lie in four phase rows, by the column's phase), made once for the
+    // strip; and the cells that begin a memory line, to ask for them ahead.
+    constexpr uint32_t kLineCells = 64 / sizeof(LayerCell);
+    const int32_t planeW = cacheWidth_ / kBlock;
+    stripOffsets_.resize(static_cast<std::size_t>(count));
+    stripLines_.clear();
+    for (int32_t k = 0, col = PositiveMod(x0, cacheWidth_); k < count; ++k) {
+        const auto offset = static_cast<uint32_t>((col & (kBlock - 1)) * planeW + col / kBlock);
+        stripOffsets_[static_cast<std::size_t>(k)] = offset;
+        if (stripLines_.size() < 4 * kBlock + 8) {
+            bool known = false;
+            for (const uint32_t line : stripLines_) known = known || line / kLineCells == offset / kLineCells;
+            if (!known) stripLines_.push_back(offset);
         }
-        if (++ringRow == cacheHeight_) ringRow = 0;
+        if (++col == cacheWidth_) col = 0;
     }
-    lastCopied_ += int64_t{x1 - x0} * (y1 - y0);
+    // Wide strips find their lines themselves; narrow ones are asked for ahead.
+    const bool askAhead = stripLines_.size() < 4 * kBlock + 8;
+    // The layer's cells in bands of rows (at most 64 KB of them at a time).
+    const int32_t bandRows = std::max<int32_t>(1, (int32_t{16} << 10) / count);
+    rowBuffer_.resize(static_cast<std::size_t>(std::min(bandRows, y1 - y0)) * static_cast<std::size_t>(count));
+    constexpr int32_t kRowsAhead = 8;
+    if (askAhead)
+        for (int32_t y = y0; y < y1 && y < y0 + kRowsAhead; ++y) PrefetchStripRow(PositiveMod(y, cacheHeight_));
+    int32_t ringRow = PositiveMod(y0, cacheHeight_);
+    int32_t aheadRow = PositiveMod(int64_t{y0} + kRowsAhead, cacheHeight_);  // the ring row kRowsAhead below
+    const uint32_t* offsets = stripOffsets_.data();
+    for (int32_t band = y0; band < y1; band += bandRows) {
+        const int32_t bandEnd = std::min(y1, band + bandRows);
+        layer_->Rows(band, bandEnd, x0, x1, rowBuffer_.data());
+        const LayerCell* from = rowBuffer_.data();
+        for (int32_t y = band; y < bandEnd; ++y, from += count) {
+            if (askAhead && y + kRowsAhead < y1) PrefetchStripRow(aheadRow);
+            if (++aheadRow == cacheHeight_) aheadRow = 0;
+            LayerCell* to = cache_ + CellIndex(0, ringRow);
+            for (int32_t k = 0; k < count; ++k) to[offsets[k]] = {GroundCoordinate(from[k].x), GroundCoordinate(from[k].y)};
+            if (++ringRow == cacheHeight_) ringRow = 0;
+        }
+    }
+    lastCopied_ += int64_t{count} * (y1 - y0);
+}
+
+void CVexorViewSprite::PrefetchStripRow(int32_t cy) const {
+    const LayerCell* row = cache_ + CellIndex(0, cy);
+    for (const uint32_t offset : stripLines_) PrefetchLine(row + offset);
 }
 
 void CVexorViewSprite::UpdateCache(Vec2 origin) {
@@ -352,12 +388,6 @@ std::size_t CVexorViewSprite::CellIndex(int32_t cx, int32_t cy) const {
     const auto phase = static_cast<std::size_t>((cy & (kBlock - 1)) * kBlock + (cx & (kBlock - 1)));
     const auto blockRow = static_cast<std::size_t>(cy / kBlock);
     return ((blockRow * kBlock * kBlock + phase) * static_cast<std::size_t>(cacheWidth_ / kBlock)) + static_cast<std::size_t>(cx / kBlock);
-}
-
-void CVexorViewSprite::PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const {
-    const int32_t planeW = cacheWidth_ / kBlock;
-    const LayerCell* row = cache_ + CellIndex(0, cy);  // the phases' rows lie one after another
-    for (int32_t phase = 0; phase < kBlock; ++phase, row += planeW) PrefetchRingRow(row, cx / kBlock, count / kBlock + 2, planeW);
 }
 
 const LayerCell& CVexorViewSprite::CellForScreen(int32_t x, int32_t y) const {
@@ -617,10 +647,15 @@ namespace {
 
 #if defined(__SSE2__)
 // The fog factors of n blocks, four blocks a step: each light's squared
-// distances to the four on 16-bit lanes, its inner test on 32-bit lanes; a
-// block in a light's ramp is worked out as the plain rule does. out has room
-// for n rounded up to a multiple of four.
+// distances to the four on 16-bit lanes, its tests and its ramp on 32-bit
+// lanes, the four factors kept in a register. The ramp's quotient is taken in
+// double precision, which gives the plain rule's integer quotient exactly:
+// its dividend (below 2^31) and divisor (at least 1) are exact doubles, and an
+// inexact quotient lies at least 1/divisor (2^-31) from the next integer,
+// far more than the division's rounding (2^-46 at quotients below 128). out
+// has room for n rounded up to a multiple of four.
 void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+    const __m128i full = _mm_set1_epi32(kFullFog);
     for (int32_t j = 0; j < n; j += 4) {
         // A cell's two coordinates are one 32-bit lane as they lie; the last
         // group of a row that is not full repeats its last cell.
@@ -633,7 +668,7 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
             for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
             hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
         }
-        alignas(16) int32_t m[4] = {kFullFog, kFullFog, kFullFog, kFullFog};
+        __m128i m = full;
         __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
         int lit = 0;
         for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
@@ -641,17 +676,25 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
                                                      static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
             const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
             const __m128i q = _mm_madd_epi16(d, d);
-            litLanes = _mm_or_si128(litLanes, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.inner[i])));
+            const __m128i inner = _mm_set1_epi32(lights.inner[i]);
+            const __m128i inside = _mm_cmplt_epi32(q, inner);
+            litLanes = _mm_or_si128(litLanes, inside);
             lit = _mm_movemask_ps(_mm_castsi128_ps(litLanes));
-            const int ramps = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])))) & ~lit;
-            if (ramps == 0) continue;
-            alignas(16) int32_t qs[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(qs), q);
-            for (int lane = 0; lane < 4; ++lane)
-                if (ramps & (1 << lane)) m[lane] = std::min(m[lane], Ramp(qs[lane], lights.inner[i], lights.outer[i]));
+            // The lanes on this light's ramp: past its inner radius, short of its outer one.
+            const __m128i onRamp = _mm_andnot_si128(inside, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])));
+            if ((_mm_movemask_ps(_mm_castsi128_ps(onRamp)) & ~lit) == 0) continue;
+            // (q - inner) x 128 / (outer - inner) on the ramp's lanes (below 2^31 there).
+            const __m128i above = _mm_slli_epi32(_mm_sub_epi32(q, inner), 7);
+            const __m128d width = _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]));
+            const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(above), width));
+            const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(above, _MM_SHUFFLE(1, 0, 3, 2))), width));
+            const __m128i ramp = _mm_or_si128(_mm_and_si128(onRamp, _mm_unpacklo_epi64(low, high)), _mm_andnot_si128(onRamp, full));
+            // The smaller of the two on each lane.
+            const __m128i smaller = _mm_cmplt_epi32(ramp, m);
+            m = _mm_or_si128(_mm_and_si128(smaller, ramp), _mm_andnot_si128(smaller, m));
         }
         // The four factors at once (out has room for a whole last group).
-        const __m128i factors = _mm_andnot_si128(litLanes, _mm_load_si128(reinterpret_cast<const __m128i*>(m)));
+        const __m128i factors = _mm_andnot_si128(litLanes, m);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(factors, factors));
     }
 }

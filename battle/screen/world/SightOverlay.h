@@ -48,6 +48,11 @@ public:
     virtual int32_t Height() const = 0;
     // The cells of row y from column x0 up to x1 (0 <= x0 <= x1 <= Width(), 0 <= y < Height()).
     virtual void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const = 0;
+    // The same for rows y0 up to y1 (0 <= y0 <= y1 <= Height()), one after
+    // another, x1 - x0 cells each.
+    virtual void Rows(int32_t y0, int32_t y1, int32_t x0, int32_t x1, LayerCell* out) const {
+        for (int32_t y = y0; y < y1; ++y, out += x1 - x0) Row(y, x0, x1, out);
+    }
 };
 
 // The ground layer of the map view at a zoom, from its picture look-up.
@@ -57,6 +62,9 @@ public:
     int32_t Width() const override;
     int32_t Height() const override;
     void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const override;
+    // Narrow strips (a scroll's) read down the look-up's columns, which lie
+    // row after row in it; wider ones row by row.
+    void Rows(int32_t y0, int32_t y1, int32_t x0, int32_t x1, LayerCell* out) const override;
 
 private:
     const MapView& view_;
@@ -190,8 +198,9 @@ private:
     void FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const;
     // The place of ring cell (cx, cy) in the cache (see the class comment).
     std::size_t CellIndex(int32_t cx, int32_t cy) const;
-    // Asks for the lines of `count` cells of ring row cy from column cx on.
-    void PrefetchCacheRow(int32_t cy, int32_t cx, int32_t count) const;
+    // Asks for the lines of ring row cy that the offsets of a strip (see
+    // CopyRect) name.
+    void PrefetchStripRow(int32_t cy) const;
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;
@@ -209,6 +218,8 @@ private:
     int32_t enabled_ = 1;
     int64_t lastCopied_ = 0;
     std::vector<LayerCell> rowBuffer_;
+    std::vector<uint32_t> stripOffsets_;  // each strip column's cell from its ring row's first
+    std::vector<uint32_t> stripLines_;    // offsets of the strip's first cell on each memory line
 };
 
 // The tint strength k of a tactic area at a ground position (0 with no area).

@@ -313,20 +313,20 @@ namespace {
 
 // Random crowds of windows facing up or down with random layer keys, and a
 // few bars: the quick separation moves the same windows to the same places
-// with the same count as the scan that tests every window in full.
-TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
-    uint32_t seed = 12345;
+// with the same count as the scan that tests every window in full. Each
+// round has fewest + a random count below `spread` windows, half the rounds
+// spread and half crowded into a few spots; answers the moves made.
+int32_t CompareQuickAndFullScans(uint32_t seed, int rounds, int fewest, uint32_t spread) {
     auto next = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int32_t>((seed >> 8) % n);
     };
     int32_t total = 0;
-    for (int round = 0; round < 80; ++round) {
-        const int n = 2 + next(31);
+    for (int round = 0; round < rounds; ++round) {
+        const int n = fewest + next(spread);
         std::vector<std::unique_ptr<UnitLabelWindow>> a, b;
         for (int i = 0; i < n; ++i) {
             auto w = std::make_unique<UnitLabelWindow>();
-            // Half the rounds spread, half crowded into a few spots.
             w->anchor = round % 2 ? VxPoint{next(160), next(120)} : VxPoint{next(3) * 8, next(3) * 5};
             w->facing = next(2) ? Vec2{-23170, 23170} : Vec2{23170, -23170};
             w->layerKey = next(6);
@@ -342,11 +342,21 @@ TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
         const int32_t limit = 1 + next(256);
         const int32_t full = SeparateWindows(la, bars, limit, true);
         const int32_t quick = SeparateWindows(lb, bars, limit, false);
-        ASSERT_EQ(full, quick) << "round " << round;
-        for (int i = 0; i < n; ++i) ASSERT_EQ(a[i]->anchor.y, b[i]->anchor.y) << "round " << round << " window " << i;
+        EXPECT_EQ(full, quick) << "round " << round << " of " << n << " windows";
+        for (int i = 0; i < n; ++i) EXPECT_EQ(a[i]->anchor.y, b[i]->anchor.y) << "round " << round << " window " << i;
+        if (full != quick) break;
         total += full;
     }
-    EXPECT_GT(total, 100);  // the crowds did push
+    return total;
+}
+
+TEST(LabelSeparation, QuickScanMatchesTheFullScan) {
+    EXPECT_GT(CompareQuickAndFullScans(12345, 80, 2, 31), 100);  // the crowds did push
+}
+
+// Lists of 62 to 91 windows, longer than a battle's 32.
+TEST(LabelSeparation, QuickScanMatchesTheFullScanOnLongLists) {
+    EXPECT_GT(CompareQuickAndFullScans(777, 8, 62, 30), 100);
 }
 
 }  // namespace

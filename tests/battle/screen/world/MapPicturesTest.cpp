@@ -10,6 +10,7 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/kernels/Widen565.h"
 #include "tests/battle/MapKit.h"
 
 namespace {
@@ -115,19 +116,37 @@ TEST_F(MapPicturesTest, TheBasePictureIsWidenedAndBothLayersHoldDepthAndOverlay)
     EXPECT_EQ(*pictures.Overlay(1).PixelAt(7, 9), OverlayValue(7 * 1536 / 1920, 9 * 1344 / 1680));
 }
 
-TEST_F(MapPicturesTest, EveryWordOfSampledRowsIsItsNearestSourceWord) {
+TEST_F(MapPicturesTest, EveryPixelOfTheNearLayerIsItsBaseWordWidened) {
+    // A base picture whose every word differs from its neighbours'.
+    const auto word = [](int32_t x, int32_t y) { return static_cast<uint16_t>(x * 7 + y * 13 + (x >> 5) * 1000); };
+    std::vector<uint8_t>& base = resources.data[battle::GetMapPictureIds(kMapCode).base];
+    for (int32_t y = 0; y < 2688; ++y)
+        for (int32_t x = 0; x < 3072; ++x) {
+            const uint16_t v = word(x, y);
+            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2] = static_cast<uint8_t>(v);
+            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2 + 1] = static_cast<uint8_t>(v >> 8);
+        }
     ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
-    // Whole rows (every column of both ratios, the last included), one row in
-    // 97 and the last; each layer's depth and overlay word x of row y is the
-    // source word (x x 1536 / width, y x 1344 / height).
+    EXPECT_FALSE(pictures.BaseStandIn());
+    const CVexorSurface& near = pictures.Terrain(0);
+    int64_t wrong = 0;
+    for (int32_t y = 0; y < near.height; ++y)
+        for (int32_t x = 0; x < near.width; ++x) wrong += *near.PixelAt(x, y) != kernels::Widen565(word(x, y));
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(MapPicturesTest, EveryWordOfEveryRowIsItsNearestSourceWord) {
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    // Every row, whole (every column of both ratios, the last included): each
+    // layer's depth and overlay word x of row y is the source word
+    // (x x 1536 / width, y x 1344 / height).
     for (int32_t z = 0; z < 2; ++z) {
         CVexorSurface& ground = pictures.Terrain(z);
         CVexorSurface& overlay = pictures.Overlay(z);
         ground.SettleDepth();
         int64_t wrongDepth = 0, wrongOverlay = 0;
         std::vector<int32_t> rows;
-        for (int32_t y = 0; y < ground.height; y += 97) rows.push_back(y);
-        rows.push_back(ground.height - 1);
+        for (int32_t y = 0; y < ground.height; ++y) rows.push_back(y);
         for (const int32_t y : rows) {
             const int32_t sy = y * 1344 / ground.height;
             for (int32_t x = 0; x < ground.width; ++x) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <utility>
 
@@ -40,12 +41,27 @@ private:
     int32_t w_, h_;
 };
 
-TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
+// Map 9's view, opened from the kit's tables.
+struct KitMap {
+    KitMap() {
+        kit.Store(resources, 9);
+        opened = view.OpenMapView(0, nullptr, 9, resources) == 1;
+    }
     MapKit kit;
     battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
     battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    bool opened = false;
+};
+
+// The map view's ground layers at both zooms.
+class MapGroundLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(map.opened); }
+    KitMap map;
+    const battle::MapView& view = map.view;
+};
+
+TEST_F(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
     for (int32_t zoom : {0, 1}) {
         const battle::MapGroundLayer layer(view, zoom);
         EXPECT_EQ(layer.Width(), zoom ? 1920 : 3072);
@@ -66,12 +82,7 @@ TEST(MapGroundLayerTest, RowsGiveTheMapViewsGroundOfEveryPixel) {
     }
 }
 
-TEST(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
-    MapKit kit;
-    battle::MemoryBattleResources resources;
-    kit.Store(resources, 9);
-    battle::MapView view;
-    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+TEST_F(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
     for (int32_t zoom : {0, 1}) {
         const battle::MapGroundLayer layer(view, zoom);
         std::vector<LayerCell> row(8);
@@ -89,6 +100,34 @@ TEST(MapGroundLayerTest, RowsReadDownAStripOneAfterAnotherGiveTheSameGround) {
             }
         }
         EXPECT_EQ(wrong, 0) << "zoom " << zoom;
+    }
+}
+
+TEST_F(MapGroundLayerTest, ABandOfRowsGivesWhatItsRowsGiveOneByOne) {
+    for (int32_t zoom : {0, 1}) {
+        const battle::MapGroundLayer layer(view, zoom);
+        const battle::MapGroundLayer reference(view, zoom);
+        // Strips as narrow as a scroll's and as wide as a rebuild's, from the
+        // top, the middle and down to the last row.
+        struct Strip {
+            int32_t y0, y1, x0, x1;
+        };
+        const Strip strips[] = {{0, 40, 0, 8},       {3, 700, 1001, 1009}, {500, 517, 1, 2},
+                                {0, 9, 0, 64},       {11, 30, 7, 72},      {1000, 1003, 0, layer.Width()},
+                                {layer.Height() - 5, layer.Height(), layer.Width() - 8, layer.Width()}};
+        for (const Strip& s : strips) {
+            const int32_t n = s.x1 - s.x0;
+            std::vector<LayerCell> band(static_cast<std::size_t>(n) * static_cast<std::size_t>(s.y1 - s.y0));
+            layer.Rows(s.y0, s.y1, s.x0, s.x1, band.data());
+            std::vector<LayerCell> row(static_cast<std::size_t>(n));
+            int64_t wrong = 0;
+            for (int32_t y = s.y0; y < s.y1; ++y) {
+                reference.Row(y, s.x0, s.x1, row.data());
+                for (int32_t k = 0; k < n; ++k)
+                    wrong += band[static_cast<std::size_t>((y - s.y0) * n + k)] != row[static_cast<std::size_t>(k)];
+            }
+            EXPECT_EQ(wrong, 0) << "zoom " << zoom << " strip " << s.x0 << "-" << s.x1 << " x " << s.y0 << "-" << s.y1;
+        }
     }
 }
 
@@ -187,6 +226,33 @@ TEST_F(OverlayTest, AFewPixelsOfScrollCopyOnlyTheNewStrips) {
     // An origin past the layer's edge copies only what the layer holds.
     overlay.Update({2500, 2600}, SightScene{});
     EXPECT_EQ(overlay.LastCopiedCells(), int64_t{3072 - 2500} * (2688 - 2600));
+}
+
+// Scrolls of every size and direction over the map view's own layer: the
+// cache then holds what a rebuild at the last origin holds, cell for cell.
+TEST_F(OverlayTest, ScrollsOverTheMapsLayerLeaveTheCacheAsARebuildWould) {
+    KitMap map;
+    ASSERT_TRUE(map.opened);
+    const battle::MapView& view = map.view;
+    const battle::MapGroundLayer ground(view, 0);
+    CVexorViewSprite rebuilt;
+    ASSERT_TRUE(rebuilt.Create(&zngl::GetDefaultAllocator(), &display));
+    rebuilt.SetLayer(&ground, 0);
+    overlay.SetLayer(&ground, 0);
+    Vec2 origin{700, 600};
+    overlay.Update(origin, SightScene{});
+    const Vec2 steps[] = {{8, 0}, {-8, 0}, {3, 0}, {0, 5}, {-1, -7}, {40, 33}, {-63, 2}, {64, -64}, {200, 0}, {5, 5}};
+    for (const Vec2 step : steps) {
+        origin = {origin.x + step.x, origin.y + step.y};
+        overlay.Update(origin, SightScene{});
+        rebuilt.RequestRebuild();
+        rebuilt.Update(origin, SightScene{});
+        int64_t wrong = 0;
+        for (int32_t y = origin.y; y < origin.y + display.Height(); ++y)
+            for (int32_t x = origin.x; x < origin.x + display.Width(); ++x)
+                wrong += !(overlay.CachedCell(x, y) == rebuilt.CachedCell(x, y));
+        EXPECT_EQ(wrong, 0) << "after a step of " << step.x << "," << step.y;
+    }
 }
 
 TEST_F(OverlayTest, ALayerOrDisplayChangeRebuildsTheWholeCache) {
@@ -376,6 +442,7 @@ protected:
 TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
     std::mt19937 rng(20261231);
     auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    std::array<int64_t, 6> kinds{};
     for (int round = 0; round < 24; ++round) {
         SightScene scene;
         const int lights = uniform(0, 40);
@@ -385,17 +452,22 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
             (i < 32 ? scene.units : i < 34 ? scene.headquarters : scene.forts).push_back(l);
         }
         scene.reveal = uniform(0, 15) == 0;
-        if (uniform(0, 2) != 0) {
-            scene.tactic = Tactic(uniform(0, 700), uniform(0, 700), uniform(-300, 300), uniform(0, 255));
+        // Every third round keeps the battle's own fog colour, black, which
+        // darkens by halving, and has a tactic area about the window's ground.
+        const bool blackFog = round % 3 == 0;
+        if (uniform(0, 2) != 0 || blackFog) {
+            const int32_t least = blackFog ? 150 : 0;
+            scene.tactic = Tactic(uniform(least, 700), uniform(least, 700), uniform(-300, 300), uniform(0, 255));
             scene.tactic.centreX = uniform(0, 6000);
             scene.tactic.centreY = uniform(0, 6000);
             const double angle = uniform(0, 359) * 3.14159265 / 180;
             scene.tactic.cosine = static_cast<int32_t>(32767 * std::cos(angle));
             scene.tactic.sine = static_cast<int32_t>(32767 * std::sin(angle));
         }
-        overlay.SetColours(static_cast<uint32_t>(uniform(0, INT32_MAX)) * 2u, static_cast<uint32_t>(uniform(0, INT32_MAX)));
+        const uint32_t fog = blackFog ? 0u : static_cast<uint32_t>(uniform(0, INT32_MAX)) * 2u;
+        overlay.SetColours(fog, static_cast<uint32_t>(uniform(0, INT32_MAX)));
         const Vec2 origin{uniform(0, 1500), uniform(0, 1500)};
-        if (round % 2 == 0) {  // the area about the window's ground
+        if (round % 2 == 0 || blackFog) {  // the area about the window's ground
             const LayerCell centre = PatternLayer::Expected(origin.x + uniform(0, 514), origin.y + uniform(0, 290));
             scene.tactic.centreX = centre.x;
             scene.tactic.centreY = centre.y;
@@ -420,7 +492,15 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
             }
         EXPECT_EQ(differing, 0) << "round " << round;
         EXPECT_EQ(wrong, 0) << "round " << round;
+        // Which kinds of block the round drew.
+        for (int32_t y = 0; y < overlay.DrawHeight(); y += 4)
+            for (int32_t x = 0; x < overlay.DrawWidth(); x += 4) {
+                const int32_t m = overlay.FogFactorAt(x, y), k = overlay.TintStrengthAt(x, y);
+                ++kinds[(m == 0 ? 0 : m == 128 ? 2 : 1) * 2 + (k != 0 ? 1 : 0)];
+            }
     }
+    // The scenes held blocks lit, on a ramp and in full fog, each with and without tint.
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 100) << "kind " << kind;
 }
 
 TEST_F(OddOverlayTest, BlocksAreCutAtTheDrawAreasEdge) {
