@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kPageSettings[] = {"WebPage1", "WebPage2"};
+WebPageOpenerFn g_webOpener = nullptr;
 
 int32_t ToShellCode(platform::ShellResult r) {
     switch (r) {
@@ -30,7 +31,18 @@ int32_t OpenWebPage(int32_t page) {
         GetErrLog().Writef("web page %d has no address (setting %s)\n", page, kPageSettings[page - 1]);
         return kShellFileNotFound;
     }
+    if (!platform::IsAcceptableWebAddress(url)) {
+        GetErrLog().Writef("web page %d has an address that is not opened (setting %s)\n", page, kPageSettings[page - 1]);
+        return kShellFileNotFound;
+    }
+    if (g_webOpener) return g_webOpener(url.c_str());
     return ToShellCode(platform::OpenWebPage(url));
+}
+
+WebPageOpenerFn SetWebPageOpener(WebPageOpenerFn fn) {
+    const WebPageOpenerFn previous = g_webOpener;
+    g_webOpener = fn;
+    return previous;
 }
 
 int32_t OpenDocumentWithShell(const char* path) {

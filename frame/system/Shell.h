@@ -12,6 +12,10 @@ inline constexpr int32_t kShellNoOpener = 31;      // the opener could not be st
 // The addresses are the settings "WebPage1" and "WebPage2" (text); a missing
 // or unacceptable address opens nothing. Returns the shell result.
 int32_t OpenWebPage(int32_t page);
+// What hands an accepted address to the browser (null: the platform's opener). Tests
+// install a recording one; returns the previous.
+using WebPageOpenerFn = int32_t (*)(const char* url);
+WebPageOpenerFn SetWebPageOpener(WebPageOpenerFn fn);
 // When the game runs full screen, minimises the window first (the desktop gets
 // its own display mode back); then opens the file (a built game path or a native path) with its
 // default program. Returns the shell result.

@@ -161,6 +161,7 @@ void CTacKinouFramedWin::Open() {
         BuildFramedSurface(kKinouSeparatorFirst, kKinouSeparatorLast, &surface, line, FrameLayout::Horizontal,
                            Allocator());
         ReleaseImageSet(kKinouSeparatorSet);
+        MarkSurfaceWritten(*surface);
     }
     CreateButtons();
     CWindow::Open();

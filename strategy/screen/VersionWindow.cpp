@@ -90,6 +90,7 @@ void CTacVersionInfo::BuildSurface() {
         DrawImageById(kVersionPictureIds[i], kVersionPictureRects[i], surface, ScaleMode::Bilinear, BlitOp::Copy);
     for (auto it = kVersionPictureSets.rbegin(); it != kVersionPictureSets.rend(); ++it) ReleaseImageSet(*it);
     DrawVersionText(ProgramVersionString());
+    MarkSurfaceWritten(*surface);
 }
 
 void CTacVersionInfo::DrawVersionText(const char* text) {

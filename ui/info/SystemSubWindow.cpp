@@ -32,10 +32,13 @@ void CTacKinouSubWin_Help::OpenFramed(zngl::IMemoryAllocator* allocator, int32_t
         if (background_ && background_->Create(rect.w, rect.h, Allocator()))
             background_->FillRect({0, 0, rect.w, rect.h}, 0xF0282030u, 0);
     }
+    // The window's own sprite shows the background (made once, kept while the window lives).
+    if (!sprite_ && background_) CreateSprite({0, 0, rect.w, rect.h});
     if (sprite_ && background_) {
         sprite_->SetSurface(background_);
         sprite_->SetSourceRect({0, 0, rect.w, rect.h});
         sprite_->SetOperator(kSpriteOpAlphaBlend);
+        sprite_->AddToCurrentScreen();
     }
     SetVisible(true);
     if (CVexorDisplayManager* d = GetDisplayManager()) {
