@@ -27,7 +27,8 @@ constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/Ci
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
-constexpr const char* kTalentResult = "AddTalentResultPictures";  // tools/resources/talent/TalentResultPictures.cpp
+constexpr const char* kTalentResult = "AddTalentResultPictures";
+constexpr const char* kSystemWindow = "AddSystemWindowPictures";  // tools/resources/SampleSystemWindowArt.cpp  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -142,6 +143,9 @@ constexpr SampleImageRow kRows[] = {
     {85, 1394, 1100, 1100, kRegional, "regional map background: the force map's land scaled to 656 x 410"},
     {85, 1394, 1102, 1141, kRegional, "territory shapes of cities 0-39 at their rectangles' sizes"},
     {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
+    // ---- the version window ----
+    {85, 1394, 1146, 1147, kSystemWindow, "the version window's name plate (241 x 32) and maker's mark (124 x 80)"},
+    // ---- end of the version window ----
     {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
     {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
     // Set 170: the regional map's city icons and foreign army marker (3020-3082).
@@ -152,7 +156,11 @@ constexpr SampleImageRow kRows[] = {
     {170, 1450, 3064, 3064, kRegional, "foreign army marker (24 x 24)"},
     {170, 1450, 3065, 3072, kRegional, "ids other screens draw (1 x 1)"},
     {170, 1450, 3073, 3076, kCityPanels, "the technologies' command button: four looks (64 x 36)"},
-    {170, 1450, 3077, 3082, kRegional, "ids other screens draw (1 x 1)"},
+    // ---- the version window ----
+    {170, 1450, 3077, 3078, kSystemWindow, "the version window's title plate (300 x 152) and strip (520 x 24)"},
+    {143, 1517, 1165, 1173, kSystemWindow, "the version window's boxes, nine parts (8-pixel corners)"},
+    // ---- end of the version window ----
+    {170, 1450, 3079, 3082, kRegional, "ids other screens draw (1 x 1)"},
     {74, 1591, 753, 755, kCityPanels, "the panels' title plate, three parts"},
     {51, 1592, 639, 641, kCityPanels, "the construction status bar, three parts (upright)"},
     {86, 1395, 1087, 1087, kSets, "balloon card separator"},

@@ -17,6 +17,7 @@
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
+#include "tools/resources/SampleSystemWindowArt.h"
 #include "tools/resources/battle/BattleImageSets.h"
 
 namespace restools {
@@ -832,6 +833,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRegionalMapPictures(sets);
     // The list windows' frame and record gauges.
     AddListWindowPictures(sets);
+    // ---- the system-function and version windows: set 143, and 1146-1147, 3077-3078 ----
+    AddSystemWindowPictures(sets);
+    // ---- end of the system-function and version windows ----
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
