@@ -110,6 +110,16 @@ VxRect KinouWindowRect(KinouWindowKind kind, VxPoint display) {
     return {(display.x - size.x) / 2, (display.y - size.y) / 2, size.x, size.y};
 }
 
+void MakeWindowFieldOpaque(CVexorSurface* surface) {
+    if (!surface || !surface->pixels) return;
+    for (int32_t y = 0; y < surface->height; ++y)
+        for (int32_t x = 0; x < surface->width; ++x) {
+            uint32_t* p = surface->PixelAt(x, y);
+            if ((*p >> 24) >= 0xC0u) *p |= 0xFF000000u;
+        }
+    MarkSurfaceWritten(*surface);
+}
+
 CVexorScreenEffect* KinouDimEffect() {
     CVexorDisplayManager* d = GetDisplayManager();
     CVexorSpriteScreen* s = d ? d->CurrentScreen() : nullptr;
@@ -161,8 +171,8 @@ void CTacKinouFramedWin::Open() {
         BuildFramedSurface(kKinouSeparatorFirst, kKinouSeparatorLast, &surface, line, FrameLayout::Horizontal,
                            Allocator());
         ReleaseImageSet(kKinouSeparatorSet);
-        MarkSurfaceWritten(*surface);
     }
+    MakeWindowFieldOpaque(Background());
     CreateButtons();
     CWindow::Open();
     UpdateButtons();

@@ -95,6 +95,11 @@ inline constexpr int32_t kKinouNestStep = 16;
 inline constexpr uint32_t kKinouDimMs = 1000;
 inline constexpr int32_t kKinouDimLevel = 178;
 
+// Makes the nearly opaque field of a window's background fully opaque (alpha 0xC0 and up),
+// so that a window opened over another one hides the texts under it; the frame's soft
+// edge keeps its alpha.
+void MakeWindowFieldOpaque(CVexorSurface* surface);
+
 // The dimming effect of the current sprite screen (null without a display).
 CVexorScreenEffect* KinouDimEffect();
 

@@ -28,8 +28,7 @@ namespace {
 constexpr const char* kPageSettings[] = {"WebPage1", "WebPage2"};
 
 std::string BuildVersionString() {
-    std::string s = "Ver. ";
-    s += VEXOR_PROJECT_VERSION;
+    std::string s = VEXOR_PROJECT_VERSION;
     const std::string commit = VEXOR_BUILD_COMMIT;
     if (!commit.empty()) s += " (" + commit + ")";
     return s;
@@ -89,6 +88,7 @@ void CTacVersionInfo::BuildSurface() {
     for (std::size_t i = 0; i < kVersionPictureIds.size(); ++i)
         DrawImageById(kVersionPictureIds[i], kVersionPictureRects[i], surface, ScaleMode::Bilinear, BlitOp::Copy);
     for (auto it = kVersionPictureSets.rbegin(); it != kVersionPictureSets.rend(); ++it) ReleaseImageSet(*it);
+    MakeWindowFieldOpaque(surface);
     DrawVersionText(ProgramVersionString());
     MarkSurfaceWritten(*surface);
 }
@@ -99,6 +99,7 @@ void CTacVersionInfo::DrawVersionText(const char* text) {
     CTextArea area;
     area.InitOnSurface(surface);
     area.SetClipRect(kVersionTextRect);
+    area.SetFontSize(kVersionTextFontSize);
     area.SetTextColours(kVersionTextColour, kVersionTextColour);
     area.DrawTextAt(0, 0, text, 2);
 }

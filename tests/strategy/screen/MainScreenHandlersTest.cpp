@@ -138,14 +138,21 @@ TEST_F(HandlersTest, TheVersionWindowIsCentredWithItsButtonsInPlace) {
 
 TEST_F(HandlersTest, TheBuiltInVersionStringIsDrawnInNearWhite) {
     const std::string version = ProgramVersionString();
-    EXPECT_EQ(version.rfind("Ver. 1.0.0", 0), 0u) << version;
-    // A font whose printable characters are solid cells (10 x 20).
-    restools::FontSizeSource size;
-    size.cellWidth = 10;
-    size.cellHeight = 20;
-    size.bitsPerPixel = 1;
-    for (int ch = 0x21; ch < 0x7F; ++ch) size.glyphs[static_cast<uint16_t>(ch)] = std::vector<uint8_t>(200, 255);
-    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
+    EXPECT_EQ(version.rfind("1.0.0", 0), 0u) << version;
+    EXPECT_LE(version.size(), 17u) << "the text fits its box";
+    // A font whose printable characters are solid cells in its three sizes (10 x 20,
+    // 12 x 24 and 8 x 16, the version text's).
+    std::array<restools::FontSizeSource, 3> sizes;
+    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {8, 16}}};
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        sizes[k].cellWidth = cells[k].first;
+        sizes[k].cellHeight = cells[k].second;
+        sizes[k].bitsPerPixel = 1;
+        for (int ch = 0x21; ch < 0x7F; ++ch)
+            sizes[k].glyphs[static_cast<uint16_t>(ch)] =
+                std::vector<uint8_t>(std::size_t{cells[k].first} * cells[k].second, 255);
+    }
+    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(sizes)));
     CTacVersionInfo window;
     window.Init(VersionRecord());
     window.Open();
