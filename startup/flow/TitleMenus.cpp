@@ -9,7 +9,9 @@
 #include "frame/GameFlow.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
+#include "lists/columns/HisakuColumns.h"
 #include "rules/sorting/ColumnDescriptor.h"
+#include "rules/sorting/ObjectSort.h"
 #include "startup/flow/SetUpSteps.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
@@ -135,8 +137,9 @@ int32_t PerformCollabo(int32_t entry) {
     return 0;
 }
 
-// A view-only list of the ids' records under the screen code.
-int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code) {
+// A view-only list of the ids' records under the screen code (the officer directory in the
+// encyclopedia's mode).
+int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool encyclopedia) {
     if (items.empty()) return -1;
     ListContextHolder& holder = GetListContextHolder();
     holder.PushCode(code);
@@ -145,6 +148,7 @@ int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code) {
     request.code = kind;
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayViewOnly;
+    request.encyclopedia = encyclopedia;
     const int r = RunListSelection(request);
     holder.RemoveCode(code);
     return r;
@@ -229,7 +233,7 @@ int32_t RunOfficerDirectory(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
-    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode);
+    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode, true);
 }
 
 int32_t RunPlanRecords(CGameData& db) {
@@ -240,5 +244,7 @@ int32_t RunPlanRecords(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
-    return RunRecordList(items, kPlanListKind, kPlanRecordsCode);
+    // In the order of the plan list's first column.
+    SortListByCallback(items, 0, &GetHisakuColumn, true);
+    return RunRecordList(items, kPlanListKind, kPlanRecordsCode, false);
 }

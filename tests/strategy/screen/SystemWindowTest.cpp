@@ -12,6 +12,9 @@
 #include "graphics/sprite/ScreenEffect.h"
 #include "rules/officers/OfficerLists.h"
 #include "startup/SaveSlots.h"
+#include "startup/flow/TitleMenus.h"
+#include "lists/columns/HisakuColumns.h"
+#include "data/RuleTables.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
@@ -390,9 +393,54 @@ TEST_F(SystemWindowTest, TheRecordListsRunTheDirectoryAndThePlanRecordsUnderThei
     ASSERT_EQ(lists.seen.size(), 2u);
     EXPECT_EQ(lists.seen[0].code, 78);
     EXPECT_EQ(lists.seen[0].topScreenCode, 92);
+    EXPECT_TRUE(lists.seen[0].encyclopedia) << "the directory runs in the encyclopedia's mode";
     EXPECT_EQ(lists.seen[1].code, 58);
     EXPECT_EQ(lists.seen[1].topScreenCode, 93);
+    EXPECT_FALSE(lists.seen[1].encyclopedia);
     EXPECT_EQ(GetListContextHolder().CurrentCode(), -1) << "the codes are removed after the lists";
+}
+
+// Keeps the records of each list it is asked for.
+class CRowLists final : public IListSelectionService {
+public:
+    std::vector<std::vector<const void*>> rows;
+    int Run(const ListSelectionRequest& request) override {
+        std::vector<const void*> r;
+        for (const ListItem& i : request.items) r.push_back(i.record);
+        rows.push_back(std::move(r));
+        return -1;
+    }
+};
+
+TEST_F(SystemWindowTest, TheDirectoryLeavesOutTheSpecialOfficersAndThePlanRecordsAreSortedWithoutState3) {
+    // Plan 0 takes state 3: it is left out.
+    CHisaku* hidden = db->GetHisakuElement().GetHisaku(0);
+    ASSERT_NE(hidden, nullptr);
+    hidden->Set(HisakuField::hisakuCategory, 3);
+    CRowLists rows;
+    IListSelectionService* previous = SetListSelectionService(&rows);
+    RunOfficerDirectory(*db);
+    RunPlanRecords(*db);
+    SetListSelectionService(previous);
+    ASSERT_EQ(rows.rows.size(), 2u);
+    for (const void* r : rows.rows[0]) {
+        const int32_t id = static_cast<const CPerson*>(r)->GetId();
+        EXPECT_FALSE(id >= 750 && id <= 785) << id;
+        EXPECT_FALSE(id >= 900 && id <= 1299) << id;
+    }
+    EXPECT_FALSE(rows.rows[0].empty());
+    const std::vector<const void*>& plans = rows.rows[1];
+    ASSERT_GE(plans.size(), 2u);
+    EXPECT_EQ(std::find(plans.begin(), plans.end(), hidden), plans.end());
+    const ColumnDescriptor* first = GetHisakuColumn(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->ascending, nullptr);
+    for (std::size_t i = 1; i < plans.size(); ++i) {
+        ListItem a, b;
+        a.record = plans[i - 1];
+        b.record = plans[i];
+        EXPECT_LE(first->ascending(a, b), 0) << "rows " << i - 1 << " and " << i;
+    }
 }
 
 // ---- the dimming -----------------------------------------------------------------------------
