@@ -126,6 +126,17 @@ CVexorScreenEffect* KinouDimEffect() {
     return s ? &s->Effect(0) : nullptr;
 }
 
+bool BeginKinouDimming(int32_t windowPriority) {
+    CVexorScreenEffect* e = KinouDimEffect();
+    if (!e) return false;
+    e->Start(kKinouDimMs, windowPriority - 1, kKinouDimLevel, 0);
+    return true;
+}
+
+void EndKinouDimming() {
+    if (CVexorScreenEffect* e = KinouDimEffect()) e->Stop(false, kKinouDimMs);
+}
+
 void SetInGameEditorRunner(InGameEditorFn fn) { g_editor = fn; }
 InGameEditorFn GetInGameEditorRunner() { return g_editor; }
 
@@ -156,12 +167,7 @@ void CTacKinouFramedWin::Open() {
         CWindow::Open();
         return;
     }
-    if (DimsScreen() && !dimmed_) {
-        if (CVexorScreenEffect* e = KinouDimEffect()) {
-            e->Start(kKinouDimMs, record_.priority - 1, kKinouDimLevel, 0);
-            dimmed_ = true;
-        }
-    }
+    if (DimsScreen() && !dimmed_) dimmed_ = BeginKinouDimming(record_.priority);
     OpenFramed(record_.allocator ? record_.allocator : &zngl::SystemAllocator(), record_.idBase, record_.priority,
                rect_, kKinouFrameSet, kKinouFrameFirst, kKinouFrameLast);
     const VxRect& line = KinouShape(Kind()).separator;
@@ -181,10 +187,8 @@ void CTacKinouFramedWin::Open() {
 
 void CTacKinouFramedWin::Close() {
     if (!IsOpen()) return;
-    if (dimmed_) {
-        if (CVexorScreenEffect* e = KinouDimEffect()) e->Stop(false, kKinouDimMs);
-        dimmed_ = false;
-    }
+    if (dimmed_) EndKinouDimming();
+    dimmed_ = false;
     CTacKinouSubWin_Help::Close();
 }
 

@@ -102,6 +102,10 @@ void MakeWindowFieldOpaque(CVexorSurface* surface);
 
 // The dimming effect of the current sprite screen (null without a display).
 CVexorScreenEffect* KinouDimEffect();
+// Starts (or nests) the dimming one priority below a window's; true when it started, so
+// that the window ends it again with EndKinouDimming (one nesting down, the fade back at 0).
+bool BeginKinouDimming(int32_t windowPriority);
+void EndKinouDimming();
 
 // ---- the seams of screens other issues build ---------------------------------------------
 // The in-game data editor (the owner view, the allocator, the game); until it is

@@ -60,12 +60,7 @@ void CTacVersionInfo::Open() {
         return;
     }
     result_ = -1;
-    if (!dimmed_) {
-        if (CVexorScreenEffect* e = KinouDimEffect()) {
-            e->Start(kKinouDimMs, record_.priority - 1, kKinouDimLevel, 0);
-            dimmed_ = true;
-        }
-    }
+    if (!dimmed_) dimmed_ = BeginKinouDimming(record_.priority);
     OpenFramed(record_.allocator ? record_.allocator : &zngl::SystemAllocator(), record_.idBase, record_.priority,
                rect_, kKinouFrameSet, kKinouFrameFirst, kKinouFrameLast);
     BuildSurface();
@@ -139,10 +134,8 @@ void CTacVersionInfo::ReleaseButtons() {
 
 void CTacVersionInfo::Close() {
     if (!IsOpen()) return;
-    if (dimmed_) {
-        if (CVexorScreenEffect* e = KinouDimEffect()) e->Stop(false, kKinouDimMs);
-        dimmed_ = false;
-    }
+    if (dimmed_) EndKinouDimming();
+    dimmed_ = false;
     CTacKinouSubWin_Help::Close();
 }
 
