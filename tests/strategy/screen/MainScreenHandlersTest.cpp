@@ -26,27 +26,13 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
+#include "tests/strategy/screen/FrameScript.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/widgets/Windows.h"
 
 namespace {
-
-// A function run once every frame (the frame step's peer slot, free in these tests).
-class FrameScript {
-public:
-    explicit FrameScript(std::function<void()> step) : step_(std::move(step)) {
-        SetFrameSlot(FrameSlot::PeerToPeer, &Run, this);
-    }
-    ~FrameScript() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
-    FrameScript(const FrameScript&) = delete;
-    FrameScript& operator=(const FrameScript&) = delete;
-
-private:
-    static void Run(void* user, uint32_t) { static_cast<FrameScript*>(user)->step_(); }
-    std::function<void()> step_;
-};
 
 VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 

@@ -17,7 +17,9 @@
 #include "data/RuleTables.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
+#include "tests/strategy/screen/FrameScript.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
+#include "startup/screens/LoadDialog.h"
 #include "tools/world/WorldFolders.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
@@ -179,6 +181,33 @@ TEST_F(SystemWindowTest, SaveLoadEditPracticeAndDemoFollowTheEnabledTable) {
         }
         w.Close();
     }
+    SetSpectatorMode(false);
+}
+
+// ---- load ---------------------------------------------------------------------------------
+
+TEST_F(SystemWindowTest, LoadRunsWithSpectatorModeOffAndACancelGivesItBack) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    std::filesystem::create_directories(folders.SaveFolder());
+    std::ofstream(folders.SaveFolder() + "/" + SaveSlotFileName(0), std::ios::binary) << "x";
+    ASSERT_GT(CountSaveFiles(), 0);
+    SetSpectatorMode(true);
+    bool seen = false, spectatorDuring = true;
+    const VxPoint back = Centre(KinouWindowKind::System, static_cast<int32_t>(KinouButton::Back));
+    FrameScript script([&] {
+        auto* load = dynamic_cast<CSavedataLoadDlg*>(display_.ModalView());
+        if (!load || seen) return;
+        seen = true;
+        spectatorDuring = IsSpectatorMode();
+        ClickIn(300, 10, 10, 0, platform::MouseButton::Right);
+        ClickIn(900, back.x, back.y);
+    });
+    ClickSystem(100, KinouButton::Load);
+    EXPECT_EQ(RunSystemWindow(), kKinouBack) << "a cancelled load gives no result";
+    EXPECT_TRUE(seen) << "the load screen opened";
+    EXPECT_FALSE(spectatorDuring) << "spectator mode is off for the load screen";
+    EXPECT_TRUE(IsSpectatorMode()) << "and back after the cancel";
     SetSpectatorMode(false);
 }
 
