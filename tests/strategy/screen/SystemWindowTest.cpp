@@ -20,6 +20,7 @@
 #include "tests/strategy/screen/FrameScript.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "startup/screens/LoadDialog.h"
+#include "startup/screens/SaveDialog.h"
 #include "tools/world/WorldFolders.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
@@ -209,6 +210,32 @@ TEST_F(SystemWindowTest, LoadRunsWithSpectatorModeOffAndACancelGivesItBack) {
     EXPECT_FALSE(spectatorDuring) << "spectator mode is off for the load screen";
     EXPECT_TRUE(IsSpectatorMode()) << "and back after the cancel";
     SetSpectatorMode(false);
+}
+
+int g_systemDataWrites = 0;
+
+TEST_F(SystemWindowTest, TheSystemDataAreWrittenBeforeTheSaveScreenOpensAndACancelGivesNoResult) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    std::filesystem::create_directories(folders.SaveFolder());
+    const SystemDataHooks previous = GetSystemDataHooks();
+    SystemDataHooks hooks;
+    hooks.write = [](std::span<const uint8_t, sysrec::kSize>) { ++g_systemDataWrites; };
+    SetSystemDataHooks(hooks);
+    g_systemDataWrites = 0;
+    int writesWhenOpen = -1;
+    const VxPoint back = Centre(KinouWindowKind::System, static_cast<int32_t>(KinouButton::Back));
+    FrameScript script([&] {
+        auto* save = dynamic_cast<CSaveDlg*>(display_.ModalView());
+        if (!save || writesWhenOpen >= 0) return;
+        writesWhenOpen = g_systemDataWrites;
+        ClickIn(300, 10, 10, 0, platform::MouseButton::Right);
+        ClickIn(900, back.x, back.y);
+    });
+    ClickSystem(100, KinouButton::Save);
+    EXPECT_EQ(RunSystemWindow(), kKinouBack) << "a cancelled save gives no result";
+    EXPECT_EQ(writesWhenOpen, 1) << "the system data were written once, before the save screen";
+    SetSystemDataHooks(previous);
 }
 
 // ---- results ---------------------------------------------------------------------------------
