@@ -881,6 +881,7 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     EXPECT_EQ(answered, (std::vector<bool>{true}));
     EXPECT_TRUE(IsQuitting()) << "the quit message is out";
     EXPECT_EQ(screen->Request().requestFlag, 1);
+    ResetMessagePump();  // the next walk starts with no quit under way
 }
 // ---- end of the system-function window ----
 
