@@ -54,6 +54,7 @@
 #include "strategy/dialogs/cards/PlanCardServices.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
@@ -433,9 +434,8 @@ void RemoveRegionalMap() {
 }
 
 // ---- the information window and the battlefield choice ----------------------------------
-// The main screen's information buttons (0 and 6) open the window on the player's city and
-// its battlefield command the choice on the fan's city, both with the screen's two
-// allocators. The window's maps are the regional map dialog's relations and conditions
+// The main screen's handlers open the window on the player's city and the battlefield
+// choice on the fan's city, both with the screen's two allocators. The window's maps are the regional map dialog's relations and conditions
 // maps. The viewing scene stays unset until the deployment scene installs it. Every reset
 // of the game data (a new game, a load) forgets the window's list contexts.
 class CProgramInfoMap final : public IInfoRegionalMap {
@@ -450,26 +450,6 @@ public:
 };
 CProgramInfoMap g_infoMap;
 
-// The main screen as the battlefield choice refreshes it.
-class CMainScreenInfoLink final : public IMainScreenLink {
-public:
-    explicit CMainScreenInfoLink(CTacMainBase& screen) : screen_(screen) {}
-    void RefreshCityPanels() override { screen_.RefreshCityPanels(); }
-    // The screen's buttons re-read the current city, its district and force.
-    void RefreshCurrentCity() override { screen_.RefreshButtons(); }
-
-private:
-    CTacMainBase& screen_;
-};
-
-void OpenInformationWindow(CTacMainBase& screen) {
-    RunInformationWindow(screen.ScreenAllocator(), screen.ScreenHeap(), GetPlayerCityId(screen.Db()), screen.Db());
-}
-void ShowCityBattlefield(CTacMainBase& screen, int32_t city) {
-    CMainScreenInfoLink link(screen);
-    RunBattlefieldView(&link, city, screen.ScreenAllocator(), screen.ScreenHeap(), screen.Db());
-}
-
 GameDataHookFn g_eventManagerReset = nullptr;
 void ResetEventManagerAndInfoContexts(CGameData& data) {
     if (g_eventManagerReset) g_eventManagerReset(data);
@@ -479,10 +459,10 @@ void ResetEventManagerAndInfoContexts(CGameData& data) {
 void InstallInformationWindow(bool headless) {
     g_eventManagerReset = SetGameDataHook(GameDataHook::ResetEventManager, &ResetEventManagerAndInfoContexts);
     if (headless) return;
-    MainScreenHooks hooks = GetMainScreenHooks();
-    hooks.openInfoWindow = &OpenInformationWindow;
-    hooks.showCityBattlefield = &ShowCityBattlefield;
-    SetMainScreenHooks(hooks);
+    // ---- the main screen's system functions ----
+    // Buttons 0, 1 and 4-6 (the information and system windows, the take-over) and the
+    // city panel's five lists (40-44).
+    InstallMainScreenHandlers();
     SetInfoRegionalMap(&g_infoMap);
 }
 void RemoveInformationWindow() {

@@ -91,6 +91,9 @@ public:
     virtual void SetBusy(int busy) = 0;
     // The word as last set (a map without one reads 0).
     virtual int Busy() const { return 0; }
+    // After the screen was made again for a new display mode: the configuration opens again
+    // on its screen page to finish the edit; non-zero when it asked for yet another mode.
+    virtual int32_t ReopenScreenSettings() { return 0; }
     // Marks cities with two tints each, the territory's and the emblem's (0 for an
     // unmarked city), shown until the next ReloadOwners; mode 5 marks the cities of a
     // force that submitted.

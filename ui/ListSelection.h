@@ -30,6 +30,9 @@ struct ListSelectionRequest {
     int priority = 0;  // 0: the list's own
     int budget = 0;    // what the rows chosen may spend (facilities)
     ListPageTable pageTable;  // the views the list opens with; empty: the code's own
+    // The encyclopedia's lists: the officer list takes its encyclopedia variant and a click
+    // on an officer opens his encyclopedia page.
+    bool encyclopedia = false;
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.
     int* lastSelected = nullptr;
@@ -67,6 +70,7 @@ public:
         int count;
         int topScreenCode;  // the holder's top screen code while the list is open
         ListPageTable pageTable;
+        bool encyclopedia = false;
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -74,7 +78,7 @@ public:
     int Run(const ListSelectionRequest& request) override {
         seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
                         request.priority, request.budget, static_cast<int>(request.items.size()),
-                        GetListContextHolder().CurrentCode(), request.pageTable});
+                        GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia});
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

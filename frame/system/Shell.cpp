@@ -51,6 +51,7 @@ int32_t OpenWebPage(int32_t page) {
     return OpenWebAddressSetting(kPageSettings[page - 1]);
 }
 
+
 int32_t OpenDocumentWithShell(const char* path) {
     if (!path || !*path) return kShellFileNotFound;
     if (platform::IWindow* w = GetMainWindow()) {

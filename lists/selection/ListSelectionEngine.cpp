@@ -364,6 +364,7 @@ int CListSelectionService::Run(const ListSelectionRequest& request) {
     ListSelectionContext ctx;
     ResetListContext(ctx);
     ctx.budget = request.budget;
+    ctx.encyclopediaMode = request.encyclopedia;
     ListSelectionArgs args = ArgsOfRequest(request);
     args.ctx = &ctx;
     const int32_t r = RunListSelection(args);

@@ -124,8 +124,9 @@ int32_t PerformCollabo(int32_t entry) {
     return 0;
 }
 
-// A view-only list of the ids' records under the screen code.
-int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code) {
+// A view-only list of the ids' records under the screen code (the officer directory in the
+// encyclopedia's mode).
+int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool encyclopedia) {
     if (items.empty()) return -1;
     ListContextHolder& holder = GetListContextHolder();
     holder.PushCode(code);
@@ -134,6 +135,7 @@ int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code) {
     request.code = kind;
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayViewOnly;
+    request.encyclopedia = encyclopedia;
     const int r = RunListSelection(request);
     holder.RemoveCode(code);
     return r;
@@ -218,7 +220,7 @@ int32_t RunOfficerDirectory(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
-    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode);
+    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode, true);
 }
 
 std::vector<ListItem> PlanRecordItems(CGameData& db) {
@@ -235,5 +237,5 @@ std::vector<ListItem> PlanRecordItems(CGameData& db) {
 
 int32_t RunPlanRecords(CGameData& db) {
     std::vector<ListItem> items = PlanRecordItems(db);
-    return RunRecordList(items, kPlanListKind, kPlanRecordsCode);
+    return RunRecordList(items, kPlanListKind, kPlanRecordsCode, false);
 }

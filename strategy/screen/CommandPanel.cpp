@@ -223,9 +223,7 @@ void CTacMainBase::RunSubCommand(int32_t index) {
             ShowAdvisorTipFor(*this, AdvisorTopic::Diplomacy, city->GetForceId());
     ShowPartsOf(0, 0, 0, 1, 0);
     runner(db_, allocator_, &heap_, key);
-    ShowPartsOf(1, 1, 1, 1, 1);
-    RefreshCityPanels();
-    RefreshButtons();
+    RefreshAfterCommand();
     if (index >= 24 && index <= 26) RunCommandCheck(db_, *row, key, &reason);
 }
 

@@ -1,5 +1,7 @@
 #include "strategy/screen/MainScreenBase.h"
 
+#include "frame/DisplayMode.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -793,5 +795,6 @@ void CTacMainBase::FadeOutTopScreen() { FadeOutTopSpriteScreen(); }
 bool CTacMainBase::TakeDisplayModeRequest() {
     if (!request_.displayChange) return false;
     request_.displayChange = 0;
-    return true;
+    // A mode the display refuses shows its message, and the screen stays as it is.
+    return ChangeDisplayMode(request_.displayWidth, request_.displayHeight, request_.fullScreen);
 }

@@ -169,6 +169,28 @@ public:
     void EndTurn();
     // 1 for yes (also without a question when a record is missing).
     int32_t ConfirmEndTurn();
+    // The refresh after a command: every part shown, the city panels and the buttons redrawn.
+    void RefreshAfterCommand();
+
+    // ---- the system functions and the city panel's lists ----
+    // The information window on the player's city, the parts hidden meanwhile.
+    void OpenInfoWindow();
+    // The system-function window; its result goes into the request block.
+    void OpenSystemWindow();
+    // The spectator takes a force over.
+    void TakeOverForce();
+    // The configuration on its screen page; non-zero when a new screen mode was decided
+    // (the request block then asks for it). Called again after each change until it
+    // answers 0.
+    int32_t RunScreenSettings();
+    // Acts on a system-window result (the screen settings for 7).
+    void ActOnSystemResult(int32_t result, int32_t fullScreen, int32_t width, int32_t height);
+    // The city panel's five lists on a city.
+    void ShowCityOfficerList(int32_t city);
+    void ShowCityDetails(int32_t city);
+    void ShowCityForeignTribe(int32_t city);
+    void ShowCityBattlefield(int32_t city);
+    void ShowSecretPlanList(int32_t city);
 
     // ---- state ----
     CGameData& Db() const { return db_; }
@@ -225,6 +247,7 @@ public:
     void RedrawArmyMarkers() override {}
     void AnimateTribeMove(int, int, int) override {}
     void SetBusy(int busy) override { inputEnabled_ = busy; }
+    int32_t ReopenScreenSettings() override { return RunScreenSettings(); }
     int Busy() const override { return inputEnabled_; }
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}

@@ -22,3 +22,7 @@ bool CityHasUnassignedWork(CGameData& db, int32_t city);
 
 // The advisor's first-city pointer is due (the first guidance is pending).
 bool IsAdvisorPointerDue(CGameData& db);
+
+// Fills the main screen's slots of the information and system windows, the take-over and
+// the city panel's five lists with this screen's handlers (the windowed program).
+void InstallMainScreenHandlers();

@@ -68,6 +68,8 @@ void RecreateForDisplayModes(CGameData& db, int32_t force, int32_t city, MonthSc
         map->RefreshLabels();
         map->EnableCityButtons(true);
         map->FadeInTopScreen();
+        // The configuration finishes its edit on the new screen (it may ask again).
+        map->ReopenScreenSettings();
     }
     if (changed && map && !spectator) map->ShowParts(1, 0, 0, 0, 0);
 }

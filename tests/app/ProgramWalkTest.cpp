@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "app/ProgramServices.h"
+#include "frame/MessagePump.h"
+#include "strategy/screen/SystemWindow.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/scene/BattleHarness.h"
@@ -1227,6 +1229,43 @@ TEST_F(ProgramWalk, TheFourCodesReachTheirPanelsInTheWindowedProgram) {
     }
 }
 // ---- end of the details panels ----
+// ---- the system-function window ----
+TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTheProgram) {
+    OpenMainScreen();
+    // "機能", "戦闘演習", the second course: the battle request of kind 1 on the current city.
+    ClickButton(1);
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Practice)) : nullptr;
+        return b && b->IsShown() && ClickView(b);
+    });
+    Then([this] {
+        auto* t = FindKind<CTacKinouSubWin_Training>();
+        return t && t->Button(1) && ClickView(t->Button(1));
+    });
+    ASSERT_TRUE(Play()) << script.size() << " actions left";
+    EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr) << "the window closed with its result";
+    EXPECT_EQ(screen->Request().battleRequest, 1);
+    EXPECT_EQ(screen->Request().battleKind, 1);
+    EXPECT_EQ(screen->Request().requestedCity, screen->CurrentCity());
+    EXPECT_EQ(screen->Request().requestFlag, 1);
+    // "機能", "ゲーム終了", yes: the program closes as when its window is closed.
+    screen->Request() = MainScreenRequest{};
+    answers = {true};
+    ClickButton(1);
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Quit)) : nullptr;
+        return b && b->IsShown() && ClickView(b);
+    });
+    Play();
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(answered, (std::vector<bool>{true}));
+    EXPECT_TRUE(IsQuitting()) << "the quit message is out";
+    EXPECT_EQ(screen->Request().requestFlag, 1);
+    ResetMessagePump();  // the next walk starts with no quit under way
+}
+// ---- end of the system-function window ----
 
 TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
     ListSelectionContext* ctx = InfoListContext(3);

@@ -76,6 +76,11 @@ constexpr NamedPage kPages[] = {
     {"talent-result-status", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 2); }},
     {"talent-result-graduation", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 3); }},
     {"talent-result-growth", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 4); }},
+    // ---- the system-function window ----
+    {"system-window", &MakeSystemWindowPage},
+    {"system-help", &MakeSystemHelpPage},
+    {"system-practice", &MakeSystemPracticePage},
+    // ---- end of the system-function window ----
 };
 
 }  // namespace

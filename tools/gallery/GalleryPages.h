@@ -119,3 +119,8 @@ std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* alloc
 // "talent-result-status" (2), "talent-result-graduation" (3) and "talent-result-growth" (4)
 // (tools/gallery/TalentResultPages.cpp).
 std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* allocator, int32_t mode);
+// ---- the system-function window's pages "system-window", "system-help" and "system-practice"
+// (tools/gallery/SystemWindowPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);

@@ -27,7 +27,8 @@ constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/Ci
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
-constexpr const char* kTalentResult = "AddTalentResultPictures";  // tools/resources/talent/TalentResultPictures.cpp
+constexpr const char* kTalentResult = "AddTalentResultPictures";
+constexpr const char* kSystemWindow = "AddSystemWindowPictures";  // tools/resources/SampleSystemWindowArt.cpp  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
     // Window, panel and menu frames; bars.
@@ -111,7 +112,7 @@ constexpr SampleImageRow kRows[] = {
     // Set 84: the title captions of indexes 0-53.
     {84, 1321, 1005, 1058, kStartup, "title captions 0-53 (232 x 40)"},
     // ---- the gallery's gauge pictures ----
-    {230, 1593, 1165, 1169, kSets, "gauge cells 1165-1168 and fort icon 1169 (sample-only: only the gallery's gauge page holds the set)"},
+    {230, 1593, 19900, 19904, kSets, "gauge cells 19900-19903 and fort icon 19904 (sample-only: only the gallery's gauge page holds the set)"},
     // ---- end of the gallery's gauge pictures ----
     // Marker frames and the balloon's cards.
     {33, 1380, 497, 505, kSets, "marker frame"},
@@ -146,6 +147,9 @@ constexpr SampleImageRow kRows[] = {
     {85, 1394, 1100, 1100, kRegional, "regional map background: the force map's land scaled to 656 x 410"},
     {85, 1394, 1102, 1141, kRegional, "territory shapes of cities 0-39 at their rectangles' sizes"},
     {85, 1394, 1142, 1143, kStartup, "minimap picture (200 x 145) and city mark (8 x 8)"},
+    // ---- the version window ----
+    {85, 1394, 1146, 1147, kSystemWindow, "the version window's name plate (241 x 32) and maker's mark (124 x 80)"},
+    // ---- end of the version window ----
     {85, 1394, 1153, 1160, kRegional, "origin marker frames (24 x 32)"},
     {85, 1394, 1161, 1161, kRegional, "end of the set's range (1 x 1)"},
     // Set 170: the regional map's city icons and foreign army marker (3020-3082).
@@ -157,7 +161,10 @@ constexpr SampleImageRow kRows[] = {
     {170, 1450, 3065, 3066, kRegional, "ids other screens draw (1 x 1)"},
     {170, 1450, 3067, 3072, kCityPanels, "the technology cards' backgrounds 3067-3069 (204 x 124) and level bars 3070-3072 (92 x 8): not usable, usable, blocked"},
     {170, 1450, 3073, 3076, kCityPanels, "the technologies' command button: four looks (64 x 36)"},
-    {170, 1450, 3077, 3078, kRegional, "ids other screens draw (1 x 1)"},
+    // ---- the version window ----
+    {170, 1450, 3077, 3078, kSystemWindow, "the version window's title plate (300 x 152) and strip (520 x 24)"},
+    {143, 1521, 1165, 1173, kSystemWindow, "the version window's boxes, nine parts (8-pixel corners)"},
+    // ---- end of the version window ----
     {170, 1450, 3079, 3079, kCityPanels, "the construction status's row plate (160 x 24)"},
     {170, 1450, 3080, 3081, kRegional, "ids other screens draw (1 x 1)"},
     {170, 1450, 3082, 3082, kCityPanels, "the construction status's mark of an idle facility (40 x 20)"},
@@ -173,7 +180,7 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of the city panel's technology page ----
     {74, 1591, 753, 755, kCityPanels, "the panels' title plate, three parts"},
     {51, 1592, 639, 641, kCityPanels, "the construction status bar, three parts (upright)"},
-    {86, 1395, 1170, 1170, kSets, "balloon card separator (sample-only id)"},
+    {86, 1395, 19905, 19905, kSets, "balloon card separator (sample-only id)"},
     // Value inputs.
     {64, 1424, 690, 698, kInputs, "keypad frame"},
     {46, 1420, 614, 618, kInputs, "value panel bar"},

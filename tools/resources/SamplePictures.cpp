@@ -18,6 +18,7 @@
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
+#include "tools/resources/SampleSystemWindowArt.h"
 #include "tools/resources/battle/BattleImageSets.h"
 
 namespace restools {
@@ -838,7 +839,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     }
     // The balloon's card boxes: a nine-part box 642-650 (set 52), a three-part bar 675-677
     // (set 59) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the
-    // card's separator 1170. The three-part plate 1162-1164 (set 99) and the ability icons
+    // card's separator 19905. The three-part plate 1162-1164 (set 99) and the ability icons
     // 1505-1507 (set 97) come with the picture lists' pictures.
     AddRun(make(52, 642), 642, NineFrame(6, black, Argb(200, 20, 20, 30), gold, darkGold, 1));
     AddRun(make(59, 675), 675, ThreeBar(6, 20, black, Argb(230, 60, 50, 30), gold, darkGold));
@@ -875,6 +876,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRegionalMapPictures(sets);
     // The list windows' frame and record gauges.
     AddListWindowPictures(sets);
+    // ---- the system-function and version windows: set 143, and 1146-1147, 3077-3078 ----
+    AddSystemWindowPictures(sets);
+    // ---- end of the system-function and version windows ----
     // The battle screen's sets.
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).

@@ -81,10 +81,10 @@ std::vector<int32_t> SampleWorldFaces();
 
 // The gallery's gauge pictures (sample-only: a set of their own on ids no other set covers).
 inline constexpr uint32_t kSampleGaugeSet = 230;
-inline constexpr int32_t kSampleGaugeCells = 1165;  // four cells (green, red, blue, gold), 10 x 8
-inline constexpr int32_t kSampleFortIcon = 1169;    // 24 x 24
+inline constexpr int32_t kSampleGaugeCells = 19900;  // four cells (green, red, blue, gold), 10 x 8
+inline constexpr int32_t kSampleFortIcon = 19904;   // 24 x 24
 // The balloon cards' separator line (set 86, sample-only).
-inline constexpr int32_t kSampleBalloonSeparator = 1170;
+inline constexpr int32_t kSampleBalloonSeparator = 19905;
 
 // The start-up screens' image sets (tools/resources/SampleStartupPictures.cpp): added to the
 // sets made so far, widening sets 83, 84, 85 and 88 and adding 0, 90, 95, 197, 198, 199 and 250.

@@ -147,37 +147,21 @@ void CInfoSubWin_BtlFieldConfirm::CreateButtons() {
     for (int32_t i = 0; i < kBattlefieldChoiceButtons; ++i) {
         auto& slot = buttons_[static_cast<std::size_t>(i)];
         if (slot) continue;
-        auto b = std::make_unique<CVexorStrNarButton>();
-        if (!b->Create(this, params_.idBase + 1 + i, params_.priority + 2, BattlefieldButtonRect(i), Allocator())) continue;
-        b->SetSkin(GetButtonSkinImages(kInfoButtonSkin), 2);
-        if (i == kBattlefieldBackButton) {
-            b->SetText(SJ("戻る"));
-            b->SetSounds(kSoundCancel, b->Sounds()[1]);
-        } else {
-            b->SetText(sides_.captions[static_cast<std::size_t>(i)].c_str());
-            if (!canView) {
-                b->SetDisabledNarration(SJ("今は表示できません"));
-                b->SetEnabled(false);
-            }
+        const bool back = i == kBattlefieldBackButton;
+        auto b = MakeSubWindowButton(this, params_.idBase + 1 + i, params_.priority + 2, BattlefieldButtonRect(i),
+                                     kInfoButtonSkin,
+                                     back ? SJ("戻る") : sides_.captions[static_cast<std::size_t>(i)].c_str(), back,
+                                     Allocator());
+        if (!b) continue;
+        if (!back && !canView) {
+            b->SetDisabledNarration(SJ("今は表示できません"));
+            b->SetEnabled(false);
         }
         slot = std::move(b);
     }
 }
 
-void CInfoSubWin_BtlFieldConfirm::DestroyButtons() {
-    CVexorDisplayManager* d = GetDisplayManager();
-    for (auto& b : buttons_) {
-        if (!b) continue;
-        b->Release();
-        RemoveChild(b.get());
-        if (d) d->ForgetView(b.get());
-        b.reset();
-    }
-    if (setsHeld_) {
-        AcquireImageSets6To9(0);
-        setsHeld_ = false;
-    }
-}
+void CInfoSubWin_BtlFieldConfirm::DestroyButtons() { ReleaseSubWindowButtons(*this, buttons_, setsHeld_); }
 
 void CInfoSubWin_BtlFieldConfirm::DestroyTitle() {
     if (!title_) return;

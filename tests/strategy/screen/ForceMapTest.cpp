@@ -392,8 +392,20 @@ TEST_F(ForceMapTest, TheDisplayChangeRequestIsTakenOnce) {
     CForceMap& m = OpenMap(3);
     EXPECT_FALSE(m.TakeDisplayModeRequest());
     m.Request().displayChange = 1;
+    m.Request().displayWidth = 1280;
+    m.Request().displayHeight = 720;
+    m.Request().fullScreen = 0;
     EXPECT_TRUE(m.TakeDisplayModeRequest());
+    EXPECT_EQ(window_.ClientWidth(), 1280) << "the new mode is in force";
+    EXPECT_EQ(window_.ClientHeight(), 720);
     EXPECT_FALSE(m.TakeDisplayModeRequest());
+    // A mode the display refuses is taken and answers no change: the screen stays.
+    m.Request().displayChange = 1;
+    m.Request().displayWidth = 800;
+    m.Request().displayHeight = 600;
+    EXPECT_FALSE(m.TakeDisplayModeRequest());
+    EXPECT_EQ(m.Request().displayChange, 0);
+    EXPECT_EQ(window_.ClientWidth(), 1280);
 }
 
 TEST_F(ForceMapTest, ATribeMoveEndsOnTheRightButtonAndStopsItsOwnSound) {
