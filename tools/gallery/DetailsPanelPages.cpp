@@ -1,7 +1,10 @@
 // The gallery pages of the details panels over the command world, force 0 the player's:
 //   "city-panel"      the player's city with building work in its first facility slot and
 //                     a governor, on its basic page;
-//   "district-panel"  the player's first district.
+//   "district-panel"  the player's first district;
+//   "officer-panel", "officer-panel-biography", "officer-panel-plans"
+//                     the player's ruler's first officer, hurt, with a court-rank bonus, a
+//                     treasure and three secret plans, on each of the three pages.
 // The regions named for the check: the list, the tabs, the command row and the name line.
 #include <algorithm>
 #include <memory>
@@ -22,24 +25,37 @@
 #include "tools/world/World.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
+#include "ui/details/PersonDetails.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "data/RuleTables.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 
 namespace {
 
-enum class DetailsPageKind { City, District };
+enum class DetailsPageKind { City, District, Person };
 
 class DetailsPage final : public IGalleryPage {
 public:
-    DetailsPage(zngl::IMemoryAllocator* a, DetailsPageKind kind) : allocator_(a), kind_(kind) {}
+    DetailsPage(zngl::IMemoryAllocator* a, DetailsPageKind kind, int32_t page = 0) : allocator_(a), kind_(kind), page_(page) {}
     ~DetailsPage() override {
         if (city_) city_->DestroyPanel();
         if (district_) district_->DestroyPanel();
+        if (person_) person_->DestroyPanel();
         city_.reset();
         district_.reset();
+        person_.reset();
+        if (ownFaces_) SetFrameBuffer(nullptr);
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         width_ = width;
         height_ = height;
+        // The portraits and faces through a face cache of the sample banks.
+        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
+            SetFrameBuffer(&faces_);
+            ownFaces_ = true;
+        }
         InstallGameRules();
         const CWorldBuilder builder(CommandWorldOptions());
         builder.Build(world_);
@@ -64,6 +80,7 @@ public:
             city_->Open();
             return city_->ListView() != nullptr;
         }
+        if (kind_ == DetailsPageKind::Person) return BuildPerson(*c);
         for (uint32_t i = 0; i < 40; ++i)
             if (CDistrict* d = world_.GetDistrictElement().GetDistrict(i); d && !d->IsNone(DistrictField::force))
                 items_.push_back({d, 1, 0});
@@ -75,7 +92,9 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const CDetailsInfoBase* p = city_ ? static_cast<const CDetailsInfoBase*>(city_.get()) : district_.get();
+        const CDetailsInfoBase* p = city_ ? static_cast<const CDetailsInfoBase*>(city_.get())
+                                    : district_ ? static_cast<const CDetailsInfoBase*>(district_.get())
+                                                : person_.get();
         std::vector<GalleryRegion> out;
         if (!p) return out;
         const VxRect area = p->AreaRect(), dialog = p->DialogRect();
@@ -85,10 +104,48 @@ public:
                                    kDetailsTabSize.y})});
         out.push_back({"command row", at({DetailsCommandRect(1).x, DetailsCommandRect(1).y, 134, 36})});
         out.push_back({"name line", at({191, 9, 260, 36})});
+        if (person_) {
+            static constexpr const char* kPageRegions[] = {"abilities", "biography", "plan rows"};
+            static constexpr VxRect kPageRects[] = {{541, 49, 150, 150}, {421, 109, 540, 252}, {404, 47, 600, 315}};
+            out.push_back({"face", at({164, 44, 226, 322})});
+            out.push_back({kPageRegions[page_], at(kPageRects[page_])});
+        }
         return out;
     }
 
 private:
+    // The ruler's first officer of the player's city: hurt, a rank raising war by two, a
+    // treasure and three secret plans; the list holds the officers of the world's first 40.
+    bool BuildPerson(const CCity& city) {
+        int32_t officer = -1;
+        for (uint32_t i = 0; i < 360 && officer < 0; ++i)
+            if (CPerson* p = world_.GetPersonElement().GetPerson(i);
+                p && p->IsValid() && p->GetCityId() == city.Get(CityField::id) && !p->IsRuler() && p->IsServing())
+                officer = static_cast<int32_t>(i);
+        CPerson* p = officer >= 0 ? world_.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
+        if (!p) return false;
+        p->Set(PersonField::injury, 1);
+        if (CRank* rank = world_.GetRankElement().GetRank(3)) {
+            rank->Set(RankField::abilityBonusKind, 3);
+            rank->Set(RankField::abilityBonus, 2);
+            p->Set(PersonField::courtRank, 3);
+        }
+        for (int k = 0; k < 5; ++k) p->Set(PersonField::hisaku, -1, k);
+        for (int k = 0; k < 3; ++k) p->Set(PersonField::hisaku, k * 2, k);
+        if (CItem* item = world_.GetItemElement().GetItem(0)) {
+            item->SetOwnerIdRaw(officer);
+            p->AppendItem(item);
+        }
+        items_.push_back({p, 1, 0});
+        for (uint32_t i = 0; i < 40; ++i)
+            if (CPerson* o = world_.GetPersonElement().GetPerson(i); o && o->IsValid() && o != p) items_.push_back({o, 1, 0});
+        person_ = std::make_unique<CDetailsInfoPerson>(world_);
+        Prepare(*person_, kPersonScreenId);
+        person_->SetCurrentPerson(officer);
+        person_->SetCurrentPage(page_);
+        person_->Open();
+        return person_->ListView() != nullptr;
+    }
     void Prepare(CDetailsInfoBase& p, int32_t screenId) {
         p.Setup(DetailsCreateRecord(allocator_, screenId));
         p.SetItemList(items_.data());
@@ -102,11 +159,15 @@ private:
 
     zngl::IMemoryAllocator* allocator_;
     DetailsPageKind kind_;
+    int32_t page_ = 0;
+    CVexorFrameBuffer faces_;
+    bool ownFaces_ = false;
     CGameData world_;
     std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
     std::unique_ptr<CDetailsInfoCity> city_;
     std::unique_ptr<CDetailsInfoDistrict> district_;
+    std::unique_ptr<CDetailsInfoPerson> person_;
     int32_t width_ = 0, height_ = 0;
 };
 
@@ -118,3 +179,8 @@ std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::District);
 }
+// ---- the officer panel's pages ----
+std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* allocator, int32_t page) {
+    return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Person, page);
+}
+// ---- end of the officer panel's pages ----

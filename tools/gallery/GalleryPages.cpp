@@ -52,6 +52,11 @@ constexpr NamedPage kPages[] = {
     // ---- the details panels ----
     {"city-panel", &MakeCityPanelPage},
     {"district-panel", &MakeDistrictPanelPage},
+    // ---- the officer panel ----
+    {"officer-panel", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 0); }},
+    {"officer-panel-biography", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 1); }},
+    {"officer-panel-plans", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 2); }},
+    // ---- end of the officer panel ----
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

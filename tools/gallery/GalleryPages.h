@@ -102,6 +102,8 @@ std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* 
 // ---- the details panels: "city-panel" and "district-panel" (tools/gallery/DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the officer panel: "officer-panel", "-biography", "-plans" on pages 0-2 (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* allocator, int32_t page);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);

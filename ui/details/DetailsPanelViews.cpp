@@ -4,9 +4,11 @@
 
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/Person.h"
 #include "lists/selection/ListViews.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
+#include "ui/details/PersonDetails.h"
 
 namespace {
 
@@ -49,16 +51,31 @@ public:
     }
 };
 
+// ---- the officer panel ----
+class CPersonDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        const auto* officer = static_cast<const CPerson*>(a.record);
+        ListDetailsOutcome none;
+        none.shownRow = a.row;
+        if (!officer) return none;
+        return Outcome(
+            OpenPersonDetails(a.viewAllocator, a.rows, a.owner, officer->GetId(), a.option != 0, DbOf(*officer)));
+    }
+};
+// ---- end of the officer panel ----
+
 CCityDetailsRunner g_city;
 CDistrictDetailsRunner g_district;
+CPersonDetailsRunner g_person;
 
 struct Registration {
     int32_t code;
     IListDetailsRunner* runner;
 };
 // ---- the panels of this lot ----
-constexpr int32_t kCodes[] = {28, 35};
-const std::array<Registration, std::size(kCodes)> kRunners{{{28, &g_city}, {35, &g_district}}};
+constexpr int32_t kCodes[] = {28, 35, 78};
+const std::array<Registration, std::size(kCodes)> kRunners{{{28, &g_city}, {35, &g_district}, {78, &g_person}}};
 
 std::array<IListDetailsRunner*, std::size(kCodes)> g_previous{};
 bool g_installed = false;

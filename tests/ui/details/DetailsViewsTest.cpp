@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/records/City.h"
+#include "data/records/Item.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "tests/ui/details/PanelWorld.h"
@@ -35,20 +36,34 @@ protected:
         const VxRect b = DetailsCommandRect(position);
         ClickIn(60, area.x + dialog.x + b.x + b.w / 2, area.y + dialog.y + b.y + b.h / 2);
     }
+    std::vector<ListItem>& PersonItems() {
+        items.clear();
+        for (int i = 0; i < 40; ++i)
+            if (CPerson* p = Person(i); p && p->IsValid()) items.push_back({p, 1, 0});
+        return items;
+    }
+    std::vector<ListItem>& Rows(int32_t code) {
+        if (code == 28) return CityItems();
+        if (code == 35) return DistrictItems();
+        return PersonItems();
+    }
 };
 
 TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     struct Case {
         int32_t code;
         int button;
+        int32_t exit;
     };
-    // ---- the codes of the city and district panels ----
-    const Case cases[] = {{28, 2}, {35, 1}};
+    // ---- the codes of the city, district and officer panels ----
+    const Case cases[] = {{28, 2, 2}, {35, 1, 1}, {78, 0, 4}};
+    // The first officer owns a treasure, so that "名品" is enabled.
+    if (CItem* item = db->GetItemElement().GetItem(0)) item->SetOwnerIdRaw(static_cast<const CPerson*>(PersonItems()[0].record)->GetId());
     InstallDetailsPanels();
     ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        std::vector<ListItem>& rows = c.code == 28 ? CityItems() : DistrictItems();
+        std::vector<ListItem>& rows = Rows(c.code);
         ASSERT_FALSE(rows.empty());
         ListSelectionContext ctx;
         ListDetailsArgs a;
@@ -60,7 +75,7 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
         ResetModalState();
         EXPECT_EQ(OpenDetailsForCode(a), 0);
         ListDetailsOutcome out;
-        out.exitChoice = c.button;
+        out.exitChoice = c.exit;
         const ListExitAction want = DetailsExitAction(c.code, 0, out, false);
         ASSERT_EQ(want.action, 2) << "the exit names a related list";
         EXPECT_EQ(ctx.pendingAction, 2);
@@ -70,7 +85,7 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     // Removed, the codes close at once again, as the headless program keeps them.
     RemoveDetailsPanels();
     for (const Case& c : cases) {
-        std::vector<ListItem>& rows = c.code == 28 ? CityItems() : DistrictItems();
+        std::vector<ListItem>& rows = Rows(c.code);
         ListSelectionContext ctx;
         ListDetailsArgs a;
         a.ctx = &ctx;
