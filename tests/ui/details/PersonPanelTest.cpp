@@ -6,7 +6,9 @@
 #include <string>
 
 #include "data/RuleTables.h"
+#include "data/records/ActionUnit.h"
 #include "data/records/Item.h"
+#include "data/records/Military.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/OfficerColumns.h"
 #include "tests/ui/details/PanelWorld.h"
@@ -318,6 +320,35 @@ TEST_F(PersonPanelTest, PagesShowTheirOwnWidgets) {
     EXPECT_TRUE(p.PlanRow(4)->Shown());
     EXPECT_TRUE(shown(kPersonHeaderPanel)) << "the header stays on every page";
     EXPECT_TRUE(p.Marker(0)->IsShown());
+}
+
+TEST_F(PersonPanelTest, ATechnologyTargetShowsItsNameAndAMissingOneLeavesNothingBehind) {
+    // Officers 0 and 1 (both serving) research in action units 0 and 1: technology 2, and
+    // one past the table.
+    CActionUnit* a = db->GetActionUnitElement().GetActionUnit(0);
+    CActionUnit* b = db->GetActionUnitElement().GetActionUnit(1);
+    ASSERT_TRUE(a && b);
+    constexpr int32_t kResearch = 6;
+    a->Set(ActionUnitField::command, kResearch);
+    a->Set(ActionUnitField::target, 2);
+    b->Set(ActionUnitField::command, kResearch);
+    b->Set(ActionUnitField::target, 40);
+    ASSERT_EQ(db->GetTechnologyElement().GetTechnology(40), nullptr);
+    const std::vector<ListItem>& list = PersonItems();
+    const auto* first = static_cast<const CPerson*>(list[0].record);
+    const auto* second = static_cast<const CPerson*>(list[1].record);
+    ASSERT_TRUE(first->GetForce() && second->GetForce());
+    Person(first->GetId())->SetLocationActionUnit(0);
+    Person(second->GetId())->SetLocationActionUnit(1);
+    CDetailsInfoPerson& p = Open(first->GetId());
+    const CTechnology* t = db->GetTechnologyElement().GetTechnology(2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Panel(kPersonTargetPanel).ItemText(CParamView2::kValue), std::string(t->GetText(TechnologyField::name)));
+    const VxRect l = p.ListView()->GetAbsoluteRect();
+    ClickIn(0, l.x + 40, l.y + 16 + 32);
+    Step(3);
+    ASSERT_EQ(p.PersonId(), second->GetId());
+    EXPECT_EQ(Panel(kPersonTargetPanel).ItemText(CParamView2::kValue), "") << "nothing of the first officer's target";
 }
 
 TEST_F(PersonPanelTest, AListClickSwitchesTheOfficer) {
