@@ -144,8 +144,14 @@ public:
         if (RunStartup() != 0) return false;
         started_ = true;
         ShowFirstScreen();
-        return StartUpGame() == 0;
+        // The opening's fades wait for the clock, which only this thread's sleeps move: each
+        // frame of the start-up moves it on by one frame, as a display's pace would.
+        SetFrameSlot(FrameSlot::PeerToPeer, &ProgramRun::StartUpFrame, nullptr);
+        const int32_t result = StartUpGame();
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        return result == 0;
     }
+    static void StartUpFrame(void*, uint32_t) { platform::AdvanceVirtualClock(kFrameMs); }
     void Stop() {
         if (started_) {
             StopProgramServices();

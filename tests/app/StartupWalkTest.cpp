@@ -99,6 +99,9 @@ protected:
     // The script: one action per screen, once it has settled.
     void Step() {
         ++frames_;
+        // The program's fades and pauses wait for the clock, which only this thread's sleeps
+        // move: each frame moves it on by one frame, as a display's pace would.
+        platform::AdvanceVirtualClock(16);
         CVexorDisplayManager* d = GetDisplayManager();
         CView* modal = d ? d->ModalView() : nullptr;
         if (modal != current_) {
@@ -151,12 +154,12 @@ protected:
 };
 
 TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
+    SetFrameSlot(FrameSlot::PeerToPeer, &StartupWalk::Frame, this);
     ASSERT_EQ(StartUpGame(), 0);
     // The ruler list answers from a script: the third force of the list.
     CScriptedListSelectionService lists;
     lists.script.push_back({false, {2}});
     previousLists_ = SetListSelectionService(&lists);
-    SetFrameSlot(FrameSlot::PeerToPeer, &StartupWalk::Frame, this);
     SetQuitAfterFrames(20000);
     RunGameMain();
     EXPECT_EQ(titles_, 2) << "the title, then again after the refused game";
