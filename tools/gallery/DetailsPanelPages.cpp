@@ -4,7 +4,8 @@
 //   "district-panel"  the player's first district;
 //   "officer-panel", "officer-panel-biography", "officer-panel-plans"
 //                     the player's ruler's first officer, hurt, with a court-rank bonus, a
-//                     treasure and three secret plans, on each of the three pages.
+//                     treasure and three secret plans, on each of the three pages;
+//   "item-panel"      the first treasure, held by an officer of the player's city.
 // The regions named for the check: the list, the tabs, the command row and the name line.
 #include <algorithm>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "tools/world/World.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
+#include "ui/details/ItemDetails.h"
 #include "ui/details/PersonDetails.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "data/RuleTables.h"
@@ -33,7 +35,7 @@
 
 namespace {
 
-enum class DetailsPageKind { City, District, Person };
+enum class DetailsPageKind { City, District, Person, Item };
 
 class DetailsPage final : public IGalleryPage {
 public:
@@ -42,6 +44,8 @@ public:
         if (city_) city_->DestroyPanel();
         if (district_) district_->DestroyPanel();
         if (person_) person_->DestroyPanel();
+        if (item_) item_->DestroyPanel();
+        item_.reset();
         city_.reset();
         district_.reset();
         person_.reset();
@@ -81,6 +85,7 @@ public:
             return city_->ListView() != nullptr;
         }
         if (kind_ == DetailsPageKind::Person) return BuildPerson(*c);
+        if (kind_ == DetailsPageKind::Item) return BuildItem(*c);
         for (uint32_t i = 0; i < 40; ++i)
             if (CDistrict* d = world_.GetDistrictElement().GetDistrict(i); d && !d->IsNone(DistrictField::force))
                 items_.push_back({d, 1, 0});
@@ -94,14 +99,21 @@ public:
     std::vector<GalleryRegion> Regions() const override {
         const CDetailsInfoBase* p = city_ ? static_cast<const CDetailsInfoBase*>(city_.get())
                                     : district_ ? static_cast<const CDetailsInfoBase*>(district_.get())
-                                                : person_.get();
+                                    : person_   ? static_cast<const CDetailsInfoBase*>(person_.get())
+                                                : item_.get();
         std::vector<GalleryRegion> out;
         if (!p) return out;
         const VxRect area = p->AreaRect(), dialog = p->DialogRect();
         const auto at = [&](const VxRect& x) { return Clip({area.x + dialog.x + x.x, area.y + dialog.y + x.y, x.w, x.h}); };
-        out.push_back({"list", at(kDetailsListRect)});
+        out.push_back({"list", at(item_ ? kItemListRect : kDetailsListRect)});
         out.push_back({"tabs", at({kDetailsTabsAt.x, kDetailsTabsAt.y, kDetailsTabPitch * 2 + kDetailsTabSize.x,
                                    kDetailsTabSize.y})});
+        if (item_) {
+            out.push_back({"name line", at({232, 9, 280, 36})});
+            out.push_back({"picture", at({249, 51, 246, 246})});
+            out.push_back({"owner", at({877, 81, 96, 122})});
+            return out;
+        }
         out.push_back({"command row", at({DetailsCommandRect(1).x, DetailsCommandRect(1).y, 134, 36})});
         out.push_back({"name line", at({191, 9, 260, 36})});
         if (person_) {
@@ -146,6 +158,25 @@ private:
         person_->Open();
         return person_->ListView() != nullptr;
     }
+    // The first treasure held by the first serving officer of the player's city, in the
+    // list of the world's treasures.
+    bool BuildItem(const CCity& city) {
+        int32_t officer = -1;
+        for (uint32_t i = 0; i < 360 && officer < 0; ++i)
+            if (CPerson* p = world_.GetPersonElement().GetPerson(i);
+                p && p->IsValid() && p->GetCityId() == city.Get(CityField::id) && p->IsServing())
+                officer = static_cast<int32_t>(i);
+        CItem* item = world_.GetItemElement().GetItem(0);
+        if (!item || officer < 0) return false;
+        item->SetOwnerIdRaw(officer);
+        for (uint32_t i = 0; i < 30; ++i)
+            if (CItem* t = world_.GetItemElement().GetItem(i); t && t->IsValid()) items_.push_back({t, 1, 0});
+        item_ = std::make_unique<CDetailsInfoItem>(world_);
+        Prepare(*item_, kItemScreenId);
+        item_->SetCurrentItem(0);
+        item_->Open();
+        return item_->ListView() != nullptr;
+    }
     void Prepare(CDetailsInfoBase& p, int32_t screenId) {
         p.Setup(DetailsCreateRecord(allocator_, screenId));
         p.SetItemList(items_.data());
@@ -168,6 +199,7 @@ private:
     std::unique_ptr<CDetailsInfoCity> city_;
     std::unique_ptr<CDetailsInfoDistrict> district_;
     std::unique_ptr<CDetailsInfoPerson> person_;
+    std::unique_ptr<CDetailsInfoItem> item_;
     int32_t width_ = 0, height_ = 0;
 };
 
@@ -184,3 +216,8 @@ std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* alloca
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Person, page);
 }
 // ---- end of the officer panel's pages ----
+// ---- the item panel's page ----
+std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Item);
+}
+// ---- end of the item panel's page ----

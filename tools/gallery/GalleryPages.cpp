@@ -57,6 +57,8 @@ constexpr NamedPage kPages[] = {
     {"officer-panel-biography", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 1); }},
     {"officer-panel-plans", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 2); }},
     // ---- end of the officer panel ----
+    // ---- the item panel ----
+    {"item-panel", &MakeItemPanelPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

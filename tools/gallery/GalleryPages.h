@@ -104,6 +104,8 @@ std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the officer panel: "officer-panel", "-biography", "-plans" on pages 0-2 (DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// ---- the item panel: "item-panel" (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);

@@ -4,10 +4,12 @@
 
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "lists/selection/ListViews.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
+#include "ui/details/ItemDetails.h"
 #include "ui/details/PersonDetails.h"
 
 namespace {
@@ -64,18 +66,32 @@ public:
     }
 };
 // ---- end of the officer panel ----
+// ---- the item panel ----
+class CItemDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        const auto* item = static_cast<const CItem*>(a.record);
+        ListDetailsOutcome none;
+        none.shownRow = a.row;
+        if (!item) return none;
+        return Outcome(OpenItemDetails(a.viewAllocator, a.rows, a.owner, item->GetId(), a.option != 0, DbOf(*item)));
+    }
+};
+// ---- end of the item panel ----
 
 CCityDetailsRunner g_city;
 CDistrictDetailsRunner g_district;
 CPersonDetailsRunner g_person;
+CItemDetailsRunner g_item;
 
 struct Registration {
     int32_t code;
     IListDetailsRunner* runner;
 };
 // ---- the panels of this lot ----
-constexpr int32_t kCodes[] = {28, 35, 78};
-const std::array<Registration, std::size(kCodes)> kRunners{{{28, &g_city}, {35, &g_district}, {78, &g_person}}};
+constexpr int32_t kCodes[] = {28, 35, 78, 61};
+const std::array<Registration, std::size(kCodes)> kRunners{
+    {{28, &g_city}, {35, &g_district}, {78, &g_person}, {61, &g_item}}};
 
 std::array<IListDetailsRunner*, std::size(kCodes)> g_previous{};
 bool g_installed = false;

@@ -120,14 +120,15 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer) {
     bool drawn = false;
     const CPerson* p = officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
     if (p && p->IsValid()) {
+        // The window frame first: its plate would dim a face drawn below it.
+        LoadImageSet(kWindowFrameSet);
+        DrawWindowFrame(s, {0, 0, s->width, s->height});
+        ReleaseImageSet(kWindowFrameSet);
         FacePicture face;
         if (LoadFacePicture(p->Get(PersonField::face), 1, &face) && face.surface) {
             const VxRect dest{kPortraitFaceAt.x, kPortraitFaceAt.y, face.rect.w, face.rect.h};
             s->Blit(face.surface, dest, face.rect, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
         }
-        LoadImageSet(kWindowFrameSet);
-        DrawWindowFrame(s, {0, 0, s->width, s->height});
-        ReleaseImageSet(kWindowFrameSet);
         drawn = true;
     }
     MarkSurfaceWritten(*s);

@@ -45,6 +45,12 @@ protected:
     std::vector<ListItem>& Rows(int32_t code) {
         if (code == 28) return CityItems();
         if (code == 35) return DistrictItems();
+        if (code == 61) {
+            items.clear();
+            for (uint32_t i = 0; i < 10; ++i)
+                if (CItem* item = db->GetItemElement().GetItem(i); item && item->IsValid()) items.push_back({item, 1, 0});
+            return items;
+        }
         return PersonItems();
     }
 };
@@ -60,7 +66,8 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     // The first officer owns a treasure, so that "名品" is enabled.
     if (CItem* item = db->GetItemElement().GetItem(0)) item->SetOwnerIdRaw(static_cast<const CPerson*>(PersonItems()[0].record)->GetId());
     InstallDetailsPanels();
-    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases));
+    // The item panel (61) has no exits: it is opened below and closed by a right click.
+    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases) + 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::vector<ListItem>& rows = Rows(c.code);
@@ -81,6 +88,21 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
         EXPECT_EQ(ctx.pendingAction, 2);
         EXPECT_EQ(ctx.nextCode, want.nextCode);
         EXPECT_EQ(display_.ModalView(), nullptr);
+    }
+    {
+        std::vector<ListItem>& rows = Rows(61);
+        ASSERT_FALSE(rows.empty());
+        ListSelectionContext ctx;
+        ListDetailsArgs a;
+        a.ctx = &ctx;
+        a.code = 61;
+        a.rows = rows;
+        ClickIn(60, 600, 300, 0, platform::MouseButton::Right);
+        ResetModalState();
+        EXPECT_EQ(OpenDetailsForCode(a), 0);
+        ListDetailsOutcome out;
+        EXPECT_EQ(ctx.pendingAction, DetailsExitAction(61, 0, out, false).action);
+        EXPECT_EQ(display_.ModalView(), nullptr) << "the item panel closed";
     }
     // Removed, the codes close at once again, as the headless program keeps them.
     RemoveDetailsPanels();
