@@ -5,7 +5,8 @@
 //   "officer-panel", "officer-panel-biography", "officer-panel-plans"
 //                     the player's ruler's first officer, hurt, with a court-rank bonus, a
 //                     treasure and three secret plans, on each of the three pages;
-//   "item-panel"      the first treasure, held by an officer of the player's city.
+//   "item-panel"      the first treasure, held by an officer of the player's city;
+//   "result-panel"    the player's city's last month: one result of each facility category.
 // The regions named for the check: the list, the tabs, the command row and the name line.
 #include <algorithm>
 #include <memory>
@@ -28,6 +29,10 @@
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/ItemDetails.h"
 #include "ui/details/PersonDetails.h"
+#include "ui/details/ResultDetails.h"
+#include "engine/FileSystem.h"
+#include "graphics/messages/MessageStore.h"
+#include <cstring>
 #include "ui/widgets/pictures/FaceCache.h"
 #include "data/RuleTables.h"
 #include "data/records/Item.h"
@@ -35,7 +40,7 @@
 
 namespace {
 
-enum class DetailsPageKind { City, District, Person, Item };
+enum class DetailsPageKind { City, District, Person, Item, Result };
 
 class DetailsPage final : public IGalleryPage {
 public:
@@ -46,6 +51,13 @@ public:
         if (person_) person_->DestroyPanel();
         if (item_) item_->DestroyPanel();
         item_.reset();
+        if (result_) {
+            if (result_->IsOpen()) result_->Close();
+            result_->ReleaseWidgets();
+            result_->Destroy();
+        }
+        result_.reset();
+        if (store_) ShutdownMessageStore();
         city_.reset();
         district_.reset();
         person_.reset();
@@ -60,6 +72,8 @@ public:
             SetFrameBuffer(&faces_);
             ownFaces_ = true;
         }
+        // The texts (treasure descriptions, result sentences) from the sample data.
+        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
         InstallGameRules();
         const CWorldBuilder builder(CommandWorldOptions());
         builder.Build(world_);
@@ -86,6 +100,7 @@ public:
         }
         if (kind_ == DetailsPageKind::Person) return BuildPerson(*c);
         if (kind_ == DetailsPageKind::Item) return BuildItem(*c);
+        if (kind_ == DetailsPageKind::Result) return BuildResult(*c);
         for (uint32_t i = 0; i < 40; ++i)
             if (CDistrict* d = world_.GetDistrictElement().GetDistrict(i); d && !d->IsNone(DistrictField::force))
                 items_.push_back({d, 1, 0});
@@ -97,6 +112,11 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
+        if (result_) {
+            const VxRect area = result_->AreaRect(), dialog = result_->DialogRect();
+            const auto at = [&](const VxRect& x) { return Clip({area.x + dialog.x + x.x, area.y + dialog.y + x.y, x.w, x.h}); };
+            return {{"header", at({49, 16, 910, 30})}, {"rows", at({48, 45, 912, 180})}};
+        }
         const CDetailsInfoBase* p = city_ ? static_cast<const CDetailsInfoBase*>(city_.get())
                                     : district_ ? static_cast<const CDetailsInfoBase*>(district_.get())
                                     : person_   ? static_cast<const CDetailsInfoBase*>(person_.get())
@@ -177,6 +197,39 @@ private:
         item_->Open();
         return item_->ListView() != nullptr;
     }
+    // One result of each facility category 0-7 in the player's city's first eight slots.
+    bool BuildResult(CCity& city) {
+        const int32_t id = city.Get(CityField::id), district = city.Get(CityField::district);
+        city.Set(CityField::facilitySlotCount, 8);
+        int32_t officer = -1;
+        for (uint32_t i = 0; i < 360 && officer < 0; ++i)
+            if (CPerson* p = world_.GetPersonElement().GetPerson(i); p && p->IsValid() && p->GetCityId() == id)
+                officer = static_cast<int32_t>(i);
+        for (int32_t category = 0; category < 8; ++category) {
+            // The first design of the category.
+            int32_t design = -1;
+            for (uint32_t d = 0; d < 40 && design < 0; ++d)
+                if (CHouseDesign* h = world_.GetHouseDesignElement().GetHouseDesign(d);
+                    h && h->Get(HouseDesignField::houseKind) == category)
+                    design = static_cast<int32_t>(d);
+            CResult* r = world_.GetResultElement().GetResult(static_cast<uint32_t>(id * 12 + category));
+            if (!r || design < 0) continue;
+            r->Set(ResultField::resultDesignId, design);
+            r->Set(ResultField::districtId, district);
+            r->Set(ResultField::resultPersonId, officer);
+            // A names an officer (6), a plan (4) or a technology (5), else an amount; B the city (4).
+            const int32_t a = category == 6 ? officer : category == 4 ? 3 : category == 5 ? 2 : 120 + 40 * category;
+            const int32_t values[2] = {a, category == 4 ? id : 3};
+            std::memcpy(r->Record() + 8, values, sizeof values);
+        }
+        result_ = std::make_unique<CDetailsInfoResult>(world_);
+        DialogCreateRecord record = DetailsCreateRecord(allocator_, kResultScreenId);
+        record.height = 422;
+        result_->Setup(record);
+        result_->SetResultCity(id);
+        result_->Open();
+        return result_->ListView() != nullptr && result_->RowCount() > 0;
+    }
     void Prepare(CDetailsInfoBase& p, int32_t screenId) {
         p.Setup(DetailsCreateRecord(allocator_, screenId));
         p.SetItemList(items_.data());
@@ -200,6 +253,9 @@ private:
     std::unique_ptr<CDetailsInfoDistrict> district_;
     std::unique_ptr<CDetailsInfoPerson> person_;
     std::unique_ptr<CDetailsInfoItem> item_;
+    std::unique_ptr<CDetailsInfoResult> result_;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
     int32_t width_ = 0, height_ = 0;
 };
 
@@ -221,3 +277,8 @@ std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocato
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Item);
 }
 // ---- end of the item panel's page ----
+// ---- the monthly result panel's page ----
+std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Result);
+}
+// ---- end of the monthly result panel's page ----

@@ -59,6 +59,8 @@ constexpr NamedPage kPages[] = {
     // ---- end of the officer panel ----
     // ---- the item panel ----
     {"item-panel", &MakeItemPanelPage},
+    // ---- the monthly result panel ----
+    {"result-panel", &MakeResultPanelPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

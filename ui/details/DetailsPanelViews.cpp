@@ -5,11 +5,15 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Item.h"
+#include "data/RuleTables.h"
+#include "lists/ListReferences.h"
+#include "lists/columns/ResultColumns.h"
 #include "data/records/Person.h"
 #include "lists/selection/ListViews.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/ItemDetails.h"
+#include "ui/details/ResultDetails.h"
 #include "ui/details/PersonDetails.h"
 
 namespace {
@@ -78,20 +82,37 @@ public:
     }
 };
 // ---- end of the item panel ----
+// ---- the monthly result panel ----
+// The results list's rows are the city totals of a district; a result record itself names
+// its city by its slot (12 a city).
+class CResultDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        ListDetailsOutcome o;
+        o.shownRow = a.row;
+        int32_t city = -1;
+        if (IsDistrictResultTotalsRow(a.record)) city = static_cast<const DistrictResultTotals*>(a.record)->city;
+        else if (const auto* result = static_cast<const CResult*>(a.record)) city = result->Get(ResultField::id) / kResultRows;
+        if (city >= 0) OpenResultDetails(a.viewAllocator, a.owner, city, ListDatabase());
+        return o;
+    }
+};
+// ---- end of the monthly result panel ----
 
 CCityDetailsRunner g_city;
 CDistrictDetailsRunner g_district;
 CPersonDetailsRunner g_person;
 CItemDetailsRunner g_item;
+CResultDetailsRunner g_result;
 
 struct Registration {
     int32_t code;
     IListDetailsRunner* runner;
 };
 // ---- the panels of this lot ----
-constexpr int32_t kCodes[] = {28, 35, 78, 61};
+constexpr int32_t kCodes[] = {28, 35, 78, 61, 82};
 const std::array<Registration, std::size(kCodes)> kRunners{
-    {{28, &g_city}, {35, &g_district}, {78, &g_person}, {61, &g_item}}};
+    {{28, &g_city}, {35, &g_district}, {78, &g_person}, {61, &g_item}, {82, &g_result}}};
 
 std::array<IListDetailsRunner*, std::size(kCodes)> g_previous{};
 bool g_installed = false;

@@ -5,6 +5,7 @@
 
 #include "data/records/City.h"
 #include "data/records/Item.h"
+#include "lists/columns/ResultColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "tests/ui/details/PanelWorld.h"
@@ -45,6 +46,14 @@ protected:
     std::vector<ListItem>& Rows(int32_t code) {
         if (code == 28) return CityItems();
         if (code == 35) return DistrictItems();
+        if (code == 82) {
+            // The city totals of the player's first district, as the results list shows them.
+            items.clear();
+            const int32_t n = BuildDistrictResultTotals(*db, City(0)->Get(CityField::district));
+            for (int32_t i = 0; i < n; ++i)
+                items.push_back({const_cast<DistrictResultTotals*>(&DistrictResultTotalsTable()[static_cast<size_t>(i)]), 1, 0});
+            return items;
+        }
         if (code == 61) {
             items.clear();
             for (uint32_t i = 0; i < 10; ++i)
@@ -66,8 +75,9 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     // The first officer owns a treasure, so that "名品" is enabled.
     if (CItem* item = db->GetItemElement().GetItem(0)) item->SetOwnerIdRaw(static_cast<const CPerson*>(PersonItems()[0].record)->GetId());
     InstallDetailsPanels();
-    // The item panel (61) has no exits: it is opened below and closed by a right click.
-    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases) + 1);
+    // The item (61) and result (82) panels have no exits: they are opened below and closed
+    // by a right click.
+    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases) + 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::vector<ListItem>& rows = Rows(c.code);
@@ -89,20 +99,21 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
         EXPECT_EQ(ctx.nextCode, want.nextCode);
         EXPECT_EQ(display_.ModalView(), nullptr);
     }
-    {
-        std::vector<ListItem>& rows = Rows(61);
+    for (int32_t code : {61, 82}) {
+        SCOPED_TRACE(code);
+        std::vector<ListItem>& rows = Rows(code);
         ASSERT_FALSE(rows.empty());
         ListSelectionContext ctx;
         ListDetailsArgs a;
         a.ctx = &ctx;
-        a.code = 61;
+        a.code = code;
         a.rows = rows;
         ClickIn(60, 600, 300, 0, platform::MouseButton::Right);
         ResetModalState();
         EXPECT_EQ(OpenDetailsForCode(a), 0);
         ListDetailsOutcome out;
-        EXPECT_EQ(ctx.pendingAction, DetailsExitAction(61, 0, out, false).action);
-        EXPECT_EQ(display_.ModalView(), nullptr) << "the item panel closed";
+        EXPECT_EQ(ctx.pendingAction, DetailsExitAction(code, 0, out, false).action);
+        EXPECT_EQ(display_.ModalView(), nullptr) << "the panel closed";
     }
     // Removed, the codes close at once again, as the headless program keeps them.
     RemoveDetailsPanels();
