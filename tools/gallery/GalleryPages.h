@@ -108,6 +108,8 @@ std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the monthly result panel: "result-panel" (DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the help dialog: "help" (tools/gallery/HelpPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);
