@@ -116,13 +116,7 @@ std::span<const DetailsPanelSpec> CityPanelSpecs() { return kSpecs; }
 
 void CRenderCity::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
-    if (!row.row.object || !sprite.OwnSurface()) return;
-    CTextArea area;
-    area.InitOnSurface(sprite.OwnSurface());
-    area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row));
-    area.DrawTextAt(10, 2, ColumnText(kNameColumn, row.row.object), 0);
-    MarkSurfaceWritten(*sprite.OwnSurface());
+    if (row.row.object) DrawDetailsRowName(sprite, row, ColumnText(kNameColumn, row.row.object));
 }
 
 CDetailsInfoCity::CDetailsInfoCity(CGameData& db) : db_(db) {}

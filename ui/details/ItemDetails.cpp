@@ -97,13 +97,7 @@ std::string ItemDescriptionText(CGameData& db, int32_t id) {
 
 void CRenderItem::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
-    if (!row.row.object || !sprite.OwnSurface()) return;
-    CTextArea area;
-    area.InitOnSurface(sprite.OwnSurface());
-    area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row));
-    area.DrawTextAt(10, 2, ItemName(row.row.object), 0);
-    MarkSurfaceWritten(*sprite.OwnSurface());
+    if (row.row.object) DrawDetailsRowName(sprite, row, ItemName(row.row.object));
 }
 
 CDetailsInfoItem::CDetailsInfoItem(CGameData& db) : db_(db) {}
@@ -132,19 +126,11 @@ void CDetailsInfoItem::BuildControls() {
         const SpriteSpec& s = kSpriteSpecs[static_cast<size_t>(i)];
         CImageSprite& sprite = sprites_[static_cast<size_t>(i)];
         const VxRect r = At(o, s.rect);
-        if (i == kTitlePlate) {
-            MakeTitlePlate(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent);
-            continue;
-        }
-        if (!sprite.CreateSurface(a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, true)) continue;
-        sprite.SetOperator(kSpriteOpAlphaBlend);
-        if (i == kDescriptionPlate) {
-            LoadImageSet(kPlateSet);
-            CVexorSurface* holder = sprite.OwnSurface();
-            BuildFramedSurface(kPlateFirst, kPlateLast, &holder, {0, 0, r.w, r.h}, FrameLayout::Auto, a);
-            ReleaseImageSet(kPlateSet);
-            MarkSurfaceWritten(*sprite.OwnSurface());
-        }
+        if (i == kTitlePlate) MakeTitlePlate(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent);
+        else if (i == kDescriptionPlate)
+            MakeFramedSprite(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, kPlateSet, kPlateFirst, kPlateLast);
+        else if (sprite.CreateSurface(a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, true))
+            sprite.SetOperator(kSpriteOpAlphaBlend);
     }
     MakeTitleLabel(texts_[kTitleLabel], a, At(o, kTextSpecs[kTitleLabel].rect), pri + 3, parent, SJ("名品"));
     for (int i : {kDescription, kOwnerName}) {

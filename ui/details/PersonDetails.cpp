@@ -183,13 +183,7 @@ int32_t PersonSwornBrothers(CGameData& db, const CPerson& p, std::span<int32_t, 
 
 void CRenderPerson::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
-    if (!row.row.object || !sprite.OwnSurface()) return;
-    CTextArea area;
-    area.InitOnSurface(sprite.OwnSurface());
-    area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row));
-    area.DrawTextAt(10, 2, GetPersonNameText(static_cast<const CPerson*>(row.row.object)), 0);
-    MarkSurfaceWritten(*sprite.OwnSurface());
+    if (row.row.object) DrawDetailsRowName(sprite, row, GetPersonNameText(static_cast<const CPerson*>(row.row.object)));
 }
 
 CDetailsInfoPerson::CDetailsInfoPerson(CGameData& db) : db_(db) {}
@@ -245,17 +239,13 @@ void CDetailsInfoPerson::CreatePageSprites() {
             case kForceMarkFrame:
                 MakeImageSprite(sprite, a, r, pri + s.priority, parent, kWidgetSet, kForceMarkFrameImage);
                 break;
+            case kBiographyFrame:
+                MakeFramedSprite(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, kBiographyFrameSet,
+                                 kBiographyFrameFirst, kBiographyFrameLast);
+                break;
             default:
-                if (!sprite.CreateSurface(a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, true)) break;
-                sprite.SetOperator(kSpriteOpAlphaBlend);
-                if (i == kBiographyFrame) {
-                    LoadImageSet(kBiographyFrameSet);
-                    CVexorSurface* holder = sprite.OwnSurface();
-                    BuildFramedSurface(kBiographyFrameFirst, kBiographyFrameLast, &holder, {0, 0, r.w, r.h},
-                                       FrameLayout::Auto, a);
-                    ReleaseImageSet(kBiographyFrameSet);
-                    MarkSurfaceWritten(*sprite.OwnSurface());
-                }
+                if (sprite.CreateSurface(a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, true))
+                    sprite.SetOperator(kSpriteOpAlphaBlend);
                 break;
         }
     }
@@ -583,12 +573,7 @@ void CDetailsInfoPerson::ReleaseWidgets() {
     for (auto& row : plans_) row.reset();
     title_.ReleaseSurface();
     for (CImageSprite& s : sprites_) s.ReleaseSurface();
-    for (auto& m : markers_) {
-        if (!m) continue;
-        if (CView* p = m->Parent()) p->RemoveChild(m.get());
-        m->Release();
-        m.reset();
-    }
+    for (auto& m : markers_) ReleaseOwnedView(m);
     panels_.Release();
     CDetailsInfoBase::ReleaseWidgets();
 }

@@ -17,6 +17,7 @@
 #include "graphics/text/TextArea.h"
 #include "lists/columns/ResultColumns.h"
 #include "rules/core/MessageBuilders.h"
+#include "ui/details/DetailsInfoBase.h"
 #include "ui/inputs/ValuePanel.h"
 
 namespace {
@@ -51,14 +52,6 @@ const char* ColumnText(int32_t column, const CResult* r) {
     return c && c->text ? c->text(r) : "";
 }
 
-template <class T>
-void ReleaseView(std::unique_ptr<T>& v) {
-    if (!v) return;
-    if (CView* p = v->Parent()) p->RemoveChild(v.get());
-    v->Release();
-    if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(v.get());
-    v.reset();
-}
 
 }  // namespace
 
@@ -211,13 +204,9 @@ void CDetailsInfoResult::BuildControls() {
     const VxPoint o = parent->GetAbsolutePosition();
     const int32_t pri = record_.priority;
     // The frame with its three column separators.
-    if (frame_.CreateSurface(a, {o.x + kFrameRect.x, o.y + kFrameRect.y}, pri + 1, {kFrameRect.w, kFrameRect.h}, parent,
-                             true)) {
-        frame_.SetOperator(kSpriteOpAlphaBlend);
+    if (MakeFramedSprite(frame_, a, {o.x + kFrameRect.x, o.y + kFrameRect.y}, pri + 1, {kFrameRect.w, kFrameRect.h},
+                         parent, kFrameSet, kFrameFirst, kFrameLast)) {
         CVexorSurface* holder = frame_.OwnSurface();
-        LoadImageSet(kFrameSet);
-        BuildFramedSurface(kFrameFirst, kFrameLast, &holder, {0, 0, kFrameRect.w, kFrameRect.h}, FrameLayout::Auto, a);
-        ReleaseImageSet(kFrameSet);
         LoadImageSet(kSeparatorSet);
         for (int32_t x : kSeparatorX) {
             holder = frame_.OwnSurface();
@@ -263,8 +252,8 @@ bool CDetailsInfoResult::DetachSprites() {
 
 void CDetailsInfoResult::ReleaseWidgets() {
     frame_.ReleaseSurface();
-    for (auto& c : cells_) ReleaseView(c);
-    ReleaseView(list_);
+    for (auto& c : cells_) ReleaseOwnedView(c);
+    ReleaseOwnedView(list_);
     renderer_.reset();
 }
 

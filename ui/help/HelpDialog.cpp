@@ -53,14 +53,6 @@ const HelpTopic kUpRowMarker{};
 
 const HelpTopic* TopicOfRow(const DetailsRow& row) { return static_cast<const HelpTopic*>(row.object); }
 
-template <class T>
-void ReleaseView(std::unique_ptr<T>& v) {
-    if (!v) return;
-    if (CView* p = v->Parent()) p->RemoveChild(v.get());
-    v->Release();
-    if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(v.get());
-    v.reset();
-}
 
 }  // namespace
 
@@ -138,15 +130,9 @@ void CHelpDlg::BuildControls() {
     text_.Init();
     for (size_t i = 0; i < frames_.size(); ++i) {
         const FrameSpec& f = kFrameSpecs[i];
-        CImageSprite& s = frames_[i];
-        if (!s.CreateSurface(a, {o.x + f.rect.x, o.y + f.rect.y}, pri, {f.rect.w, f.rect.h}, parent, true)) continue;
-        s.SetOperator(kSpriteOpAlphaBlend);
-        if (f.set < 0) continue;
-        LoadImageSet(f.set);
-        CVexorSurface* holder = s.OwnSurface();
-        BuildFramedSurface(f.first, f.last, &holder, {0, 0, f.rect.w, f.rect.h}, FrameLayout::Auto, a);
-        ReleaseImageSet(f.set);
-        MarkSurfaceWritten(*s.OwnSurface());
+        const VxPoint at{o.x + f.rect.x, o.y + f.rect.y}, size{f.rect.w, f.rect.h};
+        if (f.set >= 0) MakeFramedSprite(frames_[i], a, at, pri, size, parent, f.set, f.first, f.last);
+        else if (frames_[i].CreateSurface(a, at, pri, size, parent, true)) frames_[i].SetOperator(kSpriteOpAlphaBlend);
     }
     static constexpr std::array<ButtonSpec, 3> kButtons{{{{6, -38, 130, 36}, kHelpContentsButton, SJ("目次へ")},
                                                          {{136, -38, 70, 36}, kHelpBackButton, SJ("←")},
@@ -397,12 +383,12 @@ bool CHelpDlg::DetachSprites() {
 }
 
 void CHelpDlg::ReleaseWidgets() {
-    ReleaseView(explanationList_);
+    ReleaseOwnedView(explanationList_);
     explanationRenderer_.reset();
-    ReleaseView(index_);
+    ReleaseOwnedView(index_);
     if (indexRenderer_) indexRenderer_->Release();
     indexRenderer_.reset();
-    for (auto& b : buttons_) ReleaseView(b);
+    for (auto& b : buttons_) ReleaseOwnedView(b);
     title_.ReleaseSurface();
     for (CImageSprite& f : frames_) f.ReleaseSurface();
     text_.Free();
