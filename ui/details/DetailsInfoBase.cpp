@@ -406,6 +406,18 @@ bool CDetailsInfoBase::MakePageSurface(const VxRect& area, int32_t priority) {
 
 void CDetailsInfoBase::DestroyPageSurface() { pageSprite_.ReleaseSurface(); }
 
+bool CDetailsInfoBase::ComposeSlidePages() {
+    if (CVexorSurface* target = PageSurface()) {
+        target->Clear();
+        MarkSurfaceWritten(*target);
+    }
+    if (slideTimer_ <= 0.0f) return false;
+    HidePageWidgets();
+    DrawPageInto(std::min(currentPage_, previousPage_), 0);
+    DrawPageInto(std::max(currentPage_, previousPage_), kDetailsPageSize.x);
+    return true;
+}
+
 void CDetailsInfoBase::CreateSideBars() {
     DestroySideBars();
     const VxPoint origin = ClientOrigin();

@@ -233,6 +233,12 @@ protected:
     void RedrawList();
     // The page sprite, for a panel that shows it while it composes a slide.
     CImageSprite& PageSpriteForDrawing() { return pageSprite_; }
+    // The page surface cleared; while a slide runs, the page widgets hidden and the two
+    // pages drawn into its halves (the lower-numbered page on the left). Answers whether a
+    // slide was composed (else the caller shows the current page).
+    bool ComposeSlidePages();
+    virtual void HidePageWidgets() {}
+    virtual void DrawPageInto(int32_t /*page*/, int32_t /*x*/) {}
 
     std::array<DetailsRow, kDetailsMaxRows> rows_{};
     int32_t rowCount_ = 0;

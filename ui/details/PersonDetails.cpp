@@ -500,18 +500,7 @@ void CDetailsInfoPerson::DrawPageInto(int32_t page, int32_t x) {
 }
 
 void CDetailsInfoPerson::RenderPage() {
-    CVexorSurface* target = PageSurface();
-    if (target) {
-        target->Clear();
-        MarkSurfaceWritten(*target);
-    }
-    if (SlideTimer() > 0.0f) {
-        HidePageWidgets();
-        const int32_t low = std::min(currentPage_, previousPage_), high = std::max(currentPage_, previousPage_);
-        DrawPageInto(low, 0);
-        DrawPageInto(high, kDetailsPageSize.x);
-        return;
-    }
+    if (ComposeSlidePages()) return;
     ShowCurrentPage();
 }
 

@@ -120,8 +120,8 @@ private:
     void FillFamilyPage();
     void DrawBiography();
     void DrawFace();
-    void HidePageWidgets();
-    void DrawPageInto(int32_t page, int32_t x);
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
 
     CGameData& db_;
     CDetailsPanelSet panels_;
