@@ -6,7 +6,9 @@
 //                     the player's ruler's first officer, hurt, with a court-rank bonus, a
 //                     treasure and three secret plans, on each of the three pages;
 //   "item-panel"      the first treasure, held by an officer of the player's city;
-//   "result-panel"    the player's city's last month: one result of each facility category.
+//   "result-panel"    the player's city's last month: one result of each facility category;
+//   "card-panel"      the player's first owned online card (its master card drawn by the
+//                     stand-in card pictures), with its tactic.
 // The regions named for the check: the list, the tabs, the command row and the name line.
 #include <algorithm>
 #include <memory>
@@ -28,6 +30,8 @@
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/ItemDetails.h"
+#include "ui/details/NetCardDetails.h"
+#include "data/records/NetRecords.h"
 #include "ui/details/PersonDetails.h"
 #include "ui/details/ResultDetails.h"
 #include "engine/FileSystem.h"
@@ -40,7 +44,7 @@
 
 namespace {
 
-enum class DetailsPageKind { City, District, Person, Item, Result };
+enum class DetailsPageKind { City, District, Person, Item, Result, Card };
 
 class DetailsPage final : public IGalleryPage {
 public:
@@ -51,6 +55,8 @@ public:
         if (person_) person_->DestroyPanel();
         if (item_) item_->DestroyPanel();
         item_.reset();
+        if (card_) card_->DestroyPanel();
+        card_.reset();
         if (result_) {
             if (result_->IsOpen()) result_->Close();
             result_->ReleaseWidgets();
@@ -101,6 +107,7 @@ public:
         if (kind_ == DetailsPageKind::Person) return BuildPerson(*c);
         if (kind_ == DetailsPageKind::Item) return BuildItem(*c);
         if (kind_ == DetailsPageKind::Result) return BuildResult(*c);
+        if (kind_ == DetailsPageKind::Card) return BuildCard();
         for (uint32_t i = 0; i < 40; ++i)
             if (CDistrict* d = world_.GetDistrictElement().GetDistrict(i); d && !d->IsNone(DistrictField::force))
                 items_.push_back({d, 1, 0});
@@ -120,7 +127,8 @@ public:
         const CDetailsInfoBase* p = city_ ? static_cast<const CDetailsInfoBase*>(city_.get())
                                     : district_ ? static_cast<const CDetailsInfoBase*>(district_.get())
                                     : person_   ? static_cast<const CDetailsInfoBase*>(person_.get())
-                                                : item_.get();
+                                    : item_     ? static_cast<const CDetailsInfoBase*>(item_.get())
+                                                : card_.get();
         std::vector<GalleryRegion> out;
         if (!p) return out;
         const VxRect area = p->AreaRect(), dialog = p->DialogRect();
@@ -128,6 +136,11 @@ public:
         out.push_back({"list", at(item_ ? kItemListRect : kDetailsListRect)});
         out.push_back({"tabs", at({kDetailsTabsAt.x, kDetailsTabsAt.y, kDetailsTabPitch * 2 + kDetailsTabSize.x,
                                    kDetailsTabSize.y})});
+        if (card_) {
+            out.push_back({"picture", at({174, 6, 256, 360})});
+            out.push_back({"tactic", at({448, 8, 500, 64})});
+            return out;
+        }
         if (item_) {
             out.push_back({"name line", at({232, 9, 280, 36})});
             out.push_back({"picture", at({249, 51, 246, 246})});
@@ -197,6 +210,34 @@ private:
         item_->Open();
         return item_->ListView() != nullptr;
     }
+    // Three master cards of the first officers (tactics 1-3) and an owned card of each.
+    bool BuildCard() {
+        std::vector<uint8_t> master(3 * 79, 0), owned(3 * 24, 0);
+        for (int c = 0; c < 3; ++c) {
+            uint8_t* r = master.data() + 79 * c;
+            const CPerson* p = world_.GetPersonElement().GetPerson(static_cast<uint32_t>(c));
+            const std::string family = p ? std::string(p->GetText(PersonField::familyName)) : std::string();
+            const std::string given = p ? std::string(p->GetText(PersonField::givenName)) : std::string();
+            std::memcpy(r + 8, family.data(), std::min<size_t>(family.size(), 4));
+            std::memcpy(r + 13, given.data(), std::min<size_t>(given.size(), 9));
+            const uint16_t officer = static_cast<uint16_t>(c), own = 0xFFFF;
+            std::memcpy(r + 4, &officer, 2);
+            std::memcpy(r + 76, &own, 2);
+            r[68] = static_cast<uint8_t>(c + 1);
+            const uint16_t id = static_cast<uint16_t>(c);
+            const uint32_t exp = 1500u * static_cast<uint32_t>(c);
+            std::memcpy(owned.data() + 24 * c + 16, &id, 2);
+            std::memcpy(owned.data() + 24 * c + 12, &exp, 4);
+        }
+        world_.GetNetCardElement().Fill(master.data(), 3);
+        world_.GetNetUserCardElement().Fill(owned.data(), 3);
+        for (uint32_t i = 0; i < 3; ++i) items_.push_back({world_.GetNetUserCardElement().GetNetUserCard(i), 1, 0});
+        card_ = std::make_unique<CDetailsInfoNetUserCard>(world_);
+        Prepare(*card_, kNetUserCardScreenId);
+        card_->SetCurrentNetUserCard(0);
+        card_->Open();
+        return card_->ListView() != nullptr && card_->MasterCard() != nullptr;
+    }
     // One result of each facility category 0-7 in the player's city's first eight slots.
     bool BuildResult(CCity& city) {
         const int32_t id = city.Get(CityField::id), district = city.Get(CityField::district);
@@ -254,6 +295,7 @@ private:
     std::unique_ptr<CDetailsInfoPerson> person_;
     std::unique_ptr<CDetailsInfoItem> item_;
     std::unique_ptr<CDetailsInfoResult> result_;
+    std::unique_ptr<CDetailsInfoNetUserCard> card_;
     zngl::CFileSystem messageFiles_;
     bool store_ = false;
     int32_t width_ = 0, height_ = 0;
@@ -282,3 +324,8 @@ std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* alloca
     return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Result);
 }
 // ---- end of the monthly result panel's page ----
+// ---- the online card panel's page ----
+std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DetailsPage>(allocator, DetailsPageKind::Card);
+}
+// ---- end of the online card panel's page ----

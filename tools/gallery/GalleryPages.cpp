@@ -61,6 +61,8 @@ constexpr NamedPage kPages[] = {
     {"item-panel", &MakeItemPanelPage},
     // ---- the monthly result panel ----
     {"result-panel", &MakeResultPanelPage},
+    // ---- the online card panel ----
+    {"card-panel", &MakeCardPanelPage},
     // ---- the help dialog ----
     {"help", &MakeHelpPage},
     // The city view's dialogs.

@@ -108,6 +108,8 @@ std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the monthly result panel: "result-panel" (DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the online card panel: "card-panel" (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the help dialog: "help" (tools/gallery/HelpPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and

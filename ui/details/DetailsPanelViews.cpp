@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "data/GameData.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Item.h"
+#include "data/records/NetRecords.h"
+#include "lists/pictures/CardPictures.h"
 #include "data/RuleTables.h"
 #include "lists/ListReferences.h"
 #include "lists/columns/ResultColumns.h"
@@ -13,6 +16,7 @@
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/ItemDetails.h"
+#include "ui/details/NetCardDetails.h"
 #include "ui/details/ResultDetails.h"
 #include "ui/details/PersonDetails.h"
 
@@ -98,21 +102,40 @@ public:
     }
 };
 // ---- end of the monthly result panel ----
+// ---- the online card panel: the owned cards of the online officer card list ----
+class CNetUserCardDetailsRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        ListDetailsOutcome o;
+        o.shownRow = a.row;
+        const auto* card = static_cast<const CNetUserCard*>(a.record);
+        if (!card) return o;
+        CGameData& db = card->Db();
+        for (int32_t id = 0; id < kCardIdLimit; ++id)
+            if (db.GetNetUserCardElement().GetNetUserCard(static_cast<uint32_t>(id)) == card) {
+                o.shownRow = OpenNetUserCardDetails(id, a.owner, a.viewAllocator, a.rows, db);
+                break;
+            }
+        return o;
+    }
+};
+// ---- end of the online card panel ----
 
 CCityDetailsRunner g_city;
 CDistrictDetailsRunner g_district;
 CPersonDetailsRunner g_person;
 CItemDetailsRunner g_item;
 CResultDetailsRunner g_result;
+CNetUserCardDetailsRunner g_netUserCard;
 
 struct Registration {
     int32_t code;
     IListDetailsRunner* runner;
 };
 // ---- the panels of this lot ----
-constexpr int32_t kCodes[] = {28, 35, 78, 61, 82};
+constexpr int32_t kCodes[] = {28, 35, 78, 61, 82, 76};
 const std::array<Registration, std::size(kCodes)> kRunners{
-    {{28, &g_city}, {35, &g_district}, {78, &g_person}, {61, &g_item}, {82, &g_result}}};
+    {{28, &g_city}, {35, &g_district}, {78, &g_person}, {61, &g_item}, {82, &g_result}, {76, &g_netUserCard}}};
 
 std::array<IListDetailsRunner*, std::size(kCodes)> g_previous{};
 bool g_installed = false;

@@ -1,6 +1,7 @@
 #include "ui/details/PanelWidgets.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -8,6 +9,8 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/text/TextArea.h"
+#include "graphics/text/TextLayout.h"
 #include "graphics/Surface.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -134,6 +137,23 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer) {
     MarkSurfaceWritten(*s);
     sprite.Invalidate();
     return drawn;
+}
+
+int32_t DrawDetailsBiography(CVexorSurface* s, const char* text) {
+    if (!s) return 0;
+    s->Clear();
+    constexpr int kRow = 128, kLines = 10, kBytesPerLine = 50;
+    std::array<char, kLines * kRow> rows{};
+    const int lines = WrapTextLines(rows.data(), kRow, text ? text : "", kBytesPerLine, kLines);
+    CTextArea area;
+    area.InitOnSurface(s);
+    area.SetClipRect({10, 8, 520, 236});
+    area.SetFontSize(0);
+    area.ApplyTextStyle(0);
+    const int lineHeight = area.GetCellHeight() + area.GetLineSpacing();
+    for (int i = 0; i < lines; ++i) area.DrawTextAt(0, i * lineHeight, rows.data() + i * kRow, 0);
+    MarkSurfaceWritten(*s);
+    return lines;
 }
 
 void StyleCommandButton(CVexorStrButton& button, const char* caption) {

@@ -357,22 +357,7 @@ void CDetailsInfoPerson::FillFamilyPage() {
 }
 
 void CDetailsInfoPerson::DrawBiography() {
-    biographyLines_ = 0;
-    CVexorSurface* s = sprites_[kBiographyText].OwnSurface();
-    if (!s) return;
-    s->Clear();
-    std::array<char, kPersonBiographyLines * 128> rows{};
-    constexpr int kRow = 128;
-    biographyLines_ = WrapTextLines(rows.data(), kRow, GetPersonBiographyText(person_), kPersonBiographyBytesPerLine,
-                                    kPersonBiographyLines);
-    CTextArea area;
-    area.InitOnSurface(s);
-    area.SetClipRect(kBiographyClip);
-    area.SetFontSize(0);
-    area.ApplyTextStyle(0);
-    const int lineHeight = area.GetCellHeight() + area.GetLineSpacing();
-    for (int i = 0; i < biographyLines_; ++i) area.DrawTextAt(0, i * lineHeight, rows.data() + i * kRow, 0);
-    MarkSurfaceWritten(*s);
+    biographyLines_ = DrawDetailsBiography(sprites_[kBiographyText].OwnSurface(), GetPersonBiographyText(person_));
     sprites_[kBiographyText].Invalidate();
 }
 

@@ -5,6 +5,8 @@
 
 #include "data/records/City.h"
 #include "data/records/Item.h"
+#include "data/records/NetRecords.h"
+#include <algorithm>
 #include "lists/columns/ResultColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
@@ -54,6 +56,14 @@ protected:
                 items.push_back({const_cast<DistrictResultTotals*>(&DistrictResultTotalsTable()[static_cast<size_t>(i)]), 1, 0});
             return items;
         }
+        if (code == 76) {
+            // Two owned cards of master card 0.
+            std::vector<uint8_t> owned(2 * 24, 0);
+            db->GetNetUserCardElement().Fill(owned.data(), 2);
+            items.clear();
+            for (uint32_t i = 0; i < 2; ++i) items.push_back({db->GetNetUserCardElement().GetNetUserCard(i), 1, 0});
+            return items;
+        }
         if (code == 61) {
             items.clear();
             for (uint32_t i = 0; i < 10; ++i)
@@ -75,9 +85,9 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     // The first officer owns a treasure, so that "名品" is enabled.
     if (CItem* item = db->GetItemElement().GetItem(0)) item->SetOwnerIdRaw(static_cast<const CPerson*>(PersonItems()[0].record)->GetId());
     InstallDetailsPanels();
-    // The item (61) and result (82) panels have no exits: they are opened below and closed
-    // by a right click.
-    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases) + 2);
+    // The item (61), result (82) and online card (76) panels have no exits: they are opened
+    // below and closed by a right click.
+    ASSERT_EQ(DetailsPanelCodes().size(), std::size(cases) + 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::vector<ListItem>& rows = Rows(c.code);
@@ -99,7 +109,7 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
         EXPECT_EQ(ctx.nextCode, want.nextCode);
         EXPECT_EQ(display_.ModalView(), nullptr);
     }
-    for (int32_t code : {61, 82}) {
+    for (int32_t code : {61, 82, 76}) {
         SCOPED_TRACE(code);
         std::vector<ListItem>& rows = Rows(code);
         ASSERT_FALSE(rows.empty());
@@ -126,6 +136,24 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
         a.rows = rows;
         EXPECT_EQ(OpenDetailsForCode(a), 0);
         EXPECT_EQ(ctx.pendingAction, 8) << c.code;
+    }
+}
+
+// Every code of the list selection's panel table reaches a runner once the panels are
+// installed (the force panels, 43 and 186, by their own install in the program).
+TEST_F(DetailsViewsTest, EveryPanelCodeButTheForcePanelsIsInstalledHere) {
+    constexpr int32_t kPanelTable[] = {43, 35, 28, 78, 61, 186, 76, 82};
+    constexpr int32_t kForcePanels[] = {43, 186};
+    InstallDetailsPanels();
+    for (int32_t code : kPanelTable) {
+        const bool force = std::find(std::begin(kForcePanels), std::end(kForcePanels), code) != std::end(kForcePanels);
+        const auto codes = DetailsPanelCodes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code) != codes.end(), force) << code;
+        if (force) continue;
+        // The registered runner is the install's: putting it back answers it.
+        IListDetailsRunner* mine = RegisterDetailsRunner(code, nullptr);
+        EXPECT_NE(mine, nullptr) << code;
+        RegisterDetailsRunner(code, mine);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "frame/Game.h"
 #include "lists/ListReferences.h"
 #include "rules/core/GameRules.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
