@@ -9,7 +9,9 @@
 #include "data/records/NetRecords.h"
 #include "lists/pictures/CardPictures.h"
 #include "data/RuleTables.h"
+#include "frame/system/Log.h"
 #include "lists/ListReferences.h"
+#include "lists/selection/ListSelectionContext.h"
 #include "lists/columns/ResultColumns.h"
 #include "data/records/Person.h"
 #include "lists/selection/ListViews.h"
@@ -69,6 +71,14 @@ public:
         ListDetailsOutcome none;
         none.shownRow = a.row;
         if (!officer) return none;
+        // The officer encyclopedia serves the encyclopedia mode; until it is built the mode
+        // opens nothing (logged once).
+        if (a.ctx && a.ctx->encyclopediaMode) {
+            static bool logged = false;
+            if (!logged) GetErrLog().Write("the officer encyclopedia is not built; its lists open no details\n");
+            logged = true;
+            return none;
+        }
         return Outcome(
             OpenPersonDetails(a.viewAllocator, a.rows, a.owner, officer->GetId(), a.option != 0, DbOf(*officer)));
     }
