@@ -150,7 +150,7 @@ Image DrawSampleFace(int32_t face) {
 
 // The item pictures are 240 x 240, the size the item panel shows them at.
 Image DrawSampleEmblem(int32_t item) {
-    Image img(240, 240, 0);
+    Image img(240, 240, Argb(255, 24, 22, 30));  // an opaque dark ground
     const uint32_t colour = kCloth[Pick(item, 3, 0, 7)], rim = kGear[Pick(item, 1, 1, 4)];
     Ellipse(img, 120, 120, 112, 112, rim);
     Ellipse(img, 120, 120, 90, 90, colour);
