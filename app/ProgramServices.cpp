@@ -72,6 +72,7 @@
 #include "ui/markers/MarkerViews.h"
 #include "ui/details/DetailsPanelViews.h"
 #include "ui/details/forces/ForcePanelViews.h"
+#include "ui/help/HelpDialog.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -269,6 +270,9 @@ bool StartMessageWindow(void*) {
         InstallDetailsPanels();
         // ---- the force panels: codes 43 and 186 open them from their lists ----
         InstallForcePanels();
+        // ---- the help dialog: every help button and help command opens it ----
+        SetOpenHelpFunction(&OpenHelpDialog);
+        // ---- end of the help dialog ----
         // Battles the player's ruler fights that are not quick are shown on the battle screen.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
         // ---- the talent screens ----
@@ -305,6 +309,9 @@ void StopMessageWindow() {
         g_previousEventScene = nullptr;
     }
     if (g_listSelection) {
+        // ---- the help dialog ----
+        SetOpenHelpFunction(nullptr);
+        // ---- end of the help dialog ----
         // ---- the force panels ----
         RemoveForcePanels();
         // ---- the details panels ----

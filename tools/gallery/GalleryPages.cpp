@@ -53,6 +53,19 @@ constexpr NamedPage kPages[] = {
     {"city-panel", &MakeCityPanelPage},
     {"city-technology", &MakeCityTechnologyPage},
     {"district-panel", &MakeDistrictPanelPage},
+    // ---- the officer panel ----
+    {"officer-panel", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 0); }},
+    {"officer-panel-biography", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 1); }},
+    {"officer-panel-plans", [](zngl::IMemoryAllocator* a) { return MakePersonPanelPage(a, 2); }},
+    // ---- end of the officer panel ----
+    // ---- the item panel ----
+    {"item-panel", &MakeItemPanelPage},
+    // ---- the monthly result panel ----
+    {"result-panel", &MakeResultPanelPage},
+    // ---- the online card panel ----
+    {"card-panel", &MakeCardPanelPage},
+    // ---- the help dialog ----
+    {"help", &MakeHelpPage},
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

@@ -103,6 +103,16 @@ std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* 
 std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTechnologyPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the officer panel: "officer-panel", "-biography", "-plans" on pages 0-2 (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakePersonPanelPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// ---- the item panel: "item-panel" (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the monthly result panel: "result-panel" (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the online card panel: "card-panel" (DetailsPanelPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocator);
+// ---- the help dialog: "help" (tools/gallery/HelpPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);

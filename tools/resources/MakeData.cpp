@@ -36,6 +36,7 @@
 #include "graphics/text/BitmapFont.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextStyle.h"
+#include "tools/resources/HelpCompiler.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SampleMap.h"
@@ -171,8 +172,11 @@ int main(int argc, char** argv) {
             continue;
         }
         std::vector<restools::SourceError> errors;
-        if (!restools::CompileMessageSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                            messages, errors)) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // The help texts name topics instead of messages.
+        const bool help = path.filename() == "help.txt";
+        if (!(help ? restools::CompileHelpSource(text, messages, errors)
+                   : restools::CompileMessageSource(text, messages, errors))) {
             for (const auto& err : errors)
                 std::fprintf(stderr, "%s:%d: %s\n", path.string().c_str(), err.line, err.text.c_str());
             ++failures;

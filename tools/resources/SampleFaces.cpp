@@ -148,15 +148,16 @@ Image DrawSampleFace(int32_t face) {
     return img;
 }
 
+// The item pictures are 240 x 240, the size the item panel shows them at.
 Image DrawSampleEmblem(int32_t item) {
-    Image img(64, 64, 0);
+    Image img(240, 240, Argb(255, 24, 22, 30));  // an opaque dark ground
     const uint32_t colour = kCloth[Pick(item, 3, 0, 7)], rim = kGear[Pick(item, 1, 1, 4)];
-    Ellipse(img, 32, 32, 30, 30, rim);
-    Ellipse(img, 32, 32, 24, 24, colour);
+    Ellipse(img, 120, 120, 112, 112, rim);
+    Ellipse(img, 120, 120, 90, 90, colour);
     switch (Pick(item, 1, 0, 3)) {
-        case 0: Rect(img, 28, 10, 8, 44, rim); break;                       // a blade
-        case 1: Ellipse(img, 32, 32, 10, 10, Argb(255, 240, 220, 120)); break;  // a gem
-        default: Rect(img, 14, 28, 36, 8, rim); break;                      // a scroll
+        case 0: Rect(img, 105, 38, 30, 165, rim); break;                        // a blade
+        case 1: Ellipse(img, 120, 120, 38, 38, Argb(255, 240, 220, 120)); break;  // a gem
+        default: Rect(img, 52, 105, 136, 30, rim); break;                       // a scroll
     }
     return img;
 }

@@ -166,7 +166,7 @@ constexpr SampleImageRow kRows[] = {
     {143, 1521, 1165, 1173, kSystemWindow, "the version window's boxes, nine parts (8-pixel corners)"},
     // ---- end of the version window ----
     {170, 1450, 3079, 3079, kCityPanels, "the construction status's row plate (160 x 24)"},
-    {170, 1450, 3080, 3081, kRegional, "ids other screens draw (1 x 1)"},
+    {170, 1450, 3080, 3081, kCityPanels, "the officer panel's plan rows: usable, not usable (600 x 63)"},
     {170, 1450, 3082, 3082, kCityPanels, "the construction status's mark of an idle facility (40 x 20)"},
     // ---- the city panel's technology page ----
     {171, 1512, 3083, 3091, kCityPanels, "the cards' facility kind icons, not usable (60 x 20; kinds 0-7 at offsets 0-4 and 6-8)"},

@@ -140,13 +140,7 @@ std::span<const DetailsPanelSpec> CityPanelSpecs() { return kSpecs; }
 
 void CRenderCity::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
-    if (!row.row.object || !sprite.OwnSurface()) return;
-    CTextArea area;
-    area.InitOnSurface(sprite.OwnSurface());
-    area.SetFontSize(0);
-    area.ApplyTextStyle(DetailsRowTextStyle(row));
-    area.DrawTextAt(10, 2, ColumnText(kNameColumn, row.row.object), 0);
-    MarkSurfaceWritten(*sprite.OwnSurface());
+    if (row.row.object) DrawDetailsRowName(sprite, row, ColumnText(kNameColumn, row.row.object));
 }
 
 CDetailsInfoCity::CDetailsInfoCity(CGameData& db) : db_(db) {}
@@ -566,19 +560,7 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
 }
 
 void CDetailsInfoCity::RenderPage() {
-    CVexorSurface* target = PageSurface();
-    if (SlideTimer() > 0.0f) {
-        // The page image shows only while the pages slide: it is cleared when a slide starts.
-        if (target) {
-            target->Clear();
-            MarkSurfaceWritten(*target);
-        }
-        HidePageWidgets();
-        const int32_t low = std::min(currentPage_, previousPage_), high = std::max(currentPage_, previousPage_);
-        DrawPageInto(low, 0);
-        DrawPageInto(high, kDetailsPageSize.x);
-        return;
-    }
+    if (ComposeSlidePages()) return;
     ShowCurrentPage();
     if (currentPage_ == kTechnologyPage && IsOpen()) {
         ExplainCityDevelopment(db_);

@@ -110,8 +110,8 @@ protected:
 
 private:
     bool OnPage(uint32_t pages) const { return (pages >> currentPage_ & 1u) != 0; }
-    void HidePageWidgets();
-    void DrawPageInto(int32_t page, int32_t x);
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
     void UpdateOfficerButton();
     void CreateTechnologyCards();
     void ReleaseTechnologyCards();

@@ -25,7 +25,9 @@ constexpr std::array<VxPoint, 2> kSideBarPlaces{VxPoint{168, 65}, VxPoint{1014, 
 constexpr VxPoint kSideBarSize{8, 274};
 constexpr int32_t kVisibleRows = 10;
 
-// A framed picture of the image run into a sprite's new own surface.
+
+}  // namespace
+
 bool MakeFramedSprite(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, VxPoint at, int32_t priority,
                       VxPoint size, CView* parent, int32_t set, int32_t first, int32_t last) {
     if (!sprite.CreateSurface(allocator, at, priority, size, parent, true)) return false;
@@ -37,17 +39,6 @@ bool MakeFramedSprite(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, V
     sprite.SetOperator(kSpriteOpAlphaBlend);
     return true;
 }
-
-template <class T>
-void ReleaseView(std::unique_ptr<T>& v) {
-    if (!v) return;
-    if (CView* p = v->Parent()) p->RemoveChild(v.get());
-    v->Release();
-    if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(v.get());
-    v.reset();
-}
-
-}  // namespace
 
 int32_t DetailsSlideSourceX(float timer, int32_t current, int32_t previous, int32_t x) {
     constexpr float w = static_cast<float>(kDetailsPageSize.x);
@@ -374,7 +365,7 @@ bool CDetailsInfoBase::CreateList(const VxRect& listRect, const VxRect& rowRect,
 
 void CDetailsInfoBase::DestroyList() {
     listFrame_.ReleaseSurface();
-    ReleaseView(list_);
+    ReleaseOwnedView(list_);
     DestroyRenderer();
 }
 
@@ -414,6 +405,19 @@ bool CDetailsInfoBase::MakePageSurface(const VxRect& area, int32_t priority) {
 }
 
 void CDetailsInfoBase::DestroyPageSurface() { pageSprite_.ReleaseSurface(); }
+
+bool CDetailsInfoBase::ComposeSlidePages() {
+    if (slideTimer_ <= 0.0f) return false;
+    // The page image shows only while the pages slide: it is cleared for a slide's frames alone.
+    if (CVexorSurface* target = PageSurface()) {
+        target->Clear();
+        MarkSurfaceWritten(*target);
+    }
+    HidePageWidgets();
+    DrawPageInto(std::min(currentPage_, previousPage_), 0);
+    DrawPageInto(std::max(currentPage_, previousPage_), kDetailsPageSize.x);
+    return true;
+}
 
 void CDetailsInfoBase::CreateSideBars() {
     DestroySideBars();
@@ -456,7 +460,7 @@ VxPoint CDetailsInfoBase::ClientOrigin() { return ContentParent()->GetAbsolutePo
 CVexorStrButton* CDetailsInfoBase::MakeCommandButton(int position, const VxRect& rect) {
     if (position < 0 || position >= kDetailsCommandButtons) return nullptr;
     auto& slot = commands_[static_cast<size_t>(position)];
-    ReleaseView(slot);
+    ReleaseOwnedView(slot);
     auto b = std::make_unique<CVexorStrButton>();
     if (!b->Create(ContentParent(), IdBase() + kDetailsCommandId + position, record_.priority + 2, rect,
                    DialogAllocator()))
@@ -466,7 +470,7 @@ CVexorStrButton* CDetailsInfoBase::MakeCommandButton(int position, const VxRect&
 }
 
 void CDetailsInfoBase::DestroyCommandButtons() {
-    for (auto& c : commands_) ReleaseView(c);
+    for (auto& c : commands_) ReleaseOwnedView(c);
 }
 
 void CDetailsInfoBase::MakeTabs(VxPoint at, VxPoint size, int32_t pitch, std::span<const char* const> captions) {
@@ -498,9 +502,9 @@ void CDetailsInfoBase::MakeTabs(VxPoint at, VxPoint size, int32_t pitch, std::sp
 void CDetailsInfoBase::DestroyTabs() {
     for (auto& t : tabs_) {
         if (t && tabGroup_) tabGroup_->RemoveButton(t.get());
-        ReleaseView(t);
+        ReleaseOwnedView(t);
     }
-    ReleaseView(tabGroup_);
+    ReleaseOwnedView(tabGroup_);
     markedTab_ = -1;
 }
 

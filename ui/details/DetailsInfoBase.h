@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 
+#include "graphics/display/DisplayManager.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "ui/lists/ScrollView.h"
@@ -24,6 +25,17 @@
 
 class CGroupButton;
 class CScrollView;
+
+// Takes a view the panel owns out of its parent, releases it, makes the display forget it
+// and deletes it (nothing for none).
+template <class T>
+void ReleaseOwnedView(std::unique_ptr<T>& v) {
+    if (!v) return;
+    if (CView* p = v->Parent()) p->RemoveChild(v.get());
+    v->Release();
+    if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(v.get());
+    v.reset();
+}
 
 inline constexpr int32_t kDetailsMaxRows = 1500;
 inline constexpr VxPoint kDetailsPageSize{852, 362};
@@ -57,6 +69,11 @@ struct DetailsRowState {
     bool pressed = false;
     bool current = false;
 };
+
+// A nine-part frame of images first-last (set held meanwhile) into a sprite's new own
+// surface of the size at `at` (absolute). False when the surface cannot be made.
+bool MakeFramedSprite(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, VxPoint at, int32_t priority,
+                      VxPoint size, CView* parent, int32_t set, int32_t first, int32_t last);
 
 // The x of the page sprite's source rectangle during a slide with `timer` seconds left,
 // from page `previous` to page `current`; `x` for a pair that slides nowhere. A move to a
@@ -217,6 +234,12 @@ protected:
     void RedrawList();
     // The page sprite, for a panel that shows it while it composes a slide.
     CImageSprite& PageSpriteForDrawing() { return pageSprite_; }
+    // The page surface cleared; while a slide runs, the page widgets hidden and the two
+    // pages drawn into its halves (the lower-numbered page on the left). Answers whether a
+    // slide was composed (else the caller shows the current page).
+    bool ComposeSlidePages();
+    virtual void HidePageWidgets() {}
+    virtual void DrawPageInto(int32_t /*page*/, int32_t /*x*/) {}
 
     std::array<DetailsRow, kDetailsMaxRows> rows_{};
     int32_t rowCount_ = 0;

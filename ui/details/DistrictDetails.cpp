@@ -60,16 +60,21 @@ int32_t DetailsRowTextStyle(const DetailsRowState& row) {
     return row.hovered ? 30 : 0;
 }
 
-void CRenderDistrict::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
-    PrepareRow(sprite, row.row.object != nullptr);
-    if (!row.row.object || !sprite.OwnSurface()) return;
+void DrawDetailsRowName(CImageSprite& sprite, const DetailsRowState& row, const char* name) {
+    if (!sprite.OwnSurface()) return;
     CTextArea area;
     area.InitOnSurface(sprite.OwnSurface());
     area.SetFontSize(0);
     area.ApplyTextStyle(DetailsRowTextStyle(row));
-    const ColumnDescriptor* name = GetCorpsColumn(kNameColumn);
-    if (name && name->text) area.DrawTextAt(10, 2, name->text(row.row.object), 0);
+    area.DrawTextAt(10, 2, name ? name : "", 0);
     MarkSurfaceWritten(*sprite.OwnSurface());
+}
+
+void CRenderDistrict::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
+    PrepareRow(sprite, row.row.object != nullptr);
+    if (!row.row.object) return;
+    const ColumnDescriptor* name = GetCorpsColumn(kNameColumn);
+    if (name && name->text) DrawDetailsRowName(sprite, row, name->text(row.row.object));
 }
 
 CDetailsInfoDistrict::CDetailsInfoDistrict(CGameData& db) : db_(db) {}

@@ -29,6 +29,9 @@ public:
 
 // The row text style for a row's flags: 0 plain, 30 hovered, 31 current, 32 both.
 int32_t DetailsRowTextStyle(const DetailsRowState& row);
+// A list row's name at (10, 2) in font size 0 and the row's text style (nothing without a
+// surface).
+void DrawDetailsRowName(CImageSprite& sprite, const DetailsRowState& row, const char* name);
 
 class CDetailsInfoDistrict final : public CDetailsInfoBase {
 public:

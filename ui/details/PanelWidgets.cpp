@@ -1,6 +1,7 @@
 #include "ui/details/PanelWidgets.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -8,6 +9,8 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/text/TextArea.h"
+#include "graphics/text/TextLayout.h"
 #include "graphics/Surface.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -120,19 +123,37 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer) {
     bool drawn = false;
     const CPerson* p = officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
     if (p && p->IsValid()) {
+        // The window frame first: its plate would dim a face drawn below it.
+        LoadImageSet(kWindowFrameSet);
+        DrawWindowFrame(s, {0, 0, s->width, s->height});
+        ReleaseImageSet(kWindowFrameSet);
         FacePicture face;
         if (LoadFacePicture(p->Get(PersonField::face), 1, &face) && face.surface) {
             const VxRect dest{kPortraitFaceAt.x, kPortraitFaceAt.y, face.rect.w, face.rect.h};
             s->Blit(face.surface, dest, face.rect, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
         }
-        LoadImageSet(kWindowFrameSet);
-        DrawWindowFrame(s, {0, 0, s->width, s->height});
-        ReleaseImageSet(kWindowFrameSet);
         drawn = true;
     }
     MarkSurfaceWritten(*s);
     sprite.Invalidate();
     return drawn;
+}
+
+int32_t DrawDetailsBiography(CVexorSurface* s, const char* text) {
+    if (!s) return 0;
+    s->Clear();
+    constexpr int kRow = 128, kLines = 10, kBytesPerLine = 50;
+    std::array<char, kLines * kRow> rows{};
+    const int lines = WrapTextLines(rows.data(), kRow, text ? text : "", kBytesPerLine, kLines);
+    CTextArea area;
+    area.InitOnSurface(s);
+    area.SetClipRect({10, 8, 520, 236});
+    area.SetFontSize(0);
+    area.ApplyTextStyle(0);
+    const int lineHeight = area.GetCellHeight() + area.GetLineSpacing();
+    for (int i = 0; i < lines; ++i) area.DrawTextAt(0, i * lineHeight, rows.data() + i * kRow, 0);
+    MarkSurfaceWritten(*s);
+    return lines;
 }
 
 void StyleCommandButton(CVexorStrButton& button, const char* caption) {

@@ -18,6 +18,7 @@ class CImageSprite;
 class CGameData;
 class CVexorStrButton;
 class CView;
+class CVexorSurface;
 namespace zngl {
 class IMemoryAllocator;
 }
@@ -87,6 +88,11 @@ bool MakeImageSprite(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, co
 // database, his face (variant 1) at (3, 3) and the window frame over the whole sprite.
 // Answers whether a face was drawn.
 bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer);
+
+// A biography on a cleared 540 x 252 surface: wrapped into at most 10 lines of at most 50
+// bytes, drawn from the top-left of (10, 8, 520, 236) in the normal text colours. Answers
+// the number of lines.
+int32_t DrawDetailsBiography(CVexorSurface* surface, const char* text);
 
 // The command buttons' look: state images 1076-1079 (set 85 held meanwhile), the
 // command text styles and a centred caption (none for null).

@@ -18,6 +18,7 @@
 #include "frame/Game.h"
 #include "lists/ListReferences.h"
 #include "rules/core/GameRules.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
@@ -40,7 +41,7 @@ protected:
             if (CForce* force = Force(f)) force->Set(ForceField::isPlayer, f == 0 ? 1 : 0);
         db->ResetGameData();
         GetGame().SetGameState(0);
-        ASSERT_TRUE(folder.Start(Resources()));
+        ASSERT_TRUE(folder.Start(FolderResources()));
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(db.get()));
         GetListContextHolder().Reset();
     }
@@ -49,6 +50,8 @@ protected:
         words.reset();
         for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, oldParams[static_cast<std::size_t>(i)]);
     }
+    // What the resource folder holds; a panel that shows faces adds the face banks.
+    virtual const std::map<int32_t, restools::Bytes>& FolderResources() { return Resources(); }
     static const std::map<int32_t, restools::Bytes>& Resources() {
         static const std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
         return r;

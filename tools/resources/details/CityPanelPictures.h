@@ -3,7 +3,8 @@
 // talent screens'), the colour mark's frame (set 85: 1097; the mark is the colour chip
 // 1096, white enough to take any force's tint), the city's state icons (set 170:
 // 3044 plague, 3045 harvest, 3046 locusts, 3047 flood, 58 x 28), the technologies'
-// command button (set 170: 3073-3076), the title plate (set 74: 753-755) and the status
+// command button (set 170: 3073-3076), the officer panel's plan rows (set 170: 3080 usable,
+// 3081 not, 600 x 63), the title plate (set 74: 753-755) and the status
 // bar (set 51: 639-641).
 //
 // The technology page: the cards' technology icons 3020-3043 (eight icons, three looks
@@ -26,6 +27,7 @@ inline constexpr uint32_t kPanelButtonFirst = 1076;     // normal, hovered, pres
 inline constexpr uint32_t kColourMarkFrame = 1097;      // 24 x 24
 inline constexpr uint32_t kCityStateIconsFirst = 3044;  // plague, harvest, locusts, flood (58 x 28)
 inline constexpr uint32_t kTechnologyButtonFirst = 3073;
+inline constexpr uint32_t kPlanRowUsable = 3080, kPlanRowDim = 3081;  // 600 x 63
 inline constexpr uint32_t kTitlePlateSet = 74, kTitlePlateFirst = 753;
 inline constexpr uint32_t kStatusBarSet = 51, kStatusBarFirst = 639;
 inline constexpr uint32_t kCardSetFirst = 171, kCardSetLast = 178;

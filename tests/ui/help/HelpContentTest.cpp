@@ -1,0 +1,110 @@
+// The help texts: the compiler's link marks and errors, the message store handing the marks
+// back unchanged, and the project's texts covering every topic the program opens, with
+// every link resolving to a topic that has a text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "graphics/messages/MessageStore.h"
+#include "tools/resources/HelpCompiler.h"
+#include "tools/resources/ResourceWriters.h"
+#include "ui/help/HelpTopics.h"
+#include "ui/help/LinkTextMgr.h"
+#include "ui/help/ProgramHelpTopics.h"
+
+namespace {
+
+std::map<uint32_t, std::string> CompileOk(const std::string& source) {
+    std::map<uint32_t, std::string> messages;
+    std::vector<restools::SourceError> errors;
+    EXPECT_TRUE(restools::CompileHelpSource(source, messages, errors)) << (errors.empty() ? "" : errors[0].text);
+    return messages;
+}
+
+TEST(HelpCompiler, ALinkBecomesItsMarksWithTheTopicsLinkId) {
+    const auto m = CompileOk("# a comment\n409 see {link:271|save} here\n");
+    ASSERT_EQ(m.size(), 1u);
+    const std::string want = std::string("see \x1C[\x1CI00000001save\x1C]") + " here";
+    EXPECT_EQ(m.at(static_cast<uint32_t>(FindHelpTopic(409)->message)), want);
+    // Link 0's topic and another term.
+    const auto n = CompileOk("5 {link:577|a}{link:3|b}\n");
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "\x1C[\x1CI%08da\x1C]\x1C[\x1CI%08db\x1C]", 0, static_cast<int>(FindHelpTopic(3)->linkId));
+    EXPECT_EQ(n.at(20244), expect);
+}
+
+TEST(HelpCompiler, BadLinesFailNamingTheirLines) {
+    struct Case {
+        std::string source;
+        int line;
+    };
+    std::string longText(2100, 'a');
+    std::string manyLines;
+    for (int i = 0; i < 520; ++i) manyLines += "a\\n";
+    const Case cases[] = {
+        {"\n409 {link:580|x}\n", 2},       // 580 has no link id
+        {"1 a heading\n", 1},              // a heading shows no text
+        {"0 the contents\n", 1},
+        {"581 past the topics\n", 1},
+        {"409 {link:271 save}\n", 1},      // malformed
+        {"409 {link:271|}\n", 1},
+        {"409 " + longText + "\n", 1},     // over 2047 bytes
+        {"409 " + manyLines + "\n", 1},    // over 512 segments
+        {"409 a\n409 b\n", 2},             // twice
+        {"409 {#9}\n", 1},                 // the message file's own errors (slot 9)
+        {"x 409\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.substr(0, 40));
+        std::map<uint32_t, std::string> messages;
+        std::vector<restools::SourceError> errors;
+        EXPECT_FALSE(restools::CompileHelpSource(c.source, messages, errors));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0].line, c.line);
+    }
+}
+
+TEST(HelpCompiler, TheMessageStoreReturnsTheMarksUnchanged) {
+    const auto m = CompileOk("409 a {link:271|b} c\n");
+    ASSERT_TRUE(InitMessageStore());
+    for (auto& [number, bytes] : restools::BuildMessageFiles(m))
+        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    MessageRequest request(FindHelpTopic(409)->message);
+    EXPECT_EQ(std::string(GetMessageText(request)), m.begin()->second);
+    ShutdownMessageStore();
+}
+
+TEST(HelpContent, EveryTopicTheProgramOpensHasATextAndEveryLinkResolves) {
+    std::ifstream in(VX_HELP_SOURCE);
+    ASSERT_TRUE(in) << VX_HELP_SOURCE;
+    std::stringstream source;
+    source << in.rdbuf();
+    const auto messages = CompileOk(source.str());
+    const auto text = [&](int32_t topic) -> const std::string* {
+        const HelpTopic* t = FindHelpTopic(topic);
+        const auto it = t ? messages.find(static_cast<uint32_t>(t->message)) : messages.end();
+        return it == messages.end() ? nullptr : &it->second;
+    };
+    for (int32_t topic : ProgramHelpTopics()) {
+        ASSERT_NE(FindHelpTopic(topic), nullptr) << topic;
+        EXPECT_FALSE(IsHelpHeading(topic)) << topic;
+        EXPECT_NE(text(topic), nullptr) << "topic " << topic << " has no text";
+    }
+    CLinkTextMgr m;
+    m.Init();
+    int links = 0;
+    for (const auto& [message, body] : messages) {
+        ASSERT_EQ(m.Parse(body.c_str()), 1) << message;
+        for (const LinkSegment& s : m.Segments()) {
+            if (s.kind != LinkSegment::kLink) continue;
+            ++links;
+            EXPECT_NE(text(HelpLinkTarget(s.linkId)), nullptr) << "a link of message " << message << " opens a topic without text";
+        }
+    }
+    EXPECT_GT(links, 10);
+}
+
+}  // namespace
