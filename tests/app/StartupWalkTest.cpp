@@ -27,6 +27,7 @@
 #include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
 #include "platform/Platform.h"
+#include "tests/app/ProgramFolders.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/MenuHost.h"
 #include "startup/flow/NewGame.h"
@@ -48,26 +49,7 @@ constexpr int32_t kSeed = 4321;
 class StartupWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("vexor-startwalk-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-        for (const char* d : {"data", "docs", "config", "state", "run"}) fs::create_directories(root_ / d);
-        for (const fs::directory_entry& e : fs::directory_iterator(VEXOR_SAMPLE_DATA)) {
-            if (e.path().filename() == "Vexor.log") continue;
-            fs::create_symlink(e.path(), root_ / "data" / e.path().filename());
-        }
-        ::setenv("VEXOR_DOCUMENTS", (root_ / "docs").c_str(), 1);
-        ::setenv("VEXOR_CONFIG", (root_ / "config").c_str(), 1);
-        ::setenv("VEXOR_STATE", (root_ / "state").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-        ::setenv("VEXOR_HEADLESS", "1", 1);
-        ::setenv("VEXOR_AUDIO", "null", 1);
-        platform::StartOptions options;
-        options.dataFolder = (root_ / "data").string();
-        options.keepHeadlessFrames = false;
-        platform::Start(options);
-        platform::UseVirtualClock(10000);
-        InstallProgramServices(ProgramServiceOptions{false, true});
+        root_ = programwalk::StartProgramInFolders("vexor-startwalk");
         ASSERT_EQ(RunStartup(), 0);
         started_ = true;
         ShowFirstScreen();

@@ -51,66 +51,9 @@ std::array<CVexorSurface*, kButtonStates> MakeCardStates(CVexorSurface& card, Ca
 bool CCardButtonRow::Build(CView* parent, zngl::IMemoryAllocator* allocator, int32_t priority,
                            std::span<const VxPoint> places, std::span<const int32_t> ids, VxPoint size, CardLooks looks,
                            const std::function<void(int32_t, CVexorSurface&)>& draw) {
-    Release();
-    if (!parent || !allocator) return false;
-    const int32_t count = static_cast<int32_t>(std::min<std::size_t>({places.size(), ids.size(), kCardRowSize}));
-    // The group spans the cards so that their clicks reach it, and passes them on.
-    VxRect area{};
-    for (int32_t i = 0; i < count; ++i) area = UnionRect(area, {places[static_cast<std::size_t>(i)].x, places[static_cast<std::size_t>(i)].y, size.x, size.y});
-    group_.Init(kCardRowSize, allocator, priority, area, parent);
-    group_.SetFlags(kViewPassUp, true);
-    group_.SetKind(CGroupButton::kSingle);
-    for (int32_t i = 0; i < count; ++i) {
-        CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-        b.SetAllocator(allocator);
-        const VxPoint at = places[static_cast<std::size_t>(i)];
-        InitViewInParent(&b, ids[static_cast<std::size_t>(i)], priority + 1, &group_, {at.x - area.x, at.y - area.y, size.x, size.y});
-        CVexorSurface card;
-        std::array<CVexorSurface*, kButtonStates> states{};
-        if (card.Create(size.x, size.y, allocator)) {
-            draw(i, card);
-            states = MakeCardStates(card, looks, allocator);
-        }
-        std::array<VxRect, kButtonStates> rects{};
-        rects.fill({0, 0, size.x, size.y});
-        b.SetStateSurfaces(states, rects);
-        b.SetFlags(kViewOwnsImages, true);
-        b.SetEnabled(true);
-        group_.AddButton(&b);
-    }
-    count_ = count;
-    built_ = true;
-    return true;
-}
-
-void CCardButtonRow::Release() {
-    if (!built_) return;
-    for (int32_t i = 0; i < count_; ++i) {
-        CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-        group_.RemoveButton(&b);
-        b.Release();
-        b.SetParent(nullptr);
-    }
-    group_.Release();
-    group_.SetParent(nullptr);
-    count_ = 0;
-    built_ = false;
-}
-
-int32_t CCardButtonRow::IndexOfId(int32_t id) const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (cards_[static_cast<std::size_t>(i)].Id() == id) return i;
-    return -1;
-}
-
-int32_t CCardButtonRow::Selected() const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (cards_[static_cast<std::size_t>(i)].HasFlag(kViewChecked)) return i;
-    return -1;
-}
-
-void CCardButtonRow::Select(int32_t i) {
-    if (i < 0 || i >= count_) return;
-    CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-    if (!b.HasFlag(kViewChecked)) group_.SelectButton(&b, false);
+    std::array<VxRect, kCardRowSize> rects{};
+    const std::size_t count = std::min(places.size(), rects.size());
+    for (std::size_t i = 0; i < count; ++i) rects[i] = {places[i].x, places[i].y, size.x, size.y};
+    return CCardButtonGroup::Build(parent, allocator, priority, std::span<const VxRect>(rects.data(), count), ids, draw,
+                                   [looks, allocator](CVexorSurface& face) { return MakeCardStates(face, looks, allocator); });
 }

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "graphics/surface/Geometry.h"
+#include "strategy/dialogs/cards/CardButtonGroup.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/controls/GroupButton.h"
 
@@ -33,37 +34,14 @@ enum class CardLooks {
 // Nine-part borders of the proposal cards' states: normal, hovered, chosen, disabled.
 inline constexpr std::array<int32_t, 6> kProposalBorderFirst{410, 419, 428, 428, 437, 437};
 
-class CCardButtonRow {
+class CCardButtonRow : public CCardButtonGroup<kCardRowSize> {
 public:
-    CCardButtonRow() = default;
-    ~CCardButtonRow() { Release(); }
-    CCardButtonRow(const CCardButtonRow&) = delete;
-    CCardButtonRow& operator=(const CCardButtonRow&) = delete;
-
     // Builds one card per place (at most three) under the parent, of the given size, each
     // drawn once by `draw` (card index, the cleared card surface) and given its six state
     // pictures. Card i gets the id ids[i]. The group lies over the places.
     bool Build(CView* parent, zngl::IMemoryAllocator* allocator, int32_t priority, std::span<const VxPoint> places,
                std::span<const int32_t> ids, VxPoint size, CardLooks looks,
                const std::function<void(int32_t, CVexorSurface&)>& draw);
-    void Release();
-
-    int32_t Count() const { return count_; }
-    CVexorNarButton& Card(int32_t i) { return cards_[static_cast<std::size_t>(i)]; }
-    const CVexorNarButton& Card(int32_t i) const { return cards_[static_cast<std::size_t>(i)]; }
-    CGroupButton& Group() { return group_; }
-    // The card with the id, or -1.
-    int32_t IndexOfId(int32_t id) const;
-    // The checked card, or -1.
-    int32_t Selected() const;
-    // Checks card i (as the group does on a click).
-    void Select(int32_t i);
-
-private:
-    std::array<CVexorNarButton, kCardRowSize> cards_{};
-    CGroupButton group_;
-    int32_t count_ = 0;
-    bool built_ = false;
 };
 
 // The six state pictures of a card as new surfaces of the card's size (null where no

@@ -119,73 +119,9 @@ std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& fa
 bool CTalentCardGroup::Build(CView* parent, zngl::IMemoryAllocator* allocator, int32_t priority,
                              std::span<const VxRect> places, std::span<const int32_t> ids, TalentCardLooks looks,
                              const std::function<void(int32_t, CVexorSurface&)>& draw) {
-    Release();
-    if (!parent || !allocator) return false;
-    const int32_t count =
-        static_cast<int32_t>(std::min<std::size_t>({places.size(), ids.size(), static_cast<std::size_t>(kTalentCardCapacity)}));
-    VxRect area{};
-    for (int32_t i = 0; i < count; ++i) area = UnionRect(area, places[static_cast<std::size_t>(i)]);
-    group_.Init(kTalentCardCapacity, allocator, priority, area, parent);
-    group_.SetFlags(kViewPassUp, true);
-    group_.SetKind(CGroupButton::kSingle);
-    for (int32_t i = 0; i < count; ++i) {
-        CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-        const VxRect at = places[static_cast<std::size_t>(i)];
-        b.SetAllocator(allocator);
-        InitViewInParent(&b, ids[static_cast<std::size_t>(i)], priority + 1, &group_,
-                         {at.x - area.x, at.y - area.y, at.w, at.h});
-        CVexorSurface face;
-        std::array<CVexorSurface*, kButtonStates> states{};
-        if (face.Create(at.w, at.h, allocator)) {
-            draw(i, face);
-            states = MakeTalentCardStates(face, looks, allocator);
-        }
-        std::array<VxRect, kButtonStates> rects{};
-        rects.fill({0, 0, at.w, at.h});
-        b.SetStateSurfaces(states, rects);
-        b.SetFlags(kViewOwnsImages, true);
-        b.SetEnabled(true);
-        group_.AddButton(&b);
-    }
-    count_ = count;
-    built_ = true;
-    return true;
-}
-
-void CTalentCardGroup::Release() {
-    if (!built_) return;
-    for (int32_t i = 0; i < count_; ++i) {
-        CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-        group_.RemoveButton(&b);
-        b.Release();
-        b.SetParent(nullptr);
-    }
-    group_.Release();
-    group_.SetParent(nullptr);
-    count_ = 0;
-    built_ = false;
-}
-
-int32_t CTalentCardGroup::IndexOfId(int32_t id) const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (cards_[static_cast<std::size_t>(i)].Id() == id) return i;
-    return -1;
-}
-
-int32_t CTalentCardGroup::Selected() const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (cards_[static_cast<std::size_t>(i)].HasFlag(kViewChecked)) return i;
-    return -1;
-}
-
-void CTalentCardGroup::Select(int32_t i) {
-    if (i < 0 || i >= count_) return;
-    CVexorNarButton& b = cards_[static_cast<std::size_t>(i)];
-    if (!b.HasFlag(kViewChecked)) group_.SelectButton(&b, false);
-}
-
-void CTalentCardGroup::SetVisible(bool on) {
-    for (int32_t i = 0; i < count_; ++i) cards_[static_cast<std::size_t>(i)].SetVisible(on);
+    return CCardButtonGroup::Build(parent, allocator, priority, places, ids, draw, [looks, allocator](CVexorSurface& face) {
+        return MakeTalentCardStates(face, looks, allocator);
+    });
 }
 
 void CTalentPlateButtons::Build(CVexorDialog& dialog, bool withStatus) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "graphics/surface/Geometry.h"
+#include "strategy/dialogs/cards/CardButtonGroup.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/controls/GroupButton.h"
@@ -53,34 +54,14 @@ enum class TalentCardLooks {
 std::array<CVexorSurface*, kButtonStates> MakeTalentCardStates(CVexorSurface& face, TalentCardLooks looks,
                                                                zngl::IMemoryAllocator* allocator);
 
-class CTalentCardGroup {
+class CTalentCardGroup : public CCardButtonGroup<kTalentCardCapacity> {
 public:
-    CTalentCardGroup() = default;
-    ~CTalentCardGroup() { Release(); }
-    CTalentCardGroup(const CTalentCardGroup&) = delete;
-    CTalentCardGroup& operator=(const CTalentCardGroup&) = delete;
-
     // One card per place (at most six) under the parent, each drawn once by `draw`
     // (card index, the cleared face surface) and given its six state pictures; card i
     // gets ids[i]. The group spans the cards and passes their clicks on.
     bool Build(CView* parent, zngl::IMemoryAllocator* allocator, int32_t priority, std::span<const VxRect> places,
                std::span<const int32_t> ids, TalentCardLooks looks,
                const std::function<void(int32_t, CVexorSurface&)>& draw);
-    void Release();
-
-    int32_t Count() const { return count_; }
-    CVexorNarButton& Card(int32_t i) { return cards_[static_cast<std::size_t>(i)]; }
-    const CVexorNarButton& Card(int32_t i) const { return cards_[static_cast<std::size_t>(i)]; }
-    int32_t IndexOfId(int32_t id) const;
-    int32_t Selected() const;
-    void Select(int32_t i);
-    void SetVisible(bool on);
-
-private:
-    std::array<CVexorNarButton, kTalentCardCapacity> cards_{};
-    CGroupButton group_;
-    int32_t count_ = 0;
-    bool built_ = false;
 };
 
 // The "情報" and (optionally) "抜擢武将" buttons. They stand on the dialog's bottom plate

@@ -213,7 +213,6 @@ void AddCityPanelPictures(std::vector<SampleImageSet>& sets) {
         CpPut(*s170, kTechnologyButtonFirst + 1, CpButton(40, 90, 104, Argb(255, 240, 210, 140)));
         CpPut(*s170, kTechnologyButtonFirst + 2, CpButton(20, 40, 46, kCpGold));
         CpPut(*s170, kTechnologyButtonFirst + 3, CpButton(50, 50, 50, Argb(255, 110, 110, 110)));
-        AddTechnologyPagePictures(sets, *s170);
         // ---- the officer panel's plan rows: bright for a usable plan, dim for another ----
         Image bright = MakeFramePicture(600, 63, kCpBlack, Argb(230, 56, 44, 28), kCpGold, kCpDarkGold, 2);
         CpFill(bright, 20, 32, 560, 1, Mix(kCpGold, Argb(230, 56, 44, 28), 1, 2));
@@ -223,6 +222,8 @@ void AddCityPanelPictures(std::vector<SampleImageSet>& sets) {
         CpFill(dim, 20, 32, 560, 1, Argb(255, 80, 80, 84));
         CpPut(*s170, kPlanRowDim, dim);
         // ---- end of the officer panel's plan rows ----
+        // Last: it adds sets, which moves set 170.
+        AddTechnologyPagePictures(sets, *s170);
     }
     // The title plate: a dark bar with gold ends, in three parts (ends 16 wide).
     {
