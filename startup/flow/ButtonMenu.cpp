@@ -16,33 +16,33 @@ constexpr int32_t kButtonPriority = 2;
 constexpr int32_t kPlatePriority = 1;
 }  // namespace
 
-VxPoint MenuButtonCorner(const ButtonMenuSpec& spec, int i, VxPoint display) {
+VxPoint MenuButtonCorner(const ButtonMenuLayout& layout, int i, VxPoint display) {
     const VxRect frame = GetDesignFrame(display);
     const int level = DesignLevelOf(frame);
-    const VxRect first = SelectDesignRect(&spec.first.r1920, &spec.first.r1600, &spec.first.r1280, nullptr, true, frame);
-    const int32_t n = static_cast<int32_t>(spec.entries.size());
-    switch (spec.row) {
+    const VxRect first = SelectDesignRect(&layout.first.r1920, &layout.first.r1600, &layout.first.r1280, nullptr, true, frame);
+    const int32_t n = static_cast<int32_t>(layout.entries.size());
+    switch (layout.row) {
         case MenuRow::DesignSteps:
-            return {first.x + i * spec.steps[static_cast<size_t>(level)], first.y};
+            return {first.x + i * layout.steps[static_cast<size_t>(level)], first.y};
         case MenuRow::DesignTallStep: {
-            const int32_t step = display.y < kTallDisplayRows ? spec.shortStep : spec.tallStep;
+            const int32_t step = display.y < kTallDisplayRows ? layout.shortStep : layout.tallStep;
             return {first.x + i * step, first.y};
         }
         case MenuRow::Centred:
         default: {
-            const int32_t step = display.y < kTallDisplayRows ? spec.shortStep : spec.tallStep;
+            const int32_t step = display.y < kTallDisplayRows ? layout.shortStep : layout.tallStep;
             const int32_t x0 = (display.x - step * (n - 1) - kMenuButtonSize.x) / 2;
             return {x0 + i * step, first.y};
         }
     }
 }
 
-CStartupButtonMenuDialog::CStartupButtonMenuDialog(const ButtonMenuSpec& spec) : spec_(spec) {
-    SetHelpTopic(spec.helpTopic);
-    SetButtonFlags(spec.buttonFlags);
-    chosen_ = spec.noChoice;
-    count_ = std::min<int>(kMenuButtonsMax, static_cast<int>(spec.entries.size()));
-    textButtons_ = count_ > 0 && spec.entries[0].caption != nullptr;
+CStartupButtonMenuDialog::CStartupButtonMenuDialog(const ButtonMenuLayout& layout) : layout_(layout) {
+    SetHelpTopic(layout.helpTopic);
+    SetButtonFlags(layout.buttonFlags);
+    chosen_ = layout.noChoice;
+    count_ = std::min<int>(kMenuButtonsMax, static_cast<int>(layout.entries.size()));
+    textButtons_ = count_ > 0 && layout.entries[0].caption != nullptr;
 }
 
 CStartupButtonMenuDialog::~CStartupButtonMenuDialog() {
@@ -61,10 +61,10 @@ void CStartupButtonMenuDialog::BuildButtons() {
     const VxPoint display = DisplaySize();
     const int32_t priority = record_.priority + kStartupButtonPriority + kButtonPriority;
     for (int i = 0; i < count_; ++i) {
-        const ButtonMenuEntry& e = spec_.entries[static_cast<size_t>(i)];
-        const VxPoint at = MenuButtonCorner(spec_, i, display);
+        const ButtonMenuEntry& e = layout_.entries[static_cast<size_t>(i)];
+        const VxPoint at = MenuButtonCorner(layout_, i, display);
         const VxRect rect{at.x, at.y, kMenuButtonSize.x, kMenuButtonSize.y};
-        const int32_t id = record_.clientId + spec_.idOffset + i;
+        const int32_t id = record_.clientId + layout_.idOffset + i;
         CImageSprite& plate = plates_[static_cast<size_t>(i)];
         if (plate.CreateSurface(a, at, priority - kButtonPriority + kPlatePriority, kMenuButtonSize, this, true))
             DrawStartupImage(plate.OwnSurface(), kMenuPlateImage, {0, 0, kMenuButtonSize.x, kMenuButtonSize.y});
@@ -83,10 +83,10 @@ void CStartupButtonMenuDialog::BuildButtons() {
         }
         CVexorButton& b = Button(i);
         b.SetFlags(kViewAlphaHitTest, true);
-        const bool on = !spec_.enabled || spec_.enabled(e.entry);
+        const bool on = !layout_.enabled || layout_.enabled(e.entry);
         b.SetEnabled(on);
-        if (!on && spec_.disabledNarration) {
-            const char* why = spec_.disabledNarration(e.entry);
+        if (!on && layout_.disabledNarration) {
+            const char* why = layout_.disabledNarration(e.entry);
             if (textButtons_) texts_[static_cast<size_t>(i)].SetNarrations("", why ? why : "");
             else images_[static_cast<size_t>(i)].SetNarrations("", why ? why : "");
         }
@@ -116,7 +116,7 @@ void CStartupButtonMenuDialog::ApplyAlpha(uint8_t alpha) {
 }
 
 int CStartupButtonMenuDialog::IndexOfId(int32_t id) const {
-    const int32_t i = id - record_.clientId - spec_.idOffset;
+    const int32_t i = id - record_.clientId - layout_.idOffset;
     return i >= 0 && i < count_ ? static_cast<int>(i) : -1;
 }
 
@@ -125,11 +125,11 @@ void CStartupButtonMenuDialog::Open() {
         CStartupBaseDialog::Open();
         return;
     }
-    if (!spec_.heldSets.empty()) sets_.Hold(spec_.heldSets);
+    if (!layout_.heldSets.empty()) sets_.Hold(layout_.heldSets);
     Create();
     CreateStandardButtons();
-    SetTitleImage(spec_.titleIndex);
-    chosen_ = spec_.noChoice;
+    SetTitleImage(layout_.titleIndex);
+    chosen_ = layout_.noChoice;
     pressed_ = -1;
     fadingOut_ = false;
     BuildButtons();
@@ -163,7 +163,7 @@ void CStartupButtonMenuDialog::OnEvent(const ViewNotification& n) {
         // One press per run: presses during either fade are ignored.
         if (fade_.IsRunning() || pressed_ != -1) return;
         if (!Button(index).IsEnabled()) return;
-        pressed_ = spec_.entries[static_cast<size_t>(index)].entry;
+        pressed_ = layout_.entries[static_cast<size_t>(index)].entry;
         fadingOut_ = true;
         fade_.Setup(kMenuFadeOutMs, 0, 255);
         fade_.Start();
@@ -199,16 +199,16 @@ DialogCreateRecord ButtonMenuRecord(int32_t priority, int32_t idBase, int32_t sc
     return record;
 }
 
-int32_t RunButtonMenuLoop(const ButtonMenuSpec& spec, const DialogCreateRecord& record, int32_t firstEntry,
+int32_t RunButtonMenuLoop(const ButtonMenuLayout& layout, const DialogCreateRecord& record, int32_t firstEntry,
                           int32_t (*perform)(int32_t entry), int32_t stopAnswer) {
     int32_t entry = firstEntry;
     while (!IsQuitting()) {
         if (entry < 0) {
-            CStartupButtonMenuDialog dialog(spec);
+            CStartupButtonMenuDialog dialog(layout);
             dialog.SetUp(record);
             if (dialog.DoModal(nullptr) == 0) return -1;
             entry = dialog.ChosenEntry();
-            if (entry == spec.noChoice) return -1;
+            if (entry == layout.noChoice) return -1;
         }
         const int32_t answer = perform ? perform(entry) : 0;
         if (answer == stopAnswer) return answer;

@@ -3,7 +3,7 @@
 // buttons, each over a plate (picture 1278), fades in over 250 ms; a press, while no fade
 // runs, fades them out over 83 ms and the dialog accepts with the pressed entry once the fade
 // has ended (a back press during the fade-out does not undo it). The back button or a right
-// click cancels. What a menu shows is one ButtonMenuSpec: its entries, their row, ids and the
+// click cancels. What a menu shows is one ButtonMenuLayout: its entries, their row, ids and the
 // frame's help topic and title.
 #pragma once
 
@@ -37,7 +37,7 @@ struct ButtonMenuEntry {
 // display at a design height with a step by the display's height.
 enum class MenuRow { DesignSteps, DesignTallStep, Centred };
 
-struct ButtonMenuSpec {
+struct ButtonMenuLayout {
     const char* name;
     int32_t helpTopic;   // -1: none
     int32_t titleIndex;  // the frame's title image
@@ -56,21 +56,21 @@ struct ButtonMenuSpec {
 };
 
 // The corner of button i of the menu on a display of the size.
-VxPoint MenuButtonCorner(const ButtonMenuSpec& spec, int i, VxPoint display);
+VxPoint MenuButtonCorner(const ButtonMenuLayout& layout, int i, VxPoint display);
 
 class CStartupButtonMenuDialog : public CStartupBaseDialog {
 public:
-    explicit CStartupButtonMenuDialog(const ButtonMenuSpec& spec);
+    explicit CStartupButtonMenuDialog(const ButtonMenuLayout& layout);
     ~CStartupButtonMenuDialog() override;
 
-    // The chosen entry of the last accepted run (the spec's none value otherwise).
+    // The chosen entry of the last accepted run (the layout's none value otherwise).
     int32_t ChosenEntry() const { return chosen_; }
     int ButtonCount() const { return count_; }
     CVexorButton& Button(int i);
     const CImageSprite& Plate(int i) const { return plates_[static_cast<size_t>(i)]; }
     const CStartupAnimeManager& Fade() const { return fade_; }
     bool FadingOut() const { return fadingOut_; }
-    const ButtonMenuSpec& Spec() const { return spec_; }
+    const ButtonMenuLayout& Layout() const { return layout_; }
 
     void Open() override;
     void Close() override;
@@ -85,7 +85,7 @@ private:
     void ApplyAlpha(uint8_t alpha);
     int IndexOfId(int32_t id) const;
 
-    const ButtonMenuSpec& spec_;
+    const ButtonMenuLayout& layout_;
     std::array<CVexorNarButton, kMenuButtonsMax> images_;
     std::array<CVexorStrNarButton, kMenuButtonsMax> texts_;
     std::array<CImageSprite, kMenuButtonsMax> plates_;
@@ -106,5 +106,5 @@ DialogCreateRecord ButtonMenuRecord(int32_t priority, int32_t idBase, int32_t sc
 // start, -1 none) the menu runs, and a cancel ends the loop with -1; then `perform` does the
 // entry while no menu is shown. An answer equal to stopAnswer ends the loop with it;
 // otherwise the menu shows again, faded in anew.
-int32_t RunButtonMenuLoop(const ButtonMenuSpec& spec, const DialogCreateRecord& record, int32_t firstEntry,
+int32_t RunButtonMenuLoop(const ButtonMenuLayout& layout, const DialogCreateRecord& record, int32_t firstEntry,
                           int32_t (*perform)(int32_t entry), int32_t stopAnswer);

@@ -64,18 +64,18 @@ void LogMenuSeamOnce(bool& logged, const char* line) {
 bool EditorInstalled(int32_t entry) { return entry >= 0 && entry < 4 && g_seams.editors[entry] != nullptr; }
 const char* EditorMissing(int32_t) { return SJ("この編集機能はまだ使えません。"); }
 
-const ButtonMenuSpec kOptionSpec{"option", 46, 89, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
+const ButtonMenuLayout kOptionLayout{"option", 46, 89, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
                                  MenuRow::DesignSteps, {{535, 826, 164, 116}, {375, 674, 164, 116}, {239, 513, 164, 116}},
                                  {130, 140, 140}, 0, 0, kOptionEntries, nullptr, nullptr, kOptionSets};
-const ButtonMenuSpec kEditSpec{"edit", 479, 153, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
+const ButtonMenuLayout kEditLayout{"edit", 479, 153, kStartupSecondButton | kStartupBandSprite, 0x1004, -1,
                                MenuRow::DesignSteps, {{632, 826, 164, 116}, {472, 674, 164, 116}, {316, 513, 164, 116}},
                                {164, 164, 164}, 0, 0, kEditEntries, &EditorInstalled, &EditorMissing, kEditSets};
-const ButtonMenuSpec kAchievementSpec{"achievement", 189, 91,
+const ButtonMenuLayout kAchievementLayout{"achievement", 189, 91,
                                       kStartupSecondButton | kStartupHelpButton | kStartupBandInBackground, 4096, 2,
                                       MenuRow::DesignTallStep,
                                       {{795, 827, 164, 116}, {630, 677, 164, 116}, {479, 513, 164, 116}},
                                       {0, 0, 0}, 180, 190, kAchievementEntries, nullptr, nullptr, kAchievementSets};
-const ButtonMenuSpec kCollaboSpec{"collabo", -1, 163, kStartupSecondButton | kStartupBandInBackground, 4096, 6,
+const ButtonMenuLayout kCollaboLayout{"collabo", -1, 163, kStartupSecondButton | kStartupBandInBackground, 4096, 6,
                                   MenuRow::Centred, {{0, 827, 164, 116}, {0, 677, 164, 116}, {0, 513, 164, 116}},
                                   {0, 0, 0}, 130, 140, kCollaboEntries, nullptr, nullptr, kCollaboSets};
 
@@ -143,21 +143,21 @@ int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool
 
 }  // namespace
 
-const ButtonMenuSpec& OptionMenuSpec() { return kOptionSpec; }
-const ButtonMenuSpec& EditMenuSpec() { return kEditSpec; }
-const ButtonMenuSpec& AchievementMenuSpec() { return kAchievementSpec; }
-const ButtonMenuSpec& CollaboMenuSpec() { return kCollaboSpec; }
+const ButtonMenuLayout& OptionMenuLayout() { return kOptionLayout; }
+const ButtonMenuLayout& EditMenuLayout() { return kEditLayout; }
+const ButtonMenuLayout& AchievementMenuLayout() { return kAchievementLayout; }
+const ButtonMenuLayout& CollaboMenuLayout() { return kCollaboLayout; }
 
 TitleMenuSeams& GetTitleMenuSeams() { return g_seams; }
 
 int32_t RunOptionMenuOnce(bool startWithConfiguration) {
-    return RunButtonMenuLoop(kOptionSpec, ButtonMenuRecord(kTitleMenuPriority, kTitleMenuIdBase, -1),
+    return RunButtonMenuLoop(kOptionLayout, ButtonMenuRecord(kTitleMenuPriority, kTitleMenuIdBase, -1),
                              startWithConfiguration ? kOptionConfiguration : -1, &PerformOption,
                              kConfigurationScreenChanged);
 }
 
 int32_t RunEditMenuOnce() {
-    RunButtonMenuLoop(kEditSpec, ButtonMenuRecord(kTitleMenuPriority, kTitleMenuIdBase, -1), -1, &PerformEdit,
+    RunButtonMenuLoop(kEditLayout, ButtonMenuRecord(kTitleMenuPriority, kTitleMenuIdBase, -1), -1, &PerformEdit,
                       INT32_MIN);
     return -1;
 }
@@ -177,12 +177,12 @@ int32_t RunTitleEditMenu() {
 
 void RunAchievementMenu() {
     LoadScenario(0);
-    RunButtonMenuLoop(kAchievementSpec, ButtonMenuRecord(kSubMenuPriority, kSubMenuIdBase, kSubMenuScreenCode), -1,
+    RunButtonMenuLoop(kAchievementLayout, ButtonMenuRecord(kSubMenuPriority, kSubMenuIdBase, kSubMenuScreenCode), -1,
                       &PerformAchievement, INT32_MIN);
 }
 
 void RunCollaboMenu() {
-    RunButtonMenuLoop(kCollaboSpec, ButtonMenuRecord(kSubMenuPriority, kSubMenuIdBase, kSubMenuScreenCode), -1,
+    RunButtonMenuLoop(kCollaboLayout, ButtonMenuRecord(kSubMenuPriority, kSubMenuIdBase, kSubMenuScreenCode), -1,
                       &PerformCollabo, INT32_MIN);
 }
 

@@ -23,11 +23,11 @@
 
 class CGameData;
 
-// The menus' specs (entries, rows, ids, help topics and titles).
-const ButtonMenuSpec& OptionMenuSpec();
-const ButtonMenuSpec& EditMenuSpec();
-const ButtonMenuSpec& AchievementMenuSpec();
-const ButtonMenuSpec& CollaboMenuSpec();
+// The menus' layouts (entries, rows, ids, help topics and titles).
+const ButtonMenuLayout& OptionMenuLayout();
+const ButtonMenuLayout& EditMenuLayout();
+const ButtonMenuLayout& AchievementMenuLayout();
+const ButtonMenuLayout& CollaboMenuLayout();
 
 // Option menu entries, and the edit menu's.
 enum OptionMenuEntry : int32_t { kOptionAchievements = 0, kOptionCollabo, kOptionPromotion, kOptionOnline, kOptionConfiguration };

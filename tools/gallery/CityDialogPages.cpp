@@ -25,6 +25,7 @@
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -39,22 +40,14 @@ public:
     ~CityDialogPage() override {
         if (dialog_) dialog_->Destroy();
         dialog_.reset();
-        if (ownFaces_) SetFrameBuffer(nullptr);
-        if (store_) ShutdownMessageStore();
-        DestroyWorkSurfaces();
+        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
         width_ = width;
         height_ = height;
-        CreateWorkSurfaces(allocator_);
-        // The message texts (narrations, the instruction, the notes) from the sample data.
-        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
-        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
-            SetFrameBuffer(&faces_);
-            ownFaces_ = true;
-        }
+        services_.Start(allocator_);
         InstallGameRules();
         InstallStrategyRules();
         const CWorldBuilder builder(MapWorldOptions());
@@ -173,12 +166,9 @@ private:
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
+    GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
     CityDialogPageKind kind_;
-    CVexorFrameBuffer faces_;
-    bool ownFaces_ = false;
-    zngl::CFileSystem messageFiles_;
-    bool store_ = false;
     CGameData world_;
     std::unique_ptr<CCityCmdDialog> dialog_;
     std::vector<GalleryRegion> regions_;

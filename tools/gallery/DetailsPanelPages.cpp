@@ -31,6 +31,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/OfficerLists.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
@@ -68,23 +69,16 @@ public:
             result_->Destroy();
         }
         result_.reset();
-        if (store_) ShutdownMessageStore();
         city_.reset();
         district_.reset();
         person_.reset();
-        if (ownFaces_) SetFrameBuffer(nullptr);
+        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         width_ = width;
         height_ = height;
-        // The portraits and faces through a face cache of the sample banks.
-        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
-            SetFrameBuffer(&faces_);
-            ownFaces_ = true;
-        }
-        // The texts (treasure descriptions, result sentences) from the sample data.
-        if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
+        services_.Start(allocator_, {false, true});
         InstallGameRules();
         const CWorldBuilder builder(CommandWorldOptions());
         builder.Build(world_);
@@ -299,11 +293,10 @@ private:
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
+    GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
     DetailsPageKind kind_;
     int32_t page_ = 0;
-    CVexorFrameBuffer faces_;
-    bool ownFaces_ = false;
     CGameData world_;
     std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
@@ -313,8 +306,6 @@ private:
     std::unique_ptr<CDetailsInfoItem> item_;
     std::unique_ptr<CDetailsInfoResult> result_;
     std::unique_ptr<CDetailsInfoNetUserCard> card_;
-    zngl::CFileSystem messageFiles_;
-    bool store_ = false;
     int32_t width_ = 0, height_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -42,20 +43,14 @@ public:
         stratagems_.reset();
         if (cards_) cards_->Destroy();
         cards_.reset();
-        if (ownFaces_) SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
+        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
         width_ = width;
         height_ = height;
-        CreateWorkSurfaces(allocator_);
-        // The officers' faces, from the sample data's banks.
-        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) {
-            SetFrameBuffer(&faces_);
-            ownFaces_ = true;
-        }
+        services_.Start(allocator_, {true, false});
         InstallGameRules();
         InstallStrategyRules();
         const CWorldBuilder builder(MapWorldOptions());
@@ -148,10 +143,9 @@ private:
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
+    GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
     PlanPageKind kind_;
-    CVexorFrameBuffer faces_;
-    bool ownFaces_ = false;
     CGameData world_;
     HisakuAnimeParams record_{};
     std::unique_ptr<CTacHisakuAnime> anime_;

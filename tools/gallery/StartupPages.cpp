@@ -583,11 +583,11 @@ Panel HostRulerPanel(CVexorDisplayManager& display) {
 }
 
 // A button menu of the title, faded in, with the pointer over its first entry.
-Panel ButtonMenuPanel(CVexorDisplayManager& display, const ButtonMenuSpec& spec, int32_t priority, int32_t idBase,
+Panel ButtonMenuPanel(CVexorDisplayManager& display, const ButtonMenuLayout& layout, int32_t priority, int32_t idBase,
                       std::initializer_list<int> checked) {
     Panel p;
-    p.name = std::string(spec.name) + " menu";
-    CStartupButtonMenuDialog menu(spec);
+    p.name = std::string(layout.name) + " menu";
+    CStartupButtonMenuDialog menu(layout);
     menu.SetUp(ButtonMenuRecord(priority, idBase, -1));
     LoadImageSet(83);
     LoadImageSet(199);
@@ -744,15 +744,15 @@ bool BuildStartupPage(const std::string& name, CVexorDisplayManager& display, co
     } else if (name == "startup-menus-a") {
         // ---- the main menu host and the title's menus ----
         s.panels.push_back(HostRulerPanel(display));
-        s.panels.push_back(ButtonMenuPanel(display, OptionMenuSpec(), 16, 0x10000, {0, 1, 2, 3, 4}));
+        s.panels.push_back(ButtonMenuPanel(display, OptionMenuLayout(), 16, 0x10000, {0, 1, 2, 3, 4}));
         GetTitleMenuSeams().editors[kEditNewOfficers] = [] {};
         // The text buttons stand on the parchment skin, close to the backdrop: only the frame's
         // parts are checked.
-        s.panels.push_back(ButtonMenuPanel(display, EditMenuSpec(), 16, 0x10000, {}));
+        s.panels.push_back(ButtonMenuPanel(display, EditMenuLayout(), 16, 0x10000, {}));
         GetTitleMenuSeams().editors[kEditNewOfficers] = nullptr;
     } else if (name == "startup-menus-b") {
-        s.panels.push_back(ButtonMenuPanel(display, AchievementMenuSpec(), 0x50000, 4096, {}));
-        s.panels.push_back(ButtonMenuPanel(display, CollaboMenuSpec(), 0x50000, 4096, {0, 1, 2, 3}));
+        s.panels.push_back(ButtonMenuPanel(display, AchievementMenuLayout(), 0x50000, 4096, {}));
+        s.panels.push_back(ButtonMenuPanel(display, CollaboMenuLayout(), 0x50000, 4096, {0, 1, 2, 3}));
         // ---- end of the main menu host and the title's menus ----
     } else if (name == "startup-collabo") {
         // ---- the collaboration and promotion pages ----

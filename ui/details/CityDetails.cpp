@@ -42,7 +42,7 @@ constexpr L kIncome{10, 80, 2, 110, 50, 1, 0};
 constexpr L kIncomePart{10, 40, 2, 70, 50, 1, 0};
 constexpr L kTroops{10, 40, 2, 70, 190, 1, 0};
 
-constexpr DetailsPanelSpec kSpecs[kCityPanelCount] = {
+constexpr DetailsPanelPlace kPlaces[kCityPanelCount] = {
     {{191, 9, 140, 36}, kName, 0, kBasicMilitary},
     {{331, 9, 170, 36}, kShort, 3, kBasicMilitary},
     {{321, 64, 170, 36}, kShort, 2, kBasicMilitary},
@@ -89,13 +89,13 @@ constexpr std::array<VxRect, kCityMarkerCount> kMarkerRects{
 constexpr std::array<char, kCityMarkerCount> kMarkerKinds{34, 36, 35, 37};
 constexpr int32_t kMarkerIdOffset = 38;
 
-struct SpriteSpec {
+struct CitySpritePlace {
     VxRect rect;
     int32_t priority;
     int32_t imageSet;
     int32_t image;  // -1: drawn by the panel
 };
-constexpr std::array<SpriteSpec, CDetailsInfoCity::kSprites> kSpriteSpecs{{
+constexpr std::array<CitySpritePlace, CDetailsInfoCity::kSprites> kSpritePlaces{{
     {{0, 10, 162, 32}, 3, 74, -1},
     {{206, 51, 96, 122}, 1, -1, -1},
     {{750, 13, 48, 28}, 3, 85, 1086},
@@ -136,7 +136,7 @@ const char* ColumnText(int32_t column, const void* record) {
 
 }  // namespace
 
-std::span<const DetailsPanelSpec> CityPanelSpecs() { return kSpecs; }
+std::span<const DetailsPanelPlace> CityPanelPlaces() { return kPlaces; }
 
 void CRenderCity::DrawRow(CImageSprite& sprite, const DetailsRowState& row) {
     PrepareRow(sprite, row.row.object != nullptr);
@@ -166,7 +166,7 @@ void CDetailsInfoCity::BuildControls() {
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
     CreatePageSurface();
-    panels_.Create(kSpecs, &GetCityColumn, a, IdBase(), pri + 2, parent);
+    panels_.Create(kPlaces, &GetCityColumn, a, IdBase(), pri + 2, parent);
     for (int32_t i : {23, 26})
         if (CParamView2* p = panels_.At(i)) p->SetCaption(SJ("基本"));
     for (int32_t i : {24, 27})
@@ -178,7 +178,7 @@ void CDetailsInfoCity::BuildControls() {
             markers_[static_cast<size_t>(i)] = std::move(m);
     }
     for (int i = 0; i < kSprites; ++i) {
-        const SpriteSpec& s = kSpriteSpecs[static_cast<size_t>(i)];
+        const auto& s = kSpritePlaces[static_cast<size_t>(i)];
         CImageSprite& sprite = sprites_[static_cast<size_t>(i)];
         if (i == kTitlePlate) MakeTitlePlate(sprite, a, {o.x + s.rect.x, o.y + s.rect.y}, pri + s.priority, {s.rect.w, s.rect.h}, parent);
         else if (s.image >= 0) MakeImageSprite(sprite, a, At(o, s.rect), pri + s.priority, parent, s.imageSet, s.image);
@@ -513,7 +513,7 @@ void CDetailsInfoCity::ShowCurrentPage() {
     const bool shown = IsShown();
     const int32_t slots = FacilitySlotCount();
     for (int32_t i = 0; i < panels_.Count(); ++i) {
-        bool on = OnPage(kSpecs[static_cast<size_t>(i)].pages);
+        bool on = OnPage(kPlaces[static_cast<size_t>(i)].pages);
         if (i >= kFirstFacilityPanel && i < kFirstFacilityPanel + kFacilityPanels) on = on && i - kFirstFacilityPanel < slots;
         panels_.ShowPanel(i, shown && on && city_);
     }
@@ -543,7 +543,7 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
     const int32_t dx = x - kPageArea.x, dy = -kPageArea.y;
     const int32_t slots = FacilitySlotCount();
     for (int32_t i = 0; i < panels_.Count(); ++i) {
-        if (!(kSpecs[static_cast<size_t>(i)].pages & bit)) continue;
+        if (!(kPlaces[static_cast<size_t>(i)].pages & bit)) continue;
         if (i >= kFirstFacilityPanel && i < kFirstFacilityPanel + kFacilityPanels && i - kFirstFacilityPanel >= slots) continue;
         if (CParamView2* p = panels_.At(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), dx, dy);
     }
@@ -552,7 +552,7 @@ void CDetailsInfoCity::DrawPageInto(int32_t page, int32_t x) {
     if (minimap_) minimap_->DrawOnto(target, dx, dy);
     for (int i = kPortrait; i < kSprites; ++i) {
         const CImageSprite& s = sprites_[static_cast<size_t>(i)];
-        const VxRect r = kSpriteSpecs[static_cast<size_t>(i)].rect;
+        const VxRect r = kSpritePlaces[static_cast<size_t>(i)].rect;
         if (s.OwnSurface() && SpriteCondition(i))
             target->Blit(s.OwnSurface(), {r.x + dx, r.y + dy, r.w, r.h}, {0, 0, r.w, r.h}, 255, kNeutralColour,
                          ScaleMode::OneToOne, BlitOp::Blend);
@@ -607,15 +607,12 @@ void CDetailsInfoCity::OnEvent(const ViewNotification& n) {
 }
 
 void CDetailsInfoCity::AttachSprites() {
-    for (CImageSprite& s : sprites_)
-        if (s.OwnSurface()) s.AddToCurrentScreen();
-    if (title_.OwnSurface()) title_.AddToCurrentScreen();
+    AttachOwnSprites(sprites_, title_);
     CDetailsInfoBase::AttachSprites();
 }
 
 bool CDetailsInfoCity::DetachSprites() {
-    for (CImageSprite& s : sprites_) s.RemoveFromScreen();
-    title_.RemoveFromScreen();
+    DetachOwnSprites(sprites_, title_);
     return CDetailsInfoBase::DetachSprites();
 }
 

@@ -142,7 +142,7 @@ private:
 };
 
 // The city table's value panels.
-std::span<const DetailsPanelSpec> CityPanelSpecs();
+std::span<const DetailsPanelPlace> CityPanelPlaces();
 
 // Runs the city panel over the caller's cities with `city` shown; answers the list index
 // current when it closed, the exit action (5 none, 1 technologies, 2 officers) and the

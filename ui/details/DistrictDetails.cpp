@@ -23,7 +23,7 @@ constexpr L kMoney{10, 80, 2, 110, 80, 1, 0};
 constexpr L kOrder{10, 80, 2, 110, 80, 0, 0};
 constexpr L kSwitch{10, 80, 2, 110, 80, 2, 0};
 
-constexpr DetailsPanelSpec kSpecs[kDistrictPanelCount] = {
+constexpr DetailsPanelPlace kPlaces[kDistrictPanelCount] = {
     {{191, 9, 260, 36}, kWide, -1},     {{451, 9, 170, 36}, kShort, 3},     {{611, 9, 170, 36}, kShort, -1},
     {{311, 49, 130, 36}, kCount, 4},    {{311, 79, 130, 36}, kCount, 5},    {{431, 49, 170, 36}, kNumber, 7},
     {{431, 79, 170, 36}, kNumber, 8},   {{431, 109, 170, 36}, kNumber, 25}, {{431, 139, 170, 36}, kNumber, 26},
@@ -53,7 +53,7 @@ VxRect At(VxPoint origin, const VxRect& r) { return {origin.x + r.x, origin.y + 
 
 }  // namespace
 
-std::span<const DetailsPanelSpec> DistrictPanelSpecs() { return kSpecs; }
+std::span<const DetailsPanelPlace> DistrictPanelPlaces() { return kPlaces; }
 
 int32_t DetailsRowTextStyle(const DetailsRowState& row) {
     if (row.current) return row.hovered ? 32 : 31;
@@ -97,7 +97,7 @@ void CDetailsInfoDistrict::BuildControls() {
     CView* parent = ContentParent();
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
-    panels_.Create(kSpecs, &GetCorpsColumn, a, IdBase(), pri + 2, parent);
+    panels_.Create(kPlaces, &GetCorpsColumn, a, IdBase(), pri + 2, parent);
     if (CParamView2* p = panels_.At(kRankPanel)) p->SetCaption(SJ("官爵"));
     if (CParamView2* p = panels_.At(12)) p->SetCaption(SJ("予想金"));
     if (CParamView2* p = panels_.At(15)) p->SetCaption(SJ("予想兵糧"));
@@ -193,15 +193,12 @@ void CDetailsInfoDistrict::OnEvent(const ViewNotification& n) {
 }
 
 void CDetailsInfoDistrict::AttachSprites() {
-    for (CImageSprite& s : sprites_)
-        if (s.OwnSurface()) s.AddToCurrentScreen();
-    if (title_.OwnSurface()) title_.AddToCurrentScreen();
+    AttachOwnSprites(sprites_, title_);
     CDetailsInfoBase::AttachSprites();
 }
 
 bool CDetailsInfoDistrict::DetachSprites() {
-    for (CImageSprite& s : sprites_) s.RemoveFromScreen();
-    title_.RemoveFromScreen();
+    DetachOwnSprites(sprites_, title_);
     return CDetailsInfoBase::DetachSprites();
 }
 

@@ -75,7 +75,7 @@ private:
 };
 
 // The district table's value panels.
-std::span<const DetailsPanelSpec> DistrictPanelSpecs();
+std::span<const DetailsPanelPlace> DistrictPanelPlaces();
 
 // Runs the district panel over the caller's districts with `district` shown; answers the
 // list index current when it closed and the exit action (5 none, 1 cities, 2 officers)

@@ -16,11 +16,11 @@
 
 namespace {
 
-struct LabelSpec {
+struct LabelPlace {
     VxRect rect;  // inside the row
     int alignment;
 };
-constexpr std::array<LabelSpec, CHisakuInfo::kLabels> kLabelSpecs{{
+constexpr std::array<LabelPlace, CHisakuInfo::kLabels> kLabelPlaces{{
     {{212, 10, 40, 20}, 0},   // kind
     {{359, 10, 20, 20}, 1},   // duration
     {{505, 10, 30, 20}, 1},   // success rate
@@ -54,7 +54,7 @@ bool CHisakuInfo::Create(zngl::IMemoryAllocator* allocator, int32_t priority, CV
     if (!row_.CreateSurface(allocator, at_, priority, kHisakuRowSize, parent, true)) return false;
     row_.SetOperator(kSpriteOpAlphaBlend);
     for (size_t i = 0; i < labels_.size(); ++i) {
-        const VxRect& r = kLabelSpecs[i].rect;
+        const VxRect& r = kLabelPlaces[i].rect;
         labels_[i].CreateSurface(allocator, {x + r.x, y + r.y}, priority + 1, {r.w, r.h}, parent);
     }
     Redraw();
@@ -104,7 +104,7 @@ void CHisakuInfo::Redraw() {
     for (size_t i = 0; i < labels_.size(); ++i) {
         if (!labels_[i].OwnSurface()) continue;
         SpriteLabel l;
-        l.alignment = kLabelSpecs[i].alignment;
+        l.alignment = kLabelPlaces[i].alignment;
         l.textStyle = labelStyle_;
         l.text = texts_[i].data();
         SetSpriteLabel(l, &labels_[i]);  // an empty text only clears the label
@@ -119,7 +119,7 @@ void CHisakuInfo::DrawOnto(CVexorSurface* target, int32_t dx, int32_t dy) const 
     for (size_t i = 0; i < labels_.size(); ++i) {
         CVexorSurface* l = labels_[i].OwnSurface();
         if (!l) continue;
-        const VxRect& r = kLabelSpecs[i].rect;
+        const VxRect& r = kLabelPlaces[i].rect;
         target->Blit(l, {at_.x + r.x + dx, at_.y + r.y + dy, l->width, l->height}, {0, 0, l->width, l->height}, 255,
                      kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
     }

@@ -25,7 +25,7 @@ constexpr L kShort{10, 80, 2, 110, 80, 0, 0};
 constexpr L kWide{10, 80, 2, 110, 160, 0, 0};
 constexpr L kOwner{10, 40, 2, 0, 0, 0, kPanelAltBar};
 
-constexpr DetailsPanelSpec kSpecs[kItemPanelCount] = {
+constexpr DetailsPanelPlace kPlaces[kItemPanelCount] = {
     {{232, 9, 280, 36}, kHeader, -1},
     {{511, 9, 210, 36}, kShort, 2},    // 所有勢力
     {{510, 79, 280, 36}, kWide, 5},    // 種類
@@ -36,21 +36,17 @@ constexpr DetailsPanelSpec kSpecs[kItemPanelCount] = {
 };
 constexpr int32_t kNameColumn = 0;
 
-struct SpriteSpec {
-    VxRect rect;
-    int32_t priority;
-};
-constexpr std::array<SpriteSpec, CDetailsInfoItem::kSprites> kSpriteSpecs{{
+constexpr std::array<DetailsSpritePlace, CDetailsInfoItem::kSprites> kSpritePlaces{{
     {{0, 10, 204, 32}, 3},      // title plate
     {{249, 51, 246, 246}, 1},   // picture
     {{877, 81, 96, 122}, 1},    // owner face
     {{540, 209, 420, 60}, 1},   // description plate
 }};
-struct TextSpec {
+struct TextPlace {
     VxRect rect;
     int alignment;
 };
-constexpr std::array<TextSpec, CDetailsInfoItem::kTexts> kTextSpecs{{
+constexpr std::array<TextPlace, CDetailsInfoItem::kTexts> kTextPlaces{{
     {{42, 16, 120, 20}, 2},    // title label (style 7)
     {{550, 219, 400, 44}, 0},  // description
     {{877, 181, 96, 20}, 2},   // owner name
@@ -78,7 +74,7 @@ void DrawLabel(CFontSprite& sprite, const char* text, int alignment) {
 
 }  // namespace
 
-std::span<const DetailsPanelSpec> ItemPanelSpecs() { return kSpecs; }
+std::span<const DetailsPanelPlace> ItemPanelPlaces() { return kPlaces; }
 
 int32_t ItemPictureId(const CItem& item) {
     const uint32_t raw = static_cast<uint32_t>(item.Get(ItemField::word14Tail)) & 0x3FFu;
@@ -120,10 +116,10 @@ void CDetailsInfoItem::BuildControls() {
     CView* parent = ContentParent();
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
-    panels_.Create(kSpecs, &GetItemColumn, a, IdBase(), pri + 2, parent);
+    panels_.Create(kPlaces, &GetItemColumn, a, IdBase(), pri + 2, parent);
     if (CParamView2* p = panels_.At(kItemOwnerPanel)) p->SetCaption(SJ("所有"));
     for (int i = 0; i < kSprites; ++i) {
-        const SpriteSpec& s = kSpriteSpecs[static_cast<size_t>(i)];
+        const auto& s = kSpritePlaces[static_cast<size_t>(i)];
         CImageSprite& sprite = sprites_[static_cast<size_t>(i)];
         const VxRect r = At(o, s.rect);
         if (i == kTitlePlate) MakeTitlePlate(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent);
@@ -132,9 +128,9 @@ void CDetailsInfoItem::BuildControls() {
         else if (sprite.CreateSurface(a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent, true))
             sprite.SetOperator(kSpriteOpAlphaBlend);
     }
-    MakeTitleLabel(texts_[kTitleLabel], a, At(o, kTextSpecs[kTitleLabel].rect), pri + 3, parent, SJ("名品"));
+    MakeTitleLabel(texts_[kTitleLabel], a, At(o, kTextPlaces[kTitleLabel].rect), pri + 3, parent, SJ("名品"));
     for (int i : {kDescription, kOwnerName}) {
-        const VxRect r = At(o, kTextSpecs[static_cast<size_t>(i)].rect);
+        const VxRect r = At(o, kTextPlaces[static_cast<size_t>(i)].rect);
         texts_[static_cast<size_t>(i)].CreateSurface(a, {r.x, r.y}, pri + 3, {r.w, r.h}, parent);
     }
     static constexpr const char* kTabs[] = {SJ("基本")};
@@ -182,7 +178,7 @@ void CDetailsInfoItem::DrawOwner() {
         }
         ownerName_ = GetPersonNameText(db_.GetPersonElement().GetPerson(static_cast<uint32_t>(owner)));
     }
-    DrawLabel(texts_[kOwnerName], ownerName_.c_str(), kTextSpecs[kOwnerName].alignment);
+    DrawLabel(texts_[kOwnerName], ownerName_.c_str(), kTextPlaces[kOwnerName].alignment);
 }
 
 void CDetailsInfoItem::RefreshItem() {
@@ -192,7 +188,7 @@ void CDetailsInfoItem::RefreshItem() {
         p->SetCaption(DetailsNameLine(ItemName(item_), kItemNameBytes, GetItemReadingText(item_), kItemReadingBytes).c_str());
     // A treasure without a text shows none: nothing of the one shown before stays.
     description_ = ItemDescriptionText(db_, itemId_);
-    DrawLabel(texts_[kDescription], description_.c_str(), kTextSpecs[kDescription].alignment);
+    DrawLabel(texts_[kDescription], description_.c_str(), kTextPlaces[kDescription].alignment);
     DrawPicture();
     DrawOwner();
     ShowCurrentPage();
@@ -240,16 +236,12 @@ void CDetailsInfoItem::OnEvent(const ViewNotification& n) {
 }
 
 void CDetailsInfoItem::AttachSprites() {
-    for (CImageSprite& s : sprites_)
-        if (s.OwnSurface()) s.AddToCurrentScreen();
-    for (CFontSprite& t : texts_)
-        if (t.OwnSurface()) t.AddToCurrentScreen();
+    AttachOwnSprites(sprites_, texts_);
     CDetailsInfoBase::AttachSprites();
 }
 
 bool CDetailsInfoItem::DetachSprites() {
-    for (CImageSprite& s : sprites_) s.RemoveFromScreen();
-    for (CFontSprite& t : texts_) t.RemoveFromScreen();
+    DetachOwnSprites(sprites_, texts_);
     return CDetailsInfoBase::DetachSprites();
 }
 

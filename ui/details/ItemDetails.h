@@ -93,7 +93,7 @@ private:
     bool pictureDrawn_ = false;
 };
 
-std::span<const DetailsPanelSpec> ItemPanelSpecs();
+std::span<const DetailsPanelPlace> ItemPanelPlaces();
 
 // Runs the item panel over the caller's treasures with `item` shown; answers the list
 // index current when it closed and the cancelled word (the panel has no exits). No title

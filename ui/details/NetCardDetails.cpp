@@ -18,12 +18,8 @@ namespace {
 
 using L = ValuePanelLayout;
 constexpr L kHeading{10, 40, 2, 0, 0, 0, kPanelAltBar};
-constexpr DetailsPanelSpec kSpecs[] = {{{448, 78, 60, 36}, kHeading, 68}};  // 列伝
-struct SpriteSpec {
-    VxRect rect;
-    int32_t priority;
-};
-constexpr std::array<SpriteSpec, CDetailsInfoNetUserCard::kSprites> kSpriteSpecs{{
+constexpr DetailsPanelPlace kPlaces[] = {{{448, 78, 60, 36}, kHeading, 68}};  // 列伝
+constexpr std::array<DetailsSpritePlace, CDetailsInfoNetUserCard::kSprites> kSpritePlaces{{
     {{0, 10, 162, 32}, 3},      // title plate
     {{174, 6, 256, 360}, 1},    // card picture
     {{448, 36, 500, 36}, 2},    // tactic frame
@@ -121,9 +117,9 @@ void CDetailsInfoNetUserCard::BuildControls() {
     CView* parent = ContentParent();
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
-    panels_.Create(kSpecs, &GetOfficerColumn, a, IdBase(), pri + 2, parent);
+    panels_.Create(kPlaces, &GetOfficerColumn, a, IdBase(), pri + 2, parent);
     for (int i = 0; i < kSprites; ++i) {
-        const SpriteSpec& s = kSpriteSpecs[static_cast<size_t>(i)];
+        const auto& s = kSpritePlaces[static_cast<size_t>(i)];
         const VxRect r = At(o, s.rect);
         CImageSprite& sprite = sprites_[static_cast<size_t>(i)];
         if (i == kTitlePlate) MakeTitlePlate(sprite, a, {r.x, r.y}, pri + s.priority, {r.w, r.h}, parent);
@@ -224,15 +220,12 @@ void CDetailsInfoNetUserCard::OnEvent(const ViewNotification& n) {
 }
 
 void CDetailsInfoNetUserCard::AttachSprites() {
-    for (CImageSprite& s : sprites_)
-        if (s.OwnSurface()) s.AddToCurrentScreen();
-    if (title_.OwnSurface()) title_.AddToCurrentScreen();
+    AttachOwnSprites(sprites_, title_);
     CDetailsInfoBase::AttachSprites();
 }
 
 bool CDetailsInfoNetUserCard::DetachSprites() {
-    for (CImageSprite& s : sprites_) s.RemoveFromScreen();
-    title_.RemoveFromScreen();
+    DetachOwnSprites(sprites_, title_);
     return CDetailsInfoBase::DetachSprites();
 }
 

@@ -26,17 +26,17 @@ constexpr VxPoint kPortraitFaceAt{3, 3};
 constexpr int32_t kWindowFrameSet = 53;
 }  // namespace
 
-void CDetailsPanelSet::Create(std::span<const DetailsPanelSpec> specs, ColumnGetter columns,
+void CDetailsPanelSet::Create(std::span<const DetailsPanelPlace> places, ColumnGetter columns,
                               zngl::IMemoryAllocator* allocator, int32_t idBase, int32_t priority, CView* parent) {
     Release();
-    specs_ = specs;
+    places_ = places;
     columns_ = columns;
-    panels_.resize(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
+    panels_.resize(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
         auto p = std::make_unique<CParamView2>();
-        if (!p->Create(allocator, specs[i].rect, idBase + static_cast<int32_t>(i) + 1, priority, specs[i].layout, parent))
+        if (!p->Create(allocator, places[i].rect, idBase + static_cast<int32_t>(i) + 1, priority, places[i].layout, parent))
             continue;
-        if (specs[i].column >= 0 && columns_) p->SetCaptionFromObject(columns_(specs[i].column));
+        if (places[i].column >= 0 && columns_) p->SetCaptionFromObject(columns_(places[i].column));
         panels_[i] = std::move(p);
     }
 }
@@ -44,7 +44,7 @@ void CDetailsPanelSet::Create(std::span<const DetailsPanelSpec> specs, ColumnGet
 void CDetailsPanelSet::FillValues(const void* record) const {
     if (!columns_) return;
     for (size_t i = 0; i < panels_.size(); ++i)
-        if (panels_[i] && specs_[i].column >= 0) panels_[i]->SetValueFromObject(columns_(specs_[i].column), record);
+        if (panels_[i] && places_[i].column >= 0) panels_[i]->SetValueFromObject(columns_(places_[i].column), record);
 }
 
 void CDetailsPanelSet::Release() {

@@ -25,7 +25,7 @@ class IMemoryAllocator;
 
 // One value panel of a panel's table: where it stands, its layout, the list column it
 // shows (-1 none) and the pages it belongs to (bit per page).
-struct DetailsPanelSpec {
+struct DetailsPanelPlace {
     VxRect rect;
     ValuePanelLayout layout;
     int32_t column = -1;
@@ -33,13 +33,43 @@ struct DetailsPanelSpec {
 };
 using ColumnGetter = const ColumnDescriptor* (*)(int32_t column);
 
+// A panel's own sprites into the current sprite screen (those that hold a picture) and out
+// of it again: single sprites or arrays of them.
+template <class... Sprites>
+void AttachOwnSprites(Sprites&... groups) {
+    const auto attach = [](auto& s) {
+        if (s.OwnSurface()) s.AddToCurrentScreen();
+    };
+    const auto each = [&](auto& g) {
+        if constexpr (requires { g.OwnSurface(); }) attach(g);
+        else
+            for (auto& s : g) attach(s);
+    };
+    (each(groups), ...);
+}
+template <class... Sprites>
+void DetachOwnSprites(Sprites&... groups) {
+    const auto each = [](auto& g) {
+        if constexpr (requires { g.RemoveFromScreen(); }) g.RemoveFromScreen();
+        else
+            for (auto& s : g) s.RemoveFromScreen();
+    };
+    (each(groups), ...);
+}
+
+// One of a panel's own sprites: where it stands and its priority above the panel's.
+struct DetailsSpritePlace {
+    VxRect rect;
+    int32_t priority;
+};
+
 // The value panels of a table, ids base + index + 1.
 class CDetailsPanelSet {
 public:
     ~CDetailsPanelSet() { Release(); }
     // Creates every panel of the table under the parent and gives the column panels their
     // column's caption.
-    void Create(std::span<const DetailsPanelSpec> specs, ColumnGetter columns, zngl::IMemoryAllocator* allocator,
+    void Create(std::span<const DetailsPanelPlace> places, ColumnGetter columns, zngl::IMemoryAllocator* allocator,
                 int32_t idBase, int32_t priority, CView* parent);
     // Every column panel's value from its column's text for the record.
     void FillValues(const void* record) const;
@@ -48,15 +78,15 @@ public:
         return i >= 0 && static_cast<size_t>(i) < panels_.size() ? panels_[static_cast<size_t>(i)].get() : nullptr;
     }
     int32_t Count() const { return static_cast<int32_t>(panels_.size()); }
-    const DetailsPanelSpec* Spec(int32_t i) const {
-        return i >= 0 && static_cast<size_t>(i) < specs_.size() ? &specs_[static_cast<size_t>(i)] : nullptr;
+    const DetailsPanelPlace* PanelPlace(int32_t i) const {
+        return i >= 0 && static_cast<size_t>(i) < places_.size() ? &places_[static_cast<size_t>(i)] : nullptr;
     }
     // Shows (and enables) a panel, or hides and disables it.
     void ShowPanel(int32_t i, bool on) const;
 
 private:
     std::vector<std::unique_ptr<CParamView2>> panels_;
-    std::span<const DetailsPanelSpec> specs_;
+    std::span<const DetailsPanelPlace> places_;
     ColumnGetter columns_ = nullptr;
 };
 

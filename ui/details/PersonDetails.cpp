@@ -42,7 +42,7 @@ constexpr L kTroop{10, 80, 2, 110, 50, 0, 0};
 constexpr L kTroopNumber{10, 80, 2, 110, 50, 1, 0};
 constexpr L kKin{10, 60, 2, 90, 80, 0, 0};
 
-constexpr DetailsPanelSpec kSpecs[kPersonPanelCount] = {
+constexpr DetailsPanelPlace kPlaces[kPersonPanelCount] = {
     {{191, 9, 420, 36}, kHeader, -1, kAll},
     // The basic page.
     {{381, 49, 170, 36}, kWord, 69, kBasic},      // 勢力
@@ -77,11 +77,11 @@ constexpr ValuePanelExtraItem kSpouseItems[] = {{90, 80, 0, 0}, {190, 80, 0, 1},
 constexpr ValuePanelExtraItem kBrotherItems[] = {{90, 80, 0, 0}, {190, 80, 0, 0}};
 constexpr int32_t kHighlightInjured = 3, kHighlightHigh = 2, kHighlightPlain = 0;
 
-struct MarkerSpec {
+struct MarkerPlace {
     VxRect rect;
     char kind;
 };
-constexpr std::array<MarkerSpec, kPersonHeaderMarkers + 1> kMarkerSpecs{{
+constexpr std::array<MarkerPlace, kPersonHeaderMarkers + 1> kMarkerPlaces{{
     {{611, 13, 80, 28}, 41},   // position
     {{691, 13, 80, 28}, 34},   // health
     {{771, 13, 80, 28}, 38},   // sex
@@ -93,11 +93,7 @@ constexpr int32_t kStyleHasSkill = 8, kStyleLacksSkill = 9;
 constexpr int32_t kHeaderMarkerId = 27;  // + the control-id base (after the value panels)
 VxRect SkillMarkerRect(int32_t s) { return {566 + 60 * (s % 7), 263 + 28 * (s / 7), 60, 28}; }
 
-struct SpriteSpec {
-    VxRect rect;
-    int32_t priority;
-};
-constexpr std::array<SpriteSpec, CDetailsInfoPerson::kSprites> kSpriteSpecs{{
+constexpr std::array<DetailsSpritePlace, CDetailsInfoPerson::kSprites> kSpritePlaces{{
     {{0, 10, 162, 32}, 3},     // title plate
     {{164, 44, 226, 322}, 1},  // face
     {{421, 109, 540, 252}, 2}, // biography frame
@@ -155,12 +151,12 @@ void BlitOnto(CVexorSurface* target, CVexorSurface* s, const VxRect& r, int32_t 
 }
 
 VxRect MarkerRect(int i) {
-    return i < kPersonFirstSkillMarker ? kMarkerSpecs[static_cast<size_t>(i)].rect : SkillMarkerRect(i - kPersonFirstSkillMarker);
+    return i < kPersonFirstSkillMarker ? kMarkerPlaces[static_cast<size_t>(i)].rect : SkillMarkerRect(i - kPersonFirstSkillMarker);
 }
 
 }  // namespace
 
-std::span<const DetailsPanelSpec> PersonPanelSpecs() { return kSpecs; }
+std::span<const DetailsPanelPlace> PersonPanelPlaces() { return kPlaces; }
 
 std::string PersonHeaderText(const CPerson& p) {
     return NameBlock(GetPersonNameText(&p), GetPersonCourtesyName(&p), SJ("（"), SJ("）"), kPersonNameBytes) + "  " +
@@ -211,7 +207,7 @@ void CDetailsInfoPerson::CreateMarkers() {
     for (int i = 0; i < kPersonMarkerCount; ++i) {
         const bool skill = i >= kPersonFirstSkillMarker;
         const int32_t s = i - kPersonFirstSkillMarker;
-        const char kind = skill ? kSkillKind : kMarkerSpecs[static_cast<size_t>(i)].kind;
+        const char kind = skill ? kSkillKind : kMarkerPlaces[static_cast<size_t>(i)].kind;
         const int32_t id = IdBase() + (skill ? kPersonSkillMarkerId + s : kHeaderMarkerId + i);
         auto m = std::make_unique<CMarkerView>();
         if (!m->Create(MarkerRect(i), a, id, pri, kind, parent)) continue;
@@ -230,7 +226,7 @@ void CDetailsInfoPerson::CreatePageSprites() {
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
     for (int i = 0; i < kSprites; ++i) {
-        const SpriteSpec& s = kSpriteSpecs[static_cast<size_t>(i)];
+        const auto& s = kSpritePlaces[static_cast<size_t>(i)];
         CImageSprite& sprite = sprites_[static_cast<size_t>(i)];
         const VxRect r = At(o, s.rect);
         switch (i) {
@@ -267,7 +263,7 @@ void CDetailsInfoPerson::BuildControls() {
     const VxPoint o = ClientOrigin();
     const int32_t pri = record_.priority;
     CreatePageSurface();
-    panels_.Create(kSpecs, &GetOfficerColumn, a, IdBase(), pri + 2, parent);
+    panels_.Create(kPlaces, &GetOfficerColumn, a, IdBase(), pri + 2, parent);
     for (int32_t i = 0; i < 4; ++i)
         if (CParamView2* p = panels_.At(kPersonFirstAbilityPanel + i)) p->CreateExtraItems(kAbilityBonus, 1);
     if (CParamView2* p = panels_.At(kPersonSpousePanel)) {
@@ -435,7 +431,7 @@ void CDetailsInfoPerson::ShowCurrentPage() {
     if (Sliding()) return;  // the page surface shows the pages until the slide ends
     const bool on = shown && person_;
     for (int32_t i = 1; i < panels_.Count(); ++i) {
-        const uint32_t pages = kSpecs[static_cast<size_t>(i)].pages;
+        const uint32_t pages = kPlaces[static_cast<size_t>(i)].pages;
         panels_.ShowPanel(i, on && (pages >> currentPage_ & 1u) != 0);
     }
     for (int i = kPersonTacticMarker; i < kPersonMarkerCount; ++i)
@@ -465,7 +461,7 @@ void CDetailsInfoPerson::DrawPageInto(int32_t page, int32_t x) {
     const int32_t dx = x - kPageArea.x, dy = -kPageArea.y;
     const uint32_t bit = 1u << page;
     for (int32_t i = 1; i < panels_.Count(); ++i)
-        if (kSpecs[static_cast<size_t>(i)].pages & bit)
+        if (kPlaces[static_cast<size_t>(i)].pages & bit)
             if (CParamView2* p = panels_.At(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), dx, dy);
     if (page == kBasicPage) {
         for (int i = kPersonTacticMarker; i < kPersonMarkerCount; ++i)
@@ -475,7 +471,7 @@ void CDetailsInfoPerson::DrawPageInto(int32_t page, int32_t x) {
             }
     } else if (page == kFamilyPage) {
         for (int i : {kBiographyFrame, kBiographyText})
-            BlitOnto(target, sprites_[static_cast<size_t>(i)].OwnSurface(), kSpriteSpecs[static_cast<size_t>(i)].rect, dx, dy);
+            BlitOnto(target, sprites_[static_cast<size_t>(i)].OwnSurface(), kSpritePlaces[static_cast<size_t>(i)].rect, dx, dy);
     } else if (page == kPlanPage) {
         const VxPoint o = ClientOrigin();
         for (auto& row : plans_)
@@ -527,17 +523,14 @@ void CDetailsInfoPerson::OnEvent(const ViewNotification& n) {
 }
 
 void CDetailsInfoPerson::AttachSprites() {
-    for (CImageSprite& s : sprites_)
-        if (s.OwnSurface()) s.AddToCurrentScreen();
-    if (title_.OwnSurface()) title_.AddToCurrentScreen();
+    AttachOwnSprites(sprites_, title_);
     for (auto& row : plans_)
         if (row) row->AttachSprites();
     CDetailsInfoBase::AttachSprites();
 }
 
 bool CDetailsInfoPerson::DetachSprites() {
-    for (CImageSprite& s : sprites_) s.RemoveFromScreen();
-    title_.RemoveFromScreen();
+    DetachOwnSprites(sprites_, title_);
     for (auto& row : plans_)
         if (row) row->DetachSprites();
     return CDetailsInfoBase::DetachSprites();

@@ -137,7 +137,7 @@ private:
 };
 
 // The officer table's value panels.
-std::span<const DetailsPanelSpec> PersonPanelSpecs();
+std::span<const DetailsPanelPlace> PersonPanelPlaces();
 
 // Runs the officer panel over the caller's officers with `officer` shown; answers the
 // list index current when it closed, the exit action (5 none, 4 his treasures) and the

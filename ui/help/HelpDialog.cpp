@@ -19,11 +19,11 @@
 
 namespace {
 
-struct FrameSpec {
+struct FramePlace {
     VxRect rect;
     int32_t set, first, last;  // -1: a blank surface
 };
-constexpr std::array<FrameSpec, CHelpDlg::kFrames> kFrameSpecs{{
+constexpr std::array<FramePlace, CHelpDlg::kFrames> kFramePlaces{{
     {{296, 12, 604, 352}, 70, 735, 743},
     {{328, 17, 230, 36}, 95, 1380, 1388},
     {{328, 52, 540, 300}, 69, 726, 734},
@@ -31,7 +31,7 @@ constexpr std::array<FrameSpec, CHelpDlg::kFrames> kFrameSpecs{{
     {{-5, 6, 284, 364}, 45, 605, 613},
 }};
 constexpr VxRect kTitleRect{343, 25, 200, 20};
-struct ButtonSpec {
+struct ButtonPlace {
     VxRect rect;
     int32_t id;
     const char* caption;
@@ -129,12 +129,12 @@ void CHelpDlg::BuildControls() {
     const int32_t pri = record_.priority + 1;
     text_.Init();
     for (size_t i = 0; i < frames_.size(); ++i) {
-        const FrameSpec& f = kFrameSpecs[i];
+        const FramePlace& f = kFramePlaces[i];
         const VxPoint at{o.x + f.rect.x, o.y + f.rect.y}, size{f.rect.w, f.rect.h};
         if (f.set >= 0) MakeFramedSprite(frames_[i], a, at, pri, size, parent, f.set, f.first, f.last);
         else if (frames_[i].CreateSurface(a, at, pri, size, parent, true)) frames_[i].SetOperator(kSpriteOpAlphaBlend);
     }
-    static constexpr std::array<ButtonSpec, 3> kButtons{{{{6, -38, 130, 36}, kHelpContentsButton, SJ("目次へ")},
+    static constexpr std::array<ButtonPlace, 3> kButtons{{{{6, -38, 130, 36}, kHelpContentsButton, SJ("目次へ")},
                                                          {{136, -38, 70, 36}, kHelpBackButton, SJ("←")},
                                                          {{206, -38, 70, 36}, kHelpForwardButton, SJ("→")}}};
     for (int32_t set : kButtonSets) LoadImageSet(set);

@@ -21,33 +21,33 @@ using flow_test::FrameScript;
 
 TEST(ButtonMenuRows, StepsAndPlacesOnTwoDisplays) {
     struct Case {
-        const ButtonMenuSpec* spec;
+        const ButtonMenuLayout* layout;
         VxPoint display;
         int32_t step;
     };
-    const Case cases[] = {{&AchievementMenuSpec(), {1920, 1080}, 190}, {&AchievementMenuSpec(), {1366, 768}, 180},
-                          {&CollaboMenuSpec(), {1920, 1080}, 140},     {&CollaboMenuSpec(), {1366, 768}, 130}};
+    const Case cases[] = {{&AchievementMenuLayout(), {1920, 1080}, 190}, {&AchievementMenuLayout(), {1366, 768}, 180},
+                          {&CollaboMenuLayout(), {1920, 1080}, 140},     {&CollaboMenuLayout(), {1366, 768}, 130}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec->name);
+        SCOPED_TRACE(c.layout->name);
         SCOPED_TRACE(c.display.y);
-        const VxPoint a = MenuButtonCorner(*c.spec, 0, c.display);
-        const VxPoint b = MenuButtonCorner(*c.spec, 1, c.display);
+        const VxPoint a = MenuButtonCorner(*c.layout, 0, c.display);
+        const VxPoint b = MenuButtonCorner(*c.layout, 1, c.display);
         EXPECT_EQ(b.x - a.x, c.step);
         EXPECT_EQ(b.y, a.y);
     }
     // Four collaboration entries centred: the row's middle is the display's.
     for (const VxPoint d : {VxPoint{1920, 1080}, VxPoint{1366, 768}}) {
-        const VxPoint first = MenuButtonCorner(CollaboMenuSpec(), 0, d);
-        const VxPoint last = MenuButtonCorner(CollaboMenuSpec(), 3, d);
+        const VxPoint first = MenuButtonCorner(CollaboMenuLayout(), 0, d);
+        const VxPoint last = MenuButtonCorner(CollaboMenuLayout(), 3, d);
         EXPECT_LE(std::abs((first.x + last.x + kMenuButtonSize.x) - d.x), 1) << d.x;
     }
     // On a display of the smallest design the row starts at that design's point.
-    const VxPoint a = MenuButtonCorner(AchievementMenuSpec(), 0, {1280, 800});
+    const VxPoint a = MenuButtonCorner(AchievementMenuLayout(), 0, {1280, 800});
     EXPECT_EQ(a.x, 479);
     EXPECT_EQ(a.y, 513);
     // The option menu's step follows the design.
-    EXPECT_EQ(MenuButtonCorner(OptionMenuSpec(), 1, {1920, 1200}).x - MenuButtonCorner(OptionMenuSpec(), 0, {1920, 1200}).x, 140);
-    EXPECT_EQ(MenuButtonCorner(OptionMenuSpec(), 1, {1366, 768}).x - MenuButtonCorner(OptionMenuSpec(), 0, {1366, 768}).x, 130);
+    EXPECT_EQ(MenuButtonCorner(OptionMenuLayout(), 1, {1920, 1200}).x - MenuButtonCorner(OptionMenuLayout(), 0, {1920, 1200}).x, 140);
+    EXPECT_EQ(MenuButtonCorner(OptionMenuLayout(), 1, {1366, 768}).x - MenuButtonCorner(OptionMenuLayout(), 0, {1366, 768}).x, 130);
 }
 
 // What the test does with each menu that opens: click an entry (its index) or back (-1).
@@ -79,7 +79,7 @@ protected:
                 current = m;
                 acted = false;
                 sawFadeOut = false;
-                menusSeen.push_back(m->Spec().name);
+                menusSeen.push_back(m->Layout().name);
             }
             if (m->FadingOut()) sawFadeOut = true;
             if (pendingBack && m->FadingOut()) {
@@ -125,7 +125,7 @@ TEST_F(TitleMenusTest, APressThenBackDuringTheFadeOutStillPerformsTheEntryAndBac
 
 TEST_F(TitleMenusTest, AMissingEditorsButtonIsDisabledAndSaysSo) {
     GetTitleMenuSeams().editors[3] = &Editor3;
-    CStartupButtonMenuDialog menu(EditMenuSpec());
+    CStartupButtonMenuDialog menu(EditMenuLayout());
     menu.SetUp(ButtonMenuRecord(16, 0x10000, -1));
     menu.Open();
     Step(20);
@@ -138,7 +138,7 @@ TEST_F(TitleMenusTest, AMissingEditorsButtonIsDisabledAndSaysSo) {
 }
 
 TEST_F(TitleMenusTest, PressesDuringTheFadeInAreIgnoredAndTheButtonsFadeIn) {
-    CStartupButtonMenuDialog menu(OptionMenuSpec());
+    CStartupButtonMenuDialog menu(OptionMenuLayout());
     menu.SetUp(ButtonMenuRecord(16, 0x10000, -1));
     menu.Open();
     Step(1);

@@ -86,7 +86,7 @@ TEST_F(DistrictPanelTest, TheNameLineLinesUpTheReadingAndTheColumnsFillTheValues
     EXPECT_EQ(line.substr(0, 8), PadToBytes(GetCorpsColumn(1)->text(r), 8));
     EXPECT_EQ(line.substr(10), PadToBytes(GetCorpsColumn(2)->text(r), 24));
     for (int i : {1, 3, 5, 9, 13, 15}) {
-        const int column = DistrictPanelSpecs()[static_cast<size_t>(i)].column;
+        const int column = DistrictPanelPlaces()[static_cast<size_t>(i)].column;
         EXPECT_EQ(Value(i), ColumnText(column, r)) << i;
         EXPECT_EQ(Caption(i), std::string(GetCorpsColumn(column)->caption)) << i;
     }
