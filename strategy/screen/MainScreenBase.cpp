@@ -28,6 +28,7 @@
 #include "strategy/commands/plans/StratagemProposals.h"
 #include "strategy/screen/ScreenCommon.h"
 #include "strategy/screen/ScreenPanels.h"
+#include "strategy/screen/SecretPlanPanel.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/SpectatorMode.h"
 #include "ui/widgets/ControlId.h"
@@ -505,15 +506,14 @@ void CTacMainBase::RefreshButtons() {
         const bool check = g_hooks.secretPlanActivationCheck &&
                            g_hooks.secretPlanActivationCheck(db_, playerCity, &reason) != 0;
         b->SetEnabled(g_hooks.secretPlanButton && PlayerDistrictHasCity(db_) && (check || running));
-        if (FindForce(db_, PlayerDistrictForce(db_)) && !running) {
-            std::array<CVexorSurface*, kButtonStates> states{};
-            for (int n = 0; n < kButtonStates; ++n) {
-                states[static_cast<std::size_t>(n)] = b->GetStateSurface(n);
-                BuildSecretPlanButtonState(n, states[static_cast<std::size_t>(n)]);
-            }
+        narrate(14, MainScreenMessage(db_, running ? kMsgPlanRunning : kMsgPlanIdle), reason.text.data());
+        // A running plan shows its panel on the button (which may disable it again); the
+        // plain pieces otherwise.
+        const int32_t force = PlayerDistrictForce(db_);
+        if (FindForce(db_, force) && (!running || !DrawSecretPlanPanel(db_, b, force))) {
+            for (int n = 0; n < kButtonStates; ++n) BuildSecretPlanButtonState(n, b->GetStateSurface(n));
             b->Refresh();
         }
-        narrate(14, MainScreenMessage(db_, running ? kMsgPlanRunning : kMsgPlanIdle), reason.text.data());
     }
     // The five categories.
     const bool led = CurrentCityIsLed();

@@ -1,12 +1,11 @@
 // The fades of the top sprite screen and the secret-plan button's plain state pictures.
 #include "frame/FrameStep.h"
 #include "graphics/Surface.h"
-#include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/ScreenCommon.h"
-#include "ui/widgets/pictures/WidgetImages.h"
+#include "strategy/screen/SecretPlanPanel.h"
 
 namespace {
 
@@ -43,15 +42,5 @@ void FadeInTopSpriteScreen() {
 }
 
 bool BuildSecretPlanButtonState(int32_t state, CVexorSurface* surface) {
-    if (!surface || state < 0 || state > 5) return false;
-    const int32_t image = state == 0 ? 110 : state == 1 ? 111 : state <= 3 ? 112 : 113;
-    surface->Clear();
-    VxRect src;
-    CVexorSurface* pic = FindWidgetImage(image, &src);
-    if (!pic) return false;
-    const VxRect dst{0, 0, surface->width, surface->height};
-    DrawImage({dst.x, dst.y, dst.w, dst.h}, {src.x, src.y, src.w, src.h}, surface, pic, 255,
-              BilinearWhenSizesDiffer({dst.x, dst.y, dst.w, dst.h}, {src.x, src.y, src.w, src.h}), BlitOp::Copy);
-    MarkSurfaceWritten(*surface);
-    return true;
+    return CopyPlanPieceImage(state, surface) != 0;
 }

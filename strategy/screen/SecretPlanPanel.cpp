@@ -33,6 +33,9 @@ constexpr std::array<PlanPieceImages, kSecretPlanPieces> kPieceImages{{
     {112, 106, 103, 3300, 173},
 }};
 
+// The sets of the panel's pictures: the pieces, frames, gauges and digits, and the names.
+constexpr int32_t kPanelImageSet = 0;
+constexpr int32_t kPanelNameSet = 179;
 // The image sets the presentation holds while it runs.
 constexpr std::array<int32_t, 5> kPresentationSets{22, 23, 24, 25, 213};
 // The window frame's set.
@@ -74,63 +77,54 @@ PresentationState& Presentation() {
     return state;
 }
 
-// The two pictures of the presentation on the top sprite screen for its lifetime.
-class CPresentationPictures {
-public:
-    CPresentationPictures(CGameData& db, int32_t plan) {
-        picture_ = MakeSurface(kPresentationPictureSize);
-        card_ = MakeSurface(kPresentationPictureSize);
-        const VxRect whole{0, 0, kPresentationPictureSize.x, kPresentationPictureSize.y};
-        if (picture_) {
-            if (!DrawPicture(picture_, kHisakuPictureFirst + plan, whole, nullptr, BlitOp::Copy))
-                picture_->FillRect(Blit(whole), kStandInColour, 0);
-            MarkSurfaceWritten(*picture_);
-        }
-        if (card_ && !DrawSecretPlanCard(db, plan, card_)) {
-            card_->FillRect(Blit(whole), kStandInColour, 0);
-            MarkSurfaceWritten(*card_);
-        }
-        // Side by side with a gap, centred across, above the message window's place.
-        const CVexorDisplayManager* d = GetDisplayManager();
-        const int32_t w = d ? d->Width() : 1024, h = d ? d->Height() : 576;
-        constexpr int32_t gap = 24;
-        const int32_t x = (w - 2 * kPresentationPictureSize.x - gap) / 2;
-        const int32_t y = std::max(8, (h - kPresentationPictureSize.y) / 2 - 96);
-        PresentationState& p = Presentation();
-        p.view.picture = {x, y, kPresentationPictureSize.x, kPresentationPictureSize.y};
-        p.view.card = {x + kPresentationPictureSize.x + gap, y, kPresentationPictureSize.x, kPresentationPictureSize.y};
-        Place(pictureSprite_, picture_, p.view.picture);
-        Place(cardSprite_, card_, p.view.card);
-        p.view.pictureSurface = picture_;
-        p.view.cardSurface = card_;
-    }
-    ~CPresentationPictures() {
-        for (CVexorSprite* s : {&pictureSprite_, &cardSprite_}) {
-            s->RemoveFromScreen();
-            s->Reset();
-        }
-        DeleteSurface(picture_);
-        DeleteSurface(card_);
-        Presentation().view = {};
-    }
-    CPresentationPictures(const CPresentationPictures&) = delete;
-    CPresentationPictures& operator=(const CPresentationPictures&) = delete;
-
-private:
-    static void Place(CVexorSprite& sprite, CVexorSurface* s, const VxRect& at) {
-        if (!s) return;
-        sprite.Create(s, kPresentationPriority, nullptr, kSpriteOpAlphaBlend);
-        sprite.SetSourceRect({0, 0, s->width, s->height});
-        sprite.SetRect(at);
-        sprite.AddToCurrentScreen();
-        sprite.SetVisible(true);
-    }
-    CVexorSurface* picture_ = nullptr;
-    CVexorSurface* card_ = nullptr;
-    CVexorSprite pictureSprite_, cardSprite_;
-};
+void PlacePicture(CVexorSprite& sprite, CVexorSurface* s, const VxRect& at) {
+    if (!s) return;
+    sprite.Create(s, kPresentationPriority, nullptr, kSpriteOpAlphaBlend);
+    sprite.SetSourceRect({0, 0, s->width, s->height});
+    sprite.SetRect(at);
+    sprite.AddToCurrentScreen();
+    sprite.SetVisible(true);
+}
 
 }  // namespace
+
+CSecretPlanPictures::CSecretPlanPictures(CGameData& db, int32_t plan) {
+    sets_.Hold(std::span<const int32_t>(kPresentationSets));
+    picture_ = MakeSurface(kPresentationPictureSize);
+    card_ = MakeSurface(kPresentationPictureSize);
+    const VxRect whole{0, 0, kPresentationPictureSize.x, kPresentationPictureSize.y};
+    if (picture_) {
+        if (!DrawPicture(picture_, kHisakuPictureFirst + plan, whole, nullptr, BlitOp::Copy))
+            picture_->FillRect(Blit(whole), kStandInColour, 0);
+        MarkSurfaceWritten(*picture_);
+    }
+    if (card_ && !DrawSecretPlanCard(db, plan, card_)) {
+        card_->FillRect(Blit(whole), kStandInColour, 0);
+        MarkSurfaceWritten(*card_);
+    }
+    const CVexorDisplayManager* d = GetDisplayManager();
+    const int32_t w = d ? d->Width() : 1024, h = d ? d->Height() : 576;
+    constexpr int32_t gap = 24;
+    const int32_t x = (w - 2 * kPresentationPictureSize.x - gap) / 2;
+    const int32_t y = std::max(8, (h - kPresentationPictureSize.y) / 2 - 96);
+    SecretPlanPresentationView& view = Presentation().view;
+    view.picture = {x, y, kPresentationPictureSize.x, kPresentationPictureSize.y};
+    view.card = {x + kPresentationPictureSize.x + gap, y, kPresentationPictureSize.x, kPresentationPictureSize.y};
+    PlacePicture(pictureSprite_, picture_, view.picture);
+    PlacePicture(cardSprite_, card_, view.card);
+    view.pictureSurface = picture_;
+    view.cardSurface = card_;
+}
+
+CSecretPlanPictures::~CSecretPlanPictures() {
+    for (CVexorSprite* s : {&pictureSprite_, &cardSprite_}) {
+        s->RemoveFromScreen();
+        s->Reset();
+    }
+    DeleteSurface(picture_);
+    DeleteSurface(card_);
+    Presentation().view = {};
+}
 
 VxPoint GetSecretPlanPanelSize() { return {8 + 4 * 66 + 8, 40}; }
 
@@ -213,6 +207,10 @@ int32_t DrawSecretPlanPanel(CGameData& db, CVexorNarButton* panel, int32_t force
     if (!panel) return 0;
     const SecretPlanPanelState state = ReadSecretPlanPanel(db, force);
     if (!state.shown) return 0;
+    // The digit strips share their ids with set 14's sliced frames: set 0 answers while
+    // its reference is the last one taken.
+    CImageSetHold sets;
+    sets.Hold({kPanelImageSet, kPanelNameSet});
     for (int32_t piece = 0; piece < kSecretPlanPieces; ++piece)
         DrawSecretPlanPiece(state, piece, panel->GetStateSurface(piece));
     UpdateSecretPlanButton(db, force, panel);
@@ -271,12 +269,10 @@ int32_t ShowSecretPlanPresentation(CGameData& db, IForceMap& screen, int32_t pla
                                    int32_t flag2) {
     if (plan < 0 || plan >= kHisakuPlanCount || !db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan))) return 0;
     if (!FindForce(db, playerForce)) return 0;
-    CImageSetHold sets;
-    sets.Hold(std::span<const int32_t>(kPresentationSets));
     screen.ShowParts(0, 0, 0, 0, 0);
     screen.FadeInTopScreen();
     {
-        CPresentationPictures pictures(db, plan);
+        const CSecretPlanPictures pictures(db, plan);
         if (Presentation().shown) Presentation().shown(Presentation().user);
         if (city >= 0 && city < kForceMapCities) screen.EnsureShown(city);
         // The plan's area from its user's city.

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "frame/Geometry.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
 
 class CGameData;
 class CVexorSurface;
@@ -41,9 +43,12 @@ struct PlanPieceImages {
 PlanPieceImages PlanPieceImageSet(int32_t piece);
 
 // The piece's layout inside a state picture of the secret-plan button (120 x 108).
-inline constexpr VxRect kPlanGaugeRect{10, 10, 16, 88};
-inline constexpr VxRect kPlanNameRect{32, 12, 80, 20};
-inline constexpr VxRect kPlanDigitRect{60, 50, 24, 32};
+// The name runs along the top, the gauge stands on the right and the digit at the foot in
+// the middle: clear of the word the backgrounds carry in their middle and of the stratagem
+// button (button 15), which lies over the lower left of this button.
+inline constexpr VxRect kPlanGaugeRect{96, 10, 16, 88};
+inline constexpr VxRect kPlanNameRect{12, 8, 80, 20};
+inline constexpr VxRect kPlanDigitRect{50, 70, 24, 32};
 inline constexpr int32_t kPlanNameRowHeight = 20;
 inline constexpr int32_t kPlanNameRows = 15;  // rows at 0, 20, ..., 280
 inline constexpr int32_t kPlanDigitCell = 24;   // ten cells of 24 x 32 side by side
@@ -111,6 +116,23 @@ struct SecretPlanPresentationView {
 };
 // The presentation under way (both surfaces null outside one).
 const SecretPlanPresentationView& CurrentSecretPlanPresentation();
+// The presentation's two pictures on the current sprite screen while the object lives, with
+// the image sets 22-25 and 213 held: the plan's picture (a plain stand-in when it is
+// missing) and its framed card, side by side, centred across and above the message
+// window's place.
+class CSecretPlanPictures {
+public:
+    CSecretPlanPictures(CGameData& db, int32_t plan);
+    ~CSecretPlanPictures();
+    CSecretPlanPictures(const CSecretPlanPictures&) = delete;
+    CSecretPlanPictures& operator=(const CSecretPlanPictures&) = delete;
+
+private:
+    CImageSetHold sets_;
+    CVexorSurface* picture_ = nullptr;
+    CVexorSurface* card_ = nullptr;
+    CVexorSprite pictureSprite_, cardSprite_;
+};
 // Runs between the pictures' appearance and the steps (tests and the gallery look at the
 // screen there); null for none.
 using PresentationShownFn = void (*)(void* user);

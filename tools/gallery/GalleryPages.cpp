@@ -32,6 +32,10 @@ constexpr NamedPage kPages[] = {
     {"plan-anime", &MakePlanAnimePage},
     {"stratagems", &MakeStratagemsPage},
     {"plan-cards", &MakePlanCardsPage},
+    // ---- the secret-plan panel and presentation ----
+    {"plan-panel", &MakeSecretPlanPanelPage},
+    {"plan-presentation", &MakeSecretPlanPresentationPage},
+    // ---- end of the secret-plan panel and presentation ----
     // The battle screen.
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},

@@ -72,6 +72,11 @@ std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocator);
+// ---- the secret-plan panel and presentation ----
+// "plan-panel" and "plan-presentation" (tools/gallery/SecretPlanPages.cpp).
+std::unique_ptr<IGalleryPage> MakeSecretPlanPanelPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeSecretPlanPresentationPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the secret-plan panel and presentation ----
 // The battle screen's pages "battle", "battle-far" and "battle-orders" (tools/gallery/BattlePages.cpp).
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);

@@ -258,7 +258,7 @@ constexpr SampleImageRow kRows[] = {
     {250, 1458, 19504, 19507, kStartup, "save screens' page skin (four looks, 80 x 36)"},
     {250, 1458, 19508, 19510, kStartup, "newest mark, portrait frame, page highlight"},
     // Set 0: the main screen's buttons, panels and frames, with the start map's pictures.
-    {0, 1291, 0, 117, kMain, "the main screen: sub-command buttons 0-67, category buttons 68-87, the panels 88-93, the technology states 94-98, the secret-plan button 110-113 and the end-turn button 114-117"},
+    {0, 1291, 0, 117, kMain, "the main screen: sub-command buttons 0-67, category buttons 68-87, the panels 88-93, the technology states 94-98, the secret-plan panel's gauges 101-103 (16 x 88) and frames 104-106 (120 x 108, clear inside), the secret-plan button 110-113 and the end-turn button 114-117"},
     {0, 1291, 118, 118, kStartup, "start map picture, map kind 0 (308 x 400)"},
     {0, 1291, 125, 148, kMain, "the right panel's and the spectator's buttons"},
     {0, 1291, 156, 156, kStartup, "start map city marker (8 x 8)"},
@@ -267,8 +267,9 @@ constexpr SampleImageRow kRows[] = {
     {0, 1291, 161, 164, kCity, "the plates' remaining-turns digits 161 (ten 12 x 16 cells), the work overlay's frame 162 (100 x 22), "
                               "bar trough 163 and bar 164 (56 x 8)"},
     {0, 1291, 165, 167, kMain, "the left column's indicator by city type, kinds 0-2"},
-    {0, 1291, 168, 189, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169 and city guide buttons 178-189 are set 0's own "
-                              "(168, 169, 179 and 180 differ from set 14's sliced frames; set 14 carries the others); the ids it leaves "
+    {0, 1291, 168, 189, kMain, "set 14's sliced frames' range: the main screen's indicator 168-169, the secret-plan panel's digit strips "
+                              "171-173 (240 x 32: ten 24 x 32 cells) and city guide buttons 178-189 are set 0's own "
+                              "(168, 169, 171-173, 179 and 180 differ from set 14's sliced frames; set 14 carries the others); the ids it leaves "
                               "empty carry set 14's pictures (AddStartupImageSets)", 14},
     {0, 1291, 190, 194, kCity, "the plates' name plates 190-193 (72 x 28: plain, level 5, the dialog kinds plain and level 5) and building "
                               "icon 194 (52 x 40); set 14's sliced frames 191 and 194 lie under them, different pictures; set 14 carries 190, "
@@ -284,7 +285,9 @@ constexpr SampleImageRow kRows[] = {
     // The main screen's other sets.
     {179, 1292, 3167, 3220, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220"},
     {179, 1292, 3221, 3294, kCity, "the city technology markers (84 x 28): technology t at 3221 + 2 t not usable, 3222 + 2 t usable"},
-    {179, 1292, 3295, 3303, kMain, "spare (1 x 1)"},
+    {179, 1292, 3295, 3297, kMain, "spare (1 x 1)"},
+    {179, 1292, 3298, 3300, kMain, "the secret-plan panel's name strips (80 x 300: 15 rows of 20, normal, hovered, the rest)"},
+    {179, 1292, 3301, 3303, kMain, "spare (1 x 1)"},
     {179, 1292, 3304, 3312, kCity, "the plates' level bars of base levels 0-5 3304-3309 (44 x 8), the lost-level pip 3310 (12 x 8), the "
                                    "plan's lowering mark 3311 and the notice glow 3312 (84 x 28)"},
     {147, 1461, 2065, 2066, kCity, "the city technology markers' frames (84 x 28): the marker's 2065, the plan's 2066"},
@@ -441,6 +444,7 @@ constexpr SampleImageRow kRows[] = {
 // its own set while it builds its pictures.
 constexpr SampleDifferingRun kDiffering[] = {
     {0, 14, 168, 169, "the main screen's indicator by city type; the sliced frame pictures 168-170 (three slices, 192 x 44)"},
+    {0, 14, 171, 173, "the secret-plan panel's digit strips (240 x 32); the sliced frame pictures 171-173"},
     {0, 14, 179, 180, "the city guide button's states; the sliced frame pictures 179 (three slices across) and 180 (stacked)"},
     {0, 14, 191, 191, "the plates' level-5 name plate (72 x 28); the nine-slice frame picture (148 x 108)"},
     {0, 14, 194, 194, "the plates' building icon (52 x 40); the nine-slice frame picture (124 x 24)"},

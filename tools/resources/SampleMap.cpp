@@ -221,6 +221,62 @@ void AddPanelFrames(SampleImageSet& set, const WordPainter& painter) {
     (void)painter;
 }
 
+// ---- the secret-plan panel's pictures ----
+// The looks of the panel's pieces: normal, hovered, and the rest (pressed and disabled).
+constexpr uint32_t kPlanLooks = 3;
+uint32_t PlanLookColour(uint32_t look, uint32_t normal) {
+    return look == 0 ? normal : look == 1 ? Mix(normal, Argb(255, 255, 255, 255), 1, 3) : Mix(normal, kDisabled, 2, 3);
+}
+
+// The frames 104-106 (120 x 108): a rim and the gauge's trough, clear inside.
+Image PlanPanelFrame(uint32_t look) {
+    Image img(120, 108, 0);
+    const uint32_t rim = PlanLookColour(look, kGold), dark = kDarkEdge;
+    Fill(img, 0, 0, 120, 3, rim), Fill(img, 0, 105, 120, 3, rim), Fill(img, 0, 0, 3, 108, rim), Fill(img, 117, 0, 3, 108, rim);
+    Fill(img, 3, 3, 114, 1, dark), Fill(img, 3, 104, 114, 1, dark);
+    // The trough around the gauge (96, 10, 16, 88) and around the digit (50, 70, 24, 32).
+    for (const auto& r : {std::array<int32_t, 4>{94, 8, 20, 92}, std::array<int32_t, 4>{48, 68, 28, 36}}) {
+        Fill(img, r[0], r[1], r[2], 2, dark), Fill(img, r[0], r[1] + r[3] - 2, r[2], 2, dark);
+        Fill(img, r[0], r[1], 2, r[3], dark), Fill(img, r[0] + r[2] - 2, r[1], 2, r[3], dark);
+    }
+    return img;
+}
+
+// The gauges 101-103 (16 x 88): a bar from red at its foot to gold at its head.
+Image PlanPanelGauge(uint32_t look) {
+    Image img(16, 88, 0);
+    const uint32_t head = PlanLookColour(look, Argb(255, 240, 200, 70)), foot = PlanLookColour(look, Argb(255, 200, 50, 40));
+    for (uint32_t y = 0; y < 88; ++y)
+        for (uint32_t x = 0; x < 16; ++x) img.At(x, y) = x < 2 || x >= 14 ? kDarkEdge : Mix(head, foot, y, 88);
+    return img;
+}
+
+// The name strips 3298-3300 (80 x 300): 15 rows of 20, row r the plans of kind r (rows
+// 1-9), of kinds 20-24 (rows 10-14) or the others (row 0), each showing its kind's number.
+Image PlanPanelNames(uint32_t look) {
+    Image img(80, 300, 0);
+    const uint32_t plate = PlanLookColour(look, Argb(240, 60, 26, 56)), ink = PlanLookColour(look, kParchment);
+    for (uint32_t row = 0; row < 15; ++row) {
+        Fill(img, 0, static_cast<int32_t>(row * 20 + 1), 80, 18, plate);
+        Fill(img, 0, static_cast<int32_t>(row * 20 + 1), 80, 1, kGold);
+        const uint32_t kind = row <= 9 ? row : 20 + (row - 10);
+        DrawSampleNumber(img, kind, 40, row * 20 + 10, 8, 14, ink);
+    }
+    return img;
+}
+
+// The digit strips 171-173 (240 x 32): the digits 0-9 in cells of 24 x 32 on a dark plate.
+Image PlanPanelDigits(uint32_t look) {
+    Image img(240, 32, 0);
+    const uint32_t ink = PlanLookColour(look, Argb(255, 255, 236, 170));
+    for (uint32_t d = 0; d < 10; ++d) {
+        Fill(img, static_cast<int32_t>(d * 24 + 1), 1, 22, 30, Argb(230, 24, 16, 20));
+        DrawSampleNumber(img, d, d * 24 + 12, 16, 16, 26, ink);
+    }
+    return img;
+}
+// ---- end of the secret-plan panel's pictures ----
+
 void AddMainScreenSet0(SampleImageSet& set, const WordPainter& painter) {
     const uint32_t command = Argb(255, 92, 58, 36), military = Argb(255, 130, 44, 36), move = Argb(255, 60, 92, 60),
                    diplomacy = Argb(255, 52, 74, 120), personnel = Argb(255, 110, 78, 40),
@@ -247,6 +303,13 @@ void AddMainScreenSet0(SampleImageSet& set, const WordPainter& painter) {
         AddRun(set, 110, {FaceButton(120, 108, plan, kNormal, painter, "秘策"), FaceButton(120, 108, plan, kHovered, painter, "秘策"),
                           FaceButton(120, 108, plan, kPressed, painter, "秘策"),
                           FaceButton(120, 108, plan, kDisabledLook, painter, "秘策")});
+    }
+    // The secret-plan panel's gauges 101-103 and frames 104-106, and its digit strips
+    // 171-173, each in the looks normal, hovered and the rest.
+    for (uint32_t look = 0; look < kPlanLooks; ++look) {
+        AddRun(set, 101 + look, {PlanPanelGauge(look)});
+        AddRun(set, 104 + look, {PlanPanelFrame(look)});
+        AddRun(set, 171 + look, {PlanPanelDigits(look)});
     }
     AddRun(set, 114, CommandButton(104, 88, Argb(255, 150, 110, 40), painter, "終了"));
     // The right panel's and the spectator's buttons (64 x 44; 125 is 68 x 48).
@@ -323,6 +386,8 @@ void AddMainScreenSet179(SampleImageSet& set, const WordPainter& painter) {
         Paint(tag, painter, "異");
         AddRun(set, 3220, {tag});
     }
+    // The secret-plan panel's name strips 3298-3300 (normal, hovered, the rest).
+    for (uint32_t look = 0; look < kPlanLooks; ++look) AddRun(set, 3298 + look, {PlanPanelNames(look)});
     // Room for the city view's pictures up to 3312.
     ReachId(set, 3312);
 }

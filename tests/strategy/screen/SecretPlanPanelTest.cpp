@@ -8,6 +8,9 @@
 
 #include "data/RuleTables.h"
 #include "data/records/Army.h"
+#include "data/records/District.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/screen/MainScreenLayout.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "strategy/dialogs/cards/HisakuCard.h"
@@ -150,6 +153,230 @@ TEST_F(SecretPlanPanelTest, TheCardDrawerRefusesWhatIsNoPlan) {
     EXPECT_EQ(*s.PixelAt(90, 120), 0u) << "nothing drawn";
     EXPECT_EQ(DrawSecretPlanCard(*db, 4, &s), 1);
     EXPECT_NE(*s.PixelAt(90, 120), 0u);
+}
+
+// ---- the panel ----
+
+TEST(SecretPlanPanelLayout, TheAnchorsFollowTheDisplayBetweenTheReferenceSizes) {
+    // 1152 x 648 lies halfway between 1024 x 576 and 1280 x 720: the anchors' x and y are
+    // the two columns' means, truncated toward zero.
+    const VxPoint at[] = {{96, 525}, {838, 291}, {11, 39}, {11, 39}, {-13, 0}, {857, 596}};
+    for (int32_t a = 0; a < 6; ++a) {
+        const VxRect r = GetMainScreenAnchor(a, 1152, 648);
+        EXPECT_EQ(r.x, at[a].x) << "anchor " << a;
+        EXPECT_EQ(r.y, at[a].y) << "anchor " << a;
+        EXPECT_EQ(r.w, GetMainScreenAnchor(a, 1024, 576).w);
+        EXPECT_EQ(r.h, GetMainScreenAnchor(a, 1024, 576).h);
+    }
+    EXPECT_EQ(GetSecretPlanPanelSize().x, 280);
+    EXPECT_EQ(GetSecretPlanPanelSize().y, 40);
+}
+
+TEST(SecretPlanPanelLayout, NameRowsDigitsAndGaugeFill) {
+    const struct {
+        int32_t kind, offset;
+    } names[] = {{-1, 0}, {0, 0}, {1, 20}, {9, 180}, {10, 0}, {19, 0}, {20, 200}, {22, 240}, {24, 280}, {25, 280}, {127, 280}};
+    for (const auto& n : names) EXPECT_EQ(PlanNameOffset(n.kind), n.offset) << n.kind;
+    EXPECT_EQ(PlanTurnsDigit(12), 9);
+    EXPECT_EQ(PlanTurnsDigit(10), 9);
+    EXPECT_EQ(PlanTurnsDigit(9), 9);
+    EXPECT_EQ(PlanTurnsDigit(3), 3);
+    EXPECT_EQ(PlanTurnsDigit(-2), 0);
+    EXPECT_EQ(PlanGaugeFill(8, 4, 88), 44);
+    EXPECT_EQ(PlanGaugeFill(8, 8, 88), 0);
+    EXPECT_EQ(PlanGaugeFill(8, 0, 88), 88);
+    EXPECT_EQ(PlanGaugeFill(8, 20, 88), 0) << "turns left beyond the duration count as the duration";
+    EXPECT_EQ(PlanGaugeFill(3, 1, 88), 58);
+    EXPECT_EQ(PlanGaugeFill(0, 0, 88), 0);
+    EXPECT_EQ(PlanGaugeFill(-5, 1, 88), 0);
+    for (int32_t p = 0; p < kSecretPlanPieces; ++p)
+        EXPECT_EQ(PlanPieceBackground(p), p == 0 ? 110 : p == 1 ? 111 : p <= 3 ? 112 : 113);
+    EXPECT_EQ(PlanPieceBackground(6), -1);
+    EXPECT_EQ(PlanPieceImageSet(0).digits, 171);
+    EXPECT_EQ(PlanPieceImageSet(1).names, 3299);
+    EXPECT_EQ(PlanPieceImageSet(2).background, 111);
+    EXPECT_EQ(PlanPieceImageSet(4).background, 112);
+    EXPECT_EQ(PlanPieceImageSet(5).gauge, 103);
+}
+
+class SecretPlanPanelPixels : public SecretPlanPanelTest {
+protected:
+    void SetUp() override {
+        SecretPlanPanelTest::SetUp();
+        ASSERT_TRUE(sets.Hold({0, 179}));
+        ASSERT_TRUE(surface.Create(120, 108, &zngl::GetDefaultAllocator()));
+    }
+    // Runs plan `plan` for force 0 with a duration and turns left.
+    void Run(int32_t plan, int32_t duration, int32_t turns) {
+        Plan(plan)->Set(HisakuField::duration, duration);
+        Force(0)->Set(ForceField::activeHisaku, plan);
+        Force(0)->Set(ForceField::hisakuTurns, turns);
+    }
+    std::vector<uint32_t> Region(const VxRect& r) const {
+        std::vector<uint32_t> out;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x) out.push_back(*surface.PixelAt(x, y));
+        return out;
+    }
+    std::vector<uint32_t> DrawnRegion(int32_t piece, const VxRect& r) {
+        EXPECT_EQ(DrawSecretPlanPiece(ReadSecretPlanPanel(*db, 0), piece, &surface), 1);
+        return Region(r);
+    }
+    CImageSetHold sets;
+    CVexorSurface surface;
+};
+
+TEST_F(SecretPlanPanelPixels, TwelveTurnsLeftShowTheDigitNine) {
+    Run(7, 12, 12);
+    const SecretPlanPanelState state = ReadSecretPlanPanel(*db, 0);
+    ASSERT_TRUE(state.shown);
+    EXPECT_EQ(state.remaining, 12);
+    const std::vector<uint32_t> twelve = DrawnRegion(0, kPlanDigitRect);
+    Run(7, 12, 9);
+    const std::vector<uint32_t> nine = DrawnRegion(0, kPlanDigitRect);
+    Run(7, 12, 8);
+    const std::vector<uint32_t> eight = DrawnRegion(0, kPlanDigitRect);
+    EXPECT_EQ(twelve, nine);
+    EXPECT_NE(nine, eight) << "the digit region shows the digit";
+}
+
+TEST_F(SecretPlanPanelPixels, AtHalfTheDurationTheGaugeFillsItsLowerHalf) {
+    Run(7, 8, 8);
+    const std::vector<uint32_t> empty = DrawnRegion(0, kPlanGaugeRect);
+    Run(7, 8, 4);
+    const std::vector<uint32_t> half = DrawnRegion(0, kPlanGaugeRect);
+    VxRect src;
+    CVexorSurface* gauge = FindWidgetImage(101, &src);
+    ASSERT_NE(gauge, nullptr);
+    const int32_t w = kPlanGaugeRect.w, h = kPlanGaugeRect.h;
+    int32_t upperSame = 0, lowerGauge = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * w + x);
+            if (y < h / 2) upperSame += half[i] == empty[i];
+            else lowerGauge += ColourNear(half[i], *gauge->PixelAt(src.x + x, src.y + y)) ? 1 : 0;
+        }
+    EXPECT_EQ(upperSame, w * h / 2) << "the upper half stays as without a gauge";
+    EXPECT_EQ(lowerGauge, w * h / 2) << "the lower half is the gauge picture's own lower half";
+    // The hovered piece draws the hovered gauge.
+    const std::vector<uint32_t> hovered = DrawnRegion(1, kPlanGaugeRect);
+    EXPECT_NE(hovered, half);
+}
+
+TEST_F(SecretPlanPanelPixels, NoPanelWithoutARunningPlanOrADuration) {
+    Force(0)->Set(ForceField::activeHisaku, -1);
+    EXPECT_FALSE(ReadSecretPlanPanel(*db, 0).shown);
+    Run(7, 0, 3);
+    EXPECT_FALSE(ReadSecretPlanPanel(*db, 0).shown) << "a duration of 0";
+    Run(7, -4, 3);
+    EXPECT_FALSE(ReadSecretPlanPanel(*db, 0).shown) << "the duration's top bit set";
+    EXPECT_EQ(DrawSecretPlanPiece(ReadSecretPlanPanel(*db, 0), 0, &surface), 0);
+    EXPECT_FALSE(ReadSecretPlanPanel(*db, 41).shown);
+    Run(7, 5, 9);
+    EXPECT_EQ(ReadSecretPlanPanel(*db, 0).remaining, 5) << "at most the duration";
+}
+
+class SecretPlanButtonTest : public SecretPlanPanelTest {
+protected:
+    void SetUp() override {
+        SecretPlanPanelTest::SetUp();
+        MainScreenHooks h;
+        h.secretPlanButton = [](CTacMainBase&) {};
+        SetMainScreenHooks(h);
+    }
+    int32_t OwnDistrict() {
+        for (int32_t d = 0; d < 40; ++d)
+            if (District(d) && District(d)->Get(DistrictField::force) == 0) return d;
+        return -1;
+    }
+    // An army of one of force 0's districts.
+    void MarchOut() {
+        CGunzei* a = db->GetGunzeiElement().GetGunzei(5);
+        ASSERT_NE(a, nullptr);
+        a->Set(GunzeiField::leaderId, Ruler(0));
+        a->Set(GunzeiField::districtId, OwnDistrict());
+    }
+    void Run(int32_t plan, int32_t duration, int32_t turns) {
+        Plan(plan)->Set(HisakuField::duration, duration);
+        Force(0)->Set(ForceField::activeHisaku, plan);
+        Force(0)->Set(ForceField::hisakuTurns, turns);
+    }
+    VxPoint ButtonPoint(VxPoint inside) const {
+        const VxRect a0 = GetMainScreenAnchor(0);
+        return {a0.x + 161 + inside.x, a0.y + 21 + inside.y};
+    }
+};
+
+TEST_F(SecretPlanButtonTest, PlanThreeWithAnArmyOutDisablesTheButtonWithItsNarration) {
+    ASSERT_GE(OwnDistrict(), 0);
+    Run(kPlanBlockedByArmy, 6, 3);
+    MarchOut();
+    ASSERT_TRUE(ForceHasArmyInDistrict(*db, 0));
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    m.RefreshButtons();
+    Step(2);
+    CMainScreenButton* b = m.Button(14);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->IsEnabled());
+    const std::string narration = b->Narration(false);
+    EXPECT_EQ(narration.rfind("m10222", 0), 0u) << narration;
+    EXPECT_NE(narration.find(std::to_string(kPlanBlockedByArmy)), std::string::npos) << "tagged with plan 3: " << narration;
+    // Hovering the disabled button puts the narration in the hint line.
+    const VxPoint p = ButtonPoint({60, 54});
+    MoveIn(0, p.x, p.y);
+    Step(3);
+    EXPECT_EQ(std::string(m.Hint().Shown()), narration);
+}
+
+TEST_F(SecretPlanButtonTest, OtherPlansOrNoArmyLeaveTheButtonUsable) {
+    ASSERT_GE(OwnDistrict(), 0);
+    Run(kPlanBlockedByArmy, 6, 3);
+    EXPECT_FALSE(ForceHasArmyInDistrict(*db, 0));
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    m.RefreshButtons();
+    EXPECT_TRUE(m.Button(14)->IsEnabled()) << "plan 3 without an army";
+    MarchOut();
+    Run(7, 6, 3);
+    m.RefreshButtons();
+    EXPECT_TRUE(m.Button(14)->IsEnabled()) << "an army, but another plan";
+    EXPECT_FALSE(ForceHasArmyInDistrict(*db, 41));
+}
+
+TEST_F(SecretPlanButtonTest, TheForceMapShowsTheRunningPlansPanelOnTheButton) {
+    Run(7, 8, 4);
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    m.RefreshButtons();
+    Step(2);
+    // The gauge's foot and the digit on the presented screen.
+    const VxPoint foot = ButtonPoint({kPlanGaugeRect.x + 8, kPlanGaugeRect.y + kPlanGaugeRect.h - 2});
+    const VxPoint head = ButtonPoint({kPlanGaugeRect.x + 8, kPlanGaugeRect.y + 2});
+    VxRect src;
+    CVexorSurface* gauge = FindWidgetImage(101, &src);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(PixelIs(foot.x, foot.y, *gauge->PixelAt(src.x + 8, src.y + kPlanGaugeRect.h - 2)));
+    EXPECT_FALSE(PixelIs(head.x, head.y, *gauge->PixelAt(src.x + 8, src.y + 2))) << "half the duration has run";
+    std::vector<uint32_t> four;
+    for (int32_t y = 0; y < kPlanDigitRect.h; ++y)
+        for (int32_t x = 0; x < kPlanDigitRect.w; ++x) {
+            const VxPoint q = ButtonPoint({kPlanDigitRect.x + x, kPlanDigitRect.y + y});
+            four.push_back(Pixel(q.x, q.y));
+        }
+    Force(0)->Set(ForceField::hisakuTurns, 2);
+    m.RefreshButtons();
+    Step(2);
+    std::vector<uint32_t> two;
+    for (int32_t y = 0; y < kPlanDigitRect.h; ++y)
+        for (int32_t x = 0; x < kPlanDigitRect.w; ++x) {
+            const VxPoint q = ButtonPoint({kPlanDigitRect.x + x, kPlanDigitRect.y + y});
+            two.push_back(Pixel(q.x, q.y));
+        }
+    EXPECT_NE(four, two) << "the digit follows the turns left";
+    // The plan ends: the plain pieces again.
+    Force(0)->Set(ForceField::activeHisaku, -1);
+    Force(0)->Set(ForceField::hisakuTurns, 0);
+    m.RefreshButtons();
+    Step(2);
+    EXPECT_FALSE(PixelIs(foot.x, foot.y, *gauge->PixelAt(src.x + 8, src.y + kPlanGaugeRect.h - 2)));
 }
 
 }  // namespace
