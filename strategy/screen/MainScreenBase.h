@@ -355,8 +355,9 @@ void SetPunitiveCheck(CommandCheckFn check);
 // Clears every runner and the punitive check (tests).
 void ResetCommandRunners();
 
-// The button 14 state surface of a state (0-5): image 110, 111, 112 (2, 3) or 113 (4, 5)
-// drawn into it; false without the picture.
+// The button 14 state surface of a state (0-5): the plain piece of the secret-plan panel
+// (CopyPlanPieceImage: picture resource 110, 111, 112 for 2 and 3, 113 for 4 and 5)
+// copied into it; false without the picture.
 bool BuildSecretPlanButtonState(int32_t state, CVexorSurface* surface);
 
 // Fades of the top sprite screen: to fully covered, and back to clear, in 150 ms, with

@@ -7,9 +7,11 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "engine/System.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/FramedSurface.h"
@@ -42,6 +44,15 @@ constexpr std::array<int32_t, 5> kPresentationSets{22, 23, 24, 25, 213};
 constexpr int32_t kWindowFrameSet = 53;
 // The plain stand-in of a missing picture.
 constexpr uint32_t kStandInColour = 0xFF505050u;
+
+// A missing piece resource is logged once per id; the piece stays clear.
+void LogMissingPieceResource(int32_t resource) {
+    static std::array<bool, kSecretPlanPieces> logged{};
+    const std::size_t i = static_cast<std::size_t>(resource - 110);
+    if (i >= logged.size() || logged[i]) return;
+    logged[i] = true;
+    GetErrLog().Writef("secret-plan button: picture resource %d is missing\n", resource);
+}
 
 BlitRect Blit(const VxRect& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -134,12 +145,15 @@ int32_t PlanPieceBackground(int32_t piece) {
 }
 
 int32_t CopyPlanPieceImage(int32_t piece, CVexorSurface* target) {
-    const int32_t image = PlanPieceBackground(piece);
-    if (!target || image < 0) return 0;
+    const int32_t resource = PlanPieceBackground(piece);
+    if (!target || resource < 0) return 0;
+    // The picture resource of the piece, scaled to the target when its size differs.
+    CVexorSurface* holder = target;
+    if (LoadSurfaceFromResource(resource, &holder, nullptr) == 1) return 1;
+    LogMissingPieceResource(resource);
     target->Clear();
-    const bool drawn = DrawPicture(target, image, {0, 0, target->width, target->height}, nullptr, BlitOp::Copy);
     MarkSurfaceWritten(*target);
-    return drawn ? 1 : 0;
+    return 0;
 }
 
 PlanPieceImages PlanPieceImageSet(int32_t piece) {

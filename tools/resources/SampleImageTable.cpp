@@ -403,6 +403,7 @@ constexpr SampleImageRow kRows[] = {
     {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
+    {kPictureResourceRow, -1, 110, 113, kResources, "the secret-plan button's plain pieces (120 x 108): set 0's images 110-113 carried alike"},
     {kPictureResourceRow, -1, 129, 129, kResources, "the program's cursors: arrow, hand, then the battle's shapes 1-5 (32 x 32)"},
     {kPictureResourceRow, -1, 1557, 1571, "AddSoldierImageTable", "soldier sheets of image kinds 0-14 (one surface each)"},
     {kPictureResourceRow, -1, 54, 62, "MakeBattlefieldPictures", "demo battlefields 45-47: base 54-56, overlay 57-59, depth 60-62"},

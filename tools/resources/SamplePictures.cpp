@@ -969,6 +969,14 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     std::map<int32_t, Bytes> resources;
     std::vector<ImageSetDirRecord> directory;
     for (const SampleImageSet& set : MakeSampleImageSets(painter)) {
+        // ---- the secret-plan panel's pieces ----
+        // The plain pieces of the secret-plan button as picture resources 110-113: set 0's
+        // pictures of the same ids, carried alike.
+        if (set.setId == 0)
+            for (uint32_t id = kSamplePlanPieceFirst; id <= kSamplePlanPieceLast; ++id)
+                resources[static_cast<int32_t>(id)] =
+                    BuildTextureContainer(std::span<const Image>(&set.pictures[id - set.firstImageId], 1));
+        // ---- end of the secret-plan panel's pieces ----
         const int32_t res = SampleImageSetResource(set.setId);
         if (res < 0) continue;
         resources[res] = BuildImageSet(set.pictures, set.firstImageId);

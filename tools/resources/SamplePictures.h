@@ -55,6 +55,9 @@ struct SharedImageId {
 std::vector<SharedImageId> FindSharedImageIds(std::span<const SampleImageSet> sets);
 // Every resource of the sample data (global id -> bytes), the image sets and their
 // directory, the picture resources and the digit fonts included.
+// The secret-plan button's plain pieces, written both as set 0's images and as picture
+// resources of the same ids.
+inline constexpr uint32_t kSamplePlanPieceFirst = 110, kSamplePlanPieceLast = 113;
 std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});
 // The big picture resources, built apart because they take a while: the dialogs'
 // backgrounds 300, 301 (1920 x 968) and 302 (1920 x 1440), the ten event pictures

@@ -263,6 +263,40 @@ TEST_F(SecretPlanPanelPixels, AtHalfTheDurationTheGaugeFillsItsLowerHalf) {
     EXPECT_NE(hovered, half);
 }
 
+TEST_F(SecretPlanPanelPixels, ThePlainPiecesAreThePieceResourcesCarriedAlikeWithSetZero) {
+    for (int32_t piece = 0; piece < kSecretPlanPieces; ++piece) {
+        surface.Clear();
+        ASSERT_EQ(CopyPlanPieceImage(piece, &surface), 1) << piece;
+        VxRect src;
+        CVexorSurface* image = FindWidgetImage(PlanPieceBackground(piece), &src);
+        ASSERT_NE(image, nullptr);
+        int32_t same = 0;
+        for (int32_t y = 0; y < 108; y += 7)
+            for (int32_t x = 0; x < 120; x += 7) same += *surface.PixelAt(x, y) == *image->PixelAt(src.x + x, src.y + y);
+        EXPECT_EQ(same, 18 * 16) << "piece " << piece;
+    }
+    // Pieces 2 and 3 share a picture, as do 4 and 5; 0, 1, 2 and 4 differ.
+    std::vector<std::vector<uint32_t>> pieces;
+    for (int32_t piece = 0; piece < kSecretPlanPieces; ++piece) {
+        CopyPlanPieceImage(piece, &surface);
+        pieces.push_back(Region({0, 0, 120, 108}));
+    }
+    EXPECT_EQ(pieces[2], pieces[3]);
+    EXPECT_EQ(pieces[4], pieces[5]);
+    EXPECT_NE(pieces[0], pieces[1]);
+    EXPECT_NE(pieces[1], pieces[2]);
+    EXPECT_NE(pieces[2], pieces[4]);
+    // A smaller target takes the piece scaled.
+    CVexorSurface small;
+    ASSERT_TRUE(small.Create(60, 54, &zngl::GetDefaultAllocator()));
+    EXPECT_EQ(CopyPlanPieceImage(0, &small), 1);
+    EXPECT_EQ(small.width, 60);
+    EXPECT_NE(*small.PixelAt(30, 27), 0u);
+    EXPECT_EQ(CopyPlanPieceImage(6, &surface), 0);
+    EXPECT_EQ(CopyPlanPieceImage(-1, &surface), 0);
+    EXPECT_EQ(CopyPlanPieceImage(0, nullptr), 0);
+}
+
 TEST_F(SecretPlanPanelPixels, NoPanelWithoutARunningPlanOrADuration) {
     Force(0)->Set(ForceField::activeHisaku, -1);
     EXPECT_FALSE(ReadSecretPlanPanel(*db, 0).shown);
