@@ -59,6 +59,7 @@
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
+#include "strategy/screen/SecretPlanPanel.h"
 // City view: the windowed provider makes the city views of the player turn.
 #include "strategy/screen/city/CityScreenProvider.h"
 // ---- the city view's strips and facility commands ----
@@ -511,6 +512,15 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallMonthTurnSteps();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
+    // ---- the city map at start-up ----
+    // With a window, the battle managers' step also prepares the city map once.
+    if (!headless)
+        SetStartupStep(StartupStep::BattleManagers, [](void*) {
+            if (!StartBattleManagers()) return false;
+            PrepareCityMapAtStart();
+            return true;
+        }, nullptr);
+    // ---- end of the city map at start-up ----
     // Wars are fought by the battle driver (headless when nothing is shown).
     battle::InstallBattleDriver();
     // Quick battles show the strategic screen's battle banner.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
 #include "data/GameData.h"
 #include "data/records/Army.h"
 #include "data/records/District.h"
@@ -14,7 +17,6 @@
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/Blit.h"
-#include "graphics/surface/FramedSurface.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/commands/plans/HisakuExecution.h"
@@ -40,8 +42,8 @@ constexpr int32_t kPanelImageSet = 0;
 constexpr int32_t kPanelNameSet = 179;
 // The image sets the presentation holds while it runs.
 constexpr std::array<int32_t, 5> kPresentationSets{22, 23, 24, 25, 213};
-// The window frame's set.
-constexpr int32_t kWindowFrameSet = 53;
+// The city map the start-up prepares.
+constexpr int32_t kStartCityMap = 54;
 // The plain stand-in of a missing picture.
 constexpr uint32_t kStandInColour = 0xFF505050u;
 
@@ -259,18 +261,6 @@ void UpdateSecretPlanButton(CGameData& db, int32_t force, CVexorNarButton* butto
     button->Refresh();
 }
 
-int DrawSecretPlanCard(CGameData& db, int32_t plan, CVexorSurface* surface) {
-    if (!surface || plan < 0 || plan >= kHisakuPlanCount || !db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)))
-        return 0;
-    const VxRect whole{0, 0, surface->width, surface->height};
-    if (!DrawHisakuCard(db, plan, surface, whole)) return 0;
-    const bool held = LoadImageSet(kWindowFrameSet) == 1;
-    DrawCardBorder(surface, whole, kWindowFrameFirst);
-    if (held) ReleaseImageSet(kWindowFrameSet);
-    MarkSurfaceWritten(*surface);
-    return 1;
-}
-
 const SecretPlanPresentationView& CurrentSecretPlanPresentation() { return Presentation().view; }
 
 void SetSecretPlanPresentationShownHook(PresentationShownFn fn, void* user) {
@@ -301,4 +291,21 @@ int32_t ShowSecretPlanPresentation(CGameData& db, IForceMap& screen, int32_t pla
     return 1;
 }
 
-int32_t PrepareCityMapAtStart() { return 0; }
+int32_t PrepareCityMapAtStart() {
+    battle::MapView* view = battle::GetMapView();
+    battle::CBtlObjManager* objects = battle::GetBtlObjManager();
+    if (!view || !objects) {
+        GetErrLog().Writef("city map: the battle managers are not made; map %d not prepared\n", kStartCityMap);
+        return 0;
+    }
+    battle::IBattleResources& resources = battle::GetBattleResources();
+    // The view at the display's size, so that the city map's reduced scale follows it.
+    if (const CVexorDisplayManager* d = GetDisplayManager()) view->SetMapViewSize(d->Width(), d->Height());
+    const int32_t opened = view->OpenMapView(0, nullptr, kStartCityMap, resources);
+    // The map's points are read and dropped again.
+    objects->PrepareCityImages(resources);
+    objects->ReleaseCityImages();
+    // The work data go: the view holds no map, its tables' storage stays for the next one.
+    view->CloseMapView();
+    return opened;
+}

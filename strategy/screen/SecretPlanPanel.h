@@ -88,10 +88,8 @@ bool ForceHasArmyInDistrict(CGameData& db, int32_t force);
 inline constexpr int32_t kPlanBlockedByArmy = 3;
 inline constexpr int32_t kMessagePlanBlockedByArmy = 10222;
 
-// The plan's card (246 x 330, scaled to the surface) inside the nine-part window frame
-// over the whole surface. 1, or 0 with nothing drawn for a null surface or a plan that is
-// no plan (outside 0-59 or without a record).
-int DrawSecretPlanCard(CGameData& db, int32_t plan, CVexorSurface* surface);
+// The card the presentation shows is the plan card's drawer (DrawSecretPlanCard,
+// strategy/dialogs/cards/HisakuCard.h).
 
 // The presentation of a plan the player has carried out, on the screen that was opened
 // after it: the image sets 22-25 and 213 held, the screen's parts hidden and the top screen
@@ -138,7 +136,9 @@ private:
 using PresentationShownFn = void (*)(void* user);
 void SetSecretPlanPresentationShownHook(PresentationShownFn fn, void* user);
 
-// Run once at start-up after the battle managers: the shared scrolling map view prepares
-// map 54, releases its work data and sets its reduced-scale entry from the map's two sizes
-// (each capped at 256). 1 when the map was prepared, 0 when it could not be.
+// Run once at start-up after the battle managers: the shared scrolling map view, at the
+// display's size, opens city map 54 from the battle resources (its reduced scale follows
+// the view's size), the object manager reads the map's points and drops them, and the view
+// closes again, keeping its tables' storage for the next map. 1 when map 54 opened, 0 (logged)
+// when it could not or the battle managers are not made.
 int32_t PrepareCityMapAtStart();

@@ -87,3 +87,15 @@ int DrawCardBorder(CVexorSurface* target, const VxRect& rect, int32_t firstImage
     MarkSurfaceWritten(*target);
     return done;
 }
+
+int DrawSecretPlanCard(CGameData& db, int32_t plan, CVexorSurface* surface) {
+    if (!surface || plan < 0 || plan >= kHisakuPlanCount || !db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)))
+        return 0;
+    const VxRect whole{0, 0, surface->width, surface->height};
+    if (!DrawHisakuCard(db, plan, surface, whole)) return 0;
+    const bool held = LoadImageSet(kWindowFrameSet) == 1;
+    DrawCardBorder(surface, whole, kWindowFrameFirst);
+    if (held) ReleaseImageSet(kWindowFrameSet);
+    MarkSurfaceWritten(*surface);
+    return 1;
+}

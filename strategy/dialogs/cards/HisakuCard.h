@@ -26,8 +26,15 @@ int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxR
 // The same on the game's database.
 int DrawHisakuCard(int32_t plan, CVexorSurface* target, const VxRect& rect);
 
+// The plan's card scaled to the whole surface inside the nine-part window frame (set 53
+// held meanwhile): the card every presentation of one plan shows (the presentation after
+// a plan was carried out, the card beside the message window). 1, or 0 with nothing drawn
+// for a null surface or a plan that is no plan (outside 0-59 or without a record).
+int DrawSecretPlanCard(CGameData& db, int32_t plan, CVexorSurface* surface);
+
 // A nine-part frame (images first..first + 8 of a held set) over the rectangle's edges only:
 // what lies inside the corners' inner edges stays as it was, so a card keeps its face under
 // a frame whose centre piece is filled. 0 when the frame's images are not loaded.
 int DrawCardBorder(CVexorSurface* target, const VxRect& rect, int32_t firstImage);
 inline constexpr int32_t kWindowFrameFirst = 651;
+inline constexpr int32_t kWindowFrameSet = 53;

@@ -12,12 +12,6 @@
 #include "strategy/dialogs/cards/HisakuCmdDialog.h"
 #include "ui/widgets/MessageWindow.h"
 
-namespace {
-
-constexpr int32_t kFrameSet = 53;
-
-}  // namespace
-
 CPlanCardPictureService::~CPlanCardPictureService() { RemovePlanCard(); }
 
 void CPlanCardPictureService::ShowEventPicture(int kind) {
@@ -40,11 +34,7 @@ void CPlanCardPictureService::ShowPlanCard(int plan) {
         return;
     }
     const VxRect whole{0, 0, kPlanCardSize.x, kPlanCardSize.y};
-    DrawHisakuCard(db_, plan, s, whole);
-    const bool held = LoadImageSet(kFrameSet) == 1;
-    DrawCardBorder(s, whole, kWindowFrameFirst);
-    if (held) ReleaseImageSet(kFrameSet);
-    MarkSurfaceWritten(*s);
+    DrawSecretPlanCard(db_, plan, s);
     surface_ = s;
     CVexorDisplayManager* d = GetDisplayManager();
     const VxRect window = MessageWindowDefaultRect(d ? d->Width() : 1024, d ? d->Height() : 576);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
 #include "data/RuleTables.h"
 #include "data/records/Army.h"
 #include "data/records/District.h"
@@ -17,6 +20,7 @@
 #include "strategy/screen/SecretPlanPanel.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/ForceMapService.h"
+#include "tools/world/CityMaps.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
@@ -411,6 +415,56 @@ TEST_F(SecretPlanButtonTest, TheForceMapShowsTheRunningPlansPanelOnTheButton) {
     m.RefreshButtons();
     Step(2);
     EXPECT_FALSE(PixelIs(foot.x, foot.y, *gauge->PixelAt(src.x + 8, src.y + kPlanGaugeRect.h - 2)));
+}
+
+}  // namespace
+
+// ---- the city map at start-up ----
+namespace {
+
+// The program's battle objects for one test: a map view and an object manager installed,
+// the battle resources in memory.
+class CityMapAtStartTest : public WidgetHarness {
+protected:
+    void SetUp() override {
+        previousView = battle::GetMapView();
+        previousObjects = battle::GetBtlObjManager();
+        battle::SetMapView(&view);
+        battle::SetBtlObjManager(&objects);
+        battle::SetBattleResources(&resources);
+    }
+    void TearDown() override {
+        battle::SetBattleResources(nullptr);
+        battle::SetMapView(previousView);
+        battle::SetBtlObjManager(previousObjects);
+    }
+    battle::MapView view;
+    battle::CBtlObjManager objects;
+    battle::MemoryBattleResources resources;
+    battle::MapView* previousView = nullptr;
+    battle::CBtlObjManager* previousObjects = nullptr;
+};
+
+TEST_F(CityMapAtStartTest, MapFiftyFourOpensAndTheViewIsLeftClosed) {
+    resources.data = world::MakeCityMapResources();
+    EXPECT_EQ(PrepareCityMapAtStart(), 1);
+    EXPECT_EQ(view.mapCode, -1) << "the view holds no map afterwards";
+    EXPECT_EQ(objects.mapCode, -1) << "the points are dropped again";
+    EXPECT_EQ(objects.pointCount, 0);
+    EXPECT_EQ(view.viewWidth, kW) << "the view took the display's size";
+    EXPECT_EQ(view.viewHeight, kH);
+    // The storage it filled serves the next opening of a city map.
+    EXPECT_EQ(view.OpenMapView(0, nullptr, 54, resources), 1);
+    EXPECT_GT(view.GetMapWidth(0), 0);
+}
+
+TEST_F(CityMapAtStartTest, WithoutTheMapOrTheManagersNothingIsPrepared) {
+    EXPECT_EQ(PrepareCityMapAtStart(), 0) << "no map 54 in the resources";
+    EXPECT_EQ(view.mapCode, -1);
+    battle::SetMapView(nullptr);
+    resources.data = world::MakeCityMapResources();
+    EXPECT_EQ(PrepareCityMapAtStart(), 0) << "no map view";
+    EXPECT_EQ(view.mapCode, -1);
 }
 
 }  // namespace
