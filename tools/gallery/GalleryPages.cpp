@@ -1,8 +1,15 @@
 #include "tools/gallery/GalleryPages.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "data/GameData.h"
+#include "data/records/Force.h"
+#include "frame/Game.h"
 #include "graphics/Surface.h"
+#include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "tools/world/World.h"
 
 namespace {
 
@@ -136,3 +143,24 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
     }
     return ok;
 }
+
+// ---- the main screen's pages share ----
+VxRect ClipToDisplay(const VxRect& r, int32_t width, int32_t height) {
+    const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int32_t x1 = std::min(width, r.x + r.w), y1 = std::min(height, r.y + r.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void BuildMainScreenWorld(CGameData& world, int32_t player) {
+    InstallGameRules();
+    InstallStrategyRules();
+    const CWorldBuilder builder(MapWorldOptions());
+    builder.Build(world);
+    builder.ApplyBalance();
+    for (uint32_t f = 0; f < 40; ++f)
+        if (CForce* force = world.GetForceElement().GetForce(f))
+            force->Set(ForceField::isPlayer, static_cast<int32_t>(f) == player);
+    world.ResetGameData();
+    GetGame().SetGameState(0);
+}
+// ---- end of the main screen's pages share ----

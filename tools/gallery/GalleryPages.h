@@ -40,6 +40,16 @@ std::vector<std::string> NamedGalleryPages();
 // colour. Every failed region is printed; answers whether all passed.
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
 
+// ---- the main screen's pages share ----
+class CGameData;
+// The part of a rectangle that lies on a display of width x height (empty when none does).
+VxRect ClipToDisplay(const VxRect& r, int32_t width, int32_t height);
+// The sample world on the force map's geography with its balance, the game rules and the
+// strategy rules installed, force `player` the player's (-1: none, a spectator's game),
+// the run-time data reset and the game state word cleared.
+void BuildMainScreenWorld(CGameData& world, int32_t player);
+// ---- end of the main screen's pages share ----
+
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
 // The lists page "lists-2": forces, secret plans and treasures over the command world.

@@ -48,15 +48,7 @@ public:
         width_ = width;
         height_ = height;
         CreateWorkSurfaces(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0 && !spectator_);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, spectator_ ? -1 : 0);
         if (!GetEffectAnimeManager()) {
             ownEffects_ = InitEffectAnimeManager(effects_, 0);
             if (ownEffects_) LoadEffectAnimeData(0);
@@ -100,11 +92,7 @@ public:
     }
 
 private:
-    VxRect Clip(VxRect r) const {
-        const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-        const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
-        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
     zngl::IMemoryAllocator* allocator_;
     bool spectator_;

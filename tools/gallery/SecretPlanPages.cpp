@@ -10,16 +10,12 @@
 #include "data/RuleTables.h"
 #include "data/records/Force.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Game.h"
-#include "rules/core/GameRules.h"
 #include "rules/officers/OfficerLists.h"
-#include "strategy/StrategyRules.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/MainScreenLayout.h"
 #include "strategy/screen/SecretPlanPanel.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/world/World.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
@@ -43,15 +39,7 @@ public:
         width_ = width;
         height_ = height;
         CreateWorkSurfaces(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, 0);
         // The button answers in the program; here it only needs to be there.
         MainScreenHooks hooks;
         hooks.secretPlanButton = [](CTacMainBase&) {};
@@ -90,11 +78,7 @@ public:
     }
 
 private:
-    VxRect Clip(VxRect r) const {
-        const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-        const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
-        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
     zngl::IMemoryAllocator* allocator_;
     bool presentation_;
