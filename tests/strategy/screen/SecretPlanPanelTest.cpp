@@ -29,6 +29,12 @@ class SecretPlanPanelTest : public MainScreenWorld {
 protected:
     CHisaku* Plan(int32_t id) { return db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(id)); }
     int32_t Ruler(int32_t force) { return Force(force)->Get(ForceField::ruler); }
+    // Runs plan `plan` for force 0 with a duration and turns left.
+    void Run(int32_t plan, int32_t duration, int32_t turns) {
+        Plan(plan)->Set(HisakuField::duration, duration);
+        Force(0)->Set(ForceField::activeHisaku, plan);
+        Force(0)->Set(ForceField::hisakuTurns, turns);
+    }
     // A plan aimed at another force (kind 1) with a duration.
     int32_t PlanAgainstForce() {
         for (int32_t p = 0; p < kHisakuPlanCount; ++p)
@@ -210,12 +216,6 @@ protected:
         ASSERT_TRUE(sets.Hold({0, 179}));
         ASSERT_TRUE(surface.Create(120, 108, &zngl::GetDefaultAllocator()));
     }
-    // Runs plan `plan` for force 0 with a duration and turns left.
-    void Run(int32_t plan, int32_t duration, int32_t turns) {
-        Plan(plan)->Set(HisakuField::duration, duration);
-        Force(0)->Set(ForceField::activeHisaku, plan);
-        Force(0)->Set(ForceField::hisakuTurns, turns);
-    }
     std::vector<uint32_t> Region(const VxRect& r) const {
         std::vector<uint32_t> out;
         for (int32_t y = r.y; y < r.y + r.h; ++y)
@@ -333,11 +333,6 @@ protected:
         ASSERT_NE(a, nullptr);
         a->Set(GunzeiField::leaderId, Ruler(0));
         a->Set(GunzeiField::districtId, OwnDistrict());
-    }
-    void Run(int32_t plan, int32_t duration, int32_t turns) {
-        Plan(plan)->Set(HisakuField::duration, duration);
-        Force(0)->Set(ForceField::activeHisaku, plan);
-        Force(0)->Set(ForceField::hisakuTurns, turns);
     }
     VxPoint ButtonPoint(VxPoint inside) const {
         const VxRect a0 = GetMainScreenAnchor(0);
