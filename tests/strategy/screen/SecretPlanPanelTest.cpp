@@ -463,3 +463,42 @@ TEST_F(CityMapAtStartTest, WithoutTheMapOrTheManagersNothingIsPrepared) {
 }
 
 }  // namespace
+
+// ---- the presentation on the force map ----
+namespace {
+
+class SecretPlanPresentationOnMap : public SecretPlanPanelTest {
+protected:
+    static void Look(void* user) {
+        auto& self = *static_cast<SecretPlanPresentationOnMap*>(user);
+        self.Step(2);
+        const SecretPlanPresentationView& v = CurrentSecretPlanPresentation();
+        self.topBarShown = self.map->PanelSprite(kPanelTopBar).IsVisible();
+        self.shownPicture = v.picture;
+        self.pictureOnScreen = self.Pixel(v.picture.x + v.picture.w / 2, v.picture.y + 20);
+        self.pictureDrawn = *v.pictureSurface->PixelAt(v.pictureSurface->width / 2, 20);
+    }
+    bool topBarShown = true;
+    VxRect shownPicture{};
+    uint32_t pictureOnScreen = 0, pictureDrawn = 0;
+};
+
+TEST_F(SecretPlanPresentationOnMap, TheForceMapShowsThePictureWithItsPartsHiddenAndItsOwnersReloaded) {
+    const int32_t plan = PlanAgainstForce(), other = Neighbour();
+    ASSERT_GE(plan, 0);
+    ASSERT_GE(other, 0);
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    ASSERT_TRUE(m.PanelSprite(kPanelTopBar).IsVisible());
+    SetSecretPlanPresentationShownHook(&Look, this);
+    EXPECT_EQ(ShowSecretPlanPresentation(*db, m, plan, GetPlayerCityId(*db), 0, other, Ruler(0), Ruler(other), 1, 0), 1);
+    SetSecretPlanPresentationShownHook(nullptr, nullptr);
+    EXPECT_FALSE(topBarShown) << "the screen's parts are hidden while the plan is shown";
+    EXPECT_EQ(shownPicture.w, 180);
+    EXPECT_TRUE(ColourNear(pictureOnScreen, pictureDrawn, 24)) << "the plan's picture is on the screen";
+    EXPECT_TRUE(Has(MessageIds(), 10528));
+    // Afterwards the picture is gone from the screen.
+    Step(2);
+    EXPECT_FALSE(ColourNear(Pixel(shownPicture.x + shownPicture.w / 2, shownPicture.y + 20), pictureDrawn, 24));
+}
+
+}  // namespace
