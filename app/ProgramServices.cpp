@@ -55,11 +55,11 @@
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/MainScreenHandlers.h"
+#include "strategy/screen/SecretPlanPanel.h"  // the city map at start-up
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "strategy/screen/MonthScreenProvider.h"
-#include "strategy/screen/SecretPlanPanel.h"
 // City view: the windowed provider makes the city views of the player turn.
 #include "strategy/screen/city/CityScreenProvider.h"
 // ---- the city view's strips and facility commands ----
@@ -512,6 +512,14 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallMonthTurnSteps();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
+    // Wars are fought by the battle driver (headless when nothing is shown).
+    battle::InstallBattleDriver();
+    // Quick battles show the strategic screen's battle banner.
+    InstallQuickBattleBanner();
+    // The war phases of every force's turn (the turn walk's war steps).
+    InstallWarPhases();
+    // The armies the war phases ask for are sent by the sortie commands.
+    InstallWarSorties();
     // ---- the city map at start-up ----
     // With a window, the battle managers' step also prepares the city map once.
     if (!headless)
@@ -521,14 +529,6 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
             return true;
         }, nullptr);
     // ---- end of the city map at start-up ----
-    // Wars are fought by the battle driver (headless when nothing is shown).
-    battle::InstallBattleDriver();
-    // Quick battles show the strategic screen's battle banner.
-    InstallQuickBattleBanner();
-    // The war phases of every force's turn (the turn walk's war steps).
-    InstallWarPhases();
-    // The armies the war phases ask for are sent by the sortie commands.
-    InstallWarSorties();
     InstallSoundServices(headless);
     InstallWidgetSounds();
     // Compositions of the input method reach the text field being edited.
