@@ -42,13 +42,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_, {false, true});
-        InstallGameRules();
-        const CWorldBuilder builder(CommandWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
+        BuildPlayerCommandWorld(world_);
         GetGame().SetGameState(0);
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         const auto bytes = GetGame().Record().Bytes();

@@ -129,17 +129,6 @@ protected:
         ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
         Step(2);
     }
-    void AltKey(platform::EventType type, uint32_t vk) {
-        platform::Event e = KeyEvent(type, vk);
-        e.modifiers = platform::kModAlt;
-        InjectIn(0, e);
-        Step();
-    }
-    void PlainKey(uint32_t vk) {
-        InjectIn(0, KeyEvent(platform::EventType::KeyDown, vk));
-        InjectIn(0, KeyEvent(platform::EventType::KeyUp, vk));
-        Step();
-    }
     int CountSound(int id) const {
         const std::vector<int> s = Sounds();
         return static_cast<int>(std::count(s.begin(), s.end(), id));
@@ -348,23 +337,23 @@ TEST_F(EncyclopediaTest, AClickOnAListRowMakesItsOfficerCurrent) {
 TEST_F(EncyclopediaTest, PlainArrowsTurnThePageOnlyRightAfterAGesture) {
     std::vector<ListItem>& list = FirstOfficers(3);
     CPersonDictionaryView& v = Open(list, 0);
-    PlainKey(kKeyRight);
+    KeyNow(kKeyRight);
     EXPECT_EQ(v.CurrentPage(), 0) << "no gesture, no page";
     ViewNotification begin;
     begin.kind = kDetailsGestureBegin;
     dialog->OnEvent(begin);
     EXPECT_TRUE(dialog->GestureArmed());
-    PlainKey(kKeyRight);
+    KeyNow(kKeyRight);
     EXPECT_EQ(v.CurrentPage(), 1);
     EXPECT_FALSE(dialog->GestureArmed());
     Step(30);
     EXPECT_FALSE(v.Sliding());
-    PlainKey(kKeyLeft);
+    KeyNow(kKeyLeft);
     EXPECT_EQ(v.CurrentPage(), 1) << "one gesture, one page";
     // A gesture that reaches the view arms it as well.
     v.OnEvent(begin);
     EXPECT_TRUE(v.GestureArmed());
-    PlainKey(kKeyLeft);
+    KeyNow(kKeyLeft);
     EXPECT_EQ(v.CurrentPage(), 0);
     EXPECT_FALSE(v.GestureArmed());
 }
@@ -372,16 +361,16 @@ TEST_F(EncyclopediaTest, PlainArrowsTurnThePageOnlyRightAfterAGesture) {
 TEST_F(EncyclopediaTest, AltRightReleasedOnTheSecondPageRePressesItsTabWithSoundTwo) {
     std::vector<ListItem>& list = FirstOfficers(3);
     CPersonDictionaryView& v = Open(list, 0);
-    AltKey(platform::EventType::KeyDown, kKeyRight);
+    AltKeyNow(platform::EventType::KeyDown, kKeyRight);
     EXPECT_EQ(v.CurrentPage(), 0) << "Alt+Right acts on its release";
     ClearSounds();
-    AltKey(platform::EventType::KeyUp, kKeyRight);
+    AltKeyNow(platform::EventType::KeyUp, kKeyRight);
     EXPECT_EQ(v.CurrentPage(), 1);
     EXPECT_TRUE(v.Sliding());
     EXPECT_EQ(CountSound(kDetailsPageSound), 1);
     // Keys during the slide do nothing.
     ClearSounds();
-    AltKey(platform::EventType::KeyDown, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyDown, kKeyLeft);
     EXPECT_EQ(v.CurrentPage(), 1);
     EXPECT_EQ(CountSound(kDetailsPageSound), 0);
     Step(30);
@@ -389,13 +378,13 @@ TEST_F(EncyclopediaTest, AltRightReleasedOnTheSecondPageRePressesItsTabWithSound
     // On page 1 the release keeps the page but presses its tab again with the sound.
     v.Tab(1)->SetFlags(kViewChecked | kViewPressed, false);
     ClearSounds();
-    AltKey(platform::EventType::KeyUp, kKeyRight);
+    AltKeyNow(platform::EventType::KeyUp, kKeyRight);
     EXPECT_EQ(v.CurrentPage(), 1);
     EXPECT_FALSE(v.Sliding());
     EXPECT_EQ(CountSound(kDetailsPageSound), 1);
     EXPECT_TRUE(v.Tab(1)->HasFlag(kViewChecked));
     EXPECT_EQ(v.TabGroup()->Current(), v.Tab(1));
-    AltKey(platform::EventType::KeyDown, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyDown, kKeyLeft);
     EXPECT_EQ(v.CurrentPage(), 0);
     EXPECT_TRUE(v.Tab(0)->HasFlag(kViewChecked));
     EXPECT_FALSE(v.Tab(1)->HasFlag(kViewChecked));
