@@ -288,13 +288,8 @@ void CPersonDictionaryView::CreateList() {
     renderer_ = std::make_unique<CRenderScrollSpritePD>();
     renderer_->Create(allocator_, kLineRect, kLineSeparator);
     renderer_->BindRows({rows_.data(), static_cast<size_t>(rowCount_)}, &cursorRow_);
-    std::vector<ScrollLineRecord> records(static_cast<size_t>(rowCount_));
-    for (int32_t i = 0; i < rowCount_; ++i) records[static_cast<size_t>(i)].words[0] = i;
-    ScrollViewSetup setup;
-    setup.lineCount = static_cast<uint32_t>(rowCount_);
-    setup.lineWidth = kLineRect.w;
-    setup.lineHeight = kLineRect.h;
-    setup.records = records.empty() ? nullptr : records.data();
+    std::vector<ScrollLineRecord> records;
+    const ScrollViewSetup setup = DetailsListSetup(rowCount_, kLineRect, records);
     auto view = std::make_unique<CScrollView>();
     if (!view->Create(allocator_, idBase_ + kDictionaryListId, priority_ + 2, renderer_.get(), this, kListRect, setup,
                       scrollview::kHighlight))
