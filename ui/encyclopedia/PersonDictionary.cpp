@@ -9,6 +9,7 @@
 #include "data/records/Person.h"
 #include "data/records/Military.h"
 #include "editor/EditPersonData.h"
+#include "editor/OfficerFiles.h"
 #include "frame/Game.h"
 #include "frame/MainWindow.h"
 #include "frame/system/Log.h"
@@ -694,6 +695,14 @@ int32_t RunPersonDictionary(zngl::IMemoryAllocator* allocator, ListItem* items, 
     dialog.SetUp(record);
     dialog.SetList(items, count, officer);
     dialog.SetNoDarkening(noDarkening);
+    // The face switch reads the officers' edit slots. Without an edit table made current by
+    // an editor, the user's saved edit data are read into one for the run.
+    CEditPersonElement edits;
+    const bool ownEdits = GetEditPerson(0) == nullptr && edits.Build(db);
+    if (ownEdits) {
+        LoadEditData(edits);
+        SetCurrentEditPersons(&edits);
+    }
     CVexorScreenEffect* dim = nullptr;
     if (!noDarkening)
         if (CVexorDisplayManager* d = GetDisplayManager())
@@ -706,6 +715,9 @@ int32_t RunPersonDictionary(zngl::IMemoryAllocator* allocator, ListItem* items, 
     dialog.DoModal(nullptr);
     if (window && d) d->SetActiveWindow(active);
     if (dim) dim->Stop(false, kDictionaryDimFadeBackMs);
-    const int32_t row = dialog.LastRow();
-    return row;
+    if (ownEdits) {
+        SetCurrentEditPersons(nullptr);
+        edits.Release();
+    }
+    return dialog.LastRow();
 }

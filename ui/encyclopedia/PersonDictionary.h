@@ -225,5 +225,7 @@ private:
 // Runs the encyclopedia over the caller's officers opened on `officer`, modally; darkens
 // the screen under it unless `noDarkening` is set. Answers the list row last shown (-1 when
 // none was). The display's current window is kept across the run when `window` is given.
+// Without a current edit table the user's saved edit data are read into one for the run
+// (the face switch reads the edit slots); none is current again afterwards.
 int32_t RunPersonDictionary(zngl::IMemoryAllocator* allocator, ListItem* items, int32_t count, int32_t officer,
                             CView* window, bool noDarkening, CGameData& db);

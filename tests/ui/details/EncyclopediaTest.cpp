@@ -9,6 +9,7 @@
 
 #include "data/records/Military.h"
 #include "editor/EditPersonData.h"
+#include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/messages/MessageStore.h"
@@ -437,6 +438,45 @@ TEST_F(EncyclopediaTest, TheRunnerEndsOnARightClickWithTheRowLastShown) {
         EXPECT_FALSE(display_.HasFlag(kDisplayPenFlicks)) << "pen flicks off again";
         for (ListItem& i : list) i.selected = 0;
     }
+}
+
+// Without an edit table made current by an editor, the runner reads the user's edit data
+// into one for its run: officer 152's face switch shows, and no table is current afterwards.
+TEST_F(EncyclopediaTest, TheRunnerMakesAnEditTableCurrentForItsRunWhenNoneIs) {
+    CPerson* p = Person(152);
+    ASSERT_TRUE(p && p->IsValid());
+    p->Set(PersonField::face, 5);
+    RevealPerson(152);
+    SetCurrentEditPersons(nullptr);
+    std::vector<ListItem>& list = Officers({152});
+    struct Seen {
+        bool table = false, faceSwitch = false;
+        CVexorDisplayManager* display = nullptr;
+    } seen;
+    seen.display = &display_;
+    SetFrameSlot(
+        FrameSlot::PeerToPeer,
+        [](void* user, uint32_t) {
+            auto* s = static_cast<Seen*>(user);
+            if (auto* d = dynamic_cast<CPersonDictionaryDialog*>(s->display->ModalView())) {
+                s->table = s->table || GetEditPerson(152) != nullptr;
+                s->faceSwitch = s->faceSwitch || d->View().FaceSwitchShown();
+            }
+        },
+        &seen);
+    ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+    ResetModalState();
+    RunPersonDictionary(nullptr, list.data(), static_cast<int32_t>(list.size()), 152, nullptr, true, *db);
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    EXPECT_TRUE(seen.table) << "an edit table during the run";
+    EXPECT_TRUE(seen.faceSwitch) << "his face switch shows";
+    EXPECT_EQ(GetEditPerson(152), nullptr) << "none is current afterwards";
+    // With a table made current by an editor, the runner keeps it.
+    SetCurrentEditPersons(&edits);
+    ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+    ResetModalState();
+    RunPersonDictionary(nullptr, list.data(), static_cast<int32_t>(list.size()), 152, nullptr, true, *db);
+    EXPECT_EQ(GetEditPerson(152), edits.GetEditPerson(152));
 }
 
 // The list selection's officer code in the encyclopedia mode runs the encyclopedia on the
