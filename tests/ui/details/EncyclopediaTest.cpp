@@ -440,6 +440,19 @@ TEST_F(EncyclopediaTest, TheRunnerEndsOnARightClickWithTheRowLastShown) {
     }
 }
 
+// Escape closes the encyclopedia as its closing button does, and the modal stack unwinds.
+TEST_F(EncyclopediaTest, EscapeEndsTheRunner) {
+    std::vector<ListItem>& list = FirstOfficers(4);
+    KeyIn(80, platform::vk::Escape);
+    ResetModalState();
+    ClearSounds();
+    const int32_t row = RunPersonDictionary(nullptr, list.data(), static_cast<int32_t>(list.size()),
+                                            static_cast<const CPerson*>(list[1].record)->GetId(), nullptr, true, *db);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(CountSound(kDetailsRightClickSound), 1) << "the closing button's sound alone";
+    EXPECT_EQ(display_.ModalView(), nullptr);
+}
+
 // Without an edit table made current by an editor, the runner reads the user's edit data
 // into one for its run: officer 152's face switch shows, and no table is current afterwards.
 TEST_F(EncyclopediaTest, TheRunnerMakesAnEditTableCurrentForItsRunWhenNoneIs) {
