@@ -336,13 +336,7 @@ void BM_FaceSwitch(benchmark::State& state) {
 
 CHelpDlg* MakeHelp(std::unique_ptr<CHelpDlg>& dialog) {
     dialog = std::make_unique<CHelpDlg>(409);
-    DialogCreateRecord r;
-    r.priority = kHelpPriority;
-    r.width = kHelpDialogSize.x;
-    r.height = kHelpDialogSize.y;
-    r.clientId = kHelpIdBase;
-    r.screenId = kHelpScreenId;
-    dialog->Setup(r);
+    dialog->Setup(HelpCreateRecord(nullptr));
     ResetModalState();
     dialog->Open();
     return dialog.get();

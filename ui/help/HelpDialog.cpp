@@ -389,8 +389,7 @@ void CHelpDlg::ReleaseWidgets() {
     text_.Free();
 }
 
-void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* owner, int32_t frameKind) {
-    CHelpDlg dialog(topic);
+DialogCreateRecord HelpCreateRecord(zngl::IMemoryAllocator* allocator) {
     DialogCreateRecord r;
     r.allocator = allocator ? allocator : &zngl::SystemAllocator();
     r.priority = kHelpPriority;
@@ -398,7 +397,12 @@ void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* own
     r.height = kHelpDialogSize.y;
     r.clientId = kHelpIdBase;
     r.screenId = kHelpScreenId;
-    dialog.Setup(r);
+    return r;
+}
+
+void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* owner, int32_t frameKind) {
+    CHelpDlg dialog(topic);
+    dialog.Setup(HelpCreateRecord(allocator));
     dialog.SetFrameKind(frameKind);
     dialog.DoModal(owner);
     if (dialog.IsOpen()) dialog.Close();
