@@ -712,7 +712,7 @@ int32_t RunPersonDictionary(zngl::IMemoryAllocator* allocator, ListItem* items, 
             }
     CVexorDisplayManager* d = GetDisplayManager();
     CView* active = window && d ? d->ActiveWindow() : nullptr;
-    dialog.DoModal(nullptr);
+    dialog.DoModal(window);
     if (window && d) d->SetActiveWindow(active);
     if (dim) dim->Stop(false, kDictionaryDimFadeBackMs);
     if (ownEdits) {

@@ -224,7 +224,8 @@ private:
 
 // Runs the encyclopedia over the caller's officers opened on `officer`, modally; darkens
 // the screen under it unless `noDarkening` is set. Answers the list row last shown (-1 when
-// none was). The display's current window is kept across the run when `window` is given.
+// none was). A caller's `window` is hidden during the run and the display's current window
+// is the same after it.
 // Without a current edit table the user's saved edit data are read into one for the run
 // (the face switch reads the edit slots); none is current again afterwards.
 int32_t RunPersonDictionary(zngl::IMemoryAllocator* allocator, ListItem* items, int32_t count, int32_t officer,

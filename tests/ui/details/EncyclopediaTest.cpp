@@ -440,6 +440,37 @@ TEST_F(EncyclopediaTest, TheRunnerEndsOnARightClickWithTheRowLastShown) {
     }
 }
 
+// A caller's window is hidden while the encyclopedia runs and shown again after it; the
+// display's current window is the one before the run.
+TEST_F(EncyclopediaTest, TheCallersWindowHidesDuringTheRunAndTheCurrentWindowStays) {
+    std::vector<ListItem>& list = FirstOfficers(3);
+    CView caller;
+    caller.Setup(nullptr, 77, 0x100, {0, 0, 200, 100}, nullptr);
+    caller.SetVisible(true);
+    display_.SetActiveWindow(&caller);
+    struct Seen {
+        CView* caller = nullptr;
+        CVexorDisplayManager* display = nullptr;
+        bool hidden = false;
+    } seen{&caller, &display_};
+    SetFrameSlot(
+        FrameSlot::PeerToPeer,
+        [](void* user, uint32_t) {
+            auto* s = static_cast<Seen*>(user);
+            if (dynamic_cast<CPersonDictionaryDialog*>(s->display->ModalView())) s->hidden = s->hidden || !s->caller->IsShown();
+        },
+        &seen);
+    ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+    ResetModalState();
+    RunPersonDictionary(nullptr, list.data(), static_cast<int32_t>(list.size()), 0, &caller, true, *db);
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    EXPECT_TRUE(seen.hidden) << "hidden during the run";
+    EXPECT_TRUE(caller.IsShown()) << "shown again";
+    EXPECT_EQ(display_.ActiveWindow(), &caller);
+    display_.SetActiveWindow(nullptr);
+    display_.ForgetView(&caller);
+}
+
 // Escape closes the encyclopedia as its closing button does, and the modal stack unwinds.
 TEST_F(EncyclopediaTest, EscapeEndsTheRunner) {
     std::vector<ListItem>& list = FirstOfficers(4);
