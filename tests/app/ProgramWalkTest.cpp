@@ -120,6 +120,7 @@
 // ---- the officer panel's walk ----
 #include "data/records/Item.h"
 #include "ui/details/PersonDetails.h"
+#include "ui/encyclopedia/PersonDictionary.h"
 #include "ui/help/HelpDialog.h"
 // ---- end of the officer panel's walk (includes) ----
 
@@ -1368,6 +1369,71 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     EXPECT_TRUE(IsQuitting()) << "the quit message is out";
     EXPECT_EQ(screen->Request().requestFlag, 1);
     ResetMessagePump();  // the next walk starts with no quit under way
+}
+// "機能", "記録", "武将名鑑": the officer directory; a click on an officer's line opens the
+// officer encyclopedia on him; right clicks and the windows' back buttons take the person back
+// to the main screen, and nothing in the game changed.
+TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) {
+    OpenMainScreen();
+    const uint64_t before = StateHash(*db);
+    CView* const modalBefore = GetDisplayManager()->ModalView();
+    int32_t clicked = -1, shown = -1, rows = 0;
+    ClickButton(1);
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Records)) : nullptr;
+        return b && b->IsShown() && ClickView(b);
+    });
+    Then([this] {
+        auto* r = FindKind<CTacKinouSubWin_Record>();
+        return r && r->Button(0) && r->Button(0)->IsShown() && ClickView(r->Button(0));
+    });
+    // The directory: the second line is clicked.
+    Then([this, &clicked] {
+        auto* list = FindKind<CListBase>();
+        if (!list || !list->Data() || list->Data()->count < 2 || GetDisplayManager()->ModalView() != list) return false;
+        clicked = static_cast<const CPerson*>(list->Data()->items[1].record)->GetId();
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() + list->LineHeight() / 2});
+        return true;
+    });
+    // The encyclopedia on him; a right click closes it.
+    Then([this, &shown, &rows] {
+        auto* d = dynamic_cast<CPersonDictionaryDialog*>(GetDisplayManager()->ModalView());
+        if (!d || !d->IsOpen() || !d->View().IsBuilt()) return false;
+        shown = d->View().CurrentOfficer();
+        rows = d->View().RowCount();
+        RightClickOn(d);
+        return true;
+    });
+    // The directory again: a right click closes it; then the record window's and the system
+    // window's back buttons.
+    Then([this] {
+        auto* list = FindKind<CListBase>();
+        if (!list || GetDisplayManager()->ModalView() != list) return false;
+        RightClickOn(list);
+        return true;
+    });
+    Then([this] {
+        auto* r = FindKind<CTacKinouSubWin_Record>();
+        if (!r || FindKind<CListBase>() || !r->Button(2) || !r->Button(2)->IsShown()) return false;
+        return ClickView(r->Button(2));
+    });
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        if (!w || FindKind<CTacKinouSubWin_Record>()) return false;
+        CVexorStrNarButton* b = w->Button(static_cast<int32_t>(KinouButton::Back));
+        return b && b->IsShown() && ClickView(b);
+    });
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(script.empty());
+    ASSERT_GE(clicked, 0);
+    EXPECT_EQ(shown, clicked) << "the encyclopedia opened on the clicked officer";
+    EXPECT_GT(rows, 1) << "over the directory's officers";
+    EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr) << "back at the main screen";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+    EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
 }
 // ---- end of the system-function window ----
 
