@@ -80,7 +80,6 @@ public:
         height_ = height;
         services_.Start(allocator_, {false, true});
         BuildPlayerCommandWorld(world_);
-        GetGame().SetGameState(0);
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         const int32_t city = GetPlayerCityId(world_);
         CCity* c = world_.GetCityElement().GetCity(static_cast<uint32_t>(city));

@@ -43,7 +43,6 @@ public:
         height_ = height;
         services_.Start(allocator_, {false, true});
         BuildPlayerCommandWorld(world_);
-        GetGame().SetGameState(0);
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         const auto bytes = GetGame().Record().Bytes();
         std::copy(bytes.begin(), bytes.end(), saved_.begin());

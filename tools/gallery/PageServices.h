@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/records/Force.h"
 #include "engine/FileSystem.h"
+#include "frame/Game.h"
 #include "rules/core/GameRules.h"
 #include "tools/world/World.h"
 #include "graphics/messages/MessageStore.h"
@@ -55,7 +56,7 @@ private:
 };
 
 // The command world the details pages show: the rules installed, its balance applied, force 0
-// the player's, its game data reset.
+// the player's, its game data reset, the game in its strategy state.
 inline void BuildPlayerCommandWorld(CGameData& world) {
     InstallGameRules();
     const CWorldBuilder builder(CommandWorldOptions());
@@ -64,4 +65,5 @@ inline void BuildPlayerCommandWorld(CGameData& world) {
     for (uint32_t f = 0; f < 40; ++f)
         if (CForce* force = world.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
     world.ResetGameData();
+    GetGame().SetGameState(0);
 }
