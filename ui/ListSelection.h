@@ -17,6 +17,7 @@ inline constexpr int kSingleChoice = 0;
 inline constexpr int kSeveralChoices = 1;
 inline constexpr int kDisplayChooseByClick = 0;
 inline constexpr int kDisplayWithDecide = 1;
+inline constexpr int kDisplayWithDetails = 3;  // a click on a line asks for its details
 inline constexpr int kDisplayViewOnly = 5;
 
 struct ListSelectionRequest {

@@ -124,8 +124,8 @@ int32_t PerformCollabo(int32_t entry) {
     return 0;
 }
 
-// A view-only list of the ids' records under the screen code (the officer directory in the
-// encyclopedia's mode).
+// A list of the ids' records to look at under the screen code: the officer directory in the
+// encyclopedia's mode, whose lines open the encyclopedia, and the plan records, view-only.
 int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool encyclopedia) {
     if (items.empty()) return -1;
     ListContextHolder& holder = GetListContextHolder();
@@ -134,7 +134,7 @@ int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool
     request.items = items;
     request.code = kind;
     request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayViewOnly;
+    request.displayKind = encyclopedia ? kDisplayWithDetails : kDisplayViewOnly;
     request.encyclopedia = encyclopedia;
     const int r = RunListSelection(request);
     holder.RemoveCode(code);

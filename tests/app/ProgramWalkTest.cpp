@@ -117,6 +117,12 @@
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/DetailsInfoForeignerForce.h"
 // ---- end of the details panels ----
+// ---- the officer panel's walk ----
+#include "data/records/Item.h"
+#include "ui/details/PersonDetails.h"
+#include "ui/encyclopedia/PersonDictionary.h"
+#include "ui/help/HelpDialog.h"
+// ---- end of the officer panel's walk (includes) ----
 
 namespace fs = std::filesystem;
 
@@ -312,6 +318,36 @@ protected:
             return true;
         });
     }
+    // ---- the information window's walks ----
+    // A right click near the top middle of a view.
+    void RightClickOn(CView* v) {
+        const VxRect r = v->GetAbsoluteRect();
+        ClickAt({r.x + r.w / 2, r.y + 20}, platform::MouseButton::Right);
+    }
+    // The information window from the main screen, its first page, then the category button
+    // `index` of that page.
+    void OpenInfoCategory(int32_t index) {
+        ClickButton(0);
+        Then([this, index] {
+            auto* w = FindKind<CInfoWin>();
+            if (!w || !w->Tab(0)) return false;
+            if (w->CurrentPage() != 0) {
+                ClickView(w->Tab(0));
+                return false;
+            }
+            return w->Button(index) && w->Button(index)->IsShown() && ClickView(w->Button(index));
+        });
+    }
+    // The information window shown again with no list over it: a right click closes it.
+    void CloseInfoWindow() {
+        Then([this] {
+            auto* w = FindKind<CInfoWin>();
+            if (!w || !w->IsShown() || FindKind<CListBase>()) return false;
+            RightClickOn(w);
+            return true;
+        });
+    }
+    // ---- end of the information window's walks ----
     // Runs frames until the script is done and no question or message waits (at most
     // `budget` frames); false when it did not get there.
     bool Play(int budget = 6000) {
@@ -1080,17 +1116,8 @@ TEST_F(ProgramWalk, AForcesDetailsLeadToItsCitiesAndRightClicksWalkBack) {
         const VxRect r = v->GetAbsoluteRect();
         ClickAt({r.x + r.w / 2, r.y + 20}, platform::MouseButton::Right);
     };
-    ClickButton(0);
     // The window's first page, then "勢力".
-    Then([this] {
-        auto* w = FindKind<CInfoWin>();
-        if (!w || !w->Tab(0)) return false;
-        if (w->CurrentPage() != 0) {
-            ClickView(w->Tab(0));
-            return false;
-        }
-        return w->Button(1) && w->Button(1)->IsShown() && ClickView(w->Button(1));
-    });
+    OpenInfoCategory(1);
     // The force list on the map: a click on his city asks for his force's details.
     Then([this] {
         if (!FindKind<CMiddleMapDialog>()) return false;
@@ -1128,12 +1155,7 @@ TEST_F(ProgramWalk, AForcesDetailsLeadToItsCitiesAndRightClicksWalkBack) {
         rightClickOn(map);
         return true;
     });
-    Then([this, rightClickOn] {
-        auto* w = FindKind<CInfoWin>();
-        if (!w || !w->IsShown() || FindKind<CListBase>()) return false;
-        rightClickOn(w);
-        return true;
-    });
+    CloseInfoWindow();
     ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
     EXPECT_TRUE(script.empty());
     EXPECT_EQ(shownForce, player) << "the panel showed the force of the clicked row";
@@ -1144,6 +1166,107 @@ TEST_F(ProgramWalk, AForcesDetailsLeadToItsCitiesAndRightClicksWalkBack) {
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
     EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
 }
+
+// ---- the officer panel's walk ----
+// From the information window's officer list the person opens an officer's panel with a
+// click on his line, presses "名品" and sees that officer's treasures as the next level's
+// rows; right clicks take him back through the panel, the officer list and the window to
+// the main window, and nothing in the game changed.
+TEST_F(ProgramWalk, AnOfficersPanelLeadsToHisTreasuresAndRightClicksWalkBack) {
+    OpenMainScreen();
+    CView* const modalBefore = GetDisplayManager()->ModalView();
+    uint64_t before = 0;
+    int32_t clicked = -1, shown = -1;
+    std::vector<const void*> treasures, rows;
+    // The open list window whose rows are treasures (or, with false, not).
+    const auto listOf = [this](bool items) -> CListBase* {
+        auto* list = FindKind<CListBase>();
+        if (!list || !list->Data() || list->Data()->count == 0) return nullptr;
+        const void* first = list->Data()->items[0].record;
+        bool isItem = false;
+        for (uint32_t i = 0; i < 300 && !isItem; ++i) isItem = first == db->GetItemElement().GetItem(i);
+        return isItem == items ? list : nullptr;
+    };
+    const auto itemsOf = [this](int32_t officer) {
+        std::vector<const void*> out;
+        for (uint32_t i = 0; i < 300; ++i)
+            if (const CItem* item = db->GetItemElement().GetItem(i);
+                item && item->IsValid() && !item->IsNone(ItemField::ownerPersonId) && item->GetOwnerId() == officer)
+                out.push_back(item);
+        return out;
+    };
+    // The window's first page, then "武将".
+    OpenInfoCategory(3);
+    // The officer list: the first of its first lines whose officer holds a treasure (the
+    // first line's officer is given one when none does); his line is clicked.
+    Then([this, listOf, itemsOf, &clicked, &before, &treasures] {
+        CListBase* list = listOf(false);
+        if (!list) return false;
+        const int32_t lines = std::min<int32_t>(static_cast<int32_t>(list->Data()->count), 5);
+        int32_t line = -1;
+        for (int32_t i = 0; i < lines && line < 0; ++i)
+            if (const auto* p = static_cast<const CPerson*>(list->Data()->items[i].record); p && !itemsOf(p->GetId()).empty())
+                line = i;
+        if (line < 0) {
+            line = 0;
+            const auto* p = static_cast<const CPerson*>(list->Data()->items[0].record);
+            CItem* item = db->GetItemElement().GetItem(0);
+            if (!p || !item) return false;
+            item->SetOwnerIdRaw(p->GetId());
+        }
+        clicked = static_cast<const CPerson*>(list->Data()->items[line].record)->GetId();
+        treasures = itemsOf(clicked);
+        before = StateHash(*db);
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() * line + list->LineHeight() / 2});
+        return true;
+    });
+    // The officer panel: "名品".
+    Then([this, &shown] {
+        auto* panel = dynamic_cast<CDetailsInfoPerson*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen() || !panel->TreasureButton() || !panel->TreasureButton()->IsShown() ||
+            !panel->TreasureButton()->IsEnabled())
+            return false;
+        shown = panel->PersonId();
+        return ClickView(panel->TreasureButton());
+    });
+    // The next level: his treasures. A right click goes back to the panel.
+    Then([this, listOf, &rows] {
+        CListBase* list = listOf(true);
+        if (!list) return false;
+        for (uint32_t i = 0; i < list->Data()->count; ++i) rows.push_back(list->Data()->items[i].record);
+        RightClickOn(list);
+        return true;
+    });
+    // The panel again, the officer list, the window: a right click on each.
+    Then([this] {
+        auto* panel = dynamic_cast<CDetailsInfoPerson*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen() || FindKind<CListBase>()) return false;
+        RightClickOn(panel);
+        return true;
+    });
+    Then([this, listOf] {
+        CListBase* list = listOf(false);
+        if (!list || dynamic_cast<CDetailsInfoBase*>(GetDisplayManager()->ModalView())) return false;
+        RightClickOn(list);
+        return true;
+    });
+    CloseInfoWindow();
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(script.empty());
+    ASSERT_GE(clicked, 0);
+    EXPECT_EQ(shown, clicked) << "the panel showed the officer of the clicked line";
+    ASSERT_FALSE(treasures.empty());
+    std::vector<const void*> sortedRows = rows, sortedTreasures = treasures;
+    std::sort(sortedRows.begin(), sortedRows.end());
+    std::sort(sortedTreasures.begin(), sortedTreasures.end());
+    EXPECT_EQ(sortedRows, sortedTreasures) << "his treasures, and only his";
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+    EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
+}
+// ---- end of the officer panel's walk ----
 
 // The windowed program's list selection opens the panel of each code: 28 the city panel (its
 // technology form in details modes 1 and 2), 35 the district panel, 43 the force panel (its
@@ -1247,6 +1370,71 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     EXPECT_EQ(screen->Request().requestFlag, 1);
     ResetMessagePump();  // the next walk starts with no quit under way
 }
+// "機能", "記録", "武将名鑑": the officer directory; a click on an officer's line opens the
+// officer encyclopedia on him; right clicks and the windows' back buttons take the person back
+// to the main screen, and nothing in the game changed.
+TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) {
+    OpenMainScreen();
+    const uint64_t before = StateHash(*db);
+    CView* const modalBefore = GetDisplayManager()->ModalView();
+    int32_t clicked = -1, shown = -1, rows = 0;
+    ClickButton(1);
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Records)) : nullptr;
+        return b && b->IsShown() && ClickView(b);
+    });
+    Then([this] {
+        auto* r = FindKind<CTacKinouSubWin_Record>();
+        return r && r->Button(0) && r->Button(0)->IsShown() && ClickView(r->Button(0));
+    });
+    // The directory: the second line is clicked.
+    Then([this, &clicked] {
+        auto* list = FindKind<CListBase>();
+        if (!list || !list->Data() || list->Data()->count < 2 || GetDisplayManager()->ModalView() != list) return false;
+        clicked = static_cast<const CPerson*>(list->Data()->items[1].record)->GetId();
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() + list->LineHeight() / 2});
+        return true;
+    });
+    // The encyclopedia on him; a right click closes it.
+    Then([this, &shown, &rows] {
+        auto* d = dynamic_cast<CPersonDictionaryDialog*>(GetDisplayManager()->ModalView());
+        if (!d || !d->IsOpen() || !d->View().IsBuilt()) return false;
+        shown = d->View().CurrentOfficer();
+        rows = d->View().RowCount();
+        RightClickOn(d);
+        return true;
+    });
+    // The directory again: a right click closes it; then the record window's and the system
+    // window's back buttons.
+    Then([this] {
+        auto* list = FindKind<CListBase>();
+        if (!list || GetDisplayManager()->ModalView() != list) return false;
+        RightClickOn(list);
+        return true;
+    });
+    Then([this] {
+        auto* r = FindKind<CTacKinouSubWin_Record>();
+        if (!r || FindKind<CListBase>() || !r->Button(2) || !r->Button(2)->IsShown()) return false;
+        return ClickView(r->Button(2));
+    });
+    Then([this] {
+        auto* w = FindKind<CTacKinouWin>();
+        if (!w || FindKind<CTacKinouSubWin_Record>()) return false;
+        CVexorStrNarButton* b = w->Button(static_cast<int32_t>(KinouButton::Back));
+        return b && b->IsShown() && ClickView(b);
+    });
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(script.empty());
+    ASSERT_GE(clicked, 0);
+    EXPECT_EQ(shown, clicked) << "the encyclopedia opened on the clicked officer";
+    EXPECT_GT(rows, 1) << "over the directory's officers";
+    EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr) << "back at the main screen";
+    EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+    EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+    EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
+}
 // ---- end of the system-function window ----
 
 TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
@@ -1335,6 +1523,35 @@ TEST_F(ProgramWalk, APersonInHisCity) {
         EXPECT_EQ(plate.variant, cityview::PlateVariant::Busy) << "the plate shows him at work";
         EXPECT_EQ(plate.face, Person(officer)->Get(PersonField::face));
     }
+
+    // ---- the officer panel's walk: help from the posting strip ----
+    // The strip's help button opens the help dialog on topic 409 with the project's text; a
+    // right click closes it, the strip stays open and nothing in the game changed.
+    {
+        SCOPED_TRACE("help");
+        const uint64_t before = StateHash(*db);
+        int32_t topic = -1;
+        std::string text;
+        Then([this, windows] {
+            CTacHaizokuWin* strip = windows->Posting();
+            return strip && strip->IsBuilt() && ClickView(&strip->Control(PostingControl::Help));
+        });
+        Then([this, &topic, &text] {
+            auto* help = dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView());
+            if (!help || !help->IsOpen()) return false;
+            topic = help->Topic();
+            text = help->ExplanationText();
+            RightClickOn(help);
+            return true;
+        });
+        Then([this] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()) == nullptr; });
+        ASSERT_TRUE(Play(600)) << script.size() << " actions left";
+        EXPECT_EQ(topic, 409);
+        EXPECT_NE(text.find("\x1C["), std::string::npos) << "the project's text with its link";
+        EXPECT_TRUE(windows->Posting()->IsBuilt()) << "the strip stays open";
+        EXPECT_EQ(StateHash(*db), before);
+    }
+    // ---- end of the officer panel's walk: help from the posting strip ----
 
     // The strip's close button: the view is back in its first mode.
     Then([this, windows] { return ClickView(&windows->Posting()->Control(PostingControl::Close)); });

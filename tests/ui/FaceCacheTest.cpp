@@ -397,6 +397,7 @@ TEST(SampleFaces, BanksServeEveryFaceSizeThroughTheCache) {
         {5, 0, 360, 512}, {5, 1, 90, 128}, {5, 2, 64, 64}, {5, 3, 32, 32}, {1306, 0, 360, 512},
         {99, 2, 64, 64},  {800, 1, 90, 128}, {1140, 3, 32, 32}, {1184, 0, 360, 512}, {1576, 2, 64, 64},
         {180, 4, 240, 240}, {205, 4, 240, 240}, {219, 4, 240, 240},  // item pictures at the item panel's size
+        {1100, 0, 360, 512}, {1127, 1, 90, 128}, {1128, 0, 360, 512},  // the encyclopedia's alternative portraits
     };
     for (const auto& c : cases) {
         FacePicture f;

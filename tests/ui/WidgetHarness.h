@@ -111,6 +111,18 @@ protected:
         InjectIn(ms, KeyEvent(platform::EventType::KeyDown, vk));
         InjectIn(ms, KeyEvent(platform::EventType::KeyUp, vk));
     }
+    // One key event with Alt held, delivered at once.
+    void AltKeyNow(platform::EventType type, uint32_t vk) {
+        platform::Event e = KeyEvent(type, vk);
+        e.modifiers = platform::kModAlt;
+        InjectIn(0, e);
+        Step();
+    }
+    // A press and release of a key, delivered at once.
+    void KeyNow(uint32_t vk) {
+        KeyIn(0, vk);
+        Step();
+    }
     // A click delivered at once (its events reach the views at the next frame).
     void ClickNow(int32_t x, int32_t y, platform::MouseButton b = platform::MouseButton::Left) {
         ClickIn(0, x, y, 0, b);

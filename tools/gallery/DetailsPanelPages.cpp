@@ -79,14 +79,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_, {false, true});
-        InstallGameRules();
-        const CWorldBuilder builder(CommandWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildPlayerCommandWorld(world_);
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         const int32_t city = GetPlayerCityId(world_);
         CCity* c = world_.GetCityElement().GetCity(static_cast<uint32_t>(city));

@@ -77,6 +77,9 @@ constexpr NamedPage kPages[] = {
     {"card-panel", &MakeCardPanelPage},
     // ---- the help dialog ----
     {"help", &MakeHelpPage},
+    // ---- the officer encyclopedia ----
+    {"encyclopedia", &MakeEncyclopediaPage},
+    // ---- end of the officer encyclopedia ----
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

@@ -128,6 +128,9 @@ std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the help dialog: "help" (tools/gallery/HelpPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
+// ---- the officer encyclopedia: "encyclopedia" (tools/gallery/EncyclopediaPage.cpp) ----
+std::unique_ptr<IGalleryPage> MakeEncyclopediaPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the officer encyclopedia ----
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);

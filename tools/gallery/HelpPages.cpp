@@ -30,14 +30,7 @@ public:
         height_ = height;
         if (files_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(files_);
         dialog_ = std::make_unique<CHelpDlg>(409);
-        DialogCreateRecord r;
-        r.allocator = allocator_ ? allocator_ : &zngl::SystemAllocator();
-        r.priority = kHelpPriority;
-        r.width = kHelpDialogSize.x;
-        r.height = kHelpDialogSize.y;
-        r.clientId = kHelpIdBase;
-        r.screenId = kHelpScreenId;
-        dialog_->Setup(r);
+        dialog_->Setup(HelpCreateRecord(allocator_));
         dialog_->Open();
         // The first link under the pointer.
         for (const LinkSegment& s : dialog_->LinkText().Segments())

@@ -4,7 +4,12 @@
 // their teardown needs it, after their dialog is gone.
 #pragma once
 
+#include "data/GameData.h"
+#include "data/records/Force.h"
 #include "engine/FileSystem.h"
+#include "frame/Game.h"
+#include "rules/core/GameRules.h"
+#include "tools/world/World.h"
 #include "graphics/messages/MessageStore.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -49,3 +54,16 @@ private:
     bool store_ = false;
     bool workSurfaces_ = false;
 };
+
+// The command world the details pages show: the rules installed, its balance applied, force 0
+// the player's, its game data reset, the game in its strategy state.
+inline void BuildPlayerCommandWorld(CGameData& world) {
+    InstallGameRules();
+    const CWorldBuilder builder(CommandWorldOptions());
+    builder.Build(world);
+    builder.ApplyBalance();
+    for (uint32_t f = 0; f < 40; ++f)
+        if (CForce* force = world.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
+    world.ResetGameData();
+    GetGame().SetGameState(0);
+}

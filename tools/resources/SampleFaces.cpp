@@ -177,6 +177,8 @@ std::map<int32_t, Bytes> MakeSampleFaceBanks(std::span<const int32_t> worldFaces
         if (f >= 0 && f < kFaceCount) wanted[static_cast<std::size_t>(f)] = true;
     for (int32_t f = 0; f < kFaceCount; ++f)
         if (DescriptorOf(f).group != 0) wanted[static_cast<std::size_t>(f)] = true;
+    // The encyclopedia's alternative portraits of group 0 (those of group 3 are drawn above).
+    for (int32_t f = kAlternativeFaceFirst; f <= kAlternativeFaceLast; ++f) wanted[static_cast<std::size_t>(f)] = true;
     // Face pictures by slot: class 0 as drawn, 1 reduced, 2 and 3 square crops of the head.
     std::vector<std::vector<Image>> slots(kBankSlots);
     std::vector<Image> sizes(4);

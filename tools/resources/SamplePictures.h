@@ -75,9 +75,12 @@ const std::vector<int32_t>& SampleRuleIllustrationResources();
 Image DrawSampleFace(int32_t face);
 Image DrawSampleEmblem(int32_t item);
 std::vector<Image> SampleUnknownFaces();
-// The 23 face banks (resource -> bytes): the given faces and every face of groups 1-4 in
-// the four face sizes (360 x 512, 90 x 128 and square head crops of 64 and 32), and the
-// item pictures. Faces nobody uses keep their places with 1 x 1 pictures.
+// The alternative portraits of group 0 the officer encyclopedia cycles through; the face
+// banks always hold them.
+inline constexpr int32_t kAlternativeFaceFirst = 1100, kAlternativeFaceLast = 1127;
+// The 23 face banks (resource -> bytes): the given faces, the alternative portraits and
+// every face of groups 1-4 in the four face sizes (360 x 512, 90 x 128 and square head
+// crops of 64 and 32), and the item pictures. Faces nobody uses keep their places with 1 x 1 pictures.
 std::map<int32_t, Bytes> MakeSampleFaceBanks(std::span<const int32_t> worldFaces);
 // The faces the sample world uses: its officers 0-359 and the visitors 1300, 1301, 1306.
 std::vector<int32_t> SampleWorldFaces();

@@ -397,6 +397,9 @@ std::string CaptionWord(int32_t index) {
         case 153: return "\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67";  // "エディット"
         case 163: return "\x83\x52\x83\x89\x83\x7B\x83\x8C\x81\x5B\x83\x56\x83\x87\x83\x93";  // "コラボレーション"
         // ---- end of the title captions of the start-up flow's menus and pages ----
+        // ---- the officer encyclopedia's title ----
+        case 92: return "\x95\x90\x8F\xAB\x96\xBC\x8A\xD3";  // "武将名鑑"
+        // ---- end of the officer encyclopedia's title ----
         default: return "\x89\xE6\x96\xCA " + std::to_string(index);          // "画面 N"
     }
 }

@@ -53,6 +53,17 @@ int32_t DetailsSlideSourceX(float timer, int32_t current, int32_t previous, int3
     return x;
 }
 
+ScrollViewSetup DetailsListSetup(int32_t count, const VxRect& row, std::vector<ScrollLineRecord>& records) {
+    records.assign(static_cast<size_t>(std::max(0, count)), ScrollLineRecord{});
+    for (size_t i = 0; i < records.size(); ++i) records[i].words[0] = static_cast<int32_t>(i);
+    ScrollViewSetup setup;
+    setup.lineCount = static_cast<uint32_t>(records.size());
+    setup.lineWidth = row.w;
+    setup.lineHeight = row.h;
+    setup.records = records.empty() ? nullptr : records.data();
+    return setup;
+}
+
 int32_t DetailsTopRow(int32_t count, int32_t currentLine) {
     if (count <= kVisibleRows) return 0;
     return std::clamp(currentLine, 0, count - kVisibleRows);
@@ -335,13 +346,8 @@ bool CDetailsInfoBase::CreateList(const VxRect& listRect, const VxRect& rowRect,
     topRow_ = DetailsTopRow(rowCount_, currentLine_);
     if (renderer_) renderer_->BindRows({rows_.data(), static_cast<size_t>(rowCount_)}, &currentLine_);
 
-    std::vector<ScrollLineRecord> records(static_cast<size_t>(rowCount_));
-    for (int32_t i = 0; i < rowCount_; ++i) records[static_cast<size_t>(i)].words[0] = i;
-    ScrollViewSetup setup;
-    setup.lineCount = static_cast<uint32_t>(rowCount_);
-    setup.lineWidth = rowRect.w;
-    setup.lineHeight = rowRect.h;
-    setup.records = records.empty() ? nullptr : records.data();
+    std::vector<ScrollLineRecord> records;
+    const ScrollViewSetup setup = DetailsListSetup(rowCount_, rowRect, records);
     auto view = std::make_unique<CScrollView>();
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t priority = record_.priority + 1;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "graphics/display/DisplayManager.h"
 #include "rules/sorting/ColumnDescriptor.h"
@@ -80,6 +81,9 @@ bool MakeFramedSprite(CImageSprite& sprite, zngl::IMemoryAllocator* allocator, V
 // higher page goes from the left half (0) to the right half (852), a move to a lower page
 // the other way; truncated.
 int32_t DetailsSlideSourceX(float timer, int32_t current, int32_t previous, int32_t x);
+// The set-up of a list of `count` rows of `row`'s size whose line i stands for row i; the
+// line records are made in `records`, which the caller keeps while the set-up is used.
+ScrollViewSetup DetailsListSetup(int32_t count, const VxRect& row, std::vector<ScrollLineRecord>& records);
 // The first visible row for a list of `count` items with `currentLine` current: 0 for ten
 // items or fewer, else the current line but at most count - 10.
 int32_t DetailsTopRow(int32_t count, int32_t currentLine);

@@ -9,6 +9,7 @@
 #include "data/records/NetRecords.h"
 #include "lists/pictures/CardPictures.h"
 #include "data/RuleTables.h"
+#include "frame/Game.h"
 #include "frame/system/Log.h"
 #include "lists/ListReferences.h"
 #include "lists/selection/ListSelectionContext.h"
@@ -21,6 +22,7 @@
 #include "ui/details/NetCardDetails.h"
 #include "ui/details/ResultDetails.h"
 #include "ui/details/PersonDetails.h"
+#include "ui/encyclopedia/PersonDictionary.h"
 
 namespace {
 
@@ -71,12 +73,14 @@ public:
         ListDetailsOutcome none;
         none.shownRow = a.row;
         if (!officer) return none;
-        // The officer encyclopedia serves the encyclopedia mode; until it is built the mode
-        // opens nothing (logged once).
+        // In the encyclopedia mode the officer opens the encyclopedia over the same list,
+        // over no darkening while no scenario is played (the title's achievement menu).
         if (a.ctx && a.ctx->encyclopediaMode) {
-            static bool logged = false;
-            if (!logged) GetErrLog().Write("the officer encyclopedia is not built; its lists open no details\n");
-            logged = true;
+            const bool noDarkening = GetGame().GetScenarioNumber() == 0;
+            const int32_t row = RunPersonDictionary(a.viewAllocator, a.rows.empty() ? nullptr : a.rows.data(),
+                                                    static_cast<int32_t>(a.rows.size()), officer->GetId(), a.owner,
+                                                    noDarkening, DbOf(*officer));
+            if (row >= 0) none.shownRow = row;
             return none;
         }
         return Outcome(

@@ -140,14 +140,18 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer) {
 }
 
 int32_t DrawDetailsBiography(CVexorSurface* s, const char* text) {
+    return DrawDetailsBiography(s, text, {10, 8, 520, 236}, 50, 10);
+}
+
+int32_t DrawDetailsBiography(CVexorSurface* s, const char* text, const VxRect& clip, int bytesPerLine, int maxLines) {
     if (!s) return 0;
     s->Clear();
-    constexpr int kRow = 128, kLines = 10, kBytesPerLine = 50;
-    std::array<char, kLines * kRow> rows{};
-    const int lines = WrapTextLines(rows.data(), kRow, text ? text : "", kBytesPerLine, kLines);
+    constexpr int kRow = 128, kMaxLines = 16;
+    std::array<char, kMaxLines * kRow> rows{};
+    const int lines = WrapTextLines(rows.data(), kRow, text ? text : "", bytesPerLine, std::clamp(maxLines, 0, kMaxLines));
     CTextArea area;
     area.InitOnSurface(s);
-    area.SetClipRect({10, 8, 520, 236});
+    area.SetClipRect(clip);
     area.SetFontSize(0);
     area.ApplyTextStyle(0);
     const int lineHeight = area.GetCellHeight() + area.GetLineSpacing();

@@ -123,6 +123,10 @@ bool DrawDetailsPortrait(CImageSprite& sprite, CGameData& db, int32_t officer);
 // bytes, drawn from the top-left of (10, 8, 520, 236) in the normal text colours. Answers
 // the number of lines.
 int32_t DrawDetailsBiography(CVexorSurface* surface, const char* text);
+// The same into the clip rectangle, wrapped at `bytesPerLine` into at most `lines` lines (at
+// most 16).
+int32_t DrawDetailsBiography(CVexorSurface* surface, const char* text, const VxRect& clip, int bytesPerLine,
+                             int lines);
 
 // The command buttons' look: state images 1076-1079 (set 85 held meanwhile), the
 // command text styles and a centred caption (none for null).

@@ -228,13 +228,8 @@ void CHelpDlg::RebuildIndex() {
     if (!index_ || !indexRenderer_) return;
     static int32_t noCurrentLine = -1;
     indexRenderer_->BindRows({indexRows_.data(), static_cast<size_t>(r)}, &noCurrentLine);
-    std::vector<ScrollLineRecord> records(static_cast<size_t>(r));
-    for (int32_t i = 0; i < r; ++i) records[static_cast<size_t>(i)].words[0] = i;
-    ScrollViewSetup setup;
-    setup.lineCount = static_cast<uint32_t>(r);
-    setup.lineWidth = kIndexRow.w;
-    setup.lineHeight = kIndexRow.h;
-    setup.records = records.empty() ? nullptr : records.data();
+    std::vector<ScrollLineRecord> records;
+    const ScrollViewSetup setup = DetailsListSetup(r, kIndexRow, records);
     index_->Reset(setup);
     index_->SetScrollPos(static_cast<uint32_t>(r), static_cast<uint32_t>(indexTop_), false);
     index_->Redraw(true);
@@ -394,8 +389,7 @@ void CHelpDlg::ReleaseWidgets() {
     text_.Free();
 }
 
-void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* owner, int32_t frameKind) {
-    CHelpDlg dialog(topic);
+DialogCreateRecord HelpCreateRecord(zngl::IMemoryAllocator* allocator) {
     DialogCreateRecord r;
     r.allocator = allocator ? allocator : &zngl::SystemAllocator();
     r.priority = kHelpPriority;
@@ -403,7 +397,12 @@ void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* own
     r.height = kHelpDialogSize.y;
     r.clientId = kHelpIdBase;
     r.screenId = kHelpScreenId;
-    dialog.Setup(r);
+    return r;
+}
+
+void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* owner, int32_t frameKind) {
+    CHelpDlg dialog(topic);
+    dialog.Setup(HelpCreateRecord(allocator));
     dialog.SetFrameKind(frameKind);
     dialog.DoModal(owner);
     if (dialog.IsOpen()) dialog.Close();

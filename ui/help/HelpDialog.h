@@ -138,4 +138,7 @@ private:
 
 // Runs the help dialog on a topic (0 the contents; a topic outside 0-580 shows them too)
 // over its owner, which is hidden meanwhile.
+// The help dialog's creation record: the allocator (the system's when null), its priority,
+// size, control-id base and screen id.
+DialogCreateRecord HelpCreateRecord(zngl::IMemoryAllocator* allocator);
 void OpenHelpDialog(zngl::IMemoryAllocator* allocator, int32_t topic, CView* owner, int32_t frameKind);

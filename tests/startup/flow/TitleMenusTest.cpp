@@ -213,11 +213,12 @@ TEST_F(TitleMenusTest, TheAchievementListsRunUnderTheirCodes) {
     ASSERT_EQ(lists.seen.size(), plans.empty() ? 1u : 2u);
     EXPECT_EQ(lists.seen[0].code, 78);
     EXPECT_EQ(lists.seen[0].topScreenCode, 92);
-    EXPECT_EQ(lists.seen[0].displayKind, kDisplayViewOnly);
+    EXPECT_EQ(lists.seen[0].displayKind, kDisplayWithDetails) << "a click on an officer opens the encyclopedia";
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(officers.size()));
     if (!plans.empty()) {
         EXPECT_EQ(lists.seen[1].code, 58);
         EXPECT_EQ(lists.seen[1].topScreenCode, 93);
+        EXPECT_EQ(lists.seen[1].displayKind, kDisplayViewOnly) << "the plan records are only read";
     }
     EXPECT_EQ(menusSeen, (std::vector<std::string>{"achievement", "achievement", "achievement"}));
 }

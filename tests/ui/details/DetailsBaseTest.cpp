@@ -119,17 +119,6 @@ protected:
         static std::array<int, 2000> r{};
         return r;
     }
-    void AltKey(platform::EventType type, uint32_t vk) {
-        platform::Event e = KeyEvent(type, vk);
-        e.modifiers = platform::kModAlt;
-        InjectIn(0, e);
-        Step();
-    }
-    void PlainKey(uint32_t vk) {
-        InjectIn(0, KeyEvent(platform::EventType::KeyDown, vk));
-        InjectIn(0, KeyEvent(platform::EventType::KeyUp, vk));
-        Step();
-    }
     // Runs the slide to its end.
     void FinishSlide() { Step(30); }
     int CountSound(int id) {
@@ -248,15 +237,15 @@ TEST_F(DetailsBaseTest, APageOutsideThePanelOrTheCurrentOneStartsNoSlide) {
 TEST_F(DetailsBaseTest, AltLeftActsOnItsPressAndAltRightOnItsRelease) {
     std::vector<ListItem>& items = Items(3);
     CTestPanel& p = Open(items);
-    AltKey(platform::EventType::KeyDown, kKeyRight);
+    AltKeyNow(platform::EventType::KeyDown, kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 0) << "a press of Alt+Right does nothing";
-    AltKey(platform::EventType::KeyUp, kKeyRight);
+    AltKeyNow(platform::EventType::KeyUp, kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 1);
     EXPECT_TRUE(p.Sliding());
     FinishSlide();
-    AltKey(platform::EventType::KeyUp, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyUp, kKeyLeft);
     EXPECT_EQ(p.CurrentPage(), 1) << "a release of Alt+Left does nothing";
-    AltKey(platform::EventType::KeyDown, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyDown, kKeyLeft);
     EXPECT_EQ(p.CurrentPage(), 0);
     EXPECT_EQ(p.TabGroup()->Current(), p.Tab(0));
 }
@@ -265,14 +254,14 @@ TEST_F(DetailsBaseTest, AtTheEndsTheKeysReMarkTheTabAndPlayTheSoundAndDuringASli
     std::vector<ListItem>& items = Items(3);
     CTestPanel& p = Open(items);
     ClearSounds();
-    AltKey(platform::EventType::KeyDown, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyDown, kKeyLeft);
     EXPECT_EQ(p.CurrentPage(), 0);
     EXPECT_FALSE(p.Sliding());
     EXPECT_EQ(CountSound(kDetailsPageSound), 1);
     EXPECT_TRUE(p.Tab(0)->HasFlag(kViewChecked));
     p.SetCurrentPage(2);
     ClearSounds();
-    AltKey(platform::EventType::KeyUp, kKeyRight);
+    AltKeyNow(platform::EventType::KeyUp, kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 2);
     EXPECT_EQ(CountSound(kDetailsPageSound), 1);
     EXPECT_TRUE(p.Tab(2)->HasFlag(kViewChecked));
@@ -281,8 +270,8 @@ TEST_F(DetailsBaseTest, AtTheEndsTheKeysReMarkTheTabAndPlayTheSoundAndDuringASli
     // During a slide neither key nor sound.
     p.SelectPage(1);
     ClearSounds();
-    AltKey(platform::EventType::KeyDown, kKeyLeft);
-    AltKey(platform::EventType::KeyUp, kKeyRight);
+    AltKeyNow(platform::EventType::KeyDown, kKeyLeft);
+    AltKeyNow(platform::EventType::KeyUp, kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 1);
     EXPECT_EQ(p.PreviousPage(), 2);
     EXPECT_EQ(CountSound(kDetailsPageSound), 0);
@@ -291,20 +280,20 @@ TEST_F(DetailsBaseTest, AtTheEndsTheKeysReMarkTheTabAndPlayTheSoundAndDuringASli
 TEST_F(DetailsBaseTest, PlainArrowsTurnThePageOnlyRightAfterAGestureBegan) {
     std::vector<ListItem>& items = Items(3);
     CTestPanel& p = Open(items);
-    PlainKey(kKeyRight);
+    KeyNow(kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 0);
     ViewNotification begin;
     begin.kind = kDetailsGestureBegin;
     p.OnEvent(begin);
     EXPECT_TRUE(p.GestureArmed());
-    PlainKey(kKeyRight);
+    KeyNow(kKeyRight);
     EXPECT_EQ(p.CurrentPage(), 1);
     EXPECT_FALSE(p.GestureArmed());
     FinishSlide();
-    PlainKey(kKeyLeft);
+    KeyNow(kKeyLeft);
     EXPECT_EQ(p.CurrentPage(), 1) << "one gesture, one page";
     p.OnEvent(begin);
-    PlainKey(kKeyLeft);
+    KeyNow(kKeyLeft);
     EXPECT_EQ(p.CurrentPage(), 0);
 }
 

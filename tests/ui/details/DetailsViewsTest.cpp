@@ -139,22 +139,6 @@ TEST_F(DetailsViewsTest, EachInstalledCodeReachesItsPanelAndItsExitLeadsOn) {
     }
 }
 
-// In the encyclopedia mode the officer code opens no panel (the encyclopedia's seam).
-TEST_F(DetailsViewsTest, TheEncyclopediaModeOpensNoOfficerPanelYet) {
-    InstallDetailsPanels();
-    std::vector<ListItem>& rows = PersonItems();
-    ListSelectionContext ctx;
-    ctx.encyclopediaMode = true;
-    ListDetailsArgs a;
-    a.ctx = &ctx;
-    a.code = 78;
-    a.rows = rows;
-    ResetModalState();
-    EXPECT_EQ(OpenDetailsForCode(a), 0);
-    EXPECT_EQ(display_.ModalView(), nullptr);
-    EXPECT_EQ(ctx.nextCode, -1) << "no drill-down";
-}
-
 // Every code of the list selection's panel table reaches a runner once the panels are
 // installed (the force panels, 43 and 186, by their own install in the program).
 TEST_F(DetailsViewsTest, EveryPanelCodeButTheForcePanelsIsInstalledHere) {

@@ -48,14 +48,7 @@ protected:
     }
     CHelpDlg& Open(int32_t topic) {
         dialog = std::make_unique<CHelpDlg>(topic);
-        DialogCreateRecord r;
-        r.allocator = &zngl::SystemAllocator();
-        r.priority = kHelpPriority;
-        r.width = kHelpDialogSize.x;
-        r.height = kHelpDialogSize.y;
-        r.clientId = kHelpIdBase;
-        r.screenId = kHelpScreenId;
-        dialog->Setup(r);
+        dialog->Setup(HelpCreateRecord(nullptr));
         ResetModalState();
         dialog->Open();
         Step(2);
