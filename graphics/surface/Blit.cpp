@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "graphics/kernels/KernelTable.h"
+#include "graphics/kernels/VectorState.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
         dest->SettleDepth();
         if (params.source->HasDeferredDepth()) const_cast<CVexorSurface*>(params.source)->SettleDepth();
     }
+    kernels::ClearUpperVectorHalves();  // the kernels' SSE2 code after the library's wide copies
     kernel(dest);
     MarkSurfaceWritten(*dest);
 }

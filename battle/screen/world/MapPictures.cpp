@@ -14,6 +14,7 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/VectorState.h"
 #include "graphics/kernels/Widen565.h"
 #include "graphics/surface/Geometry.h"
 
@@ -86,6 +87,7 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
+        kernels::ClearUpperVectorHalves();  // SSE2 after the read's copy
         kernels::Widen565Run(bytes, out, kBasePictureWidth);
     }
     return true;
@@ -121,6 +123,7 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
                     std::copy_n(first, w, out);
                     continue;
                 }
+                kernels::ClearUpperVectorHalves();  // SSE2 after the copies
                 ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
                 first = out;
             }
