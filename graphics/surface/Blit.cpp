@@ -17,6 +17,9 @@ constexpr uint32_t kInitialSse2Flag = 0;
 std::atomic<uint32_t> g_sse2Flag{kInitialSse2Flag};
 std::atomic<bool> g_fillDrops{true};
 
+// Blits of this many destination pixels or more clear the vector registers' upper halves first.
+constexpr int64_t kClearUpperPixels = 4096;
+
 // The 16.16 arithmetic of the scaled kernels needs sizes below 32768 in magnitude.
 bool SizeUsable(int32_t v) { return v != 0 && v > -32768 && v < 32768; }
 
@@ -155,7 +158,9 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
         dest->SettleDepth();
         if (params.source->HasDeferredDepth()) const_cast<CVexorSurface*>(params.source)->SettleDepth();
     }
-    kernels::ClearUpperVectorHalves();  // the kernels' SSE2 code after the library's wide copies
+    // The kernels' SSE2 code after the library's wide copies (a small blit is over too soon to care).
+    const int64_t area = int64_t{params.destWidth} * params.destHeight;  // negative when mirrored
+    if (area >= kClearUpperPixels || area <= -kClearUpperPixels) kernels::ClearUpperVectorHalves();
     kernel(dest);
     MarkSurfaceWritten(*dest);
 }
