@@ -150,6 +150,13 @@ void CVexorSurface::DeferDepthFill(const BlitRect& rect, uint32_t value) {
     deferredDepthValue_ = value;
 }
 
+void CVexorSurface::DropDeferredDepthWithin(const BlitRect& rect) {
+    std::erase_if(deferredDepthRects_, [&](const BlitRect& h) {
+        return h.x >= rect.x && h.y >= rect.y && int64_t{h.x} + h.w <= int64_t{rect.x} + rect.w &&
+               int64_t{h.y} + h.h <= int64_t{rect.y} + rect.h;
+    });
+}
+
 void CVexorSurface::SettleDepth() {
     if (deferredDepthRects_.empty()) return;
     if (depthPlane != nullptr) {

@@ -158,6 +158,9 @@ public:
     // Forgets the deferred fills without writing them (for an owner that fills every part of
     // the plane again before it next reads it).
     void DropDeferredDepth() { deferredDepthRects_.clear(); }
+    // Forgets the deferred fills that lie wholly inside the rectangle (for a blit about to
+    // write every depth word of it without reading any); the others stay deferred.
+    void DropDeferredDepthWithin(const BlitRect& rect);
     static constexpr std::size_t kDeferredDepthRects = 64;
     // Mode 0 writes the colour into the rectangle; modes 1 and 2 blend it over by its alpha
     // byte as the per-pixel alpha blend does. The rectangle is clipped to the surface (columns

@@ -12,6 +12,7 @@
 // word is written where a is not 0 and, with a test, where the test passed.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -217,6 +218,14 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
         using St = typename Context::S;
         if constexpr (!St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
             std::memcpy(d, s, static_cast<std::size_t>(n) * 4u);
+        } else if constexpr (!St::C && !St::T && St::W && !Lanes::kReadsDestination) {
+            // Every pixel and every depth word stored (the groups' stores, plane by plane).
+            std::memcpy(d, s, static_cast<std::size_t>(n) * 4u);
+            if constexpr (St::K) {
+                std::fill_n(d + c.destDist, n, c.k);
+            } else {
+                std::memcpy(d + c.destDist, s + c.sourceDist, static_cast<std::size_t>(n) * 4u);
+            }
         } else {
             Engine::RunInFours(c, d, s, n);
         }

@@ -1,8 +1,10 @@
 #include "graphics/surface/Blit.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "graphics/kernels/KernelTable.h"
+#include "graphics/kernels/VectorState.h"
 
 namespace {
 
@@ -13,6 +15,10 @@ constexpr uint32_t kInitialSse2Flag = 0;
 #endif
 
 std::atomic<uint32_t> g_sse2Flag{kInitialSse2Flag};
+std::atomic<bool> g_fillDrops{true};
+
+// Blits of this many destination pixels or more clear the vector registers' upper halves first.
+constexpr int64_t kClearUpperPixels = 4096;
 
 // The 16.16 arithmetic of the scaled kernels needs sizes below 32768 in magnitude.
 bool SizeUsable(int32_t v) { return v != 0 && v > -32768 && v < 32768; }
@@ -32,6 +38,8 @@ bool DetectSse2() {
 uint32_t GetSse2Flag() { return g_sse2Flag.load(std::memory_order_relaxed); }
 
 void SetSse2Flag(bool enabled) { g_sse2Flag.store(enabled ? kBlitSse2Bit : 0u, std::memory_order_relaxed); }
+
+void SetDeferredFillDrops(bool enabled) { g_fillDrops.store(enabled, std::memory_order_relaxed); }
 
 BlitParams& InitBlitParams(BlitParams& params, CVexorSurface* source, const BlitRect& srcRect,
                            const BlitRect& destRect, uint8_t alpha, uint32_t colour, ScaleMode scaleMode,
@@ -92,6 +100,32 @@ int32_t BlitKernelIndex(const BlitParams& params, const CVexorSurface* dest) {
     return static_cast<int32_t>(index);
 }
 
+namespace {
+// Whether the kernel of `index` writes the depth word of every pixel of the destination
+// rectangle without reading one first (the opaque copy at 1:1 with a depth write and no test,
+// from another surface, its source rectangle wholly inside the source so nothing is cut from
+// it), and the rectangle it writes (the destination rectangle within the plane's pitch).
+bool WritesEveryDepthWord(const BlitParams& p, const CVexorSurface* dest, uint32_t index, BlitRect& covered) {
+    if ((index & kBlitOpMask) != 0 || (index & kBlitDepthWriteBit) == 0 || (index & kBlitDepthTestBit) != 0 ||
+        (index & kBlitScaleMask) != 0 || p.source == dest) {
+        return false;
+    }
+    const CVexorSurface* src = p.source;
+    if (p.srcWidth <= 0 || p.srcHeight <= 0 || p.srcWidth != p.destWidth || p.srcHeight != p.destHeight) return false;
+    if (p.srcX < 0 || p.srcY < 0 || int64_t{p.srcX} + p.srcWidth > src->pitch ||
+        int64_t{p.srcY} + p.srcHeight > src->height) {
+        return false;
+    }
+    const int64_t x0 = std::max<int64_t>(p.destX, 0), y0 = std::max<int64_t>(p.destY, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{p.destX} + p.destWidth, dest->pitch);
+    const int64_t y1 = std::min<int64_t>(int64_t{p.destY} + p.destHeight, dest->height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    covered = {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+               static_cast<int32_t>(y1 - y0)};
+    return true;
+}
+}  // namespace
+
 void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
     const int32_t index = BlitKernelIndex(params, dest);
     if (index < 0) return;
@@ -116,10 +150,17 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
     const BlitKernel kernel = BlitKernelTable[static_cast<uint32_t>(index)];
     if (kernel == nullptr) return;
     if ((static_cast<uint32_t>(index) & (kBlitDepthTestBit | kBlitDepthWriteBit)) != 0) {
-        // The kernel reads the depth planes: write the fills their owners deferred.
+        // The kernel reads the depth planes: write the fills their owners deferred, but for
+        // those it overwrites whole first.
+        if (BlitRect covered; g_fillDrops.load(std::memory_order_relaxed) &&
+                              WritesEveryDepthWord(params, dest, static_cast<uint32_t>(index), covered))
+            dest->DropDeferredDepthWithin(covered);
         dest->SettleDepth();
         if (params.source->HasDeferredDepth()) const_cast<CVexorSurface*>(params.source)->SettleDepth();
     }
+    // The kernels' SSE2 code after the library's wide copies (a small blit is over too soon to care).
+    const int64_t area = int64_t{params.destWidth} * params.destHeight;  // negative when mirrored
+    if (area >= kClearUpperPixels || area <= -kClearUpperPixels) kernels::ClearUpperVectorHalves();
     kernel(dest);
     MarkSurfaceWritten(*dest);
 }

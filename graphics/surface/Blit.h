@@ -58,6 +58,10 @@ bool DetectSse2();
 uint32_t GetSse2Flag();
 // Forces the flag (tests compare the two halves of the table with it).
 void SetSse2Flag(bool enabled);
+// Whether a blit that writes every depth word of its rectangle without a test drops the
+// deferred depth fills wholly inside it instead of writing them first (on unless a test
+// turns it off to draw the plain way).
+void SetDeferredFillDrops(bool enabled);
 
 // Draws a source rectangle of one surface into a destination rectangle of another.
 void DrawImage(const BlitRect& destRect, const BlitRect& srcRect, CVexorSurface* dest, CVexorSurface* source,

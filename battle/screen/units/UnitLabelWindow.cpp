@@ -1,6 +1,8 @@
 #include "battle/screen/units/UnitLabelWindow.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <bit>
 #include <climits>
 #include <map>
@@ -16,6 +18,7 @@
 #include "battle/units/UnitManager.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/VectorState.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -450,6 +453,141 @@ struct SeparationColumns {
     }
 };
 
+// For lists of up to 32 windows: who pushes whom, kept up to date as boxes
+// move. Box b pushes box a when BoxPushedBy says so; the meeting is
+// symmetric, so one pass over the columns after a box moves gives both the
+// boxes that now push it and, for every other box, whether it does (a box
+// that moves changes no pair but its own). pushers[a] holds bit b when b
+// pushes a, pushed bit a when a window or a bar pushes a: the next box to
+// move is then the lowest bit, without a scan from the head.
+class PushGraph32 {
+public:
+    static constexpr std::size_t kMost = 32;
+
+    PushGraph32(const std::vector<SeparationBox>& boxes, std::span<const LabelObstacle> obstacles)
+        : n_(boxes.size()), boxes_(boxes), obstacles_(obstacles) {
+        assert(n_ <= kMost);
+        constexpr int32_t kFar = INT32_MIN / 2;  // meets no box on the screen's scale
+        for (std::size_t j = 0; j < kMost; ++j) {
+            x_[j] = right_[j] = y_[j] = bottom_[j] = kFar;
+            key_[j] = down_[j] = blocked_[j] = 0;
+            pushers_[j] = 0;
+        }
+        for (std::size_t i = 0; i < n_; ++i) {
+            const SeparationBox& b = boxes_[i];
+            x_[i] = b.x, right_[i] = b.x + b.w, y_[i] = b.y, bottom_[i] = b.y + b.h, key_[i] = b.key;
+            down_[i] = b.offsetY > 0 ? -1 : 0;
+        }
+        for (std::size_t i = 0; i < n_; ++i) Refresh(i, false);
+        pushed_ = 0;
+        for (std::size_t i = 0; i < n_; ++i) pushed_ |= (pushers_[i] != 0 || blocked_[i] != 0 ? 1u : 0u) << i;
+    }
+
+    // The first box (in order) that something pushes, n when none, and its new y.
+    std::size_t FirstPushed(int32_t& newY) const {
+        if (!pushed_) return n_;
+        const std::size_t a = static_cast<std::size_t>(std::countr_zero(pushed_));
+        const SeparationBox& box = boxes_[a];
+        if (const uint32_t bits = pushers_[a]) {
+            const std::size_t b = static_cast<std::size_t>(std::countr_zero(bits));
+            newY = box.offsetY > 0 ? boxes_[b].y + box.h + 2 : boxes_[b].y - box.h - 2;
+        } else {
+            newY = blockedY_[a];
+        }
+        return a;
+    }
+
+    void Move(std::size_t a, int32_t newY) {
+        boxes_[a].y = newY;
+        y_[a] = newY, bottom_[a] = newY + boxes_[a].h;
+        Refresh(a, true);
+    }
+
+    int32_t Y(std::size_t a) const { return boxes_[a].y; }
+
+private:
+    // Box a's bar and pushers afresh and, with `others`, whether a pushes each
+    // other box and which boxes something pushes now.
+    void Refresh(std::size_t a, bool others) {
+        const SeparationBox& box = boxes_[a];
+        const int32_t ar = box.x + box.w, ab = box.y + box.h;
+        blocked_[a] = 0;
+        const int32_t height = box.h + 16;
+        for (const LabelObstacle& o : obstacles_) {
+            const VxRect& r = o.rect;
+            if (r.x + r.w - 16 >= box.x && ar >= r.x - 16 && r.y + r.h - 32 >= box.y && ab >= r.y - 16) {
+                blocked_[a] = -1;
+                blockedY_[a] = box.offsetY < 0 ? r.y - height - 2 : r.y + height - 30;
+                break;
+            }
+        }
+        const bool aDown = box.offsetY > 0;
+        const uint32_t bitA = 1u << a;
+        uint32_t row = 0, pushed = 0;
+#if defined(__SSE2__)
+        const __m128i ax = _mm_set1_epi32(box.x), ay = _mm_set1_epi32(box.y), akey = _mm_set1_epi32(box.key);
+        const __m128i axm1 = _mm_set1_epi32(box.x - 1), aym1 = _mm_set1_epi32(box.y - 1);
+        const __m128i arp1 = _mm_set1_epi32(ar + 1), abp1 = _mm_set1_epi32(ab + 1);
+        const __m128i bit = _mm_set1_epi32(static_cast<int32_t>(bitA));
+        const std::size_t blocks = (n_ + 3) / 4;
+        for (std::size_t q = 0; q < blocks; ++q) {
+            const std::size_t j = q * 4;
+            const __m128i bx = Load(x_, j), by = Load(y_, j), br = Load(right_, j), bb = Load(bottom_, j);
+            const __m128i bk = Load(key_, j);
+            __m128i meet = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(br, axm1), _mm_cmpgt_epi32(arp1, bx)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(bb, aym1), _mm_cmpgt_epi32(abp1, by)));
+            meet = _mm_or_si128(meet, _mm_and_si128(_mm_cmpeq_epi32(bx, ax), _mm_cmpeq_epi32(by, ay)));
+            const __m128i above = _mm_cmpgt_epi32(bk, akey), below = _mm_cmpgt_epi32(akey, bk);
+            // b pushes a: down, b.key <= a.key; up, b.key >= a.key.
+            const __m128i pushesA = _mm_andnot_si128(aDown ? above : below, meet);
+            row |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pushesA))) << j;
+            if (others) {
+                // a pushes b: b down, a.key <= b.key (not below); b up, a.key >= b.key (not above).
+                const __m128i bd = Load(down_, j);
+                const __m128i wrong = _mm_or_si128(_mm_and_si128(bd, below), _mm_andnot_si128(bd, above));
+                const __m128i pushedByA = _mm_andnot_si128(wrong, meet);
+                __m128i* c = reinterpret_cast<__m128i*>(&pushers_[j]);
+                const __m128i now = _mm_or_si128(_mm_andnot_si128(bit, _mm_load_si128(c)), _mm_and_si128(pushedByA, bit));
+                _mm_store_si128(c, now);
+                const __m128i clear = _mm_cmpeq_epi32(_mm_or_si128(now, Load(blocked_, j)), _mm_setzero_si128());
+                pushed |= (~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(clear))) & 15u) << j;
+            }
+        }
+#else
+        for (std::size_t j = 0; j < n_; ++j) {
+            const bool meet = (right_[j] >= box.x && ar >= x_[j] && bottom_[j] >= box.y && ab >= y_[j]) ||
+                              (x_[j] == box.x && y_[j] == box.y);
+            if (meet && (aDown ? key_[j] <= box.key : key_[j] >= box.key)) row |= 1u << j;
+            if (others) {
+                const bool pushedByA = meet && (down_[j] ? box.key <= key_[j] : box.key >= key_[j]);
+                pushers_[j] = (pushers_[j] & ~bitA) | (pushedByA ? bitA : 0u);
+                pushed |= (pushers_[j] != 0 || blocked_[j] != 0 ? 1u : 0u) << j;
+            }
+        }
+#endif
+        row &= ~bitA;  // not itself
+        pushers_[a] = row;
+        if (others) {
+            const uint32_t mask = n_ == kMost ? ~0u : (1u << n_) - 1;
+            pushed_ = (pushed & mask & ~bitA) | (row != 0 || blocked_[a] != 0 ? bitA : 0u);
+        }
+    }
+#if defined(__SSE2__)
+    static __m128i Load(const std::array<int32_t, kMost>& v, std::size_t j) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(&v[j]));
+    }
+#endif
+
+    std::size_t n_;
+    std::vector<SeparationBox> boxes_;
+    std::span<const LabelObstacle> obstacles_;
+    alignas(16) std::array<int32_t, kMost> x_, right_, y_, bottom_, key_, down_;
+    alignas(16) std::array<int32_t, kMost> blocked_;  // -1 where a bar pushes the box
+    alignas(16) std::array<uint32_t, kMost> pushers_;
+    std::array<int32_t, kMost> blockedY_{};
+    uint32_t pushed_ = 0;
+};
+
 }  // namespace
 
 int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const LabelObstacle> obstacles,
@@ -476,6 +614,20 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
         box[i] = {w.anchor.x, w.anchor.y, w.width - 16, w.height - 16, w.layerKey,
                   DirectionToWindowOffset(w.facing).y};
     }
+    kernels::ClearUpperVectorHalves();  // SSE2 below, after the library's wide copies
+    if (n <= PushGraph32::kMost) {
+        PushGraph32 graph(box, obstacles);
+        while (pushes < limit) {
+            int32_t y = 0;
+            const std::size_t a = graph.FirstPushed(y);
+            if (a >= n) break;
+            graph.Move(a, y);
+            ++pushes;
+        }
+        for (std::size_t i = 0; i < n; ++i) list[i]->anchor.y = graph.Y(i);
+        return pushes;
+    }
+    // Longer lists: the scan from the head, asking again only what may have changed.
     SeparationColumns columns(box);
     // Per window the push count at which it was last found not to move (-1:
     // never, or it moved since), and which window each push moved. A window

@@ -170,8 +170,10 @@ private:
 // The separation of a frame: from the head of the list the first window that
 // Separate moves is moved, and the scan starts again from the head, until a
 // scan moves nothing or `limit` moves were made; answers the moves. The
-// quick form (literal false) gives the same moves: a window before the one
-// that just moved, found not to move before, can only move now because of it.
+// quick form (literal false) gives the same moves: up to 32 windows it keeps
+// who pushes whom and updates only the pairs of the window that moved; longer
+// lists rescan, knowing that a window before the one that just moved, found
+// not to move before, can only move now because of it.
 int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const LabelObstacle> obstacles,
                         int32_t limit, bool literal = false);
 

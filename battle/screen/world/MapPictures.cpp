@@ -14,7 +14,9 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/VectorState.h"
 #include "graphics/kernels/Widen565.h"
+#include "graphics/surface/Geometry.h"
 
 namespace battle {
 
@@ -85,6 +87,7 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
+        kernels::ClearUpperVectorHalves();  // SSE2 after the read's copy
         kernels::Widen565Run(bytes, out, kBasePictureWidth);
     }
     return true;
@@ -120,6 +123,7 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
                     std::copy_n(first, w, out);
                     continue;
                 }
+                kernels::ClearUpperVectorHalves();  // SSE2 after the copies
                 ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
                 first = out;
             }
@@ -190,8 +194,73 @@ void BattleMapPictures::Bind() {
     // The ground writes its depth, so figures behind walls and woods are hidden.
     terrainSprite_.SetDepth(0, false, true);
     overlaySprite_.Create(&overlay_[zoom_], kOverlayPriority, parent_, kSpriteOpAlphaBlend);
+    overlaySprite_.Forget();
     terrainSprite_.AddToCurrentScreen();
     overlaySprite_.AddToCurrentScreen();
+}
+
+void OverlayLayerSprite::Forget() {
+    tiles_.clear();
+    columns_ = rows_ = 0;
+    bound_ = nullptr;
+}
+
+bool OverlayLayerSprite::Inked(int32_t tx, int32_t ty) const {
+    uint8_t& t = tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(tx)];
+    if (t == kUnknown) {
+        const CVexorSurface& s = *bound_;
+        const int32_t x0 = tx * kTile, y0 = ty * kTile;
+        const int32_t x1 = std::min(x0 + kTile, s.width), y1 = std::min(y0 + kTile, s.height);
+        uint32_t alpha = 0;
+        for (int32_t y = y0; y < y1 && alpha == 0; ++y) {
+            const uint32_t* row = s.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch);
+            for (int32_t x = x0; x < x1; ++x) alpha |= row[x];
+            alpha &= 0xFF000000u;
+        }
+        t = alpha ? kInked : kClear;
+    }
+    return t == kInked;
+}
+
+int32_t OverlayLayerSprite::TilesSeen() const {
+    return static_cast<int32_t>(std::count_if(tiles_.begin(), tiles_.end(), [](uint8_t t) { return t != kUnknown; }));
+}
+
+int32_t OverlayLayerSprite::TilesDrawn() const {
+    return static_cast<int32_t>(std::count(tiles_.begin(), tiles_.end(), kInked));
+}
+
+void OverlayLayerSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
+    const CVexorSurface* s = Surface();
+    // Only the plain case is tiled: the whole layer at 1:1, blended by its own alpha.
+    if (!passOver_ || !s || !s->pixels || Operator() != kSpriteOpAlphaBlend || NeedsTargetClip() || src_.x != 0 || src_.y != 0 ||
+        src_.w != s->width || src_.h != s->height || rect_.w <= 0 || rect_.h <= 0) {
+        CVexorSprite::Draw(target, clip, origin);
+        return;
+    }
+    if (bound_ != s) {
+        bound_ = s;
+        columns_ = (s->width + kTile - 1) / kTile;
+        rows_ = (s->height + kTile - 1) / kTile;
+        tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kUnknown);
+    }
+    const VxRect seen = IntersectRect(clip, rect_);
+    if (RectEmpty(seen)) return;
+    // Layer positions of the part seen, in tiles.
+    const int32_t lx0 = seen.x - rect_.x, ly0 = seen.y - rect_.y;
+    const int32_t tx0 = lx0 / kTile, tx1 = std::min((lx0 + seen.w - 1) / kTile, columns_ - 1);
+    const int32_t ty0 = ly0 / kTile, ty1 = std::min((ly0 + seen.h - 1) / kTile, rows_ - 1);
+    for (int32_t ty = ty0; ty <= ty1; ++ty) {
+        for (int32_t tx = tx0; tx <= tx1; ++tx) {
+            if (!Inked(tx, ty)) continue;
+            int32_t end = tx + 1;
+            while (end <= tx1 && Inked(end, ty)) ++end;
+            const VxRect run{rect_.x + tx * kTile, rect_.y + ty * kTile, (end - tx) * kTile, kTile};
+            const VxRect part = IntersectRect(run, seen);
+            if (!RectEmpty(part)) CVexorSprite::Draw(target, part, origin);
+            tx = end;
+        }
+    }
 }
 
 void BattleMapPictures::Scroll(const MapView& view) {

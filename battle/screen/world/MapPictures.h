@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frame/Geometry.h"
 #include "graphics/Surface.h"
@@ -43,6 +44,32 @@ VxPoint CityTilePosition(const MapView& view, int32_t row, int32_t column);
 inline constexpr int32_t kBasePictureWidth = 3072, kBasePictureHeight = 2688;
 inline constexpr int32_t kDepthPictureWidth = 1536, kDepthPictureHeight = 1344;
 inline constexpr int32_t kReducedLayerWidth = 1920, kReducedLayerHeight = 1680;
+
+// The overlay layer's sprite: an alpha blend of the layer at 1:1 that passes
+// over the layer's tiles holding no pixel with alpha (a blend there changes
+// nothing), each tile looked at the first time it is drawn. The layer is not
+// written after it is bound (Forget starts the tiles afresh).
+class OverlayLayerSprite final : public CVexorSprite {
+public:
+    static constexpr int32_t kTile = 32;
+    // The tiles of the bound surface, all unknown again.
+    void Forget();
+    // Off: the whole layer blended as a plain sprite does (for tests that draw the plain way).
+    void SetPassesOverClearTiles(bool on) { passOver_ = on; }
+    // CVexorSprite
+    void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override;
+    // Tiles looked at so far, and of them the ones with a pixel with alpha.
+    int32_t TilesSeen() const;
+    int32_t TilesDrawn() const;
+
+private:
+    enum : uint8_t { kUnknown = 0, kClear = 1, kInked = 2 };
+    bool Inked(int32_t tx, int32_t ty) const;
+    mutable std::vector<uint8_t> tiles_;
+    mutable int32_t columns_ = 0, rows_ = 0;
+    mutable const CVexorSurface* bound_ = nullptr;
+    bool passOver_ = true;
+};
 
 class BattleMapPictures {
 public:
@@ -84,7 +111,8 @@ public:
     CVexorSurface& Terrain(int32_t zoom) { return terrain_[zoom & 1]; }
     CVexorSurface& Overlay(int32_t zoom) { return overlay_[zoom & 1]; }
     const CVexorSprite& TerrainSprite() const { return terrainSprite_; }
-    const CVexorSprite& OverlaySprite() const { return overlaySprite_; }
+    const OverlayLayerSprite& OverlaySprite() const { return overlaySprite_; }
+    OverlayLayerSprite& OverlaySprite() { return overlaySprite_; }
     int32_t Zoom() const { return zoom_; }
     // Which pictures were missing and stood in for.
     bool BaseStandIn() const { return baseStandIn_; }
@@ -102,7 +130,8 @@ private:
 
     std::array<CVexorSurface, 2> terrain_;
     std::array<CVexorSurface, 2> overlay_;
-    CVexorSprite terrainSprite_, overlaySprite_;
+    CVexorSprite terrainSprite_;
+    OverlayLayerSprite overlaySprite_;
     CView* parent_ = nullptr;
     std::array<CVexorSprite, kCityTiles> tiles_;
     // The base picture at its own size, for a layer of another size (kept between openings).

@@ -23,6 +23,7 @@
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/kernels/VectorState.h"
 #include "graphics/surface/Blit.h"
 #include "platform/LargeBlock.h"
 
@@ -807,6 +808,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
         FillCells(by, bx0, bx1, band.cells);
+        kernels::ClearUpperVectorHalves();  // the row's SSE2 work after the cells' copy
         band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
         band.tint.resize(band.cells.size());
         // Each run's box of ground positions; the row's is their union.
@@ -868,6 +870,7 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
             }
             band.AddSpans(sse2, run, n, fog, tint);
         }
+        kernels::ClearUpperVectorHalves();  // after the factors' fills
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
         for (const Band::Span& span : band.spans) {

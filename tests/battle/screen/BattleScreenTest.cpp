@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "ScreenKit.h"
 #include "battle/core/BattlePresentation.h"
@@ -13,6 +14,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/screen/BattleScreen.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/surface/Blit.h"
 #include "tests/ui/WidgetHarness.h"
 
 using namespace battle;
@@ -31,6 +33,7 @@ public:
     using WidgetHarness::Step;
     using WidgetHarness::Pixel;
     using WidgetHarness::InjectIn;
+    CVexorDisplayManager& Display() { return display_; }
 };
 
 class BattleScreenTest : public ScreenWorld {
@@ -789,6 +792,74 @@ TEST_F(BattleScreenTest, TheSightOverlayIsBuiltForTheDisplayAndRebuiltAtADisplay
     EXPECT_TRUE(screen->Overlay().IsCreated());
     harness->Release();
     EXPECT_FALSE(screen->Overlay().IsCreated());
+}
+
+}  // namespace
+
+namespace {
+
+// A whole battle frame (ground with its depth, figures, focus windows, the
+// tree and wall tops, the sight overlay, the mini map) drawn the quick way -
+// the overlay layer passing over its clear tiles, the ground's depth copy
+// dropping the frame's deferred depth fill - is, pixel for pixel, the frame
+// drawn the plain way, at both zoom levels. The layers get tops in blots
+// here and there (some tiles inked, most clear).
+TEST_F(BattleScreenTest, AWholeFrameDrawnTheQuickWayIsTheFrameDrawnThePlainWay) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    S().secretPlan = {11, -1};  // the overlay fogs what the player cannot see
+    S().activePlan = {-1, -1};
+    BattleMapPictures& pictures = screen->Pictures();
+    for (int32_t z = 0; z < 2; ++z) {
+        CVexorSurface& tops = pictures.Overlay(z);
+        ASSERT_NE(tops.pixels, nullptr);
+        for (int32_t y = 5; y + 7 <= tops.height; y += 57)
+            for (int32_t x = 3; x + 9 <= tops.width; x += 83)
+                for (int32_t dy = 0; dy < 7; ++dy)
+                    for (int32_t dx = 0; dx < 9; ++dx)
+                        *tops.PixelAt(x + dx, y + dy) = (static_cast<uint32_t>(40 + 30 * dx) << 24) | 0x2E6B2Eu;
+    }
+    pictures.OverlaySprite().Forget();
+    auto frames = [&] {
+        for (int32_t i = 0; i < 3; ++i) {
+            platform::AdvanceVirtualClock(100);
+            harness->Frame();
+            widgets->Step();
+        }
+    };
+    frames();
+    CVexorDisplayManager& display = widgets->Display();
+    auto draw = [&](bool quick) {
+        SetDeferredFillDrops(quick);
+        pictures.OverlaySprite().SetPassesOverClearTiles(quick);
+        display.InvalidateAll();
+        display.DrawFrame();
+        std::vector<uint32_t> frame;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) frame.push_back(widgets->Pixel(x, y));
+        return frame;
+    };
+    for (int32_t zoom = 0; zoom < 2; ++zoom) {
+        if (zoom == 1) {
+            screen->Input().ToggleBattleZoom();
+            frames();
+        }
+        const std::vector<uint32_t> quick = draw(true), plain = draw(false);
+        draw(true);  // back to the program's way
+        ASSERT_EQ(quick.size(), plain.size());
+        int32_t differ = 0;
+        for (std::size_t i = 0; i < quick.size(); ++i) differ += quick[i] != plain[i];
+        EXPECT_EQ(differ, 0) << "zoom " << zoom;
+        // Not a blank frame: many colours, some tops drawn and some tiles passed over.
+        EXPECT_GT(std::set<uint32_t>(quick.begin(), quick.end()).size(), 100u) << "zoom " << zoom;
+        const OverlayLayerSprite& tops = pictures.OverlaySprite();
+        EXPECT_GT(tops.TilesDrawn(), 20) << "zoom " << zoom;
+        EXPECT_LT(tops.TilesDrawn(), tops.TilesSeen()) << "zoom " << zoom;
+    }
+    int32_t fogged = 0;
+    for (int32_t y = 0; y < kH; y += 4)
+        for (int32_t x = 0; x < kW; x += 4) fogged += screen->Overlay().FogFactorAt(x, y) > 0;
+    EXPECT_GT(fogged, 0);
 }
 
 }  // namespace

@@ -232,6 +232,69 @@ TEST(BlitIndexTest, DeferredDepthFillsHoldRectanglesOfOneValue) {
     EXPECT_EQ(depth(s.pitch - 1, 3), 3u);
 }
 
+// A copy that writes every depth word of its rectangle without a test drops the deferred
+// fills wholly inside that rectangle instead of writing them first: every case comes out,
+// pixels and depth words, as when the fills are written before the blit. (Blits that test
+// depth, that are cut at the source's edge or that cover a fill only in part must write it.)
+TEST(BlitIndexTest, DepthWritingCopyDropsOnlyTheFillsItOverwrites) {
+    GuardedAllocator alloc;
+    CVexorSurface src;
+    ASSERT_TRUE(src.CreateBuffer(&alloc, 8, 6, true));
+    for (int i = 0; i < src.pitch * src.height; ++i) {
+        src.pixels[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 2654435761u >> 8);
+        src.depthPlane[i] = (static_cast<uint32_t>(i) * 40503u) & 0x00FFFFFFu;
+    }
+    struct Case {
+        const char* what;
+        BlitRect srcRect, destRect;
+        int32_t test;
+        uint32_t depth;
+        ScaleMode scale;
+    } cases[] = {
+        {"covers the first fill", {0, 0, 4, 4}, {0, 0, 4, 4}, 0, 0, ScaleMode::OneToOne},
+        {"covers both", {0, 0, 8, 6}, {0, 0, 8, 6}, 0, 0, ScaleMode::OneToOne},
+        {"a constant depth", {0, 0, 8, 6}, {0, 0, 8, 6}, 0, 0x77u, ScaleMode::OneToOne},
+        {"past the plane's edge", {0, 0, 8, 6}, {-2, -1, 8, 6}, 0, 0, ScaleMode::OneToOne},
+        {"covers part of each", {0, 0, 3, 3}, {1, 1, 3, 3}, 0, 0, ScaleMode::OneToOne},
+        {"with a depth test", {0, 0, 8, 6}, {0, 0, 8, 6}, 1, 0, ScaleMode::OneToOne},
+        {"cut at the source's edge", {4, 0, 8, 6}, {0, 0, 8, 6}, 0, 0, ScaleMode::OneToOne},
+        {"cut at the source's foot", {0, 2, 8, 6}, {0, 0, 8, 6}, 0, 0, ScaleMode::OneToOne},
+        {"scaled", {0, 0, 4, 3}, {0, 0, 8, 6}, 0, 0, ScaleMode::Nearest},
+    };
+    for (const Case& c : cases) {
+        CVexorSurface quick, settled;
+        ASSERT_TRUE(quick.CreateBuffer(&alloc, 8, 6, true));
+        ASSERT_TRUE(settled.CreateBuffer(&alloc, 8, 6, true));
+        for (CVexorSurface* d : {&quick, &settled}) {
+            for (int i = 0; i < d->pitch * d->height; ++i) d->pixels[i] = 0xFF445566u, d->depthPlane[i] = 0x30u;
+            d->DeferDepthFill({0, 0, 4, 4}, 0x00FFFFFFu);
+            d->DeferDepthFill({4, 2, 4, 4}, 0x00FFFFFFu);
+        }
+        settled.SettleDepth();
+        BlitParams p;
+        InitBlitParams(p, &src, c.srcRect, c.destRect, 255, kNeutralColour, c.scale, BlitOp::Copy);
+        p.depth = c.depth;
+        p.depthTest = c.test;
+        p.depthWrite = 1;
+        DispatchBlit(p, &quick);
+        DispatchBlit(p, &settled);
+        EXPECT_FALSE(quick.HasDeferredDepth()) << c.what;
+        int differ = 0;
+        for (int i = 0; i < quick.pitch * quick.height; ++i)
+            differ += quick.pixels[i] != settled.pixels[i] || quick.depthPlane[i] != settled.depthPlane[i];
+        EXPECT_EQ(differ, 0) << c.what;
+    }
+    // Held fills wholly inside the rectangle go; one reaching out of it stays.
+    CVexorSurface s;
+    ASSERT_TRUE(s.CreateBuffer(&alloc, 8, 6, true));
+    s.DeferDepthFill({0, 0, 4, 4}, 9u);
+    s.DeferDepthFill({4, 2, 4, 4}, 9u);
+    s.DropDeferredDepthWithin({0, 0, 5, 6});
+    s.SettleDepth();
+    EXPECT_EQ(s.depthPlane[1 * s.pitch + 1], 0u);
+    EXPECT_EQ(s.depthPlane[3 * s.pitch + 5], 9u);
+}
+
 TEST(BlitIndexTest, ResetSpriteOperatorDrawsTheOpaqueCopy) {
     GuardedAllocator alloc;
     CVexorSurface dst, src;

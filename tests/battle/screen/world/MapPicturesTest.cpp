@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "battle/core/BattleResources.h"
@@ -211,6 +213,74 @@ TEST_F(MapPicturesTest, MissingPicturesGivePlainGroundAndEmptyPlanes) {
     EXPECT_EQ(pictures.Open(city, &zngl::GetDefaultAllocator(), &resources), 0);  // no map open
     EXPECT_FALSE(pictures.IsOpen());
     EXPECT_EQ(pictures.Open(view, nullptr, &resources), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay layer's sprite passes over the tiles without alpha: over a
+// patterned ground it draws every pixel as the plain blending sprite of the
+// same layer does, wherever the layer stands and whatever the clip, and on a
+// layer whose size is not a whole number of tiles. Inked pixels lie at tile
+// corners and edges, one in the last partial tile, and in a band across.
+TEST(OverlayLayerSprite, DrawsWhatThePlainBlendDraws) {
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    constexpr int32_t kW = 211, kH = 150, kScreenW = 160, kScreenH = 120;
+    CVexorSurface layer;
+    ASSERT_TRUE(layer.Create(kW, kH, alloc));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < layer.pitch; ++x) *layer.PixelAt(x, y) = static_cast<uint32_t>(x * 131 + y * 17) & 0x00FFFFFFu;
+    const VxPoint inked[] = {{0, 0}, {31, 31}, {32, 0}, {63, 95}, {95, 64}, {210, 149}, {200, 130}, {128, 33}};
+    uint32_t alpha = 0x10;
+    for (const VxPoint& p : inked) *layer.PixelAt(p.x, p.y) |= (alpha += 0x1F) << 24;
+    for (int32_t x = 40; x < 170; ++x) *layer.PixelAt(x, 70) |= 0xFF000000u;  // a band of opaque tops
+    for (int32_t x = 10; x < 30; ++x) *layer.PixelAt(x, 100 + x % 3) |= 0x80000000u;
+    battle::OverlayLayerSprite tiled;
+    CVexorSprite plain;
+    ASSERT_TRUE(tiled.Create(&layer, 40, nullptr, kSpriteOpAlphaBlend));
+    ASSERT_TRUE(plain.Create(&layer, 40, nullptr, kSpriteOpAlphaBlend));
+    CVexorSurface a, b;
+    ASSERT_TRUE(a.Create(kScreenW, kScreenH, alloc));
+    ASSERT_TRUE(b.Create(kScreenW, kScreenH, alloc));
+    struct Case {
+        VxPoint at;
+        VxRect clip;
+    } cases[] = {
+        {{0, 0}, {0, 0, kScreenW, kScreenH}},    {{-40, -50}, {0, 0, kScreenW, kScreenH}},
+        {{-51, -29}, {3, 5, 97, 61}},            {{-60, -40}, {0, 0, kScreenW, kScreenH}},
+        {{25, 13}, {0, 0, kScreenW, kScreenH}},  {{-33, -64}, {31, 32, 33, 1}},
+        {{-100, -100}, {0, 0, kScreenW, kScreenH}},
+    };
+    int32_t inkedPixelsSeen = 0;
+    for (const Case& c : cases) {
+        for (CVexorSurface* s : {&a, &b})
+            for (int32_t y = 0; y < kScreenH; ++y)
+                for (int32_t x = 0; x < s->pitch; ++x) *s->PixelAt(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 0x10203 + y * 0x30201);
+        tiled.SetDestRect({c.at.x, c.at.y, kW, kH});
+        plain.SetDestRect({c.at.x, c.at.y, kW, kH});
+        tiled.Draw(a, c.clip, {0, 0});
+        plain.Draw(b, c.clip, {0, 0});
+        int32_t differ = 0;
+        for (int32_t y = 0; y < kScreenH; ++y)
+            for (int32_t x = 0; x < kScreenW; ++x) {
+                differ += *a.PixelAt(x, y) != *b.PixelAt(x, y);
+                inkedPixelsSeen += *b.PixelAt(x, y) != (0xFF000000u | static_cast<uint32_t>(x * 0x10203 + y * 0x30201));
+            }
+        EXPECT_EQ(differ, 0) << "layer at " << c.at.x << "," << c.at.y;
+    }
+    EXPECT_GT(inkedPixelsSeen, 200);  // the blends did change the ground
+    // The whole layer once: of its 7 x 5 tiles only those where alpha was put are drawn.
+    CVexorSurface whole;
+    ASSERT_TRUE(whole.Create(kW, kH, alloc));
+    tiled.SetDestRect({0, 0, kW, kH});
+    tiled.Draw(whole, {0, 0, kW, kH}, {0, 0});
+    std::set<std::pair<int32_t, int32_t>> tiles;
+    for (const VxPoint& p : inked) tiles.insert({p.x / 32, p.y / 32});
+    for (int32_t x = 40; x < 170; ++x) tiles.insert({x / 32, 70 / 32});
+    for (int32_t x = 10; x < 30; ++x) tiles.insert({x / 32, (100 + x % 3) / 32});
+    EXPECT_EQ(tiled.TilesSeen(), 35);
+    EXPECT_EQ(tiled.TilesDrawn(), static_cast<int32_t>(tiles.size()));
 }
 
 }  // namespace
