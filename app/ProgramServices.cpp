@@ -58,6 +58,10 @@
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
+// ---- the map and city ambience ----
+#include "graphics/resources/FigureResources.h"
+#include "strategy/screen/ambience/InvasionEffect.h"
+// ---- end of the map and city ambience ----
 #include "strategy/screen/MonthScreenProvider.h"
 // City view: the windowed provider makes the city views of the player turn.
 #include "strategy/screen/city/CityScreenProvider.h"
@@ -136,6 +140,31 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
 std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
 std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
+// ---- the map and city ambience ----
+// The figure sheet of the sprite animation manager, and the march the force map shows in
+// a window (headless and scripted runs keep the headless march).
+CResourceFigureSource g_figureSource;
+std::unique_ptr<CWindowInvasionEffect> g_invasionEffect;
+IInvasionEffect* g_previousInvasionEffect = nullptr;
+
+void StartAmbience() {
+    if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
+        GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
+    if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
+    g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
+    g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
+}
+
+void StopAmbience() {
+    if (g_invasionEffect) {
+        IInvasionEffect* current = SetInvasionEffect(g_previousInvasionEffect);
+        if (current != g_invasionEffect.get()) SetInvasionEffect(current);  // someone else's stays
+        g_invasionEffect.reset();
+        g_previousInvasionEffect = nullptr;
+    }
+    ShutdownAnimeManager();
+}
+// ---- end of the map and city ambience ----
 
 void StartPlanScreens(bool windowed) {
     g_planCardPictures = std::make_unique<CPlanCardPictureService>(GetGameData(), g_pictureService.get());
@@ -282,6 +311,9 @@ bool StartMessageWindow(void*) {
         // ---- end of the talent screens ----
     }
     StartPlanScreens(PlayerScreensShown());
+    // ---- the map and city ambience ----
+    StartAmbience();
+    // ---- end of the map and city ambience ----
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -327,6 +359,9 @@ void StopMessageWindow() {
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
     }
     StopPlanScreens();
+    // ---- the map and city ambience ----
+    StopAmbience();
+    // ---- end of the map and city ambience ----
     if (g_pictureService) {
         IPictureService* previous = SetPictureService(nullptr);
         if (previous != g_pictureService.get()) SetPictureService(previous);

@@ -89,7 +89,10 @@ void PlayQuickBanner(const battle::QuickBannerFrame& f) {
     banner.Play(f.result, f.troops[0], f.extra[0], f.troops[1], f.extra[1]);
 }
 void CloseQuickBanner() { GetMapBattleBanner().Release(); }
-const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &PlayQuickBanner, &CloseQuickBanner};
+bool QuickBannerShown() { return GetMapBattleBanner().Shown(); }
+bool QuickBannerFastForward() { return GetMapBattleBanner().FastForward(); }
+const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &PlayQuickBanner, &CloseQuickBanner,
+                                                       &QuickBannerShown, &QuickBannerFastForward};
 }  // namespace
 
 void InstallQuickBattleBanner() { battle::SetQuickBattleBannerHooks(&kQuickBannerHooks); }

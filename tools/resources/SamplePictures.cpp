@@ -1,4 +1,7 @@
 #include "tools/resources/SamplePictures.h"
+// ---- the map and city ambience ----
+#include "tools/resources/ambience/MarchFigureArt.h"
+// ---- end of the map and city ambience ----
 #include "tools/resources/details/ForcePanelPictures.h"
 #include "tools/resources/details/CityPanelPictures.h"
 #include "tools/resources/SampleEventPictures.h"
@@ -1021,6 +1024,9 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
         for (Image& c : BattleCursorPictures()) cursors.push_back(std::move(c));
         resources[kSampleCursors] = BuildTextureContainer(cursors);
     }
+    // ---- the map and city ambience ----
+    AddMarchFigureResources(resources);
+    // ---- end of the map and city ambience ----
     return resources;
 }
 

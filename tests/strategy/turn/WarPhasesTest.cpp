@@ -24,6 +24,7 @@
 #include "data/RuleTables.h"
 #include "frame/Game.h"
 #include "frame/system/SystemRecord.h"
+#include "platform/Clock.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
@@ -337,6 +338,60 @@ TEST_F(WarPhasesTest, AQuickWarPlaysTheMapBannerFromItsFirstTicksToItsWinner) {
     EXPECT_EQ(first[0] + first[1], banner.setup.attackerTroops);
     EXPECT_EQ(first[3], 0) << "the defender has no second army";
     EXPECT_EQ(first[2], banner.setup.defenderTroops);
+}
+
+// A banner on screen paces the quick war as a shown battle (a wait of about 3 ms a tick and
+// a banner frame every 25 ticks, every 100 while the player hurries it), and neither the
+// waits, the hurrying nor the banner's frames change the battle: the same world and war
+// give the same records and the same results as with a banner that is not shown.
+TEST_F(WarPhasesTest, AShownBannerPacesTheQuickWarButNeverChangesIt) {
+    platform::VirtualClockScope clock(5000);
+    struct Run {
+        std::vector<std::vector<uint8_t>> blocks;
+        std::array<int32_t, 2> winner{};
+        int32_t clockLeft = 0;
+        std::size_t plays = 0;
+        uint32_t took = 0;
+    };
+    auto fight = [&](bool shown, int32_t hurryFrom) {
+        Rebuild();
+        CRecordingMapBattleBanner banner;
+        banner.shown = shown;
+        banner.fastForwardFrom = hurryFrom;
+        IMapBattleBanner* oldBanner = SetMapBattleBanner(&banner);
+        const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
+        InstallQuickBattleBanner();
+        const uint32_t start = platform::NowMs();
+        SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 1, 0, 0);
+        Run run;
+        run.took = platform::NowMs() - start;
+        battle::SetQuickBattleBannerHooks(oldHooks);
+        SetMapBattleBanner(oldBanner);
+        const battle::WarBattleResults& r = battle::GetWarBattleResults();
+        EXPECT_EQ(r.fought, 1);
+        run.blocks = SaveBlocks();
+        run.winner = r.winner;
+        run.clockLeft = r.clockLeft;
+        run.plays = banner.results.size();
+        return run;
+    };
+    const Run hidden = fight(false, -1);
+    const Run shown = fight(true, -1);
+    const Run hurried = fight(true, 2);
+    for (const Run* run : {&shown, &hurried}) {
+        EXPECT_EQ(DifferingBlocks(run->blocks, hidden.blocks), "");
+        EXPECT_EQ(run->winner, hidden.winner);
+        EXPECT_EQ(run->clockLeft, hidden.clockLeft);
+    }
+    ASSERT_GT(hidden.plays, 8u);
+    // Not shown: no waits, a frame every 25 ticks. Shown: the same frames, about 4 ms a
+    // tick of waiting (25 ticks a frame). Hurried: no waits from then on, a frame every
+    // 100 ticks.
+    EXPECT_EQ(hidden.took, 0u);
+    EXPECT_EQ(shown.plays, hidden.plays);
+    EXPECT_GE(shown.took, (hidden.plays - 2) * 25u * 3u);
+    EXPECT_LT(hurried.plays, hidden.plays / 2);
+    EXPECT_LT(hurried.took, shown.took / 2);
 }
 
 // A battle the computer runs (mode 2) changes the records alike whether the
