@@ -61,6 +61,7 @@
 // ---- the map and city ambience ----
 #include "graphics/resources/FigureResources.h"
 #include "strategy/screen/ambience/InvasionEffect.h"
+#include "strategy/screen/ambience/MapWarEffects.h"
 // ---- end of the map and city ambience ----
 #include "strategy/screen/MonthScreenProvider.h"
 // City view: the windowed provider makes the city views of the player turn.
@@ -146,6 +147,9 @@ std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
 CResourceFigureSource g_figureSource;
 std::unique_ptr<CWindowInvasionEffect> g_invasionEffect;
 IInvasionEffect* g_previousInvasionEffect = nullptr;
+// The banner over every quick battle of a windowed run.
+std::unique_ptr<CMapWarEffects> g_battleBanner;
+IMapBattleBanner* g_previousBattleBanner = nullptr;
 
 void StartAmbience() {
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
@@ -153,6 +157,8 @@ void StartAmbience() {
     if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
     g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
     g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
+    g_battleBanner = std::make_unique<CMapWarEffects>(GetGameData());
+    g_previousBattleBanner = SetMapBattleBanner(g_battleBanner.get());
 }
 
 void StopAmbience() {
@@ -161,6 +167,13 @@ void StopAmbience() {
         if (current != g_invasionEffect.get()) SetInvasionEffect(current);  // someone else's stays
         g_invasionEffect.reset();
         g_previousInvasionEffect = nullptr;
+    }
+    if (g_battleBanner) {
+        g_battleBanner->Release();
+        IMapBattleBanner* current = SetMapBattleBanner(g_previousBattleBanner);
+        if (current != g_battleBanner.get()) SetMapBattleBanner(current);  // someone else's stays
+        g_battleBanner.reset();
+        g_previousBattleBanner = nullptr;
     }
     ShutdownAnimeManager();
 }

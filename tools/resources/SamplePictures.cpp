@@ -1,5 +1,6 @@
 #include "tools/resources/SamplePictures.h"
 // ---- the map and city ambience ----
+#include "tools/resources/ambience/BannerArt.h"
 #include "tools/resources/ambience/MarchFigureArt.h"
 // ---- end of the map and city ambience ----
 #include "tools/resources/details/ForcePanelPictures.h"
@@ -886,6 +887,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
+    // ---- the map and city ambience ----
+    AddBannerPictures(sets);
+    // ---- end of the map and city ambience ----
     // The force panels' technique frames, the unit cards' treasure mark and troop strip.
     AddForcePanelPictures(sets);
     // ---- the city and district panels' buttons, icons, title plate and bar ----
