@@ -2,6 +2,7 @@
 // ---- the map and city ambience ----
 #include "tools/resources/ambience/BannerArt.h"
 #include "tools/resources/ambience/MarchFigureArt.h"
+#include "tools/resources/ambience/SkyArt.h"
 // ---- end of the map and city ambience ----
 #include "tools/resources/details/ForcePanelPictures.h"
 #include "tools/resources/details/CityPanelPictures.h"
@@ -889,6 +890,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddCityViewPictures(sets, painter);
     // ---- the map and city ambience ----
     AddBannerPictures(sets);
+    AddFlyerPictures(sets);
     // ---- end of the map and city ambience ----
     // The force panels' technique frames, the unit cards' treasure mark and troop strip.
     AddForcePanelPictures(sets);
@@ -1030,6 +1032,7 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     }
     // ---- the map and city ambience ----
     AddMarchFigureResources(resources);
+    AddBirdSheet(resources);
     // ---- end of the map and city ambience ----
     return resources;
 }
