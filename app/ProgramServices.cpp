@@ -60,6 +60,7 @@
 #include "strategy/screen/plans/HisakuAnime.h"
 // ---- the map and city ambience ----
 #include "graphics/resources/FigureResources.h"
+#include "strategy/screen/ambience/CitySky.h"
 #include "strategy/screen/ambience/InvasionEffect.h"
 #include "strategy/screen/ambience/MapWarEffects.h"
 // ---- end of the map and city ambience ----
@@ -152,6 +153,8 @@ std::unique_ptr<CMapWarEffects> g_battleBanner;
 IMapBattleBanner* g_previousBattleBanner = nullptr;
 
 void StartAmbience() {
+    // The city views' flyers: one record for every city view.
+    InitAmbientFlyers();
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
         GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
     if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
@@ -175,6 +178,7 @@ void StopAmbience() {
         g_battleBanner.reset();
         g_previousBattleBanner = nullptr;
     }
+    GetAmbientFlyers().Teardown();
     ShutdownAnimeManager();
 }
 // ---- end of the map and city ambience ----

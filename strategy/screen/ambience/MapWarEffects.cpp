@@ -1,6 +1,7 @@
 #include "strategy/screen/ambience/MapWarEffects.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -43,6 +44,7 @@ constexpr std::array<VxRect, kBannerElements> kElementRects{{
 constexpr std::array<VxRect, 2> kFaceRects{VxRect{279, 83, 240, 342}, VxRect{761, 83, 240, 342}};
 constexpr int32_t kFaceW = 240, kFaceH = 342;
 constexpr VxRect kFrameInPanel{0, 315, 364, 60};
+constexpr int32_t kLineTop = 317;  // the side line's box in the panel
 constexpr VxRect kTitleText{92, 21, 120, 20};
 constexpr VxRect kCaptionText{92, 46, 120, 20};
 constexpr uint32_t kTitleColour = 0xFFF8F8F8u, kTitleOutline = 0xFF202020u;
@@ -195,8 +197,10 @@ int32_t CMapWarEffects::Setup(const MapBattleBannerSetup& s) {
     DrawBand(kBannerWidth, kElementRects[kBandElement].h);
     DrawEmblem(100);
     if (!DrawTitle(city_)) return 0;
+    countDrawn_ = {};
     for (int32_t side = 0; side < 2; ++side) {
         PrepareFace(side);
+        PreparePlate(side);
         if (!DrawSidePanel(side, 0) || !DrawTroopCount(side)) return 0;
     }
     AttachSprites();
@@ -207,7 +211,7 @@ int32_t CMapWarEffects::Setup(const MapBattleBannerSetup& s) {
     clashStart_ = 0;
     noiseCountdown_ = 0;
     frames_ = {};
-    for (CImageSprite& e : elements_) e.SetVisible(false);
+    for (int32_t e = 0; e < kBannerElements; ++e) ShowElement(e, false);
     active_ = true;
     return 1;
 }
@@ -218,7 +222,7 @@ bool CMapWarEffects::CreateElements() {
         const VxRect& r = kElementRects[static_cast<std::size_t>(e)];
         CImageSprite& sprite = elements_[static_cast<std::size_t>(e)];
         // The band lies under the other elements.
-        const int32_t priority = kBannerPriority + (e == kBandElement ? 1 : 2);
+        const int32_t priority = kBannerPriority + (e == kBandElement ? 1 : 3);
         if (sprite.CreateSurface(a, {area_.x + r.x, area_.y + r.y}, priority, {r.w, r.h}, this, true) == 0)
             return false;
         sprite.SetVisible(false);
@@ -228,10 +232,16 @@ bool CMapWarEffects::CreateElements() {
 
 void CMapWarEffects::ReleaseElements() {
     for (CImageSprite& e : elements_) e.ReleaseSurface();
-    for (CVexorSurface*& f : faces_) {
-        DeleteSurface(f);
-        f = nullptr;
-    }
+    for (CImageSprite& f : faceSprites_) f.ReleaseSurface();
+    panelDrawn_ = {};
+    faceGreyed_ = {};
+    faceShake_ = {};
+    for (auto* list : {&faces_, &plates_})
+        for (CVexorSurface*& f : *list) {
+            DeleteSurface(f);
+            f = nullptr;
+        }
+    countDrawn_ = {};
     bandDrawn_ = {-1, -1};
     emblemDrawn_ = false;
     emblemLevel_ = -1;
@@ -250,11 +260,14 @@ void CMapWarEffects::Release() {
 void CMapWarEffects::AttachSprites() {
     for (CImageSprite& e : elements_)
         if (e.OwnSurface()) e.AddToCurrentScreen();
+    for (CImageSprite& f : faceSprites_)
+        if (f.OwnSurface()) f.AddToCurrentScreen();
     CView::AttachSprites();
 }
 
 bool CMapWarEffects::DetachSprites() {
     for (CImageSprite& e : elements_) e.RemoveFromScreen();
+    for (CImageSprite& f : faceSprites_) f.RemoveFromScreen();
     return CView::DetachSprites();
 }
 
@@ -341,38 +354,93 @@ void CMapWarEffects::PrepareFace(int32_t side) {
         return;
     }
     StretchImage(face, {0, 0, kFaceW, kFaceH}, pic.surface, pic.rect);
+    // The face shows through a sprite of its own between the band and its panel, so that
+    // a shake moves it without drawing the panel again.
+    CImageSprite& sprite = faceSprites_[static_cast<std::size_t>(side)];
+    if (sprite.CreateSurface(&a, {0, 0}, kBannerPriority + 2, {kFaceW, kFaceH}, this, true) == 0) return;
+    sprite.OwnSurface()->Copy(face, {0, 0, kFaceW, kFaceH}, 0, 0);
+    MarkSurfaceWritten(*sprite.OwnSurface());
+    sprite.SetVisible(false);
 }
 
-bool CMapWarEffects::DrawSidePanel(int32_t side, int32_t shake) {
-    if (side < 0 || side > 1) return false;
-    const CPerson* p = FindPerson(db_, commander_[static_cast<std::size_t>(side)]);
-    if (!p) return false;
+void CMapWarEffects::PlaceFace(int32_t side) {
+    CImageSprite& face = faceSprites_[static_cast<std::size_t>(side)];
+    if (!face.OwnSurface()) return;
     const bool left = IsLeftSide(side);
-    CImageSprite& sprite = elements_[left ? kLeftPanel : kRightPanel];
-    CVexorSurface* s = sprite.OwnSurface();
-    if (!s) return false;
-    s->Clear();
-    if (CVexorSurface* face = faces_[static_cast<std::size_t>(side)])
-        s->Blit(face, {(left ? 40 : 84) + shake, 0, kFaceW, kFaceH}, {0, 0, kFaceW, kFaceH}, 255, 0x40404040u,
-                ScaleMode::OneToOne, BlitOp::Copy);
+    const CImageSprite& panel = elements_[left ? kLeftPanel : kRightPanel];
+    const VxRect r = panel.Rect();
+    face.SetRect({r.x + (left ? 40 : 84) + faceShake_[static_cast<std::size_t>(side)], r.y, kFaceW, kFaceH});
+    face.SetVisible(panel.IsVisible());
+}
+
+void CMapWarEffects::ShowElement(int32_t element, bool on) {
+    elements_[static_cast<std::size_t>(element)].SetVisible(on);
+    if (element == kLeftPanel || element == kRightPanel) PlaceFace(IsLeftSide(0) == (element == kLeftPanel) ? 0 : 1);
+}
+
+// The panel's lower part, drawn once a battle: the frame (mirrored on the right) and the
+// side's line of side, force and name over it.
+void CMapWarEffects::PreparePlate(int32_t side) {
+    CVexorSurface*& plate = plates_[static_cast<std::size_t>(side)];
+    DeleteSurface(plate);
+    plate = nullptr;
+    const CPerson* p = FindPerson(db_, commander_[static_cast<std::size_t>(side)]);
+    if (!p) return;
+    zngl::IMemoryAllocator& a = zngl::SystemAllocator();
+    plate = NewSurface(&a);
+    if (plate && !plate->Create(kFrameInPanel.w, kFrameInPanel.h, &a)) {
+        DeleteSurface(plate);
+        plate = nullptr;
+        return;
+    }
+    const bool left = IsLeftSide(side);
     VxRect src{};
     if (CVexorSurface* frame = GetImageSurface(kBannerPanelFrame, &src)) {
-        const VxRect dest = left ? kFrameInPanel : VxRect{kFrameInPanel.x + kFrameInPanel.w - 1, kFrameInPanel.y,
-                                                          -kFrameInPanel.w, kFrameInPanel.h};
         const VxRect from{src.x, src.y, std::min(src.w, kFrameInPanel.w), std::min(src.h, kFrameInPanel.h)};
-        s->Blit(frame, left ? VxRect{dest.x, dest.y, from.w, from.h} : VxRect{dest.x, dest.y, -from.w, from.h}, from, 255,
-                0x40404040u, ScaleMode::OneToOne, BlitOp::Blend);
+        const VxRect dest = left ? VxRect{0, 0, from.w, from.h} : VxRect{kFrameInPanel.w - 1, 0, -from.w, from.h};
+        plate->Blit(frame, dest, from, 255, 0x40404040u, ScaleMode::OneToOne, BlitOp::Copy);
     }
     const CForce* force = FindForce(db_, p->GetForceId());
     char line[160];
     std::snprintf(line, sizeof line, kSideFormats[static_cast<std::size_t>(side)], GetForceNameText(force),
                   p->GetFullName());
+    const int32_t top = kLineTop - kFrameInPanel.y;
     if (left)
-        DrawBoxText(s, {50, 317, 360, 20}, line, 0, kLineColour, kLineOutline);
+        DrawBoxText(plate, {50, top, 360, 20}, line, 0, kLineColour, kLineOutline);
     else
-        DrawBoxText(s, {-54, 317, 360, 20}, line, 1, kLineColour, kLineOutline);
-    MarkSurfaceWritten(*s);
-    sprite.Invalidate();
+        DrawBoxText(plate, {-54, top, 360, 20}, line, 1, kLineColour, kLineOutline);
+    MarkSurfaceWritten(*plate);
+}
+
+bool CMapWarEffects::DrawSidePanel(int32_t side, int32_t shake) {
+    if (side < 0 || side > 1) return false;
+    if (!FindPerson(db_, commander_[static_cast<std::size_t>(side)])) return false;
+    const std::size_t i = static_cast<std::size_t>(side);
+    const bool left = IsLeftSide(side);
+    CImageSprite& sprite = elements_[left ? kLeftPanel : kRightPanel];
+    CVexorSurface* s = sprite.OwnSurface();
+    if (!s) return false;
+    // The panel's frame and line stay drawn until greyed; the face moves by the shake.
+    if (!panelDrawn_[i]) {
+        s->Clear();
+        if (CVexorSurface* plate = plates_[i])
+            s->Blit(plate, kFrameInPanel, {0, 0, plate->width, plate->height}, 255, 0x40404040u, ScaleMode::OneToOne,
+                    BlitOp::Blend);
+        MarkSurfaceWritten(*s);
+        sprite.Invalidate();
+        panelDrawn_[i] = true;
+    }
+    if (faceGreyed_[i]) {
+        CImageSprite& face = faceSprites_[i];
+        if (face.OwnSurface() && faces_[i]) {
+            face.OwnSurface()->Copy(faces_[i], {0, 0, kFaceW, kFaceH}, 0, 0);
+            MarkSurfaceWritten(*face.OwnSurface());
+            face.Invalidate();
+        }
+        faceGreyed_[i] = false;
+    }
+    faceShake_[i] = shake;
+    PlaceFace(side);
     return true;
 }
 
@@ -382,6 +450,11 @@ bool CMapWarEffects::DrawTroopCount(int32_t side) {
     CImageSprite& sprite = elements_[left ? kLeftCount : kRightCount];
     CVexorSurface* s = sprite.OwnSurface();
     if (!s) return false;
+    // The counts drawn last stay while the numbers do.
+    const std::array<int32_t, 2> numbers{troops_[static_cast<std::size_t>(side)], extra_[static_cast<std::size_t>(side)]};
+    std::optional<std::array<int32_t, 2>>& drawn = countDrawn_[static_cast<std::size_t>(side)];
+    if (drawn && *drawn == numbers) return true;
+    drawn = numbers;
     s->Clear();
     char troops[24], extra[24];
     std::snprintf(troops, sizeof troops, "%d", troops_[static_cast<std::size_t>(side)]);
@@ -407,13 +480,14 @@ void CMapWarEffects::Place(int32_t element, VxPoint at, int32_t w, int32_t h) {
     CImageSprite& sprite = elements_[static_cast<std::size_t>(element)];
     const VxRect& r = kElementRects[static_cast<std::size_t>(element)];
     sprite.SetRect({at.x, at.y, w < 0 ? r.w : w, h < 0 ? r.h : h});
+    if (element == kLeftPanel || element == kRightPanel) PlaceFace(IsLeftSide(0) == (element == kLeftPanel) ? 0 : 1);
 }
 
 void CMapWarEffects::PlaceAtRest(bool shown) {
     for (int32_t e = 0; e < kBannerElements; ++e) {
         const VxRect& r = kElementRects[static_cast<std::size_t>(e)];
         Place(e, {area_.x + r.x, area_.y + r.y});
-        elements_[static_cast<std::size_t>(e)].SetVisible(shown);
+        ShowElement(e, shown);
     }
 }
 
@@ -434,6 +508,11 @@ void CMapWarEffects::Start() {
 
 int32_t CMapWarEffects::Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1, int32_t extra1) {
     if (!active_ || ended_) return 0;
+    // The program closing: the banner gives up at once.
+    if (closing_) {
+        ended_ = true;
+        return 0;
+    }
     if (!started_) Start();
     const uint32_t now = platform::NowMs();
     step_ = now - last_;
@@ -472,7 +551,7 @@ void CMapWarEffects::ComposeIntro(int32_t t) {
             return static_cast<int32_t>((t2 * restV + (1000000 - t2) * startV) / 1000000);
         };
         Place(e, {slide(r.x, from.x), slide(r.y, from.y)});
-        elements_[static_cast<std::size_t>(e)].SetVisible(true);
+        ShowElement(e, true);
     }
     elements_[kEmblemElement].SetVisible(false);
     elements_[kTitleElement].SetVisible(false);
@@ -548,8 +627,19 @@ void CMapWarEffects::PlayBattleNoise() {
 void CMapWarEffects::GreyLoser(int32_t loser, int32_t t) {
     if (loser < 0 || loser > 1) return;
     const int32_t amount = InterpolateKeyframes(kGrey, t);
+    const std::size_t li = static_cast<std::size_t>(loser);
+    panelDrawn_[li] = false;  // drawn afresh, then greyed
     DrawSidePanel(loser, 0);
     const bool left = IsLeftSide(loser);
+    CImageSprite& face = faceSprites_[li];
+    if (CVexorSurface* s = face.OwnSurface()) {
+        s->Grayscale(amount);
+        MarkSurfaceWritten(*s);
+        face.Invalidate();
+        faceGreyed_[li] = true;
+    }
+    DrawTroopCount(loser);
+    countDrawn_[static_cast<std::size_t>(loser)].reset();  // greyed: drawn afresh next frame
     for (int32_t e : {left ? kLeftPanel : kRightPanel, left ? kLeftCount : kRightCount}) {
         CImageSprite& sprite = elements_[static_cast<std::size_t>(e)];
         if (CVexorSurface* s = sprite.OwnSurface()) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 #include "graphics/resources/ImageSet.h"
@@ -106,6 +107,8 @@ public:
     std::array<int32_t, 3> FramesDrawn() const { return frames_; }
     const CImageSprite& Element(int32_t e) const { return elements_[static_cast<std::size_t>(e)]; }
     CVexorSurface* ElementSurface(int32_t e) const { return elements_[static_cast<std::size_t>(e)].OwnSurface(); }
+    // The side's face as it shows over its panel.
+    const CImageSprite& Face(int32_t side) const { return faceSprites_[static_cast<std::size_t>(side)]; }
     VxPoint AreaOrigin() const { return area_; }
 
 private:
@@ -127,11 +130,25 @@ private:
     bool Frame();
     int32_t FindBattleCity(int32_t battlefield) const;
     void PrepareFace(int32_t side);
+    void PreparePlate(int32_t side);
+    // The side's face sprite at its panel's place, moved by the side's shake.
+    void PlaceFace(int32_t side);
+    // Shows or hides an element (a panel with its face).
+    void ShowElement(int32_t element, bool on);
 
     CGameData& db_;
     std::array<CImageSprite, kBannerElements> elements_{};
     // The commanders' faces at the panel's face size, drawn once a battle.
     std::array<CVexorSurface*, 2> faces_{};
+    // Each side's face as shown (greyed at the end), its shake, and whether the panel
+    // holds its frame and line and the face sprite a greyed face.
+    std::array<CImageSprite, 2> faceSprites_{};
+    std::array<int32_t, 2> faceShake_{};
+    std::array<bool, 2> panelDrawn_{}, faceGreyed_{};
+    // Each side's frame with its line, drawn once a battle.
+    std::array<CVexorSurface*, 2> plates_{};
+    // The numbers each side's count shows (none: to be drawn).
+    std::array<std::optional<std::array<int32_t, 2>>, 2> countDrawn_{};
     CImageSetHold sets_;
     bool active_ = false, viewSetUp_ = false, started_ = false, ended_ = false, closing_ = false;
     VxPoint area_{};

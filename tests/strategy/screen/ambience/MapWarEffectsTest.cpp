@@ -6,6 +6,7 @@
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/text/BitmapFont.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "tools/resources/ResourceWriters.h"
 #include "strategy/screen/ambience/MapWarEffects.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
@@ -37,8 +38,11 @@ protected:
         size.bitsPerPixel = 1;
         for (char c : std::string("0123456789+")) size.glyphs[static_cast<uint8_t>(c)] = std::vector<uint8_t>(200, 255);
         ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
+        // The face pictures: the sample world's officers show the unknown face.
+        if (faces.Initialise(&zngl::GetDefaultAllocator())) SetFrameBuffer(&faces);
     }
     void TearDown() override {
+        if (GetFrameBuffer() == &faces) SetFrameBuffer(nullptr);
         UnloadBitmapFont();
         MainScreenWorld::TearDown();
     }
@@ -68,6 +72,7 @@ protected:
     }
 
     int32_t attacker = -1, defender = -1, battlefield = -1;
+    CVexorFrameBuffer faces;
 };
 
 TEST(WarBanner, ElementPlacesEmblemColoursAndClashTables) {
@@ -378,6 +383,45 @@ TEST_F(MapWarEffectsTest, TheLoserGreysOutOverHalfASecond) {
             winner += std::max({r, g, bl}) - std::min({r, g, bl});
         }
     EXPECT_GT(winner, at0 / 2);
+    // The loser's face greys with his panel.
+    const CVexorSurface* face = b.Face(1).OwnSurface();
+    ASSERT_NE(face, nullptr);
+    {
+        b.ComposeEnd(0, 1000);
+        int64_t left = 0;
+        for (int32_t y = 0; y < face->height; y += 9)
+            for (int32_t x = 0; x < face->width; x += 9) {
+                const uint32_t p = *face->PixelAt(x, y);
+                left += std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) - std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF});
+            }
+        EXPECT_EQ(left, 0);
+    }
+}
+
+// A clash shakes the two faces towards and away from each other inside their panels: the
+// left face by +v, the right face by -v, whichever side stands on the left.
+TEST_F(MapWarEffectsTest, TheFacesShakeInsideTheirPanels) {
+    for (int32_t player : {-1, 1}) {
+        CMapWarEffects b(*db);
+        ASSERT_EQ(b.Setup(Values(player)), 1);
+        const int32_t leftSide = b.IsLeftSide(0) ? 0 : 1;
+        // In the intro the faces slide in with their panels.
+        b.ComposeIntro(300);
+        EXPECT_EQ(b.Face(leftSide).Rect().x - b.Element(kLeftPanel).Rect().x, 40);
+        EXPECT_EQ(b.Face(1 - leftSide).Rect().x - b.Element(kRightPanel).Rect().x, 84);
+        bool moved = false;
+        for (uint32_t e = 1000; e < 4000; e += 37) {
+            b.ComposeClash(e);
+            const int32_t v = GetClashShake(b.ClashKind(), static_cast<int32_t>(e - b.ClashStart()));
+            const VxRect lp = b.Element(kLeftPanel).Rect(), rp = b.Element(kRightPanel).Rect();
+            EXPECT_EQ(b.Face(leftSide).Rect().x - lp.x, 40 + v) << e;
+            EXPECT_EQ(b.Face(1 - leftSide).Rect().x - rp.x, 84 - v) << e;
+            EXPECT_EQ(b.Face(leftSide).Rect().y, lp.y);
+            EXPECT_TRUE(b.Face(leftSide).IsVisible());
+            moved = moved || v != 0;
+        }
+        EXPECT_TRUE(moved);
+    }
 }
 
 TEST_F(MapWarEffectsTest, TheProgramClosingEndsTheEndWithinAFrame) {
