@@ -13,6 +13,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/FigureResources.h"
@@ -34,16 +35,8 @@ benchstrategy::MapBenchWorld& TheWorld() {
     return world;
 }
 
-struct Screen : benchscreen::HeadlessScreen {
-    CVexorFrameBuffer faces;
-    Screen() : HeadlessScreen(kW, kH, 10000) {
-        CreateWorkSurfaces(&alloc);
-        if (faces.Initialise(&alloc)) SetFrameBuffer(&faces);
-    }
-    ~Screen() {
-        SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
-    }
+struct Screen : benchscreen::FaceScreen {
+    Screen() : FaceScreen(kW, kH, 10000) {}
 };
 
 // The force map on city 3, every part shown, drawn once.

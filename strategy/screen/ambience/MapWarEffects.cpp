@@ -83,6 +83,17 @@ constexpr Keyframe kGrey[] = {{0, 0}, {500, 255}, {1000, 255}};
 
 bool ValidKind(int32_t k) { return k >= 0 && k < 3; }
 
+// A cleared surface of the size from the program's allocator; null without memory.
+CVexorSurface* MakeBannerSurface(int32_t w, int32_t h) {
+    zngl::IMemoryAllocator& a = zngl::SystemAllocator();
+    CVexorSurface* s = NewSurface(&a);
+    if (s && !s->Create(w, h, &a)) {
+        DeleteSurface(s);
+        s = nullptr;
+    }
+    return s;
+}
+
 VxPoint DisplaySize() {
     const CVexorDisplayManager* d = GetDisplayManager();
     return d ? VxPoint{d->Width(), d->Height()} : VxPoint{0, 0};
@@ -347,12 +358,8 @@ void CMapWarEffects::PrepareFace(int32_t side) {
         pic.rect = {0, 0, pic.surface->width, pic.surface->height};
     }
     zngl::IMemoryAllocator& a = zngl::SystemAllocator();
-    face = NewSurface(&a);
-    if (face && !face->Create(kFaceW, kFaceH, &a)) {
-        DeleteSurface(face);
-        face = nullptr;
-        return;
-    }
+    face = MakeBannerSurface(kFaceW, kFaceH);
+    if (!face) return;
     StretchImage(face, {0, 0, kFaceW, kFaceH}, pic.surface, pic.rect);
     // The face shows through a sprite of its own between the band and its panel, so that
     // a shake moves it without drawing the panel again.
@@ -386,13 +393,8 @@ void CMapWarEffects::PreparePlate(int32_t side) {
     plate = nullptr;
     const CPerson* p = FindPerson(db_, commander_[static_cast<std::size_t>(side)]);
     if (!p) return;
-    zngl::IMemoryAllocator& a = zngl::SystemAllocator();
-    plate = NewSurface(&a);
-    if (plate && !plate->Create(kFrameInPanel.w, kFrameInPanel.h, &a)) {
-        DeleteSurface(plate);
-        plate = nullptr;
-        return;
-    }
+    plate = MakeBannerSurface(kFrameInPanel.w, kFrameInPanel.h);
+    if (!plate) return;
     const bool left = IsLeftSide(side);
     VxRect src{};
     if (CVexorSurface* frame = GetImageSurface(kBannerPanelFrame, &src)) {

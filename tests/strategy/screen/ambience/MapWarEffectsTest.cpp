@@ -71,6 +71,19 @@ protected:
         return last - first + 1;
     }
 
+    // The summed colourfulness (largest less smallest channel) of every sampled pixel of a
+    // rectangle: 0 for a grey picture.
+    static int64_t Saturation(const CVexorSurface* s, const VxRect& r, int32_t dx, int32_t dy) {
+        int64_t sum = 0;
+        for (int32_t y = r.y; y < r.y + r.h; y += dy)
+            for (int32_t x = r.x; x < r.x + r.w; x += dx) {
+                const uint32_t p = *s->PixelAt(x, y);
+                const uint32_t c[3] = {p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF};
+                sum += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+            }
+        return sum;
+    }
+
     int32_t attacker = -1, defender = -1, battlefield = -1;
     CVexorFrameBuffer faces;
 };
@@ -353,49 +366,24 @@ TEST_F(MapWarEffectsTest, TheLoserGreysOutOverHalfASecond) {
     CMapWarEffects b(*db);
     ASSERT_EQ(b.Setup(Values(-1)), 1);
     // Side 1 loses; without a player side it stands on the right. Its panel's frame plate
-    // is gold and brown (the test world has no face pictures).
+    // is gold and brown.
     auto saturation = [&](int32_t t) {
         b.ComposeEnd(0, t);
-        const CVexorSurface* s = b.ElementSurface(kRightPanel);
-        int64_t sum = 0;
-        for (int32_t y = 316; y < 374; y += 3)
-            for (int32_t x = 0; x < 364; x += 5) {
-                const uint32_t p = *s->PixelAt(x, y);
-                const int32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, bl = p & 0xFF;
-                sum += std::max({r, g, bl}) - std::min({r, g, bl});
-            }
-        return sum;
+        return Saturation(b.ElementSurface(kRightPanel), {0, 316, 364, 58}, 5, 3);
     };
     const int64_t at0 = saturation(0), at250 = saturation(250), at500 = saturation(500), at1000 = saturation(1000);
-    EXPECT_GT(at0, 0) << "the face has colour";
+    EXPECT_GT(at0, 0) << "the plate has colour";
     EXPECT_LT(at250, at0);
     EXPECT_GT(at250, at500);
     EXPECT_LE(at500, at0 / 20);
     EXPECT_EQ(at1000, at500);
-    // The winner keeps his colour.
+    // The winner keeps his colour; the loser's face greys with his panel.
     b.ComposeEnd(0, 1000);
-    const CVexorSurface* w = b.ElementSurface(kLeftPanel);
-    int64_t winner = 0;
-    for (int32_t y = 316; y < 374; y += 3)
-        for (int32_t x = 0; x < 364; x += 5) {
-            const uint32_t p = *w->PixelAt(x, y);
-            const int32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, bl = p & 0xFF;
-            winner += std::max({r, g, bl}) - std::min({r, g, bl});
-        }
-    EXPECT_GT(winner, at0 / 2);
-    // The loser's face greys with his panel.
+    EXPECT_GT(Saturation(b.ElementSurface(kLeftPanel), {0, 316, 364, 58}, 5, 3), at0 / 2);
     const CVexorSurface* face = b.Face(1).OwnSurface();
     ASSERT_NE(face, nullptr);
-    {
-        b.ComposeEnd(0, 1000);
-        int64_t left = 0;
-        for (int32_t y = 0; y < face->height; y += 9)
-            for (int32_t x = 0; x < face->width; x += 9) {
-                const uint32_t p = *face->PixelAt(x, y);
-                left += std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) - std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF});
-            }
-        EXPECT_EQ(left, 0);
-    }
+    EXPECT_GT(Saturation(b.Face(0).OwnSurface(), {0, 0, face->width, face->height}, 9, 9), 0);
+    EXPECT_EQ(Saturation(face, {0, 0, face->width, face->height}, 9, 9), 0);
 }
 
 // A clash shakes the two faces towards and away from each other inside their panels: the
