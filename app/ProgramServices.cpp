@@ -59,6 +59,12 @@
 #include "strategy/screen/MiddleMapWidget.h"
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
+// ---- the map and city ambience ----
+#include "graphics/resources/FigureResources.h"
+#include "strategy/screen/ambience/CitySky.h"
+#include "strategy/screen/ambience/InvasionEffect.h"
+#include "strategy/screen/ambience/MapWarEffects.h"
+// ---- end of the map and city ambience ----
 #include "strategy/screen/MonthScreenProvider.h"
 // City view: the windowed provider makes the city views of the player turn.
 #include "strategy/screen/city/CityScreenProvider.h"
@@ -137,6 +143,46 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
 std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
 std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
+// ---- the map and city ambience ----
+// The figure sheet of the sprite animation manager, and the march the force map shows in
+// a window (headless and scripted runs keep the headless march).
+CResourceFigureSource g_figureSource;
+std::unique_ptr<CWindowInvasionEffect> g_invasionEffect;
+IInvasionEffect* g_previousInvasionEffect = nullptr;
+// The banner over every quick battle of a windowed run.
+std::unique_ptr<CMapWarEffects> g_battleBanner;
+IMapBattleBanner* g_previousBattleBanner = nullptr;
+
+void StartAmbience() {
+    // The city views' flyers: one record for every city view.
+    InitAmbientFlyers();
+    if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
+        GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
+    if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
+    g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
+    g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
+    g_battleBanner = std::make_unique<CMapWarEffects>(GetGameData());
+    g_previousBattleBanner = SetMapBattleBanner(g_battleBanner.get());
+}
+
+void StopAmbience() {
+    if (g_invasionEffect) {
+        IInvasionEffect* current = SetInvasionEffect(g_previousInvasionEffect);
+        if (current != g_invasionEffect.get()) SetInvasionEffect(current);  // someone else's stays
+        g_invasionEffect.reset();
+        g_previousInvasionEffect = nullptr;
+    }
+    if (g_battleBanner) {
+        g_battleBanner->Release();
+        IMapBattleBanner* current = SetMapBattleBanner(g_previousBattleBanner);
+        if (current != g_battleBanner.get()) SetMapBattleBanner(current);  // someone else's stays
+        g_battleBanner.reset();
+        g_previousBattleBanner = nullptr;
+    }
+    GetAmbientFlyers().Teardown();
+    ShutdownAnimeManager();
+}
+// ---- end of the map and city ambience ----
 
 void StartPlanScreens(bool windowed) {
     g_planCardPictures = std::make_unique<CPlanCardPictureService>(GetGameData(), g_pictureService.get());
@@ -283,6 +329,9 @@ bool StartMessageWindow(void*) {
         // ---- end of the talent screens ----
     }
     StartPlanScreens(PlayerScreensShown());
+    // ---- the map and city ambience ----
+    StartAmbience();
+    // ---- end of the map and city ambience ----
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -328,6 +377,9 @@ void StopMessageWindow() {
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
     }
     StopPlanScreens();
+    // ---- the map and city ambience ----
+    StopAmbience();
+    // ---- end of the map and city ambience ----
     if (g_pictureService) {
         IPictureService* previous = SetPictureService(nullptr);
         if (previous != g_pictureService.get()) SetPictureService(previous);

@@ -82,14 +82,21 @@ namespace {
 void OpenQuickBanner(const battle::QuickBattleBanner& b) {
     GetMapBattleBanner().Setup({b.leader[0], b.troops[0], b.leader[1], b.troops[1], b.mapCode, b.playerSide});
 }
-// The banner's result is ignored: the battle ends by its own checks.
+// The banner's result is ignored while the battle runs: the battle ends by its own checks.
+// The frame with the winner is the battle's last: a shown banner plays on from it (the rest
+// of its intro, then its end) until it is done.
 void PlayQuickBanner(const battle::QuickBannerFrame& f) {
     IMapBattleBanner& banner = GetMapBattleBanner();
     if (f.endReason >= 0) banner.SetEndReason(f.endReason);
-    banner.Play(f.result, f.troops[0], f.extra[0], f.troops[1], f.extra[1]);
+    const bool decided = f.result == 0 || f.result == 1;
+    while (banner.Play(f.result, f.troops[0], f.extra[0], f.troops[1], f.extra[1]) != 0 && decided && banner.Shown()) {
+    }
 }
 void CloseQuickBanner() { GetMapBattleBanner().Release(); }
-const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &PlayQuickBanner, &CloseQuickBanner};
+bool QuickBannerShown() { return GetMapBattleBanner().Shown(); }
+bool QuickBannerFastForward() { return GetMapBattleBanner().FastForward(); }
+const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &PlayQuickBanner, &CloseQuickBanner,
+                                                       &QuickBannerShown, &QuickBannerFastForward};
 }  // namespace
 
 void InstallQuickBattleBanner() { battle::SetQuickBattleBannerHooks(&kQuickBannerHooks); }

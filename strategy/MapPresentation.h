@@ -130,6 +130,11 @@ public:
     // the Play that reports the winner.
     virtual void SetEndReason(int32_t reason) = 0;
     virtual void Release() = 0;
+    // True between a successful Setup and Release while the banner is on screen: the
+    // battle then paces its ticks as a shown battle does.
+    virtual bool Shown() const = 0;
+    // The player hurries the banner (the window active with a mouse button or a key down).
+    virtual bool FastForward() const = 0;
 };
 // Ready at once and done at once, so a battle takes the same path with or
 // without a display.
@@ -139,6 +144,8 @@ public:
     int32_t Play(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
     void SetEndReason(int32_t) override {}
     void Release() override {}
+    bool Shown() const override { return false; }
+    bool FastForward() const override { return false; }
 };
 class CRecordingMapBattleBanner final : public IMapBattleBanner {
 public:
@@ -149,10 +156,17 @@ public:
     std::vector<std::array<int32_t, 4>> troops;
     int32_t endReason = -1;
     int32_t framesToPlay = 0;  // Play answers 1 this many times, then 0
+    // What Shown and FastForward answer (fastForwardFrom: from that Play on, -1 never).
+    bool shown = false;
+    int32_t fastForwardFrom = -1;
     int32_t Setup(const MapBattleBannerSetup& s) override;
     int32_t Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1, int32_t extra1) override;
     void SetEndReason(int32_t reason) override { endReason = reason; }
     void Release() override { calls.push_back("Release"); }
+    bool Shown() const override { return shown; }
+    bool FastForward() const override {
+        return fastForwardFrom >= 0 && static_cast<int32_t>(results.size()) >= fastForwardFrom;
+    }
 };
 IMapBattleBanner& GetMapBattleBanner();
 IMapBattleBanner* SetMapBattleBanner(IMapBattleBanner* banner);

@@ -441,10 +441,14 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
     s.quickAtStart = 1;
     s.paused = 0;
     uint32_t last = platform::NowMs();
+    const QuickBattleBannerHooks* hooks = fromInteractive ? nullptr : GetQuickBattleBannerHooks();
     for (int64_t round = 0; round < INT32_MAX && !TestBattleFlag(s, kBattleOver); ++round) {
-        // Waits and held keys only matter while something is drawn.
-        const bool display = shown.HasDisplay();
-        const bool held = display && shown.IsInputHeld();
+        // Waits and held keys only matter while something is drawn: the scene's display,
+        // or the strategic map's banner over a quick battle.
+        const bool banner = hooks && hooks->shown && hooks->shown();
+        const bool display = shown.HasDisplay() || banner;
+        const bool held =
+            display && (shown.IsInputHeld() || (banner && hooks->fastForward && hooks->fastForward()));
         if (!fromInteractive && display && !held)
             while (static_cast<uint32_t>(platform::NowMs() - last) <= 3) platform::SleepMs(1);
         last = platform::NowMs();

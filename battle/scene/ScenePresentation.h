@@ -226,6 +226,10 @@ struct QuickBattleBannerHooks {
     void (*open)(const QuickBattleBanner& banner) = nullptr;
     void (*play)(const QuickBannerFrame& frame) = nullptr;
     void (*close)() = nullptr;
+    // The banner is on screen (the battle then paces its ticks as a shown one), and the
+    // player holds a button or a key to hurry it. Null: never.
+    bool (*shown)() = nullptr;
+    bool (*fastForward)() = nullptr;
 };
 // Installs the hooks (null: none); returns the previous ones.
 const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks);

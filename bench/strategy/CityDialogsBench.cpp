@@ -14,6 +14,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
@@ -75,16 +76,8 @@ World& TheWorld() {
     return world;
 }
 
-struct Screen : benchscreen::HeadlessScreen {
-    CVexorFrameBuffer faces;
-    Screen() : HeadlessScreen(kW, kH, 10000) {
-        CreateWorkSurfaces(&alloc);
-        if (faces.Initialise(&alloc)) SetFrameBuffer(&faces);
-    }
-    ~Screen() {
-        SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
-    }
+struct Screen : benchscreen::FaceScreen {
+    Screen() : FaceScreen(kW, kH, 10000) {}
 };
 
 // A dialog opened and closed again, the closing untimed.

@@ -12,6 +12,7 @@
 #include "bench/BenchRatio.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -52,16 +53,8 @@ World& TheWorld() {
     return world;
 }
 
-struct Screen : benchscreen::HeadlessScreen {
-    CVexorFrameBuffer faces;
-    Screen() : HeadlessScreen(kW, kH, 10000) {
-        CreateWorkSurfaces(&alloc);
-        if (faces.Initialise(&alloc)) SetFrameBuffer(&faces);
-    }
-    ~Screen() {
-        SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
-    }
+struct Screen : benchscreen::FaceScreen {
+    Screen() : FaceScreen(kW, kH, 10000) {}
 };
 
 StratagemProposalState ThreeProposals() {

@@ -21,17 +21,25 @@ bool IsKeyPixel(uint32_t p) {
 
 void RecolourKeyPixels(CVexorSurface& dest, int32_t width, int32_t height, const CVexorSurface& source,
                        int32_t sourceWidth, int32_t sourceHeight, std::array<uint8_t, 3> colourBgr) {
-    width = std::min(width, dest.width);
-    height = std::min(height, dest.height);
-    sourceWidth = std::min(sourceWidth, source.width);
-    sourceHeight = std::min(sourceHeight, source.height);
+    RecolourFigureFrame(dest, 0, 0, width, height, source, {0, 0, sourceWidth, sourceHeight}, colourBgr);
+}
+
+void RecolourFigureFrame(CVexorSurface& dest, int32_t x0, int32_t y0, int32_t width, int32_t height,
+                         const CVexorSurface& source, const VxRect& sourceRect, std::array<uint8_t, 3> colourBgr) {
+    if (x0 < 0 || y0 < 0) return;
+    width = std::min(width, dest.width - x0);
+    height = std::min(height, dest.height - y0);
+    // The source rectangle, cut to the source surface.
+    const int32_t sx = std::max(sourceRect.x, 0), sy0 = std::max(sourceRect.y, 0);
+    const int32_t sourceWidth = std::min(sourceRect.x + sourceRect.w, source.width) - sx;
+    const int32_t sourceHeight = std::min(sourceRect.y + sourceRect.h, source.height) - sy0;
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !dest.pixels || !source.pixels) return;
     // The sampled columns, worked out once for every row.
     std::vector<int32_t> columns(static_cast<std::size_t>(width));
     for (int32_t x = 0; x < width; ++x)
-        columns[static_cast<std::size_t>(x)] = static_cast<int32_t>(int64_t{x} * sourceWidth / width);
+        columns[static_cast<std::size_t>(x)] = sx + static_cast<int32_t>(int64_t{x} * sourceWidth / width);
     auto sourceRow = [&](int32_t y) {
-        const int32_t sy = static_cast<int32_t>(int64_t{y} * sourceHeight / height);
+        const int32_t sy = sy0 + static_cast<int32_t>(int64_t{y} * sourceHeight / height);
         return source.pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.pitch);
     };
     // The brightest sampled key pixel (1 without any).
@@ -49,7 +57,7 @@ void RecolourKeyPixels(CVexorSurface& dest, int32_t width, int32_t height, const
     brightest = std::max(brightest, 1);
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = sourceRow(y);
-        uint32_t* out = dest.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.pitch);
+        uint32_t* out = dest.pixels + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(dest.pitch) + x0;
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t p = row[columns[static_cast<std::size_t>(x)]];
             if (!IsKeyPixel(p)) {

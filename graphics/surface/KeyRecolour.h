@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/surface/Geometry.h"
+
 class CVexorSurface;
 
 // A key pixel has blue 96 or more, green 128 or less and red 96 or more.
@@ -23,6 +25,12 @@ bool IsKeyPixel(uint32_t pixel);
 // both surfaces; an empty or bufferless side draws nothing.
 void RecolourKeyPixels(CVexorSurface& dest, int32_t width, int32_t height, const CVexorSurface& source,
                        int32_t sourceWidth, int32_t sourceHeight, std::array<uint8_t, 3> colourBgr);
+
+// The same into the width x height rectangle of dest at (x, y), sampling the source
+// rectangle of source (cut to the source; a rectangle left of or above dest's origin
+// draws nothing): a figure frame of a sheet painted in a force's colour.
+void RecolourFigureFrame(CVexorSurface& dest, int32_t x, int32_t y, int32_t width, int32_t height,
+                         const CVexorSurface& source, const VxRect& sourceRect, std::array<uint8_t, 3> colourBgr);
 
 // The key pixels of an image found once, for recolouring it 1:1 into many
 // colours: each key pixel's place (y x pitch + x) and brightness, and the

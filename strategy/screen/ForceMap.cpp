@@ -142,7 +142,16 @@ CForceMap::CForceMap(CGameData& db) : CTacMainBase(db) {
     }
 }
 
-CForceMap::~CForceMap() { ReleaseParts(); }
+namespace {
+const CForceMap* g_shownForceMap = nullptr;
+}  // namespace
+
+const CForceMap* GetForceMap() { return g_shownForceMap; }
+
+CForceMap::~CForceMap() {
+    ReleaseParts();
+    if (g_shownForceMap == this) g_shownForceMap = nullptr;
+}
 
 int32_t CForceMap::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAllocator* allocator) {
     if (!CTacMainBase::Setup(city, playerTurn, allocator)) return 0;
@@ -150,6 +159,7 @@ int32_t CForceMap::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAllocato
         BuildMap();
         RefreshButtons();
     }
+    g_shownForceMap = this;
     return 1;
 }
 
@@ -373,6 +383,7 @@ void CForceMap::ReleaseMap() {
 }
 
 void CForceMap::ReleaseParts() {
+    if (g_shownForceMap == this) g_shownForceMap = nullptr;
     if (!IsBuilt()) return;
     if (IsOpen()) CWindow::Close();
     ReleaseMap();

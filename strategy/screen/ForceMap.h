@@ -21,6 +21,10 @@
 // plays); a kind without a track is logged once.
 CEffectAnime* PlayMapEffect(int32_t kind, VxPoint at);
 
+class CForceMap;
+// The force map on screen: the one set up last and not yet released (null when none).
+const CForceMap* GetForceMap();
+
 class CForceMap : public CTacMainBase {
 public:
     explicit CForceMap(CGameData& db);

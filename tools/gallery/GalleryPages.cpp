@@ -29,6 +29,12 @@ constexpr NamedPage kPages[] = {
     {"event-skip", &MakeEventSkipPage},
     {"main-map", &MakeMainMapPage},
     {"main-spectator", &MakeMainSpectatorPage},
+    // ---- the map and city ambience ----
+    {"banner-intro", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 0); }},
+    {"banner-clash", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 1); }},
+    {"banner-end", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 2); }},
+    {"march", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 3); }},
+    // ---- end of the map and city ambience ----
     {"picture-lists", &MakePictureListsPage},
     {"picture-lists-cards", &MakeCardPictureListsPage},
     // The commands on the regional map.

@@ -152,3 +152,8 @@ std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);
+// ---- the map and city ambience ----
+// The banner's and the march's pages "banner-intro" (0), "banner-clash" (1), "banner-end" (2)
+// and "march" (3) (tools/gallery/AmbiencePages.cpp).
+std::unique_ptr<IGalleryPage> MakeAmbiencePage(zngl::IMemoryAllocator* allocator, int32_t shot);
+// ---- end of the map and city ambience ----

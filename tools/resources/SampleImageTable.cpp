@@ -28,9 +28,18 @@ constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resource
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";
+// ---- the map and city ambience ----
+constexpr const char* kAmbience = "AddBannerPictures";  // tools/resources/ambience/BannerArt.cpp
+constexpr const char* kSky = "AddFlyerPictures";  // tools/resources/ambience/SkyArt.cpp
+// ---- end of the map and city ambience ----
 constexpr const char* kSystemWindow = "AddSystemWindowPictures";  // tools/resources/SampleSystemWindowArt.cpp  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
+    // ---- the map and city ambience ----
+    {142, 1342, 2378, 2381, kAmbience, "the quick battle's banner: the panel frame 2378 (364 x 60), the emblem 2379 (131 x 127), "
+                                       "2380 clear, the title plate 2381 (304 x 76)"},
+    {151, 1351, 2654, 2655, kSky, "the city view's ambient flyer 2654 (a white cloud, 384 x 192) and its shadow 2655"},
+    // ---- end of the map and city ambience ----
     // Window, panel and menu frames; bars.
     {44, 1303, 596, 604, kSets, "panel frame, nine parts"},
     {45, 1304, 605, 613, kSets, "window frame, nine parts"},

@@ -1,4 +1,7 @@
 #include "tools/resources/SampleMap.h"
+// ---- the map and city ambience ----
+#include "tools/resources/ambience/BannerArt.h"
+// ---- end of the map and city ambience ----
 
 #include <algorithm>
 #include <array>
@@ -711,6 +714,9 @@ std::map<int32_t, Bytes> MakeSampleEffectAnimes() {
     std::vector<Image> sheets;
     sheets.push_back(std::move(sheet));
     AddCityEffectAnimes(sheets, entries);
+    // ---- the map and city ambience ----
+    AddBannerEffectAnimes(sheets, entries);
+    // ---- end of the map and city ambience ----
     out[kSampleEffectSheetsResource] = BuildTextureContainer(sheets);
     out[kSampleEffectTableResource] = BuildEffectAnimeTable({kSampleEffectSheetsResource, -1, -1}, entries);
     return out;

@@ -1,4 +1,9 @@
 #include "tools/resources/SamplePictures.h"
+// ---- the map and city ambience ----
+#include "tools/resources/ambience/BannerArt.h"
+#include "tools/resources/ambience/MarchFigureArt.h"
+#include "tools/resources/ambience/SkyArt.h"
+// ---- end of the map and city ambience ----
 #include "tools/resources/details/ForcePanelPictures.h"
 #include "tools/resources/details/CityPanelPictures.h"
 #include "tools/resources/SampleEventPictures.h"
@@ -883,6 +888,10 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddBattleImageSets(sets, painter);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
+    // ---- the map and city ambience ----
+    AddBannerPictures(sets);
+    AddFlyerPictures(sets);
+    // ---- end of the map and city ambience ----
     // The force panels' technique frames, the unit cards' treasure mark and troop strip.
     AddForcePanelPictures(sets);
     // ---- the city and district panels' buttons, icons, title plate and bar ----
@@ -1029,6 +1038,10 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
         for (Image& c : BattleCursorPictures()) cursors.push_back(std::move(c));
         resources[kSampleCursors] = BuildTextureContainer(cursors);
     }
+    // ---- the map and city ambience ----
+    AddMarchFigureResources(resources);
+    AddBirdSheet(resources);
+    // ---- end of the map and city ambience ----
     return resources;
 }
 

@@ -249,6 +249,14 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         if (bp.y1 + bp.h1 > lowestLine_) lowestLine_ = bp.y1 + 60;
     }
     home_ = ScrollPosition();
+    // ---- the map and city ambience ----
+    // The sky: the birds (seeded by the city and the month) and the flyers.
+    if (!birds_.Setup(allocator, BirdSeed(city, db_.GetProgress(ProgressField::monthCounter))) ||
+        !GetAmbientFlyers().Setup(allocator)) {
+        GetErrLog().Write("city view: the birds or the flyers could not be set up\n");
+        return 0;
+    }
+    // ---- end of the map and city ambience ----
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
     statusEffects_.fill(nullptr);
@@ -322,6 +330,10 @@ void CTacDomainCity::ReleaseParts() {
     adviceSlot_ = -1;
     notice_.Destroy();
     ReleaseShades();
+    // ---- the map and city ambience ----
+    GetAmbientFlyers().Teardown();
+    birds_.Release();
+    // ---- end of the map and city ambience ----
     if (CBalloonInfo* balloon = InstalledBalloon()) balloon->SetFlipped(false, 0);
     scene_->markers.ResetMarkerSprites();
     scene_->markers.ReleaseMarkerImages();
@@ -645,6 +657,11 @@ int32_t CTacDomainCity::Tick() {
         noticeTicked_ = true;
         RefreshFacilityEffects();
         UpdateScene();
+        // ---- the map and city ambience ----
+        GetAmbientFlyers().Update();
+        const VxPoint centre = ScrollPosition(), display = screen::DisplaySize();
+        birds_.Update(centre.x - display.x / 2, centre.y - display.y / 2);
+        // ---- end of the map and city ambience ----
     }
     lastNow_ = now;
     return CTacMainBase::Tick();

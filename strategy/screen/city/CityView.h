@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <memory>
 
+// ---- the map and city ambience ----
+#include "strategy/screen/ambience/CitySky.h"
+// ---- end of the map and city ambience ----
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/city/CityViewRules.h"
 #include "strategy/screen/city/CityTechNotice.h"
@@ -138,6 +141,10 @@ public:
     CityMapScene* Scene() { return scene_; }
     uint32_t PointColour(int32_t point) const;
     cityview::CityTechNotice& Notice() { return notice_; }
+    // ---- the map and city ambience ----
+    // The birds over the city (the flyers are the program's record, GetAmbientFlyers).
+    const CBirdFlock& Birds() const { return birds_; }
+    // ---- end of the map and city ambience ----
     // The shading along the top (0) and bottom (1) edges.
     const CVexorSprite& Shade(int32_t edge) const { return shades_[edge == 0 ? 0 : 1]; }
     // The left column's view mode n, its tab selected, panels and plates refreshed.
@@ -190,4 +197,7 @@ private:
     CEffectAnime* adviceArrow_ = nullptr;
     int32_t adviceSlot_ = -1;
     uint32_t lastNow_ = 0;
+    // ---- the map and city ambience ----
+    CBirdFlock birds_;
+    // ---- end of the map and city ambience ----
 };

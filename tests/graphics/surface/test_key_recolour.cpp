@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -81,6 +82,42 @@ TEST(KeyRecolour, SizesAreClippedToBothSurfaces) {
     RecolourKeyPixels(untouched, 2, -1, s.src, 2, 2, {1, 2, 3});
     RecolourKeyPixels(untouched, 2, 2, s.src, 0, 2, {1, 2, 3});
     EXPECT_EQ(*untouched.PixelAt(0, 0), 0u);
+}
+
+// A frame of a sheet: the source rectangle at (2, 1) of a 5 x 3 sheet, written at (1, 1)
+// of the destination. Key pixels outside the frame do not count for the brightest; the
+// pixels around the written rectangle stay as they were; key pixels keep their alpha.
+TEST(KeyRecolour, AFrameOfASheetIsPaintedAtItsPlace) {
+    Surfaces s(5, 3, 4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) *s.src.PixelAt(x, y) = Bgra(255, 0, 255);  // bright key, outside the frame
+    *s.src.PixelAt(2, 1) = Bgra(200, 50, 200, 128);  // brightness 150: the frame's brightest
+    *s.src.PixelAt(3, 1) = Bgra(100, 25, 100, 64);   // brightness 75: half
+    *s.src.PixelAt(2, 2) = Bgra(5, 6, 7, 9);         // not a key pixel: copied
+    *s.src.PixelAt(3, 2) = Bgra(96, 128, 96);        // the lowest key: brightness 106
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) *s.dst.PixelAt(x, y) = Bgra(1, 2, 3, 4);
+    RecolourFigureFrame(s.dst, 1, 1, 2, 2, s.src, {2, 1, 2, 2}, {100, 60, 200});
+    EXPECT_EQ(*s.dst.PixelAt(1, 1), Bgra(100, 60, 200, 128));
+    EXPECT_EQ(*s.dst.PixelAt(2, 1), Bgra(50, 30, 100, 64));
+    EXPECT_EQ(*s.dst.PixelAt(1, 2), Bgra(5, 6, 7, 9));
+    EXPECT_EQ(*s.dst.PixelAt(2, 2), Bgra(100 * 106 / 150, 60 * 106 / 150, 200 * 106 / 150));
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {3, 2}})
+        EXPECT_EQ(*s.dst.PixelAt(x, y), Bgra(1, 2, 3, 4)) << x << "," << y;
+    // A frame scaled up samples the nearest source pixel of the frame.
+    Surfaces big(5, 3, 4, 4);
+    *big.src.PixelAt(1, 0) = Bgra(10, 20, 30);
+    *big.src.PixelAt(2, 0) = Bgra(40, 50, 60);
+    RecolourFigureFrame(big.dst, 0, 0, 4, 4, big.src, {1, 0, 2, 1}, {1, 1, 1});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(*big.dst.PixelAt(x, y), x < 2 ? Bgra(10, 20, 30) : Bgra(40, 50, 60)) << x << "," << y;
+    // A place left of or above the destination's origin draws nothing.
+    Surfaces none(2, 2, 2, 2);
+    *none.src.PixelAt(0, 0) = Bgra(9, 9, 9);
+    RecolourFigureFrame(none.dst, -1, 0, 2, 2, none.src, {0, 0, 2, 2}, {1, 1, 1});
+    RecolourFigureFrame(none.dst, 0, -1, 2, 2, none.src, {0, 0, 2, 2}, {1, 1, 1});
+    EXPECT_EQ(*none.dst.PixelAt(0, 0), 0u);
 }
 
 // Random images of odd sizes, key pixels among others: the key pixels found

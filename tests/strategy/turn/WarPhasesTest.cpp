@@ -24,6 +24,10 @@
 #include "data/RuleTables.h"
 #include "frame/Game.h"
 #include "frame/system/SystemRecord.h"
+#include "frame/FrameStep.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
@@ -36,6 +40,7 @@
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
+#include "strategy/screen/ambience/MapWarEffects.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -338,6 +343,124 @@ TEST_F(WarPhasesTest, AQuickWarPlaysTheMapBannerFromItsFirstTicksToItsWinner) {
     EXPECT_EQ(first[3], 0) << "the defender has no second army";
     EXPECT_EQ(first[2], banner.setup.defenderTroops);
 }
+
+// A banner on screen paces the quick war as a shown battle (a wait of about 3 ms a tick and
+// a banner frame every 25 ticks, every 100 while the player hurries it), and neither the
+// waits, the hurrying nor the banner's frames change the battle: the same world and war
+// give the same records and the same results as with a banner that is not shown.
+TEST_F(WarPhasesTest, AShownBannerPacesTheQuickWarButNeverChangesIt) {
+    platform::VirtualClockScope clock(5000);
+    struct Run {
+        std::vector<std::vector<uint8_t>> blocks;
+        std::array<int32_t, 2> winner{};
+        int32_t clockLeft = 0;
+        std::size_t plays = 0;
+        uint32_t took = 0;
+    };
+    auto fight = [&](bool shown, int32_t hurryFrom) {
+        Rebuild();
+        CRecordingMapBattleBanner banner;
+        banner.shown = shown;
+        banner.fastForwardFrom = hurryFrom;
+        IMapBattleBanner* oldBanner = SetMapBattleBanner(&banner);
+        const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
+        InstallQuickBattleBanner();
+        const uint32_t start = platform::NowMs();
+        SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 1, 0, 0);
+        Run run;
+        run.took = platform::NowMs() - start;
+        battle::SetQuickBattleBannerHooks(oldHooks);
+        SetMapBattleBanner(oldBanner);
+        const battle::WarBattleResults& r = battle::GetWarBattleResults();
+        EXPECT_EQ(r.fought, 1);
+        run.blocks = SaveBlocks();
+        run.winner = r.winner;
+        run.clockLeft = r.clockLeft;
+        run.plays = banner.results.size();
+        return run;
+    };
+    const Run hidden = fight(false, -1);
+    const Run shown = fight(true, -1);
+    const Run hurried = fight(true, 2);
+    for (const Run* run : {&shown, &hurried}) {
+        EXPECT_EQ(DifferingBlocks(run->blocks, hidden.blocks), "");
+        EXPECT_EQ(run->winner, hidden.winner);
+        EXPECT_EQ(run->clockLeft, hidden.clockLeft);
+    }
+    ASSERT_GT(hidden.plays, 8u);
+    // Not shown: no waits, a frame every 25 ticks. Shown: the same frames, about 4 ms a
+    // tick of waiting (25 ticks a frame). Hurried: no waits from then on, a frame every
+    // 100 ticks.
+    EXPECT_EQ(hidden.took, 0u);
+    EXPECT_EQ(shown.plays, hidden.plays);
+    EXPECT_GE(shown.took, (hidden.plays - 2) * 25u * 3u);
+    EXPECT_LT(hurried.plays, hidden.plays / 2);
+    EXPECT_LT(hurried.took, shown.took / 2);
+}
+
+// ---- the map and city ambience ----
+// The program's banner on a display over the same quick war: shown, and shown while the
+// player hurries it, the war leaves the records and the results the banner that is not
+// shown leaves, while the banner plays its intro, clashes and end.
+namespace {
+// The program's banner with the player hurrying it throughout.
+class HurriedBanner final : public IMapBattleBanner {
+public:
+    explicit HurriedBanner(IMapBattleBanner& real) : real_(real) {}
+    int32_t Setup(const MapBattleBannerSetup& s) override { return real_.Setup(s); }
+    int32_t Play(int32_t r, int32_t t0, int32_t e0, int32_t t1, int32_t e1) override { return real_.Play(r, t0, e0, t1, e1); }
+    void SetEndReason(int32_t reason) override { real_.SetEndReason(reason); }
+    void Release() override { real_.Release(); }
+    bool Shown() const override { return real_.Shown(); }
+    bool FastForward() const override { return true; }
+
+private:
+    IMapBattleBanner& real_;
+};
+void AdvanceFrameClock(void*, uint32_t) { platform::AdvanceVirtualClock(16); }
+}  // namespace
+
+TEST_F(WarPhasesTest, TheProgramsBannerShownOrHurriedLeavesTheWarAsItWas) {
+    platform::VirtualClockScope clock(5000);
+    platform::HeadlessWindow window(platform::WindowDesc{"war", 1024, 576});
+    CVexorDisplayManager display(1024, 576, &zngl::GetDefaultAllocator());
+    DisplayScope scope(&display);
+    display.SetPresentWindow(&window);
+    SetFrameSlot(FrameSlot::Sound, &AdvanceFrameClock, nullptr);
+    struct Run {
+        std::vector<std::vector<uint8_t>> blocks;
+        std::array<int32_t, 2> winner{};
+        std::array<int32_t, 3> frames{};
+    };
+    auto fight = [&](int mode) {
+        Rebuild();
+        CRecordingMapBattleBanner hidden;
+        CMapWarEffects real(*db);
+        HurriedBanner hurried(real);
+        IMapBattleBanner* banner = mode == 0 ? static_cast<IMapBattleBanner*>(&hidden)
+                                             : mode == 1 ? static_cast<IMapBattleBanner*>(&real) : &hurried;
+        IMapBattleBanner* oldBanner = SetMapBattleBanner(banner);
+        const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
+        InstallQuickBattleBanner();
+        SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 1, 0, 0);
+        battle::SetQuickBattleBannerHooks(oldHooks);
+        SetMapBattleBanner(oldBanner);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        Run run{SaveBlocks(), battle::GetWarBattleResults().winner, real.FramesDrawn()};
+        EXPECT_FALSE(real.Shown()) << "released when the battle ended";
+        return run;
+    };
+    const Run hidden = fight(0), shown = fight(1), hurried = fight(2);
+    ClearFrameSlots();
+    for (const Run* run : {&shown, &hurried}) {
+        EXPECT_EQ(DifferingBlocks(run->blocks, hidden.blocks), "");
+        EXPECT_EQ(run->winner, hidden.winner);
+        EXPECT_GT(run->frames[0], 0) << "the intro played";
+        EXPECT_GT(run->frames[2], 30) << "the end ran its second";
+    }
+    EXPECT_GT(shown.frames[1], hurried.frames[1]) << "hurried, the battle gives fewer clash frames";
+}
+// ---- end of the map and city ambience ----
 
 // A battle the computer runs (mode 2) changes the records alike whether the
 // after-battle dialog is shown (a game with a player) or not (spectator mode).

@@ -1,0 +1,247 @@
+// The city view's sky on the headless display and the virtual clock: the birds' launches,
+// formations, drift, wing frames and removal, the flyers' launches, fades and shadows, and
+// that watching it never moves the game's shared generator.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "rules/core/SeededRandom.h"
+#include "rules/core/SharedRandom.h"
+#include "strategy/screen/ambience/CitySky.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+
+namespace {
+
+class CitySkyTest : public MainScreenWorld {
+protected:
+    // A seed whose first launch makes a formation (the leader's draws, then a draw
+    // divisible by 5), found by following the birds' generator.
+    static uint32_t FormationSeed() {
+        for (uint32_t seed = 1; seed < 100000; ++seed) {
+            CBirdRandom r;
+            r.Seed(seed);
+            r.Advance();                      // the height
+            const int32_t drift = r.Draw() % 5;
+            if (drift != 0) r.Advance();      // the drift period
+            if (r.Draw() % 5 == 0) return seed;
+        }
+        return 0;
+    }
+    CBirdFlock birds;
+};
+
+TEST(BirdRandom, AdvancesByTheLinearFormulaAndReadsTheHighHalf) {
+    CBirdRandom r;
+    EXPECT_EQ(r.State(), 1u);
+    const uint32_t first = 1u * 1812433253u + 12345u;
+    EXPECT_EQ(r.Advance(), first);
+    EXPECT_EQ(r.Draw(), static_cast<int32_t>(((first * 1812433253u + 12345u) >> 16) & 0xFFFF));
+    // The seed depends on the city and the month.
+    EXPECT_NE(BirdSeed(3, 10), BirdSeed(4, 10));
+    EXPECT_NE(BirdSeed(3, 10), BirdSeed(3, 11));
+    EXPECT_EQ(BirdSeed(3, 10), BirdSeed(3, 10));
+}
+
+TEST(BirdWings, EightFramesOverSixtySixSteps) {
+    struct Case {
+        int32_t step, frame;
+    } cases[] = {{0, 0}, {8, 0}, {9, 1}, {16, 1}, {17, 2}, {33, 4}, {57, 6}, {58, 7}, {65, 7}};
+    for (const Case& c : cases) EXPECT_EQ(BirdWingFrame(c.step), c.frame) << c.step;
+}
+
+TEST_F(CitySkyTest, WithNoBirdActiveOneLaunchesOnTheNextFrameAtItsDrawnHeight) {
+    ASSERT_TRUE(birds.Setup(&zngl::GetDefaultAllocator(), 77));
+    ASSERT_TRUE(birds.HasSheet()) << "the sample data's bird sheet";
+    EXPECT_EQ(birds.ActiveCount(), 0);
+    CBirdRandom r;
+    r.Seed(77);
+    const int32_t y = static_cast<int32_t>((r.Advance() >> 16) & 0xFF) + 64 + 40;
+    birds.Update(0, 40);
+    ASSERT_GE(birds.ActiveCount(), 1);
+    const CBirdFlock::Slot& lead = birds.BirdSlot(0);
+    EXPECT_TRUE(lead.active);
+    EXPECT_EQ(lead.x, 1);
+    EXPECT_NEAR(lead.y, y, 1);  // a drift may have moved it on the first frame
+    // The sprite stands at the slot less the view's corner, 36 x 36, showing a wing frame.
+    const VxRect rect = birds.Sprite(0).Rect();
+    EXPECT_EQ(rect.x, 1);
+    EXPECT_EQ(rect.y, lead.y - 40);
+    EXPECT_EQ(rect.w, kBirdSize);
+    EXPECT_TRUE(birds.Sprite(0).IsVisible());
+}
+
+TEST_F(CitySkyTest, ABirdLeavesAtTheViewsLeftPlus2048) {
+    for (int32_t left : {0, 300}) {
+        ASSERT_TRUE(birds.Setup(&zngl::GetDefaultAllocator(), 5));
+        birds.Update(left, 0);
+        ASSERT_TRUE(birds.BirdSlot(0).active);
+        int frames = 1;
+        while (birds.BirdSlot(0).active && frames < 5000) {
+            birds.Update(left, 0);
+            ++frames;
+        }
+        EXPECT_EQ(frames, left + kBirdTravel) << left;
+        EXPECT_FALSE(birds.Sprite(0).IsVisible());
+    }
+}
+
+TEST_F(CitySkyTest, AFormationPlacesFourFollowersBehindTheLeaderInAV) {
+    const uint32_t seed = FormationSeed();
+    ASSERT_NE(seed, 0u);
+    ASSERT_TRUE(birds.Setup(&zngl::GetDefaultAllocator(), seed));
+    birds.Update(0, 0);
+    ASSERT_EQ(birds.ActiveCount(), 5);
+    const CBirdFlock::Slot& lead = birds.BirdSlot(0);
+    // Followers 0 and 2 at distance 1, 1 and 3 at distance 2; 0 and 1 above, 2 and 3 below.
+    std::array<CBirdFlock::Slot, 4> f{birds.BirdSlot(1), birds.BirdSlot(2), birds.BirdSlot(3), birds.BirdSlot(4)};
+    for (int i = 0; i < 4; ++i) {
+        const int32_t k = i % 2 + 1;
+        EXPECT_LE(f[i].x - lead.x, 5 - k * 32) << i;
+        EXPECT_GE(f[i].x - lead.x, -5 - k * 55) << i;
+        const int32_t dy = f[i].y - lead.y;
+        if (i < 2) EXPECT_LE(dy, 6 - k * 24) << i;
+        else EXPECT_GE(dy, k * 24 - 6) << i;
+    }
+    EXPECT_LT(f[1].x, f[0].x);
+    EXPECT_LT(f[3].x, f[2].x);
+    EXPECT_LT(f[1].y, f[0].y);
+    EXPECT_GT(f[3].y, f[2].y);
+    // The exact offsets of follower 0 from the generator's draws after the leader's.
+    CBirdRandom r;
+    r.Seed(seed);
+    r.Advance();
+    if (r.Draw() % 5 != 0) r.Advance();
+    r.Draw();
+    const int32_t a = r.Draw(), b = r.Draw(), r1 = r.Draw(), r2 = r.Draw();
+    EXPECT_EQ(f[0].x - lead.x, 5 - r1 % 11 - (a % 24 + 32));
+    EXPECT_EQ(f[0].y - lead.y, 5 - r2 % 11 - (b % 12 + 24));
+    // Each starts at its own wing step, keyed by its place at the launch (one pixel left
+    // of where the frame moved it), and stepped once in the frame.
+    EXPECT_EQ(f[0].step, (SeededRandom(2047, f[0].x - 1, f[0].y, 0, 0) % kBirdSteps + 1) % kBirdSteps);
+    EXPECT_EQ(lead.step, 1);
+}
+
+TEST_F(CitySkyTest, NeverMoreThanFifteenBirdsAndDriftMovesOnePixelAPeriod) {
+    ASSERT_TRUE(birds.Setup(&zngl::GetDefaultAllocator(), 123));
+    int32_t most = 0;
+    bool drifted = false;
+    for (int f = 0; f < 30000; ++f) {
+        std::array<int32_t, kBirdCount> before{};
+        for (int i = 0; i < kBirdCount; ++i) before[i] = birds.BirdSlot(i).active ? birds.BirdSlot(i).y : INT32_MIN;
+        birds.Update(0, 0);
+        int32_t active = 0;
+        for (int i = 0; i < kBirdCount; ++i) {
+            const CBirdFlock::Slot& s = birds.BirdSlot(i);
+            if (!s.active) continue;
+            ++active;
+            if (before[i] == INT32_MIN) continue;
+            const int32_t dy = s.y - before[i];
+            const bool due = s.drift != 0 && birds.FrameCounter() % s.drift == 0;
+            EXPECT_EQ(dy, due ? (s.driftUp ? -1 : 1) : 0);
+            drifted = drifted || due;
+        }
+        ASSERT_EQ(active, birds.ActiveCount());
+        ASSERT_LE(active, kBirdCount);
+        most = std::max(most, active);
+    }
+    EXPECT_GT(most, 1);
+    EXPECT_TRUE(drifted);
+}
+
+TEST_F(CitySkyTest, TheSameSeedGivesTheSameFlightAndTheSharedGeneratorStaysPut) {
+    SetSharedRandomState(4242);
+    std::vector<int32_t> first, second;
+    for (std::vector<int32_t>* run : {&first, &second}) {
+        ASSERT_TRUE(birds.Setup(&zngl::GetDefaultAllocator(), BirdSeed(7, 3)));
+        for (int f = 0; f < 1500; ++f) birds.Update(0, 0);
+        for (int i = 0; i < kBirdCount; ++i) {
+            const CBirdFlock::Slot& s = birds.BirdSlot(i);
+            run->insert(run->end(), {s.active ? 1 : 0, s.x, s.y, s.step});
+        }
+        birds.Release();
+    }
+    EXPECT_EQ(first, second);
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+    for (int f = 0; f < 100; ++f) {
+        flyers.Update();
+        Step();
+    }
+    flyers.Teardown();
+    EXPECT_EQ(GetSharedRandomState(), 4242u);
+}
+
+TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+    int32_t flying = 0;
+    for (int i = 0; i < kFlyerCount; ++i) flying += flyers.FlyerAt(i).state != CAmbientFlyers::kIdle;
+    EXPECT_GT(flying, 0) << "set-up runs 250 s of flight";
+    // The shadows copy their flyers and stand 200 left and 150 below, 1.5 x as wide.
+    for (int i = 0; i < kFlyerCount; ++i) {
+        const CAmbientFlyers::Flyer& f = flyers.FlyerAt(i);
+        const CAmbientFlyers::Flyer& s = flyers.ShadowAt(i);
+        EXPECT_EQ(s.state, f.state);
+        EXPECT_EQ(s.alpha, f.alpha);
+        EXPECT_EQ(flyers.ShadowSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle);
+        EXPECT_EQ(flyers.FlyerSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle);
+        if (f.state == CAmbientFlyers::kIdle) continue;
+        const VxRect fr = flyers.FlyerSprite(i).Rect(), sr = flyers.ShadowSprite(i).Rect();
+        EXPECT_EQ(fr.w, 384 * 3 / 2);
+        EXPECT_EQ(fr.h, 192);
+        EXPECT_EQ(sr.x - fr.x, -200) << i;
+        EXPECT_EQ(sr.y - fr.y, 150) << i;
+        EXPECT_EQ(flyers.FlyerSprite(i).Alpha(), f.fade * 255 / kFlyerFadeMs);
+        EXPECT_EQ(flyers.FlyerSprite(i).Colour(), kFlyerColour);
+        EXPECT_EQ(flyers.ShadowSprite(i).Colour(), kFlyerShadowColour);
+    }
+    flyers.Teardown();
+}
+
+TEST_F(CitySkyTest, LaunchesComeTenSecondsApartAndFadeThroughTheirStates) {
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+    uint32_t now = 100000, sinceLast = 0;
+    int32_t launches = 0;
+    std::set<int32_t> seenStates;
+    std::array<int32_t, kFlyerCount> lastState{};
+    for (int i = 0; i < kFlyerCount; ++i) lastState[i] = flyers.FlyerAt(i).state;
+    for (int k = 0; k < 4000; ++k) {
+        now += 100;
+        flyers.StepAll(100, now);
+        sinceLast += 100;
+        ASSERT_LE(flyers.LaunchesLastFrame(), 1);
+        if (flyers.LaunchesLastFrame() == 1) {
+            if (launches > 0) EXPECT_GT(sinceLast, kFlyerGapMs);
+            sinceLast = 0;
+            ++launches;
+        }
+        for (int i = 0; i < kFlyerCount; ++i) {
+            const CAmbientFlyers::Flyer& f = flyers.FlyerAt(i);
+            seenStates.insert(f.state);
+            // States only move forward round the cycle, one step a frame at most.
+            if (f.state != lastState[i]) EXPECT_EQ(f.state, (lastState[i] + 1) % 5) << i;
+            if (f.state == CAmbientFlyers::kFadingIn) EXPECT_LE(f.fade, kFlyerFadeMs);
+            if (f.state == CAmbientFlyers::kDrifting) EXPECT_EQ(f.fade, kFlyerFadeMs);
+            lastState[i] = f.state;
+        }
+    }
+    EXPECT_GT(launches, 3);
+    EXPECT_EQ(seenStates.size(), 5u);
+    flyers.Teardown();
+}
+
+TEST_F(CitySkyTest, AFrameGapAdvancesTheFlyersBy500MsAtMost) {
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+    // A flyer fading in or out moves its fade by the frame's time, at most 500.
+    std::array<int32_t, kFlyerCount> fades{};
+    for (int i = 0; i < kFlyerCount; ++i) fades[i] = flyers.FlyerAt(i).fade;
+    platform::AdvanceVirtualClock(5000);
+    flyers.Update();
+    for (int i = 0; i < kFlyerCount; ++i) EXPECT_LE(std::abs(flyers.FlyerAt(i).fade - fades[i]), 500) << i;
+    EXPECT_GE(flyers.SinceLaunch(), 500u);
+    flyers.Teardown();
+}
+
+}  // namespace
