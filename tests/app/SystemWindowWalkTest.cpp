@@ -9,8 +9,6 @@
 // failure and the log ends with "Close".
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,6 +64,8 @@ int32_t RecordingDocuments(const char* path) {
 class SystemWindowWalk : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A display of 1366 x 768: its sizes fit on one page of the configuration's list.
+        ::setenv("VEXOR_HEADLESS_DISPLAY", "1366x768", 1);
         root_ = programwalk::StartProgramInFolders("vexor-syswalk");
         ASSERT_EQ(RunStartup(), 0);
         started_ = true;
@@ -83,6 +83,7 @@ protected:
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetDocumentOpener(previousOpener_);
         Finish();
+        ::unsetenv("VEXOR_HEADLESS_DISPLAY");
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -248,23 +249,12 @@ protected:
             acted_ = false;  // not taken: again
         }
         CView* target = s.target();
-        if (std::getenv("VEXOR_WALK_TRACE") && frames_ % 200 == 0) {
-            CVexorDisplayManager* d = GetDisplayManager();
-            auto* main = Find<CTacMainBase>();
-            std::fprintf(stderr, "frame %lld step %zu target %p main %p input %d modal %p state %d b1 %d/%d\n",
-                         static_cast<long long>(frames_), steps_.size(), static_cast<void*>(target),
-                         static_cast<void*>(main), main ? main->InputEnabled() : -1,
-                         static_cast<void*>(d ? d->ModalView() : nullptr), GetGame().GetGameState(),
-                         main && main->Button(4) ? main->Button(4)->IsShown() : -1,
-                         main && main->Button(4) ? main->Button(4)->IsEnabled() : -1);
-        }
         if (!target) {
             settle_ = 0;
             return;
         }
         if (++settle_ < s.settle) return;
         s.act(target);
-        if (std::getenv("VEXOR_WALK_TRACE")) std::fprintf(stderr, "frame %lld acted, %zu steps\n", static_cast<long long>(frames_), steps_.size());
         ++actions_;
         acted_ = true;
         actedOn_ = target;
@@ -370,6 +360,7 @@ TEST_F(SystemWindowWalk, TheConfigurationChangesTheWindowTo1280x720AndQuitEndsTh
     };
     int32_t configurations = 0;
     bool chosen = false;
+    VxPoint sizeAtReopening{};
     ClickSystemFromMainScreen();
     ClickSystemButton(KinouButton::Configuration, [] { return Find<CStartupConfigurationDlg>() != nullptr; });
     Then(config,
@@ -383,7 +374,7 @@ TEST_F(SystemWindowWalk, TheConfigurationChangesTheWindowTo1280x720AndQuitEndsTh
          });
     Then(config, [](CView* v) { Click(&static_cast<CStartupConfigurationDlg*>(v)->View().ChangeButton()); },
          [] { return Find<CScreenResolution>() != nullptr; });
-    // The list of sizes: 1280 x 720 in a window (the list is turned on until it shows).
+    // The list of sizes (the display's, which fit on one page): 1280 x 720 in a window.
     Then([] { return static_cast<CView*>(Find<CScreenResolution>()); },
          [&](CView* v) {
              auto* list = static_cast<CScreenResolution*>(v);
@@ -393,27 +384,18 @@ TEST_F(SystemWindowWalk, TheConfigurationChangesTheWindowTo1280x720AndQuitEndsTh
                  if (line.w > 0) {
                      chosen = true;
                      Click({line.x + line.w / 2, line.y + line.h / 2});
-                 } else if (auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow())) {
-                     const VxRect r = list->GetAbsoluteRect();
-                     platform::Event e;
-                     e.type = platform::EventType::Wheel;
-                     e.x = r.x + r.w / 2;
-                     e.y = r.y + r.h / 2;
-                     e.wheelDelta = -120;
-                     window->InjectEventAt(platform::NowMs(), e);
+                 } else {
+                     ADD_FAILURE() << "1280 x 720 is off the list's page";
                  }
              }
          },
          [&] { return chosen && Find<CScreenResolution>() == nullptr; });
-    Then(config,
-         [](CView* v) {
-             Click(static_cast<CStartupConfigurationDlg*>(v)->StandardButton(CStartupBaseDialog::kFirst));
-         },
-         [] { return Find<CStartupConfigurationDlg>() == nullptr; });
-    // The new screen reopens the dialog to finish its edit: accepted without a change.
+    // The choice ends the dialog; the window takes the new size, and the new screen reopens
+    // the dialog to finish its edit: accepted without a change.
     Then(config,
          [&](CView* v) {
              ++configurations;
+             if (auto* window = GetMainWindow()) sizeAtReopening = {window->ClientWidth(), window->ClientHeight()};
              Click(static_cast<CStartupConfigurationDlg*>(v)->StandardButton(CStartupBaseDialog::kFirst));
          },
          [] { return Find<CStartupConfigurationDlg>() == nullptr; });
@@ -434,6 +416,8 @@ TEST_F(SystemWindowWalk, TheConfigurationChangesTheWindowTo1280x720AndQuitEndsTh
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left after " << frames_ << " frames";
     EXPECT_TRUE(chosen);
     EXPECT_EQ(configurations, 2) << "the configuration, then its reopening on the new screen";
+    EXPECT_EQ(sizeAtReopening.x, 1280);
+    EXPECT_EQ(sizeAtReopening.y, 720);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
     EXPECT_EQ(savedWidth, 1280u);
