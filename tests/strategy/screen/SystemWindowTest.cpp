@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/files/StateHash.h"
 #include "frame/Game.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/MessagePump.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/ScreenEffect.h"
@@ -497,6 +499,87 @@ TEST_F(SystemWindowTest, TheDirectoryLeavesOutTheSpecialOfficersAndThePlanRecord
         b.record = plans[i];
         EXPECT_LE(first->ascending(a, b), 0) << "rows " << i - 1 << " and " << i;
     }
+}
+
+// Every id of the officer records filled: the directory is its full set of candidates, the
+// special ranges left out, in id order; with no officer at all no list opens.
+TEST_F(SystemWindowTest, TheDirectoryOfEveryOfficerRecordAndOfNone) {
+    CPersonElement& persons = db->GetPersonElement();
+    for (uint32_t id = 0; id < 1350; ++id)
+        if (CPerson* p = persons.GetPerson(id); p && !p->IsValid()) p->SetText(PersonField::givenName, "x");
+    CRowLists rows;
+    IListSelectionService* previous = SetListSelectionService(&rows);
+    RunOfficerDirectory(*db);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    std::vector<int32_t> ids;
+    for (const void* r : rows.rows[0]) ids.push_back(static_cast<const CPerson*>(r)->GetId());
+    std::vector<int32_t> want;
+    for (int32_t id = 0; id < 1350; ++id)
+        if (!(id >= 750 && id <= 785) && !(id >= 900 && id <= 1299)) want.push_back(id);
+    EXPECT_EQ(ids, want) << "0-749, 786-899 and 1300-1349";
+    // No officer: the directory asks for no list, and the holder keeps no code.
+    for (uint32_t id = 0; id < 1350; ++id)
+        if (CPerson* p = persons.GetPerson(id)) {
+            p->SetText(PersonField::givenName, "");
+            p->SetText(PersonField::familyName, "");
+        }
+    rows.rows.clear();
+    EXPECT_EQ(RunOfficerDirectory(*db), -1);
+    EXPECT_TRUE(rows.rows.empty());
+    EXPECT_EQ(GetListContextHolder().CurrentCode(), -1);
+    SetListSelectionService(previous);
+}
+
+// "セーブ" through the save screen: the slot is written with the running game, result 0.
+TEST_F(SystemWindowTest, ASaveFromTheWindowWritesTheRunningGameIntoTheSlot) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    std::filesystem::create_directories(folders.SaveFolder());
+    // The game the save screen saves: the sample world.
+    const CWorldBuilder builder(MapWorldOptions());
+    builder.Build(GetGameData());
+    GetGameData().ResetGameData();
+    const uint64_t before = StateHash(GetGameData());
+    constexpr int kSlot = 4;
+    const std::string path = folders.SaveFolder() + "/" + SaveSlotFileName(kSlot);
+    std::filesystem::remove(path);
+    bool pressed = false, decided = false;
+    CSaveDlg* save = nullptr;
+    FrameScript script([&] {
+        // The comment dialog runs above the save screen.
+        CView* modal = display_.ModalView();
+        if (auto* shown = dynamic_cast<CSaveDlg*>(modal)) save = shown;
+        else if (!dynamic_cast<CSaveImeDlg*>(modal)) save = nullptr;
+        if (!save || !save->IsOpen()) return;
+        if (CSaveImeDlg* comment = save->CommentDialog()) {
+            if (decided) return;
+            decided = true;
+            const VxRect r = comment->DecideButton().GetAbsoluteRect();
+            ClickIn(200, r.x + r.w / 2, r.y + r.h / 2);
+        } else if (!pressed && !save->IsBusy()) {
+            pressed = true;
+            const VxRect r = save->Pages().SlotButton(kSlot).GetAbsoluteRect();
+            ClickIn(200, r.x + r.w / 2, r.y + r.h / 2);
+        }
+    });
+    ClickSystem(100, KinouButton::Save);
+    EXPECT_EQ(RunSystemWindow(), kKinouSaved);
+    EXPECT_TRUE(decided) << "the comment was accepted";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "the slot is written";
+    // The slot holds the running game: its body is what a save of the same game writes (the
+    // load of a saved game giving it back is walked in the program).
+    EXPECT_EQ(StateHash(GetGameData()), before) << "saving changed nothing";
+    ASSERT_EQ(SaveGameToSlot(kSlot + 1), SaveSlotResult::Ok);
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> fromWindow = bytes(path);
+    const std::vector<char> direct = bytes(folders.SaveFolder() + "/" + SaveSlotFileName(kSlot + 1));
+    ASSERT_GT(fromWindow.size(), kSaveHeaderBytes);
+    ASSERT_EQ(fromWindow.size(), direct.size());
+    EXPECT_TRUE(std::equal(fromWindow.begin() + kSaveHeaderBytes, fromWindow.end(), direct.begin() + kSaveHeaderBytes))
+        << "the game's blocks";
 }
 
 // ---- the dimming -----------------------------------------------------------------------------
