@@ -43,6 +43,7 @@
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/StrategySession.h"
 #include "tests/app/ProgramFolders.h"
+#include "tests/app/ViewPoint.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
 
@@ -163,20 +164,7 @@ protected:
         window->InjectEventAt(now + 48, e);
     }
     // A click on a point of the view that takes it (a shaped button only where it is drawn).
-    static void Click(CView* v) {
-        const VxRect r = v->GetAbsoluteRect();
-        VxPoint at{r.x + r.w / 2, r.y + r.h / 2};
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-        bool found = !root || root->FindViewAt(at) == v;
-        for (int32_t y = r.y + 1; y < r.y + r.h && !found; y += 3)
-            for (int32_t x = r.x + 1; x < r.x + r.w && !found; x += 3)
-                if (root->FindViewAt({x, y}) == v) {
-                    at = {x, y};
-                    found = true;
-                }
-        Click(at);
-    }
+    static void Click(CView* v) { Click(programwalk::PointTakingClicks(v)); }
 
     // ---- the script ----
     // One step: what it acts on (null while it is not there), the action, and when it is done
