@@ -11,6 +11,7 @@
 #include "data/files/SaveDataFile.h"
 #include "frame/MessagePump.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/ScreenEffect.h"
 #include "rules/officers/OfficerLists.h"
 #include "startup/SaveSlots.h"
@@ -580,6 +581,45 @@ TEST_F(SystemWindowTest, ASaveFromTheWindowWritesTheRunningGameIntoTheSlot) {
     ASSERT_EQ(fromWindow.size(), direct.size());
     EXPECT_TRUE(std::equal(fromWindow.begin() + kSaveHeaderBytes, fromWindow.end(), direct.begin() + kSaveHeaderBytes))
         << "the game's blocks";
+}
+
+// ---- the skins held by the main screen -------------------------------------------------------
+
+// The screen with the system window opened over it and its first frame drawn.
+std::vector<uint32_t> ShownWithSystemWindow(CVexorDisplayManager& display, const KinouWindowRecord& record) {
+    CTacKinouWin window;
+    window.Init(record);
+    window.Open();
+    display.DrawFrame();
+    const CVexorSurface* back = display.BackBuffer();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; back && y < back->height; ++y)
+        pixels.insert(pixels.end(), back->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back->pitch),
+                      back->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back->pitch) +
+                          static_cast<std::size_t>(back->width));
+    window.Close();
+    display.DrawFrame();
+    return pixels;
+}
+
+// The main screen keeps the widget skins' sets while it is set up, so that its windows open
+// without unpacking their skins again: the screen they show is the one of skins loaded for the
+// window alone.
+TEST_F(SystemWindowTest, TheSkinsTheMainScreenHoldsShowTheWindowAsSkinsLoadedForItAlone) {
+    ASSERT_GE(GetImageSetRefCount(6), 1) << "the main screen holds the skins";
+    // The window alone: nobody holds the skins before it opens, and they go with it.
+    AcquireImageSets6To9(0);
+    ASSERT_EQ(GetImageSetRefCount(6), 0);
+    const std::vector<uint32_t> alone = ShownWithSystemWindow(display_, Record());
+    EXPECT_EQ(GetImageSetRefCount(6), 0);
+    ASSERT_EQ(AcquireImageSets6To9(1), 1);
+    // Held: the first opening unpacks the skins, the second finds them unpacked.
+    const std::vector<uint32_t> first = ShownWithSystemWindow(display_, Record());
+    const std::vector<uint32_t> again = ShownWithSystemWindow(display_, Record());
+    ASSERT_FALSE(alone.empty());
+    EXPECT_TRUE(alone == first) << "the first opening with the skins held";
+    EXPECT_TRUE(alone == again) << "an opening with the skin unpacked before";
+    EXPECT_GE(GetImageSetRefCount(6), 1);
 }
 
 // ---- the dimming -----------------------------------------------------------------------------
