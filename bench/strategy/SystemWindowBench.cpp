@@ -5,6 +5,10 @@
 //   BM_DimmingFrame       one frame of the dimming fade behind the open window              <= 1.5
 //   BM_OpenVersionWindow  surface, boxes, pictures, text, first frame (and the close)       <= 4
 //   BM_IdleFrame          a frame with the system window open and the dimming settled       <= 0.5
+//   BM_OfficerDirectory   the directory's items built from every officer record (1350
+//                         candidates) and its selection opened on the officer list, whose
+//                         window builds the page model and draws its first page, then a
+//                         cancel                                                            <= 10
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,6 +25,18 @@
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
+// ---- the officer directory ----
+#include "data/records/Person.h"
+#include "lists/ColumnListDrawer.h"
+#include "lists/ColumnPageModel.h"
+#include "lists/ListReferences.h"
+#include "lists/ListRegistry.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "startup/flow/TitleMenus.h"
+#include "ui/ListContextHolder.h"
+#include "ui/ListSelection.h"
+// ---- end of the officer directory ----
 
 namespace {
 
@@ -130,10 +146,54 @@ void BM_IdleFrame(benchmark::State& state) {
     window.Close();
 }
 
+// ---- the officer directory ----
+constexpr int32_t kOfficerListCode = 78;
+constexpr int32_t kVisibleLines = 14, kLineHeight = 32;
+
+// The list window: the level's rows on the code's page table and its first page drawn,
+// then a cancel.
+class FirstPageWindow final : public IListWindowView {
+public:
+    CVexorSurface line;
+    int32_t rows = 0;
+    FirstPageWindow() { line.Create(1920, kLineHeight, &zngl::GetDefaultAllocator()); }
+    int32_t Run(const ListWindowArgs& a) override {
+        const ListRegistryEntry* set = FindListByCode(a.code);
+        if (!set) return -1;
+        ColumnPageModel model(*set, a.pages.empty() ? set->DefaultPages() : a.pages, a.rows);
+        CColumnListDrawer drawer(model, a.selectionLimit);
+        for (int32_t l = 0; l < kVisibleLines && l < model.RowCount(); ++l)
+            drawer.DrawLine(l, 0, model.ColumnCount(), &line, {0, 0, 1920, kLineHeight}, 0);
+        rows = model.RowCount();
+        benchmark::ClobberMemory();
+        GetListContextHolder().RequestAction(1);
+        return -1;
+    }
+};
+
+void BM_OfficerDirectory(benchmark::State& state) {
+    if (!TheWorld().ok) return state.SkipWithError("no sample data");
+    CGameData& db = TheWorld().db;
+    // Every officer record 0-1349 is a candidate.
+    for (uint32_t id = 0; id < 1350; ++id)
+        if (CPerson* p = db.GetPersonElement().GetPerson(id); p && !p->IsValid()) p->SetText(PersonField::givenName, "x");
+    const ListReferenceScope words(ListReferenceScope::WithDatabase(&db));
+    CListSelectionService service;
+    IListSelectionService* previous = SetListSelectionService(&service);
+    FirstPageWindow window;
+    RegisterListWindow(kOfficerListCode, &window);
+    TimeFrames(state, "open_ms", [&] { benchmark::DoNotOptimize(RunOfficerDirectory(db)); });
+    ClearListViews();
+    SetListSelectionService(previous);
+    if (window.rows != static_cast<int32_t>(OfficerDirectoryIds(db).size())) state.SkipWithError("the list showed other rows");
+}
+// ---- end of the officer directory ----
+
 BENCHMARK(BM_OpenSystemWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DimmingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenVersionWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfficerDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -142,5 +202,7 @@ int main(int argc, char** argv) {
                                     {{"opening the system window / one 1920x1200 copy", "BM_OpenSystemWindow", 4.0},
                                      {"one frame of the dimming behind it / copy", "BM_DimmingFrame", 1.5},
                                      {"opening the version window / copy", "BM_OpenVersionWindow", 4.0},
-                                     {"idle frame with the system window open / copy", "BM_IdleFrame", 0.5}});
+                                     {"idle frame with the system window open / copy", "BM_IdleFrame", 0.5},
+                                     {"the officer directory's items and list, 1350 candidates / copy",
+                                      "BM_OfficerDirectory", 10.0}});
 }

@@ -22,8 +22,15 @@ int32_t ToShellCode(platform::ShellResult r) {
 }
 
 WebPageOpener g_opener = nullptr;
+DocumentOpener g_documentOpener = nullptr;
 
 }  // namespace
+
+DocumentOpener SetDocumentOpener(DocumentOpener opener) {
+    const DocumentOpener previous = g_documentOpener;
+    g_documentOpener = opener;
+    return previous;
+}
 
 WebPageOpener SetWebPageOpener(WebPageOpener opener) {
     const WebPageOpener previous = g_opener;
@@ -59,5 +66,10 @@ int32_t OpenDocumentWithShell(const char* path) {
         // restoring the window returns to full screen.
         if (w->Mode() == platform::ScreenMode::FullScreen) w->Minimize();
     }
-    return ToShellCode(platform::OpenDocument(ToNativePath(path)));
+    const std::string native = ToNativePath(path);
+    if (g_documentOpener) {
+        if (!platform::IsAcceptableDocument(native, nullptr)) return kShellFileNotFound;
+        return g_documentOpener(native.c_str());
+    }
+    return ToShellCode(platform::OpenDocument(native));
 }

@@ -23,3 +23,7 @@ WebPageOpener SetWebPageOpener(WebPageOpener opener);
 // its own display mode back); then opens the file (a built game path or a native path) with its
 // default program. Returns the shell result.
 int32_t OpenDocumentWithShell(const char* path);
+// Where documents go (the native path of an existing file): null, the desktop's program. Tests
+// install a recording opener; returns the previous one.
+using DocumentOpener = int32_t (*)(const char* nativePath);
+DocumentOpener SetDocumentOpener(DocumentOpener opener);

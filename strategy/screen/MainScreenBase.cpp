@@ -192,6 +192,7 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
     }
     LoadImageSet(kImageSetMainScreen);
     LoadImageSet(kImageSetMainScreenButtons);
+    widgetSetsHeld_ = AcquireImageSets6To9(1) != 0;
     allocator_ = allocator;
     heap_.Initialize(arena_, kMainScreenArenaBytes, 4, 4, 16);
     currentCity_ = city;
@@ -402,6 +403,8 @@ void CTacMainBase::ReleaseParts() {
     if (d) d->ForgetView(this);
     ReleaseImageSet(kImageSetMainScreenButtons);
     ReleaseImageSet(kImageSetMainScreen);
+    if (widgetSetsHeld_) AcquireImageSets6To9(0);
+    widgetSetsHeld_ = false;
     heap_.Clear();
     heap_.Detach();
     allocator_->Free(arena_);

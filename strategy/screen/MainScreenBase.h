@@ -301,6 +301,9 @@ protected:
     bool markersMade_ = false;
     CGroupButton viewModeGroup_;
     bool groupMade_ = false;
+    // The widget skins' sets (6-9), held while the screen is set up: the windows opened over
+    // it (the system functions, the information window) then find their skins unpacked.
+    bool widgetSetsHeld_ = false;
     COneLineHint hint_;
     int32_t currentCity_ = -1;
     int32_t citySubMode_ = 0;

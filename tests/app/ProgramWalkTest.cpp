@@ -59,6 +59,7 @@
 #include "platform/InputEvent.h"
 #include "platform/Platform.h"
 #include "tests/app/ProgramFolders.h"
+#include "tests/app/ViewPoint.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -403,18 +404,7 @@ protected:
     // A click through the input queue on a point of the view that takes it (a territory
     // shape takes clicks only where it is drawn).
     bool ClickView(CView* v, platform::MouseButton button = platform::MouseButton::Left) {
-        const VxRect r = v->GetAbsoluteRect();
-        VxPoint at{r.x + r.w / 2, r.y + r.h / 2};
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-        bool found = !root || root->FindViewAt(at) == v;
-        for (int32_t y = r.y + 1; y < r.y + r.h && !found; y += 3)
-            for (int32_t x = r.x + 1; x < r.x + r.w && !found; x += 3)
-                if (root->FindViewAt({x, y}) == v) {
-                    at = {x, y};
-                    found = true;
-                }
-        ClickAt(at, button);
+        ClickAt(programwalk::PointTakingClicks(v), button);
         return true;
     }
     // The pointer moves to a point (and rests there until the next action).

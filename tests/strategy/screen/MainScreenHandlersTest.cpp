@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/DisplayMode.h"
 #include "frame/Game.h"
 #include "frame/MessagePump.h"
 #include "frame/system/Settings.h"
@@ -88,6 +89,8 @@ protected:
         return {w.x + r.x + r.w / 2, w.y + r.y + r.h / 2};
     }
     int32_t PlayerForce() { return GetPlayerForceId(*db); }
+
+    class CScreenSettingsScript;
 
     std::string configDir;
     platform::HeadlessVideoSystem* video = nullptr;
@@ -357,43 +360,64 @@ TEST_F(HandlersTest, TheTakeOverAsksListsConfirmsAndReopensTheListOnNo) {
 
 // ---- the screen settings ---------------------------------------------------------------------
 
-TEST_F(HandlersTest, TheScreenSettingsWriteTheSizeAndTheRequestAndASecondCallWithoutAChangeAnswersZero) {
-    WriteRegistryDword("ScreenMode", 0);
-    bool chose = false, changeQueued = false;
-    CStartupConfigurationDlg* current = nullptr;
+// The person at the configuration dialog: the first time it opens he turns to its screen page
+// and presses the change button, then chooses `wanted` from the list of sizes; each later time he
+// accepts it without a change.
+class HandlersTest::CScreenSettingsScript {
+public:
+    CScreenSettingsScript(HandlersTest& h, ResolutionEntry wanted)
+        : h_(h), wanted_(wanted), script_([this] { Frame(); }) {}
+    bool chose = false;
     int opened = 0;
-    FrameScript script([&] {
-        auto* d = dynamic_cast<CStartupConfigurationDlg*>(display_.ModalView());
+    // The next dialog may lie at the same address as the last one.
+    void ForgetDialog() { current_ = nullptr; }
+
+private:
+    void Frame() {
+        CView* modal = h_.display_.ModalView();
+        auto* d = dynamic_cast<CStartupConfigurationDlg*>(modal);
         if (!d || !d->ViewBuilt()) {
-            if (auto* r = dynamic_cast<CScreenResolution*>(display_.ModalView()); r && !chose) {
+            if (auto* r = dynamic_cast<CScreenResolution*>(modal); r && !chose) {
                 for (std::size_t i = 0; i < r->Entries().size(); ++i) {
-                    if (r->Entries()[i] != ResolutionEntry{0, 1280, 720}) continue;
+                    if (r->Entries()[i] != wanted_) continue;
                     const VxRect line = r->LineRect(static_cast<int32_t>(i));
                     if (line.w == 0) return;
                     chose = true;
                     const VxPoint c = Centre(line);
-                    ClickIn(0, c.x, c.y);
+                    h_.ClickIn(0, c.x, c.y);
                 }
             }
             return;
         }
-        if (d != current) {
-            current = d;
+        if (d != current_) {
+            current_ = d;
             ++opened;
             if (opened == 1) {
                 const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
-                ClickIn(100, t.x, t.y);
+                h_.ClickIn(100, t.x, t.y);
             } else {
                 const VxPoint a = Centre(d->StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect());
-                ClickIn(100, a.x, a.y);
+                h_.ClickIn(100, a.x, a.y);
             }
         }
-        if (opened == 1 && !changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
-            changeQueued = true;
+        if (opened == 1 && !changeQueued_ && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
+            changeQueued_ = true;
             const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
-            ClickIn(100, b.x, b.y);
+            h_.ClickIn(100, b.x, b.y);
         }
-    });
+    }
+    HandlersTest& h_;
+    ResolutionEntry wanted_;
+    CStartupConfigurationDlg* current_ = nullptr;
+    bool changeQueued_ = false;
+    FrameScript script_;
+};
+
+TEST_F(HandlersTest, TheScreenSettingsWriteTheSizeAndTheRequestAndASecondCallWithoutAChangeAnswersZero) {
+    WriteRegistryDword("ScreenMode", 0);
+    HandlersTest::CScreenSettingsScript person(*this, {0, 1280, 720});
+    bool& chose = person.chose;
+    int& opened = person.opened;
     EXPECT_EQ(map->RunScreenSettings(), 1);
     EXPECT_TRUE(chose);
     uint32_t mode = 9, w = 0, h = 0;
@@ -415,10 +439,32 @@ TEST_F(HandlersTest, TheScreenSettingsWriteTheSizeAndTheRequestAndASecondCallWit
     EXPECT_EQ(window_.ClientWidth(), 1280);
     EXPECT_EQ(window_.ClientHeight(), 720);
     // The reopened dialog accepted without a change: 0, and the request stays taken.
-    current = nullptr;  // the next dialog may lie at the same address
+    person.ForgetDialog();
     EXPECT_EQ(map->RunScreenSettings(), 0);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(map->Request().displayChange, 0);
+}
+
+// The display shrank after the choice: the turn's change is refused with its message, the
+// window keeps its size, and the settings the dialog wrote stay for the next start.
+std::vector<std::pair<int32_t, int32_t>> g_refused;
+TEST_F(HandlersTest, AChosenSizeThatNoLongerFitsIsRefusedWithItsMessageAndTheScreenStays) {
+    HandlersTest::CScreenSettingsScript person(*this, {0, 1280, 720});
+    g_refused.clear();
+    SetDisplayModeRejectedHandler([](int32_t w, int32_t h, int32_t) { g_refused.emplace_back(w, h); });
+    ASSERT_EQ(map->RunScreenSettings(), 1);
+    ASSERT_TRUE(person.chose);
+    const int32_t width = window_.ClientWidth(), height = window_.ClientHeight();
+    ASSERT_NE(video, nullptr);
+    video->SetDisplay(1024, 576);
+    EXPECT_FALSE(map->TakeDisplayModeRequest()) << "the mode no longer fits";
+    SetDisplayModeRejectedHandler(nullptr);
+    EXPECT_EQ(g_refused, (std::vector<std::pair<int32_t, int32_t>>{{1280, 720}})) << "its message, once";
+    EXPECT_EQ(window_.ClientWidth(), width);
+    EXPECT_EQ(window_.ClientHeight(), height);
+    EXPECT_EQ(map->Request().displayChange, 0) << "the request is taken";
+    EXPECT_FALSE(map->TakeDisplayModeRequest()) << "and not tried again";
+    EXPECT_EQ(g_refused.size(), 1u);
 }
 
 // ---- the city panel's lists ------------------------------------------------------------------

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/files/StateHash.h"
 #include "frame/Game.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/MessagePump.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/ScreenEffect.h"
 #include "rules/officers/OfficerLists.h"
 #include "startup/SaveSlots.h"
@@ -497,6 +500,126 @@ TEST_F(SystemWindowTest, TheDirectoryLeavesOutTheSpecialOfficersAndThePlanRecord
         b.record = plans[i];
         EXPECT_LE(first->ascending(a, b), 0) << "rows " << i - 1 << " and " << i;
     }
+}
+
+// Every id of the officer records filled: the directory is its full set of candidates, the
+// special ranges left out, in id order; with no officer at all no list opens.
+TEST_F(SystemWindowTest, TheDirectoryOfEveryOfficerRecordAndOfNone) {
+    CPersonElement& persons = db->GetPersonElement();
+    for (uint32_t id = 0; id < 1350; ++id)
+        if (CPerson* p = persons.GetPerson(id); p && !p->IsValid()) p->SetText(PersonField::givenName, "x");
+    CRowLists rows;
+    IListSelectionService* previous = SetListSelectionService(&rows);
+    RunOfficerDirectory(*db);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    std::vector<int32_t> ids;
+    for (const void* r : rows.rows[0]) ids.push_back(static_cast<const CPerson*>(r)->GetId());
+    std::vector<int32_t> want;
+    for (int32_t id = 0; id < 1350; ++id)
+        if (!(id >= 750 && id <= 785) && !(id >= 900 && id <= 1299)) want.push_back(id);
+    EXPECT_EQ(ids, want) << "0-749, 786-899 and 1300-1349";
+    // No officer: the directory asks for no list, and the holder keeps no code.
+    for (uint32_t id = 0; id < 1350; ++id)
+        if (CPerson* p = persons.GetPerson(id)) {
+            p->SetText(PersonField::givenName, "");
+            p->SetText(PersonField::familyName, "");
+        }
+    rows.rows.clear();
+    EXPECT_EQ(RunOfficerDirectory(*db), -1);
+    EXPECT_TRUE(rows.rows.empty());
+    EXPECT_EQ(GetListContextHolder().CurrentCode(), -1);
+    SetListSelectionService(previous);
+}
+
+// "セーブ" through the save screen: the slot is written with the running game, result 0.
+TEST_F(SystemWindowTest, ASaveFromTheWindowWritesTheRunningGameIntoTheSlot) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    std::filesystem::create_directories(folders.SaveFolder());
+    // The game the save screen saves: the sample world.
+    const CWorldBuilder builder(MapWorldOptions());
+    builder.Build(GetGameData());
+    GetGameData().ResetGameData();
+    const uint64_t before = StateHash(GetGameData());
+    constexpr int kSlot = 4;
+    const std::string path = folders.SaveFolder() + "/" + SaveSlotFileName(kSlot);
+    std::filesystem::remove(path);
+    bool pressed = false, decided = false;
+    CSaveDlg* save = nullptr;
+    FrameScript script([&] {
+        // The comment dialog runs above the save screen.
+        CView* modal = display_.ModalView();
+        if (auto* shown = dynamic_cast<CSaveDlg*>(modal)) save = shown;
+        else if (!dynamic_cast<CSaveImeDlg*>(modal)) save = nullptr;
+        if (!save || !save->IsOpen()) return;
+        if (CSaveImeDlg* comment = save->CommentDialog()) {
+            if (decided) return;
+            decided = true;
+            const VxRect r = comment->DecideButton().GetAbsoluteRect();
+            ClickIn(200, r.x + r.w / 2, r.y + r.h / 2);
+        } else if (!pressed && !save->IsBusy()) {
+            pressed = true;
+            const VxRect r = save->Pages().SlotButton(kSlot).GetAbsoluteRect();
+            ClickIn(200, r.x + r.w / 2, r.y + r.h / 2);
+        }
+    });
+    ClickSystem(100, KinouButton::Save);
+    EXPECT_EQ(RunSystemWindow(), kKinouSaved);
+    EXPECT_TRUE(decided) << "the comment was accepted";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "the slot is written";
+    // The slot holds the running game: its body is what a save of the same game writes (the
+    // load of a saved game giving it back is walked in the program).
+    EXPECT_EQ(StateHash(GetGameData()), before) << "saving changed nothing";
+    ASSERT_EQ(SaveGameToSlot(kSlot + 1), SaveSlotResult::Ok);
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> fromWindow = bytes(path);
+    const std::vector<char> direct = bytes(folders.SaveFolder() + "/" + SaveSlotFileName(kSlot + 1));
+    ASSERT_GT(fromWindow.size(), kSaveHeaderBytes);
+    ASSERT_EQ(fromWindow.size(), direct.size());
+    EXPECT_TRUE(std::equal(fromWindow.begin() + kSaveHeaderBytes, fromWindow.end(), direct.begin() + kSaveHeaderBytes))
+        << "the game's blocks";
+}
+
+// ---- the skins held by the main screen -------------------------------------------------------
+
+// The screen with the system window opened over it and its first frame drawn.
+std::vector<uint32_t> ShownWithSystemWindow(CVexorDisplayManager& display, const KinouWindowRecord& record) {
+    CTacKinouWin window;
+    window.Init(record);
+    window.Open();
+    display.DrawFrame();
+    const CVexorSurface* back = display.BackBuffer();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; back && y < back->height; ++y)
+        pixels.insert(pixels.end(), back->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back->pitch),
+                      back->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back->pitch) +
+                          static_cast<std::size_t>(back->width));
+    window.Close();
+    display.DrawFrame();
+    return pixels;
+}
+
+// The main screen keeps the widget skins' sets while it is set up, so that its windows open
+// without unpacking their skins again: the screen they show is the one of skins loaded for the
+// window alone.
+TEST_F(SystemWindowTest, TheSkinsTheMainScreenHoldsShowTheWindowAsSkinsLoadedForItAlone) {
+    ASSERT_GE(GetImageSetRefCount(6), 1) << "the main screen holds the skins";
+    // The window alone: nobody holds the skins before it opens, and they go with it.
+    AcquireImageSets6To9(0);
+    ASSERT_EQ(GetImageSetRefCount(6), 0);
+    const std::vector<uint32_t> alone = ShownWithSystemWindow(display_, Record());
+    EXPECT_EQ(GetImageSetRefCount(6), 0);
+    ASSERT_EQ(AcquireImageSets6To9(1), 1);
+    // Held: the first opening unpacks the skins, the second finds them unpacked.
+    const std::vector<uint32_t> first = ShownWithSystemWindow(display_, Record());
+    const std::vector<uint32_t> again = ShownWithSystemWindow(display_, Record());
+    ASSERT_FALSE(alone.empty());
+    EXPECT_TRUE(alone == first) << "the first opening with the skins held";
+    EXPECT_TRUE(alone == again) << "an opening with the skin unpacked before";
+    EXPECT_GE(GetImageSetRefCount(6), 1);
 }
 
 // ---- the dimming -----------------------------------------------------------------------------
