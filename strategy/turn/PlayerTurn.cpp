@@ -41,9 +41,20 @@ namespace {
 
 PlayerTurnHooks g_hooks;
 PlayerTurnTraceFn g_trace = nullptr;
+IForceMap* g_waiting = nullptr;
+
+// Marks the screen as waiting for the player while it lives.
+class WaitingScreen {
+public:
+    explicit WaitingScreen(IForceMap* s) { g_waiting = s; }
+    ~WaitingScreen() { g_waiting = nullptr; }
+    WaitingScreen(const WaitingScreen&) = delete;
+    WaitingScreen& operator=(const WaitingScreen&) = delete;
+};
 
 constexpr int32_t kPlanCount = 60;
-constexpr int32_t kPetitionReminder = 10182;
+constexpr int32_t kCityAdvice = 10101;
+constexpr int32_t kPetitionReminder = 10102;
 
 void Trace(const char* step) {
     if (g_trace) g_trace(step);
@@ -175,6 +186,8 @@ TakenRequest Take(CGameData& db, MainScreenRequest& block, int32_t city) {
 void SetPlayerTurnHooks(const PlayerTurnHooks& hooks) { g_hooks = hooks; }
 const PlayerTurnHooks& GetPlayerTurnHooks() { return g_hooks; }
 
+IForceMap* GetWaitingPlayerScreen() { return g_waiting; }
+
 PlayerTurnTraceFn SetPlayerTurnTrace(PlayerTurnTraceFn trace) {
     PlayerTurnTraceFn old = g_trace;
     g_trace = trace;
@@ -225,6 +238,7 @@ void RunPlayerScreens(CGameData& db, int32_t city, MonthScreen& screen) {
         Trace("RequestWait");
         TakenRequest t;
         bool taken = false;
+        const WaitingScreen waiting(s);
         while (!taken) {
             s->TickScreen();
             if (block->requestFlag) {
@@ -238,6 +252,7 @@ void RunPlayerScreens(CGameData& db, int32_t city, MonthScreen& screen) {
                 return;
             }
         }
+        g_waiting = nullptr;
         s->SetBusy(0);
         HideBalloonInfo(db);
         s->ShowParts(0, 0, 0, 0, 0);
@@ -310,11 +325,19 @@ void RunPlayerScreens(CGameData& db, int32_t city, MonthScreen& screen) {
                 const CCity* c = FindCity(db, t.target);
                 const CDistrict* d = c ? FindDistrict(db, c->Get(CityField::district)) : nullptr;
                 const int32_t owner = c ? c->GetForceId() : -1;
-                if (d && d->IsLedByRuler()) Explain(db, owner, Explanation::CityCommands);
-                if (HasOpenPetitions(db, t.target, owner)) {
-                    const int32_t advisor = GetForceAdvisorId(db, owner);
-                    command_actions::Say(db, RuleRequest(kPetitionReminder).Tag(RecordKind::Person, advisor, 0), advisor);
-                }
+                const CForce* of = FindForce(db, owner);
+                const int32_t advisor = GetForceAdvisorId(db, owner);
+                // The advisor's words follow the advice setting, as his explanations do.
+                const auto advise = [&](int32_t message) {
+                    if (GetStrategyAdviceSetting() == 1) return;
+                    const RuleRequest request = RuleRequest(message)
+                                                    .Tag(RecordKind::Person, advisor, 0)
+                                                    .Tag(RecordKind::Person, of->Get(ForceField::ruler), 1);
+                    if (FindPerson(db, advisor)) command_actions::Say(db, request, advisor);
+                    else command_actions::Show(db, request);
+                };
+                if (of && of->Get(ForceField::isPlayer) != 0 && d && d->IsLedByRuler()) advise(kCityAdvice);
+                if (of && HasOpenPetitions(db, t.target, owner)) advise(kPetitionReminder);
             }
             s->ShowParts(1, 1, 1, 1, 1);
         }

@@ -52,6 +52,10 @@ struct PlayerTurnHooks {
 void SetPlayerTurnHooks(const PlayerTurnHooks& hooks);
 const PlayerTurnHooks& GetPlayerTurnHooks();
 
+// The screen the player's turn waits on for a request, null while it is not waiting
+// (scripted players read it as they read the modal view).
+IForceMap* GetWaitingPlayerScreen();
+
 // Names each step of the turn as it runs (tests); null: nothing.
 using PlayerTurnTraceFn = void (*)(const char* step);
 PlayerTurnTraceFn SetPlayerTurnTrace(PlayerTurnTraceFn trace);

@@ -1,0 +1,214 @@
+// A person plays: the program's services on the headless video backend over the sample
+// data with game salt 7, its input given by a per-frame script under the virtual clock.
+// From the title through the new game's set-up into the first month, the player's turn
+// waits on his force map; each end of turn (the end-turn button and yes to its question)
+// lets the other forces play and the month end, and the next month's turn waits again.
+// Messages are clicked through and questions answered no. The state hash at each wait of
+// the player's turn is the same when the same script runs again.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/ProgramServices.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/files/StateHash.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/MainWindow.h"
+#include "frame/MessagePump.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/MenuHost.h"
+#include "startup/flow/NewGame.h"
+#include "startup/screens/ScenarioSelection.h"
+#include "startup/screens/StartConfirmation.h"
+#include "startup/screens/StartupTitle.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "strategy/turn/PlayerTurn.h"
+#include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
+#include "ui/ListSelection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kSalt = 7;
+
+// What the person saw at each wait of his turn.
+struct TurnSeen {
+    int32_t month = -1;
+    uint64_t hash = 0;
+};
+
+class PlayerGame : public ::testing::Test {
+protected:
+    void TearDown() override { Stop(); }
+
+    // One whole game of the script in a child process of its own (each game starts the
+    // program afresh, as a person's does): `turns` ends of turn, then the program quits at
+    // the next wait. The waits seen, in order; empty when the child failed.
+    std::vector<TurnSeen> Play(int turns) {
+        int fds[2];
+        if (::pipe(fds) != 0) return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            const std::vector<TurnSeen> seen = PlayHere(turns);
+            for (const TurnSeen& t : seen)
+                if (::write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) ::_exit(2);
+            ::close(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::vector<TurnSeen> out;
+        TurnSeen t;
+        while (::read(fds[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t)) out.push_back(t);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+        return out;
+    }
+
+    std::vector<TurnSeen> PlayHere(int turns) {
+        root_ = programwalk::StartProgramInFolders("vexor-playergame");
+        if (RunStartup() != 0) return {};
+        started_ = true;
+        ShowFirstScreen();
+        SetNewGameSeed(kSalt);
+        turnsLeft_ = turns;
+        seen_.clear();
+        current_ = nullptr;
+        waitingFor_ = nullptr;
+        SetFrameSlot(FrameSlot::PeerToPeer, &PlayerGame::Frame, this);
+        if (StartUpGame() != 0) return {};
+        CScriptedListSelectionService lists;
+        lists.script.push_back({false, {2}});  // the ruler: the third force of the list
+        previousLists_ = SetListSelectionService(&lists);
+        SetQuitAfterFrames(60000);
+        RunGameMain();
+        SetListSelectionService(previousLists_);
+        std::vector<TurnSeen> out = seen_;
+        Stop();
+        return out;
+    }
+
+    void Stop() {
+        if (!started_) return;
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetNewGameSeed(-1);
+        StopProgramServices();
+        RunShutdown();
+        platform::Stop();
+        ResetMessagePump();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        started_ = false;
+    }
+
+    static void Frame(void* user, uint32_t) { static_cast<PlayerGame*>(user)->Step(); }
+
+    using Person = programwalk::ScriptedPerson;
+    static void ClickAt(VxPoint p) { Person::ClickAt(p); }
+    static void Click(const CView& v) { Person::Click(v); }
+
+    // One frame of the person: the clock moves on; after a pause, a question is answered,
+    // a waiting text clicked away, or the screen in front of him acted on once it settled.
+    void Step() {
+        platform::AdvanceVirtualClock(16);
+        if (person_.AnswerWaits()) return;
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnTurnWait(waiting);
+        waitingFor_ = nullptr;  // between two waits (the next may have the same address)
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        if (modal != current_) {
+            current_ = modal;
+            settle_ = 0;
+            acted_ = false;
+        }
+        if (!modal || acted_ || ++settle_ < 40) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+            acted_ = true;
+            if (!seen_.empty()) return RequestQuit();  // back at the title after the game: the walk ends
+            ClickAt({400, 300});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            acted_ = true;
+            Click(host->View().Entry(1));
+        } else if (auto* scenario = dynamic_cast<CVexOpeningScenarioSelectionDialog*>(modal)) {
+            if (scenario->View().ScenarioCount() == 0 || scenario->View().IsFading()) return;
+            acted_ = true;
+            Click(scenario->View().Card(0));
+        } else if (auto* config = dynamic_cast<CStartupConfigurationDlg*>(modal)) {
+            acted_ = true;
+            Click(*config->StandardButton(CStartupBaseDialog::kFirst));
+        } else if (auto* confirm = dynamic_cast<CStartupConfirmationDialog*>(modal)) {
+            acted_ = true;
+            Click(*confirm->StandardButton(CStartupBaseDialog::kFirst));
+        }
+    }
+
+    // The player's turn waits on his screen: noted once per wait, then (after it settled)
+    // the end-turn button, yes to its question; at the last wait the program quits.
+    void OnTurnWait(IForceMap* waiting) {
+        auto* main = dynamic_cast<CTacMainBase*>(waiting);
+        if (!main) return;
+        if (waiting != waitingFor_) {
+            waitingFor_ = waiting;
+            settle_ = 0;
+            CGameData& db = GetGameData();
+            seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db)});
+            return;
+        }
+        if (++settle_ < 40 || !main->InputEnabled()) return;
+        if (turnsLeft_ == 0) return RequestQuit();
+        const CMainScreenButton* end = main->Button(21);
+        if (!end || !end->IsShown() || !end->IsEnabled()) return;
+        --turnsLeft_;
+        person_.answers.push_back(true);
+        Click(*end);
+        settle_ = -1000;  // one click per wait
+    }
+    static void RequestQuit() { SetQuitAfterFrames(1); }
+
+    fs::path root_;
+    bool started_ = false;
+    IListSelectionService* previousLists_ = nullptr;
+    CView* current_ = nullptr;
+    IForceMap* waitingFor_ = nullptr;
+    int settle_ = 0;
+    bool acted_ = false;
+    int turnsLeft_ = 0;
+    Person person_;
+    std::vector<TurnSeen> seen_;
+};
+
+TEST_F(PlayerGame, AScriptedGameEndsTheTurnTwiceAndPlaysTheSameAgain) {
+    const std::vector<TurnSeen> first = Play(2);
+    ASSERT_EQ(first.size(), 3u) << "the first month's wait and one after each end of turn";
+    EXPECT_EQ(first[1].month, first[0].month + 1);
+    EXPECT_EQ(first[2].month, first[0].month + 2);
+    EXPECT_NE(first[1].hash, first[0].hash) << "the other forces played and the month ended";
+    EXPECT_NE(first[2].hash, first[1].hash);
+    const std::vector<TurnSeen> second = Play(2);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(second[i].month, first[i].month);
+        EXPECT_EQ(second[i].hash, first[i].hash);
+    }
+}
+
+}  // namespace
