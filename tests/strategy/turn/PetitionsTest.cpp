@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/RuleTables.h"
+#include "lists/columns/CellTexts.h"
+#include "lists/columns/PetitionColumns.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
@@ -133,6 +135,13 @@ TEST_F(Petitions, TheMonthlyOfferTakesOnePerCategoryAndTwoSkills) {
     OfferMonthlyPetitions(*db, 0);
     EXPECT_EQ(db->CountPetitionOffers(0), 0);
     EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(Petitions, ThePetitionListNamesEachPetition) {
+    Pet(3).SetText(PetitionField::name, "Drill");
+    const ColumnDescriptor* name = GetPetitionColumn(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(GetRecordName(Pet(3)), "Drill");
 }
 
 TEST_F(Petitions, TheListLeavesOutCategoryFifteenHandledAndBadSlots) {
