@@ -25,9 +25,12 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/MainWindow.h"
-#include "platform/KeyCodes.h"
 #include "graphics/display/DisplayManager.h"
-#include "lists/selection/ListSelectionEngine.h"
+#include "frame/Callback.h"
+#include "lists/windows/ListBase.h"
+#include "lists/windows/ListLaunchers.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
@@ -57,6 +60,12 @@ struct Screen {
 using World = benchstrategy::MapBenchWorld;
 World& TheWorld() {
     static World world;
+    return world;
+}
+
+// The same map world with 1300 officers (the petition list's case).
+World& CrowdedWorld() {
+    static World world(nullptr, 1300);
     return world;
 }
 
@@ -135,22 +144,16 @@ void BM_PreTurnSteps(benchmark::State& state) {
     SetMessageService(old);
 }
 
-// The list window's first frame: the frame slot closes it with Escape once it was drawn.
-void CloseAfterFirstFrame(void*, uint32_t) {
-    auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
-    if (!window) return;
-    platform::Event e;
-    e.type = platform::EventType::KeyDown;
-    e.vk = platform::vk::Escape;
-    window->InjectEventAt(platform::NowMs(), e);
-    e.type = platform::EventType::KeyUp;
-    window->InjectEventAt(platform::NowMs(), e);
-}
-
 void BM_PetitionOfficers(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
+    if (!CrowdedWorld().ok) return state.SkipWithError("no sample data");
     Screen s;
-    CGameData& db = TheWorld().db;
+    CGameData& db = CrowdedWorld().db;
+    zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+    CreateWorkSurfaces(a);
+    CreateCallbackList(true);
+    CVexorFrameBuffer faces;
+    if (!faces.Initialise(a)) return state.SkipWithError("no face cache");
+    SetFrameBuffer(&faces);
     std::vector<int32_t> ids;
     for (uint32_t id = 0; id < 1300; ++id)
         if (FindPerson(db, static_cast<int32_t>(id))) ids.push_back(static_cast<int32_t>(id));
@@ -158,24 +161,38 @@ void BM_PetitionOfficers(benchmark::State& state) {
     petition.Set(PetitionField::id, 0);
     petition.Set(PetitionField::raisedAbility, 1);
     petition.Set(PetitionField::raiseAmount, 2);
-    SetMainWindowUnowned(&s.window);
-    std::vector<ListItem> rows(ids.size());
-    std::vector<int32_t> sorted(ids.size());
-    CListSelectionService lists;
-    IListSelectionService* old = SetListSelectionService(&lists);
-    SetFrameSlot(FrameSlot::PeerToPeer, &CloseAfterFirstFrame, nullptr);
+    ListColumnSet set;
+    if (!ColumnSetOfCode(kPetitionOfficerListCode, &set)) return state.SkipWithError("no officer columns");
+    std::vector<ListItem> rows;
+    std::vector<int32_t> sorted;
+    // The list as the petition screen opens it: the suited officers sorted by the category's
+    // ability, the list window made, opened and drawn once, then closed.
     benchratio::TimeFramesAgainstCopy(
         state, "list_ms",
         [&] {
             sorted = ids;
             const int32_t key[] = {14};
             SortPersonList(db, sorted, key);
-            ChoosePetitionOfficer(db, petition, sorted, rows);
+            rows.clear();
+            for (const int32_t id : sorted)
+                if (const CPerson* p = FindPerson(db, id); p && PetitionOfficerSuited(*p, petition))
+                    rows.push_back({p, 1, 0});
+            ListData data;
+            InitListData(data, rows.data(), static_cast<uint32_t>(rows.size()), 0, 1, 1, true, set.getter,
+                         PetitionOfficerViews(petition));
+            data.beginPass = set.beginPass;
+            CountSelectedListItems(data, a);
+            CListBase window(&data);
+            if (window.ListWindowCreate(a, 0, 1, 1, kListWindowPriority, 0, ListPictureKind::Officers)) {
+                window.Open();
+                s.display.DrawFrame();
+                window.ListWindowClose();
+            }
         },
-        [] { TheWorld().Copy(); });
-    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
-    SetMainWindowUnowned(nullptr);
-    SetListSelectionService(old);
+        [] { CrowdedWorld().Copy(); });
+    SetFrameBuffer(nullptr);
+    CreateCallbackList(false);
+    DestroyWorkSurfaces();
     state.counters["officers"] = static_cast<double>(ids.size());
 }
 

@@ -236,7 +236,9 @@ constexpr std::array<ListPage, kCategories> kAbilityViews{{{kAbilityPages[0].dat
                                                           {kAbilityPages[2].data(), SJ("知力")},
                                                           {kAbilityPages[3].data(), SJ("政治")}}};
 
-bool Suited(const CPerson& p, const CPetition& petition) {
+}  // namespace
+
+bool PetitionOfficerSuited(const CPerson& p, const CPetition& petition) {
     const int32_t category = PetitionCategory(petition);
     const int32_t a = category >= 0 ? p.GetAbility(category) : 0;
     const int32_t g = Growth(p, category);
@@ -245,20 +247,21 @@ bool Suited(const CPerson& p, const CPetition& petition) {
     return skill >= 0 && !p.HasSkill(skill) && a + g >= petition.Get(PetitionField::requiredValue);
 }
 
-}  // namespace
+ListPageTable PetitionOfficerViews(const CPetition& petition) {
+    return ListPageTable(&kAbilityViews[static_cast<std::size_t>(std::max(PetitionCategory(petition), 0))], 1);
+}
 
 CPerson* ChoosePetitionOfficer(CGameData& db, const CPetition& petition, std::span<const int32_t> ids,
                                std::span<ListItem> items) {
     const std::size_t room = std::min(ids.size(), items.size());
     std::size_t n = 0;
     for (std::size_t i = 0; i < room; ++i)
-        if (const CPerson* p = FindPerson(db, ids[i]); p && Suited(*p, petition)) items[n++] = ListItem{p, 1, 0};
+        if (const CPerson* p = FindPerson(db, ids[i]); p && PetitionOfficerSuited(*p, petition)) items[n++] = ListItem{p, 1, 0};
     if (n == 0) {
         command_actions::Show(db, RuleRequest(10688));
         for (std::size_t i = 0; i < room; ++i)
             if (const CPerson* p = FindPerson(db, ids[i])) items[n++] = ListItem{p, 1, 0};
     }
-    const int32_t category = std::max(PetitionCategory(petition), 0);
     for (;;) {
         for (std::size_t i = 0; i < n; ++i) items[i].selected = 0;
         ListSelectionRequest request;
@@ -267,7 +270,7 @@ CPerson* ChoosePetitionOfficer(CGameData& db, const CPetition& petition, std::sp
         request.selectionMode = kSingleChoice;
         request.selectionLimit = 1;
         request.displayKind = kDisplayWithDecide;
-        request.pageTable = ListPageTable(&kAbilityViews[static_cast<std::size_t>(category)], 1);
+        request.pageTable = PetitionOfficerViews(petition);
         if (RunListSelection(request) <= 0) return nullptr;
         CPerson* chosen = nullptr;
         for (std::size_t i = 0; i < n && !chosen; ++i)

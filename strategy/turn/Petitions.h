@@ -12,6 +12,8 @@
 #include <span>
 
 #include "data/Field.h"
+#include "lists/ListPage.h"
+#include "rules/sorting/ColumnDescriptor.h"
 
 class CGameData;
 class CPetition;
@@ -66,6 +68,11 @@ CPetition* ChoosePetition(CGameData& db, int32_t force);
 // the category's ability column; the choice is confirmed by a question; null
 // on cancel. `items` is the caller's room for the rows (at least ids.size()).
 CPerson* ChoosePetitionOfficer(CGameData& db, const CPetition& petition, std::span<const int32_t> ids,
-                               std::span<struct ListItem> items);
+                               std::span<ListItem> items);
+// The test of the officer list: the officer can still grow the petition's ability (below
+// parameters 447 and 448), or lacks its skill and reaches the required value.
+bool PetitionOfficerSuited(const CPerson& officer, const CPetition& petition);
+// The officer list's one view: the name and the ability of the petition's category.
+ListPageTable PetitionOfficerViews(const CPetition& petition);
 // The officer tries the petition (see above).
 void ExecutePetition(CGameData& db, const CPetition& petition, CPerson& officer, int32_t force);
