@@ -28,7 +28,10 @@
 #include "strategy/turn/CommandActionsShared.h"
 #include "ui/ListSelection.h"
 
+using command_actions::ForceCityOfficers;
 using command_actions::P;
+using command_actions::PlayerForceOf;
+using command_actions::RulerDistrictOf;
 
 namespace {
 
@@ -40,15 +43,7 @@ constexpr int32_t kInjured = 1;
 constexpr int32_t kOffersFromMonth = 6;
 constexpr int32_t kMaxOfficers = 1500;
 
-CForce* PlayerForceOf(CGameData& db, int32_t force) {
-    CForce* f = force >= 0 && force < kForceCount ? FindForce(db, force) : nullptr;
-    return f && f->Get(ForceField::isPlayer) != 0 ? f : nullptr;
-}
 
-CDistrict* RulerDistrict(CGameData& db, const CForce& f) {
-    const CPerson* ruler = FindPerson(db, f.Get(ForceField::ruler));
-    return ruler ? FindDistrict(db, ruler->Get(PersonField::district)) : nullptr;
-}
 
 CPetition* PetitionById(CGameData& db, int32_t id) {
     if (id < 0 || id >= kPetitionIds) return nullptr;
@@ -56,21 +51,6 @@ CPetition* PetitionById(CGameData& db, int32_t id) {
     return p && p->Get(PetitionField::id) == id ? p : nullptr;
 }
 
-// The officers in the cities of the force's districts (serving list).
-std::vector<int32_t> ForceCityOfficers(const CForce& f) {
-    std::vector<int32_t> out;
-    int32_t districts = 0;
-    CDistrict* const* list = f.GetDistricts(&districts);
-    for (int32_t d = 0; list && d < districts && list[d]; ++d)
-        for (int32_t c = 0; c < list[d]->GetCityCount(); ++c) {
-            const CCity* city = list[d]->GetCity(c);
-            if (!city) continue;
-            const int32_t n = city->GetOfficerCount(CityOfficerList::Serving);
-            for (int32_t i = 0; i < n; ++i)
-                if (const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i)) out.push_back(p->GetId());
-        }
-    return out;
-}
 
 int32_t Growth(const CPerson& p, int32_t ability) {
     static constexpr const FieldSpec* kGrowth[kCategories] = {&PersonField::growthLeadership, &PersonField::growthWar,
@@ -199,7 +179,7 @@ bool HasOpenPetitions(CGameData& db, int32_t city, int32_t force) {
 CPetition* ChoosePetition(CGameData& db, int32_t force) {
     CForce* f = force >= 0 && force < kForceCount ? FindForce(db, force) : nullptr;
     if (!f) return nullptr;
-    const CDistrict* district = RulerDistrict(db, *f);
+    const CDistrict* district = RulerDistrictOf(db, *f);
     const bool atLimit = db.CountHandledPetitions() >= P(446);
     std::array<ListItem, kOfferSlots> items{};
     std::array<CPetition*, kOfferSlots> rows{};
@@ -305,7 +285,7 @@ void ExecutePetition(CGameData& db, const CPetition& petition, CPerson& officer,
     if (!success) officer.Set(PersonField::injury, kInjured);
     if (f) {
         AddPoints(*f, petition.Get(PetitionField::fameGain));
-        if (CDistrict* district = RulerDistrict(db, *f)) {
+        if (CDistrict* district = RulerDistrictOf(db, *f)) {
             district->Set(DistrictField::gold,
                           std::max(0, district->Get(DistrictField::gold) - std::max(0, petition.Get(PetitionField::petitionCost))));
             district->Set(DistrictField::food,

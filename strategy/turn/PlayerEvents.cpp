@@ -25,7 +25,10 @@
 #include "sound/SoundService.h"
 #include "strategy/turn/CommandActionsShared.h"
 
+using command_actions::ForceCityOfficers;
 using command_actions::P;
+using command_actions::PlayerForceOf;
+using command_actions::RulerDistrictOf;
 using command_actions::Say;
 
 namespace {
@@ -44,15 +47,7 @@ int32_t Draw(CGameData& db, int32_t n, int32_t k1, int32_t k2 = 0, int32_t k3 = 
     return SeededRandom(db, n, k1, k2, k3, 0);
 }
 
-CForce* PlayerForceOf(CGameData& db, int32_t force) {
-    CForce* f = force >= 0 && force < kForceCount ? FindForce(db, force) : nullptr;
-    return f && f->Get(ForceField::isPlayer) != 0 ? f : nullptr;
-}
 
-CDistrict* RulerDistrict(CGameData& db, const CForce& f) {
-    const CPerson* ruler = FindPerson(db, f.Get(ForceField::ruler));
-    return ruler ? FindDistrict(db, ruler->Get(PersonField::district)) : nullptr;
-}
 
 // The facility an officer works at, null when none.
 const CHouse* WorkPlace(CGameData& db, const CPerson& officer) {
@@ -64,21 +59,13 @@ const CHouse* WorkPlace(CGameData& db, const CPerson& officer) {
 // at least `politics` who work at a facility of kind 3 or 5.
 std::vector<int32_t> TrainedOfficers(CGameData& db, const CForce& f, int32_t politics) {
     std::vector<int32_t> out;
-    int32_t districts = 0;
-    CDistrict* const* list = f.GetDistricts(&districts);
-    for (int32_t d = 0; list && d < districts && list[d]; ++d)
-        for (int32_t c = 0; c < list[d]->GetCityCount(); ++c) {
-            const CCity* city = list[d]->GetCity(c);
-            if (!city) continue;
-            const int32_t n = city->GetOfficerCount(CityOfficerList::Serving);
-            for (int32_t i = 0; i < n; ++i) {
-                const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
-                if (!p || p->GetPolitics() < politics) continue;
-                const CHouse* h = WorkPlace(db, *p);
-                const int32_t kind = h ? h->GetHouseKind() : -1;
-                if (kind == 3 || kind == 5) out.push_back(p->GetId());
-            }
-        }
+    for (const int32_t id : ForceCityOfficers(f)) {
+        const CPerson* p = FindPerson(db, id);
+        if (!p || p->GetPolitics() < politics) continue;
+        const CHouse* h = WorkPlace(db, *p);
+        const int32_t kind = h ? h->GetHouseKind() : -1;
+        if (kind == 3 || kind == 5) out.push_back(id);
+    }
     return out;
 }
 
@@ -118,7 +105,7 @@ void OfficerContributionEvent(CGameData& db, int32_t force) {
     const int32_t count = static_cast<int32_t>(candidates.size());
     const int32_t points = f->Get(ForceField::credit);
     if (count == 0 || Draw(db, 99, force, points) >= std::min(count * P(462), P(463))) return;
-    CDistrict* district = RulerDistrict(db, *f);
+    CDistrict* district = RulerDistrictOf(db, *f);
     const int32_t ruler = f->Get(ForceField::ruler);
     const int32_t gold = district ? district->Get(DistrictField::gold) : 0;
     const int32_t officer = candidates[static_cast<std::size_t>(std::clamp(Draw(db, count - 1, points, gold), 0, count - 1))];

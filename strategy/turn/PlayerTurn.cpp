@@ -85,7 +85,7 @@ int32_t FindPlayerCity(CGameData& db, int32_t force) {
     return -1;
 }
 
-int32_t RulerDistrictOf(CGameData& db, const CForce& f) {
+int32_t RulerDistrictIdOf(CGameData& db, const CForce& f) {
     const CPerson* ruler = FindPerson(db, f.Get(ForceField::ruler));
     return ruler ? ruler->Get(PersonField::district) : -1;
 }
@@ -376,7 +376,7 @@ int32_t RunPlayerForceTurn(CGameData& db, int32_t force, MonthScreen& screen, in
         // 7.
         BuiltLevelRows before{};
         BuiltLevelRows after{};
-        const int32_t district = RulerDistrictOf(db, *f);
+        const int32_t district = RulerDistrictIdOf(db, *f);
         SnapshotDistrictBuiltLevels(db, district, before);
         // 8.-9.
         if (monthly) {
@@ -405,7 +405,7 @@ int32_t RunPlayerForceTurn(CGameData& db, int32_t force, MonthScreen& screen, in
             Trace("LaterSteps");
             void (*const steps[])(CGameData&, int32_t) = {
                 [](CGameData& d, int32_t) {
-                    if (const CForce* ff = FindForce(d, GetPlayerForceId(d))) FacilityPairEvent(d, RulerDistrictOf(d, *ff));
+                    if (const CForce* ff = FindForce(d, GetPlayerForceId(d))) FacilityPairEvent(d, RulerDistrictIdOf(d, *ff));
                 },
                 &FacilityTrainingStep,
                 [](CGameData& d, int32_t id) { RulerTitleStep(d, id); },
