@@ -367,6 +367,28 @@ TEST_F(PlayerTurn, AFailedOpeningKeepsTheScreenAndPlayGoesOn) {
     EXPECT_EQ(provider.made[1].kind, TurnScreenKind::ForceMap);
 }
 
+TEST_F(PlayerTurn, ADoubleClickOnEndTurnEndsOneTurn) {
+    provider.script = {&EndTurn, &EndTurn};
+    const std::vector<uint8_t> before = SaveBody();
+    EXPECT_EQ(Run(), 1);
+    const std::vector<std::string> steps = Steps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "EndTurn"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "RequestWait"), 1);
+    EXPECT_EQ(provider.script.size(), 1u) << "the second click found no wait";
+    EXPECT_FALSE(SaveBody() == before) << "the month's steps ran once";
+}
+
+TEST_F(PlayerTurn, TheClosingProgramLeavesForTheTitle) {
+    // The frame step reports the program closing while the turn waits.
+    const AiFrameStepFn saved = manager->SetFrameStep([] { return 1; });
+    EXPECT_EQ(Run(), 1);
+    manager->SetFrameStep(saved);
+    EXPECT_EQ(GetGame().GetGameState(), 1);
+    EXPECT_EQ(Index("EndTurn"), -1);
+    EXPECT_EQ(Index("AiForOtherDistricts"), -1);
+    GetGame().SetGameState(0);
+}
+
 TEST_F(PlayerTurn, TheAiPartLeavesTheRulersDistrictAlone) {
     const int32_t district = Person(Ruler(0)).Get(PersonField::district);
     std::vector<uint8_t> atAi;
