@@ -66,6 +66,8 @@
 #include "strategy/screen/ambience/MapWarEffects.h"
 // ---- end of the map and city ambience ----
 #include "strategy/screen/MonthScreenProvider.h"
+#include "strategy/screen/SecretPlanPanel.h"
+#include "strategy/turn/PlayerTurn.h"
 // City view: the windowed provider makes the city views of the player turn.
 #include "strategy/screen/city/CityScreenProvider.h"
 // ---- the city view's strips and facility commands ----
@@ -562,6 +564,17 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallEventForceRerun();
     // The month's turn walk runs every AI force's turn through the program's steps.
     InstallMonthTurnSteps();
+    // ---- the player's turn ----
+    // The player's force map and city view wait for his requests; a secret plan he carried
+    // out is presented on the screen. (A requested battle is logged until the practice
+    // battles install theirs.)
+    InstallPlayerTurn();
+    {
+        PlayerTurnHooks hooks = GetPlayerTurnHooks();
+        hooks.showPlanPresentation = &ShowSecretPlanPresentation;
+        SetPlayerTurnHooks(hooks);
+    }
+    // ---- end of the player's turn ----
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
     // Wars are fought by the battle driver (headless when nothing is shown).

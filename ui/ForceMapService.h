@@ -37,9 +37,43 @@ struct CityEffectOffset {
     int32_t y = 0;
 };
 
+// What the main screen asks the player's turn to do next, the screen's request
+// block: written by the screen when the player asks for something the screen cannot
+// do by itself, taken by the turn while it waits for the player.
+struct MainScreenRequest {
+    int32_t requestedCity = -1;  // the city to go to and to remember (-1: the current one)
+    // Copies of the player force's words of an executed secret plan: plan, target force,
+    // user, defender, accepted, countered.
+    std::array<int32_t, 6> planResult{-1, -1, -1, -1, -1, -1};
+    int32_t displayChange = 0;  // 1: change the display mode
+    int32_t battleRequest = 0;  // 1: a battle demonstration of battleKind
+    int32_t endTurn = 0;        // 1: the player's turn ends
+    int32_t displayWidth = 0;
+    int32_t displayHeight = 0;
+    int32_t fullScreen = 0;
+    int32_t battleKind = 0;     // 0-2
+    int32_t requestFlag = 0;    // 1: the turn acts on the block
+};
+
 class IForceMap {
 public:
     virtual ~IForceMap() = default;
+
+    // --- the player's turn on the screen (a map without a request block cannot be
+    // played: the turn ends at once) ---------------------------------------------------
+    // The screen's request block, null when it has none.
+    virtual MainScreenRequest* TurnRequest() { return nullptr; }
+    // One frame of the screen while the turn waits for the player's request.
+    virtual void TickScreen() {}
+    // True for the city view, false for the force map.
+    virtual bool IsCityScreen() const { return false; }
+    // The top bar and the left column for the current city.
+    virtual void RefreshCityPanels() {}
+    // After a screen change: the city view lays out its facilities and scrolls its map
+    // to the city; the force map does nothing.
+    virtual void RefreshArrangement() {}
+    // After a display change the system-function window opens again on the screen.
+    virtual void ReopenSystemWindow() {}
 
     // Enables or disables every city's buttons; returns whether the territory
     // buttons took input before.

@@ -22,10 +22,13 @@ namespace benchstrategy {
 struct MapBenchWorld : SampleMount {
     CGameData db;
     CVexorSurface source, target;
-    explicit MapBenchWorld(void (*beforeReset)(CGameData&) = nullptr) : SampleMount(true, true) {
+    // officers > 0: the world holds that many officers (else the map world's own).
+    explicit MapBenchWorld(void (*beforeReset)(CGameData&) = nullptr, int32_t officers = 0) : SampleMount(true, true) {
         InstallGameRules();
         InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
+        WorldOptions options = MapWorldOptions();
+        if (officers > 0) options.officerCount = officers;
+        const CWorldBuilder builder(options);
         builder.Build(db);
         builder.ApplyBalance();
         for (uint32_t f = 0; f < 40; ++f)

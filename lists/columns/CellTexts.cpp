@@ -37,7 +37,7 @@ constexpr NameField kNameFields[] = {
     {RecordKind::Tactics, &TacticsField::name},    {RecordKind::Kingdom, &KingdomField::name},
     {RecordKind::Rank, &RankField::name},          {RecordKind::Item, &ItemField::name},
     {RecordKind::Skill, &SkillField::name},        {RecordKind::Technology, &TechnologyField::name},
-    {RecordKind::Hisaku, &HisakuField::name},
+    {RecordKind::Hisaku, &HisakuField::name},      {RecordKind::Petition, &PetitionField::name},
 };
 
 const CPerson* FindOfficer(CGameData& db, int32_t id) {

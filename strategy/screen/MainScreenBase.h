@@ -35,22 +35,6 @@ namespace zngl {
 class IMemoryAllocator;
 }
 
-// What the screen asks the month's turn to do next.
-struct MainScreenRequest {
-    int32_t requestedCity = -1;
-    // Copies of the player force's words of an executed secret plan: plan, target force,
-    // user, defender, accepted, countered.
-    std::array<int32_t, 6> planResult{-1, -1, -1, -1, -1, -1};
-    int32_t displayChange = 0;  // 1: change the display mode
-    int32_t battleRequest = 0;  // 1: a battle demonstration of battleKind
-    int32_t endTurn = 0;        // 1: the player's turn ends
-    int32_t displayWidth = 0;
-    int32_t displayHeight = 0;
-    int32_t fullScreen = 0;
-    int32_t battleKind = 0;     // 0-2
-    int32_t requestFlag = 0;    // 1: the turn acts on the block
-};
-
 // The one-line hint: a 360 x 20 text sprite with a default text.
 class COneLineHint {
 public:
@@ -145,7 +129,7 @@ public:
     virtual void ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t spare, int32_t bottom);
     virtual void RefreshButtons();
     // Top bar and left column for the current city.
-    void RefreshCityPanels();
+    void RefreshCityPanels() override;
     // Once a frame: advances the effect animations by the time since the screen's last
     // tick (up to 300 ms), then the scene.
     virtual int32_t Tick();
@@ -249,6 +233,10 @@ public:
     void SetBusy(int busy) override { inputEnabled_ = busy; }
     int32_t ReopenScreenSettings() override { return RunScreenSettings(); }
     int Busy() const override { return inputEnabled_; }
+    MainScreenRequest* TurnRequest() override { return &request_; }
+    void TickScreen() override { Tick(); }
+    bool IsCityScreen() const override { return IsCityView(); }
+    void ReopenSystemWindow() override { OpenSystemWindow(); }
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}
     void DrawTurnForcePanel(int force) override;

@@ -10,12 +10,22 @@ zngl::IMemoryAllocator* CWindowedMonthScreenProvider::Allocator() const {
 }
 
 bool CWindowedMonthScreenProvider::CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
+    return MakeForceMap(db, city, 0, out);
+}
+
+bool CWindowedMonthScreenProvider::CreatePlayerForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
+    return MakeForceMap(db, city, 1, out);
+}
+
+bool CWindowedMonthScreenProvider::MakeForceMap(CGameData& db, int32_t city, int32_t playerTurn,
+                                                std::unique_ptr<IForceMap>& out) {
     out.reset();
     auto map = std::make_unique<CForceMap>(db);
-    zngl::IMemoryAllocator* a = allocator_ ? allocator_ : &zngl::StrategyAllocator();
-    if (!map->Setup(city, 0, a)) {
-        GetErrLog().Write("the force map could not be set up; the month goes on without it\n");
-        return true;
+    if (!map->Setup(city, playerTurn, Allocator())) {
+        // The computer's turns go on without a map; the player's turn keeps the screen it has.
+        GetErrLog().Write(playerTurn ? "the player's force map could not be set up; the current screen stays\n"
+                                     : "the force map could not be set up; the month goes on without it\n");
+        return playerTurn == 0;
     }
     map->ReloadOwners(-1);
     map->Open();

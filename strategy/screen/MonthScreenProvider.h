@@ -21,6 +21,8 @@ public:
     // A map that cannot be set up (no arena) is logged; the turn then goes on without
     // one (true with a null map).
     bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override;
+    // The same with the player-turn flag set (the player's own turn).
+    bool CreatePlayerForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override;
     // After a display change: the strategy phase is torn down and set up again around
     // the new map.
     bool RecreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override;
@@ -28,6 +30,7 @@ public:
     int32_t Made() const { return made_; }
 
 protected:
+    bool MakeForceMap(CGameData& db, int32_t city, int32_t playerTurn, std::unique_ptr<IForceMap>& out);
     zngl::IMemoryAllocator* Allocator() const;
     zngl::IMemoryAllocator* allocator_;
     int32_t made_ = 0;

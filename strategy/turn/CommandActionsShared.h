@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/GameData.h"
 #include "rules/core/RuleRequest.h"
@@ -53,5 +54,13 @@ void ShowWithPicture(CGameData& db, const RuleRequest& request, int picture);
 
 // Members stand in the origin city again and the unit is released.
 void CancelUnit(CGameData& db, CActionUnit& unit);
+
+// The serving officers of the cities of the force's districts, district by district,
+// city by city.
+std::vector<int32_t> ForceCityOfficers(const CForce& f);
+// The force when it is alive and played by the player, else null.
+CForce* PlayerForceOf(CGameData& db, int32_t force);
+// The district of the force's ruler, null when it or the ruler is missing.
+CDistrict* RulerDistrictOf(CGameData& db, const CForce& f);
 
 }  // namespace command_actions

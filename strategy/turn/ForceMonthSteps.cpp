@@ -29,6 +29,7 @@
 #include "ui/ForceMapService.h"
 #include "strategy/turn/CommandActionsShared.h"
 
+using command_actions::ForceCityOfficers;
 using command_actions::P;
 
 namespace {
@@ -74,22 +75,6 @@ void AddTroops(CCity& city, int64_t amount) {
     city.Set(CityField::troops, static_cast<int32_t>(std::clamp<int64_t>(city.Get(CityField::troops) + amount, 0, kMaxTroops)));
 }
 
-// The serving officers of the cities of the force's districts, district by
-// district, city by city.
-std::vector<int32_t> ForceCityOfficers(const CForce& f) {
-    std::vector<int32_t> out;
-    int32_t districts = 0;
-    CDistrict* const* list = f.GetDistricts(&districts);
-    for (int32_t d = 0; list && d < districts && list[d]; ++d)
-        for (int32_t c = 0; c < list[d]->GetCityCount(); ++c) {
-            const CCity* city = list[d]->GetCity(c);
-            if (!city) continue;
-            const int32_t n = city->GetOfficerCount(CityOfficerList::Serving);
-            for (int32_t i = 0; i < n; ++i)
-                if (const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i)) out.push_back(p->GetId());
-        }
-    return out;
-}
 
 // The monthly production of the city's operating facilities of a kind (0-2).
 int64_t FacilityProduction(CGameData& db, const CCity& city, int32_t kind) {
@@ -423,3 +408,33 @@ void DropJoinedRecruitTargets(CGameData& db, int32_t force) {
         unit->Set(ActionUnitField::extraFlag, 0);
     }
 }
+
+// ---- the helpers the player's turn shares ----
+namespace command_actions {
+
+std::vector<int32_t> ForceCityOfficers(const CForce& f) {
+    std::vector<int32_t> out;
+    int32_t districts = 0;
+    CDistrict* const* list = f.GetDistricts(&districts);
+    for (int32_t d = 0; list && d < districts && list[d]; ++d)
+        for (int32_t c = 0; c < list[d]->GetCityCount(); ++c) {
+            const CCity* city = list[d]->GetCity(c);
+            if (!city) continue;
+            const int32_t n = city->GetOfficerCount(CityOfficerList::Serving);
+            for (int32_t i = 0; i < n; ++i)
+                if (const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i)) out.push_back(p->GetId());
+        }
+    return out;
+}
+
+CForce* PlayerForceOf(CGameData& db, int32_t force) {
+    CForce* f = force >= 0 && force < kForceCount ? FindForce(db, force) : nullptr;
+    return f && f->Get(ForceField::isPlayer) != 0 ? f : nullptr;
+}
+
+CDistrict* RulerDistrictOf(CGameData& db, const CForce& f) {
+    const CPerson* ruler = FindPerson(db, f.Get(ForceField::ruler));
+    return ruler ? FindDistrict(db, ruler->Get(PersonField::district)) : nullptr;
+}
+
+}  // namespace command_actions

@@ -26,6 +26,11 @@ public:
     virtual bool RecreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
         return CreateForceMap(db, city, out);
     }
+    // The force map of the player's own turn (the player-turn flag set: the player's
+    // buttons and the city clicks work). This default makes the month's map.
+    virtual bool CreatePlayerForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
+        return CreateForceMap(db, city, out);
+    }
     // The city view of a city for the player's turn (the screen it opens when the
     // player clicks the current city of the force map). This default, as the
     // headless provider's, makes none: true with a null screen, and the turn
@@ -42,6 +47,9 @@ class CHeadlessMonthScreenProvider final : public IMonthScreenProvider {
 public:
     bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override;
 };
+
+// The two kinds of main screen the holder may hold.
+enum class TurnScreenKind : int32_t { ForceMap, PlayerForceMap, CityView };
 
 // The one owner of the month's force map.
 class MonthScreen {
@@ -62,6 +70,14 @@ public:
     // mode (RecreateForceMap). False when that failed; the holder then holds
     // no map.
     bool Recreate(CGameData& db, int32_t city);
+    // Makes a screen of the kind on the city and only then puts it in place of the
+    // current one. False when it could not be made: the current screen stays. A
+    // provider that makes no screen of the kind (true with none) leaves the current
+    // one too. The kind held is remembered.
+    bool Replace(CGameData& db, int32_t city, TurnScreenKind kind);
+    // The kind of the screen held (a force map when none was made by Replace).
+    TurnScreenKind Kind() const { return kind_; }
+    bool HoldsCityView() const { return map_ && kind_ == TurnScreenKind::CityView; }
     // The current map, null when there is none (headless). Valid until the
     // next Open or Close: read it again after any step that may re-create it.
     IForceMap* Map() const { return map_.get(); }
@@ -69,6 +85,7 @@ public:
 private:
     IMonthScreenProvider* provider_;
     std::unique_ptr<IForceMap> map_;
+    TurnScreenKind kind_ = TurnScreenKind::ForceMap;
 };
 
 // The steps of one force's turn. A null step is skipped, except the player

@@ -2,9 +2,9 @@
 // sample data, its input given by a script under the virtual clock. From the start-up (the
 // logos' stand-in of a headless run) through the title, the main menu's new-game entry, the
 // scenario cards, the ruler list, the configuration and the start confirmation to the first
-// month's session start of a player game, which the turn walk refuses until the player's turn
-// is installed: the program is back at the title, the chosen force the only player force, the
-// given seed the game's salt.
+// month of a player game: the new game's events are clicked through and the player's turn
+// waits on his force map, the chosen force the only player force, the given seed the game's
+// salt.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +28,9 @@
 #include "platform/InputEvent.h"
 #include "platform/Platform.h"
 #include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/turn/PlayerTurn.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/MenuHost.h"
 #include "startup/flow/NewGame.h"
@@ -100,6 +103,16 @@ protected:
         return modal;
     }
     void Step() {
+        // (The clock moves on in these frames too, as in SettledModal's.)
+        const bool answered = person_.AnswerWaits();
+        IForceMap* waiting = answered ? nullptr : GetWaitingPlayerScreen();
+        if (answered || waiting) platform::AdvanceVirtualClock(16);
+        if (answered) return;
+        if (waiting) {
+            // The player's turn waits for him on his own force map: the walk ends.
+            if (auto* map = dynamic_cast<CForceMap*>(waiting); map && map->PlayerTurn() == 1) playerMap_ = true;
+            return RequestQuit();
+        }
         CView* modal = SettledModal();
         if (!modal) return;
         if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
@@ -143,6 +156,8 @@ protected:
     int configurations_ = 0;
     int32_t scenarioChosen_ = -1;
     int32_t confirmedForce_ = -1;
+    bool playerMap_ = false;
+    programwalk::ScriptedPerson person_;
 };
 
 TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
@@ -154,7 +169,8 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     previousLists_ = SetListSelectionService(&lists);
     SetQuitAfterFrames(20000);
     RunGameMain();
-    EXPECT_EQ(titles_, 2) << "the title, then again after the refused game";
+    EXPECT_EQ(titles_, 1) << "the title, then the game";
+    EXPECT_TRUE(playerMap_) << "the player's turn waited on his force map";
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 43) << "the force list";
     EXPECT_EQ(lists.seen[0].topScreenCode, 55);
@@ -171,7 +187,7 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     std::ifstream log(root_ / "data" / "Vexor.log");
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk refused the game";
+    EXPECT_EQ(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk took the game";
 }
 
 // ---- the title's load and quit entries ----

@@ -60,6 +60,9 @@ constexpr NamedPage kPages[] = {
     {"city-construction", &MakeCityConstructionPage},
     // The list windows.
     {"list-windows", &MakeListWindowsPage},
+    // ---- the petition list ----
+    {"petitions", &MakePetitionPage},
+    // ---- end of the petition list ----
     // The special list windows.
     {"list-windows-facilities", &MakeFacilityListWindowPage},
     {"list-windows-records", &MakePlanRecordListWindowPage},

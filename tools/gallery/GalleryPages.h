@@ -104,6 +104,8 @@ std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator
 // ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
+// The petition list's page "petitions" (tools/gallery/PetitionPage.cpp).
+std::unique_ptr<IGalleryPage> MakePetitionPage(zngl::IMemoryAllocator* allocator);
 // The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
 // The special list windows' pages "list-windows-facilities" and "list-windows-records"

@@ -75,6 +75,11 @@ public:
     void CloseCommandPanel() override;
     void RefreshButtons() override;
     int32_t Tick() override;
+    // The facilities laid out again and the map scrolled home to the city.
+    void RefreshArrangement() override {
+        PlaceOverlays();
+        CameraMoveHome();
+    }
     void UpdateScene();
     void PlaceOverlays();
     void RefreshFacilityEffects();

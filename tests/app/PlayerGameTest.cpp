@@ -1,0 +1,305 @@
+// A person plays: the program's services on the headless video backend over the sample
+// data with game salt 7, its input given by a per-frame script under the virtual clock.
+// From the title through the new game's set-up into the first month, the player's turn
+// waits on his force map; each end of turn (the end-turn button and yes to its question)
+// lets the other forces play and the month end, and the next month's turn waits again.
+// After two ends of turn the game is saved through the system window's save dialog into
+// slot 3 and loaded back through its load dialog (the state hash the same as when it was
+// saved), and the turn is ended once more. Messages are clicked through and questions
+// answered no (yes while saving and loading). The state hash at each wait of the player's
+// turn is the same when the same script runs again.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/ProgramServices.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/files/StateHash.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/MainWindow.h"
+#include "frame/MessagePump.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/MenuHost.h"
+#include "startup/flow/NewGame.h"
+#include "startup/screens/ScenarioSelection.h"
+#include "startup/screens/StartConfirmation.h"
+#include "startup/screens/StartupTitle.h"
+#include "startup/screens/LoadDialog.h"
+#include "startup/screens/SaveCommentDialog.h"
+#include "startup/screens/SaveDialog.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/SystemWindow.h"
+#include "strategy/turn/PlayerTurn.h"
+#include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
+#include "ui/ListSelection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kSalt = 7;
+
+// What the person saw at each wait of his turn.
+struct TurnSeen {
+    int32_t month = -1;
+    uint64_t hash = 0;
+    int32_t saved = 0;  // 1: noted right after the save, 2: right after the load
+};
+
+constexpr int32_t kSaveSlot = 3;
+// Where the script stands with the system window.
+enum class Phase : int32_t { Turns, Saving, Saved, Loading, Loaded };
+
+class PlayerGame : public ::testing::Test {
+protected:
+    void TearDown() override { Stop(); }
+
+    // One whole game of the script in a child process of its own (each game starts the
+    // program afresh, as a person's does): `turns` ends of turn, then the program quits at
+    // the next wait. The waits seen, in order; empty when the child failed.
+    std::vector<TurnSeen> Play(int turns) {
+        int fds[2];
+        if (::pipe(fds) != 0) return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            const std::vector<TurnSeen> seen = PlayHere(turns);
+            for (const TurnSeen& t : seen)
+                if (::write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) ::_exit(2);
+            ::close(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::vector<TurnSeen> out;
+        TurnSeen t;
+        while (::read(fds[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t)) out.push_back(t);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+        return out;
+    }
+
+    std::vector<TurnSeen> PlayHere(int turns) {
+        root_ = programwalk::StartProgramInFolders("vexor-playergame");
+        if (RunStartup() != 0) return {};
+        started_ = true;
+        ShowFirstScreen();
+        SetNewGameSeed(kSalt);
+        turnsLeft_ = turns;
+        phase_ = Phase::Turns;
+        sawSave_ = loadNoted_ = false;
+        seen_.clear();
+        current_ = nullptr;
+        waitingFor_ = nullptr;
+        SetFrameSlot(FrameSlot::PeerToPeer, &PlayerGame::Frame, this);
+        if (StartUpGame() != 0) return {};
+        CScriptedListSelectionService lists;
+        lists.script.push_back({false, {2}});  // the ruler: the third force of the list
+        previousLists_ = SetListSelectionService(&lists);
+        SetQuitAfterFrames(60000);
+        RunGameMain();
+        SetListSelectionService(previousLists_);
+        std::vector<TurnSeen> out = seen_;
+        Stop();
+        return out;
+    }
+
+    void Stop() {
+        if (!started_) return;
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetNewGameSeed(-1);
+        StopProgramServices();
+        RunShutdown();
+        platform::Stop();
+        ResetMessagePump();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        started_ = false;
+    }
+
+    static void Frame(void* user, uint32_t) { static_cast<PlayerGame*>(user)->Step(); }
+
+    using Person = programwalk::ScriptedPerson;
+    static void ClickAt(VxPoint p) { Person::ClickAt(p); }
+    static void Click(const CView& v) { Person::Click(v); }
+
+    // One frame of the person: the clock moves on; after a pause, a question is answered,
+    // a waiting text clicked away, or the screen in front of him acted on once it settled.
+    void Step() {
+        platform::AdvanceVirtualClock(16);
+        if (person_.AnswerWaits()) return;
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        // Right after the load: the game is the saved one (the restart has not run yet).
+        if (phase_ == Phase::Loading && !loadNoted_ && GetGame().GetGameState() == 4) {
+            loadNoted_ = true;
+            CGameData& db = GetGameData();
+            seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db), 2});
+        }
+        if (OnSystemWindows()) return;
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnTurnWait(waiting);
+        waitingFor_ = nullptr;  // between two waits (the next may have the same address)
+        if (modal != current_) {
+            current_ = modal;
+            settle_ = 0;
+            acted_ = false;
+        }
+        if (!modal || acted_ || ++settle_ < 40) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+            acted_ = true;
+            if (!seen_.empty()) return RequestQuit();  // back at the title after the game: the walk ends
+            ClickAt({400, 300});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            acted_ = true;
+            Click(host->View().Entry(1));
+        } else if (auto* scenario = dynamic_cast<CVexOpeningScenarioSelectionDialog*>(modal)) {
+            if (scenario->View().ScenarioCount() == 0 || scenario->View().IsFading()) return;
+            acted_ = true;
+            Click(scenario->View().Card(0));
+        } else if (auto* config = dynamic_cast<CStartupConfigurationDlg*>(modal)) {
+            acted_ = true;
+            Click(*config->StandardButton(CStartupBaseDialog::kFirst));
+        } else if (auto* confirm = dynamic_cast<CStartupConfirmationDialog*>(modal)) {
+            acted_ = true;
+            Click(*confirm->StandardButton(CStartupBaseDialog::kFirst));
+        }
+    }
+
+    // The system window and its save and load dialogs, by the phase of the script; true when
+    // one of them is in front (acted on once it settled).
+    bool OnSystemWindows() {
+        auto* kinou = FindAny<CTacKinouWin>();
+        auto* save = FindAny<CSaveDlg>();
+        auto* comment = FindAny<CSaveImeDlg>();
+        auto* load = FindAny<CSavedataLoadDlg>();
+        if (!kinou && !save && !comment && !load) return false;
+        if (save && phase_ == Phase::Saving) sawSave_ = true;
+        if (++windowSettle_ < 40) return true;
+        windowSettle_ = 0;
+        if (comment) {
+            Click(comment->DecideButton());
+        } else if (save) {
+            if (phase_ == Phase::Saving) Click(save->Pages().SlotButton(kSaveSlot));
+        } else if (load) {
+            if (phase_ == Phase::Loading) Click(load->View().Pages().SlotButton(kSaveSlot));
+        } else if (kinou) {
+            const KinouButton b = phase_ == Phase::Saving    ? KinouButton::Save
+                                  : phase_ == Phase::Loading ? KinouButton::Load
+                                                             : KinouButton::Back;
+            if (CVexorStrNarButton* button = kinou->Button(static_cast<int32_t>(b)); button && button->IsShown())
+                Click(*button);
+        }
+        return true;
+    }
+    template <class T>
+    static T* FindAny() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (!d) return nullptr;
+        for (CView* v = d->ModalView(); v; v = v->Parent())
+            if (T* t = dynamic_cast<T*>(v)) return t;
+        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView()})
+            if (start)
+                if (T* t = Person::FindIn<T>(start->FirstChild())) return t;
+        return nullptr;
+    }
+
+    // The player's turn waits on his screen: noted once per wait, then (after it settled)
+    // the end-turn button, yes to its question; at the last wait the program quits.
+    void OnTurnWait(IForceMap* waiting) {
+        auto* main = dynamic_cast<CTacMainBase*>(waiting);
+        if (!main) return;
+        if (waiting != waitingFor_) {
+            waitingFor_ = waiting;
+            settle_ = 0;
+            if (phase_ == Phase::Loading) phase_ = Phase::Loaded;  // the loaded game's turn
+            CGameData& db = GetGameData();
+            seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db)});
+            return;
+        }
+        if (++settle_ < 40 || !main->InputEnabled()) return;
+        // After the second end of turn: the save, then the load (each through button 1).
+        if (phase_ == Phase::Turns && turnsLeft_ == 1 && seen_.size() == 3) phase_ = Phase::Saving;
+        if (phase_ == Phase::Saving && sawSave_) phase_ = Phase::Saved;
+        if (phase_ == Phase::Saving || phase_ == Phase::Loading) {
+            if (CMainScreenButton* system = main->Button(1); system && system->IsShown() && system->IsEnabled()) {
+                person_.answers.assign(8, true);
+                Click(*system);
+            }
+            settle_ = 0;
+            return;
+        }
+        if (phase_ == Phase::Saved) {
+            // Back from the save: the state as saved, then the load.
+            CGameData& db = GetGameData();
+            seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db), 1});
+            person_.answers.clear();
+            phase_ = Phase::Loading;
+            settle_ = 0;
+            return;
+        }
+        if (turnsLeft_ == 0) return RequestQuit();
+        const CMainScreenButton* end = main->Button(21);
+        if (!end || !end->IsShown() || !end->IsEnabled()) return;
+        --turnsLeft_;
+        person_.answers.push_back(true);
+        Click(*end);
+        settle_ = -1000;  // one click per wait
+    }
+    static void RequestQuit() { SetQuitAfterFrames(1); }
+
+    fs::path root_;
+    bool started_ = false;
+    IListSelectionService* previousLists_ = nullptr;
+    CView* current_ = nullptr;
+    IForceMap* waitingFor_ = nullptr;
+    int settle_ = 0;
+    bool acted_ = false;
+    int turnsLeft_ = 0;
+    int windowSettle_ = 0;
+    bool sawSave_ = false;
+    bool loadNoted_ = false;
+    Phase phase_ = Phase::Turns;
+    Person person_;
+    std::vector<TurnSeen> seen_;
+};
+
+// The waits of one game: the first month's, after each end of turn, right after the save
+// and the load, the loaded game's turn, and after the last end of turn.
+TEST_F(PlayerGame, AScriptedGameSavesLoadsAndPlaysTheSameAgain) {
+    const std::vector<TurnSeen> first = Play(3);
+    ASSERT_EQ(first.size(), 7u) << "three waits, the save, the load, the loaded turn, the last wait";
+    EXPECT_EQ(first[1].month, first[0].month + 1);
+    EXPECT_EQ(first[2].month, first[0].month + 2);
+    EXPECT_NE(first[1].hash, first[0].hash) << "the other forces played and the month ended";
+    EXPECT_NE(first[2].hash, first[1].hash);
+    EXPECT_EQ(first[3].saved, 1);
+    EXPECT_EQ(first[4].saved, 2);
+    EXPECT_EQ(first[4].hash, first[3].hash) << "the load gives back the saved game";
+    EXPECT_EQ(first[5].month, first[2].month) << "the loaded game's turn in the saved month";
+    EXPECT_EQ(first[6].month, first[2].month + 1) << "the turn ended once more";
+    const std::vector<TurnSeen> second = Play(3);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(second[i].month, first[i].month);
+        EXPECT_EQ(second[i].hash, first[i].hash);
+    }
+}
+
+}  // namespace
