@@ -91,11 +91,7 @@ public:
     }
 
 private:
-    VxRect Clip(VxRect r) const {
-        const int32_t x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-        const int32_t x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
-        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
     zngl::IMemoryAllocator* allocator_;
     CGameData world_;

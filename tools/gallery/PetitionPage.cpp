@@ -20,6 +20,7 @@
 #include "lists/windows/ListLaunchers.h"
 #include "strategy/turn/Petitions.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/ListPageStage.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
@@ -40,7 +41,7 @@ const SampleOffer kOffers[] = {
     {SJ("兵法の講義"), 0, 3, -1, 300, 0, 5, 0},
     {SJ("馬上槍の稽古"), 1, 4, -1, 0, 800, 6, 1},
     {SJ("古書の写本"), 2, 2, -1, 500, 0, 4, 0},
-    {SJ("治水の図面"), 3, 5, -1, 90000, 0, 9, 2},
+    {SJ("治水の図面"), 3, 5, -1, 60000, 0, 9, 2},
     {SJ("築城術の伝授"), 2, 0, 6, 1200, 600, 8, 1},
     {SJ("鉄砲の試し撃ち"), 1, 0, 11, 2000, 0, 7, 2},
 };
@@ -51,37 +52,13 @@ public:
     ~PetitionPage() override {
         if (window_) window_->ListWindowClose();
         window_.reset();
-        if (dimmed_)
-            if (CVexorDisplayManager* d = GetDisplayManager()) d->CurrentScreen()->Effect(0).Stop(true, 0);
-        backdrop_.ReleaseSurface();
-        words_.reset();
-        GetListContextHolder().SetCurrentContext(nullptr);
-        CreateCallbackList(false);
-        DestroyWorkSurfaces();
-        rules_.reset();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
-        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
-        display.SetTopView(root_.get());
-        CreateWorkSurfaces(allocator_);
-        CreateCallbackList(true);
-        rules_.emplace();
-        const CWorldBuilder builder(StandardWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        world_.ResetGameData();
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
-        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {width, height}, root_.get(), true)) return false;
-        backdrop_.AddToCurrentScreen();
-        CVexorSurface* bg = backdrop_.OwnSurface();
-        bg->FillRect({0, 0, width, height}, kBackground, 0);
-        for (int32_t y = 0; y < height; y += 48) bg->FillRect({0, y, width, 24}, kBand, 0);
-        MarkSurfaceWritten(*bg);
-        display.CurrentScreen()->Effect(0).Start(0, kListWindowPriority - 1, kListDimLevel, 0);
-        dimmed_ = true;
+        stage_.BuildWorld(display, width, height);
+        if (!stage_.BuildBackdrop(display, width, height, kBackground, kBand, kListWindowPriority)) return false;
         for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOffers)); ++i) {
-            CPetition* p = world_.GetPetitionElement().GetPetition(static_cast<uint32_t>(i));
+            CPetition* p = stage_.World().GetPetitionElement().GetPetition(static_cast<uint32_t>(i));
             if (!p) return false;
             const SampleOffer& o = kOffers[i];
             p->Set(PetitionField::id, i);
@@ -123,12 +100,7 @@ public:
 
 private:
     zngl::IMemoryAllocator* allocator_;
-    std::unique_ptr<CView> root_;
-    CImageSprite backdrop_;
-    bool dimmed_ = false;
-    CGameData world_;
-    std::optional<CWorldRulesScope> rules_;
-    std::unique_ptr<ListReferenceScope> words_;
+    ListPageStage stage_{allocator_};
     std::vector<ListItem> rows_;
     ListData data_;
     std::unique_ptr<CListBase> window_;

@@ -31,6 +31,7 @@
 #include "lists/windows/special/SpecialListRules.h"
 #include "lists/windows/special/SpecialListWindows.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/ListPageStage.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"
@@ -52,38 +53,15 @@ public:
     ~SpecialWindowPage() override {
         if (window_) window_->ListWindowClose();
         window_.reset();
-        if (dimmed_)
-            if (CVexorDisplayManager* d = GetDisplayManager()) d->CurrentScreen()->Effect(0).Stop(true, 0);
-        backdrop_.ReleaseSurface();
-        words_.reset();
         GetListContextHolder().SetCurrentContext(nullptr);
-        CreateCallbackList(false);
-        DestroyWorkSurfaces();
-        rules_.reset();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
-        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
-        display.SetTopView(root_.get());
-        CreateWorkSurfaces(allocator_);
-        CreateCallbackList(true);
-        rules_.emplace();
-        const CWorldBuilder builder(StandardWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        world_.ResetGameData();
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        stage_.BuildWorld(display, width, height);
         ResetListContext(ctx_);
         GetListContextHolder().SetCurrentContext(&ctx_);
         // The screen behind the list, dimmed as a launcher dims it.
-        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {width, height}, root_.get(), true)) return false;
-        backdrop_.AddToCurrentScreen();
-        CVexorSurface* bg = backdrop_.OwnSurface();
-        bg->FillRect({0, 0, width, height}, kBackground, 0);
-        for (int32_t y = 0; y < height; y += 48) bg->FillRect({0, y, width, 24}, kBackgroundBand, 0);
-        MarkSurfaceWritten(*bg);
-        display.CurrentScreen()->Effect(0).Start(0, kWindowPriority - 1, kListDimLevel, 0);
-        dimmed_ = true;
+        if (!stage_.BuildBackdrop(display, width, height, kBackground, kBackgroundBand, kWindowPriority)) return false;
         if (!Prepare()) return false;
         const ListRegistryEntry* set = FindListByCode(Code());
         if (!set) return false;
@@ -124,12 +102,7 @@ protected:
     virtual void AddRegions(std::vector<GalleryRegion>& /*out*/, const VxRect& /*list*/) const {}
 
     zngl::IMemoryAllocator* allocator_;
-    std::unique_ptr<CView> root_;
-    CImageSprite backdrop_;
-    bool dimmed_ = false;
-    CGameData world_;
-    std::optional<CWorldRulesScope> rules_;
-    std::unique_ptr<ListReferenceScope> words_;
+    ListPageStage stage_{allocator_};
     ListSelectionContext ctx_;
     std::vector<ListItem> rows_;
     ListData data_;
@@ -144,7 +117,7 @@ private:
     int32_t Code() const override { return kFacilityList; }
     bool Prepare() override {
         for (uint32_t id = 0; id < 480; ++id)
-            if (const CHouse* h = world_.GetHouseElement().GetHouse(id);
+            if (const CHouse* h = stage_.World().GetHouseElement().GetHouse(id);
                 h && h->GetForceId() == 0 && speciallist::FacilityOutput(h) > 0)
                 rows_.push_back({h});
         std::stable_sort(rows_.begin(), rows_.end(), [](const ListItem& a, const ListItem& b) {
@@ -172,14 +145,14 @@ private:
     bool Prepare() override {
         int32_t counted = 0;
         for (int32_t p = 0; p < 60; ++p) {
-            const CHisaku* h = world_.GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+            const CHisaku* h = stage_.World().GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
             if (!h || !h->IsValid()) continue;
             rows_.push_back({h});
             if (h->Get(HisakuField::hisakuCategory) == speciallist::kUncountedPlanGroup) continue;
             SetSecretPlanUseCount(p, counted++ % 2 == 0 ? 1 + p % 5 : 0);
         }
         const int32_t cap = std::max(GetAdjustParamValue(speciallist::kActivationCapParam), 3);
-        world_.SetProgress(ProgressField::hisakuUseTotal, cap / 3);
+        stage_.World().SetProgress(ProgressField::hisakuUseTotal, cap / 3);
         return !rows_.empty();
     }
     std::unique_ptr<CSpecialListBase> MakeWindow() override { return std::make_unique<CHisakuJissekiListBase>(&data_); }
