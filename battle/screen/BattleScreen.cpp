@@ -112,6 +112,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       camera_(harness, parts.input ? *parts.input : windowInput_),
       selection_(SelectionContext{}),
       input_(BattleInputContext{}),
+      effects_(harness),
       projection_(harness.View()),
       plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
       figurePicker_(figures_, figureFrame_, w_, plainPicker_) {
@@ -123,6 +124,8 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 
 CBattleScreen::~CBattleScreen() {
     relay_.Uninstall();
+    relay_.SetScreenSide(nullptr);
+    effects_.Release();
     bars_.Release();
     pause_.Release();
     overlay_.Destroy();
@@ -180,7 +183,8 @@ BattleInputContext CBattleScreen::InputParts() {
     c.view = &harness_.View();
     c.selection = &selection_;
     c.windows = parts_.windows ? parts_.windows : &noWindows_;
-    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    routeOutputs_.Set(parts_.outputs ? parts_.outputs : &noOutputs_, &effects_);
+    c.outputs = &routeOutputs_;
     c.input = parts_.input ? parts_.input : &windowInput_;
     c.camera = &camera_;
     c.miniMap = parts_.miniMap ? parts_.miniMap : &noMiniMap_;
@@ -341,7 +345,10 @@ bool CBattleScreen::OpenSceneWindow() {
 
 bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(); }
 
-bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
+bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
+    // The projectiles and popups of a shown battle, into the screen's sprites.
+    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_))
+        relay_.SetScreenSide(&effects_);
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -350,6 +357,8 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 
 void CBattleScreen::ReleaseScene() {
     relay_.Uninstall();
+    relay_.SetScreenSide(nullptr);
+    effects_.Release();
     bars_.Release();
     pause_.Release();
     pictures_.Close();
@@ -411,6 +420,7 @@ void CBattleScreen::FrameBeforeClock(const BattleState& s) {
 void CBattleScreen::FrameAfterClock(const BattleState& s) {
     if (!prepared_) return;
     input_.ShowSelectedRoute(s.appliedDelta);
+    effects_.Frame(s);
     UpdateOverlay();
 }
 
@@ -516,6 +526,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
         miniMap_.MoveTo({at.x, at.y});
     }
     pause_.Centre(w_, h_);
+    effects_.SetDisplaySize(w_, h_);
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

@@ -20,6 +20,7 @@
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
+#include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
@@ -136,6 +137,8 @@ public:
     // The sight overlay (only with a display and not in a quick battle).
     const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
+    // The projectiles, popups and arc clock (made only for a shown battle).
+    BattleEffects& Effects() { return effects_; }
 
 private:
     class SceneWindow;
@@ -165,6 +168,8 @@ private:
     BattleObjectBars bars_;
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
+    BattleEffects effects_;
+    RouteArrowOutputs routeOutputs_;  // the outputs the input sees: arrows also fly
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;

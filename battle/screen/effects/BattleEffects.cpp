@@ -1,0 +1,171 @@
+#include "battle/screen/effects/BattleEffects.h"
+
+#include <algorithm>
+
+#include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/screen/ScreenPoints.h"
+#include "battle/sound/BattleSound.h"
+#include "frame/system/Log.h"
+#include "graphics/sprite/EffectAnime.h"
+
+namespace battle::screen {
+
+bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* sprites, int32_t displayW,
+                           int32_t displayH) {
+    Release();
+    w_ = displayW;
+    h_ = displayH;
+    if (harness_.Scene().state.quick) return false;
+    zoom_ = Zoom();
+    lastScroll_ = ScrollOffset();
+    arc_ = ArcState{};
+    if (!projectiles_.CreateProjectiles(allocator, *this, sprites)) {
+        GetErrLog().Writef("battle screen: the battle runs without projectiles\n");
+        return false;
+    }
+    popups_.SetScreen(sprites);
+    popups_.SetQuick(harness_.Scene().state.quickAtStart != 0);
+    created_ = true;
+    return true;
+}
+
+void BattleEffects::Release() {
+    for (auto& [handle, e] : effects_)
+        if (e && e->IsRunning()) e->Stop();
+    effects_.clear();
+    for (auto& [handle, s] : sounds_)
+        if (s) s->Release();
+    sounds_.clear();
+    popups_.ReleaseAll();
+    projectiles_.DestroyProjectiles();
+    created_ = false;
+}
+
+void BattleEffects::Frame(const BattleState& s) {
+    if (!created_) return;
+    AdvanceArc(arc_, s.frameDelta);
+    const int32_t zoom = Zoom();
+    const Vec2 scroll = ScrollOffset();
+    if (zoom != zoom_) {
+        projectiles_.SetProjectileZoom(zoom);
+        zoom_ = zoom;
+        projectiles_.SetScrollDelta({0, 0});
+    } else {
+        projectiles_.SetScrollDelta({lastScroll_.x - scroll.x, lastScroll_.y - scroll.y});
+    }
+    lastScroll_ = scroll;
+    projectiles_.StepProjectiles(s.battleTimeDelta, s.frameDelta);
+    popups_.Update(static_cast<uint32_t>(std::max(s.frameDelta, 0)));
+}
+
+VxPoint BattleEffects::ScreenPoint(Vec2 at) const {
+    const Vec2 p = UnitPosToMapPoint(harness_.View(), &harness_.Grid(), at);
+    return {p.x, p.y};
+}
+
+void BattleEffects::PlayEffect(int32_t kind, Vec2 at) {
+    if (created_) PlayEffectAnime(kind, ScreenPoint(at));
+}
+
+int32_t BattleEffects::StartEffect(int32_t kind, Vec2 at) {
+    if (!created_) return 0;
+    CEffectAnime* e = PlayEffectAnime(kind, ScreenPoint(at), 0, true);
+    if (!e) return 0;
+    const int32_t h = next_++;
+    effects_[h] = e;
+    return h;
+}
+
+CEffectAnime* BattleEffects::Effect(int32_t handle) const {
+    const auto it = effects_.find(handle);
+    return it == effects_.end() ? nullptr : it->second;
+}
+
+bool BattleEffects::IsEffectRunning(int32_t effect) const {
+    const CEffectAnime* e = Effect(effect);
+    return e && e->IsRunning();
+}
+
+void BattleEffects::MoveEffect(int32_t effect, Vec2 at) {
+    if (CEffectAnime* e = Effect(effect); e && e->IsRunning()) e->SetPosition(ScreenPoint(at));
+}
+
+void BattleEffects::ReleaseEffect(int32_t effect) {
+    if (CEffectAnime* e = Effect(effect); e && e->IsRunning()) e->Stop();
+    effects_.erase(effect);
+}
+
+void BattleEffects::ShootArrow(int32_t projectileKind, int32_t colour, Vec2 from, Vec2 to) {
+    if (created_) projectiles_.SpawnProjectile(projectileKind, from, to, colour, false);
+}
+
+void BattleEffects::PlaySoundAt(int32_t id, Vec2 at) {
+    if (!created_ || !harness_.Scene().soundManager) return;
+    harness_.Scene().soundManager->PlayAt(id, at, false);
+}
+
+int32_t BattleEffects::StartSoundAt(int32_t id, Vec2 at, bool loop) {
+    if (!created_ || !harness_.Scene().soundManager) return 0;
+    CBtlSEObject* o = harness_.Scene().soundManager->PlayAt(id, at, loop);
+    if (!o) return 0;
+    const int32_t h = next_++;
+    sounds_[h] = o;
+    return h;
+}
+
+CBtlSEObject* BattleEffects::Sound(int32_t handle) const {
+    const auto it = sounds_.find(handle);
+    return it == sounds_.end() ? nullptr : it->second;
+}
+
+bool BattleEffects::IsSoundPlaying(int32_t sound) const {
+    const CBtlSEObject* o = Sound(sound);
+    return o && !o->IsFree();
+}
+
+int32_t BattleEffects::SoundPlayedMs(int32_t sound) const {
+    const CBtlSEObject* o = Sound(sound);
+    return o ? o->elapsed : 0;
+}
+
+void BattleEffects::EndSoundLoop(int32_t sound) {
+    if (CBtlSEObject* o = Sound(sound)) o->flags &= ~static_cast<uint32_t>(kSeLooped);
+}
+
+void BattleEffects::ReleaseSound(int32_t sound) {
+    if (CBtlSEObject* o = Sound(sound)) o->Release();
+    sounds_.erase(sound);
+}
+
+void BattleEffects::LaunchRouteArrow(const RouteArrow& a) {
+    if (!created_) return;
+    // Route arrows: flat (no gravity to speak of), on the frame-time pool, size row 2.
+    projectiles_.LaunchProjectile(1, a.from, a.to, 0, a.divisor, INT32_MAX, 0, 2, a.effectRow);
+}
+
+Vec2 BattleEffects::MapPoint(Vec2 world, int32_t zoom) const {
+    const MapView& view = harness_.View();
+    int32_t layer = 0;
+    const CBtlGroundGrid& grid = harness_.Grid();
+    if (grid.IsBuilt()) layer = std::clamp(grid.CellAt(world.x / 50, world.y / 50).level, 0, 2);
+    return view.PlaceBattleMapPoint(zoom, layer, world.x, world.y);
+}
+
+Vec2 BattleEffects::ScrollOffset() const { return harness_.View().scrollOffset; }
+int32_t BattleEffects::Zoom() const { return harness_.View().zoom; }
+Vec2 BattleEffects::MapExtent(int32_t zoom) const {
+    return {harness_.View().GetMapWidth(zoom), harness_.View().GetMapHeight(zoom)};
+}
+bool BattleEffects::Quick() const { return harness_.Scene().state.quick != 0; }
+bool BattleEffects::Paused() const { return harness_.Scene().state.paused != 0; }
+bool BattleEffects::PostBattle() const { return TestBattleFlag(harness_.Scene().state, kBattleOver); }
+
+CEffectAnime* BattleEffects::PlayEffect(int32_t kind, VxPoint at, bool option) {
+    (void)option;  // the effect manager plays every effect the one way
+    return PlayEffectAnime(kind, at);
+}
+
+}  // namespace battle::screen

@@ -1,0 +1,140 @@
+// The battle screen's projectiles and effects on a battle of the war fixture:
+// made for a shown battle and never for a quick one, fed by the rules'
+// presentation calls (arrow volleys, effects, positional sounds) and by the
+// selection's route arrows, stepped by the battle frames, and released with
+// the battle, mid-flight or not.
+#include <gtest/gtest.h>
+
+#include "../ScreenKit.h"
+#include "battle/core/BattlePresentation.h"
+#include "battle/screen/BattleScreen.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "platform/Clock.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+class ScreenEffectsTest : public ScreenWorld {
+protected:
+    void Open(bool quick) {
+        BattleScreenParts parts;
+        parts.input = &input;
+        parts.picker = &picker;
+        parts.outputs = &outputs;
+        parts.openWindow = false;
+        screen = std::make_unique<CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+        HarnessOptions o;
+        o.quick = quick ? 1 : 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+    }
+    void TearDown() override {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        SetBattlePresentation(nullptr);
+        ScreenWorld::TearDown();
+    }
+    // Two points of open ground 600 world units apart.
+    static Vec2 From() { return {2000 * 1024, 2000 * 1024}; }
+    static Vec2 To() { return {2600 * 1024, 2000 * 1024}; }
+    std::unique_ptr<CBattleScreen> screen;
+};
+
+TEST_F(ScreenEffectsTest, AShownBattleFliesTheRulesVolleys) {
+    Open(false);
+    BattleEffects& fx = screen->Effects();
+    ASSERT_TRUE(fx.Created());
+    const CVexorSpriteScreen* sprites = screen->Sprites();
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_GE(sprites->Count(), (kProjectilePool0 + kProjectilePool1) * kTrailSprites);
+    // The rules' volley goes through the program's presentation to the screen.
+    GetBattlePresentation().ShootArrow(0, 1, From(), To());
+    ASSERT_EQ(fx.Projectiles().ActiveCount(0), 1);
+    EXPECT_EQ(fx.Projectiles().At(0, 0).colourRow, 1);
+    // It flies by battle time, frame after frame.
+    int32_t battleTime = 0;
+    for (int32_t i = 0; i < 20; ++i) {
+        platform::AdvanceVirtualClock(50);
+        harness->Frame();
+        battleTime += S().paused ? 0 : S().battleTimeDelta;
+    }
+    EXPECT_GT(battleTime, 0);
+    EXPECT_EQ(fx.Projectiles().At(0, 0).elapsed, battleTime);
+    // A stone of kind 8 lands at its first step and ends 100 later.
+    GetBattlePresentation().ShootArrow(8, 0, From(), To());
+    ASSERT_EQ(fx.Projectiles().ActiveCount(0), 2);
+    for (int32_t i = 0; i < 1000 && fx.Projectiles().ActiveCount(0) > 1; ++i) {
+        platform::AdvanceVirtualClock(50);
+        harness->Frame();
+    }
+    EXPECT_EQ(fx.Projectiles().ActiveCount(0), 1);
+    EXPECT_EQ(fx.Projectiles().ImpactCount(), 1);
+    // The arc clock ran with the frames.
+    EXPECT_TRUE(fx.Arc().t != 0 || fx.Arc().mode != 0);
+}
+
+TEST_F(ScreenEffectsTest, TheRecordingBehindStillHearsTheCalls) {
+    RecordingBattlePresentation rec;
+    SetBattlePresentation(&rec);
+    Open(false);
+    GetBattlePresentation().ShootArrow(6, 0, From(), To());
+    EXPECT_EQ(rec.Of("arrow").size(), 1u);
+    EXPECT_EQ(screen->Effects().Projectiles().ActiveCount(0), 1);
+    // Tracked sounds are the screen's: the recording gives no handle for them.
+    const int32_t h = GetBattlePresentation().StartSoundAt(161, From(), true);
+    EXPECT_TRUE(rec.Of("startSound").empty());
+    GetBattlePresentation().ReleaseSound(h);
+    EXPECT_FALSE(GetBattlePresentation().IsSoundPlaying(h));
+    harness->Release();
+    // The battle's end puts the recording back in place.
+    EXPECT_EQ(&GetBattlePresentation(), &rec);
+    EXPECT_FALSE(screen->Effects().Created());
+}
+
+TEST_F(ScreenEffectsTest, AQuickBattleMakesAndLaunchesNothing) {
+    Open(true);
+    EXPECT_FALSE(screen->Effects().Created());
+    GetBattlePresentation().ShootArrow(0, 0, From(), To());
+    EXPECT_EQ(screen->Effects().Projectiles().ActiveCount(0), 0);
+    EXPECT_EQ(screen->Effects().Projectiles().PoolSize(0), 0);
+}
+
+TEST_F(ScreenEffectsTest, ABattleReleasedMidFlightLeavesNoSprite) {
+    Open(false);
+    for (int32_t i = 0; i < 40; ++i) GetBattlePresentation().ShootArrow(i % 11, i % 4, From(), To());
+    screen->Effects().LaunchRouteArrow({From(), To(), 50, 0});
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_GT(screen->Effects().Projectiles().ActiveCount(0), 0);
+    EXPECT_EQ(screen->Effects().Projectiles().ActiveCount(1), 1);
+    harness->Release();
+    EXPECT_FALSE(screen->Effects().Created());
+    EXPECT_EQ(screen->Effects().Projectiles().Texture(), nullptr);
+    EXPECT_EQ(screen->Effects().Popups().RunningCount(), 0);
+    EXPECT_EQ(screen->Sprites(), nullptr);
+    // A call after the end reaches no screen.
+    GetBattlePresentation().ShootArrow(0, 0, From(), To());
+    EXPECT_EQ(screen->Effects().Projectiles().ActiveCount(0), 0);
+}
+
+TEST_F(ScreenEffectsTest, AZoomToggleRescalesTheFlights) {
+    Open(false);
+    BattleEffects& fx = screen->Effects();
+    GetBattlePresentation().ShootArrow(2, 0, From(), To());
+    ASSERT_EQ(fx.Projectiles().ActiveCount(0), 1);
+    const Vec2 end0 = fx.Projectiles().At(0, 0).mapEnd;
+    MapView& view = harness->View();
+    view.SetMapZoom(view.centre, 1);
+    platform::AdvanceVirtualClock(20);
+    harness->Frame();
+    ASSERT_EQ(fx.Projectiles().ActiveCount(0), 1);
+    const Vec2 end1 = fx.Projectiles().At(0, 0).mapEnd;
+    EXPECT_EQ(fx.Projectiles().At(0, 0).sizeRow, 2);
+    EXPECT_NEAR(end1.x, int64_t{end0.x} * view.GetMapWidth(1) / view.GetMapWidth(0), 1);
+}
+
+}  // namespace
