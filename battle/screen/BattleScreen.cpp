@@ -501,13 +501,23 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }
 
-void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t) {
+void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
     IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
     if (kind == kCueRaiseWindow) {
         if (UnitLabelWindow* w = figures_.Window(unitIndex)) w->Raise();
         out.RaiseFocusWindow(unitIndex);
     } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
         if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);
+    } else {
+        // Numbers stand at the top of the unit's focus window (at its leader without one).
+        VxPoint anchor{};
+        if (const UnitLabelWindow* w = figures_.Window(unitIndex))
+            anchor = {w->current.x + UnitLabelWindow::kWidth / 2, w->current.y};
+        else if (const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex)) {
+            const Vec2 p = UnitPosToMapPoint(harness_.View(), &harness_.Grid(), u->position);
+            anchor = {p.x, p.y};
+        }
+        effects_.Cue(kind, unitIndex, a, b, out, anchor);
     }
 }
 

@@ -8,10 +8,32 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/sound/BattleSound.h"
+#include "battle/scene/ScenePresentation.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "graphics/Surface.h"
 #include "frame/system/Log.h"
 #include "graphics/sprite/EffectAnime.h"
 
 namespace battle::screen {
+
+namespace {
+
+// Seven-segment digits 0-9 of 10 x 16 pixels in a row: the plain stand-in of
+// the damage numbers' digit strips (white on row 0, red on row 1).
+void DrawPlainDigits(CVexorSurface& s, int32_t row, uint32_t colour) {
+    static constexpr VxRect kSegments[7] = {{2, 1, 6, 2},  {7, 2, 2, 6},  {7, 8, 2, 6}, {2, 13, 6, 2},
+                                            {1, 8, 2, 6},  {1, 2, 2, 6},  {2, 7, 6, 2}};
+    static constexpr uint8_t kMasks[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    for (int32_t d = 0; d < 10; ++d)
+        for (int32_t k = 0; k < 7; ++k)
+            if (kMasks[d] & (1u << k)) {
+                const VxRect& r = kSegments[k];
+                s.FillRect({kDigitW * d + r.x, kDigitH * row + r.y, r.w, r.h}, colour, 0);
+            }
+}
+
+}  // namespace
 
 bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* sprites, int32_t displayW,
                            int32_t displayH) {
@@ -27,6 +49,17 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
         return false;
     }
     popups_.SetScreen(sprites);
+    digitImage_ = NewSurface(allocator);
+    if (digitImage_ && digitImage_->Create(10 * kDigitW, 2 * kDigitH, allocator)) {
+        DrawPlainDigits(*digitImage_, 0, 0xFFF8F8F0u);
+        DrawPlainDigits(*digitImage_, 1, 0xFFF04030u);
+        BuildDigitStrip(digits_[0], digitImage_, {0, 0}, 1200, 20);
+        BuildDigitStrip(digits_[1], digitImage_, {0, kDigitH}, 1200, 20);
+    } else {
+        DeleteSurface(digitImage_);
+        digitImage_ = nullptr;
+        GetErrLog().Writef("battle screen: no digits for the damage numbers\n");
+    }
     popups_.SetQuick(harness_.Scene().state.quickAtStart != 0);
     created_ = true;
     return true;
@@ -40,6 +73,9 @@ void BattleEffects::Release() {
         if (s) s->Release();
     sounds_.clear();
     popups_.ReleaseAll();
+    digits_ = {};
+    DeleteSurface(digitImage_);
+    digitImage_ = nullptr;
     projectiles_.DestroyProjectiles();
     created_ = false;
 }
@@ -138,6 +174,33 @@ void BattleEffects::EndSoundLoop(int32_t sound) {
 void BattleEffects::ReleaseSound(int32_t sound) {
     if (CBtlSEObject* o = Sound(sound)) o->Release();
     sounds_.erase(sound);
+}
+
+void BattleEffects::Cue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b, IScreenOutputs& out,
+                        VxPoint windowAnchor) {
+    if (!created_) return;
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u) return;
+    switch (kind) {
+    case kCueEffect:
+        if (CEffectAnime* e = PlayEffectAnime(a, ScreenPoint(u->position)); e && b >= 0) e->SetTint(b + 1);
+        break;
+    case kCueSound:
+        PlaySoundAt(a, u->position);
+        break;
+    case kCueVoice:
+        out.PlayVoice(u->entry ? u->entry->officer : -1, a);
+        break;
+    case kCueNumber:
+        if (digitImage_) ShowNumber(popups_, digits_[b == 1 ? 1 : 0], a, windowAnchor, 0x20000);
+        break;
+    case kCueHitEffect:
+        if (b >= 0 && b < 100)
+            if (const CUnitFormation* t = harness_.Units().GetActiveUnit(b)) PlayEffectAnime(a, ScreenPoint(t->position));
+        break;
+    default:
+        break;
+    }
 }
 
 void BattleEffects::LaunchRouteArrow(const RouteArrow& a) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <map>
 
 #include "battle/core/BattlePresentation.h"
@@ -58,6 +59,10 @@ public:
     int32_t SoundPlayedMs(int32_t sound) const;
     void EndSoundLoop(int32_t sound);
     void ReleaseSound(int32_t sound);
+    // A unit's cue the screen draws or sounds: an effect at its leader (tinted
+    // by a side colour), a sound at it, its leader's voice, a number at its
+    // focus window's anchor, a hit effect at its target unit.
+    void Cue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b, IScreenOutputs& out, VxPoint windowAnchor);
     // The selection's route arrows on pool 1.
     void LaunchRouteArrow(const RouteArrow& arrow);
     void StopRouteArrows() { projectiles_.StopPool(1); }
@@ -87,6 +92,8 @@ private:
     ProjectileManager projectiles_;
     PopupEffectPool popups_;
     ArcState arc_;
+    CVexorSurface* digitImage_ = nullptr;  // white digits above red ones
+    std::array<DigitStrip, 2> digits_{};
     int32_t w_ = 0, h_ = 0;
     int32_t zoom_ = 0;
     Vec2 lastScroll_{};

@@ -67,10 +67,15 @@ TEST_F(ScreenEffectsTest, AShownBattleFliesTheRulesVolleys) {
     // A stone of kind 8 lands at its first step and ends 100 later.
     GetBattlePresentation().ShootArrow(8, 0, From(), To());
     ASSERT_EQ(fx.Projectiles().ActiveCount(0), 2);
-    for (int32_t i = 0; i < 1000 && fx.Projectiles().ActiveCount(0) > 1; ++i) {
-        platform::AdvanceVirtualClock(50);
-        harness->Frame();
-    }
+    BattleState st = S();
+    st.paused = 0;
+    st.battleTimeDelta = 50;
+    st.frameDelta = 50;
+    fx.Frame(st);
+    EXPECT_EQ(fx.Projectiles().ImpactCount(), 1);
+    fx.Frame(st);
+    EXPECT_EQ(fx.Projectiles().ActiveCount(0), 2);  // 100 after the impact: still on
+    fx.Frame(st);
     EXPECT_EQ(fx.Projectiles().ActiveCount(0), 1);
     EXPECT_EQ(fx.Projectiles().ImpactCount(), 1);
     // The arc clock ran with the frames.
@@ -135,6 +140,42 @@ TEST_F(ScreenEffectsTest, AZoomToggleRescalesTheFlights) {
     const Vec2 end1 = fx.Projectiles().At(0, 0).mapEnd;
     EXPECT_EQ(fx.Projectiles().At(0, 0).sizeRow, 2);
     EXPECT_NEAR(end1.x, int64_t{end0.x} * view.GetMapWidth(1) / view.GetMapWidth(0), 1);
+}
+
+TEST_F(ScreenEffectsTest, CuesShowNumbersAndSpeak) {
+    Open(false);
+    const int32_t a = Slots(0, false).front();
+    PopupEffectPool& popups = screen->Effects().Popups();
+    screen->UnitCue(kCueNumber, a, 1234, 0);
+    EXPECT_EQ(popups.RunningCount(), 4);
+    screen->UnitCue(kCueNumber, a, -56, 1);  // a second number: the red digits, without the sign
+    EXPECT_EQ(popups.RunningCount(), 6);
+    screen->UnitCue(kCueVoice, a, 3, 0);
+    ASSERT_EQ(outputs.voices.size(), 1u);
+    EXPECT_EQ(outputs.voices[0].officer, Unit(a)->entry->officer);
+    EXPECT_EQ(outputs.voices[0].kind, 3);
+    // A cue for no unit does nothing.
+    screen->UnitCue(kCueNumber, 40, 7, 0);
+    screen->UnitCue(kCueVoice, -1, 3, 0);
+    EXPECT_EQ(popups.RunningCount(), 6);
+    EXPECT_EQ(outputs.voices.size(), 1u);
+    // The numbers go at the end of their period of frame time.
+    BattleState st = S();
+    st.frameDelta = 100;
+    st.battleTimeDelta = 0;
+    for (int32_t i = 0; i < 11; ++i) screen->Effects().Frame(st);
+    EXPECT_EQ(popups.RunningCount(), 6);
+    screen->Effects().Frame(st);
+    EXPECT_EQ(popups.RunningCount(), 0);
+}
+
+TEST_F(ScreenEffectsTest, AQuickBattleShowsNoCue) {
+    Open(true);
+    const int32_t a = Slots(0, false).front();
+    screen->UnitCue(kCueNumber, a, 99, 0);
+    screen->UnitCue(kCueVoice, a, 3, 0);
+    EXPECT_EQ(screen->Effects().Popups().RunningCount(), 0);
+    EXPECT_TRUE(outputs.voices.empty());
 }
 
 }  // namespace
