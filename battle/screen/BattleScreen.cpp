@@ -144,6 +144,9 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     figureFrame_.projection = &projection_;
     figureFrame_.images = &figures_.Images();
     figureFrame_.unitAlphas = fades_.Alphas().data();
+    // The selected pulse swings with the screen's arc clock; hit moments launch on the projectile layer.
+    figureFrame_.arcHeight = ArcHeight(effects_.Arc(), 112);
+    figureFrame_.cues = effects_.Created() ? &effects_ : nullptr;
     pass_.figures = figureFrame_;
     pass_.label.frameDelta = s.frameDelta;
     pass_.label.screenWidth = w_;

@@ -11,6 +11,7 @@
 #include "battle/scene/ScenePresentation.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/UnitSoldier.h"
 #include "graphics/Surface.h"
 #include "frame/system/Log.h"
 #include "graphics/sprite/EffectAnime.h"
@@ -18,6 +19,9 @@
 namespace battle::screen {
 
 namespace {
+
+// The battle sound a unit plays with its single heavy missile.
+constexpr int32_t kStrikeUnitSound = 162;
 
 // Seven-segment digits 0-9 of 10 x 16 pixels in a row: the plain stand-in of
 // the damage numbers' digit strips (white on row 0, red on row 1).
@@ -201,6 +205,21 @@ void BattleEffects::Cue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b, I
     default:
         break;
     }
+}
+
+void BattleEffects::Launch(const CUnitSoldier& soldier, const StrikeLaunch& l, bool unitSound) {
+    if (!created_) return;
+    // Only the launches that sound carry their effects; the rest fly quiet.
+    projectiles_.SpawnProjectile(l.kind, l.from, l.to, l.colour, !l.sound);
+    if (unitSound && soldier.unit) {
+        Vec2 at{};
+        soldier.unit->GetPosition(at);
+        PlaySoundAt(kStrikeUnitSound, at);
+    }
+}
+
+void BattleEffects::Dust(const CUnitSoldier& soldier, int32_t effect, int32_t depth) {
+    if (created_) PlayEffectAnime(effect, ScreenPoint(soldier.position), static_cast<uint32_t>(std::max(depth, 0)));
 }
 
 void BattleEffects::LaunchRouteArrow(const RouteArrow& a) {

@@ -16,6 +16,7 @@
 #include "battle/screen/effects/ArcClock.h"
 #include "battle/screen/effects/BattlePopups.h"
 #include "battle/screen/effects/BattleProjectiles.h"
+#include "battle/screen/units/SoldierFigures.h"
 
 class CEffectAnime;
 class CVexorSpriteScreen;
@@ -29,7 +30,7 @@ namespace battle::screen {
 
 // The screen's half of the presentation seam; what it does not draw or sound
 // (windows, hints, marks) it leaves to the presentation behind it.
-class BattleEffects final : public IProjectileWorld {
+class BattleEffects final : public IProjectileWorld, public IFigureCues {
 public:
     explicit BattleEffects(BattleHarness& harness) : harness_(harness) {}
     ~BattleEffects() override { Release(); }
@@ -63,6 +64,9 @@ public:
     // by a side colour), a sound at it, its leader's voice, a number at its
     // focus window's anchor, a hit effect at its target unit.
     void Cue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b, IScreenOutputs& out, VxPoint windowAnchor);
+    // --- IFigureCues: the soldiers' missiles and blows, and their dust --------------
+    void Launch(const CUnitSoldier& soldier, const StrikeLaunch& launch, bool unitSound) override;
+    void Dust(const CUnitSoldier& soldier, int32_t effect, int32_t depth) override;
     // The selection's route arrows on pool 1.
     void LaunchRouteArrow(const RouteArrow& arrow);
     void StopRouteArrows() { projectiles_.StopPool(1); }

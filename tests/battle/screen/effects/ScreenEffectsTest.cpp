@@ -8,6 +8,7 @@
 #include "../ScreenKit.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/units/UnitSoldier.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "platform/Clock.h"
 
@@ -167,6 +168,24 @@ TEST_F(ScreenEffectsTest, CuesShowNumbersAndSpeak) {
     EXPECT_EQ(popups.RunningCount(), 6);
     screen->Effects().Frame(st);
     EXPECT_EQ(popups.RunningCount(), 0);
+}
+
+TEST_F(ScreenEffectsTest, TheSoldiersHitMomentsFly) {
+    Open(false);
+    BattleEffects& fx = screen->Effects();
+    const int32_t a = Slots(0, false).front();
+    ASSERT_NE(Unit(a)->soldiers, nullptr);
+    const CUnitSoldier& soldier = Unit(a)->soldiers[0];
+    // An arrow with its effects, a quiet one, and kind 6 with the unit's sound.
+    fx.Launch(soldier, {0, From(), To(), true, 2}, false);
+    fx.Launch(soldier, {11, From(), To(), false, 3}, false);
+    ASSERT_EQ(fx.Projectiles().ActiveCount(0), 2);
+    EXPECT_EQ(fx.Projectiles().At(0, 0).colourRow, 2);
+    EXPECT_EQ(fx.Projectiles().At(0, 1).colourRow, 3);
+    EXPECT_EQ(fx.Projectiles().At(0, 1).gravity, 5);  // kind 11 flies as kind 0
+    fx.Launch(soldier, {6, From(), To(), true, 0}, true);
+    EXPECT_EQ(fx.Projectiles().ActiveCount(0), 3);
+    EXPECT_EQ(fx.Projectiles().At(0, 2).startHeight, 64);
 }
 
 TEST_F(ScreenEffectsTest, AQuickBattleShowsNoCue) {
