@@ -53,6 +53,11 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
         return false;
     }
     popups_.SetScreen(sprites);
+    // The effect animations of a shown battle's display mode; the strategic ones come back at the end.
+    if (CEffectAnimeManager* m = GetEffectAnimeManager()) {
+        effectsLoaded_ = m->LoadData(kShownBattleEffectMode);
+        if (!effectsLoaded_) GetErrLog().Writef("battle screen: the battle's effect animations could not be loaded\n");
+    }
     digitImage_ = NewSurface(allocator);
     if (digitImage_ && digitImage_->Create(10 * kDigitW, 2 * kDigitH, allocator)) {
         DrawPlainDigits(*digitImage_, 0, 0xFFF8F8F0u);
@@ -81,6 +86,14 @@ void BattleEffects::Release() {
     DeleteSurface(digitImage_);
     digitImage_ = nullptr;
     projectiles_.DestroyProjectiles();
+    if (created_) {
+        if (CEffectAnimeManager* m = GetEffectAnimeManager()) {
+            m->StopAll();
+            if (effectsLoaded_ && !m->LoadData(kStrategicEffectMode))
+                GetErrLog().Writef("battle screen: the strategic effect animations could not be loaded again\n");
+        }
+    }
+    effectsLoaded_ = false;
     created_ = false;
 }
 

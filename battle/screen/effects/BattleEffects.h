@@ -28,6 +28,10 @@ class CBtlSEObject;
 
 namespace battle::screen {
 
+// The effect animations' display modes: the strategic screens' and a shown battle's.
+inline constexpr int32_t kStrategicEffectMode = 0;
+inline constexpr int32_t kShownBattleEffectMode = 1;
+
 // The screen's half of the presentation seam; what it does not draw or sound
 // (windows, hints, marks) it leaves to the presentation behind it.
 class BattleEffects final : public IProjectileWorld, public IFigureCues {
@@ -102,6 +106,7 @@ private:
     int32_t zoom_ = 0;
     Vec2 lastScroll_{};
     bool created_ = false;
+    bool effectsLoaded_ = false;
     int32_t next_ = 1;
     std::map<int32_t, CEffectAnime*> effects_;  // tracked effects by handle
     std::map<int32_t, CBtlSEObject*> sounds_;   // tracked sounds by handle

@@ -1,0 +1,147 @@
+// The battle's effect animations in the sample data: a track for every effect
+// kind in display modes 1 and 2 over the battle's own sheet, the status marks
+// looping, and every look drawn (no empty row); and the shown battle loading
+// the battle's mode and putting the strategic one back.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../ScreenKit.h"
+#include "battle/screen/BattleScreen.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/EffectAnimeResources.h"
+#include "graphics/resources/ResourceFormats.h"
+#include "tools/resources/SampleMap.h"
+#include "tools/resources/battle/BattleEffectArt.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+TEST(BattleEffectArtTest, EveryKindHasATrackInBothBattleModes) {
+    const std::map<int32_t, restools::Bytes> res = restools::MakeSampleEffectAnimes();
+    ASSERT_TRUE(res.count(restools::kSampleEffectTableResource));
+    ASSERT_TRUE(res.count(restools::kBattleEffectSheetsResource));
+    EffectTable table;
+    ASSERT_EQ(ParseEffectAnimeTable(res.at(restools::kSampleEffectTableResource), table), FormatError::None);
+    EXPECT_EQ(table.sheetResources[0], restools::kSampleEffectSheetsResource);
+    EXPECT_EQ(table.sheetResources[1], restools::kBattleEffectSheetsResource);
+    EXPECT_EQ(table.sheetResources[2], restools::kBattleEffectSheetsResource);
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (const EffectTableTrack& t : table.tracks) {
+        if (t.mode == 0) continue;
+        seen.insert({t.mode, t.kind});
+        EXPECT_EQ(t.loop, t.kind == 2 || t.kind == 4 || t.kind == 7 || t.kind == 55 || t.kind == 57 || t.kind == 58 ||
+                              t.kind == 59)
+            << t.kind;
+        ASSERT_EQ(t.frames.size(), restools::kBattleEffectFrames);
+        EXPECT_EQ(t.frames[0].source.y, restools::BattleEffectLook(t.kind) * static_cast<int32_t>(restools::kBattleEffectCell));
+    }
+    EXPECT_EQ(seen.size(), 2u * 97u);
+    // The strategic mode keeps its own kinds.
+    EXPECT_TRUE(std::any_of(table.tracks.begin(), table.tracks.end(), [](const EffectTableTrack& t) { return t.mode == 0 && t.kind == 79; }));
+}
+
+TEST(BattleEffectArtTest, EveryLookIsDrawn) {
+    const restools::Image sheet = restools::DrawBattleEffectSheet();
+    const uint32_t cell = restools::kBattleEffectCell;
+    ASSERT_EQ(sheet.width, cell * restools::kBattleEffectFrames);
+    std::set<int32_t> looks;
+    for (int32_t k = 0; k < 97; ++k) looks.insert(restools::BattleEffectLook(k));
+    EXPECT_GE(looks.size(), 14u);
+    for (int32_t look : looks) {
+        // The first frame of every look holds visible pixels of more than one colour.
+        std::set<uint32_t> colours;
+        for (uint32_t y = 0; y < cell; ++y)
+            for (uint32_t x = 0; x < cell; ++x) {
+                const uint32_t p = sheet.At(x, static_cast<uint32_t>(look) * cell + y);
+                if ((p >> 24) > 64) colours.insert(p);
+            }
+        EXPECT_GT(colours.size(), 1u) << look;
+    }
+    // Distinct kinds look distinct: an impact is not the order ping.
+    EXPECT_NE(restools::BattleEffectLook(9), restools::BattleEffectLook(40));
+    EXPECT_NE(restools::BattleEffectLook(8), restools::BattleEffectLook(59));
+}
+
+// One small sheet and a one-frame track for every kind; counts the loads by mode.
+class ModeCountingSource final : public IEffectAnimeSource {
+public:
+    bool LoadEffectAnimes(int32_t mode, EffectAnimeData& out) override {
+        modes.push_back(mode);
+        EffectAnimeSheet sheet;
+        sheet.surface = NewSurface(&zngl::GetDefaultAllocator());
+        if (!sheet.surface || !sheet.surface->Create(16, 16, &zngl::GetDefaultAllocator())) return false;
+        out.sheets.push_back(std::move(sheet));
+        for (int32_t k = 0; k < kEffectKindCount; ++k)
+            out.tracks[static_cast<size_t>(k)] = {0, {{200, {0, 0, 16, 16}, {8, 8}}}, k == 7, kSpriteOpAlphaBlend};
+        return true;
+    }
+    std::vector<int32_t> modes;
+};
+
+class BattleEffectModesTest : public ScreenWorld {
+protected:
+    void TearDown() override {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        ShutdownEffectAnimeManager();
+        ScreenWorld::TearDown();
+    }
+    std::unique_ptr<CBattleScreen> screen;
+};
+
+TEST_F(BattleEffectModesTest, AShownBattleLoadsItsModeAndPlaysTheCuesEffects) {
+    ModeCountingSource source;
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.outputs = &outputs;
+    parts.openWindow = false;
+    screen = std::make_unique<CBattleScreen>(*harness, parts);
+    harness->SetPresentation(screen.get());
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    ASSERT_EQ(source.modes, (std::vector<int32_t>{0, 1}));
+    CEffectAnimeManager* m = GetEffectAnimeManager();
+    const int32_t a = Slots(0, false).front();
+    // The effect cue at the leader, tinted by side colour 1 (tint 2).
+    screen->UnitCue(kCueEffect, a, 7, 1);
+    ASSERT_EQ(m->RunningCount(), 1);
+    // A tracked effect of the rules: running until released.
+    const int32_t h = GetBattlePresentation().StartEffect(9, Unit(a)->position);
+    EXPECT_NE(h, 0);
+    EXPECT_TRUE(GetBattlePresentation().IsEffectRunning(h));
+    EXPECT_EQ(m->RunningCount(), 2);
+    GetBattlePresentation().ReleaseEffect(h);
+    EXPECT_FALSE(GetBattlePresentation().IsEffectRunning(h));
+    EXPECT_EQ(m->RunningCount(), 1);
+    // The battle's end stops every effect and loads the strategic mode again.
+    harness->Release();
+    EXPECT_EQ(m->RunningCount(), 0);
+    EXPECT_EQ(source.modes, (std::vector<int32_t>{0, 1, 0}));
+}
+
+TEST_F(BattleEffectModesTest, AQuickBattleLeavesTheStrategicMode) {
+    ModeCountingSource source;
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.openWindow = false;
+    screen = std::make_unique<CBattleScreen>(*harness, parts);
+    harness->SetPresentation(screen.get());
+    HarnessOptions o;
+    o.quick = 1;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    harness->Release();
+    EXPECT_EQ(source.modes, (std::vector<int32_t>{0}));
+}
+
+}  // namespace
