@@ -423,7 +423,7 @@ void CBattleScreen::FrameBeforeClock(const BattleState& s) {
 void CBattleScreen::FrameAfterClock(const BattleState& s) {
     if (!prepared_) return;
     input_.ShowSelectedRoute(s.appliedDelta);
-    effects_.Frame(s);
+    effects_.Frame(s, fades_.Alphas());
     UpdateOverlay();
 }
 

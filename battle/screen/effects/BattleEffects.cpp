@@ -81,6 +81,7 @@ void BattleEffects::Release() {
     for (auto& [handle, s] : sounds_)
         if (s) s->Release();
     sounds_.clear();
+    icons_.StopAll();
     popups_.ReleaseAll();
     digits_ = {};
     DeleteSurface(digitImage_);
@@ -97,7 +98,7 @@ void BattleEffects::Release() {
     created_ = false;
 }
 
-void BattleEffects::Frame(const BattleState& s) {
+void BattleEffects::Frame(const BattleState& s, std::span<const uint8_t> markerAlphas) {
     if (!created_) return;
     AdvanceArc(arc_, s.frameDelta);
     const int32_t zoom = Zoom();
@@ -112,6 +113,13 @@ void BattleEffects::Frame(const BattleState& s) {
     lastScroll_ = scroll;
     projectiles_.StepProjectiles(s.battleTimeDelta, s.frameDelta);
     popups_.Update(static_cast<uint32_t>(std::max(s.frameDelta, 0)));
+    icons_.Update(
+        harness_.Units(), [](int32_t kind, VxPoint at) { return PlayEffectAnime(kind, at, 0, true); },
+        [this](const CUnitFormation& u) {
+            const CUnitSoldier* leader = u.GetLeaderSoldier();
+            return ScreenPoint(leader ? leader->position : u.position);
+        },
+        markerAlphas);
 }
 
 VxPoint BattleEffects::ScreenPoint(Vec2 at) const {

@@ -16,6 +16,7 @@
 #include "battle/screen/effects/ArcClock.h"
 #include "battle/screen/effects/BattlePopups.h"
 #include "battle/screen/effects/BattleProjectiles.h"
+#include "battle/screen/effects/StatusIcons.h"
 #include "battle/screen/units/SoldierFigures.h"
 
 class CEffectAnime;
@@ -48,8 +49,9 @@ public:
     bool Created() const { return created_; }
     void SetDisplaySize(int32_t w, int32_t h) { w_ = w, h_ = h; }
     // Once per frame after the clock: the arc clock, the flights (battle time
-    // for missiles, frame time for the route arrows), the popups.
-    void Frame(const BattleState& scene);
+    // for missiles, frame time for the route arrows), the popups, and the
+    // leaders' status marks (faded with the units' marker alphas, by slot).
+    void Frame(const BattleState& scene, std::span<const uint8_t> markerAlphas = {});
 
     // --- the presentation calls the screen answers ------------------------------
     void PlayEffect(int32_t kind, Vec2 at);
@@ -78,6 +80,7 @@ public:
     ProjectileManager& Projectiles() { return projectiles_; }
     PopupEffectPool& Popups() { return popups_; }
     const ArcState& Arc() const { return arc_; }
+    const StatusIcons& Icons() const { return icons_; }
 
     // --- IProjectileWorld ---------------------------------------------------------
     Vec2 MapPoint(Vec2 world, int32_t zoom) const override;
@@ -100,6 +103,7 @@ private:
     ProjectileManager projectiles_;
     PopupEffectPool popups_;
     ArcState arc_;
+    StatusIcons icons_;
     CVexorSurface* digitImage_ = nullptr;  // white digits above red ones
     std::array<DigitStrip, 2> digits_{};
     int32_t w_ = 0, h_ = 0;

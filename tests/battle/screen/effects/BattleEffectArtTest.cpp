@@ -8,6 +8,7 @@
 
 #include "../ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/units/UnitFormation.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/resources/ResourceFormats.h"
@@ -90,11 +91,11 @@ protected:
         ShutdownEffectAnimeManager();
         ScreenWorld::TearDown();
     }
+    ModeCountingSource source;  // outlives the screen and the manager
     std::unique_ptr<CBattleScreen> screen;
 };
 
 TEST_F(BattleEffectModesTest, AShownBattleLoadsItsModeAndPlaysTheCuesEffects) {
-    ModeCountingSource source;
     ASSERT_TRUE(InitEffectAnimeManager(source, 0));
     BattleScreenParts parts;
     parts.input = &input;
@@ -127,8 +128,73 @@ TEST_F(BattleEffectModesTest, AShownBattleLoadsItsModeAndPlaysTheCuesEffects) {
     EXPECT_EQ(source.modes, (std::vector<int32_t>{0, 1, 0}));
 }
 
+TEST_F(BattleEffectModesTest, StatusMarksStandOverTheLeaderAndStopWithTheirState) {
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    BattleScreenParts parts;
+    parts.input = &input;
+    parts.picker = &picker;
+    parts.openWindow = false;
+    screen = std::make_unique<CBattleScreen>(*harness, parts);
+    harness->SetPresentation(screen.get());
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    BattleEffects& fx = screen->Effects();
+    const int32_t a = Slots(0, false).front();
+    CUnitFormation& u = *Unit(a);
+    ASSERT_TRUE(harness->Units().IsUnitVisibleToPlayer(a));
+    const uint32_t flags = u.flags;
+    const int32_t support = u.support, frenzy = u.frenzyTime, stun = u.stunTime;
+    BattleState st = S();
+    st.frameDelta = 16;
+    st.battleTimeDelta = 16;
+    fx.Frame(st);
+    EXPECT_EQ(fx.Icons().Shown(a, 0), -1);
+    EXPECT_EQ(fx.Icons().Shown(a, 1), -1);
+    struct Case {
+        uint32_t flags;
+        int32_t support, frenzy, stun, a, b;
+    };
+    const Case cases[] = {
+        {kUnitConfused, 0, 0, 0, -1, kIconConfused},
+        {0, 0, 0, 40, -1, kIconStunned},
+        {kUnitConfused, 0, 30, 40, -1, kIconFrenzy},  // frenzy first, then confusion, then stun
+        {kUnitConfused, 0, 0, 40, -1, kIconConfused},
+        {0, 1, 0, 0, kIconSupport, -1},
+        {kUnitStatusIcon2, 0, 0, 0, kIconSupport, -1},
+        {kUnitStatusIcon4 | kUnitStatusIcon2, 0, 0, 0, kIconGuard, -1},
+        {0, 0, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        u.flags = (flags & ~(kUnitConfused | kUnitStatusIcon2 | kUnitStatusIcon4)) | c.flags;
+        u.support = c.support, u.frenzyTime = c.frenzy, u.stunTime = c.stun;
+        fx.Frame(st);
+        EXPECT_EQ(fx.Icons().Shown(a, 0), c.a) << c.flags << " " << c.support;
+        EXPECT_EQ(fx.Icons().Shown(a, 1), c.b) << c.flags << " " << c.stun;
+    }
+    // Mark B stands 18 px over mark A, both on the leader.
+    u.flags |= kUnitConfused | kUnitStatusIcon4;
+    fx.Frame(st);
+    ASSERT_NE(fx.Icons().Effect(a, 0), nullptr);
+    ASSERT_NE(fx.Icons().Effect(a, 1), nullptr);
+    EXPECT_EQ(fx.Icons().Effect(a, 1)->Position().y, fx.Icons().Effect(a, 0)->Position().y - 18);
+    EXPECT_EQ(fx.Icons().Effect(a, 1)->Position().x, fx.Icons().Effect(a, 0)->Position().x);
+    EXPECT_EQ(GetEffectAnimeManager()->RunningCount(), 2);
+    // Hidden icons start nothing new; what runs goes on.
+    u.flags |= kUnitIconsHidden;
+    u.flags &= ~kUnitStatusIcon4;
+    u.support = 1;
+    fx.Frame(st);
+    EXPECT_EQ(fx.Icons().Shown(a, 0), -1);
+    EXPECT_EQ(fx.Icons().Shown(a, 1), kIconConfused);
+    u.flags = flags;
+    u.support = support, u.frenzyTime = frenzy, u.stunTime = stun;
+    fx.Frame(st);
+    EXPECT_EQ(GetEffectAnimeManager()->RunningCount(), 0);
+}
+
 TEST_F(BattleEffectModesTest, AQuickBattleLeavesTheStrategicMode) {
-    ModeCountingSource source;
     ASSERT_TRUE(InitEffectAnimeManager(source, 0));
     BattleScreenParts parts;
     parts.input = &input;
