@@ -350,7 +350,7 @@ bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(
 
 bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The projectiles and popups of a shown battle, into the screen's sprites.
-    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_))
+    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db))
         relay_.SetScreenSide(&effects_);
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
@@ -523,6 +523,15 @@ void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t 
         effects_.Cue(kind, unitIndex, a, b, out, anchor);
     }
 }
+
+// The cut-in banners' sprites (made only while the screen's effects are).
+void CBattleScreen::PrepareBanner(const BannerContent& content) {
+    if (effects_.Created()) effects_.Banners().Prepare(content);
+}
+void CBattleScreen::PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) {
+    effects_.Banners().Place(slot, sprite, pose);
+}
+void CBattleScreen::RemoveBanner(int32_t slot) { effects_.Banners().Remove(slot); }
 
 void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     w_ = std::max(w, 1);

@@ -103,6 +103,9 @@ public:
     void ShowBattleWindows(bool shown) override;
     void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
     std::array<int32_t, 2> ScreenSize() const override { return {w_, h_}; }
+    void PrepareBanner(const BannerContent& content) override;
+    void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) override;
+    void RemoveBanner(int32_t slot) override;
 
     // The scene window's mouse and keys as battle notifications.
     int32_t Notify(const BattleNotify& n) { return input_.HandleBattleNotify(n); }

@@ -14,6 +14,7 @@
 #include "battle/units/UnitSoldier.h"
 #include "graphics/Surface.h"
 #include "frame/system/Log.h"
+#include "rules/core/RuleRequest.h"
 #include "graphics/sprite/EffectAnime.h"
 
 namespace battle::screen {
@@ -40,7 +41,7 @@ void DrawPlainDigits(CVexorSurface& s, int32_t row, uint32_t colour) {
 }  // namespace
 
 bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* sprites, int32_t displayW,
-                           int32_t displayH) {
+                           int32_t displayH, CGameData* db) {
     Release();
     w_ = displayW;
     h_ = displayH;
@@ -53,6 +54,15 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
         return false;
     }
     popups_.SetScreen(sprites);
+    // The banners' lines: the message with its two officers and its number (none without a database).
+    banners_.Setup(allocator, sprites, [db](int32_t message, int32_t first, int32_t second, int32_t number) {
+        if (!db) return std::string();
+        RuleRequest r(message);
+        if (first >= 0) r.Tag(RecordKind::Person, first, 0);
+        if (second >= 0) r.Tag(RecordKind::Person, second, 1);
+        r.Number(0, number);
+        return RuleRequestText(*db, r);
+    });
     // The effect animations of a shown battle's display mode; the strategic ones come back at the end.
     if (CEffectAnimeManager* m = GetEffectAnimeManager()) {
         effectsLoaded_ = m->LoadData(kShownBattleEffectMode);
@@ -82,6 +92,7 @@ void BattleEffects::Release() {
         if (s) s->Release();
     sounds_.clear();
     icons_.StopAll();
+    banners_.ReleaseAll();
     popups_.ReleaseAll();
     digits_ = {};
     DeleteSurface(digitImage_);

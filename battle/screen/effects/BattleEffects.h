@@ -14,12 +14,14 @@
 #include "battle/core/BattleState.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/effects/ArcClock.h"
+#include "battle/screen/effects/BattleBanners.h"
 #include "battle/screen/effects/BattlePopups.h"
 #include "battle/screen/effects/BattleProjectiles.h"
 #include "battle/screen/effects/StatusIcons.h"
 #include "battle/screen/units/SoldierFigures.h"
 
 class CEffectAnime;
+class CGameData;
 class CVexorSpriteScreen;
 
 namespace battle {
@@ -44,7 +46,8 @@ public:
 
     // Made for a shown battle; false (nothing made) in a quick one or when the
     // projectiles cannot be allocated (logged: the battle runs without them).
-    bool Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* sprites, int32_t displayW, int32_t displayH);
+    bool Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* sprites, int32_t displayW, int32_t displayH,
+                CGameData* db = nullptr);
     void Release();
     bool Created() const { return created_; }
     void SetDisplaySize(int32_t w, int32_t h) { w_ = w, h_ = h; }
@@ -81,6 +84,7 @@ public:
     PopupEffectPool& Popups() { return popups_; }
     const ArcState& Arc() const { return arc_; }
     const StatusIcons& Icons() const { return icons_; }
+    BattleBanners& Banners() { return banners_; }
 
     // --- IProjectileWorld ---------------------------------------------------------
     Vec2 MapPoint(Vec2 world, int32_t zoom) const override;
@@ -104,6 +108,7 @@ private:
     PopupEffectPool popups_;
     ArcState arc_;
     StatusIcons icons_;
+    BattleBanners banners_;
     CVexorSurface* digitImage_ = nullptr;  // white digits above red ones
     std::array<DigitStrip, 2> digits_{};
     int32_t w_ = 0, h_ = 0;

@@ -188,6 +188,75 @@ TEST_F(ScreenEffectsTest, TheSoldiersHitMomentsFly) {
     EXPECT_EQ(fx.Projectiles().At(0, 2).startHeight, 64);
 }
 
+TEST_F(ScreenEffectsTest, BannerSpritesFollowTheirPoses) {
+    Open(false);
+    BattleBanners& banners = screen->Effects().Banners();
+    // The battle's combos prepared theirs at set-up; slot 2 is made again here.
+    screen->RemoveBanner(2);
+    const int32_t base = banners.SpriteCount();
+    BannerContent c;
+    c.slot = 2;
+    c.kind = kBannerCombo;
+    c.comboId = 99;
+    c.twoPicture = true;
+    c.sprites = 2;
+    c.message = {6428, 6429};
+    c.x = {232, 232};
+    c.y = {120, 192};
+    screen->PrepareBanner(c);
+    ASSERT_EQ(banners.SpriteCount(), base + 2);
+    const CComboSprite* first = banners.Sprite(2, 0);
+    const CComboSprite* second = banners.Sprite(2, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_TRUE(first->TwoPicture());
+    EXPECT_EQ(first->Rect().y, 120);
+    EXPECT_EQ(second->Rect().y, 192);
+    EXPECT_EQ(first->Rect().w, kBannerWidth);
+    // Without set 206 the plain plate stands in: its gold rule and its dark band.
+    const CVexorSurface* panel = first->Panel(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(*panel->PixelAt(10, 7), 0xFFD8B048u);
+    EXPECT_EQ(*panel->PixelAt(3, 2), 0u);
+    EXPECT_NE(*first->Panel(1)->PixelAt(3, 30), *panel->PixelAt(3, 30));  // the second picture differs
+    // A pose moves, fades, shows and switches the picture.
+    screen->PlaceBanner(2, 0, {150, 121, 200, true, 1});
+    EXPECT_EQ(first->Rect().x, 150);
+    EXPECT_EQ(first->Rect().y, 121);
+    EXPECT_EQ(first->Alpha(), 200);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(first->Surface(), first->Panel(1));
+    screen->PlaceBanner(2, 0, {150, 121, 255, true, 0});
+    EXPECT_EQ(first->Surface(), first->Panel(0));
+    // Poses of slots without sprites and out of range do nothing.
+    screen->PlaceBanner(3, 0, {0, 0, 255, true, 0});
+    screen->PlaceBanner(99, 0, {0, 0, 255, true, 0});
+    screen->RemoveBanner(2);
+    EXPECT_EQ(banners.SpriteCount(), base);
+}
+
+TEST_F(ScreenEffectsTest, AnAlertBannerIsMadeAndReleasedWithTheBattle) {
+    Open(false);
+    const CVexorSpriteScreen* sprites = screen->Sprites();
+    const int32_t before = sprites->Count();
+    const int32_t base = screen->Effects().Banners().SpriteCount();
+    Scene().Banners().RaiseAlertBanner(1);
+    EXPECT_EQ(screen->Effects().Banners().SpriteCount(), base + 1);
+    EXPECT_EQ(sprites->Count(), before + 1);
+    // The manager plays it: some frame shows it.
+    bool shown = false;
+    for (int32_t i = 0; i < 60 && !shown; ++i) {
+        platform::AdvanceVirtualClock(20);
+        harness->Frame();
+        for (int32_t slot = 0; slot < kBannerSlots; ++slot)
+            if (const CComboSprite* s = screen->Effects().Banners().Sprite(slot, 0); s && s->IsVisible()) shown = true;
+    }
+    EXPECT_TRUE(shown);
+    harness->Release();
+    EXPECT_EQ(screen->Effects().Banners().SpriteCount(), 0);
+}
+
 TEST_F(ScreenEffectsTest, AQuickBattleShowsNoCue) {
     Open(true);
     const int32_t a = Slots(0, false).front();
