@@ -239,7 +239,8 @@ bool CBattleScreen::IsInputHeld() const {
 }
 
 // The image sets the battle's windows, bars, markers and mini map draw from.
-constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38};
+// Set 206: the cut-in banners' panels.
+constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38, 206};
 
 bool CBattleScreen::LoadBattleImages() {
     // A set that is missing leaves its pictures to their stand-ins (logged by the sets).

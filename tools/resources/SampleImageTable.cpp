@@ -398,6 +398,11 @@ constexpr SampleImageRow kRows[] = {
     {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
     {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
     {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
+    // ---- battle effects ----
+    {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},
+    {206, 1596, 3932, 3938, kBattle, "spare (1 x 1)"},
+    {206, 1596, 3939, 3939, kBattle, "the cut-in banners' second panel (560 x 72, blue sash at the right)"},
+    // ---- end of battle effects ----
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
     {kPictureResourceRow, -1, 129, 129, kResources, "the program's cursors: arrow, hand, then the battle's shapes 1-5 (32 x 32)"},

@@ -59,6 +59,7 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
         {196, restools::kBattleTroopIconsSmall, 288, 64}, {196, restools::kBattleBanners, 224, 20},
         {196, 3840, 0, 0}, {196, 3841, 0, 0}, {196, 3842, 0, 0}, {196, 3843, 0, 0},
         {196, 3844, 0, 0}, {196, 3845, 0, 0}, {196, 3846, 0, 0}, {196, 3847, 0, 0},
+        {206, 3931, 560, 72}, {206, 3939, 560, 72},  // the cut-in banners' panels
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.id);

@@ -386,6 +386,32 @@ uint32_t BattleGroupColour(int32_t group) {
     }
 }
 
+// ---- battle effects ----
+// A cut-in banner's panel (560 x 72): a dark lacquered band fading out at both ends, gold
+// rules above and below, and a side colour's sash at the left (first panel, red) or the
+// right (second panel, blue); the line is written over its middle.
+namespace {
+Image BannerPanel(bool second) {
+    constexpr int32_t kW = 560, kH = 72;
+    Image img(kW, kH, 0);
+    for (int32_t x = 0; x < kW; ++x) {
+        const double edge = std::min(x, kW - 1 - x) / 60.0;
+        const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 225);
+        for (int32_t y = 8; y < kH - 8; ++y) {
+            const int32_t shade = 28 + (y - 8) * 18 / (kH - 16);
+            battleart::Plot(img, x, y, Argb(a, static_cast<uint32_t>(shade), static_cast<uint32_t>(shade * 3 / 4), 16));
+        }
+        const uint32_t g = static_cast<uint32_t>(std::clamp(edge * 1.5, 0.0, 1.0) * 255);
+        for (int32_t y : {6, 7, 8, kH - 9, kH - 8, kH - 7}) battleart::Plot(img, x, y, Argb(g, 216, 176, 72));
+    }
+    const uint32_t sash = second ? Argb(235, 60, 96, 200) : Argb(235, 200, 56, 44);
+    const int32_t sx = second ? kW - 96 : 40;
+    for (int32_t k = 0; k < 56; ++k) Line(img, sx + k, 10, sx + k - 14, kH - 11, 1.2, sash);
+    return img;
+}
+}  // namespace
+// ---- end of battle effects ----
+
 void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
     {
         SetBuilder b(157, 2860, 2974);
@@ -431,6 +457,14 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         SetBuilder b(139, 19139, 19139);
         sets.push_back(std::move(b.set));
     }
+    // ---- battle effects ----
+    {
+        SetBuilder b(206, 3931, 3939);
+        b.Put(3931, BannerPanel(false));
+        b.Put(3939, BannerPanel(true));
+        sets.push_back(std::move(b.set));
+    }
+    // ---- end of battle effects ----
 }
 
 Bytes BuildBattleShadows() {
