@@ -6,8 +6,18 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/TextArea.h"
+#include "rules/core/RuleRequest.h"
 
 namespace battle::screen {
+
+std::string BannerLineText(CGameData* db, int32_t message, int32_t first, int32_t second, int32_t number) {
+    if (!db || message < 0) return {};
+    RuleRequest r(message);
+    if (first >= 0) r.Tag(RecordKind::Person, first, 0);
+    if (second >= 0) r.Tag(RecordKind::Person, second, 1);
+    r.Number(0, number);
+    return RuleRequestText(*db, r);
+}
 
 // ---- the banner sprite ---------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "battle/scene/ScenePresentation.h"
 #include "graphics/sprite/Sprite.h"
 
+class CGameData;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -26,6 +27,10 @@ namespace battle::screen {
 
 inline constexpr int32_t kComboPanelFirst = 3931, kComboPanelSecond = 3939;
 inline constexpr int32_t kBannerPriority = 0x30000;
+
+// A banner's line: the message with its two officers in person slots 0 and 1
+// and its number in slot 0 (empty without a database).
+std::string BannerLineText(CGameData* db, int32_t message, int32_t first, int32_t second, int32_t number);
 
 // A banner sprite: the sprite owns its panel surface and, in two-picture
 // mode, a second panel it switches to.

@@ -7,6 +7,7 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/ScreenPoints.h"
+#include "battle/setup/BattleSetup.h"
 #include "battle/sound/BattleSound.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/units/UnitFormation.h"
@@ -14,7 +15,6 @@
 #include "battle/units/UnitSoldier.h"
 #include "graphics/Surface.h"
 #include "frame/system/Log.h"
-#include "rules/core/RuleRequest.h"
 #include "graphics/sprite/EffectAnime.h"
 
 namespace battle::screen {
@@ -56,12 +56,7 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
     popups_.SetScreen(sprites);
     // The banners' lines: the message with its two officers and its number (none without a database).
     banners_.Setup(allocator, sprites, [db](int32_t message, int32_t first, int32_t second, int32_t number) {
-        if (!db) return std::string();
-        RuleRequest r(message);
-        if (first >= 0) r.Tag(RecordKind::Person, first, 0);
-        if (second >= 0) r.Tag(RecordKind::Person, second, 1);
-        r.Number(0, number);
-        return RuleRequestText(*db, r);
+        return BannerLineText(db, message, first, second, number);
     });
     // The effect animations of a shown battle's display mode; the strategic ones come back at the end.
     if (CEffectAnimeManager* m = GetEffectAnimeManager()) {

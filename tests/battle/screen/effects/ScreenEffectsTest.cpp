@@ -9,6 +9,12 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/units/UnitSoldier.h"
+#include "graphics/messages/MessageStore.h"
+#include "platform/TextCodec.h"
+#include "tools/resources/ResourceWriters.h"
+
+#include <fstream>
+#include <sstream>
 #include "graphics/sprite/SpriteScreen.h"
 #include "platform/Clock.h"
 
@@ -255,6 +261,32 @@ TEST_F(ScreenEffectsTest, AnAlertBannerIsMadeAndReleasedWithTheBattle) {
     EXPECT_TRUE(shown);
     harness->Release();
     EXPECT_EQ(screen->Effects().Banners().SpriteCount(), 0);
+}
+
+TEST_F(ScreenEffectsTest, BannerLinesComeFromTheSampleTexts) {
+    Open(false);
+    std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/battle.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream source;
+    source << in.rdbuf();
+    std::map<uint32_t, std::string> messages;
+    std::vector<restools::SourceError> errors;
+    ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
+    EXPECT_TRUE(errors.empty());
+    for (int32_t id : {6191, 6238, 6239, 6240, 6241, 6245, 6260, 6341, 6422, 6423, 6424, 6435})
+        EXPECT_TRUE(messages.count(static_cast<uint32_t>(id))) << id;
+    ASSERT_TRUE(InitMessageStore());
+    for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
+        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    EXPECT_EQ(BannerLineText(db.get(), 6241, -1, -1, 0), platform::Utf8ToSjis("城門が攻撃を受けている！"));
+    EXPECT_EQ(BannerLineText(db.get(), 6239, -1, -1, 1200), platform::Utf8ToSjis("1200の兵を率いて参戦"));
+    EXPECT_EQ(BannerLineText(nullptr, 6241, -1, -1, 0), "");
+    // A combo line names both officers: swapping them changes the line.
+    const int32_t a = Unit(Slots(0, false)[0])->entry->officer, b = Unit(Slots(0, false)[1])->entry->officer;
+    const std::string ab = BannerLineText(db.get(), 6260, a, b, 0), ba = BannerLineText(db.get(), 6260, b, a, 0);
+    EXPECT_NE(ab.find(platform::Utf8ToSjis("、合わせるぞ！")), std::string::npos);
+    EXPECT_NE(ab, ba);
+    ShutdownMessageStore();
 }
 
 TEST_F(ScreenEffectsTest, AQuickBattleShowsNoCue) {
