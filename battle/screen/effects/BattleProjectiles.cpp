@@ -298,14 +298,19 @@ void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec) {
     const bool sharp = len > 0 && stepLen > 0 && (stepVec.x * dx + stepVec.y * dy) < 0.5 * stepLen;
     const bool half = p.ownSizeRow < 1 && (a < 200 || sharp);
     const int32_t shown = half ? kTrailSprites / 2 : kTrailSprites;
-    double along = 0;
+    // The direction in 1/256 pixels; the segments one after another by their widths.
+    const int32_t ux = static_cast<int32_t>(dx * 256), uy = static_cast<int32_t>(dy * 256);
+    int32_t along = 0;
     for (int32_t i = 0; i < kTrailSprites; ++i) {
         CVexorSprite& s = p.trail[static_cast<size_t>(i)];
+        if (i >= shown) {
+            s.SetVisible(false);  // a hidden segment needs no place
+            continue;
+        }
         const int32_t size = kBlock * TrailScale(p.sizeRow, i);
-        const int32_t cx = p.screen.x - static_cast<int32_t>(std::lround(dx * along));
-        const int32_t cy = p.screen.y - static_cast<int32_t>(std::lround(dy * along));
+        const int32_t cx = p.screen.x - ((ux * along + 128) >> 8), cy = p.screen.y - ((uy * along + 128) >> 8);
         s.SetRect({cx - size / 2, cy - size / 2, size, size});
-        s.SetVisible(i < shown);
+        s.SetVisible(true);
         along += size;
     }
     p.shownSegments = shown;
