@@ -1,7 +1,9 @@
 // The battle screen's pages: the war fixture's battle on its castle field,
 // frozen at a fixed tick, with the bare mini map at its anchor. "battle": the near view with two units selected;
 // "battle-far": the far view; "battle-orders": a box selection, a waypoint
-// route and an attack target given with the mouse.
+// route and an attack target given with the mouse; "battle-effects": volleys in
+// flight, a charge, popups, numbers and status marks over three leaders;
+// "battle-banner": an alert banner mid-slide with a second one waiting.
 #include <memory>
 
 #include "battle/core/BattleResources.h"
@@ -12,6 +14,12 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
+#include "battle/scene/BattleCombos.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "graphics/resources/EffectAnimeResources.h"
+#include "graphics/sprite/EffectAnime.h"
 #include "data/GameData.h"
 #include "platform/KeyCodes.h"
 #include "rules/core/GameRules.h"
@@ -27,7 +35,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders };
+enum class BattleView { Near, Far, Orders, Effects, Banner };
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -44,6 +52,8 @@ public:
     ~BattlePage() override {
         if (harness_) harness_->Release();
         if (harness_) harness_->SetPresentation(nullptr);
+        screen_.reset();
+        if (ownEffects_) ShutdownEffectAnimeManager();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -52,6 +62,8 @@ public:
         height_ = height;
         InstallGameRules();
         InstallStrategyRules();
+        // The effect animations of the sample data (the battle loads its own display mode).
+        if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder_->Build(db_);
         db_.ResetGameData();
@@ -86,11 +98,15 @@ public:
         Show();
         Command();
         Show();
+        if (view_ == BattleView::Effects) ShowEffects();
+        if (view_ == BattleView::Banner) ShowBanners();
         return true;
     }
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
+        if (view_ == BattleView::Effects) out.push_back({"volleys", volleys_});
+        if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -181,8 +197,61 @@ private:
         input_.cursor = {width_ / 2, height_ / 2};
     }
 
+    // The frame work of a few frames of effects, the battle's own time standing still.
+    void Step(int32_t frames, int32_t ms) {
+        BattleState s = harness_->Scene().state;
+        s.frameDelta = ms;
+        s.battleTimeDelta = ms;
+        for (int32_t i = 0; i < frames; ++i) {
+            screen_->Effects().Frame(s, {});
+            UpdateEffectAnimes(static_cast<uint32_t>(ms));
+        }
+    }
+    void ShowEffects() {
+        BattleEffects& fx = screen_->Effects();
+        UnitManager& units = harness_->Units();
+        const int32_t a = FirstOwn(0), b = FirstOwn(1), c = FirstOwn(2);
+        int32_t enemy = -1;
+        for (int32_t slot = 16; slot < 32 && enemy < 0; ++slot)
+            if (units.GetActiveUnit(slot)) enemy = slot;
+        const CUnitFormation* ua = units.GetActiveUnit(a);
+        const CUnitFormation* ue = enemy >= 0 ? units.GetActiveUnit(enemy) : nullptr;
+        if (!ua) return;
+        // Volleys from the first unit toward the enemy (or across the field), a charge at the second unit.
+        const Vec2 from = ua->position;
+        const Vec2 to = ue ? ue->position : Vec2{from.x + (600 << 10), from.y};
+        const Vec2 dir{(to.x - from.x) / 4, (to.y - from.y) / 4};
+        for (int32_t i = 0; i < 24; ++i)
+            fx.Projectiles().SpawnProjectile(i % 2, {from.x + (i % 6) * 9000, from.y + (i / 6) * 9000},
+                                             {from.x + dir.x + (i % 6) * 9000, from.y + dir.y + (i / 6) * 9000}, 0, true);
+        Step(6, 60);
+        screen_->UnitCue(kCueEffect, b, 17, 0);  // a charge
+        // Status marks over three leaders: confusion, stun and frenzy over support and guard.
+        if (CUnitFormation* u = units.GetActiveUnit(a)) u->flags |= kUnitConfused | kUnitStatusIcon4;
+        if (CUnitFormation* u = units.GetActiveUnit(b)) u->stunTime = 1000;
+        if (CUnitFormation* u = units.GetActiveUnit(c)) u->frenzyTime = 1000, u->flags |= kUnitStatusIcon2;
+        screen_->UnitCue(kCueNumber, a, 1234, 0);
+        screen_->UnitCue(kCueNumber, b, 56, 1);
+        Step(4, 60);
+        const Vec2 p = PointOf(a);
+        const Vec2 q = UnitPosToMapPoint(harness_->View(), &harness_->Grid(), {from.x + dir.x / 2, from.y + dir.y / 2});
+        volleys_ = {std::min(p.x, q.x) - 40, std::min(p.y, q.y) - 120, std::abs(q.x - p.x) + 80, std::abs(q.y - p.y) + 160};
+    }
+    void ShowBanners() {
+        CBannerManager& banners = harness_->Scene().Banners();
+        banners.RaiseAlertBanner(0);
+        banners.RaiseAlertBanner(4);  // waits behind the first
+        // A dozen frames into the slide.
+        for (int32_t i = 0; i < 12; ++i) banners.UpdateBanners();
+        const int32_t x = width_ / 2 - kBannerWidth / 2;
+        banner_ = {std::max(0, x - 120), 100, kBannerWidth + 120, kBannerHeight * 2 + 60};
+    }
+
     zngl::IMemoryAllocator* allocator_;
     BattleView view_;
+    CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
+    bool ownEffects_ = false;
+    VxRect volleys_{}, banner_{};
     int32_t width_ = 0, height_ = 0;
     CGameData db_;
     std::unique_ptr<CWorldBuilder> builder_;
@@ -206,3 +275,11 @@ std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Orders);
 }
+// ---- battle effects ----
+std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Effects);
+}
+std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Banner);
+}
+// ---- end of battle effects ----

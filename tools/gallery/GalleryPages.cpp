@@ -36,6 +36,10 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // ---- battle effects ----
+    {"battle-effects", &MakeBattleEffectsPage},
+    {"battle-banner", &MakeBattleBannerPage},
+    // ---- end of battle effects ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // The city view's strips.

@@ -14,7 +14,7 @@
 
 namespace restools {
 
-inline constexpr int32_t kBattleEffectSheetsResource = 1597;
+inline constexpr int32_t kBattleEffectSheetsResource = 1594;
 inline constexpr uint32_t kBattleEffectCell = 40;
 inline constexpr uint32_t kBattleEffectFrames = 8;
 
