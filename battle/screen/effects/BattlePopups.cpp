@@ -45,15 +45,7 @@ uint8_t CPopupEffect::AlphaAt(const PopupDescriptor& d, int32_t t) {
 }
 
 int32_t CPopupEffect::Advance(uint32_t stepMs) {
-    if (!running_) return -1;
-    if (anchor_) {
-        if (!anchor_->IsRunning()) {
-            Stop();
-            return -1;
-        }
-        const VxPoint a = anchor_->Position();
-        pos_ = {a.x + anchorOffset_.x, a.y + anchorOffset_.y};
-    }
+    if (!running_ || !FollowAnchor()) return -1;
     elapsed_ += stepMs;
     if (elapsed_ >= static_cast<uint32_t>(std::max(d_.period, 1))) {
         Stop();

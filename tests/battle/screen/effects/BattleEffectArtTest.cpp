@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "../ScreenKit.h"
+#include "EffectsKit.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/units/UnitFormation.h"
 #include "graphics/Surface.h"
@@ -82,32 +82,18 @@ public:
     std::vector<int32_t> modes;
 };
 
-class BattleEffectModesTest : public ScreenWorld {
+class BattleEffectModesTest : public ScreenEffectsWorld {
 protected:
     void TearDown() override {
-        harness->Release();
-        harness->SetPresentation(nullptr);
-        screen.reset();
+        ScreenEffectsWorld::TearDown();
         ShutdownEffectAnimeManager();
-        ScreenWorld::TearDown();
     }
     ModeCountingSource source;  // outlives the screen and the manager
-    std::unique_ptr<CBattleScreen> screen;
 };
 
 TEST_F(BattleEffectModesTest, AShownBattleLoadsItsModeAndPlaysTheCuesEffects) {
     ASSERT_TRUE(InitEffectAnimeManager(source, 0));
-    BattleScreenParts parts;
-    parts.input = &input;
-    parts.picker = &picker;
-    parts.outputs = &outputs;
-    parts.openWindow = false;
-    screen = std::make_unique<CBattleScreen>(*harness, parts);
-    harness->SetPresentation(screen.get());
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
+    Open(false);
     ASSERT_EQ(source.modes, (std::vector<int32_t>{0, 1}));
     CEffectAnimeManager* m = GetEffectAnimeManager();
     const int32_t a = Slots(0, false).front();
@@ -130,16 +116,7 @@ TEST_F(BattleEffectModesTest, AShownBattleLoadsItsModeAndPlaysTheCuesEffects) {
 
 TEST_F(BattleEffectModesTest, StatusMarksStandOverTheLeaderAndStopWithTheirState) {
     ASSERT_TRUE(InitEffectAnimeManager(source, 0));
-    BattleScreenParts parts;
-    parts.input = &input;
-    parts.picker = &picker;
-    parts.openWindow = false;
-    screen = std::make_unique<CBattleScreen>(*harness, parts);
-    harness->SetPresentation(screen.get());
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
+    Open(false);
     BattleEffects& fx = screen->Effects();
     const int32_t a = Slots(0, false).front();
     CUnitFormation& u = *Unit(a);
@@ -196,16 +173,7 @@ TEST_F(BattleEffectModesTest, StatusMarksStandOverTheLeaderAndStopWithTheirState
 
 TEST_F(BattleEffectModesTest, AQuickBattleLeavesTheStrategicMode) {
     ASSERT_TRUE(InitEffectAnimeManager(source, 0));
-    BattleScreenParts parts;
-    parts.input = &input;
-    parts.picker = &picker;
-    parts.openWindow = false;
-    screen = std::make_unique<CBattleScreen>(*harness, parts);
-    harness->SetPresentation(screen.get());
-    HarnessOptions o;
-    o.quick = 1;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
+    Open(true);
     harness->Release();
     EXPECT_EQ(source.modes, (std::vector<int32_t>{0}));
 }

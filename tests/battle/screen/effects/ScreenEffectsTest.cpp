@@ -5,7 +5,7 @@
 // the battle, mid-flight or not.
 #include <gtest/gtest.h>
 
-#include "../ScreenKit.h"
+#include "EffectsKit.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/units/UnitSoldier.h"
@@ -23,32 +23,11 @@ using namespace battle::screen;
 
 namespace {
 
-class ScreenEffectsTest : public ScreenWorld {
+class ScreenEffectsTest : public ScreenEffectsWorld {
 protected:
-    void Open(bool quick) {
-        BattleScreenParts parts;
-        parts.input = &input;
-        parts.picker = &picker;
-        parts.outputs = &outputs;
-        parts.openWindow = false;
-        screen = std::make_unique<CBattleScreen>(*harness, parts);
-        harness->SetPresentation(screen.get());
-        HarnessOptions o;
-        o.quick = quick ? 1 : 0;
-        o.firstRulerSlot = 0;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
-    }
-    void TearDown() override {
-        harness->Release();
-        harness->SetPresentation(nullptr);
-        screen.reset();
-        SetBattlePresentation(nullptr);
-        ScreenWorld::TearDown();
-    }
     // Two points of open ground 600 world units apart.
     static Vec2 From() { return {2000 * 1024, 2000 * 1024}; }
     static Vec2 To() { return {2600 * 1024, 2000 * 1024}; }
-    std::unique_ptr<CBattleScreen> screen;
 };
 
 TEST_F(ScreenEffectsTest, AShownBattleFliesTheRulesVolleys) {
