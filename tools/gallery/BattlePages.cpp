@@ -20,6 +20,8 @@
 #include "battle/units/UnitManager.h"
 #include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/sprite/EffectAnime.h"
+#include "graphics/messages/MessageStore.h"
+#include "engine/FileSystem.h"
 #include "data/GameData.h"
 #include "platform/KeyCodes.h"
 #include "rules/core/GameRules.h"
@@ -54,6 +56,7 @@ public:
         if (harness_) harness_->SetPresentation(nullptr);
         screen_.reset();
         if (ownEffects_) ShutdownEffectAnimeManager();
+        if (store_) ShutdownMessageStore();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -64,6 +67,10 @@ public:
         InstallStrategyRules();
         // The effect animations of the sample data (the battle loads its own display mode).
         if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
+        // The banners' lines from the sample data's messages.
+        if ((view_ == BattleView::Effects || view_ == BattleView::Banner) && !GetMessageManager() &&
+            messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
+            store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder_->Build(db_);
         db_.ResetGameData();
@@ -251,6 +258,8 @@ private:
     BattleView view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
     bool ownEffects_ = false;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
     VxRect volleys_{}, banner_{};
     int32_t width_ = 0, height_ = 0;
     CGameData db_;
