@@ -550,6 +550,8 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     }
     pause_.Centre(w_, h_);
     effects_.SetDisplaySize(w_, h_);
+    // The banners lay out again on the new size (a banner playing moves at once).
+    harness_.Scene().Banners().LayoutBanners();
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

@@ -242,6 +242,25 @@ TEST_F(ScreenEffectsTest, AnAlertBannerIsMadeAndReleasedWithTheBattle) {
     EXPECT_EQ(screen->Effects().Banners().SpriteCount(), 0);
 }
 
+TEST_F(ScreenEffectsTest, ADisplayChangeMidBannerLaysItOutAgain) {
+    Open(false);
+    Scene().Banners().RaiseAlertBanner(0);
+    // Into the banner's hold: it stands at its place.
+    for (int32_t i = 0; i < 40; ++i) Scene().Banners().UpdateBanners();
+    const CComboSprite* shown = nullptr;
+    for (int32_t slot = 0; slot < kBannerSlots && !shown; ++slot)
+        if (const CComboSprite* s = screen->Effects().Banners().Sprite(slot, 0); s && s->IsVisible()) shown = s;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Rect().x, kW / 2 + kBannerOffsetX);
+    EXPECT_EQ(shown->Rect().y, kBannerTop);  // no margins below 1280 x 720
+    screen->ChangeDisplaySize(1920, 1200);
+    EXPECT_EQ(shown->Rect().x, 1920 / 2 + kBannerOffsetX);
+    EXPECT_EQ(shown->Rect().y, 1200 * 25 / 1000 + kBannerTop);
+    EXPECT_TRUE(shown->IsVisible());
+    screen->ChangeDisplaySize(kW, kH);
+    EXPECT_EQ(shown->Rect().y, kBannerTop);
+}
+
 TEST_F(ScreenEffectsTest, BannerLinesComeFromTheSampleTexts) {
     Open(false);
     std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/battle.txt", std::ios::binary);
