@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/resources/battle/BattleArtDraw.h"
+#include "tools/resources/battle/BattleCardArt.h"
 
 namespace restools {
 
@@ -414,7 +415,17 @@ Image BannerPanel(bool second) {
 
 void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
     {
-        SetBuilder b(157, 2860, 2974);
+        // ---- battle cards ----
+        SetBuilder b(157, kCardTacticPictures, 2974);
+        for (uint32_t k = 0; k < 4; ++k) b.Put(kCardTacticPictures + k, CardTacticPicture(static_cast<int32_t>(k)));
+        b.Put(kCardFramePicture, CardFrame());
+        for (int32_t k = 0; k < kStatValues; ++k) {
+            b.Put(kStatIconPictures + 2 * static_cast<uint32_t>(k), StatIcon(k, true));
+            b.Put(kStatIconPictures + 2 * static_cast<uint32_t>(k) + 1, StatIcon(k, false));
+        }
+        b.Put(kCardPlatePicture, CardPlate());
+        for (uint32_t k = 0; k < 4; ++k) b.Put(kCardSideBanners + k, CardSideBanner(static_cast<int32_t>(k)));
+        // ---- end of battle cards ----
         b.Put(kBattleUnitDots, UnitDots());
         b.Put(kBattleSideMarkers1, SideMarker(1));
         b.Put(kBattleSideMarkers1 + 1, SideMarker(2));
@@ -436,7 +447,8 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         sets.push_back(std::move(b.set));
     }
     {
-        SetBuilder b(196, 3840, 3861);
+        SetBuilder b(196, 3840, kTacticIconSheetPicture);
+        b.Put(kTacticIconSheetPicture, TacticIconSheet());  // battle cards
         constexpr int32_t kGroupOfImage[4] = {0, 2, 1, 3};
         for (uint32_t k = 0; k < 4; ++k) {
             b.Put(kBattleEmblemsB + k, EmblemB(kGroupOfImage[k]));
