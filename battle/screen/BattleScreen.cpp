@@ -1,5 +1,6 @@
 // The battle screen's set-up steps, frame work and window updates.
 #include "battle/screen/BattleScreen.h"
+#include "ui/widgets/controls/DigitStrip.h"
 
 #include <algorithm>
 
@@ -125,6 +126,8 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 CBattleScreen::~CBattleScreen() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    cards_.ReleaseAll();
+    if (ownDigitFonts_) ReleaseDigitFonts();
     effects_.Release();
     bars_.Release();
     pause_.Release();
@@ -353,6 +356,16 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The projectiles and popups of a shown battle, into the screen's sprites.
     if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db))
         relay_.SetScreenSide(&effects_);
+    // The units' cards, hidden until the command windows place them.
+    if (!s.quick && sprites_) {
+        // The cards' numbers draw from the digit fonts: loaded here unless the program holds them.
+        ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
+        cards_.Setup(nullptr, &zngl::GetDefaultAllocator(),
+                     [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); });
+        cardsMade_ = true;
+        for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
+            if (attached_ & (1u << slot)) AttachCard(slot);
+    }
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -362,6 +375,10 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 void CBattleScreen::ReleaseScene() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    cards_.ReleaseAll();
+    cardsMade_ = false;
+    if (ownDigitFonts_) ReleaseDigitFonts();
+    ownDigitFonts_ = false;
     effects_.Release();
     bars_.Release();
     pause_.Release();
@@ -393,12 +410,36 @@ bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
         if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
     }
     attached_ |= 1u << unitIndex;
+    if (cardsMade_) AttachCard(unitIndex);
     return true;
+}
+
+void CBattleScreen::AttachCard(int32_t unitIndex) {
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u) return;
+    if (BtlUnitCard* card = cards_.Attach(*u, harness_.Scene().state))
+        (parts_.windows ? *parts_.windows : noWindows_).PlaceUnitCard(unitIndex, *card);
+}
+
+void CBattleScreen::CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) {
+    const Vec2 at{p.x, p.y};
+    switch (e) {
+        case CBtlCardButton::DragEvent::Begin:
+            input_.BeginUnitDrag(unit);
+            break;
+        case CBtlCardButton::DragEvent::Move:
+            if (input_.unitDrag == unit) (parts_.windows ? *parts_.windows : noWindows_).MoveDragIcon(unit, at);
+            break;
+        case CBtlCardButton::DragEvent::End:
+            if (input_.unitDrag == unit) input_.EndUnitDrag(at);
+            break;
+    }
 }
 
 void CBattleScreen::DetachUnit(int32_t unitIndex) {
     if (unitIndex < 0 || unitIndex >= 32) return;
     figures_.DetachUnit(unitIndex);
+    cards_.Detach(unitIndex);
     attached_ &= ~(1u << unitIndex);
 }
 
@@ -486,6 +527,7 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
     UpdateFocusWindow();
+    if (cardsMade_) cards_.Update(harness_.Units(), s, ArcHeight(effects_.Arc(), 100));
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }

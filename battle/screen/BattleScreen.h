@@ -20,6 +20,7 @@
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
+#include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
@@ -142,6 +143,8 @@ public:
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
     // The projectiles, popups and arc clock (made only for a shown battle).
     BattleEffects& Effects() { return effects_; }
+    // The units' cards (made only for a shown battle).
+    BattleUnitCards& Cards() { return cards_; }
 
 private:
     class SceneWindow;
@@ -153,6 +156,8 @@ private:
     void UpdateObjectInfoWindows(const BattleState& scene);
     void CreateOverlay();
     void UpdateOverlay();
+    void AttachCard(int32_t unitIndex);
+    void CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p);
 
     BattleHarness& harness_;
     BattleScreenParts parts_;
@@ -172,6 +177,9 @@ private:
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleEffects effects_;
+    BattleUnitCards cards_;
+    bool cardsMade_ = false;
+    bool ownDigitFonts_ = false;
     RouteArrowOutputs routeOutputs_;  // the outputs the input sees: arrows also fly
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;

@@ -3,7 +3,9 @@
 // "battle-far": the far view; "battle-orders": a box selection, a waypoint
 // route and an attack target given with the mouse; "battle-effects": volleys in
 // flight, a charge, popups, numbers and status marks over three leaders;
-// "battle-banner": an alert banner mid-slide with a second one waiting.
+// "battle-banner": an alert banner mid-slide with a second one waiting;
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+#include <array>
 #include <memory>
 
 #include "battle/core/BattleResources.h"
@@ -12,6 +14,9 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
+#include "battle/screen/cards/BattleUnitCards.h"
+#include "graphics/Surface.h"
+#include "graphics/sprite/Sprite.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
 #include "battle/scene/BattleCombos.h"
@@ -37,7 +42,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards };
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -52,6 +57,9 @@ class BattlePage final : public IGalleryPage {
 public:
     BattlePage(zngl::IMemoryAllocator* allocator, BattleView view) : allocator_(allocator), view_(view) {}
     ~BattlePage() override {
+        for (auto& c : cards_) c.Destroy();
+        stripSprite_.RemoveFromScreen();
+        strip_.Destroy();
         if (harness_) harness_->Release();
         if (harness_) harness_->SetPresentation(nullptr);
         screen_.reset();
@@ -107,6 +115,7 @@ public:
         Show();
         if (view_ == BattleView::Effects) ShowEffects();
         if (view_ == BattleView::Banner) ShowBanners();
+        if (view_ == BattleView::Cards) ShowCards();
         return true;
     }
 
@@ -114,6 +123,7 @@ public:
         std::vector<GalleryRegion> out;
         if (view_ == BattleView::Effects) out.push_back({"volleys", volleys_});
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
+        if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -254,6 +264,60 @@ private:
         banner_ = {std::max(0, x - 120), 100, kBannerWidth + 120, kBannerHeight * 2 + 60};
     }
 
+    // ---- battle cards ----
+    // Sixteen cards of side 0 on a plain strip along the bottom: the side's units in
+    // turn, with a unit out of troops, a blinking one, one withdrawing and one filling
+    // its tactic.
+    void ShowCards() {
+        const BattleState& s = harness_->Scene().state;
+        std::vector<const CUnitFormation*> side;
+        for (int32_t slot = 0; slot < 32; ++slot)
+            if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot); u && u->side == 0) side.push_back(u);
+        if (side.empty()) return;
+        constexpr int32_t kStep = 62;
+        constexpr int32_t kStripPriority = 0x40000;
+        const int32_t stripW = kStep * static_cast<int32_t>(cards_.size()) + 12, stripH = 124;
+        cardStrip_ = {std::max(0, (width_ - stripW) / 2), height_ - stripH - 8, std::min(stripW, width_), stripH};
+        if (strip_.Create(cardStrip_.w, cardStrip_.h, &zngl::GetDefaultAllocator())) {
+            strip_.FillRect({0, 0, cardStrip_.w, cardStrip_.h}, 0xE0181410u, 0);
+            strip_.FillRect({0, 0, cardStrip_.w, 2}, 0xFFD8B048u, 0);
+            // Above the mini map and the banners, so the strip stands whole at either size.
+            stripSprite_.Create(&strip_, kStripPriority, nullptr, kSpriteOpAlphaBlend);
+            stripSprite_.SetDestRect(cardStrip_);
+            stripSprite_.SetVisible(true);
+            stripSprite_.AddToCurrentScreen();
+        }
+        for (size_t i = 0; i < cards_.size(); ++i) {
+            const CUnitFormation& u = *side[i % side.size()];
+            CardUnit c = CardUnitOf(u, s);
+            c.unit = static_cast<int32_t>(i);
+            c.troops = 4800 - static_cast<int32_t>(i) * 270;
+            c.tacticId = static_cast<int32_t>(i * 17 % 255);
+            c.tacticWord = 20 + static_cast<int32_t>(i) * 9;
+            c.playerSlot = true;
+            if (i == 5) c.troops = 0, c.morale = 64;  // out of troops: its morale shows
+            if (i == 9) c.blink = true;
+            if (i == 12) c.orderKind = 14, c.withdrawalWait = 4;
+            BtlUnitCard& card = cards_[i];
+            if (!card.Create(c, i < 8 ? 0 : 1, nullptr, &zngl::GetDefaultAllocator(),
+                             cardStrip_.x + 10 + static_cast<int32_t>(i) * kStep, cardStrip_.y + 8, nullptr, true))
+                continue;
+            card.SetPriorityBase(kStripPriority + 16);
+            card.Show(true);
+            CardScene sc;
+            sc.playerCommands = true;
+            sc.canUseTactic = i != 14;  // one card whose tactic cannot be used now
+            sc.arcValue = 50;
+            sc.withdrawalSpan = 1000;
+            sc.frameMs = 0;
+            card.Update(c, sc);
+            // One tactic mid-fill, the others filled.
+            sc.frameMs = i == 3 ? 300 : 600;
+            card.Update(c, sc);
+        }
+    }
+    // ---- end of battle cards ----
+
     zngl::IMemoryAllocator* allocator_;
     BattleView view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
@@ -261,6 +325,10 @@ private:
     zngl::CFileSystem messageFiles_;
     bool store_ = false;
     VxRect volleys_{}, banner_{};
+    std::array<BtlUnitCard, 16> cards_;
+    CVexorSurface strip_;
+    CVexorSprite stripSprite_;
+    VxRect cardStrip_{};
     int32_t width_ = 0, height_ = 0;
     CGameData db_;
     std::unique_ptr<CWorldBuilder> builder_;
@@ -290,5 +358,8 @@ std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allo
 }
 std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Banner);
+}
+std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
 // ---- end of battle effects ----

@@ -39,6 +39,7 @@ constexpr NamedPage kPages[] = {
     // ---- battle effects ----
     {"battle-effects", &MakeBattleEffectsPage},
     {"battle-banner", &MakeBattleBannerPage},
+    {"battle-cards", &MakeBattleCardsPage},
     // ---- end of battle effects ----
     // The city view.
     {"city-view", &MakeCityViewPage},

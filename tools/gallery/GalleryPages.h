@@ -80,6 +80,8 @@ std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* alloc
 // "battle-effects" and "battle-banner" (tools/gallery/BattlePages.cpp).
 std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator);
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle effects ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
