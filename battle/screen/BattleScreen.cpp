@@ -361,7 +361,8 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
         // The cards' numbers draw from the digit fonts: loaded here unless the program holds them.
         ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
         cards_.Setup(nullptr, &zngl::GetDefaultAllocator(),
-                     [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); });
+                     [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); },
+                     harness_.Scene().Services().db);
         cardsMade_ = true;
         for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
             if (attached_ & (1u << slot)) AttachCard(slot);

@@ -16,6 +16,8 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/cards/BattleUnitCards.h"
 #include "graphics/Surface.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "data/records/Person.h"
 #include "graphics/sprite/Sprite.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
@@ -299,8 +301,15 @@ private:
             if (i == 9) c.blink = true;
             if (i == 12) c.orderKind = 14, c.withdrawalWait = 4;
             BtlUnitCard& card = cards_[i];
+            // The leader's face as the screen's own cards take it.
+            FacePicture face;
+            const CPerson* leader = u.entry && u.entry->officer >= 0
+                                        ? db_.GetPersonElement().GetPerson(static_cast<uint32_t>(u.entry->officer))
+                                        : nullptr;
+            const bool hasFace = leader && LoadFacePicture(leader->Get(PersonField::face), 1, &face) && face.surface;
             if (!card.Create(c, i < 8 ? 0 : 1, nullptr, &zngl::GetDefaultAllocator(),
-                             cardStrip_.x + 10 + static_cast<int32_t>(i) * kStep, cardStrip_.y + 8, nullptr, true))
+                             cardStrip_.x + 10 + static_cast<int32_t>(i) * kStep, cardStrip_.y + 8,
+                             hasFace ? face.surface : nullptr, true, hasFace ? &face.rect : nullptr))
                 continue;
             card.SetPriorityBase(kStripPriority + 16);
             card.Show(true);

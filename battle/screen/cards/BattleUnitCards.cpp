@@ -7,12 +7,16 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
+#include "data/GameData.h"
 #include "data/records/Military.h"
+#include "data/records/Person.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "engine/MemoryAllocator.h"
 
 namespace battle::screen {
 
 namespace {
+constexpr int32_t kCardFaceVariant = 1;
 bool PlayerCommands(const BattleState& s) { return s.firstRulerSlot >= 0 || s.lastRulerSlot >= 0; }
 }  // namespace
 
@@ -58,8 +62,10 @@ int32_t CardColourOf(const CUnitFormation& u, const BattleState& s) {
     return s.groupOfSlotKind[static_cast<size_t>((u.unitIndex >> 3) & 3)];
 }
 
-void BattleUnitCards::Setup(CView* owner, zngl::IMemoryAllocator* allocator, CBtlCardButton::DragHandler drag) {
+void BattleUnitCards::Setup(CView* owner, zngl::IMemoryAllocator* allocator, CBtlCardButton::DragHandler drag,
+                            CGameData* db) {
     ReleaseAll();
+    db_ = db;
     owner_ = owner;
     allocator_ = allocator;
     drag_ = std::move(drag);
@@ -71,7 +77,15 @@ BtlUnitCard* BattleUnitCards::Attach(const CUnitFormation& u, const BattleState&
     auto card = std::make_unique<BtlUnitCard>();
     const CardUnit c = CardUnitOf(u, s);
     const bool tactics = PlayerCommands(s) && c.playerSlot;
-    if (!card->Create(c, CardColourOf(u, s), owner_, allocator_, 0, 0, nullptr, tactics)) return nullptr;
+    // The leader's face in the battle windows' size (a plain plate without one).
+    FacePicture face;
+    const CPerson* leader = db_ && u.entry && u.entry->officer >= 0
+                                ? db_->GetPersonElement().GetPerson(static_cast<uint32_t>(u.entry->officer))
+                                : nullptr;
+    const bool hasFace = leader && LoadFacePicture(leader->Get(PersonField::face), kCardFaceVariant, &face) && face.surface;
+    if (!card->Create(c, CardColourOf(u, s), owner_, allocator_, 0, 0, hasFace ? face.surface : nullptr, tactics,
+                      hasFace ? &face.rect : nullptr))
+        return nullptr;
     card->Button().SetDrag(u.unitIndex, drag_);
     card->Show(false);
     cards_[static_cast<size_t>(u.unitIndex)] = std::move(card);

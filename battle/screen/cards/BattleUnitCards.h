@@ -11,6 +11,8 @@
 
 #include "battle/screen/cards/BtlUnitCard.h"
 
+class CGameData;
+
 namespace battle {
 struct BattleState;
 class CUnitFormation;
@@ -34,7 +36,9 @@ class BattleUnitCards {
 public:
     static constexpr int32_t kSlots = 32;
     ~BattleUnitCards() { ReleaseAll(); }
-    void Setup(CView* owner, zngl::IMemoryAllocator* allocator, CBtlCardButton::DragHandler drag);
+    // db: where the leaders' faces are looked up (null: plain faces).
+    void Setup(CView* owner, zngl::IMemoryAllocator* allocator, CBtlCardButton::DragHandler drag,
+               CGameData* db = nullptr);
     // A hidden card for the unit; the player's units' cards carry the tactic panel.
     BtlUnitCard* Attach(const CUnitFormation& u, const BattleState& s);
     void Detach(int32_t slot);
@@ -45,6 +49,7 @@ public:
     int32_t Count() const;
 
 private:
+    CGameData* db_ = nullptr;
     CView* owner_ = nullptr;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     CBtlCardButton::DragHandler drag_;

@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t kNeutral = 0x40404040u;
 constexpr uint32_t kGreyFace = 0x40202020u;
 constexpr int32_t kNumberFont = 10;  // 10 x 12 cells
+// The numbers stand over the face's foot, clear of the tactic panel below the card.
+constexpr int32_t kNumberRow = 52;
 constexpr int32_t kOrderReserve = 6, kOrderWithdraw = 14;
 
 // Small light digits of the tactic level, 5 x 8, drawn as bars.
@@ -83,7 +85,7 @@ CVexorSprite* BtlUnitCard::MakeSprite(CVexorSurface* surface, const VxRect& src,
 }
 
 bool BtlUnitCard::Create(const CardUnit& unit, int32_t sideColour, CView* owner, zngl::IMemoryAllocator* allocator,
-                         int32_t x, int32_t y, CVexorSurface* face, bool withTactics) {
+                         int32_t x, int32_t y, CVexorSurface* face, bool withTactics, const VxRect* faceRect) {
     Destroy();
     if (unit.unit < 0 || !allocator) return false;
     allocator_ = allocator;
@@ -97,7 +99,9 @@ bool BtlUnitCard::Create(const CardUnit& unit, int32_t sideColour, CView* owner,
     face_ = MakeSurface(kCardFaceW, kCardFaceH);
     if (face_) {
         if (face)
-            face_->CopyScaled({0, 0, kCardFaceW, kCardFaceH}, face, {0, 0, face->width, face->height});
+            face_->CopyScaled({0, 0, kCardFaceW, kCardFaceH}, face,
+                              faceRect ? BlitRect{faceRect->x, faceRect->y, faceRect->w, faceRect->h}
+                                       : BlitRect{0, 0, face->width, face->height});
         else
             face_->FillRect({0, 0, kCardFaceW, kCardFaceH}, 0xFF586070u, 0);
     }
@@ -147,8 +151,8 @@ bool BtlUnitCard::Create(const CardUnit& unit, int32_t sideColour, CView* owner,
     }
 
     // The number displays: troops, then morale for a unit without troops.
-    numbers_[0].Create(1, allocator, kNumberFont, 0, 5, 0, owner, x + 3, y + 60);
-    numbers_[1].Create(1, allocator, kNumberFont, 0, 3, 0, owner, x + 23, y + 60);
+    numbers_[0].Create(1, allocator, kNumberFont, 0, 5, 0, owner, x + 3, y + kNumberRow);
+    numbers_[1].Create(1, allocator, kNumberFont, 0, 3, 0, owner, x + 23, y + kNumberRow);
     SetPriorityBase(1280);
     shown_ = true;
     return true;
@@ -216,8 +220,8 @@ void BtlUnitCard::PlaceAll() {
     if (icon_) icon_->SetDestRect({o.x + x_ + 36, o.y + y_ + 1, kCardIconSide, kCardIconSide});
     if (tacticPanel_) tacticPanel_->SetDestRect({o.x + x_ - 4, o.y + y_ + 67, kCardTacticW, kCardTacticH});
     button_.SetRect({x_ + 4, y_ + 4, kCardFaceW, kCardFaceH});
-    numbers_[0].SetPosition(x_ + 3, y_ + 60);
-    numbers_[1].SetPosition(x_ + 23, y_ + 60);
+    numbers_[0].SetPosition(x_ + 3, y_ + kNumberRow);
+    numbers_[1].SetPosition(x_ + 23, y_ + kNumberRow);
 }
 
 void BtlUnitCard::Move(int32_t x, int32_t y) {
@@ -283,7 +287,8 @@ void BtlUnitCard::DrawTactic(int32_t tacticId, int32_t tacticWord) {
             s->Copy(pic, {r.x, r.y, std::min(r.w, kCardTacticW), std::min(r.h, kCardTacticH)}, 0, 0);
         else
             s->FillRect({0, 0, kCardTacticW, kCardTacticH}, 0xFF302820u, 0);
-        if (hasIcon && sheet) {
+        // The filling picture starts without its icon: the fill brings it in.
+        if (hasIcon && sheet && i != kTacticShownFilling) {
             // The unusable pictures darken the icon to a quarter.
             const uint32_t colour = i >= 4 ? 0x40101111u : kNeutral;
             s->Blit(sheet, {12, 4, kTacticIconW, kTacticIconH},

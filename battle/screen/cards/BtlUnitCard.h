@@ -97,12 +97,13 @@ public:
     BtlUnitCard(const BtlUnitCard&) = delete;
     BtlUnitCard& operator=(const BtlUnitCard&) = delete;
 
-    // Builds the card at (x, y) in the owner view: the face copied from `face`
-    // (48 x 60; null: a plain plate stands in), the troop icons cut from the
+    // Builds the card at (x, y) in the owner view: the face scaled to 48 x 60 from
+    // `face` (its rectangle faceRect, the whole surface when null; a null face: a plain
+    // plate stands in), the troop icons cut from the
     // troop icon sheet in the side's row, the tactic panel when `withTactics`.
     // False (nothing made) without a unit or an allocator.
     bool Create(const CardUnit& unit, int32_t sideColour, CView* owner, zngl::IMemoryAllocator* allocator,
-                int32_t x, int32_t y, CVexorSurface* face, bool withTactics);
+                int32_t x, int32_t y, CVexorSurface* face, bool withTactics, const VxRect* faceRect = nullptr);
     // The six state pictures of the drag button from the face.
     void PaintButtonStates();
     void Destroy();
