@@ -1,5 +1,7 @@
 #include "battle/screen/effects/BattleEffects.h"
 
+#include "graphics/resources/ImageSet.h"
+
 #include <algorithm>
 
 #include "battle/field/GroundGrid.h"
@@ -74,6 +76,17 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
         digitImage_ = nullptr;
         GetErrLog().Writef("battle screen: no digits for the damage numbers\n");
     }
+    // The stat icons rise and sink 24 pixels; a missing picture leaves its icon out (logged once).
+    std::array<CVexorSurface*, kStatIcons> statImages{};
+    std::array<VxRect, kStatIcons> statRects{};
+    bool statMissing = false;
+    for (int32_t k = 0; k < kStatIcons; ++k) {
+        statImages[static_cast<size_t>(k)] = GetImageSurface(kStatIconFirstImage + k, &statRects[static_cast<size_t>(k)]);
+        statMissing |= statImages[static_cast<size_t>(k)] == nullptr;
+    }
+    if (statMissing) GetErrLog().Writef("battle screen: stat icons missing, those changes show no icon\n");
+    BuildStatIconSet(statIcons_, statImages, statRects, 0, -24);
+    for (PopupQueue& q : unitPopups_) q.Init();
     popups_.SetQuick(harness_.Scene().state.quickAtStart != 0);
     created_ = true;
     return true;
@@ -88,6 +101,8 @@ void BattleEffects::Release() {
     sounds_.clear();
     icons_.StopAll();
     banners_.ReleaseAll();
+    for (PopupQueue& q : unitPopups_) q.ReleaseAll();
+    statIcons_ = {};
     popups_.ReleaseAll();
     digits_ = {};
     DeleteSurface(digitImage_);
@@ -119,6 +134,15 @@ void BattleEffects::Frame(const BattleState& s, std::span<const uint8_t> markerA
     lastScroll_ = scroll;
     projectiles_.StepProjectiles(s.battleTimeDelta, s.frameDelta);
     popups_.Update(static_cast<uint32_t>(std::max(s.frameDelta, 0)));
+    // Each unit's queued popups over its leader, one at a time.
+    for (int32_t slot = 0; slot < kStatusSlots; ++slot) {
+        PopupQueue& q = unitPopups_[static_cast<size_t>(slot)];
+        if (!q.Shown() && q.Queued() == 0) continue;
+        const CUnitFormation* u = harness_.Units().GetActiveUnit(slot);
+        const CUnitSoldier* leader = u ? u->GetLeaderSoldier() : nullptr;
+        const VxPoint at = u ? ScreenPoint(leader ? leader->position : u->position) : VxPoint{};
+        q.Update(at, static_cast<uint32_t>(std::max(s.frameDelta, 0)), 255);
+    }
     icons_.Update(
         harness_.Units(), [](int32_t kind, VxPoint at) { return PlayEffectAnime(kind, at, 0, true); },
         [this](const CUnitFormation& u) {
@@ -126,6 +150,15 @@ void BattleEffects::Frame(const BattleState& s, std::span<const uint8_t> markerA
             return ScreenPoint(leader ? leader->position : u.position);
         },
         markerAlphas);
+}
+
+int32_t BattleEffects::ShowStatChanges(int32_t unitIndex, const TacticStatChanges& c, int32_t tint) {
+    if (!created_ || unitIndex < 0 || unitIndex >= kStatusSlots) return 0;
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u) return 0;
+    const CUnitSoldier* leader = u->GetLeaderSoldier();
+    return QueueStatPopups(popups_, ScreenPoint(leader ? leader->position : u->position), statIcons_, c, tint,
+                           unitPopups_[static_cast<size_t>(unitIndex)], 0x20000);
 }
 
 VxPoint BattleEffects::ScreenPoint(Vec2 at) const {

@@ -80,6 +80,16 @@ public:
     void LaunchRouteArrow(const RouteArrow& arrow);
     void StopRouteArrows() { projectiles_.StopPool(1); }
 
+    // ---- battle cards ----
+    // A tactic's changes of a unit's values as rising and sinking stat icons (pictures
+    // 2876-2895) over its leader, 16 pixels apart, shown one at a time from the unit's
+    // popup queue. Answers how many were queued (none for a unit outside 0-31).
+    int32_t ShowStatChanges(int32_t unitIndex, const TacticStatChanges& c, int32_t tint);
+    const PopupQueue* UnitPopups(int32_t unitIndex) const {
+        return unitIndex >= 0 && unitIndex < kStatusSlots ? &unitPopups_[static_cast<size_t>(unitIndex)] : nullptr;
+    }
+    const StatIconSet& StatIcons() const { return statIcons_; }
+    // ---- end of battle cards ----
     ProjectileManager& Projectiles() { return projectiles_; }
     PopupEffectPool& Popups() { return popups_; }
     const ArcState& Arc() const { return arc_; }
@@ -111,6 +121,9 @@ private:
     BattleBanners banners_;
     CVexorSurface* digitImage_ = nullptr;  // white digits above red ones
     std::array<DigitStrip, 2> digits_{};
+    static constexpr int32_t kStatusSlots = 32;
+    StatIconSet statIcons_{};
+    std::array<PopupQueue, kStatusSlots> unitPopups_{};
     int32_t w_ = 0, h_ = 0;
     int32_t zoom_ = 0;
     Vec2 lastScroll_{};

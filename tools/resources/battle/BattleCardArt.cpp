@@ -14,10 +14,9 @@ using battleart::Ellipse;
 using battleart::Line;
 using battleart::Rect;
 using battleart::Shade;
-
-constexpr uint32_t kInk = Argb(255, 20, 16, 12);
-constexpr uint32_t kGold = Argb(255, 224, 184, 88);
-constexpr uint32_t kLight = Argb(255, 244, 238, 220);
+using battleart::kGold;
+using battleart::kInk;
+using battleart::kLight;
 constexpr uint32_t kPlateColour = Argb(235, 40, 34, 28);
 
 // The symbol of stat value k, light on the icon's dark disc (24 x 24 picture).

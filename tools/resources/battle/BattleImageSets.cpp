@@ -15,10 +15,9 @@ using battleart::Ellipse;
 using battleart::Line;
 using battleart::Rect;
 using battleart::Shade;
-
-constexpr uint32_t kInk = Argb(255, 20, 16, 12);
-constexpr uint32_t kGold = Argb(255, 224, 184, 88);
-constexpr uint32_t kLight = Argb(255, 244, 238, 220);
+using battleart::kGold;
+using battleart::kInk;
+using battleart::kLight;
 constexpr uint32_t kNeutral = Argb(255, 150, 150, 140);
 
 // A set of consecutive ids from `first`; ids without a picture get a clear 1 x 1 one.

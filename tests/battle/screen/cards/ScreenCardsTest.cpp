@@ -12,6 +12,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitRules.h"
 #include "platform/Clock.h"
+#include "tests/ui/WidgetHarness.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -38,20 +39,7 @@ public:
 
 class ScreenCardsTest : public ScreenEffectsWorld {
 protected:
-    void OpenWithWindows(bool quick) {
-        battle::screen::BattleScreenParts parts;
-        parts.input = &input;
-        parts.picker = &picker;
-        parts.outputs = &outputs;
-        parts.windows = &windows;
-        parts.openWindow = false;
-        screen = std::make_unique<battle::screen::CBattleScreen>(*harness, parts);
-        harness->SetPresentation(screen.get());
-        battle::HarnessOptions o;
-        o.quick = quick ? 1 : 0;
-        o.firstRulerSlot = 0;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
-    }
+    void OpenWithWindows(bool quick) { Open(quick, &windows); }
     int32_t ActiveUnits() {
         int32_t n = 0;
         for (int32_t slot = 0; slot < 32; ++slot) n += Unit(slot) ? 1 : 0;
@@ -160,6 +148,49 @@ TEST_F(ScreenCardsTest, AQuickBattleMakesNoCardsAndTheEndReleasesThem) {
     EXPECT_GT(screen->Cards().Count(), 0);
     harness->Release();
     EXPECT_EQ(screen->Cards().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A tactic's stat changes queue their icons on the unit's own popup queue and
+// show there one at a time; the battle's end releases them.
+TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
+    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
+    WidgetImageFolder folder;
+    std::vector<restools::Image> pictures;
+    for (uint32_t id = 2860; id <= 2974; ++id)
+        pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
+                                                    : SolidPicture(1, 1, 0));
+    folder.AddSet(157, 2860, std::move(pictures));
+    ASSERT_TRUE(folder.Start());
+    OpenWithWindows(false);
+    BattleEffects& fx = screen->Effects();
+    ASSERT_TRUE(fx.Created());
+    int32_t slot = -1;
+    for (int32_t k = 0; k < 32 && slot < 0; ++k)
+        if (Unit(k)) slot = k;
+    ASSERT_GE(slot, 0);
+    TacticStatChanges c;
+    c.attack = 3;        // icon 0 rises
+    c.defence = 2;       // icon 2 rises
+    c.speedFactor = 8;   // icon 7 sinks
+    ASSERT_NE(fx.StatIcons()[0].image, nullptr);
+    EXPECT_EQ(fx.StatIcons()[7].source.w, 24);
+    EXPECT_EQ(fx.ShowStatChanges(slot, c, 0x40404040), 3);
+    const PopupQueue* q = fx.UnitPopups(slot);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Queued(), 3);
+    EXPECT_EQ(fx.ShowStatChanges(-1, c, 0), 0);
+    EXPECT_EQ(fx.ShowStatChanges(32, c, 0), 0);
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_NE(q->Shown(), nullptr) << "the first icon shows";
+    EXPECT_EQ(q->Queued(), 2) << "the others wait";
+    harness->Release();
+    EXPECT_EQ(fx.UnitPopups(slot)->Queued(), 0);
+    EXPECT_EQ(fx.UnitPopups(slot)->Shown(), nullptr);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 
 class ScreenEffectsWorld : public ScreenWorld {
 protected:
-    // Begins the battle (quick or shown) behind a new screen.
-    void Open(bool quick) {
+    // Begins the battle (quick or shown) behind a new screen, with the command windows given.
+    void Open(bool quick, battle::screen::IBattleWindows* windows = nullptr) {
         battle::screen::BattleScreenParts parts;
         parts.input = &input;
         parts.picker = &picker;
         parts.outputs = &outputs;
+        parts.windows = windows;
         parts.openWindow = false;
         screen = std::make_unique<battle::screen::CBattleScreen>(*harness, parts);
         harness->SetPresentation(screen.get());
