@@ -9,14 +9,8 @@ namespace restools {
 
 namespace {
 
-using battleart::Box;
-using battleart::Ellipse;
-using battleart::Line;
-using battleart::Rect;
-using battleart::Shade;
-using battleart::kGold;
-using battleart::kInk;
-using battleart::kLight;
+using namespace battleart;
+
 constexpr uint32_t kPlateColour = Argb(235, 40, 34, 28);
 
 // The symbol of stat value k, light on the icon's dark disc (24 x 24 picture).
