@@ -1,5 +1,6 @@
 // The battle screen's set-up steps, frame work and window updates.
 #include "battle/screen/BattleScreen.h"
+#include "ui/widgets/controls/DigitStrip.h"
 
 #include <algorithm>
 
@@ -112,6 +113,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
       camera_(harness, parts.input ? *parts.input : windowInput_),
       selection_(SelectionContext{}),
       input_(BattleInputContext{}),
+      effects_(harness),
       projection_(harness.View()),
       plainPicker_(harness.View(), &harness.Grid(), &harness.Objects()),
       figurePicker_(figures_, figureFrame_, w_, plainPicker_) {
@@ -123,6 +125,10 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 
 CBattleScreen::~CBattleScreen() {
     relay_.Uninstall();
+    relay_.SetScreenSide(nullptr);
+    cards_.ReleaseAll();
+    if (ownDigitFonts_) ReleaseDigitFonts();
+    effects_.Release();
     bars_.Release();
     pause_.Release();
     overlay_.Destroy();
@@ -141,6 +147,9 @@ void CBattleScreen::FillFrames(const BattleState& s) {
     figureFrame_.projection = &projection_;
     figureFrame_.images = &figures_.Images();
     figureFrame_.unitAlphas = fades_.Alphas().data();
+    // The selected pulse swings with the screen's arc clock; hit moments launch on the projectile layer.
+    figureFrame_.arcHeight = ArcHeight(effects_.Arc(), 112);
+    figureFrame_.cues = effects_.Created() ? &effects_ : nullptr;
     pass_.figures = figureFrame_;
     pass_.label.frameDelta = s.frameDelta;
     pass_.label.screenWidth = w_;
@@ -180,7 +189,8 @@ BattleInputContext CBattleScreen::InputParts() {
     c.view = &harness_.View();
     c.selection = &selection_;
     c.windows = parts_.windows ? parts_.windows : &noWindows_;
-    c.outputs = parts_.outputs ? parts_.outputs : &noOutputs_;
+    routeOutputs_.Set(parts_.outputs ? parts_.outputs : &noOutputs_, &effects_);
+    c.outputs = &routeOutputs_;
     c.input = parts_.input ? parts_.input : &windowInput_;
     c.camera = &camera_;
     c.miniMap = parts_.miniMap ? parts_.miniMap : &noMiniMap_;
@@ -232,7 +242,8 @@ bool CBattleScreen::IsInputHeld() const {
 }
 
 // The image sets the battle's windows, bars, markers and mini map draw from.
-constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38};
+// Set 206: the cut-in banners' panels.
+constexpr int32_t kBattleImageSets[] = {157, 196, 195, 139, 79, 59, 46, 37, 38, 206};
 
 bool CBattleScreen::LoadBattleImages() {
     // A set that is missing leaves its pictures to their stand-ins (logged by the sets).
@@ -341,7 +352,21 @@ bool CBattleScreen::OpenSceneWindow() {
 
 bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(); }
 
-bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
+bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
+    // The projectiles and popups of a shown battle, into the screen's sprites.
+    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db))
+        relay_.SetScreenSide(&effects_);
+    // The units' cards, hidden until the command windows place them.
+    if (!s.quick && sprites_) {
+        // The cards' numbers draw from the digit fonts: loaded here unless the program holds them.
+        ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
+        cards_.Setup(nullptr, &zngl::GetDefaultAllocator(),
+                     [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); },
+                     harness_.Scene().Services().db);
+        cardsMade_ = true;
+        for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
+            if (attached_ & (1u << slot)) AttachCard(slot);
+    }
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -350,6 +375,12 @@ bool CBattleScreen::FinishSceneSetup(const BattleState&, bool) {
 
 void CBattleScreen::ReleaseScene() {
     relay_.Uninstall();
+    relay_.SetScreenSide(nullptr);
+    cards_.ReleaseAll();
+    cardsMade_ = false;
+    if (ownDigitFonts_) ReleaseDigitFonts();
+    ownDigitFonts_ = false;
+    effects_.Release();
     bars_.Release();
     pause_.Release();
     pictures_.Close();
@@ -380,12 +411,36 @@ bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
         if (!figures_.AttachUnit(*u, withWindow, sprites_, figureFrame_, &TroopIconCellRect)) return false;
     }
     attached_ |= 1u << unitIndex;
+    if (cardsMade_) AttachCard(unitIndex);
     return true;
+}
+
+void CBattleScreen::AttachCard(int32_t unitIndex) {
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u) return;
+    if (BtlUnitCard* card = cards_.Attach(*u, harness_.Scene().state))
+        (parts_.windows ? *parts_.windows : noWindows_).PlaceUnitCard(unitIndex, *card);
+}
+
+void CBattleScreen::CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) {
+    const Vec2 at{p.x, p.y};
+    switch (e) {
+        case CBtlCardButton::DragEvent::Begin:
+            input_.BeginUnitDrag(unit);
+            break;
+        case CBtlCardButton::DragEvent::Move:
+            if (input_.unitDrag == unit) (parts_.windows ? *parts_.windows : noWindows_).MoveDragIcon(unit, at);
+            break;
+        case CBtlCardButton::DragEvent::End:
+            if (input_.unitDrag == unit) input_.EndUnitDrag(at);
+            break;
+    }
 }
 
 void CBattleScreen::DetachUnit(int32_t unitIndex) {
     if (unitIndex < 0 || unitIndex >= 32) return;
     figures_.DetachUnit(unitIndex);
+    cards_.Detach(unitIndex);
     attached_ &= ~(1u << unitIndex);
 }
 
@@ -411,6 +466,7 @@ void CBattleScreen::FrameBeforeClock(const BattleState& s) {
 void CBattleScreen::FrameAfterClock(const BattleState& s) {
     if (!prepared_) return;
     input_.ShowSelectedRoute(s.appliedDelta);
+    effects_.Frame(s, fades_.Alphas());
     UpdateOverlay();
 }
 
@@ -472,6 +528,7 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
     UpdateFocusWindow();
+    if (cardsMade_) cards_.Update(harness_.Units(), s, ArcHeight(effects_.Arc(), 100));
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
@@ -491,15 +548,34 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
     (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
 }
 
-void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t) {
+void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
     IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
     if (kind == kCueRaiseWindow) {
         if (UnitLabelWindow* w = figures_.Window(unitIndex)) w->Raise();
         out.RaiseFocusWindow(unitIndex);
     } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
         if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);
+    } else {
+        // Numbers stand at the top of the unit's focus window (at its leader without one).
+        VxPoint anchor{};
+        if (const UnitLabelWindow* w = figures_.Window(unitIndex))
+            anchor = {w->current.x + UnitLabelWindow::kWidth / 2, w->current.y};
+        else if (const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex)) {
+            const Vec2 p = UnitPosToMapPoint(harness_.View(), &harness_.Grid(), u->position);
+            anchor = {p.x, p.y};
+        }
+        effects_.Cue(kind, unitIndex, a, b, out, anchor);
     }
 }
+
+// The cut-in banners' sprites (made only while the screen's effects are).
+void CBattleScreen::PrepareBanner(const BannerContent& content) {
+    if (effects_.Created()) effects_.Banners().Prepare(content);
+}
+void CBattleScreen::PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) {
+    effects_.Banners().Place(slot, sprite, pose);
+}
+void CBattleScreen::RemoveBanner(int32_t slot) { effects_.Banners().Remove(slot); }
 
 void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     w_ = std::max(w, 1);
@@ -516,6 +592,9 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
         miniMap_.MoveTo({at.x, at.y});
     }
     pause_.Centre(w_, h_);
+    effects_.SetDisplaySize(w_, h_);
+    // The banners lay out again on the new size (a banner playing moves at once).
+    harness_.Scene().Banners().LayoutBanners();
     (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());

@@ -20,6 +20,8 @@
 #include "battle/screen/ScreenCamera.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
+#include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
@@ -102,6 +104,9 @@ public:
     void ShowBattleWindows(bool shown) override;
     void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
     std::array<int32_t, 2> ScreenSize() const override { return {w_, h_}; }
+    void PrepareBanner(const BannerContent& content) override;
+    void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) override;
+    void RemoveBanner(int32_t slot) override;
 
     // The scene window's mouse and keys as battle notifications.
     int32_t Notify(const BattleNotify& n) { return input_.HandleBattleNotify(n); }
@@ -136,6 +141,10 @@ public:
     // The sight overlay (only with a display and not in a quick battle).
     const CVexorViewSprite& Overlay() const { return overlay_; }
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
+    // The projectiles, popups and arc clock (made only for a shown battle).
+    BattleEffects& Effects() { return effects_; }
+    // The units' cards (made only for a shown battle).
+    BattleUnitCards& Cards() { return cards_; }
 
 private:
     class SceneWindow;
@@ -147,6 +156,8 @@ private:
     void UpdateObjectInfoWindows(const BattleState& scene);
     void CreateOverlay();
     void UpdateOverlay();
+    void AttachCard(int32_t unitIndex);
+    void CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p);
 
     BattleHarness& harness_;
     BattleScreenParts parts_;
@@ -165,6 +176,11 @@ private:
     BattleObjectBars bars_;
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
+    BattleEffects effects_;
+    BattleUnitCards cards_;
+    bool cardsMade_ = false;
+    bool ownDigitFonts_ = false;
+    RouteArrowOutputs routeOutputs_;  // the outputs the input sees: arrows also fly
     BattleMiniMapWorld miniMapWorld_;
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;

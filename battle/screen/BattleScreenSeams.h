@@ -15,6 +15,8 @@
 
 namespace battle::screen {
 
+class BtlUnitCard;
+
 // The command windows (one per side), the scene's unit focus window, the
 // object information windows, the totals window and the delegation menu.
 class IBattleWindows {
@@ -53,6 +55,9 @@ public:
     // pointer, and is put back when the drag ends.
     virtual void MoveDragIcon(int32_t unit, Vec2 at) { (void)unit, (void)at; }
     virtual void HideDragIcon(int32_t unit) { (void)unit; }
+    // A unit's card, made hidden at (0, 0) when the unit joins a shown battle: the
+    // command window moves, orders and shows it (it stays hidden without one).
+    virtual void PlaceUnitCard(int32_t unit, BtlUnitCard& card) { (void)unit, (void)card; }
 };
 
 // Battle sounds of the selection: units added, units dropped.

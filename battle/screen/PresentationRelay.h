@@ -9,6 +9,8 @@
 
 namespace battle::screen {
 
+class BattleEffects;
+
 class PresentationRelay final : public IBattlePresentation {
 public:
     // Answers the world point of an object (kind and index), false when there is none.
@@ -22,22 +24,23 @@ public:
     void Uninstall();
     bool Installed() const { return installed_; }
 
-    void PlayEffect(int32_t kind, Vec2 at) override { Inner().PlayEffect(kind, at); }
-    int32_t StartEffect(int32_t kind, Vec2 at) override { return Inner().StartEffect(kind, at); }
-    bool IsEffectRunning(int32_t effect) const override { return Inner().IsEffectRunning(effect); }
-    void MoveEffect(int32_t effect, Vec2 at) override { Inner().MoveEffect(effect, at); }
-    void ReleaseEffect(int32_t effect) override { Inner().ReleaseEffect(effect); }
+    // The effects, arrow volleys and positional sounds go to the screen's
+    // effects while they are made (null: on to the presentation behind).
+    void SetScreenSide(BattleEffects* effects) { effects_ = effects; }
+    void PlayEffect(int32_t kind, Vec2 at) override;
+    int32_t StartEffect(int32_t kind, Vec2 at) override;
+    bool IsEffectRunning(int32_t effect) const override;
+    void MoveEffect(int32_t effect, Vec2 at) override;
+    void ReleaseEffect(int32_t effect) override;
     void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t above) override { Inner().SpawnBattleEffect(tint, at, above); }
-    void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override {
-        Inner().ShootArrow(kind, colour, from, to);
-    }
+    void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override;
     void PlayBattleSe(int32_t id) override { Inner().PlayBattleSe(id); }
-    void PlaySoundAt(int32_t id, Vec2 at) override { Inner().PlaySoundAt(id, at); }
-    int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) override { return Inner().StartSoundAt(id, at, loop); }
-    bool IsSoundPlaying(int32_t sound) const override { return Inner().IsSoundPlaying(sound); }
-    int32_t SoundPlayedMs(int32_t sound) const override { return Inner().SoundPlayedMs(sound); }
-    void EndSoundLoop(int32_t sound) override { Inner().EndSoundLoop(sound); }
-    void ReleaseSound(int32_t sound) override { Inner().ReleaseSound(sound); }
+    void PlaySoundAt(int32_t id, Vec2 at) override;
+    int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) override;
+    bool IsSoundPlaying(int32_t sound) const override;
+    int32_t SoundPlayedMs(int32_t sound) const override;
+    void EndSoundLoop(int32_t sound) override;
+    void ReleaseSound(int32_t sound) override;
     void RaiseAlertBanner(int32_t kind) override { Inner().RaiseAlertBanner(kind); }
     void MarkMiniMap(int32_t objectKind, int32_t index) override;
     void AddCommandWindowCount(int32_t side, int32_t delta) override { Inner().AddCommandWindowCount(side, delta); }
@@ -49,6 +52,7 @@ private:
     IBattlePresentation& Inner() const { return inner_ ? *inner_ : headless_; }
     IBattlePresentation* inner_ = nullptr;
     mutable HeadlessBattlePresentation headless_;
+    BattleEffects* effects_ = nullptr;
     ObjectPoint objectPoint_;
     Ping ping_;
     bool installed_ = false;

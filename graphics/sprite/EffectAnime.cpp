@@ -27,16 +27,19 @@ bool CEffectAnime::Start(int32_t kind, const EffectAnimeTrack& track, CVexorSurf
     return true;
 }
 
-int32_t CEffectAnime::Advance(uint32_t stepMs) {
-    if (!running_) return -1;
-    if (anchor_) {
-        if (!anchor_->IsRunning()) {
-            Stop();
-            return -1;
-        }
-        const VxPoint a = anchor_->Position();
-        pos_ = {a.x + anchorOffset_.x, a.y + anchorOffset_.y};
+bool CEffectAnime::FollowAnchor() {
+    if (!anchor_) return true;
+    if (!anchor_->IsRunning()) {
+        Stop();
+        return false;
     }
+    const VxPoint a = anchor_->Position();
+    pos_ = {a.x + anchorOffset_.x, a.y + anchorOffset_.y};
+    return true;
+}
+
+int32_t CEffectAnime::Advance(uint32_t stepMs) {
+    if (!running_ || !FollowAnchor()) return -1;
     elapsed_ += stepMs;
     if (loop_ && !frames_.empty()) elapsed_ %= frames_.back().endMs;
     step_ = CAnimeTable::FrameIndexAt(frames_, elapsed_, loop_);

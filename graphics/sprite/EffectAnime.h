@@ -88,6 +88,9 @@ public:
 
 protected:
     void ShowFrame();
+    // Takes the anchor's position (plus the offset); false, with the effect
+    // stopped, once the anchor has stopped.
+    bool FollowAnchor();
 
     CVexorSprite sprite_;
     int32_t kind_ = -1;

@@ -1,7 +1,11 @@
 // The battle screen's pages: the war fixture's battle on its castle field,
 // frozen at a fixed tick, with the bare mini map at its anchor. "battle": the near view with two units selected;
 // "battle-far": the far view; "battle-orders": a box selection, a waypoint
-// route and an attack target given with the mouse.
+// route and an attack target given with the mouse; "battle-effects": volleys in
+// flight, a charge, popups, numbers and status marks over three leaders;
+// "battle-banner": an alert banner mid-slide with a second one waiting;
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+#include <array>
 #include <memory>
 
 #include "battle/core/BattleResources.h"
@@ -10,8 +14,21 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
+#include "battle/screen/cards/BattleUnitCards.h"
+#include "graphics/Surface.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "data/records/Person.h"
+#include "graphics/sprite/Sprite.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
+#include "battle/scene/BattleCombos.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "graphics/resources/EffectAnimeResources.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "graphics/messages/MessageStore.h"
+#include "engine/FileSystem.h"
 #include "data/GameData.h"
 #include "platform/KeyCodes.h"
 #include "rules/core/GameRules.h"
@@ -27,7 +44,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards };
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -42,8 +59,14 @@ class BattlePage final : public IGalleryPage {
 public:
     BattlePage(zngl::IMemoryAllocator* allocator, BattleView view) : allocator_(allocator), view_(view) {}
     ~BattlePage() override {
+        for (auto& c : cards_) c.Destroy();
+        stripSprite_.RemoveFromScreen();
+        strip_.Destroy();
         if (harness_) harness_->Release();
         if (harness_) harness_->SetPresentation(nullptr);
+        screen_.reset();
+        if (ownEffects_) ShutdownEffectAnimeManager();
+        if (store_) ShutdownMessageStore();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -52,6 +75,12 @@ public:
         height_ = height;
         InstallGameRules();
         InstallStrategyRules();
+        // The effect animations of the sample data (the battle loads its own display mode).
+        if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
+        // The banners' lines from the sample data's messages.
+        if ((view_ == BattleView::Effects || view_ == BattleView::Banner) && !GetMessageManager() &&
+            messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
+            store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder_->Build(db_);
         db_.ResetGameData();
@@ -86,11 +115,17 @@ public:
         Show();
         Command();
         Show();
+        if (view_ == BattleView::Effects) ShowEffects();
+        if (view_ == BattleView::Banner) ShowBanners();
+        if (view_ == BattleView::Cards) ShowCards();
         return true;
     }
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
+        if (view_ == BattleView::Effects) out.push_back({"volleys", volleys_});
+        if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
+        if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -181,8 +216,128 @@ private:
         input_.cursor = {width_ / 2, height_ / 2};
     }
 
+    // The frame work of a few frames of effects, the battle's own time standing still.
+    void Step(int32_t frames, int32_t ms) {
+        BattleState s = harness_->Scene().state;
+        s.frameDelta = ms;
+        s.battleTimeDelta = ms;
+        for (int32_t i = 0; i < frames; ++i) {
+            screen_->Effects().Frame(s, {});
+            UpdateEffectAnimes(static_cast<uint32_t>(ms));
+        }
+    }
+    void ShowEffects() {
+        BattleEffects& fx = screen_->Effects();
+        UnitManager& units = harness_->Units();
+        const int32_t a = FirstOwn(0), b = FirstOwn(1), c = FirstOwn(2);
+        int32_t enemy = -1;
+        for (int32_t slot = 16; slot < 32 && enemy < 0; ++slot)
+            if (units.GetActiveUnit(slot)) enemy = slot;
+        const CUnitFormation* ua = units.GetActiveUnit(a);
+        const CUnitFormation* ue = enemy >= 0 ? units.GetActiveUnit(enemy) : nullptr;
+        if (!ua) return;
+        // Volleys from the first unit toward the enemy (or across the field), a charge at the second unit.
+        const Vec2 from = ua->position;
+        const Vec2 to = ue ? ue->position : Vec2{from.x + (600 << 10), from.y};
+        const Vec2 dir{(to.x - from.x) / 4, (to.y - from.y) / 4};
+        for (int32_t i = 0; i < 24; ++i)
+            fx.Projectiles().SpawnProjectile(i % 2, {from.x + (i % 6) * 9000, from.y + (i / 6) * 9000},
+                                             {from.x + dir.x + (i % 6) * 9000, from.y + dir.y + (i / 6) * 9000}, 0, true);
+        Step(6, 60);
+        screen_->UnitCue(kCueEffect, b, 17, 0);  // a charge
+        // Status marks over three leaders: confusion, stun and frenzy over support and guard.
+        if (CUnitFormation* u = units.GetActiveUnit(a)) u->flags |= kUnitConfused | kUnitStatusIcon4;
+        if (CUnitFormation* u = units.GetActiveUnit(b)) u->stunTime = 1000;
+        if (CUnitFormation* u = units.GetActiveUnit(c)) u->frenzyTime = 1000, u->flags |= kUnitStatusIcon2;
+        screen_->UnitCue(kCueNumber, a, 1234, 0);
+        screen_->UnitCue(kCueNumber, b, 56, 1);
+        Step(4, 60);
+        const Vec2 p = PointOf(a);
+        const Vec2 q = UnitPosToMapPoint(harness_->View(), &harness_->Grid(), {from.x + dir.x / 2, from.y + dir.y / 2});
+        volleys_ = {std::min(p.x, q.x) - 40, std::min(p.y, q.y) - 120, std::abs(q.x - p.x) + 80, std::abs(q.y - p.y) + 160};
+    }
+    void ShowBanners() {
+        CBannerManager& banners = harness_->Scene().Banners();
+        banners.RaiseAlertBanner(0);
+        banners.RaiseAlertBanner(4);  // waits behind the first
+        // A dozen frames into the slide.
+        for (int32_t i = 0; i < 12; ++i) banners.UpdateBanners();
+        const int32_t x = width_ / 2 - kBannerWidth / 2;
+        banner_ = {std::max(0, x - 120), 100, kBannerWidth + 120, kBannerHeight * 2 + 60};
+    }
+
+    // ---- battle cards ----
+    // Sixteen cards of side 0 on a plain strip along the bottom: the side's units in
+    // turn, with a unit out of troops, a blinking one, one withdrawing and one filling
+    // its tactic.
+    void ShowCards() {
+        const BattleState& s = harness_->Scene().state;
+        std::vector<const CUnitFormation*> side;
+        for (int32_t slot = 0; slot < 32; ++slot)
+            if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot); u && u->side == 0) side.push_back(u);
+        if (side.empty()) return;
+        constexpr int32_t kStep = 62;
+        constexpr int32_t kStripPriority = 0x40000;
+        const int32_t stripW = kStep * static_cast<int32_t>(cards_.size()) + 12, stripH = 124;
+        cardStrip_ = {std::max(0, (width_ - stripW) / 2), height_ - stripH - 8, std::min(stripW, width_), stripH};
+        if (strip_.Create(cardStrip_.w, cardStrip_.h, &zngl::GetDefaultAllocator())) {
+            strip_.FillRect({0, 0, cardStrip_.w, cardStrip_.h}, 0xE0181410u, 0);
+            strip_.FillRect({0, 0, cardStrip_.w, 2}, 0xFFD8B048u, 0);
+            // Above the mini map and the banners, so the strip stands whole at either size.
+            stripSprite_.Create(&strip_, kStripPriority, nullptr, kSpriteOpAlphaBlend);
+            stripSprite_.SetDestRect(cardStrip_);
+            stripSprite_.SetVisible(true);
+            stripSprite_.AddToCurrentScreen();
+        }
+        for (size_t i = 0; i < cards_.size(); ++i) {
+            const CUnitFormation& u = *side[i % side.size()];
+            CardUnit c = CardUnitOf(u, s);
+            c.unit = static_cast<int32_t>(i);
+            c.troops = 4800 - static_cast<int32_t>(i) * 270;
+            c.tacticId = static_cast<int32_t>(i * 17 % 255);
+            c.tacticWord = 20 + static_cast<int32_t>(i) * 9;
+            c.playerSlot = true;
+            if (i == 5) c.troops = 0, c.morale = 64;  // out of troops: its morale shows
+            if (i == 9) c.blink = true;
+            if (i == 12) c.orderKind = 14, c.withdrawalWait = 4;
+            BtlUnitCard& card = cards_[i];
+            // The leader's face as the screen's own cards take it.
+            FacePicture face;
+            const CPerson* leader = u.entry && u.entry->officer >= 0
+                                        ? db_.GetPersonElement().GetPerson(static_cast<uint32_t>(u.entry->officer))
+                                        : nullptr;
+            const bool hasFace = leader && LoadFacePicture(leader->Get(PersonField::face), 1, &face) && face.surface;
+            if (!card.Create(c, i < 8 ? 0 : 1, nullptr, &zngl::GetDefaultAllocator(),
+                             cardStrip_.x + 10 + static_cast<int32_t>(i) * kStep, cardStrip_.y + 8,
+                             hasFace ? face.surface : nullptr, true, hasFace ? &face.rect : nullptr))
+                continue;
+            card.SetPriorityBase(kStripPriority + 16);
+            card.Show(true);
+            CardScene sc;
+            sc.playerCommands = true;
+            sc.canUseTactic = i != 14;  // one card whose tactic cannot be used now
+            sc.arcValue = 50;
+            sc.withdrawalSpan = 1000;
+            sc.frameMs = 0;
+            card.Update(c, sc);
+            // One tactic mid-fill, the others filled.
+            sc.frameMs = i == 3 ? 300 : 600;
+            card.Update(c, sc);
+        }
+    }
+    // ---- end of battle cards ----
+
     zngl::IMemoryAllocator* allocator_;
     BattleView view_;
+    CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
+    bool ownEffects_ = false;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
+    VxRect volleys_{}, banner_{};
+    std::array<BtlUnitCard, 16> cards_;
+    CVexorSurface strip_;
+    CVexorSprite stripSprite_;
+    VxRect cardStrip_{};
     int32_t width_ = 0, height_ = 0;
     CGameData db_;
     std::unique_ptr<CWorldBuilder> builder_;
@@ -206,3 +361,14 @@ std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Orders);
 }
+// ---- battle effects ----
+std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Effects);
+}
+std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Banner);
+}
+std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Cards);
+}
+// ---- end of battle effects ----

@@ -53,6 +53,11 @@ constexpr NamedPage kPages[] = {
     {"battle", &MakeBattlePage},
     {"battle-far", &MakeBattleFarPage},
     {"battle-orders", &MakeBattleOrdersPage},
+    // ---- battle effects ----
+    {"battle-effects", &MakeBattleEffectsPage},
+    {"battle-banner", &MakeBattleBannerPage},
+    {"battle-cards", &MakeBattleCardsPage},
+    // ---- end of battle effects ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // The city view's strips.

@@ -91,6 +91,13 @@ std::unique_ptr<IGalleryPage> MakeSecretPlanPresentationPage(zngl::IMemoryAlloca
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
+// ---- battle effects ----
+// "battle-effects" and "battle-banner" (tools/gallery/BattlePages.cpp).
+std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator);
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle effects ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

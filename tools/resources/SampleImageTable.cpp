@@ -376,10 +376,22 @@ constexpr SampleImageRow kRows[] = {
     {212, 1472, 3700, 3708, kPlans, "activation window: framed backdrop, nine parts"},
     // The battle screen (tools/resources/battle/BattleImageSets.cpp); ids without a row's picture
     // inside a set's range are clear 1 x 1 pictures.
+    // ---- battle cards ----
+    {157, 1587, 2801, 2804, kBattle, "unit card tactic panel pictures (64 x 40: normal, hovered, pressed, disabled)"},
+    {157, 1587, 2805, 2859, kBattle, "spare (1 x 1)"},
+    // ---- end of battle cards ----
     {157, 1587, 2860, 2860, kBattle, "mini map unit dots (29 x 5: 5 x 5 cells at x 0, 8, 16, 24 for unit colours 0, 2, 1, 3)"},
-    {157, 1587, 2861, 2895, kBattle, "spare (1 x 1)"},
+    // ---- battle cards ----
+    {157, 1587, 2861, 2862, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2863, 2863, kBattle, "unit card troop icon frame (21 x 21, clear inside)"},
+    {157, 1587, 2864, 2875, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2876, 2895, kBattle, "stat icons (24 x 24: ten values, 2k rising, 2k + 1 sinking)"},
+    // ---- end of battle cards ----
     {157, 1587, 2896, 2897, kBattle, "side markers (24 x 24)"},
-    {157, 1587, 2898, 2904, kBattle, "spare (1 x 1)"},
+    // ---- battle cards ----
+    {157, 1587, 2898, 2903, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2904, 2904, kBattle, "unit card plate (56 x 72)"},
+    // ---- end of battle cards ----
     {157, 1587, 2905, 2905, kBattle, "focus window target mark (32 x 32)"},
     {157, 1587, 2906, 2912, kBattle, "spare (1 x 1)"},
     {157, 1587, 2913, 2913, kBattle, "focus window face frame (32 x 32, clear inside)"},
@@ -393,7 +405,10 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2921, 2954, kBattle, "spare (1 x 1)"},
     {157, 1587, 2955, 2956, kBattle, "side markers (24 x 24)"},
     {157, 1587, 2957, 2957, kBattle, "mini map view corners (36 x 36: 12 x 12 marks at (0, 0), (24, 0), (0, 24), (24, 24))"},
-    {157, 1587, 2958, 2967, kBattle, "spare (1 x 1)"},
+    // ---- battle cards ----
+    {157, 1587, 2958, 2961, kBattle, "unit card side banners (10 x 28: colours 0-2, then any other)"},
+    {157, 1587, 2962, 2967, kBattle, "spare (1 x 1)"},
+    // ---- end of battle cards ----
     {157, 1587, 2968, 2969, kBattle, "route markers: destination 2968 (24 x 24), waypoint 2969 (16 x 16)"},
     {157, 1587, 2970, 2973, kBattle, "focus window frames of image groups 0-3 (106 x 40, the leash dot's 2 x 2 cell at (64, 4))"},
     {157, 1587, 2974, 2974, kBattle, "tactic mark (24 x 24)"},
@@ -409,7 +424,16 @@ constexpr SampleImageRow kRows[] = {
     {196, 1588, 3855, 3856, kBattle, "troop icon sheets: 3855 20 x 20 cells, 3856 16 x 16 cells (18 columns x 4 rows)"},
     {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
     {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
+    // ---- battle cards ----
+    {196, 1588, 3862, 3867, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3868, 3868, kBattle, "tactic icon sheet (320 x 1024: 8 columns x 32 rows of 40 x 32, tactic id / 32 the column, id mod 32 the row)"},
+    // ---- end of battle cards ----
     {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
+    // ---- battle effects ----
+    {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},
+    {206, 1596, 3932, 3938, kBattle, "spare (1 x 1)"},
+    {206, 1596, 3939, 3939, kBattle, "the cut-in banners' second panel (560 x 72, blue sash at the right)"},
+    // ---- end of battle effects ----
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
     {kPictureResourceRow, -1, 110, 113, kResources, "the secret-plan button's plain pieces (120 x 108): set 0's images 110-113 carried alike"},

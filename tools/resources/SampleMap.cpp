@@ -14,6 +14,7 @@
 #include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/CityPartition.h"
 #include "tools/resources/city/CityViewPictures.h"
+#include "tools/resources/battle/BattleEffectArt.h"
 #include "tools/world/SampleText.h"
 
 namespace restools {
@@ -718,7 +719,16 @@ std::map<int32_t, Bytes> MakeSampleEffectAnimes() {
     AddBannerEffectAnimes(sheets, entries);
     // ---- end of the map and city ambience ----
     out[kSampleEffectSheetsResource] = BuildTextureContainer(sheets);
-    out[kSampleEffectTableResource] = BuildEffectAnimeTable({kSampleEffectSheetsResource, -1, -1}, entries);
+    // ---- battle effects ----
+    // The battle's display modes 1 and 2 share one sheet of their own.
+    AddBattleEffectTracks(entries);
+    {
+        const Image battleSheet = DrawBattleEffectSheet();
+        out[kBattleEffectSheetsResource] = BuildTextureContainer(std::span<const Image>(&battleSheet, 1));
+    }
+    out[kSampleEffectTableResource] = BuildEffectAnimeTable(
+        {kSampleEffectSheetsResource, kBattleEffectSheetsResource, kBattleEffectSheetsResource}, entries);
+    // ---- end of battle effects ----
     return out;
 }
 

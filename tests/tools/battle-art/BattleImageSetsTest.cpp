@@ -59,6 +59,14 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
         {196, restools::kBattleTroopIconsSmall, 288, 64}, {196, restools::kBattleBanners, 224, 20},
         {196, 3840, 0, 0}, {196, 3841, 0, 0}, {196, 3842, 0, 0}, {196, 3843, 0, 0},
         {196, 3844, 0, 0}, {196, 3845, 0, 0}, {196, 3846, 0, 0}, {196, 3847, 0, 0},
+        {206, 3931, 560, 72}, {206, 3939, 560, 72},  // the cut-in banners' panels
+        // ---- battle cards ----
+        {157, 2801, 64, 40}, {157, 2802, 64, 40}, {157, 2803, 64, 40}, {157, 2804, 64, 40},
+        {157, 2863, 21, 21}, {157, 2904, 56, 72},
+        {157, 2958, 10, 28}, {157, 2959, 10, 28}, {157, 2960, 10, 28}, {157, 2961, 10, 28},
+        {157, 2876, 24, 24}, {157, 2885, 24, 24}, {157, 2895, 24, 24},
+        {196, 3868, 320, 1024},
+        // ---- end of battle cards ----
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.id);
@@ -144,5 +152,46 @@ TEST_F(BattleImageSets, FiveShadowsAndTheBattleCursorsAfterTheProgramsTwo) {
     }
     DestroySurfaceArray(s, count);
 }
+
+// ---- battle cards ----
+// The card's pictures: every tactic cell of the icon sheet differs from its
+// neighbours, the stat icons' rising and sinking pictures differ and so do the
+// ten values, and the side banners of the three colours differ.
+TEST_F(BattleImageSets, TheCardsPicturesTellTheirCellsApart) {
+    ASSERT_EQ(LoadImageSet(157), 1);
+    ASSERT_EQ(LoadImageSet(196), 1);
+    auto same = [](uint32_t a, VxRect ca, uint32_t b, VxRect cb) {
+        VxRect ra, rb;
+        CVexorSurface* sa = GetImageSurface(static_cast<int32_t>(a), &ra);
+        CVexorSurface* sb = GetImageSurface(static_cast<int32_t>(b), &rb);
+        if (!sa || !sb) return true;
+        for (int32_t y = 0; y < ca.h; ++y)
+            for (int32_t x = 0; x < ca.w; ++x)
+                if (*sa->PixelAt(ra.x + ca.x + x, ra.y + ca.y + y) != *sb->PixelAt(rb.x + cb.x + x, rb.y + cb.y + y))
+                    return false;
+        return true;
+    };
+    auto cell = [](int32_t id) { return VxRect{id / 32 * 40, id % 32 * 32, 40, 32}; };
+    for (int32_t id = 0; id < 255; ++id) {
+        SCOPED_TRACE(id);
+        if (id % 32 != 31) EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 1)));
+        if (id + 32 < 255) EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 32)));
+    }
+    const VxRect icon{0, 0, 24, 24};
+    for (uint32_t k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(same(2876 + 2 * k, icon, 2877 + 2 * k, icon)) << "rising and sinking";
+        for (uint32_t j = k + 1; j < 10; ++j) EXPECT_FALSE(same(2876 + 2 * k, icon, 2876 + 2 * j, icon)) << j;
+    }
+    const VxRect banner{0, 0, 10, 28};
+    EXPECT_FALSE(same(2958, banner, 2959, banner));
+    EXPECT_FALSE(same(2959, banner, 2960, banner));
+    EXPECT_FALSE(same(2960, banner, 2961, banner));
+    const VxRect panel{0, 0, 64, 40};
+    EXPECT_FALSE(same(2801, panel, 2804, panel));
+    ReleaseImageSet(196);
+    ReleaseImageSet(157);
+}
+// ---- end of battle cards ----
 
 }  // namespace

@@ -10,6 +10,11 @@
 
 namespace restools::battleart {
 
+// The battle pictures' shared inks: the dark outline, the gold trim and the light face.
+inline constexpr uint32_t kInk = Argb(255, 20, 16, 12);
+inline constexpr uint32_t kGold = Argb(255, 224, 184, 88);
+inline constexpr uint32_t kLight = Argb(255, 244, 238, 220);
+
 // c over d by c's alpha (the result keeps the larger alpha).
 inline uint32_t Over(uint32_t d, uint32_t c) {
     const uint32_t a = c >> 24;

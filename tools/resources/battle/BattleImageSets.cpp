@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/resources/battle/BattleArtDraw.h"
+#include "tools/resources/battle/BattleCardArt.h"
 
 namespace restools {
 
@@ -14,10 +15,9 @@ using battleart::Ellipse;
 using battleart::Line;
 using battleart::Rect;
 using battleart::Shade;
-
-constexpr uint32_t kInk = Argb(255, 20, 16, 12);
-constexpr uint32_t kGold = Argb(255, 224, 184, 88);
-constexpr uint32_t kLight = Argb(255, 244, 238, 220);
+using battleart::kGold;
+using battleart::kInk;
+using battleart::kLight;
 constexpr uint32_t kNeutral = Argb(255, 150, 150, 140);
 
 // A set of consecutive ids from `first`; ids without a picture get a clear 1 x 1 one.
@@ -386,9 +386,45 @@ uint32_t BattleGroupColour(int32_t group) {
     }
 }
 
+// ---- battle effects ----
+// A cut-in banner's panel (560 x 72): a dark lacquered band fading out at both ends, gold
+// rules above and below, and a side colour's sash at the left (first panel, red) or the
+// right (second panel, blue); the line is written over its middle.
+namespace {
+Image BannerPanel(bool second) {
+    constexpr int32_t kW = 560, kH = 72;
+    Image img(kW, kH, 0);
+    for (int32_t x = 0; x < kW; ++x) {
+        const double edge = std::min(x, kW - 1 - x) / 60.0;
+        const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 225);
+        for (int32_t y = 8; y < kH - 8; ++y) {
+            const int32_t shade = 28 + (y - 8) * 18 / (kH - 16);
+            battleart::Plot(img, x, y, Argb(a, static_cast<uint32_t>(shade), static_cast<uint32_t>(shade * 3 / 4), 16));
+        }
+        const uint32_t g = static_cast<uint32_t>(std::clamp(edge * 1.5, 0.0, 1.0) * 255);
+        for (int32_t y : {6, 7, 8, kH - 9, kH - 8, kH - 7}) battleart::Plot(img, x, y, Argb(g, 216, 176, 72));
+    }
+    const uint32_t sash = second ? Argb(235, 60, 96, 200) : Argb(235, 200, 56, 44);
+    const int32_t sx = second ? kW - 96 : 40;
+    for (int32_t k = 0; k < 56; ++k) Line(img, sx + k, 10, sx + k - 14, kH - 11, 1.2, sash);
+    return img;
+}
+}  // namespace
+// ---- end of battle effects ----
+
 void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
     {
-        SetBuilder b(157, 2860, 2974);
+        // ---- battle cards ----
+        SetBuilder b(157, kCardTacticPictures, 2974);
+        for (uint32_t k = 0; k < 4; ++k) b.Put(kCardTacticPictures + k, CardTacticPicture(static_cast<int32_t>(k)));
+        b.Put(kCardFramePicture, CardFrame());
+        for (int32_t k = 0; k < kStatValues; ++k) {
+            b.Put(kStatIconPictures + 2 * static_cast<uint32_t>(k), StatIcon(k, true));
+            b.Put(kStatIconPictures + 2 * static_cast<uint32_t>(k) + 1, StatIcon(k, false));
+        }
+        b.Put(kCardPlatePicture, CardPlate());
+        for (uint32_t k = 0; k < 4; ++k) b.Put(kCardSideBanners + k, CardSideBanner(static_cast<int32_t>(k)));
+        // ---- end of battle cards ----
         b.Put(kBattleUnitDots, UnitDots());
         b.Put(kBattleSideMarkers1, SideMarker(1));
         b.Put(kBattleSideMarkers1 + 1, SideMarker(2));
@@ -410,7 +446,8 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         sets.push_back(std::move(b.set));
     }
     {
-        SetBuilder b(196, 3840, 3861);
+        SetBuilder b(196, 3840, kTacticIconSheetPicture);
+        b.Put(kTacticIconSheetPicture, TacticIconSheet());  // battle cards
         constexpr int32_t kGroupOfImage[4] = {0, 2, 1, 3};
         for (uint32_t k = 0; k < 4; ++k) {
             b.Put(kBattleEmblemsB + k, EmblemB(kGroupOfImage[k]));
@@ -431,6 +468,14 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         SetBuilder b(139, 19139, 19139);
         sets.push_back(std::move(b.set));
     }
+    // ---- battle effects ----
+    {
+        SetBuilder b(206, 3931, 3939);
+        b.Put(3931, BannerPanel(false));
+        b.Put(3939, BannerPanel(true));
+        sets.push_back(std::move(b.set));
+    }
+    // ---- end of battle effects ----
 }
 
 Bytes BuildBattleShadows() {

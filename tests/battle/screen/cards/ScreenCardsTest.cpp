@@ -1,0 +1,196 @@
+// The units' cards on the battle screen: a shown battle makes one hidden card
+// per unit and hands each to the command windows, the player's units' cards
+// carry the tactic panel, a card's drag button begins and ends the unit's
+// drag onto the map, the cards follow their units every frame, and a quick
+// battle makes none; the battle's end releases them all.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../effects/EffectsKit.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitRules.h"
+#include "platform/Clock.h"
+#include "tests/ui/WidgetHarness.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+// The command windows as far as the cards go: which cards were handed over,
+// and the drag icon's moves.
+class CardWindows final : public IBattleWindows {
+public:
+    void PlaceUnitCard(int32_t unit, BtlUnitCard& card) override {
+        placed.push_back(unit);
+        cards.push_back(&card);
+    }
+    void MoveDragIcon(int32_t unit, Vec2 at) override { moves.push_back({unit, at}); }
+    struct Move {
+        int32_t unit;
+        Vec2 at;
+    };
+    std::vector<int32_t> placed;
+    std::vector<BtlUnitCard*> cards;
+    std::vector<Move> moves;
+};
+
+class ScreenCardsTest : public ScreenEffectsWorld {
+protected:
+    void OpenWithWindows(bool quick) { Open(quick, &windows); }
+    int32_t ActiveUnits() {
+        int32_t n = 0;
+        for (int32_t slot = 0; slot < 32; ++slot) n += Unit(slot) ? 1 : 0;
+        return n;
+    }
+    CardWindows windows;
+};
+
+TEST_F(ScreenCardsTest, AShownBattleHandsEveryUnitsCardToTheWindows) {
+    OpenWithWindows(false);
+    BattleUnitCards& cards = screen->Cards();
+    const int32_t units = ActiveUnits();
+    ASSERT_GT(units, 0);
+    EXPECT_EQ(cards.Count(), units);
+    EXPECT_EQ(static_cast<int32_t>(windows.placed.size()), units);
+    int32_t panels = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = Unit(slot);
+        BtlUnitCard* card = cards.Card(slot);
+        if (!u) {
+            EXPECT_EQ(card, nullptr) << slot;
+            continue;
+        }
+        ASSERT_NE(card, nullptr) << slot;
+        EXPECT_FALSE(card->Shown()) << "hidden until a window places it";
+        const bool player = u->armySlot == S().firstRulerSlot || u->armySlot == S().lastRulerSlot;
+        EXPECT_EQ(card->HasTacticPanel(), player) << slot;
+        panels += card->HasTacticPanel() ? 1 : 0;
+        EXPECT_EQ(card->Background()->Priority(), 1280);
+    }
+    EXPECT_GT(panels, 0) << "the player's units carry their tactic panels";
+}
+
+TEST_F(ScreenCardsTest, CardsFollowTheirUnitsFrameByFrame) {
+    OpenWithWindows(false);
+    int32_t slot = -1;
+    for (int32_t k = 0; k < 32 && slot < 0; ++k)
+        if (Unit(k) && screen->Cards().Card(k)) slot = k;
+    ASSERT_GE(slot, 0);
+    BtlUnitCard* card = screen->Cards().Card(slot);
+    card->Move(100, 100);
+    card->Show(true);
+    CUnitFormation* u = Unit(slot);
+    u->troops = 777;
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    ASSERT_NE(harness->Units().IsUnitVisibleToPlayer(slot), 0);
+    ASSERT_NE(u->OrderState(), 6);
+    // What the card reads of its unit (the number displays themselves are checked on
+    // the widget harness, which carries the digit fonts this world lacks).
+    const CardUnit c = CardUnitOf(*u, S());
+    EXPECT_EQ(c.unit, slot);
+    EXPECT_EQ(c.troops, 777);
+    EXPECT_EQ(c.morale, u->morale);
+    EXPECT_EQ(c.tacticId, u->GetTacticId());
+    EXPECT_EQ(c.playerSlot, u->armySlot == S().firstRulerSlot || u->armySlot == S().lastRulerSlot);
+    u->displayFlags |= kDisplaySelected;
+    EXPECT_TRUE(CardUnitOf(*u, S()).firstFlag);
+    u->displayFlags &= ~kDisplaySelected;
+    // A unit the player cannot use the tactic of loses its ready flag in the card's frame.
+    u->flags |= kUnitTacticCandidate;
+    const bool usable = CanUseTactic(*u);
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    if (card->HasTacticPanel()) EXPECT_EQ((u->flags & kUnitTacticCandidate) != 0, usable);
+    // The troop icon follows the scene's switch.
+    harness->Scene().state.troopIconSwitch = 1;
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_EQ(card->IconShown(), 1);
+    harness->Scene().state.troopIconSwitch = 0;
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_EQ(card->IconShown(), 0);
+}
+
+TEST_F(ScreenCardsTest, ACardsDragButtonDragsItsUnit) {
+    OpenWithWindows(false);
+    int32_t slot = -1;
+    for (int32_t k = 0; k < 32 && slot < 0; ++k) {
+        BtlUnitCard* c = screen->Cards().Card(k);
+        if (c && c->HasTacticPanel()) slot = k;
+    }
+    ASSERT_GE(slot, 0);
+    CBtlCardButton& button = screen->Cards().Card(slot)->Button();
+    button.SetEnabled(true);
+    button.OnLButtonDown({10, 10});
+    EXPECT_EQ(screen->Input().unitDrag, slot);
+    button.OnMouseMove({300, 200});
+    ASSERT_FALSE(windows.moves.empty());
+    EXPECT_EQ(windows.moves.back().unit, slot);
+    EXPECT_EQ(windows.moves.back().at.x, 300);
+    button.OnLButtonUp({300, 200});
+    EXPECT_EQ(screen->Input().unitDrag, -1);
+}
+
+TEST_F(ScreenCardsTest, AQuickBattleMakesNoCardsAndTheEndReleasesThem) {
+    OpenWithWindows(true);
+    EXPECT_EQ(screen->Cards().Count(), 0);
+    EXPECT_TRUE(windows.placed.empty());
+    harness->Release();
+    harness->SetPresentation(nullptr);
+    screen.reset();
+    windows.placed.clear();
+    OpenWithWindows(false);
+    EXPECT_GT(screen->Cards().Count(), 0);
+    harness->Release();
+    EXPECT_EQ(screen->Cards().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A tactic's stat changes queue their icons on the unit's own popup queue and
+// show there one at a time; the battle's end releases them.
+TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
+    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
+    WidgetImageFolder folder;
+    std::vector<restools::Image> pictures;
+    for (uint32_t id = 2860; id <= 2974; ++id)
+        pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
+                                                    : SolidPicture(1, 1, 0));
+    folder.AddSet(157, 2860, std::move(pictures));
+    ASSERT_TRUE(folder.Start());
+    OpenWithWindows(false);
+    BattleEffects& fx = screen->Effects();
+    ASSERT_TRUE(fx.Created());
+    int32_t slot = -1;
+    for (int32_t k = 0; k < 32 && slot < 0; ++k)
+        if (Unit(k)) slot = k;
+    ASSERT_GE(slot, 0);
+    TacticStatChanges c;
+    c.attack = 3;        // icon 0 rises
+    c.defence = 2;       // icon 2 rises
+    c.speedFactor = 8;   // icon 7 sinks
+    ASSERT_NE(fx.StatIcons()[0].image, nullptr);
+    EXPECT_EQ(fx.StatIcons()[7].source.w, 24);
+    EXPECT_EQ(fx.ShowStatChanges(slot, c, 0x40404040), 3);
+    const PopupQueue* q = fx.UnitPopups(slot);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Queued(), 3);
+    EXPECT_EQ(fx.ShowStatChanges(-1, c, 0), 0);
+    EXPECT_EQ(fx.ShowStatChanges(32, c, 0), 0);
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_NE(q->Shown(), nullptr) << "the first icon shows";
+    EXPECT_EQ(q->Queued(), 2) << "the others wait";
+    harness->Release();
+    EXPECT_EQ(fx.UnitPopups(slot)->Queued(), 0);
+    EXPECT_EQ(fx.UnitPopups(slot)->Shown(), nullptr);
+}
+
+}  // namespace
