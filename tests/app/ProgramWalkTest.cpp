@@ -1318,8 +1318,8 @@ TEST_F(ProgramWalk, TheFourCodesReachTheirPanelsInTheWindowedProgram) {
         EXPECT_TRUE(script.empty()) << "a panel came up";
         script.clear();
         EXPECT_EQ(seen, c.panel);
-        if (c.panelMode >= 0) EXPECT_EQ(seenMode, c.panelMode);
-        if (c.code == 43) EXPECT_EQ(techniques, c.mode == 1) << "the techniques form: its page, no command buttons";
+        if (c.panelMode >= 0) { EXPECT_EQ(seenMode, c.panelMode); }
+        if (c.code == 43) { EXPECT_EQ(techniques, c.mode == 1) << "the techniques form: its page, no command buttons"; }
         EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
     }
 }

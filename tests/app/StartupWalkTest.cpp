@@ -115,7 +115,7 @@ protected:
         }
         CView* modal = SettledModal();
         if (!modal) return;
-        if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             ++titles_;
             acted_ = true;
             // The second title: after the game; the walk ends.

@@ -67,7 +67,10 @@ TEST(ListSelectionService, HeadlessCancelsAndScriptedSelectsEnabledRows) {
     std::array<ListItem, 4> items{};
     for (auto& i : items) InitListItem(i);
     items[2].enabled = 0;
-    ListSelectionRequest req{items, 78, kSeveralChoices};
+    ListSelectionRequest req;
+    req.items = items;
+    req.code = 78;
+    req.selectionMode = kSeveralChoices;
     EXPECT_EQ(RunListSelection(req), -1);
 
     CScriptedListSelectionService scripted;

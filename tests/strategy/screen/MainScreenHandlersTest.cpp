@@ -272,8 +272,8 @@ TEST_F(HandlersTest, EachSystemResultReachesTheRequestBlock) {
         EXPECT_EQ(r.requestedCity, c.requested);
         EXPECT_EQ(r.requestFlag, c.flag);
         EXPECT_EQ(GetGame().GetGameState(), c.gameState);
-        if (c.result == kKinouLoaded) EXPECT_EQ(GetGame().GetRestartValue(), 0);
-        if (c.result == kKinouLoaded || c.result == kKinouStartMenu) EXPECT_FALSE(IsSpectatorMode());
+        if (c.result == kKinouLoaded) { EXPECT_EQ(GetGame().GetRestartValue(), 0); }
+        if (c.result == kKinouLoaded || c.result == kKinouStartMenu) { EXPECT_FALSE(IsSpectatorMode()); }
         if (c.result == kKinouConfiguration) {
             EXPECT_EQ(r.displayWidth, 1280);
             EXPECT_EQ(r.displayHeight, 720);
@@ -337,7 +337,7 @@ TEST_F(HandlersTest, TheTakeOverAsksListsConfirmsAndReopensTheListOnNo) {
     EXPECT_EQ(lists.seen[0].code, 43);
     EXPECT_TRUE(IsSpectatorMode());
     for (int32_t f = 0; f < 40; ++f)
-        if (Force(f)) EXPECT_EQ(Force(f)->Get(ForceField::isPlayer), 0) << f;
+        if (Force(f)) { EXPECT_EQ(Force(f)->Get(ForceField::isPlayer), 0) << f; }
     ASSERT_EQ(Questions().size(), 2u);
     EXPECT_EQ(Questions()[0], "m5026");
     EXPECT_EQ(Questions()[1].rfind("m5027 F", 0), 0u) << Questions()[1];

@@ -237,7 +237,7 @@ TEST_F(PlayerTurn, TheMonthsAdviceComesLastInMonthsThreeFiveAndEight) {
         Run();
         const bool advised = m == 3 || m == 5 || m == 8;
         EXPECT_EQ(Index("MonthAdvice") >= 0, advised);
-        if (advised) EXPECT_EQ(Index("MonthAdvice") + 1, Index("PlayerScreens"));
+        if (advised) { EXPECT_EQ(Index("MonthAdvice") + 1, Index("PlayerScreens")); }
     }
 }
 

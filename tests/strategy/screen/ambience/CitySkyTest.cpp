@@ -212,7 +212,7 @@ TEST_F(CitySkyTest, LaunchesComeTenSecondsApartAndFadeThroughTheirStates) {
         sinceLast += 100;
         ASSERT_LE(flyers.LaunchesLastFrame(), 1);
         if (flyers.LaunchesLastFrame() == 1) {
-            if (launches > 0) EXPECT_GT(sinceLast, kFlyerGapMs);
+            if (launches > 0) { EXPECT_GT(sinceLast, kFlyerGapMs); }
             sinceLast = 0;
             ++launches;
         }
@@ -220,9 +220,9 @@ TEST_F(CitySkyTest, LaunchesComeTenSecondsApartAndFadeThroughTheirStates) {
             const CAmbientFlyers::Flyer& f = flyers.FlyerAt(i);
             seenStates.insert(f.state);
             // States only move forward round the cycle, one step a frame at most.
-            if (f.state != lastState[i]) EXPECT_EQ(f.state, (lastState[i] + 1) % 5) << i;
-            if (f.state == CAmbientFlyers::kFadingIn) EXPECT_LE(f.fade, kFlyerFadeMs);
-            if (f.state == CAmbientFlyers::kDrifting) EXPECT_EQ(f.fade, kFlyerFadeMs);
+            if (f.state != lastState[i]) { EXPECT_EQ(f.state, (lastState[i] + 1) % 5) << i; }
+            if (f.state == CAmbientFlyers::kFadingIn) { EXPECT_LE(f.fade, kFlyerFadeMs); }
+            if (f.state == CAmbientFlyers::kDrifting) { EXPECT_EQ(f.fade, kFlyerFadeMs); }
             lastState[i] = f.state;
         }
     }

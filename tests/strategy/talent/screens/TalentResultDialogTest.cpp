@@ -237,7 +237,7 @@ TEST_F(TalentResultDialogTest, AMissingCandidateOrRecordLeavesTheScreenEmpty) {
         auto d = Open(v);
         EXPECT_EQ(d->NameLine(), "") << k.mode;
         if (CBattekiTrainingResultView* list = d->EffectList()) {
-            if (k.mode == 0) EXPECT_EQ(list->RowCount(), 0);
+            if (k.mode == 0) { EXPECT_EQ(list->RowCount(), 0); }
         }
         d->FinishAnimation();
         if (d->ChangeButton(0)) {
