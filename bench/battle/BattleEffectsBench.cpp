@@ -16,6 +16,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/battle/BenchScreenParts.h"
 #include "bench/battle/BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
@@ -69,14 +70,7 @@ struct EffectsBattle {
           harness(*world.db, world.resources, 8u << 20) {
         InitEffectAnimeManager(source, 0);
         input.cursor = {kW / 2, kH / 2};
-        BattleScreenParts parts;
-        parts.db = world.db.get();
-        parts.input = &input;
-        parts.displayW = kW;
-        parts.displayH = kH;
-        parts.openWindow = withDisplay;
-        parts.now = [] { return 0u; };
-        screen = std::make_unique<CBattleScreen>(harness, parts);
+        screen = std::make_unique<CBattleScreen>(harness, BenchScreenParts(world.db.get(), &input, kW, kH, withDisplay));
     }
     ~EffectsBattle() {
         harness.Release();

@@ -15,6 +15,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/battle/BenchScreenParts.h"
 #include "bench/battle/BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreen.h"
@@ -35,14 +36,7 @@ constexpr int32_t kW = 1920, kH = 1200;
 // may run at a time, so the two sides take turns on one harness).
 struct ShownBattle {
     ShownBattle() : harness(*world.db, world.resources, 3u << 20) {
-        BattleScreenParts parts;
-        parts.db = world.db.get();
-        parts.input = &input;
-        parts.displayW = kW;
-        parts.displayH = kH;
-        parts.openWindow = false;
-        parts.now = [] { return 0u; };
-        screen = std::make_unique<CBattleScreen>(harness, parts);
+        screen = std::make_unique<CBattleScreen>(harness, BenchScreenParts(world.db.get(), &input, kW, kH, false));
         input.cursor = {kW / 2, kH / 2};
     }
     ~ShownBattle() {
@@ -116,13 +110,7 @@ void BM_WholeRedraw(benchmark::State& state) {
     BattleHarness harness(*world.db, world.resources, 8u << 20);
     ScriptedBattleInput input;
     input.cursor = {kW / 2, kH / 2};
-    BattleScreenParts parts;
-    parts.db = world.db.get();
-    parts.input = &input;
-    parts.displayW = kW;
-    parts.displayH = kH;
-    parts.now = [] { return 0u; };
-    auto screen = std::make_unique<CBattleScreen>(harness, parts);
+    auto screen = std::make_unique<CBattleScreen>(harness, BenchScreenParts(world.db.get(), &input, kW, kH, true));
     harness.SetPresentation(screen.get());
     HarnessOptions o;
     o.quick = 0;
