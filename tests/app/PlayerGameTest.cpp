@@ -184,10 +184,10 @@ protected:
     // The system window and its save and load dialogs, by the phase of the script; true when
     // one of them is in front (acted on once it settled).
     bool OnSystemWindows() {
-        auto* kinou = FindAny<CTacKinouWin>();
-        auto* save = FindAny<CSaveDlg>();
-        auto* comment = FindAny<CSaveImeDlg>();
-        auto* load = FindAny<CSavedataLoadDlg>();
+        auto* kinou = Person::FindShown<CTacKinouWin>();
+        auto* save = Person::FindShown<CSaveDlg>();
+        auto* comment = Person::FindShown<CSaveImeDlg>();
+        auto* load = Person::FindShown<CSavedataLoadDlg>();
         if (!kinou && !save && !comment && !load) return false;
         if (save && phase_ == Phase::Saving) sawSave_ = true;
         if (++windowSettle_ < 40) return true;
@@ -206,17 +206,6 @@ protected:
                 Click(*button);
         }
         return true;
-    }
-    template <class T>
-    static T* FindAny() {
-        CVexorDisplayManager* d = GetDisplayManager();
-        if (!d) return nullptr;
-        for (CView* v = d->ModalView(); v; v = v->Parent())
-            if (T* t = dynamic_cast<T*>(v)) return t;
-        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView()})
-            if (start)
-                if (T* t = Person::FindIn<T>(start->FirstChild())) return t;
-        return nullptr;
     }
 
     // The player's turn waits on his screen: noted once per wait, then (after it settled)

@@ -45,6 +45,19 @@ public:
         }
         return nullptr;
     }
+    // The shown view of type T the person sees: the modal view or one of its parents, else
+    // the first shown one under the modal view, the active window or the top view.
+    template <class T>
+    static T* FindShown() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (!d) return nullptr;
+        for (CView* v = d->ModalView(); v; v = v->Parent())
+            if (T* t = dynamic_cast<T*>(v)) return t;
+        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView()})
+            if (start)
+                if (T* t = FindIn<T>(start->FirstChild())) return t;
+        return nullptr;
+    }
     static CYNWindow* OpenQuestion() {
         CVexorDisplayManager* d = GetDisplayManager();
         if (!d) return nullptr;

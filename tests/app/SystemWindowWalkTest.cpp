@@ -43,6 +43,7 @@
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/StrategySession.h"
 #include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
 #include "tests/app/ViewPoint.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
@@ -118,24 +119,7 @@ protected:
 
     // ---- what the person sees ----
     template <class T>
-    static T* FindIn(CView* v) {
-        for (; v; v = v->NextSibling()) {
-            if (T* t = dynamic_cast<T*>(v); t && v->IsShown()) return t;
-            if (T* t = FindIn<T>(v->FirstChild())) return t;
-        }
-        return nullptr;
-    }
-    template <class T>
-    static T* Find() {
-        CVexorDisplayManager* d = GetDisplayManager();
-        if (!d) return nullptr;
-        for (CView* v = d->ModalView(); v; v = v->Parent())
-            if (T* t = dynamic_cast<T*>(v)) return t;
-        for (CView* start : {d->ModalView(), d->ActiveWindow(), d->TopView()})
-            if (start)
-                if (T* t = FindIn<T>(start->FirstChild())) return t;
-        return nullptr;
-    }
+    static T* Find() { return programwalk::ScriptedPerson::FindShown<T>(); }
     // The main screen's "機能" when it takes a click and no window lies over the screen: the
     // player's button 1, or the spectator's button 4.
     static CMainScreenButton* SystemButtonReady() {
