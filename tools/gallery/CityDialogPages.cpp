@@ -48,15 +48,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, 0);
         city_ = GetPlayerCityId(world_);
         if (city_ < 0) return false;
         PrepareCity();

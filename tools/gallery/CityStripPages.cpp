@@ -59,15 +59,7 @@ public:
         if (faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
         // The skills' effect lines and the questions from the sample data's messages.
         if (messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0) store_ = InitMessageStore(messageFiles_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, 0);
         if (!GetEffectAnimeManager()) {
             ownEffects_ = InitEffectAnimeManager(effects_, 0);
             if (ownEffects_) LoadEffectAnimeData(0);

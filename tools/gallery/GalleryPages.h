@@ -115,8 +115,8 @@ std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* a
 std::unique_ptr<IGalleryPage> MakePetitionPage(zngl::IMemoryAllocator* allocator);
 // The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
-// The special list windows' pages "list-windows-facilities" and "list-windows-records"
-// (tools/gallery/SpecialListWindowsPage.cpp).
+// The pages of the list windows with panels, "list-windows-facilities" and "list-windows-records"
+// (tools/gallery/PanelledListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator);
 // The information window's page "information-window" and the battlefield choice's page

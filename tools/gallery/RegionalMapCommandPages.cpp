@@ -69,15 +69,7 @@ public:
         width_ = width;
         height_ = height;
         CreateWorkSurfaces(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, 0);
         for (ListItem& item : items_) item = ListItem{};
         switch (kind_) {
             case MapPageKind::Plans: return BuildPlans();

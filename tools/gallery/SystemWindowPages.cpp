@@ -47,15 +47,7 @@ public:
         width_ = width;
         height_ = height;
         CreateWorkSurfaces(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        const CWorldBuilder builder(MapWorldOptions());
-        builder.Build(world_);
-        builder.ApplyBalance();
-        for (uint32_t f = 0; f < 40; ++f)
-            if (CForce* force = world_.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, f == 0);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildMainScreenWorld(world_, 0);
         SetSpectatorMode(false);
         map_ = std::make_unique<CForceMap>(world_);
         if (!map_->Setup(std::max(0, GetPlayerCityId(world_)), 1, allocator_)) return false;

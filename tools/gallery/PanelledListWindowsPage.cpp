@@ -1,4 +1,4 @@
-// The special list windows' gallery pages over the standard world, beside "list-windows"
+// The gallery pages of the list windows with panels over the standard world, beside "list-windows"
 // (each window covers the display, so each case has a page of its own), each window
 // opened as its launcher opens it over the dimmed screen, its panels above the list:
 //   "list-windows-facilities": the first force's facilities within a budget, two of them
@@ -40,17 +40,17 @@
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 // A named namespace: the gallery builds its pages as one unit.
-namespace special_list_windows_page {
+namespace panelled_list_windows_page {
 
 constexpr int32_t kFacilityList = 54;
 constexpr int32_t kPlanList = 58;
 constexpr int32_t kWindowPriority = kListWindowPriority;
 constexpr uint32_t kBackground = 0xFF30283Au, kBackgroundBand = 0xFF443A52u;
 
-class SpecialWindowPage : public IGalleryPage {
+class PanelledWindowPage : public IGalleryPage {
 public:
-    explicit SpecialWindowPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
-    ~SpecialWindowPage() override {
+    explicit PanelledWindowPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    ~PanelledWindowPage() override {
         if (window_) window_->ListWindowClose();
         window_.reset();
         GetListContextHolder().SetCurrentContext(nullptr);
@@ -109,9 +109,9 @@ protected:
     std::unique_ptr<CSpecialListBase> window_;
 };
 
-class FacilityPage final : public SpecialWindowPage {
+class FacilityPage final : public PanelledWindowPage {
 public:
-    using SpecialWindowPage::SpecialWindowPage;
+    using PanelledWindowPage::PanelledWindowPage;
 
 private:
     int32_t Code() const override { return kFacilityList; }
@@ -136,9 +136,9 @@ private:
     }
 };
 
-class RecordsPage final : public SpecialWindowPage {
+class RecordsPage final : public PanelledWindowPage {
 public:
-    using SpecialWindowPage::SpecialWindowPage;
+    using PanelledWindowPage::PanelledWindowPage;
 
 private:
     int32_t Code() const override { return kPlanList; }
@@ -164,12 +164,12 @@ private:
     }
 };
 
-}  // namespace special_list_windows_page
+}  // namespace panelled_list_windows_page
 
 std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<special_list_windows_page::FacilityPage>(allocator);
+    return std::make_unique<panelled_list_windows_page::FacilityPage>(allocator);
 }
 
 std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<special_list_windows_page::RecordsPage>(allocator);
+    return std::make_unique<panelled_list_windows_page::RecordsPage>(allocator);
 }
