@@ -28,4 +28,17 @@ struct HeadlessScreen {
     }
 };
 
+// A display of a bench's size presented to a headless window, without a root view (the screen
+// a bench opens sets its own), the virtual clock standing at a given time while it lives.
+struct WindowScreen {
+    platform::VirtualClockScope clock;
+    platform::HeadlessWindow window;
+    CVexorDisplayManager display;
+    DisplayScope scope{&display};
+    WindowScreen(int32_t w, int32_t h, uint32_t clockMs = 10000)
+        : clock(clockMs), window(platform::WindowDesc{"bench", w, h}), display(w, h, &zngl::GetDefaultAllocator()) {
+        display.SetPresentWindow(&window);
+    }
+};
+
 }  // namespace benchscreen

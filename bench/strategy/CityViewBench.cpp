@@ -10,6 +10,8 @@
 //   BM_Setup/1024     the same on 1024 x 576                                                 <= 10
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScreen.h"
+
 #include <memory>
 
 #include "bench/BenchRatio.h"
@@ -27,16 +29,7 @@
 
 namespace {
 
-struct Screen {
-    platform::VirtualClockScope clock{10000};
-    platform::HeadlessWindow window;
-    CVexorDisplayManager display;
-    DisplayScope scope{&display};
-    Screen(int32_t w, int32_t h)
-        : window(platform::WindowDesc{"bench", w, h}), display(w, h, &zngl::GetDefaultAllocator()) {
-        display.SetPresentWindow(&window);
-    }
-};
+using Screen = benchscreen::WindowScreen;
 
 void TwelveFacilities(CGameData& db) { world::FillSampleCityFacilities(db, std::max(0, GetPlayerCityId(db))); }
 

@@ -9,6 +9,8 @@
 //   BM_OpenCategory   category 1: four checks, the frame and its buttons     <= 1
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScreen.h"
+
 #include <memory>
 
 #include "bench/BenchRatio.h"
@@ -29,16 +31,7 @@
 
 namespace {
 
-struct Screen {
-    platform::VirtualClockScope clock{10000};
-    platform::HeadlessWindow window;
-    CVexorDisplayManager display;
-    DisplayScope scope{&display};
-    Screen(int32_t w, int32_t h)
-        : window(platform::WindowDesc{"bench", w, h}), display(w, h, &zngl::GetDefaultAllocator()) {
-        display.SetPresentWindow(&window);
-    }
-};
+using Screen = benchscreen::WindowScreen;
 
 using World = benchstrategy::MapBenchWorld;
 World& TheWorld() {

@@ -10,6 +10,8 @@
 //                       sorted, the list window opened on its first frame and closed   <= 10
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScreen.h"
+
 #include <memory>
 #include <vector>
 
@@ -47,14 +49,8 @@
 
 namespace {
 
-struct Screen {
-    platform::VirtualClockScope clock{10000};
-    platform::HeadlessWindow window;
-    CVexorDisplayManager display;
-    DisplayScope scope{&display};
-    Screen() : window(platform::WindowDesc{"bench", 1920, 1200}), display(1920, 1200, &zngl::GetDefaultAllocator()) {
-        display.SetPresentWindow(&window);
-    }
+struct Screen : benchscreen::WindowScreen {
+    Screen() : WindowScreen(1920, 1200) {}
 };
 
 using World = benchstrategy::MapBenchWorld;
