@@ -1,5 +1,6 @@
 #include "data/GameData.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -192,6 +193,10 @@ void CGameData::ResetGameData() {
     }
 
     resetTime_ = platform::NowMs() / 1000u;
+    // Unique across every database of the program, so a table keyed by it never
+    // mistakes a new database at a reused address for the old one.
+    static std::atomic<uint32_t> resets{0};
+    resetGeneration_ = ++resets;
     RelinkGameData();
     RunHook(GameDataHook::ResetEventManager, *this);
 

@@ -1,5 +1,7 @@
 #include "strategy/screen/MainScreenBase.h"
 
+#include "strategy/screen/CityGuide.h"
+
 #include "frame/DisplayMode.h"
 
 #include <algorithm>
@@ -449,6 +451,7 @@ void CTacMainBase::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t
         else if (i == 13) on = left != 0 && currentCity_ >= 0;
         else if (i == 14 || (i >= 16 && i <= 21)) on = bottom && playerTurn_;
         else if (i == 15) on = bottom && playerTurn_ && plan;
+        else if (i == 39) on = bottom && IsCityGuideOffered(db_, currentCity_);
         b->SetVisible(on && shown_);
         b->SetInputEnabled(on);
     }
@@ -550,6 +553,8 @@ void CTacMainBase::RefreshButtons() {
     // Button 39's pictures: threatened cities and regions without advice.
     if (CMainScreenButton* b = Button(39)) {
         int32_t base = 178;
+        if (const CCity* city = FindCity(db_, currentCity_); city && IsCityThreatened(db_, currentCity_, city->GetForceId()))
+            base += 6;
         if (!RegionFlag(CityRegion(currentCity_))) base += 3;
         MainScreenButtonShape shape = MainScreenButtons()[39];
         shape.image = base;

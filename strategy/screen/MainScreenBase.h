@@ -175,6 +175,9 @@ public:
     void ShowCityForeignTribe(int32_t city);
     void ShowCityBattlefield(int32_t city);
     void ShowSecretPlanList(int32_t city);
+    // The advice button of the city view: the city guide of the current city, or the
+    // threatened-city notice when an enemy marches on it.
+    void RunCityGuide();
 
     // ---- state ----
     CGameData& Db() const { return db_; }

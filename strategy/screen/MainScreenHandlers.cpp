@@ -16,6 +16,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
+#include "strategy/screen/CityGuide.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/ScreenPanels.h"
 #include "strategy/screen/SystemWindow.h"
@@ -220,6 +221,25 @@ void CTacMainBase::OpenInfoWindow() {
     ShowPartsOf(top, left, right, 1, bottom);
 }
 
+void CTacMainBase::RunCityGuide() {
+    if (citySubMode_ != 0) return;
+    const CCity* city = FindCity(db_, currentCity_);
+    if (!city) return;
+    const int32_t saved = InputEnabled();
+    SetInputEnabled(0);
+    HideTooltipBalloon();
+    const int32_t owner = city->GetForceId();
+    if (IsCityThreatened(db_, currentCity_, owner))
+        ShowThreatenedCityNotice(db_, owner, currentCity_);
+    else
+        RunCityGuideStage(db_, currentCity_, CityGuideStageEntry(db_, currentCity_));
+    SetInputEnabled(saved);
+    if (saved == 0) HideTooltipBalloon();
+    RefreshCityPanels();
+    RefreshButtons();
+    ShowPartsOf(1, 1, 1, 1, 1);
+}
+
 void CTacMainBase::OpenSystemWindow() {
     const bool spectator = IsSpectatorMode();
     ShowPartsOf(!spectator, !spectator, 0, 1, 0);
@@ -402,6 +422,7 @@ void InstallMainScreenHandlers() {
     hooks.openInfoWindow = [](CTacMainBase& s) { s.OpenInfoWindow(); };
     hooks.openSystemWindow = [](CTacMainBase& s) { s.OpenSystemWindow(); };
     hooks.takeOverForce = [](CTacMainBase& s) { s.TakeOverForce(); };
+    hooks.runCityGuide = [](CTacMainBase& s) { s.RunCityGuide(); };
     hooks.showCityOfficerList = [](CTacMainBase& s, int32_t city) { s.ShowCityOfficerList(city); };
     hooks.showCityDetails = [](CTacMainBase& s, int32_t city) { s.ShowCityDetails(city); };
     hooks.showCityForeignTribe = [](CTacMainBase& s, int32_t city) { s.ShowCityForeignTribe(city); };
