@@ -14,6 +14,7 @@
 #include "frame/Game.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/forces/Distances.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/turn/CommandActions.h"
@@ -27,7 +28,7 @@ constexpr int32_t kFacilityTalkParam = 434;
 constexpr int32_t kSecondFacilityTalkParam = 435;
 constexpr int32_t kNoTalk = 3;
 constexpr int32_t kCandidateCapacity = 1300;
-constexpr int32_t kThreatenedNotice = 11439;
+constexpr int32_t kThreatenedNotice = 11520;
 
 // The special officers of the officer talk, and the three whose unlocking ends
 // the special-officer talk.
@@ -55,9 +56,9 @@ int32_t FacilityMessage(int32_t kind) {
         case 0: return 11441;
         case 1: return 11435;
         case 2: return 11447;
-        case 3: return 11451;
+        case 3: return 11452;
         case 4: return 11457;
-        case 5: return 11461;
+        case 5: return 11462;
         case 6: return 11467;
         case 7: return 11481;
         default: return 0;
@@ -95,8 +96,9 @@ CityGuideLine FacilityLine(CGameData& db, const CHouse& house, int32_t ruler, in
     const int32_t speaker = officer ? officer->GetId() : -1;
     const int32_t kind = house.GetHouseKind();
     RuleRequest r = Tagged(FacilityMessage(kind), speaker, ruler, city);
-    if (kind == 3) r.Text(3, SiegeWeaponName(house.GetProductKind()));
-    if (kind == 5) r.Number(3, std::max(0, house.GetProduction(house.GetProductKind(), nullptr, nullptr)));
+    if (kind == 3) r.Text(0, SiegeWeaponName(house.GetProductKind()));
+    // The monthly output as the city panel shows it: the officer's yield, not below 0.
+    if (kind == 5) r.Number(0, std::max(0, house.GetProduction(kind, officer, nullptr)));
     (void)db;
     return {r, speaker};
 }
@@ -134,14 +136,14 @@ bool IsCityGuideOffered(const CGameData& db, int32_t city) { return CityGuideSta
 
 bool IsGuideCandidateA(const CPerson& officer) {
     for (int32_t type = 0; type < 4; ++type)
-        if (officer.GetRawAbility(type) >= 80) return true;
+        if (officer.GetAbility(type) >= 80) return true;
     return false;
 }
 
 bool IsGuideCandidateB(const CPerson& officer) {
     int32_t sum = 0;
-    for (int32_t type = 0; type < 4; ++type) sum += officer.GetRawAbility(type);
-    return sum >= 240;
+    for (int32_t type = 0; type < 4; ++type) sum += officer.GetAbility(type);
+    return sum >= 260;
 }
 
 std::vector<CityGuideLine> PlanCityGuideStage(CGameData& db, int32_t cityId, int32_t stage) {
@@ -249,26 +251,43 @@ void RunCityGuideStage(CGameData& db, int32_t city, int32_t& entry) {
     ++entry;
 }
 
-bool IsCityThreatened(CGameData& db, int32_t cityId, int32_t ownerForce) {
-    if (!FindCity(db, cityId)) return false;
+namespace {
+
+// The armies that threaten the city: led armies of forces the owner has no treaty
+// with, and the tribes' armies in the field; the first force among them.
+int32_t CountThreats(CGameData& db, int32_t cityId, int32_t ownerForce, int32_t* firstForce) {
+    int32_t count = 0;
+    if (firstForce) *firstForce = -1;
+    if (!FindCity(db, cityId)) return 0;
     CGunzeiElement& armies = db.GetGunzeiElement();
     for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
         const CGunzei* g = armies.GetGunzei(a);
         if (!g || g->IsFree() || g->Get(GunzeiField::targetCityId) != cityId) continue;
-        if (g->GetForceId() != ownerForce) return true;
+        const int32_t force = g->GetForceId();
+        if (force < 0 || force == ownerForce || (ownerForce >= 0 && ForcesHaveTreaty(db, ownerForce, force))) continue;
+        if (firstForce && *firstForce < 0) *firstForce = force;
+        ++count;
     }
     CForeignerGunzeiElement& tribes = db.GetForeignerGunzeiElement();
     for (uint32_t a = 0; a < CForeignerGunzeiElement::kCapacity; ++a) {
         const CForeignerGunzei* g = tribes.GetForeignerGunzei(a);
-        if (g && g->IsInField() && g->Get(ForeignerGunzeiField::targetCityId) == cityId) return true;
+        if (g && g->IsInField() && g->Get(ForeignerGunzeiField::targetCityId) == cityId) ++count;
     }
-    return false;
+    return count;
+}
+
+}  // namespace
+
+bool IsCityThreatened(CGameData& db, int32_t cityId, int32_t ownerForce) {
+    return CountThreats(db, cityId, ownerForce, nullptr) > 0;
 }
 
 void ShowThreatenedCityNotice(CGameData& db, int32_t force, int32_t city) {
-    const CForce* f = db.GetForceElement().GetForce(static_cast<uint32_t>(std::clamp(force, 0, 39)));
-    if (!f || !f->IsValid() || f->Get(ForceField::isPlayer) == 0 || !FindCity(db, city)) return;
+    int32_t first = -1;
+    const int32_t count = CountThreats(db, city, force, &first);
+    if (count == 0) return;
     RuleRequest r(kThreatenedNotice);
-    r.Tag(RecordKind::Person, f->Get(ForceField::ruler), 1).Tag(RecordKind::City, city, 2);
-    ShowRuleRequest(db, r);
+    r.Tag(RecordKind::City, city, 0).Number(0, count);
+    if (first >= 0) r.Tag(RecordKind::Force, first, 1);
+    ShowRuleRequestBySpeaker(db, r, GetForceAdvisorId(db, force));
 }

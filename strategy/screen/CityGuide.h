@@ -22,9 +22,8 @@ int32_t& CityGuideStageEntry(const CGameData& db, int32_t city);
 // Whether the advice button is offered for the city.
 bool IsCityGuideOffered(const CGameData& db, int32_t city);
 
-// Candidates for a posting, by the four stored ability bytes: A an officer with
-// one outstanding ability (80 or
-// more), B an all-rounder whose four abilities sum to 240 or more.
+// Candidates for a posting, by their current abilities: A an officer with one
+// outstanding ability (80 or more), B an all-rounder whose four sum to 260 or more.
 bool IsGuideCandidateA(const CPerson& officer);
 bool IsGuideCandidateB(const CPerson& officer);
 
@@ -41,8 +40,9 @@ std::vector<CityGuideLine> PlanCityGuideStage(CGameData& db, int32_t city, int32
 // Without a player force or ruler nothing is said and the entry stays.
 void RunCityGuideStage(CGameData& db, int32_t city, int32_t& entry);
 
-// A city is threatened when an army of another force, or a tribe's army,
-// marches on it.
+// A city is threatened when a led army of a force the owner has no treaty with,
+// or a tribe's army, marches on it.
 bool IsCityThreatened(CGameData& db, int32_t city, int32_t ownerForce);
-// The notice for the owner's player: which armies march on the city.
+// The owner's advisor tells of it: the city, the first threatening force and how
+// many armies come. Nothing when none threatens it.
 void ShowThreatenedCityNotice(CGameData& db, int32_t force, int32_t city);

@@ -197,11 +197,15 @@ TEST_F(CityGuideTest, AThreatenedCityGivesTheNoticeAndKeepsItsStage) {
     army->Set(GunzeiField::targetCityId, city);
     ASSERT_TRUE(IsCityThreatened(*db, city, GetPlayerForceId(*db)));
     EXPECT_FALSE(IsCityThreatened(*db, city, army->GetForceId())) << "an own army is no threat";
+    // An army of a force in a ceasefire with the owner is no threat either.
+    GetPlayerForce(*db)->Set(ForceField::ceasefireMonths, 6, army->GetForceId());
+    EXPECT_FALSE(IsCityThreatened(*db, city, GetPlayerForceId(*db)));
+    GetPlayerForce(*db)->Set(ForceField::ceasefireMonths, 0, army->GetForceId());
     OpenView();
     ClickGuide();
     const std::vector<std::string> spoken = Spoken();
     ASSERT_EQ(spoken.size(), 1u);
-    EXPECT_EQ(spoken[0].rfind("m11439 ", 0), 0u) << spoken[0];
+    EXPECT_EQ(spoken[0], "m11520 C" + std::to_string(city) + "@0 F" + std::to_string(army->GetForceId()) + "@1 n0=1");
     EXPECT_EQ(CityGuideStage(*db, city), 0);
 }
 
@@ -225,8 +229,8 @@ TEST(CityGuideMessages, EveryTextTheGuideSaysIsInTheSampleMessages) {
     std::vector<restools::SourceError> errors;
     ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
     EXPECT_TRUE(errors.empty());
-    for (uint32_t id : {11426u, 11429u, 11433u, 11434u, 11435u, 11439u, 11441u, 11447u, 11451u, 11457u, 11461u,
-                        11467u, 11481u, 11487u, 11492u, 11493u, 11500u, 11501u, 11507u, 11513u})
+    for (uint32_t id : {11426u, 11429u, 11433u, 11434u, 11435u, 11441u, 11447u, 11452u, 11457u, 11462u,
+                        11467u, 11481u, 11487u, 11492u, 11493u, 11500u, 11501u, 11507u, 11513u, 11520u})
         EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;
 }
 
