@@ -34,7 +34,7 @@
 #include "rules/core/SharedQueries.h"
 #include "tests/lists/special/SpecialWindowsFixture.h"
 #include "tests/rules/RelinkedWorld.h"
-#include "tools/resources/ResourceWriters.h"
+#include "tests/rules/SampleMessages.h"
 
 namespace {
 
@@ -185,16 +185,10 @@ TEST_F(SpecialWindows, TheOfficerEditorKeepsThreePlansPerGroup) {
 }
 
 TEST_F(SpecialWindows, TheOfficerEditorsDecideButtonNarratesWhyItIsDisabled) {
-    std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/system.txt", std::ios::binary);
-    ASSERT_TRUE(in) << "the sample message source";
-    std::stringstream source;
-    source << in.rdbuf();
     std::map<uint32_t, std::string> messages;
-    std::vector<restools::SourceError> errors;
-    ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
-    ASSERT_TRUE(InitMessageStore());
-    for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
-        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("system.txt", messages, &why)) << why;
+    ASSERT_TRUE(samplemessages::Install(messages));
     const std::string text = GetMessageText(MessageRequest(CSpecialListBase::kEditorPlanNarration));
     EXPECT_FALSE(text.empty());
     std::vector<ListItem> rows{{world.GetHisakuElement().GetHisaku(0)}, {world.GetHisakuElement().GetHisaku(1)}};

@@ -14,7 +14,7 @@
 #include "ui/MessageService.h"
 #include "tests/graphics/test_resources_sjis.h"
 #include "tests/rules/RulesWorldFixture.h"
-#include "tools/resources/ResourceWriters.h"
+#include "tests/rules/SampleMessages.h"
 
 namespace {
 
@@ -22,17 +22,10 @@ class RuleMessageNames : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/system.txt", std::ios::binary);
-        ASSERT_TRUE(in) << "the sample message source";
-        std::stringstream source;
-        source << in.rdbuf();
         std::map<uint32_t, std::string> messages;
-        std::vector<restools::SourceError> errors;
-        ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
-        ASSERT_TRUE(InitMessageStore());
-        for (auto& [number, bytes] : restools::BuildMessageFiles(messages)) {
-            ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
-        }
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile("system.txt", messages, &why)) << why;
+        ASSERT_TRUE(samplemessages::Install(messages));
         Name(Person(7), "蒼", "嶺", "そうれい");
         Name(Person(8), "柏", "翠", "はくすい");
         City(2).SetText(CityField::name, Sj("成都"));

@@ -11,7 +11,7 @@
 #include "battle/units/UnitSoldier.h"
 #include "graphics/messages/MessageStore.h"
 #include "platform/TextCodec.h"
-#include "tools/resources/ResourceWriters.h"
+#include "tests/rules/SampleMessages.h"
 
 #include <fstream>
 #include <sstream>
@@ -263,19 +263,12 @@ TEST_F(ScreenEffectsTest, ADisplayChangeMidBannerLaysItOutAgain) {
 
 TEST_F(ScreenEffectsTest, BannerLinesComeFromTheSampleTexts) {
     Open(false);
-    std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/battle.txt", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::stringstream source;
-    source << in.rdbuf();
     std::map<uint32_t, std::string> messages;
-    std::vector<restools::SourceError> errors;
-    ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
-    EXPECT_TRUE(errors.empty());
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("battle.txt", messages, &why)) << why;
     for (int32_t id : {6191, 6238, 6239, 6240, 6241, 6245, 6260, 6341, 6422, 6423, 6424, 6435})
         EXPECT_TRUE(messages.count(static_cast<uint32_t>(id))) << id;
-    ASSERT_TRUE(InitMessageStore());
-    for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
-        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    ASSERT_TRUE(samplemessages::Install(messages));
     EXPECT_EQ(BannerLineText(db.get(), 6241, -1, -1, 0), platform::Utf8ToSjis("城門が攻撃を受けている！"));
     EXPECT_EQ(BannerLineText(db.get(), 6239, -1, -1, 1200), platform::Utf8ToSjis("1200の兵を率いて参戦"));
     EXPECT_EQ(BannerLineText(nullptr, 6241, -1, -1, 0), "");

@@ -2,8 +2,6 @@
 // stage table and the button going after three uses, the threatened city's notice, and a
 // fresh table after the database is reset. Clicks go through the headless input queue on
 // the city view of a world-builder city with the program's handlers installed.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "data/records/Army.h"
@@ -12,42 +10,20 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/screen/CityGuide.h"
 #include "strategy/screen/MainScreenHandlers.h"
-#include "strategy/screen/city/CityView.h"
-#include "strategy/screen/city/CityViewRules.h"
-#include "tests/strategy/screen/MainScreenWorld.h"
-#include "tests/strategy/screen/city/CityMapFixture.h"
-#include "tools/resources/ResourceWriters.h"
+#include "tests/strategy/screen/city/CityViewWorld.h"
+#include "tests/rules/SampleMessages.h"
 
 namespace {
 
 constexpr int32_t kFacilityTalkParam = 434;
 constexpr int32_t kSecondFacilityTalkParam = 435;
 
-class CityGuideTest : public MainScreenWorld {
+class CityGuideTest : public CityViewWorld {
 protected:
     void SetUp() override {
-        MainScreenWorld::SetUp();
+        CityViewWorld::SetUp();
         InstallMainScreenHandlers();
-        city = GetPlayerCityId(*db);
-        ASSERT_GE(city, 0);
         ruler = GetPlayerForce(*db)->Get(ForceField::ruler);
-        cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
-        cityfixture::AddBuildingArchive(resources);
-        SetCityViewResources(&resources);
-        SetCityFacilityWindows(nullptr);
-    }
-    void TearDown() override {
-        view.reset();
-        SetCityViewResources(nullptr);
-        MainScreenWorld::TearDown();
-    }
-    void OpenView() {
-        view = std::make_unique<CTacDomainCity>(*db);
-        ASSERT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
-        view->Open();
-        view->ShowPartsOf(1, 1, 1, 1, 1);
-        view->SetInputEnabled(1);
-        Step(2);
     }
     void ClickGuide() {
         const CMainScreenButton* b = view->Button(39);
@@ -90,9 +66,6 @@ protected:
         p->Set(PersonField::intelligence, c);
         p->Set(PersonField::politics, d);
     }
-    battle::MemoryBattleResources resources;
-    std::unique_ptr<CTacDomainCity> view;
-    int32_t city = -1;
     int32_t ruler = -1;
 };
 
@@ -221,14 +194,9 @@ TEST_F(CityGuideTest, AResetDatabaseStartsTheTableOver) {
 
 // Every text the guide can say is in the sample messages, and the file compiles.
 TEST(CityGuideMessages, EveryTextTheGuideSaysIsInTheSampleMessages) {
-    std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/cityguide.txt", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::stringstream source;
-    source << in.rdbuf();
     std::map<uint32_t, std::string> messages;
-    std::vector<restools::SourceError> errors;
-    ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
-    EXPECT_TRUE(errors.empty());
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("cityguide.txt", messages, &why)) << why;
     for (uint32_t id : {11426u, 11429u, 11433u, 11434u, 11435u, 11441u, 11447u, 11452u, 11457u, 11462u,
                         11467u, 11481u, 11487u, 11492u, 11493u, 11500u, 11501u, 11507u, 11513u, 11520u})
         EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;

@@ -19,27 +19,14 @@
 #include "strategy/screen/city/CityScreenProvider.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
+#include "tests/strategy/screen/city/CityViewWorld.h"
 
 
 namespace {
 
-class CityViewTest : public MainScreenWorld {
+class CityViewTest : public CityViewWorld {
 protected:
-    explicit CityViewTest(int32_t w = kW, int32_t h = kH) : MainScreenWorld(w, h) {}
-    void SetUp() override {
-        MainScreenWorld::SetUp();
-        city = GetPlayerCityId(*db);
-        ASSERT_GE(city, 0);
-        cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
-        cityfixture::AddBuildingArchive(resources);
-        SetCityViewResources(&resources);
-        SetCityFacilityWindows(nullptr);
-    }
-    void TearDown() override {
-        view.reset();
-        SetCityViewResources(nullptr);
-        MainScreenWorld::TearDown();
-    }
+    explicit CityViewTest(int32_t w = kW, int32_t h = kH) : CityViewWorld(w, h) {}
     CHouse* House(int32_t slot) { return db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + slot)); }
     // Slot s holds type kind x 5 + level - 1 in the given state.
     void SetFacility(int32_t slot, int32_t kind, int32_t level, int32_t state, int32_t work) {
@@ -50,15 +37,6 @@ protected:
         h->Set(HouseField::upgradeTurns, work);
     }
     void SetSlotCount(int32_t n) { City(city)->Set(CityField::facilitySlotCount, n); }
-    CTacDomainCity& OpenView() {
-        view = std::make_unique<CTacDomainCity>(*db);
-        EXPECT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
-        view->Open();
-        view->ShowPartsOf(1, 1, 1, 1, 1);
-        view->SetInputEnabled(1);
-        Step(2);
-        return *view;
-    }
     VxPoint BuildingCentre(int32_t slot) const {
         const VxRect r = view->BuildingRect(slot);
         return {r.x + r.w / 2, r.y + r.h / 2};
@@ -87,9 +65,6 @@ protected:
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
 
-    battle::MemoryBattleResources resources;
-    std::unique_ptr<CTacDomainCity> view;
-    int32_t city = -1;
 };
 
 TEST_F(CityViewTest, WithoutTheCityMapDataSetupFailsAndSaysWhichResource) {
