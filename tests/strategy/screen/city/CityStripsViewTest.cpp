@@ -21,18 +21,14 @@
 #include "graphics/display/DisplayManager.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
+#include "tests/strategy/screen/city/CityViewWorld.h"
 
 namespace {
 
-class CityStripsView : public MainScreenWorld {
+class CityStripsView : public CityViewWorld {
 protected:
     void SetUp() override {
-        MainScreenWorld::SetUp();
-        city = GetPlayerCityId(*db);
-        ASSERT_GE(city, 0);
-        cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(city));
-        cityfixture::AddBuildingArchive(resources);
-        SetCityViewResources(&resources);
+        CityViewWorld::SetUp();
         windows = std::make_unique<CCityFacilityWindows>();
         SetCityFacilityWindows(windows.get());
         City(city)->Set(CityField::facilitySlotCount, 3);
@@ -46,8 +42,7 @@ protected:
         view.reset();
         SetCityFacilityWindows(nullptr);
         windows.reset();
-        SetCityViewResources(nullptr);
-        MainScreenWorld::TearDown();
+        CityViewWorld::TearDown();
     }
     CHouse& House(int32_t slot) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(city * 12 + slot)); }
     void Put(int32_t slot, int32_t design, int32_t state) {
@@ -56,15 +51,6 @@ protected:
         House(slot).Set(HouseField::upgradeTurns, 0);
     }
     int64_t Gold() { return District(City(city)->Get(CityField::district))->Get(DistrictField::gold); }
-    CTacDomainCity& OpenView() {
-        view = std::make_unique<CTacDomainCity>(*db);
-        EXPECT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
-        view->Open();
-        view->ShowPartsOf(1, 1, 1, 1, 1);
-        view->SetInputEnabled(1);
-        Step(2);
-        return *view;
-    }
     void ClickAt(VxPoint p, platform::MouseButton b = platform::MouseButton::Left) {
         ClickNow(p.x, p.y, b);
         Step(3);
@@ -94,10 +80,7 @@ protected:
         return {0, 0};
     }
 
-    battle::MemoryBattleResources resources;
     std::unique_ptr<CCityFacilityWindows> windows;
-    std::unique_ptr<CTacDomainCity> view;
-    int32_t city = -1;
 };
 
 TEST_F(CityStripsView, PostingAnOfficerKeepsTheStripOpen) {
