@@ -106,12 +106,12 @@ std::vector<Image> CpDigits(const CpLook& look, bool withSeparator) {
     std::vector<Image> out;
     for (uint32_t d = 0; d < 10; ++d) {
         Image img(kCardDigitWidth, kCardDigitHeight, 0);
-        DrawSampleNumber(img, d, kCardDigitWidth / 2, kCardDigitHeight / 2, kCardDigitWidth, kCardDigitHeight, look.ink);
+        DrawSampleNumber(img, d, kCardDigitWidth / 2, kCardGlyphHeight / 2, kCardDigitWidth, kCardGlyphHeight, look.ink);
         out.push_back(img);
     }
     if (withSeparator) {
         Image slash(kCardSeparatorWidth, kCardDigitHeight, 0);
-        for (uint32_t y = 1; y < kCardDigitHeight - 1; ++y) CpFill(slash, 8 - y * 6 / 14, y, 2, 1, look.ink);
+        for (uint32_t y = 1; y < kCardGlyphHeight; ++y) CpFill(slash, 8 - y * 6 / 12, y, 2, 1, look.ink);
         out.push_back(slash);
     }
     return out;

@@ -32,6 +32,9 @@ inline constexpr uint32_t kTitlePlateSet = 74, kTitlePlateFirst = 753;
 inline constexpr uint32_t kStatusBarSet = 51, kStatusBarFirst = 639;
 inline constexpr uint32_t kCardSetFirst = 171, kCardSetLast = 178;
 inline constexpr uint32_t kCardDigitWidth = 8, kCardSeparatorWidth = 12, kCardDigitHeight = 16;
+// The digits' strokes stand in the top rows of their cell: the card draws a level bar
+// 14 pixels below a row's digits, and the cells' lower rows stay clear of it.
+inline constexpr uint32_t kCardGlyphHeight = 13;
 
 // Adds the pictures to the sets made so far (sets 85 and 170 must exist) and makes sets
 // 74, 51 and 171-178.
