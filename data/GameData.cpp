@@ -1,6 +1,5 @@
 #include "data/GameData.h"
 
-#include <atomic>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +56,7 @@ const char* GameDataHookName(GameDataHook which) {
         case GameDataHook::RefreshCityLinks: return "RefreshCityLinks";
         case GameDataHook::UpdateCutOffCities: return "UpdateCutOffCities";
         case GameDataHook::ResetEventManager: return "ResetEventManager";
+        case GameDataHook::ResetScreenState: return "ResetScreenState";
         case GameDataHook::Count: break;
     }
     return "?";
@@ -193,10 +193,6 @@ void CGameData::ResetGameData() {
     }
 
     resetTime_ = platform::NowMs() / 1000u;
-    // Unique across every database of the program, so a table keyed by it never
-    // mistakes a new database at a reused address for the old one.
-    static std::atomic<uint32_t> resets{0};
-    resetGeneration_ = ++resets;
     RelinkGameData();
     RunHook(GameDataHook::ResetEventManager, *this);
 
@@ -204,6 +200,7 @@ void CGameData::ResetGameData() {
     netUser2_.ClearData();
     netDeck_.ClearData();
     netConfig_.ClearData();
+    RunHook(GameDataHook::ResetScreenState, *this);
 }
 
 void CGameData::RelinkGameData() {

@@ -120,9 +120,6 @@ public:
     int32_t GetProgress(const FieldSpec& f, int i = 0) const { return ReadField(progress_.data(), f, i); }
     int32_t SetProgress(const FieldSpec& f, int32_t v, int i = 0) { return WriteField(progress_.data(), f, v, i); }
     uint32_t GetResetTime() const { return resetTime_; }
-    // A number new with every reset of any database (not saved): run-time tables
-    // kept beside the database start over when it changes.
-    uint32_t GetResetGeneration() const { return resetGeneration_; }
 
     // --- lifecycle ----------------------------------------------------------
     // Back to the state at program start: every record, count and own block zero,
@@ -265,7 +262,6 @@ private:
     CNetDeck netDeck_;
     CNetConfig netConfig_;
     uint32_t resetTime_ = 0;
-    uint32_t resetGeneration_ = 0;
 
     std::array<CElement*, kCollectionCount> collections_{};
 };

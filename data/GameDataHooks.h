@@ -7,7 +7,9 @@
 //   1. progress pointer; 2. every collection's Reset; 3. for a scenario
 //   (saveFormat 0) the forces' hisakuUses and techResearch are zeroed;
 //   4. resetTime; 5. RelinkGameData; 6. hook ResetEventManager;
-//   7. the online user, user 2, deck and configuration objects are zeroed.
+//   7. the online user, user 2, deck and configuration objects are zeroed;
+//   8. hook ResetScreenState (the screens' run-time tables kept beside the game,
+//      such as the city guide's stages, start over).
 // RelinkGameData:
 //   1. hooks RebuildOfficerLinks, RebuildDistrictCityLists, RebuildDistrictPrisonerLists;
 //   2. facility workers from the action units in use (database);
@@ -32,6 +34,7 @@ enum class GameDataHook : uint8_t {
     RefreshCityLinks,
     UpdateCutOffCities,
     ResetEventManager,
+    ResetScreenState,
     Count
 };
 

@@ -5,6 +5,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "data/GameDataHooks.h"
 #include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/Force.h"
@@ -35,20 +36,8 @@ constexpr int32_t kThreatenedNotice = 11520;
 constexpr std::array<int32_t, 5> kTalkOfficers = {1356, 1357, 1358, 1359, 1352};
 constexpr std::array<int32_t, 3> kMilestoneOfficers = {1162, 1163, 1164};
 
-// The stage table and the reset it belongs to.
-struct GuideTable {
-    std::array<int32_t, kCities> stages{};
-    uint32_t generation = 0;
-};
-
-GuideTable& Table(const CGameData& db) {
-    static GuideTable table;
-    if (table.generation != db.GetResetGeneration()) {
-        table.stages.fill(0);
-        table.generation = db.GetResetGeneration();
-    }
-    return table;
-}
+// The stage of each city; cleared whenever the database is reset.
+std::array<int32_t, kCities> g_stages{};
 
 // The facility talk's message for a facility kind; 0 for none.
 int32_t FacilityMessage(int32_t kind) {
@@ -126,13 +115,15 @@ int32_t StrongestAbility(const CPerson& p) {
 
 }  // namespace
 
-int32_t& CityGuideStageEntry(const CGameData& db, int32_t city) {
-    return Table(db).stages[static_cast<std::size_t>(std::clamp(city, 0, kCities - 1))];
-}
+int32_t& CityGuideStageEntry(int32_t city) { return g_stages[static_cast<std::size_t>(std::clamp(city, 0, kCities - 1))]; }
 
-int32_t CityGuideStage(const CGameData& db, int32_t city) { return CityGuideStageEntry(db, city); }
+int32_t CityGuideStage(int32_t city) { return CityGuideStageEntry(city); }
 
-bool IsCityGuideOffered(const CGameData& db, int32_t city) { return CityGuideStage(db, city) < kCityGuideLastStage; }
+bool IsCityGuideOffered(int32_t city) { return CityGuideStage(city) < kCityGuideLastStage; }
+
+void ResetCityGuideStages(CGameData&) { g_stages.fill(0); }
+
+void InstallCityGuide() { SetGameDataHook(GameDataHook::ResetScreenState, &ResetCityGuideStages); }
 
 bool IsGuideCandidateA(const CPerson& officer) {
     for (int32_t type = 0; type < 4; ++type)

@@ -15,12 +15,15 @@ class CPerson;
 
 inline constexpr int32_t kCityGuideLastStage = 3;
 
-// The guide stage of a city (index clamped to 0-39). The table is not saved:
-// it starts over, all 0, whenever the database is reset (a new game or a load).
-int32_t CityGuideStage(const CGameData& db, int32_t city);
-int32_t& CityGuideStageEntry(const CGameData& db, int32_t city);
+// The guide stage of a city (index clamped to 0-39). The table is screen state,
+// not saved: it starts over, all 0, whenever the database is reset (a new game or
+// a load) once InstallCityGuide has put its step into the reset.
+int32_t CityGuideStage(int32_t city);
+int32_t& CityGuideStageEntry(int32_t city);
 // Whether the advice button is offered for the city.
-bool IsCityGuideOffered(const CGameData& db, int32_t city);
+bool IsCityGuideOffered(int32_t city);
+void ResetCityGuideStages(CGameData& db);
+void InstallCityGuide();
 
 // Candidates for a posting, by their current abilities: A an officer with one
 // outstanding ability (80 or more), B an all-rounder whose four sum to 260 or more.

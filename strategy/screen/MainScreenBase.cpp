@@ -451,7 +451,7 @@ void CTacMainBase::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t
         else if (i == 13) on = left != 0 && currentCity_ >= 0;
         else if (i == 14 || (i >= 16 && i <= 21)) on = bottom && playerTurn_;
         else if (i == 15) on = bottom && playerTurn_ && plan;
-        else if (i == 39) on = bottom && IsCityGuideOffered(db_, currentCity_);
+        else if (i == 39) on = bottom && IsCityGuideOffered(currentCity_);
         b->SetVisible(on && shown_);
         b->SetInputEnabled(on);
     }

@@ -232,7 +232,7 @@ void CTacMainBase::RunCityGuide() {
     if (IsCityThreatened(db_, currentCity_, owner))
         ShowThreatenedCityNotice(db_, owner, currentCity_);
     else
-        RunCityGuideStage(db_, currentCity_, CityGuideStageEntry(db_, currentCity_));
+        RunCityGuideStage(db_, currentCity_, CityGuideStageEntry(currentCity_));
     SetInputEnabled(saved);
     if (saved == 0) HideTooltipBalloon();
     RefreshCityPanels();
@@ -423,6 +423,7 @@ void InstallMainScreenHandlers() {
     hooks.openSystemWindow = [](CTacMainBase& s) { s.OpenSystemWindow(); };
     hooks.takeOverForce = [](CTacMainBase& s) { s.TakeOverForce(); };
     hooks.runCityGuide = [](CTacMainBase& s) { s.RunCityGuide(); };
+    InstallCityGuide();
     hooks.showCityOfficerList = [](CTacMainBase& s, int32_t city) { s.ShowCityOfficerList(city); };
     hooks.showCityDetails = [](CTacMainBase& s, int32_t city) { s.ShowCityDetails(city); };
     hooks.showCityForeignTribe = [](CTacMainBase& s, int32_t city) { s.ShowCityForeignTribe(city); };

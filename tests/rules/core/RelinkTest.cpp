@@ -133,6 +133,7 @@ TEST(DatabaseRules, InstallFillsEveryRelinkStep) {
     for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i) {
         const auto h = static_cast<GameDataHook>(i);
         if (h == GameDataHook::ResetEventManager) continue;  // the event system's step
+        if (h == GameDataHook::ResetScreenState) continue;   // the screens' step
         EXPECT_NE(GetGameDataHook(h), nullptr) << GameDataHookName(h);
     }
     EXPECT_NE(GetRuleHooks().playerForceId, nullptr);

@@ -8,6 +8,7 @@
 #include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "data/GameDataHooks.h"
 #include "strategy/screen/CityGuide.h"
 #include "strategy/screen/MainScreenHandlers.h"
 #include "tests/strategy/screen/city/CityViewWorld.h"
@@ -23,7 +24,12 @@ protected:
     void SetUp() override {
         CityViewWorld::SetUp();
         InstallMainScreenHandlers();
+        ResetCityGuideStages(*db);
         ruler = GetPlayerForce(*db)->Get(ForceField::ruler);
+    }
+    void TearDown() override {
+        SetGameDataHook(GameDataHook::ResetScreenState, nullptr);
+        CityViewWorld::TearDown();
     }
     void ClickGuide() {
         const CMainScreenButton* b = view->Button(39);
@@ -74,15 +80,15 @@ TEST_F(CityGuideTest, TheButtonAdvancesTheStageAndGoesAfterThreeUses) {
     ASSERT_TRUE(GuideShown());
     for (int32_t use = 1; use <= 3; ++use) {
         ClickGuide();
-        EXPECT_EQ(CityGuideStage(*db, city), use);
+        EXPECT_EQ(CityGuideStage(city), use);
     }
     EXPECT_FALSE(GuideShown()) << "the third use hides the button";
     ClickGuide();
-    EXPECT_EQ(CityGuideStage(*db, city), 3) << "a hidden button does nothing";
+    EXPECT_EQ(CityGuideStage(city), 3) << "a hidden button does nothing";
     // Another city keeps its own stage.
     const int32_t other = city == 0 ? 1 : 0;
-    EXPECT_EQ(CityGuideStage(*db, other), 0);
-    EXPECT_TRUE(IsCityGuideOffered(*db, other));
+    EXPECT_EQ(CityGuideStage(other), 0);
+    EXPECT_TRUE(IsCityGuideOffered(other));
 }
 
 TEST_F(CityGuideTest, TheFirstStageLetsAFacilityOfficerSpeakOfHisFacility) {
@@ -179,17 +185,19 @@ TEST_F(CityGuideTest, AThreatenedCityGivesTheNoticeAndKeepsItsStage) {
     const std::vector<std::string> spoken = Spoken();
     ASSERT_EQ(spoken.size(), 1u);
     EXPECT_EQ(spoken[0], "m11520 C" + std::to_string(city) + "@0 F" + std::to_string(army->GetForceId()) + "@1 n0=1");
-    EXPECT_EQ(CityGuideStage(*db, city), 0);
+    EXPECT_EQ(CityGuideStage(city), 0);
 }
 
 TEST_F(CityGuideTest, AResetDatabaseStartsTheTableOver) {
-    CityGuideStageEntry(*db, city) = 2;
-    CityGuideStageEntry(*db, 45) = 1;  // clamped to city 39
-    EXPECT_EQ(CityGuideStage(*db, 39), 1);
-    EXPECT_EQ(CityGuideStage(*db, city), 2);
+    CityGuideStageEntry(city) = 2;
+    CityGuideStageEntry(45) = 1;  // clamped to city 39
+    EXPECT_EQ(CityGuideStage(39), 1);
+    EXPECT_EQ(CityGuideStage(city), 2);
+    // The program installs the guide with the main screen's handlers: a new game or a
+    // load resets the database, and the table with it.
     db->ResetGameData();
-    EXPECT_EQ(CityGuideStage(*db, city), 0);
-    EXPECT_EQ(CityGuideStage(*db, 39), 0);
+    EXPECT_EQ(CityGuideStage(city), 0);
+    EXPECT_EQ(CityGuideStage(39), 0);
 }
 
 // Every text the guide can say is in the sample messages, and the file compiles.
