@@ -126,6 +126,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 CBattleScreen::~CBattleScreen() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetWindows(nullptr);
     cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
     if (ownDigitFonts_) ReleaseDigitFonts();
@@ -280,6 +281,7 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     // The scene window is made now so the ground's sprites stand under it; it opens later.
     if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
     // The rules' mini-map marks ping the mini map at their objects.
+    if (!quick) relay_.SetWindows(&Windows());
     if (!quick)
         relay_.Install(
             [this](int32_t kind, int32_t index, Vec2& at) {
@@ -378,6 +380,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 void CBattleScreen::ReleaseScene() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetWindows(nullptr);
     cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
     cardsMade_ = false;

@@ -3,6 +3,7 @@
 #include "battle/screen/cards/CommandWindowCards.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "battle/core/BattleState.h"
 #include "battle/screen/BattleLayout.h"
@@ -16,6 +17,8 @@ Vec2 CardRowPosition(bool full, int32_t n) { return {58 * n + (full ? 118 : 102)
 
 void CommandWindowCards::Bind(const BattleUnitCards* cards, const UnitManager* units, const BattleState* scene) {
     Clear();
+    // The counts live as long as the battle: made before the cards, forgotten at its end.
+    if (!cards) counts_ = {}, panel_ = {};
     cards_ = cards;
     units_ = units;
     scene_ = scene;
@@ -25,6 +28,16 @@ void CommandWindowCards::Clear() {
     placed_.clear();
     windows_ = {};
     shown_ = false;
+}
+
+void CommandWindowCards::AddCommandWindowCount(int32_t side, int32_t delta) {
+    if (side != 0 && side != 1) return;
+    int32_t& c = counts_[Index(side)];
+    c = static_cast<int32_t>(std::clamp<int64_t>(int64_t{c} + delta, INT32_MIN, INT32_MAX));
+}
+
+void CommandWindowCards::SetSidePanelValue(int32_t side, int32_t value) {
+    if (side == 0 || side == 1) panel_[Index(side)] = value;
 }
 
 bool CommandWindowCards::FullMode(int32_t side) const {

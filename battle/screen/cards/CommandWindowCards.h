@@ -31,15 +31,21 @@ inline constexpr int32_t kCommandArmies = 10;
 
 class CommandWindowCards : public IBattleWindows {
 public:
-    // The cards by unit, the units and the scene the windows read (null: none, nothing placed).
+    // The cards by unit, the units and the scene the windows read (null: none, nothing
+    // placed, the counts forgotten).
     void Bind(const BattleUnitCards* cards, const UnitManager* units, const BattleState* scene);
-    // Forgets every card (the battle is over); the binding stays.
+    // Forgets every card; the binding and the counts stay.
     void Clear();
 
     void PlaceUnitCard(int32_t unit, BtlUnitCard& card) override;
     void Layout(int32_t displayW, int32_t displayH) override;
     void Show(bool shown) override;
     void UpdateCommandWindows(int32_t delta) override;
+    void AddCommandWindowCount(int32_t side, int32_t delta) override;
+    void SetSidePanelValue(int32_t side, int32_t value) override;
+    // What a side's window counts and keeps for its side panel (0 at the start).
+    int32_t Count(int32_t side) const { return counts_[Index(side)]; }
+    int32_t SidePanelValue(int32_t side) const { return panel_[Index(side)]; }
 
     // A window's top-left corner on the display, its mode and its current army (-1: none).
     Vec2 Origin(int32_t side) const;
@@ -77,6 +83,7 @@ private:
     const BattleState* scene_ = nullptr;
     std::vector<Placed> placed_;
     std::array<Window, 2> windows_{};
+    std::array<int32_t, 2> counts_{}, panel_{};
     int32_t w_ = 0, h_ = 0;
     bool shown_ = false;
 };

@@ -166,4 +166,38 @@ TEST_F(CommandWindowCardsTest, AQuickBattlePlacesNothingAndTheEndForgetsTheCards
     for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(W().RowOf(slot), -1) << slot;
 }
 
+// The rules' stronghold counts and side panel values reach the command windows through
+// the screen's presentation relay while a shown battle stands; the presentation
+// behind still hears them, and a quick battle leaves the windows alone.
+TEST_F(CommandWindowCardsTest, TheRulesCountsAndPanelValuesReachTheWindows) {
+    RecordingBattlePresentation behind;
+    SetBattlePresentation(&behind);
+    Open(false);
+    IBattlePresentation& p = GetBattlePresentation();
+    ASSERT_NE(&p, &behind) << "the screen's relay stands in front";
+    p.AddCommandWindowCount(0, 1);
+    p.AddCommandWindowCount(0, 1);
+    p.AddCommandWindowCount(1, -1);
+    p.AddCommandWindowCount(2, 5);  // no such side
+    p.SetSidePanelValue(1, 7);
+    p.SetSidePanelValue(-1, 9);
+    EXPECT_EQ(W().Count(0), 2);
+    EXPECT_EQ(W().Count(1), -1);
+    EXPECT_EQ(W().SidePanelValue(0), 0);
+    EXPECT_EQ(W().SidePanelValue(1), 7);
+    EXPECT_EQ(behind.Of("count").size(), 4u);
+    EXPECT_EQ(behind.Of("panel").size(), 2u);
+    harness->Release();
+    EXPECT_EQ(W().Count(0), 0);
+    EXPECT_EQ(W().SidePanelValue(1), 0);
+    harness->SetPresentation(nullptr);
+    screen.reset();
+    SetBattlePresentation(&behind);
+    Open(true);
+    GetBattlePresentation().AddCommandWindowCount(0, 3);
+    EXPECT_EQ(W().Count(0), 0) << "a quick battle's counts stay with the rules";
+    harness->Release();
+    SetBattlePresentation(nullptr);
+}
+
 }  // namespace
