@@ -128,6 +128,7 @@ void ProjectileManager::DestroyProjectiles() {
         }
         pools_[pool].reset();
     }
+    flying_ = {};
     DeleteSurface(texture_);
     texture_ = nullptr;
     allocator_ = nullptr;
@@ -167,6 +168,7 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
     }
     Projectile* slot = nullptr;
     const int32_t n = kPoolSizes[pool];
+    if (flying_[static_cast<size_t>(pool)] >= n) return -1;  // the pool is full: the launch is dropped
     for (int32_t i = 0; i < n; ++i) {
         const int32_t at = (cursor_[pool] + i) % n;
         if (!pools_[pool][at].active) {
@@ -182,6 +184,7 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
     p.mapStart = p.mapNow = world_->MapPoint(ws, zoom_);
     p.mapEnd = world_->MapPoint(we, zoom_);
     p.active = p.fresh = true;
+    ++flying_[static_cast<size_t>(pool)];
     p.elapsed = p.previous = 0;
     p.ownSizeRow = sizeRow;
     p.sizeRow = zoom_ == 1 ? 2 : sizeRow;
@@ -362,6 +365,10 @@ void ProjectileManager::Impact(Projectile& p) {
 }
 
 void ProjectileManager::End(Projectile& p) {
+    if (p.active) {
+        const bool second = pools_[1] && &p >= pools_[1].get() && &p < pools_[1].get() + kPoolSizes[1];
+        --flying_[second ? 1 : 0];
+    }
     p.active = false;
     for (CVexorSprite& s : p.trail) s.SetVisible(false);
     if (p.launchEffect && p.launchEffect->IsRunning()) p.launchEffect->Stop();
@@ -407,10 +414,7 @@ void ProjectileManager::SetProjectileZoom(int32_t zoom) {
 }
 
 int32_t ProjectileManager::ActiveCount(int32_t pool) const {
-    if (pool < 0 || pool > 1 || !pools_[pool]) return 0;
-    int32_t n = 0;
-    for (int32_t i = 0; i < kPoolSizes[pool]; ++i) n += pools_[pool][i].active ? 1 : 0;
-    return n;
+    return pool < 0 || pool > 1 || !pools_[pool] ? 0 : flying_[static_cast<size_t>(pool)];
 }
 
 }  // namespace battle::screen

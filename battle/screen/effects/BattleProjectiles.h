@@ -153,6 +153,7 @@ private:
     CVexorSurface* texture_ = nullptr;
     std::array<std::unique_ptr<Projectile[]>, 2> pools_;
     std::array<int32_t, 2> cursor_{};
+    std::array<int32_t, 2> flying_{};  // the flights in the air, by pool
     Vec2 scrollDelta_{};
     int32_t zoom_ = 0;
     int32_t impacts_ = 0;
