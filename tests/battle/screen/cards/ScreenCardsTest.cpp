@@ -40,6 +40,15 @@ public:
 class ScreenCardsTest : public ScreenEffectsWorld {
 protected:
     void OpenWithWindows(bool quick) { Open(quick, &windows); }
+    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
+    static bool StartStatIcons(WidgetImageFolder& folder) {
+        std::vector<restools::Image> pictures;
+        for (uint32_t id = 2860; id <= 2974; ++id)
+            pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
+                                                        : SolidPicture(1, 1, 0));
+        folder.AddSet(157, 2860, std::move(pictures));
+        return folder.Start();
+    }
     int32_t ActiveUnits() {
         int32_t n = 0;
         for (int32_t slot = 0; slot < 32; ++slot) n += Unit(slot) ? 1 : 0;
@@ -157,14 +166,8 @@ namespace {
 // A tactic's stat changes queue their icons on the unit's own popup queue and
 // show there one at a time; the battle's end releases them.
 TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
-    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
     WidgetImageFolder folder;
-    std::vector<restools::Image> pictures;
-    for (uint32_t id = 2860; id <= 2974; ++id)
-        pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
-                                                    : SolidPicture(1, 1, 0));
-    folder.AddSet(157, 2860, std::move(pictures));
-    ASSERT_TRUE(folder.Start());
+    ASSERT_TRUE(StartStatIcons(folder));
     OpenWithWindows(false);
     BattleEffects& fx = screen->Effects();
     ASSERT_TRUE(fx.Created());
@@ -253,12 +256,7 @@ namespace {
 // of its side, numbers show at once, and bad units or icons start nothing.
 TEST_F(ScreenCardsTest, TheRulesBattleEffectsReachTheUnitsPopupQueues) {
     WidgetImageFolder folder;
-    std::vector<restools::Image> pictures;
-    for (uint32_t id = 2860; id <= 2974; ++id)
-        pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
-                                                    : SolidPicture(1, 1, 0));
-    folder.AddSet(157, 2860, std::move(pictures));
-    ASSERT_TRUE(folder.Start());
+    ASSERT_TRUE(StartStatIcons(folder));
     OpenWithWindows(false);
     BattleEffects& fx = screen->Effects();
     ASSERT_TRUE(fx.Created());
