@@ -218,7 +218,7 @@ int32_t BattleEffects::SideTint(const CUnitFormation& u) const {
     return g >= 0 && g < 4 ? g + 1 : 0;
 }
 
-int32_t BattleEffects::Spawn(const BattleEffectSpawn& s) {
+int32_t BattleEffects::Spawn(const BattleEffectSpawn& s, CEffectAnime** marker) {
     if (!created_ || harness_.Scene().state.quickAtStart) return 0;
     VxPoint at = ScreenPoint(s.at);
     at.y -= s.pixelsAbove;
@@ -233,6 +233,7 @@ int32_t BattleEffects::Spawn(const BattleEffectSpawn& s) {
     case kSpawnTint2:
         if (CEffectAnime* e = PlayEffectAnime(kSpawnMarkerEffect, at)) {
             e->SetTint(s.op == kSpawnTint2 ? 2 : 0);
+            if (marker) *marker = e;
             return 1;
         }
         return 0;

@@ -69,8 +69,9 @@ public:
     // One of the scene's battle effects, `pixelsAbove` pixels over the point: a number
     // (white or red digits), the marker effect untinted or in the second side colour, a
     // unit's stat icons, or one stat icon in the unit's side colour. Whatever is tied to
-    // a unit waits in the unit's popup queue. Answers how many popups or effects started.
-    int32_t Spawn(const BattleEffectSpawn& spawn);
+    // a unit waits in the unit's popup queue. Answers how many popups or effects started
+    // (the marker effect also in *marker when given).
+    int32_t Spawn(const BattleEffectSpawn& spawn, CEffectAnime** marker = nullptr);
     void PlaySoundAt(int32_t id, Vec2 at) override;
     int32_t StartSoundAt(int32_t id, Vec2 at, bool loop);
     bool IsSoundPlaying(int32_t sound) const;
