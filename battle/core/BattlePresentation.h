@@ -15,6 +15,35 @@
 
 namespace battle {
 
+// What a tactic changes of a unit's values, against the neutral values (0, or
+// 10 for the factors); the attack-base bonus stands for attack, defence and siege.
+struct TacticStatChanges {
+    int32_t attackBase = 0;
+    int32_t attack = 0, defence = 0, siege = 0, speedFactor = 10, war = 0, intelligence = 0, gaugeFactor = 10,
+            leadership = 0, rateFactor = 10, hitPeriod = 0;
+    friend bool operator==(const TacticStatChanges&, const TacticStatChanges&) = default;
+};
+
+// The scene's battle effects a rule starts at a point (never in a quick battle).
+enum BattleEffectOp : int32_t {
+    kSpawnNumber = 0,       // `value` in the white digits (flag 0) or the red ones, queued on `unit`
+    kSpawnTint0 = 1,        // the battle's marker effect, untinted
+    kSpawnTint2 = 2,        // the battle's marker effect in the second side colour
+    kSpawnStatIcons = 3,    // `changes` as rising and sinking stat icons, queued on `unit`
+    kSpawnUnitIconA = 4,    // stat icon `value` in the colour of `unit`'s side, queued on it
+    kSpawnUnitIconB = 5,    // the same in the pool's second ring
+};
+struct BattleEffectSpawn {
+    int32_t op = kSpawnTint0;
+    Vec2 at{};                // world point (10 fraction bits)
+    int32_t pixelsAbove = 0;  // screen pixels above the point
+    int32_t unit = -1;
+    int32_t value = 0;
+    int32_t flag = 0;
+    TacticStatChanges changes{};
+    friend bool operator==(const BattleEffectSpawn&, const BattleEffectSpawn&) = default;
+};
+
 class IBattlePresentation {
 public:
     virtual ~IBattlePresentation() = default;
@@ -26,8 +55,8 @@ public:
     virtual bool IsEffectRunning(int32_t effect) const = 0;
     virtual void MoveEffect(int32_t effect, Vec2 at) = 0;
     virtual void ReleaseEffect(int32_t effect) = 0;
-    // The scene's tinted battle effect, `pixelsAbove` pixels above the point.
-    virtual void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t pixelsAbove) = 0;
+    // One of the scene's battle effects (numbers, markers, stat icons).
+    virtual void SpawnBattleEffect(const BattleEffectSpawn& spawn) = 0;
     // An arrow of a projectile kind in an owner colour.
     virtual void ShootArrow(int32_t projectileKind, int32_t colour, Vec2 from, Vec2 to) = 0;
     // --- sounds ----------------------------------------------------------------------
@@ -58,7 +87,7 @@ public:
     bool IsEffectRunning(int32_t) const override { return false; }
     void MoveEffect(int32_t, Vec2) override {}
     void ReleaseEffect(int32_t) override {}
-    void SpawnBattleEffect(int32_t, Vec2, int32_t) override {}
+    void SpawnBattleEffect(const BattleEffectSpawn&) override {}
     void ShootArrow(int32_t, int32_t, Vec2, Vec2) override {}
     void PlayBattleSe(int32_t) override {}
     void PlaySoundAt(int32_t, Vec2) override {}
@@ -97,8 +126,9 @@ public:
         calls.push_back({"releaseEffect", e});
         effects.erase(e);
     }
-    void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t above) override {
-        calls.push_back({"battleEffect", tint, above, at});
+    void SpawnBattleEffect(const BattleEffectSpawn& s) override {
+        calls.push_back({"battleEffect", s.op, s.pixelsAbove, s.at});
+        spawns.push_back(s);
     }
     void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override {
         calls.push_back({"arrow", kind, colour, from, to});
@@ -135,6 +165,7 @@ public:
         return out;
     }
     std::vector<Call> calls;
+    std::vector<BattleEffectSpawn> spawns;  // every battle effect in full
     std::map<int32_t, int32_t> effects;  // running effects: handle -> kind
     std::map<int32_t, int32_t> sounds;   // playing sounds: handle -> ms played
     int32_t next = 1;

@@ -399,11 +399,11 @@ void CBtlObjFort::Update() {
             if (IsPlayerSide(scene, newSide)) {
                 p.PlayBattleSe(957);
                 manager_->RaiseAlertBanner(1);
-                p.SpawnBattleEffect(0, position, 40);
+                p.SpawnBattleEffect({kSpawnTint0, position, 40});
             } else if (IsPlayerSide(scene, oldSide)) {
                 p.PlayBattleSe(958);
                 manager_->RaiseAlertBanner(2);
-                p.SpawnBattleEffect(2, position, 72);
+                p.SpawnBattleEffect({kSpawnTint2, position, 72});
             }
             p.PlayEffect(23 + colour, position);
             p.AddCommandWindowCount(newSide, 1);

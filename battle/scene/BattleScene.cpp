@@ -270,13 +270,12 @@ int32_t CBtlSceneManager::SetupBattleScene(zngl::IMemoryAllocator* mainArena, zn
 
 void CBtlSceneManager::ReleaseBattleScene() {
     if (state.setup) SaveBattleOptions();
-    if (soundManager) {
-        soundManager->StopAll();
-        soundManager.reset();
-    }
+    if (soundManager) soundManager->StopAll();
     // The banners' sprites go with the scene's presentation.
     banners_->DestroyBanners();
     if (registered_ || unitsCreated_) Presentation().ReleaseScene();
+    // The sounds go after the presentation, which lets go of the ones it holds.
+    soundManager.reset();
     if (aiSet_) Ai().Teardown();
     aiSet_ = false;
     // The units hold list nodes: they go before the pool.

@@ -126,6 +126,8 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 CBattleScreen::~CBattleScreen() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetWindows(nullptr);
+    cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
     if (ownDigitFonts_) ReleaseDigitFonts();
     effects_.Release();
@@ -188,7 +190,7 @@ BattleInputContext CBattleScreen::InputParts() {
     c.grid = &harness_.Grid();
     c.view = &harness_.View();
     c.selection = &selection_;
-    c.windows = parts_.windows ? parts_.windows : &noWindows_;
+    c.windows = &Windows();
     routeOutputs_.Set(parts_.outputs ? parts_.outputs : &noOutputs_, &effects_);
     c.outputs = &routeOutputs_;
     c.input = parts_.input ? parts_.input : &windowInput_;
@@ -279,6 +281,7 @@ bool CBattleScreen::PrepareBattleMap(int32_t zoom, bool quick) {
     // The scene window is made now so the ground's sprites stand under it; it opens later.
     if (parts_.openWindow && GetDisplayManager() && !window_) window_ = std::make_unique<SceneWindow>(*this, w_, h_);
     // The rules' mini-map marks ping the mini map at their objects.
+    if (!quick) relay_.SetWindows(&Windows());
     if (!quick)
         relay_.Install(
             [this](int32_t kind, int32_t index, Vec2& at) {
@@ -324,7 +327,7 @@ void CBattleScreen::UpdateOverlay() {
 }
 
 bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
-    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    Windows().Layout(w_, h_);
     // The battle view renderer: the sight overlay over the ground (not in a quick battle).
     if (!s.quick && parts_.openWindow) CreateOverlay();
     // Until the mini map window is built, the bare host view stands at anchor 3.
@@ -364,6 +367,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
                      [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); },
                      harness_.Scene().Services().db);
         cardsMade_ = true;
+        cardWindows_.Bind(&cards_, &harness_.Units(), &harness_.Scene().state);
         for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
             if (attached_ & (1u << slot)) AttachCard(slot);
     }
@@ -376,6 +380,8 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 void CBattleScreen::ReleaseScene() {
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetWindows(nullptr);
+    cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
     cardsMade_ = false;
     if (ownDigitFonts_) ReleaseDigitFonts();
@@ -419,7 +425,7 @@ void CBattleScreen::AttachCard(int32_t unitIndex) {
     const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
     if (!u) return;
     if (BtlUnitCard* card = cards_.Attach(*u, harness_.Scene().state))
-        (parts_.windows ? *parts_.windows : noWindows_).PlaceUnitCard(unitIndex, *card);
+        Windows().PlaceUnitCard(unitIndex, *card);
 }
 
 void CBattleScreen::CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) {
@@ -429,7 +435,7 @@ void CBattleScreen::CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint 
             input_.BeginUnitDrag(unit);
             break;
         case CBtlCardButton::DragEvent::Move:
-            if (input_.unitDrag == unit) (parts_.windows ? *parts_.windows : noWindows_).MoveDragIcon(unit, at);
+            if (input_.unitDrag == unit) Windows().MoveDragIcon(unit, at);
             break;
         case CBtlCardButton::DragEvent::End:
             if (input_.unitDrag == unit) input_.EndUnitDrag(at);
@@ -471,7 +477,7 @@ void CBattleScreen::FrameAfterClock(const BattleState& s) {
 }
 
 void CBattleScreen::UpdateFocusWindow() {
-    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    IBattleWindows& windows = Windows();
     const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
     Vec2 p;
     const bool inside = in.CursorPos(p) && p.x >= 0 && p.y >= 0 && p.x < w_ && p.y < h_;
@@ -486,7 +492,7 @@ void CBattleScreen::UpdateFocusWindow() {
 
 void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
     if (s.kind != 0) return;
-    IBattleWindows& windows = parts_.windows ? *parts_.windows : noWindows_;
+    IBattleWindows& windows = Windows();
     const IBattleInput& in = parts_.input ? *parts_.input : windowInput_;
     // Window 0 the fort's, 1-2 the headquarters' of side 0 and 1, 3-5 the large strongholds'.
     int32_t shown = -1;
@@ -528,6 +534,7 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
         figures_.LayoutFocusWindows(harness_.Units(), pass_);
     }
     UpdateFocusWindow();
+    Windows().UpdateCommandWindows(s.appliedDelta);
     if (cardsMade_) cards_.Update(harness_.Units(), s, ArcHeight(effects_.Arc(), 100));
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
@@ -539,13 +546,13 @@ void CBattleScreen::ShowPauseSprite(bool shown) {
     pause_.Update(shown, harness_.Scene().state.lastTickTime);
 }
 
-void CBattleScreen::RefreshTotals() { (parts_.windows ? *parts_.windows : noWindows_).RefreshTotals(); }
+void CBattleScreen::RefreshTotals() { Windows().RefreshTotals(); }
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     bars_.Show(shown);
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
-    (parts_.windows ? *parts_.windows : noWindows_).Show(shown);
+    Windows().Show(shown);
 }
 
 void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
@@ -595,7 +602,7 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     effects_.SetDisplaySize(w_, h_);
     // The banners lay out again on the new size (a banner playing moves at once).
     harness_.Scene().Banners().LayoutBanners();
-    (parts_.windows ? *parts_.windows : noWindows_).Layout(w_, h_);
+    Windows().Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());
 }

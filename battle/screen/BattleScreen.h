@@ -21,6 +21,7 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/cards/CommandWindowCards.h"
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
@@ -145,10 +146,13 @@ public:
     BattleEffects& Effects() { return effects_; }
     // The units' cards (made only for a shown battle).
     BattleUnitCards& Cards() { return cards_; }
+    // The command windows' cards (placed when the parts give no windows).
+    const CommandWindowCards& CardWindows() const { return cardWindows_; }
 
 private:
     class SceneWindow;
     SelectionContext SelectionParts() const;
+    IBattleWindows& Windows() { return parts_.windows ? *parts_.windows : cardWindows_; }
     const IBattlePicker& Picker() const { return parts_.picker ? *parts_.picker : figurePicker_; }
     BattleInputContext InputParts();
     void UpdateFocusWindow();
@@ -163,7 +167,8 @@ private:
     BattleScreenParts parts_;
     WindowBattleInput windowInput_;
     mutable IScreenOutputs noOutputs_;
-    IBattleWindows noWindows_;
+    // The command windows' cards, standing in for the windows the parts leave out.
+    CommandWindowCards cardWindows_;
     IMiniMapInput noMiniMap_;
     int32_t w_, h_;
     ScreenCamera camera_;

@@ -49,6 +49,12 @@ public:
     virtual void Layout(int32_t displayW, int32_t displayH) { (void)displayW, (void)displayH; }
     virtual void Show(bool shown) { (void)shown; }
     virtual void RefreshTotals() {}
+    // A side's command window counts the strongholds its side holds (changed by a delta)
+    // and keeps a value for its side panel.
+    virtual void AddCommandWindowCount(int32_t side, int32_t delta) { (void)side, (void)delta; }
+    virtual void SetSidePanelValue(int32_t side, int32_t value) { (void)side, (void)value; }
+    // Every battle frame, with the frame's applied time: the windows follow their units.
+    virtual void UpdateCommandWindows(int32_t delta) { (void)delta; }
     // The mini map's pop-up menu is closed.
     virtual void CloseMiniMapMenu() {}
     // A unit's icon dragged from the command window onto the map: it follows the

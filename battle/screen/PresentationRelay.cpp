@@ -1,5 +1,7 @@
 #include "battle/screen/PresentationRelay.h"
 
+#include "battle/screen/BattleScreenSeams.h"
+
 #include "battle/screen/effects/BattleEffects.h"
 
 namespace battle::screen {
@@ -32,6 +34,18 @@ void PresentationRelay::MarkMiniMap(int32_t objectKind, int32_t index) {
 void PresentationRelay::PlayEffect(int32_t kind, Vec2 at) {
     if (effects_) effects_->PlayEffect(kind, at);
     Inner().PlayEffect(kind, at);
+}
+void PresentationRelay::AddCommandWindowCount(int32_t side, int32_t delta) {
+    if (windows_) windows_->AddCommandWindowCount(side, delta);
+    Inner().AddCommandWindowCount(side, delta);
+}
+void PresentationRelay::SetSidePanelValue(int32_t side, int32_t value) {
+    if (windows_) windows_->SetSidePanelValue(side, value);
+    Inner().SetSidePanelValue(side, value);
+}
+void PresentationRelay::SpawnBattleEffect(const BattleEffectSpawn& spawn) {
+    if (effects_) effects_->Spawn(spawn);
+    Inner().SpawnBattleEffect(spawn);
 }
 int32_t PresentationRelay::StartEffect(int32_t kind, Vec2 at) {
     return effects_ ? effects_->StartEffect(kind, at) : Inner().StartEffect(kind, at);

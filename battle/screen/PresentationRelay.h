@@ -10,6 +10,7 @@
 namespace battle::screen {
 
 class BattleEffects;
+class IBattleWindows;
 
 class PresentationRelay final : public IBattlePresentation {
 public:
@@ -27,12 +28,14 @@ public:
     // The effects, arrow volleys and positional sounds go to the screen's
     // effects while they are made (null: on to the presentation behind).
     void SetScreenSide(BattleEffects* effects) { effects_ = effects; }
+    // The command windows' counts and side panel values also go to the screen's windows (null: none).
+    void SetWindows(IBattleWindows* windows) { windows_ = windows; }
     void PlayEffect(int32_t kind, Vec2 at) override;
     int32_t StartEffect(int32_t kind, Vec2 at) override;
     bool IsEffectRunning(int32_t effect) const override;
     void MoveEffect(int32_t effect, Vec2 at) override;
     void ReleaseEffect(int32_t effect) override;
-    void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t above) override { Inner().SpawnBattleEffect(tint, at, above); }
+    void SpawnBattleEffect(const BattleEffectSpawn& spawn) override;
     void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override;
     void PlayBattleSe(int32_t id) override { Inner().PlayBattleSe(id); }
     void PlaySoundAt(int32_t id, Vec2 at) override;
@@ -43,8 +46,8 @@ public:
     void ReleaseSound(int32_t sound) override;
     void RaiseAlertBanner(int32_t kind) override { Inner().RaiseAlertBanner(kind); }
     void MarkMiniMap(int32_t objectKind, int32_t index) override;
-    void AddCommandWindowCount(int32_t side, int32_t delta) override { Inner().AddCommandWindowCount(side, delta); }
-    void SetSidePanelValue(int32_t side, int32_t value) override { Inner().SetSidePanelValue(side, value); }
+    void AddCommandWindowCount(int32_t side, int32_t delta) override;
+    void SetSidePanelValue(int32_t side, int32_t value) override;
     void ShowHint(int32_t hint, int32_t parameter) override { Inner().ShowHint(hint, parameter); }
     void RunHintScript(int32_t first, int32_t last) override { Inner().RunHintScript(first, last); }
 
@@ -53,6 +56,7 @@ private:
     IBattlePresentation* inner_ = nullptr;
     mutable HeadlessBattlePresentation headless_;
     BattleEffects* effects_ = nullptr;
+    IBattleWindows* windows_ = nullptr;
     ObjectPoint objectPoint_;
     Ping ping_;
     bool installed_ = false;

@@ -429,6 +429,22 @@ void ApplyTacticStrike(CUnitFormation& u, CUnitFormation* source, const CTactics
     Cue(u, kCueNumber, losses, 0);
 }
 
+TacticStatChanges StatChangesOf(const EffectSlot& e) {
+    TacticStatChanges c;
+    c.attackBase = e.attackBase;
+    c.attack = e.attack;
+    c.defence = e.defence;
+    c.siege = e.siege;
+    c.speedFactor = e.speedFactor;
+    c.war = e.war;
+    c.intelligence = e.intelligence;
+    c.gaugeFactor = e.sightFactor;
+    c.leadership = e.leadership;
+    c.rateFactor = e.rateFactor;
+    c.hitPeriod = e.hitPeriod;
+    return c;
+}
+
 void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, const CTactics* t, bool stack) {
     EffectSlot& e = u.effectSlots[static_cast<std::size_t>(slot)];
     const TacticUnit self(u);
@@ -495,6 +511,15 @@ void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, 
     }
     if (u.context && u.context->units && u.context->units->IsUnitVisibleToPlayer(u.unitIndex))
         Cue(u, kCueTacticName, TacticIdOf(t), stack ? 1 : 0);
+    // What the tactic raises and lowers pops up over the unit (a shown battle only).
+    if (u.context && u.context->scene && !u.context->scene->quickAtStart) {
+        BattleEffectSpawn spawn;
+        spawn.op = kSpawnStatIcons;
+        spawn.at = u.position;
+        spawn.unit = u.unitIndex;
+        spawn.changes = StatChangesOf(e);
+        GetBattlePresentation().SpawnBattleEffect(spawn);
+    }
     if (e.timeLeft <= 0) EndEffect(u, slot);
 }
 

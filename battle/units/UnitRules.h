@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/core/BattlePresentation.h"
 #include "battle/units/UnitFormation.h"
 
 namespace battle {
@@ -60,6 +61,9 @@ uint32_t LeaderFlags(const CUnitFormation& u);
 // Tactics.
 int32_t AddTacticEffect(CUnitFormation& u, CUnitFormation* source, const CTactics* t);
 void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, const CTactics* t, bool stack);
+// The values an effect slot's tactic changes, as the stat icons show them (the sight
+// factor is the third factor the icons show).
+TacticStatChanges StatChangesOf(const EffectSlot& e);
 void ApplyTacticStrike(CUnitFormation& u, CUnitFormation* source, const CTactics* t, int32_t strength);
 void TickEffects(CUnitFormation& u);
 bool CanUseTactic(const CUnitFormation& u);

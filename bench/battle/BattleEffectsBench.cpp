@@ -7,6 +7,8 @@
 //   BM_WholeRedrawWithEffects: the whole redraw of a battle frame on a headless
 //     display with the projectiles in flight, the popups, a banner sliding
 //     and the status marks. Goal: ratio <= 8.
+//   BM_CardUpdates: the frame of the 32 units' cards, one of them filling its
+//     tactic. Goal: ratio <= 0.1.
 //   BM_LogicTickWithEffects: one logic tick with the screen and all of it
 //     installed against the headless tick of the same state; the state hashes
 //     agree. Goal: ratio <= 1.1.
@@ -21,6 +23,7 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "engine/MemoryAllocator.h"
@@ -220,6 +223,47 @@ void BM_WholeRedrawWithEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRedrawWithEffects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
+void BM_CardUpdates(benchmark::State& state) {
+    EffectsBattle battle(false);
+    if (!battle.Begin(true)) return state.SkipWithError("no battle");
+    UnitManager& units = battle.harness.Units();
+    BattleUnitCards& cards = battle.screen->Cards();
+    const BattleState& s = battle.harness.Scene().state;
+    // Every unit slot filled: the cards of the units added after the start.
+    for (int slot = 0; slot < 32; ++slot)
+        if (const CUnitFormation* u = units.GetActiveUnit(slot); u && !cards.Card(slot)) cards.Attach(*u, s);
+    int filler = -1;
+    for (int slot = 0; slot < 32 && filler < 0; ++slot)
+        if (const BtlUnitCard* c = cards.Card(slot); c && c->HasTacticPanel()) filler = slot;
+    if (cards.Count() < 32 || filler < 0) return state.SkipWithError("not 32 cards with a tactic panel");
+    for (int slot = 0; slot < 32; ++slot) cards.Card(slot)->Show(true);
+    auto frame = [&](bool fill) {
+        for (int slot = 0; slot < 32; ++slot) {
+            const CUnitFormation* u = units.GetActiveUnit(slot);
+            CardScene sc = CardSceneOf(units, *u, s, 50);
+            sc.frameMs = 16;
+            sc.tacticsForbidden = false;
+            sc.canUseTactic = fill && slot == filler;
+            cards.Card(slot)->Update(CardUnitOf(*u, s), sc);
+        }
+    };
+    Copy copy;
+    benchratio::Interleaved pair;
+    int64_t filling = 0;
+    for (auto _ : state) {
+        // The filler starts again once its tactic is ready.
+        if (cards.Card(filler)->FillTimer() >= 600) frame(false);
+        pair.A([&] { frame(true); });
+        filling += cards.Card(filler)->TacticShown() == kTacticShownFilling ? 1 : 0;
+        pair.B(copy);
+        pair.EndRound();
+    }
+    state.counters["cards"] = cards.Count();
+    state.counters["filling_rounds"] = static_cast<double>(filling);
+    pair.Report(state, {.a = "cards_us", .b = "copy_us", .scale = 1e6});
+}
+BENCHMARK(BM_CardUpdates)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 constexpr int kTicksARound = 40;
 
 void BM_LogicTickWithEffects(benchmark::State& state) {
@@ -253,5 +297,6 @@ int main(int argc, char** argv) {
         {{"projectile step (576 in flight) / one opaque 1920x1200 copy", "BM_ProjectileStep", 0.2},
          {"effect and popup step / one opaque 1920x1200 copy", "BM_EffectAndPopupStep", 0.1},
          {"whole redraw with projectiles, effects, popups, banner / copy", "BM_WholeRedrawWithEffects", 8},
+         {"32 card updates with one tactic filling / copy", "BM_CardUpdates", 0.1},
          {"logic tick with effects installed / headless tick", "BM_LogicTickWithEffects", 1.1}});
 }

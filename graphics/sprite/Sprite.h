@@ -105,6 +105,9 @@ public:
     void SetScaleMode(int32_t mode);
     // Marks the sprite's area as changed (after drawing into its surface by hand).
     void Invalidate() const;
+    // Moves the sprite without marking the areas it leaves and takes: for a caller
+    // that moves many sprites and marks the boxes round those areas itself.
+    void MoveUnmarked(const VxRect& rect) { rect_ = rect; }
 
     int32_t Priority() const { return priority_; }
     uint32_t Flags() const { return flags_; }

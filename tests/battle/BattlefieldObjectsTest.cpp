@@ -212,7 +212,8 @@ TEST_F(FortFixture, ClaimsChangeHandsOnlyWhenBrokenAndUncontested) {
     EXPECT_EQ(shown.Of("miniMap"), (std::vector<Call>{{"miniMap", 2, 0}}));
     EXPECT_EQ(shown.Of("se"), (std::vector<Call>{{"se", 957}}));
     EXPECT_EQ(shown.Of("banner"), (std::vector<Call>{{"banner", 1}}));
-    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", 0, 40, fort->position}}));
+    // The untinted marker 40 pixels above the fort.
+    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", kSpawnTint0, 40, fort->position}}));
     EXPECT_EQ(shown.Of("effect"), (std::vector<Call>{{"effect", 23, 0, fort->position}}));
     EXPECT_EQ(shown.Of("count"), (std::vector<Call>{{"count", 0, 1}, {"count", 1, -1}}));
     EXPECT_EQ(shown.Of("panel"), (std::vector<Call>{{"panel", 1, 0}}));
@@ -225,7 +226,8 @@ TEST_F(FortFixture, ClaimsChangeHandsOnlyWhenBrokenAndUncontested) {
     fort->Claim(1);
     Tick();
     EXPECT_EQ(shown.Of("se"), (std::vector<Call>{{"se", 958}}));
-    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", 2, 72, fort->position}}));
+    // The marker in the second side colour 72 pixels above it.
+    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", kSpawnTint2, 72, fort->position}}));
     EXPECT_EQ(shown.Of("effect"), (std::vector<Call>{{"effect", 24, 0, fort->position}}));
 }
 

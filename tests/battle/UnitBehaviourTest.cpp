@@ -631,6 +631,45 @@ TEST_F(UnitBehaviourTest, TacticEffectsStackInTheirSlotAndANinthFindsNone) {
     for (const EffectSlot& e : u->effectSlots) EXPECT_EQ(e.tactic, nullptr);
 }
 
+// An applied tactic shows what it raises and lowers over the unit: one stat-icon
+// request per application with the slot's values, none in a battle begun quick.
+TEST_F(UnitBehaviourTest, AnAppliedTacticAsksForItsStatIcons) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* src = Add(1, 1, 0);
+    ASSERT_TRUE(u && src);
+    RecordingBattlePresentation shown;
+    SetBattlePresentation(&shown);
+    const CTactics* t = TacticOf(*u, 3);
+    ASSERT_NE(t, nullptr);
+    scene.quickAtStart = 0;
+    const int32_t slot = AddTacticEffect(*u, src, t);
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(shown.spawns.size(), 1u);
+    const BattleEffectSpawn& s = shown.spawns[0];
+    EXPECT_EQ(s.op, kSpawnStatIcons);
+    EXPECT_EQ(s.unit, u->unitIndex);
+    EXPECT_EQ(s.at, u->position);
+    EXPECT_EQ(s.changes, StatChangesOf(u->effectSlots[static_cast<size_t>(slot)]));
+    // Stacking applies it again, and asks again.
+    AddTacticEffect(*u, src, t);
+    EXPECT_EQ(shown.spawns.size(), 2u);
+    scene.quickAtStart = 1;
+    AddTacticEffect(*u, src, t);
+    EXPECT_EQ(shown.spawns.size(), 2u) << "a quick battle starts no battle effects";
+    SetBattlePresentation(nullptr);
+}
+
+TEST_F(UnitBehaviourTest, StatChangesTakeEverySlotValueInItsPlace) {
+    EffectSlot e;
+    e.attackBase = 1, e.attack = 2, e.defence = 3, e.siege = 4, e.speedFactor = 5, e.war = 6, e.intelligence = 7;
+    e.sightFactor = 8, e.leadership = 9, e.rateFactor = 11, e.hitPeriod = 12, e.strength = 99;
+    const TacticStatChanges c = StatChangesOf(e);
+    const std::array<int32_t, 11> got{c.attackBase, c.attack, c.defence, c.siege, c.speedFactor, c.war,
+                                      c.intelligence, c.gaugeFactor, c.leadership, c.rateFactor, c.hitPeriod};
+    EXPECT_EQ(got, (std::array<int32_t, 11>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
+}
+
 TEST_F(UnitBehaviourTest, ConfusionResistanceFollowsTheRoll) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);

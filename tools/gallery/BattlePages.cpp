@@ -67,6 +67,7 @@ public:
         screen_.reset();
         if (ownEffects_) ShutdownEffectAnimeManager();
         if (store_) ShutdownMessageStore();
+        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
@@ -75,6 +76,8 @@ public:
         height_ = height;
         InstallGameRules();
         InstallStrategyRules();
+        // The leaders' faces through the face cache of the sample banks, as the program has them.
+        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
         // The effect animations of the sample data (the battle loads its own display mode).
         if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
         // The banners' lines from the sample data's messages.
@@ -331,6 +334,7 @@ private:
     BattleView view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
     bool ownEffects_ = false;
+    CVexorFrameBuffer faces_;
     zngl::CFileSystem messageFiles_;
     bool store_ = false;
     VxRect volleys_{}, banner_{};

@@ -18,6 +18,8 @@
 #include "graphics/Surface.h"
 #include "frame/system/Log.h"
 #include "graphics/sprite/EffectAnime.h"
+#include "platform/Clock.h"
+#include "battle/units/OrderQueue.h"
 
 namespace battle::screen {
 
@@ -99,6 +101,7 @@ void BattleEffects::Release() {
     for (auto& [handle, s] : sounds_)
         if (s) s->Release();
     sounds_.clear();
+    ambient_ = {};  // its sounds went with the others
     icons_.StopAll();
     banners_.ReleaseAll();
     for (PopupQueue& q : unitPopups_) q.ReleaseAll();
@@ -150,6 +153,54 @@ void BattleEffects::Frame(const BattleState& s, std::span<const uint8_t> markerA
             return ScreenPoint(leader ? leader->position : u.position);
         },
         markerAlphas);
+    UpdateAmbientSounds(s);
+}
+
+// The ambient sounds through the screen's tracked positional sounds.
+class BattleEffects::AmbientOut final : public IAmbientSoundOut {
+public:
+    explicit AmbientOut(BattleEffects& fx) : fx_(fx) {}
+    int32_t Start(int32_t id, Vec2 at) override { return fx_.StartSoundAt(id, at, true); }
+    void Move(int32_t sound, Vec2 at) override {
+        if (CBtlSEObject* o = fx_.Sound(sound)) o->SetPosition(at);
+    }
+    bool Playing(int32_t sound) const override { return fx_.IsSoundPlaying(sound); }
+    int32_t PlayedMs(int32_t sound) const override { return fx_.SoundPlayedMs(sound); }
+    void Release(int32_t sound) override { fx_.ReleaseSound(sound); }
+
+private:
+    BattleEffects& fx_;
+};
+
+void BattleEffects::UpdateAmbientSounds(const BattleState& s) {
+    if (s.paused) return;
+    AmbientOut out(*this);
+    const UnitManager& units = harness_.Units();
+    const CBtlGroundGrid& grid = harness_.Grid();
+    for (int32_t slot = 0; slot < UnitAmbientSounds::kUnits; ++slot) {
+        const CUnitFormation* u = units.GetActiveUnit(slot);
+        if (!u || (u->flags & kUnitFateMask)) {
+            ambient_.Stop(slot, out);
+            continue;
+        }
+        const CUnitSoldier* leader = u->GetLeaderSoldier();
+        AmbientUnit a;
+        a.unit = slot;
+        a.leader = leader ? leader->position : u->position;
+        a.visible = units.IsUnitVisibleToPlayer(slot) != 0;
+        a.moving = (u->flags & kUnitMoved) != 0;
+        const OrderEntry* order = u->CurrentOrder();
+        a.fighting = order && order->active;
+        const VxPoint p = ScreenPoint(a.leader);
+        a.onDisplay = p.x >= -64 && p.y >= -64 && p.x < w_ + 64 && p.y < h_ + 64;
+        const bool marked = grid.IsBuilt() && (grid.CellAt(CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(a.leader.x)),
+                                                        CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(a.leader.y))).flags & 0x1000);
+        a.marchSound = MarchingSound(u->troopKind, u->attackType, (u->flags & kUnitLeaderOnly) != 0, marked);
+        a.fightBase = FightingSound(u->troopKind, u->attackType, (u->flags & kUnitMissileMode) != 0);
+        a.randomVariant = u->troopKind != 10 && u->troopKind != 14;
+        a.attackTimer = u->attackTimer;
+        ambient_.Step(a, s.frameDelta, platform::NowMs(), out);
+    }
 }
 
 int32_t BattleEffects::ShowStatChanges(int32_t unitIndex, const TacticStatChanges& c, int32_t tint) {
@@ -159,6 +210,50 @@ int32_t BattleEffects::ShowStatChanges(int32_t unitIndex, const TacticStatChange
     const CUnitSoldier* leader = u->GetLeaderSoldier();
     return QueueStatPopups(popups_, ScreenPoint(leader ? leader->position : u->position), statIcons_, c, tint,
                            unitPopups_[static_cast<size_t>(unitIndex)], 0x20000);
+}
+
+int32_t BattleEffects::SideTint(const CUnitFormation& u) const {
+    const auto& groups = harness_.Scene().state.groupOfSlotKind;
+    const int32_t g = groups[u.side == 1 ? 2 : 0];
+    return g >= 0 && g < 4 ? g + 1 : 0;
+}
+
+int32_t BattleEffects::Spawn(const BattleEffectSpawn& s, CEffectAnime** marker) {
+    if (!created_ || harness_.Scene().state.quickAtStart) return 0;
+    VxPoint at = ScreenPoint(s.at);
+    at.y -= s.pixelsAbove;
+    const CUnitFormation* u =
+        s.unit >= 0 && s.unit < kStatusSlots ? harness_.Units().GetActiveUnit(s.unit) : nullptr;
+    PopupQueue* queue = u ? &unitPopups_[static_cast<size_t>(s.unit)] : nullptr;
+    switch (s.op) {
+    case kSpawnNumber:
+        // The digits follow their anchor: they show at once over the point.
+        return digitImage_ && ShowNumber(popups_, digits_[s.flag ? 1 : 0], s.value, at, 0x20000) ? 1 : 0;
+    case kSpawnTint0:
+    case kSpawnTint2:
+        if (CEffectAnime* e = PlayEffectAnime(kSpawnMarkerEffect, at)) {
+            e->SetTint(s.op == kSpawnTint2 ? 2 : 0);
+            if (marker) *marker = e;
+            return 1;
+        }
+        return 0;
+    case kSpawnStatIcons:
+        return queue ? QueueStatPopups(popups_, at, statIcons_, s.changes, SideTint(*u), *queue,
+                                       0x20000)
+                     : 0;
+    case kSpawnUnitIconA:
+    case kSpawnUnitIconB: {
+        if (!queue || s.value < 0 || s.value >= static_cast<int32_t>(statIcons_.size())) return 0;
+        PopupDescriptor d = statIcons_[static_cast<size_t>(s.value)];
+        d.ring = s.op == kSpawnUnitIconB ? 1 : 0;
+        CPopupEffect* e = StartPopup(popups_, d, at, 0x20000);
+        if (!e) return 0;
+        e->SetTint(SideTint(*u));
+        return queue->Push(e) ? 1 : 0;
+    }
+    default:
+        return 0;
+    }
 }
 
 VxPoint BattleEffects::ScreenPoint(Vec2 at) const {

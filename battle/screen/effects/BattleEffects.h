@@ -13,6 +13,7 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleState.h"
 #include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/effects/AmbientSounds.h"
 #include "battle/screen/effects/ArcClock.h"
 #include "battle/screen/effects/BattleBanners.h"
 #include "battle/screen/effects/BattlePopups.h"
@@ -34,6 +35,8 @@ namespace battle::screen {
 // The effect animations' display modes: the strategic screens' and a shown battle's.
 inline constexpr int32_t kStrategicEffectMode = 0;
 inline constexpr int32_t kShownBattleEffectMode = 1;
+// The effect the scene's marker groups play (a fort changing hands).
+inline constexpr int32_t kSpawnMarkerEffect = 40;
 
 // The screen's half of the presentation seam; what it does not draw or sound
 // (windows, hints, marks) it leaves to the presentation behind it.
@@ -63,6 +66,12 @@ public:
     void MoveEffect(int32_t effect, Vec2 at);
     void ReleaseEffect(int32_t effect);
     void ShootArrow(int32_t projectileKind, int32_t colour, Vec2 from, Vec2 to);
+    // One of the scene's battle effects, `pixelsAbove` pixels over the point: a number
+    // (white or red digits), the marker effect untinted or in the second side colour, a
+    // unit's stat icons, or one stat icon in the unit's side colour. Whatever is tied to
+    // a unit waits in the unit's popup queue. Answers how many popups or effects started
+    // (the marker effect also in *marker when given).
+    int32_t Spawn(const BattleEffectSpawn& spawn, CEffectAnime** marker = nullptr);
     void PlaySoundAt(int32_t id, Vec2 at) override;
     int32_t StartSoundAt(int32_t id, Vec2 at, bool loop);
     bool IsSoundPlaying(int32_t sound) const;
@@ -95,6 +104,7 @@ public:
     const ArcState& Arc() const { return arc_; }
     const StatusIcons& Icons() const { return icons_; }
     BattleBanners& Banners() { return banners_; }
+    const UnitAmbientSounds& Ambient() const { return ambient_; }
 
     // --- IProjectileWorld ---------------------------------------------------------
     Vec2 MapPoint(Vec2 world, int32_t zoom) const override;
@@ -110,8 +120,13 @@ public:
 
 private:
     VxPoint ScreenPoint(Vec2 at) const;
+    // The effect tint (1-4) of a unit's side image group, neutral (0) without one.
+    int32_t SideTint(const CUnitFormation& u) const;
     CEffectAnime* Effect(int32_t handle) const;
     CBtlSEObject* Sound(int32_t handle) const;
+    // The units' marching and fighting sounds (not while paused).
+    void UpdateAmbientSounds(const BattleState& scene);
+    class AmbientOut;
 
     BattleHarness& harness_;
     ProjectileManager projectiles_;
@@ -119,6 +134,7 @@ private:
     ArcState arc_;
     StatusIcons icons_;
     BattleBanners banners_;
+    UnitAmbientSounds ambient_;
     CVexorSurface* digitImage_ = nullptr;  // white digits above red ones
     std::array<DigitStrip, 2> digits_{};
     static constexpr int32_t kStatusSlots = 32;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/core/BattlePresentation.h"
 #include "frame/Geometry.h"
 #include "graphics/sprite/EffectAnime.h"
 
@@ -115,13 +116,6 @@ private:
     int32_t read_ = 0, write_ = 0, count_ = 0;
 };
 
-// What a tactic changes of a unit, against the neutral values (0, or 10 for
-// the factors).
-struct TacticStatChanges {
-    int32_t attackBase = 0;
-    int32_t attack = 0, defence = 0, siege = 0, speedFactor = 10, war = 0, intelligence = 0, gaugeFactor = 10,
-            leadership = 0, rateFactor = 10, hitPeriod = 0;
-};
 // The icons the changes show, in icon order (rising 2k, sinking 2k + 1).
 int32_t StatIconsFor(const TacticStatChanges& c, std::array<int32_t, 10>& icons);
 // Starts the icons the changes show, 16 pixels apart upwards from the point,

@@ -128,6 +128,7 @@ void ProjectileManager::DestroyProjectiles() {
         }
         pools_[pool].reset();
     }
+    flying_ = {};
     DeleteSurface(texture_);
     texture_ = nullptr;
     allocator_ = nullptr;
@@ -167,6 +168,7 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
     }
     Projectile* slot = nullptr;
     const int32_t n = kPoolSizes[pool];
+    if (flying_[static_cast<size_t>(pool)] >= n) return -1;  // the pool is full: the launch is dropped
     for (int32_t i = 0; i < n; ++i) {
         const int32_t at = (cursor_[pool] + i) % n;
         if (!pools_[pool][at].active) {
@@ -182,6 +184,7 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
     p.mapStart = p.mapNow = world_->MapPoint(ws, zoom_);
     p.mapEnd = world_->MapPoint(we, zoom_);
     p.active = p.fresh = true;
+    ++flying_[static_cast<size_t>(pool)];
     p.elapsed = p.previous = 0;
     p.ownSizeRow = sizeRow;
     p.sizeRow = zoom_ == 1 ? 2 : sizeRow;
@@ -214,17 +217,22 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
 void ProjectileManager::StepProjectiles(int32_t step0, int32_t step1) {
     if (!world_) return;
     const std::array<int32_t, 2> steps = {step0, step1};
+    StepFacts f;
+    f.paused = world_->Paused();
+    f.postBattle = world_->PostBattle();
+    f.scroll = world_->ScrollOffset();
+    f.trailWant = std::max(1, 8 >> std::clamp(world_->TrailShift(), 0, 3));
     for (int32_t pool = 0; pool < 2; ++pool) {
         if (!pools_[pool]) continue;
         for (int32_t i = 0; i < kPoolSizes[pool]; ++i)
-            if (pools_[pool][i].active) Step(pools_[pool][i], steps[static_cast<size_t>(pool)]);
+            if (pools_[pool][i].active) Step(pools_[pool][i], steps[static_cast<size_t>(pool)], f);
     }
 }
 
-void ProjectileManager::Step(Projectile& p, int32_t t) {
+void ProjectileManager::Step(Projectile& p, int32_t t, const StepFacts& f) {
     const Vec2 d = scrollDelta_;
     if (p.launchEffect && !p.launchEffect->IsRunning()) p.launchEffect = nullptr;
-    if (world_->Paused()) {
+    if (f.paused) {
         // A paused flight stands on the ground; only the scroll moves it on the display.
         p.screen = {p.screen.x - d.x, p.screen.y - d.y};
         for (CVexorSprite& s : p.trail) {
@@ -236,7 +244,7 @@ void ProjectileManager::Step(Projectile& p, int32_t t) {
     p.previous = p.elapsed;
     p.elapsed = static_cast<int32_t>(std::min<int64_t>(int64_t{p.elapsed} + std::max(t, 0), INT32_MAX));
     // The impact comes before the end, so a long frame that passes both still lands.
-    if (p.elapsed > p.duration && p.previous <= p.duration && !world_->PostBattle()) Impact(p);
+    if (p.elapsed > p.duration && p.previous <= p.duration && !f.postBattle) Impact(p);
     const int32_t tail = p.ownSizeRow == 1 ? 500 : 100;
     if (int64_t{p.elapsed} > int64_t{p.duration} + tail) {
         End(p);
@@ -251,33 +259,42 @@ void ProjectileManager::Step(Projectile& p, int32_t t) {
         }
     }
     const Vec2 before = p.screen;
-    PlaceScreen(p, a);
+    PlaceScreen(p, a, f.scroll);
     const Vec2 stepVec{p.screen.x - before.x + d.x, p.screen.y - before.y + d.y};
     if (p.fresh) {
         p.fresh = false;
         return;
     }
-    LayTrail(p, a, stepVec);
+    LayTrail(p, a, stepVec, f.trailWant);
     const ProjectileEffectRow& row = kEffectRows[static_cast<size_t>(p.effectRow)];
     if (p.launchEffect && (row.flags & kEffectFollows)) p.launchEffect->SetPosition({p.screen.x, p.screen.y});
     if (row.flight != kNoEffect) world_->PlayEffect(row.flight, {p.screen.x, p.screen.y}, false);
 }
 
-void ProjectileManager::PlaceScreen(Projectile& p, int64_t a) {
+void ProjectileManager::PlaceScreen(Projectile& p, int64_t a, Vec2 so) {
     p.mapNow = Lerp(p.mapStart, p.mapEnd, a, p.duration);
     int64_t height = a * p.climb + p.startHeight;
     if (p.gravity != 0) height -= a * a / p.gravity;
     if (zoom_ == 1) height /= 2;
-    const Vec2 so = world_->ScrollOffset();
     p.screen = {p.mapNow.x + so.x,
                 static_cast<int32_t>(p.mapNow.y + so.y - (height >> 10) - HalfAtZoom(p.startHeight + 4))};
 }
 
-void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec) {
+namespace {
+// The box round two boxes; an empty one (no width) adds nothing.
+VxRect Union(const VxRect& a, const VxRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int32_t x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t want) {
     p.ring[static_cast<size_t>(p.ringCursor)] = stepVec;
     p.ringCursor = (p.ringCursor + 1) % 8;
     p.ringCount = std::min(p.ringCount + 1, 8);
-    const int32_t want = std::max(1, 8 >> std::clamp(world_->TrailShift(), 0, 3));
     const int32_t n = std::min(want, p.ringCount);
     int64_t sx = 0, sy = 0;
     for (int32_t k = 0; k < n; ++k) {
@@ -300,18 +317,36 @@ void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec) {
     const int32_t shown = half ? kTrailSprites / 2 : kTrailSprites;
     // The direction in 1/256 pixels; the segments one after another by their widths.
     const int32_t ux = static_cast<int32_t>(dx * 256), uy = static_cast<int32_t>(dy * 256);
+    // The segments shown before and after move unmarked; the areas they left and
+    // took are marked once for the whole trail.
     int32_t along = 0;
+    VxRect left{}, taken{};
+    const int32_t* scales = kTrailScales[static_cast<size_t>(std::clamp(p.sizeRow, 0, 2))].data();
     for (int32_t i = 0; i < kTrailSprites; ++i) {
         CVexorSprite& s = p.trail[static_cast<size_t>(i)];
         if (i >= shown) {
             s.SetVisible(false);  // a hidden segment needs no place
             continue;
         }
-        const int32_t size = kBlock * TrailScale(p.sizeRow, i);
+        const int32_t size = kBlock * scales[i];
         const int32_t cx = p.screen.x - ((ux * along + 128) >> 8), cy = p.screen.y - ((uy * along + 128) >> 8);
-        s.SetRect({cx - size / 2, cy - size / 2, size, size});
-        s.SetVisible(true);
+        const VxRect r{cx - size / 2, cy - size / 2, size, size};
+        if (s.IsVisible()) {
+            const VxRect& old = s.Rect();
+            if (old.x != r.x || old.y != r.y || old.w != r.w || old.h != r.h) {
+                left = Union(left, s.CoveredRect());
+                taken = Union(taken, r);
+                s.MoveUnmarked(r);
+            }
+        } else {
+            s.SetRect(r);
+            s.SetVisible(true);
+        }
         along += size;
+    }
+    if (CVexorSpriteScreen* screen = p.trail[0].Screen()) {
+        if (left.w > 0) screen->Invalidate(left);
+        if (taken.w > 0) screen->Invalidate(taken);
     }
     p.shownSegments = shown;
 }
@@ -330,6 +365,10 @@ void ProjectileManager::Impact(Projectile& p) {
 }
 
 void ProjectileManager::End(Projectile& p) {
+    if (p.active) {
+        const bool second = pools_[1] && &p >= pools_[1].get() && &p < pools_[1].get() + kPoolSizes[1];
+        --flying_[second ? 1 : 0];
+    }
     p.active = false;
     for (CVexorSprite& s : p.trail) s.SetVisible(false);
     if (p.launchEffect && p.launchEffect->IsRunning()) p.launchEffect->Stop();
@@ -363,7 +402,7 @@ void ProjectileManager::SetProjectileZoom(int32_t zoom) {
             p.mapEnd = scale(p.mapEnd);
             p.mapNow = scale(p.mapNow);
             const int64_t a = std::min<int64_t>(p.elapsed, p.duration);
-            PlaceScreen(p, a);
+            PlaceScreen(p, a, world_->ScrollOffset());
             p.ringCount = 0;
             for (int32_t k = 0; k < kTrailSprites; ++k) {
                 CVexorSprite& s = p.trail[static_cast<size_t>(k)];
@@ -375,10 +414,7 @@ void ProjectileManager::SetProjectileZoom(int32_t zoom) {
 }
 
 int32_t ProjectileManager::ActiveCount(int32_t pool) const {
-    if (pool < 0 || pool > 1 || !pools_[pool]) return 0;
-    int32_t n = 0;
-    for (int32_t i = 0; i < kPoolSizes[pool]; ++i) n += pools_[pool][i].active ? 1 : 0;
-    return n;
+    return pool < 0 || pool > 1 || !pools_[pool] ? 0 : flying_[static_cast<size_t>(pool)];
 }
 
 }  // namespace battle::screen

@@ -135,11 +135,17 @@ public:
     const CVexorSurface* Texture() const { return texture_; }
 
 private:
-    void Step(Projectile& p, int32_t t);
+    // What a step asks of the world, asked once for all the flights of the step.
+    struct StepFacts {
+        bool paused = false, postBattle = false;
+        Vec2 scroll{};
+        int32_t trailWant = 8;
+    };
+    void Step(Projectile& p, int32_t t, const StepFacts& f);
     void Impact(Projectile& p);
     void End(Projectile& p);
-    void PlaceScreen(Projectile& p, int64_t a);
-    void LayTrail(Projectile& p, int64_t a, Vec2 stepVec);
+    void PlaceScreen(Projectile& p, int64_t a, Vec2 scroll);
+    void LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t want);
     int32_t HalfAtZoom(int32_t v) const;
 
     IProjectileWorld* world_ = nullptr;
@@ -147,6 +153,7 @@ private:
     CVexorSurface* texture_ = nullptr;
     std::array<std::unique_ptr<Projectile[]>, 2> pools_;
     std::array<int32_t, 2> cursor_{};
+    std::array<int32_t, 2> flying_{};  // the flights in the air, by pool
     Vec2 scrollDelta_{};
     int32_t zoom_ = 0;
     int32_t impacts_ = 0;

@@ -40,6 +40,15 @@ public:
 class ScreenCardsTest : public ScreenEffectsWorld {
 protected:
     void OpenWithWindows(bool quick) { Open(quick, &windows); }
+    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
+    static bool StartStatIcons(WidgetImageFolder& folder) {
+        std::vector<restools::Image> pictures;
+        for (uint32_t id = 2860; id <= 2974; ++id)
+            pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
+                                                        : SolidPicture(1, 1, 0));
+        folder.AddSet(157, 2860, std::move(pictures));
+        return folder.Start();
+    }
     int32_t ActiveUnits() {
         int32_t n = 0;
         for (int32_t slot = 0; slot < 32; ++slot) n += Unit(slot) ? 1 : 0;
@@ -157,14 +166,8 @@ namespace {
 // A tactic's stat changes queue their icons on the unit's own popup queue and
 // show there one at a time; the battle's end releases them.
 TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
-    // The stat icons as the battle's image set holds them: 24 x 24, icon k filled with red k + 1.
     WidgetImageFolder folder;
-    std::vector<restools::Image> pictures;
-    for (uint32_t id = 2860; id <= 2974; ++id)
-        pictures.push_back(id >= 2876 && id <= 2895 ? SolidPicture(24, 24, 0xFF000000u | (id - 2875) << 16)
-                                                    : SolidPicture(1, 1, 0));
-    folder.AddSet(157, 2860, std::move(pictures));
-    ASSERT_TRUE(folder.Start());
+    ASSERT_TRUE(StartStatIcons(folder));
     OpenWithWindows(false);
     BattleEffects& fx = screen->Effects();
     ASSERT_TRUE(fx.Created());
@@ -191,6 +194,125 @@ TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
     harness->Release();
     EXPECT_EQ(fx.UnitPopups(slot)->Queued(), 0);
     EXPECT_EQ(fx.UnitPopups(slot)->Shown(), nullptr);
+}
+
+}  // namespace
+
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "tools/resources/SamplePictures.h"
+#include "ui/widgets/pictures/FaceCache.h"
+
+namespace {
+
+// The cards take their leaders' faces from the face cache over the sample face banks:
+// a card's button shows the face's pixels, not the plain plate of a card without one.
+TEST_F(ScreenCardsTest, CardsShowTheirLeadersFacesFromTheFaceBanks) {
+    WidgetImageFolder folder;
+    // The banks hold the faces of the battle's leaders.
+    std::vector<int32_t> faces;
+    for (const BattleUnitEntry& e : setup->entries)
+        if (e.officer >= 0)
+            if (const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(e.officer)))
+                faces.push_back(p->Get(PersonField::face));
+    ASSERT_FALSE(faces.empty());
+    for (auto& [id, bytes] : restools::MakeSampleFaceBanks(faces)) folder.AddResource(id, std::move(bytes));
+    ASSERT_TRUE(folder.Start());
+    CVexorFrameBuffer cache;
+    ASSERT_TRUE(cache.Initialise());
+    SetFrameBuffer(&cache);
+    OpenWithWindows(false);
+    int32_t checked = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = Unit(slot);
+        BtlUnitCard* card = screen->Cards().Card(slot);
+        if (!u || !card || !u->entry || u->entry->officer < 0) continue;
+        const CPerson* leader = db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+        ASSERT_NE(leader, nullptr);
+        FacePicture face;
+        ASSERT_TRUE(LoadFacePicture(leader->Get(PersonField::face), 1, &face)) << "face " << leader->Get(PersonField::face);
+        // The face's middle, scaled into the card's 48 x 60 button picture.
+        CVexorSurface* state = card->StatePicture(0);
+        ASSERT_NE(state, nullptr);
+        int32_t plate = 0;
+        for (int32_t y = 10; y < 60; y += 10)
+            for (int32_t x = 4; x < 48; x += 8) plate += *state->PixelAt(x, y) == 0xFF586070u ? 1 : 0;
+        EXPECT_EQ(plate, 0) << "slot " << slot << ": the plain plate stands in for the face";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    harness->Release();
+    SetFrameBuffer(nullptr);
+}
+
+}  // namespace
+
+#include "graphics/sprite/EffectAnime.h"
+
+namespace {
+
+// The rules' battle effects reach the screen through its presentation relay: a
+// tactic's stat icons and single icons wait in the unit's popup queue in the colour
+// of its side, numbers show at once, and bad units or icons start nothing.
+TEST_F(ScreenCardsTest, TheRulesBattleEffectsReachTheUnitsPopupQueues) {
+    WidgetImageFolder folder;
+    ASSERT_TRUE(StartStatIcons(folder));
+    OpenWithWindows(false);
+    BattleEffects& fx = screen->Effects();
+    ASSERT_TRUE(fx.Created());
+    int32_t slot = -1;
+    for (int32_t k = 16; k < 32 && slot < 0; ++k)
+        if (Unit(k)) slot = k;
+    ASSERT_GE(slot, 0) << "a unit of side 1";
+    CUnitFormation* u = Unit(slot);
+    S().groupOfSlotKind[2] = 1;  // side 1's image group: tint 2
+    const PopupQueue* q = fx.UnitPopups(slot);
+    BattleEffectSpawn s;
+    s.op = kSpawnStatIcons;
+    s.at = u->position;
+    s.unit = slot;
+    s.changes.attack = 3;
+    s.changes.defence = 2;
+    s.changes.speedFactor = 8;
+    GetBattlePresentation().SpawnBattleEffect(s);
+    ASSERT_EQ(q->Queued(), 3);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(q->QueuedAt(i)->Sprite().Colour(), CEffectAnime::kTints[2]) << i;
+    // One icon in either ring; an icon outside the set or a unit outside the battle starts nothing.
+    s.op = kSpawnUnitIconA;
+    s.value = 4;
+    EXPECT_EQ(fx.Spawn(s), 1);
+    s.op = kSpawnUnitIconB;
+    s.value = 5;
+    EXPECT_EQ(fx.Spawn(s), 1);
+    EXPECT_EQ(q->Queued(), 5);
+    s.value = 20;
+    EXPECT_EQ(fx.Spawn(s), 0);
+    s.value = 3;
+    s.unit = 32;
+    EXPECT_EQ(fx.Spawn(s), 0);
+    s.unit = -1;
+    s.op = kSpawnStatIcons;
+    EXPECT_EQ(fx.Spawn(s), 0);
+    EXPECT_EQ(q->Queued(), 5);
+    // A number shows its digits over the point at once.
+    const int32_t before = fx.Popups().RunningCount();
+    s.op = kSpawnNumber;
+    s.value = 1234;
+    s.flag = 1;
+    GetBattlePresentation().SpawnBattleEffect(s);
+    EXPECT_EQ(fx.Popups().RunningCount(), before + 4);
+    EXPECT_EQ(q->Queued(), 5);
+    // The popups wait their turn, one at a time.
+    platform::AdvanceVirtualClock(50);
+    harness->Frame();
+    EXPECT_NE(q->Shown(), nullptr);
+    EXPECT_EQ(q->Queued(), 4);
+    // A battle begun quick starts none.
+    S().quickAtStart = 1;
+    s.op = kSpawnUnitIconA;
+    s.unit = slot;
+    EXPECT_EQ(fx.Spawn(s), 0);
+    S().quickAtStart = 0;
 }
 
 }  // namespace

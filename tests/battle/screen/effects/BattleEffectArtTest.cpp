@@ -8,6 +8,7 @@
 
 #include "EffectsKit.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/ScreenPoints.h"
 #include "battle/units/UnitFormation.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/EffectAnimeResources.h"
@@ -169,6 +170,43 @@ TEST_F(BattleEffectModesTest, StatusMarksStandOverTheLeaderAndStopWithTheirState
     u.support = support, u.frenzyTime = frenzy, u.stunTime = stun;
     fx.Frame(st);
     EXPECT_EQ(GetEffectAnimeManager()->RunningCount(), 0);
+}
+
+// The fort's markers: the rules' battle effect untinted or in the second side colour,
+// the given pixels above the point, through the screen's relay.
+TEST_F(BattleEffectModesTest, TheMarkerBattleEffectsStandAboveTheirPoint) {
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    Open(false);
+    CEffectAnimeManager* m = GetEffectAnimeManager();
+    const Vec2 at = Unit(Slots(0, false).front())->position;
+    const Vec2 p = UnitPosToMapPoint(harness->View(), &harness->Grid(), at);
+    struct Case {
+        int32_t op, above;
+        uint32_t colour;
+    };
+    const Case cases[] = {{kSpawnTint0, 40, CEffectAnime::kTints[0]}, {kSpawnTint2, 72, CEffectAnime::kTints[2]}};
+    int32_t running = 0;
+    for (const Case& c : cases) {
+        BattleEffectSpawn s;
+        s.op = c.op;
+        s.at = at;
+        s.pixelsAbove = c.above;
+        CEffectAnime* e = nullptr;
+        EXPECT_EQ(screen->Effects().Spawn(s, &e), 1) << c.op;
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(m->RunningCount(), ++running);
+        EXPECT_EQ(e->Kind(), kSpawnMarkerEffect);
+        EXPECT_EQ(e->Sprite().Colour(), c.colour) << c.op;
+        EXPECT_EQ(e->Position().x, p.x);
+        EXPECT_EQ(e->Position().y, p.y - c.above) << c.op;
+    }
+    // An operation outside the six starts nothing.
+    BattleEffectSpawn bad;
+    bad.op = 6;
+    EXPECT_EQ(screen->Effects().Spawn(bad), 0);
+    bad.op = -1;
+    EXPECT_EQ(screen->Effects().Spawn(bad), 0);
+    EXPECT_EQ(m->RunningCount(), running);
 }
 
 TEST_F(BattleEffectModesTest, AQuickBattleLeavesTheStrategicMode) {
