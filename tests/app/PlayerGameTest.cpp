@@ -1,7 +1,10 @@
 // A person plays: the program's services on the headless video backend over the sample
 // data with game salt 7, its input given by a per-frame script under the virtual clock.
 // From the title through the new game's set-up into the first month, the player's turn
-// waits on his force map; each end of turn (the end-turn button and yes to its question)
+// waits on his force map. In the first month he clicks his city on the map and its city
+// view opens; he hovers its plates until one's posting button shows it can take an officer,
+// clicks that button, the first officer of the posting strip, the strip's close button and
+// the map button back to the force map. Each end of turn (the end-turn button and yes to its question)
 // lets the other forces play and the month end, and the next month's turn waits again.
 // After two ends of turn the game is saved through the system window's save dialog into
 // slot 3 and loaded back through its load dialog (the state hash the same as when it was
@@ -40,11 +43,19 @@
 #include "startup/screens/LoadDialog.h"
 #include "startup/screens/SaveCommentDialog.h"
 #include "startup/screens/SaveDialog.h"
+#include "data/records/House.h"
+#include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/city/CityFacilityWindows.h"
+#include "strategy/screen/city/CityView.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
+#include "tests/app/ViewPoint.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "ui/lists/pictures/ImageListBase.h"
+#include "ui/lists/pictures/ImageListBtn.h"
 #include "ui/ListSelection.h"
 
 namespace fs = std::filesystem;
@@ -57,12 +68,23 @@ constexpr int32_t kSalt = 7;
 struct TurnSeen {
     int32_t month = -1;
     uint64_t hash = 0;
-    int32_t saved = 0;  // 1: noted right after the save, 2: right after the load
+    int32_t saved = 0;  // 1: noted right after the save, 2: right after the load, 3: the posting
+    // The posting: the facility, the officer clicked in the strip, the facility's worker
+    // before and after, and the view he came back to (1 the force map).
+    int32_t facility = -1, officer = -1, workerBefore = -1, workerAfter = -1, backOnMap = 0;
 };
 
 constexpr int32_t kSaveSlot = 3;
 // Where the script stands with the system window.
 enum class Phase : int32_t { Turns, Saving, Saved, Loading, Loaded };
+// Where the script stands with the posting of the first month.
+enum class Posting : int32_t { OpenCity, ChooseFacility, ChooseOfficer, CloseStrip, BackToMap, Done };
+
+// One game: the posting of the first month and the waits of the player's turn.
+struct GameSeen {
+    TurnSeen posted;
+    std::vector<TurnSeen> waits;
+};
 
 class PlayerGame : public ::testing::Test {
 protected:
@@ -70,23 +92,25 @@ protected:
 
     // One whole game of the script in a child process of its own (each game starts the
     // program afresh, as a person's does): `turns` ends of turn, then the program quits at
-    // the next wait. The waits seen, in order; empty when the child failed.
-    std::vector<TurnSeen> Play(int turns) {
+    // the next wait. The posting and the waits seen, in order; no waits when the child failed.
+    GameSeen Play(int turns) {
         int fds[2];
         if (::pipe(fds) != 0) return {};
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(fds[0]);
             const std::vector<TurnSeen> seen = PlayHere(turns);
+            if (::write(fds[1], &posted_, sizeof posted_) != static_cast<ssize_t>(sizeof posted_)) ::_exit(2);
             for (const TurnSeen& t : seen)
                 if (::write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) ::_exit(2);
             ::close(fds[1]);
             ::_exit(0);
         }
         ::close(fds[1]);
-        std::vector<TurnSeen> out;
+        GameSeen out;
         TurnSeen t;
-        while (::read(fds[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t)) out.push_back(t);
+        if (::read(fds[0], &out.posted, sizeof out.posted) == static_cast<ssize_t>(sizeof out.posted))
+            while (::read(fds[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t)) out.waits.push_back(t);
         ::close(fds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -103,6 +127,9 @@ protected:
         turnsLeft_ = turns;
         phase_ = Phase::Turns;
         sawSave_ = loadNoted_ = false;
+        posting_ = Posting::OpenCity;
+        posted_ = {};
+        hoverSlot_ = hoverFrames_ = 0;
         seen_.clear();
         current_ = nullptr;
         waitingFor_ = nullptr;
@@ -213,6 +240,13 @@ protected:
     void OnTurnWait(IForceMap* waiting) {
         auto* main = dynamic_cast<CTacMainBase*>(waiting);
         if (!main) return;
+        if (waiting != waitingFor_ && PostingUnderWay()) {
+            // The turn switched his screen in the month: the city view, then the map again.
+            waitingFor_ = waiting;
+            settle_ = 0;
+            if (posting_ == Posting::Done) posted_.backOnMap = dynamic_cast<CForceMap*>(main) != nullptr;
+            return;
+        }
         if (waiting != waitingFor_) {
             waitingFor_ = waiting;
             settle_ = 0;
@@ -222,6 +256,7 @@ protected:
             return;
         }
         if (++settle_ < 40 || !main->InputEnabled()) return;
+        if (OnPosting(*main)) return;
         // After the second end of turn: the save, then the load (each through button 1).
         if (phase_ == Phase::Turns && turnsLeft_ == 1 && seen_.size() == 3) phase_ = Phase::Saving;
         if (phase_ == Phase::Saving && sawSave_) phase_ = Phase::Saved;
@@ -252,6 +287,109 @@ protected:
     }
     static void RequestQuit() { SetQuitAfterFrames(1); }
 
+    // The posting runs from the first wait of the first month until he is back on the map.
+    bool PostingUnderWay() const {
+        return phase_ == Phase::Turns && seen_.size() == 1 && posting_ != Posting::OpenCity &&
+               posted_.backOnMap == 0 && (posting_ != Posting::Done || posted_.facility >= 0);
+    }
+    static CHouse* Facility(int32_t id) {
+        return id >= 0 && id < 480 ? GetGameData().GetHouseElement().GetHouse(static_cast<uint32_t>(id)) : nullptr;
+    }
+    static void MoveTo(VxPoint p) {
+        auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        if (!video) return;
+        platform::Event e;
+        e.type = platform::EventType::MouseMove, e.x = p.x, e.y = p.y;
+        video->InjectEventAt(platform::NowMs(), e);
+    }
+    static void ClickWhereItTakes(CView& v) { ClickAt(programwalk::PointTakingClicks(&v)); }
+
+    // One action of the posting on the settled screen of his turn; false once it is done
+    // (or when it does not run in this wait).
+    bool OnPosting(CTacMainBase& main) {
+        if (phase_ != Phase::Turns || seen_.size() != 1 || posting_ == Posting::Done) return false;
+        auto* city = dynamic_cast<CTacDomainCity*>(&main);
+        auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+        CTacHaizokuWin* strip = windows ? windows->Posting() : nullptr;
+        switch (posting_) {
+            case Posting::OpenCity:
+                // His current city on the force map: the turn opens its city view.
+                if (auto* map = dynamic_cast<CForceMap*>(&main)) {
+                    ClickWhereItTakes(map->Territory(map->CurrentCity()));
+                    posting_ = Posting::ChooseFacility;
+                }
+                return true;
+            case Posting::ChooseFacility: {
+                if (!city) return true;  // the view is not open yet
+                if (hoverSlot_ >= city->Plates().Count()) {
+                    posting_ = Posting::Done;  // no facility takes an officer: the test fails on it
+                    return false;
+                }
+                // The pointer rests on a plate until its facility's panel shows; its posting
+                // button, when enabled with the posting picture, is clicked.
+                const int32_t facility = city->FacilityOfSlot(hoverSlot_);
+                CHouse* house = Facility(facility);
+                const int32_t kind = house ? house->GetHouseKind() : -1;
+                if (house && city->PanelFacility() == facility) {
+                    CMainScreenButton* post = city->Button(36);
+                    if (post && post->IsShown() && post->IsEnabled() && kind != 3 && kind != 5 && kind != 6) {
+                        posted_.facility = facility;
+                        posted_.workerBefore = house->WorkerId();
+                        ClickWhereItTakes(*post);
+                        posting_ = Posting::ChooseOfficer;
+                        settle_ = 0;
+                        return true;
+                    }
+                    hoverFrames_ = 1000;
+                }
+                if (!house || ++hoverFrames_ > 30) {
+                    ++hoverSlot_;
+                    hoverFrames_ = 0;
+                    return true;
+                }
+                if (hoverFrames_ == 1) {
+                    const VxRect r = city->Plates().Button(hoverSlot_).GetAbsoluteRect();
+                    MoveTo({r.x + r.w / 2, r.y + r.h / 2});
+                }
+                return true;
+            }
+            case Posting::ChooseOfficer: {
+                // The strip's first officer.
+                if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) return true;
+                CImageListBase& list = *strip->List();
+                for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                    if (CImageListBtn* b = list.Button(i); b && b->IsShown() && list.ItemOfButton(i) == 0) {
+                        posted_.officer = strip->OfficerAt(0);
+                        ClickWhereItTakes(*b);
+                        posting_ = Posting::CloseStrip;
+                        settle_ = 0;
+                        return true;
+                    }
+                return true;
+            }
+            case Posting::CloseStrip: {
+                // Once the view applied the choice (the strip stays open on the facility).
+                if (!strip || !strip->IsBuilt() || strip->CurrentOfficer() != posted_.officer) return true;
+                posted_.workerAfter = Facility(posted_.facility)->WorkerId();
+                ClickWhereItTakes(strip->Control(PostingControl::Close));
+                posting_ = Posting::BackToMap;
+                settle_ = 0;
+                return true;
+            }
+            case Posting::BackToMap: {
+                if (!city || city->CitySubMode() != 0 || city->CameraMoving()) return true;
+                CMainScreenButton* map = city->Button(3);
+                if (!map || !map->IsShown() || !map->IsEnabled()) return true;
+                Click(*map);
+                posting_ = Posting::Done;
+                settle_ = 0;
+                return true;
+            }
+            case Posting::Done: break;
+        }
+        return false;
+    }
+
     fs::path root_;
     bool started_ = false;
     IListSelectionService* previousLists_ = nullptr;
@@ -264,6 +402,9 @@ protected:
     bool sawSave_ = false;
     bool loadNoted_ = false;
     Phase phase_ = Phase::Turns;
+    Posting posting_ = Posting::OpenCity;
+    TurnSeen posted_;
+    int32_t hoverSlot_ = 0, hoverFrames_ = 0;
     Person person_;
     std::vector<TurnSeen> seen_;
 };
@@ -271,7 +412,17 @@ protected:
 // The waits of one game: the first month's, after each end of turn, right after the save
 // and the load, the loaded game's turn, and after the last end of turn.
 TEST_F(PlayerGame, AScriptedGameSavesLoadsAndPlaysTheSameAgain) {
-    const std::vector<TurnSeen> first = Play(3);
+    const GameSeen firstGame = Play(3);
+    const std::vector<TurnSeen>& first = firstGame.waits;
+    {
+        SCOPED_TRACE("the posting in his city view");
+        const TurnSeen& p = firstGame.posted;
+        ASSERT_GE(p.facility, 0) << "a facility of his city took an officer through its posting button";
+        ASSERT_GE(p.officer, 0) << "the posting strip listed an officer";
+        EXPECT_NE(p.workerBefore, p.officer) << "he was not working there before";
+        EXPECT_EQ(p.workerAfter, p.officer) << "the facility's worker is the officer clicked in the strip";
+        EXPECT_EQ(p.backOnMap, 1) << "the map button brought back the force map";
+    }
     ASSERT_EQ(first.size(), 7u) << "three waits, the save, the load, the loaded turn, the last wait";
     EXPECT_EQ(first[1].month, first[0].month + 1);
     EXPECT_EQ(first[2].month, first[0].month + 2);
@@ -282,7 +433,10 @@ TEST_F(PlayerGame, AScriptedGameSavesLoadsAndPlaysTheSameAgain) {
     EXPECT_EQ(first[4].hash, first[3].hash) << "the load gives back the saved game";
     EXPECT_EQ(first[5].month, first[2].month) << "the loaded game's turn in the saved month";
     EXPECT_EQ(first[6].month, first[2].month + 1) << "the turn ended once more";
-    const std::vector<TurnSeen> second = Play(3);
+    const GameSeen secondGame = Play(3);
+    const std::vector<TurnSeen>& second = secondGame.waits;
+    EXPECT_EQ(secondGame.posted.facility, firstGame.posted.facility);
+    EXPECT_EQ(secondGame.posted.officer, firstGame.posted.officer);
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         SCOPED_TRACE(i);
