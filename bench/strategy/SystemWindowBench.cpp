@@ -112,6 +112,9 @@ void BM_DimmingFrame(benchmark::State& state) {
 void BM_OpenVersionWindow(benchmark::State& state) {
     OpenScreen s(state);
     if (!s.map) return;
+    // It opens from the system window's help: the system window had the main screen hold the
+    // widget skins.
+    s.map->HoldWidgetSkins();
     TimeFrames(state, "open_ms", [&] {
         CTacVersionInfo window;
         window.Init({&zngl::GetDefaultAllocator(), &TheWorld().db, 4096, 0x50000});

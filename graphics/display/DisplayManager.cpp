@@ -36,6 +36,7 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
 
 CVexorDisplayManager::~CVexorDisplayManager() {
     for (auto& s : screens_) s.reset();
+    DeleteSurface(underDim_);
     DeleteSurface(scratch_);
     DeleteSurface(back_);
     if (g_display == this) g_display = nullptr;
@@ -60,6 +61,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     dirty_.Clear();
     dirty_.SetBounds(Bounds());
     dirty_.AddAll();
+    underDimValid_ = false;
     return MakeBuffers();
 }
 
@@ -144,7 +146,7 @@ bool CVexorDisplayManager::PopSpriteScreen() {
     if (n <= 1) return false;
     screens_[static_cast<size_t>(n - 1)].reset();
     modal_.RestoreFromStack();
-    dirty_.AddAll();
+    InvalidateAll();
     return true;
 }
 
@@ -157,6 +159,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 // ---- drawing -----------------------------------------------------------------
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
+    if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     // The sprites drawn after it: the rest of its screen, then the screens above.
     VxRect hidden{};
     bool after = false;
@@ -297,8 +300,97 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     }
 }
 
+bool CVexorDisplayManager::IsEffectSprite(const CVexorSprite* sprite) const {
+    for (const auto& screen : screens_)
+        if (screen)
+            for (int e = 0; e < CVexorSpriteScreen::kEffectCount; ++e)
+                if (&screen->Effect(e).Sprite() == sprite) return true;
+    return false;
+}
+
+bool CVexorDisplayManager::DrawnAfterDimming(const CVexorSprite& sprite) const {
+    if (!underDimValid_ || !underDimSprite_) return true;  // nothing kept
+    if (&sprite == underDimSprite_) return true;
+    const CVexorSpriteScreen* mine = sprite.Screen();
+    const CVexorSpriteScreen* dims = underDimSprite_->Screen();
+    if (!mine || !dims) return false;
+    int a = -1, b = -1;
+    for (int i = 0; i <= kMaxExtraScreens; ++i) {
+        if (screens_[static_cast<size_t>(i)].get() == mine) a = i;
+        if (screens_[static_cast<size_t>(i)].get() == dims) b = i;
+    }
+    if (a != b) return a > b;
+    // In one screen the list runs by priority; one of equal priority may lie either side.
+    return sprite.Priority() > underDimSprite_->Priority();
+}
+
+void CVexorDisplayManager::FindDimming() {
+    underDimIndex_ = -1;
+    std::size_t dim = frameSprites_.size();
+    for (std::size_t i = frameSprites_.size(); i-- > 0;)
+        if (IsEffectSprite(frameSprites_[i].sprite)) {
+            dim = i;
+            break;
+        }
+    bool usable = dim < frameSprites_.size() && SameRect(IntersectRect(frameSprites_[dim].covered, Bounds()), Bounds());
+    // The kept picture: the sprites under the dimming, their places and surfaces, the clear colour.
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(background_);
+    bool surfacesChanged = false;
+    for (std::size_t j = 0; usable && j < dim; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        // The depth a sprite writes is not kept: such a sprite is drawn the usual way every frame.
+        if (f.sprite->WritesDepth()) usable = false;
+        mix(reinterpret_cast<uintptr_t>(f.sprite));
+        mix(reinterpret_cast<uintptr_t>(f.surface));
+        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
+        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
+        if (f.surface && !(f.surface->flags & kSurfaceShown)) surfacesChanged = true;
+    }
+    const CVexorSprite* sprite = usable ? frameSprites_[dim].sprite : nullptr;
+    if (!usable || sprite != underDimSprite_ || key != underDimKey_ || surfacesChanged) underDimValid_ = false;
+    underDimSprite_ = sprite;
+    underDimKey_ = key;
+    if (usable) underDimIndex_ = static_cast<int64_t>(dim);
+}
+
+bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector<uint32_t>& picks) {
+    if (underDimIndex_ < 0) return false;
+    const auto at = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(underDimIndex_));
+    if (at == picks.end() || *at != static_cast<uint32_t>(underDimIndex_)) return false;
+    const auto dim = static_cast<std::size_t>(at - picks.begin());
+    if (!underDim_) underDim_ = NewSurface(allocator_);
+    if (!underDim_) return false;
+    if (underDim_->width != width_ || underDim_->height != height_) {
+        underDimValid_ = false;
+        if (!underDim_->CreateBuffer(allocator_, width_, height_, false)) return false;
+    }
+    const auto rows = [&r](CVexorSurface& to, const CVexorSurface& from) {
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(to.pixels + static_cast<size_t>(y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(r.x),
+                        from.pixels + static_cast<size_t>(y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(r.x),
+                        static_cast<size_t>(r.w) * sizeof(uint32_t));
+    };
+    back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+    if (underDimValid_) {
+        rows(*back_, *underDim_);
+        lastFrame_.keptUnderDimming += RectArea(r);
+    } else {
+        ComposeUnder(*back_, r, {0, 0}, picks, dim);
+        rows(*underDim_, *back_);
+        if (SameRect(r, Bounds())) underDimValid_ = true;
+    }
+    for (std::size_t j = dim; j < picks.size(); ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+    }
+    return true;
+}
+
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                        const std::vector<uint32_t>& picks) {
+    if (&target == back_ && origin.x == 0 && origin.y == 0 && ComposeOverDimming(r, picks)) return;
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
@@ -361,6 +453,7 @@ bool CVexorDisplayManager::DrawFrame() {
     lastFrame_.screenArea = RectArea(Bounds());
     if (!Ok()) return false;
     TakeFrameSprites();
+    FindDimming();
     if (dirty_.Empty()) {
         frameSprites_.clear();
         lastRects_.clear();

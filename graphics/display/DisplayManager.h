@@ -48,6 +48,7 @@ struct FrameStats {
     int rectCount = 0;          // rectangles presented
     int64_t presentedArea = 0;  // pixels presented (overlaps counted twice)
     int64_t screenArea = 0;
+    int64_t keptUnderDimming = 0;  // pixels copied from the picture kept under a dimming
 };
 
 class CVexorDisplayManager {
@@ -134,8 +135,19 @@ public:
     void UpdateScreenEffects();
 
     // ---- drawing --------------------------------------------------------------
-    void InvalidateRect(const VxRect& r) { dirty_.Add(r); }
-    void InvalidateAll() { dirty_.AddAll(); }
+    void InvalidateRect(const VxRect& r) {
+        dirty_.Add(r);
+        underDimValid_ = false;
+    }
+    void InvalidateAll() {
+        dirty_.AddAll();
+        underDimValid_ = false;
+    }
+    // Marks r, the place of a sprite that changed how it looks.
+    void InvalidateSpriteRect(const CVexorSprite& sprite, const VxRect& r) {
+        dirty_.Add(r);
+        if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
+    }
     // Marks r, a part of a visible sprite in one of the screens that changed how it looks,
     // less the largest part of it that a visible sprite drawn after it overwrites (those
     // pixels stay as they are while that sprite stays unchanged, and any change to it marks
@@ -177,6 +189,19 @@ private:
     void TakeFrameSprites();
     // The frame sprites of each band of rows.
     void BandFrameSprites();
+    // ---- the picture under a dimming ----
+    // While a screen effect dims the whole display, the composition of everything drawn before
+    // it is kept: as long as none of those sprites changes (the dimming's level alone changes
+    // from frame to frame), a frame copies it instead of drawing them again.
+    // The sprite is drawn after the kept dimming (or is it): its change leaves the kept picture.
+    bool DrawnAfterDimming(const CVexorSprite& sprite) const;
+    // After TakeFrameSprites: the frame's last screen-effect sprite over the whole display, and
+    // whether the kept picture still shows what lies under it.
+    void FindDimming();
+    bool IsEffectSprite(const CVexorSprite* sprite) const;
+    // Composes r into the back buffer through the kept picture; false when the frame has no
+    // dimming among picks.
+    bool ComposeOverDimming(const VxRect& r, const std::vector<uint32_t>& picks);
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -212,6 +237,12 @@ private:
     static constexpr int32_t kBandRows = 64;
     std::vector<std::vector<uint32_t>> bands_;
     std::vector<uint32_t> bandPicks_;
+    // ---- the picture under a dimming ----
+    CVexorSurface* underDim_ = nullptr;            // display-sized, no depth
+    const CVexorSprite* underDimSprite_ = nullptr;  // the dimming it lies under
+    int64_t underDimIndex_ = -1;                   // its frame sprite this frame (-1: none usable)
+    uint64_t underDimKey_ = 0;                     // the sprites under it, their places and surfaces
+    bool underDimValid_ = false;
 
 public:
     // Input state kept by the router.

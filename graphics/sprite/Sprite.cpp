@@ -43,7 +43,7 @@ CView* CVexorSprite::ParentView() const { return static_cast<CView*>(parentView_
 VxRect CVexorSprite::CoveredRect() const { return Normalised(rect_); }
 
 void CVexorSprite::MarkCovered() const {
-    if (screen_ && IsVisible()) screen_->Invalidate(CoveredRect());
+    if (screen_ && IsVisible()) screen_->InvalidateBy(*this, CoveredRect());
 }
 
 void CVexorSprite::MarkSeen() const {

@@ -47,6 +47,10 @@ void CVexorSpriteScreen::Invalidate(const VxRect& rect) const {
     if (display_) display_->InvalidateRect(rect);
 }
 
+void CVexorSpriteScreen::InvalidateBy(const CVexorSprite& sprite, const VxRect& rect) const {
+    if (display_) display_->InvalidateSpriteRect(sprite, rect);
+}
+
 uint32_t CVexorSpriteScreen::Now() const { return display_ ? display_->Now() : 0; }
 
 void CVexorSpriteScreen::Resize(int32_t width, int32_t height) {

@@ -35,6 +35,8 @@ public:
 
     // Marks a display area as changed.
     void Invalidate(const VxRect& rect) const;
+    // Marks the area of one of its sprites as changed (the display knows then what changed).
+    void InvalidateBy(const CVexorSprite& sprite, const VxRect& rect) const;
     CVexorDisplayManager* Display() const { return display_; }
     uint32_t Now() const;
     void Resize(int32_t width, int32_t height);

@@ -82,15 +82,26 @@ bool BindImage(CVexorSprite& s, int32_t image, int32_t priority, VxPoint at, CVi
     return true;
 }
 
-// The land picture as last scaled to a map size other than its own.
-struct ScaledLand {
+// A surface's first w x h pixels as rows without padding, and back.
+void KeepRows(std::vector<uint32_t>& out, const CVexorSurface& s, int32_t w, int32_t h) {
+    const std::size_t row = static_cast<uint32_t>(w);
+    out.resize(row * static_cast<uint32_t>(h));
+    for (int32_t y = 0; y < h; ++y) std::memcpy(out.data() + row * static_cast<uint32_t>(y), s.PixelAt(0, y), row * 4);
+}
+void CopyKeptRows(CVexorSurface& s, const std::vector<uint32_t>& in, int32_t w, int32_t h) {
+    const std::size_t row = static_cast<uint32_t>(w);
+    for (int32_t y = 0; y < h; ++y) std::memcpy(s.PixelAt(0, y), in.data() + row * static_cast<uint32_t>(y), row * 4);
+}
+
+// The land picture as last read for a map size (its own, or scaled to another).
+struct KeptLand {
     uint64_t generation = 0;  // the archives' generation it was read from (0: none)
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;  // width x height, rows without padding
 };
-ScaledLand& TheScaledLand() {
-    static ScaledLand land;
+KeptLand& TheKeptLand() {
+    static KeptLand land;
     return land;
 }
 
@@ -178,34 +189,32 @@ bool CForceMap::BuildMap() {
     if (mapSurface_) {
         hasLand_ = false;
         const bool sameSize = mapRect_.w == kLandWidth && mapRect_.h == kLandHeight;
-        if (sameSize) {
-            // The map has the picture's own size: its rows are read straight into it.
-            hasLand_ = ReadLandPicture(*mapSurface_);
+        // Reading the picture (and scaling it to another size) costs more than the rest of the
+        // map: the result is kept for the next map of this size while the same archives stay
+        // open (a screen switch makes the next map while this one still shows).
+        KeptLand& kept = TheKeptLand();
+        const uint64_t generation = ResourceArchiveGeneration();
+        if (kept.generation == generation && kept.width == mapRect_.w && kept.height == mapRect_.h) {
+            CopyKeptRows(*mapSurface_, kept.pixels, mapRect_.w, mapRect_.h);
+            hasLand_ = true;
         } else {
-            // Scaling the whole picture costs more than the rest of the map: the result is kept
-            // for the next map of this size while the same archives stay open.
-            ScaledLand& kept = TheScaledLand();
-            const uint64_t generation = ResourceArchiveGeneration();
-            if (kept.generation == generation && kept.width == mapRect_.w && kept.height == mapRect_.h) {
-                for (int32_t y = 0; y < mapRect_.h; ++y)
-                    std::memcpy(mapSurface_->PixelAt(0, y), kept.pixels.data() + std::size_t{static_cast<uint32_t>(y)} * kept.width,
-                                std::size_t{static_cast<uint32_t>(mapRect_.w)} * 4);
-                hasLand_ = true;
+            kept = KeptLand{};
+            if (sameSize) {
+                // The map has the picture's own size: its rows are read straight into it.
+                hasLand_ = ReadLandPicture(*mapSurface_);
             } else {
-                kept = ScaledLand{};
                 CVexorSurface land;
                 if (land.Create(kLandWidth, kLandHeight, &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared) &&
                     ReadLandPicture(land)) {
                     mapSurface_->CopyScaled({0, 0, mapRect_.w, mapRect_.h}, &land, {0, 0, kLandWidth, kLandHeight});
                     hasLand_ = true;
-                    const std::size_t row = static_cast<uint32_t>(mapRect_.w);
-                    kept.pixels.resize(row * static_cast<uint32_t>(mapRect_.h));
-                    for (int32_t y = 0; y < mapRect_.h; ++y)
-                        std::memcpy(kept.pixels.data() + row * static_cast<uint32_t>(y), mapSurface_->PixelAt(0, y), row * 4);
-                    kept.generation = generation;
-                    kept.width = mapRect_.w;
-                    kept.height = mapRect_.h;
                 }
+            }
+            if (hasLand_) {
+                KeepRows(kept.pixels, *mapSurface_, mapRect_.w, mapRect_.h);
+                kept.generation = generation;
+                kept.width = mapRect_.w;
+                kept.height = mapRect_.h;
             }
         }
         if (!hasLand_) {
@@ -285,15 +294,10 @@ bool CForceMap::BuildCity(int32_t c) {
     if (s && s->Create(rect.w, rect.h, &heap_, reuse ? CVexorSurface::Init::Uncleared : CVexorSurface::Init::Cleared)) {
         VxRect src;
         if (reuse) {
-            const std::size_t row = static_cast<uint32_t>(rect.w);
-            for (int32_t y = 0; y < rect.h; ++y)
-                std::memcpy(s->PixelAt(0, y), kept.pixels.data() + row * static_cast<uint32_t>(y), row * 4);
+            CopyKeptRows(*s, kept.pixels, rect.w, rect.h);
         } else if (CVexorSurface* mask = FindWidgetImage(kImageMaskFirst + c, &src)) {
             s->BlendScaled({0, 0, rect.w, rect.h}, mask, src, 255);
-            const std::size_t row = static_cast<uint32_t>(rect.w);
-            kept.pixels.resize(row * static_cast<uint32_t>(rect.h));
-            for (int32_t y = 0; y < rect.h; ++y)
-                std::memcpy(kept.pixels.data() + row * static_cast<uint32_t>(y), s->PixelAt(0, y), row * 4);
+            KeepRows(kept.pixels, *s, rect.w, rect.h);
             kept.generation = generation;
             kept.displayWidth = display.x;
             kept.width = rect.w;

@@ -171,6 +171,10 @@ CVexorSurface* CTacMainBase::PanelSurface(int32_t slot) const {
     return slot >= 0 && slot < 5 ? panels_[static_cast<std::size_t>(slot)].OwnSurface() : nullptr;
 }
 
+void CTacMainBase::HoldWidgetSkins() {
+    if (!widgetSetsHeld_ && allocator_) widgetSetsHeld_ = AcquireImageSets6To9(1) != 0;
+}
+
 const CommandReason& CTacMainBase::ReasonOf(int32_t index) const {
     static const CommandReason kEmpty;
     return index >= 0 && index < kMainScreenButtons ? reasons_[static_cast<std::size_t>(index)] : kEmpty;
@@ -194,7 +198,6 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
     }
     LoadImageSet(kImageSetMainScreen);
     LoadImageSet(kImageSetMainScreenButtons);
-    widgetSetsHeld_ = AcquireImageSets6To9(1) != 0;
     allocator_ = allocator;
     heap_.Initialize(arena_, kMainScreenArenaBytes, 4, 4, 16);
     currentCity_ = city;

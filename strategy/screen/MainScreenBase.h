@@ -128,6 +128,9 @@ public:
     // bottom panel and its buttons.
     virtual void ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t spare, int32_t bottom);
     virtual void RefreshButtons();
+    // The widget skins' sets held for the windows opened over the screen (the system
+    // functions, the information window): unpacked at the first, kept until ReleaseParts.
+    void HoldWidgetSkins();
     // Top bar and left column for the current city.
     void RefreshCityPanels() override;
     // Once a frame: advances the effect animations by the time since the screen's last
@@ -292,8 +295,8 @@ protected:
     bool markersMade_ = false;
     CGroupButton viewModeGroup_;
     bool groupMade_ = false;
-    // The widget skins' sets (6-9), held while the screen is set up: the windows opened over
-    // it (the system functions, the information window) then find their skins unpacked.
+    // The widget skins' sets (6-9), held from the first window opened over the screen until
+    // its parts are released: the later windows find their skins unpacked.
     bool widgetSetsHeld_ = false;
     COneLineHint hint_;
     int32_t currentCity_ = -1;

@@ -217,6 +217,7 @@ void CTacMainBase::RefreshAfterCommand() {
 void CTacMainBase::OpenInfoWindow() {
     const bool top = topShown_, left = leftShown_, right = rightShown_, bottom = bottomShown_;
     ShowPartsOf(0, 0, 0, 1, 0);
+    HoldWidgetSkins();
     RunInformationWindow(allocator_, &heap_, GetPlayerCityId(db_), db_);
     ShowPartsOf(top, left, right, 1, bottom);
 }

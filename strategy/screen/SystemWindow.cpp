@@ -300,6 +300,8 @@ void CTacKinouSubWin_Training::OnOpened() {
 
 void CTacKinouWin::Open() {
     result_ = -1;
+    // The skins come unpacked from the main screen once it held them for its first window.
+    if (record_.owner) record_.owner->HoldWidgetSkins();
     CTacKinouFramedWin::Open();
 }
 

@@ -48,6 +48,7 @@ constexpr NamedPage kPages[] = {
     // ---- the secret-plan panel and presentation ----
     {"plan-panel", &MakeSecretPlanPanelPage},
     {"plan-presentation", &MakeSecretPlanPresentationPage},
+    {"plan-petitions", &MakePlanPetitionsPage},
     // ---- end of the secret-plan panel and presentation ----
     // The battle screen.
     {"battle", &MakeBattlePage},

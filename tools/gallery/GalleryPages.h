@@ -85,6 +85,8 @@ std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocato
 // ---- the secret-plan panel and presentation ----
 // "plan-panel" and "plan-presentation" (tools/gallery/SecretPlanPages.cpp).
 std::unique_ptr<IGalleryPage> MakeSecretPlanPanelPage(zngl::IMemoryAllocator* allocator);
+// "plan-petitions": the petition list over the plan presentation (SecretPlanPages.cpp).
+std::unique_ptr<IGalleryPage> MakePlanPetitionsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSecretPlanPresentationPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the secret-plan panel and presentation ----
 // The battle screen's pages "battle", "battle-far" and "battle-orders" (tools/gallery/BattlePages.cpp).

@@ -236,6 +236,57 @@ TEST_F(FrameTest, ScreenEffectAndLayersPresentTheWholeScreen) {
     ExpectWindowMatchesReference();
 }
 
+// While a dimming covers the screen and only its level changes, the picture under it is kept
+// and copied; any change to what lies under it is drawn again, and a change above it keeps
+// the picture: every frame shows what a full composition gives.
+TEST_F(FrameTest, UnderADimmingTheKeptPictureFollowsEveryChangeBelowIt) {
+    CVexorSurface other;
+    MakeSurface(other, 24, 24, [](int x, int y) { return 0xC0000000u | uint32_t(x * 10) << 8 | uint32_t(y * 10); });
+    CVexorSprite added;
+    added.Create(&other, 12, nullptr, kSpriteOpAlphaBlend);
+    added.SetPosition(120, 20);
+    display_.DrawFrame();
+    display_.CurrentScreen()->Effect(0).Start(2000, 15, 200, 0);  // between the panel and the small sprite
+    Advance(16);
+    display_.DrawFrame();  // the first dimmed frame composes the picture under it
+    ExpectWindowMatchesReference();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool kept;  // the next frame copies the kept picture
+    };
+    const Case cases[] = {
+        {"the level alone", [] {}, true},
+        {"a sprite under it moved", [&] { panel.SetPosition(64, 44); }, false},
+        {"the level alone again", [] {}, true},
+        {"a surface under it written", [&] { picture_.FillRect({0, 0, 8, 8}, 0xFF00FF00u, 0); }, false},
+        {"the part of its surface a sprite under it shows", [&] { scaled.SetSourceRect({0, 0, 8, 8}); }, false},
+        {"the level alone after it", [] {}, true},
+        {"the operator of a sprite under it", [&] { panel.SetOperator(kSpriteOpCopy); }, false},
+        {"a sprite under it hidden", [&] { scaled.SetVisible(false); }, false},
+        {"a sprite under it shown again", [&] { scaled.SetVisible(true); }, false},
+        {"a sprite added under it", [&] { added.AddToCurrentScreen(); }, false},
+        {"a sprite under it resized", [&] { added.SetRect({120, 20, 40, 30}); }, false},
+        {"a sprite under it removed", [&] { added.RemoveFromScreen(); }, false},
+        {"the clear colour", [&] { display_.SetBackgroundColour(0xFF203040u); }, false},
+        {"a sprite above it moved", [&] { small.SetPosition(20, 140); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Advance(16);
+        c.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_EQ(display_.LastFrame().keptUnderDimming > 0, c.kept);
+        ExpectWindowMatchesReference();
+    }
+    // The dimming gone: nothing is kept.
+    display_.CurrentScreen()->Effect(0).Stop(true, 0);
+    Advance(16);
+    display_.DrawFrame();
+    EXPECT_EQ(display_.LastFrame().keptUnderDimming, 0);
+    ExpectWindowMatchesReference();
+}
+
 TEST_F(FrameTest, ManyScatteredChangesBecomeOneFullPresent) {
     display_.DrawFrame();
     std::vector<std::unique_ptr<CVexorSprite>> dots;

@@ -602,24 +602,29 @@ std::vector<uint32_t> ShownWithSystemWindow(CVexorDisplayManager& display, const
     return pixels;
 }
 
-// The main screen keeps the widget skins' sets while it is set up, so that its windows open
-// without unpacking their skins again: the screen they show is the one of skins loaded for the
-// window alone.
+// The main screen holds the widget skins' sets from the first system window opened over it
+// until its parts go (setting the screen up unpacks none of them), so that its later windows
+// open without unpacking their skins again: the screen they show is the one of skins loaded
+// for the window alone.
 TEST_F(SystemWindowTest, TheSkinsTheMainScreenHoldsShowTheWindowAsSkinsLoadedForItAlone) {
-    ASSERT_GE(GetImageSetRefCount(6), 1) << "the main screen holds the skins";
-    // The window alone: nobody holds the skins before it opens, and they go with it.
-    AcquireImageSets6To9(0);
-    ASSERT_EQ(GetImageSetRefCount(6), 0);
-    const std::vector<uint32_t> alone = ShownWithSystemWindow(display_, Record());
+    EXPECT_EQ(GetImageSetRefCount(6), 0) << "the screen's set-up unpacks no skins";
+    // The window alone (no main screen under it): the skins go with it.
+    KinouWindowRecord alone = Record();
+    alone.owner = nullptr;
+    const std::vector<uint32_t> shownAlone = ShownWithSystemWindow(display_, alone);
     EXPECT_EQ(GetImageSetRefCount(6), 0);
-    ASSERT_EQ(AcquireImageSets6To9(1), 1);
-    // Held: the first opening unpacks the skins, the second finds them unpacked.
+    // Over the screen: the first opening has the screen hold the skins, the second finds them
+    // unpacked.
     const std::vector<uint32_t> first = ShownWithSystemWindow(display_, Record());
+    EXPECT_GE(GetImageSetRefCount(6), 1) << "the main screen holds the skins after its first window";
     const std::vector<uint32_t> again = ShownWithSystemWindow(display_, Record());
-    ASSERT_FALSE(alone.empty());
-    EXPECT_TRUE(alone == first) << "the first opening with the skins held";
-    EXPECT_TRUE(alone == again) << "an opening with the skin unpacked before";
+    ASSERT_FALSE(shownAlone.empty());
+    EXPECT_TRUE(shownAlone == first) << "the first opening over the screen";
+    EXPECT_TRUE(shownAlone == again) << "an opening with the skins unpacked before";
     EXPECT_GE(GetImageSetRefCount(6), 1);
+    // The screen's parts released: the skins go with them.
+    map.reset();
+    EXPECT_EQ(GetImageSetRefCount(6), 0);
 }
 
 // ---- the dimming -----------------------------------------------------------------------------

@@ -17,6 +17,17 @@
 #include "tests/rules/SaveBodyBytes.h"
 #include "tests/strategy/turn/TurnWorld.h"
 #include "ui/ListSelection.h"
+// ---- the petition lists on the headless display ----
+#include <deque>
+#include <memory>
+#include "frame/FrameStep.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "lists/windows/ListWindowViews.h"
+#include "tests/ui/ListViewTestFixture.h"
+#include "ui/ListContextHolder.h"
+#include "ui/lists/ListBox.h"
+// ---- end of the petition lists on the headless display ----
 
 namespace {
 
@@ -286,5 +297,121 @@ TEST_F(Petitions, AFailureInjuresTheOfficer) {
     EXPECT_EQ(sound.SoundsPlayed().front(), 22);
     EXPECT_EQ(db->GetProgress(ProgressField::petitionMarks, 0), 1);
 }
+
+// ---- the petition lists on the headless display ----
+// The program's list windows over the petitions, driven through the input queue: Escape or a
+// right click on the petition list ends the screen; on the officer list it goes back one step
+// to the petition list. Nothing is spent.
+
+// The headless display with the list windows' pictures, for a fixture of another kind.
+struct ListScreen final : listtest::ListViewFixture {
+    void TestBody() override {}
+    using WidgetHarness::ClickIn;
+    using WidgetHarness::KeyIn;
+};
+
+// The engine's service that notes the code of every list it opens.
+struct NotingListService final : IListSelectionService {
+    int Run(const ListSelectionRequest& r) override {
+        codes.push_back(r.code);
+        return engine.Run(r);
+    }
+    CListSelectionService engine;
+    std::vector<int32_t> codes;
+};
+
+enum class ListAct { Escape, RightClick, FirstRow, Decide };
+struct ListStep {
+    ListAct act;
+    std::size_t opened;  // acts on the window once this many lists were opened
+};
+
+class PetitionWindows : public Petitions {
+protected:
+    void SetUp() override {
+        screen = std::make_unique<ListScreen>();
+        Petitions::SetUp();
+        SetListSelectionService(&service);
+        ClearListViews();
+        InstallListWindows();
+        SetFrameSlot(FrameSlot::PeerToPeer, &PetitionWindows::Frame, this);
+    }
+    void TearDown() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        RemoveListWindows();
+        Petitions::TearDown();
+        screen.reset();
+    }
+    static CListBox* Window() { return dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow()); }
+
+    std::unique_ptr<ListScreen> screen;
+    NotingListService service;
+    std::deque<ListStep> steps;
+
+private:
+    static void Frame(void* self, uint32_t) { static_cast<PetitionWindows*>(self)->Act(); }
+    // Each step once its list is open and has stood still for a moment.
+    void Act() {
+        CListBox* w = Window();
+        if (steps.empty() || !w || service.codes.size() != steps.front().opened) {
+            settle_ = 0;
+            return;
+        }
+        if (++settle_ < 20) return;
+        settle_ = 0;
+        const VxRect list = w->ListRectOnScreen();
+        const VxPoint row{list.x + 40, list.y + w->LineHeight() / 2};
+        switch (steps.front().act) {
+            case ListAct::Escape: screen->KeyIn(0, platform::vk::Escape); break;
+            case ListAct::RightClick: screen->ClickIn(0, row.x, row.y, 0, platform::MouseButton::Right); break;
+            case ListAct::FirstRow: screen->ClickIn(0, row.x, row.y); break;
+            case ListAct::Decide:
+                if (CVexorNarButton* b = w->Button(CListBox::kDecideButton)) {
+                    const VxRect r = b->GetAbsoluteRect();
+                    screen->ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+                }
+                break;
+        }
+        steps.pop_front();
+    }
+    int settle_ = 0;
+};
+
+TEST_F(PetitionWindows, EscapeAndRightClickGoBackOneStepAndSpendNothing) {
+    const int32_t officer = officers[1];
+    Person(officer).Set(PersonField::war, 60);
+    Ability(3, 1, 2, 100, 50, 7);
+    Offer({3});
+    Own().Set(DistrictField::gold, 1000);
+    Own().Set(DistrictField::food, 1000);
+    struct Case {
+        const char* what;
+        std::vector<ListStep> steps;
+        std::vector<int32_t> codes;  // the lists opened, in order
+    };
+    const std::vector<Case> cases{
+        {"Escape on the petitions", {{ListAct::Escape, 1}}, {kPetitionListCode}},
+        {"a right click on the petitions", {{ListAct::RightClick, 1}}, {kPetitionListCode}},
+        {"Escape on the officers, then on the petitions",
+         {{ListAct::FirstRow, 1}, {ListAct::Decide, 1}, {ListAct::Escape, 2}, {ListAct::Escape, 3}},
+         {kPetitionListCode, kPetitionOfficerListCode, kPetitionListCode}},
+        {"a right click on the officers, then on the petitions",
+         {{ListAct::FirstRow, 1}, {ListAct::Decide, 1}, {ListAct::RightClick, 2}, {ListAct::RightClick, 3}},
+         {kPetitionListCode, kPetitionOfficerListCode, kPetitionListCode}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = Body();
+        service.codes.clear();
+        steps.assign(c.steps.begin(), c.steps.end());
+        RunPetitionScreen(*db, 0);
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+        EXPECT_EQ(service.codes, c.codes);
+        EXPECT_EQ(Window(), nullptr) << "no list is left open";
+        EXPECT_TRUE(Body() == before) << "nothing spent";
+        EXPECT_EQ(db->GetProgress(ProgressField::petitionMarks, 0), 0);
+    }
+}
+// ---- end of the petition lists on the headless display ----
 
 }  // namespace
