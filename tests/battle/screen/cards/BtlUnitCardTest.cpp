@@ -268,8 +268,12 @@ TEST_F(BtlUnitCardTest, TheWithdrawalShadeAtNoneHalfAndFullWait) {
         EXPECT_EQ(card->UnshadedRows(), c.rows) << c.wait;
         // The shaded rows stand above the clear ones on the button's normal picture.
         CVexorSurface* pic = card->StatePicture(0);
-        if (c.rows < 60) EXPECT_NE(*pic->PixelAt(10, 60 - c.rows - 1), kFacePic) << c.wait;
-        if (c.rows > 0) EXPECT_EQ(*pic->PixelAt(10, 59), kFacePic) << c.wait;
+        if (c.rows < 60) {
+            EXPECT_NE(*pic->PixelAt(10, 60 - c.rows - 1), kFacePic) << c.wait;
+        }
+        if (c.rows > 0) {
+            EXPECT_EQ(*pic->PixelAt(10, 59), kFacePic) << c.wait;
+        }
     }
     s.withdrawalSpan = 50;  // no steps: nothing drawn
     card->Update(u, s);

@@ -102,7 +102,9 @@ TEST_F(CommandWindowCardsTest, TheCardsFollowADisplayChangeAndTheWindowsHiding) 
     ExpectRows(1, {1920 - 48 - 532, 30}, false);
     screen->ShowBattleWindows(false);
     for (int32_t slot = 0; slot < 32; ++slot)
-        if (BtlUnitCard* c = Card(slot)) EXPECT_FALSE(c->Shown()) << slot;
+        if (BtlUnitCard* c = Card(slot)) {
+            EXPECT_FALSE(c->Shown()) << slot;
+        }
     screen->ShowBattleWindows(true);
     ExpectRows(0, {48, 1006}, true);
     // Frames keep the rows where they are.
@@ -126,7 +128,9 @@ TEST_F(CommandWindowCardsTest, AUnitLeavingTheBattleGivesUpItsRowAndTheRowsClose
     Unit(slots[0])->flags |= 0x80;  // gone from the battle
     Frame();
     EXPECT_EQ(W().RowOf(slots[0]), -1);
-    if (BtlUnitCard* gone = Card(slots[0])) EXPECT_FALSE(gone->Shown());
+    if (BtlUnitCard* gone = Card(slots[0])) {
+        EXPECT_FALSE(gone->Shown());
+    }
     EXPECT_EQ(W().RowOf(slots[1]), 0);
     EXPECT_EQ(Card(slots[1])->Position().x, first.x);
     EXPECT_EQ(Card(slots[1])->Position().y, first.y);

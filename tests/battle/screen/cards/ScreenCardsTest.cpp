@@ -113,7 +113,9 @@ TEST_F(ScreenCardsTest, CardsFollowTheirUnitsFrameByFrame) {
     const bool usable = CanUseTactic(*u);
     platform::AdvanceVirtualClock(50);
     harness->Frame();
-    if (card->HasTacticPanel()) EXPECT_EQ((u->flags & kUnitTacticCandidate) != 0, usable);
+    if (card->HasTacticPanel()) {
+        EXPECT_EQ((u->flags & kUnitTacticCandidate) != 0, usable);
+    }
     // The troop icon follows the scene's switch.
     harness->Scene().state.troopIconSwitch = 1;
     platform::AdvanceVirtualClock(50);
