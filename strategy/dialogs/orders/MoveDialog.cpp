@@ -21,20 +21,20 @@ namespace {
 
 constexpr const char* kWordTargetCity = "\x96\xDA\x95\x57\x93\x73\x8E\x73";  // "目標都市"
 constexpr const char* kWordOfficers = "\x95\x90\x8F\xAB";                    // "武将"
-constexpr const char* kWordDuration = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";    // "実行期間"
+constexpr const char* kMoveWordDuration = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";    // "実行期間"
 constexpr const char* kWordMovers = "\x8E\xC0\x8D\x73\x95\x90\x8F\xAB";      // "実行武将"
 
-constexpr std::array<VxRect, 3> kListButtons = {{{841, 15, 64, 36}, {911, 15, 64, 36}, {911, 197, 64, 36}}};
-constexpr std::array<int32_t, 3> kListSkins = {kMapListSkin, kListSkin, kListSkin};
-constexpr std::array<VxRect, 4> kPanels = {{{0, 15, 170, 36}, {160, 15, 210, 36}, {360, 15, 150, 36}, {0, 197, 190, 36}}};
-constexpr std::array<ValuePanelLayout, 4> kLayouts = {{{10, 80, 2, 110, 40, 0, 2},
+constexpr std::array<VxRect, 3> kMoveListButtons = {{{841, 15, 64, 36}, {911, 15, 64, 36}, {911, 197, 64, 36}}};
+constexpr std::array<int32_t, 3> kMoveListSkins = {kMapListSkin, kListSkin, kListSkin};
+constexpr std::array<VxRect, 4> kMovePanels = {{{0, 15, 170, 36}, {160, 15, 210, 36}, {360, 15, 150, 36}, {0, 197, 190, 36}}};
+constexpr std::array<ValuePanelLayout, 4> kMoveLayouts = {{{10, 80, 2, 110, 40, 0, 2},
                                                        {10, 40, 2, 70, 60, 1, 0},
                                                        {10, 80, 2, 110, 20, 1, 0},
                                                        {10, 80, 2, 110, 60, 1, 2}}};
-constexpr std::array<const char*, 4> kCaptions = {kWordTargetCity, kWordOfficers, kWordDuration, kWordMovers};
+constexpr std::array<const char*, 4> kMoveCaptions = {kWordTargetCity, kWordOfficers, kMoveWordDuration, kWordMovers};
 constexpr VxPoint kCityStripAt{0, 50};
 constexpr VxPoint kOfficerStripAt{0, 233};
-constexpr int32_t kVisible = 9;
+constexpr int32_t kMoveVisible = 9;
 
 }  // namespace
 
@@ -60,12 +60,12 @@ void CIdouCmdDialog::BuildControls() {
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
     for (std::size_t i = 0; i < listButtons_.size(); ++i)
-        BuildListButton(listButtons_[i], client, base + 1 + static_cast<int32_t>(i), p + 2, kListButtons[i], kListSkins[i]);
+        BuildListButton(listButtons_[i], client, base + 1 + static_cast<int32_t>(i), p + 2, kMoveListButtons[i], kMoveListSkins[i]);
     listButtons_[0].SetEnabled(cities_.Count() > 0);
     listButtons_[1].SetEnabled(cities_.Count() > 0);
     listButtons_[2].SetEnabled(officers_.Count() > 0);
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        BuildPanel(panels_[i], a, client, kPanels[i], base + 4 + static_cast<int32_t>(i), p, kLayouts[i], kCaptions[i]);
+        BuildPanel(panels_[i], a, client, kMovePanels[i], base + 4 + static_cast<int32_t>(i), p, kMoveLayouts[i], kMoveCaptions[i]);
     cities_.Build([&](ListItem* items, int32_t count) {
         auto list = std::make_unique<CCityImageListCtrl>(kCityStripAt, p + 4, count, items, nullptr, nullptr, client, a);
         list->SetButtonsBalloonKind(7);
@@ -74,7 +74,7 @@ void CIdouCmdDialog::BuildControls() {
     officers_.Build([&](ListItem* items, int32_t count) {
         static const int32_t kNone[2] = {-1, -1};
         auto list = std::make_unique<CPersonImageListCtrl>(kOfficerStripAt, p + 4, count, kMoveDecisionCapacity, items, count,
-                                                           kNone, kNone, kVisible, picturerules::MarkKind::kNone, client, a);
+                                                           kNone, kNone, kMoveVisible, picturerules::MarkKind::kNone, client, a);
         list->SetButtonsBalloonKind(0);
         return std::unique_ptr<CImageListCtrl>(std::move(list));
     });

@@ -15,7 +15,6 @@ inline constexpr int32_t kMoveDialogScreen = 9;
 inline constexpr int32_t kMoveHelpTopic = 11;
 inline constexpr int32_t kMoveViceroyNotice = 10277;
 inline constexpr int32_t kMoveUnguardedQuestion = 10281;
-inline constexpr int32_t kNarrationNoOfficer = 5001;
 inline constexpr int32_t kNarrationNoTargetCity = 5003;
 
 class CIdouCmdDialog final : public CMainCmdDialog {

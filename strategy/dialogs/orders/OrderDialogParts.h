@@ -27,6 +27,8 @@ inline constexpr int32_t kRankListCode = 81;
 // The list buttons' skins: the map view's and the list view's.
 inline constexpr int32_t kMapListSkin = 839;
 inline constexpr int32_t kListSkin = 832;
+// The decide button's narration while no officer is chosen.
+inline constexpr int32_t kNarrationNoOfficer = 5001;
 
 class CMainCmdDialog : public CCityCmdDialog {
 public:
