@@ -2,6 +2,7 @@
 
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
+#include "strategy/dialogs/orders/RewardDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 constexpr int32_t kMoveRow = 22;
 constexpr int32_t kDiplomacyRow = 27;
 constexpr int32_t kTribeRow = 28;
+constexpr int32_t kRewardRow = 33;
 
 // A row's runner over a dialog's runner, with the key the command table hands it (the
 // current city for the move, the diplomacy and the tribes, the player's city for the
@@ -25,7 +27,8 @@ struct Row {
 };
 constexpr Row kRows[] = {{kMoveRow, &RowRunner<&RunIdouCmdDialog>},
                          {kDiplomacyRow, &RowRunner<&RunGaikouCmdDialog>},
-                         {kTribeRow, &RowRunner<&RunIminzokuCmdDialog>}};
+                         {kTribeRow, &RowRunner<&RunIminzokuCmdDialog>},
+                         {kRewardRow, &RowRunner<&RunHoubiCmdDialog>}};
 
 }  // namespace
 
