@@ -307,3 +307,15 @@ RankDecision CRankPreview::Decision() const {
     }
     return d;
 }
+
+// ---- the court-rank rows ----
+int32_t RankChangeIcon(CGameData& db, int32_t openingRank, int32_t newRank) {
+    const bool had = RankOrNull(db, openingRank) != nullptr;
+    const bool has = RankOrNull(db, newRank) != nullptr;
+    if (!had && !has) return -1;
+    if (!had) return kRankUpIcon;
+    if (!has) return kRankDownIcon;
+    const int32_t before = Level(db, openingRank), after = Level(db, newRank);
+    return after > before ? kRankUpIcon : after < before ? kRankDownIcon : -1;
+}
+// ---- end of the court-rank rows ----

@@ -2,6 +2,7 @@
 
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
+#include "strategy/dialogs/orders/RankDialog.h"
 #include "strategy/dialogs/orders/RewardDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 
@@ -11,6 +12,7 @@ constexpr int32_t kMoveRow = 22;
 constexpr int32_t kDiplomacyRow = 27;
 constexpr int32_t kTribeRow = 28;
 constexpr int32_t kRewardRow = 33;
+constexpr int32_t kRankRow = 34;
 
 // A row's runner over a dialog's runner, with the key the command table hands it (the
 // current city for the move, the diplomacy and the tribes, the player's city for the
@@ -28,7 +30,8 @@ struct Row {
 constexpr Row kRows[] = {{kMoveRow, &RowRunner<&RunIdouCmdDialog>},
                          {kDiplomacyRow, &RowRunner<&RunGaikouCmdDialog>},
                          {kTribeRow, &RowRunner<&RunIminzokuCmdDialog>},
-                         {kRewardRow, &RowRunner<&RunHoubiCmdDialog>}};
+                         {kRewardRow, &RowRunner<&RunHoubiCmdDialog>},
+                         {kRankRow, &RowRunner<&RunKanshakuCmdDialog>}};
 
 }  // namespace
 
