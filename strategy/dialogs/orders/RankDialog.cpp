@@ -157,6 +157,9 @@ void CKanshakuCmdDialog::BuildControls() {
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
     const VxPoint origin = client->GetAbsolutePosition();
+    // The table's frame (set 70), its column separators (73), the tool buttons' plate (80)
+    // and the rows' rank icons (97).
+    sets_.Hold({70, 73, 80, 97});
     // The table's framed background with its column separators.
     if (background_.CreateSurface(a, {origin.x + kBackground.x, origin.y + kBackground.y}, p, {kBackground.w, kBackground.h}, client,
                                   true)) {
@@ -370,6 +373,7 @@ void CKanshakuCmdDialog::DestroyStandardButtons() {
         background_.ReleaseSurface();
         background_.SetParent(nullptr);
         ForgetSprites();
+        sets_.Release();
         built_ = false;
     }
     CMainCmdDialog::DestroyStandardButtons();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "strategy/commands/personnel/CourtRanks.h"
 #include "strategy/dialogs/orders/OrderDialogParts.h"
 #include "ui/lists/ScrollView.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<CRenderKanshaku> renderer_;
     std::unique_ptr<CScrollView> rows_;
     CImageSprite background_;
+    CImageSetHold sets_;
     RankDecision decision_{};
     bool built_ = false;
 };

@@ -55,8 +55,12 @@ constexpr std::array<const char*, 12> kRewardCaptions = {kWordTarget,           
                                                          kWordTake,             kWordOwned,           kRewardAbilities[0],
                                                          kRewardAbilities[1],   kRewardAbilities[2],  kRewardAbilities[3],
                                                          kWordLoyalty,          kWordLongevity,       kWordRetreat};
-constexpr ValuePanelLayout kRewardLayout{10, 60, 0, 70, 90, 1, 0};
-constexpr ValuePanelLayout kRewardWideLayout{10, 80, 0, 100, 120, 0, 0};
+// The value column's panels (170 wide), the effect panels (180), the counts (120) and the
+// officer's and ownership panels (230 and 170, wide values).
+constexpr ValuePanelLayout kRewardLayout{10, 50, 0, 64, 96, 1, 0};
+constexpr ValuePanelLayout kRewardEffectLayout{10, 80, 0, 96, 76, 1, 0};
+constexpr ValuePanelLayout kRewardCountLayout{10, 50, 0, 64, 46, 1, 0};
+constexpr ValuePanelLayout kRewardWideLayout{10, 80, 0, 92, 130, 0, 0};
 constexpr VxRect kOfficerListButton{715, 15, 64, 36};
 constexpr VxRect kItemListButton{740, 197, 64, 36};
 constexpr std::array<VxRect, 2> kModeButtons = {{{124, 197, 105, 36}, {229, 197, 105, 36}}};
@@ -76,6 +80,18 @@ constexpr int32_t kTakeId = 4097;
 constexpr int32_t kNarrationNoRewardOfficer = 5005;
 constexpr int32_t kStyleHeld = 8;
 constexpr int32_t kStyleNotHeld = 9;
+
+const ValuePanelLayout& RewardLayout(int32_t panel) {
+    switch (panel) {
+        case kTarget: return kRewardWideLayout;
+        case kContent: return kRewardCountLayout;
+        case kGiven:
+        case kTaken: return kRewardCountLayout;
+        case kLongevity:
+        case kRetreat: return kRewardEffectLayout;
+        default: return kRewardLayout;
+    }
+}
 
 // The colour of a value that rises, falls or stays.
 int32_t Trend(int32_t before, int32_t after) { return after > before ? 2 : after < before ? 1 : 0; }
@@ -116,8 +132,8 @@ void CHoubiCmdDialog::BuildControls() {
         b.SetVisible(true);
     }
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        BuildPanel(panels_[i], a, client, kRewardPanels[i], base + 4 + static_cast<int32_t>(i), p,
-                   i == kTarget || i == kOwnedPanel ? kRewardWideLayout : kRewardLayout, kRewardCaptions[i]);
+        BuildPanel(panels_[i], a, client, kRewardPanels[i], base + 4 + static_cast<int32_t>(i), p, RewardLayout(static_cast<int32_t>(i)),
+                   kRewardCaptions[i]);
     static const int32_t kNone[2] = {-1, -1};
     officers_.Build([&](ListItem* items, int32_t count) {
         auto list = std::make_unique<CPersonImageListCtrl>(kRewardOfficerStripAt, p + 4, count, 1300, items, 1, kNone, kNone,
@@ -125,7 +141,9 @@ void CHoubiCmdDialog::BuildControls() {
         list->SetButtonsBalloonKind(0);
         return std::unique_ptr<CImageListCtrl>(std::move(list));
     });
-    // The separator between the lists and the value column.
+    // The separator between the lists and the value column (set 51), the mode buttons'
+    // skins (96) and the skill icons (97).
+    sets_.Hold({51, 96, 97});
     const VxPoint origin = client->GetAbsolutePosition();
     if (separator_.CreateSurface(a, {origin.x + kSeparator.x, origin.y + kSeparator.y}, p + 1, {kSeparator.w, kSeparator.h}, client,
                                  true)) {
@@ -341,6 +359,7 @@ void CHoubiCmdDialog::DestroyStandardButtons() {
             s.SetParent(nullptr);
         }
         ForgetSprites();
+        sets_.Release();
         built_ = false;
     }
     CMainCmdDialog::DestroyStandardButtons();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/resources/ImageSet.h"
 #include "strategy/commands/personnel/Reward.h"
 #include "strategy/dialogs/orders/OrderDialogParts.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -77,6 +78,7 @@ private:
     std::array<CImageSprite, kRewardSkillCount> skills_{};
     std::array<bool, kRewardSkillCount> pulsing_{};
     CImageSprite separator_;
+    CImageSetHold sets_;
     RewardPreview preview_{};
     RewardDecision decision_{};
     bool built_ = false;
