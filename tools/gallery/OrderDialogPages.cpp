@@ -133,12 +133,19 @@ private:
     void BuildRanks() {
         const int32_t district = world_.GetCityElement().GetCity(static_cast<uint32_t>(city_))->Get(CityField::district);
         const int32_t force = world_.GetCityElement().GetCity(static_cast<uint32_t>(city_))->GetForceId();
-        // Two officers hold ranks (a low and a high one), so that there is something to
-        // promote or change.
+        // Two officers hold ranks that the automatic promotion would change.
         const std::vector<int32_t> eligible = ListRankEligibleOfficers(world_, force, 1, false);
-        for (std::size_t k = 0; k < std::min<std::size_t>(2, eligible.size()); ++k)
-            if (CPerson* p = world_.GetPersonElement().GetPerson(static_cast<uint32_t>(eligible[k])))
-                p->Set(PersonField::courtRank, k == 0 ? kRankCount - 1 : kRankCount / 2);
+        CPerson* first = eligible.size() >= 2 ? world_.GetPersonElement().GetPerson(static_cast<uint32_t>(eligible[0])) : nullptr;
+        CPerson* second = eligible.size() >= 2 ? world_.GetPersonElement().GetPerson(static_cast<uint32_t>(eligible[1])) : nullptr;
+        // The first pair of ranks the automatic promotion would change.
+        bool found = false;
+        for (int32_t a = 0; a < kRankCount && first && second && !found; ++a)
+            for (int32_t b = 0; b < kRankCount && !found; ++b) {
+                if (a == b) continue;
+                first->Set(PersonField::courtRank, a);
+                second->Set(PersonField::courtRank, b);
+                found = CRankPreview(world_, district).AutoPromotionWouldChange();
+            }
         CKanshakuCmdDialog& d = Open<CKanshakuCmdDialog>({kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, -1}, district,
                                                          kRankControlBase);
         for (int32_t tool : {CKanshakuCmdDialog::kAutoPromote, CKanshakuCmdDialog::kAutoAppoint, CKanshakuCmdDialog::kDismissAll})
