@@ -153,6 +153,53 @@ void CEnvoyCmdDialog::OnEvent(const ViewNotification& n) {
     CMainCmdDialog::OnEvent(n);
 }
 
+void CEnvoyCmdDialog::ShowEnvoy(int32_t namePanel, bool hasTarget) {
+    const CPerson* envoy = FindPerson(db_, envoy_);
+    if (envoy) {
+        P(namePanel).SetValueText(envoy->GetFullName());
+        // His politics with the plan bonus, marked while the bonus counts.
+        const int32_t ability = nq::NegotiationAbility(db_, envoy_);
+        P(namePanel + 1).SetItemStyle(CParamView2::kValue, ability != nq::Ability(db_, *envoy, 3) ? kBonusStyle : 0);
+        P(namePanel + 1).SetValueNumber(ability);
+    } else {
+        P(namePanel).SetValueText("");
+        P(namePanel + 1).SetValueText("");
+    }
+    if (envoy_ < 0) SetDecide(false, kNarrationNoOfficer);
+    else if (!hasTarget) SetDecide(false, kNarrationNoTarget);
+    else SetDecide(true, -1);
+}
+
+bool CEnvoyCmdDialog::InitEnvoys(int32_t city) {
+    city_ = city;
+    const CCity* c = FindScenarioCity(db_, city);
+    force_ = c ? c->GetForceId() : -1;
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(c ? std::max(0, ListEnvoyCandidates(db_, city, ids)) : 0));
+    envoys_.SetRows(ids, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
+    return c != nullptr;
+}
+
+void CEnvoyCmdDialog::SetTargets(std::span<const int32_t> targets, const std::function<int32_t(int32_t)>& rulerOf,
+                                 std::vector<int32_t>& kept) {
+    kept.clear();
+    std::vector<int32_t> rulers;
+    for (int32_t t : targets) {
+        const int32_t ruler = rulerOf(t);
+        if (!FindPerson(db_, ruler)) continue;
+        kept.push_back(t);
+        rulers.push_back(ruler);
+    }
+    targets_.SetRows(rulers, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
+}
+
+int32_t CEnvoyCmdDialog::SelectedTarget(const std::vector<int32_t>& kept) const {
+    std::span<const ListItem> items = targets_.Items();
+    for (std::size_t i = 0; i < items.size() && i < kept.size(); ++i)
+        if (items[i].selected) return kept[i];
+    return -1;
+}
+
 bool CEnvoyCmdDialog::ConfirmLeaving() {
     return !EnvoyLeavesCityUnguarded(db_, envoy_, city_) ||
            AskRuleRequestYesNo(db_, RuleRequest(kEnvoyUnguardedQuestion)) != 0;
@@ -176,23 +223,10 @@ void CEnvoyCmdDialog::DestroyStandardButtons() {
 CGaikouCmdDialog::~CGaikouCmdDialog() { Destroy(); }
 
 void CGaikouCmdDialog::Init(int32_t city) {
-    city_ = city;
-    const CCity* c = FindScenarioCity(db_, city);
-    force_ = c ? c->GetForceId() : -1;
-    std::vector<int32_t> ids(1500);
-    ids.resize(static_cast<std::size_t>(c ? std::max(0, ListEnvoyCandidates(db_, city, ids)) : 0));
-    envoys_.SetRows(ids, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
     std::array<int32_t, 40> forces{};
-    const int32_t n = c ? std::clamp(ListDiplomacyTargets(db_, city, forces), 0, 40) : 0;
-    forces_.clear();
-    std::vector<int32_t> rulers;
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t ruler = RulerOf(db_, forces[static_cast<std::size_t>(i)]);
-        if (!FindPerson(db_, ruler)) continue;
-        forces_.push_back(forces[static_cast<std::size_t>(i)]);
-        rulers.push_back(ruler);
-    }
-    targets_.SetRows(rulers, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
+    const int32_t n = InitEnvoys(city) ? std::clamp(ListDiplomacyTargets(db_, city, forces), 0, 40) : 0;
+    SetTargets(std::span<const int32_t>(forces.data(), static_cast<std::size_t>(n)), [&](int32_t f) { return RulerOf(db_, f); },
+               forces_);
 }
 
 void CGaikouCmdDialog::BuildControls() { BuildEnvoyControls(kDiplomacyPanels, kRulerBalloon); }
@@ -205,15 +239,7 @@ void CGaikouCmdDialog::RunTargetList() {
     RunSwapped(kForceListCode, shown);
 }
 
-void CGaikouCmdDialog::TakeTarget() {
-    target_ = -1;
-    std::span<const ListItem> items = targets_.Items();
-    for (std::size_t i = 0; i < items.size() && i < forces_.size(); ++i)
-        if (items[i].selected) {
-            target_ = forces_[i];
-            break;
-        }
-}
+void CGaikouCmdDialog::TakeTarget() { target_ = SelectedTarget(forces_); }
 
 void CGaikouCmdDialog::Refresh() {
     if (!built_) return;
@@ -232,19 +258,7 @@ void CGaikouCmdDialog::Refresh() {
     }
     P(5).SetValueText(Name(db_, ownRuler).c_str());
     P(6).SetValueNumber(nq::ForceLevel(db_, force_));
-    const CPerson* envoy = FindPerson(db_, envoy_);
-    if (envoy) {
-        P(7).SetValueText(envoy->GetFullName());
-        const int32_t ability = nq::NegotiationAbility(db_, envoy_);
-        P(8).SetItemStyle(CParamView2::kValue, ability != nq::Ability(db_, *envoy, 3) ? kBonusStyle : 0);
-        P(8).SetValueNumber(ability);
-    } else {
-        P(7).SetValueText("");
-        P(8).SetValueText("");
-    }
-    if (envoy_ < 0) SetDecide(false, kNarrationNoOfficer);
-    else if (target_ < 0) SetDecide(false, kNarrationNoTarget);
-    else SetDecide(true, -1);
+    ShowEnvoy(7, target_ >= 0);
 }
 
 void CGaikouCmdDialog::OnDecide() {
@@ -268,24 +282,15 @@ void CGaikouCmdDialog::OnDecide() {
 CIminzokuCmdDialog::~CIminzokuCmdDialog() { Destroy(); }
 
 void CIminzokuCmdDialog::Init(int32_t city) {
-    city_ = city;
-    const CCity* c = FindScenarioCity(db_, city);
-    force_ = c ? c->GetForceId() : -1;
-    std::vector<int32_t> ids(1500);
-    ids.resize(static_cast<std::size_t>(c ? std::max(0, ListEnvoyCandidates(db_, city, ids)) : 0));
-    envoys_.SetRows(ids, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
     std::array<int32_t, 6> tribes{};
-    const int32_t n = c && !ids.empty() ? std::clamp(ListForeignTribeTargets(db_, city, tribes), 0, 6) : 0;
-    tribes_.clear();
-    std::vector<int32_t> rulers;
-    for (int32_t i = 0; i < n; ++i) {
-        const CForeignerForce* tribe = db_.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(tribes[static_cast<std::size_t>(i)]));
-        const int32_t ruler = tribe && tribe->IsValid() ? tribe->Get(ForceField::ruler) : -1;
-        if (!FindPerson(db_, ruler)) continue;
-        tribes_.push_back(tribes[static_cast<std::size_t>(i)]);
-        rulers.push_back(ruler);
-    }
-    targets_.SetRows(rulers, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
+    // Without officers the tribes are not listed.
+    const int32_t n = InitEnvoys(city) && envoys_.Count() > 0 ? std::clamp(ListForeignTribeTargets(db_, city, tribes), 0, 6) : 0;
+    SetTargets(std::span<const int32_t>(tribes.data(), static_cast<std::size_t>(n)),
+               [&](int32_t t) {
+                   const CForeignerForce* tribe = db_.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(t));
+                   return tribe && tribe->IsValid() ? tribe->Get(ForceField::ruler) : -1;
+               },
+               tribes_);
 }
 
 void CIminzokuCmdDialog::BuildControls() { BuildEnvoyControls(kTribePanels, 0); }
@@ -315,15 +320,7 @@ void CIminzokuCmdDialog::RunTargetList() {
     RunSwapped(kTribeListCode, shown);
 }
 
-void CIminzokuCmdDialog::TakeTarget() {
-    tribe_ = -1;
-    std::span<const ListItem> items = targets_.Items();
-    for (std::size_t i = 0; i < items.size() && i < tribes_.size(); ++i)
-        if (items[i].selected) {
-            tribe_ = tribes_[i];
-            break;
-        }
-}
+void CIminzokuCmdDialog::TakeTarget() { tribe_ = SelectedTarget(tribes_); }
 
 void CIminzokuCmdDialog::Refresh() {
     if (!built_) return;
@@ -340,19 +337,7 @@ void CIminzokuCmdDialog::Refresh() {
         for (int32_t i = 0; i < 3; ++i) P(i).SetValueText("");
     }
     P(3).SetValueText(Name(db_, ownRuler).c_str());
-    const CPerson* envoy = FindPerson(db_, envoy_);
-    if (envoy) {
-        P(4).SetValueText(envoy->GetFullName());
-        const int32_t ability = nq::NegotiationAbility(db_, envoy_);
-        P(5).SetItemStyle(CParamView2::kValue, ability != nq::Ability(db_, *envoy, 3) ? kBonusStyle : 0);
-        P(5).SetValueNumber(ability);
-    } else {
-        P(4).SetValueText("");
-        P(5).SetValueText("");
-    }
-    if (envoy_ < 0) SetDecide(false, kNarrationNoOfficer);
-    else if (tribe_ < 0) SetDecide(false, kNarrationNoTarget);
-    else SetDecide(true, -1);
+    ShowEnvoy(4, tribe_ >= 0);
 }
 
 void CIminzokuCmdDialog::OnDecide() {

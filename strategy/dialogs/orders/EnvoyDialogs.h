@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "strategy/commands/DiplomacyOrders.h"
@@ -58,6 +60,15 @@ protected:
     CParamView2& P(int32_t i) { return *panels_[static_cast<std::size_t>(i)]; }
     // Runs the target rows' list with the records swapped for the time of the run.
     int RunSwapped(int32_t code, const std::vector<const void*>& shown);
+    // The city, its force and its envoy candidates; false for a city that does not exist.
+    bool InitEnvoys(int32_t city);
+    // The targets whose ruler exists, kept in `kept`, and their rulers as the rows.
+    void SetTargets(std::span<const int32_t> targets, const std::function<int32_t(int32_t)>& rulerOf, std::vector<int32_t>& kept);
+    // The target of the first selected ruler row, -1 none.
+    int32_t SelectedTarget(const std::vector<int32_t>& kept) const;
+    // The envoy's name and negotiating ability in two panels from the first, and the
+    // decide button: an envoy first (5001), then a target (5004).
+    void ShowEnvoy(int32_t namePanel, bool hasTarget);
     // The question before an envoy leaves a frontier city empty; true to go on.
     bool ConfirmLeaving();
 
