@@ -44,6 +44,8 @@ void StockTheStore(CGameData& db) {
         t->SetOwner(-1);
         t->SetOwnerForceId(0);
         if (t->Get(ItemField::itemKind) == 22) t->Set(ItemField::itemKind, 1);
+        // Every fifth grants a skill, so that icons of the reward dialog pulse.
+        t->Set(ItemField::grantedSkill, i % 5 == 0 ? static_cast<int32_t>(i / 5 % 20) : -1);
     }
 }
 
@@ -189,6 +191,9 @@ void BM_RewardIdleFrame(benchmark::State& state) {
     open.d.dialog->Store().SelectOnly(open.d.dialog->Store().Ids());
     open.d.dialog->OnEvent(Reread());
     DrawFrame();
+    bool pulsing = false;
+    for (int32_t n = 0; n < kRewardSkillCount; ++n) pulsing = pulsing || open.d.dialog->SkillPulses(n);
+    if (!pulsing) return state.SkipWithError("no skill icon pulses");
     uint32_t tick = 0;
     benchratio::Interleaved pair = benchratio::RunRounds(
         state, [] {},

@@ -33,7 +33,6 @@ constexpr const char* kWordEnvoy = "\x8E\xC0\x8D\x73\x95\x90\x8F\xAB";        //
 constexpr const char* kWordPolitics = "\x90\xAD\x8E\xA1";                     // "政治"
 
 constexpr std::array<VxRect, 3> kEnvoyListButtons = {{{868, 35, 64, 36}, {936, 35, 64, 36}, {936, 236, 64, 36}}};
-constexpr std::array<int32_t, 3> kEnvoyListSkins = {kMapListSkin, kListSkin, kListSkin};
 constexpr VxPoint kTargetStripAt{24, 70};
 constexpr VxPoint kEnvoyStripAt{24, 270};
 constexpr int32_t kEnvoyVisible = 9;
@@ -87,11 +86,7 @@ void CEnvoyCmdDialog::BuildEnvoyControls(std::span<const PanelShape> panels, int
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
-    for (std::size_t i = 0; i < listButtons_.size(); ++i)
-        BuildListButton(listButtons_[i], client, base + 1 + static_cast<int32_t>(i), p + 2, kEnvoyListButtons[i], kEnvoyListSkins[i]);
-    listButtons_[0].SetEnabled(targets_.Count() > 0);
-    listButtons_[1].SetEnabled(targets_.Count() > 0);
-    listButtons_[2].SetEnabled(envoys_.Count() > 0);
+    BuildTargetListButtons(listButtons_, client, base, p + 2, kEnvoyListButtons, targets_.Count(), envoys_.Count());
     panels_.clear();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         panels_.push_back(std::make_unique<CParamView2>());
@@ -352,11 +347,7 @@ void CIminzokuCmdDialog::OnDecide() {
 
 int32_t RunGaikouCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, zngl::IMemoryAllocator* secondAllocator,
                            int32_t city) {
-    CommandDialogShape shape;
-    shape.width = kDiplomacyDialogWidth;
-    shape.height = kDiplomacyDialogHeight;
-    shape.screenId = kDiplomacyDialogScreen;
-    shape.helpTopic = kDiplomacyHelpTopic;
+    const CommandDialogShape shape{kDiplomacyDialogWidth, kDiplomacyDialogHeight, kDiplomacyDialogScreen, kDiplomacyHelpTopic};
     return RunCityDialog<CGaikouCmdDialog>(
         db, shape, viewAllocator, secondAllocator, [&](CGaikouCmdDialog& d) { d.Init(city); },
         [&](const DiplomacyDecision& decision) { IssueDiplomacyOrder(db, decision); });
@@ -364,11 +355,7 @@ int32_t RunGaikouCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator,
 
 int32_t RunIminzokuCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, zngl::IMemoryAllocator* secondAllocator,
                              int32_t city) {
-    CommandDialogShape shape;
-    shape.width = kTribeDialogWidth;
-    shape.height = kTribeDialogHeight;
-    shape.screenId = kTribeDialogScreen;
-    shape.helpTopic = kTribeHelpTopic;
+    const CommandDialogShape shape{kTribeDialogWidth, kTribeDialogHeight, kTribeDialogScreen, kTribeHelpTopic};
     return RunCityDialog<CIminzokuCmdDialog>(
         db, shape, viewAllocator, secondAllocator, [&](CIminzokuCmdDialog& d) { d.Init(city); },
         [&](const ForeignTribeDecision& decision) { IssueForeignTribeOrder(db, decision); });

@@ -25,7 +25,6 @@ constexpr const char* kMoveWordDuration = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";   
 constexpr const char* kWordMovers = "\x8E\xC0\x8D\x73\x95\x90\x8F\xAB";      // "実行武将"
 
 constexpr std::array<VxRect, 3> kMoveListButtons = {{{841, 15, 64, 36}, {911, 15, 64, 36}, {911, 197, 64, 36}}};
-constexpr std::array<int32_t, 3> kMoveListSkins = {kMapListSkin, kListSkin, kListSkin};
 constexpr std::array<VxRect, 4> kMovePanels = {{{0, 15, 170, 36}, {160, 15, 210, 36}, {360, 15, 150, 36}, {0, 197, 190, 36}}};
 constexpr std::array<ValuePanelLayout, 4> kMoveLayouts = {{{10, 80, 2, 110, 40, 0, 2},
                                                        {10, 40, 2, 70, 60, 1, 0},
@@ -59,11 +58,7 @@ void CIdouCmdDialog::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
-    for (std::size_t i = 0; i < listButtons_.size(); ++i)
-        BuildListButton(listButtons_[i], client, base + 1 + static_cast<int32_t>(i), p + 2, kMoveListButtons[i], kMoveListSkins[i]);
-    listButtons_[0].SetEnabled(cities_.Count() > 0);
-    listButtons_[1].SetEnabled(cities_.Count() > 0);
-    listButtons_[2].SetEnabled(officers_.Count() > 0);
+    BuildTargetListButtons(listButtons_, client, base, p + 2, kMoveListButtons, cities_.Count(), officers_.Count());
     for (std::size_t i = 0; i < panels_.size(); ++i)
         BuildPanel(panels_[i], a, client, kMovePanels[i], base + 4 + static_cast<int32_t>(i), p, kMoveLayouts[i], kMoveCaptions[i]);
     cities_.Build([&](ListItem* items, int32_t count) {

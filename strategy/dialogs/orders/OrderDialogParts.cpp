@@ -8,6 +8,7 @@
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/WidgetSounds.h"
 
 void CMainCmdDialog::OnEvent(const ViewNotification& n) {
@@ -63,15 +64,7 @@ std::vector<int32_t> CPickStrip::Selected() const {
     return out;
 }
 
-void CPickStrip::Refresh() {
-    if (!list_) return;
-    for (int32_t i = 0; i < list_->ButtonCount(); ++i) {
-        CImageListBtn* b = list_->Button(i);
-        if (!b || !b->Item()) continue;
-        b->SetFlags(kViewChecked, b->Item()->selected != 0);
-    }
-    list_->RefreshButtons();
-}
+void CPickStrip::Refresh() { RefreshPictureButtons(list_.get()); }
 
 void CPickStrip::SelectOnly(std::span<const int32_t> ids) {
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -100,12 +93,7 @@ VxRect CPickStrip::ButtonRectOf(int32_t id) const {
     if (!list_) return {};
     const auto at = std::find(ids_.begin(), ids_.end(), id);
     if (at == ids_.end()) return {};
-    const ListItem* row = &items_[static_cast<std::size_t>(at - ids_.begin())];
-    for (int32_t i = 0; i < list_->ButtonCount(); ++i) {
-        const CImageListBtn* b = list_->Button(i);
-        if (b && b->Item() == row && b->HasFlag(kViewShown)) return b->GetAbsoluteRect();
-    }
-    return {};
+    return PictureButtonRect(list_.get(), &items_[static_cast<std::size_t>(at - ids_.begin())]);
 }
 
 void BuildListButton(CVexorNarButton& button, CView* client, int32_t id, int32_t priority, const VxRect& rect,
@@ -113,6 +101,21 @@ void BuildListButton(CVexorNarButton& button, CView* client, int32_t id, int32_t
     InitViewInParent(&button, id, priority, client, rect);
     button.SetImages(CitySkin(skin));
     button.SetVisible(true);
+}
+
+void BuildTargetListButtons(std::array<CVexorNarButton, 3>& buttons, CView* client, int32_t base, int32_t priority,
+                            const std::array<VxRect, 3>& rects, int32_t targets, int32_t officers) {
+    constexpr std::array<int32_t, 3> kSkins = {kMapListSkin, kListSkin, kListSkin};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        BuildListButton(buttons[i], client, base + 1 + static_cast<int32_t>(i), priority, rects[i], kSkins[i]);
+        buttons[i].SetEnabled((i < 2 ? targets : officers) > 0);
+    }
+}
+
+void ReleaseSprite(CImageSprite& sprite) {
+    sprite.RemoveFromScreen();
+    sprite.ReleaseSurface();
+    sprite.SetParent(nullptr);
 }
 
 void ReleaseButton(CVexorNarButton& button) {

@@ -16,6 +16,7 @@
 #include "ui/widgets/controls/Buttons.h"
 
 class CCity;
+class CImageSprite;
 class CImageListCtrl;
 
 // The list codes the order dialogs open.
@@ -79,6 +80,13 @@ private:
 void BuildListButton(CVexorNarButton& button, CView* client, int32_t id, int32_t priority, const VxRect& rect,
                      int32_t skin);
 void ReleaseButton(CVexorNarButton& button);
+// The three list buttons of a target-and-officers dialog (ids base + 1..3): the targets in
+// the map view (skin 839) and in the list (832), the officers in the list (832), each
+// enabled while its list has rows.
+void BuildTargetListButtons(std::array<CVexorNarButton, 3>& buttons, CView* client, int32_t base, int32_t priority,
+                            const std::array<VxRect, 3>& rects, int32_t targets, int32_t officers);
+// A sprite of the dialog's own off the screen, its surface freed.
+void ReleaseSprite(CImageSprite& sprite);
 // A value panel with its caption (null: none).
 void BuildPanel(CParamView2& panel, zngl::IMemoryAllocator* a, CView* client, const VxRect& rect, int32_t id,
                 int32_t priority, const ValuePanelLayout& layout, const char* caption);

@@ -369,9 +369,7 @@ void CKanshakuCmdDialog::DestroyStandardButtons() {
         }
         for (CParamView2& panel : panels_) ReleasePanel(panel);
         for (CParamView2& panel : headings_) ReleasePanel(panel);
-        background_.RemoveFromScreen();
-        background_.ReleaseSurface();
-        background_.SetParent(nullptr);
+        ::ReleaseSprite(background_);
         ForgetSprites();
         sets_.Release();
         built_ = false;
@@ -381,11 +379,7 @@ void CKanshakuCmdDialog::DestroyStandardButtons() {
 
 int32_t RunKanshakuCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, zngl::IMemoryAllocator* secondAllocator,
                              int32_t district) {
-    CommandDialogShape shape;
-    shape.width = kRankDialogWidth;
-    shape.height = kRankDialogHeight;
-    shape.screenId = kRankDialogScreen;
-    shape.helpTopic = kRankHelpTopic;
+    const CommandDialogShape shape{kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, kRankHelpTopic};
     return RunCityDialog<CKanshakuCmdDialog>(
         db, shape, viewAllocator, secondAllocator, [&](CKanshakuCmdDialog& d) { d.Init(district); },
         [&](const RankDecision& decision) { ApplyRankDecision(db, decision); }, kRankControlBase);

@@ -348,16 +348,8 @@ void CHoubiCmdDialog::DestroyStandardButtons() {
             b.Release();
         }
         for (CParamView2& panel : panels_) ReleasePanel(panel);
-        for (CImageSprite* s : {&separator_}) {
-            s->RemoveFromScreen();
-            s->ReleaseSurface();
-            s->SetParent(nullptr);
-        }
-        for (CImageSprite& s : skills_) {
-            s.RemoveFromScreen();
-            s.ReleaseSurface();
-            s.SetParent(nullptr);
-        }
+        ::ReleaseSprite(separator_);
+        for (CImageSprite& s : skills_) ::ReleaseSprite(s);
         ForgetSprites();
         sets_.Release();
         built_ = false;
@@ -367,11 +359,7 @@ void CHoubiCmdDialog::DestroyStandardButtons() {
 
 int32_t RunHoubiCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, zngl::IMemoryAllocator* secondAllocator,
                           int32_t city) {
-    CommandDialogShape shape;
-    shape.width = kRewardDialogWidth;
-    shape.height = kRewardDialogHeight;
-    shape.screenId = kRewardDialogScreen;
-    shape.helpTopic = kRewardHelpTopic;
+    const CommandDialogShape shape{kRewardDialogWidth, kRewardDialogHeight, kRewardDialogScreen, kRewardHelpTopic};
     int32_t given = 0;
     // Each decided reward is applied after its dialog closed; a fresh dialog then shows the
     // new ownership. A cancel (or the program closing) ends the command.
