@@ -11,8 +11,10 @@
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/text/RingStringBuffer.h"
 #include "graphics/text/TextArea.h"
 #include "lists/columns/OfficerColumns.h"
+#include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerRules.h"
@@ -60,6 +62,8 @@ constexpr std::array<VxRect, 9> kCells = {{{6, 5, 80, 20},
 constexpr VxRect kIconCell{206, 5, 20, 20};
 constexpr int32_t kNarrationNoRankOpen = 10630;
 constexpr int32_t kIndividualListCode = 20;
+constexpr const char* kDismissWordTarget = "\x91\xCE\x8F\xDB\x95\x90\x8F\xAB";  // "対象武将"
+constexpr int32_t kDismissNarrationNobody = 5005;
 
 std::string RankName(CGameData& db, int32_t rank) {
     if (rank < 0 || rank >= kRankCount) return {};
@@ -317,23 +321,79 @@ void CKanshakuCmdDialog::RunIndividualAppointment() {
 }
 
 void CKanshakuCmdDialog::RunDismissal() {
-    std::vector<int32_t> ranked = ListRankEligibleOfficers(db_, Force(), 0, false);
-    std::vector<ListItem> rows = OfficerRows(db_, ranked, -1);
-    ListSelectionRequest request;
-    request.items = rows;
-    request.code = kCityOfficerListCode;
-    request.selectionMode = kSeveralChoices;
-    request.displayKind = kDisplayWithDecide;
-    request.priority = record_.priority + 0x1000;
-    SetVisible(false);
-    const int answer = RunListSelection(request);
-    SetVisible(true);
-    if (answer <= 0) return;
-    std::vector<int32_t> chosen;
-    for (const ListItem& row : rows)
-        if (row.selected) chosen.push_back(static_cast<const CPerson*>(row.record)->GetId());
-    preview_->Dismiss(chosen);
+    const std::vector<int32_t> ranked = ListRankEligibleOfficers(db_, Force(), 0, false);
+    CKanshakuKaininDialog dismissal(db_);
+    SetUpCommandDialog(dismissal, {kDismissDialogWidth, kDismissDialogHeight, kDismissDialogScreen, kRankHelpTopic}, DialogAllocator(),
+                       DialogAllocator(), record_.clientId + kDismissControlOffset);
+    dismissal.Init(ranked);
+    dismissal.SetStyle(kDialogDecide | kDialogCancel);
+    dismissal.SetHelpTopic(kRankHelpTopic);
+    // This dialog hides while the dismissal runs and shows again afterwards.
+    if (dismissal.DoModal(this) != 0) preview_->Dismiss(dismissal.Chosen());
+    dismissal.Destroy();
 }
+
+// --- the dismissal dialog ------------------------------------------------------------------
+
+CKanshakuKaininDialog::~CKanshakuKaininDialog() { Destroy(); }
+
+void CKanshakuKaininDialog::Init(std::span<const int32_t> officers) {
+    officers_.SetRows(officers, [&](int32_t id) -> const void* { return FindPerson(db_, id); });
+}
+
+void CKanshakuKaininDialog::BuildControls() {
+    CVexorDialogView* client = Client();
+    if (!client) return;
+    zngl::IMemoryAllocator* a = DialogAllocator();
+    const int32_t p = record_.priority + 1;
+    const int32_t base = record_.clientId;
+    BuildListButton(listButton_, client, base + 1, p + 2, {907, 5, 64, 36}, kListSkin);
+    listButton_.SetEnabled(officers_.Count() > 0);
+    BuildPanel(count_, a, client, {0, 5, 190, 36}, base + 4, p, {10, 80, 2, 110, 60, 1, 2}, kDismissWordTarget);
+    static const int32_t kNone[2] = {-1, -1};
+    officers_.Build([&](ListItem* items, int32_t count) {
+        auto list = std::make_unique<CPersonImageListCtrl>(VxPoint{0, 41}, p + 4, count, 1500, items, count, kNone, kNone, 9,
+                                                           picturerules::MarkKind::kNone, client, a);
+        list->SetButtonsBalloonKind(0);
+        return std::unique_ptr<CImageListCtrl>(std::move(list));
+    });
+    built_ = true;
+}
+
+void CKanshakuKaininDialog::OnSelectionChanged() {
+    if (!built_) return;
+    chosen_ = officers_.Selected();
+    count_.SetValueText(FormatPersonCount(static_cast<int32_t>(chosen_.size())));
+    SetDecide(!chosen_.empty(), kDismissNarrationNobody);
+}
+
+void CKanshakuKaininDialog::OnEvent(const ViewNotification& n) {
+    if (built_ && n.Is(ViewNotify::Click)) {
+        if (n.id == record_.clientId + 1 && listButton_.IsEnabled())
+            officers_.RunList(kCityOfficerListCode, kSeveralChoices, record_.priority + 0x1000);
+        OnSelectionChanged();
+    }
+    CMainCmdDialog::OnEvent(n);
+}
+
+void CKanshakuKaininDialog::OnDecide() {
+    OnSelectionChanged();
+    if (chosen_.empty()) return;
+    SetResult(1);
+    ModalResult = 0;
+}
+
+void CKanshakuKaininDialog::DestroyStandardButtons() {
+    if (built_) {
+        officers_.Release();
+        ReleaseButton(listButton_);
+        ReleasePanel(count_);
+        built_ = false;
+    }
+    CMainCmdDialog::DestroyStandardButtons();
+}
+
+// --- the court-rank dialog's decision -----------------------------------------------------
 
 void CKanshakuCmdDialog::OnDecide() {
     if (!preview_ || preview_->DecideReason() != 0) return;

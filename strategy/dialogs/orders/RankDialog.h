@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,40 @@ public:
 private:
     CGameData& db_;
     const std::unique_ptr<CRankPreview>* preview_;
+};
+
+inline constexpr int32_t kDismissDialogWidth = 976;
+inline constexpr int32_t kDismissDialogHeight = 182;
+inline constexpr int32_t kDismissDialogScreen = 21;
+inline constexpr int32_t kDismissControlOffset = 4096;
+
+// The dismissal dialog: the officers who hold a rank, any number of whom the player
+// chooses to dismiss; run over the court-rank dialog, which it hides while it runs.
+class CKanshakuKaininDialog final : public CMainCmdDialog {
+public:
+    explicit CKanshakuKaininDialog(CGameData& db) : CMainCmdDialog(db) {}
+    ~CKanshakuKaininDialog() override;
+
+    void Init(std::span<const int32_t> officers);
+    std::vector<int32_t> Chosen() const { return chosen_; }
+
+    void OnEvent(const ViewNotification& n) override;
+    void OnDecide() override;
+    void DestroyStandardButtons() override;
+
+    CPickStrip& Officers() { return officers_; }
+    CVexorNarButton& ListButton() { return listButton_; }
+
+protected:
+    void BuildControls() override;
+    void OnSelectionChanged() override;
+
+private:
+    CPickStrip officers_;
+    CVexorNarButton listButton_;
+    CParamView2 count_;
+    std::vector<int32_t> chosen_;
+    bool built_ = false;
 };
 
 class CKanshakuCmdDialog final : public CMainCmdDialog {

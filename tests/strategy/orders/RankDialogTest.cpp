@@ -201,6 +201,51 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     d.Destroy();
 }
 
+// "解任" runs the dismissal dialog over the rank dialog, which hides meanwhile: with no
+// officer chosen its decide waits with 5005; the officers chosen there lose their ranks as
+// rows, and the rank dialog shows again.
+TEST_F(RankDialogTest, TheDismissalDialogDismissesTheChosenOfficers) {
+    // Where the dismissal dialog's first officer and decide button stand.
+    VxRect officer{}, decide{};
+    int32_t first = -1;
+    {
+        CKanshakuKaininDialog probe(*db);
+        SetUpCommandDialog(probe, {kDismissDialogWidth, kDismissDialogHeight, kDismissDialogScreen, kRankHelpTopic}, nullptr, nullptr,
+                           kRankControlBase + kDismissControlOffset);
+        probe.Init(ListRankEligibleOfficers(*db, force, 0, false));
+        probe.SetStyle(kDialogDecide | kDialogCancel);
+        probe.Open();
+        ASSERT_GE(probe.Officers().Count(), 1);
+        EXPECT_EQ(Narration(probe), "m5005");
+        first = probe.Officers().Ids().front();
+        officer = probe.Officers().ButtonRectOf(first);
+        decide = probe.ButtonRect(CVexorDialog::kDecide);
+        probe.Destroy();
+    }
+    const int32_t opening = Person(first).Get(PersonField::courtRank);
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kDismiss).IsEnabled());
+    const bool shownBefore = d.IsShown(), clientShownBefore = d.Client()->IsShown();
+    const VxPoint tool = Centre(d.ToolButton(CKanshakuCmdDialog::kDismiss).GetAbsoluteRect());
+    const VxPoint o = Centre(officer), ok = Centre(decide);
+    ClickIn(100, tool.x, tool.y);
+    ClickIn(1500, o.x, o.y);
+    ClickIn(2500, ok.x, ok.y);
+    Step(400);
+    EXPECT_EQ(d.IsShown(), shownBefore) << "the rank dialog shows again";
+    EXPECT_EQ(d.Client()->IsShown(), clientShownBefore);
+    ASSERT_EQ(d.Preview()->Rows().size(), 1u);
+    EXPECT_EQ(d.Preview()->Rows()[0].officer, first);
+    EXPECT_EQ(d.Preview()->Rows()[0].openingRank, opening);
+    EXPECT_TRUE(IsFieldNone(PersonField::courtRank, Person(first).Get(PersonField::courtRank)));
+    EXPECT_EQ(d.Preview()->Promotions() + d.Preview()->Demotions(), 1);
+    EXPECT_EQ(d.Panel(2).ItemText(CParamView2::kValue), std::to_string(d.Preview()->Demotions()));
+    d.OnCancel();
+    EXPECT_EQ(Person(first).Get(PersonField::courtRank), opening);
+    d.Destroy();
+}
+
 // The command table's row 34 runs the dialog for the player's district.
 TEST_F(RankDialogTest, TheRowRunsTheDialog) {
     InstallOrderCommands();
