@@ -107,4 +107,7 @@ inline constexpr int32_t kRankDownIcon = 1431;
 // down when it is lower or he loses his rank, none (-1) when the level is equal (or
 // nothing changes at all).
 int32_t RankChangeIcon(CGameData& db, int32_t openingRank, int32_t newRank);
+// The ranks the force's officers in armies hold (the individual appointment cannot give
+// them away).
+std::array<bool, kRankCount> RanksHeldInArmies(CGameData& db, int32_t force);
 // ---- end of the court-rank rows ----

@@ -275,10 +275,13 @@ void CKanshakuCmdDialog::RunIndividualAppointment() {
     SetVisible(false);
     GetListContextHolder().PushCode(kIndividualListCode);
     const std::vector<int32_t> ranks = OpenRanks();
+    // A rank an officer in an army holds is shown but cannot be chosen.
+    const std::array<bool, kRankCount> inArmies = RanksHeldInArmies(db_, force);
     bool decided = false;
     for (;;) {
         std::vector<ListItem> rows;
-        for (int32_t r : ranks) rows.push_back({db_.GetRankElement().GetRank(static_cast<uint32_t>(r)), 1, 0});
+        for (int32_t r : ranks)
+            rows.push_back({db_.GetRankElement().GetRank(static_cast<uint32_t>(r)), inArmies[static_cast<std::size_t>(r)] ? 0 : 1, 0});
         ListSelectionRequest request;
         request.items = rows;
         request.code = kRankListCode;

@@ -246,6 +246,40 @@ TEST_F(RankDialogTest, TheDismissalDialogDismissesTheChosenOfficers) {
     d.Destroy();
 }
 
+// A rank an officer of the force holds in an army cannot be chosen in the individual
+// appointment: choosing its row changes nothing.
+TEST_F(RankDialogTest, ARankHeldInAnArmyCannotBeAppointed) {
+    // An officer of the force outside the eligible ones, in an army, holding rank 0.
+    int32_t soldier = -1;
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    for (uint32_t i = 0; i < 1500 && soldier < 0; ++i) {
+        const CPerson* p = db->GetPersonElement().GetPerson(i);
+        if (p && p->IsValid() && p->GetForceId() == force && !p->IsRuler() &&
+            std::find(eligible.begin(), eligible.end(), static_cast<int32_t>(i)) == eligible.end())
+            soldier = static_cast<int32_t>(i);
+    }
+    if (soldier < 0) soldier = eligible.back();
+    Person(soldier).Set(PersonField::courtRank, 0);
+    const int32_t place = Person(soldier).Get(PersonField::location);
+    EXPECT_FALSE(RanksHeldInArmies(*db, force)[0]);
+    Person(soldier).Set(PersonField::location, 2048);
+    const std::array<bool, kRankCount> held = RanksHeldInArmies(*db, force);
+    EXPECT_TRUE(held[0]);
+    EXPECT_EQ(std::count(held.begin(), held.end(), true), 1);
+    EXPECT_FALSE(RanksHeldInArmies(*db, force == 0 ? 1 : 0)[0]) << "another force's";
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    const std::vector<int32_t> before = Ranks();
+    // The army's rank row, then an officer, then the decide row.
+    lists.script = {{false, {0}}, {false, {0}}, {false, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    EXPECT_EQ(Ranks(), before);
+    EXPECT_TRUE(d.Preview()->Rows().empty());
+    d.OnCancel();
+    d.Destroy();
+    Person(soldier).Set(PersonField::location, place);
+}
+
 // The command table's row 34 runs the dialog for the player's district.
 TEST_F(RankDialogTest, TheRowRunsTheDialog) {
     InstallOrderCommands();
