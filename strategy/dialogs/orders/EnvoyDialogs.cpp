@@ -8,6 +8,7 @@
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "frame/Game.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/ListReferences.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -86,6 +87,9 @@ void CEnvoyCmdDialog::BuildEnvoyControls(std::span<const PanelShape> panels, int
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
+    // The dialog holds the picture lists' and the buttons' sets while it exists.
+    AcquireImageSets10To21(1);
+    AcquireImageSets6To9(1);
     BuildTargetListButtons(listButtons_, client, base, p + 2, kEnvoyListButtons, targets_.Count(), envoys_.Count());
     panels_.clear();
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -208,6 +212,8 @@ void CEnvoyCmdDialog::DestroyStandardButtons() {
         for (CVexorNarButton& b : listButtons_) ReleaseButton(b);
         for (auto& panel : panels_) ReleasePanel(*panel);
         panels_.clear();
+        AcquireImageSets10To21(0);
+        AcquireImageSets6To9(0);
         built_ = false;
     }
     CMainCmdDialog::DestroyStandardButtons();
