@@ -118,7 +118,7 @@ void ReleaseSprite(CImageSprite& sprite) {
     sprite.SetParent(nullptr);
 }
 
-void ReleaseButton(CVexorNarButton& button) {
+void ReleaseButton(CView& button) {
     if (CView* parent = button.Parent()) parent->RemoveChild(&button);
     button.Release();
 }

@@ -79,7 +79,8 @@ private:
 // A list button at the client rectangle with the skin's six looks.
 void BuildListButton(CVexorNarButton& button, CView* client, int32_t id, int32_t priority, const VxRect& rect,
                      int32_t skin);
-void ReleaseButton(CVexorNarButton& button);
+// A control of the dialog's own (a button, a list) out of its parent and released.
+void ReleaseButton(CView& button);
 // The three list buttons of a target-and-officers dialog (ids base + 1..3): the targets in
 // the map view (skin 839) and in the list (832), the officers in the list (832), each
 // enabled while its list has rows.

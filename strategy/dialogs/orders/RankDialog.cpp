@@ -426,10 +426,7 @@ void CKanshakuCmdDialog::DestroyStandardButtons() {
             rows_.reset();
         }
         renderer_.reset();
-        for (CVexorStrNarButton& b : tools_) {
-            if (CView* parent = b.Parent()) parent->RemoveChild(&b);
-            b.Release();
-        }
+        for (CVexorStrNarButton& b : tools_) ReleaseButton(b);
         for (CParamView2& panel : panels_) ReleasePanel(panel);
         for (CParamView2& panel : headings_) ReleasePanel(panel);
         ::ReleaseSprite(background_);

@@ -343,10 +343,7 @@ void CHoubiCmdDialog::DestroyStandardButtons() {
         store_.Release();
         owned_.Release();
         for (CVexorNarButton& b : listButtons_) ReleaseButton(b);
-        for (CVexorStrNarButton& b : modes_) {
-            if (CView* parent = b.Parent()) parent->RemoveChild(&b);
-            b.Release();
-        }
+        for (CVexorStrNarButton& b : modes_) ReleaseButton(b);
         for (CParamView2& panel : panels_) ReleasePanel(panel);
         ::ReleaseSprite(separator_);
         for (CImageSprite& s : skills_) ::ReleaseSprite(s);
