@@ -1,6 +1,8 @@
 // Every order dialog, cancelled by Escape, by a right click or by the program closing in
 // its wait, leaves the modal depth, the list codes and depth, the focus object and the
 // game data as they were.
+#include <functional>
+
 #include "data/records/City.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
@@ -43,6 +45,55 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
             EXPECT_EQ(SaveBody(), body) << c.name << " " << way;
             Step(30);
         }
+}
+
+}  // namespace
+
+namespace {
+
+// At the smallest display every order dialog, with its frame, lies inside the display.
+TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
+    db->SetFlagBit(kTribeRemarkFlag);
+    const int32_t district = City(city)->Get(CityField::district);
+    const auto inside = [&](CMainCmdDialog& d, const CommandDialogShape& shape, int32_t key, int32_t clientId,
+                            const std::function<void(int32_t)>& init) {
+        SetUpCommandDialog(d, shape, nullptr, nullptr, clientId);
+        init(key);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+        const VxRect r = d.GetAbsoluteRect();
+        EXPECT_GE(r.x, 0) << shape.screenId;
+        EXPECT_GE(r.y, 0) << shape.screenId;
+        EXPECT_LE(r.x + r.w, kW) << shape.screenId;
+        EXPECT_LE(r.y + r.h, kH) << shape.screenId;
+        EXPECT_GE(r.w, shape.width) << shape.screenId;
+        d.Destroy();
+    };
+    {
+        CIdouCmdDialog d(*db);
+        inside(d, {kMoveDialogWidth, kMoveDialogHeight, kMoveDialogScreen, -1}, city, kCommandDialogControlBase,
+               [&](int32_t k) { d.Init(k); });
+    }
+    {
+        CGaikouCmdDialog d(*db);
+        inside(d, {kDiplomacyDialogWidth, kDiplomacyDialogHeight, kDiplomacyDialogScreen, -1}, city, kCommandDialogControlBase,
+               [&](int32_t k) { d.Init(k); });
+    }
+    {
+        CIminzokuCmdDialog d(*db);
+        inside(d, {kTribeDialogWidth, kTribeDialogHeight, kTribeDialogScreen, -1}, city, kCommandDialogControlBase,
+               [&](int32_t k) { d.Init(k); });
+    }
+    {
+        CHoubiCmdDialog d(*db);
+        inside(d, {kRewardDialogWidth, kRewardDialogHeight, kRewardDialogScreen, -1}, city, kCommandDialogControlBase,
+               [&](int32_t k) { d.Init(k); });
+    }
+    {
+        CKanshakuCmdDialog d(*db);
+        inside(d, {kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, -1}, district, kRankControlBase,
+               [&](int32_t k) { d.Init(k); });
+    }
 }
 
 }  // namespace
