@@ -123,6 +123,12 @@ constexpr NamedPage kPages[] = {
     {"system-help", &MakeSystemHelpPage},
     {"system-practice", &MakeSystemPracticePage},
     // ---- end of the system-function window ----
+    // ---- the main screen's order dialogs ----
+    {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},
+    {"orders-a-diplomacy", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 1); }},
+    {"orders-b-reward", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 2); }},
+    {"orders-b-ranks", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 3); }},
+    // ---- end of the main screen's order dialogs ----
 };
 
 }  // namespace

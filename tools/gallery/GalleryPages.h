@@ -40,6 +40,11 @@ std::vector<std::string> NamedGalleryPages();
 // colour. Every failed region is printed; answers whether all passed.
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
 
+// ---- the main screen's order dialogs ----
+// "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)
+// (tools/gallery/OrderDialogPages.cpp).
+std::unique_ptr<IGalleryPage> MakeOrderDialogPage(zngl::IMemoryAllocator* allocator, int32_t kind);
+// ---- end of the main screen's order dialogs ----
 // ---- the main screen's pages share ----
 class CGameData;
 // The part of a rectangle that lies on a display of width x height (empty when none does).

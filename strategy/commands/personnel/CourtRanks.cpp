@@ -307,3 +307,27 @@ RankDecision CRankPreview::Decision() const {
     }
     return d;
 }
+
+// ---- the court-rank rows ----
+int32_t RankChangeIcon(CGameData& db, int32_t openingRank, int32_t newRank) {
+    const bool had = RankOrNull(db, openingRank) != nullptr;
+    const bool has = RankOrNull(db, newRank) != nullptr;
+    if (!had && !has) return -1;
+    if (!had) return kRankUpIcon;
+    if (!has) return kRankDownIcon;
+    const int32_t before = Level(db, openingRank), after = Level(db, newRank);
+    return after > before ? kRankUpIcon : after < before ? kRankDownIcon : -1;
+}
+std::array<bool, kRankCount> RanksHeldInArmies(CGameData& db, int32_t force) {
+    std::array<bool, kRankCount> held{};
+    if (force < 0) return held;
+    for (uint32_t i = 0; i < 1500; ++i) {
+        const CPerson* p = db.GetPersonElement().GetPerson(i);
+        if (!p || !p->IsValid() || p->GetForceId() != force) continue;
+        const int32_t place = p->Get(PersonField::location);
+        const int32_t rank = CurrentRank(*p);
+        if (place >= kArmyFirst && place <= kArmyLast && RankOk(rank)) held[static_cast<std::size_t>(rank)] = true;
+    }
+    return held;
+}
+// ---- end of the court-rank rows ----

@@ -99,3 +99,15 @@ private:
     std::array<int32_t, kRankCount> held_{};
     std::vector<RankChangeRow> rows_;
 };
+
+// ---- the court-rank rows ----
+inline constexpr int32_t kRankUpIcon = 1430;
+inline constexpr int32_t kRankDownIcon = 1431;
+// The icon beside a row's new rank: up when the new level is higher or he had no rank,
+// down when it is lower or he loses his rank, none (-1) when the level is equal (or
+// nothing changes at all).
+int32_t RankChangeIcon(CGameData& db, int32_t openingRank, int32_t newRank);
+// The ranks the force's officers in armies hold (the individual appointment cannot give
+// them away).
+std::array<bool, kRankCount> RanksHeldInArmies(CGameData& db, int32_t force);
+// ---- end of the court-rank rows ----

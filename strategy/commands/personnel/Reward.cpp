@@ -299,3 +299,11 @@ void ApplyRewardDecision(CGameData& db, const RewardDecision& d) {
     // A receiving force that does not exist leaves the taken items hidden in the land.
     for (const int32_t id : take.Span()) ResetItemOwner(db, -1, FindForce(db, d.receivingForce) ? d.receivingForce : -1, id, 0);
 }
+
+// ---- the reward dialog's pulse ----
+int32_t RewardPulseLevel(uint32_t ms) {
+    const int32_t t = static_cast<int32_t>(ms % 1600u);
+    const int32_t step = t < 800 ? 3 * t / 100 : (76800 - 48 * t) / 1600;
+    return 40 + 2 * step;
+}
+// ---- end of the reward dialog's pulse ----

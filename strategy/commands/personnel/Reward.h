@@ -73,3 +73,10 @@ bool MakeRewardDecision(CGameData& db, int32_t officer, std::span<const int32_t>
 // Carries the decision out (counts clamped to 300, ids naming no item
 // skipped, an item in both lists refuses the whole decision).
 void ApplyRewardDecision(CGameData& db, const RewardDecision& decision);
+
+// ---- the reward dialog's pulse ----
+// The brightness of the changing skill icons at a time in milliseconds: within each 1.6 s
+// it rises from 40 to 88 and falls back (40 + 2 x step, step up by 3 per 100 ms for the
+// first 800 ms, then down again).
+int32_t RewardPulseLevel(uint32_t ms);
+// ---- end of the reward dialog's pulse ----

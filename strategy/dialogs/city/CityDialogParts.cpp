@@ -126,14 +126,25 @@ void COfficerStrip::Select(int32_t officer) {
     }
 }
 
-void COfficerStrip::Refresh() {
-    if (!list_) return;
-    for (int32_t i = 0; i < list_->ButtonCount(); ++i) {
-        CImageListBtn* b = list_->Button(i);
+void COfficerStrip::Refresh() { RefreshPictureButtons(list_.get()); }
+
+void RefreshPictureButtons(CImageListCtrl* list) {
+    if (!list) return;
+    for (int32_t i = 0; i < list->ButtonCount(); ++i) {
+        CImageListBtn* b = list->Button(i);
         if (!b || !b->Item()) continue;
         b->SetFlags(kViewChecked, b->Item()->selected != 0);
     }
-    list_->RefreshButtons();
+    list->RefreshButtons();
+}
+
+VxRect PictureButtonRect(const CImageListCtrl* list, const ListItem* row) {
+    if (!list || !row) return {};
+    for (int32_t i = 0; i < list->ButtonCount(); ++i) {
+        const CImageListBtn* b = list->Button(i);
+        if (b && b->Item() == row && b->HasFlag(kViewShown)) return b->GetAbsoluteRect();
+    }
+    return {};
 }
 
 int COfficerStrip::RunOfficerList(int32_t priority) {
@@ -156,12 +167,7 @@ VxRect COfficerStrip::ButtonRectOf(int32_t officer) const {
     if (!list_) return {};
     const auto at = std::find(ids_.begin(), ids_.end(), officer);
     if (at == ids_.end()) return {};
-    const ListItem* row = &items_[static_cast<std::size_t>(at - ids_.begin())];
-    for (int32_t i = 0; i < list_->ButtonCount(); ++i) {
-        const CImageListBtn* b = list_->Button(i);
-        if (b && b->Item() == row && b->HasFlag(kViewShown)) return b->GetAbsoluteRect();
-    }
-    return {};
+    return PictureButtonRect(list_.get(), &items_[static_cast<std::size_t>(at - ids_.begin())]);
 }
 
 // --- cards and rows ----------------------------------------------------------------------

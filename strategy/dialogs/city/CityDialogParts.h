@@ -18,6 +18,7 @@
 
 class CGameData;
 class CHouse;
+class CImageListCtrl;
 class CPersonImageListCtrl;
 class CView;
 struct RuleRequest;
@@ -108,6 +109,11 @@ private:
     std::vector<ListItem> items_;
     std::unique_ptr<CPersonImageListCtrl> list_;
 };
+
+// A picture list's buttons follow their rows' selected flags, then redraw.
+void RefreshPictureButtons(CImageListCtrl* list);
+// The screen rectangle of the shown button over the row (empty when none shows it).
+VxRect PictureButtonRect(const CImageListCtrl* list, const ListItem* row);
 
 // The card of an officer: his face in the face rectangle with his name (and an extra
 // line when given) on a dark band over its top; an empty card without an officer.

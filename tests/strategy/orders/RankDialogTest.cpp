@@ -1,0 +1,296 @@
+// The court-rank dialog on the headless display over the sample world: the rows' icons,
+// tools then a cancel or a close leaving every rank as it was, "自動昇格" decided through
+// the runner, the individual appointment (its decide row keeps the change, its cancel
+// puts the ranks of its start back) and the row renderer's texts.
+#include <algorithm>
+
+#include "data/RuleTables.h"
+#include "data/records/District.h"
+#include "data/records/Person.h"
+#include "strategy/dialogs/orders/OrderCommandServices.h"
+#include "strategy/dialogs/orders/RankDialog.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "tests/strategy/orders/OrderDialogWorld.h"
+
+namespace {
+
+class RankDialogTest : public OrderDialogWorld {
+protected:
+    void SetUp() override {
+        OrderDialogWorld::SetUp();
+        district = City(city)->Get(CityField::district);
+        force = City(city)->GetForceId();
+        // Two officers of the force hold ranks of different levels.
+        const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+        ASSERT_GE(eligible.size(), 3u);
+        int32_t low = -1, high = -1;
+        for (int32_t a = 0; a < kRankCount && low < 0; ++a)
+            for (int32_t b = 0; b < kRankCount; ++b)
+                if (RankGrade(a) < RankGrade(b)) {
+                    low = a;
+                    high = b;
+                    break;
+                }
+        ASSERT_GE(low, 0);
+        Person(eligible[1]).Set(PersonField::courtRank, low);
+        Person(eligible[2]).Set(PersonField::courtRank, high);
+    }
+    void Open(CKanshakuCmdDialog& d) {
+        SetUpCommandDialog(d, CommandDialogShape{kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, kRankHelpTopic}, nullptr,
+                           nullptr, kRankControlBase);
+        d.Init(district);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+    }
+    void Click(const VxRect& r) {
+        const VxPoint p = Centre(r);
+        ClickNow(p.x, p.y);
+        Step(4);
+    }
+    // Every officer's rank field.
+    std::vector<int32_t> Ranks() {
+        std::vector<int32_t> out;
+        for (uint32_t i = 0; i < 1500; ++i) {
+            const CPerson* p = db->GetPersonElement().GetPerson(i);
+            out.push_back(p ? p->Get(PersonField::courtRank) : -2);
+        }
+        return out;
+    }
+    int32_t RankGrade(int32_t r) { return db->GetRankElement().GetRank(static_cast<uint32_t>(r))->Get(RankField::grade); }
+    int32_t district = -1, force = -1;
+};
+
+// Up for a higher level or a first rank, down for a lower one or a loss, none for an equal
+// level or no rank either side.
+TEST_F(RankDialogTest, TheRowIconFollowsTheLevels) {
+    // Two ranks of different levels and two of one level.
+    int32_t low = -1, high = -1, same = -1, twin = -1;
+    for (int32_t a = 0; a < kRankCount; ++a)
+        for (int32_t b = 0; b < kRankCount; ++b) {
+            if (a == b) continue;
+            if (RankGrade(a) < RankGrade(b) && low < 0) {
+                low = a;
+                high = b;
+            }
+            if (RankGrade(a) == RankGrade(b) && same < 0) {
+                same = a;
+                twin = b;
+            }
+        }
+    ASSERT_GE(low, 0);
+    ASSERT_GE(same, 0);
+    struct Case {
+        int32_t opening, now, icon;
+    };
+    const Case cases[] = {{low, high, kRankUpIcon}, {high, low, kRankDownIcon}, {-1, low, kRankUpIcon},
+                          {low, -1, kRankDownIcon}, {same, twin, -1},           {-1, -1, -1},
+                          {low, low, -1},           {90, low, kRankUpIcon},     {low, 90, kRankDownIcon}};
+    for (const Case& c : cases) EXPECT_EQ(RankChangeIcon(*db, c.opening, c.now), c.icon) << c.opening << " " << c.now;
+}
+
+// The tools change ranks live; a cancel, a close (the program closing in the wait) and
+// Escape through the runner leave every rank byte-equal.
+TEST_F(RankDialogTest, ToolsThenACancelOrACloseLeaveEveryRankAsItWas) {
+    const std::vector<int32_t> before = Ranks();
+    const std::vector<uint8_t> body = SaveBody();
+    for (int way = 0; way < 2; ++way) {
+        CKanshakuCmdDialog d(*db);
+        Open(d);
+        ASSERT_NE(d.Preview(), nullptr);
+        for (int32_t t : {CKanshakuCmdDialog::kAutoPromote, CKanshakuCmdDialog::kAutoAppoint, CKanshakuCmdDialog::kDismissAll,
+                          CKanshakuCmdDialog::kAutoAppoint})
+            if (d.ToolButton(t).IsEnabled()) Click(d.ToolButton(t).GetAbsoluteRect());
+        ASSERT_FALSE(d.Preview()->Rows().empty()) << "the tools changed something";
+        EXPECT_NE(Ranks(), before) << "the ranks change live";
+        if (way == 0) d.OnCancel();
+        else d.Close();
+        EXPECT_EQ(Ranks(), before) << way;
+        EXPECT_EQ(d.Result(), 0);
+        d.Destroy();
+    }
+    CKanshakuCmdDialog probe(*db);
+    Open(probe);
+    const VxRect promote = probe.ToolButton(CKanshakuCmdDialog::kAutoAppoint).GetAbsoluteRect();
+    probe.Destroy();
+    const VxPoint p = Centre(promote);
+    ClickIn(100, p.x, p.y);
+    KeyIn(400, platform::vk::Escape);
+    EXPECT_EQ(RunKanshakuCmdDialog(*db, nullptr, nullptr, district), 0);
+    EXPECT_EQ(SaveBody(), body);
+}
+
+// "自動昇格" (or the first tool on offer) then decide: the decided ranks are applied after the dialog
+// closed (ApplyRankDecision: the ranks and one of the notices 10637-10640), and the
+// counts show the rows.
+TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
+    CKanshakuCmdDialog probe(*db);
+    Open(probe);
+    int32_t tool = -1;
+    for (int32_t t : {CKanshakuCmdDialog::kAutoPromote, CKanshakuCmdDialog::kAutoAppoint, CKanshakuCmdDialog::kDismissAll})
+        if (tool < 0 && probe.ToolButton(t).IsEnabled()) tool = t;
+    ASSERT_GE(tool, 0);
+    ASSERT_TRUE(probe.ToolButton(tool).IsEnabled());
+    EXPECT_EQ(Narration(probe), "m10636") << "nothing to decide yet";
+    Click(probe.ToolButton(tool).GetAbsoluteRect());
+    ASSERT_FALSE(probe.Preview()->Rows().empty());
+    const RankDecision expected = probe.Preview()->Decision();
+    EXPECT_EQ(probe.Panel(1).ItemText(CParamView2::kValue), std::to_string(probe.Preview()->Promotions()));
+    EXPECT_EQ(probe.Panel(2).ItemText(CParamView2::kValue), std::to_string(probe.Preview()->Demotions()));
+    EXPECT_EQ(probe.Preview()->Promotions() + probe.Preview()->Demotions(), static_cast<int32_t>(probe.Preview()->Rows().size()));
+    EXPECT_EQ(Narration(probe), "enabled");
+    const VxRect toolRect = probe.ToolButton(tool).GetAbsoluteRect();
+    const VxRect decide = probe.ButtonRect(CVexorDialog::kDecide);
+    // The row renderer's texts for the first row: the name and the new rank.
+    const std::array<std::string, 9> texts = probe.Renderer()->CellTexts(probe.Preview()->Rows().front());
+    const CPerson& first = Person(probe.Preview()->Rows().front().officer);
+    EXPECT_EQ(texts[0], std::string(first.GetFullName()));
+    const int32_t now = first.Get(PersonField::courtRank);
+    EXPECT_EQ(texts[2], IsFieldNone(PersonField::courtRank, now)
+                            ? std::string()
+                            : std::string(db->GetRankElement().GetRank(static_cast<uint32_t>(now))->GetText(RankField::name)));
+    probe.Destroy();
+    ASSERT_GT(expected.count, 0);
+    const VxPoint t = Centre(toolRect), ok = Centre(decide);
+    ClickIn(100, t.x, t.y);
+    ClickIn(400, ok.x, ok.y);
+    ClickIn(420, ok.x, ok.y);
+    EXPECT_EQ(RunKanshakuCmdDialog(*db, nullptr, nullptr, district), 1);
+    for (int32_t i = 0; i < expected.count; ++i) {
+        const int32_t r = Person(expected.officers[static_cast<std::size_t>(i)]).Get(PersonField::courtRank);
+        EXPECT_EQ(IsFieldNone(PersonField::courtRank, r) ? -1 : r, expected.ranks[static_cast<std::size_t>(i)]) << i;
+    }
+    int32_t notices = 0;
+    for (int32_t m = 10637; m <= 10640; ++m) notices += CountSaid(m);
+    EXPECT_EQ(notices, 1);
+}
+
+// The individual appointment: a rank, an officer, the decide row adds his row; a cancel
+// of the loop puts the ranks of its start back. The list code 20 is held while it runs.
+TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kIndividual).IsEnabled());
+    const std::vector<int32_t> before = Ranks();
+    // Rank row 0, officer row 0, then the loop cancelled.
+    lists.script = {{false, {0}}, {false, {0}}, {true, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(lists.seen[0].code, kRankListCode);
+    EXPECT_EQ(lists.seen[0].topScreenCode, 20);
+    EXPECT_EQ(lists.seen[1].code, kCityOfficerListCode);
+    EXPECT_EQ(Ranks(), before) << "the cancel put the loop's start back";
+    EXPECT_TRUE(d.Preview()->Rows().empty());
+    // Again, ending with the decide row: the change stays as a row.
+    lists.seen.clear();
+    lists.script = {{false, {0}}, {false, {0}}, {false, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_NE(GetListContextHolder().CurrentCode(), 20);
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    ASSERT_FALSE(eligible.empty());
+    const int32_t officer = eligible.front();
+    const int32_t rank = Person(officer).Get(PersonField::courtRank);
+    EXPECT_EQ(rank, 0) << "the first rank went to the first officer";
+    if (before[static_cast<std::size_t>(officer)] != 0) {
+        ASSERT_FALSE(d.Preview()->Rows().empty());
+        const auto& rows = d.Preview()->Rows();
+        EXPECT_NE(std::find_if(rows.begin(), rows.end(), [&](const RankChangeRow& r) { return r.officer == officer; }), rows.end());
+    }
+    d.OnCancel();
+    EXPECT_EQ(Ranks(), before);
+    d.Destroy();
+}
+
+// "解任" runs the dismissal dialog over the rank dialog, which hides meanwhile: with no
+// officer chosen its decide waits with 5005; the officers chosen there lose their ranks as
+// rows, and the rank dialog shows again.
+TEST_F(RankDialogTest, TheDismissalDialogDismissesTheChosenOfficers) {
+    // Where the dismissal dialog's first officer and decide button stand.
+    VxRect officer{}, decide{};
+    int32_t first = -1;
+    {
+        CKanshakuKaininDialog probe(*db);
+        SetUpCommandDialog(probe, {kDismissDialogWidth, kDismissDialogHeight, kDismissDialogScreen, kRankHelpTopic}, nullptr, nullptr,
+                           kRankControlBase + kDismissControlOffset);
+        probe.Init(ListRankEligibleOfficers(*db, force, 0, false));
+        probe.SetStyle(kDialogDecide | kDialogCancel);
+        probe.Open();
+        ASSERT_GE(probe.Officers().Count(), 1);
+        EXPECT_EQ(Narration(probe), "m5005");
+        first = probe.Officers().Ids().front();
+        officer = probe.Officers().ButtonRectOf(first);
+        decide = probe.ButtonRect(CVexorDialog::kDecide);
+        probe.Destroy();
+    }
+    const int32_t opening = Person(first).Get(PersonField::courtRank);
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kDismiss).IsEnabled());
+    const bool shownBefore = d.IsShown(), clientShownBefore = d.Client()->IsShown();
+    const VxPoint tool = Centre(d.ToolButton(CKanshakuCmdDialog::kDismiss).GetAbsoluteRect());
+    const VxPoint o = Centre(officer), ok = Centre(decide);
+    ClickIn(100, tool.x, tool.y);
+    ClickIn(1500, o.x, o.y);
+    ClickIn(2500, ok.x, ok.y);
+    Step(400);
+    EXPECT_EQ(d.IsShown(), shownBefore) << "the rank dialog shows again";
+    EXPECT_EQ(d.Client()->IsShown(), clientShownBefore);
+    ASSERT_EQ(d.Preview()->Rows().size(), 1u);
+    EXPECT_EQ(d.Preview()->Rows()[0].officer, first);
+    EXPECT_EQ(d.Preview()->Rows()[0].openingRank, opening);
+    EXPECT_TRUE(IsFieldNone(PersonField::courtRank, Person(first).Get(PersonField::courtRank)));
+    EXPECT_EQ(d.Preview()->Promotions() + d.Preview()->Demotions(), 1);
+    EXPECT_EQ(d.Panel(2).ItemText(CParamView2::kValue), std::to_string(d.Preview()->Demotions()));
+    d.OnCancel();
+    EXPECT_EQ(Person(first).Get(PersonField::courtRank), opening);
+    d.Destroy();
+}
+
+// A rank an officer of the force holds in an army cannot be chosen in the individual
+// appointment: choosing its row changes nothing.
+TEST_F(RankDialogTest, ARankHeldInAnArmyCannotBeAppointed) {
+    // An officer of the force outside the eligible ones, in an army, holding rank 0.
+    int32_t soldier = -1;
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    for (uint32_t i = 0; i < 1500 && soldier < 0; ++i) {
+        const CPerson* p = db->GetPersonElement().GetPerson(i);
+        if (p && p->IsValid() && p->GetForceId() == force && !p->IsRuler() &&
+            std::find(eligible.begin(), eligible.end(), static_cast<int32_t>(i)) == eligible.end())
+            soldier = static_cast<int32_t>(i);
+    }
+    if (soldier < 0) soldier = eligible.back();
+    Person(soldier).Set(PersonField::courtRank, 0);
+    const int32_t place = Person(soldier).Get(PersonField::location);
+    EXPECT_FALSE(RanksHeldInArmies(*db, force)[0]);
+    Person(soldier).Set(PersonField::location, 2048);
+    const std::array<bool, kRankCount> held = RanksHeldInArmies(*db, force);
+    EXPECT_TRUE(held[0]);
+    EXPECT_EQ(std::count(held.begin(), held.end(), true), 1);
+    EXPECT_FALSE(RanksHeldInArmies(*db, force == 0 ? 1 : 0)[0]) << "another force's";
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    const std::vector<int32_t> before = Ranks();
+    // The army's rank row, then an officer, then the decide row.
+    lists.script = {{false, {0}}, {false, {0}}, {false, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    EXPECT_EQ(Ranks(), before);
+    EXPECT_TRUE(d.Preview()->Rows().empty());
+    d.OnCancel();
+    d.Destroy();
+    Person(soldier).Set(PersonField::location, place);
+}
+
+// The command table's row 34 runs the dialog for the player's district.
+TEST_F(RankDialogTest, TheRowRunsTheDialog) {
+    InstallOrderCommands();
+    CommandRunnerFn run = GetCommandRunner(34);
+    ASSERT_NE(run, nullptr);
+    const std::vector<uint8_t> before = SaveBody();
+    ClickIn(200, 500, 300, 0, platform::MouseButton::Right);
+    run(*db, nullptr, nullptr, district);
+    EXPECT_EQ(SaveBody(), before);
+    RemoveOrderCommands();
+    EXPECT_EQ(GetCommandRunner(34), nullptr);
+}
+
+}  // namespace
