@@ -45,7 +45,7 @@ constexpr std::array<VxRect, 6> kSortiePanels = {{{24, 8, 330, 36},
                                             {254, 330, 240, 36},
                                             {504, 330, 200, 36},
                                             {714, 330, 240, 36}}};
-constexpr VxRect kReserveInput{140, 333, 100, 30};
+constexpr VxRect kReserveInput{134, 330, 110, 36};
 constexpr std::array<VxRect, kSortieCommandButtons> kCommands = {
     {{584, 8, 100, 36}, {690, 8, 100, 36}, {796, 8, 100, 36}, {902, 8, 100, 36}}};
 constexpr int32_t kRowTop = 56;
@@ -53,7 +53,7 @@ constexpr int32_t kRowStep = 44;
 constexpr VxRect kRowOfficer{24, 0, 260, 36};
 constexpr VxRect kRowClear{290, 0, 70, 36};
 constexpr VxRect kRowType{366, 0, 300, 36};
-constexpr VxRect kRowTroops{672, 3, 120, 30};
+constexpr VxRect kRowTroops{672, 0, 120, 36};
 constexpr VxRect kStrategist{802, 56, 200, 36};
 constexpr VxRect kStrategistClear{802, 100, 70, 36};
 constexpr int32_t kTextSkin = 362;
@@ -131,13 +131,14 @@ void CSortieDialogBase::BuildControls() {
     ids.resize(static_cast<std::size_t>(std::max(0, ListCityOfficersForCommand(db_, o.sourceCity, commandKind, ids))));
     officers_ = ids;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i].Create(a, kSortiePanels[i], base + kIdPanel + static_cast<int32_t>(i), p, {10, 100, 2, 0, 0, 0, 2}, client);
+        const int32_t w = kSortiePanels[i].w;
+        panels_[i].Create(a, kSortiePanels[i], base + kIdPanel + static_cast<int32_t>(i), p, {10, 100, 2, 116, w - 126, 1, 0}, client);
         panels_[i].SetCaption(kPanelCaptions[i]);
     }
     auto text = [&](CVexorMarkerNarButton& b, int32_t id, const VxRect& r, const char* caption) {
         b.Create(client, base + id, p + 2, r, a);
         b.SetSkin(CitySkin(kTextSkin), 2);
-        b.SetText(caption, nullptr, 0);
+        b.SetText(caption);
         b.SetVisible(true);
     };
     for (int32_t i = 0; i < kSortieCommandButtons; ++i)
@@ -175,7 +176,15 @@ void CSortieDialogBase::RefreshPanels(const SortieNumbers& n) {
     for (const SortieOrderUnit& u : o.units) sent += u.officer >= 0 ? 1 : 0;
     const CCity* target = FindCity(db_, o.targetCity);
     panels_[0].SetValueText(CityName(db_, o.targetCity).c_str());
-    panels_[1].SetValueText(target ? Number(target->Get(CityField::troops)).c_str() : kNobody);
+    if (punitive_) {
+        // The target is the tribe's army at the city.
+        const CForeignerGunzei* army = o.armyA >= 0 && o.armyA < static_cast<int32_t>(CForeignerGunzeiElement::kCapacity)
+                                           ? db_.GetForeignerGunzeiElement().GetForeignerGunzei(static_cast<uint32_t>(o.armyA))
+                                           : nullptr;
+        panels_[1].SetValueText(army && army->IsInField() ? Number(army->Get(ForeignerGunzeiField::amount14)).c_str() : kNobody);
+    } else {
+        panels_[1].SetValueText(target ? Number(target->Get(CityField::troops)).c_str() : kNobody);
+    }
     panels_[2].SetValueText("");
     panels_[3].SetValueText(Number(n.foodLeft).c_str());
     panels_[4].SetValueText(Number(sent).c_str());
@@ -186,7 +195,7 @@ void CSortieDialogBase::RefreshRow(int32_t r, const SortieNumbers& n) {
     Row& row = rows_[static_cast<std::size_t>(r)];
     const SortieOrderUnit& u = CoreConst().units[static_cast<std::size_t>(r)];
     const bool has = u.officer >= 0;
-    row.officer.SetText(PersonName(db_, u.officer).c_str(), nullptr, 0);
+    row.officer.SetText(PersonName(db_, u.officer).c_str());
     int32_t inRows = 0;
     for (const SortieOrderUnit& x : CoreConst().units) inRows += x.officer >= 0 ? 1 : 0;
     const bool freeLeft = static_cast<int32_t>(officers_.size()) > inRows;
@@ -201,14 +210,14 @@ void CSortieDialogBase::RefreshRow(int32_t r, const SortieNumbers& n) {
     }
     row.clear.SetEnabled(has);
     row.type.SetEnabled(has);
-    row.type.SetText(has ? ("  " + TypeName(db_, u.troopType)).c_str() : "", nullptr, 0);
+    row.type.SetText(has ? TypeName(db_, u.troopType).c_str() : "");
     row.troops.SetEnabled(has);
     const uint32_t maximum = static_cast<uint32_t>(std::max<int64_t>(kSortieRowMinimum, SortieRowTroopsMaximum(db_, CoreConst(), r)));
     row.troops.SetLimits(kSortieRowMinimum, static_cast<uint32_t>(std::max(0, u.troops)), maximum);
     row.troops.SetValue(static_cast<uint32_t>(std::max(0, u.troops)));
-    for (CVexorButton* b : {static_cast<CVexorButton*>(&row.officer), static_cast<CVexorButton*>(&row.clear),
-                            static_cast<CVexorButton*>(&row.type), static_cast<CVexorButton*>(&row.troops)})
-        b->Refresh();
+    for (CVexorStrButton* b : {static_cast<CVexorStrButton*>(&row.officer), static_cast<CVexorStrButton*>(&row.clear),
+                            static_cast<CVexorStrButton*>(&row.type), static_cast<CVexorStrButton*>(&row.troops)})
+        b->Redraw();
 }
 
 void CSortieDialogBase::Refresh() {
@@ -227,7 +236,7 @@ void CSortieDialogBase::Refresh() {
     reserve_.SetLimits(0, static_cast<uint32_t>(std::max(0, o.reserveTroops)),
                        static_cast<uint32_t>(std::max<int64_t>(0, SortieReserveMaximum(db_, o, punitive_))));
     reserve_.SetValue(static_cast<uint32_t>(std::max(0, o.reserveTroops)));
-    reserve_.Refresh();
+    reserve_.Redraw();
     // The command buttons.
     const bool enoughForOne = n.committed + n.available >= kSortieRowMinimum;
     commands_[kSortieBulkOfficers].SetEnabled(enoughForOne);
@@ -242,7 +251,7 @@ void CSortieDialogBase::Refresh() {
         if (!anyTroops) commands_[static_cast<std::size_t>(i)].SetNarrations(nullptr, Text(kMsgSortieNoTroops).c_str());
     }
     commands_[kSortieAuto].SetEnabled(!officers_.empty());
-    for (CVexorMarkerNarButton& b : commands_) b.Refresh();
+    for (CVexorMarkerNarButton& b : commands_) b.Redraw();
     SetDecide(anyTroops, anyTroops ? -1 : kMsgSortieNoTroops);
     RefreshPanels(n);
     for (int32_t r = 0; r < maxUnits_; ++r) RefreshRow(r, n);
@@ -250,10 +259,10 @@ void CSortieDialogBase::Refresh() {
         return CanServeAsStrategist(db_, id, 0, 0) != 0;
     });
     strategist_.SetEnabled(canLead);
-    strategist_.SetText((std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef())).c_str(), nullptr, 0);
+    strategist_.SetText((std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef())).c_str());
     strategistClear_.SetEnabled(StrategistRef() >= 0);
-    strategist_.Refresh();
-    strategistClear_.Refresh();
+    strategist_.Redraw();
+    strategistClear_.Redraw();
 }
 
 int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
@@ -334,7 +343,13 @@ void CSortieDialogBase::EnterTroops(int32_t r) {
     SortieOrderUnit& u = Core().units[static_cast<std::size_t>(r)];
     if (u.officer < 0 || !row.troops.IsEnabled()) return;
     uint32_t value = 0;
-    if (!row.troops.RunEntry(value, DialogAllocator())) return;
+    if (row.troops.RunEntry(value, DialogAllocator())) ApplyTroopsEntry(r, value);
+}
+
+void CSortieDialogBase::ApplyTroopsEntry(int32_t r, int64_t value) {
+    if (r < 0 || r >= kSortieOrderUnits) return;
+    SortieOrderUnit& u = Core().units[static_cast<std::size_t>(r)];
+    if (u.officer < 0) return;
     const int64_t maximum = SortieRowTroopsMaximum(db_, CoreConst(), r);
     u.troops = static_cast<int32_t>(std::clamp<int64_t>(value, kSortieRowMinimum, std::max<int64_t>(maximum, kSortieRowMinimum)));
     Refresh();
@@ -374,6 +389,13 @@ void CSortieDialogBase::AutoOrganise() {
                                                                plan.unitTroops[static_cast<std::size_t>(i)], 0};
     if (o.kind == kSortieAttack || o.kind == kSortieIntercept) o.reserveTroops = std::max(0, plan.reserve);
     if (o.kind == kSortieAttack || o.kind == kSortieIntercept) StrategistRef() = plan.planUser;
+    // Every row keeps 1000: a thinner unit is raised while the city has the troops, else
+    // it is left out.
+    for (SortieOrderUnit& u : o.units) {
+        if (u.officer < 0 || u.troops >= kSortieRowMinimum) continue;
+        if (Numbers().available >= kSortieRowMinimum - u.troops) u.troops = kSortieRowMinimum;
+        else u = SortieOrderUnit{};
+    }
     Refresh();
 }
 

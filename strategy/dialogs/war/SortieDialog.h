@@ -73,6 +73,8 @@ public:
     void ClearRow(int32_t row);
     void ChooseTroopType(int32_t row);
     void EnterTroops(int32_t row);
+    // A decided troops entry: the row's troops, kept between 1000 and its maximum.
+    void ApplyTroopsEntry(int32_t row, int64_t value);
     void EnterReserve();
     void ChooseStrategist();
     void ClearStrategist();

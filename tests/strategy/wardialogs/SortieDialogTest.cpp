@@ -349,6 +349,10 @@ TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
     probe.SetPlan(o);
     probe.SetStyle(kDialogDecide | kDialogCancel);
     probe.Open();
+    probe.AutoOrganise();
+    for (const SortieOrderUnit& u : probe.Composition().units)
+        if (u.officer >= 0) EXPECT_GE(u.troops, 1000) << "every unit keeps 1000 after the plan";
+    EXPECT_GE(probe.Composition().units[0].officer, 0);
     const VxPoint autoAt = At(probe.CommandButton(kSortieAuto));
     const VxPoint decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
     const VxPoint cancel = Centre(probe.ButtonRect(CVexorDialog::kCancel));
