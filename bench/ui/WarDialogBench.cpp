@@ -22,6 +22,7 @@
 #include "graphics/display/DisplayManager.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/SummonsDialog.h"
 #include "ui/widgets/ModalWait.h"

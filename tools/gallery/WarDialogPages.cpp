@@ -18,6 +18,7 @@
 #include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/SummonsDialog.h"
 #include "tools/gallery/GalleryPages.h"

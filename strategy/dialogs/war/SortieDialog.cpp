@@ -8,7 +8,10 @@
 #include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
+#include "data/records/House.h"
+#include "lists/pictures/PictureRules.h"
 #include "data/records/Foreigner.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
@@ -54,6 +57,8 @@ constexpr VxRect kRowOfficer{24, 0, 260, 36};
 constexpr VxRect kRowClear{290, 0, 70, 36};
 constexpr VxRect kRowType{366, 0, 300, 36};
 constexpr VxRect kRowTroops{672, 0, 120, 36};
+constexpr VxRect kRowBusy{228, 9, 50, 18};
+constexpr int32_t kBusyFirst = 1483;
 constexpr VxRect kStrategist{802, 56, 200, 36};
 constexpr VxRect kStrategistClear{802, 100, 70, 36};
 constexpr int32_t kTextSkin = 362;
@@ -88,6 +93,18 @@ std::string TypeName(CGameData& db, int32_t t) {
 }
 
 }  // namespace
+
+int32_t SortieBusyFacilityKind(CGameData& db, int32_t officer) {
+    const CPerson* p = FindPerson(db, officer);
+    const CActionUnit* unit = p ? p->GetActionUnit() : nullptr;
+    const int32_t city = p ? p->GetCityId() : -1;
+    if (!unit || !unit->InUse() || city < 0 || city >= kCityCount) return -1;
+    for (int32_t slot = 0; slot < kHouseSlotsPerCity; ++slot) {
+        const CHouse* house = db.GetHouseElement().GetHouse(static_cast<uint32_t>(city * kHouseSlotsPerCity + slot));
+        if (house && house->GetOfficer() == p) return house->GetHouseKind();
+    }
+    return -1;
+}
 
 CSortieDialogBase::CSortieDialogBase(CGameData& db, bool punitive) : CCityCmdDialog(db), punitive_(punitive) {
     maxUnits_ = static_cast<int32_t>(std::clamp<int64_t>(P(53), 1, kSortieOrderUnits));
@@ -124,7 +141,8 @@ void CSortieDialogBase::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
-    sets_.Hold({83});
+    // Set 97 holds the officer marks (at work in a facility of kind 0-7: 1483-1490).
+    sets_.Hold({83, 97});
     AcquireImageSets6To9(1);
     std::vector<int32_t> ids(kPersonCount);
     const int32_t commandKind = punitive_ && o.kind == kSortieIntercept ? 0 : o.kind;
@@ -153,6 +171,11 @@ void CSortieDialogBase::BuildControls() {
         row.type.SetSkin(CitySkin(kTextSkin), 2);
         row.troops.Create(base + id + 3, p + 2, client, a, RowRect(kRowTroops, r));
         row.troops.SetDefaultImages();
+        const VxPoint origin = client->GetAbsolutePosition();
+        const VxRect mark = RowRect(kRowBusy, r);
+        busy_[static_cast<std::size_t>(r)].SetImage({origin.x + mark.x, origin.y + mark.y}, p + 4, kBusyFirst, client, a);
+        busy_[static_cast<std::size_t>(r)].SetVisible(false);
+        KeepSprite(&busy_[static_cast<std::size_t>(r)]);
         const bool shown = r < maxUnits_;
         for (CView* v : {static_cast<CView*>(&row.officer), static_cast<CView*>(&row.clear),
                          static_cast<CView*>(&row.type), static_cast<CView*>(&row.troops)})
@@ -208,6 +231,12 @@ void CSortieDialogBase::RefreshRow(int32_t r, const SortieNumbers& n) {
     } else if (!has && !freeLeft) {
         row.officer.SetNarrations(nullptr, Text(kMsgSortieNoOfficerLeft).c_str());
     }
+    const int32_t kind = has ? SortieBusyFacilityKind(db_, u.officer) : -1;
+    const int32_t image = kind >= 0 ? picturerules::FacilityMarkImage(kind) : -1;
+    busyImages_[static_cast<std::size_t>(r)] = image;
+    CImageSprite& busy = busy_[static_cast<std::size_t>(r)];
+    if (image >= 0 && busy.ChangeImage(image)) busy.SetVisible(IsShown());
+    else busy.SetVisible(false);
     row.clear.SetEnabled(has);
     row.type.SetEnabled(has);
     row.type.SetText(has ? TypeName(db_, u.troopType).c_str() : "");
@@ -566,6 +595,11 @@ void CSortieDialogBase::DestroyStandardButtons() {
             drop(row.troops);
         }
         for (CVexorMarkerNarButton& b : commands_) drop(b);
+        for (CImageSprite& busy : busy_) {
+            busy.RemoveFromScreen();
+            busy.SetParent(nullptr);
+        }
+        ForgetSprites();
         drop(reserve_);
         drop(strategist_);
         drop(strategistClear_);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordHooks.h"
 #include "graphics/resources/ImageSet.h"
 #include "strategy/commands/sortie/SortieNumbers.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -19,6 +20,7 @@
 #include "ui/inputs/NumericInput.h"
 #include "ui/inputs/PullDown.h"
 #include "ui/inputs/ValuePanel.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/controls/Buttons.h"
 
 inline constexpr int32_t kSortieDialogWidth = 1024;
@@ -93,6 +95,8 @@ public:
     CVexorMarkerNarButton& StrategistButton() { return strategist_; }
     CVexorMarkerNarButton& StrategistClearButton() { return strategistClear_; }
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
+    // The busy mark shown beside the row's officer (the facility he works at), -1 none.
+    int32_t RowBusyImage(int32_t row) const { return busyImages_[static_cast<std::size_t>(row)]; }
     // The rows of the last troop-type list, their types and texts.
     const std::vector<int32_t>& LastTypeRows() const { return typeRows_; }
     const std::vector<std::string>& LastTypeTexts() const { return typeTexts_; }
@@ -141,10 +145,16 @@ private:
     CVexorMarkerNarButton strategist_;
     CVexorMarkerNarButton strategistClear_;
     std::array<CParamView2, 6> panels_{};
+    std::array<CImageSprite, kSortieOrderUnits> busy_{};
+    std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};
     std::vector<int32_t> typeRows_;
     std::vector<std::string> typeTexts_;
     CImageSetHold sets_;
 };
+
+// The kind of the facility the officer works at through his action unit (-1 none):
+// sending him ends or interrupts that work, which the rows mark.
+int32_t SortieBusyFacilityKind(CGameData& db, int32_t officer);
 
 // The sortie dialog on a SortieOrder (all kinds).
 class CShutsujinCmdDialog final : public CSortieDialogBase {

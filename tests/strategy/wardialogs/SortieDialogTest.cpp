@@ -17,6 +17,7 @@
 #include "rules/military/SortiePlanChoice.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/SortieCommand.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
@@ -373,6 +374,76 @@ TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
         << "an interception army";
     CommandReason reason;
     EXPECT_EQ(CheckToubatsuCommand(*db, city, &reason), 0) << "a second expedition is refused (11370)";
+}
+
+// The war phase's interception through the windowed choices: the army of the city
+// across the border marches on the player's city; the dialog opens on the prepared
+// order without a cancel, "自動編制" and decide send the player's army against it.
+TEST_F(SortieDialogTest, AnInterceptionThroughTheWindowedChoicesSendsThePlayersArmy) {
+    // The enemy's army out of the first target city against ours.
+    std::vector<int32_t> theirs(1500);
+    theirs.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, targets[0], 0, theirs)));
+    ASSERT_FALSE(theirs.empty()) << "officers across the border";
+    City(targets[0])->Set(CityField::troops, 20000);
+    SortieOrder attack;
+    InitSortiePlan(attack);
+    attack.sourceCity = targets[0];
+    attack.targetCity = city;
+    attack.announce = 0;
+    attack.units[0] = {theirs[0], Person(theirs[0]).Get(PersonField::troopType), 3000, 0};
+    const int32_t enemy = LaunchSortie(*db, attack, nullptr);
+    ASSERT_GE(enemy, 0);
+    CWindowedWarSortieChoices windowed;
+    IWarSortieChoices* old = SetWarSortieChoices(&windowed);
+    // Where the dialog's buttons stand, from a probe on the same order.
+    SortieOrder probeOrder = AttackOrder();
+    probeOrder.kind = kSortieIntercept;
+    probeOrder.targetCity = -1;
+    probeOrder.armyA = enemy;
+    CShutsujinCmdDialog probe(*db);
+    Open(probe, probeOrder, kDialogDecide);
+    const VxPoint autoAt = At(probe.CommandButton(kSortieAuto));
+    const VxPoint decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
+    EXPECT_EQ(probe.StandardButton(CVexorDialog::kCancel), nullptr) << "no cancel on an interception";
+    probe.Destroy();
+    ClickIn(100, autoAt.x, autoAt.y);
+    ClickIn(400, decide.x, decide.y);
+    const std::vector<bool> free = FreeSlots();
+    int32_t out = -5;
+    EXPECT_EQ(RunInterceptionSortie(*db, enemy, {}, city, &out), kWarSortieLaunched);
+    SetWarSortieChoices(old);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(NewArmy(free), out);
+    const CGunzei& mine = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(out));
+    EXPECT_EQ(mine.GetForceId(), City(city)->GetForceId());
+    EXPECT_EQ(mine.Get(GunzeiField::cityId), city);
+}
+
+// An officer at work in a facility shows the facility's mark beside his name in the row
+// (sending him ends that work); a free officer shows none.
+TEST_F(SortieDialogTest, ARowMarksAnOfficerAtWorkInAFacility) {
+    const int32_t workshop = Facility(3, 0);
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    ASSERT_GE(ids.size(), 2u);
+    IssueProductionOrder(*db, {workshop, ids[0], 2, 0});
+    ASSERT_EQ(SortieBusyFacilityKind(*db, ids[0]), 3);
+    EXPECT_EQ(SortieBusyFacilityKind(*db, ids[1]), -1);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    const std::vector<int32_t>& listed = d.Officers();
+    for (int32_t officer : {ids[0], ids[1]}) {
+        const auto at = std::find(listed.begin(), listed.end(), officer);
+        ASSERT_NE(at, listed.end()) << officer;
+        d.ClearRow(0);
+        lists.script.push_back({false, {static_cast<int>(at - listed.begin())}});
+        const VxPoint row = At(d.RowOfficerButton(0));
+        ClickNow(row.x, row.y);
+        Step(2);
+        ASSERT_EQ(d.Composition().units[0].officer, officer);
+        EXPECT_EQ(d.RowBusyImage(0), officer == ids[0] ? 1483 + 3 : -1);
+    }
+    d.Destroy();
 }
 
 // The windowed choices: a closing program answers every choice at once.
