@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/AdjustParam.h"
+#include "frame/MessagePump.h"
 #include "data/GameData.h"
 #include "data/records/Army.h"
 #include "data/records/City.h"
@@ -74,6 +75,15 @@ constexpr int32_t kIdPanel = 0x50;
 int64_t P(int index) { return GetAdjustParamValue(index); }
 
 std::string Number(int64_t v) { return std::to_string(v); }
+
+// A caption is drawn again only when it changes (each drawing makes six state surfaces).
+void Caption(CVexorStrButton& b, const std::string& text) {
+    if (text != b.Caption()) b.SetText(text.c_str());
+}
+void Value(CAbacusInput& field, int64_t value) {
+    const uint32_t v = static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX));
+    if (std::to_string(v) != field.Caption()) field.SetValue(v);
+}
 
 VxRect RowRect(const VxRect& part, int32_t row) { return {part.x, kRowTop + row * kRowStep + part.y, part.w, part.h}; }
 
@@ -218,7 +228,7 @@ void CSortieDialogBase::RefreshRow(int32_t r, const SortieNumbers& n) {
     Row& row = rows_[static_cast<std::size_t>(r)];
     const SortieOrderUnit& u = CoreConst().units[static_cast<std::size_t>(r)];
     const bool has = u.officer >= 0;
-    row.officer.SetText(PersonName(db_, u.officer).c_str());
+    Caption(row.officer, PersonName(db_, u.officer));
     int32_t inRows = 0;
     for (const SortieOrderUnit& x : CoreConst().units) inRows += x.officer >= 0 ? 1 : 0;
     const bool freeLeft = static_cast<int32_t>(officers_.size()) > inRows;
@@ -239,14 +249,11 @@ void CSortieDialogBase::RefreshRow(int32_t r, const SortieNumbers& n) {
     else busy.SetVisible(false);
     row.clear.SetEnabled(has);
     row.type.SetEnabled(has);
-    row.type.SetText(has ? TypeName(db_, u.troopType).c_str() : "");
+    Caption(row.type, has ? TypeName(db_, u.troopType) : std::string());
     row.troops.SetEnabled(has);
     const uint32_t maximum = static_cast<uint32_t>(std::max<int64_t>(kSortieRowMinimum, SortieRowTroopsMaximum(db_, CoreConst(), r)));
     row.troops.SetLimits(kSortieRowMinimum, static_cast<uint32_t>(std::max(0, u.troops)), maximum);
-    row.troops.SetValue(static_cast<uint32_t>(std::max(0, u.troops)));
-    for (CVexorStrButton* b : {static_cast<CVexorStrButton*>(&row.officer), static_cast<CVexorStrButton*>(&row.clear),
-                            static_cast<CVexorStrButton*>(&row.type), static_cast<CVexorStrButton*>(&row.troops)})
-        b->Redraw();
+    Value(row.troops, u.troops);
 }
 
 void CSortieDialogBase::Refresh() {
@@ -264,8 +271,7 @@ void CSortieDialogBase::Refresh() {
     else if (!reserveOk) reserve_.SetNarrations(nullptr, Text(kMsgSortieReserveEmpty).c_str());
     reserve_.SetLimits(0, static_cast<uint32_t>(std::max(0, o.reserveTroops)),
                        static_cast<uint32_t>(std::max<int64_t>(0, SortieReserveMaximum(db_, o, punitive_))));
-    reserve_.SetValue(static_cast<uint32_t>(std::max(0, o.reserveTroops)));
-    reserve_.Redraw();
+    Value(reserve_, o.reserveTroops);
     // The command buttons.
     const bool enoughForOne = n.committed + n.available >= kSortieRowMinimum;
     commands_[kSortieBulkOfficers].SetEnabled(enoughForOne);
@@ -280,7 +286,6 @@ void CSortieDialogBase::Refresh() {
         if (!anyTroops) commands_[static_cast<std::size_t>(i)].SetNarrations(nullptr, Text(kMsgSortieNoTroops).c_str());
     }
     commands_[kSortieAuto].SetEnabled(!officers_.empty());
-    for (CVexorMarkerNarButton& b : commands_) b.Redraw();
     SetDecide(anyTroops, anyTroops ? -1 : kMsgSortieNoTroops);
     RefreshPanels(n);
     for (int32_t r = 0; r < maxUnits_; ++r) RefreshRow(r, n);
@@ -288,10 +293,8 @@ void CSortieDialogBase::Refresh() {
         return CanServeAsStrategist(db_, id, 0, 0) != 0;
     });
     strategist_.SetEnabled(canLead);
-    strategist_.SetText((std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef())).c_str());
+    Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
-    strategist_.Redraw();
-    strategistClear_.Redraw();
 }
 
 int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
@@ -706,7 +709,7 @@ void RunShutsujinCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondAllocato
     order.sourceCity = city;
     int32_t suggested = 0;
     // The round limit keeps a script that always cancels from looping for ever.
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 1000 && !IsQuitting(); ++round) {
         std::array<int32_t, kCityCount> targets{};
         const int32_t n = ListSortieTargets(db, city, targets);
         if (n <= 0) return;
@@ -725,6 +728,8 @@ void RunShutsujinCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondAllocato
             LaunchSortie(db, order, nullptr);
             return;
         }
+        // A closing program ends the command: the list is not shown again.
+        if (IsQuitting()) return;
     }
 }
 
@@ -746,7 +751,7 @@ void RunToubatsuCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondAllocator
             break;
         }
     }
-    if (order.armyA < 0) return;
+    if (order.armyA < 0 || IsQuitting()) return;
     if (RunOn<CToubatsuCmdDialog>(db, order, SortieShape(kPunitiveDialogScreen, kPunitiveHelpTopic), kSortieOrderUnits, true,
                                   partsAllocator, secondAllocator))
         LaunchPunitiveExpedition(db, order, nullptr);

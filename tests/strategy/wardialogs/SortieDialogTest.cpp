@@ -127,6 +127,10 @@ TEST_F(SortieDialogTest, AutoOrganiseFillsTheRowsAndEnablesDecide) {
     EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
     EXPECT_TRUE(d.CommandButton(kSortieMaxTroops).IsEnabled());
     EXPECT_LE(d.Numbers().committed + o.reserveTroops, 30000);
+    for (int32_t r = 0; r < kSortieOrderUnits; ++r)
+        if (o.units[static_cast<std::size_t>(r)].officer >= 0)
+            EXPECT_EQ(std::string(d.RowTroopsInput(r).Caption()), std::to_string(o.units[static_cast<std::size_t>(r)].troops)) << r;
+    EXPECT_EQ(std::string(d.ReserveInput().Caption()), std::to_string(o.reserveTroops));
     d.Destroy();
 }
 
@@ -181,7 +185,8 @@ TEST_F(SortieDialogTest, ATroopsEntryIsClampedToTheRowsLimits) {
         Step(static_cast<int>((t + 200) / 16));
         const int32_t want = keys[0] == '2' ? 2500 : 1500;
         EXPECT_EQ(d.Composition().units[0].troops, want);
-        EXPECT_EQ(d.RowTroopsInput(0).Value(), static_cast<uint32_t>(want)) << "the field shows the row";
+        EXPECT_EQ(d.RowTroopsInput(0).Value(), static_cast<uint32_t>(want));
+        EXPECT_EQ(std::string(d.RowTroopsInput(0).Caption()), std::to_string(want)) << "the field shows the row";
     }
     d.Destroy();
 }
@@ -444,6 +449,20 @@ TEST_F(SortieDialogTest, ARowMarksAnOfficerAtWorkInAFacility) {
         EXPECT_EQ(d.RowBusyImage(0), officer == ids[0] ? 1483 + 3 : -1);
     }
     d.Destroy();
+}
+
+// A closing window ends the command at once: no list, no dialog, nothing launched.
+TEST_F(SortieDialogTest, AClosingWindowLaunchesNothing) {
+    const std::vector<uint8_t> before = SaveBody();
+    for (int i = 0; i < 3; ++i) lists.script.push_back({false, {0}});
+    PostQuitMessage();
+    PumpMessages();
+    ASSERT_TRUE(IsQuitting());
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    RunToubatsuCmdDialog(*db, nullptr, city, nullptr);
+    ResetMessagePump();
+    EXPECT_TRUE(lists.seen.empty()) << "the target list was not shown";
+    EXPECT_TRUE(SaveBody() == before);
 }
 
 // The windowed choices: a closing program answers every choice at once.
