@@ -151,22 +151,27 @@ void CSortieDialogBase::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
-    // Set 97 holds the officer marks (at work in a facility of kind 0-7: 1483-1490).
-    sets_.Hold({83, 97});
-    AcquireImageSets6To9(1);
     std::vector<int32_t> ids(kPersonCount);
     const int32_t commandKind = punitive_ && o.kind == kSortieIntercept ? 0 : o.kind;
     ids.resize(static_cast<std::size_t>(std::max(0, ListCityOfficersForCommand(db_, o.sourceCity, commandKind, ids))));
     officers_ = ids;
+    // Set 97 holds the officer marks (at work in a facility of kind 0-7: 1483-1490), a
+    // large set: it is loaded only when a listed officer is at work.
+    const bool anyBusy = std::any_of(officers_.begin(), officers_.end(),
+                                     [&](int32_t id) { return SortieBusyFacilityKind(db_, id) >= 0; });
+    if (anyBusy) sets_.Hold({83, 97});
+    else sets_.Hold({83});
+    AcquireImageSets6To9(1);
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const int32_t w = kSortiePanels[i].w;
         panels_[i].Create(a, kSortiePanels[i], base + kIdPanel + static_cast<int32_t>(i), p, {10, 100, 2, 116, w - 126, 1, 0}, client);
         panels_[i].SetCaption(kPanelCaptions[i]);
     }
+    // A caption the refresh writes is left to it (each drawing makes six state surfaces).
     auto text = [&](CVexorMarkerNarButton& b, int32_t id, const VxRect& r, const char* caption) {
         b.Create(client, base + id, p + 2, r, a);
         b.SetSkin(CitySkin(kTextSkin), 2);
-        b.SetText(caption);
+        if (caption) b.SetText(caption);
         b.SetVisible(true);
     };
     for (int32_t i = 0; i < kSortieCommandButtons; ++i)
@@ -175,7 +180,7 @@ void CSortieDialogBase::BuildControls() {
     for (int32_t r = 0; r < kSortieOrderUnits; ++r) {
         Row& row = rows_[static_cast<std::size_t>(r)];
         const int32_t id = kIdRow + r * 4;
-        text(row.officer, id, RowRect(kRowOfficer, r), kNobody);
+        text(row.officer, id, RowRect(kRowOfficer, r), nullptr);
         text(row.clear, id + 1, RowRect(kRowClear, r), kClear);
         row.type.Create(client, base + id + 2, p + 2, RowRect(kRowType, r), true, false, a);
         row.type.SetSkin(CitySkin(kTextSkin), 2);
@@ -195,7 +200,7 @@ void CSortieDialogBase::BuildControls() {
     reserve_.SetDefaultImages();
     reserve_.SetVisible(true);
     const bool withStrategist = o.kind == kSortieAttack || o.kind == kSortieIntercept;
-    text(strategist_, kIdStrategist, kStrategist, kStrategistWord);
+    text(strategist_, kIdStrategist, kStrategist, nullptr);
     text(strategistClear_, kIdStrategistClear, kStrategistClear, kClear);
     strategist_.SetVisible(withStrategist);
     strategistClear_.SetVisible(withStrategist);
