@@ -72,18 +72,11 @@ public:
         std::array<int32_t, 40> targets{};
         ListSortieTargets(world_, city, targets);
         if (kind_ == WarPageKind::Sortie) {
-            auto page = std::make_unique<CShutsujinCmdDialog>(world_);
             SortieOrder order;
             InitSortiePlan(order);
             order.sourceCity = city;
             order.targetCity = targets[0];
-            SetUpCommandDialog(*page, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kSortieDialogScreen, -1},
-                               allocator_, allocator_);
-            page->SetPlan(order);
-            page->SetStyle(kDialogDecide | kDialogCancel);
-            page->Open();
-            page->AutoOrganise();
-            Regions(*page);
+            auto page = OpenComposed<CShutsujinCmdDialog>(order, kSortieDialogScreen);
             OpenTypeList(*page, height);
             dialog_ = std::move(page);
         } else {
@@ -91,21 +84,13 @@ public:
             tribe.SetLeader(1400);
             tribe.Set(ForeignerGunzeiField::cityId, city);
             tribe.Set(ForeignerGunzeiField::amount14, 6000);
-            auto page = std::make_unique<CToubatsuCmdDialog>(world_);
             PunitiveOrder order;
             InitPunitivePlan(order);
             order.sourceCity = city;
             order.targetCity = city;
             order.kind = kSortieIntercept;
             order.armyA = 1;
-            SetUpCommandDialog(*page, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, -1},
-                               allocator_, allocator_);
-            page->SetPlan(order);
-            page->SetStyle(kDialogDecide | kDialogCancel);
-            page->Open();
-            page->AutoOrganise();
-            Regions(*page);
-            dialog_ = std::move(page);
+            dialog_ = OpenComposed<CToubatsuCmdDialog>(order, kPunitiveDialogScreen);
         }
         for (GalleryRegion& r : regions_) r.rect = ClipToDisplay(r.rect, width, height);
         return !regions_.empty();
@@ -114,6 +99,19 @@ public:
     std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
+    // The dialog opened on the order after "自動編制", its regions named.
+    template <class Dialog, class Order>
+    std::unique_ptr<Dialog> OpenComposed(const Order& order, int32_t screen) {
+        auto page = std::make_unique<Dialog>(world_);
+        SetUpCommandDialog(*page, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, screen, -1}, allocator_,
+                           allocator_);
+        page->SetPlan(order);
+        page->SetStyle(kDialogDecide | kDialogCancel);
+        page->Open();
+        page->AutoOrganise();
+        Regions(*page);
+        return page;
+    }
     void Regions(CSortieDialogBase& d) {
         for (int32_t i = 0; i < kSortieCommandButtons; ++i)
             regions_.push_back({"command " + std::to_string(i), d.CommandButton(i).GetAbsoluteRect()});

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "CommandWorld.h"
 #include "data/records/Army.h"
@@ -22,6 +23,20 @@ std::string FormatIdAndNumber(const RuleRequest& request) {
 class SortieCommand : public CommandWorld {
 protected:
     SortieCommand() : CommandWorld(&FormatIdAndNumber) {}
+    // The steps that take away the troops, then the food, then the officers, each with
+    // the refusal it gives.
+    struct Step {
+        void (*take)(CCity&, CDistrict&);
+        std::string want;
+    };
+    std::vector<Step> Steps(const CDistrict& district) {
+        const std::string food = "10643 " + std::to_string(ScaleByForceRate(*db, 1000, district.GetForceId(), 0, 0));
+        return {
+            {[](CCity& c, CDistrict&) { c.Set(CityField::troops, 499); }, "10644 1000"},
+            {[](CCity&, CDistrict& d) { d.Set(DistrictField::food, 0); }, food},
+            {[](CCity& c, CDistrict&) { c.ClearOfficerLists(); }, "10642 0"},
+        };
+    }
     std::string Reason() {
         CommandReason reason;
         reason.text.fill('x');
@@ -39,15 +54,8 @@ TEST_F(SortieCommand, EachRefusalGivesItsMessage) {
     City(city).Set(CityField::troops, 20000);
     Reason();
     ASSERT_EQ(last, 1) << "the city can send a sortie";
-    const std::string food = "10643 " + std::to_string(ScaleByForceRate(*db, 1000, district.GetForceId(), 0, 0));
     // Each step takes away one more thing the sortie needs; the check names the first it misses.
-    struct Step { void (*take)(CCity&, CDistrict&); std::string want; };
-    const Step steps[] = {
-        {[](CCity& c, CDistrict&) { c.Set(CityField::troops, 499); }, "10644 1000"},
-        {[](CCity&, CDistrict& d) { d.Set(DistrictField::food, 0); }, food},
-        {[](CCity& c, CDistrict&) { c.ClearOfficerLists(); }, "10642 0"},
-    };
-    for (const Step& step : steps) {
+    for (const Step& step : Steps(district)) {
         step.take(City(city), district);
         EXPECT_EQ(Reason(), step.want);
         EXPECT_EQ(last, 0);
@@ -108,14 +116,7 @@ TEST_F(PunitiveCommand, EachRefusalGivesItsMessage) {
     EXPECT_EQ(last, 0);
     army.Set(GunzeiField::leaderId, -1);
 
-    const std::string food = "10643 " + std::to_string(ScaleByForceRate(*db, 1000, district.GetForceId(), 0, 0));
-    struct Step { void (*take)(CCity&, CDistrict&); std::string want; };
-    const Step steps[] = {
-        {[](CCity& c, CDistrict&) { c.Set(CityField::troops, 499); }, "10644 1000"},
-        {[](CCity&, CDistrict& d) { d.Set(DistrictField::food, 0); }, food},
-        {[](CCity& c, CDistrict&) { c.ClearOfficerLists(); }, "10642 0"},
-    };
-    for (const Step& step : steps) {
+    for (const Step& step : Steps(district)) {
         step.take(City(city), district);
         EXPECT_EQ(Punitive(), step.want);
         EXPECT_EQ(last, 0);
