@@ -19,6 +19,8 @@
 #include "strategy/screen/ScreenCommon.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanChoice.h"
@@ -544,6 +546,20 @@ bool CSortieDialogBase::Ask(int32_t message, int32_t number, RecordKind kind, in
     return AskRuleRequestYesNo(db_, question) != 0;
 }
 
+bool CSortieDialogBase::NeighbourTreatyEnding() {
+    const SortieOrderCore& o = CoreConst();
+    const CCity* source = FindCity(db_, o.sourceCity);
+    if (!source) return false;
+    for (int i = 0; i < CityField::neighbours.count; ++i) {
+        const int32_t id = source->Get(CityField::neighbours, i);
+        const CCity* n = id == o.targetCity ? nullptr : FindCity(db_, id);
+        if (n && n->GetForceId() >= 0 && n->GetForceId() != source->GetForceId() &&
+            ForceTreatyEnding(db_, n->GetForceId(), source->GetForceId()))
+            return true;
+    }
+    return false;
+}
+
 bool CSortieDialogBase::AnySupportCityCouldSend() {
     const SortieOrderCore& o = CoreConst();
     const CCity* source = FindCity(db_, o.sourceCity);
@@ -579,6 +595,17 @@ void CSortieDialogBase::OnDecide() {
     if (o.reinforcementCity < 0 && AnySupportCityCouldSend() && !Ask(kMsgSortieSupportIdle, 0)) return;
     const bool reserveKind = o.kind == kSortieAttack || o.kind == kSortieIntercept;
     if (reserveKind && o.reserveTroops <= 0 && !Ask(kMsgSortieNoReserve, 0)) return;
+    // A neighbour whose treaty with the force is ending: the player is warned before the
+    // city is left without officers (10670) or with under 1000 troops (10671).
+    if (o.kind == kSortieAttack && !punitive_ && NeighbourTreatyEnding()) {
+        std::vector<int32_t> present(kPersonCount);
+        present.resize(static_cast<std::size_t>(std::max(0, ListCityOfficers(db_, o.sourceCity, present, 0, 0, 0))));
+        int32_t left = static_cast<int32_t>(present.size());
+        for (const SortieOrderUnit& u : o.units)
+            if (u.officer >= 0 && std::find(present.begin(), present.end(), u.officer) != present.end()) --left;
+        if (left < 1 && !Ask(kMsgSortieCityEmptied, 0, RecordKind::City, o.sourceCity)) return;
+        if (n.remaining < kSortieRowMinimum && !Ask(kMsgSortieCityThin, 0, RecordKind::City, o.sourceCity)) return;
+    }
     if (SupportAccepted()) {
         const CForce* force = FindForce(db_, SourceForce());
         const int32_t requester = force ? force->GetState(ForceStateField::requestForce) : -1;

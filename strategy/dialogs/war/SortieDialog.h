@@ -39,6 +39,8 @@ inline constexpr int32_t kMsgSortieNoReserve = 10666;
 inline constexpr int32_t kMsgSortieSupportRequest = 10650;
 inline constexpr int32_t kMsgSortieSupportAnswer = 10669;
 inline constexpr int32_t kMsgSortieReserveCap = 10682;
+inline constexpr int32_t kMsgSortieCityEmptied = 10670;
+inline constexpr int32_t kMsgSortieCityThin = 10671;
 inline constexpr int32_t kMsgSortieNoTroops = 5005;
 inline constexpr int32_t kMsgSortieReserveNone = 10656;
 inline constexpr int32_t kMsgSortieReserveEmpty = 10657;
@@ -133,6 +135,7 @@ private:
     bool Ask(int32_t message, int32_t number, RecordKind kind = RecordKind::Person, int32_t id = -1);
     int32_t RunOfficerChoice(std::vector<int32_t> ids, int32_t selected);
     bool AnySupportCityCouldSend();
+    bool NeighbourTreatyEnding();
     int32_t ControlRow(int32_t id, int32_t* part) const;
 
     int32_t maxUnits_ = kSortieOrderUnits;

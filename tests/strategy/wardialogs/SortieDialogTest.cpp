@@ -465,6 +465,41 @@ TEST_F(SortieDialogTest, AClosingWindowLaunchesNothing) {
     EXPECT_TRUE(SaveBody() == before);
 }
 
+// Next to a force whose treaty is ending, leaving the city with under 1000 troops is
+// asked about (10671); "no" keeps the dialog, "yes" goes on.
+TEST_F(SortieDialogTest, ThinningACityNextToAnEndingTreatyAsksFirst) {
+    auto compose = [&](CShutsujinCmdDialog& d) {
+        Open(d, AttackOrder());
+        d.AutoOrganise();
+        const SortieNumbers n = d.Numbers();
+        // The city keeps 500 beyond what the army takes.
+        City(city)->Set(CityField::troops, static_cast<int32_t>(n.committed + d.Composition().reserveTroops + 500));
+    };
+    std::size_t k = 0;
+    {
+        CShutsujinCmdDialog d(*db);
+        compose(d);
+        messages.entries.clear();
+        messages.answers = std::deque<int>(12, 1);
+        d.OnDecide();
+        EXPECT_EQ(d.Result(), 1);
+        const std::vector<std::string> q = Questions();
+        const auto at = std::find_if(q.begin(), q.end(), [](const std::string& t) { return t.find("m10671") != std::string::npos; });
+        ASSERT_NE(at, q.end()) << "the sample world's neighbours have no lasting treaty with the force";
+        k = static_cast<std::size_t>(at - q.begin());
+        d.Destroy();
+    }
+    CShutsujinCmdDialog d(*db);
+    compose(d);
+    messages.entries.clear();
+    messages.answers = std::deque<int>(k, 1);
+    messages.answers.push_back(0);
+    d.OnDecide();
+    EXPECT_EQ(d.Result(), 0) << "no to 10671 keeps the dialog";
+    ASSERT_EQ(Questions().size(), k + 1);
+    d.Destroy();
+}
+
 // The windowed choices: a closing program answers every choice at once.
 TEST_F(SortieDialogTest, WindowedChoicesAnswerAtOnceWhileClosing) {
     CWindowedWarSortieChoices choices;
