@@ -60,6 +60,8 @@ constexpr VxRect kRowOfficer{24, 0, 260, 36};
 constexpr VxRect kRowClear{290, 0, 70, 36};
 constexpr VxRect kRowType{366, 0, 300, 36};
 constexpr VxRect kRowTroops{672, 0, 120, 36};
+constexpr VxRect kReinforcement{802, 144, 200, 36};
+constexpr VxRect kReinforcementClear{802, 188, 70, 36};
 constexpr VxRect kRowBusy{228, 9, 50, 18};
 constexpr int32_t kBusyFirst = 1483;
 constexpr VxRect kStrategist{802, 56, 200, 36};
@@ -73,6 +75,9 @@ constexpr int32_t kIdReserve = 0x40;
 constexpr int32_t kIdStrategist = 0x41;
 constexpr int32_t kIdStrategistClear = 0x42;
 constexpr int32_t kIdPanel = 0x50;
+constexpr int32_t kIdReinforcement = 0x43;
+constexpr int32_t kIdReinforcementClear = 0x44;
+constexpr const char* kReinforcementWord = "\x89\x87\x8C\x52";  // "援軍"
 
 int64_t P(int index) { return GetAdjustParamValue(index); }
 
@@ -206,6 +211,11 @@ void CSortieDialogBase::BuildControls() {
     text(strategistClear_, kIdStrategistClear, kStrategistClear, kClear);
     strategist_.SetVisible(withStrategist);
     strategistClear_.SetVisible(withStrategist);
+    // The reinforcement city: kind 0 around the target, kind 2 around the source city.
+    text(reinforcement_, kIdReinforcement, kReinforcement, nullptr);
+    text(reinforcementClear_, kIdReinforcementClear, kReinforcementClear, kClear);
+    reinforcement_.SetVisible(withStrategist);
+    reinforcementClear_.SetVisible(withStrategist);
     AcquireImageSets6To9(0);
     built_ = true;
 }
@@ -302,6 +312,11 @@ void CSortieDialogBase::Refresh() {
     strategist_.SetEnabled(canLead);
     Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
+    const std::vector<int32_t> support = SupportCities();
+    reinforcement_.SetEnabled(!support.empty());
+    if (support.empty()) reinforcement_.SetNarrations(nullptr, Text(kMsgSortieNoSupportCity).c_str());
+    Caption(reinforcement_, std::string(kReinforcementWord) + " " + CityName(db_, o.reinforcementCity));
+    reinforcementClear_.SetEnabled(o.reinforcementCity >= 0);
 }
 
 int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
@@ -535,6 +550,11 @@ void CSortieDialogBase::OnEvent(const ViewNotification& n) {
         if (rel == kIdReserve) return EnterReserve();
         if (rel == kIdStrategist) return ChooseStrategist();
         if (rel == kIdStrategistClear) return ClearStrategist();
+        if (rel == kIdReinforcement) return ChooseReinforcementCity();
+        if (rel == kIdReinforcementClear) {
+            Core().reinforcementCity = -1;
+            return Refresh();
+        }
     }
     CCityCmdDialog::OnEvent(n);
 }
@@ -560,29 +580,58 @@ bool CSortieDialogBase::NeighbourTreatyEnding() {
     return false;
 }
 
-bool CSortieDialogBase::AnySupportCityCouldSend() {
+std::vector<int32_t> CSortieDialogBase::SupportCities() {
     const SortieOrderCore& o = CoreConst();
+    std::vector<int32_t> out;
     const CCity* source = FindCity(db_, o.sourceCity);
-    if (!source) return false;
+    if (!source) return out;
     std::array<int32_t, 6> cities{};
     int32_t count = 0;
     if (o.kind == kSortieAttack) {
         const CCity* target = FindCity(db_, o.targetCity);
-        if (!target || target->GetForceId() < 0 || punitive_) return false;
+        if (!target || target->GetForceId() < 0 || punitive_) return out;
         CityListSupportCities(db_, *source, o.targetCity, 0, cities, &count);
         for (int32_t i = 0; i < count; ++i)
-            if (CheckSortieAllowed(db_, target->GetForceId(), cities[static_cast<std::size_t>(i)], nullptr, 1)) return true;
-        return false;
+            if (CheckSortieAllowed(db_, target->GetForceId(), cities[static_cast<std::size_t>(i)], nullptr, 1))
+                out.push_back(cities[static_cast<std::size_t>(i)]);
+        return out;
     }
-    if (o.kind != kSortieIntercept) return false;
+    if (o.kind != kSortieIntercept) return out;
     CityListSupportCities(db_, *source, o.sourceCity, 1, cities, &count);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = cities[static_cast<std::size_t>(i)];
         if (punitive_ ? CheckForeignSortieAllowed(db_, c, nullptr, o.targetForce, 3) != 0
                       : CheckSortieAllowed(db_, o.targetForce, c, nullptr, 3) != 0)
-            return true;
+            out.push_back(c);
     }
-    return false;
+    return out;
+}
+
+bool CSortieDialogBase::AnySupportCityCouldSend() { return !SupportCities().empty(); }
+
+void CSortieDialogBase::ChooseReinforcementCity() {
+    if (!reinforcement_.IsEnabled()) return;
+    // All 40 cities, those that may send support enabled, the current one selected.
+    const std::vector<int32_t> support = SupportCities();
+    std::vector<ListItem> items;
+    std::vector<int32_t> ids;
+    for (int32_t c = 0; c < kCityCount; ++c) {
+        const CCity* city = FindCity(db_, c);
+        if (!city) continue;
+        const bool can = std::find(support.begin(), support.end(), c) != support.end();
+        items.push_back(ListItem{city, can ? 1 : 0, c == CoreConst().reinforcementCity ? 1 : 0});
+        ids.push_back(c);
+    }
+    ListSelectionRequest request;
+    request.items = items;
+    request.code = kSortieTargetListKind;
+    request.selectionMode = kSingleChoice;
+    request.priority = record_.priority + 0x1000;
+    if (RunListSelection(request) < 0) return;
+    Core().reinforcementCity = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].selected && items[i].enabled) Core().reinforcementCity = ids[i];
+    Refresh();
 }
 
 void CSortieDialogBase::OnDecide() {
@@ -638,6 +687,8 @@ void CSortieDialogBase::DestroyStandardButtons() {
         drop(reserve_);
         drop(strategist_);
         drop(strategistClear_);
+        drop(reinforcement_);
+        drop(reinforcementClear_);
         for (CParamView2& panel : panels_) {
             panel.Release();
             panel.SetParent(nullptr);

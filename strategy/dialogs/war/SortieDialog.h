@@ -40,6 +40,7 @@ inline constexpr int32_t kMsgSortieSupportRequest = 10650;
 inline constexpr int32_t kMsgSortieSupportAnswer = 10669;
 inline constexpr int32_t kMsgSortieReserveCap = 10682;
 inline constexpr int32_t kMsgSortieCityEmptied = 10670;
+inline constexpr int32_t kMsgSortieNoSupportCity = 10646;
 inline constexpr int32_t kMsgSortieCityThin = 10671;
 inline constexpr int32_t kMsgSortieNoTroops = 5005;
 inline constexpr int32_t kMsgSortieReserveNone = 10656;
@@ -82,6 +83,9 @@ public:
     void EnterReserve();
     void ChooseStrategist();
     void ClearStrategist();
+    // The reinforcement city from the list of all cities (only those that may send support
+    // enabled); the clear button removes it.
+    void ChooseReinforcementCity();
 
     // Inspection.
     const SortieOrderCore& Composition() const { return CoreConst(); }
@@ -96,6 +100,8 @@ public:
     CAbacusInput& ReserveInput() { return reserve_; }
     CVexorMarkerNarButton& StrategistButton() { return strategist_; }
     CVexorMarkerNarButton& StrategistClearButton() { return strategistClear_; }
+    CVexorMarkerNarButton& ReinforcementButton() { return reinforcement_; }
+    CVexorMarkerNarButton& ReinforcementClearButton() { return reinforcementClear_; }
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
     // The busy mark shown beside the row's officer (the facility he works at), -1 none.
     int32_t RowBusyImage(int32_t row) const { return busyImages_[static_cast<std::size_t>(row)]; }
@@ -135,6 +141,9 @@ private:
     bool Ask(int32_t message, int32_t number, RecordKind kind = RecordKind::Person, int32_t id = -1);
     int32_t RunOfficerChoice(std::vector<int32_t> ids, int32_t selected);
     bool AnySupportCityCouldSend();
+    // The cities that may send support: kind 0 around the target (against its force),
+    // kind 2 around the source city (against the intercepted side).
+    std::vector<int32_t> SupportCities();
     bool NeighbourTreatyEnding();
     int32_t ControlRow(int32_t id, int32_t* part) const;
 
@@ -147,6 +156,8 @@ private:
     CAbacusInput reserve_;
     CVexorMarkerNarButton strategist_;
     CVexorMarkerNarButton strategistClear_;
+    CVexorMarkerNarButton reinforcement_;
+    CVexorMarkerNarButton reinforcementClear_;
     std::array<CParamView2, 6> panels_{};
     std::array<CImageSprite, kSortieOrderUnits> busy_{};
     std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};

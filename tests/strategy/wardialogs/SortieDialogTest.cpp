@@ -500,6 +500,24 @@ TEST_F(SortieDialogTest, ThinningACityNextToAnEndingTreatyAsksFirst) {
     d.Destroy();
 }
 
+// The reinforcement city: without a city of the force (or a requesting ally) next to
+// the target that may send support, its button is off with 10646 and a click shows no
+// list; the order keeps no reinforcement city.
+TEST_F(SortieDialogTest, WithoutASupportCityTheReinforcementButtonIsOff) {
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    EXPECT_FALSE(d.ReinforcementButton().IsEnabled());
+    EXPECT_STREQ(d.ReinforcementButton().Narration(false), RuleRequestText(*db, RuleRequest(kMsgSortieNoSupportCity)).c_str());
+    EXPECT_FALSE(d.ReinforcementClearButton().IsEnabled());
+    lists.script.push_back({false, {0}});
+    const VxPoint at = At(d.ReinforcementButton());
+    ClickNow(at.x, at.y);
+    Step(2);
+    EXPECT_TRUE(lists.seen.empty());
+    EXPECT_EQ(d.Composition().reinforcementCity, -1);
+    d.Destroy();
+}
+
 // The windowed choices: a closing program answers every choice at once.
 TEST_F(SortieDialogTest, WindowedChoicesAnswerAtOnceWhileClosing) {
     CWindowedWarSortieChoices choices;
