@@ -6,7 +6,7 @@
 //   "war-punitive"  the punitive-expedition dialog after "自動編制" against a tribe's
 //                   army standing at the city.
 // The regions named for the check: the command buttons, the first row and the list.
-// war-94b's pages open the summons dialog through OpenSummonsDialogForGallery below.
+// Pages that show the summons dialog open it through OpenSummonsDialogForGallery below.
 #include <memory>
 #include <string>
 #include <vector>
