@@ -21,6 +21,7 @@
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
+#include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
 namespace {
@@ -516,6 +517,19 @@ TEST_F(SortieDialogTest, WithoutASupportCityTheReinforcementButtonIsOff) {
     EXPECT_TRUE(lists.seen.empty());
     EXPECT_EQ(d.Composition().reinforcementCity, -1);
     d.Destroy();
+}
+
+// The windowed program's install: rows 23-25 get their runners and the war phases the
+// windowed choices; removing puts back what was there.
+TEST(WarDialogServices, InstallSetsTheRunnersAndTheWindowedChoices) {
+    IWarSortieChoices* before = &GetWarSortieChoices();
+    InstallWarDialogs();
+    for (int32_t row : {23, 24, 25}) EXPECT_NE(GetCommandRunner(row), nullptr) << row;
+    EXPECT_NE(dynamic_cast<CWindowedWarSortieChoices*>(&GetWarSortieChoices()), nullptr);
+    InstallWarDialogs();  // twice: still one install to undo
+    RemoveWarDialogs();
+    for (int32_t row : {23, 24, 25}) EXPECT_EQ(GetCommandRunner(row), nullptr) << row;
+    EXPECT_EQ(&GetWarSortieChoices(), before);
 }
 
 // The windowed choices: a closing program answers every choice at once.
