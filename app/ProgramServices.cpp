@@ -7,6 +7,7 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+#include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/MapPresentation.h"
@@ -624,6 +625,11 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     if (!headless) InstallMapCommands();
     // ---- the main screen's order dialogs: move, diplomacy, tribes, reward, court ranks ----
     if (!headless) InstallOrderCommands();
+    // ---- the war command dialogs ----
+    // Command rows 23-25 (summons, sortie, punitive expedition) and the war phases' windowed
+    // choices (windowed runs; headless runs keep the AI's answers).
+    if (!headless) InstallWarDialogs();
+    // ---- end of the war command dialogs ----
     // ---- the city view's posting and construction strips and facility commands ----
     SetCityFacilityWindows(&g_cityFacilityWindows);
 }
@@ -639,6 +645,9 @@ void StopProgramServices() {
     // ---- the city view's strips ----
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();
+    // ---- the war command dialogs ----
+    RemoveWarDialogs();
+    // ---- end of the war command dialogs ----
     RemoveMapCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();

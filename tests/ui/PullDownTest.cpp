@@ -63,6 +63,34 @@ TEST_F(PullDownTest, ListGeometry) {
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 
+// With a display height the list keeps inside it: below the button when it fits, else
+// above, else ending at the display's bottom with its top at least 0.
+TEST_F(PullDownTest, AListKeepsInsideTheDisplay) {
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x42, 20, {300, 300, 300, 32}, true, false, &heap));
+    button.SetDisplayHeight(576);
+    struct Case {
+        int rows;
+        int32_t top;  // the list's top on the display
+    };
+    const Case cases[] = {
+        {5, 332},             // 142 high: below fits (332 + 142 <= 576)
+        {9, 300 + 2 - 254},   // 254 high: above (48)
+        {18, 576 - 506},      // 506 high: fits neither way, ends at the bottom
+        {40, 0},              // taller than the display: its top at 0
+    };
+    for (const Case& c : cases) {
+        const VxRect r = button.ListRect(c.rows);
+        EXPECT_EQ(r.h, c.rows * 28 + 2) << c.rows;
+        EXPECT_EQ(300 + r.y, c.top) << c.rows;
+        EXPECT_GE(300 + r.y, 0) << c.rows;
+    }
+    button.SetDisplayHeight(0);
+    EXPECT_EQ(button.ListRect(18).y, 32) << "without a display height the list opens as created";
+    button.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
 TEST_F(PullDownTest, ChoosingShowsTheChoiceAndCancellingKeepsIt) {
     CPullDownButton button;
     ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, true, &heap));

@@ -100,6 +100,10 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- the war command dialogs ----
+    {"war-sortie", &MakeWarSortiePage},
+    {"war-punitive", &MakeWarPunitivePage},
+    // ---- end of the war command dialogs ----
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},
