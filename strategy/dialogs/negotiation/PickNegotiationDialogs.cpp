@@ -79,6 +79,23 @@ int32_t RunPick(CGameData& db, PickNegotiationParams& params, std::span<const in
 
 }  // namespace
 
+ItemNegotiationContext MakeNegotiationListWords(CGameData& db, const PickNegotiationParams& params) {
+    const bool request = params.direction != 0;
+    ItemNegotiationContext c;
+    c.ownForce = params.ownForce;
+    c.partnerForce = params.targetForce;
+    c.officer = params.envoy;
+    c.impression = params.replyFlag ? nq::RelationValue(db, params.ownForce, params.targetForce)
+                                    : nq::RelationValue(db, params.targetForce, params.ownForce);
+    // The term the candidate is weighed against: the condition of a request, the content of an offer.
+    c.chanceA = request ? params.conditionKind : params.contentKind;
+    c.chanceB = request ? params.conditionValue : params.contentValue;
+    c.terms = {params.demandedKind, params.demandedValue, params.conditionKind, params.conditionValue};
+    c.towardsPartner = !request;
+    c.yesNo = params.replyFlag != 0 || (!request && params.contentKind == 0);
+    return c;
+}
+
 // ---- the shared picker -------------------------------------------------------------------
 
 CNegotiationPickDialog::~CNegotiationPickDialog() = default;
@@ -228,18 +245,7 @@ void CGaikouItemCmdDialog::ShowProperties(int32_t choice) {
 }
 
 void CGaikouItemCmdDialog::RunList() {
-    ItemNegotiationContext c;
-    c.ownForce = params_.ownForce;
-    c.partnerForce = params_.targetForce;
-    c.officer = params_.envoy;
-    c.impression = Favour();
-    // The term the treasure is weighed against: the condition of a request, the content of an offer.
-    c.chanceA = Request() ? params_.conditionKind : params_.contentKind;
-    c.chanceB = Request() ? params_.conditionValue : params_.contentValue;
-    c.terms = {params_.demandedKind, params_.demandedValue, params_.conditionKind, params_.conditionValue};
-    c.towardsPartner = !Request();
-    c.yesNo = !Request() && params_.contentKind == 0 ? true : params_.replyFlag != 0;
-    const ListReferenceScope words(ListReferenceScope::WithNegotiation(c));
+    const ListReferenceScope words(ListReferenceScope::WithNegotiation(MakeNegotiationListWords(db_, params_)));
     RunListSelection(ListRequest());
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "lists/ListReferences.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
@@ -111,6 +112,9 @@ protected:
     void ShowProperties(int32_t choice) override;
     void RunList() override;
 };
+
+// The words the negotiation's list columns read while a candidate list is open.
+ItemNegotiationContext MakeNegotiationListWords(CGameData& db, const PickNegotiationParams& params);
 
 // The pickers over the negotiation dialog; on a decision (1) the record holds the
 // choice, on a cancel (0) it is unchanged.
