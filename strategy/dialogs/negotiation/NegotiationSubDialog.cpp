@@ -12,7 +12,12 @@
 namespace {
 
 constexpr ValuePanelLayout kFavourLayout{10, 150, 0, 164, 50, 1, 0};
-constexpr ValuePanelLayout kPanelLayout{10, 110, 0, 124, 150, 1, 0};
+// A panel's caption takes up to half of it, the value the rest.
+ValuePanelLayout PanelLayout(const VxRect& r) {
+    const int32_t caption = std::min(110, r.w / 2 - 14);
+    const int32_t valueX = caption + 14;
+    return {10, caption, 0, valueX, std::max(0, r.w - valueX - 10), 1, 0};
+}
 // The offer's favour panel: "→", the favour the deal would leave, two spare items.
 constexpr ValuePanelExtraItem kFavourExtras[4] = {{216, 20, 0, 0}, {236, 50, 1, 0}, {286, 4, 0, 0}, {290, 4, 0, 0}};
 constexpr int32_t kBandSet = 50;
@@ -47,7 +52,7 @@ void CNegotiationSubDialog::BuildPanels(std::span<const VxRect> rects, bool offe
     const int32_t base = record_.clientId;
     for (std::size_t i = 0; i < static_cast<std::size_t>(panelCount_); ++i)
         panels_[i].Create(DialogAllocator(), rects[i], base + 100 + static_cast<int32_t>(i), record_.priority + 2,
-                          i == 0 ? kFavourLayout : kPanelLayout, client);
+                          i == 0 ? kFavourLayout : PanelLayout(rects[i]), client);
     if (offer && panelCount_ > 0) {
         panels_[0].CreateExtraItems(kFavourExtras, 4);
         panels_[0].SetExtraItemText(0, SJ("→"));
