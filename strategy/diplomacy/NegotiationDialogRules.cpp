@@ -548,33 +548,45 @@ int32_t ComputeWarningState(CGameData& db, const NegotiationParties& parties, co
 
 // ---- sub-dialog records ------------------------------------------------------------------
 
+namespace {
+
+// The terms a picker's record carries: a request asks for the button's kind against the
+// demanded condition; an offer gives it in return for the content, with the answer's
+// table and the demanded pair.
+struct PickerTerms {
+    int32_t contentKind = 0, conditionKind = 0, contentValue = 0, conditionValue = 0;
+    NegotiationConditionTable table;
+    int32_t demandedKind = 0, demandedValue = 0;
+};
+PickerTerms TermsOfPicker(const NegotiationProposal& p, int32_t kind, bool request,
+                          const NegotiationConditionTable& table) {
+    if (request) return {kind, p.demandKind, p.contentKind == kind ? p.contentValue : 0, p.demandValue, {}, 0, 0};
+    return {p.contentKind, kind, p.contentValue, p.demandKind == kind ? p.demandValue : 0, table, p.demandKind,
+            p.demandValue};
+}
+
+}  // namespace
+
 GoodsNegotiationParams MakeGoodsParams(CGameData& db, const NegotiationParties& parties,
                                        const NegotiationProposal& proposal, int32_t button,
                                        const NegotiationConditionTable& table) {
     GoodsNegotiationParams g;
     g.goods = std::max(0, GoodsOfButton(button));
     const bool request = ContentButtonPage(button) == kContentsPage;
-    const int32_t kind = GoodsContentKind(g.goods);
     g.direction = request ? 1 : 0;
     g.ownDistrict = parties.ownDistrict;
     g.targetDistrict = parties.targetDistrict;
     g.maximum = ComputeGoodsMaximum(db, parties, g.goods, request);
     g.envoy = parties.envoy;
     g.replyFlag = proposal.replyFlag;
-    if (request) {
-        g.contentKind = kind;
-        g.conditionKind = proposal.demandKind;
-        g.contentAmount = proposal.contentKind == kind ? proposal.contentValue : 0;
-        g.conditionAmount = proposal.demandValue;
-    } else {
-        g.contentKind = proposal.contentKind;
-        g.conditionKind = kind;
-        g.contentAmount = proposal.contentValue;
-        g.conditionAmount = proposal.demandKind == kind ? proposal.demandValue : 0;
-        g.table = table;
-        g.demandedKind = proposal.demandKind;
-        g.demandedValue = proposal.demandValue;
-    }
+    const PickerTerms t = TermsOfPicker(proposal, GoodsContentKind(g.goods), request, table);
+    g.contentKind = t.contentKind;
+    g.conditionKind = t.conditionKind;
+    g.contentAmount = t.contentValue;
+    g.conditionAmount = t.conditionValue;
+    g.table = t.table;
+    g.demandedKind = t.demandedKind;
+    g.demandedValue = t.demandedValue;
     return g;
 }
 
@@ -582,7 +594,6 @@ PickNegotiationParams MakePickParams(const NegotiationParties& parties, const Ne
                                      int32_t button, int32_t count, const NegotiationConditionTable& table) {
     PickNegotiationParams p;
     const bool request = ContentButtonPage(button) == kContentsPage;
-    const int32_t kind = GetContentButton(button).kind;
     p.direction = request ? 1 : 0;
     p.ownForce = parties.ownForce;
     p.targetForce = parties.targetForce;
@@ -590,20 +601,14 @@ PickNegotiationParams MakePickParams(const NegotiationParties& parties, const Ne
     p.choice = PreselectedValue(proposal, button);
     p.envoy = parties.envoy;
     p.replyFlag = proposal.replyFlag;
-    if (request) {
-        p.contentKind = kind;
-        p.conditionKind = proposal.demandKind;
-        p.contentValue = proposal.contentKind == kind ? proposal.contentValue : 0;
-        p.conditionValue = proposal.demandValue;
-    } else {
-        p.contentKind = proposal.contentKind;
-        p.conditionKind = kind;
-        p.contentValue = proposal.contentValue;
-        p.conditionValue = proposal.demandKind == kind ? proposal.demandValue : 0;
-        p.table = table;
-        p.demandedKind = proposal.demandKind;
-        p.demandedValue = proposal.demandValue;
-    }
+    const PickerTerms t = TermsOfPicker(proposal, GetContentButton(button).kind, request, table);
+    p.contentKind = t.contentKind;
+    p.conditionKind = t.conditionKind;
+    p.contentValue = t.contentValue;
+    p.conditionValue = t.conditionValue;
+    p.table = t.table;
+    p.demandedKind = t.demandedKind;
+    p.demandedValue = t.demandedValue;
     return p;
 }
 

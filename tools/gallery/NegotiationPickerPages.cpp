@@ -93,13 +93,7 @@ private:
         proposal_.contentValue = ids[1];
         PickNegotiationParams params =
             MakePickParams(parties_, proposal_, kButtonRequestItem, static_cast<int32_t>(ids.size()), {});
-        auto d = std::make_unique<CGaikouItemCmdDialog>(world_);
-        SetUpNegotiationSubDialog(*d, place, kItemPickTraits.height, kItemPickTraits.screenId);
-        d->SetParams(params, ids);
-        d->SetStyle(kDialogDecide | kDialogCancel);
-        d->Open();
-        AddPickRegions(*d, ids);
-        dialog_ = std::move(d);
+        OpenPicker(std::make_unique<CGaikouItemCmdDialog>(world_), params, ids, kItemPickTraits, place);
         return true;
     }
     bool BuildPrisoner(const NegotiationSubDialogPlace& place) {
@@ -115,19 +109,22 @@ private:
         PickNegotiationParams params =
             MakePickParams(parties_, proposal_, kButtonOfferPrisoner, static_cast<int32_t>(ids.size()), {});
         params.choice = ids.front();
-        auto d = std::make_unique<CGaikouHoryoCmdDialog>(world_);
-        SetUpNegotiationSubDialog(*d, place, kPrisonerPickTraits.height, kPrisonerPickTraits.screenId);
+        OpenPicker(std::make_unique<CGaikouHoryoCmdDialog>(world_), params, ids, kPrisonerPickTraits, place);
+        return true;
+    }
+    // Opens the picker over the candidates and names its panels, first picture and list button.
+    void OpenPicker(std::unique_ptr<CNegotiationPickDialog> d, const PickNegotiationParams& params,
+                    const std::vector<int32_t>& ids, const PickDialogTraits& traits,
+                    const NegotiationSubDialogPlace& place) {
+        SetUpNegotiationSubDialog(*d, place, traits.height, traits.screenId);
         d->SetParams(params, ids);
         d->SetStyle(kDialogDecide | kDialogCancel);
         d->Open();
-        AddPickRegions(*d, ids);
+        for (int32_t i = 0; i < d->PanelCount(); ++i)
+            regions_.push_back({"panel " + std::to_string(i), Clip(Rect(d->Panel(i)))});
+        regions_.push_back({"first picture", Clip(d->PictureRectOf(ids.front()))});
+        regions_.push_back({"list button", Clip(d->ListButtonRect())});
         dialog_ = std::move(d);
-        return true;
-    }
-    void AddPickRegions(CNegotiationPickDialog& d, const std::vector<int32_t>& ids) {
-        for (int32_t i = 0; i < d.PanelCount(); ++i) regions_.push_back({"panel " + std::to_string(i), Clip(Rect(d.Panel(i)))});
-        regions_.push_back({"first picture", Clip(d.PictureRectOf(ids.front()))});
-        regions_.push_back({"list button", Clip(d.ListButtonRect())});
     }
     static VxRect Rect(const CParamView2& v) { return v.GetAbsoluteRect(); }
     VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }

@@ -38,6 +38,7 @@ void CNegotiationContentButton::Release() {
 }
 
 void CNegotiationContentButton::FreePictures() {
+    drawnButton_ = -1;
     for (CVexorSurface*& s : pictures_) {
         DeleteSurface(s);
         s = nullptr;
@@ -45,6 +46,10 @@ void CNegotiationContentButton::FreePictures() {
 }
 
 bool CNegotiationContentButton::Draw(int32_t button, const FavourRequirement& requirement) {
+    // The same label and line are already on the pictures.
+    if (pictures_[0] && button == drawnButton_ && requirement.state == favourState_ &&
+        requirement.required == drawnRequired_)
+        return true;
     zngl::IMemoryAllocator* a = Allocator() ? Allocator() : &zngl::SystemAllocator();
     std::array<CVexorSurface*, kPictures> made{};
     CVexorSurface* scratch = MakeSurface(a, kContentButtonSize);
@@ -60,9 +65,19 @@ bool CNegotiationContentButton::Draw(int32_t button, const FavourRequirement& re
     }
     favourState_ = requirement.state;
     favourLine_ = FormatFavourLine(requirement);
+    ++draws_;
     const VxRect whole{0, 0, kContentButtonSize.x, kContentButtonSize.y};
     LoadImageSet(kContentFrameSet);
     for (int i = 0; i < kPictures; ++i) {
+        CVexorSurface* s = made[static_cast<std::size_t>(i)];
+        if (i >= 3) {
+            // The checked and disabled pictures show the normal frame: copied from picture 0.
+            s->Clear();
+            s->Blit(made[0], whole, whole, 255, i == 4 ? kDisabledLook : kNeutralColour, ScaleMode::OneToOne,
+                    BlitOp::Copy);
+            MarkSurfaceWritten(*s);
+            continue;
+        }
         scratch->Clear();
         DrawImageById(kContentFrameFirst + kFrameOfPicture[i], whole, scratch);
         CVexorSurface* holder = scratch;
@@ -79,9 +94,8 @@ bool CNegotiationContentButton::Draw(int32_t button, const FavourRequirement& re
             area.ApplyTextStyle(requirement.state == kFavourShort ? kWarningStyle : 0);
             area.DrawTextAt(0, 0, favourLine_.c_str(), 2);
         }
-        CVexorSurface* s = made[static_cast<std::size_t>(i)];
         s->Clear();
-        s->Blit(scratch, whole, whole, 255, i == 4 ? kDisabledLook : kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+        s->Blit(scratch, whole, whole, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
         MarkSurfaceWritten(*s);
     }
     ReleaseImageSet(kContentFrameSet);
@@ -89,6 +103,8 @@ bool CNegotiationContentButton::Draw(int32_t button, const FavourRequirement& re
     for (int n = 0; n < kButtonStates; ++n) SetStateSurface(n, nullptr, nullptr);
     FreePictures();
     pictures_ = made;
+    drawnButton_ = button;
+    drawnRequired_ = requirement.required;
     std::array<CVexorSurface*, kButtonStates> states{};
     std::array<VxRect, kButtonStates> rects{};
     for (int n = 0; n < kButtonStates; ++n) {

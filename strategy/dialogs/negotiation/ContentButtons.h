@@ -28,9 +28,12 @@ public:
     static constexpr int kPictures = 5;
     ~CNegotiationContentButton() override;
     void Release() override;
-    // The button's pictures for its label and favour line (the sixth state shows the fifth).
-    // False when a picture could not be made; the button keeps what it had.
+    // The button's pictures for its label and favour line (the sixth state shows the fifth);
+    // pictures already drawn for the same button and requirement are kept. False when a
+    // picture could not be made; the button keeps what it had.
     bool Draw(int32_t button, const FavourRequirement& requirement);
+    // How many times the pictures were drawn.
+    int32_t DrawCount() const { return draws_; }
     CVexorSurface* Picture(int i) const { return pictures_[static_cast<std::size_t>(i)]; }
     const std::string& FavourLine() const { return favourLine_; }
     int32_t FavourState() const { return favourState_; }
@@ -40,6 +43,9 @@ private:
     std::array<CVexorSurface*, kPictures> pictures_{};
     std::string favourLine_;
     int32_t favourState_ = kFavourNone;
+    int32_t drawnButton_ = -1;
+    int32_t drawnRequired_ = 0;
+    int32_t draws_ = 0;
 };
 
 // DrawContentButton: redraws one button in its state with its requirement.

@@ -105,7 +105,7 @@ void CNegotiationPickDialog::SetParams(const PickNegotiationParams& params, std:
     ids_.clear();
     rows_.clear();
     for (int32_t id : candidates) {
-        const CObject* record = Record(id);
+        const CObject* record = CandidateRecord(id);
         if (!record) continue;
         ids_.push_back(id);
         rows_.push_back(ListItem{record, 1, id == params.choice ? 1 : 0});
@@ -215,7 +215,7 @@ void CNegotiationPickDialog::DestroyStandardButtons() {
 
 CGaikouItemCmdDialog::~CGaikouItemCmdDialog() { Destroy(); }
 
-const CObject* CGaikouItemCmdDialog::Record(int32_t id) const {
+const CObject* CGaikouItemCmdDialog::CandidateRecord(int32_t id) const {
     const CItem* item = id >= 0 && id < kItemCapacity ? db_.GetItemElement().GetItem(static_cast<uint32_t>(id)) : nullptr;
     return item && item->IsValid() ? item : nullptr;
 }
@@ -237,7 +237,7 @@ void CGaikouItemCmdDialog::CaptionProperties() {
 }
 
 void CGaikouItemCmdDialog::ShowProperties(int32_t choice) {
-    const CItem* item = static_cast<const CItem*>(choice >= 0 ? Record(choice) : nullptr);
+    const CItem* item = static_cast<const CItem*>(choice >= 0 ? CandidateRecord(choice) : nullptr);
     panels_[2].SetValueText(item ? GetRecordName(*item) : SJ("－－"));
     panels_[3].SetValueText(item ? GetItemKindName(item->Get(ItemField::itemKind)) : SJ("－"));
     panels_[4].SetValueText(item ? GetItemSkillText(item) : SJ("－"));
@@ -253,7 +253,7 @@ void CGaikouItemCmdDialog::RunList() {
 
 CGaikouHoryoCmdDialog::~CGaikouHoryoCmdDialog() { Destroy(); }
 
-const CObject* CGaikouHoryoCmdDialog::Record(int32_t id) const { return FindPerson(db_, id); }
+const CObject* CGaikouHoryoCmdDialog::CandidateRecord(int32_t id) const { return FindPerson(db_, id); }
 
 std::unique_ptr<CImageListCtrl> CGaikouHoryoCmdDialog::MakePictureList(CView* parent) {
     static const int32_t kNone[2] = {-1, -1};
@@ -329,33 +329,39 @@ int32_t ChooseNegotiationGoods(CGameData& db, const NegotiationParties& parties,
     return 1;
 }
 
+namespace {
+
+// A treasure or prisoner choice: the candidates from the rules, the picker, the pair.
+template <class Dialog, std::size_t Cap, class List>
+int32_t ChoosePicked(CGameData& db, const NegotiationParties& parties, NegotiationProposal& proposal, int32_t button,
+                     int32_t savedMode, const NegotiationConditionTable& table, const NegotiationSubDialogPlace& place,
+                     const PickDialogTraits& traits, List list) {
+    const bool request = ContentButtonPage(button) == kContentsPage;
+    std::vector<int32_t> ids(Cap);
+    const int32_t n = list(db, parties, request, std::span<int32_t, Cap>(ids.data(), Cap));
+    PickNegotiationParams params = MakePickParams(parties, proposal, button, n, table);
+    if (RunPick<Dialog>(db, params, std::span<const int32_t>(ids.data(), static_cast<std::size_t>(n)), place, traits) != 1)
+        return 0;
+    ApplyContentChoice(proposal, button, params.choice, savedMode);
+    return 1;
+}
+
+}  // namespace
+
 int32_t ChooseNegotiationItem(CGameData& db, const NegotiationParties& parties, NegotiationProposal& proposal,
                               int32_t button, int32_t savedMode, const NegotiationConditionTable& table,
                               const NegotiationSubDialogPlace& place) {
     if (button != kButtonRequestItem && button != kButtonOfferItem) return 0;
-    const bool request = button == kButtonRequestItem;
-    const HeldCode code(request ? kItemRequestCode : kItemOfferCode);
-    std::array<int32_t, kItemCapacity> ids{};
-    const int32_t n = ListItemCandidates(db, parties, request, ids);
-    PickNegotiationParams params = MakePickParams(parties, proposal, button, n, table);
-    if (RunItemNegotiationDialog(db, params, std::span<const int32_t>(ids.data(), static_cast<std::size_t>(n)), place) != 1)
-        return 0;
-    ApplyContentChoice(proposal, button, params.choice, savedMode);
-    return 1;
+    const HeldCode code(button == kButtonRequestItem ? kItemRequestCode : kItemOfferCode);
+    return ChoosePicked<CGaikouItemCmdDialog, kItemCapacity>(db, parties, proposal, button, savedMode, table, place,
+                                                             kItemPickTraits, &ListItemCandidates);
 }
 
 int32_t ChooseNegotiationPrisoner(CGameData& db, const NegotiationParties& parties, NegotiationProposal& proposal,
                                   int32_t button, int32_t savedMode, const NegotiationConditionTable& table,
                                   const NegotiationSubDialogPlace& place) {
     if (button != kButtonRequestPrisoner && button != kButtonOfferPrisoner) return 0;
-    const bool request = button == kButtonRequestPrisoner;
-    std::vector<int32_t> ids(kPrisonerCandidateCap);
-    const int32_t n =
-        ListPrisonerCandidates(db, parties, request, std::span<int32_t, kPrisonerCandidateCap>(ids.data(), ids.size()));
-    PickNegotiationParams params = MakePickParams(parties, proposal, button, n, table);
-    if (RunPrisonerNegotiationDialog(db, params, std::span<const int32_t>(ids.data(), static_cast<std::size_t>(n)),
-                                     place) != 1)
-        return 0;
-    ApplyContentChoice(proposal, button, params.choice, savedMode);
-    return 1;
+    return ChoosePicked<CGaikouHoryoCmdDialog, kPrisonerCandidateCap>(db, parties, proposal, button, savedMode, table,
+                                                                      place, kPrisonerPickTraits,
+                                                                      &ListPrisonerCandidates);
 }

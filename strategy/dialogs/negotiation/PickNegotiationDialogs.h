@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "data/Object.h"
 #include "lists/ListReferences.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListSelection.h"
@@ -62,7 +63,7 @@ protected:
     void BuildControls() override;
     void OnSelectionChanged() override { Refresh(); }
     // The candidate's record, null when missing.
-    virtual const CObject* Record(int32_t id) const = 0;
+    virtual const CObject* CandidateRecord(int32_t id) const = 0;
     // The picture list over the rows.
     virtual std::unique_ptr<CImageListCtrl> MakePictureList(CView* parent) = 0;
     // Captions of the property panels 2 on, and their values for the choice (-1 none).
@@ -93,7 +94,7 @@ public:
     ~CGaikouItemCmdDialog() override;
 
 protected:
-    const CObject* Record(int32_t id) const override;
+    const CObject* CandidateRecord(int32_t id) const override;
     std::unique_ptr<CImageListCtrl> MakePictureList(CView* parent) override;
     void CaptionProperties() override;
     void ShowProperties(int32_t choice) override;
@@ -106,7 +107,7 @@ public:
     ~CGaikouHoryoCmdDialog() override;
 
 protected:
-    const CObject* Record(int32_t id) const override;
+    const CObject* CandidateRecord(int32_t id) const override;
     std::unique_ptr<CImageListCtrl> MakePictureList(CView* parent) override;
     void CaptionProperties() override;
     void ShowProperties(int32_t choice) override;

@@ -55,7 +55,16 @@ TEST_F(ContentButtonsTest, TheFivePicturesShowTheFavourLineAndTheDisabledLook) {
     const uint32_t hovered = *b.Picture(1)->PixelAt(4, 32);
     EXPECT_LT(Brightness(disabled), Brightness(normal));
     EXPECT_NE(hovered, normal);
+    // The same requirement again keeps the pictures; another one draws them anew.
+    const int32_t draws = b.DrawCount();
+    CVexorSurface* kept = b.Picture(0);
+    ASSERT_TRUE(DrawContentButton(b, kButtonRequestGold, {kFavourShort, 60}));
+    EXPECT_EQ(b.DrawCount(), draws);
+    EXPECT_EQ(b.Picture(0), kept);
+    // The checked picture is the normal one.
+    EXPECT_EQ(*b.Picture(3)->PixelAt(4, 32), normal);
     ASSERT_TRUE(DrawContentButton(b, kButtonRequestGold, {kFavourNoProspect, 40}));
+    EXPECT_EQ(b.DrawCount(), draws + 1);
     EXPECT_EQ(b.FavourLine(), SJ("見込無"));
     ASSERT_TRUE(DrawContentButton(b, kButtonTribute, {kFavourNone, -1}));
     EXPECT_EQ(b.FavourLine(), "");
