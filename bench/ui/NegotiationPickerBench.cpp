@@ -1,5 +1,6 @@
-// The negotiation dialogs, each figure a ratio to one full-screen opaque copy of
-// 1920 x 1200 timed alternately with it in the same run (bench/BenchRatio.h):
+// The negotiation's content choice and goods picker, each figure a ratio to one
+// full-screen opaque copy of 1920 x 1200 timed alternately with it in the same run
+// (bench/BenchRatio.h):
 //   a content choice and the content side of the refresh: the choice written, the
 //   favour state of the 20 buttons (availability asked of the rules), the state
 //   pictures with the favour lines of every button whose line changed (the target's
