@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/MilitaryColumns.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/dialogs/negotiation/PickNegotiationDialogs.h"
@@ -18,8 +19,10 @@ namespace {
 constexpr int32_t kTechniqueCount = 22;
 
 // A single-choice list over the rows at the dialog's priority; the chosen row, -1 none.
-int32_t RunSingleList(std::vector<ListItem>& rows, int32_t code, const NegotiationSubDialogPlace& place) {
+int32_t RunSingleList(std::vector<ListItem>& rows, int32_t code, const NegotiationSubDialogPlace& place,
+                      ListPageTable pages = {}) {
     ListSelectionRequest request;
+    request.pageTable = pages;
     request.items = rows;
     request.code = code;
     request.selectionMode = kSingleChoice;
@@ -74,7 +77,11 @@ int32_t ChooseNegotiationTechnique(CGameData& db, NegotiationProposal& proposal,
             MakePickParams(*c.parties, proposal, button, static_cast<int32_t>(rows.size()), c.table);
         const ListReferenceScope words(request ? ListReferenceScope::WithReferenceForce(c.parties->ownForce)
                                                : ListReferenceScope::WithNegotiation(MakeNegotiationListWords(db, params)));
-        row = RunSingleList(rows, kTechniqueListCode, c.place);
+        // Asking: the levels; offering: the impression, with the prospect when a content is asked.
+        const ListPageTable pages = request ? TechniqueViewsLevel()
+                                    : proposal.contentKind != 0 ? TechniqueViewsProspect()
+                                                                : TechniqueViewsImpression();
+        row = RunSingleList(rows, kTechniqueListCode, c.place, pages);
         GetListContextHolder().RemoveCode(kTechniqueListScreenCode);
     }
     if (row < 0) return kChoiceNone;

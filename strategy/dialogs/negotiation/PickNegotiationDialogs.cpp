@@ -13,6 +13,7 @@
 #include "lists/ListReferences.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/columns/ItemColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/core/SharedQueries.h"
@@ -46,6 +47,9 @@ constexpr VxRect kPickBand{16, 138, 992, 4};
 constexpr int32_t kListButtonImage = 832;
 constexpr int32_t kLoyaltyCap = 100;
 constexpr int32_t kItemCapacity = 300;
+// The officer list's column sets of the prisoner talks: the impression, and with the chance.
+constexpr int32_t kTalksSet = 4;
+constexpr int32_t kTalksWithChanceSet = 5;
 
 const char* RulerName(CGameData& db, int32_t force) {
     const CPerson* r = nq::Ruler(db, force);
@@ -173,6 +177,7 @@ ListSelectionRequest CNegotiationPickDialog::ListRequest() {
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayChooseByClick;
     request.priority = record_.priority + kPickListPriorityStep;
+    request.pageTable = ListPages();
     return request;
 }
 
@@ -249,6 +254,8 @@ void CGaikouItemCmdDialog::RunList() {
     RunListSelection(ListRequest());
 }
 
+ListPageTable CGaikouItemCmdDialog::ListPages() const { return Request() ? ItemViewsAsked() : ItemViewsOffered(); }
+
 // ---- the prisoner picker ---------------------------------------------------------------------
 
 CGaikouHoryoCmdDialog::~CGaikouHoryoCmdDialog() { Destroy(); }
@@ -305,6 +312,11 @@ void CGaikouHoryoCmdDialog::RunList() {
     t.yesNo = params_.replyFlag != 0 || (!request && params_.contentKind == 0);
     const ListReferenceScope scope(words);
     RunListSelection(ListRequest());
+}
+
+ListPageTable CGaikouHoryoCmdDialog::ListPages() const {
+    // The prospect column only where an offer answers a content.
+    return OfficerTabSet(!Request() && params_.contentKind != 0 ? kTalksWithChanceSet : kTalksSet);
 }
 
 // ---- runners and choices -------------------------------------------------------------------------

@@ -71,6 +71,9 @@ protected:
     virtual void ShowProperties(int32_t choice) = 0;
     // The list with the negotiation's prospect columns (the list words set only while it runs).
     virtual void RunList() = 0;
+    // The list's column sets by direction: a request, an offer without a content, an offer
+    // with one.
+    virtual ListPageTable ListPages() const = 0;
 
     ListSelectionRequest ListRequest();
     int32_t Favour() const;
@@ -99,6 +102,7 @@ protected:
     void CaptionProperties() override;
     void ShowProperties(int32_t choice) override;
     void RunList() override;
+    ListPageTable ListPages() const override;
 };
 
 class CGaikouHoryoCmdDialog final : public CNegotiationPickDialog {
@@ -112,6 +116,7 @@ protected:
     void CaptionProperties() override;
     void ShowProperties(int32_t choice) override;
     void RunList() override;
+    ListPageTable ListPages() const override;
 };
 
 // The words the negotiation's list columns read while a candidate list is open.

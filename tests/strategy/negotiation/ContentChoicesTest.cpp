@@ -5,6 +5,7 @@
 #include "strategy/dialogs/negotiation/ContentChoices.h"
 
 #include "data/records/Military.h"
+#include "lists/columns/MilitaryColumns.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "tests/strategy/negotiation/PickerWorld.h"
 #include "ui/ListContextHolder.h"
@@ -118,6 +119,7 @@ TEST_F(ContentChoicesTest, TheTechniqueListKeepsItsCodeOnlyWhileOpen) {
     EXPECT_EQ(noting.topCodes[0], kTechniqueListScreenCode);
     EXPECT_EQ(noting.preselected[0], std::vector<int>{1});
     EXPECT_EQ(lists.seen[0].code, kTechniqueListCode);
+    EXPECT_EQ(lists.seen[0].pageTable.data(), TechniqueViewsLevel().data());
     EXPECT_EQ(GetListContextHolder().CodeCount(), before);
     EXPECT_NE(GetListContextHolder().CurrentCode(), kTechniqueListScreenCode);
     proposal.contentKind = 0;
@@ -126,10 +128,17 @@ TEST_F(ContentChoicesTest, TheTechniqueListKeepsItsCodeOnlyWhileOpen) {
     EXPECT_EQ(proposal.contentKind, kTermTechnique);
     EXPECT_EQ(proposal.contentValue, techniques[0]);
     EXPECT_EQ(GetListContextHolder().CodeCount(), before);
-    // Offering one: the negotiation words stand while the list runs, not after.
+    // Offering one the own force knows: the negotiation words stand while the list runs, not after.
+    Force(0)->Set(ForceField::techLevels, 2, 7);
+    Force(0)->Set(ForceField::techLimits, 3, 7);
+    Force(target)->Set(ForceField::techLevels, 0, 7);
+    Force(target)->Set(ForceField::techLimits, 3, 7);
     lists.script.push_back({true, {}});
     EXPECT_EQ(RunContentChoice(*db, proposal, kButtonOfferTechnique, context), kChoiceNone);
     EXPECT_FALSE(GetListReferences().negotiation.active);
+    // The own force's techniques the target may learn, with the prospect against the content.
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(lists.seen[2].pageTable.data(), TechniqueViewsProspect().data());
 }
 
 }  // namespace

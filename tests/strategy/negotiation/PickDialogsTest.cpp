@@ -11,6 +11,8 @@
 #include "graphics/text/EnumNames.h"
 #include "lists/ListReferences.h"
 #include "lists/columns/CellTexts.h"
+#include "lists/columns/ItemColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/diplomacy/NegotiationValues.h"
 #include "tests/strategy/negotiation/PickerWorld.h"
 #include "ui/ListContextHolder.h"
@@ -173,6 +175,7 @@ TEST_F(PickDialogsTest, TheListButtonRunsTheTreasureListWithTheNegotiationWords)
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 61);
     EXPECT_EQ(lists.seen[0].count, 3);
+    EXPECT_EQ(lists.seen[0].pageTable.data(), ItemViewsAsked().data());
     EXPECT_EQ(p.choice, items[2]);
     EXPECT_FALSE(GetListReferences().negotiation.active);
 }
@@ -240,6 +243,7 @@ TEST_F(PickDialogsTest, APrisonerShowsHisAbilitiesAndRunsTheOfficerList) {
     ASSERT_EQ(RunPrisonerNegotiationDialog(*db, p, ids, {}), 1);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].pageTable.data(), OfficerTabSet(4).data());  // a request: no prospect column
     EXPECT_EQ(p.contentValue, prisoner);
     EXPECT_FALSE(GetListReferences().prisonerTalks.active);
 }
