@@ -133,6 +133,11 @@ constexpr NamedPage kPages[] = {
     {"orders-b-reward", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 2); }},
     {"orders-b-ranks", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 3); }},
     // ---- end of the main screen's order dialogs ----
+    // ---- the negotiation's pickers ----
+    {"negotiation-goods", &MakeNegotiationGoodsPage},
+    {"negotiation-treasure", &MakeNegotiationTreasurePage},
+    {"negotiation-prisoner", &MakeNegotiationPrisonerPage},
+    // ---- end of the negotiation's pickers ----
 };
 
 }  // namespace

@@ -161,6 +161,11 @@ class CCityCmdDialog;
 class CGameData;
 std::unique_ptr<CCityCmdDialog> OpenSummonsDialogForGallery(CGameData& world, int32_t city, zngl::IMemoryAllocator* allocator);
 // ---- end of the war command dialogs ----
+// ---- the negotiation's pickers (tools/gallery/NegotiationPickerPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeNegotiationGoodsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationTreasurePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationPrisonerPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the negotiation's pickers ----
 // The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);

@@ -28,6 +28,7 @@ constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resource
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";
+constexpr const char* kNegotiation = "AddNegotiationButtonPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
 // ---- the map and city ambience ----
 constexpr const char* kAmbience = "AddBannerPictures";  // tools/resources/ambience/BannerArt.cpp
 constexpr const char* kSky = "AddFlyerPictures";  // tools/resources/ambience/SkyArt.cpp
@@ -355,6 +356,9 @@ constexpr SampleImageRow kRows[] = {
     {187, 1499, 3406, 3414, kTalent, "talent training cards' title plate, nine parts"},
     {186, 1428, 3419, 3424, kTalent, "region pictures 0-5 of the expedition's cards (300 x 160: landscape and name)"},
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs' button frames ----
+    {187, 1499, 3403, 3405, kNegotiation, "the negotiation's content and deal button frames: normal, hovered, pressed (150 x 64)"},
+    // ---- end of the negotiation dialogs' button frames ----
     // The city view's strips.
     {104, 1462, 1644, 1652, kCity, "the strips' frame, nine parts (24-pixel corners)"},
     {106, 1463, 1654, 1654, kCity, "the posting strip's facility panel (188 x 422)"},

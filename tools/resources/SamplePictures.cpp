@@ -20,6 +20,7 @@
 #include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/talent/TalentPictures.h"
 #include "tools/resources/talent/TalentResultPictures.h"
+#include "tools/resources/negotiation/NegotiationPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -943,6 +944,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The talent screens' card frame, facility pictures, title plate and region pictures.
     AddTalentPictures(sets, painter);
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs' button frames ----
+    AddNegotiationButtonPictures(sets);
+    // ---- end of the negotiation dialogs' button frames ----
     // The talent result screen's radar chart, sweep bars, success mark and stage title.
     AddTalentResultPictures(sets, painter);
     CarrySharedPictures(sets);
