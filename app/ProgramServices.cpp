@@ -8,6 +8,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
+#include "strategy/dialogs/war/TransportDialog.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -621,6 +622,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
     if (!headless) InstallMapCommands();
+    // The transport row runs its dialogs; headless runs keep the row without a runner.
+    if (!headless) InstallTransportCommand();
     // ---- the city view's posting and construction strips and facility commands ----
     SetCityFacilityWindows(&g_cityFacilityWindows);
 }
@@ -637,6 +640,7 @@ void StopProgramServices() {
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();
     RemoveMapCommands();
+    RemoveTransportCommand();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
     RemoveInformationWindow();
