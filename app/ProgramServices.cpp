@@ -8,6 +8,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
+#include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/TransportDialog.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
@@ -145,6 +146,8 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 // plan-card dialog for the choice of a developed plan to give up (windowed runs).
 std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
 std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
+// The recruitment dialog, with the card dialogs' plan choice behind it.
+std::unique_ptr<CRecruitmentDialogService> g_recruitmentDialogs;
 std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
 // ---- the map and city ambience ----
 // The figure sheet of the sprite animation manager, and the march the force map shows in
@@ -196,7 +199,8 @@ void StartPlanScreens(bool windowed) {
     SetMainScreenHooks(hooks);
     if (!windowed) return;
     g_cardDialogs = std::make_unique<CCardDialogCommandService>(GetGameData());
-    SetCommandDialogService(g_cardDialogs.get());
+    g_recruitmentDialogs = std::make_unique<CRecruitmentDialogService>(GetGameData(), g_cardDialogs.get());
+    SetCommandDialogService(g_recruitmentDialogs.get());
     g_planPresentation = std::make_unique<CWindowSecretPlanPresentation>(GetGameData());
     SetSecretPlanPresentation(g_planPresentation.get());
 }
@@ -209,7 +213,8 @@ void StopPlanScreens() {
     }
     if (g_cardDialogs) {
         ICommandDialogService* previous = SetCommandDialogService(nullptr);
-        if (previous != g_cardDialogs.get()) SetCommandDialogService(previous);  // someone else's stays
+        if (previous != g_recruitmentDialogs.get()) SetCommandDialogService(previous);  // someone else's stays
+        g_recruitmentDialogs.reset();
         g_cardDialogs.reset();
     }
     if (g_planCardPictures) {
