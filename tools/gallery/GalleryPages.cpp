@@ -99,6 +99,12 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
+    {"war-transport", &MakeWarTransportPage},
+    {"war-goods", &MakeWarGoodsPage},
+    {"war-recruitment", &MakeWarRecruitmentPage},
+    {"war-city-select", &MakeWarCitySelectPage},
+    // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},

@@ -67,6 +67,7 @@ struct PanelPlace {
 
 constexpr ValuePanelLayout kValueLayout{10, 90, 2, 110, 100, 2, 0};
 constexpr ValuePanelLayout kHeaderLayout{6, 88, 1, 0, 0, 0, 2};
+constexpr ValuePanelLayout kGoodsCaption{6, 72, 1, 0, 0, 0, 2};
 
 // The transport dialog's panels: the four numbers of the journey, the officer and his
 // capacity, then the goods table's headers (one column of four goods on each side) and
@@ -78,32 +79,33 @@ constexpr std::array<PanelPlace, 21> kTransportPanels = {{
     {{756, 25, 244, 36}, kValueLayout, kWordFoodLeft},
     {{24, 63, 300, 36}, {10, 90, 2, 110, 180, 0, 0}, kWordOfficer},
     {{328, 63, 260, 36}, {10, 120, 2, 140, 110, 2, 0}, kWordCarryable},
-    {{24, 241, 100, 28}, kHeaderLayout, kWordGoods},
-    {{124, 241, 120, 28}, {6, 108, 1, 0, 0, 0, 2}, kWordFrom},
-    {{244, 241, 140, 28}, {6, 128, 1, 0, 0, 0, 2}, kWordAmount},
-    {{384, 241, 120, 28}, {6, 108, 1, 0, 0, 0, 2}, kWordTo},
-    {{616, 241, 120, 28}, {6, 108, 1, 0, 0, 0, 2}, kWordFrom},
-    {{736, 241, 140, 28}, {6, 128, 1, 0, 0, 0, 2}, kWordAmount},
-    {{876, 241, 124, 28}, {6, 112, 1, 0, 0, 0, 2}, kWordTo},
-    {{24, 271, 100, 28}, kHeaderLayout, kGoodsNames[0]},
-    {{24, 299, 100, 28}, kHeaderLayout, kGoodsNames[1]},
-    {{24, 327, 100, 28}, kHeaderLayout, kGoodsNames[2]},
-    {{24, 355, 100, 28}, kHeaderLayout, kGoodsNames[3]},
-    {{516, 271, 100, 28}, kHeaderLayout, kGoodsNames[4]},
-    {{516, 299, 100, 28}, kHeaderLayout, kGoodsNames[5]},
-    {{516, 327, 100, 28}, kHeaderLayout, kGoodsNames[6]},
-    {{516, 355, 100, 28}, kHeaderLayout, kGoodsNames[7]},
+    {{24, 239, 84, 28}, {2, 80, 1, 0, 0, 0, 2}, kWordGoods},
+    {{108, 239, 84, 28}, {6, 72, 1, 0, 0, 0, 2}, kWordFrom},
+    {{192, 239, 104, 28}, {6, 92, 1, 0, 0, 0, 2}, kWordAmount},
+    {{296, 239, 76, 28}, {6, 64, 1, 0, 0, 0, 2}, kWordTo},
+    {{456, 239, 84, 28}, {6, 72, 1, 0, 0, 0, 2}, kWordFrom},
+    {{540, 239, 104, 28}, {6, 92, 1, 0, 0, 0, 2}, kWordAmount},
+    {{644, 239, 76, 28}, {6, 64, 1, 0, 0, 0, 2}, kWordTo},
+    {{24, 269, 84, 36}, kGoodsCaption, kGoodsNames[0]},
+    {{24, 305, 84, 36}, kGoodsCaption, kGoodsNames[1]},
+    {{24, 341, 84, 36}, kGoodsCaption, kGoodsNames[2]},
+    {{24, 377, 84, 36}, kGoodsCaption, kGoodsNames[3]},
+    {{372, 269, 84, 36}, kGoodsCaption, kGoodsNames[4]},
+    {{372, 305, 84, 36}, kGoodsCaption, kGoodsNames[5]},
+    {{372, 341, 84, 36}, kGoodsCaption, kGoodsNames[6]},
+    {{372, 377, 84, 36}, kGoodsCaption, kGoodsNames[7]},
 }};
 enum TransportPanel : int32_t { kPanelTarget = 0, kPanelTurns, kPanelFoodCost, kPanelFoodLeft, kPanelOfficer, kPanelCarryable };
 
-// Good k's row in the goods table: the column (0 left, 1 right) and the row.
-VxPoint GoodsCell(int32_t k) { return {k < 4 ? 0 : 492, 271 + 28 * (k % 4)}; }
-VxRect SourceLabelRect(int32_t k) { return {GoodsCell(k).x + 128, GoodsCell(k).y + 4, 112, 22}; }
-VxRect InputRect(int32_t k) { return {GoodsCell(k).x + 248, GoodsCell(k).y, 132, 28}; }
-VxRect DestinationLabelRect(int32_t k) { return {GoodsCell(k).x + 384, GoodsCell(k).y + 4, 112, 22}; }
+// Good k's row in the goods table (two columns of four, the buttons on their right): the
+// caption, what stays in the source, the number field and what the destination holds.
+VxPoint GoodsCell(int32_t k) { return {k < 4 ? 0 : 348, 269 + 36 * (k % 4)}; }
+VxRect SourceLabelRect(int32_t k) { return {GoodsCell(k).x + 112, GoodsCell(k).y + 7, 76, 22}; }
+VxRect InputRect(int32_t k) { return {GoodsCell(k).x + 192, GoodsCell(k).y, 104, 36}; }
+VxRect DestinationLabelRect(int32_t k) { return {GoodsCell(k).x + 300, GoodsCell(k).y + 7, 68, 22}; }
 
 constexpr std::array<VxRect, 2> kModeButtons = {{{600, 63, 100, 36}, {700, 63, 100, 36}}};
-constexpr std::array<VxRect, 3> kTextButtons = {{{24, 386, 140, 36}, {170, 386, 140, 36}, {316, 386, 140, 36}}};
+constexpr std::array<VxRect, 3> kTextButtons = {{{736, 269, 264, 36}, {736, 313, 264, 36}, {736, 357, 264, 36}}};
 constexpr VxRect kListButton{936, 63, 64, 36};
 constexpr VxPoint kStripAt{24, 101};
 constexpr int32_t kStripVisible = 7;
@@ -117,7 +119,7 @@ constexpr std::array<PanelPlace, 15> kGoodsPanels = {{
     {{756, 25, 244, 36}, kValueLayout, kWordFoodLeft},
     {{24, 67, 100, 28}, kHeaderLayout, kWordGoods},
     {{124, 67, 120, 28}, {6, 108, 1, 0, 0, 0, 2}, kWordFrom},
-    {{244, 67, 756, 28}, {6, 744, 1, 0, 0, 0, 2}, kWordAmount},
+    {{244, 67, 344, 28}, {6, 332, 1, 0, 0, 0, 2}, kWordAmount},
     {{24, 97, 220, 36}, {10, 80, 1, 100, 110, 2, 0}, kGoodsNames[0]},
     {{24, 137, 220, 36}, {10, 80, 1, 100, 110, 2, 0}, kGoodsNames[1]},
     {{24, 177, 220, 36}, {10, 80, 1, 100, 110, 2, 0}, kGoodsNames[2]},
@@ -130,7 +132,7 @@ constexpr std::array<PanelPlace, 15> kGoodsPanels = {{
 constexpr int32_t kGoodsFirstRowPanel = 7;
 VxRect GoodsSliderRect(int32_t k) { return {248, 97 + 40 * k, 600, 36}; }
 VxRect GoodsInputRect(int32_t k) { return {856, 97 + 40 * k, 144, 36}; }
-constexpr std::array<VxRect, 2> kGoodsAllButtons = {{{600, 63, 196, 32}, {804, 63, 196, 32}}};
+constexpr std::array<VxRect, 2> kGoodsAllButtons = {{{600, 65, 196, 30}, {804, 65, 196, 30}}};
 
 // The amount k of a city: its troops, then its goods 0-6.
 int32_t CityStock(CGameData& db, int32_t city, int32_t k) {
@@ -277,9 +279,10 @@ void CYusouCmdDialog::Refresh() {
         CAbacusInput& input = inputs_[static_cast<std::size_t>(k)];
         const int32_t limit = preview_.limits[static_cast<std::size_t>(k)];
         const int32_t chosen = ChosenOf(command_, k);
+        // The field's text is drawn again only when its amount changed.
+        const bool redraw = input.Value() != static_cast<uint32_t>(chosen) || labelTexts_[static_cast<std::size_t>(k)].empty();
         input.SetLimits(0, static_cast<uint32_t>(chosen), static_cast<uint32_t>(std::max(0, limit)));
-        if (input.Value() != static_cast<uint32_t>(chosen) || labelTexts_[static_cast<std::size_t>(k)].empty())
-            input.SetValue(static_cast<uint32_t>(chosen));
+        if (redraw) input.SetValue(static_cast<uint32_t>(chosen));
         SetButtonState(input, limit > 0, "");
         SetLabel(k, CityStock(db_, command_.source, k) - chosen);
         SetLabel(kGoodsCount + k, CityStock(db_, command_.destination, k));
