@@ -18,6 +18,7 @@
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
+class CPerson;
 
 inline constexpr int32_t kTouyouDialogWidth = 1024;
 inline constexpr int32_t kTouyouDialogHeight = 454;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,13 @@ void BuildPanels(std::span<CParamView2> panels, std::span<const PanelPlace> plac
     for (std::size_t i = 0; i < places.size(); ++i) {
         panels[i].Create(a, places[i].rect, base + 64 + static_cast<int32_t>(i), priority, places[i].layout, client);
         panels[i].SetCaption(places[i].caption);
+    }
+}
+
+void ReleasePanels(std::span<CParamView2> panels) {
+    for (CParamView2& panel : panels) {
+        panel.Release();
+        panel.SetParent(nullptr);
     }
 }
 
@@ -371,10 +379,7 @@ void CYusouCmdDialog::DestroyStandardButtons() {
         for (CVexorStrNarButton& b : texts_) ReleaseChild(b);
         ReleaseChild(listButton_);
         for (CAbacusInput& input : inputs_) ReleaseChild(input);
-        for (CParamView2& panel : panels_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
+        ReleasePanels(panels_);
         for (CImageSprite& s : labels_) {
             s.RemoveFromScreen();
             s.ReleaseSurface();
@@ -502,10 +507,7 @@ void CYusouBusshiCmdDialog::DestroyStandardButtons() {
         for (CVexorStrNarButton& b : all_) ReleaseChild(b);
         for (CSliderView& s : sliders_) ReleaseChild(s);
         for (CAbacusInput& input : inputs_) ReleaseChild(input);
-        for (CParamView2& panel : panels_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
+        ReleasePanels(panels_);
         for (std::string& t : panelValues_) t.clear();
         sets_.Release();
         built_ = false;
