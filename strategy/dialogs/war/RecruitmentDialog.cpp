@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
+#include "frame/MessagePump.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
@@ -303,6 +304,8 @@ int32_t RunOpener(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialog
     const int32_t result = dialog.DoModal(nullptr);
     dialog.GetContext(context);
     dialog.Destroy();
+    // A closing program cancels the dialog without its question: the refusal stands.
+    if (result == 0 && IsQuitting() && !(opener.modes & kTouyouKeepOnCancel)) context.candidate = -1;
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records/District.h"
+#include "frame/MessagePump.h"
 #include "data/records/Person.h"
 #include "lists/columns/OfficerColumns.h"
 #include "rules/officers/OfficerLists.h"
@@ -254,6 +255,21 @@ TEST_F(RecruitmentDialogTest, TheServiceRunsTheDialogForEachForm) {
     // The plan choice without a card dialog behind it: the headless answer.
     EXPECT_EQ(service.ChooseDevelopedPlan(0, 12), 12);
     SetCommandDialogService(old);
+}
+
+// A window closing while the choice waits cancels it at once: the candidate is refused and
+// nothing waits on an answer.
+TEST_F(RecruitmentDialogTest, AClosingWindowRefusesTheCandidate) {
+    ResetMessagePump();
+    platform::Event close{};
+    close.type = platform::EventType::CloseRequest;
+    InjectIn(300, close);
+    TouyouDialogContext closing = context;
+    EXPECT_EQ(RunTouyouChoiceDialog(*db, nullptr, closing), 0);
+    EXPECT_TRUE(IsQuitting());
+    EXPECT_EQ(closing.candidate, -1);
+    EXPECT_EQ(ModalWaitDepth(), 0);
+    ResetMessagePump();
 }
 
 }  // namespace
