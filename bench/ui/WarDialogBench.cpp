@@ -16,9 +16,11 @@
 #include "bench/BenchScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "data/records/City.h"
+#include "graphics/resources/ImageSet.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerMoves.h"
 #include "strategy/dialogs/war/TransportDialog.h"
 #include "strategy/screen/city/CitySelectMap.h"
@@ -135,6 +137,9 @@ void BM_BuildCitySelectMap(benchmark::State& state) {
     record.currentCity = Data().source;
     record.parent = &s.root;
     CCitySelectMap map(Data().db);
+    // The main screen holds the land's and the shapes' sets while the city view is up.
+    CImageSetHold screenSets;
+    screenSets.Hold({0, 179});
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
         state,
         [&] {

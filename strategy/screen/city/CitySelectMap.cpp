@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::array<int32_t, 2> kHeldSets = {0, 179};
 constexpr std::size_t kStates = 6;
+// The picture each button state shows: states 0, 4 and 5 look alike.
+constexpr std::array<std::size_t, kStates> kPictureOfState = {0, 1, 2, 3, 0, 0};
+constexpr std::size_t kPictures = 4;
 
 // The cities' points on the land picture and their buttons.
 constexpr std::array<CitySelectPlace, kCitySelectCities> kLayout = {{
@@ -174,9 +177,11 @@ void CCitySelectMap::BuildCityButtonImages(int32_t city) {
     const uint32_t mark = CitySelectMarkColour(db_, city);
     const VxPoint at{kLayout[c].point.x - kLayout[c].button.x, kLayout[c].point.y - kLayout[c].button.y};
     CVexorNarButton& b = buttons_[c];
-    for (std::size_t s = 0; s < kStates; ++s) {
+    for (std::size_t s = 0; s < kPictures; ++s) {
         CVexorSurface*& surface = states_[c][s];
-        if (!surface) {
+        if (surface) {
+            surface->Clear();
+        } else {
             surface = NewSurface(allocator_);
             if (surface && !surface->Create(shape.w + 1, shape.h + 1, allocator_)) {
                 DeleteSurface(surface);
@@ -184,7 +189,6 @@ void CCitySelectMap::BuildCityButtonImages(int32_t city) {
             }
         }
         if (!surface) continue;
-        surface->Clear();
         // The pressed looks sit one pixel further right and down.
         const int32_t d = s == 2 || s == 3 ? 1 : 0;
         DrawPicture(*surface, kCitySelectShapeFirst + city, d, d, tint, BlitOp::Copy);
@@ -192,9 +196,18 @@ void CCitySelectMap::BuildCityButtonImages(int32_t city) {
         if (s == 1) DrawPicture(*surface, kCitySelectHover, at.x - 1, at.y - 1, 0x40404040u, BlitOp::Blend);
         if (s == 2) DrawPicture(*surface, kCitySelectHover, at.x, at.y, 0x80404040u, BlitOp::Blend);
         MarkSurfaceWritten(*surface);
+    }
+    for (std::size_t s = 0; s < kStates; ++s) {
+        CVexorSurface* surface = states_[c][kPictureOfState[s]];
+        if (!surface) continue;
         const VxRect r{0, 0, surface->width, surface->height};
         b.SetStateSurface(static_cast<int>(s), surface, &r);
     }
+}
+
+CVexorSurface* CCitySelectMap::StateImage(int32_t city, int32_t state) const {
+    if (city < 0 || city >= kCitySelectCities || state < 0 || state >= static_cast<int32_t>(kStates)) return nullptr;
+    return states_[static_cast<std::size_t>(city)][kPictureOfState[static_cast<std::size_t>(state)]];
 }
 
 void CCitySelectMap::ShowCityBalloon(int32_t city) {

@@ -86,9 +86,8 @@ public:
     int32_t SelectedCity() const { return selected_; }
     int32_t CurrentCity() const { return record_.currentCity; }
     CVexorNarButton& CityButton(int32_t city) { return buttons_[static_cast<std::size_t>(city)]; }
-    CVexorSurface* StateImage(int32_t city, int32_t state) const {
-        return states_[static_cast<std::size_t>(city)][static_cast<std::size_t>(state)];
-    }
+    // The picture of a button state (0-5); the plain, disabled and focused looks share one.
+    CVexorSurface* StateImage(int32_t city, int32_t state) const;
     const CImageSprite& Marker() const { return marker_; }
     const CImageSprite& Land() const { return land_; }
     int32_t MarkerImage() const { return markerImage_; }
@@ -105,7 +104,9 @@ private:
     int32_t selected_ = -1;
     bool created_ = false;
     std::array<CVexorNarButton, kCitySelectCities> buttons_{};
-    std::array<std::array<CVexorSurface*, 6>, kCitySelectCities> states_{};
+    // Four pictures a button: plain (also disabled and focused), hovered, pressed and hovered,
+    // pressed.
+    std::array<std::array<CVexorSurface*, 4>, kCitySelectCities> states_{};
     CImageSprite land_;
     CImageSprite marker_;
     int32_t markerImage_ = -1;
