@@ -168,7 +168,7 @@ std::unique_ptr<IGalleryPage> MakeAmbiencePage(zngl::IMemoryAllocator* allocator
 // ---- end of the map and city ambience ----
 // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
 // The pages "war-transport", "war-goods", "war-recruitment" and "war-city-select"
-// (tools/gallery/WarDialogPages.cpp).
+// (tools/gallery/WarTransportPages.cpp).
 std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* allocator);
