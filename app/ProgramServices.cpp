@@ -7,6 +7,7 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+#include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/TransportDialog.h"
@@ -627,6 +628,11 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
     if (!headless) InstallMapCommands();
+    // ---- the war command dialogs ----
+    // Command rows 23-25 (summons, sortie, punitive expedition) and the war phases' windowed
+    // choices (windowed runs; headless runs keep the AI's answers).
+    if (!headless) InstallWarDialogs();
+    // ---- end of the war command dialogs ----
     // The transport row runs its dialogs; headless runs keep the row without a runner.
     if (!headless) InstallTransportCommand();
     // ---- the city view's posting and construction strips and facility commands ----
@@ -644,6 +650,9 @@ void StopProgramServices() {
     // ---- the city view's strips ----
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();
+    // ---- the war command dialogs ----
+    RemoveWarDialogs();
+    // ---- end of the war command dialogs ----
     RemoveMapCommands();
     RemoveTransportCommand();
     SetStrategyPhase(nullptr);

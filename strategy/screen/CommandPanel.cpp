@@ -69,7 +69,6 @@ constexpr std::array<CommandFrameShape, kCommandCategoryCount> kFrames{{
 }};
 
 std::array<CommandRunnerFn, kMainScreenButtons> g_runners{};
-CommandCheckFn g_punitiveCheck = nullptr;
 std::set<int32_t> g_missingLogged;
 
 
@@ -103,7 +102,7 @@ int32_t RunCommandCheck(CGameData& db, const CommandRow& row, int32_t key, Comma
         case 22: return CheckIdouCommand(db, key, reason);
         case 23: return CheckYobiyoseCommand(db, key, reason);
         case 24: return CheckShutsujinCommand(db, key, reason);
-        case 25: return g_punitiveCheck ? g_punitiveCheck(db, key, reason) : 0;
+        case 25: return CheckToubatsuCommand(db, key, reason);
         case 26: return CheckYusouCommand(db, key, reason);
         case 27: return CheckGaikouCommand(db, key, reason);
         case 28: return CheckIminzokuCommand(db, key, reason);
@@ -126,11 +125,8 @@ CommandRunnerFn GetCommandRunner(int32_t index) {
     return index >= 0 && index < kMainScreenButtons ? g_runners[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void SetPunitiveCheck(CommandCheckFn check) { g_punitiveCheck = check; }
-
 void ResetCommandRunners() {
     g_runners.fill(nullptr);
-    g_punitiveCheck = nullptr;
     g_missingLogged.clear();
 }
 

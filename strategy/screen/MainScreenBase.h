@@ -334,16 +334,13 @@ struct CommandFrameShape {
 const CommandFrameShape* CommandFrameOf(int32_t category);
 // The key of a row for a screen's current city (-1 when there is none).
 int32_t CommandKeyValue(CGameData& db, CommandKey key, int32_t currentCity);
-// Runs the row's check: the installed one for 25, the landed check for the others; a
-// row without a check reports 0 with an empty reason.
+// Runs the row's check; a row without a check reports 0 with an empty reason.
 int32_t RunCommandCheck(CGameData& db, const CommandRow& row, int32_t key, CommandReason* reason);
 // The runner slots: the dialog issues install their runners; a row without its runner is
 // enabled by its check and a click on it plays sound 5 and changes nothing.
 void SetCommandRunner(int32_t index, CommandRunnerFn runner);
 CommandRunnerFn GetCommandRunner(int32_t index);
-// The check of the punitive expedition (25), which the war dialogs install.
-void SetPunitiveCheck(CommandCheckFn check);
-// Clears every runner and the punitive check (tests).
+// Clears every runner (tests).
 void ResetCommandRunners();
 
 // The button 14 state surface of a state (0-5): the plain piece of the secret-plan panel

@@ -99,6 +99,10 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- the war command dialogs ----
+    {"war-sortie", &MakeWarSortiePage},
+    {"war-punitive", &MakeWarPunitivePage},
+    // ---- end of the war command dialogs ----
     // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
     {"war-transport", &MakeWarTransportPage},
     {"war-goods", &MakeWarGoodsPage},

@@ -146,6 +146,14 @@ std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
+// ---- the war command dialogs: "war-sortie", "war-punitive" (tools/gallery/WarDialogPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeWarSortiePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarPunitivePage(zngl::IMemoryAllocator* allocator);
+// The summons dialog opened (not run) on the city, for the pages that show it.
+class CCityCmdDialog;
+class CGameData;
+std::unique_ptr<CCityCmdDialog> OpenSummonsDialogForGallery(CGameData& world, int32_t city, zngl::IMemoryAllocator* allocator);
+// ---- end of the war command dialogs ----
 // The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);

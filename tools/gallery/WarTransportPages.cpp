@@ -31,12 +31,12 @@
 
 namespace {
 
-enum class WarPageKind { Transport, Goods, Recruitment, CitySelect };
+enum class TransportPageKind { Transport, Goods, Recruitment, CitySelect };
 
-class WarDialogPage final : public IGalleryPage {
+class TransportDialogPage final : public IGalleryPage {
 public:
-    WarDialogPage(zngl::IMemoryAllocator* a, WarPageKind kind) : allocator_(a), kind_(kind) {}
-    ~WarDialogPage() override {
+    TransportDialogPage(zngl::IMemoryAllocator* a, TransportPageKind kind) : allocator_(a), kind_(kind) {}
+    ~TransportDialogPage() override {
         if (dialog_) dialog_->Destroy();
         dialog_.reset();
         view_.reset();
@@ -61,10 +61,10 @@ public:
             ownBalloon_ = true;
         }
         switch (kind_) {
-            case WarPageKind::Transport: return BuildTransport();
-            case WarPageKind::Goods: return BuildGoods();
-            case WarPageKind::Recruitment: return BuildRecruitment();
-            case WarPageKind::CitySelect: return BuildCitySelect();
+            case TransportPageKind::Transport: return BuildTransport();
+            case TransportPageKind::Goods: return BuildGoods();
+            case TransportPageKind::Recruitment: return BuildRecruitment();
+            case TransportPageKind::CitySelect: return BuildCitySelect();
         }
         return false;
     }
@@ -196,7 +196,7 @@ private:
 
     GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
-    WarPageKind kind_;
+    TransportPageKind kind_;
     CGameData world_;
     std::unique_ptr<CCityCmdDialog> dialog_;
     std::unique_ptr<CTacDomainCity> view_;
@@ -213,14 +213,14 @@ private:
 }  // namespace
 
 std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<WarDialogPage>(allocator, WarPageKind::Transport);
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Transport);
 }
 std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<WarDialogPage>(allocator, WarPageKind::Goods);
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Goods);
 }
 std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<WarDialogPage>(allocator, WarPageKind::Recruitment);
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Recruitment);
 }
 std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allocator) {
-    return std::make_unique<WarDialogPage>(allocator, WarPageKind::CitySelect);
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::CitySelect);
 }

@@ -204,8 +204,15 @@ bool CPullDownButton::Create(CView* parent, int32_t id, int32_t priority, const 
 
 VxRect CPullDownButton::ListRect(int count) const {
     count = std::clamp(count, 0, CPullDownWindow::kMaxRows);
+    const int32_t h = count * CPullDownWindow::kRowStep + 2;
+    if (displayHeight_ > 0) {
+        const int32_t top = GetAbsoluteRect().y;
+        if (top + 32 + h <= displayHeight_) return {0, 32, rect_.w, h};
+        if (top + 2 - h >= 0) return {0, 2 - h, rect_.w, h};
+        return {0, std::max(0, displayHeight_ - h) - top, rect_.w, h};
+    }
     const int32_t y = opensBelow_ ? 32 : 2 - count * CPullDownWindow::kRowStep;
-    return {0, y, rect_.w, count * CPullDownWindow::kRowStep + 2};
+    return {0, y, rect_.w, h};
 }
 
 int CPullDownButton::Run(const char* const* captions, const PullDownItem* items, int count) {

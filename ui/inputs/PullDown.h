@@ -79,6 +79,9 @@ public:
     int RunItemList(const PullDownItem* items, int count);
     // Where the list opens relative to the button, for `count` rows (at most 63).
     VxRect ListRect(int count) const;
+    // Keeps the list inside a display of that height (0: off): below the button, else
+    // above it, else ending at the display's bottom with its top at least 0.
+    void SetDisplayHeight(int32_t height) { displayHeight_ = height; }
     bool OpensBelow() const { return opensBelow_; }
     bool ShowsChoice() const { return showsChoice_; }
 
@@ -86,4 +89,5 @@ private:
     int Run(const char* const* captions, const PullDownItem* items, int count);
     bool opensBelow_ = false;
     bool showsChoice_ = false;
+    int32_t displayHeight_ = 0;
 };

@@ -143,19 +143,23 @@ int32_t Launch(CGameData& db, PunitiveOrder& order, int32_t* out) {
 
 // The player's dialog on the order: launched, cancelled (1) or refused (2).
 template <class Order>
-int32_t PlayerDialog(CGameData& db, Order& order, int32_t maxUnits, bool mustConfirm, bool punitive, int32_t* out,
-                     bool* byAi) {
+int32_t PlayerDialog(CGameData& db, Order& order, int32_t maxUnits, bool mustConfirm, SortieDialogCancel cancel,
+                     int32_t* out, bool* byAi) {
     IWarSortieChoices& choices = GetWarSortieChoices();
     *byAi = false;
+    SortieDialogForm form;
+    form.screenId = kSortieDialogScreenWar;
+    form.maxUnits = std::max(maxUnits, 1);
+    form.cancel = cancel;
     for (int round = 0; round < kMaxRounds; ++round) {
-        const int32_t answer = choices.DecideOrder(db, order, std::max(maxUnits, 1), punitive);
+        const int32_t answer = choices.DecideOrder(db, order, form);
         if (answer == IWarSortieChoices::kByAi) {
             *byAi = true;
             return kWarSortieNone;
         }
         if (answer == IWarSortieChoices::kDecided) return Launch(db, order, out);
         if (!mustConfirm) return kWarSortieCancelled;
-        if (choices.Ask(db, kMsgConfirmCancel, 0)) return kWarSortieNone;
+        if (choices.Ask(db, kMsgConfirmCancel, 0) || choices.Closing()) return kWarSortieNone;
     }
     std::fprintf(stderr, "war sortie: the player's dialog was reopened %d times; nothing sent\n", kMaxRounds);
     return kWarSortieNone;
@@ -214,9 +218,19 @@ bool CScriptedWarSortieChoices::Ask(CGameData&, int32_t messageId, int32_t) {
     return a;
 }
 
-int32_t CScriptedWarSortieChoices::DecideOrder(CGameData&, SortieOrderCore& order, int32_t maxUnits, bool) {
+int32_t CScriptedWarSortieChoices::DecideOrder(CGameData& db, SortieOrder& order, const SortieDialogForm& form) {
+    return DecideCore(db, order, form);
+}
+
+int32_t CScriptedWarSortieChoices::DecideOrder(CGameData& db, PunitiveOrder& order, const SortieDialogForm& form) {
+    ++punitiveDialogs;
+    return DecideCore(db, order, form);
+}
+
+int32_t CScriptedWarSortieChoices::DecideCore(CGameData&, SortieOrderCore& order, const SortieDialogForm& form) {
     ++dialogsShown;
-    lastMaxUnits = maxUnits;
+    lastMaxUnits = form.maxUnits;
+    lastForm = form;
     if (orders.empty()) return kCancelled;
     const int32_t a = orders.front();
     orders.pop_front();
@@ -315,7 +329,9 @@ int32_t DecideReinforcementSortie(CGameData& db, int32_t* out, int32_t armyId, S
     const int32_t slots = FreeUnitSlots(db, armyId);
     if (IsPlayerRulerDistrictOf(db, *source)) {
         bool byAi = false;
-        const int32_t r = PlayerDialog(db, order, slots, mustConfirm, false, out, &byAi);
+        const int32_t r = PlayerDialog(db, order, slots, mustConfirm,
+                                       mustConfirm ? SortieDialogCancel::Confirming : SortieDialogCancel::Plain, out,
+                                       &byAi);
         if (!byAi) return r;
     }
     const int64_t p31 = P(31);
@@ -388,13 +404,18 @@ int32_t RunInterceptionSortie(CGameData& db, int32_t approachingArmy, std::span<
     order.targetForce = army->GetForceId();
     order.strategist = -1;
     if (IsPlayerRulerDistrictOf(db, *c)) {
-        // The dialog has no cancel: a cancelled answer is asked again.
+        // The dialog has no cancel: a cancelled answer is asked again, unless the
+        // program is closing, which sends nothing.
         IWarSortieChoices& choices = GetWarSortieChoices();
+        SortieDialogForm form;
+        form.screenId = kSortieDialogScreenIntercept;
+        form.maxUnits = P(53) > 0 ? static_cast<int32_t>(P(53)) : 1;
+        form.cancel = SortieDialogCancel::None;
         for (int round = 0; round < kMaxRounds; ++round) {
-            const int32_t a = choices.DecideOrder(db, order, P(53) > 0 ? static_cast<int32_t>(P(53)) : 1, false);
+            const int32_t a = choices.DecideOrder(db, order, form);
             if (a == IWarSortieChoices::kDecided) return Launch(db, order, out);
             if (a == IWarSortieChoices::kByAi) break;
-            if (round + 1 == kMaxRounds) return kWarSortieNone;
+            if (choices.Closing() || round + 1 == kMaxRounds) return kWarSortieNone;
         }
     }
     int64_t k = SumArmyTroops(db, listed) + ArmyTroops(*army);
@@ -441,7 +462,6 @@ int64_t EnemyTroops<PunitiveOrder>(CGameData& db, int32_t enemy) {
 template <class Order>
 int32_t DecideSupport(CGameData& db, int32_t enemy, int32_t supportedArmy, int32_t* out,
                       std::span<const int32_t> listed, Order& order) {
-    constexpr bool punitive = std::is_same_v<Order, PunitiveOrder>;
     const CGunzei* supported = ArmyOf(db, supportedArmy);
     const CCity* source = FindCity(db, order.sourceCity);
     const CDistrict* district = source ? DistrictOfCity(db, *source) : nullptr;
@@ -450,7 +470,8 @@ int32_t DecideSupport(CGameData& db, int32_t enemy, int32_t supportedArmy, int32
     if (IsPlayerRulerDistrictOf(db, *source)) {
         const bool ownForce = source->GetForceId() == supported->GetForceId();
         bool byAi = false;
-        int32_t r = PlayerDialog(db, order, slots, false, punitive, out, &byAi);
+        int32_t r = PlayerDialog(db, order, slots, false,
+                                 ownForce ? SortieDialogCancel::Confirming : SortieDialogCancel::Plain, out, &byAi);
         if (!byAi) return r == kWarSortieCancelled && ownForce ? kWarSortieNone : r;
     }
     const int64_t p31 = P(31);

@@ -30,6 +30,21 @@ inline constexpr int32_t kMsgOutsideRulerDistrict = 10698;
 inline constexpr int32_t kMsgRefuseReinforcement = 10699;
 inline constexpr int32_t kMsgRefuseSupport = 11000;
 
+// How the sortie dialog of a war phase opens: its banner (screen 6 for
+// reinforcement and support, 5 for interception), help topic, the largest
+// number of units, and its cancel: none (interception), plain, or one that
+// needs confirming (the cancel button's warning picture).
+enum class SortieDialogCancel : int32_t { None, Plain, Confirming };
+inline constexpr int32_t kSortieDialogScreenWar = 6;
+inline constexpr int32_t kSortieDialogScreenIntercept = 5;
+inline constexpr int32_t kSortieDialogHelp = 204;
+struct SortieDialogForm {
+    int32_t screenId = kSortieDialogScreenWar;
+    int32_t helpTopic = kSortieDialogHelp;
+    int32_t maxUnits = kSortieOrderUnits;
+    SortieDialogCancel cancel = SortieDialogCancel::Plain;
+};
+
 // The player's choices in these sorties.
 class IWarSortieChoices {
 public:
@@ -45,8 +60,13 @@ public:
     // A yes/no question (the number or city it names in value).
     virtual bool Ask(CGameData& db, int32_t messageId, int32_t value) = 0;
     // The sortie (punitive: the punitive) dialog on a prepared order; on
-    // kDecided the order holds the player's units.
-    virtual int32_t DecideOrder(CGameData& db, SortieOrderCore& order, int32_t maxUnits, bool punitive) = 0;
+    // kDecided the whole order holds the player's composition (units,
+    // reserve, strategist, reinforcement city, support flag).
+    virtual int32_t DecideOrder(CGameData& db, SortieOrder& order, const SortieDialogForm& form) = 0;
+    virtual int32_t DecideOrder(CGameData& db, PunitiveOrder& order, const SortieDialogForm& form) = 0;
+    // True while the program is closing: every choice has answered at once
+    // (lists closed, questions yes, dialogs cancelled) and no loop asks again.
+    virtual bool Closing() const { return false; }
 };
 
 // The choices the AI path makes.
@@ -54,7 +74,8 @@ class CHeadlessWarSortieChoices final : public IWarSortieChoices {
 public:
     int32_t ChooseDepartureCity(CGameData&, std::span<const int32_t>) override { return kByAi; }
     bool Ask(CGameData&, int32_t, int32_t) override { return true; }
-    int32_t DecideOrder(CGameData&, SortieOrderCore&, int32_t, bool) override { return kByAi; }
+    int32_t DecideOrder(CGameData&, SortieOrder&, const SortieDialogForm&) override { return kByAi; }
+    int32_t DecideOrder(CGameData&, PunitiveOrder&, const SortieDialogForm&) override { return kByAi; }
 };
 
 // Answers from queues (tests): an empty city queue closes the list, an empty
@@ -64,7 +85,9 @@ class CScriptedWarSortieChoices final : public IWarSortieChoices {
 public:
     int32_t ChooseDepartureCity(CGameData& db, std::span<const int32_t> candidates) override;
     bool Ask(CGameData& db, int32_t messageId, int32_t value) override;
-    int32_t DecideOrder(CGameData& db, SortieOrderCore& order, int32_t maxUnits, bool punitive) override;
+    int32_t DecideOrder(CGameData& db, SortieOrder& order, const SortieDialogForm& form) override;
+    int32_t DecideOrder(CGameData& db, PunitiveOrder& order, const SortieDialogForm& form) override;
+    bool Closing() const override { return closing; }
 
     std::deque<int32_t> cities;
     std::deque<bool> answers;
@@ -77,6 +100,13 @@ public:
     int32_t listsShown = 0;
     int32_t dialogsShown = 0;
     int32_t lastMaxUnits = -1;
+    int32_t punitiveDialogs = 0;
+    SortieDialogForm lastForm{};
+    // Set by a test: the program is closing.
+    bool closing = false;
+
+private:
+    int32_t DecideCore(CGameData& db, SortieOrderCore& order, const SortieDialogForm& form);
 };
 
 // The choices in use (the headless ones unless set); returns the previous.

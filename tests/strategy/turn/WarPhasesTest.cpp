@@ -1807,12 +1807,87 @@ TEST_F(WarSortiesTest, ACancelOfAMustConfirmDialogLoopsUntilConfirmedOrDecided) 
         EXPECT_EQ(RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0), c.result);
         EXPECT_EQ(choices.dialogsShown, c.dialogs);
         EXPECT_EQ(choices.lastMaxUnits, 3) << "the dialog offers the army's free unit slots";
+        EXPECT_EQ(choices.lastForm.screenId, kSortieDialogScreenWar);
+        EXPECT_EQ(choices.lastForm.helpTopic, kSortieDialogHelp);
+        EXPECT_EQ(choices.lastForm.cancel, SortieDialogCancel::Confirming) << "the cancel warns that it needs confirming";
+        EXPECT_EQ(choices.punitiveDialogs, 0);
         for (int32_t m : choices.asked) EXPECT_EQ(m, kMsgConfirmCancel);
         if (c.result == kWarSortieLaunched) {
             ASSERT_GE(out, 0);
             EXPECT_EQ(Army(out).Get(GunzeiField::leaderId), officer);
         } else {
             EXPECT_EQ(out, -5);
+        }
+    }
+}
+
+// While the program closes, a must-confirm dialog's cancel ends the reinforcement
+// even when the confirmation says no, and nothing is launched.
+TEST_F(WarSortiesTest, AClosingProgramEndsTheMustConfirmLoopAtOnce) {
+    Force(war.attackerForce).Set(ForceField::isPlayer, 1);
+    GatherAttackerOfficers();
+    City(war.attackerCity).Set(CityField::troops, 20000);
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 3);
+    for (const bool closing : {false, true}) {
+        CScriptedWarSortieChoices choices;
+        choices.orders = {IWarSortieChoices::kCancelled, IWarSortieChoices::kCancelled};
+        choices.answers = {false, true};
+        choices.closing = closing;
+        ChoicesScope scope(&choices);
+        const int32_t before = CountArmies(*db);
+        int32_t out = -5;
+        EXPECT_EQ(RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0),
+                  kWarSortieNone);
+        EXPECT_EQ(choices.dialogsShown, closing ? 1 : 2) << closing;
+        EXPECT_EQ(out, -5);
+        EXPECT_EQ(CountArmies(*db), before);
+    }
+}
+
+// The player's interception: the dialog on the interception banner without a
+// cancel, offered again after a cancel until decided; the decided order marches
+// with the player's officer. A closing program ends the loop after one dialog.
+TEST_F(WarSortiesTest, ThePlayersInterceptionHasNoCancelAndAClosingProgramSendsNothing) {
+    struct Case {
+        std::deque<int32_t> orders;
+        bool closing;
+        int32_t result;
+        int32_t dialogs;
+    };
+    const Case cases[] = {
+        {{IWarSortieChoices::kCancelled, IWarSortieChoices::kDecided}, false, kWarSortieLaunched, 2},
+        {{IWarSortieChoices::kDecided}, false, kWarSortieLaunched, 1},
+        {{IWarSortieChoices::kCancelled, IWarSortieChoices::kDecided}, true, kWarSortieNone, 1},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        DefenderWithoutArmy();
+        Force(war.defenderForce).Set(ForceField::isPlayer, 1);
+        ASSERT_TRUE(District(war.targetCity).IsRulerDistrict()) << "the defended city lies in its ruler's district";
+        Param(53, 4);
+        std::vector<int32_t> ids(kPersonCount, -1);
+        ASSERT_GT(ListCityOfficersForCommand(*db, war.targetCity, 2, ids), 0);
+        CScriptedWarSortieChoices choices;
+        choices.orders = c.orders;
+        choices.closing = c.closing;
+        choices.decidedOfficer = ids[0];
+        choices.decidedTroops = 1000;
+        ChoicesScope scope(&choices);
+        const int32_t before = CountArmies(*db);
+        int32_t out = -5;
+        EXPECT_EQ(RunInterceptionSortie(*db, war.armySlots[0], {}, war.targetCity, &out), c.result);
+        EXPECT_EQ(choices.dialogsShown, c.dialogs);
+        EXPECT_EQ(choices.lastForm.screenId, kSortieDialogScreenIntercept);
+        EXPECT_EQ(choices.lastForm.cancel, SortieDialogCancel::None);
+        EXPECT_EQ(choices.lastMaxUnits, 4);
+        if (c.result == kWarSortieLaunched) {
+            ASSERT_GE(out, 0);
+            EXPECT_EQ(Army(out).Get(GunzeiField::leaderId), ids[0]);
+            EXPECT_EQ(Army(out).CountUnits(), 1) << "the player's composition, not the AI's";
+        } else {
+            EXPECT_EQ(out, -5);
+            EXPECT_EQ(CountArmies(*db), before) << "a closing program sends nothing";
         }
     }
 }

@@ -1,0 +1,542 @@
+// The sortie and punitive dialogs on the headless display over the sample world:
+// "自動編制" and decide launch one army with the composed officers, troops, reserve and
+// strategist, charging the city; the troop-type pull-down offers the rule's rows and a
+// chosen row changes the unit's type; a troops entry keeps 1000 up to the limit; a
+// cancel returns to the target list and changes nothing; a declined support request
+// closes the dialog at once; the reserve is off for kinds 1, 3 and 4; the windowed
+// war-phase choices open the dialog on the prepared order.
+#include <algorithm>
+
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
+#include "frame/MessagePump.h"
+#include "rules/military/SortieChecks.h"
+#include "rules/military/SortiePlanChoice.h"
+#include "strategy/commands/CommandReason.h"
+#include "strategy/commands/SortieCommand.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
+#include "strategy/dialogs/war/SortieDialog.h"
+#include "strategy/dialogs/war/WarDialogServices.h"
+#include "tests/strategy/citydialogs/CityDialogWorld.h"
+
+namespace {
+
+constexpr int32_t kArmies = static_cast<int32_t>(CGunzeiElement::kCapacity);
+
+class SortieDialogTest : public CityDialogWorld {
+protected:
+    void SetUp() override {
+        CityDialogWorld::SetUp();
+        // A city of the player's force in the ruler's district with a city to march on
+        // and officers to send.
+        const int32_t force = City(city)->GetForceId();
+        for (int32_t c = 0; c < 40; ++c) {
+            std::array<int32_t, 40> t{};
+            std::vector<int32_t> ids(1500);
+            const CCity* cc = FindCity(*db, c);
+            if (!cc || cc->GetForceId() != force || ListSortieTargets(*db, c, t) == 0 ||
+                ListCityOfficersForCommand(*db, c, 0, ids) < 2)
+                continue;
+            const CDistrict* d = FindDistrict(*db, cc->Get(CityField::district));
+            if (d && d->IsRulerDistrict()) {
+                city = c;
+                break;
+            }
+        }
+        City(city)->Set(CityField::troops, 30000);
+        District(City(city)->Get(CityField::district)).Set(DistrictField::food, 1000000);
+        std::array<int32_t, 40> t{};
+        targets.assign(t.begin(), t.begin() + ListSortieTargets(*db, city, t));
+        ASSERT_FALSE(targets.empty()) << "the player's city has a city to march on";
+        messages.answers = {1, 1, 1, 1, 1, 1};
+    }
+    CDistrict& District(int32_t id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
+    SortieOrder AttackOrder() {
+        SortieOrder o;
+        InitSortiePlan(o);
+        o.sourceCity = city;
+        o.targetCity = targets[0];
+        o.strategist = -1;
+        return o;
+    }
+    void Open(CShutsujinCmdDialog& d, const SortieOrder& o, uint32_t style = kDialogDecide | kDialogCancel) {
+        SetUpCommandDialog(d, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kSortieDialogScreen, kSortieDialogHelp},
+                           nullptr, nullptr);
+        d.SetPlan(o);
+        d.SetStyle(style);
+        d.Open();
+    }
+    static VxPoint At(CView& v) { return Centre(v.GetAbsoluteRect()); }
+    int32_t Armies() {
+        int32_t n = 0;
+        for (int32_t a = 0; a < kArmies; ++a) n += db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree() ? 0 : 1;
+        return n;
+    }
+    int32_t NewArmy(const std::vector<bool>& before) {
+        for (int32_t a = 0; a < kArmies; ++a)
+            if (before[static_cast<std::size_t>(a)] && !db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) return a;
+        return -1;
+    }
+    std::vector<bool> FreeSlots() {
+        std::vector<bool> out;
+        for (int32_t a = 0; a < kArmies; ++a) out.push_back(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree());
+        return out;
+    }
+    // What "自動編制" composes for the first target (the dialog probed and closed).
+    struct Probe {
+        SortieOrder order{};
+        VxPoint autoButton{}, decide{}, cancel{};
+    };
+    Probe ProbeAuto() {
+        CShutsujinCmdDialog d(*db);
+        Open(d, AttackOrder());
+        Probe p;
+        p.autoButton = At(d.CommandButton(kSortieAuto));
+        p.decide = Centre(d.ButtonRect(CVexorDialog::kDecide));
+        p.cancel = Centre(d.ButtonRect(CVexorDialog::kCancel));
+        d.AutoOrganise();
+        d.GetPlan(p.order);
+        d.Destroy();
+        return p;
+    }
+    std::vector<int32_t> targets;
+};
+
+TEST_F(SortieDialogTest, AutoOrganiseFillsTheRowsAndEnablesDecide) {
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    EXPECT_FALSE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled()) << "no troops yet (5005)";
+    EXPECT_FALSE(d.CommandButton(kSortieMaxTroops).IsEnabled());
+    ASSERT_FALSE(d.Officers().empty());
+    const VxPoint at = At(d.CommandButton(kSortieAuto));
+    ClickNow(at.x, at.y);
+    Step(2);
+    const SortieOrderCore& o = d.Composition();
+    int32_t units = 0;
+    for (const SortieOrderUnit& u : o.units) {
+        if (u.officer < 0) continue;
+        ++units;
+        EXPECT_GE(u.troops, 1000);
+        EXPECT_NE(std::find(d.Officers().begin(), d.Officers().end(), u.officer), d.Officers().end());
+    }
+    EXPECT_GE(units, 1) << "the plan names at least one unit";
+    EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
+    EXPECT_TRUE(d.CommandButton(kSortieMaxTroops).IsEnabled());
+    EXPECT_LE(d.Numbers().committed + o.reserveTroops, 30000);
+    for (int32_t r = 0; r < kSortieOrderUnits; ++r)
+        if (o.units[static_cast<std::size_t>(r)].officer >= 0)
+            EXPECT_EQ(std::string(d.RowTroopsInput(r).Caption()), std::to_string(o.units[static_cast<std::size_t>(r)].troops)) << r;
+    EXPECT_EQ(std::string(d.ReserveInput().Caption()), std::to_string(o.reserveTroops));
+    d.Destroy();
+}
+
+// The type pull-down offers the allowed types with their rows; a chosen row changes
+// the unit's type and keeps the troops within the equipment left.
+TEST_F(SortieDialogTest, TheTroopTypePullDownChangesTheUnitsType) {
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    const SortieOrderUnit before = d.Composition().units[0];
+    ASSERT_GE(before.officer, 0);
+    CPullDownButton& type = d.RowTypeButton(0);
+    const VxRect button = type.GetAbsoluteRect();
+    // Rows are 28 apart from the list's top; the list stays inside the display.
+    type.SetDisplayHeight(kH);
+    // A right click closes the list: nothing changes.
+    ClickIn(100, button.x + 40, button.y + 16, 0, platform::MouseButton::Right);
+    d.ChooseTroopType(0);
+    ASSERT_FALSE(d.LastTypeRows().empty());
+    EXPECT_NE(std::find(d.LastTypeRows().begin(), d.LastTypeRows().end(), before.troopType), d.LastTypeRows().end())
+        << "the unit's own type is offered";
+    EXPECT_EQ(d.Composition().units[0].troopType, before.troopType);
+    const std::size_t rows = d.LastTypeRows().size();
+    const VxRect list = type.ListRect(static_cast<int>(rows));
+    EXPECT_GE(button.y + list.y, 0) << "the list's top stays on the display";
+    EXPECT_LE(button.y + list.y + list.h, kH) << "the list's bottom stays on the display";
+    // Choose the last row.
+    const int32_t last = static_cast<int32_t>(rows) - 1;
+    const int32_t rowY = button.y + list.y + 1 + last * 28 + 14;
+    ClickIn(100, button.x + 40, rowY);
+    d.ChooseTroopType(0);
+    EXPECT_EQ(d.Composition().units[0].troopType, d.LastTypeRows()[static_cast<std::size_t>(last)]);
+    EXPECT_GE(d.Composition().units[0].troops, 1000);
+    d.Destroy();
+}
+
+// The troops entry: typed digits and Return set the row; the keypad is given the row's
+// limits, 1000 up to the smaller of the troops available and the officer's limit.
+TEST_F(SortieDialogTest, ATroopsEntryIsClampedToTheRowsLimits) {
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    ASSERT_GE(d.Composition().units[0].officer, 0);
+    EXPECT_EQ(d.RowTroopsInput(0).Minimum(), 1000u);
+    EXPECT_EQ(static_cast<int64_t>(d.RowTroopsInput(0).Maximum()), SortieRowTroopsMaximum(*db, d.Composition(), 0));
+    const VxPoint field = At(d.RowTroopsInput(0));
+    for (const std::vector<uint32_t>& keys : {std::vector<uint32_t>{'2', '5', '0', '0'}, std::vector<uint32_t>{'1', '5', '0', '0'}}) {
+        ClickIn(50, field.x, field.y);
+        uint32_t t = 200;
+        for (uint32_t k : keys) KeyIn(t += 30, k);
+        KeyIn(t + 50, platform::vk::Return);
+        Step(static_cast<int>((t + 200) / 16));
+        const int32_t want = keys[0] == '2' ? 2500 : 1500;
+        EXPECT_EQ(d.Composition().units[0].troops, want);
+        EXPECT_EQ(d.RowTroopsInput(0).Value(), static_cast<uint32_t>(want));
+        EXPECT_EQ(std::string(d.RowTroopsInput(0).Caption()), std::to_string(want)) << "the field shows the row";
+    }
+    d.Destroy();
+}
+
+// The command: the target list, "自動編制", decide: one army with the composed units
+// marches on the target; the city pays the troops and the district the food.
+TEST_F(SortieDialogTest, AClickThroughLaunchesTheComposedArmy) {
+    const Probe p = ProbeAuto();
+    int64_t troops = 0;
+    std::vector<int32_t> officers;
+    for (const SortieOrderUnit& u : p.order.units)
+        if (u.officer >= 0) {
+            troops += u.troops;
+            officers.push_back(u.officer);
+        }
+    ASSERT_FALSE(officers.empty());
+    const int32_t cityTroops = City(city)->Get(CityField::troops);
+    const int32_t food = District(City(city)->Get(CityField::district)).Get(DistrictField::food);
+    lists.script.push_back({false, {0}});
+    ClickIn(100, p.autoButton.x, p.autoButton.y);
+    ClickIn(400, p.decide.x, p.decide.y);
+    const std::vector<bool> free = FreeSlots();
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kSortieTargetListCode);
+    const int32_t army = NewArmy(free);
+    ASSERT_GE(army, 0) << "an army was launched";
+    const CGunzei& g = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army));
+    EXPECT_EQ(g.Get(GunzeiField::targetCityId), targets[0]);
+    EXPECT_EQ(g.Get(GunzeiField::cityId), city);
+    EXPECT_EQ(g.CountUnits(), static_cast<int32_t>(officers.size()));
+    EXPECT_EQ(City(city)->Get(CityField::troops), cityTroops - troops - p.order.reserveTroops);
+    EXPECT_LT(District(City(city)->Get(CityField::district)).Get(DistrictField::food), food);
+    EXPECT_EQ(Armies(), 1 + static_cast<int32_t>(std::count(free.begin(), free.end(), false)));
+}
+
+// A cancel returns to the target list; closing the list ends the command with the game
+// unchanged. Declining the support request at open closes the dialog at once.
+TEST_F(SortieDialogTest, CancelReturnsToTheListAndADeclinedSupportRequestClosesAtOnce) {
+    const Probe p = ProbeAuto();
+    const std::vector<uint8_t> before = SaveBody();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.autoButton.x, p.autoButton.y);
+    ClickIn(400, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(lists.seen.size(), 2u) << "the cancel showed the target list again";
+    EXPECT_TRUE(SaveBody() == before);
+
+    // The force has a support request on the target: "no" closes the dialog unopened.
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(city)->GetForceId()));
+    int32_t other = -1;
+    for (int32_t f = 0; f < 40 && other < 0; ++f)
+        if (f != force.GetId() && FindForce(*db, f)) other = f;
+    ASSERT_GE(other, 0);
+    force.SetState(ForceStateField::requestForce, other);
+    force.SetState(ForceStateField::requestTargetCity, targets[0]);
+    const std::vector<uint8_t> asked = SaveBody();
+    messages.answers = {0};
+    lists.seen.clear();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(lists.seen.size(), 2u);
+    const std::vector<std::string> q = Questions();
+    ASSERT_FALSE(q.empty());
+    EXPECT_NE(q.back().find("m10650"), std::string::npos) << q.back();
+    EXPECT_TRUE(SaveBody() == asked);
+}
+
+// Each "no" to a confirmation keeps the dialog: here the low-food question (10667).
+TEST_F(SortieDialogTest, ANoToAConfirmationKeepsTheDialog) {
+    SetAdjustParamValue(443, 100000000);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    const std::vector<uint8_t> before = SaveBody();
+    messages.answers = {0};
+    const VxPoint decide = Centre(d.ButtonRect(CVexorDialog::kDecide));
+    ClickNow(decide.x, decide.y);
+    Step(2);
+    EXPECT_EQ(d.Result(), 0) << "a no leaves the dialog open";
+    const std::vector<std::string> q = Questions();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_NE(q[0].find("m10667"), std::string::npos) << q[0];
+    messages.answers = {1, 1, 1, 1, 1};
+    ClickNow(decide.x, decide.y);
+    Step(2);
+    EXPECT_EQ(d.Result(), 1);
+    EXPECT_TRUE(SaveBody() == before) << "the dialog itself changes nothing";
+    d.Destroy();
+}
+
+TEST_F(SortieDialogTest, TheReserveIsOffForKindsOneThreeAndFour) {
+    for (int32_t kind : {kSortieAttack, kSortieReinforce, kSortieIntercept, kSortieSupport, kSortieReinforceAlt}) {
+        SortieOrder o = AttackOrder();
+        o.kind = kind;
+        CShutsujinCmdDialog d(*db);
+        Open(d, o);
+        const bool on = kind == kSortieAttack || kind == kSortieIntercept;
+        EXPECT_EQ(d.ReserveInput().IsEnabled(), on) << kind;
+        if (!on) EXPECT_STREQ(d.ReserveInput().Narration(false), RuleRequestText(*db, RuleRequest(kMsgSortieReserveNone)).c_str());
+        d.Destroy();
+    }
+}
+
+// An officer chosen as strategist leaves his row; one put into a row stops being strategist.
+TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
+    // The city's first officer may be strategist (skills 18 and 19), and only he.
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    ASSERT_GE(ids.size(), 2u);
+    for (int32_t id : ids) {
+        Person(id).SetSkill(18, 0);
+        Person(id).SetSkill(19, 0);
+    }
+    const int32_t who = ids[0];
+    Person(who).SetSkill(18, 1);
+    Person(who).SetSkill(19, 1);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    std::vector<int32_t> strategists;
+    for (int32_t id : d.Officers())
+        if (CanServeAsStrategist(*db, id, 0, 0)) strategists.push_back(id);
+    ASSERT_EQ(strategists, std::vector<int32_t>{who});
+    // Row 0 takes him through the officer list.
+    std::vector<int32_t> rowList = d.Officers();
+    const int rowIndex = static_cast<int>(std::find(rowList.begin(), rowList.end(), who) - rowList.begin());
+    lists.script.push_back({false, {rowIndex}});
+    const VxPoint row = At(d.RowOfficerButton(0));
+    ClickNow(row.x, row.y);
+    Step(2);
+    ASSERT_EQ(d.Composition().units[0].officer, who);
+    // The strategist list: he is chosen and leaves the row.
+    lists.script.push_back({false, {0}});
+    const VxPoint s = At(d.StrategistButton());
+    ClickNow(s.x, s.y);
+    Step(2);
+    EXPECT_EQ(d.Strategist(), who);
+    EXPECT_EQ(d.Composition().units[0].officer, -1);
+    // Back into the row: no longer strategist.
+    lists.script.push_back({false, {rowIndex}});
+    ClickNow(row.x, row.y);
+    Step(2);
+    ASSERT_EQ(d.Composition().units[0].officer, who) << "the row's list holds the free officers in the same order";
+    EXPECT_EQ(d.Strategist(), -1);
+    d.Destroy();
+}
+
+// The punitive expedition against the tribe's army at the city: once, launched as an
+// interception army.
+TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
+    CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
+    tribe.SetLeader(1400);
+    tribe.Set(ForeignerGunzeiField::cityId, city);
+    tribe.Set(ForeignerGunzeiField::amount14, 4000);
+    CToubatsuCmdDialog probe(*db);
+    PunitiveOrder o;
+    InitPunitivePlan(o);
+    o.sourceCity = city;
+    o.targetCity = city;
+    o.kind = kSortieIntercept;
+    o.armyA = 1;
+    SetUpCommandDialog(probe, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
+                       nullptr, nullptr);
+    probe.SetPlan(o);
+    probe.SetStyle(kDialogDecide | kDialogCancel);
+    probe.Open();
+    probe.AutoOrganise();
+    for (const SortieOrderUnit& u : probe.Composition().units)
+        if (u.officer >= 0) EXPECT_GE(u.troops, 1000) << "every unit keeps 1000 after the plan";
+    EXPECT_GE(probe.Composition().units[0].officer, 0);
+    const VxPoint autoAt = At(probe.CommandButton(kSortieAuto));
+    const VxPoint decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
+    const VxPoint cancel = Centre(probe.ButtonRect(CVexorDialog::kCancel));
+    probe.Destroy();
+    // A cancel ends the command: no list, nothing launched.
+    const std::vector<uint8_t> before = SaveBody();
+    ClickIn(100, cancel.x, cancel.y);
+    RunToubatsuCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_TRUE(SaveBody() == before);
+    EXPECT_TRUE(lists.seen.empty()) << "no target list";
+    ClickIn(100, autoAt.x, autoAt.y);
+    ClickIn(400, decide.x, decide.y);
+    const std::vector<bool> free = FreeSlots();
+    RunToubatsuCmdDialog(*db, nullptr, city, nullptr);
+    const int32_t army = NewArmy(free);
+    ASSERT_GE(army, 0);
+    EXPECT_EQ(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army))->Get(GunzeiField::routeStepA), 1)
+        << "an interception army";
+    CommandReason reason;
+    EXPECT_EQ(CheckToubatsuCommand(*db, city, &reason), 0) << "a second expedition is refused (11370)";
+}
+
+// The war phase's interception through the windowed choices: the army of the city
+// across the border marches on the player's city; the dialog opens on the prepared
+// order without a cancel, "自動編制" and decide send the player's army against it.
+TEST_F(SortieDialogTest, AnInterceptionThroughTheWindowedChoicesSendsThePlayersArmy) {
+    // The enemy's army out of the first target city against ours.
+    std::vector<int32_t> theirs(1500);
+    theirs.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, targets[0], 0, theirs)));
+    ASSERT_FALSE(theirs.empty()) << "officers across the border";
+    City(targets[0])->Set(CityField::troops, 20000);
+    SortieOrder attack;
+    InitSortiePlan(attack);
+    attack.sourceCity = targets[0];
+    attack.targetCity = city;
+    attack.announce = 0;
+    attack.units[0] = {theirs[0], Person(theirs[0]).Get(PersonField::troopType), 3000, 0};
+    const int32_t enemy = LaunchSortie(*db, attack, nullptr);
+    ASSERT_GE(enemy, 0);
+    CWindowedWarSortieChoices windowed;
+    IWarSortieChoices* old = SetWarSortieChoices(&windowed);
+    // Where the dialog's buttons stand, from a probe on the same order.
+    SortieOrder probeOrder = AttackOrder();
+    probeOrder.kind = kSortieIntercept;
+    probeOrder.targetCity = -1;
+    probeOrder.armyA = enemy;
+    CShutsujinCmdDialog probe(*db);
+    Open(probe, probeOrder, kDialogDecide);
+    const VxPoint autoAt = At(probe.CommandButton(kSortieAuto));
+    const VxPoint decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
+    EXPECT_EQ(probe.StandardButton(CVexorDialog::kCancel), nullptr) << "no cancel on an interception";
+    probe.Destroy();
+    ClickIn(100, autoAt.x, autoAt.y);
+    ClickIn(400, decide.x, decide.y);
+    const std::vector<bool> free = FreeSlots();
+    int32_t out = -5;
+    EXPECT_EQ(RunInterceptionSortie(*db, enemy, {}, city, &out), kWarSortieLaunched);
+    SetWarSortieChoices(old);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(NewArmy(free), out);
+    const CGunzei& mine = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(out));
+    EXPECT_EQ(mine.GetForceId(), City(city)->GetForceId());
+    EXPECT_EQ(mine.Get(GunzeiField::cityId), city);
+}
+
+// An officer at work in a facility shows the facility's mark beside his name in the row
+// (sending him ends that work); a free officer shows none.
+TEST_F(SortieDialogTest, ARowMarksAnOfficerAtWorkInAFacility) {
+    const int32_t workshop = Facility(3, 0);
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    ASSERT_GE(ids.size(), 2u);
+    IssueProductionOrder(*db, {workshop, ids[0], 2, 0});
+    ASSERT_EQ(SortieBusyFacilityKind(*db, ids[0]), 3);
+    EXPECT_EQ(SortieBusyFacilityKind(*db, ids[1]), -1);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    const std::vector<int32_t>& listed = d.Officers();
+    for (int32_t officer : {ids[0], ids[1]}) {
+        const auto at = std::find(listed.begin(), listed.end(), officer);
+        ASSERT_NE(at, listed.end()) << officer;
+        d.ClearRow(0);
+        lists.script.push_back({false, {static_cast<int>(at - listed.begin())}});
+        const VxPoint row = At(d.RowOfficerButton(0));
+        ClickNow(row.x, row.y);
+        Step(2);
+        ASSERT_EQ(d.Composition().units[0].officer, officer);
+        EXPECT_EQ(d.RowBusyImage(0), officer == ids[0] ? 1483 + 3 : -1);
+    }
+    d.Destroy();
+}
+
+// A closing window ends the command at once: no list, no dialog, nothing launched.
+TEST_F(SortieDialogTest, AClosingWindowLaunchesNothing) {
+    const std::vector<uint8_t> before = SaveBody();
+    for (int i = 0; i < 3; ++i) lists.script.push_back({false, {0}});
+    PostQuitMessage();
+    PumpMessages();
+    ASSERT_TRUE(IsQuitting());
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    RunToubatsuCmdDialog(*db, nullptr, city, nullptr);
+    ResetMessagePump();
+    EXPECT_TRUE(lists.seen.empty()) << "the target list was not shown";
+    EXPECT_TRUE(SaveBody() == before);
+}
+
+// Next to a force whose treaty is ending, leaving the city with under 1000 troops is
+// asked about (10671); "no" keeps the dialog, "yes" goes on.
+TEST_F(SortieDialogTest, ThinningACityNextToAnEndingTreatyAsksFirst) {
+    auto compose = [&](CShutsujinCmdDialog& d) {
+        Open(d, AttackOrder());
+        d.AutoOrganise();
+        const SortieNumbers n = d.Numbers();
+        // The city keeps 500 beyond what the army takes.
+        City(city)->Set(CityField::troops, static_cast<int32_t>(n.committed + d.Composition().reserveTroops + 500));
+    };
+    std::size_t k = 0;
+    {
+        CShutsujinCmdDialog d(*db);
+        compose(d);
+        messages.entries.clear();
+        messages.answers = std::deque<int>(12, 1);
+        d.OnDecide();
+        EXPECT_EQ(d.Result(), 1);
+        const std::vector<std::string> q = Questions();
+        const auto at = std::find_if(q.begin(), q.end(), [](const std::string& t) { return t.find("m10671") != std::string::npos; });
+        ASSERT_NE(at, q.end()) << "the sample world's neighbours have no lasting treaty with the force";
+        k = static_cast<std::size_t>(at - q.begin());
+        d.Destroy();
+    }
+    CShutsujinCmdDialog d(*db);
+    compose(d);
+    messages.entries.clear();
+    messages.answers = std::deque<int>(k, 1);
+    messages.answers.push_back(0);
+    d.OnDecide();
+    EXPECT_EQ(d.Result(), 0) << "no to 10671 keeps the dialog";
+    ASSERT_EQ(Questions().size(), k + 1);
+    d.Destroy();
+}
+
+// The reinforcement city: without a city of the force (or a requesting ally) next to
+// the target that may send support, its button is off with 10646 and a click shows no
+// list; the order keeps no reinforcement city.
+TEST_F(SortieDialogTest, WithoutASupportCityTheReinforcementButtonIsOff) {
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    EXPECT_FALSE(d.ReinforcementButton().IsEnabled());
+    EXPECT_STREQ(d.ReinforcementButton().Narration(false), RuleRequestText(*db, RuleRequest(kMsgSortieNoSupportCity)).c_str());
+    EXPECT_FALSE(d.ReinforcementClearButton().IsEnabled());
+    lists.script.push_back({false, {0}});
+    const VxPoint at = At(d.ReinforcementButton());
+    ClickNow(at.x, at.y);
+    Step(2);
+    EXPECT_TRUE(lists.seen.empty());
+    EXPECT_EQ(d.Composition().reinforcementCity, -1);
+    d.Destroy();
+}
+
+// The windowed choices: a closing program answers every choice at once.
+TEST_F(SortieDialogTest, WindowedChoicesAnswerAtOnceWhileClosing) {
+    CWindowedWarSortieChoices choices;
+    const std::array<int32_t, 1> one{targets[0]};
+    lists.script.push_back({false, {0}});
+    EXPECT_EQ(choices.ChooseDepartureCity(*db, one), targets[0]);
+    EXPECT_EQ(lists.seen.back().topScreenCode, kDepartureListCode);
+    messages.answers = {0};
+    EXPECT_FALSE(choices.Ask(*db, kMsgRefuseReinforcement, 5));
+    PostQuitMessage();
+    PumpMessages();
+    ASSERT_TRUE(choices.Closing());
+    const std::size_t seen = lists.seen.size();
+    EXPECT_EQ(choices.ChooseDepartureCity(*db, one), -1);
+    EXPECT_TRUE(choices.Ask(*db, kMsgRefuseReinforcement, 5));
+    SortieOrder o = AttackOrder();
+    EXPECT_EQ(choices.DecideOrder(*db, o, SortieDialogForm{}), IWarSortieChoices::kCancelled);
+    EXPECT_EQ(lists.seen.size(), seen) << "nothing was shown";
+    ResetMessagePump();
+}
+
+}  // namespace
