@@ -104,6 +104,7 @@ constexpr NamedPage kPages[] = {
     {"war-punitive", &MakeWarPunitivePage},
     // ---- end of the war command dialogs ----
     // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
+    {"war-summons", &MakeWarSummonsPage},
     {"war-transport", &MakeWarTransportPage},
     {"war-goods", &MakeWarGoodsPage},
     {"war-recruitment", &MakeWarRecruitmentPage},

@@ -1,6 +1,7 @@
 // The gallery pages of the war command dialogs over the sample world on the force map's
 // geography, force 0 the player's, from the ruler's city (troops, rams and chariots in
 // store) to its nearest city of the force:
+//   "war-summons"       the summons dialog over the ruler's city, its candidates in pictures;
 //   "war-transport"     the transport dialog, the first officer chosen, every amount at its
 //                       limit;
 //   "war-goods"         the goods editor over the same transport;
@@ -22,6 +23,7 @@
 #include "graphics/sprite/EffectAnime.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/dialogs/war/SummonsDialog.h"
 #include "strategy/dialogs/war/TransportDialog.h"
 #include "strategy/screen/city/CityView.h"
 #include "tools/gallery/GalleryPages.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-enum class TransportPageKind { Transport, Goods, Recruitment, CitySelect };
+enum class TransportPageKind { Summons, Transport, Goods, Recruitment, CitySelect };
 
 class TransportDialogPage final : public IGalleryPage {
 public:
@@ -61,6 +63,7 @@ public:
             ownBalloon_ = true;
         }
         switch (kind_) {
+            case TransportPageKind::Summons: return BuildSummons();
             case TransportPageKind::Transport: return BuildTransport();
             case TransportPageKind::Goods: return BuildGoods();
             case TransportPageKind::Recruitment: return BuildRecruitment();
@@ -88,6 +91,20 @@ private:
         std::array<int32_t, 40> targets{};
         if (ListTransportTargetCities(world_, city_, targets) <= 0) return false;
         destination_ = targets[0];
+        return true;
+    }
+    bool BuildSummons() {
+        auto d = std::make_unique<CYobiyoseCmdDialog>(world_);
+        SetUpCommandDialog(*d, CommandDialogShape{kSummonsDialogWidth, kSummonsDialogHeight, kSummonsDialogScreen, -1}, allocator_,
+                           allocator_);
+        d->SetUpCandidates(city_);
+        if (d->CandidateCount() == 0) return false;
+        d->SetStyle(kDialogDecide | kDialogCancel);
+        d->Open();
+        regions_.push_back({"first panel", d->Panel(0).GetAbsoluteRect()});
+        regions_.push_back({"list button", d->ListButtonRect()});
+        regions_.push_back({"first candidate", d->PictureRectOf(d->Candidates().front())});
+        dialog_ = std::move(d);
         return true;
     }
     bool BuildTransport() {
@@ -212,6 +229,9 @@ private:
 
 }  // namespace
 
+std::unique_ptr<IGalleryPage> MakeWarSummonsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Summons);
+}
 std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Transport);
 }
