@@ -88,11 +88,28 @@ std::unique_ptr<CShutsujinCmdDialog> OpenSortie() {
     return d;
 }
 
-void Close(std::unique_ptr<CShutsujinCmdDialog>& d) {
+template <class Dialog>
+void Close(std::unique_ptr<Dialog>& d) {
     if (!d) return;
     d->Close();
     d->Destroy();
     d.reset();
+}
+
+// Each round opens the dialog `open` makes and presents its first frame against the copy;
+// closing it again lies outside the timing.
+template <class Open, class Copy>
+void OpenAndPresent(benchmark::State& state, Open&& open, Copy&& copy) {
+    decltype(open()) d;
+    benchratio::RunRounds(
+        state, [&] { Close(d); },
+        [&] {
+            d = open();
+            GetDisplayManager()->DrawFrame();
+        },
+        copy)
+        .Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
+    Close(d);
 }
 
 bool Ready(benchmark::State& state) {
@@ -106,43 +123,25 @@ bool Ready(benchmark::State& state) {
 void BM_OpenSortieDialog(benchmark::State& state) {
     if (!Ready(state)) return;
     Screen screen;
-    std::unique_ptr<CShutsujinCmdDialog> d;
-    benchratio::RunRounds(
-        state, [&] { Close(d); },
-        [&] {
-            d = OpenSortie();
-            GetDisplayManager()->DrawFrame();
-        },
-        [] { TheWorld().Copy(); })
-        .Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
-    Close(d);
+    OpenAndPresent(state, &OpenSortie, [] { TheWorld().Copy(); });
 }
 
 void BM_OpenSummonsDialog(benchmark::State& state) {
     if (!Ready(state)) return;
     Screen screen;
-    std::unique_ptr<CYobiyoseCmdDialog> d;
-    auto close = [&] {
-        if (!d) return;
-        d->Close();
-        d->Destroy();
-        d.reset();
-    };
-    benchratio::RunRounds(
-        state, close,
-        [&] {
-            d = std::make_unique<CYobiyoseCmdDialog>(TheWorld().db);
+    OpenAndPresent(
+        state,
+        [] {
+            auto d = std::make_unique<CYobiyoseCmdDialog>(TheWorld().db);
             SetUpCommandDialog(*d, CommandDialogShape{kSummonsDialogWidth, kSummonsDialogHeight, kSummonsDialogScreen, -1},
                                nullptr, nullptr);
             d->SetUpCandidates(TheWorld().city);
             d->SetStyle(kDialogDecide | kDialogCancel);
             ResetModalState();
             d->Open();
-            GetDisplayManager()->DrawFrame();
+            return d;
         },
-        [] { TheWorld().Copy(); })
-        .Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
-    close();
+        [] { TheWorld().Copy(); });
 }
 
 void BM_AutoOrganise(benchmark::State& state) {
@@ -271,22 +270,7 @@ std::unique_ptr<CYusouCmdDialog> OpenTransport() {
 void BM_OpenTransportDialog(benchmark::State& state) {
     if (!TransportReady(state)) return;
     Screen screen;
-    std::unique_ptr<CYusouCmdDialog> d;
-    const auto close = [&] {
-        if (!d) return;
-        d->Close();
-        d->Destroy();
-        d.reset();
-    };
-    benchratio::RunRounds(
-        state, close,
-        [&] {
-            d = OpenTransport();
-            GetDisplayManager()->DrawFrame();
-        },
-        [] { Transports().Copy(); })
-        .Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
-    close();
+    OpenAndPresent(state, &OpenTransport, [] { Transports().Copy(); });
 }
 
 void BM_GoodsSliderStep(benchmark::State& state) {
