@@ -10,6 +10,8 @@
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
+#include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/dialogs/war/TransportDialog.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -146,6 +148,8 @@ CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
 // plan-card dialog for the choice of a developed plan to give up (windowed runs).
 std::unique_ptr<CPlanCardPictureService> g_planCardPictures;
 std::unique_ptr<CCardDialogCommandService> g_cardDialogs;
+// The recruitment dialog, with the card dialogs' plan choice behind it.
+std::unique_ptr<CRecruitmentDialogService> g_recruitmentDialogs;
 std::unique_ptr<CWindowSecretPlanPresentation> g_planPresentation;
 // ---- the map and city ambience ----
 // The figure sheet of the sprite animation manager, and the march the force map shows in
@@ -197,7 +201,8 @@ void StartPlanScreens(bool windowed) {
     SetMainScreenHooks(hooks);
     if (!windowed) return;
     g_cardDialogs = std::make_unique<CCardDialogCommandService>(GetGameData());
-    SetCommandDialogService(g_cardDialogs.get());
+    g_recruitmentDialogs = std::make_unique<CRecruitmentDialogService>(GetGameData(), g_cardDialogs.get());
+    SetCommandDialogService(g_recruitmentDialogs.get());
     g_planPresentation = std::make_unique<CWindowSecretPlanPresentation>(GetGameData());
     SetSecretPlanPresentation(g_planPresentation.get());
 }
@@ -210,7 +215,8 @@ void StopPlanScreens() {
     }
     if (g_cardDialogs) {
         ICommandDialogService* previous = SetCommandDialogService(nullptr);
-        if (previous != g_cardDialogs.get()) SetCommandDialogService(previous);  // someone else's stays
+        if (previous != g_recruitmentDialogs.get()) SetCommandDialogService(previous);  // someone else's stays
+        g_recruitmentDialogs.reset();
         g_cardDialogs.reset();
     }
     if (g_planCardPictures) {
@@ -630,6 +636,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // choices (windowed runs; headless runs keep the AI's answers).
     if (!headless) InstallWarDialogs();
     // ---- end of the war command dialogs ----
+    // The transport row runs its dialogs; headless runs keep the row without a runner.
+    if (!headless) InstallTransportCommand();
     // ---- the city view's posting and construction strips and facility commands ----
     SetCityFacilityWindows(&g_cityFacilityWindows);
 }
@@ -649,6 +657,7 @@ void StopProgramServices() {
     RemoveWarDialogs();
     // ---- end of the war command dialogs ----
     RemoveMapCommands();
+    RemoveTransportCommand();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
     RemoveInformationWindow();

@@ -17,7 +17,7 @@ ICommandDialogService* SetCommandDialogService(ICommandDialogService* service) {
 
 int RunRecruitmentDialog(RecruitmentDialogRecord& record, RecruitmentDialogForm form) {
     const int answer = GetCommandDialogService().RunRecruitmentDialog(record, form);
-    if (form == RecruitmentDialogForm::Notice) return 1;
+    if (IsRecruitmentNotice(form)) return 1;
     if (answer != 0) return 1;
     record.officer = -1;
     return 0;

@@ -1,7 +1,9 @@
 // The dialogs the turn and the AI's orders open for the player while a
 // command is carried out. The recruitment dialog: an officer's recruitment
 // succeeded and the player takes the new officer or leaves him (the choice
-// form), or only hears of it (the notice form). The plan choice: a fourth
+// form), or only hears of it (the notice form, also at the month end); a step of the
+// player's turn may offer an officer whom the player cannot refuse by a right click (the
+// turn offer). The plan choice: a fourth
 // secret plan was developed and the player names the plan to give up. The
 // program's dialog plugs in behind ICommandDialogService; without one the
 // headless answer applies.
@@ -18,9 +20,14 @@ struct RecruitmentDialogRecord {
     int32_t facility = -1;
     std::string recruiterCity;  // Shift-JIS city names shown in the dialog
     std::string officerCity;
+    int32_t extra = -1;  // passed through the dialog unchanged
 };
 
-enum class RecruitmentDialogForm : int32_t { Choice = 0, Notice = 1 };
+enum class RecruitmentDialogForm : int32_t { Choice = 0, Notice = 1, MonthEndNotice = 2, TurnOffer = 3 };
+// The notice forms tell of a recruitment; the player takes nothing there.
+inline bool IsRecruitmentNotice(RecruitmentDialogForm form) {
+    return form == RecruitmentDialogForm::Notice || form == RecruitmentDialogForm::MonthEndNotice;
+}
 
 // Answers of the plan choice besides a plan id 0-59.
 inline constexpr int kPlanChoiceCancelled = -1;
@@ -85,6 +92,6 @@ ICommandDialogService& GetCommandDialogService();
 // Returns the previous service (null when none was installed).
 ICommandDialogService* SetCommandDialogService(ICommandDialogService* service);
 
-// Runs the dialog. The choice form returns 1 when the player takes the
-// officer, else 0 and clears the record's officer; the notice form returns 1.
+// Runs the dialog. The choice form and the turn offer return 1 when the player takes
+// the officer, else 0 and clear the record's officer; the notice forms return 1.
 int RunRecruitmentDialog(RecruitmentDialogRecord& record, RecruitmentDialogForm form);

@@ -144,7 +144,7 @@ void BringOfAgeOfficers(MonthEndContext& ctx) {
         record.officer = id;
         record.recruiterCity = CityNameOrDash(db, CityIdOrNone(*p));
         record.officerCity = kDash;
-        RunRecruitmentDialog(record, RecruitmentDialogForm::Notice);
+        RunRecruitmentDialog(record, RecruitmentDialogForm::MonthEndNotice);
         if (best < 0 || p->Get(PersonField::grade) > FindPerson(db, best)->Get(PersonField::grade)) best = id;
     }
     if (ctx.player && newcomers > 0) MonthMessage(10010).Person(best).Force(ctx.playerId).Number(0, newcomers).Show(db);

@@ -104,6 +104,13 @@ constexpr NamedPage kPages[] = {
     {"war-sortie", &MakeWarSortiePage},
     {"war-punitive", &MakeWarPunitivePage},
     // ---- end of the war command dialogs ----
+    // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
+    {"war-summons", &MakeWarSummonsPage},
+    {"war-transport", &MakeWarTransportPage},
+    {"war-goods", &MakeWarGoodsPage},
+    {"war-recruitment", &MakeWarRecruitmentPage},
+    {"war-city-select", &MakeWarCitySelectPage},
+    // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},

@@ -186,3 +186,12 @@ std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* all
 // and "march" (3) (tools/gallery/AmbiencePages.cpp).
 std::unique_ptr<IGalleryPage> MakeAmbiencePage(zngl::IMemoryAllocator* allocator, int32_t shot);
 // ---- end of the map and city ambience ----
+// ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
+// The pages "war-summons", "war-transport", "war-goods", "war-recruitment" and
+// "war-city-select" (tools/gallery/WarTransportPages.cpp).
+std::unique_ptr<IGalleryPage> MakeWarSummonsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----

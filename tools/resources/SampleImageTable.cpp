@@ -296,8 +296,16 @@ constexpr SampleImageRow kRows[] = {
     {0, 1291, 202, 202, kMain, "the command frame 202"},
     {0, 1291, 203, 211, kCity, "the strips' facility icons of kinds 0-7 at 203-207 and 209-211 (64 x 64; 208 unused, 1 x 1)"},
     {0, 1291, 229, 268, kStartup, "city shapes 0-39"},
+    // ---- the city selection map ----
+    {0, 1291, 221, 221, kStartup, "the city selection map's hover ring (14 x 14)"},
+    {0, 1291, 222, 228, kStartup, "the city selection map's current-city marker 222 and its animation 223-228 (20 x 20, seven steps)"},
+    // ---- end of the city selection map ----
     // The main screen's other sets.
-    {179, 1292, 3167, 3220, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212, the stratagem button 3213 and the indicator 3220"},
+    {179, 1292, 3167, 3216, kMain, "the main screen's command buttons 3167-3182, the city fan 3183-3206, the view-mode tabs 3207-3212 and the stratagem button 3213"},
+    // ---- the city selection map ----
+    {179, 1292, 3217, 3217, kStartup, "the city selection map's land picture (312 x 316)"},
+    // ---- end of the city selection map ----
+    {179, 1292, 3218, 3220, kMain, "spare 3218-3219 (1 x 1) and the indicator 3220"},
     {179, 1292, 3221, 3294, kCity, "the city technology markers (84 x 28): technology t at 3221 + 2 t not usable, 3222 + 2 t usable"},
     {179, 1292, 3295, 3297, kMain, "spare (1 x 1)"},
     {179, 1292, 3298, 3300, kMain, "the secret-plan panel's name strips (80 x 300: 15 rows of 20, normal, hovered, the rest)"},

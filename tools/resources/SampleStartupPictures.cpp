@@ -600,7 +600,33 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         for (uint32_t i = 0; i < 40; ++i)
             shapes.push_back(StCityShape(static_cast<uint32_t>(kStartMapRects[i][2]), static_cast<uint32_t>(kStartMapRects[i][3]), i));
         StAddRun(s, 229, shapes);
+        // ---- the city selection map ----
+        // The city view's selection map: the hover ring 221 (14 x 14, round the 8 x 8 mark) and
+        // the current-city marker 222 with its animation 223-228 (20 x 20: a ring that swells
+        // and fades in seven steps around a gold dot).
+        Image hover(14, 14, 0);
+        StRing(hover, 6.5, 6.5, 5.5, 2, Argb(255, 250, 250, 230));
+        StAddRun(s, 221, {hover});
+        std::vector<Image> markerFrames;
+        for (int32_t f = 0; f < 7; ++f) {
+            Image m(20, 20, 0);
+            const double swell = 4.0 + f * 0.9;
+            StRing(m, 9.5, 9.5, swell, 2, Alpha(kStVermilion, static_cast<uint32_t>(255 - 22 * f)));
+            StDisc(m, 9.5, 9.5, 3, kStGold);
+            StRing(m, 9.5, 9.5, 3, 1, kStInk);
+            markerFrames.push_back(m);
+        }
+        StAddRun(s, 222, markerFrames);
+        // ---- end of the city selection map ----
     }
+    // ---- the city selection map ----
+    // Set 179: the land picture 3217 under the selection map's city buttons (312 x 316, the
+    // start map's land with the cities at their buttons' places).
+    {
+        SampleImageSet& s = StSet(sets, 179, 3167);
+        StAddRun(s, 3217, {StLandMap(312, 316, StartMapCities(), 1.0)});
+    }
+    // ---- end of the city selection map ----
     // Set 250: the save screens' slot and page skins, the newest mark, the portrait frame and
     // the page highlight.
     {

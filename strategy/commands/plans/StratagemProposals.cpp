@@ -20,6 +20,7 @@
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerVoice.h"
 #include "sound/SoundService.h"
+#include "strategy/CommandDialogService.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/RecordSetters.h"
@@ -307,7 +308,15 @@ void TellOwnStratagem(Run& run, const OwnStratagemRow& row, bool success) {
         }
         run.Say(row.successSound, r);
         if (run.plan == 0 || run.plan == 1) {
-            // The recruitment result screen comes with the recruitment dialog.
+            // The recruitment result screen: the officer won over and the proposer, with
+            // their cities, in the notice form.
+            RecruitmentDialogRecord record;
+            record.recruiter = proposer;
+            record.officer = run.officer;
+            if (const CCity* c = run.proposer.GetCity()) record.recruiterCity = std::string(c->GetText(CityField::name));
+            // Where he stood before he came over.
+            if (const CCity* c = FindCity(db, run.officerCity)) record.officerCity = std::string(c->GetText(CityField::name));
+            RunRecruitmentDialog(record, RecruitmentDialogForm::Notice);
             PlayOfficerVoiceTo(db, FindPerson(db, run.officer), FindPerson(db, run.ruler), 11);
             Persons(r, 10162, {run.officer, run.ruler});
             ShowRuleRequestBySpeaker(db, r, run.officer);

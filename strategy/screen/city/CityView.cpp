@@ -46,6 +46,8 @@ ICityFacilityWindows* g_windows = nullptr;
 constexpr int32_t kSoundCompletion = 32;
 constexpr VxPoint kNoHover{-1000, -1000};
 constexpr int32_t kBalloonFacilityKind = 5;
+constexpr int32_t kSelectMapAnchor = 1;       // the selection map stands over the right panel's place
+constexpr int32_t kSelectMapPriority = 2048;
 constexpr int32_t kCategoryPanelLast = 4;
 // The shading bands: the top one from picture 1289, the bottom one from 1290.
 constexpr int32_t kShadePictures[2] = {1289, 1290};
@@ -257,6 +259,22 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         return 0;
     }
     // ---- end of the map and city ambience ----
+    // ---- the city selection map ----
+    // The land with the 40 cities over the right panel's place; without its picture the
+    // view goes on without it (logged by the map).
+    {
+        const VxRect at = GetMainScreenAnchor(kSelectMapAnchor);
+        CitySelectMapRecord record;
+        record.x = at.x;
+        record.y = at.y;
+        record.width = at.w;
+        record.height = at.h;
+        record.priorityBase = kSelectMapPriority;
+        record.currentCity = city;
+        record.parent = this;
+        selectMap_.Create(record, this, allocator);
+    }
+    // ---- end of the city selection map ----
     statusKinds_.fill(kNoEffect);
     workKinds_.fill(kNoEffect);
     statusEffects_.fill(nullptr);
@@ -330,6 +348,9 @@ void CTacDomainCity::ReleaseParts() {
     adviceSlot_ = -1;
     notice_.Destroy();
     ReleaseShades();
+    // ---- the city selection map ----
+    selectMap_.ReleaseContents();
+    // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     GetAmbientFlyers().Teardown();
     birds_.Release();
@@ -662,6 +683,14 @@ int32_t CTacDomainCity::Tick() {
         const VxPoint centre = ScrollPosition(), display = screen::DisplaySize();
         birds_.Update(centre.x - display.x / 2, centre.y - display.y / 2);
         // ---- end of the map and city ambience ----
+        // ---- the city selection map ----
+        selectMap_.Animate(lastNow_ != 0 && now > lastNow_ ? now - lastNow_ : 0);
+        // A city chosen on the selection map is the one the turn loop shows next.
+        if (selectMap_.SelectedCity() >= 0) {
+            Request().requestedCity = selectMap_.SelectedCity();
+            Request().requestFlag = 1;
+        }
+        // ---- end of the city selection map ----
     }
     lastNow_ = now;
     return CTacMainBase::Tick();

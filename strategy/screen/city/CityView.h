@@ -18,6 +18,7 @@
 #include "strategy/screen/ambience/CitySky.h"
 // ---- end of the map and city ambience ----
 #include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/city/CitySelectMap.h"
 #include "strategy/screen/city/CityViewRules.h"
 #include "strategy/screen/city/CityTechNotice.h"
 #include "strategy/screen/city/FacilityPlates.h"
@@ -150,6 +151,9 @@ public:
     // The birds over the city (the flyers are the program's record, GetAmbientFlyers).
     const CBirdFlock& Birds() const { return birds_; }
     // ---- end of the map and city ambience ----
+    // ---- the city selection map ----
+    CCitySelectMap& SelectMap() { return selectMap_; }
+    // ---- end of the city selection map ----
     // The shading along the top (0) and bottom (1) edges.
     const CVexorSprite& Shade(int32_t edge) const { return shades_[edge == 0 ? 0 : 1]; }
     // The left column's view mode n, its tab selected, panels and plates refreshed.
@@ -202,6 +206,9 @@ private:
     CEffectAnime* adviceArrow_ = nullptr;
     int32_t adviceSlot_ = -1;
     uint32_t lastNow_ = 0;
+    // ---- the city selection map ----
+    CCitySelectMap selectMap_{db_};
+    // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     CBirdFlock birds_;
     // ---- end of the map and city ambience ----

@@ -18,6 +18,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/CommandDialogService.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/RecordSetters.h"
@@ -470,6 +471,42 @@ TEST_F(Stratagems, TheOfficersToWinOverAreMarkedByTheirPlace) {
     const int32_t straight = GetStratagemTargetOfficer2(*db, 0);
     Person(far).SetRaw(PersonField::id, 1540);
     EXPECT_EQ(GetStratagemTargetOfficer2(*db, 0), straight);
+}
+
+// Winning an officer over shows him on the recruitment dialog's notice, with the proposer
+// and the city each stood in; a failure shows nothing.
+TEST_F(Stratagems, AnOfficerWonOverIsShownOnTheRecruitmentNotice) {
+    ParamScope p334(334, 100);
+    for (int32_t id = 0; id < 1300; ++id)
+        if (Person(id).IsValid() && Person(id).GetForceId() == 1 && !Person(id).IsRuler())
+            Person(id).Set(PersonField::loyalty, 50);
+    for (const bool success : {true, false}) {
+        SCOPED_TRACE(success);
+        Force(0).Set(ForceField::isPlayer, 1);
+        Run(1);
+        const int32_t target = GetStratagemTargetOfficer2(*db, 0);
+        ASSERT_GE(target, 0);
+        const std::string before(Person(target).GetCity()->GetText(CityField::name));
+        CScriptedCommandDialogService dialogs;
+        ICommandDialogService* old = SetCommandDialogService(&dialogs);
+        ExecuteStratagemProposal(*db, One(kStratagemOwn, success ? 101 : 0));
+        SetCommandDialogService(old);
+        if (!success) {
+            EXPECT_TRUE(dialogs.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].form, RecruitmentDialogForm::Notice);
+        EXPECT_EQ(dialogs.calls[0].record.recruiter, proposer);
+        EXPECT_EQ(dialogs.calls[0].record.officer, target);
+        EXPECT_EQ(dialogs.calls[0].record.officerCity, before);
+        EXPECT_EQ(dialogs.calls[0].record.recruiterCity, std::string(Person(proposer).GetCity()->GetText(CityField::name)));
+        EXPECT_EQ(Person(target).GetForceId(), 0) << "he came over";
+        Reset();
+        for (int32_t id = 0; id < 1300; ++id)
+            if (Person(id).IsValid() && Person(id).GetForceId() == 1 && !Person(id).IsRuler())
+                Person(id).Set(PersonField::loyalty, 50);
+    }
 }
 
 TEST_F(Stratagems, AmountSettersClamp) {

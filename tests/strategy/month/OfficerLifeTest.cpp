@@ -59,7 +59,7 @@ TEST_F(OfficerLife, NewcomersEnterOnlyInTheFirstMonthOfTheYear) {
     EXPECT_EQ(Person(id).GetForceId(), 0);
     EXPECT_EQ(Person(id).GetCityId(), Person(Ruler(0)).GetCityId());
     ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_EQ(dialogs.calls[0].form, RecruitmentDialogForm::Notice);
+    EXPECT_EQ(dialogs.calls[0].form, RecruitmentDialogForm::MonthEndNotice);
     EXPECT_EQ(dialogs.calls[0].record.officer, id);
     EXPECT_EQ(dialogs.calls[0].record.officerCity, "\x81\x7c");
     const std::string p = "P" + std::to_string(id);

@@ -2,6 +2,7 @@
 // queue: posting an officer from the facility panel, building on a site and cancelling
 // it, upgrading from the construction strip, and a right click that closes a strip.
 // Each step checks the game data and that the strip stays open after a change.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/display/DisplayManager.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
+#include "ui/ListSelection.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
 #include "tests/strategy/screen/city/CityViewWorld.h"
 
@@ -164,6 +166,56 @@ TEST_F(CityStripsView, UpgradingFromTheConstructionStrip) {
     EXPECT_TRUE(v.Notice().Armed());
     EXPECT_EQ(v.ViewMode(), 2);
 }
+
+// ---- the facility upgrade on screen ----
+// The facility panel's upgrade button (38) offers the city's upgrades in a list with the
+// facility chosen and asks 10482: "no" and the list's cancel change nothing; "yes" starts
+// the upgrade (its turns set, the district charged, sound 31). On a running upgrade the
+// button offers the cancel, whose "yes" stops it and refunds the cost as it stands today.
+TEST_F(CityStripsView, TheUpgradeButtonStartsAndCancelsAnUpgrade) {
+    CScriptedListSelectionService lists;
+    IListSelectionService* oldLists = SetListSelectionService(&lists);
+    CTacDomainCity& v = OpenView();
+    const int32_t cost = House(2).GetUpgradeCost();
+    const int32_t turns = House(2).GetUpgradeTurns();
+    ASSERT_GT(cost, 0);
+    ASSERT_GT(turns, 0);
+    const int64_t before = Gold();
+    // The panel open on the facility (opening it marks the panel seen), then the button.
+    ClickAt(Building(2));
+    const std::vector<uint8_t> body = SaveBody();
+    ASSERT_NE(v.Button(38), nullptr);
+    ASSERT_TRUE(v.Button(38)->IsShown());
+    lists.script = {{false, {}}};  // accepted as offered, then cancelled when it opens again
+    messages.answers = {0};
+    ClickAt(Centre(*v.Button(38)));
+    Step(20);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions()[0].rfind("m10482", 0), 0u) << Questions()[0];
+    EXPECT_EQ(lists.seen.size(), 2u) << "no: the list again";
+    EXPECT_EQ(SaveBody(), body) << "no: nothing changed";
+    ClearSounds();
+    lists.script = {{false, {}}};
+    messages.answers = {1};
+    PanelButton(2, 38);
+    ASSERT_EQ(Questions().size(), 2u);
+    EXPECT_EQ(House(2).Get(HouseField::upgradeTurns), std::min(turns, 12));
+    EXPECT_EQ(Gold(), before - cost);
+    const std::vector<int> played = Sounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), 31), played.end());
+    // The cost changes before the cancel: the refund is today's cost.
+    District(City(city)->Get(CityField::district))->Set(DistrictField::gold, 1000);
+    const int32_t today = House(2).GetUpgradeCost();
+    messages.answers = {1};
+    PanelButton(2, 38);
+    ASSERT_EQ(Questions().size(), 3u);
+    EXPECT_EQ(Questions()[2].rfind("m10472", 0), 0u) << Questions()[2];
+    EXPECT_EQ(House(2).Get(HouseField::upgradeTurns), 0);
+    EXPECT_EQ(Gold(), 1000 + today);
+    EXPECT_EQ(v.CitySubMode(), 0);
+    SetListSelectionService(oldLists);
+}
+// ---- end of the facility upgrade on screen ----
 
 }  // namespace
 

@@ -551,6 +551,48 @@ TEST_F(CityViewLargeTest, AtFullWidthTheLayerIsThePictureExactly) {
 
 namespace {
 
+// ---- the city selection map ----
+// The city view builds the selection map on the current city; a click on another city
+// there becomes the view's requested city at the next tick, one on the current city does
+// nothing; the map is released with the view.
+TEST_F(CityViewTest, ACityChosenOnTheSelectionMapBecomesTheRequestedCity) {
+    CTacDomainCity& v = OpenView();
+    CCitySelectMap& m = v.SelectMap();
+    ASSERT_TRUE(m.IsCreated());
+    EXPECT_EQ(m.CurrentCity(), city);
+    const VxRect anchor = GetMainScreenAnchor(1);
+    EXPECT_EQ(m.CityButtonRect(0).x, anchor.x + CitySelectLayout()[0].button.x);
+    EXPECT_EQ(m.CityButtonRect(0).y, anchor.y + CitySelectLayout()[0].button.y);
+    // A point each city's own shape covers.
+    const auto pointOn = [&](int32_t c) {
+        const VxRect r = m.CityButtonRect(c);
+        for (int32_t dy = 0; dy < r.h; ++dy)
+            for (int32_t dx = 0; dx < r.w; ++dx) {
+                const VxPoint p{r.x + (dx + r.w / 2) % r.w, r.y + (dy + r.h / 2) % r.h};
+                if (p.x < kW && v.FindViewAt(p) == &m.CityButton(c)) return p;
+            }
+        return VxPoint{-1, -1};
+    };
+    const VxPoint own = pointOn(city);
+    ASSERT_GE(own.x, 0);
+    ClickNow(own.x, own.y);
+    Step(4);
+    v.Tick();
+    EXPECT_EQ(v.Request().requestFlag, 0);
+    int32_t other = -1;
+    VxPoint there{-1, -1};
+    for (int32_t c = 0; c < 40 && other < 0; ++c)
+        if (c != city && (there = pointOn(c)).x >= 0) other = c;
+    ASSERT_GE(other, 0);
+    ClickNow(there.x, there.y);
+    Step(4);
+    v.Tick();
+    EXPECT_EQ(v.Request().requestedCity, other);
+    EXPECT_EQ(v.Request().requestFlag, 1);
+    view.reset();
+}
+// ---- end of the city selection map ----
+
 TEST_F(CityViewTest, KeysWhileInputIsOffAreDropped) {
     SetViewModeOption(0);
     CTacDomainCity& v = OpenView();
