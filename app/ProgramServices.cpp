@@ -8,6 +8,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
+#include "strategy/dialogs/ordinance/OrdinanceServices.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -621,6 +622,11 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
     if (!headless) InstallMapCommands();
+    // ---- stipend and punishment dialogs ----
+    // Commands 32 and 35 of the main screen, and the month end's stipend picker (the
+    // stipend dialog in month-end mode); headless runs keep the headless choices.
+    if (!headless) InstallOrdinanceCommands(GetGameData());
+    // ---- end of stipend and punishment dialogs ----
     // ---- the city view's posting and construction strips and facility commands ----
     SetCityFacilityWindows(&g_cityFacilityWindows);
 }
@@ -637,6 +643,7 @@ void StopProgramServices() {
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();
     RemoveMapCommands();
+    RemoveOrdinanceCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
     RemoveInformationWindow();
