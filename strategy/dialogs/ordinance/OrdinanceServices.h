@@ -1,5 +1,6 @@
-// The main screen's stipend raise (command 32) and punishment (command 35) runners, and
-// the month end's stipend picker, installed by one call for the windowed program.
+// The main screen's new-district (command 29), district management (31), stipend raise
+// (32) and punishment (35) runners, and the month end's stipend picker, installed by one
+// call for the windowed program.
 #pragma once
 
 class CGameData;
