@@ -8,6 +8,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
+#include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/ordinance/OrdinanceServices.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
@@ -622,9 +623,12 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // The main screen's secret-plan buttons (2, 7, 14 and its check), the organisation
     // runner of command row 30 and the city technology list's map view (windowed runs).
     if (!headless) InstallMapCommands();
+    // ---- the main screen's order dialogs: move, diplomacy, tribes, reward, court ranks ----
+    if (!headless) InstallOrderCommands();
     // ---- stipend and punishment dialogs ----
-    // Commands 32 and 35 of the main screen, and the month end's stipend picker (the
-    // stipend dialog in month-end mode); headless runs keep the headless choices.
+    // Commands 29 and 31 (new district, district management), 32 (stipend raise) and 35
+    // (punishment) of the main screen, and the month end's stipend picker (the stipend
+    // dialog in month-end mode); headless runs keep the headless choices.
     if (!headless) InstallOrdinanceCommands(GetGameData());
     // ---- end of stipend and punishment dialogs ----
     // ---- the city view's posting and construction strips and facility commands ----

@@ -56,6 +56,10 @@ constexpr SampleImageRow kRows[] = {
     {50, 1307, 636, 638, kSets, "separator bar, three parts"},
     {71, 1314, 744, 746, kSets, "title bar, three parts"},
     {72, 1315, 747, 749, kSets, "underline, three parts"},
+    // ---- the main screen's command dialogs ----
+    {73, 1312, 750, 752, kSets, "the court-rank table's column separators, three parts, upright (8 wide, ends 6 high)"},
+    {83, 1328, 823, 824, kSets, "the stipend toggle: off 823, on 824 (36 x 36)"},
+    // ---- end of the main screen's command dialogs ----
     {96, 1295, 374, 379, kSets, "text button skin, left end (six looks)"},
     {96, 1295, 386, 391, kSets, "text button skin, middle (six looks)"},
     {96, 1295, 398, 403, kSets, "text button skin, right end (six looks)"},

@@ -86,6 +86,44 @@ Image CheckPicture(int kind) {  // 0 may be chosen, 1 chosen, 2 not available
     return img;
 }
 
+// ---- the main screen's command dialogs ----
+// The stipend toggle (36 x 36): a round switch plate, off (grey, knob low) or on (gold, knob
+// high, a lit mark).
+Image StipendToggle(bool on) {
+    Image img(36, 36, 0);
+    const uint32_t rim = Argb(255, 20, 18, 16);
+    const uint32_t plate = on ? Argb(255, 170, 130, 50) : Argb(255, 80, 80, 84);
+    const uint32_t knob = on ? Argb(255, 250, 230, 150) : Argb(255, 150, 150, 156);
+    for (uint32_t y = 0; y < 36; ++y)
+        for (uint32_t x = 0; x < 36; ++x) {
+            const double d = std::hypot(x - 17.5, y - 17.5);
+            if (d < 17) img.At(x, y) = d < 15 ? Mix(plate, Argb(255, 0, 0, 0), y, 90) : rim;
+            const double k = std::hypot(x - 17.5, y - (on ? 11.5 : 23.5));
+            if (k < 7) img.At(x, y) = k < 5.5 ? knob : rim;
+        }
+    if (on) Fill(img, 15, 26, 6, 4, Argb(255, 255, 250, 210));
+    return img;
+}
+
+// An upright bar in three parts (top, middle, bottom) `width` wide with ends `end` high.
+std::vector<Image> UprightBar(uint32_t width, uint32_t end, uint32_t edge, uint32_t fill, uint32_t light) {
+    const uint32_t h = end * 2 + 8;
+    Image bar(width, h, 0);
+    Fill(bar, 0, 0, width, h, edge);
+    if (width > 2) Fill(bar, 1, 1, width - 2, h - 2, fill);
+    if (width > 4) Fill(bar, width / 2 - 1, 2, 2, h - 4, light);
+    std::vector<Image> parts;
+    const uint32_t tops[3] = {0, end, end + 8}, heights[3] = {end, 8, end};
+    for (int i = 0; i < 3; ++i) {
+        Image part(width, heights[i], 0);
+        for (uint32_t y = 0; y < heights[i]; ++y)
+            for (uint32_t x = 0; x < width; ++x) part.At(x, y) = bar.At(x, tops[i] + y);
+        parts.push_back(part);
+    }
+    return parts;
+}
+// ---- end of the main screen's command dialogs ----
+
 Image TitleBackground(uint32_t w, uint32_t h) {
     Image img(w, h);
     const uint32_t top = Argb(255, 18, 24, 48), bottom = Argb(255, 96, 40, 24);
@@ -746,6 +784,10 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(50, 636), 636, ThreeBar(12, 10, darkGold, gold, Argb(255, 250, 230, 170), darkGold));
     AddRun(make(71, 744), 744, ThreeBar(16, 32, black, Argb(255, 70, 50, 30), gold, darkGold));
     AddRun(make(72, 747), 747, ThreeBar(10, 8, Argb(0, 0, 0, 0), Argb(200, 180, 150, 90), Argb(220, 220, 200, 140), Argb(160, 90, 70, 30)));
+    // ---- the main screen's command dialogs ----
+    // The court-rank table's column separators: an upright bar, 8 wide.
+    AddRun(make(73, 750), 750, UprightBar(8, 6, Argb(255, 60, 48, 24), Argb(230, 150, 120, 60), Argb(255, 220, 200, 140)));
+    // ---- end of the main screen's command dialogs ----
     // Buttons and check pictures: text button skins 374 (left end), 386 (middle), 398 (right
     // end), in a set of their own (96): set 1 holds the force map's pictures (3313-3383).
     SampleImageSet& buttons = make(96, 374);
@@ -754,6 +796,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(buttons, 398, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
     SampleImageSet& lists = make(83, 820);
     AddRun(lists, 820, {CheckPicture(0), CheckPicture(1), CheckPicture(2)});
+    AddRun(lists, 823, {StipendToggle(false), StipendToggle(true)});  // ---- the stipend toggle: off 823, on 824 ----
     {
         std::vector<Image> list = ButtonStates(40, 28, Argb(255, 50, 70, 110));
         AddRun(lists, 832, {list[0], list[1], list[2], list[4]});   // list button: 832, 833, 834, 834, 835, 835

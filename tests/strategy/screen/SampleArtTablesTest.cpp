@@ -74,6 +74,43 @@ TEST(SampleImageTable, TheGeneratorsSetsAreTheTablesRowsAndOverlapOnlyWhereNamed
     }
 }
 
+// ---- the main screen's command dialogs ----
+// The command dialogs' own pictures: the rank table's upright column separators (8 wide,
+// stackable), the stipend toggle's two looks (36 x 36, told apart) and the upright bar the
+// reward dialog stretches to its separator.
+TEST(CommandDialogArt, TheSeparatorsAndTheToggleHaveTheirSizes) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+    const auto picture = [&](uint32_t set, uint32_t id) -> const restools::Image* {
+        for (const restools::SampleImageSet& s : sets)
+            if (s.setId == set && id >= s.firstImageId && id - s.firstImageId < s.pictures.size())
+                return &s.pictures[id - s.firstImageId];
+        return nullptr;
+    };
+    struct Case {
+        uint32_t set, id, w, h;
+    };
+    const Case cases[] = {{73, 750, 8, 6}, {73, 751, 8, 8}, {73, 752, 8, 6}, {83, 823, 36, 36}, {83, 824, 36, 36},
+                          {51, 639, 10, 8}, {51, 640, 10, 24}, {51, 641, 10, 8}};
+    for (const Case& c : cases) {
+        const restools::Image* img = picture(c.set, c.id);
+        ASSERT_NE(img, nullptr) << c.id;
+        EXPECT_EQ(img->width, c.w) << c.id;
+        EXPECT_EQ(img->height, c.h) << c.id;
+        bool drawn = false;
+        for (uint32_t y = 0; y < img->height; ++y)
+            for (uint32_t x = 0; x < img->width; ++x) drawn = drawn || (img->At(x, y) >> 24) != 0;
+        EXPECT_TRUE(drawn) << c.id << " is clear";
+    }
+    const restools::Image* off = picture(83, 823);
+    const restools::Image* on = picture(83, 824);
+    ASSERT_TRUE(off && on);
+    int differing = 0;
+    for (uint32_t y = 0; y < 36; ++y)
+        for (uint32_t x = 0; x < 36; ++x) differing += off->At(x, y) != on->At(x, y);
+    EXPECT_GT(differing, 200) << "the two looks of the toggle are told apart";
+}
+// ---- end of the main screen's command dialogs ----
+
 class MainScreenPictures : public MainScreenWorld {};
 
 TEST_F(MainScreenPictures, EveryPictureTheScreenLoadsResolvesWhileItsSetIsHeld) {
