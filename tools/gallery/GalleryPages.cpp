@@ -99,6 +99,11 @@ constexpr NamedPage kPages[] = {
     {"city-research-officers", &MakeCityResearchOfficersPage},
     {"city-production", &MakeCityProductionPage},
     {"city-talent", &MakeCityTalentPage},
+    // ---- stipend and punishment dialogs ----
+    {"command-stipend", &MakeStipendCommandPage},
+    {"command-punishment", &MakePunishmentCommandPage},
+    {"command-new-district", &MakeNewDistrictCommandPage},
+    // ---- end of stipend and punishment dialogs ----
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},

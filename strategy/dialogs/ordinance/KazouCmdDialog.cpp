@@ -181,17 +181,30 @@ void CKazouCmdDialog::OnEvent(const ViewNotification& n) {
             strip_.RunOfficerListSeveral(record_.priority + 0x1000, state_.monthEnd ? ListPageTable(kMonthEndPages)
                                                                                    : ListPageTable(kCommandPages));
         } else if (click && n.id == base + 5) {
-            // Switching on ticks the lagging officers; switching off unticks nobody.
-            ReadStrip();
-            SetStipendRaiseToggle(db_, state_, toggle_.HasFlag(kViewChecked));
-            std::span<ListItem> rows = strip_.Items();
-            for (std::size_t i = 0; i < rows.size() && i < state_.items.size(); ++i)
-                rows[i].selected = state_.items[i].selected ? 1 : 0;
-            strip_.Refresh();
+            SwitchToggle(toggle_.HasFlag(kViewChecked));
         }
         OnSelectionChanged();
     }
     CCityCmdDialog::OnEvent(n);
+}
+
+void CKazouCmdDialog::SwitchToggle(bool on) {
+    // Switching on ticks the lagging officers; switching off unticks nobody.
+    ReadStrip();
+    SetStipendRaiseToggle(db_, state_, on);
+    std::span<ListItem> rows = strip_.Items();
+    for (std::size_t i = 0; i < rows.size() && i < state_.items.size(); ++i) rows[i].selected = state_.items[i].selected ? 1 : 0;
+    strip_.Refresh();
+    OnSelectionChanged();
+}
+
+void CKazouCmdDialog::Tick(std::span<const int32_t> officers) {
+    std::span<ListItem> rows = strip_.Items();
+    for (std::size_t i = 0; i < rows.size() && i < state_.items.size(); ++i)
+        rows[i].selected = state_.items[i].enabled &&
+                           std::find(officers.begin(), officers.end(), state_.items[i].officer) != officers.end();
+    strip_.Refresh();
+    OnSelectionChanged();
 }
 
 void CKazouCmdDialog::OnDecide() {

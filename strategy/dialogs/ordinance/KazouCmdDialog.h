@@ -42,6 +42,11 @@ public:
     void OnDecide() override;
     void DestroyStandardButtons() override;
 
+    // What a click does, for the gallery and the benchmarks: ticks exactly these officers
+    // (the enabled ones), and switches the toggle (switching on ticks the lagging).
+    void Tick(std::span<const int32_t> officers);
+    void SwitchToggle(bool on);
+
     // Inspection.
     const StipendRaiseState& State() const { return state_; }
     COfficerStrip& Strip() { return strip_; }

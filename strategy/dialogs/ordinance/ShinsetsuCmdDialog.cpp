@@ -37,10 +37,10 @@ constexpr std::array<VxRect, 5> kShinsetsuPanels = {{
     {130, 15, 440, 36},   // the city or the district
     {130, 55, 440, 36},   // conquest policy
     {130, 95, 440, 36},   // transport policy
-    {590, 55, 410, 36},   // gold: ruler -> district
-    {590, 175, 410, 36},  // food
+    {640, 55, 360, 36},   // gold: ruler -> district
+    {640, 175, 360, 36},  // food
 }};
-constexpr std::array<VxRect, 2> kSliders = {{{590, 95, 410, 36}, {590, 215, 410, 36}}};
+constexpr std::array<VxRect, 2> kSliders = {{{640, 95, 360, 36}, {640, 215, 360, 36}}};
 constexpr int32_t kRadioWidth = 110;
 constexpr std::array<VxPoint, 7> kRadioAt = {{{130, 135}, {240, 135}, {350, 135}, {460, 135},
                                               {130, 175}, {240, 175}, {350, 175}}};
@@ -336,9 +336,12 @@ void CShinsetsuCmdDialog::ChooseCitiesOrDistrict() {
     // A cancel, or nothing chosen where one must be, changes nothing.
     if (answer <= 0) return;
     if (mode_ == kNew) {
-        chosen_.clear();
+        std::vector<int32_t> picked;
         for (const ListItem& row : rows)
-            if (row.selected) chosen_.push_back(static_cast<const CCity*>(row.record)->GetId());
+            if (row.selected) picked.push_back(static_cast<const CCity*>(row.record)->GetId());
+        chosen_.clear();
+        for (const int32_t c : candidates_)
+            if (std::find(picked.begin(), picked.end(), c) != picked.end()) chosen_.push_back(c);
     } else {
         for (const ListItem& row : rows)
             if (row.selected) {
@@ -400,16 +403,30 @@ void CShinsetsuCmdDialog::OnEvent(const ViewNotification& n) {
             UpdateEnabledStates();
             FillValues();
         } else if (id == kGoldSliderId || id == kFoodSliderId) {
-            const bool gold = id == kGoldSliderId;
-            const int64_t value = sliders_[gold ? 0 : 1].Value();
-            const int64_t total = gold ? goldTotal_ : foodTotal_;
-            (gold ? districtGold_ : districtFood_) = static_cast<int32_t>(value);
-            (gold ? rulerGold_ : rulerFood_) = static_cast<int32_t>(total - value);
-            UpdateEnabledStates();
-            FillValues();
+            const int32_t slider = id == kGoldSliderId ? 0 : 1;
+            SetShare(slider, sliders_[static_cast<std::size_t>(slider)].Value());
         }
     }
     CCityCmdDialog::OnEvent(n);
+}
+
+void CShinsetsuCmdDialog::ChooseCities(std::span<const int32_t> cities) {
+    if (mode_ != kNew) return;
+    chosen_.clear();
+    for (const int32_t c : candidates_)
+        if (std::find(cities.begin(), cities.end(), c) != cities.end()) chosen_.push_back(c);
+    OnSelectionChanged();
+}
+
+void CShinsetsuCmdDialog::SetShare(int32_t slider, int64_t value) {
+    if (slider < 0 || slider > 1) return;
+    const bool gold = slider == 0;
+    const int64_t total = gold ? goldTotal_ : foodTotal_;
+    const int64_t v = std::clamp<int64_t>(value, std::max<int64_t>(0, total - kMaxStock), std::min<int64_t>(total, kMaxStock));
+    (gold ? districtGold_ : districtFood_) = static_cast<int32_t>(v);
+    (gold ? rulerGold_ : rulerFood_) = static_cast<int32_t>(total - v);
+    UpdateEnabledStates();
+    FillValues();
 }
 
 std::string CShinsetsuCmdDialog::DecideNarration() const {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
@@ -55,6 +56,13 @@ public:
     void OnDecide() override;
     void OnCancel() override;
     void DestroyStandardButtons() override;
+
+    // What the list's answer does, for the gallery and the benchmarks: the new district
+    // takes exactly these candidate cities (others are left out).
+    void ChooseCities(std::span<const int32_t> cities);
+    // What a slider step does: the district's gold (0) or food (1) becomes the value
+    // within the slider's range, the ruler's district keeps the rest.
+    void SetShare(int32_t slider, int64_t value);
 
     // Inspection.
     int32_t StagedDistrict() const { return staged_; }

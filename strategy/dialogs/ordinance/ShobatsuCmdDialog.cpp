@@ -1,5 +1,6 @@
 #include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -80,7 +81,9 @@ void CShobatsuCmdDialog::BuildControls() {
     tabGroup_.Init(2, a, p + 9, {kTabs[0].x, kTabs[0].y, kTabs[1].x + kTabs[1].w - kTabs[0].x, kTabs[0].h}, client);
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         CVexorStrNarButton& tab = tabs_[i];
-        tab.Create(client, base + 2 + static_cast<int32_t>(i), p + 10, kTabs[i], a);
+        // The tabs stand in their group, which places them.
+        const VxRect inGroup{kTabs[i].x - kTabs[0].x, kTabs[i].y - kTabs[0].y, kTabs[i].w, kTabs[i].h};
+        tab.Create(client, base + 2 + static_cast<int32_t>(i), p + 10, inGroup, a);
         tab.SetSkin(CitySkin(kTabSkins[i]), 2);
         tab.SetText(kTabNames[i], nullptr, 2);
         tab.SetDisabledNarration(Text(kNobodyMessage).c_str());
@@ -165,6 +168,22 @@ void CShobatsuCmdDialog::OnEvent(const ViewNotification& n) {
         OnSelectionChanged();
     }
     CCityCmdDialog::OnEvent(n);
+}
+
+void CShobatsuCmdDialog::ShowTab(int32_t tab) {
+    if (!built_ || tab < 0 || tab > 1 || !tabs_[static_cast<std::size_t>(tab)].IsEnabled()) return;
+    if (tab != tab_) SwitchTab(tab);
+    tabGroup_.SelectButton(&tabs_[static_cast<std::size_t>(tab_)], false);
+    OnSelectionChanged();
+}
+
+void CShobatsuCmdDialog::Tick(std::span<const int32_t> officers) {
+    std::span<ListItem> rows = strip_.Items();
+    const std::vector<int32_t>& ids = strip_.Ids();
+    for (std::size_t i = 0; i < rows.size() && i < ids.size(); ++i)
+        rows[i].selected = std::find(officers.begin(), officers.end(), ids[i]) != officers.end() ? 1 : 0;
+    strip_.Refresh();
+    OnSelectionChanged();
 }
 
 bool CShobatsuCmdDialog::ConfirmEmptiedCities(int32_t message) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
@@ -40,6 +41,11 @@ public:
     void OnDecide() override;
     void OnThird() override;
     void DestroyStandardButtons() override;
+
+    // What clicks do, for the gallery and the benchmarks: the tab, and exactly these
+    // officers of it selected.
+    void ShowTab(int32_t tab);
+    void Tick(std::span<const int32_t> officers);
 
     // Inspection.
     int32_t CurrentTab() const { return tab_; }
