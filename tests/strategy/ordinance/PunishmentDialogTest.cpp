@@ -6,7 +6,10 @@
 
 #include "data/AdjustParam.h"
 #include "rules/officers/OfficerStatus.h"
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/dialogs/ordinance/OrdinanceServices.h"
 #include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
+#include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
 namespace {
@@ -248,6 +251,32 @@ TEST_F(PunishmentDialogTest, NoCityNoDialog) {
     EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, -1), 0);
     EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, 40), 0);
     EXPECT_EQ(SaveBody(), body);
+}
+
+}  // namespace
+
+namespace {
+
+// The windowed program's installation: rows 29, 31, 32 and 35 get their runners and the
+// month end asks through the stipend dialog; removing them brings the headless choices
+// back. The installed punishment runner opens the dialog on the key it is given.
+TEST_F(PunishmentDialogTest, TheCommandTableRunsTheInstalledDialogs) {
+    for (int32_t row : {29, 31, 32, 35}) ASSERT_EQ(GetCommandRunner(row), nullptr) << row;
+    IMonthEndChoices* before = &GetMonthEndChoices();
+    InstallOrdinanceCommands(*db);
+    for (int32_t row : {29, 31, 32, 35}) EXPECT_NE(GetCommandRunner(row), nullptr) << row;
+    EXPECT_NE(dynamic_cast<CWindowMonthEndChoices*>(&GetMonthEndChoices()), nullptr);
+    const int32_t prisoner = Capture();
+    ASSERT_GE(prisoner, 0);
+    const Places at = Probe();
+    messages.answers = {1};
+    ClickIn(100, Centre(at.buttons[0]).x, Centre(at.buttons[0]).y);
+    ClickIn(400, Centre(at.decide).x, Centre(at.decide).y);
+    GetCommandRunner(35)(*db, nullptr, nullptr, city);
+    EXPECT_FALSE(FindPerson(*db, prisoner)->IsPrisoner());
+    RemoveOrdinanceCommands();
+    for (int32_t row : {29, 31, 32, 35}) EXPECT_EQ(GetCommandRunner(row), nullptr) << row;
+    EXPECT_EQ(&GetMonthEndChoices(), before);
 }
 
 }  // namespace
