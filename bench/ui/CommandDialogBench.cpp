@@ -27,6 +27,7 @@
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
 #include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
+#include "tools/world/DistrictFixtures.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -42,14 +43,7 @@ struct World : benchstrategy::MapBenchWorld {
         const CCity* c = FindCity(db, city);
         if (!c) return;
         district = c->Get(CityField::district);
-        for (int32_t other = 0; other < 40; ++other) {
-            CCity* oc = db.GetCityElement().GetCity(static_cast<uint32_t>(other));
-            const CDistrict* owner = oc ? FindDistrict(db, oc->Get(CityField::district)) : nullptr;
-            if (!owner || owner->GetForceId() == 0 || owner->GetCityCount() < 2) continue;
-            oc->SetRaw(CityField::governor, 4095);
-            MoveCityToDistrict(db, other, district);
-            break;
-        }
+        GiveDistrictAnotherCity(db, district);
         for (const int32_t candidate : ListNewDistrictCities(db, 0)) {
             const int32_t one[] = {candidate};
             NewDistrictDecision nd;
@@ -169,23 +163,16 @@ void TimeStep(benchmark::State& state, std::unique_ptr<Dialog> d, Step step) {
     pair.Report(state, {.a = "step_ms", .b = "copy_ms", .scale = 1e3});
 }
 
-void BM_StipendSelectionClick(benchmark::State& state) {
-    TimeStep(state, MakeStipend(), [](CKazouCmdDialog& d, int64_t n) {
-        const std::vector<int32_t>& ids = d.Strip().Ids();
-        if (ids.empty()) return;
-        const int32_t one[] = {ids[static_cast<std::size_t>(n) % ids.size()]};
-        d.Tick(one);
-    });
-}
+// The n-th click ticks the next officer of the list alone.
+constexpr auto kTickNext = [](auto& d, int64_t n) {
+    const std::vector<int32_t>& ids = d.Strip().Ids();
+    if (ids.empty()) return;
+    const int32_t one[] = {ids[static_cast<std::size_t>(n) % ids.size()]};
+    d.Tick(one);
+};
 
-void BM_PunishmentSelectionClick(benchmark::State& state) {
-    TimeStep(state, MakePunishment(), [](CShobatsuCmdDialog& d, int64_t n) {
-        const std::vector<int32_t>& ids = d.Strip().Ids();
-        if (ids.empty()) return;
-        const int32_t one[] = {ids[static_cast<std::size_t>(n) % ids.size()]};
-        d.Tick(one);
-    });
-}
+void BM_StipendSelectionClick(benchmark::State& state) { TimeStep(state, MakeStipend(), kTickNext); }
+void BM_PunishmentSelectionClick(benchmark::State& state) { TimeStep(state, MakePunishment(), kTickNext); }
 
 void BM_DistrictSliderStep(benchmark::State& state) {
     auto d = MakeDistrict(CShinsetsuCmdDialog::kNew);

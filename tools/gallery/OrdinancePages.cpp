@@ -21,6 +21,7 @@
 #include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
+#include "tools/world/DistrictFixtures.h"
 
 namespace {
 
@@ -97,15 +98,7 @@ public:
             }
             case OrdinancePageKind::NewDistrict: {
                 // The ruler's district takes a second city so that two can be staged.
-                const int32_t home = c->Get(CityField::district);
-                for (int32_t other = 0; other < 40; ++other) {
-                    CCity* oc = world_.GetCityElement().GetCity(static_cast<uint32_t>(other));
-                    const CDistrict* owner = oc ? FindDistrict(world_, oc->Get(CityField::district)) : nullptr;
-                    if (!owner || owner->GetForceId() == 0 || owner->GetCityCount() < 2) continue;
-                    oc->SetRaw(CityField::governor, 4095);
-                    MoveCityToDistrict(world_, other, home);
-                    break;
-                }
+                GiveDistrictAnotherCity(world_, c->Get(CityField::district));
                 auto page = std::make_unique<CShinsetsuCmdDialog>(world_, CShinsetsuCmdDialog::kNew);
                 SetUpCommandDialog(*page, CommandDialogShape{kShinsetsuDialogWidth, kShinsetsuDialogHeight, kShinsetsuNewScreen, -1},
                                    allocator_, allocator_);

@@ -10,6 +10,7 @@
 #include "strategy/commands/DistrictStaging.h"
 #include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
+#include "tools/world/DistrictFixtures.h"
 
 namespace {
 
@@ -70,15 +71,7 @@ protected:
         force = 0;
         // The ruler's district takes one more city (of another force, without a
         // governor), so that a new district can be made of two.
-        const int32_t home = GetPlayerDistrictId(*db);
-        for (int32_t c = 0; c < 40; ++c) {
-            CCity* city = City(c);
-            const CDistrict* owner = city ? FindDistrict(*db, city->Get(CityField::district)) : nullptr;
-            if (!owner || owner->GetForceId() == force || owner->GetCityCount() < 2) continue;
-            city->SetRaw(CityField::governor, 4095);
-            MoveCityToDistrict(*db, c, home);
-            break;
-        }
+        ASSERT_GE(GiveDistrictAnotherCity(*db, GetPlayerDistrictId(*db)), 0);
         candidates = ListNewDistrictCities(*db, force);
     }
     // Every district's record and city list, and every city's district.
