@@ -12,6 +12,7 @@
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/text/EnumNames.h"
+#include "lists/columns/CorpsColumns.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
@@ -40,12 +41,14 @@ constexpr std::array<VxRect, 5> kShinsetsuPanels = {{
     {640, 55, 360, 36},   // gold: ruler -> district
     {640, 175, 360, 36},  // food
 }};
+constexpr VxPoint kValuesAt{640, 255};
+constexpr int32_t kValueWidth = 178, kValueStep = 38;
 constexpr std::array<VxRect, 2> kSliders = {{{640, 95, 360, 36}, {640, 215, 360, 36}}};
 constexpr int32_t kRadioWidth = 110;
 constexpr std::array<VxPoint, 7> kRadioAt = {{{130, 135}, {240, 135}, {350, 135}, {460, 135},
                                               {130, 175}, {240, 175}, {350, 175}}};
 constexpr std::array<int32_t, 7> kRadioSkins = {374, 386, 386, 398, 374, 386, 398};
-constexpr int32_t kCheckWidth = 100;
+constexpr int32_t kCheckWidth = 86;
 constexpr VxRect kLabel{24, 300, 600, 20};
 
 // The on-screen captions of checkboxes 2-14.
@@ -156,12 +159,20 @@ void CShinsetsuCmdDialog::BuildControls() {
                           client);
         panels_[i].SetCaption(i == 0 ? (mode_ == kNew ? kWordCity : kShinsetsuWordDistrict) : kCaptions[i]);
     }
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const VxRect r{kValuesAt.x + static_cast<int32_t>(i % 2) * (kValueWidth + 4), kValuesAt.y + static_cast<int32_t>(i / 2) * kValueStep,
+                       kValueWidth, 36};
+        values_[i].Create(a, r, base + 0x38 + static_cast<int32_t>(i), p, {8, 80, 2, 90, 80, 1, 0}, client);
+        values_[i].SetCaptionFromObject(GetDistrictColumn(kDistrictValueColumns[i]));
+    }
     for (int32_t i = 0; i < kRadios; ++i) {
         CVexorStrNarButton& b = radios_[static_cast<std::size_t>(i)];
         const VxPoint at = kRadioAt[static_cast<std::size_t>(i)];
         b.Create(client, base + kFirstRadioId + i, p + 10, {at.x, at.y, kRadioWidth, 36}, a);
         b.SetSkin(CitySkin(kRadioSkins[static_cast<std::size_t>(i)]), 2);
         b.SetText(i < 4 ? GetAttackPolicyName(i) : GetTransportPolicyName(i - 4), nullptr, 2);
+        // The policy in force shows pressed (the dialog sets it after every click).
+        b.SetFlags(kViewToggle, true);
     }
     for (int32_t i = 0; i < kCheckboxes; ++i) {
         CVexorStrNarButton& b = checks_[static_cast<std::size_t>(i)];
@@ -299,6 +310,13 @@ void CShinsetsuCmdDialog::FillValues() {
     if (settings_.transportPolicy == 1) std::snprintf(text, sizeof text, kTransportFormat, CityName(db_, settings_.transportTarget).c_str());
     else std::snprintf(text, sizeof text, "%s", GetTransportPolicyName(settings_.transportPolicy));
     panels_[2].SetValueText(text);
+    // The district's values: the staged district shows its cities once there are any.
+    const CDistrict* shown = FindDistrict(db_, current_);
+    const bool empty = mode_ == kNew && chosen_.empty();
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (empty || !shown) values_[i].SetValueText("");
+        else values_[i].SetValueFromObject(GetDistrictColumn(kDistrictValueColumns[i]), shown);
+    }
     panels_[3].SetTwoNumbers(rulerGold_, districtGold_);
     panels_[4].SetTwoNumbers(rulerFood_, districtFood_);
     for (int32_t i = 0; i < kCheckboxes; ++i) {
@@ -496,6 +514,10 @@ void CShinsetsuCmdDialog::DestroyStandardButtons() {
             panel.Release();
             panel.SetParent(nullptr);
         }
+        for (CParamView2& panel : values_) {
+            panel.Release();
+            panel.SetParent(nullptr);
+        }
         for (CImageSprite* s : {&face_, &label_}) {
             s->RemoveFromScreen();
             s->ReleaseSurface();
@@ -507,6 +529,8 @@ void CShinsetsuCmdDialog::DestroyStandardButtons() {
     }
     CCityCmdDialog::DestroyStandardButtons();
 }
+
+const ColumnDescriptor* GetDistrictColumn(int32_t column) { return GetCorpsColumn(column); }
 
 namespace {
 

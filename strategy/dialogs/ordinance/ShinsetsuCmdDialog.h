@@ -79,6 +79,7 @@ public:
     CVexorStrNarButton& Checkbox(int32_t i) { return checks_[static_cast<std::size_t>(i)]; }
     CSliderView& Slider(int32_t i) { return sliders_[static_cast<std::size_t>(i)]; }
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
+    const CParamView2& ValuePanel(int32_t i) const { return values_[static_cast<std::size_t>(i)]; }
     std::string DecideNarration() const;
 
 protected:
@@ -117,11 +118,19 @@ private:
     std::array<CVexorStrNarButton, kCheckboxes> checks_{};
     std::array<CSliderView, 2> sliders_{};
     std::array<CParamView2, 5> panels_{};
+    // The district's own values (serving officers, front, recruits, gold balance, food
+    // income, troops) from the district column set.
+    std::array<CParamView2, 6> values_{};
     CImageSprite face_;
     CImageSprite label_;
     CImageSetHold sets_;
     bool built_ = false;
 };
+
+// Column descriptor i of the district column set (the list windows' callback).
+const ColumnDescriptor* GetDistrictColumn(int32_t column);
+// The district columns the dialog's value panels show, in panel order.
+inline constexpr std::array<int32_t, 6> kDistrictValueColumns = {5, 27, 24, 12, 15, 7};
 
 // Mode 1 (new district) and mode 0 (management) over the force; the decision is applied
 // after the dialog has closed and every staged record is back. Returns the result word.

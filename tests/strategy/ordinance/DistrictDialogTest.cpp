@@ -329,3 +329,43 @@ TEST_F(DistrictDialogTest, DecidingAManagementChangeReportsTheChangedDistrict) {
 }
 
 }  // namespace
+
+namespace {
+
+// Management: the conquest radios write the policy live; the named conquest takes the
+// city picked in the list, and accepting the list with nothing picked falls back to any
+// conquest.
+TEST_F(DistrictDialogTest, TheConquestRadiosSetThePolicyAndTheTarget) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    std::vector<int32_t> sources;
+    for (int32_t i = 0; i < District(delegated)->GetCityCount(); ++i) sources.push_back(District(delegated)->GetCity(i)->GetId());
+    const std::vector<int32_t> targets = ListDistrictAttackTargets(*db, force, sources);
+    const VxPoint none = Centre(d.RadioButton(CShinsetsuCmdDialog::kNoConquest).GetAbsoluteRect());
+    ClickNow(none.x, none.y);
+    Step(4);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 2);
+    EXPECT_TRUE(d.RadioButton(CShinsetsuCmdDialog::kNoConquest).HasFlag(kViewChecked));
+    EXPECT_FALSE(d.RadioButton(CShinsetsuCmdDialog::kAnyConquest).HasFlag(kViewChecked));
+    ASSERT_FALSE(targets.empty());
+    EXPECT_TRUE(d.RadioButton(CShinsetsuCmdDialog::kNamedConquest).IsEnabled());
+    {
+        const VxPoint named = Centre(d.RadioButton(CShinsetsuCmdDialog::kNamedConquest).GetAbsoluteRect());
+        lists.script.push_back({false, {0}});
+        ClickNow(named.x, named.y);
+        Step(4);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 1);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestTarget), targets[0]);
+        // Accepted with nothing picked: any conquest.
+        lists.script.push_back({false, {}});
+        ClickNow(named.x, named.y);
+        Step(4);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 0);
+    }
+    d.EndStaging();
+    d.Destroy();
+}
+
+}  // namespace
