@@ -30,6 +30,9 @@ constexpr int32_t kFirstCheckboxId = 2;  // buttons 2-14
 constexpr int32_t kFirstRadioId = 0x10;
 constexpr int32_t kGoldSliderId = 0x40;
 constexpr int32_t kFoodSliderId = 0x50;
+constexpr int32_t kFirstInputId = 0x60;
+constexpr std::array<VxRect, 4> kInputs = {{{80, 330, 130, 36}, {214, 330, 130, 36}, {410, 330, 100, 36}, {514, 330, 100, 36}}};
+constexpr std::array<VxRect, 2> kInputCaptions = {{{24, 330, 56, 36}, {348, 330, 62, 36}}};
 
 constexpr VxRect kShinsetsuListButton{936, 15, 64, 36};
 constexpr VxRect kFace{24, 15, 96, 134};
@@ -183,6 +186,15 @@ void CShinsetsuCmdDialog::BuildControls() {
         b.SetText(kCheckCaptions[static_cast<std::size_t>(i)], nullptr, 2);
         b.SetFlags(kViewToggle, true);
     }
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        inputs_[i].Create(base + kFirstInputId + static_cast<int32_t>(i), p + 10, client, a, kInputs[i]);
+        inputs_[i].SetDefaultImages();
+    }
+    for (std::size_t i = 0; i < inputCaptions_.size(); ++i) {
+        inputCaptions_[i].Create(a, kInputCaptions[i], base + 0x68 + static_cast<int32_t>(i), p, {4, kInputCaptions[i].w - 8, 2, 0, 0, 0, 0},
+                                 client);
+        inputCaptions_[i].SetCaption(i == 0 ? kWordGold : kWordFood);
+    }
     for (std::size_t i = 0; i < sliders_.size(); ++i) {
         const VxRect& r = kSliders[i];
         sliders_[i].Create(a, base + (i == 0 ? kGoldSliderId : kFoodSliderId), p + 10, client, r.x, r.y, r.w, r.h);
@@ -317,6 +329,8 @@ void CShinsetsuCmdDialog::FillValues() {
         if (empty || !shown) values_[i].SetValueText("");
         else values_[i].SetValueFromObject(GetDistrictColumn(kDistrictValueColumns[i]), shown);
     }
+    const std::array<int32_t, 4> amounts = {rulerGold_, districtGold_, rulerFood_, districtFood_};
+    for (std::size_t i = 0; i < inputs_.size(); ++i) inputs_[i].SetValue(static_cast<uint32_t>(std::max(0, amounts[i])));
     panels_[3].SetTwoNumbers(rulerGold_, districtGold_);
     panels_[4].SetTwoNumbers(rulerFood_, districtFood_);
     for (int32_t i = 0; i < kCheckboxes; ++i) {
@@ -420,6 +434,16 @@ void CShinsetsuCmdDialog::OnEvent(const ViewNotification& n) {
             }
             UpdateEnabledStates();
             FillValues();
+        } else if (id >= kFirstInputId && id < kFirstInputId + 4) {
+            const int32_t i = id - kFirstInputId;
+            CAbacusInput& input = inputs_[static_cast<std::size_t>(i)];
+            const int64_t total = i < 2 ? goldTotal_ : foodTotal_;
+            const std::array<int32_t, 4> amounts = {rulerGold_, districtGold_, rulerFood_, districtFood_};
+            input.SetLimits(static_cast<uint32_t>(std::max<int64_t>(0, total - kMaxStock)),
+                            static_cast<uint32_t>(std::max(0, amounts[static_cast<std::size_t>(i)])),
+                            static_cast<uint32_t>(std::min<int64_t>(total, kMaxStock)));
+            uint32_t typed = 0;
+            if (input.RunEntry(typed, DialogAllocator())) SetTypedAmount(i, typed);
         } else if (id == kGoldSliderId || id == kFoodSliderId) {
             const int32_t slider = id == kGoldSliderId ? 0 : 1;
             SetShare(slider, sliders_[static_cast<std::size_t>(slider)].Value());
@@ -445,6 +469,15 @@ void CShinsetsuCmdDialog::SetShare(int32_t slider, int64_t value) {
     (gold ? rulerGold_ : rulerFood_) = static_cast<int32_t>(total - v);
     UpdateEnabledStates();
     FillValues();
+}
+
+void CShinsetsuCmdDialog::SetTypedAmount(int32_t input, int64_t value) {
+    if (input < 0 || input > 3) return;
+    // The district's share is what the slider moves; a typed ruler's amount leaves the rest.
+    const int64_t total = input < 2 ? goldTotal_ : foodTotal_;
+    const int64_t clamped = std::clamp<int64_t>(value, std::max<int64_t>(0, total - kMaxStock), std::min<int64_t>(total, kMaxStock));
+    SetShare(input < 2 ? 0 : 1, input % 2 == 1 ? clamped : total - clamped);
+    UpdateSliders();
 }
 
 std::string CShinsetsuCmdDialog::DecideNarration() const {
@@ -505,6 +538,14 @@ void CShinsetsuCmdDialog::DestroyStandardButtons() {
         for (CVexorStrNarButton& b : checks_) {
             if (CView* parent = b.Parent()) parent->RemoveChild(&b);
             b.Release();
+        }
+        for (CAbacusInput& input : inputs_) {
+            if (CView* parent = input.Parent()) parent->RemoveChild(&input);
+            input.Release();
+        }
+        for (CParamView2& panel : inputCaptions_) {
+            panel.Release();
+            panel.SetParent(nullptr);
         }
         for (CSliderView& s : sliders_) {
             if (CView* parent = s.Parent()) parent->RemoveChild(&s);

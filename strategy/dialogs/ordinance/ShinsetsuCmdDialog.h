@@ -18,6 +18,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "strategy/commands/DistrictStaging.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
+#include "ui/inputs/NumericInput.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -63,6 +64,10 @@ public:
     // What a slider step does: the district's gold (0) or food (1) becomes the value
     // within the slider's range, the ruler's district keeps the rest.
     void SetShare(int32_t slider, int64_t value);
+    // What a typed amount does: input 0 ruler's gold, 1 district gold, 2 ruler's food,
+    // 3 district food becomes the value (within 0..10,000,000 and the total), its
+    // partner the rest.
+    void SetTypedAmount(int32_t input, int64_t value);
 
     // Inspection.
     int32_t StagedDistrict() const { return staged_; }
@@ -78,6 +83,7 @@ public:
     CVexorStrNarButton& RadioButton(int32_t i) { return radios_[static_cast<std::size_t>(i)]; }
     CVexorStrNarButton& Checkbox(int32_t i) { return checks_[static_cast<std::size_t>(i)]; }
     CSliderView& Slider(int32_t i) { return sliders_[static_cast<std::size_t>(i)]; }
+    CAbacusInput& Input(int32_t i) { return inputs_[static_cast<std::size_t>(i)]; }
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
     const CParamView2& ValuePanel(int32_t i) const { return values_[static_cast<std::size_t>(i)]; }
     std::string DecideNarration() const;
@@ -117,6 +123,9 @@ private:
     std::array<CVexorStrNarButton, kRadios> radios_{};
     std::array<CVexorStrNarButton, kCheckboxes> checks_{};
     std::array<CSliderView, 2> sliders_{};
+    // Typed amounts: ruler's gold, district gold, ruler's food, district food.
+    std::array<CAbacusInput, 4> inputs_{};
+    std::array<CParamView2, 2> inputCaptions_{};
     std::array<CParamView2, 5> panels_{};
     // The district's own values (serving officers, front, recruits, gold balance, food
     // income, troops) from the district column set.

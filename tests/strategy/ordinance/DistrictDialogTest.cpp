@@ -369,3 +369,46 @@ TEST_F(DistrictDialogTest, TheConquestRadiosSetThePolicyAndTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Management: a typed amount goes to its side and the rest to the ruler's district,
+// written live; a typed value past the total is held to it.
+TEST_F(DistrictDialogTest, TypedAmountsKeepBothSidesSummingToTheTotal) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    const int32_t home = GetPlayerDistrictId(*db);
+    const int64_t total = static_cast<int64_t>(District(home)->Get(DistrictField::gold)) + District(delegated)->Get(DistrictField::gold);
+    ASSERT_GT(total, 0);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    const VxPoint district = Centre(d.Input(1).GetAbsoluteRect());
+    ClickIn(0, district.x, district.y);
+    KeyIn(300, '0');
+    KeyIn(400, platform::vk::Return);
+    Step(60);
+    EXPECT_EQ(d.DistrictGold(), 0);
+    EXPECT_EQ(d.RulerGold(), total);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::gold), 0);
+    EXPECT_EQ(District(home)->Get(DistrictField::gold), total);
+    EXPECT_EQ(d.Slider(0).Value(), 0u);
+    // One for the ruler: the district takes the rest.
+    const VxPoint ruler = Centre(d.Input(0).GetAbsoluteRect());
+    ClickIn(0, ruler.x, ruler.y);
+    KeyIn(300, '1');
+    KeyIn(400, platform::vk::Return);
+    Step(60);
+    EXPECT_EQ(d.RulerGold(), 1);
+    EXPECT_EQ(d.DistrictGold(), total - 1);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::gold), total - 1);
+    // An amount past the total (the keypad holds its own limits) is held to the total.
+    d.SetTypedAmount(0, 99999999);
+    EXPECT_EQ(d.RulerGold(), std::min<int64_t>(total, 10000000));
+    d.SetTypedAmount(1, -5);
+    EXPECT_EQ(d.DistrictGold(), std::max<int64_t>(0, total - 10000000));
+    EXPECT_EQ(static_cast<int64_t>(d.RulerGold()) + d.DistrictGold(), total);
+    d.EndStaging();
+    d.Destroy();
+}
+
+}  // namespace
