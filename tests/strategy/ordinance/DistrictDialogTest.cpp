@@ -8,9 +8,12 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "strategy/commands/DistrictStaging.h"
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
+#include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "tools/world/DistrictFixtures.h"
+#include "ui/widgets/ModalWait.h"
 
 namespace {
 
@@ -409,6 +412,46 @@ TEST_F(DistrictDialogTest, TypedAmountsKeepBothSidesSummingToTheTotal) {
     EXPECT_EQ(static_cast<int64_t>(d.RulerGold()) + d.DistrictGold(), total);
     d.EndStaging();
     d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// After every dialog, decided or cancelled, the modal depth, the list codes, the focus
+// object and the views under the root are as before.
+TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    ListContextHolder& holder = GetListContextHolder();
+    struct State {
+        int32_t depth, codes, code, focusKind, focusId;
+        std::size_t children;
+        bool operator==(const State&) const = default;
+    };
+    const auto take = [&] {
+        std::size_t children = 0;
+        for (const CView* v = root.FirstChild(); v; v = v->NextSibling()) ++children;
+        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children};
+    };
+    const State before = take();
+    // Each case: Escape at once, or a right click.
+    for (int way = 0; way < 2; ++way) {
+        const auto leave = [&] {
+            if (way == 0) KeyIn(400, platform::vk::Escape);
+            else ClickIn(400, 5, 5, 0, platform::MouseButton::Right);
+        };
+        leave();
+        RunKazouCmdDialog(*db, nullptr, city, nullptr);
+        EXPECT_EQ(take(), before) << "stipend " << way;
+        leave();
+        RunShobatsuCmdDialog(*db, nullptr, nullptr, city);
+        EXPECT_EQ(take(), before) << "punishment " << way;
+        lists.script.push_back({false, rows});
+        leave();
+        RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
+        EXPECT_EQ(take(), before) << "new district " << way;
+    }
 }
 
 }  // namespace

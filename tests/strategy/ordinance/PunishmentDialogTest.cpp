@@ -280,3 +280,52 @@ TEST_F(PunishmentDialogTest, TheCommandTableRunsTheInstalledDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Exiling every subordinate of a border city of the ruler's district asks 10605 with
+// the first such city and their count after 10604; "no" keeps the dialog open and
+// nothing changes.
+TEST_F(PunishmentDialogTest, EmptyingABorderCityAsksFirst) {
+    const std::vector<int32_t> all = CollectPunishmentCandidates(*db, city).subordinates;
+    ASSERT_FALSE(all.empty());
+    int32_t first = -1;
+    const int32_t emptied = FindEmptiedCities(*db, all, &first);
+    ASSERT_GT(emptied, 0) << "the player's city borders a hostile force";
+    const Places at = Probe();
+    ASSERT_EQ(at.tab, CShobatsuCmdDialog::kSubordinates);
+    CShobatsuCmdDialog probe(*db);
+    Open(probe);
+    const VxRect listButton = probe.ListButton().GetAbsoluteRect();
+    probe.Destroy();
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < all.size(); ++i) rows.push_back(static_cast<int>(i));
+    lists.script.push_back({false, rows});
+    const std::vector<uint8_t> body = SaveBody();
+    messages.answers = {1, 0};
+    ClickIn(100, Centre(listButton).x, Centre(listButton).y);
+    ClickIn(400, Centre(at.decide).x, Centre(at.decide).y);
+    KeyIn(900, platform::vk::Escape);
+    EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, city), 0);
+    const std::vector<std::string> q = Questions();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].rfind("m10604", 0), 0u) << q[0];
+    EXPECT_EQ(q[1].rfind("m10605 C" + std::to_string(first) + "@0", 0), 0u) << q[1];
+    EXPECT_NE(q[1].find("n0=" + std::to_string(emptied)), std::string::npos) << q[1];
+    EXPECT_EQ(SaveBody(), body);
+}
+
+// Releasing prisoners never asks about emptied cities.
+TEST_F(PunishmentDialogTest, ReleasingPrisonersNeverAsksAboutBorderCities) {
+    const int32_t prisoner = Capture();
+    ASSERT_GE(prisoner, 0);
+    const Places at = Probe();
+    messages.answers = {1, 1};
+    ClickIn(100, Centre(at.buttons[0]).x, Centre(at.buttons[0]).y);
+    ClickIn(400, Centre(at.decide).x, Centre(at.decide).y);
+    EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, city), 1);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions()[0].rfind("m10604", 0), 0u);
+}
+
+}  // namespace
