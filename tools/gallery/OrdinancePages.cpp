@@ -52,6 +52,8 @@ public:
                 for (int32_t id = 0; id < 1300; ++id)
                     if (CPerson* p = FindPerson(world_, id); p && p->GetForceId() == 0) p->Set(PersonField::stipend, (n++ % 3) == 0 ? 0 : 4000);
                 world_.SetProgress(ProgressField::stipendOption, 0);
+                // The district can pay: decide is on.
+                if (CDistrict* d = FindDistrict(world_, c->Get(CityField::district))) d->Set(DistrictField::gold, 200000);
                 auto page = std::make_unique<CKazouCmdDialog>(world_);
                 page->SetKinds(0, 1, 0);
                 SetUpCommandDialog(*page, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, -1}, allocator_, allocator_);

@@ -166,7 +166,7 @@ void CKazouCmdDialog::DrawTable() {
         DrawCutText(area, {330, y, 120, 20}, after, 1);
     }
     // The separators between the columns and under the heading.
-    for (const int32_t x : {170, 325}) s->FillRect({x, kTableFirstRow, 1, s->height - kTableFirstRow - 4}, 0xFF806040u, 0);
+    for (const int32_t x : {166, 322}) DrawUprightSeparator(s, x, kTableFirstRow, s->height - kTableFirstRow - 4);
     s->FillRect({4, kTableFirstRow - 2, s->width - 8, 1}, 0xFF806040u, 0);
     MarkSurfaceWritten(*s);
 }

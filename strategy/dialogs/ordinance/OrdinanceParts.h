@@ -10,6 +10,7 @@
 #include "frame/Geometry.h"
 
 class CTextArea;
+class CVexorSurface;
 
 // The narration of a decide button waiting for a choice.
 inline constexpr int32_t kOrdinanceNothingChosen = 5005;
@@ -24,3 +25,7 @@ std::string FitTextToWidth(const CTextArea& area, const char* text, int32_t widt
 // Draws the fitted text in the box (surface coordinates) with the placement of
 // CTextArea::DrawTextAt (0 left, 1 right, 2 centred).
 void DrawCutText(CTextArea& area, const VxRect& box, const char* text, int placement);
+
+// An upright separator of images 750 (top), 751 (stretched middle) and 752 (bottom) at x
+// from y, that high; without those pictures (logged once) a plain line.
+void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height);
