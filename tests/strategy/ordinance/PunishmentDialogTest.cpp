@@ -329,3 +329,22 @@ TEST_F(PunishmentDialogTest, ReleasingPrisonersNeverAsksAboutBorderCities) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on decide gives one decision: the prisoner's fame is added once.
+TEST_F(PunishmentDialogTest, ADoubleClickOnDecideAppliesOneDecision) {
+    const int32_t prisoner = Capture();
+    ASSERT_GE(prisoner, 0);
+    const Places at = Probe();
+    const int32_t before = Credit();
+    messages.answers = {1, 1, 1};
+    ClickIn(100, Centre(at.buttons[0]).x, Centre(at.buttons[0]).y);
+    ClickIn(400, Centre(at.decide).x, Centre(at.decide).y);
+    ClickIn(430, Centre(at.decide).x, Centre(at.decide).y);
+    EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, city), 1);
+    EXPECT_EQ(Credit(), before + 11);
+    EXPECT_EQ(Questions().size(), 1u);
+}
+
+}  // namespace
