@@ -217,17 +217,10 @@ void CKazouCmdDialog::OnDecide() {
 void CKazouCmdDialog::DestroyStandardButtons() {
     if (built_) {
         strip_.Release();
-        for (CVexorNarButton* b : {&listButton_, &toggle_}) {
-            if (CView* parent = b->Parent()) parent->RemoveChild(b);
-            b->Release();
-        }
-        for (CParamView2* panel : {&caption_, &chosen_, &cost_, &heading_}) {
-            panel->Release();
-            panel->SetParent(nullptr);
-        }
-        table_.RemoveFromScreen();
-        table_.ReleaseSurface();
-        table_.SetParent(nullptr);
+        ReleaseControl(listButton_);
+        ReleaseControl(toggle_);
+        for (CParamView2* panel : {&caption_, &chosen_, &cost_, &heading_}) ReleasePanel(*panel);
+        ReleaseOwnSprite(table_);
         ForgetSprites();
         sets_.Release();
         built_ = false;

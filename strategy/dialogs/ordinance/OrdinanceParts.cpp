@@ -7,6 +7,8 @@
 #include "graphics/Surface.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/text/TextArea.h"
+#include "ui/inputs/ValuePanel.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 #include "graphics/text/TextCuts.h"
 
@@ -42,4 +44,20 @@ void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t h
               ScaleMode::Bilinear, BlitOp::Blend);
     DrawImage({x, y + height - bottom.h, bottom.w, bottom.h}, {bottom.x, bottom.y, bottom.w, bottom.h}, target, c, 255,
               ScaleMode::OneToOne, BlitOp::Blend);
+}
+
+void ReleaseControl(CView& control) {
+    if (CView* parent = control.Parent()) parent->RemoveChild(&control);
+    control.Release();
+}
+
+void ReleasePanel(CParamView2& panel) {
+    panel.Release();
+    panel.SetParent(nullptr);
+}
+
+void ReleaseOwnSprite(CImageSprite& sprite) {
+    sprite.RemoveFromScreen();
+    sprite.ReleaseSurface();
+    sprite.SetParent(nullptr);
 }

@@ -9,7 +9,10 @@
 
 #include "frame/Geometry.h"
 
+class CImageSprite;
+class CParamView2;
 class CTextArea;
+class CView;
 class CVexorSurface;
 
 // The narration of a decide button waiting for a choice.
@@ -29,3 +32,14 @@ void DrawCutText(CTextArea& area, const VxRect& box, const char* text, int place
 // An upright separator of images 750 (top), 751 (stretched middle) and 752 (bottom) at x
 // from y, that high; without those pictures (logged once) a plain line.
 void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height);
+
+// What the dialogs' DestroyStandardButtons do with their own parts: a control leaves its
+// parent and is released; a value panel is released and unparented; a sprite leaves the
+// screen and gives its surface back.
+void ReleaseControl(CView& control);
+void ReleasePanel(CParamView2& panel);
+void ReleaseOwnSprite(CImageSprite& sprite);
+template <class Range, class Release>
+void ReleaseEach(Range& parts, Release release) {
+    for (auto& part : parts) release(part);
+}

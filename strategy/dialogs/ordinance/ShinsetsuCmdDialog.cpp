@@ -529,41 +529,16 @@ void CShinsetsuCmdDialog::OnCancel() {
 
 void CShinsetsuCmdDialog::DestroyStandardButtons() {
     if (built_) {
-        if (CView* parent = listButton_.Parent()) parent->RemoveChild(&listButton_);
-        listButton_.Release();
-        for (CVexorStrNarButton& b : radios_) {
-            if (CView* parent = b.Parent()) parent->RemoveChild(&b);
-            b.Release();
-        }
-        for (CVexorStrNarButton& b : checks_) {
-            if (CView* parent = b.Parent()) parent->RemoveChild(&b);
-            b.Release();
-        }
-        for (CAbacusInput& input : inputs_) {
-            if (CView* parent = input.Parent()) parent->RemoveChild(&input);
-            input.Release();
-        }
-        for (CParamView2& panel : inputCaptions_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
-        for (CSliderView& s : sliders_) {
-            if (CView* parent = s.Parent()) parent->RemoveChild(&s);
-            s.Release();
-        }
-        for (CParamView2& panel : panels_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
-        for (CParamView2& panel : values_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
-        for (CImageSprite* s : {&face_, &label_}) {
-            s->RemoveFromScreen();
-            s->ReleaseSurface();
-            s->SetParent(nullptr);
-        }
+        ReleaseControl(listButton_);
+        ReleaseEach(radios_, [](CView& b) { ReleaseControl(b); });
+        ReleaseEach(checks_, [](CView& b) { ReleaseControl(b); });
+        ReleaseEach(inputs_, [](CView& b) { ReleaseControl(b); });
+        ReleaseEach(sliders_, [](CView& b) { ReleaseControl(b); });
+        ReleaseEach(inputCaptions_, &ReleasePanel);
+        ReleaseEach(panels_, &ReleasePanel);
+        ReleaseEach(values_, &ReleasePanel);
+        ReleaseOwnSprite(face_);
+        ReleaseOwnSprite(label_);
         ForgetSprites();
         sets_.Release();
         built_ = false;

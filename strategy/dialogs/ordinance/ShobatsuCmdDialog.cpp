@@ -234,21 +234,14 @@ void CShobatsuCmdDialog::OnThird() {
 void CShobatsuCmdDialog::DestroyStandardButtons() {
     if (built_) {
         strip_.Release();
-        if (CView* parent = listButton_.Parent()) parent->RemoveChild(&listButton_);
-        listButton_.Release();
+        ReleaseControl(listButton_);
         for (CVexorStrNarButton& tab : tabs_) {
             tabGroup_.RemoveButton(&tab);
-            if (CView* parent = tab.Parent()) parent->RemoveChild(&tab);
-            tab.Release();
+            ReleaseControl(tab);
         }
-        if (CView* parent = tabGroup_.Parent()) parent->RemoveChild(&tabGroup_);
-        tabGroup_.Release();
-        instruction_.Release();
-        instruction_.SetParent(nullptr);
-        for (CParamView2& panel : panels_) {
-            panel.Release();
-            panel.SetParent(nullptr);
-        }
+        ReleaseControl(tabGroup_);
+        ReleasePanel(instruction_);
+        ReleaseEach(panels_, &ReleasePanel);
         sets_.Release();
         shownDecideSkin_ = -1;
         built_ = false;
