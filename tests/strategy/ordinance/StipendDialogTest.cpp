@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/GameProgress.h"
+#include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "rules/officers/OfficerRules.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
@@ -333,6 +334,34 @@ TEST_F(MonthEndPickerTest, ACancelRaisesNobody) {
     ASSERT_FALSE(offered.empty());
     EXPECT_TRUE(chosen.empty());
     for (int32_t id : offered) EXPECT_EQ(Stipend(id), 0) << id;
+}
+
+}  // namespace
+
+namespace {
+
+// The month end's dialog is built whole inside its 2 MiB block: the picture list, the
+// district table and the panels exist, and the block is empty again afterwards.
+TEST_F(MonthEndPickerTest, TheDialogIsBuiltWholeInItsBlock) {
+    const Places at = Probe();
+    ASSERT_FALSE(at.ids.empty());
+    zngl::CHeapAllocator block(2u << 20);
+    {
+        CKazouCmdDialog d(*db);
+        d.SetKinds(0, 1, 0);
+        SetUpCommandDialog(d, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, &block, &block);
+        d.InitForMonthEnd(district, at.ids);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+        EXPECT_TRUE(d.State().monthEnd);
+        EXPECT_NE(d.Strip().List(), nullptr);
+        EXPECT_NE(d.Table().OwnSurface(), nullptr);
+        EXPECT_TRUE(d.ChosenPanel().HasItem(CParamView2::kCaption));
+        EXPECT_TRUE(d.CaptionBar().HasItem(CParamView2::kCaption));
+        EXPECT_GT(block.GetPeakSize(), 0u);
+        d.Destroy();
+    }
+    EXPECT_EQ(block.GetUsedSize(), 0u);
 }
 
 }  // namespace
