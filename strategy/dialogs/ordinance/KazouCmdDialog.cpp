@@ -18,6 +18,8 @@
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
 #include "ui/widgets/ModalWait.h"
 
+using namespace ordinance;
+
 namespace {
 
 constexpr int32_t kCaptionMessage = 5037;

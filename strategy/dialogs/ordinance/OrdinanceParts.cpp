@@ -12,6 +12,8 @@
 #include "ui/widgets/pictures/WidgetImages.h"
 #include "graphics/text/TextCuts.h"
 
+namespace ordinance {
+
 std::string FitTextToWidth(const CTextArea& area, const char* text, int32_t width) {
     if (!text) return {};
     if (area.MeasureText(text) <= width) return text;
@@ -61,3 +63,5 @@ void ReleaseOwnSprite(CImageSprite& sprite) {
     sprite.ReleaseSurface();
     sprite.SetParent(nullptr);
 }
+
+}  // namespace ordinance

@@ -15,6 +15,8 @@ class CTextArea;
 class CView;
 class CVexorSurface;
 
+namespace ordinance {
+
 // The narration of a decide button waiting for a choice.
 inline constexpr int32_t kOrdinanceNothingChosen = 5005;
 // The list button's six looks.
@@ -43,3 +45,5 @@ template <class Range, class Release>
 void ReleaseEach(Range& parts, Release release) {
     for (auto& part : parts) release(part);
 }
+
+}  // namespace ordinance

@@ -19,6 +19,8 @@
 #include "ui/ListSelection.h"
 #include "ui/widgets/ModalWait.h"
 
+using namespace ordinance;
+
 namespace {
 
 constexpr int32_t kCityListCode = 28;

@@ -17,6 +17,8 @@
 #include "sound/SoundService.h"
 #include "ui/widgets/ModalWait.h"
 
+using namespace ordinance;
+
 namespace {
 
 constexpr int32_t kInstructionMessage = 10595;
