@@ -71,14 +71,28 @@ void CKazouCmdDialog::FillStrip() {
     std::vector<int32_t> ids;
     ids.reserve(state_.items.size());
     for (const StipendRaiseItem& item : state_.items) ids.push_back(item.officer);
+    const int32_t shown = strip_.List() ? strip_.List()->ItemCount() : -1;
     strip_.SetOfficers(db_, ids);
     strip_.SetSelectionLimit(std::max<int32_t>(1, static_cast<int32_t>(ids.size())));
+    // The picture list reads the strip's rows: a list of another length is built again.
+    if (shown >= 0 && shown != strip_.Count()) BuildStrip();
     std::span<ListItem> rows = strip_.Items();
     for (std::size_t i = 0; i < rows.size() && i < state_.items.size(); ++i) {
         rows[i].enabled = state_.items[i].enabled ? 1 : 0;
         rows[i].selected = state_.items[i].selected ? 1 : 0;
     }
     strip_.Refresh();
+}
+
+void CKazouCmdDialog::BuildStrip() {
+    CVexorDialogView* client = Client();
+    if (!client) return;
+    strip_.Release();
+    strip_.Build(client, kKazouStripAt, record_.priority + 5, kKazouStripVisible, DialogAllocator());
+    if (CPersonImageListCtrl* list = strip_.List()) {
+        list->SetButtonsBalloonKind(4);
+        if (IsOpen()) list->SetVisible(true);
+    }
 }
 
 void CKazouCmdDialog::ReadStrip() {
@@ -114,9 +128,8 @@ void CKazouCmdDialog::BuildControls() {
     const VxPoint origin = client->GetAbsolutePosition();
     if (table_.CreateSurface(a, {origin.x + kTable.x, origin.y + kTable.y}, p + 2, {kTable.w, kTable.h}, client, true))
         KeepSprite(&table_);
-    strip_.Build(client, kKazouStripAt, p + 4, kKazouStripVisible, a);
-    if (CPersonImageListCtrl* list = strip_.List()) list->SetButtonsBalloonKind(4);
     built_ = true;
+    BuildStrip();
     FillStrip();
 }
 

@@ -73,6 +73,8 @@ private:
     void FillStrip();
     // The strip's ticks into the state.
     void ReadStrip();
+    // The picture list over the strip's rows, made again.
+    void BuildStrip();
     void DrawTable();
 
     StipendRaiseState state_;
