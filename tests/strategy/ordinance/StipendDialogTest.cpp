@@ -10,7 +10,9 @@
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "rules/officers/OfficerRules.h"
+#include "graphics/text/TextArea.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/dialogs/ordinance/OrdinanceParts.h"
 #include "strategy/month/MonthEnd.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
@@ -362,6 +364,57 @@ TEST_F(MonthEndPickerTest, TheDialogIsBuiltWholeInItsBlock) {
         d.Destroy();
     }
     EXPECT_EQ(block.GetUsedSize(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The command's officer list shows its nine columns; a cancel there keeps the ticks.
+TEST_F(StipendDialogTest, TheListButtonOpensTheOfficerListAndACancelKeepsTheTicks) {
+    CKazouCmdDialog d(*db);
+    Open(d);
+    ASSERT_GE(d.Strip().Count(), 2);
+    const std::vector<int32_t> ids = d.Strip().Ids();
+    const int32_t one[] = {ids[1]};
+    d.Tick(one);
+    lists.script.push_back({true, {}});
+    const VxPoint at = Centre(d.ListButton().GetAbsoluteRect());
+    ClickNow(at.x, at.y);
+    Step(4);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].selectionMode, kSeveralChoices);
+    ASSERT_FALSE(lists.seen[0].pageTable.empty());
+    EXPECT_EQ(ListPageColumnCount(lists.seen[0].pageTable[0]), 9);
+    EXPECT_EQ(d.State().chosenCount, 1);
+    EXPECT_TRUE(d.State().items[1].selected);
+    // The list opens with the ticks; what is ticked there comes back as the ticks.
+    lists.script.push_back({false, {0, 2}});
+    ClickNow(at.x, at.y);
+    Step(4);
+    EXPECT_EQ(d.State().chosenCount, 3);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(d.State().items[i].selected) << i;
+    d.Destroy();
+}
+
+// A name wider than its box is cut before a character, never inside one, and ends in
+// the ellipsis; one that fits stays whole.
+TEST_F(StipendDialogTest, ALongNameIsCutAtACharacterBoundary) {
+    CTextArea area;
+    area.SetFontSize(0);
+    const std::string name = "\x88\xA2\x88\xA3\x88\xA4\x88\xA5\x88\xA6\x88\xA7\x88\xA8\x88\xA9";  // eight double-byte characters
+    ASSERT_GT(area.MeasureText(name.c_str()), 60) << "the font measures the name";
+    EXPECT_EQ(ordinance::FitTextToWidth(area, name.c_str(), area.MeasureText(name.c_str())), name);
+    for (int32_t width = 20; width < area.MeasureText(name.c_str()); width += 7) {
+        const std::string cut = ordinance::FitTextToWidth(area, name.c_str(), width);
+        ASSERT_GE(cut.size(), 2u) << width;
+        EXPECT_EQ(cut.substr(cut.size() - 2), "\x81\x63") << width;
+        const std::string kept = cut.substr(0, cut.size() - 2);
+        EXPECT_EQ(kept.size() % 2, 0u) << "whole double-byte characters only, width " << width;
+        EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << width;
+        EXPECT_LT(kept.size(), name.size()) << width;
+    }
 }
 
 }  // namespace
