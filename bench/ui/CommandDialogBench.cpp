@@ -1,5 +1,5 @@
 // The main screen's stipend raise, punishment and district dialogs on the sample data and
-// the sample world with 1300 officers (display 1920 x 1200), each case against one opaque
+// the sample world with 1300 officers, nearly all in the player's city (display 1920 x 1200), each case against one opaque
 // copy of a 1920 x 1200 surface timed alternately in the same run (bench/BenchRatio.h);
 // the goals are ratios to that copy:
 //   BM_OpenStipendDialog        the stipend dialog opened, through its first frame        <= 10
@@ -34,11 +34,36 @@ namespace {
 
 constexpr int32_t kW = 1920, kH = 1200;
 
+// Before the relink: every serving officer who rules or leads no district serves in the
+// player's ruler's city and district, so that the lists hold about 1300 officers.
+void GatherOfficers(CGameData& db) {
+    const CForce* player = db.GetForceElement().GetForce(0);
+    CPerson* ruler = player ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(player->Get(ForceField::ruler))) : nullptr;
+    if (!ruler) return;
+    const int32_t city = ruler->Get(PersonField::location), district = ruler->Get(PersonField::district);
+    std::vector<bool> keep(CPersonElement::kCapacity, false);
+    for (uint32_t f = 0; f < 40; ++f)
+        if (const CForce* force = db.GetForceElement().GetForce(f); force && force->Get(ForceField::ruler) >= 0 &&
+                                                                      force->Get(ForceField::ruler) < static_cast<int32_t>(keep.size()))
+            keep[static_cast<std::size_t>(force->Get(ForceField::ruler))] = true;
+    for (uint32_t d = 0; d < 40; ++d)
+        if (const CDistrict* x = db.GetDistrictElement().GetDistrict(d)) {
+            const int32_t v = x->Get(DistrictField::viceroy);
+            if (v >= 0 && v < static_cast<int32_t>(keep.size())) keep[static_cast<std::size_t>(v)] = true;
+        }
+    for (uint32_t id = 0; id < 1300; ++id) {
+        CPerson* p = db.GetPersonElement().GetPerson(id);
+        if (!p || keep[id] || p->Get(PersonField::status) != 3) continue;
+        p->Set(PersonField::district, district);
+        p->SetLocation(city);
+    }
+}
+
 struct World : benchstrategy::MapBenchWorld {
     int32_t city = -1, district = -1, delegated = -1;
     // The ruler's district gets a second city (without a governor) so that a new district
     // can be staged, and a second district of the force is made for the management dialog.
-    World() : MapBenchWorld(nullptr, 1300) {
+    World() : MapBenchWorld(&GatherOfficers, 1300) {
         city = GetPlayerCityId(db);
         const CCity* c = FindCity(db, city);
         if (!c) return;
@@ -159,6 +184,7 @@ void TimeStep(benchmark::State& state, std::unique_ptr<Dialog> d, Step step) {
             screen.display.DrawFrame();
         },
         [] { TheWorld().Copy(); });
+    if constexpr (requires(Dialog& x) { x.Strip(); }) state.counters["rows"] = d->Strip().Count();
     Close(d);
     pair.Report(state, {.a = "step_ms", .b = "copy_ms", .scale = 1e3});
 }

@@ -63,6 +63,8 @@ void CKazouCmdDialog::InitForMonthEnd(int32_t district, std::span<const int32_t>
 void CKazouCmdDialog::Open() {
     OpenStipendRaiseList(db_, state_);
     decision_ = StipendRaiseDecision{};
+    balancesRead_ = false;
+    tableDrawn_ = false;
     FillStrip();
     CCityCmdDialog::Open();
 }
@@ -143,24 +145,37 @@ void CKazouCmdDialog::OnSelectionChanged() {
     if (sum > 0) std::snprintf(text, sizeof text, "%d", sum);
     else text[0] = '\0';
     cost_.SetValueText(text);
-    toggle_.SetFlags(kViewChecked, state_.toggle);
-    toggle_.Refresh();
+    if (toggle_.HasFlag(kViewChecked) != state_.toggle) {
+        toggle_.SetFlags(kViewChecked, state_.toggle);
+        toggle_.Refresh();
+    }
     const int32_t reason = StipendRaiseDecideReason(db_, state_);
     SetDecide(reason == 0, reason == 0 ? -1 : reason);
     DrawTable();
 }
 
 void CKazouCmdDialog::DrawTable() {
+    // The balances stand while the dialog is open (stipends change after it closes); the
+    // table is drawn again only when a cost changed.
+    if (tableDrawn_ && drawnCosts_ == state_.costs) return;
+    if (!balancesRead_) {
+        for (int32_t d = 0; d < state_.districtCount; ++d)
+            balances_[static_cast<std::size_t>(d)] = DistrictGoldBalance(db_, state_.districts[static_cast<std::size_t>(d)]);
+        balancesRead_ = true;
+    }
     rows_.clear();
     for (int32_t d = 0; d < state_.districtCount; ++d) {
         const CDistrict* district = FindDistrict(db_, state_.districts[static_cast<std::size_t>(d)]);
         if (!district) continue;
         TableRow row;
-        row.viceroy = district->GetViceroyName();
-        row.now = DistrictGoldBalance(db_, district->GetId());
+        const char* viceroy = district->GetViceroyName();
+        row.viceroy = viceroy ? viceroy : "";
+        row.now = balances_[static_cast<std::size_t>(d)];
         row.after = row.now - state_.costs[static_cast<std::size_t>(d)];
         rows_.push_back(row);
     }
+    drawnCosts_ = state_.costs;
+    tableDrawn_ = true;
     CVexorSurface* s = table_.OwnSurface();
     if (!s) return;
     s->FillRect({0, 0, s->width, s->height}, 0, 0);

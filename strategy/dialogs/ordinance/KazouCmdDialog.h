@@ -88,6 +88,10 @@ private:
     CParamView2 heading_;
     CImageSprite table_;
     std::vector<TableRow> rows_;
+    std::array<int64_t, kStipendRaiseDistricts> balances_{};
+    std::array<int32_t, kStipendRaiseDistricts> drawnCosts_{};
+    bool balancesRead_ = false;
+    bool tableDrawn_ = false;
     CImageSetHold sets_;
     bool built_ = false;
 };

@@ -84,6 +84,13 @@ std::vector<ListItem> CityRows(CGameData& db, const std::vector<int32_t>& ids, c
     return rows;
 }
 
+// A radio or checkbox shows its state; drawn again only when it changed.
+void ShowChecked(CVexorStrNarButton& b, bool on) {
+    if (b.HasFlag(kViewChecked) == on) return;
+    b.SetFlags(kViewChecked, on);
+    b.Refresh();
+}
+
 std::string CityName(CGameData& db, int32_t id) {
     const CCity* c = FindCity(db, id);
     return c ? std::string(c->GetText(CityField::name)) : std::string();
@@ -269,11 +276,8 @@ void CShinsetsuCmdDialog::UpdateEnabledStates() {
         radios_[static_cast<std::size_t>(r)].SetEnabled(states.transports);
         radios_[static_cast<std::size_t>(r)].SetDisabledNarration(states.transports ? "" : Text(states.transportNarration).c_str());
     }
-    for (int32_t i = 0; i < kRadios; ++i) {
-        const bool on = i < 4 ? settings_.conquestPolicy == i : settings_.transportPolicy == i - 4;
-        radios_[static_cast<std::size_t>(i)].SetFlags(kViewChecked, on);
-        radios_[static_cast<std::size_t>(i)].Refresh();
-    }
+    for (int32_t i = 0; i < kRadios; ++i)
+        ShowChecked(radios_[static_cast<std::size_t>(i)], i < 4 ? settings_.conquestPolicy == i : settings_.transportPolicy == i - 4);
     // The management writes into the district; the staged district shows the settings too.
     WriteAmounts();
     if (mode_ == kNew && staged_ >= 0) WriteDistrictSettings(db_, staged_, settings_);
@@ -303,7 +307,12 @@ void CShinsetsuCmdDialog::UpdateSliders() {
 
 void CShinsetsuCmdDialog::DrawFace() {
     const CDistrict* d = FindDistrict(db_, current_);
-    DrawOfficerCard(db_, face_, d ? d->Get(DistrictField::viceroy) : -1, kFaceRect, nullptr);
+    const int32_t viceroy = d && FindPerson(db_, d->Get(DistrictField::viceroy)) ? d->Get(DistrictField::viceroy) : -1;
+    // Drawn again only for another viceroy.
+    if (faceDrawn_ && viceroy == faceOf_) return;
+    DrawOfficerCard(db_, face_, viceroy, kFaceRect, nullptr);
+    faceOf_ = viceroy;
+    faceDrawn_ = true;
 }
 
 void CShinsetsuCmdDialog::FillValues() {
@@ -337,8 +346,7 @@ void CShinsetsuCmdDialog::FillValues() {
     panels_[4].SetTwoNumbers(rulerFood_, districtFood_);
     for (int32_t i = 0; i < kCheckboxes; ++i) {
         const int32_t permission = PermissionOfCheckbox(kFirstCheckboxId + i);
-        checks_[static_cast<std::size_t>(i)].SetFlags(kViewChecked, settings_.permissions[static_cast<std::size_t>(permission)] != 0);
-        checks_[static_cast<std::size_t>(i)].Refresh();
+        ShowChecked(checks_[static_cast<std::size_t>(i)], settings_.permissions[static_cast<std::size_t>(permission)] != 0);
     }
     DrawFace();
 }
@@ -543,6 +551,7 @@ void CShinsetsuCmdDialog::DestroyStandardButtons() {
         ReleaseOwnSprite(label_);
         ForgetSprites();
         sets_.Release();
+        faceDrawn_ = false;
         built_ = false;
     }
     CCityCmdDialog::DestroyStandardButtons();

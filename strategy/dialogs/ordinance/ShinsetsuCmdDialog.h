@@ -131,6 +131,8 @@ private:
     // income, troops) from the district column set.
     std::array<CParamView2, 6> values_{};
     CImageSprite face_;
+    int32_t faceOf_ = -1;
+    bool faceDrawn_ = false;
     CImageSprite label_;
     CImageSetHold sets_;
     bool built_ = false;
