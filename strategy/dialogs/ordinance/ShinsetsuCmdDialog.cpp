@@ -13,6 +13,7 @@
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/selection/ListViews.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
@@ -28,6 +29,7 @@ constexpr int32_t kDistrictListCode = 35;
 constexpr int32_t kMaxStock = 10000000;
 
 constexpr int32_t kListButtonId = 1;
+constexpr int32_t kMapButtonId = 0x70;
 constexpr int32_t kFirstCheckboxId = 2;  // buttons 2-14
 constexpr int32_t kFirstRadioId = 0x10;
 constexpr int32_t kGoldSliderId = 0x40;
@@ -37,6 +39,7 @@ constexpr std::array<VxRect, 4> kInputs = {{{80, 330, 130, 36}, {214, 330, 130, 
 constexpr std::array<VxRect, 2> kInputCaptions = {{{24, 330, 56, 36}, {348, 330, 62, 36}}};
 
 constexpr VxRect kShinsetsuListButton{936, 15, 64, 36};
+constexpr VxRect kShinsetsuMapButton{868, 15, 64, 36};
 constexpr VxRect kFace{24, 15, 96, 134};
 constexpr VxRect kFaceRect{3, 3, 90, 128};
 constexpr std::array<VxRect, 5> kShinsetsuPanels = {{
@@ -163,6 +166,9 @@ void CShinsetsuCmdDialog::BuildControls() {
     InitViewInParent(&listButton_, base + kListButtonId, p + 10, client, kShinsetsuListButton);
     listButton_.SetImages(kOrdinanceListButtonImages);
     listButton_.SetVisible(true);
+    InitViewInParent(&mapButton_, base + kMapButtonId, p + 10, client, kShinsetsuMapButton);
+    mapButton_.SetImages(kOrdinanceListButtonImages);
+    mapButton_.SetVisible(true);
     static constexpr std::array<const char*, 5> kCaptions = {nullptr, kWordConquest, kWordTransport, kWordGold, kWordFood};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const bool two = i >= 3;
@@ -358,7 +364,7 @@ void CShinsetsuCmdDialog::OnSelectionChanged() {
     FillValues();
 }
 
-void CShinsetsuCmdDialog::ChooseCitiesOrDistrict() {
+void CShinsetsuCmdDialog::ChooseCitiesOrDistrict(bool onMap) {
     if (candidates_.empty()) return;
     std::vector<ListItem> rows;
     if (mode_ == kNew) {
@@ -374,7 +380,21 @@ void CShinsetsuCmdDialog::ChooseCitiesOrDistrict() {
     request.selectionLimit = mode_ == kNew ? static_cast<int>(rows.size()) : 1;
     request.displayKind = kDisplayWithDecide;
     request.priority = record_.priority + 0x1000;
-    const int answer = RunListSelection(request);
+    int answer = -1;
+    if (onMap) {
+        // The map answers the first chosen row, the count for none, -1 for a cancel.
+        ListMapViewArgs args;
+        args.code = request.code;
+        args.rows = rows;
+        args.selectionMode = request.selectionMode;
+        args.selectionLimit = request.selectionLimit;
+        args.displayKind = request.displayKind;
+        args.viewAllocator = DialogAllocator();
+        const int32_t first = OpenMapViewForCode(args);
+        answer = first < 0 ? -1 : static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ListItem& r) { return r.selected != 0; }));
+    } else {
+        answer = RunListSelection(request);
+    }
     // A cancel, or nothing chosen where one must be, changes nothing.
     if (answer <= 0) return;
     if (mode_ == kNew) {
@@ -425,8 +445,8 @@ void CShinsetsuCmdDialog::ChooseTarget(bool conquest) {
 void CShinsetsuCmdDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {
         const int32_t id = n.id - record_.clientId;
-        if (id == kListButtonId) {
-            ChooseCitiesOrDistrict();
+        if (id == kListButtonId || id == kMapButtonId) {
+            ChooseCitiesOrDistrict(id == kMapButtonId);
             OnSelectionChanged();
         } else if (id >= kFirstCheckboxId && id < kFirstCheckboxId + kCheckboxes) {
             const int32_t permission = PermissionOfCheckbox(id);
@@ -540,6 +560,7 @@ void CShinsetsuCmdDialog::OnCancel() {
 void CShinsetsuCmdDialog::DestroyStandardButtons() {
     if (built_) {
         ReleaseControl(listButton_);
+        ReleaseControl(mapButton_);
         ReleaseEach(radios_, [](CView& b) { ReleaseControl(b); });
         ReleaseEach(checks_, [](CView& b) { ReleaseControl(b); });
         ReleaseEach(inputs_, [](CView& b) { ReleaseControl(b); });

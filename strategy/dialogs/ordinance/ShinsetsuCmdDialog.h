@@ -80,6 +80,7 @@ public:
     int32_t DistrictGold() const { return districtGold_; }
     int32_t DistrictFood() const { return districtFood_; }
     CVexorNarButton& ListButton() { return listButton_; }
+    CVexorNarButton& MapButton() { return mapButton_; }
     CVexorStrNarButton& RadioButton(int32_t i) { return radios_[static_cast<std::size_t>(i)]; }
     CVexorStrNarButton& Checkbox(int32_t i) { return checks_[static_cast<std::size_t>(i)]; }
     CSliderView& Slider(int32_t i) { return sliders_[static_cast<std::size_t>(i)]; }
@@ -93,7 +94,9 @@ protected:
     void OnSelectionChanged() override;
 
 private:
-    void ChooseCitiesOrDistrict();
+    // The candidates in the list (or on the regional map): the new district's cities or
+    // the district to manage.
+    void ChooseCitiesOrDistrict(bool onMap);
     void ChooseTarget(bool conquest);
     void SwitchDistrict(int32_t district);
     void BuildTargetLists();
@@ -120,6 +123,7 @@ private:
     Decision decision_;
 
     CVexorNarButton listButton_;
+    CVexorNarButton mapButton_;
     std::array<CVexorStrNarButton, kRadios> radios_{};
     std::array<CVexorStrNarButton, kCheckboxes> checks_{};
     std::array<CSliderView, 2> sliders_{};

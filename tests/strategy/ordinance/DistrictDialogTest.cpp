@@ -7,6 +7,7 @@
 
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "lists/selection/ListViews.h"
 #include "strategy/commands/DistrictStaging.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
@@ -452,6 +453,49 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
         RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
         EXPECT_EQ(take(), before) << "new district " << way;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The map button chooses on the regional map's view of the city list: its choice stages
+// the cities as the list's does, and a cancel there changes nothing.
+class RecordingMapView final : public IListMapView {
+public:
+    int32_t Run(const ListMapViewArgs& args) override {
+        codes.push_back(args.code);
+        if (cancel) return -1;
+        for (std::size_t i = 0; i < args.rows.size(); ++i) args.rows[i].selected = std::find(pick.begin(), pick.end(), static_cast<int>(i)) != pick.end();
+        return pick.empty() ? static_cast<int32_t>(args.rows.size()) : pick.front();
+    }
+    std::vector<int32_t> codes;
+    std::vector<int> pick;
+    bool cancel = false;
+};
+
+TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    RecordingMapView view;
+    IListMapView* old = RegisterCommandMapView(28, &view);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+    Open(d, CShinsetsuCmdDialog::kNew);
+    const VxPoint at = Centre(d.MapButton().GetAbsoluteRect());
+    view.cancel = true;
+    ClickNow(at.x, at.y);
+    Step(4);
+    EXPECT_TRUE(d.ChosenCities().empty());
+    view.cancel = false;
+    view.pick = rows;
+    ClickNow(at.x, at.y);
+    Step(4);
+    EXPECT_EQ(view.codes, (std::vector<int32_t>{28, 28}));
+    ASSERT_EQ(d.ChosenCities().size(), 2u);
+    EXPECT_EQ(District(d.StagedDistrict())->GetCityCount(), 2);
+    d.EndStaging();
+    d.Destroy();
+    RegisterCommandMapView(28, old);
 }
 
 }  // namespace
