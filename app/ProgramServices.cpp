@@ -12,6 +12,7 @@
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/TransportDialog.h"
+#include "strategy/dialogs/ordinance/OrdinanceServices.h"
 #include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -638,6 +639,12 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // ---- end of the war command dialogs ----
     // The transport row runs its dialogs; headless runs keep the row without a runner.
     if (!headless) InstallTransportCommand();
+    // ---- stipend and punishment dialogs ----
+    // Commands 29 and 31 (new district, district management), 32 (stipend raise) and 35
+    // (punishment) of the main screen, and the month end's stipend picker (the stipend
+    // dialog in month-end mode); headless runs keep the headless choices.
+    if (!headless) InstallOrdinanceCommands(GetGameData());
+    // ---- end of stipend and punishment dialogs ----
     // ---- the city view's posting and construction strips and facility commands ----
     SetCityFacilityWindows(&g_cityFacilityWindows);
 }
@@ -658,6 +665,7 @@ void StopProgramServices() {
     // ---- end of the war command dialogs ----
     RemoveMapCommands();
     RemoveTransportCommand();
+    RemoveOrdinanceCommands();
     SetStrategyPhase(nullptr);
     RemoveRegionalMap();
     RemoveInformationWindow();

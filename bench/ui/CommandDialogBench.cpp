@@ -1,4 +1,4 @@
-// The main screen's command dialogs on the sample data over the map world with 1300
+// The main screen's move, diplomacy, tribe, reward and court-rank dialogs on the sample data over the map world with 1300
 // officers and 300 treasures in the player's store (display 1920 x 1200), each case against
 // one opaque copy of a 1920 x 1200 surface into the back buffer timed alternately in the
 // same run (bench/BenchRatio.h); the goals are ratios to that copy:
@@ -8,8 +8,6 @@
 //   BM_RewardSelectionClick one treasure toggled in the reward dialog, refreshed and drawn <= 2
 //   BM_RewardIdleFrame     an idle frame of the reward dialog (the pulse only)    <= 0.5
 //   BM_AutoPromotion       "自動昇格" over the 82 ranks and the rows' redraw       <= 10
-// ---- the stipend, punishment and district dialogs' cases ----
-// ---- end of the stipend, punishment and district dialogs' cases ----
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -247,7 +245,5 @@ int main(int argc, char** argv) {
                                      {"a selection click in the reward dialog / copy", "BM_RewardSelectionClick", 2.0},
                                      {"an idle frame of the reward dialog / copy", "BM_RewardIdleFrame", 0.5},
                                      {"the automatic promotion and the rows' redraw / copy", "BM_AutoPromotion", 10.0},
-                                     // ---- the stipend, punishment and district dialogs' goals ----
-                                     // ---- end of the stipend, punishment and district dialogs' goals ----
                                     });
 }

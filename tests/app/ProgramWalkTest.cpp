@@ -123,6 +123,12 @@
 #include "ui/details/PersonDetails.h"
 #include "ui/encyclopedia/PersonDictionary.h"
 #include "ui/help/HelpDialog.h"
+// ---- stipend and punishment dialogs ----
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
+#include "tests/rules/SaveBodyBytes.h"
+#include "ui/MonthEndChoices.h"
+// ---- end of stipend and punishment dialogs ----
 // ---- end of the officer panel's walk (includes) ----
 
 namespace fs = std::filesystem;
@@ -1922,3 +1928,44 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
 }
 
 }  // namespace
+
+// ---- stipend and punishment dialogs ----
+namespace {
+
+// The windowed program installs the stipend, punishment and district runners and the
+// month end's stipend picker; the person opens the stipend raise and the punishment from
+// the command panel and closes each with a right click, changing nothing.
+TEST_F(ProgramWalk, TheStipendAndPunishmentCommandsOpenTheirDialogs) {
+    for (int32_t row : {29, 31, 32, 35}) EXPECT_NE(GetCommandRunner(row), nullptr) << row;
+    EXPECT_NE(dynamic_cast<CWindowMonthEndChoices*>(&GetMonthEndChoices()), nullptr);
+    OpenMainScreen();
+    const std::vector<uint8_t> body = SaveBodyBytes(*db);
+    bool stipend = false, punishment = false;
+    ClickButton(19);
+    Then([this] { return screen->OpenCategory() == 1; });
+    ClickButton(32);
+    Then([this, &stipend] {
+        auto* d = FindKind<CKazouCmdDialog>();
+        if (!d || !d->IsOpen()) return false;
+        stipend = true;
+        RightClickOn(d);
+        return true;
+    });
+    ClickButton(19);
+    Then([this] { return screen->OpenCategory() == 1; });
+    ClickButton(35);
+    Then([this, &punishment] {
+        auto* d = FindKind<CShobatsuCmdDialog>();
+        if (!d || !d->IsOpen()) return false;
+        punishment = true;
+        RightClickOn(d);
+        return true;
+    });
+    ASSERT_TRUE(Play()) << script.size() << " actions left";
+    EXPECT_TRUE(stipend);
+    EXPECT_TRUE(punishment);
+    EXPECT_EQ(SaveBodyBytes(*db), body);
+}
+
+}  // namespace
+// ---- end of stipend and punishment dialogs ----

@@ -111,6 +111,11 @@ constexpr NamedPage kPages[] = {
     {"war-recruitment", &MakeWarRecruitmentPage},
     {"war-city-select", &MakeWarCitySelectPage},
     // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
+    // ---- stipend and punishment dialogs ----
+    {"command-stipend", &MakeStipendCommandPage},
+    {"command-punishment", &MakePunishmentCommandPage},
+    {"command-new-district", &MakeNewDistrictCommandPage},
+    // ---- end of stipend and punishment dialogs ----
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},

@@ -166,6 +166,13 @@ std::unique_ptr<IGalleryPage> MakeNegotiationGoodsPage(zngl::IMemoryAllocator* a
 std::unique_ptr<IGalleryPage> MakeNegotiationTreasurePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationPrisonerPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the negotiation's pickers ----
+// ---- stipend and punishment dialogs ----
+// "command-stipend", "command-punishment" and "command-new-district"
+// (tools/gallery/OrdinancePages.cpp).
+std::unique_ptr<IGalleryPage> MakeStipendCommandPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakePunishmentCommandPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNewDistrictCommandPage(zngl::IMemoryAllocator* allocator);
+// ---- end of stipend and punishment dialogs ----
 // The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);

@@ -15,7 +15,7 @@ class CGameData;
 class CPerson;
 struct CommandReason;
 
-inline constexpr int32_t kStipendRaiseCapacity = 1300;
+inline constexpr int32_t kStipendRaiseCapacity = 1500;
 inline constexpr int32_t kMaxStipend = 5000;
 inline constexpr int32_t kStipendRaiseDistricts = 4;
 

@@ -98,7 +98,7 @@ void COfficerStrip::Build(CView* parent, VxPoint position, int32_t priority, int
     Release();
     if (items_.empty() || !parent) return;
     static const int32_t kNone[2] = {-1, -1};
-    list_ = std::make_unique<CPersonImageListCtrl>(position, priority, Count(), 1300, items_.data(), 1, kNone, kNone, visible,
+    list_ = std::make_unique<CPersonImageListCtrl>(position, priority, Count(), 1500, items_.data(), limit_, kNone, kNone, visible,
                                                    picturerules::MarkKind::kNone, parent, allocator);
     list_->SetButtonsBalloonKind(0);
     list_->SetButtonsBalloonFlag();
@@ -161,6 +161,32 @@ int COfficerStrip::RunOfficerList(int32_t priority) {
     if (answer <= 0) Select(before);
     else Select(FirstSelected());
     return answer;
+}
+
+int COfficerStrip::RunOfficerListSeveral(int32_t priority, const ListPageTable& pages) {
+    if (items_.empty()) return -1;
+    std::vector<int32_t> before;
+    for (const ListItem& row : items_) before.push_back(row.selected);
+    ListSelectionRequest request;
+    request.items = items_;
+    request.code = kCityOfficerListCode;
+    request.selectionMode = kSeveralChoices;
+    request.selectionLimit = limit_;
+    request.displayKind = kDisplayWithDecide;
+    request.priority = priority;
+    request.pageTable = pages;
+    const int answer = RunListSelection(request);
+    if (answer < 0)
+        for (std::size_t i = 0; i < items_.size(); ++i) items_[i].selected = before[i];
+    Refresh();
+    return answer;
+}
+
+std::vector<int32_t> COfficerStrip::SelectedIds() const {
+    std::vector<int32_t> out;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].selected) out.push_back(ids_[i]);
+    return out;
 }
 
 VxRect COfficerStrip::ButtonRectOf(int32_t officer) const {

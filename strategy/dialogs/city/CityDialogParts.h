@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "graphics/sprite/Sprite.h"
@@ -83,6 +84,10 @@ public:
 
     // The officers the strip offers (ids naming no officer are left out).
     void SetOfficers(CGameData& db, std::span<const int32_t> ids);
+    // How many officers may be selected at once (1 unless set; the list selection then
+    // lets the player tick up to that many).
+    void SetSelectionLimit(int32_t limit) { limit_ = limit < 1 ? 1 : limit; }
+    int32_t SelectionLimit() const { return limit_; }
     // The picture list at the client position with that many buttons visible.
     void Build(CView* parent, VxPoint position, int32_t priority, int32_t visible, zngl::IMemoryAllocator* allocator);
     void Release();
@@ -100,6 +105,12 @@ public:
     // the officer chosen there becomes the strip's one selection; a cancel keeps the
     // selection as it was. Nothing without officers. Returns the list's answer.
     int RunOfficerList(int32_t priority);
+    // The same list for a strip of several selections: it opens with the strip's
+    // selection ticked and lets up to the limit be ticked; a cancel keeps the selection
+    // as it was. The page table, when not empty, gives the list's columns.
+    int RunOfficerListSeveral(int32_t priority, const ListPageTable& pages = {});
+    // The selected officers in strip order.
+    std::vector<int32_t> SelectedIds() const;
     // The screen rectangle of the button showing the officer (empty when not shown).
     VxRect ButtonRectOf(int32_t officer) const;
     CPersonImageListCtrl* List() const { return list_.get(); }
@@ -108,6 +119,7 @@ private:
     std::vector<int32_t> ids_;
     std::vector<ListItem> items_;
     std::unique_ptr<CPersonImageListCtrl> list_;
+    int32_t limit_ = 1;
 };
 
 // A picture list's buttons follow their rows' selected flags, then redraw.

@@ -1,0 +1,501 @@
+// The district dialog and its staging on the headless display over the sample world:
+// the checkbox table, the policy fall-backs, the staging guard putting every record and
+// list back byte for byte, the chosen cities standing in the staged district while the
+// dialog runs, a new district made by a click-through, and the management dialog's
+// decide button, its cancel question (11026) and its decision (11029).
+#include <algorithm>
+
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "lists/selection/ListViews.h"
+#include "strategy/commands/DistrictStaging.h"
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
+#include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
+#include "tests/strategy/citydialogs/CityDialogWorld.h"
+#include "tools/world/DistrictFixtures.h"
+#include "ui/widgets/ModalWait.h"
+
+namespace {
+
+TEST(PermissionOfCheckbox, ButtonsTwoToFourteenSetThePermissionsInScreenOrder) {
+    const std::vector<std::pair<int32_t, int32_t>> cases{{2, 0},  {3, 1},  {4, 4},  {5, 5},  {6, 6},   {7, 7},   {8, 2}, {9, 3},
+                                                         {10, 8}, {11, 9}, {12, 10}, {13, 11}, {14, 12}, {1, -1}, {15, -1}, {-3, -1}};
+    for (const auto& [button, permission] : cases) EXPECT_EQ(PermissionOfCheckbox(button), permission) << button;
+}
+
+TEST(UpdateDistrictPolicies, TheRadiosFallBackWhenTheirTargetsAreGone) {
+    struct Case {
+        bool newDistrict;
+        int32_t chosen;
+        std::vector<int32_t> conquest, transport;
+        int32_t conquestPolicy, conquestTarget, transportPolicy, transportTarget;
+        // expected
+        int32_t conquestAfter, transportAfter;
+        bool named, transports;
+        int32_t conquestNarration, transportNarration;
+    };
+    const Case cases[] = {
+        // Targets there: nothing changes.
+        {true, 2, {5}, {6}, 1, 5, 1, 6, 1, 1, true, true, -1, -1},
+        // No conquest target: named conquest off (11007) and back to any conquest.
+        {true, 2, {}, {6}, 1, 5, 1, 6, 0, 1, false, true, 11007, -1},
+        // The named target is no longer one (new district): any conquest, any transport.
+        {true, 2, {4}, {7}, 1, 5, 1, 6, 0, 0, true, true, -1, -1},
+        // The same in management keeps the named targets.
+        {false, 0, {4}, {7}, 1, 5, 1, 6, 1, 1, true, true, -1, -1},
+        // No city chosen yet: transports off with 11006, the policy becomes none.
+        {true, 0, {4}, {7}, 0, -1, 0, -1, 0, 2, true, false, -1, 11006},
+        // No transport target: off with 11008; a named transport becomes none.
+        {false, 0, {4}, {}, 3, -1, 1, 6, 3, 2, true, false, -1, 11008},
+        // No transport target while none already: stays none.
+        {false, 0, {4}, {}, 2, -1, 2, -1, 2, 2, true, false, -1, 11008},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        DistrictSettings s;
+        s.conquestPolicy = c.conquestPolicy;
+        s.conquestTarget = c.conquestTarget;
+        s.transportPolicy = c.transportPolicy;
+        s.transportTarget = c.transportTarget;
+        const DistrictPolicyStates states = UpdateDistrictPolicies(s, c.newDistrict, c.chosen, c.conquest, c.transport);
+        EXPECT_EQ(s.conquestPolicy, c.conquestAfter) << i;
+        EXPECT_EQ(s.transportPolicy, c.transportAfter) << i;
+        EXPECT_EQ(states.namedConquest, c.named) << i;
+        EXPECT_EQ(states.transports, c.transports) << i;
+        EXPECT_EQ(states.conquestNarration, c.conquestNarration) << i;
+        EXPECT_EQ(states.transportNarration, c.transportNarration) << i;
+    }
+}
+
+class DistrictDialogTest : public CityDialogWorld {
+protected:
+    void SetUp() override {
+        CityDialogWorld::SetUp();
+        force = 0;
+        // The ruler's district takes one more city (of another force, without a
+        // governor), so that a new district can be made of two.
+        ASSERT_GE(GiveDistrictAnotherCity(*db, GetPlayerDistrictId(*db)), 0);
+        candidates = ListNewDistrictCities(*db, force);
+    }
+    // Every district's record and city list, and every city's district.
+    struct Picture {
+        std::vector<uint8_t> body;
+        std::vector<std::vector<int32_t>> lists;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture Take() {
+        Picture p{SaveBody(), {}};
+        for (int32_t d = 0; d < 40; ++d) {
+            std::vector<int32_t> cities;
+            const CDistrict* district = District(d);
+            for (int32_t i = 0; district && i < district->GetCityCount(); ++i) cities.push_back(district->GetCity(i)->GetId());
+            p.lists.push_back(cities);
+        }
+        return p;
+    }
+    void Open(CShinsetsuCmdDialog& d, int32_t mode) {
+        SetUpCommandDialog(d, CommandDialogShape{kShinsetsuDialogWidth, kShinsetsuDialogHeight,
+                                                 mode == CShinsetsuCmdDialog::kNew ? kShinsetsuNewScreen : kShinsetsuManageScreen, -1},
+                           nullptr, nullptr);
+        d.SetUp(force);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+    }
+    // Two candidate cities with a governor among them, as rows of the candidate list.
+    std::vector<int> TwoRows() {
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < candidates.size() && rows.size() < 2; ++i) {
+            const std::vector<int32_t> one{candidates[i]};
+            if (rows.empty() && ChooseNewDistrictViceroy(*db, one) < 0) continue;
+            rows.push_back(static_cast<int>(i));
+        }
+        return rows;
+    }
+    // A second district of the force made of the first governed candidate.
+    int32_t MakeDelegatedDistrict() {
+        const std::vector<int> rows = TwoRows();
+        EXPECT_FALSE(rows.empty());
+        NewDistrictDecision nd;
+        nd.force = force;
+        nd.cities[0] = candidates[static_cast<std::size_t>(rows[0])];
+        nd.cityCount = 1;
+        nd.viceroy = ChooseNewDistrictViceroy(*db, std::span<const int32_t>(nd.cities.data(), 1));
+        const SupplySplit split = SplitNewDistrictSupplies(*db, force, std::span<const int32_t>(nd.cities.data(), 1));
+        nd.settings.gold = split.districtGold;
+        nd.settings.food = split.districtFood;
+        nd.rulerGold = split.rulerGold;
+        nd.rulerFood = split.rulerFood;
+        const int32_t id = ApplyNewDistrict(*db, nd);
+        EXPECT_GE(id, 0);
+        messages.entries.clear();
+        return id;
+    }
+
+    int32_t force = 0;
+    std::vector<int32_t> candidates;
+};
+
+// The guard puts staged records, the city lists and the cities' districts back.
+TEST_F(DistrictDialogTest, TheGuardRestoresEveryRecordAndList) {
+    ASSERT_GE(candidates.size(), 2u);
+    const Picture before = Take();
+    {
+        CDistrictStagingGuard guard(*db);
+        const int32_t slot = FindFreeDistrictSlot(*db);
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(StageDistrictSlot(*db, slot, force));
+        std::array<int32_t, 40> former{};
+        former.fill(-1);
+        for (const int32_t c : candidates) former[static_cast<std::size_t>(c)] = City(c)->Get(CityField::district);
+        const std::vector<int32_t> two{candidates[0], candidates[1]};
+        StageDistrictCities(*db, slot, two, former);
+        EXPECT_EQ(District(slot)->GetCityCount(), 2);
+        EXPECT_EQ(City(candidates[0])->Get(CityField::district), slot);
+        EXPECT_TRUE(guard.Changed(slot));
+        EXPECT_NE(Take(), before);
+        // Choosing one city again puts the other back.
+        StageDistrictCities(*db, slot, std::vector<int32_t>{candidates[1]}, former);
+        EXPECT_EQ(District(slot)->GetCityCount(), 1);
+        EXPECT_EQ(City(candidates[0])->Get(CityField::district), former[static_cast<std::size_t>(candidates[0])]);
+        guard.Restore();
+        EXPECT_EQ(Take(), before);
+        EXPECT_FALSE(guard.AnyChanged());
+        // Staged again, the destructor restores.
+        ASSERT_TRUE(StageDistrictSlot(*db, slot, force));
+        StageDistrictCities(*db, slot, two, former);
+    }
+    EXPECT_EQ(Take(), before);
+}
+
+// The chosen cities stand in the staged district while the dialog runs; the end of the
+// dialog (a close without a decision) puts everything back.
+TEST_F(DistrictDialogTest, ChosenCitiesShowInTheStagedDistrictAndACloseRestores) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const Picture before = Take();
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+    Open(d, CShinsetsuCmdDialog::kNew);
+    ASSERT_GE(d.StagedDistrict(), 0);
+    EXPECT_EQ(d.DecideNarration(), "m11009");
+    lists.script.push_back({false, rows});
+    const VxPoint at = Centre(d.ListButton().GetAbsoluteRect());
+    ClickNow(at.x, at.y);
+    Step(4);
+    ASSERT_EQ(d.ChosenCities().size(), 2u);
+    const CDistrict* staged = District(d.StagedDistrict());
+    EXPECT_EQ(staged->GetCityCount(), 2);
+    for (const int32_t c : d.ChosenCities()) EXPECT_EQ(City(c)->Get(CityField::district), d.StagedDistrict()) << c;
+    EXPECT_EQ(staged->Get(DistrictField::viceroy), ChooseNewDistrictViceroy(*db, d.ChosenCities()));
+    EXPECT_EQ(d.DecideNarration(), "enabled");
+    // The supplies split between both sides.
+    EXPECT_EQ(static_cast<int64_t>(d.RulerGold()) + d.DistrictGold(), static_cast<int64_t>(District(GetPlayerDistrictId(*db))->Get(DistrictField::gold)));
+    // A slider step keeps both sides summing to the total.
+    const int32_t total = d.RulerGold() + d.DistrictGold();
+    const VxRect slider = d.Slider(0).GetAbsoluteRect();
+    ClickNow(slider.x + 95 + 16, slider.y + 18);
+    Step(4);
+    EXPECT_EQ(d.RulerGold() + d.DistrictGold(), total);
+    d.EndStaging();
+    d.Destroy();
+    EXPECT_EQ(Take(), before);
+}
+
+// A click-through: two cities and decide make one district with them, its viceroy and
+// the split supplies; the viceroy announces it.
+TEST_F(DistrictDialogTest, AClickThroughMakesTheDistrict) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<int32_t> two{candidates[static_cast<std::size_t>(rows[0])], candidates[static_cast<std::size_t>(rows[1])]};
+    const int32_t home = GetPlayerDistrictId(*db);
+    const int64_t gold = District(home)->Get(DistrictField::gold);
+    VxRect listButton{}, decide{};
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+        Open(d, CShinsetsuCmdDialog::kNew);
+        listButton = d.ListButton().GetAbsoluteRect();
+        decide = d.ButtonRect(CVexorDialog::kDecide);
+        d.EndStaging();
+        d.Destroy();
+    }
+    const int32_t slot = FindFreeDistrictSlot(*db);
+    lists.script.push_back({false, rows});
+    ClickIn(100, Centre(listButton).x, Centre(listButton).y);
+    ClickIn(600, Centre(decide).x, Centre(decide).y);
+    EXPECT_EQ(RunShinsetsuCmdDialog(*db, nullptr, nullptr, force), 1);
+    const CDistrict* made = FindDistrict(*db, slot);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetForceId(), force);
+    EXPECT_EQ(made->GetCityCount(), 2);
+    for (const int32_t c : two) EXPECT_EQ(City(c)->Get(CityField::district), slot);
+    EXPECT_EQ(made->Get(DistrictField::viceroy), ChooseNewDistrictViceroy(*db, two));
+    EXPECT_EQ(static_cast<int64_t>(made->Get(DistrictField::gold)) + District(home)->Get(DistrictField::gold), gold);
+    bool announced = false;
+    for (const auto& e : messages.entries) announced |= e.text.rfind("m11019", 0) == 0;
+    EXPECT_TRUE(announced);
+}
+
+// Cancels of the new-district dialog (Escape, right click, the cancel button) restore
+// everything.
+TEST_F(DistrictDialogTest, CancelsOfTheNewDistrictChangeNothing) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    VxRect listButton{}, cancel{};
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+        Open(d, CShinsetsuCmdDialog::kNew);
+        listButton = d.ListButton().GetAbsoluteRect();
+        cancel = d.ButtonRect(CVexorDialog::kCancel);
+        d.EndStaging();
+        d.Destroy();
+    }
+    const Picture before = Take();
+    for (int way = 0; way < 3; ++way) {
+        lists.script.push_back({false, rows});
+        ClickIn(100, Centre(listButton).x, Centre(listButton).y);
+        if (way == 0) KeyIn(600, platform::vk::Escape);
+        else if (way == 1) ClickIn(600, Centre(listButton).x, Centre(listButton).y, 0, platform::MouseButton::Right);
+        else ClickIn(600, Centre(cancel).x, Centre(cancel).y);
+        EXPECT_EQ(RunShinsetsuCmdDialog(*db, nullptr, nullptr, force), 0) << way;
+        EXPECT_EQ(Take(), before) << way;
+    }
+}
+
+// Management: a checkbox enables decide and undoing it disables it again (11025).
+TEST_F(DistrictDialogTest, ACheckboxEnablesDecideAndUndoingItDisablesIt) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    const Picture before = Take();
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    EXPECT_EQ(d.CurrentDistrict(), delegated);
+    EXPECT_EQ(d.DecideNarration(), "m11025");
+    EXPECT_EQ(Take(), before) << "opening writes nothing";
+    const VxPoint box = Centre(d.Checkbox(0).GetAbsoluteRect());
+    ClickNow(box.x, box.y);
+    Step(4);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::orders, 0), 0) << "written live";
+    EXPECT_EQ(d.DecideNarration(), "enabled");
+    ClickNow(box.x, box.y);
+    Step(4);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::orders, 0), 1);
+    EXPECT_EQ(d.DecideNarration(), "m11025");
+    d.EndStaging();
+    d.Destroy();
+    EXPECT_EQ(Take(), before);
+}
+
+// Management: a cancel after a change asks 11026; "no" keeps the dialog open, "yes"
+// restores every record.
+TEST_F(DistrictDialogTest, ACancelAfterAChangeAsksAndRestores) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    VxRect box{};
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+        Open(d, CShinsetsuCmdDialog::kManage);
+        box = d.Checkbox(3).GetAbsoluteRect();
+        d.EndStaging();
+        d.Destroy();
+    }
+    const Picture before = Take();
+    messages.answers = {0, 1};
+    ClickIn(100, Centre(box).x, Centre(box).y);
+    KeyIn(500, platform::vk::Escape);
+    KeyIn(900, platform::vk::Escape);
+    EXPECT_EQ(RunShinsetsuCmdDialog2(*db, nullptr, nullptr, force), 0);
+    const std::vector<std::string> q = Questions();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].rfind("m11026", 0), 0u);
+    EXPECT_EQ(Take(), before);
+}
+
+// Management: deciding a change writes it and reports 11029 for that district only.
+TEST_F(DistrictDialogTest, DecidingAManagementChangeReportsTheChangedDistrict) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    VxRect box{}, decide{};
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+        Open(d, CShinsetsuCmdDialog::kManage);
+        box = d.Checkbox(1).GetAbsoluteRect();
+        decide = d.ButtonRect(CVexorDialog::kDecide);
+        d.EndStaging();
+        d.Destroy();
+    }
+    ClickIn(100, Centre(box).x, Centre(box).y);
+    ClickIn(500, Centre(decide).x, Centre(decide).y);
+    EXPECT_EQ(RunShinsetsuCmdDialog2(*db, nullptr, nullptr, force), 1);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::orders, PermissionOfCheckbox(3)), 0);
+    int reports = 0;
+    for (const auto& e : messages.entries) reports += e.text.rfind("m11029", 0) == 0;
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Management: the conquest radios write the policy live; the named conquest takes the
+// city picked in the list, and accepting the list with nothing picked falls back to any
+// conquest.
+TEST_F(DistrictDialogTest, TheConquestRadiosSetThePolicyAndTheTarget) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    std::vector<int32_t> sources;
+    for (int32_t i = 0; i < District(delegated)->GetCityCount(); ++i) sources.push_back(District(delegated)->GetCity(i)->GetId());
+    const std::vector<int32_t> targets = ListDistrictAttackTargets(*db, force, sources);
+    const VxPoint none = Centre(d.RadioButton(CShinsetsuCmdDialog::kNoConquest).GetAbsoluteRect());
+    ClickNow(none.x, none.y);
+    Step(4);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 2);
+    EXPECT_TRUE(d.RadioButton(CShinsetsuCmdDialog::kNoConquest).HasFlag(kViewChecked));
+    EXPECT_FALSE(d.RadioButton(CShinsetsuCmdDialog::kAnyConquest).HasFlag(kViewChecked));
+    ASSERT_FALSE(targets.empty());
+    EXPECT_TRUE(d.RadioButton(CShinsetsuCmdDialog::kNamedConquest).IsEnabled());
+    {
+        const VxPoint named = Centre(d.RadioButton(CShinsetsuCmdDialog::kNamedConquest).GetAbsoluteRect());
+        lists.script.push_back({false, {0}});
+        ClickNow(named.x, named.y);
+        Step(4);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 1);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestTarget), targets[0]);
+        // Accepted with nothing picked: any conquest.
+        lists.script.push_back({false, {}});
+        ClickNow(named.x, named.y);
+        Step(4);
+        EXPECT_EQ(District(delegated)->Get(DistrictField::conquestPolicy), 0);
+    }
+    d.EndStaging();
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// Management: a typed amount goes to its side and the rest to the ruler's district,
+// written live; a typed value past the total is held to it.
+TEST_F(DistrictDialogTest, TypedAmountsKeepBothSidesSummingToTheTotal) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    const int32_t home = GetPlayerDistrictId(*db);
+    const int64_t total = static_cast<int64_t>(District(home)->Get(DistrictField::gold)) + District(delegated)->Get(DistrictField::gold);
+    ASSERT_GT(total, 0);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    const VxPoint district = Centre(d.Input(1).GetAbsoluteRect());
+    ClickIn(0, district.x, district.y);
+    KeyIn(300, '0');
+    KeyIn(400, platform::vk::Return);
+    Step(60);
+    EXPECT_EQ(d.DistrictGold(), 0);
+    EXPECT_EQ(d.RulerGold(), total);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::gold), 0);
+    EXPECT_EQ(District(home)->Get(DistrictField::gold), total);
+    EXPECT_EQ(d.Slider(0).Value(), 0u);
+    // One for the ruler: the district takes the rest.
+    const VxPoint ruler = Centre(d.Input(0).GetAbsoluteRect());
+    ClickIn(0, ruler.x, ruler.y);
+    KeyIn(300, '1');
+    KeyIn(400, platform::vk::Return);
+    Step(60);
+    EXPECT_EQ(d.RulerGold(), 1);
+    EXPECT_EQ(d.DistrictGold(), total - 1);
+    EXPECT_EQ(District(delegated)->Get(DistrictField::gold), total - 1);
+    // An amount past the total (the keypad holds its own limits) is held to the total.
+    d.SetTypedAmount(0, 99999999);
+    EXPECT_EQ(d.RulerGold(), std::min<int64_t>(total, 10000000));
+    d.SetTypedAmount(1, -5);
+    EXPECT_EQ(d.DistrictGold(), std::max<int64_t>(0, total - 10000000));
+    EXPECT_EQ(static_cast<int64_t>(d.RulerGold()) + d.DistrictGold(), total);
+    d.EndStaging();
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// After every dialog, decided or cancelled, the modal depth, the list codes, the focus
+// object and the views under the root are as before.
+TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    ListContextHolder& holder = GetListContextHolder();
+    struct State {
+        int32_t depth, codes, code, focusKind, focusId;
+        std::size_t children;
+        bool operator==(const State&) const = default;
+    };
+    const auto take = [&] {
+        std::size_t children = 0;
+        for (const CView* v = root.FirstChild(); v; v = v->NextSibling()) ++children;
+        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children};
+    };
+    const State before = take();
+    // Each case: Escape at once, or a right click.
+    for (int way = 0; way < 2; ++way) {
+        const auto leave = [&] {
+            if (way == 0) KeyIn(400, platform::vk::Escape);
+            else ClickIn(400, 5, 5, 0, platform::MouseButton::Right);
+        };
+        leave();
+        RunKazouCmdDialog(*db, nullptr, city, nullptr);
+        EXPECT_EQ(take(), before) << "stipend " << way;
+        leave();
+        RunShobatsuCmdDialog(*db, nullptr, nullptr, city);
+        EXPECT_EQ(take(), before) << "punishment " << way;
+        lists.script.push_back({false, rows});
+        leave();
+        RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
+        EXPECT_EQ(take(), before) << "new district " << way;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The map button chooses on the regional map's view of the city list: its choice stages
+// the cities as the list's does, and a cancel there changes nothing.
+class RecordingMapView final : public IListMapView {
+public:
+    int32_t Run(const ListMapViewArgs& args) override {
+        codes.push_back(args.code);
+        if (cancel) return -1;
+        for (std::size_t i = 0; i < args.rows.size(); ++i) args.rows[i].selected = std::find(pick.begin(), pick.end(), static_cast<int>(i)) != pick.end();
+        return pick.empty() ? static_cast<int32_t>(args.rows.size()) : pick.front();
+    }
+    std::vector<int32_t> codes;
+    std::vector<int> pick;
+    bool cancel = false;
+};
+
+TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    RecordingMapView view;
+    IListMapView* old = RegisterCommandMapView(28, &view);
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+    Open(d, CShinsetsuCmdDialog::kNew);
+    const VxPoint at = Centre(d.MapButton().GetAbsoluteRect());
+    view.cancel = true;
+    ClickNow(at.x, at.y);
+    Step(4);
+    EXPECT_TRUE(d.ChosenCities().empty());
+    view.cancel = false;
+    view.pick = rows;
+    ClickNow(at.x, at.y);
+    Step(4);
+    EXPECT_EQ(view.codes, (std::vector<int32_t>{28, 28}));
+    ASSERT_EQ(d.ChosenCities().size(), 2u);
+    EXPECT_EQ(District(d.StagedDistrict())->GetCityCount(), 2);
+    d.EndStaging();
+    d.Destroy();
+    RegisterCommandMapView(28, old);
+}
+
+}  // namespace
