@@ -16,6 +16,7 @@
 #include "data/records/Person.h"
 #include "graphics/display/DisplayManager.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
 #include "strategy/dialogs/orders/RankDialog.h"
