@@ -1,0 +1,432 @@
+#include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/GameData.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "engine/System.h"
+#include "frame/MessagePump.h"
+#include "frame/text/SjisTexts.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/text/EnumNames.h"
+#include "graphics/view/ButtonSkin.h"
+#include "lists/columns/CellTexts.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/diplomacy/NegotiationValues.h"
+#include "rules/officers/Kinship.h"
+#include "strategy/dialogs/negotiation/NegotiationArt.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
+#include "strategy/diplomacy/NegotiationHelpers.h"
+
+namespace {
+
+constexpr int32_t kSecondRequestSkill = 9;
+constexpr VxRect kForceEnvoyPortrait{0, 8, 220, 300};
+constexpr VxRect kForceTargetPortrait{804, 8, 220, 300};
+constexpr VxRect kForceLeftPlate{0, 300, 250, 70};
+constexpr VxRect kForceRightPlate{774, 300, 250, 70};
+// The plates slide this far towards the middle when a page closes over them.
+constexpr int32_t kSlideDistance = 120;
+constexpr VxRect kPanelRects[3] = {{282, 40, 460, 36}, {282, 90, 460, 36}, {282, 140, 460, 36}};
+constexpr VxRect kCommandRects[4] = {{352, 200, 150, 40}, {352, 200, 150, 40}, {522, 200, 150, 40}, {437, 250, 150, 40}};
+
+std::string StepMessage(CGameData& db, int32_t id) { return RuleRequestText(db, RuleRequest(id)); }
+
+}  // namespace
+
+int32_t NegotiationStepScreen(const NegotiationProposal& p) {
+    if (p.mode == kStepPropose) return 116;
+    if (p.mode == kStepFinalAnswer) return 117;
+    return p.contentKind != 0 || p.contentValue != 0 ? 119 : 120;
+}
+
+NegotiationModeButtons NegotiationButtonsForMode(int32_t mode) {
+    switch (mode) {
+        case 0:
+        case 1:
+        case 2: return {true, true, false, 11, 5};
+        case 3: return {true, true, false, 9, 4};
+        default: return {false, true, false, 0, 0};
+    }
+}
+
+int32_t NegotiationWarningState(const NegotiationTermsView& terms) {
+    if (terms.evaluation == -1) return 1;
+    if (terms.required >= 0 && terms.favour >= 0 && terms.favour < terms.required) return 2;
+    return 0;
+}
+
+CGaikouKousyouCmdDialog::CGaikouKousyouCmdDialog(CGameData& db) : db_(db) {}
+
+CGaikouKousyouCmdDialog::~CGaikouKousyouCmdDialog() { Destroy(); }
+
+void CGaikouKousyouCmdDialog::SetParties(const NegotiationProposal& proposal) {
+    proposal_ = proposal;
+    mode_ = savedMode_ = proposal.mode;
+    const CPerson* envoy = FindPerson(db_, proposal_.envoy);
+    ownForce_ = envoy ? envoy->GetForceId() : -1;
+}
+
+void CGaikouKousyouCmdDialog::SetButtonKindsForMode(int32_t mode) {
+    const NegotiationModeButtons b = NegotiationButtonsForMode(mode);
+    SetKinds(b.decideKind, b.cancelKind, 0);
+    SetStyle((b.decide ? kDialogDecide : 0u) | (b.cancel ? kDialogCancel : 0u));
+}
+
+int32_t CGaikouKousyouCmdDialog::GetResult(NegotiationProposal& out) const {
+    out = proposal_;
+    return 1;
+}
+
+void CGaikouKousyouCmdDialog::BuildControls() {
+    CVexorDialogView* client = Client();
+    if (!client) return;
+    BuildPlates();
+    BuildPanels();
+    BuildCommandButtons();
+    info_ = MakeNegotiationInfoButton(*this, record_.clientId + kNegotiationInfoOffset);
+}
+
+void CGaikouKousyouCmdDialog::Open() {
+    CStrategyBaseCmdDialog2::Open();
+    if (!Client()) return;
+    // The once-only advice on negotiation comes before the player may act.
+    inputReady_ = false;
+    if (proposal_.replyFlag == 0)
+        ExplainNegotiation(db_, ownForce_, proposal_.envoy);
+    else
+        ExplainNegotiation(db_, proposal_.targetForce, -1);
+    inputReady_ = true;
+    switch (mode_) {
+        case 0:
+            proposal_.contentKind = kNegotiationTributeKind;
+            savedMode_ = 0;
+            OpenPage(kNegotiationContentsPage);
+            return;
+        case 1:
+            savedMode_ = 1;
+            proposal_.demandKind = 0;
+            OpenPage(kNegotiationConditionsPage);
+            return;
+        case 2:
+            if (proposal_.contentKind == 0) {
+                savedMode_ = 2;
+                proposal_.demandKind = 0;
+                OpenPage(kNegotiationConditionsPage);
+                return;
+            }
+            break;
+        default: break;
+    }
+    ApplyModeButtons();
+    RefreshContents();
+}
+
+void CGaikouKousyouCmdDialog::BuildPlates() {
+    CVexorDialogView* client = Client();
+    zngl::IMemoryAllocator* a = DialogAllocator();
+    const VxRect c = client->GetAbsoluteRect();
+    platesOpen_ = {c.x, c.y};
+    if (!plates_.CreateSurface(a, platesOpen_, record_.priority + 1, {c.w, c.h}, client, true)) return;
+    CVexorSurface& s = *plates_.OwnSurface();
+    const CPerson* envoy = FindPerson(db_, proposal_.envoy);
+    const CForce* target = FindForce(db_, proposal_.targetForce);
+    const int32_t targetRuler = target ? target->Get(ForceField::ruler) : -1;
+    const CPerson* ruler = FindPerson(db_, targetRuler);
+    const CForce* own = FindForce(db_, ownForce_);
+    CImageSetHold held;
+    held.Hold(kNegotiationPlateSets);
+    s.FillRect({0, 0, s.width, s.height}, 0, 0);
+    DrawNegotiationPortrait(s, kForceEnvoyPortrait, envoy);
+    DrawNegotiationPortrait(s, kForceTargetPortrait, ruler);
+    DrawNegotiationPlate(s, kForceLeftPlate);
+    DrawNegotiationPlate(s, kForceRightPlate);
+    char line[96] = {};
+    std::snprintf(line, sizeof line, "%s %s", own ? GetForceNameText(own) : "", envoy ? columns::FullName(envoy) : "");
+    DrawNegotiationText(s, {kForceLeftPlate.x + 8, kForceLeftPlate.y + 8, kForceLeftPlate.w - 16, 24}, line, 6, 2);
+    DrawNegotiationText(s, {kForceLeftPlate.x + 50, kForceLeftPlate.y + 38, 40, 20}, SJ("政治"), 0, 0);
+    std::snprintf(line, sizeof line, "%u", static_cast<unsigned>(GetOfficerPoliticsWithBonus(db_, proposal_.envoy)));
+    DrawNegotiationText(s, {kForceLeftPlate.x + 90, kForceLeftPlate.y + 38, 30, 20}, line, HasPoliticsBonus(db_, ownForce_) ? 2 : 0, 1);
+    DrawNegotiationSkillBox(s, {kForceLeftPlate.x + 140, kForceLeftPlate.y + 34, 48, 28},
+                            envoy && envoy->HasSkill(kSecondRequestSkill) && proposal_.attempts > 1);
+    std::snprintf(line, sizeof line, "%s %s", target ? GetForceNameText(target) : "", ruler ? columns::FullName(ruler) : "");
+    DrawNegotiationText(s, {kForceRightPlate.x + 8, kForceRightPlate.y + 8, kForceRightPlate.w - 16, 24}, line, 6, 2);
+    DrawNegotiationText(s, {kForceRightPlate.x + 50, kForceRightPlate.y + 38, 40, 20}, SJ("相性"), 0, 0);
+    const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
+    const char* grade = ruler && FindPerson(db_, ownRuler) ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler)) : "";
+    DrawNegotiationText(s, {kForceRightPlate.x + 100, kForceRightPlate.y + 38, 40, 20}, grade, 0, 0);
+    DrawNegotiationPicture(s, {0, 0, 100, 36}, kNegotiationLeftCornerPlate);
+    DrawNegotiationPicture(s, {c.w - 100, 0, 100, 36}, kNegotiationRightCornerPlate);
+    MarkSurfaceWritten(s);
+    plates_.Invalidate();
+    // The warning picture of the request step.
+    if (proposal_.mode == 0 &&
+        warningSprite_.CreateSurface(a, {c.x + kNegotiationWarningRect.x, c.y + kNegotiationWarningRect.y},
+                                     record_.priority + 4, {kNegotiationWarningRect.w, kNegotiationWarningRect.h}, client,
+                                     true)) {
+        CVexorSurface& w = *warningSprite_.OwnSurface();
+        w.FillRect({0, 0, w.width, w.height}, 0, 0);
+        DrawNegotiationPicture(w, {0, 0, w.width, w.height}, kNegotiationWarningPicture);
+        MarkSurfaceWritten(w);
+        warningSprite_.SetVisible(false);
+    }
+}
+
+void CGaikouKousyouCmdDialog::BuildPanels() {
+    CVexorDialogView* client = Client();
+    zngl::IMemoryAllocator* a = DialogAllocator();
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        panels_[i].Create(a, kPanelRects[i], record_.clientId + 30 + static_cast<int32_t>(i), record_.priority + 2,
+                          {8, 120, 0, 136, 316, 0, 0}, client);
+    panels_[0].SetCaption(SJ("交渉内容"));
+    panels_[1].SetCaption(proposal_.mode == 2 && proposal_.contentKind == 0 ? SJ("内容") : SJ("条件"));
+    panels_[2].SetCaption(SJ("成功見込"));
+}
+
+void CGaikouKousyouCmdDialog::BuildCommandButtons() {
+    static const char* const kCaptions[4] = {SJ("変更"), SJ("条件選択"), SJ("条件選択"), SJ("要求条件")};
+    CImageSetHold sets;
+    sets.Hold({80, 85});
+    CVexorDialogView* client = Client();
+    const VxRect c = client->GetAbsoluteRect();
+    for (int32_t i = 0; i < 4; ++i) {
+        const bool show = (proposal_.mode == 0 && i == 0) || ((proposal_.mode == 1) && i == 1) ||
+                          (proposal_.mode == 2 && (i == 2 || i == 3));
+        if (!show) continue;
+        auto b = std::make_unique<CVexorStrNarButton>();
+        VxRect r = kCommandRects[i];
+        if (proposal_.mode == 2 && proposal_.contentKind == 0 && i == 2) r.x = (c.w - r.w) / 2;  // alone, centred
+        if (!b->Create(client, record_.clientId + kNegotiationCommandOffset + i, record_.priority + 3,
+                       {c.x + r.x, c.y + r.y, r.w, r.h}, &zngl::GetDefaultAllocator()))
+            continue;
+        b->SetSkin(GetButtonSkinImages(kNegotiationCommandButtonSkin), 2);
+        b->SetText(proposal_.mode == 2 && proposal_.contentKind == 0 && i == 2 ? SJ("内容選択") : kCaptions[i]);
+        commands_[static_cast<std::size_t>(i)] = std::move(b);
+    }
+    if (proposal_.mode == 2 && proposal_.contentKind == 0) commands_[3].reset();
+}
+
+void CGaikouKousyouCmdDialog::OpenPage(int32_t page) {
+    mode_ = page;
+    ApplyModeButtons();
+    RefreshContents();
+}
+
+void CGaikouKousyouCmdDialog::ClosePage() {
+    mode_ = savedMode_;
+    ApplyModeButtons();
+    RefreshContents();
+}
+
+void CGaikouKousyouCmdDialog::ApplyModeButtons() {
+    const NegotiationModeButtons b = NegotiationButtonsForMode(mode_);
+    if (CVexorNarButton* d = StandardButton(kDecide)) d->SetVisible(b.decide);
+    if (CVexorNarButton* d = StandardButton(kCancel)) d->SetVisible(b.cancel);
+    if (CVexorNarButton* d = StandardButton(kThirdButton)) d->SetVisible(b.third);
+    for (auto& command : commands_)
+        if (command) command->SetVisible(!OnPage());
+}
+
+NegotiationTermsView CGaikouKousyouCmdDialog::ReadTerms() const {
+    NegotiationTermsView t;
+    const CForce* target = FindForce(db_, proposal_.targetForce);
+    const CForce* own = FindForce(db_, ownForce_);
+    if (!target || !own) return t;
+    t.favour = proposal_.replyFlag ? NegotiationQuery::RelationValue(db_, ownForce_, proposal_.targetForce)
+                                 : NegotiationQuery::RelationValue(db_, proposal_.targetForce, ownForce_);
+    t.required = GetRequiredFavour(proposal_.contentKind);
+    const int32_t evalMode = savedMode_ == 1 ? 1 : 2;
+    t.evaluation = EvaluateNegotiationTerms(db_, proposal_.contentKind, evalMode, ownForce_, proposal_.targetForce,
+                                            proposal_.envoy, proposal_.demandKind, proposal_.offerKind, proposal_.contentValue,
+                                            proposal_.demandValue, proposal_.offerValue, nullptr, nullptr, 0, nullptr);
+    return t;
+}
+
+void CGaikouKousyouCmdDialog::RefreshContents() {
+    UpdateCommandButtons();
+    UpdatePanels();
+}
+
+void CGaikouKousyouCmdDialog::UpdateCommandButtons() {
+    if (savedMode_ != 1 && savedMode_ != 2) return;
+    if (CVexorStrNarButton* b = commands_[3].get()) {
+        const bool same = proposal_.offerKind == proposal_.demandKind && proposal_.offerValue == proposal_.demandValue;
+        b->SetEnabled(!same);
+        if (same) b->SetDisabledNarration(StepMessage(db_, kDemandMatchesOffer).c_str());
+        b->Refresh();
+    }
+    if (CVexorNarButton* d = StandardButton(kDecide)) {
+        const bool empty = (proposal_.contentKind == 0 || proposal_.contentKind == kNegotiationTributeKind) && proposal_.offerKind == 0;
+        d->SetEnabled(!empty);
+        if (empty) d->SetDisabledNarration(StepMessage(db_, kNothingOffered).c_str());
+        d->Refresh();
+    }
+}
+
+void CGaikouKousyouCmdDialog::UpdatePanels() {
+    const NegotiationTermsView t = ReadTerms();
+    warning_ = savedMode_ == 0 ? NegotiationWarningState(t) : 0;
+    if (warningSprite_.OwnSurface()) warningSprite_.SetVisible(warning_ != 0 && !OnPage());
+    const bool missing = t.favour < 0;
+    char line[32] = {};
+    std::snprintf(line, sizeof line, "%d", t.favour);
+    panels_[0].SetValueText(missing ? "-" : line);
+    if (savedMode_ == 0) {
+        const bool none = t.evaluation == -1 || (t.required >= 0 && t.favour < t.required);
+        panels_[2].SetValueText(proposal_.contentKind == kNegotiationTributeKind ? "" : none ? SJ("なし") : SJ("あり"));
+    } else {
+        panels_[2].SetValueText(missing ? "-" : GetChanceLevelName(GetValueBand(t.evaluation),
+                                                                   proposal_.replyFlag == 1 || proposal_.contentKind == 0));
+    }
+}
+
+void CGaikouKousyouCmdDialog::StepSlide() {
+    const int32_t target = OnPage() ? kNegotiationSlideSteps : 0;
+    if (slideStep_ == target) return;
+    slideStep_ += slideStep_ < target ? 1 : -1;
+    const int32_t offset = NegotiationSlideOffset(slideStep_, kSlideDistance);
+    (void)offset;
+    plates_.SetAlpha(static_cast<uint8_t>(NegotiationSlideAlpha(slideStep_)));
+    plates_.Invalidate();
+}
+
+void CGaikouKousyouCmdDialog::OnFrame(uint32_t elapsedMs) {
+    StepSlide();
+    CStrategyBaseCmdDialog2::OnFrame(elapsedMs);
+}
+
+void CGaikouKousyouCmdDialog::OnEvent(const ViewNotification& n) {
+    // Nothing before the advice has shown, and nothing while the page slides.
+    const int32_t settled = OnPage() ? kNegotiationSlideSteps : 0;
+    if (!inputReady_ || decided_ || slideStep_ != settled) return;
+    if (HandleNegotiationEscape(*this, n)) return;
+    if (n.Is(ViewNotify::Click)) {
+        const int32_t rel = n.id - record_.clientId;
+        if (info_ && n.id == info_->Id()) {
+            InformationWindow();
+        } else if (!OnPage() && rel == kNegotiationCommandOffset + 0 && mode_ == 0) {
+            OpenPage(kNegotiationContentsPage);
+            return;
+        } else if (!OnPage() && (rel == kNegotiationCommandOffset + 1 || rel == kNegotiationCommandOffset + 2) &&
+                   (mode_ == 1 || mode_ == 2)) {
+            OpenPage(kNegotiationConditionsPage);
+            return;
+        } else if (!OnPage() && rel == kNegotiationCommandOffset + 3 && mode_ == 2) {
+            proposal_.offerKind = proposal_.demandKind;
+            proposal_.offerValue = proposal_.demandValue;
+            RefreshContents();
+            return;
+        }
+    }
+    CStrategyBaseCmdDialog2::OnEvent(n);
+}
+
+void CGaikouKousyouCmdDialog::InformationWindow() {
+    SetVisible(false);
+    RunNegotiationInfoWindow(db_, DialogAllocator(), proposal_.replyFlag ? proposal_.targetForce : ownForce_);
+    SetVisible(true);
+}
+
+void CGaikouKousyouCmdDialog::Decide() {
+    decided_ = true;
+    CStrategyBaseCmdDialog2::OnDecide();
+}
+
+void CGaikouKousyouCmdDialog::OnDecide() {
+    if (mode_ == kNegotiationConditionsPage) return;
+    if (mode_ == kNegotiationContentsPage && proposal_.contentKind != kNegotiationTributeKind) return;
+    if (proposal_.replyFlag) {
+        if (mode_ == 3 && AskRuleRequestYesNo(db_, RuleRequest(kAskAcceptTerms)) == 0) return;
+        Decide();
+        return;
+    }
+    if (savedMode_ == 0) {
+        if (warning_ != 0 &&
+            AskRuleRequestYesNo(db_, RuleRequest(warning_ == 2 ? kAskUnlikelyRequest : kAskHopelessRequest)) == 0)
+            return;
+        // Tribute asks once, then decides.
+        if (proposal_.contentKind == kNegotiationTributeKind && AskRuleRequestYesNo(db_, RuleRequest(kAskTributeOnly)) == 0)
+            return;
+        Decide();
+        return;
+    }
+    if (savedMode_ == 2 && GetValueBand(ReadTerms().evaluation) == 0 &&
+        AskRuleRequestYesNo(db_, RuleRequest(kAskHopelessRequest)) == 0)
+        return;
+    Decide();
+}
+
+void CGaikouKousyouCmdDialog::OnCancel() {
+    if (OnPage()) {
+        ClosePage();
+        return;
+    }
+    // A closing program breaks the step off without asking.
+    if (!IsQuitting() &&
+        AskRuleRequestYesNo(db_, RuleRequest(proposal_.replyFlag ? kAskBreakOffAnswer : kAskBreakOffProposal)) == 0)
+        return;
+    proposal_.contentKind = 0;
+    proposal_.demandKind = 0;
+    CStrategyBaseCmdDialog2::OnCancel();
+}
+
+void CGaikouKousyouCmdDialog::OnAccept() {
+    if (!proposal_.replyFlag) return;
+    if (AskRuleRequestYesNo(db_, RuleRequest(kAskAcceptTerms)) == 0) return;
+    Decide();
+}
+
+void CGaikouKousyouCmdDialog::AttachSprites() {
+    CStrategyBaseCmdDialog2::AttachSprites();
+    if (plates_.OwnSurface()) plates_.AddToCurrentScreen();
+    if (warningSprite_.OwnSurface()) warningSprite_.AddToCurrentScreen();
+}
+
+bool CGaikouKousyouCmdDialog::DetachSprites() {
+    plates_.RemoveFromScreen();
+    warningSprite_.RemoveFromScreen();
+    return CStrategyBaseCmdDialog2::DetachSprites();
+}
+
+void CGaikouKousyouCmdDialog::DestroyStandardButtons() {
+    inputReady_ = false;
+    ReleaseNegotiationInfoButton(*this, info_);
+    for (auto& b : commands_) {
+        if (!b) continue;
+        b->Release();
+        if (CVexorDialogView* client = Client()) client->RemoveChild(b.get());
+        b.reset();
+    }
+    for (CParamView2& p : panels_) {
+        p.Release();
+        p.SetParent(nullptr);
+    }
+    for (CImageSprite* s : {&plates_, &warningSprite_}) {
+        s->ReleaseSurface();
+        s->SetParent(nullptr);
+    }
+    CStrategyBaseCmdDialog2::DestroyStandardButtons();
+}
+
+int32_t RunForceNegotiationDialog(CGameData& db, NegotiationProposal& proposal) {
+    if (IsQuitting()) return 0;
+    CGaikouKousyouCmdDialog dialog(db);
+    CommandDialogShape shape;
+    shape.width = kForceNegotiationDialogSize.x;
+    shape.height = kForceNegotiationDialogSize.y;
+    shape.screenId = NegotiationStepScreen(proposal);
+    shape.helpTopic = kForceNegotiationHelp;
+    SetUpCommandDialog(dialog, shape, nullptr, nullptr, kForceNegotiationClientId);
+    dialog.SetHelpTopic(kForceNegotiationHelp);
+    dialog.SetButtonKindsForMode(proposal.mode);
+    dialog.SetParties(proposal);
+    const int32_t result = dialog.DoModal(nullptr);
+    if (result != 0) dialog.GetResult(proposal);
+    dialog.Destroy();
+    return result != 0 ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+// The pieces the negotiation dialogs draw alike: text in a box, a picture by id with a
+// plain stand-in when it is missing, the portrait frames and name plates, the skill box,
+// the framed buttons' faces and their six state pictures, the "情報" button and the
+// information window over the darkened screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "graphics/surface/Geometry.h"
+#include "ui/widgets/controls/Buttons.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+class CGameData;
+class CPerson;
+class CVexorDialog;
+class CVexorSurface;
+struct ViewNotification;
+
+// The image sets held while the plates and the buttons are built.
+inline constexpr std::array<int32_t, 4> kNegotiationPlateSets = {38, 42, 69, 186};
+inline constexpr std::array<int32_t, 3> kNegotiationButtonSets = {186, 187, 53};
+inline constexpr int32_t kNegotiationPlateFrameFirst = 726;
+inline constexpr int32_t kNegotiationPlateFrameLast = 734;
+inline constexpr int32_t kNegotiationSkillLitFirst = 542;
+inline constexpr int32_t kNegotiationSkillUnlitFirst = 578;
+// The information window's darkening.
+inline constexpr int32_t kNegotiationInfoDimLevel = 178;
+inline constexpr int32_t kNegotiationInfoEffect = 1;
+
+// Text in a box of the surface (style of the shared text styles; alignment 0 left, 1
+// right, 2 centred); a text longer than the box is cut at a character boundary.
+void DrawNegotiationText(CVexorSurface& s, const VxRect& box, const char* text, int style, int alignment);
+// One picture stretched over the box; a missing one is logged once and a plain frame
+// stands in.
+void DrawNegotiationPicture(CVexorSurface& s, const VxRect& box, int32_t image);
+// A nine-part frame of the run over the box; a missing run: a plain frame.
+void DrawNegotiationFrame(CVexorSurface& s, const VxRect& box, int32_t first, int32_t last);
+// A portrait frame with the officer's face inside (the unknown face for none).
+void DrawNegotiationPortrait(CVexorSurface& s, const VxRect& box, const CPerson* officer);
+void DrawNegotiationPlate(CVexorSurface& s, const VxRect& box);
+// The name of the second-request skill in its box: lit frame when the envoy has it.
+void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit);
+// A framed button's face: the frame run over the whole face and the title plate on top.
+void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t frameLast, int32_t plateFirst,
+                               int32_t plateLast);
+// The six state pictures from the face, each tinted by tint(state) and framed; states of
+// one tint share a surface (the button frees a shared one once).
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+                                                                      zngl::IMemoryAllocator* allocator);
+// The "情報" button on the dialog's bottom plate row, with pictures 1076-1079.
+std::unique_ptr<CVexorStrNarButton> MakeNegotiationInfoButton(CVexorDialog& dialog, int32_t id);
+void ReleaseNegotiationInfoButton(CVexorDialog& dialog, std::unique_ptr<CVexorStrNarButton>& button);
+// The information window on the player's city with the force as its force, over the
+// screen darkened by one nesting of the effect to 178, which ends on every way out.
+void RunNegotiationInfoWindow(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t force);
+// Escape acts as a right click does: the dialog's cancel. True when the notification
+// was the Escape key.
+bool HandleNegotiationEscape(CVexorDialog& dialog, const ViewNotification& n);
+// The nesting of the darkening now (0 when no screen).
+int32_t NegotiationDimNesting();
