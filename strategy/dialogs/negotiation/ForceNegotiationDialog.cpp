@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "engine/System.h"
 #include "frame/MessagePump.h"
+#include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -15,6 +17,11 @@
 #include "graphics/view/ButtonSkin.h"
 #include "lists/columns/CellTexts.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/sorting/ColumnDescriptor.h"
+#include "ui/ListContextHolder.h"
+#include "ui/ListSelection.h"
+#include "data/records/City.h"
+#include "data/records/Military.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/diplomacy/NegotiationValues.h"
@@ -39,12 +46,6 @@ std::string StepMessage(CGameData& db, int32_t id) { return RuleRequestText(db, 
 
 }  // namespace
 
-int32_t NegotiationStepScreen(const NegotiationProposal& p) {
-    if (p.mode == kStepPropose) return 116;
-    if (p.mode == kStepFinalAnswer) return 117;
-    return p.contentKind != 0 || p.contentValue != 0 ? 119 : 120;
-}
-
 NegotiationModeButtons NegotiationButtonsForMode(int32_t mode) {
     switch (mode) {
         case 0:
@@ -55,12 +56,6 @@ NegotiationModeButtons NegotiationButtonsForMode(int32_t mode) {
     }
 }
 
-int32_t NegotiationWarningState(const NegotiationTermsView& terms) {
-    if (terms.evaluation == -1) return 1;
-    if (terms.required >= 0 && terms.favour >= 0 && terms.favour < terms.required) return 2;
-    return 0;
-}
-
 CGaikouKousyouCmdDialog::CGaikouKousyouCmdDialog(CGameData& db) : db_(db) {}
 
 CGaikouKousyouCmdDialog::~CGaikouKousyouCmdDialog() { Destroy(); }
@@ -68,6 +63,7 @@ CGaikouKousyouCmdDialog::~CGaikouKousyouCmdDialog() { Destroy(); }
 void CGaikouKousyouCmdDialog::SetParties(const NegotiationProposal& proposal) {
     proposal_ = proposal;
     mode_ = savedMode_ = proposal.mode;
+    parties_ = DeriveNegotiationParties(db_, proposal.envoy, proposal.targetForce);
     const CPerson* envoy = FindPerson(db_, proposal_.envoy);
     ownForce_ = envoy ? envoy->GetForceId() : -1;
 }
@@ -89,6 +85,9 @@ void CGaikouKousyouCmdDialog::BuildControls() {
     BuildPlates();
     BuildPanels();
     BuildCommandButtons();
+    content_.Build(client, DialogAllocator(), record_.priority + 3, record_.clientId + kNegotiationContentOffset);
+    content_.ShowPage(-1);
+    cities_ = ListReinforcementCities(db_, parties_);
     info_ = MakeNegotiationInfoButton(*this, record_.clientId + kNegotiationInfoOffset);
 }
 
@@ -230,26 +229,41 @@ void CGaikouKousyouCmdDialog::ApplyModeButtons() {
     if (CVexorNarButton* d = StandardButton(kThirdButton)) d->SetVisible(b.third);
     for (auto& command : commands_)
         if (command) command->SetVisible(!OnPage());
+    for (CParamView2& p : panels_) p.SetVisible(!OnPage());
+    content_.ShowPage(OnPage() ? mode_ : -1);
 }
 
-NegotiationTermsView CGaikouKousyouCmdDialog::ReadTerms() const {
-    NegotiationTermsView t;
-    const CForce* target = FindForce(db_, proposal_.targetForce);
-    const CForce* own = FindForce(db_, ownForce_);
-    if (!target || !own) return t;
-    t.favour = proposal_.replyFlag ? NegotiationQuery::RelationValue(db_, ownForce_, proposal_.targetForce)
-                                 : NegotiationQuery::RelationValue(db_, proposal_.targetForce, ownForce_);
-    t.required = GetRequiredFavour(proposal_.contentKind);
+int32_t CGaikouKousyouCmdDialog::EvaluateTerms() const {
+    if (parties_.ownForce < 0 || parties_.targetForce < 0) return -1;
     const int32_t evalMode = savedMode_ == 1 ? 1 : 2;
-    t.evaluation = EvaluateNegotiationTerms(db_, proposal_.contentKind, evalMode, ownForce_, proposal_.targetForce,
-                                            proposal_.envoy, proposal_.demandKind, proposal_.offerKind, proposal_.contentValue,
-                                            proposal_.demandValue, proposal_.offerValue, nullptr, nullptr, 0, nullptr);
-    return t;
+    return EvaluateNegotiationTerms(db_, proposal_.contentKind, evalMode, parties_.ownForce, parties_.targetForce,
+                                    proposal_.envoy, proposal_.demandKind, proposal_.offerKind, proposal_.contentValue,
+                                    proposal_.demandValue, proposal_.offerValue, nullptr, nullptr, 0, nullptr);
 }
 
 void CGaikouKousyouCmdDialog::RefreshContents() {
+    std::array<FavourRequirement, kContentButtonCount> favour{};
+    if (UpdateFavourRequirements(db_, parties_, savedMode_, mode_ == kNegotiationContentsPage, cities_.View(), favour))
+        for (int32_t b = 0; b < kContentButtonCount; ++b) content_.SetFavour(b, favour[static_cast<std::size_t>(b)]);
     UpdateCommandButtons();
+    UpdateContentButtons();
     UpdatePanels();
+}
+
+void CGaikouKousyouCmdDialog::UpdateContentButtons() {
+    if (!OnPage()) return;
+    std::array<ContentButtonNarration, kContentButtonCount> states{};
+    if (!UpdateContentButtonStates(db_, parties_, proposal_, mode_, cities_.View(), states)) return;
+    for (int32_t b : ContentButtonOrder(mode_)) {
+        const ContentButtonNarration& n = states[static_cast<std::size_t>(b)];
+        std::string why;
+        if (!n.Enabled()) {
+            RuleRequest r(n.message);
+            if (n.numbered) r.numbers[0] = n.number;
+            why = RuleRequestText(db_, r);
+        }
+        content_.SetState(b, n.Enabled(), why.c_str());
+    }
 }
 
 void CGaikouKousyouCmdDialog::UpdateCommandButtons() {
@@ -269,18 +283,29 @@ void CGaikouKousyouCmdDialog::UpdateCommandButtons() {
 }
 
 void CGaikouKousyouCmdDialog::UpdatePanels() {
-    const NegotiationTermsView t = ReadTerms();
-    warning_ = savedMode_ == 0 ? NegotiationWarningState(t) : 0;
+    const bool missing = !parties_.Complete();
+    const int32_t evaluation = missing ? -1 : EvaluateTerms();
+    warning_ = savedMode_ == 0 && !missing ? ComputeWarningState(db_, parties_, proposal_) : 0;
     if (warningSprite_.OwnSurface()) warningSprite_.SetVisible(warning_ != 0 && !OnPage());
-    const bool missing = t.favour < 0;
-    char line[32] = {};
-    std::snprintf(line, sizeof line, "%d", t.favour);
+    // The content is given by the target; a condition by the own force.
+    int32_t contentKind = proposal_.contentKind;
+    if ((savedMode_ == 2 || savedMode_ == 3) && contentKind == 0) contentKind = kNegotiationTributeKind;
+    char line[160] = {};
+    std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(contentKind),
+                  FormatNegotiationValue(db_, parties_.ownForce, proposal_.contentValue, contentKind));
     panels_[0].SetValueText(missing ? "-" : line);
+    const bool demand = savedMode_ == 1;
+    const int32_t kind = demand ? proposal_.demandKind : proposal_.offerKind;
+    const int32_t value = demand ? proposal_.demandValue : proposal_.offerValue;
+    std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(kind),
+                  FormatNegotiationValue(db_, parties_.targetForce, value, kind));
+    panels_[1].SetValueText(missing || savedMode_ == 0 ? "-" : line);
     if (savedMode_ == 0) {
-        const bool none = t.evaluation == -1 || (t.required >= 0 && t.favour < t.required);
-        panels_[2].SetValueText(proposal_.contentKind == kNegotiationTributeKind ? "" : none ? SJ("なし") : SJ("あり"));
+        const int32_t favour = missing ? -1 : NegotiationQuery::RelationValue(db_, parties_.targetForce, parties_.ownForce);
+        const bool none = evaluation == -1 || favour < GetRequiredFavour(proposal_.contentKind);
+        panels_[2].SetValueText(missing ? "-" : proposal_.contentKind == kNegotiationTributeKind ? "" : none ? SJ("なし") : SJ("あり"));
     } else {
-        panels_[2].SetValueText(missing ? "-" : GetChanceLevelName(GetValueBand(t.evaluation),
+        panels_[2].SetValueText(missing ? "-" : GetChanceLevelName(GetValueBand(evaluation),
                                                                    proposal_.replyFlag == 1 || proposal_.contentKind == 0));
     }
 }
@@ -316,6 +341,10 @@ void CGaikouKousyouCmdDialog::OnEvent(const ViewNotification& n) {
                    (mode_ == 1 || mode_ == 2)) {
             OpenPage(kNegotiationConditionsPage);
             return;
+        } else if (OnPage() && content_.IndexOfId(n.id) >= 0) {
+            const int32_t b = content_.IndexOfId(n.id);
+            if (content_.Button(b).IsEnabled() && ContentButtonPage(b) == mode_) RunChoice(b);
+            return;
         } else if (!OnPage() && rel == kNegotiationCommandOffset + 3 && mode_ == 2) {
             proposal_.offerKind = proposal_.demandKind;
             proposal_.offerValue = proposal_.demandValue;
@@ -324,6 +353,93 @@ void CGaikouKousyouCmdDialog::OnEvent(const ViewNotification& n) {
         }
     }
     CStrategyBaseCmdDialog2::OnEvent(n);
+}
+
+bool CGaikouKousyouCmdDialog::RunChoice(int32_t button) {
+    using Pick = ContentButtonInfo::Pick;
+    switch (GetContentButton(button).pick) {
+        case Pick::Question:
+            // Tribute asks once and decides at once.
+            if (AskRuleRequestYesNo(db_, RuleRequest(kAskTributeOnly)) == 0) return false;
+            ApplyContentChoice(proposal_, button, 0, savedMode_);
+            Decide();
+            return true;
+        case Pick::Direct: ApplyContentChoice(proposal_, button, 0, savedMode_); break;
+        case Pick::CityList:
+            if (!ChooseCity(button)) return false;
+            break;
+        case Pick::TechniqueList:
+            if (!ChooseTechnique(button)) return false;
+            break;
+        case Pick::Goods:
+        case Pick::Item:
+        case Pick::Prisoner:
+            if (!RunSubDialog(button)) return false;
+            break;
+    }
+    ClosePage();
+    return true;
+}
+
+bool CGaikouKousyouCmdDialog::RunSubDialog(int32_t button) {
+    // The goods, treasure and prisoner sub-dialogs are not built yet: the choice is not
+    // offered and the page stays open.
+    static bool logged = false;
+    if (!logged) GetErrLog().Writef("negotiation: the sub-dialog of button %d is not available yet\n", button);
+    logged = true;
+    return false;
+}
+
+bool CGaikouKousyouCmdDialog::ChooseCity(int32_t button) {
+    const std::span<const int32_t> cities = cities_.View();
+    if (cities.empty()) return false;
+    std::vector<ListItem> items(cities.size());
+    const int32_t preselected = PreselectedValue(proposal_, button);
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        InitListItem(items[i]);
+        items[i].record = FindCity(db_, cities[i]);
+        items[i].selected = cities[i] == preselected ? 1 : 0;
+    }
+    ListSelectionRequest request;
+    request.items = items;
+    request.code = kNegotiationCityListCode;
+    if (RunListSelection(request) <= 0) return false;
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        if (items[i].selected) {
+            ApplyContentChoice(proposal_, button, cities[i], savedMode_);
+            return true;
+        }
+    return false;
+}
+
+bool CGaikouKousyouCmdDialog::ChooseTechnique(int32_t button) {
+    std::array<int32_t, 22> ids{};
+    const bool request = ContentButtonPage(button) == kNegotiationContentsPage;
+    const int32_t n = ListTechniqueCandidates(db_, parties_, request, ids);
+    if (n <= 0) return false;
+    std::vector<ListItem> items(static_cast<std::size_t>(n));
+    const int32_t preselected = PreselectedValue(proposal_, button);
+    for (int32_t i = 0; i < n; ++i) {
+        ListItem& item = items[static_cast<std::size_t>(i)];
+        InitListItem(item);
+        item.record = db_.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(ids[static_cast<std::size_t>(i)]));
+        item.selected = ids[static_cast<std::size_t>(i)] == preselected ? 1 : 0;
+    }
+    ListSelectionRequest list;
+    list.items = items;
+    list.code = kNegotiationTechniqueListCode;
+    // The technique list's screen code stands for the time of the list, on every way out.
+    ListContextHolder& holder = GetListContextHolder();
+    holder.PushCode(kNegotiationTechniqueScreenCode);
+    const int chosen = RunListSelection(list);
+    holder.RemoveCode(kNegotiationTechniqueScreenCode);
+    if (chosen <= 0) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (items[static_cast<std::size_t>(i)].selected) {
+            ApplyContentChoice(proposal_, button, ids[static_cast<std::size_t>(i)], savedMode_);
+            return true;
+        }
+    return false;
 }
 
 void CGaikouKousyouCmdDialog::InformationWindow() {
@@ -355,7 +471,7 @@ void CGaikouKousyouCmdDialog::OnDecide() {
         Decide();
         return;
     }
-    if (savedMode_ == 2 && GetValueBand(ReadTerms().evaluation) == 0 &&
+    if (savedMode_ == 2 && GetValueBand(EvaluateTerms()) == 0 &&
         AskRuleRequestYesNo(db_, RuleRequest(kAskHopelessRequest)) == 0)
         return;
     Decide();
@@ -402,6 +518,7 @@ void CGaikouKousyouCmdDialog::DestroyStandardButtons() {
         if (CVexorDialogView* client = Client()) client->RemoveChild(b.get());
         b.reset();
     }
+    content_.Release();
     for (CParamView2& p : panels_) {
         p.Release();
         p.SetParent(nullptr);
@@ -419,10 +536,10 @@ int32_t RunForceNegotiationDialog(CGameData& db, NegotiationProposal& proposal) 
     CommandDialogShape shape;
     shape.width = kForceNegotiationDialogSize.x;
     shape.height = kForceNegotiationDialogSize.y;
-    shape.screenId = NegotiationStepScreen(proposal);
-    shape.helpTopic = kForceNegotiationHelp;
+    shape.screenId = NegotiationStepScreenId(proposal);
+    shape.helpTopic = kNegotiationHelpTopic;
     SetUpCommandDialog(dialog, shape, nullptr, nullptr, kForceNegotiationClientId);
-    dialog.SetHelpTopic(kForceNegotiationHelp);
+    dialog.SetHelpTopic(kNegotiationHelpTopic);
     dialog.SetButtonKindsForMode(proposal.mode);
     dialog.SetParties(proposal);
     const int32_t result = dialog.DoModal(nullptr);

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "strategy/diplomacy/NegotiationDialogRules.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
+#include "strategy/dialogs/negotiation/NegotiationContentButtons.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -23,7 +25,6 @@ class CGameData;
 
 inline constexpr VxPoint kForceNegotiationDialogSize{1024, 420};
 inline constexpr int32_t kForceNegotiationClientId = 4096;
-inline constexpr int32_t kForceNegotiationHelp = 144;
 inline constexpr int32_t kNegotiationCommandButtonSkin = 362;
 // Control ids from the dialog's base id.
 inline constexpr int32_t kNegotiationCommandOffset = 1;  // + 0 "変更", 1 and 2 "条件選択", 3 "要求条件"
@@ -31,6 +32,11 @@ inline constexpr int32_t kNegotiationContentOffset = 5;  // + content button 0-1
 inline constexpr int32_t kNegotiationInfoOffset = 25;
 inline constexpr int32_t kNegotiationContentButtons = 20;
 inline constexpr int32_t kNegotiationSlideSteps = 5;
+// The lists of the choices: the reinforcement's city, the technique (with its screen
+// code pushed for the time of the list).
+inline constexpr int32_t kNegotiationCityListCode = 28;
+inline constexpr int32_t kNegotiationTechniqueListCode = 98;
+inline constexpr int32_t kNegotiationTechniqueScreenCode = 139;
 // The pages a step opens.
 inline constexpr int32_t kNegotiationContentsPage = 4;
 inline constexpr int32_t kNegotiationConditionsPage = 5;
@@ -60,10 +66,6 @@ constexpr int32_t NegotiationSlideOffset(int32_t step, int32_t distance) {
            (kNegotiationSlideSteps * kNegotiationSlideSteps);
 }
 
-// The screen (title banner) of a step: 116 for a request, 117 for the final answer,
-// otherwise 119 when a content is set, else 120.
-int32_t NegotiationStepScreen(const NegotiationProposal& p);
-
 // The standard buttons of a mode: which of decide, cancel and the third button show, and
 // their image kinds.
 struct NegotiationModeButtons {
@@ -71,17 +73,6 @@ struct NegotiationModeButtons {
     int32_t decideKind = 0, cancelKind = 0;
 };
 NegotiationModeButtons NegotiationButtonsForMode(int32_t mode);
-
-// What the terms give the dialog: the evaluation and its band, the favour the target has
-// and what the content needs. Read from the rules when the dialog refreshes.
-struct NegotiationTermsView {
-    int32_t evaluation = 0;  // -1 never, else 0-100
-    int32_t favour = -1;     // -1 a party is missing
-    int32_t required = -1;   // -1 always met
-};
-// The warning state of the request step: 1 when the terms can never be met, 2 when the
-// favour is short of the requirement, else 0.
-int32_t NegotiationWarningState(const NegotiationTermsView& terms);
 
 class CGaikouKousyouCmdDialog final : public CStrategyBaseCmdDialog2 {
 public:
@@ -105,6 +96,8 @@ public:
     const CImageSprite& Plates() const { return plates_; }
     const CImageSprite& WarningSprite() const { return warningSprite_; }
     CParamView2& Panel(int32_t i) { return panels_[static_cast<std::size_t>(i)]; }
+    CNegotiationContentButtons& ContentButtons() { return content_; }
+    const NegotiationParties& Parties() const { return parties_; }
 
     // Opens a page over the step (its buttons, a refresh) and goes back to the saved mode.
     void OpenPage(int32_t page);
@@ -134,7 +127,14 @@ private:
     void ApplyModeButtons();
     void UpdateCommandButtons();
     void UpdatePanels();
-    NegotiationTermsView ReadTerms() const;
+    void UpdateContentButtons();
+    // The terms evaluation of the panels (mode 1 with the condition table).
+    int32_t EvaluateTerms() const;
+    // The choice of a content button; true when it was made.
+    bool RunChoice(int32_t button);
+    bool ChooseCity(int32_t button);
+    bool ChooseTechnique(int32_t button);
+    bool RunSubDialog(int32_t button);
     void Decide();
     void InformationWindow();
 
@@ -146,7 +146,10 @@ private:
     int32_t warning_ = 0;
     bool inputReady_ = false;
     bool decided_ = false;
-    int32_t ownForce_ = -1;  // the force of the envoy (reply flag 0) or the target's side
+    int32_t ownForce_ = -1;  // the envoy's force
+    NegotiationParties parties_{};
+    ReinforcementCities cities_{};
+    CNegotiationContentButtons content_;
     std::array<std::unique_ptr<CVexorStrNarButton>, 4> commands_;
     std::unique_ptr<CVexorStrNarButton> info_;
     std::array<CParamView2, 3> panels_;  // the content, the condition, the prospect

@@ -112,34 +112,41 @@ void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t 
     DrawNegotiationFrame(face, {0, 7, face.width, 36}, plateFirst, plateLast);
 }
 
-std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
-                                                                      zngl::IMemoryAllocator* allocator) {
-    std::array<CVexorSurface*, kButtonStates> states{};
+void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+                                 const std::array<CVexorSurface*, kButtonStates>& states) {
     const VxRect whole{0, 0, face.width, face.height};
     CImageSetHold frame;
     frame.Hold({53});
     for (int32_t n = 0; n < kButtonStates; ++n) {
-        const uint32_t colour = tint(n);
+        CVexorSurface* s = states[static_cast<std::size_t>(n)];
+        if (!s) continue;
+        // A surface the states share is drawn once, by its first state.
+        bool seen = false;
+        for (int32_t m = 0; m < n && !seen; ++m) seen = states[static_cast<std::size_t>(m)] == s;
+        if (seen) continue;
+        s->FillRect(whole, 0, 0);
+        s->Blit(&face, whole, whole, 0xFF, tint(n), ScaleMode::OneToOne, BlitOp::Copy);
+        DrawWindowFrame(s, whole);
+        MarkSurfaceWritten(*s);
+    }
+}
+
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+                                                                      zngl::IMemoryAllocator* allocator) {
+    std::array<CVexorSurface*, kButtonStates> states{};
+    for (int32_t n = 0; n < kButtonStates; ++n) {
         // A state of a tint already made shares its surface.
-        bool shared = false;
-        for (int32_t m = 0; m < n && !shared; ++m)
-            if (tint(m) == colour && states[static_cast<std::size_t>(m)]) {
-                states[static_cast<std::size_t>(n)] = states[static_cast<std::size_t>(m)];
-                shared = true;
-            }
-        if (shared) continue;
+        for (int32_t m = 0; m < n && !states[static_cast<std::size_t>(n)]; ++m)
+            if (tint(m) == tint(n)) states[static_cast<std::size_t>(n)] = states[static_cast<std::size_t>(m)];
+        if (states[static_cast<std::size_t>(n)]) continue;
         CVexorSurface* s = NewSurface(allocator);
         if (s && !s->Create(face.width, face.height, allocator)) {
             DeleteSurface(s);
             s = nullptr;
         }
-        if (!s) continue;
-        s->FillRect(whole, 0, 0);
-        s->Blit(&face, whole, whole, 0xFF, colour, ScaleMode::OneToOne, BlitOp::Copy);
-        DrawWindowFrame(s, whole);
-        MarkSurfaceWritten(*s);
         states[static_cast<std::size_t>(n)] = s;
     }
+    DrawNegotiationButtonStates(face, tint, states);
     return states;
 }
 

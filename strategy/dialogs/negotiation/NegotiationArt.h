@@ -51,6 +51,9 @@ void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t 
 // one tint share a surface (the button frees a shared one once).
 std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
                                                                       zngl::IMemoryAllocator* allocator);
+// Draws the face into existing state pictures (a shared surface once).
+void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+                                 const std::array<CVexorSurface*, kButtonStates>& states);
 // The "情報" button on the dialog's bottom plate row, with pictures 1076-1079.
 std::unique_ptr<CVexorStrNarButton> MakeNegotiationInfoButton(CVexorDialog& dialog, int32_t id);
 void ReleaseNegotiationInfoButton(CVexorDialog& dialog, std::unique_ptr<CVexorStrNarButton>& button);

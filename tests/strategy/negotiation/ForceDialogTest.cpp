@@ -4,6 +4,7 @@
 #include "tests/strategy/negotiation/NegotiationScreensWorld.h"
 
 #include "frame/text/SjisTexts.h"
+#include "graphics/text/EnumNames.h"
 
 namespace {
 
@@ -20,21 +21,6 @@ protected:
         widgets->Step(8);
     }
 };
-
-TEST(ForceDialogRules, TheScreenOfAStepFollowsItsModeAndContent) {
-    struct Case {
-        int32_t mode, kind, value, screen;
-    };
-    const Case cases[] = {{0, 0, 0, 116}, {0, 1, 500, 116}, {3, 1, 0, 117}, {1, 1, 0, 119},
-                          {2, 0, 7, 119}, {1, 0, 0, 120},   {2, 0, 0, 120}};
-    for (const Case& c : cases) {
-        NegotiationProposal p;
-        p.mode = c.mode;
-        p.contentKind = c.kind;
-        p.contentValue = c.value;
-        EXPECT_EQ(NegotiationStepScreen(p), c.screen) << c.mode << " " << c.kind << " " << c.value;
-    }
-}
 
 TEST(ForceDialogRules, TheSlideFadesThePlatesToHalfAlongAQuadraticCurve) {
     const int32_t alphas[6] = {255, 230, 204, 179, 153, 127};
@@ -58,20 +44,6 @@ TEST(ForceDialogRules, EachModeShowsItsStandardButtons) {
         EXPECT_TRUE(b.cancel) << c.mode;
         EXPECT_EQ(b.decideKind, c.decideKind) << c.mode;
         EXPECT_EQ(b.cancelKind, c.cancelKind) << c.mode;
-    }
-}
-
-TEST(ForceDialogRules, TheWarningTellsHopelessFromUnlikely) {
-    struct Case {
-        int32_t evaluation, favour, required, state;
-    };
-    for (const Case c : {Case{-1, 90, 10, 1}, Case{-1, 5, 10, 1}, Case{50, 5, 10, 2}, Case{50, 10, 10, 0},
-                         Case{0, 5, -1, 0}, Case{50, -1, 10, 0}}) {
-        NegotiationTermsView t;
-        t.evaluation = c.evaluation;
-        t.favour = c.favour;
-        t.required = c.required;
-        EXPECT_EQ(NegotiationWarningState(t), c.state) << c.evaluation << " " << c.favour << " " << c.required;
     }
 }
 
@@ -239,6 +211,148 @@ TEST_F(ForceDialog, ClicksWhileThePageSlidesDoNothing) {
     EXPECT_EQ(d.SlideStep(), kNegotiationSlideSteps);
     d.OnEvent(escape);
     EXPECT_EQ(d.Mode(), 2);
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+class ContentPages : public ForceDialog {
+protected:
+    // The state of a button as the dialog shows it: "" when enabled, else its narration.
+    std::string StateOf(CGaikouKousyouCmdDialog& d, int32_t b) {
+        CVexorNarButton& button = d.ContentButtons().Button(b);
+        return button.IsEnabled() ? std::string() : std::string(button.Narration(false)).substr(0, 6);
+    }
+};
+
+TEST_F(ContentPages, TheContentsPageShowsItsThirteenButtonsWithTheRulesStates) {
+    struct Case {
+        const char* name;
+        int32_t allianceMonths;
+        int32_t targetGold;
+        int32_t button;
+        const char* state;  // "" enabled, else the narration's message
+    };
+    const Case cases[] = {
+        {"at war: alliance", 0, 1000, kButtonAlliance, ""},
+        {"at war: no extension", 0, 1000, kButtonAllianceExtension, "m10901"},
+        {"allied: no alliance", 12, 1000, kButtonAlliance, "m10900"},
+        {"allied: no truce", 12, 1000, kButtonTruce, "m10900"},
+        {"allied: no surrender advice", 12, 1000, kButtonSurrenderAdvice, "m10900"},
+        {"allied within the extension's limit", 12, 1000, kButtonAllianceExtension, ""},
+        {"allied past the extension's limit", 30, 1000, kButtonAllianceExtension, "m10937"},
+        {"a target without gold", 0, 0, kButtonRequestGold, "m10886"},
+        {"tribute always", 12, 0, kButtonTribute, ""},
+    };
+    SetParam(546, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Force(0).SetAllianceMonths(c.allianceMonths, 1);
+        Force(1).SetAllianceMonths(c.allianceMonths, 0);
+        RulerDistrict(1).Set(DistrictField::gold, c.targetGold);
+        RulerDistrict(0).Set(DistrictField::gold, 100);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(0));
+        ASSERT_EQ(d.Mode(), kNegotiationContentsPage);
+        for (int32_t b = 0; b < kContentButtonCount; ++b)
+            EXPECT_EQ(d.ContentButtons().Button(b).IsShown(), b < kFirstConditionButton) << b;
+        EXPECT_EQ(StateOf(d, c.button), c.state);
+        // A disabled button chooses nothing.
+        if (*c.state) {
+            Click(d.ContentButtons().Button(c.button).GetAbsoluteRect());
+            EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+            EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+        }
+        d.Destroy();
+    }
+}
+
+TEST_F(ContentPages, ChoosingAnAllianceWritesItWithoutAValueAndReturnsToTheStep) {
+    Force(0).SetAllianceMonths(0, 1);
+    Force(1).SetAllianceMonths(0, 0);
+    NegotiationProposal p = Step(0);
+    p.contentValue = 777;  // a value left from an earlier choice
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    ASSERT_EQ(StateOf(d, kButtonAlliance), "");
+    Click(d.ContentButtons().Button(kButtonAlliance).GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, 8);
+    EXPECT_EQ(d.Proposal().contentValue, 0);
+    EXPECT_FALSE(d.ContentButtons().Button(kButtonAlliance).IsShown());
+    EXPECT_NE(d.Panel(0).ItemText(CParamView2::kValue).find(GetNegotiationKindName(8)), std::string::npos);
+    // "変更" opens the page again.
+    ASSERT_NE(d.CommandButton(0), nullptr);
+    Click(d.CommandButton(0)->GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+    d.Destroy();
+}
+
+TEST_F(ContentPages, TheTributeButtonAsksOnceAndDecides) {
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(0));
+    messages.answers = {0};
+    Click(d.ContentButtons().Button(kButtonTribute).GetAbsoluteRect());
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10934"});
+    EXPECT_EQ(d.Result(), 0);
+    EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+    messages.entries.clear();
+    messages.answers = {1};
+    Click(d.ContentButtons().Button(kButtonTribute).GetAbsoluteRect());
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10934"});
+    EXPECT_EQ(d.Result(), 1);
+    EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+    d.Destroy();
+}
+
+TEST_F(ContentPages, TheConditionsPageKnowsWhatTheRequestAlreadyHolds) {
+    struct Case {
+        const char* name;
+        int32_t contentKind;
+        int32_t button;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"gold asked: no gold offered", 1, kButtonOfferGold, "m10923"},
+        {"gold asked: food may be offered", 1, kButtonOfferFood, ""},
+        {"nothing asked: no empty condition", 0, kButtonNoCondition, "m10928"},
+        {"gold asked: no condition allowed", 1, kButtonNoCondition, ""},
+    };
+    RulerDistrict(0).Set(DistrictField::gold, 5000);
+    RulerDistrict(0).Set(DistrictField::food, 5000);
+    RulerDistrict(1).Set(DistrictField::gold, 5000);
+    RulerDistrict(1).Set(DistrictField::food, 5000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NegotiationProposal p = Step(1);
+        p.contentKind = c.contentKind;
+        p.contentValue = c.contentKind ? 100 : 0;
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, p);
+        ASSERT_EQ(d.Mode(), kNegotiationConditionsPage);
+        for (int32_t b = 0; b < kContentButtonCount; ++b)
+            EXPECT_EQ(d.ContentButtons().Button(b).IsShown(), b >= kFirstConditionButton) << b;
+        EXPECT_EQ(StateOf(d, c.button), c.state);
+        d.Destroy();
+    }
+}
+
+TEST_F(ContentPages, TheEmptyConditionFromTheAnswerClearsTheDemandAndReturns) {
+    NegotiationProposal p = Step(1);
+    p.contentKind = 1;
+    p.contentValue = 100;
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    ASSERT_EQ(StateOf(d, kButtonNoCondition), "");
+    Click(d.ContentButtons().Button(kButtonNoCondition).GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), 1);
+    EXPECT_EQ(d.Proposal().demandKind, 0);
+    EXPECT_EQ(d.Proposal().offerKind, 0);
     d.Destroy();
 }
 

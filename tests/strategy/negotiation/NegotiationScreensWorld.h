@@ -123,8 +123,8 @@ protected:
         CommandDialogShape shape;
         shape.width = kForceNegotiationDialogSize.x;
         shape.height = kForceNegotiationDialogSize.y;
-        shape.screenId = NegotiationStepScreen(p);
-        shape.helpTopic = kForceNegotiationHelp;
+        shape.screenId = NegotiationStepScreenId(p);
+        shape.helpTopic = kNegotiationHelpTopic;
         SetUpCommandDialog(d, shape, nullptr, nullptr, kForceNegotiationClientId);
         d.SetButtonKindsForMode(p.mode);
         d.SetParties(p);
