@@ -28,6 +28,9 @@ constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resource
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";
+// ---- the negotiation dialogs ----
+constexpr const char* kNegotiation = "AddNegotiationPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
+// ---- end of the negotiation dialogs ----
 // ---- the map and city ambience ----
 constexpr const char* kAmbience = "AddBannerPictures";  // tools/resources/ambience/BannerArt.cpp
 constexpr const char* kSky = "AddFlyerPictures";  // tools/resources/ambience/SkyArt.cpp
@@ -351,6 +354,10 @@ constexpr SampleImageRow kRows[] = {
     {187, 1499, 3406, 3414, kTalent, "talent training cards' title plate, nine parts"},
     {186, 1428, 3419, 3424, kTalent, "region pictures 0-5 of the expedition's cards (300 x 160: landscape and name)"},
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs ----
+    {186, 1428, 3425, 3426, kNegotiation, "the negotiation dialogs' corner plates over the portraits, left and right (100 x 36)"},
+    {186, 1428, 3427, 3427, kNegotiation, "the request step's warning plate (240 x 40: a warning mark and the word)"},
+    // ---- end of the negotiation dialogs ----
     // The city view's strips.
     {104, 1462, 1644, 1652, kCity, "the strips' frame, nine parts (24-pixel corners)"},
     {106, 1463, 1654, 1654, kCity, "the posting strip's facility panel (188 x 422)"},

@@ -60,7 +60,8 @@ void DrawNegotiationText(CVexorSurface& s, const VxRect& box, const char* text, 
     CTextArea area;
     area.InitOnSurface(&s);
     area.SetClipRect(box);
-    area.SetFontSize(1);
+    // The 24-pixel font where the box takes it, the 20-pixel one in lower boxes.
+    area.SetFontSize(box.h >= 24 ? 1 : 0);
     area.ApplyTextStyle(style);
     area.DrawTextAt(0, 0, text, alignment);
 }
@@ -115,8 +116,6 @@ void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t 
 void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
                                  const std::array<CVexorSurface*, kButtonStates>& states) {
     const VxRect whole{0, 0, face.width, face.height};
-    CImageSetHold frame;
-    frame.Hold({53});
     for (int32_t n = 0; n < kButtonStates; ++n) {
         CVexorSurface* s = states[static_cast<std::size_t>(n)];
         if (!s) continue;
@@ -125,8 +124,8 @@ void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
         for (int32_t m = 0; m < n && !seen; ++m) seen = states[static_cast<std::size_t>(m)] == s;
         if (seen) continue;
         s->FillRect(whole, 0, 0);
+        // The face carries its own frame run: the window frame's filled middle would hide it.
         s->Blit(&face, whole, whole, 0xFF, tint(n), ScaleMode::OneToOne, BlitOp::Copy);
-        DrawWindowFrame(s, whole);
         MarkSurfaceWritten(*s);
     }
 }
