@@ -87,11 +87,12 @@ public:
         d->Open();
         // The page's slide is at its end when the picture is taken.
         for (int i = 0; i < kNegotiationSlideSteps; ++i) d->StepSlide();
-        regions_.push_back({"plates", Clip(d->Plates().Rect())});
+        regions_.push_back({"envoy's plate", Clip(d->Plates(0).Rect())});
+        regions_.push_back({"target's plate", Clip(d->Plates(1).Rect())});
         for (int32_t b = 0; b < kContentButtonCount; ++b)
             if (d->ContentButtons().Button(b).IsShown())
                 regions_.push_back({"content button " + std::to_string(b), Clip(d->ContentButtons().Button(b).GetAbsoluteRect())});
-        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 14 : 8;
+        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 15 : 9;
         dialog_ = std::move(d);
         return regions_.size() == expected;
     }

@@ -33,10 +33,9 @@
 namespace {
 
 constexpr int32_t kSecondRequestSkill = 9;
-constexpr VxRect kForceEnvoyPortrait{0, 8, 220, 300};
-constexpr VxRect kForceTargetPortrait{804, 8, 220, 300};
-constexpr VxRect kForceLeftPlate{0, 300, 250, 70};
-constexpr VxRect kForceRightPlate{774, 300, 250, 70};
+// One side of the dialog: the portrait frame over the name plate.
+constexpr VxPoint kSideSize{250, 370};
+constexpr VxRect kSidePortrait{0, 8, 220, 300};
 // The plates slide this far towards the middle when a page closes over them.
 constexpr int32_t kSlideDistance = 120;
 constexpr VxRect kPanelRects[3] = {{282, 40, 460, 36}, {282, 90, 460, 36}, {282, 140, 460, 36}};
@@ -108,6 +107,11 @@ void CGaikouKousyouCmdDialog::Open() {
             OpenPage(kNegotiationContentsPage);
             return;
         case 1:
+            // The counter-offers the envoy's force could give for the request.
+            if (parties_.ownForce >= 0 && parties_.targetForce >= 0)
+                BuildCounterOffers(db_, conditions_, proposal_.contentValue, nullptr, nullptr, 0, proposal_.contentKind,
+                                   proposal_.contentValue, parties_.ownForce, parties_.targetForce,
+                                   NegotiationQuery::RelationValue(db_, parties_.targetForce, parties_.ownForce), 0);
             savedMode_ = 1;
             proposal_.demandKind = 0;
             OpenPage(kNegotiationConditionsPage);
@@ -130,9 +134,6 @@ void CGaikouKousyouCmdDialog::BuildPlates() {
     CVexorDialogView* client = Client();
     zngl::IMemoryAllocator* a = DialogAllocator();
     const VxRect c = client->GetAbsoluteRect();
-    platesOpen_ = {c.x, c.y};
-    if (!plates_.CreateSurface(a, platesOpen_, record_.priority + 1, {c.w, c.h}, client, true)) return;
-    CVexorSurface& s = *plates_.OwnSurface();
     const CPerson* envoy = FindPerson(db_, proposal_.envoy);
     const CForce* target = FindForce(db_, proposal_.targetForce);
     const int32_t targetRuler = target ? target->Get(ForceField::ruler) : -1;
@@ -140,29 +141,40 @@ void CGaikouKousyouCmdDialog::BuildPlates() {
     const CForce* own = FindForce(db_, ownForce_);
     CImageSetHold held;
     held.Hold(kNegotiationPlateSets);
-    s.FillRect({0, 0, s.width, s.height}, 0, 0);
-    DrawNegotiationPortrait(s, kForceEnvoyPortrait, envoy);
-    DrawNegotiationPortrait(s, kForceTargetPortrait, ruler);
-    DrawNegotiationPlate(s, kForceLeftPlate);
-    DrawNegotiationPlate(s, kForceRightPlate);
-    char line[96] = {};
-    std::snprintf(line, sizeof line, "%s %s", own ? GetForceNameText(own) : "", envoy ? columns::FullName(envoy) : "");
-    DrawNegotiationText(s, {kForceLeftPlate.x + 8, kForceLeftPlate.y + 8, kForceLeftPlate.w - 16, 24}, line, 6, 2);
-    DrawNegotiationText(s, {kForceLeftPlate.x + 50, kForceLeftPlate.y + 38, 40, 20}, SJ("政治"), 0, 0);
-    std::snprintf(line, sizeof line, "%u", static_cast<unsigned>(GetOfficerPoliticsWithBonus(db_, proposal_.envoy)));
-    DrawNegotiationText(s, {kForceLeftPlate.x + 90, kForceLeftPlate.y + 38, 30, 20}, line, HasPoliticsBonus(db_, ownForce_) ? 2 : 0, 1);
-    DrawNegotiationSkillBox(s, {kForceLeftPlate.x + 140, kForceLeftPlate.y + 34, 48, 28},
-                            envoy && envoy->HasSkill(kSecondRequestSkill) && proposal_.attempts > 1);
-    std::snprintf(line, sizeof line, "%s %s", target ? GetForceNameText(target) : "", ruler ? columns::FullName(ruler) : "");
-    DrawNegotiationText(s, {kForceRightPlate.x + 8, kForceRightPlate.y + 8, kForceRightPlate.w - 16, 24}, line, 6, 2);
-    DrawNegotiationText(s, {kForceRightPlate.x + 50, kForceRightPlate.y + 38, 40, 20}, SJ("相性"), 0, 0);
-    const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
-    const char* grade = ruler && FindPerson(db_, ownRuler) ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler)) : "";
-    DrawNegotiationText(s, {kForceRightPlate.x + 100, kForceRightPlate.y + 38, 40, 20}, grade, 0, 0);
-    DrawNegotiationPicture(s, {0, 0, 100, 36}, kNegotiationLeftCornerPlate);
-    DrawNegotiationPicture(s, {c.w - 100, 0, 100, 36}, kNegotiationRightCornerPlate);
-    MarkSurfaceWritten(s);
-    plates_.Invalidate();
+    // Each side is one sprite: the portrait in its frame, the name plate and the corner plate.
+    for (int32_t side = 0; side < 2; ++side) {
+        CImageSprite& sprite = plates_[static_cast<std::size_t>(side)];
+        const int32_t x = side == 0 ? 0 : c.w - kSideSize.x;
+        if (!sprite.CreateSurface(a, {c.x + x, c.y}, record_.priority + 1, kSideSize, client, true)) continue;
+        CVexorSurface& s = *sprite.OwnSurface();
+        s.FillRect({0, 0, s.width, s.height}, 0, 0);
+        const VxRect plate{0, kSidePortrait.y + kSidePortrait.h - 8, kSideSize.x, 70};
+        const VxRect portrait{side == 0 ? 0 : kSideSize.x - kSidePortrait.w, kSidePortrait.y, kSidePortrait.w, kSidePortrait.h};
+        DrawNegotiationPortrait(s, portrait, side == 0 ? envoy : ruler);
+        DrawNegotiationPlate(s, plate);
+        const CForce* force = side == 0 ? own : target;
+        const CPerson* officer = side == 0 ? envoy : ruler;
+        char line[96] = {};
+        std::snprintf(line, sizeof line, "%s %s", force ? GetForceNameText(force) : "", officer ? columns::FullName(officer) : "");
+        DrawNegotiationText(s, {plate.x + 8, plate.y + 8, plate.w - 16, 24}, line, 6, 2);
+        if (side == 0) {
+            DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, SJ("政治"), 0, 0);
+            std::snprintf(line, sizeof line, "%u", static_cast<unsigned>(GetOfficerPoliticsWithBonus(db_, proposal_.envoy)));
+            DrawNegotiationText(s, {plate.x + 90, plate.y + 38, 30, 20}, line, HasPoliticsBonus(db_, ownForce_) ? 2 : 0, 1);
+            DrawNegotiationSkillBox(s, {plate.x + 140, plate.y + 34, 48, 28},
+                                    envoy && envoy->HasSkill(kSecondRequestSkill) && proposal_.attempts > 1);
+            DrawNegotiationPicture(s, {0, 0, 100, 36}, kNegotiationLeftCornerPlate);
+        } else {
+            DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, SJ("相性"), 0, 0);
+            const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
+            const char* grade =
+                ruler && FindPerson(db_, ownRuler) ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler)) : "";
+            DrawNegotiationText(s, {plate.x + 100, plate.y + 38, 40, 20}, grade, 0, 0);
+            DrawNegotiationPicture(s, {kSideSize.x - 100, 0, 100, 36}, kNegotiationRightCornerPlate);
+        }
+        MarkSurfaceWritten(s);
+        sprite.Invalidate();
+    }
     // The warning picture of the request step.
     if (proposal_.mode == 0 &&
         warningSprite_.CreateSurface(a, {c.x + kNegotiationWarningRect.x, c.y + kNegotiationWarningRect.y},
@@ -235,10 +247,13 @@ void CGaikouKousyouCmdDialog::ApplyModeButtons() {
 
 int32_t CGaikouKousyouCmdDialog::EvaluateTerms() const {
     if (parties_.ownForce < 0 || parties_.targetForce < 0) return -1;
-    const int32_t evalMode = savedMode_ == 1 ? 1 : 2;
-    return EvaluateNegotiationTerms(db_, proposal_.contentKind, evalMode, parties_.ownForce, parties_.targetForce,
+    // The answer asks whether the demand is among the counter-offers; the other steps weigh the terms.
+    const bool answer = savedMode_ == 1;
+    const NegotiationConditionTable table = ConditionTable();
+    return EvaluateNegotiationTerms(db_, proposal_.contentKind, answer ? 1 : 2, parties_.ownForce, parties_.targetForce,
                                     proposal_.envoy, proposal_.demandKind, proposal_.offerKind, proposal_.contentValue,
-                                    proposal_.demandValue, proposal_.offerValue, nullptr, nullptr, 0, nullptr);
+                                    proposal_.demandValue, proposal_.offerValue, answer ? table.kinds : nullptr,
+                                    answer ? table.values : nullptr, answer ? table.count : 0, nullptr);
 }
 
 void CGaikouKousyouCmdDialog::RefreshContents() {
@@ -316,8 +331,10 @@ void CGaikouKousyouCmdDialog::StepSlide() {
     slideStep_ += slideStep_ < target ? 1 : -1;
     const int32_t offset = NegotiationSlideOffset(slideStep_, kSlideDistance);
     (void)offset;
-    plates_.SetAlpha(static_cast<uint8_t>(NegotiationSlideAlpha(slideStep_)));
-    plates_.Invalidate();
+    for (CImageSprite& side : plates_) {
+        side.SetAlpha(static_cast<uint8_t>(NegotiationSlideAlpha(slideStep_)));
+        side.Invalidate();
+    }
 }
 
 void CGaikouKousyouCmdDialog::OnFrame(uint32_t elapsedMs) {
@@ -499,12 +516,13 @@ void CGaikouKousyouCmdDialog::OnAccept() {
 
 void CGaikouKousyouCmdDialog::AttachSprites() {
     CStrategyBaseCmdDialog2::AttachSprites();
-    if (plates_.OwnSurface()) plates_.AddToCurrentScreen();
+    for (CImageSprite& side : plates_)
+        if (side.OwnSurface()) side.AddToCurrentScreen();
     if (warningSprite_.OwnSurface()) warningSprite_.AddToCurrentScreen();
 }
 
 bool CGaikouKousyouCmdDialog::DetachSprites() {
-    plates_.RemoveFromScreen();
+    for (CImageSprite& side : plates_) side.RemoveFromScreen();
     warningSprite_.RemoveFromScreen();
     return CStrategyBaseCmdDialog2::DetachSprites();
 }
@@ -523,7 +541,7 @@ void CGaikouKousyouCmdDialog::DestroyStandardButtons() {
         p.Release();
         p.SetParent(nullptr);
     }
-    for (CImageSprite* s : {&plates_, &warningSprite_}) {
+    for (CImageSprite* s : {&plates_[0], &plates_[1], &warningSprite_}) {
         s->ReleaseSurface();
         s->SetParent(nullptr);
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "rules/diplomacy/GoodsNegotiation.h"
 #include "strategy/diplomacy/NegotiationDialogRules.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
 #include "strategy/dialogs/negotiation/NegotiationContentButtons.h"
@@ -93,11 +94,17 @@ public:
     const NegotiationProposal& Proposal() const { return proposal_; }
     CVexorStrNarButton* CommandButton(int32_t i) { return commands_[static_cast<std::size_t>(i)].get(); }
     CVexorStrNarButton* InfoButton() { return info_.get(); }
-    const CImageSprite& Plates() const { return plates_; }
+    // The envoy's side (0) and the target's side (1): portrait, name plate, corner plate.
+    const CImageSprite& Plates(int32_t side) const { return plates_[static_cast<std::size_t>(side)]; }
     const CImageSprite& WarningSprite() const { return warningSprite_; }
     CParamView2& Panel(int32_t i) { return panels_[static_cast<std::size_t>(i)]; }
     CNegotiationContentButtons& ContentButtons() { return content_; }
     const NegotiationParties& Parties() const { return parties_; }
+    // The answer's condition table: the counter-offers the envoy's force could give for
+    // the request (filled when the answer opens; empty in the other steps).
+    NegotiationConditionTable ConditionTable() const {
+        return {conditions_.kinds.data(), conditions_.arguments.data(), conditions_.Count()};
+    }
 
     // Opens a page over the step (its buttons, a refresh) and goes back to the saved mode.
     void OpenPage(int32_t page);
@@ -150,12 +157,12 @@ private:
     NegotiationParties parties_{};
     ReinforcementCities cities_{};
     CNegotiationContentButtons content_;
+    CounterOffers conditions_;
     std::array<std::unique_ptr<CVexorStrNarButton>, 4> commands_;
     std::unique_ptr<CVexorStrNarButton> info_;
     std::array<CParamView2, 3> panels_;  // the content, the condition, the prospect
-    CImageSprite plates_;
+    std::array<CImageSprite, 2> plates_;
     CImageSprite warningSprite_;
-    VxPoint platesOpen_{};
 };
 
 // One step through the dialog: 1 with the record as decided, 0 when broken off (the

@@ -15,6 +15,7 @@
 #include "strategy/diplomacy/TribeNegotiation.h"
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "strategy/dialogs/cards/CardButtonGroup.h"
+#include "strategy/dialogs/negotiation/NegotiationArt.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -31,17 +32,6 @@ inline constexpr int32_t kTribeDealButtonOffset = 3;  // + deal (0 raid ... 3 fo
 inline constexpr int32_t kTribeDealCount = 4;
 inline constexpr VxPoint kTribeDealButtonSize{268, 80};
 inline constexpr int32_t kTribeCancelQuestion = 11391;
-// The information button's six state pictures.
-inline constexpr std::array<int32_t, 6> kNegotiationInfoButtonImages = {1076, 1077, 1078, 1078, 1079, 1079};
-inline constexpr VxPoint kNegotiationInfoButtonSize{64, 36};
-// The corner plates over the two portraits.
-inline constexpr int32_t kNegotiationLeftCornerPlate = 3425;
-inline constexpr int32_t kNegotiationRightCornerPlate = 3426;
-// The deal buttons' frame (3403-3405) and title plate (3406-3414).
-inline constexpr int32_t kDealFrameFirst = 3403;
-inline constexpr int32_t kDealFrameLast = 3405;
-inline constexpr int32_t kDealPlateFirst = 3406;
-inline constexpr int32_t kDealPlateLast = 3414;
 // Deal button i (0 raid ... 3 food purchase) in the dialog's client coordinates.
 constexpr VxRect TribeDealButtonRect(int32_t i) { return {378, 61 + 86 * i, kTribeDealButtonSize.x, kTribeDealButtonSize.y}; }
 

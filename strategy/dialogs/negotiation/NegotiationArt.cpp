@@ -29,9 +29,7 @@ namespace {
 constexpr uint32_t kStandInFill = 0xFF2A2218u;
 constexpr uint32_t kStandInEdge = 0xFFB49A60u;
 constexpr int32_t kInfoWindowPriorityHere = 0x58000;
-constexpr std::array<int32_t, 6> kInfoButtonImages = {1076, 1077, 1078, 1078, 1079, 1079};
 constexpr VxPoint kInfoButtonAt{45, 0};
-constexpr VxPoint kInfoButtonSize{64, 36};
 
 void LogMissing(int32_t image) {
     static std::set<int32_t> logged;
@@ -153,13 +151,13 @@ std::unique_ptr<CVexorStrNarButton> MakeNegotiationInfoButton(CVexorDialog& dial
     auto b = std::make_unique<CVexorStrNarButton>();
     const VxRect plate = dialog.BottomPlateRect();
     const VxRect box = dialog.DialogRect();
-    const int32_t y = plate.y + 7 + (kDialogButtonSize.y - kInfoButtonSize.y) / 2;
+    const int32_t y = plate.y + 7 + (kDialogButtonSize.y - kNegotiationInfoButtonSize.y) / 2;
     CImageSetHold sets;
     sets.Hold({85});
-    if (!b->Create(&dialog, id, dialog.Record().priority + 2, {box.x + kInfoButtonAt.x, y, kInfoButtonSize.x, kInfoButtonSize.y},
+    if (!b->Create(&dialog, id, dialog.Record().priority + 2, {box.x + kInfoButtonAt.x, y, kNegotiationInfoButtonSize.x, kNegotiationInfoButtonSize.y},
                    &zngl::GetDefaultAllocator()))
         return b;
-    b->SetSkin(kInfoButtonImages, 0);
+    b->SetSkin(kNegotiationInfoButtonImages, 0);
     b->SetTextStyles({2, 2, 2, 2, 2, 2});
     b->SetText(SJ("情報"));
     return b;

@@ -20,6 +20,17 @@ class CVexorDialog;
 class CVexorSurface;
 struct ViewNotification;
 
+// The information button's six state pictures.
+inline constexpr std::array<int32_t, 6> kNegotiationInfoButtonImages = {1076, 1077, 1078, 1078, 1079, 1079};
+inline constexpr VxPoint kNegotiationInfoButtonSize{64, 36};
+// The corner plates over the two portraits.
+inline constexpr int32_t kNegotiationLeftCornerPlate = 3425;
+inline constexpr int32_t kNegotiationRightCornerPlate = 3426;
+// The content and deal buttons' frame run (3403-3405) and title plate (3406-3414).
+inline constexpr int32_t kDealFrameFirst = 3403;
+inline constexpr int32_t kDealFrameLast = 3405;
+inline constexpr int32_t kDealPlateFirst = 3406;
+inline constexpr int32_t kDealPlateLast = 3414;
 // The image sets held while the plates and the buttons are built.
 inline constexpr std::array<int32_t, 4> kNegotiationPlateSets = {38, 42, 69, 186};
 inline constexpr std::array<int32_t, 3> kNegotiationButtonSets = {186, 187, 53};

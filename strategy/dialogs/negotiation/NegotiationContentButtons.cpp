@@ -4,7 +4,6 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
-#include "strategy/dialogs/negotiation/ForeignerNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
 
 namespace {
@@ -40,7 +39,9 @@ void CNegotiationContentButtons::Build(CView* client, zngl::IMemoryAllocator* al
         button.SetFlags(kViewOwnsImages, true);
         button.SetEnabled(true);
         drawn_[static_cast<std::size_t>(b)] = FavourRequirement{};
-        Draw(b);
+        // Drawn when its page first shows.
+        dirty_[static_cast<std::size_t>(b)] = true;
+        button.SetVisible(false);
     }
     built_ = true;
 }
@@ -82,13 +83,17 @@ void CNegotiationContentButtons::Draw(int32_t button) {
         DrawNegotiationButtonStates(face, &ContentButtonStateTint, states);
     }
     b.Refresh();
+    dirty_[static_cast<std::size_t>(button)] = false;
     ++draws_;
 }
 
 void CNegotiationContentButtons::ShowPage(int32_t page) {
     if (!built_) return;
-    for (int32_t b = 0; b < kContentButtonCount; ++b)
-        buttons_[static_cast<std::size_t>(b)].SetVisible(ContentButtonPage(b) == page);
+    for (int32_t b = 0; b < kContentButtonCount; ++b) {
+        const bool shown = ContentButtonPage(b) == page;
+        if (shown && dirty_[static_cast<std::size_t>(b)]) Draw(b);
+        buttons_[static_cast<std::size_t>(b)].SetVisible(shown);
+    }
 }
 
 void CNegotiationContentButtons::SetFavour(int32_t button, const FavourRequirement& requirement) {
@@ -98,7 +103,8 @@ void CNegotiationContentButtons::SetFavour(int32_t button, const FavourRequireme
                       (requirement.state > kFavourShort || drawn.required == requirement.required);
     if (same) return;
     drawn = requirement;
-    Draw(button);
+    dirty_[static_cast<std::size_t>(button)] = true;
+    if (buttons_[static_cast<std::size_t>(button)].IsShown()) Draw(button);
 }
 
 void CNegotiationContentButtons::SetState(int32_t button, bool enabled, const char* narration) {

@@ -1,7 +1,8 @@
 // The twenty content and condition buttons of the negotiation dialog: each a narration
 // button whose state pictures show its label and the favour line under it (the
 // requirement, the same in the warning colour, "見込無" or nothing). A button's
-// pictures are drawn again only when its favour line changes. Buttons 0-12 stand on the
+// pictures are drawn when its page first shows, and again only when its favour line
+// changes. Buttons 0-12 stand on the
 // contents page, 13-19 on the conditions page, in a grid between the two portraits.
 #pragma once
 
@@ -45,7 +46,7 @@ public:
     int32_t IndexOfId(int32_t id) const;
     CVexorNarButton& Button(int32_t b) { return buttons_[static_cast<std::size_t>(b)]; }
     const FavourRequirement& Favour(int32_t b) const { return drawn_[static_cast<std::size_t>(b)]; }
-    // How often the pictures were drawn (all twenty count once each at the build).
+    // How often a button's pictures were drawn.
     int32_t Draws() const { return draws_; }
 
 private:
@@ -53,6 +54,7 @@ private:
 
     std::array<CVexorNarButton, kContentButtonCount> buttons_;
     std::array<FavourRequirement, kContentButtonCount> drawn_{};
+    std::array<bool, kContentButtonCount> dirty_{};  // to be drawn when next shown
     zngl::IMemoryAllocator* allocator_ = nullptr;
     int32_t firstId_ = 0;
     int32_t draws_ = 0;

@@ -48,24 +48,37 @@ void CNegotiationBackdropSprite::Show(int32_t picture) {
     const VxPoint size = NegotiationBackdropSize(picture);
     const VxRect at = NegotiationBackdropRect(DisplaySize(), size);
     if (at.w <= 0) return;
-    zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-    if (!sprite_.CreateSurface(a, {at.x, at.y}, kNegotiationBackdropPriority, {at.w, at.h}, nullptr, true)) return;
-    CVexorSurface* target = sprite_.OwnSurface();
-    CVexorSurface* loaded = nullptr;
-    if (LoadSurfaceFromResource(picture, &loaded, a) && loaded) {
-        // Decoded at its working size, then scaled to the display's cover.
-        target->CopyScaled({0, 0, at.w, at.h}, loaded, {0, 0, loaded->width, loaded->height});
-    } else {
-        GetErrLog().Writef("negotiation: backdrop picture %d is missing; a plain panel stands in\n", picture);
-        target->FillRect({0, 0, at.w, at.h}, kStandInColour, 0);
-    }
-    if (loaded) DeleteSurface(loaded);
-    MarkSurfaceWritten(*target);
-    sprite_.Invalidate();
-    if (!sprite_.AddToCurrentScreen()) {
+    // The last picture stays decoded while the display keeps its size: showing it again
+    // costs no decoding.
+    CVexorSurface* kept = sprite_.OwnSurface();
+    const bool reuse = kept && keptPicture_ == picture && kept->width == at.w && kept->height == at.h;
+    if (!reuse) {
         sprite_.ReleaseSurface();
-        return;
+        keptPicture_ = -1;
+        zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+        // Every pixel is written below: decoded, scaled or filled.
+        if (!sprite_.CreateSurface(a, {at.x, at.y}, kNegotiationBackdropPriority, {at.w, at.h}, nullptr, true,
+                                   CVexorSurface::Init::Uncleared))
+            return;
+        CVexorSurface* target = sprite_.OwnSurface();
+        // At the picture's own size it is decoded straight into the sprite; at another size it
+        // is decoded and scaled into it.
+        const bool decoded = at.w == size.x && at.h == size.y ? LoadPictureOver(picture, *target) != 0
+                                                              : LoadSurfaceFromResource(picture, &target, a) != 0;
+        if (decoded) {
+            keptPicture_ = picture;
+        } else {
+            GetErrLog().Writef("negotiation: backdrop picture %d is missing; a plain panel stands in\n", picture);
+            target->FillRect({0, 0, at.w, at.h}, kStandInColour, 0);
+        }
+        MarkSurfaceWritten(*target);
+        // The picture is opaque: it is copied, not blended.
+        sprite_.SetOperator(static_cast<int32_t>(BlitOp::Copy));
     }
+    sprite_.SetPosition(at.x, at.y);
+    sprite_.SetVisible(true);
+    sprite_.Invalidate();
+    if (!sprite_.AddToCurrentScreen()) return;
     picture_ = picture;
     shown_ = true;
 }
@@ -73,9 +86,14 @@ void CNegotiationBackdropSprite::Show(int32_t picture) {
 void CNegotiationBackdropSprite::Release() {
     if (!shown_) return;
     sprite_.RemoveFromScreen();
-    sprite_.ReleaseSurface();
     picture_ = -1;
     shown_ = false;
+}
+
+void CNegotiationBackdropSprite::Free() {
+    Release();
+    sprite_.ReleaseSurface();
+    keptPicture_ = -1;
 }
 
 CWindowNegotiationPlayerUi::~CWindowNegotiationPlayerUi() {

@@ -27,16 +27,18 @@ VxPoint NegotiationBackdropSize(int32_t picture);
 VxRect NegotiationBackdropRect(VxPoint display, VxPoint picture);
 
 // The backdrop sprite: shown once (a second show while one is up does nothing), released
-// once.
+// once. The last picture is kept decoded (one picture's memory) so that the next
+// negotiation shows it again without decoding; Free gives that memory back.
 class CNegotiationBackdropSprite {
 public:
     CNegotiationBackdropSprite() = default;
-    ~CNegotiationBackdropSprite() { Release(); }
+    ~CNegotiationBackdropSprite() { Free(); }
     CNegotiationBackdropSprite(const CNegotiationBackdropSprite&) = delete;
     CNegotiationBackdropSprite& operator=(const CNegotiationBackdropSprite&) = delete;
 
     void Show(int32_t picture);
     void Release();
+    void Free();
     bool IsShown() const { return shown_; }
     int32_t Picture() const { return picture_; }
     const CImageSprite& Sprite() const { return sprite_; }
@@ -44,6 +46,7 @@ public:
 private:
     CImageSprite sprite_;
     int32_t picture_ = -1;
+    int32_t keptPicture_ = -1;  // the picture the sprite's surface holds decoded
     bool shown_ = false;
 };
 

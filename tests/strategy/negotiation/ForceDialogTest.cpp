@@ -56,14 +56,16 @@ TEST_F(ForceDialog, TheRequestOpensOnTheContentsPageWithTributeAndAsksBeforeDeci
     EXPECT_TRUE(d.InputReady());
     // The page is open: the slide has run to its end.
     EXPECT_EQ(d.SlideStep(), kNegotiationSlideSteps);
-    EXPECT_EQ(d.Plates().Alpha(), 127);
+    EXPECT_EQ(d.Plates(0).Alpha(), 127);
+    EXPECT_EQ(d.Plates(1).Alpha(), 127);
     EXPECT_FALSE(d.StandardButton(CVexorDialog::kDecide)->IsShown());
     // Cancelling the page goes back to the step with tribute still set; no question.
     Escape();
     EXPECT_EQ(d.Mode(), 0);
     EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
     EXPECT_EQ(d.SlideStep(), 0);
-    EXPECT_EQ(d.Plates().Alpha(), 255);
+    EXPECT_EQ(d.Plates(0).Alpha(), 255);
+    EXPECT_EQ(d.Plates(1).Alpha(), 255);
     EXPECT_TRUE(Questions().empty());
     // Decide: the warning question when the warning shows, then 10934; "no" keeps the step.
     std::vector<std::string> asked;

@@ -21,7 +21,10 @@
 #include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
 #include "tests/strategy/diplomacy/DiplomacyWorld.h"
 #include "tests/ui/WidgetHarness.h"
+#include "graphics/resources/ResourceFormats.h"
+#include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/negotiation/NegotiationPictures.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 // The headless window, display and virtual clock of the widget tests, held by a world test.
@@ -88,7 +91,19 @@ protected:
         DiplomacyWorld::TearDown();
     }
     static const std::map<int32_t, restools::Bytes>& Resources() {
-        static const std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
+        static const std::map<int32_t, restools::Bytes> r = [] {
+            std::map<int32_t, restools::Bytes> all = restools::MakeSampleResources();
+            // The two backdrops, as the sample data holds them.
+            const restools::TextureOptions bgr{600, true, vxfmt::kTexFormatBgr888};
+            for (const auto& [id, tribe] : {std::pair<int32_t, bool>{restools::kNegotiationHallBackdrop, false},
+                                            {restools::kNegotiationCampBackdrop, true}}) {
+                const VxPoint size = NegotiationBackdropSize(id);
+                const restools::Image picture =
+                    restools::DrawNegotiationBackdrop(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y), tribe);
+                all[id] = restools::BuildTextureContainer(std::span<const restools::Image>(&picture, 1), bgr);
+            }
+            return all;
+        }();
         return r;
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }

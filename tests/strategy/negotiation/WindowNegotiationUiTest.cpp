@@ -61,14 +61,27 @@ protected:
             EXPECT_EQ(s.Rect().w, want.w);
             EXPECT_EQ(s.Rect().h, want.h);
             EXPECT_EQ(s.Screen(), widgets->Display().CurrentScreen());
+            // The picture itself, not the stand-in: its banner's gold rim at the top middle
+            // of the picture (drawn at one eighth from its top, scaled).
+            ASSERT_NE(s.OwnSurface(), nullptr);
+            const uint32_t* rim = s.OwnSurface()->PixelAt(want.w / 2, want.h / 10 - 2 * want.h / 1440 - 1);
+            ASSERT_NE(rim, nullptr);
+            EXPECT_NE(*rim & 0xFFFFFFu, 0x182018u);
             // A second show keeps the first picture; a release frees it, a second does nothing.
             window->ShowBackdrop(302);
             EXPECT_EQ(window->Backdrop().Picture(), picture);
+            const CVexorSurface* decoded = s.OwnSurface();
             window->ReleaseBackdrop();
             EXPECT_FALSE(window->Backdrop().IsShown());
             EXPECT_EQ(s.Screen(), nullptr);
             window->ReleaseBackdrop();
             EXPECT_FALSE(window->Backdrop().IsShown());
+            // The same picture again is shown from what was decoded, at the same place.
+            window->ShowBackdrop(picture);
+            EXPECT_EQ(s.OwnSurface(), decoded);
+            EXPECT_EQ(s.Rect().y, want.y);
+            EXPECT_EQ(s.Screen(), widgets->Display().CurrentScreen());
+            window->ReleaseBackdrop();
         }
     }
 };
