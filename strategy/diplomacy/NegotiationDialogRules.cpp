@@ -321,7 +321,8 @@ int32_t ListItemCandidates(CGameData& db, const NegotiationParties& parties, boo
                            std::span<int32_t, 300> out) {
     const int32_t holder = request ? parties.targetForce : parties.ownForce;
     if (holder < 0) return 0;
-    return ListForceItems(db, out, holder);
+    // The rule answers -1 when the treasure table is short: no candidates then.
+    return std::max(0, ListForceItems(db, out, holder));
 }
 
 int32_t ListPrisonerCandidates(CGameData& db, const NegotiationParties& parties, bool request,

@@ -127,6 +127,11 @@ constexpr NamedPage kPages[] = {
     {"system-help", &MakeSystemHelpPage},
     {"system-practice", &MakeSystemPracticePage},
     // ---- end of the system-function window ----
+    // ---- the negotiation's pickers ----
+    {"negotiation-goods", &MakeNegotiationGoodsPage},
+    {"negotiation-treasure", &MakeNegotiationTreasurePage},
+    {"negotiation-prisoner", &MakeNegotiationPrisonerPage},
+    // ---- end of the negotiation's pickers ----
 };
 
 }  // namespace

@@ -153,6 +153,11 @@ std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
+// ---- the negotiation's pickers (tools/gallery/NegotiationPickerPages.cpp) ----
+std::unique_ptr<IGalleryPage> MakeNegotiationGoodsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationTreasurePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationPrisonerPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the negotiation's pickers ----
 // The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);

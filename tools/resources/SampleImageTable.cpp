@@ -29,8 +29,9 @@ constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";
 // ---- the negotiation dialogs ----
-constexpr const char* kNegotiation = "AddNegotiationPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
+constexpr const char* kNegotiationPlates = "AddNegotiationPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
 // ---- end of the negotiation dialogs ----
+constexpr const char* kNegotiation = "AddNegotiationButtonPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
 // ---- the map and city ambience ----
 constexpr const char* kAmbience = "AddBannerPictures";  // tools/resources/ambience/BannerArt.cpp
 constexpr const char* kSky = "AddFlyerPictures";  // tools/resources/ambience/SkyArt.cpp
@@ -355,9 +356,12 @@ constexpr SampleImageRow kRows[] = {
     {186, 1428, 3419, 3424, kTalent, "region pictures 0-5 of the expedition's cards (300 x 160: landscape and name)"},
     // ---- end of the talent screens ----
     // ---- the negotiation dialogs ----
-    {186, 1428, 3425, 3426, kNegotiation, "the negotiation dialogs' corner plates over the portraits, left and right (100 x 36)"},
-    {186, 1428, 3427, 3427, kNegotiation, "the request step's warning plate (240 x 40: a warning mark and the word)"},
+    {186, 1428, 3425, 3426, kNegotiationPlates, "the negotiation dialogs' corner plates over the portraits, left and right (100 x 36)"},
+    {186, 1428, 3427, 3427, kNegotiationPlates, "the request step's warning plate (240 x 40: a warning mark and the word)"},
     // ---- end of the negotiation dialogs ----
+    // ---- the negotiation dialogs' button frames ----
+    {187, 1499, 3403, 3405, kNegotiation, "the negotiation's content and deal button frames: normal, hovered, pressed (150 x 64)"},
+    // ---- end of the negotiation dialogs' button frames ----
     // The city view's strips.
     {104, 1462, 1644, 1652, kCity, "the strips' frame, nine parts (24-pixel corners)"},
     {106, 1463, 1654, 1654, kCity, "the posting strip's facility panel (188 x 422)"},

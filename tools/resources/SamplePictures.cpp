@@ -23,6 +23,7 @@
 #include "tools/resources/negotiation/NegotiationPictures.h"
 // ---- end of the negotiation dialogs ----
 #include "tools/resources/talent/TalentResultPictures.h"
+#include "tools/resources/negotiation/NegotiationPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleListWindowArt.h"
@@ -912,6 +913,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The corner plates over the portraits and the request step's warning plate.
     AddNegotiationPictures(sets, painter);
     // ---- end of the negotiation dialogs ----
+    // ---- the negotiation dialogs' button frames ----
+    AddNegotiationButtonPictures(sets);
+    // ---- end of the negotiation dialogs' button frames ----
     // The talent result screen's radar chart, sweep bars, success mark and stage title.
     AddTalentResultPictures(sets, painter);
     CarrySharedPictures(sets);

@@ -26,6 +26,7 @@
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/diplomacy/NegotiationValues.h"
 #include "rules/officers/Kinship.h"
+#include "strategy/dialogs/negotiation/ContentChoices.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
@@ -266,19 +267,7 @@ void CGaikouKousyouCmdDialog::RefreshContents() {
 }
 
 void CGaikouKousyouCmdDialog::UpdateContentButtons() {
-    if (!OnPage()) return;
-    std::array<ContentButtonNarration, kContentButtonCount> states{};
-    if (!UpdateContentButtonStates(db_, parties_, proposal_, mode_, cities_.View(), states)) return;
-    for (int32_t b : ContentButtonOrder(mode_)) {
-        const ContentButtonNarration& n = states[static_cast<std::size_t>(b)];
-        std::string why;
-        if (!n.Enabled()) {
-            RuleRequest r(n.message);
-            if (n.numbered) r.numbers[0] = n.number;
-            why = RuleRequestText(db_, r);
-        }
-        content_.SetState(b, n.Enabled(), why.c_str());
-    }
+    if (OnPage()) content_.UpdateStates(db_, parties_, proposal_, mode_, cities_.View());
 }
 
 void CGaikouKousyouCmdDialog::UpdateCommandButtons() {
@@ -373,90 +362,17 @@ void CGaikouKousyouCmdDialog::OnEvent(const ViewNotification& n) {
 }
 
 bool CGaikouKousyouCmdDialog::RunChoice(int32_t button) {
-    using Pick = ContentButtonInfo::Pick;
-    switch (GetContentButton(button).pick) {
-        case Pick::Question:
-            // Tribute asks once and decides at once.
-            if (AskRuleRequestYesNo(db_, RuleRequest(kAskTributeOnly)) == 0) return false;
-            ApplyContentChoice(proposal_, button, 0, savedMode_);
-            Decide();
-            return true;
-        case Pick::Direct: ApplyContentChoice(proposal_, button, 0, savedMode_); break;
-        case Pick::CityList:
-            if (!ChooseCity(button)) return false;
-            break;
-        case Pick::TechniqueList:
-            if (!ChooseTechnique(button)) return false;
-            break;
-        case Pick::Goods:
-        case Pick::Item:
-        case Pick::Prisoner:
-            if (!RunSubDialog(button)) return false;
-            break;
+    ContentChoiceContext c;
+    c.parties = &parties_;
+    c.savedMode = savedMode_;
+    c.candidateCities = cities_.View();
+    c.table = ConditionTable();
+    c.place = {record_.priority, record_.clientId, DialogAllocator()};
+    switch (RunContentChoice(db_, proposal_, button, c)) {
+        case kChoiceDecides: Decide(); return true;
+        case kChoiceMade: ClosePage(); return true;
+        default: return false;
     }
-    ClosePage();
-    return true;
-}
-
-bool CGaikouKousyouCmdDialog::RunSubDialog(int32_t button) {
-    // The goods, treasure and prisoner sub-dialogs are not built yet: the choice is not
-    // offered and the page stays open.
-    static bool logged = false;
-    if (!logged) GetErrLog().Writef("negotiation: the sub-dialog of button %d is not available yet\n", button);
-    logged = true;
-    return false;
-}
-
-bool CGaikouKousyouCmdDialog::ChooseCity(int32_t button) {
-    const std::span<const int32_t> cities = cities_.View();
-    if (cities.empty()) return false;
-    std::vector<ListItem> items(cities.size());
-    const int32_t preselected = PreselectedValue(proposal_, button);
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        InitListItem(items[i]);
-        items[i].record = FindCity(db_, cities[i]);
-        items[i].selected = cities[i] == preselected ? 1 : 0;
-    }
-    ListSelectionRequest request;
-    request.items = items;
-    request.code = kNegotiationCityListCode;
-    if (RunListSelection(request) <= 0) return false;
-    for (std::size_t i = 0; i < cities.size(); ++i)
-        if (items[i].selected) {
-            ApplyContentChoice(proposal_, button, cities[i], savedMode_);
-            return true;
-        }
-    return false;
-}
-
-bool CGaikouKousyouCmdDialog::ChooseTechnique(int32_t button) {
-    std::array<int32_t, 22> ids{};
-    const bool request = ContentButtonPage(button) == kNegotiationContentsPage;
-    const int32_t n = ListTechniqueCandidates(db_, parties_, request, ids);
-    if (n <= 0) return false;
-    std::vector<ListItem> items(static_cast<std::size_t>(n));
-    const int32_t preselected = PreselectedValue(proposal_, button);
-    for (int32_t i = 0; i < n; ++i) {
-        ListItem& item = items[static_cast<std::size_t>(i)];
-        InitListItem(item);
-        item.record = db_.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(ids[static_cast<std::size_t>(i)]));
-        item.selected = ids[static_cast<std::size_t>(i)] == preselected ? 1 : 0;
-    }
-    ListSelectionRequest list;
-    list.items = items;
-    list.code = kNegotiationTechniqueListCode;
-    // The technique list's screen code stands for the time of the list, on every way out.
-    ListContextHolder& holder = GetListContextHolder();
-    holder.PushCode(kNegotiationTechniqueScreenCode);
-    const int chosen = RunListSelection(list);
-    holder.RemoveCode(kNegotiationTechniqueScreenCode);
-    if (chosen <= 0) return false;
-    for (int32_t i = 0; i < n; ++i)
-        if (items[static_cast<std::size_t>(i)].selected) {
-            ApplyContentChoice(proposal_, button, ids[static_cast<std::size_t>(i)], savedMode_);
-            return true;
-        }
-    return false;
 }
 
 void CGaikouKousyouCmdDialog::InformationWindow() {

@@ -33,11 +33,6 @@ inline constexpr int32_t kNegotiationContentOffset = 5;  // + content button 0-1
 inline constexpr int32_t kNegotiationInfoOffset = 25;
 inline constexpr int32_t kNegotiationContentButtons = 20;
 inline constexpr int32_t kNegotiationSlideSteps = 5;
-// The lists of the choices: the reinforcement's city, the technique (with its screen
-// code pushed for the time of the list).
-inline constexpr int32_t kNegotiationCityListCode = 28;
-inline constexpr int32_t kNegotiationTechniqueListCode = 98;
-inline constexpr int32_t kNegotiationTechniqueScreenCode = 139;
 // The pages a step opens.
 inline constexpr int32_t kNegotiationContentsPage = 4;
 inline constexpr int32_t kNegotiationConditionsPage = 5;
@@ -139,9 +134,6 @@ private:
     int32_t EvaluateTerms() const;
     // The choice of a content button; true when it was made.
     bool RunChoice(int32_t button);
-    bool ChooseCity(int32_t button);
-    bool ChooseTechnique(int32_t button);
-    bool RunSubDialog(int32_t button);
     void Decide();
     void InformationWindow();
 

@@ -113,13 +113,13 @@ void CForeignerGaikouKousyouCmdDialog::BuildDealButtons() {
         [this](int32_t i, CVexorSurface& face) {
             const DealLook& look = kDealLooks[i];
             const TribeDealOption& o = choices_.options[static_cast<std::size_t>(i)];
-            DrawNegotiationButtonFace(face, kDealFrameFirst, kDealFrameLast, kDealPlateFirst, kDealPlateLast);
+            DrawNegotiationButtonFace(face, kDealPlateFirst, kDealPlateLast);
             DrawNegotiationText(face, look.amount ? VxRect{44, 13, 96, 24} : VxRect{86, 13, 96, 24}, look.title, 6, 2);
             if (look.amount) DrawNegotiationText(face, {152, 13, 72, 24}, FormatNumber(o.amount), 6, 1);
             DrawNegotiationText(face, {75, 47, 20, 20}, SJ("金"), 0, 2);
             DrawNegotiationText(face, {113, 46, 80, 20}, FormatNumber(o.price), 0, 1);
         },
-        [a](CVexorSurface& face) { return MakeNegotiationButtonStates(face, &TribeDealStateTint, a); });
+        [a](CVexorSurface& face) { return MakeNegotiationButtonStates(face, kDealFrameFirst, &TribeDealStateTint, a); });
 }
 
 void CForeignerGaikouKousyouCmdDialog::BuildInfoButton() {

@@ -103,47 +103,38 @@ void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit) {
     DrawNegotiationText(s, box, SJ("弁舌"), lit ? 2 : 0, 2);
 }
 
-void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t frameLast, int32_t plateFirst,
-                               int32_t plateLast) {
-    const VxRect whole{0, 0, face.width, face.height};
-    face.FillRect(whole, 0, 0);
-    DrawNegotiationFrame(face, whole, frameFirst, frameLast);
+void DrawNegotiationButtonFace(CVexorSurface& face, int32_t plateFirst, int32_t plateLast) {
+    face.FillRect({0, 0, face.width, face.height}, 0, 0);
     DrawNegotiationFrame(face, {0, 7, face.width, 36}, plateFirst, plateLast);
 }
 
-void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
-                                 const std::array<CVexorSurface*, kButtonStates>& states) {
-    const VxRect whole{0, 0, face.width, face.height};
-    for (int32_t n = 0; n < kButtonStates; ++n) {
-        CVexorSurface* s = states[static_cast<std::size_t>(n)];
-        if (!s) continue;
-        // A surface the states share is drawn once, by its first state.
-        bool seen = false;
-        for (int32_t m = 0; m < n && !seen; ++m) seen = states[static_cast<std::size_t>(m)] == s;
-        if (seen) continue;
-        s->FillRect(whole, 0, 0);
-        // The face carries its own frame run: the window frame's filled middle would hide it.
-        s->Blit(&face, whole, whole, 0xFF, tint(n), ScaleMode::OneToOne, BlitOp::Copy);
-        MarkSurfaceWritten(*s);
-    }
-}
-
-std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, int32_t frameFirst,
+                                                                      uint32_t (*tint)(int32_t),
                                                                       zngl::IMemoryAllocator* allocator) {
+    // The frame of each state: normal, hovered, pressed, then the normal frame for the
+    // checked and the two disabled states.
+    static constexpr int32_t kFrameOfState[kButtonStates] = {0, 1, 2, 0, 0, 0};
     std::array<CVexorSurface*, kButtonStates> states{};
+    const VxRect whole{0, 0, face.width, face.height};
+    CVexorSurface scratch;
+    if (!scratch.Create(face.width, face.height, allocator)) return states;
+    CImageSetHold frames;
+    frames.Hold(kNegotiationButtonSets);
     for (int32_t n = 0; n < kButtonStates; ++n) {
-        // A state of a tint already made shares its surface.
-        for (int32_t m = 0; m < n && !states[static_cast<std::size_t>(n)]; ++m)
-            if (tint(m) == tint(n)) states[static_cast<std::size_t>(n)] = states[static_cast<std::size_t>(m)];
-        if (states[static_cast<std::size_t>(n)]) continue;
         CVexorSurface* s = NewSurface(allocator);
         if (s && !s->Create(face.width, face.height, allocator)) {
             DeleteSurface(s);
             s = nullptr;
         }
+        if (!s) continue;
+        scratch.FillRect(whole, 0, 0);
+        DrawNegotiationPicture(scratch, whole, frameFirst + kFrameOfState[n]);
+        scratch.Blit(&face, whole, whole, 0xFF, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
+        s->FillRect(whole, 0, 0);
+        s->Blit(&scratch, whole, whole, 0xFF, tint(n), ScaleMode::OneToOne, BlitOp::Copy);
+        MarkSurfaceWritten(*s);
         states[static_cast<std::size_t>(n)] = s;
     }
-    DrawNegotiationButtonStates(face, tint, states);
     return states;
 }
 

@@ -26,7 +26,8 @@ inline constexpr VxPoint kNegotiationInfoButtonSize{64, 36};
 // The corner plates over the two portraits.
 inline constexpr int32_t kNegotiationLeftCornerPlate = 3425;
 inline constexpr int32_t kNegotiationRightCornerPlate = 3426;
-// The content and deal buttons' frame run (3403-3405) and title plate (3406-3414).
+// The content and deal buttons' frames (3403 normal, 3404 hovered, 3405 pressed) and title
+// plate (3406-3414).
 inline constexpr int32_t kDealFrameFirst = 3403;
 inline constexpr int32_t kDealFrameLast = 3405;
 inline constexpr int32_t kDealPlateFirst = 3406;
@@ -55,16 +56,14 @@ void DrawNegotiationPortrait(CVexorSurface& s, const VxRect& box, const CPerson*
 void DrawNegotiationPlate(CVexorSurface& s, const VxRect& box);
 // The name of the second-request skill in its box: lit frame when the envoy has it.
 void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit);
-// A framed button's face: the frame run over the whole face and the title plate on top.
-void DrawNegotiationButtonFace(CVexorSurface& face, int32_t frameFirst, int32_t frameLast, int32_t plateFirst,
-                               int32_t plateLast);
-// The six state pictures from the face, each tinted by tint(state) and framed; states of
-// one tint share a surface (the button frees a shared one once).
-std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
+// A deal button's face: cleared, the title plate on top; the caller writes the texts.
+void DrawNegotiationButtonFace(CVexorSurface& face, int32_t plateFirst, int32_t plateLast);
+// The six state pictures from the face: each state's frame picture (frameFirst + 0
+// normal, 1 hovered, 2 pressed; the normal one for the other states) under the face,
+// tinted by tint(state).
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, int32_t frameFirst,
+                                                                      uint32_t (*tint)(int32_t),
                                                                       zngl::IMemoryAllocator* allocator);
-// Draws the face into existing state pictures (a shared surface once).
-void DrawNegotiationButtonStates(CVexorSurface& face, uint32_t (*tint)(int32_t),
-                                 const std::array<CVexorSurface*, kButtonStates>& states);
 // The "情報" button on the dialog's bottom plate row, with pictures 1076-1079.
 std::unique_ptr<CVexorStrNarButton> MakeNegotiationInfoButton(CVexorDialog& dialog, int32_t id);
 void ReleaseNegotiationInfoButton(CVexorDialog& dialog, std::unique_ptr<CVexorStrNarButton>& button);
