@@ -114,6 +114,7 @@ constexpr NamedPage kPages[] = {
     // ---- the negotiation dialogs ----
     {"negotiation-request", &MakeNegotiationRequestPage},
     {"negotiation-answer", &MakeNegotiationAnswerPage},
+    {"negotiation-offer", &MakeNegotiationOfferPage},
     {"negotiation-tribe", &MakeNegotiationTribePage},
     // ---- end of the negotiation dialogs ----
     // The talent result screen in its five modes.

@@ -107,10 +107,11 @@ std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* all
 std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
-// The negotiation pages "negotiation-request", "negotiation-answer" and "negotiation-tribe"
+// The negotiation pages "negotiation-request", "negotiation-answer", "negotiation-offer" and "negotiation-tribe"
 // (tools/gallery/NegotiationPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNegotiationRequestPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationAnswerPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationOfferPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationTribePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the negotiation dialogs ----
 // The city view's page "city-view" (tools/gallery/CityViewPage.cpp).

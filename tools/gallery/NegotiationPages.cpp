@@ -3,6 +3,8 @@
 // backdrop:
 //   "negotiation-request"  the request step on its contents page (buttons 0-12);
 //   "negotiation-answer"   the answer to a request of gold on its conditions page (13-19);
+//   "negotiation-offer"    the offer against a demand of food for gold, on the step itself:
+//                          the panels, the two contents views and the command buttons;
 //   "negotiation-tribe"    the tribe dialog with the withdrawal (no army in the field) and
 //                          the raid (the tribe's calls blocked) disabled.
 // The regions named for the check: the portrait plates, each content or deal button, the
@@ -24,6 +26,7 @@
 #include "strategy/StrategyRules.h"
 #include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/ForeignerNegotiationDialog.h"
+#include "strategy/dialogs/negotiation/NegotiationContentsView.h"
 #include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
@@ -31,7 +34,7 @@
 
 namespace {
 
-enum class NegotiationPageKind { Request, Answer, Tribe };
+enum class NegotiationPageKind { Request, Answer, Offer, Tribe };
 
 constexpr int32_t kNegotiationPlayer = 0;
 constexpr int32_t kNegotiationTarget = 1;
@@ -69,11 +72,18 @@ public:
         p.envoy = envoy;
         p.targetForce = kNegotiationTarget;
         p.attempts = 1;
-        p.mode = kind_ == NegotiationPageKind::Request ? kStepPropose : kStepAnswer;
+        p.mode = kind_ == NegotiationPageKind::Request ? kStepPropose
+                 : kind_ == NegotiationPageKind::Answer ? kStepAnswer
+                                                         : kStepOffer;
         p.replyFlag = p.mode == kStepAnswer ? 1 : 0;
-        if (p.mode == kStepAnswer) {
+        if (p.mode != kStepPropose) {
             p.contentKind = 1;
             p.contentValue = 500;
+        }
+        if (p.mode == kStepOffer) {
+            // The offer starts as the demand, as the negotiation hands it over.
+            p.demandKind = p.offerKind = 2;
+            p.demandValue = p.offerValue = 300;
         }
         auto d = std::make_unique<CGaikouKousyouCmdDialog>(world_);
         CommandDialogShape shape;
@@ -92,7 +102,16 @@ public:
         for (int32_t b = 0; b < kContentButtonCount; ++b)
             if (d->ContentButtons().Button(b).IsShown())
                 regions_.push_back({"content button " + std::to_string(b), Clip(d->ContentButtons().Button(b).GetAbsoluteRect())});
-        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 15 : 9;
+        if (kind_ == NegotiationPageKind::Offer) {
+            for (int32_t i = 0; i < 3; ++i) regions_.push_back({"panel " + std::to_string(i), Clip(d->Panel(i).GetAbsoluteRect())});
+            for (int32_t i = 0; i < 2; ++i)
+                if (CGaikouKousyouContentsView* v = d->ContentsView(i))
+                    regions_.push_back({"contents view " + std::to_string(i), Clip(v->GetAbsoluteRect())});
+            for (int32_t i = 0; i < 4; ++i)
+                if (CVexorStrNarButton* b = d->CommandButton(i))
+                    regions_.push_back({"command button " + std::to_string(i), Clip(b->GetAbsoluteRect())});
+        }
+        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 15 : kind_ == NegotiationPageKind::Answer ? 9 : 9;
         dialog_ = std::move(d);
         return regions_.size() == expected;
     }
@@ -164,6 +183,9 @@ std::unique_ptr<IGalleryPage> MakeNegotiationRequestPage(zngl::IMemoryAllocator*
 }
 std::unique_ptr<IGalleryPage> MakeNegotiationAnswerPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<NegotiationPage>(allocator, NegotiationPageKind::Answer);
+}
+std::unique_ptr<IGalleryPage> MakeNegotiationOfferPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<NegotiationPage>(allocator, NegotiationPageKind::Offer);
 }
 std::unique_ptr<IGalleryPage> MakeNegotiationTribePage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<NegotiationPage>(allocator, NegotiationPageKind::Tribe);

@@ -27,6 +27,8 @@
 #include "rules/diplomacy/NegotiationValues.h"
 #include "rules/officers/Kinship.h"
 #include "strategy/dialogs/negotiation/ContentChoices.h"
+#include "strategy/dialogs/negotiation/NegotiationContentsView.h"
+#include "graphics/display/DisplayManager.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
@@ -39,8 +41,11 @@ constexpr VxPoint kSideSize{250, 370};
 constexpr VxRect kSidePortrait{0, 8, 220, 300};
 // The plates slide this far towards the middle when a page closes over them.
 constexpr int32_t kSlideDistance = 120;
-constexpr VxRect kPanelRects[3] = {{282, 40, 460, 36}, {282, 90, 460, 36}, {282, 140, 460, 36}};
-constexpr VxRect kCommandRects[4] = {{352, 200, 150, 40}, {352, 200, 150, 40}, {522, 200, 150, 40}, {437, 250, 150, 40}};
+constexpr VxRect kPanelRects[3] = {{282, 2, 460, 36}, {282, 40, 460, 36}, {282, 78, 460, 36}};
+// The two contents views under the panels.
+constexpr VxPoint kContentsViewPlaces[2] = {{292, 118}, {292, 252}};
+// The command buttons stand on the bottom plate row, right of "情報" (x from the dialog's left).
+constexpr VxRect kCommandRects[4] = {{124, 0, 130, 40}, {124, 0, 130, 40}, {124, 0, 130, 40}, {262, 0, 130, 40}};
 
 std::string StepMessage(CGameData& db, int32_t id) { return RuleRequestText(db, RuleRequest(id)); }
 
@@ -86,6 +91,11 @@ void CGaikouKousyouCmdDialog::BuildControls() {
     BuildPanels();
     BuildCommandButtons();
     content_.Build(client, DialogAllocator(), record_.priority + 3, record_.clientId + kNegotiationContentOffset);
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        views_[i] = std::make_unique<CGaikouKousyouContentsView>(db_);
+        views_[i]->Create(record_.priority + 2, client, DialogAllocator(), kContentsViewPlaces[i].x, kContentsViewPlaces[i].y);
+        views_[i]->Show(false);
+    }
     content_.ShowPage(-1);
     cities_ = ListReinforcementCities(db_, parties_);
     info_ = MakeNegotiationInfoButton(*this, record_.clientId + kNegotiationInfoOffset);
@@ -205,16 +215,17 @@ void CGaikouKousyouCmdDialog::BuildCommandButtons() {
     CImageSetHold sets;
     sets.Hold({80, 85});
     CVexorDialogView* client = Client();
-    const VxRect c = client->GetAbsoluteRect();
+    const VxRect plate = BottomPlateRect();
+    const VxRect box = DialogRect();
+    const int32_t y = plate.y + 7 + (kDialogButtonSize.y - 40) / 2;
     for (int32_t i = 0; i < 4; ++i) {
         const bool show = (proposal_.mode == 0 && i == 0) || ((proposal_.mode == 1) && i == 1) ||
                           (proposal_.mode == 2 && (i == 2 || i == 3));
         if (!show) continue;
         auto b = std::make_unique<CVexorStrNarButton>();
-        VxRect r = kCommandRects[i];
-        if (proposal_.mode == 2 && proposal_.contentKind == 0 && i == 2) r.x = (c.w - r.w) / 2;  // alone, centred
-        if (!b->Create(client, record_.clientId + kNegotiationCommandOffset + i, record_.priority + 3,
-                       {c.x + r.x, c.y + r.y, r.w, r.h}, &zngl::GetDefaultAllocator()))
+        const VxRect r = kCommandRects[i];
+        if (!b->Create(this, record_.clientId + kNegotiationCommandOffset + i, record_.priority + 3,
+                       {box.x + r.x, y, r.w, r.h}, &zngl::GetDefaultAllocator()))
             continue;
         b->SetSkin(GetButtonSkinImages(kNegotiationCommandButtonSkin), 2);
         b->SetText(proposal_.mode == 2 && proposal_.contentKind == 0 && i == 2 ? SJ("内容選択") : kCaptions[i]);
@@ -264,6 +275,37 @@ void CGaikouKousyouCmdDialog::RefreshContents() {
     UpdateCommandButtons();
     UpdateContentButtons();
     UpdatePanels();
+    ShowContents();
+}
+
+void CGaikouKousyouCmdDialog::ShowContents() {
+    if (!views_[0] || !views_[1]) return;
+    // The content is given by the target, a condition by the envoy's force.
+    struct Shown {
+        int32_t kind = 0, value = 0, force = -1;
+        bool on = false;
+    };
+    std::array<Shown, 2> shown{};
+    const Shown content{proposal_.contentKind, proposal_.contentValue, parties_.targetForce, true};
+    const Shown demanded{proposal_.demandKind, proposal_.demandValue, parties_.ownForce, true};
+    const Shown offered{proposal_.offerKind, proposal_.offerValue, parties_.ownForce, true};
+    if (!OnPage()) {
+        switch (savedMode_) {
+            case 0: shown[0] = content; break;
+            case 1: shown = {content, demanded}; break;
+            case 2:
+                if (proposal_.demandKind == 0)
+                    shown[0] = offered;
+                else
+                    shown = {content, offered};
+                break;
+            default: shown = {content, offered}; break;
+        }
+    }
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        if (shown[i].on) views_[i]->SetContents(shown[i].kind, shown[i].value, shown[i].force);
+        views_[i]->Show(shown[i].on);
+    }
 }
 
 void CGaikouKousyouCmdDialog::UpdateContentButtons() {
@@ -449,10 +491,17 @@ void CGaikouKousyouCmdDialog::DestroyStandardButtons() {
     for (auto& b : commands_) {
         if (!b) continue;
         b->Release();
-        if (CVexorDialogView* client = Client()) client->RemoveChild(b.get());
+        RemoveChild(b.get());
+        if (CVexorDisplayManager* d = GetDisplayManager()) d->ForgetView(b.get());
         b.reset();
     }
     content_.Release();
+    for (auto& v : views_) {
+        if (!v) continue;
+        v->ReleaseParts();
+        v->SetParent(nullptr);
+        v.reset();
+    }
     for (CParamView2& p : panels_) {
         p.Release();
         p.SetParent(nullptr);

@@ -23,6 +23,7 @@
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
+class CGaikouKousyouContentsView;
 
 inline constexpr VxPoint kForceNegotiationDialogSize{1024, 420};
 inline constexpr int32_t kForceNegotiationClientId = 4096;
@@ -93,6 +94,8 @@ public:
     const CImageSprite& Plates(int32_t side) const { return plates_[static_cast<std::size_t>(side)]; }
     const CImageSprite& WarningSprite() const { return warningSprite_; }
     CParamView2& Panel(int32_t i) { return panels_[static_cast<std::size_t>(i)]; }
+    // The two contents views (null before the dialog opens).
+    CGaikouKousyouContentsView* ContentsView(int32_t i) { return views_[static_cast<std::size_t>(i)].get(); }
     CNegotiationContentButtons& ContentButtons() { return content_; }
     const NegotiationParties& Parties() const { return parties_; }
     // The answer's condition table: the counter-offers the envoy's force could give for
@@ -130,6 +133,8 @@ private:
     void UpdateCommandButtons();
     void UpdatePanels();
     void UpdateContentButtons();
+    // Hands each contents view its kind, value and giving force for the step.
+    void ShowContents();
     // The terms evaluation of the panels (mode 1 with the condition table).
     int32_t EvaluateTerms() const;
     // The choice of a content button; true when it was made.
@@ -150,6 +155,7 @@ private:
     ReinforcementCities cities_{};
     CNegotiationContentButtons content_;
     CounterOffers conditions_;
+    std::array<std::unique_ptr<CGaikouKousyouContentsView>, 2> views_;
     std::array<std::unique_ptr<CVexorStrNarButton>, 4> commands_;
     std::unique_ptr<CVexorStrNarButton> info_;
     std::array<CParamView2, 3> panels_;  // the content, the condition, the prospect

@@ -5,6 +5,7 @@
 
 #include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
+#include "strategy/dialogs/negotiation/NegotiationContentsView.h"
 
 namespace {
 
@@ -356,6 +357,56 @@ TEST_F(ContentPages, TheEmptyConditionFromTheAnswerClearsTheDemandAndReturns) {
     EXPECT_EQ(d.Proposal().demandKind, 0);
     EXPECT_EQ(d.Proposal().offerKind, 0);
     d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForceDialog, TheContentsViewsShowWhoGivesWhatOnEachStep) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t demandKind;
+        // What view 0 and view 1 show: kind and giving force (-1: hidden).
+        int32_t kind0, force0, kind1, force1;
+    };
+    const Case cases[] = {
+        {"the answer: the request from the target, the demand from the envoy's side", 1, 2, 1, 1, 2, 0},
+        {"the offer: the request and the offered condition", 2, 2, 1, 1, 2, 0},
+        {"the final answer: the request and the offer", 3, 2, 1, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NegotiationProposal p = Step(c.mode);
+        p.contentKind = 1;
+        p.contentValue = 500;
+        p.demandKind = c.demandKind;
+        p.demandValue = 300;
+        p.offerKind = 2;
+        p.offerValue = 300;
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, p);
+        // The answer opens on its page: the views wait under it.
+        if (d.OnPage()) {
+            EXPECT_FALSE(d.ContentsView(0)->PanelShown(CGaikouKousyouContentsView::kStock) &&
+                         d.ContentsView(0)->HasFlag(kViewShown));
+            Escape();
+        }
+        ASSERT_FALSE(d.OnPage());
+        ASSERT_NE(d.ContentsView(0), nullptr);
+        EXPECT_EQ(d.ContentsView(0)->Kind(), c.kind0);
+        EXPECT_EQ(d.ContentsView(0)->GivingForce(), c.force0);
+        EXPECT_TRUE(d.ContentsView(0)->HasFlag(kViewShown));
+        EXPECT_EQ(d.ContentsView(1)->GivingForce(), c.force1);
+        EXPECT_TRUE(d.ContentsView(1)->HasFlag(kViewShown));
+        if (c.mode != 1) EXPECT_EQ(d.ContentsView(1)->Kind(), c.kind1);
+        // The pages hide them.
+        d.OpenPage(kNegotiationConditionsPage);
+        EXPECT_FALSE(d.ContentsView(0)->HasFlag(kViewShown));
+        EXPECT_FALSE(d.ContentsView(1)->HasFlag(kViewShown));
+        d.Destroy();
+    }
 }
 
 }  // namespace
