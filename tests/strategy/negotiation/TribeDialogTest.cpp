@@ -8,6 +8,7 @@
 
 #include "data/records/ActionUnit.h"
 #include "frame/text/SjisTexts.h"
+#include "frame/MessagePump.h"
 #include "graphics/Surface.h"
 #include "rules/diplomacy/ForeignDeals.h"
 #include "strategy/diplomacy/TribeNegotiation.h"
@@ -210,6 +211,28 @@ TEST_F(TribeDialog, ClosingTheProgramCancelsTheDealWithoutAQuestion) {
     EXPECT_EQ(deal.kind, -1);
     EXPECT_EQ(deal.cancelled, 1);
     EXPECT_TRUE(Questions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TribeDialog, TheInformationWindowOpensOverTheDimmedScreenAndReturns) {
+    CForeignerGaikouKousyouCmdDialog d(*db);
+    OpenTribeDialog(d);
+    ASSERT_NE(d.InfoButton(), nullptr);
+    // The window closes with a right click; the dialog is back and the darkening gone.
+    const VxPoint at = Centre(d.InfoButton()->GetAbsoluteRect());
+    widgets->ClickIn(0, at.x, at.y);
+    widgets->ClickIn(300, 512, 300, 0, platform::MouseButton::Right);
+    widgets->Step(40);
+    EXPECT_FALSE(IsQuitting());  // closed by the click, not by the frame budget
+    EXPECT_EQ(d.InfoWindowsShown(), 1);
+    EXPECT_EQ(NegotiationDimNesting(), 0);
+    EXPECT_TRUE(d.IsCreated());
+    EXPECT_EQ(d.ChosenKind(), -1);
+    EXPECT_TRUE(d.Client()->IsShown());
+    d.Destroy();
 }
 
 }  // namespace
