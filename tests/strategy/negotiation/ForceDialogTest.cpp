@@ -91,11 +91,7 @@ TEST_F(ForceDialog, TheRequestOpensOnTheContentsPageWithTributeAndAsksBeforeDeci
 }
 
 TEST_F(ForceDialog, TheAnswerOpensOnTheConditionsPageAndABreakOffClearsTheTerms) {
-    NegotiationProposal p = Step(1);
-    p.contentKind = 1;
-    p.contentValue = 1000;
-    p.demandKind = 2;
-    p.demandValue = 300;
+    const NegotiationProposal p = Step(1, 1, 1000, 2, 300);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
@@ -131,12 +127,7 @@ TEST_F(ForceDialog, TheProposalsBreakOffAsksItsOwnQuestion) {
 }
 
 TEST_F(ForceDialog, TheDemandedConditionIsCopiedIntoTheOfferOnce) {
-    NegotiationProposal p = Step(2);
-    p.contentKind = 1;
-    p.contentValue = 1000;
-    p.demandKind = 2;
-    p.demandValue = 300;
-    p.offerKind = 0;
+    const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     EXPECT_EQ(d.Mode(), 2);  // a content is set: no page opens
@@ -157,10 +148,7 @@ TEST_F(ForceDialog, TheDemandedConditionIsCopiedIntoTheOfferOnce) {
 }
 
 TEST_F(ForceDialog, AnOfferWithNothingOfferedCannotBeDecided) {
-    NegotiationProposal p = Step(2);
-    p.contentKind = 0;
-    p.demandKind = 0;
-    p.offerKind = 0;
+    const NegotiationProposal p = Step(2, 0, 0);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
@@ -177,11 +165,7 @@ TEST_F(ForceDialog, AnOfferWithNothingOfferedCannotBeDecided) {
 }
 
 TEST_F(ForceDialog, TheFinalAnswerAsksBeforeAccepting) {
-    NegotiationProposal p = Step(3);
-    p.contentKind = 1;
-    p.contentValue = 500;
-    p.offerKind = 2;
-    p.offerValue = 100;
+    const NegotiationProposal p = Step(3, 1, 500, 0, 0, 2, 100);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     EXPECT_EQ(d.Mode(), 3);
@@ -196,11 +180,7 @@ TEST_F(ForceDialog, TheFinalAnswerAsksBeforeAccepting) {
 }
 
 TEST_F(ForceDialog, ClicksWhileThePageSlidesDoNothing) {
-    NegotiationProposal p = Step(2);
-    p.contentKind = 1;
-    p.contentValue = 1000;
-    p.demandKind = 2;
-    p.demandValue = 300;
+    const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     d.OpenPage(kNegotiationConditionsPage);
@@ -331,9 +311,7 @@ TEST_F(ContentPages, TheConditionsPageKnowsWhatTheRequestAlreadyHolds) {
     RulerDistrict(1).Set(DistrictField::food, 5000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NegotiationProposal p = Step(1);
-        p.contentKind = c.contentKind;
-        p.contentValue = c.contentKind ? 100 : 0;
+        const NegotiationProposal p = Step(1, c.contentKind, c.contentKind ? 100 : 0);
         CGaikouKousyouCmdDialog d(*db);
         OpenForceDialog(d, p);
         ASSERT_EQ(d.Mode(), kNegotiationConditionsPage);
@@ -345,9 +323,7 @@ TEST_F(ContentPages, TheConditionsPageKnowsWhatTheRequestAlreadyHolds) {
 }
 
 TEST_F(ContentPages, TheEmptyConditionFromTheAnswerClearsTheDemandAndReturns) {
-    NegotiationProposal p = Step(1);
-    p.contentKind = 1;
-    p.contentValue = 100;
+    const NegotiationProposal p = Step(1, 1, 100);
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, p);
     ASSERT_EQ(StateOf(d, kButtonNoCondition), "");
@@ -378,13 +354,7 @@ TEST_F(ForceDialog, TheContentsViewsShowWhoGivesWhatOnEachStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NegotiationProposal p = Step(c.mode);
-        p.contentKind = 1;
-        p.contentValue = 500;
-        p.demandKind = c.demandKind;
-        p.demandValue = 300;
-        p.offerKind = 2;
-        p.offerValue = 300;
+        const NegotiationProposal p = Step(c.mode, 1, 500, c.demandKind, 300, 2, 300);
         CGaikouKousyouCmdDialog d(*db);
         OpenForceDialog(d, p);
         // The answer opens on its page: the views wait under it.

@@ -157,6 +157,19 @@ protected:
         return p;
     }
 
+    // A step with its terms: the request (kind, value) and the demand; the offer as given.
+    NegotiationProposal Step(int32_t mode, int32_t contentKind, int32_t contentValue, int32_t demandKind = 0,
+                             int32_t demandValue = 0, int32_t offerKind = 0, int32_t offerValue = 0) {
+        NegotiationProposal p = Step(mode);
+        p.contentKind = contentKind;
+        p.contentValue = contentValue;
+        p.demandKind = demandKind;
+        p.demandValue = demandValue;
+        p.offerKind = offerKind;
+        p.offerValue = offerValue;
+        return p;
+    }
+
     static constexpr int32_t kTribe = 2;
     std::unique_ptr<NegotiationWidgets> widgets;
     CView root{{0, 0, 1024, 576}, 0, nullptr, nullptr};
