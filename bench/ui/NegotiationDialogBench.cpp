@@ -5,7 +5,8 @@
 //   and the first frame, then closing it all again                  goal: at most 10 copies
 //   one frame of the page slide (the plates fade and the frame is drawn; every fifth
 //   frame the page opens or closes again)                            goal: at most 0.5 copies
-//   opening the tribe dialog (its 24 state pictures) and closing it  goal: at most 10 copies
+//   opening the tribe dialog (its 24 state pictures) in the scene (the camp shown and the
+//   scene's image sets held) and closing it                         goal: at most 10 copies
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font, the image sets and the faces,
 // over a world of two forces and the six tribes, force 0 the player's.
 #include <benchmark/benchmark.h>
@@ -169,6 +170,9 @@ void BM_OpenTribeDialog(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Screen s;
     FullCopy copy;
+    // The tribe dialog opens in the scene: the camp behind it, the scene's sets held.
+    CWindowNegotiationPlayerUi ui(*Data().world);
+    ui.ShowBackdrop(kTribeBackdropPicture);
     const benchratio::Interleaved pair = benchratio::RunInterleaved(
         state,
         [&] {
@@ -188,6 +192,7 @@ void BM_OpenTribeDialog(benchmark::State& state) {
         },
         copy);
     pair.Report(state, {.a = "open_us", .b = "copy_us", .scale = 1e6});
+    ui.ReleaseBackdrop();
 }
 
 // ---- the step's opening, the page slide and the tribe dialog ----

@@ -108,6 +108,8 @@ void CForeignerGaikouKousyouCmdDialog::BuildDealButtons() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     CImageSetHold held;
     held.Hold(kNegotiationButtonSets);
+    CNegotiationButtonFrames frames;
+    frames.Build(kTribeDealButtonSize, kDealFrameFirst, a);
     deals_.Build(
         client, a, record_.priority + 3, places, ids,
         [this](int32_t i, CVexorSurface& face) {
@@ -119,7 +121,7 @@ void CForeignerGaikouKousyouCmdDialog::BuildDealButtons() {
             DrawNegotiationText(face, {75, 47, 20, 20}, SJ("金"), 0, 2);
             DrawNegotiationText(face, {113, 46, 80, 20}, FormatNumber(o.price), 0, 1);
         },
-        [a](CVexorSurface& face) { return MakeNegotiationButtonStates(face, kDealFrameFirst, &TribeDealStateTint, a); });
+        [a, &frames](CVexorSurface& face) { return MakeNegotiationButtonStates(face, frames, &TribeDealStateTint, a); });
 }
 
 void CForeignerGaikouKousyouCmdDialog::BuildInfoButton() {

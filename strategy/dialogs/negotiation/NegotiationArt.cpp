@@ -108,7 +108,21 @@ void DrawNegotiationButtonFace(CVexorSurface& face, int32_t plateFirst, int32_t 
     DrawNegotiationFrame(face, {0, 7, face.width, 36}, plateFirst, plateLast);
 }
 
-std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, int32_t frameFirst,
+bool CNegotiationButtonFrames::Build(VxPoint size, int32_t first, zngl::IMemoryAllocator* allocator) {
+    CImageSetHold held;
+    held.Hold(kNegotiationButtonSets);
+    for (int32_t i = 0; i < 3; ++i) {
+        CVexorSurface& f = frames_[static_cast<std::size_t>(i)];
+        if (!f.Create(size.x, size.y, allocator)) return false;
+        f.FillRect({0, 0, size.x, size.y}, 0, 0);
+        DrawNegotiationPicture(f, {0, 0, size.x, size.y}, first + i);
+        MarkSurfaceWritten(f);
+    }
+    return true;
+}
+
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face,
+                                                                      const CNegotiationButtonFrames& frames,
                                                                       uint32_t (*tint)(int32_t),
                                                                       zngl::IMemoryAllocator* allocator) {
     // The frame of each state: normal, hovered, pressed, then the normal frame for the
@@ -118,19 +132,25 @@ std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurf
     const VxRect whole{0, 0, face.width, face.height};
     CVexorSurface scratch;
     if (!scratch.Create(face.width, face.height, allocator)) return states;
-    CImageSetHold frames;
-    frames.Hold(kNegotiationButtonSets);
     for (int32_t n = 0; n < kButtonStates; ++n) {
+        // A state that looks like an earlier one (same frame, same tint) shares its picture;
+        // the button frees a shared picture once.
+        for (int32_t m = 0; m < n && !states[static_cast<std::size_t>(n)]; ++m)
+            if (kFrameOfState[m] == kFrameOfState[n] && tint(m) == tint(n))
+                states[static_cast<std::size_t>(n)] = states[static_cast<std::size_t>(m)];
+        if (states[static_cast<std::size_t>(n)]) continue;
         CVexorSurface* s = NewSurface(allocator);
         if (s && !s->Create(face.width, face.height, allocator)) {
             DeleteSurface(s);
             s = nullptr;
         }
         if (!s) continue;
-        scratch.FillRect(whole, 0, 0);
-        DrawNegotiationPicture(scratch, whole, frameFirst + kFrameOfState[n]);
+        const CVexorSurface& frame = frames.Frame(kFrameOfState[n]);
+        if (frame.width == face.width && frame.height == face.height)
+            scratch.Copy(const_cast<CVexorSurface*>(&frame), whole, 0, 0);
+        else
+            scratch.FillRect(whole, 0, 0);
         scratch.Blit(&face, whole, whole, 0xFF, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
-        s->FillRect(whole, 0, 0);
         s->Blit(&scratch, whole, whole, 0xFF, tint(n), ScaleMode::OneToOne, BlitOp::Copy);
         MarkSurfaceWritten(*s);
         states[static_cast<std::size_t>(n)] = s;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/Surface.h"
 #include "graphics/surface/Geometry.h"
 #include "ui/widgets/controls/Buttons.h"
 
@@ -58,10 +59,21 @@ void DrawNegotiationPlate(CVexorSurface& s, const VxRect& box);
 void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit);
 // A deal button's face: cleared, the title plate on top; the caller writes the texts.
 void DrawNegotiationButtonFace(CVexorSurface& face, int32_t plateFirst, int32_t plateLast);
-// The six state pictures from the face: each state's frame picture (frameFirst + 0
-// normal, 1 hovered, 2 pressed; the normal one for the other states) under the face,
-// tinted by tint(state).
-std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face, int32_t frameFirst,
+// The three frame pictures of a button size (frameFirst + 0 normal, 1 hovered, 2 pressed),
+// scaled once for all the buttons of a dialog.
+class CNegotiationButtonFrames {
+public:
+    bool Build(VxPoint size, int32_t frameFirst, zngl::IMemoryAllocator* allocator);
+    const CVexorSurface& Frame(int32_t i) const { return frames_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::array<CVexorSurface, 3> frames_;
+};
+// The six state pictures from the face: each state's frame (normal, hovered, pressed; the
+// normal one for the other states) under the face, tinted by tint(state); states that
+// look alike share one picture.
+std::array<CVexorSurface*, kButtonStates> MakeNegotiationButtonStates(CVexorSurface& face,
+                                                                      const CNegotiationButtonFrames& frames,
                                                                       uint32_t (*tint)(int32_t),
                                                                       zngl::IMemoryAllocator* allocator);
 // The "情報" button on the dialog's bottom plate row, with pictures 1076-1079.

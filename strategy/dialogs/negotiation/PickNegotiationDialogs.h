@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "data/Object.h"
 #include "lists/ListReferences.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListSelection.h"

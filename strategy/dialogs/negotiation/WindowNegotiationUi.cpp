@@ -101,6 +101,16 @@ CWindowNegotiationPlayerUi::~CWindowNegotiationPlayerUi() {
     backdrop_.Release();
 }
 
+void CWindowNegotiationPlayerUi::ShowBackdrop(int32_t picture) {
+    if (!sceneSets_.IsHeld()) sceneSets_.Hold(kNegotiationSceneSets);
+    backdrop_.Show(picture);
+}
+
+void CWindowNegotiationPlayerUi::ReleaseBackdrop() {
+    backdrop_.Release();
+    sceneSets_.Release();
+}
+
 int32_t CWindowNegotiationPlayerUi::RunNegotiationStep(CGameData& db, NegotiationProposal& proposal) {
     return RunForceNegotiationDialog(db, proposal);
 }

@@ -4,16 +4,20 @@
 // with a foreign tribe in its dialog, and the plan to give up in the plan-card dialog.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "graphics/surface/Geometry.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
+#include "graphics/resources/ImageSet.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
 class CGameData;
 
 inline constexpr int32_t kNegotiationBackdropPriority = 0x20000;
 inline constexpr int32_t kNegotiationBalloonPriority = 0x10000000;
+// The image sets of the negotiation's dialogs: plates, frames, buttons, markers.
+inline constexpr std::array<int32_t, 9> kNegotiationSceneSets = {38, 42, 53, 69, 85, 186, 187, 80, 70};
 inline constexpr VxPoint kForceBackdropSize{1920, 1440};
 inline constexpr VxPoint kTribeBackdropSize{1280, 960};
 inline constexpr int32_t kTribeBackdropPicture = 1336;
@@ -59,8 +63,10 @@ public:
     int32_t ChooseTribeDeal(CGameData& db, int32_t envoy, int32_t foreignForce, ForeignTribeDeal& deal) override;
     int32_t ChoosePlanToDrop(CGameData& db, int32_t force, int32_t incomingPlan, int32_t screen,
                              int32_t* dropped) override;
-    void ShowBackdrop(int32_t picture) override { backdrop_.Show(picture); }
-    void ReleaseBackdrop() override { backdrop_.Release(); }
+    // The backdrop, and the image sets the negotiation's dialogs draw from held for the
+    // scene, so that each step's dialog finds them loaded.
+    void ShowBackdrop(int32_t picture) override;
+    void ReleaseBackdrop() override;
     void PushNegotiationScreen() override;
     void PopNegotiationScreen() override;
     void FocusPlayerCity() override;
@@ -71,6 +77,7 @@ public:
 private:
     CGameData& db_;
     CNegotiationBackdropSprite backdrop_;
+    CImageSetHold sceneSets_;
     bool pushed_ = false;
     int32_t balloonPriority_ = 0;  // the balloon's priority before it moved up
     bool balloonMoved_ = false;
