@@ -10,6 +10,7 @@
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
+#include "strategy/dialogs/cards/HisakuCmdDialog.h"
 #include "ui/widgets/Balloon.h"
 
 namespace {
@@ -201,6 +202,42 @@ TEST_F(WindowNegotiation, AClosingProgramBreaksTheStepOffWithoutAQuestion) {
     for (const std::string& q : Questions()) EXPECT_NE(q, "m10929");
     EXPECT_EQ(unit.GetCommand(), kCommandReturn);
     ExpectSceneGone();
+}
+
+TEST_F(WindowNegotiation, AFullForceGivesUpThePlanItPicks) {
+    // Force 0 holds three developed plans: the choice names the one to give up.
+    for (int32_t slot = 0; slot < 3; ++slot) Force(0).Set(ForceField::secretPlans, -1, slot);
+    for (int32_t plan : {2, 3, 4}) ASSERT_TRUE(Force(0).AddSecretPlan(plan));
+    // Where the plan dialog puts its second card and its decide button.
+    VxPoint card{}, decide{};
+    int32_t secondPlan = -1;
+    {
+        CHisakuCmdDialog probe(*db);
+        CommandDialogShape shape;
+        shape.width = kPlanDropDialogSize.x;
+        shape.height = kPlanDropDialogSize.y;
+        shape.screenId = 11;
+        SetUpCommandDialog(probe, shape, nullptr, nullptr);
+        probe.SetMode(kHisakuDialogReplace);
+        probe.SetForceCandidates(&Force(0));
+        probe.SetRemarkPlan(9);
+        probe.SetStyle(kDialogDecide | kDialogCancel);
+        probe.Open();
+        ASSERT_EQ(probe.CardCount(), 3);
+        card = Centre(probe.CardScreenRect(1));
+        secondPlan = probe.CardPlan(1);
+        decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
+        probe.Destroy();
+    }
+    messages.entries.clear();
+    widgets->ClickIn(300, card.x, card.y);
+    widgets->ClickIn(500, decide.x, decide.y);
+    int32_t dropped = -1;
+    EXPECT_EQ(window->ChoosePlanToDrop(*db, 0, 9, 11, &dropped), 1);
+    EXPECT_EQ(dropped, secondPlan);
+    EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    // The choice changed no plan: the agreement gives it up.
+    for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(Force(0).Get(ForceField::secretPlans, slot), 2 + slot);
 }
 
 TEST_F(WindowNegotiation, CancellingThePlanChoiceMovesNothing) {
