@@ -102,6 +102,9 @@
 // ---- the talent screens ----
 #include "strategy/talent/screens/WindowTalentUi.h"
 // ---- end of the talent screens ----
+// ---- the negotiation dialogs ----
+#include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
+// ---- end of the negotiation dialogs ----
 #include "ui/widgets/Windows.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -133,6 +136,10 @@ std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowTalentUi> g_talentUi;
 ITalentUi* g_previousTalentUi = nullptr;
 // ---- end of the talent screens ----
+// ---- the negotiation dialogs ----
+std::unique_ptr<CWindowNegotiationPlayerUi> g_negotiationUi;
+INegotiationPlayerUi* g_previousNegotiationUi = nullptr;
+// ---- end of the negotiation dialogs ----
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // The tooltip balloon of the windowed program. Until the strategy phase creates and frees
@@ -338,6 +345,11 @@ bool StartMessageWindow(void*) {
         g_talentUi = std::make_unique<CWindowTalentUi>();
         g_previousTalentUi = SetTalentUi(g_talentUi.get());
         // ---- end of the talent screens ----
+        // ---- the negotiation dialogs ----
+        // The negotiations with forces and tribes, their backdrop, sprite screen and plan choice.
+        g_negotiationUi = std::make_unique<CWindowNegotiationPlayerUi>(GetGameData());
+        g_previousNegotiationUi = SetNegotiationPlayerUi(g_negotiationUi.get());
+        // ---- end of the negotiation dialogs ----
     }
     StartPlanScreens(PlayerScreensShown());
     // ---- the map and city ambience ----
@@ -353,6 +365,14 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    // ---- the negotiation dialogs ----
+    if (g_negotiationUi) {
+        INegotiationPlayerUi* current = SetNegotiationPlayerUi(g_previousNegotiationUi);
+        if (current != g_negotiationUi.get()) SetNegotiationPlayerUi(current);  // someone else's stays
+        g_negotiationUi.reset();
+        g_previousNegotiationUi = nullptr;
+    }
+    // ---- end of the negotiation dialogs ----
     // ---- the talent screens ----
     if (g_talentUi) {
         ITalentUi* current = SetTalentUi(g_previousTalentUi);

@@ -108,6 +108,10 @@
 #include "strategy/talent/screens/TalentResultDialog.h"
 #include "strategy/talent/screens/TrainingDialog.h"
 #include "strategy/talent/screens/WindowTalentUi.h"
+// ---- the negotiation dialogs ----
+#include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
+#include "strategy/diplomacy/NegotiationPlayerUi.h"
+// ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
 // ---- end of the talent screens ----
 // ---- the details panels ----
@@ -173,6 +177,10 @@ public:
             EXPECT_EQ(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr)
                 << "the shutdown puts the talent interface the program found back";
             // ---- end of the talent screens ----
+            // ---- the negotiation dialogs ----
+            EXPECT_EQ(dynamic_cast<CWindowNegotiationPlayerUi*>(&GetNegotiationPlayerUi()), nullptr)
+                << "the shutdown puts the negotiation interface the program found back";
+            // ---- end of the negotiation dialogs ----
             RunShutdown();
         }
         platform::Stop();
@@ -729,6 +737,18 @@ struct KeepCandidates {
     KeepCandidates(const KeepCandidates&) = delete;
     KeepCandidates& operator=(const KeepCandidates&) = delete;
 };
+
+// ---- the negotiation dialogs ----
+TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
+    auto* ui = dynamic_cast<CWindowNegotiationPlayerUi*>(&GetNegotiationPlayerUi());
+    ASSERT_NE(ui, nullptr);
+    // The scene's backdrop covers the program's display and goes again.
+    ui->ShowBackdrop(303);
+    EXPECT_TRUE(ui->Backdrop().IsShown());
+    ui->ReleaseBackdrop();
+    EXPECT_FALSE(ui->Backdrop().IsShown());
+}
+// ---- end of the negotiation dialogs ----
 
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);

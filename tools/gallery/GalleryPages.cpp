@@ -128,6 +128,12 @@ constexpr NamedPage kPages[] = {
     {"talent-training", &MakeTalentTrainingPage},
     {"talent-region", &MakeTalentRegionPage},
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs ----
+    {"negotiation-request", &MakeNegotiationRequestPage},
+    {"negotiation-answer", &MakeNegotiationAnswerPage},
+    {"negotiation-offer", &MakeNegotiationOfferPage},
+    {"negotiation-tribe", &MakeNegotiationTribePage},
+    // ---- end of the negotiation dialogs ----
     // The talent result screen in its five modes.
     {"talent-result", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 0); }},
     {"talent-result-stage", [](zngl::IMemoryAllocator* a) { return MakeTalentResultPage(a, 1); }},

@@ -113,6 +113,14 @@ std::unique_ptr<IGalleryPage> MakeTalentCandidatesPage(zngl::IMemoryAllocator* a
 std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the talent screens ----
+// ---- the negotiation dialogs ----
+// The negotiation pages "negotiation-request", "negotiation-answer", "negotiation-offer" and "negotiation-tribe"
+// (tools/gallery/NegotiationPages.cpp).
+std::unique_ptr<IGalleryPage> MakeNegotiationRequestPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationAnswerPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationOfferPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNegotiationTribePage(zngl::IMemoryAllocator* allocator);
+// ---- end of the negotiation dialogs ----
 // The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
 // ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----

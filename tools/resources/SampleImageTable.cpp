@@ -28,6 +28,9 @@ constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resource
 constexpr const char* kCityPanels = "AddCityPanelPictures";  // tools/resources/details/CityPanelPictures.cpp
 constexpr const char* kTalent = "AddTalentPictures";  // tools/resources/talent/TalentPictures.cpp
 constexpr const char* kTalentResult = "AddTalentResultPictures";
+// ---- the negotiation dialogs ----
+constexpr const char* kNegotiationPlates = "AddNegotiationPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
+// ---- end of the negotiation dialogs ----
 constexpr const char* kNegotiation = "AddNegotiationButtonPictures";  // tools/resources/negotiation/NegotiationPictures.cpp
 // ---- the map and city ambience ----
 constexpr const char* kAmbience = "AddBannerPictures";  // tools/resources/ambience/BannerArt.cpp
@@ -364,6 +367,10 @@ constexpr SampleImageRow kRows[] = {
     {187, 1499, 3406, 3414, kTalent, "talent training cards' title plate, nine parts"},
     {186, 1428, 3419, 3424, kTalent, "region pictures 0-5 of the expedition's cards (300 x 160: landscape and name)"},
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs ----
+    {186, 1428, 3425, 3426, kNegotiationPlates, "the negotiation dialogs' corner plates over the portraits, left and right (100 x 36)"},
+    {186, 1428, 3427, 3427, kNegotiationPlates, "the request step's warning plate (240 x 40: a warning mark and the word)"},
+    // ---- end of the negotiation dialogs ----
     // ---- the negotiation dialogs' button frames ----
     {187, 1499, 3403, 3405, kNegotiation, "the negotiation's content and deal button frames: normal, hovered, pressed (150 x 64)"},
     // ---- end of the negotiation dialogs' button frames ----

@@ -19,6 +19,9 @@
 #include "tools/resources/SampleRegionalMap.h"
 #include "tools/resources/city/CityViewPictures.h"
 #include "tools/resources/talent/TalentPictures.h"
+// ---- the negotiation dialogs ----
+#include "tools/resources/negotiation/NegotiationPictures.h"
+// ---- end of the negotiation dialogs ----
 #include "tools/resources/talent/TalentResultPictures.h"
 #include "tools/resources/negotiation/NegotiationPictures.h"
 #include "tools/resources/SamplePictureListArt.h"
@@ -478,6 +481,11 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
     put(300, DialogBackground(1920, 968, Argb(255, 200, 170, 100)), bgr);
     put(301, DialogBackground(1920, 968, Argb(255, 120, 170, 220)), bgr);
     put(302, DialogBackground(1920, 1440, Argb(255, 170, 220, 140)), bgr);
+    // ---- the negotiation dialogs ----
+    // The negotiations' backdrops: the audience hall 303 (1920 x 1440) and the tribe's camp 1336 (1280 x 960).
+    put(kNegotiationHallBackdrop, DrawNegotiationBackdrop(1920, 1440, false), bgr);
+    put(kNegotiationCampBackdrop, DrawNegotiationBackdrop(1280, 960, true), bgr);
+    // ---- end of the negotiation dialogs ----
     // The ten event pictures (800 x 480, kind k shows k + 1 and a colour of its own).
     const std::vector<int32_t>& events = SampleEventPictureResources();
     for (std::size_t k = 0; k < events.size(); ++k) {
@@ -944,6 +952,10 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The talent screens' card frame, facility pictures, title plate and region pictures.
     AddTalentPictures(sets, painter);
     // ---- end of the talent screens ----
+    // ---- the negotiation dialogs ----
+    // The corner plates over the portraits and the request step's warning plate.
+    AddNegotiationPictures(sets, painter);
+    // ---- end of the negotiation dialogs ----
     // ---- the negotiation dialogs' button frames ----
     AddNegotiationButtonPictures(sets);
     // ---- end of the negotiation dialogs' button frames ----

@@ -1,0 +1,382 @@
+// The negotiation dialog with a force on the headless display: the first page each step
+// opens, cancelling a page and a step, the questions before deciding, the demanded
+// condition copied into the offer, the page slide and the screen of each step.
+#include "tests/strategy/negotiation/NegotiationScreensWorld.h"
+
+#include "frame/text/SjisTexts.h"
+#include "graphics/text/EnumNames.h"
+#include "strategy/dialogs/negotiation/NegotiationContentsView.h"
+
+namespace {
+
+class ForceDialog : public NegotiationScreensWorld {
+protected:
+    void Decide(CGaikouKousyouCmdDialog& d) {
+        CVexorNarButton* decide = d.StandardButton(CVexorDialog::kDecide);
+        ASSERT_NE(decide, nullptr);
+        ASSERT_TRUE(decide->IsShown());
+        Click(decide->GetAbsoluteRect());
+    }
+    void Escape() {
+        widgets->KeyNow(platform::vk::Escape);
+        widgets->Step(8);
+    }
+};
+
+TEST(ForceDialogRules, TheSlideFadesThePlatesToHalfAlongAQuadraticCurve) {
+    const int32_t alphas[6] = {255, 230, 204, 179, 153, 127};
+    const int32_t offsets[6] = {100, 64, 36, 16, 4, 0};
+    for (int32_t step = 0; step <= 5; ++step) {
+        EXPECT_EQ(NegotiationSlideAlpha(step), alphas[step]) << step;
+        EXPECT_EQ(NegotiationSlideOffset(step, 100), offsets[step]) << step;
+    }
+}
+
+TEST(ForceDialogRules, EachModeShowsItsStandardButtons) {
+    struct Case {
+        int32_t mode;
+        bool decide;
+        int32_t decideKind, cancelKind;
+    };
+    for (const Case c : {Case{0, true, 11, 5}, Case{1, true, 11, 5}, Case{2, true, 11, 5}, Case{3, true, 9, 4},
+                         Case{4, false, 0, 0}, Case{5, false, 0, 0}}) {
+        const NegotiationModeButtons b = NegotiationButtonsForMode(c.mode);
+        EXPECT_EQ(b.decide, c.decide) << c.mode;
+        EXPECT_TRUE(b.cancel) << c.mode;
+        EXPECT_EQ(b.decideKind, c.decideKind) << c.mode;
+        EXPECT_EQ(b.cancelKind, c.cancelKind) << c.mode;
+    }
+}
+
+TEST_F(ForceDialog, TheRequestOpensOnTheContentsPageWithTributeAndAsksBeforeDeciding) {
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(0));
+    EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+    EXPECT_EQ(d.SavedMode(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+    EXPECT_TRUE(d.InputReady());
+    // The page is open: the slide has run to its end.
+    EXPECT_EQ(d.SlideStep(), kNegotiationSlideSteps);
+    EXPECT_EQ(d.Plates(0).Alpha(), 127);
+    EXPECT_EQ(d.Plates(1).Alpha(), 127);
+    EXPECT_FALSE(d.StandardButton(CVexorDialog::kDecide)->IsShown());
+    // Cancelling the page goes back to the step with tribute still set; no question.
+    Escape();
+    EXPECT_EQ(d.Mode(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+    EXPECT_EQ(d.SlideStep(), 0);
+    EXPECT_EQ(d.Plates(0).Alpha(), 255);
+    EXPECT_EQ(d.Plates(1).Alpha(), 255);
+    EXPECT_TRUE(Questions().empty());
+    // Decide: the warning question when the warning shows, then 10934; "no" keeps the step.
+    std::vector<std::string> asked;
+    if (d.WarningState() != 0) asked.push_back(d.WarningState() == 2 ? "m10932" : "m10933");
+    EXPECT_EQ(d.WarningState() != 0, d.WarningSprite().IsVisible());
+    messages.answers.assign(asked.size(), 1);
+    messages.answers.push_back(0);
+    Decide(d);
+    asked.push_back("m10934");
+    EXPECT_EQ(Questions(), asked);
+    EXPECT_EQ(d.Result(), 0);
+    // "yes" decides, once.
+    messages.entries.clear();
+    messages.answers.assign(asked.size(), 1);
+    Decide(d);
+    EXPECT_EQ(Questions(), asked);
+    EXPECT_EQ(d.Result(), 1);
+    NegotiationProposal out;
+    EXPECT_EQ(d.GetResult(out), 1);
+    EXPECT_EQ(out.contentKind, kNegotiationTributeKind);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, TheAnswerOpensOnTheConditionsPageAndABreakOffClearsTheTerms) {
+    const NegotiationProposal p = Step(1, 1, 1000, 2, 300);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
+    EXPECT_EQ(d.SavedMode(), 1);
+    EXPECT_EQ(d.Proposal().demandKind, 0);  // the player sets the demand
+    Escape();
+    EXPECT_EQ(d.Mode(), 1);
+    // A step: break off? "no" keeps it, "yes" clears the content and the demand.
+    messages.answers = {0};
+    Escape();
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10969"});
+    EXPECT_TRUE(d.IsCreated());
+    EXPECT_EQ(d.Proposal().contentKind, 1);
+    messages.answers = {1};
+    Escape();
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"m10969", "m10969"}));
+    EXPECT_EQ(d.Result(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, 0);
+    EXPECT_EQ(d.Proposal().demandKind, 0);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, TheProposalsBreakOffAsksItsOwnQuestion) {
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(0));
+    Escape();  // the page
+    messages.answers = {1};
+    Escape();  // the step
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10929"});
+    EXPECT_EQ(d.Result(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, 0);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, TheDemandedConditionIsCopiedIntoTheOfferOnce) {
+    const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    EXPECT_EQ(d.Mode(), 2);  // a content is set: no page opens
+    CVexorStrNarButton* copy = d.CommandButton(3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsEnabled());
+    Click(copy->GetAbsoluteRect());
+    EXPECT_EQ(d.Proposal().offerKind, 2);
+    EXPECT_EQ(d.Proposal().offerValue, 300);
+    EXPECT_FALSE(copy->IsEnabled());
+    EXPECT_EQ(std::string(copy->Narration(false)), "m10971");
+    // "条件選択" opens the conditions page.
+    ASSERT_NE(d.CommandButton(2), nullptr);
+    Click(d.CommandButton(2)->GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, AnOfferWithNothingOfferedCannotBeDecided) {
+    const NegotiationProposal p = Step(2, 0, 0);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
+    Escape();
+    EXPECT_EQ(d.Mode(), 2);
+    CVexorNarButton* decide = d.StandardButton(CVexorDialog::kDecide);
+    EXPECT_FALSE(decide->IsEnabled());
+    EXPECT_EQ(std::string(decide->Narration(false)), "m10972");
+    // Alone, "内容選択" stands in the middle and "要求条件" is gone.
+    EXPECT_EQ(d.CommandButton(3), nullptr);
+    ASSERT_NE(d.CommandButton(2), nullptr);
+    EXPECT_EQ(std::string(d.CommandButton(2)->Caption()), SJ("内容選択"));
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, TheFinalAnswerAsksBeforeAccepting) {
+    const NegotiationProposal p = Step(3, 1, 500, 0, 0, 2, 100);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    EXPECT_EQ(d.Mode(), 3);
+    messages.answers = {0};
+    Decide(d);
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10966"});
+    EXPECT_EQ(d.Result(), 0);
+    messages.answers = {1};
+    Decide(d);
+    EXPECT_EQ(d.Result(), 1);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, ClicksWhileThePageSlidesDoNothing) {
+    const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    d.OpenPage(kNegotiationConditionsPage);
+    ASSERT_LT(d.SlideStep(), kNegotiationSlideSteps);
+    // Escape at once, while the slide runs: ignored.
+    const ViewNotification escape =
+        ViewNotification::Make(ViewNotify::Key, static_cast<int32_t>(platform::vk::Escape), 0);
+    d.OnEvent(escape);
+    EXPECT_EQ(d.Mode(), kNegotiationConditionsPage);
+    widgets->Step(8);
+    EXPECT_EQ(d.SlideStep(), kNegotiationSlideSteps);
+    d.OnEvent(escape);
+    EXPECT_EQ(d.Mode(), 2);
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+class ContentPages : public ForceDialog {
+protected:
+    // The state of a button as the dialog shows it: "" when enabled, else its narration.
+    std::string StateOf(CGaikouKousyouCmdDialog& d, int32_t b) {
+        CVexorNarButton& button = d.ContentButtons().Button(b);
+        return button.IsEnabled() ? std::string() : std::string(button.Narration(false)).substr(0, 6);
+    }
+};
+
+TEST_F(ContentPages, TheContentsPageShowsItsThirteenButtonsWithTheRulesStates) {
+    struct Case {
+        const char* name;
+        int32_t allianceMonths;
+        int32_t targetGold;
+        int32_t button;
+        const char* state;  // "" enabled, else the narration's message
+    };
+    const Case cases[] = {
+        {"at war: alliance", 0, 1000, kButtonAlliance, ""},
+        {"at war: no extension", 0, 1000, kButtonAllianceExtension, "m10901"},
+        {"allied: no alliance", 12, 1000, kButtonAlliance, "m10900"},
+        {"allied: no truce", 12, 1000, kButtonTruce, "m10900"},
+        {"allied: no surrender advice", 12, 1000, kButtonSurrenderAdvice, "m10900"},
+        {"allied within the extension's limit", 12, 1000, kButtonAllianceExtension, ""},
+        {"allied past the extension's limit", 30, 1000, kButtonAllianceExtension, "m10937"},
+        {"a target without gold", 0, 0, kButtonRequestGold, "m10886"},
+        {"tribute always", 12, 0, kButtonTribute, ""},
+    };
+    SetParam(546, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Force(0).SetAllianceMonths(c.allianceMonths, 1);
+        Force(1).SetAllianceMonths(c.allianceMonths, 0);
+        RulerDistrict(1).Set(DistrictField::gold, c.targetGold);
+        RulerDistrict(0).Set(DistrictField::gold, 100);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(0));
+        ASSERT_EQ(d.Mode(), kNegotiationContentsPage);
+        for (int32_t b = 0; b < kContentButtonCount; ++b)
+            EXPECT_EQ(d.ContentButtons().Button(b).IsShown(), b < kFirstConditionButton) << b;
+        EXPECT_EQ(StateOf(d, c.button), c.state);
+        // A disabled button chooses nothing.
+        if (*c.state) {
+            Click(d.ContentButtons().Button(c.button).GetAbsoluteRect());
+            EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+            EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+        }
+        d.Destroy();
+    }
+}
+
+TEST_F(ContentPages, ChoosingAnAllianceWritesItWithoutAValueAndReturnsToTheStep) {
+    Force(0).SetAllianceMonths(0, 1);
+    Force(1).SetAllianceMonths(0, 0);
+    NegotiationProposal p = Step(0);
+    p.contentValue = 777;  // a value left from an earlier choice
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    ASSERT_EQ(StateOf(d, kButtonAlliance), "");
+    Click(d.ContentButtons().Button(kButtonAlliance).GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), 0);
+    EXPECT_EQ(d.Proposal().contentKind, 8);
+    EXPECT_EQ(d.Proposal().contentValue, 0);
+    EXPECT_FALSE(d.ContentButtons().Button(kButtonAlliance).IsShown());
+    EXPECT_NE(d.Panel(0).ItemText(CParamView2::kValue).find(GetNegotiationKindName(8)), std::string::npos);
+    // "変更" opens the page again.
+    ASSERT_NE(d.CommandButton(0), nullptr);
+    Click(d.CommandButton(0)->GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+    d.Destroy();
+}
+
+TEST_F(ContentPages, TheTributeButtonAsksOnceAndDecides) {
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(0));
+    messages.answers = {0};
+    Click(d.ContentButtons().Button(kButtonTribute).GetAbsoluteRect());
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10934"});
+    EXPECT_EQ(d.Result(), 0);
+    EXPECT_EQ(d.Mode(), kNegotiationContentsPage);
+    messages.entries.clear();
+    messages.answers = {1};
+    Click(d.ContentButtons().Button(kButtonTribute).GetAbsoluteRect());
+    EXPECT_EQ(Questions(), std::vector<std::string>{"m10934"});
+    EXPECT_EQ(d.Result(), 1);
+    EXPECT_EQ(d.Proposal().contentKind, kNegotiationTributeKind);
+    d.Destroy();
+}
+
+TEST_F(ContentPages, TheConditionsPageKnowsWhatTheRequestAlreadyHolds) {
+    struct Case {
+        const char* name;
+        int32_t contentKind;
+        int32_t button;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"gold asked: no gold offered", 1, kButtonOfferGold, "m10923"},
+        {"gold asked: food may be offered", 1, kButtonOfferFood, ""},
+        {"nothing asked: no empty condition", 0, kButtonNoCondition, "m10928"},
+        {"gold asked: no condition allowed", 1, kButtonNoCondition, ""},
+    };
+    RulerDistrict(0).Set(DistrictField::gold, 5000);
+    RulerDistrict(0).Set(DistrictField::food, 5000);
+    RulerDistrict(1).Set(DistrictField::gold, 5000);
+    RulerDistrict(1).Set(DistrictField::food, 5000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NegotiationProposal p = Step(1, c.contentKind, c.contentKind ? 100 : 0);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, p);
+        ASSERT_EQ(d.Mode(), kNegotiationConditionsPage);
+        for (int32_t b = 0; b < kContentButtonCount; ++b)
+            EXPECT_EQ(d.ContentButtons().Button(b).IsShown(), b >= kFirstConditionButton) << b;
+        EXPECT_EQ(StateOf(d, c.button), c.state);
+        d.Destroy();
+    }
+}
+
+TEST_F(ContentPages, TheEmptyConditionFromTheAnswerClearsTheDemandAndReturns) {
+    const NegotiationProposal p = Step(1, 1, 100);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p);
+    ASSERT_EQ(StateOf(d, kButtonNoCondition), "");
+    Click(d.ContentButtons().Button(kButtonNoCondition).GetAbsoluteRect());
+    widgets->Step(8);
+    EXPECT_EQ(d.Mode(), 1);
+    EXPECT_EQ(d.Proposal().demandKind, 0);
+    EXPECT_EQ(d.Proposal().offerKind, 0);
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ForceDialog, TheContentsViewsShowWhoGivesWhatOnEachStep) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t demandKind;
+        // What view 0 and view 1 show: kind and giving force (-1: hidden).
+        int32_t kind0, force0, kind1, force1;
+    };
+    const Case cases[] = {
+        {"the answer: the request from the target, the demand from the envoy's side", 1, 2, 1, 1, 2, 0},
+        {"the offer: the request and the offered condition", 2, 2, 1, 1, 2, 0},
+        {"the final answer: the request and the offer", 3, 2, 1, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NegotiationProposal p = Step(c.mode, 1, 500, c.demandKind, 300, 2, 300);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, p);
+        // The answer opens on its page: the views wait under it.
+        if (d.OnPage()) {
+            EXPECT_FALSE(d.ContentsView(0)->PanelShown(CGaikouKousyouContentsView::kStock) &&
+                         d.ContentsView(0)->HasFlag(kViewShown));
+            Escape();
+        }
+        ASSERT_FALSE(d.OnPage());
+        ASSERT_NE(d.ContentsView(0), nullptr);
+        EXPECT_EQ(d.ContentsView(0)->Kind(), c.kind0);
+        EXPECT_EQ(d.ContentsView(0)->GivingForce(), c.force0);
+        EXPECT_TRUE(d.ContentsView(0)->HasFlag(kViewShown));
+        EXPECT_EQ(d.ContentsView(1)->GivingForce(), c.force1);
+        EXPECT_TRUE(d.ContentsView(1)->HasFlag(kViewShown));
+        if (c.mode != 1) EXPECT_EQ(d.ContentsView(1)->Kind(), c.kind1);
+        // The pages hide them.
+        d.OpenPage(kNegotiationConditionsPage);
+        EXPECT_FALSE(d.ContentsView(0)->HasFlag(kViewShown));
+        EXPECT_FALSE(d.ContentsView(1)->HasFlag(kViewShown));
+        d.Destroy();
+    }
+}
+
+}  // namespace
