@@ -214,7 +214,6 @@ void CGaikouKousyouCmdDialog::BuildCommandButtons() {
     static const char* const kCaptions[4] = {SJ("変更"), SJ("条件選択"), SJ("条件選択"), SJ("要求条件")};
     CImageSetHold sets;
     sets.Hold({80, 85});
-    CVexorDialogView* client = Client();
     const VxRect plate = BottomPlateRect();
     const VxRect box = DialogRect();
     const int32_t y = plate.y + 7 + (kDialogButtonSize.y - 40) / 2;

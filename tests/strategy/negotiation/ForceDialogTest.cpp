@@ -370,7 +370,9 @@ TEST_F(ForceDialog, TheContentsViewsShowWhoGivesWhatOnEachStep) {
         EXPECT_TRUE(d.ContentsView(0)->HasFlag(kViewShown));
         EXPECT_EQ(d.ContentsView(1)->GivingForce(), c.force1);
         EXPECT_TRUE(d.ContentsView(1)->HasFlag(kViewShown));
-        if (c.mode != 1) EXPECT_EQ(d.ContentsView(1)->Kind(), c.kind1);
+        if (c.mode != 1) {
+            EXPECT_EQ(d.ContentsView(1)->Kind(), c.kind1);
+        }
         // The pages hide them.
         d.OpenPage(kNegotiationConditionsPage);
         EXPECT_FALSE(d.ContentsView(0)->HasFlag(kViewShown));

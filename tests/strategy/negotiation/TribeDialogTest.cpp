@@ -79,7 +79,9 @@ TEST_F(TribeDialog, EachDealButtonShowsWhetherItCanBeTakenAndWhy) {
         CVexorNarButton& b = d.DealButton(c.deal);
         EXPECT_EQ(b.IsEnabled(), c.disabled == nullptr) << b.Narration(false);
         EXPECT_EQ(std::string(b.Narration(true)), "m" + std::to_string(11378 + c.deal));
-        if (c.disabled) EXPECT_EQ(std::string(b.Narration(false)), c.disabled);
+        if (c.disabled) {
+            EXPECT_EQ(std::string(b.Narration(false)), c.disabled);
+        }
         // A click on a disabled deal chooses nothing and leaves the dialog open.
         if (c.disabled) {
             Click(DealRect(d, c.deal));

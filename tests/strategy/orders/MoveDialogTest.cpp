@@ -153,7 +153,9 @@ TEST_F(MoveDialogTest, ATargetInAnotherDistrictLeavesTheViceroysOutWithOneNotice
         for (std::size_t i = 0; i < d.Officers().Ids().size(); ++i) {
             const bool viceroy = Person(d.Officers().Ids()[i]).IsViceroy();
             EXPECT_EQ(d.Officers().Items()[i].enabled, viceroy ? 0 : 1) << d.Officers().Ids()[i];
-            if (viceroy) EXPECT_EQ(d.Officers().Items()[i].selected, 0);
+            if (viceroy) {
+                EXPECT_EQ(d.Officers().Items()[i].selected, 0);
+            }
         }
         EXPECT_EQ(static_cast<std::size_t>(d.Officers().Count()) - d.SelectedOfficers().size(), viceroys.size());
     }

@@ -137,7 +137,9 @@ TEST_F(RewardDialogTest, TwoTreasuresGivenAreOwnedAndTheRunnerReopens) {
     EXPECT_EQ(Item(first).GetOwnerId(), officer);
     EXPECT_EQ(Item(second).GetOwnerId(), officer);
     EXPECT_EQ(Person(officer).Get(PersonField::loyalty), std::clamp(loyalty + expected.loyaltyChange, 0, 255));
-    if (expected.loyaltyChange == 0) EXPECT_FALSE(PreviewReward(*db, officer, {}, {}).loyaltyApplies);
+    if (expected.loyaltyChange == 0) {
+        EXPECT_FALSE(PreviewReward(*db, officer, {}, {}).loyaltyApplies);
+    }
     // The reopened dialog offers only taking now.
     CHoubiCmdDialog d(*db);
     Open(d);

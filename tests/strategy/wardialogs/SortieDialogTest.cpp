@@ -128,9 +128,11 @@ TEST_F(SortieDialogTest, AutoOrganiseFillsTheRowsAndEnablesDecide) {
     EXPECT_TRUE(d.StandardButton(CVexorDialog::kDecide)->IsEnabled());
     EXPECT_TRUE(d.CommandButton(kSortieMaxTroops).IsEnabled());
     EXPECT_LE(d.Numbers().committed + o.reserveTroops, 30000);
-    for (int32_t r = 0; r < kSortieOrderUnits; ++r)
-        if (o.units[static_cast<std::size_t>(r)].officer >= 0)
+    for (int32_t r = 0; r < kSortieOrderUnits; ++r) {
+        if (o.units[static_cast<std::size_t>(r)].officer >= 0) {
             EXPECT_EQ(std::string(d.RowTroopsInput(r).Caption()), std::to_string(o.units[static_cast<std::size_t>(r)].troops)) << r;
+        }
+    }
     EXPECT_EQ(std::string(d.ReserveInput().Caption()), std::to_string(o.reserveTroops));
     d.Destroy();
 }
@@ -289,7 +291,9 @@ TEST_F(SortieDialogTest, TheReserveIsOffForKindsOneThreeAndFour) {
         Open(d, o);
         const bool on = kind == kSortieAttack || kind == kSortieIntercept;
         EXPECT_EQ(d.ReserveInput().IsEnabled(), on) << kind;
-        if (!on) EXPECT_STREQ(d.ReserveInput().Narration(false), RuleRequestText(*db, RuleRequest(kMsgSortieReserveNone)).c_str());
+        if (!on) {
+            EXPECT_STREQ(d.ReserveInput().Narration(false), RuleRequestText(*db, RuleRequest(kMsgSortieReserveNone)).c_str());
+        }
         d.Destroy();
     }
 }
@@ -358,7 +362,9 @@ TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
     probe.Open();
     probe.AutoOrganise();
     for (const SortieOrderUnit& u : probe.Composition().units)
-        if (u.officer >= 0) EXPECT_GE(u.troops, 1000) << "every unit keeps 1000 after the plan";
+        if (u.officer >= 0) {
+            EXPECT_GE(u.troops, 1000) << "every unit keeps 1000 after the plan";
+        }
     EXPECT_GE(probe.Composition().units[0].officer, 0);
     const VxPoint autoAt = At(probe.CommandButton(kSortieAuto));
     const VxPoint decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
