@@ -131,8 +131,9 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
 
     for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i) {
         const auto which = static_cast<GameDataHook>(i);
-        EXPECT_EQ(GetGameDataHook(which) != nullptr, which != GameDataHook::ResetEventManager)
-            << GameDataHookName(which);
+        // The event system and the screens install their own steps.
+        const bool others = which == GameDataHook::ResetEventManager || which == GameDataHook::ResetScreenState;
+        EXPECT_EQ(GetGameDataHook(which) != nullptr, !others) << GameDataHookName(which);
     }
     const TechniqueOrderFunction technique = SetTechniqueOrderFunction(nullptr);
     EXPECT_NE(technique, nullptr);
