@@ -6,6 +6,9 @@
 
 #include "battle/core/BattleMath.h"
 #include "frame/system/Log.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "graphics/sprite/Sprite.h"
 #include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 
@@ -18,6 +21,7 @@ const ITownGround* g_ground = nullptr;
 ITownGround* g_shaper = nullptr;
 const ITownFacts* g_facts = nullptr;
 bool g_noLayoutLogged = false;
+bool g_noSheetLogged = false;
 
 int64_t W(int32_t v) { return v / kWorld; }  // x 1024 -> whole world units (toward zero)
 
@@ -374,6 +378,16 @@ bool IsWalkerAhead(const CCitizenBaseObj& self, const CCitizenBaseObj& q, TownPo
 
 // ---- the figures -------------------------------------------------------------------------
 
+CCitizenBaseObj::CCitizenBaseObj() = default;
+CCitizenBaseObj::~CCitizenBaseObj() = default;
+CCitizenBaseObj::CCitizenBaseObj(CCitizenBaseObj&&) noexcept = default;
+CCitizenBaseObj& CCitizenBaseObj::operator=(CCitizenBaseObj&&) noexcept = default;
+
+int32_t TownSpriteScale(int32_t w, int32_t h) {
+    if (int64_t{w} * 1440 < int64_t{h} * 1920) return static_cast<int32_t>(int64_t{h} * 1024 / 1440);
+    return static_cast<int32_t>(int64_t{w} * 1024 / 1920);
+}
+
 bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t placeKey, int32_t parameter,
                             TownPoint offset, int32_t stepTime, int32_t placement, bool playerCity) {
     *this = CCitizenBaseObj{};
@@ -418,6 +432,22 @@ bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t
         figureRadius = parameter;
     }
     next = pos;
+    if (placement != kPillar) {
+        sheetData = EffectAnimeSheets(sheet);
+        if (sheetData && sheetData->surface && sheetData->table.RowCount() > 3) {
+            sprite = std::make_unique<CVexorSprite>();
+            if (!sprite->Create(sheetData->surface, kTownSpritePriority, nullptr, kSpriteOpAlphaBlend)) {
+                sprite.reset();
+                return false;
+            }
+            sprite->SetVisible(false);
+            sprite->AddToCurrentScreen();
+        } else {
+            sheetData = nullptr;
+            if (!g_noSheetLogged) GetErrLog().Writef("city view: the town sheet %d is not loaded; figures walk unseen\n", sheet);
+            g_noSheetLogged = true;
+        }
+    }
     step = stepCopy = std::max(stepTime, 1);
     divisor = std::max(ks.divisor, 1);
     radius = figureRadius;
@@ -431,6 +461,12 @@ bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t
 }
 
 void CCitizenBaseObj::Remove() {
+    if (sprite) {
+        sprite->SetVisible(false);
+        sprite->RemoveFromScreen();
+        sprite.reset();
+    }
+    sheetData = nullptr;
     if (registered) registered->RemoveOccupant(this);
     registered = nullptr;
     active = false;
@@ -461,6 +497,24 @@ void CCitizenBaseObj::UpdateSprite() {
             const bool onBridge = current->GetBridgeHeight(pos) > 0;
             const int32_t low = depth & 0xFFFFFF, top = depth & ~0xFFFFFF;
             depth = top | std::max(0, low - (onBridge ? 65536 : 16));
+        }
+        if (sprite && sheetData) {
+            const std::span<const AnimeFrame> clip = sheetData->table.Clip(action, facing);
+            const int32_t i = CAnimeTable::FrameIndexAt(clip, static_cast<uint32_t>(phase + animTime), true);
+            if (i >= 0) {
+                const AnimeFrame& f = clip[static_cast<std::size_t>(i)];
+                const CVexorDisplayManager* d = GetDisplayManager();
+                const int64_t scale = d ? TownSpriteScale(d->Width(), d->Height()) : 1024;
+                const VxRect r{static_cast<int32_t>(screen.x - f.hotSpot.x * scale / 1024),
+                               static_cast<int32_t>(screen.y - f.hotSpot.y * scale / 1024),
+                               static_cast<int32_t>(f.source.w * scale / 1024), static_cast<int32_t>(f.source.h * scale / 1024)};
+                sprite->SetSourceRect(f.source);
+                sprite->SetRect(r);
+                sprite->SetDepth(static_cast<uint32_t>(depth), true, false);
+                sprite->SetVisible(r.w >= 1 && r.h >= 1);
+            } else {
+                sprite->SetVisible(false);
+            }
         }
     }
     pos = next;

@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "strategy/screen/ambience/TownLayouts.h"
 
+class CVexorSprite;
+struct EffectAnimeSheet;
 namespace zngl {
 class IMemoryAllocator;
 }
@@ -206,6 +209,15 @@ public:
     // The screen place of the last sprite update.
     TownPoint screen;
     int32_t depth = 0;
+    // The figure's sprite over its sheet of the effect animations (none for pillars, and
+    // none while the sheets are not loaded: the figure then walks unseen).
+    std::unique_ptr<CVexorSprite> sprite;
+    const EffectAnimeSheet* sheetData = nullptr;
+
+    CCitizenBaseObj();
+    ~CCitizenBaseObj();
+    CCitizenBaseObj(CCitizenBaseObj&&) noexcept;
+    CCitizenBaseObj& operator=(CCitizenBaseObj&&) noexcept;
 
 private:
     bool Run(State s, int64_t budget);
@@ -260,6 +272,10 @@ CCitizenBaseObj* SpawnHouseResident(int32_t kind, CCitizenHouse* house, TownPoin
 // Shapes the bridge cells of a layout on a ground.
 void ShapeTownBridges(const TownLayout& layout, ITownGround& ground);
 int32_t ActiveTownFigures(int32_t kind);
+// The town figures' sprite priority and the scale of a display (width / 1920, or height /
+// 1440 when it is narrower than 4:3), x 1024.
+inline constexpr int32_t kTownSpritePriority = 256;
+int32_t TownSpriteScale(int32_t displayWidth, int32_t displayHeight);
 
 // The resident records of a facility kind (0-7) and state class (0-3; 3 the defaults).
 struct TownResidentRecord {

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "graphics/sprite/Sprite.h"
 #include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 #include "strategy/screen/ambience/TownLife.h"
@@ -677,6 +681,74 @@ TEST_F(TownLifeTest, FindWalkerAheadReturnsTheNearestFigureInTheLane) {
     EXPECT_EQ(road->FindWalkerAhead(*self, east, 8, 32), &crowd[1]) << "then its ends";
     EXPECT_EQ(b->FindWalkerAhead(*self, east, 8, 32), &crowd[1]);
     b->RemoveOccupant(&crowd[1]);
+}
+
+// Ten sheets of 12 facings in rows 1 (walking: two frames of 100 ms) and 3 (working);
+// facing f's frames lie in column f.
+class TownSheets : public IEffectAnimeSource {
+public:
+    bool LoadEffectAnimes(int32_t, EffectAnimeData& out) override {
+        for (int32_t n = 0; n < 10; ++n) {
+            EffectAnimeSheet sheet;
+            sheet.surface = NewSurface(&zngl::GetDefaultAllocator());
+            if (!sheet.surface || !sheet.surface->Create(12 * 16, 4 * 24, &zngl::GetDefaultAllocator())) return false;
+            sheet.table.SetRowCount(4);
+            for (int32_t f = 0; f < 12; ++f) {
+                sheet.table.SetClip(1, f, {{100, {f * 16, 24, 16, 24}, {8, 22}}, {200, {f * 16, 48, 16, 24}, {8, 22}}});
+                sheet.table.SetClip(3, f, {{300, {f * 16, 72, 16, 24}, {8, 20}}});
+            }
+            out.sheets.push_back(std::move(sheet));
+        }
+        return true;
+    }
+};
+
+TEST_F(TownLifeTest, FiguresShowTheirSheetsFrameAtTheirScreenPlaceAndLeaveWithTheirSprites) {
+    TownSheets sheets;
+    ASSERT_TRUE(InitEffectAnimeManager(sheets, 0));
+    struct Scale {
+        int32_t w, h, scale;
+    } scales[] = {{1920, 1440, 1024}, {1920, 1200, 1024}, {960, 720, 512}, {1024, 1024, 728}, {1440, 1440, 1024}};
+    for (const Scale& c : scales) EXPECT_EQ(TownSpriteScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+    const int32_t scale = TownSpriteScale(GetDisplayManager()->Width(), GetDisplayManager()->Height());
+    facts.layout = 19;
+    facts.walkers = 14;
+    facts.facilities.assign(1, FakeFacility{{120, 120}, 4, 0, 0});
+    ASSERT_TRUE(SetupTownLife(2, Facilities(1), 1, &zngl::GetDefaultAllocator()));
+    Frames(5);
+    TownLife& t = GetTownLife();
+    int32_t walkersSeen = 0;
+    for (auto& pool : t.walkers)
+        for (CCitizenBaseObj& o : pool) {
+            if (!o.active) continue;
+            ASSERT_NE(o.sprite, nullptr);
+            // The sprite shows the place before this frame's move, less the frame's anchor.
+            const std::span<const AnimeFrame> clip = o.sheetData->table.Clip(o.action, o.facing);
+            const int32_t i = CAnimeTable::FrameIndexAt(clip, static_cast<uint32_t>(o.phase + o.animTime), true);
+            ASSERT_GE(i, 0);
+            const AnimeFrame& f = clip[static_cast<std::size_t>(i)];
+            EXPECT_EQ(o.sprite->SourceRect().x, o.facing * 16);
+            EXPECT_EQ(o.sprite->SourceRect().y, f.source.y);
+            EXPECT_EQ(o.sprite->Rect().x, o.screen.x - f.hotSpot.x * scale / 1024);
+            EXPECT_EQ(o.sprite->Rect().y, o.screen.y - f.hotSpot.y * scale / 1024);
+            EXPECT_EQ(o.sprite->Rect().w, 16 * scale / 1024);
+            EXPECT_TRUE(o.sprite->IsVisible());
+            EXPECT_EQ(o.sprite->Screen(), GetDisplayManager()->CurrentScreen());
+            if (o.action == 1) ++walkersSeen;
+        }
+    EXPECT_EQ(walkersSeen, 12) << "fourteen spawns: twelve walkers and two pillars";
+    // The residents of a kind-0 facility in use work (row 3) facing their records' ways.
+    ASSERT_NE(t.houses[0].residents[1], nullptr);
+    EXPECT_EQ(t.houses[0].residents[1]->action, 3);
+    const VxRect src = t.houses[0].residents[1]->sprite->SourceRect();
+    EXPECT_EQ(src.x, 4 * 16);
+    EXPECT_EQ(src.y, 72);
+    EXPECT_EQ(src.h, 24);
+    for (const CCitizenBaseObj& p : t.pillars) EXPECT_EQ(p.sprite, nullptr) << "pillars are unseen";
+    TeardownTownLife();
+    for (auto& pool : t.walkers)
+        for (CCitizenBaseObj& o : pool) EXPECT_EQ(o.sprite, nullptr);
+    ShutdownEffectAnimeManager();
 }
 
 }  // namespace
