@@ -171,6 +171,13 @@ struct BenchTown {
         SetTownEnvironment(&ground, nullptr, &facts);
         ok = SetupTownLife(3, facilities, 12, alloc);
         StepTownLife(16);  // the residents
+        // The set-up's 400 draws leave room in the pools: fill every one, road by road.
+        TownLife& t = GetTownLife();
+        for (int32_t kind = 0; kind < kTownWalkerKinds; ++kind)
+            for (int32_t r = 0; ActiveTownFigures(kind) < kTownWalkerPool && r < 64 * kTownRoads; ++r) {
+                CCitizenRoad& road = t.roads[static_cast<std::size_t>(r % t.roadCount)];
+                if (road.HasFreeOccupantSlot()) SpawnCitizenOnRoad(kind, &road, (r * 37) % 256, 40);
+            }
     }
     ~BenchTown() {
         TeardownTownLife();

@@ -265,6 +265,7 @@ void CCitizenRoad::Deactivate() {
             for (CCitizenBasePath*& l : end->links)
                 if (l == this) l = nullptr;
     arch = 0;
+    length = 0;
     CCitizenBasePath::Deactivate();
 }
 
@@ -282,6 +283,8 @@ bool CCitizenRoad::InitRoad(CCitizenInterSection* a, CCitizenInterSection* b, in
     a->width = std::max(a->width, width);
     b->width = std::max(b->width, width);
     arch = archHeight;
+    const int64_t dx = W(b->position.x) - W(a->position.x), dy = W(b->position.y) - W(a->position.y);
+    length = static_cast<int32_t>(TownSqrt(dx * dx + dy * dy));
     return true;
 }
 
@@ -319,10 +322,7 @@ CCitizenBasePoint* GetOtherRoadEnd(const CCitizenBasePath* point, const CCitizen
 }
 
 int32_t GetRoadLength(const CCitizenRoad* road) {
-    if (!road || !road->End(0) || !road->End(1)) return 0;
-    const int64_t dx = W(road->End(1)->position.x) - W(road->End(0)->position.x);
-    const int64_t dy = W(road->End(1)->position.y) - W(road->End(0)->position.y);
-    return static_cast<int32_t>(TownSqrt(dx * dx + dy * dy));
+    return road && road->End(0) && road->End(1) ? road->length : 0;
 }
 
 TownPoint GetRoadVector(const CCitizenBasePath* from, const CCitizenRoad* road) {

@@ -154,6 +154,7 @@ public:
     bool InitRoad(CCitizenInterSection* a, CCitizenInterSection* b, int32_t widthUnits, int32_t archHeight);
     CCitizenBasePoint* End(int32_t i) const { return static_cast<CCitizenBasePoint*>(links[static_cast<std::size_t>(i)]); }
     int32_t arch = 0;
+    int32_t length = 0;  // world units, kept from the set-up
 };
 
 // The road's other end from a point (null when the point is not one of its ends), its
