@@ -508,6 +508,64 @@ TEST_F(TownLifeTest, TwoWalkersMeetingHeadOnSideStepToOppositeSidesAndPass) {
     EXPECT_TRUE(IsOnRoadBand(road, q->pos));
 }
 
+TEST_F(TownLifeTest, WalkersStepAroundAPillarAndTurnBackAtTheCorridorsEdge) {
+    CCitizenInterSection* a = Junction(0, 100, 128);
+    CCitizenInterSection* b = Junction(1, 130, 128);
+    CCitizenRoad* road = Road(0, a, b, 45);
+    // A pillar at the road's midpoint, as a spawn of the pillar kind stands (radius 16).
+    CCitizenBaseObj* pillar = SpawnCitizenOnRoad(kTownPillarKind, road, 0x4000, 8);
+    ASSERT_NE(pillar, nullptr);
+    EXPECT_TRUE(pillar->IsFixedObstacle());
+    EXPECT_EQ(pillar->pos, road->position);
+    EXPECT_EQ(pillar->registered, road);
+    CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 128, 8);
+    ASSERT_NE(w, nullptr);
+    w->registered->RemoveOccupant(w);
+    road->AddOccupant(w);
+    w->registered = road;
+    w->previous = a;
+    w->current = road;
+    w->nextPath = road;
+    w->after = b;
+    w->dir = {kTownUnit, 0};
+    w->pos = w->next = {110 * kCell, 128 * kCell};
+    w->state = CCitizenBaseObj::State::MoveRoad;
+    int32_t widest = 0;
+    bool passed = false, turned = false;
+    for (int32_t i = 0; i < 400 && !passed; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::abs(w->pos.y - 128 * kCell));
+        turned = turned || w->side != 0;
+        ASSERT_TRUE(w->IsInsideCorridor(w->pos)) << "frame " << i;
+        passed = w->pos.x > pillar->pos.x + 40 * 1024;
+    }
+    // A pillar on the axis turns the walker toward the axis from either side; while its
+    // memory forbids the other side the obstacle lets it on, so it weaves past, never stuck.
+    EXPECT_TRUE(passed) << "the walker went on past the pillar";
+    EXPECT_TRUE(turned) << "the pillar made it take a turned try";
+    EXPECT_GT(widest, 0) << "it left the straight line";
+    EXPECT_EQ(pillar->pos, road->position) << "the pillar never moves";
+    // Outside the corridor the figure counts as its own blocker. Here, 44 off the axis near
+    // the far end and heading out of the band, the side rule gives o = +1000: a memory of
+    // the other side keeps it where it is; otherwise the 45-degree try (further out) fails
+    // and the 90-degree try along the road is taken.
+    const TownPoint edge{129 * kCell + 40 * 1024, 128 * kCell + 44 * 1024};
+    struct Case {
+        int32_t side;
+        TownPoint next;
+        int32_t sideAfter;
+    } cases[] = {{-1000, edge, -1000}, {1000, {edge.x + 30 * 1024, edge.y}, 1000}, {0, {edge.x + 30 * 1024, edge.y}, 1000}};
+    for (const Case& c : cases) {
+        w->pos = w->next = edge;
+        w->accX = w->accY = 0;
+        w->dir = {0, kTownUnit};
+        w->side = c.side;
+        w->Move(int64_t{30} * 1024 * 8);
+        EXPECT_EQ(w->next, c.next) << c.side;
+        EXPECT_EQ(w->side, c.sideAfter) << c.side;
+    }
+}
+
 TEST_F(TownLifeTest, AWalkerWhoseSideMemoryForbidsTheTurnTakesHalfSteps) {
     CCitizenInterSection* a = Junction(0, 100, 128);
     CCitizenInterSection* b = Junction(1, 130, 128);
