@@ -59,6 +59,19 @@ struct MapScreen : Screen {
     }
 };
 
+// A still opaque backdrop under the sky, as the city's map is while nothing scrolls.
+struct StillBackdrop {
+    CVexorSurface surface;
+    CVexorSprite sprite;
+    explicit StillBackdrop(Screen& screen) {
+        surface.Create(kW, kH, &screen.alloc);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) *surface.PixelAt(x, y) = 0xFF406030u | uint32_t((x ^ y) & 63) << 8;
+        sprite.Create(&surface, 0, nullptr, kSpriteOpCopy);
+        sprite.AddToScreen(screen.display.CurrentScreen());
+    }
+};
+
 void BM_BannerClashFrame(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     MapScreen screen;
@@ -106,14 +119,7 @@ void BM_MarchFrame(benchmark::State& state) {
 void BM_CitySkyFrame(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
-    // A still opaque backdrop under the sky, as the city's map is while nothing scrolls.
-    CVexorSurface backdrop;
-    backdrop.Create(kW, kH, &screen.alloc);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) *backdrop.PixelAt(x, y) = 0xFF406030u | uint32_t((x ^ y) & 63) << 8;
-    CVexorSprite back;
-    back.Create(&backdrop, 0, nullptr, kSpriteOpCopy);
-    back.AddToScreen(screen.display.CurrentScreen());
+    StillBackdrop backdrop(screen);
     CBirdFlock birds;
     CAmbientFlyers& flyers = GetAmbientFlyers();
     if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");
@@ -204,13 +210,7 @@ void BM_TownUpdate(benchmark::State& state) {
 void BM_CityIdleFrame(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
-    CVexorSurface backdrop;
-    backdrop.Create(kW, kH, &screen.alloc);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) *backdrop.PixelAt(x, y) = 0xFF406030u | uint32_t((x ^ y) & 63) << 8;
-    CVexorSprite back;
-    back.Create(&backdrop, 0, nullptr, kSpriteOpCopy);
-    back.AddToScreen(screen.display.CurrentScreen());
+    StillBackdrop backdrop(screen);
     CBirdFlock birds;
     CAmbientFlyers& flyers = GetAmbientFlyers();
     if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");

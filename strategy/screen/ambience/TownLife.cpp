@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "battle/core/BattleMath.h"
 #include "frame/system/Log.h"
@@ -127,6 +128,7 @@ std::span<const TownResidentRecord> TownResidents(int32_t facilityKind, int32_t 
 void CCitizenBasePath::Init(TownPoint p, int32_t w) {
     links = {};
     occupants = {};
+    occupantCount = 0;
     position = p;
     width = w;
     active = true;
@@ -136,12 +138,14 @@ void CCitizenBasePath::Deactivate() {
     active = false;
     links = {};
     occupants = {};
+    occupantCount = 0;
 }
 
 bool CCitizenBasePath::AddOccupant(CCitizenBaseObj* o) {
     for (CCitizenBaseObj*& slot : occupants)
         if (!slot) {
             slot = o;
+            ++occupantCount;
             return true;
         }
     return false;
@@ -149,25 +153,27 @@ bool CCitizenBasePath::AddOccupant(CCitizenBaseObj* o) {
 
 void CCitizenBasePath::RemoveOccupant(const CCitizenBaseObj* o) {
     for (CCitizenBaseObj*& slot : occupants)
-        if (slot == o) slot = nullptr;
+        if (slot == o) {
+            slot = nullptr;
+            --occupantCount;
+        }
 }
 
-bool CCitizenBasePath::HasFreeOccupantSlot() const {
-    return std::any_of(occupants.begin(), occupants.end(), [](const CCitizenBaseObj* o) { return o == nullptr; });
-}
+bool CCitizenBasePath::HasFreeOccupantSlot() const { return occupantCount < kTownOccupants; }
 
-int32_t CCitizenBasePath::OccupantCount() const {
-    return static_cast<int32_t>(
-        std::count_if(occupants.begin(), occupants.end(), [](const CCitizenBaseObj* o) { return o != nullptr; }));
-}
+int32_t CCitizenBasePath::OccupantCount() const { return occupantCount; }
 
 CCitizenBaseObj* CCitizenBasePath::SearchOccupants(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                     int32_t d) const {
     CCitizenBaseObj* best = nullptr;
     int64_t bestD = 0;
+    int32_t left = occupantCount;
     for (CCitizenBaseObj* q : occupants) {
+        if (left == 0) break;
+        if (!q) continue;
+        --left;
         int64_t d2 = 0;
-        if (!q || q == &self || !q->active || !IsWalkerAhead(self, *q, dir, k, d, d2)) continue;
+        if (q == &self || !q->active || !IsWalkerAhead(self, *q, dir, k, d, d2)) continue;
         if (!best || d2 < bestD) {
             best = q;
             bestD = d2;
@@ -691,24 +697,25 @@ void CCitizenBaseObj::Move(int64_t budget) {
         end = along(d, n, x, y);
         return IsInsideCorridor(end) && (!current || !current->FindWalkerAhead(*this, d, 2, radius / kWorld));
     };
+    // The turned tries in order; the first success is taken and remembered as the side.
+    // `end` and (x, y) keep the last try's end.
+    auto tryTurns = [&](int32_t o, std::initializer_list<bool> turns, TownPoint& end, int64_t& x, int64_t& y) {
+        for (bool ninety : turns)
+            if (attempt(turned(o, ninety), end, x, y)) {
+                take(end, x, y);
+                side = o;
+                return true;
+            }
+        return false;
+    };
     if (!blocker) {
         take(proposed, ax, ay);
     } else if (blocker != this && !blocker->IsFixedObstacle()) {
         const int64_t bx = W(blocker->pos.x) - W(pos.x), by = W(blocker->pos.y) - W(pos.y);
         const int32_t o = bx * dir.y <= by * dir.x ? 1000 : -1000;
-        bool moved = false;
-        if (int64_t{side} * o >= 0) {
-            for (bool ninety : {false, true}) {
-                TownPoint end;
-                int64_t x = 0, y = 0;
-                if (attempt(turned(o, ninety), end, x, y)) {
-                    take(end, x, y);
-                    side = o;
-                    moved = true;
-                    break;
-                }
-            }
-        }
+        TownPoint end;
+        int64_t x = 0, y = 0;
+        const bool moved = int64_t{side} * o >= 0 && tryTurns(o, {false, true}, end, x, y);
         if (!moved) {
             int64_t x = 0, y = 0;
             const TownPoint half = along(dir, n / 2, x, y);
@@ -723,16 +730,7 @@ void CCitizenBaseObj::Move(int64_t budget) {
         if (int64_t{side} * o >= 0) {
             TownPoint end;
             int64_t x = 0, y = 0;
-            bool moved = false;
-            for (bool ninety : {false, true, false}) {
-                if (attempt(turned(o, ninety), end, x, y)) {
-                    take(end, x, y);
-                    side = o;
-                    moved = true;
-                    break;
-                }
-            }
-            if (!moved) {
+            if (!tryTurns(o, {false, true, false}, end, x, y)) {
                 if (IsInsideCorridor(end)) take(end, x, y);
                 else next = pos;
             }

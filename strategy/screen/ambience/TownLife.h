@@ -104,6 +104,7 @@ public:
     bool active = false;
     std::array<CCitizenBasePath*, 4> links{};
     std::array<CCitizenBaseObj*, kTownOccupants> occupants{};
+    int32_t occupantCount = 0;  // the slots in use
     TownPoint position;
     int32_t width = 0;  // x 1024
 

@@ -212,6 +212,21 @@ protected:
         EXPECT_TRUE(r.InitRoad(a, b, width, arch));
         return &r;
     }
+    // Puts a walker on a road from one end toward the other, at a place, walking.
+    static void PutOnRoad(CCitizenBaseObj* o, CCitizenRoad* road, CCitizenBasePath* from, CCitizenBasePath* to,
+                          TownPoint at) {
+        o->registered->RemoveOccupant(o);
+        road->AddOccupant(o);
+        o->registered = road;
+        o->previous = from;
+        o->current = road;
+        o->nextPath = road;
+        o->after = to;
+        o->dir = {to->position.x > from->position.x ? kTownUnit : -kTownUnit, 0};
+        o->pos = o->next = at;
+        o->accX = o->accY = 0;
+        o->state = CCitizenBaseObj::State::MoveRoad;
+    }
     void Frames(int32_t n, uint32_t dt = 16) {
         for (int32_t i = 0; i < n; ++i) StepTownLife(dt);
     }
@@ -473,19 +488,8 @@ TEST_F(TownLifeTest, TwoWalkersMeetingHeadOnSideStepToOppositeSidesAndPass) {
     ASSERT_TRUE(p && q);
     // Put them at the quarter points, heading for each other, q five world units to p's
     // left (-y): each steps away from the other.
-    for (auto [o, x, dy, from, to] : {std::tuple{p, 107, 0, a, b}, std::tuple{q, 123, -5, b, a}}) {
-        o->registered->RemoveOccupant(o);
-        o->pos = o->next = {x * kCell, 128 * kCell + dy * 1024};
-        o->accX = o->accY = 0;
-        o->previous = from;
-        o->current = road;
-        o->nextPath = road;
-        o->after = to;
-        o->dir = {to == b ? kTownUnit : -kTownUnit, 0};
-        o->state = CCitizenBaseObj::State::MoveRoad;
-        road->AddOccupant(o);
-        o->registered = road;
-    }
+    PutOnRoad(p, road, a, b, {107 * kCell, 128 * kCell});
+    PutOnRoad(q, road, b, a, {123 * kCell, 128 * kCell - 5 * 1024});
     std::set<int32_t> pSides, qSides;
     bool passed = false;
     int32_t pHighest = p->pos.y, qLowest = q->pos.y;
@@ -520,16 +524,7 @@ TEST_F(TownLifeTest, WalkersStepAroundAPillarAndTurnBackAtTheCorridorsEdge) {
     EXPECT_EQ(pillar->registered, road);
     CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 128, 8);
     ASSERT_NE(w, nullptr);
-    w->registered->RemoveOccupant(w);
-    road->AddOccupant(w);
-    w->registered = road;
-    w->previous = a;
-    w->current = road;
-    w->nextPath = road;
-    w->after = b;
-    w->dir = {kTownUnit, 0};
-    w->pos = w->next = {110 * kCell, 128 * kCell};
-    w->state = CCitizenBaseObj::State::MoveRoad;
+    PutOnRoad(w, road, a, b, {110 * kCell, 128 * kCell});
     int32_t widest = 0;
     bool passed = false, turned = false;
     for (int32_t i = 0; i < 400 && !passed; ++i) {
@@ -573,19 +568,8 @@ TEST_F(TownLifeTest, AWalkerWhoseSideMemoryForbidsTheTurnTakesHalfSteps) {
     CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 128, 10);
     CCitizenBaseObj* m = SpawnCitizenOnRoad(2, road, 128, 10);
     ASSERT_TRUE(w && m);
-    for (CCitizenBaseObj* o : {w, m}) {
-        o->registered->RemoveOccupant(o);
-        road->AddOccupant(o);
-        o->registered = road;
-        o->previous = a;
-        o->current = road;
-        o->nextPath = road;
-        o->after = b;
-        o->dir = {kTownUnit, 0};
-        o->accX = o->accY = 0;
-    }
-    w->pos = w->next = {110 * kCell, 128 * kCell};
-    m->pos = m->next = {110 * kCell + 20 * 1024, 128 * kCell + 4 * 1024};  // 20 ahead, a little to the right
+    PutOnRoad(w, road, a, b, {110 * kCell, 128 * kCell});
+    PutOnRoad(m, road, a, b, {110 * kCell + 20 * 1024, 128 * kCell + 4 * 1024});  // 20 ahead, a little to the right
     // The mover lies to the right (+y of a +x walker): the turn would be to the left, o = +1000
     // by the side rule; a memory of the other side forbids it.
     struct Case {
