@@ -18,6 +18,8 @@
 #include "data/records/CityTech.h"
 #include "strategy/screen/city/CityScreenProvider.h"
 #include "strategy/screen/city/CityTown.h"
+#include "data/AdjustParam.h"
+#include "data/RuleTables.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
 
@@ -602,6 +604,39 @@ TEST(CityTown, ResidentClassOfAFacility) {
                  {true, 0, false, 0, 3}, {false, 1, false, 0, 3}, {false, 0, false, 4, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(TownStateClass(c.hasType, c.state, c.special, c.work), c.expected) << c.hasType << c.state << c.work;
+}
+
+TEST_F(CityViewTest, TheWalkerCountReadsTheBalanceValuesTheRulersRankTheCityTypeAndItsFacilities) {
+    SetAdjustParamValue(438, 12);
+    SetAdjustParamValue(439, 150);
+    SetAdjustParamValue(440, 300);
+    CCity* c = City(city);
+    CForce* force = FindForce(*db, c->GetForceId());
+    ASSERT_NE(force, nullptr);
+    CPerson* ruler = FindPerson(*db, force->Get(ForceField::ruler));
+    ASSERT_NE(ruler, nullptr);
+    ruler->Set(PersonField::courtRank, 5);
+    CRank* rank = db->GetRankElement().GetRank(5);
+    ASSERT_NE(rank, nullptr);
+    SetSlotCount(4);
+    for (int32_t s = 0; s < 4; ++s) House(s)->Set(HouseField::designId, -1);
+    SetFacility(0, 1, 1, 1, 0);
+    SetFacility(1, 2, 1, 1, 0);
+    SetFacility(2, 3, 1, 0, 0);  // under construction: not finished
+    struct Case {
+        int32_t grade, type, expected;
+    } cases[] = {
+        {4, 1, 12 + 4 * 300 * (150 * 2) / 10000},        // two finished facilities
+        {-3, 1, 12 + 1 * (150 * 2) / 10000},             // a negative rank counts as 1
+        {4, 0, 12 + 4 * 300 * (150 * (2 + 2)) / 10000},  // type 0 adds 2
+    };
+    for (const Case& k : cases) {
+        rank->Set(RankField::grade, k.grade);
+        c->Set(CityField::cityType, k.type);
+        ASSERT_EQ(CityCountFacilities(*db, *c, 1), 2);
+        EXPECT_EQ(CityTownWalkerCount(*db, city), k.expected) << k.grade << " " << k.type;
+    }
+    EXPECT_EQ(CityTownWalkerCount(*db, 99), 0) << "no city";
 }
 
 TEST_F(CityViewTest, TheViewPeoplesItsStreetsAndItsFacilitiesAndEmptiesThemOnRelease) {
