@@ -116,30 +116,6 @@ void BM_MarchFrame(benchmark::State& state) {
     ShutdownAnimeManager();
 }
 
-void BM_CitySkyFrame(benchmark::State& state) {
-    if (!TheWorld().ok) return state.SkipWithError("no sample data");
-    Screen screen;
-    StillBackdrop backdrop(screen);
-    CBirdFlock birds;
-    CAmbientFlyers& flyers = GetAmbientFlyers();
-    if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");
-    // Birds in flight over the view: the left edge at -1200 puts every bird in sight.
-    for (int f = 0; f < 3000; ++f) birds.Update(-1200, 0);
-    screen.display.DrawFrame();
-    benchratio::TimeFramesAgainstCopy(
-        state, "frame_ms",
-        [&] {
-            platform::AdvanceVirtualClock(16);
-            flyers.Update();
-            birds.Update(-1200, 0);
-            screen.display.DrawFrame();
-        },
-        [] { TheWorld().Copy(); });
-    state.counters["birds"] = birds.ActiveCount();
-    flyers.Teardown();
-    birds.Release();
-}
-
 // A flat ground and a city of the largest layout whose count fills every pool.
 class BenchGround : public ITownGround {
 public:
@@ -207,17 +183,22 @@ void BM_TownUpdate(benchmark::State& state) {
     state.counters["figures"] = BenchTown::Walkers() + ActiveTownFigures(kTownPillarKind);
 }
 
-void BM_CityIdleFrame(benchmark::State& state) {
+// One frame of the city view's sky over a still backdrop, with or without its town.
+void CityFrame(benchmark::State& state, bool withTown) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
     StillBackdrop backdrop(screen);
     CBirdFlock birds;
     CAmbientFlyers& flyers = GetAmbientFlyers();
     if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");
-    BenchTown town(&screen.alloc);
-    if (!town.ok) return state.SkipWithError("no town");
+    std::unique_ptr<BenchTown> town;
+    if (withTown) {
+        town = std::make_unique<BenchTown>(&screen.alloc);
+        if (!town->ok) return state.SkipWithError("no town");
+        for (int f = 0; f < 300; ++f) StepTownLife(16);
+    }
+    // Birds in flight over the view: the left edge at -1200 puts every bird in sight.
     for (int f = 0; f < 3000; ++f) birds.Update(-1200, 0);
-    for (int f = 0; f < 300; ++f) StepTownLife(16);
     screen.display.DrawFrame();
     benchratio::TimeFramesAgainstCopy(
         state, "frame_ms",
@@ -225,14 +206,18 @@ void BM_CityIdleFrame(benchmark::State& state) {
             platform::AdvanceVirtualClock(16);
             flyers.Update();
             birds.Update(-1200, 0);
-            UpdateTownLife();
+            if (town) UpdateTownLife();
             screen.display.DrawFrame();
         },
         [] { TheWorld().Copy(); });
-    state.counters["walkers"] = BenchTown::Walkers();
+    state.counters["birds"] = birds.ActiveCount();
+    if (town) state.counters["walkers"] = BenchTown::Walkers();
     flyers.Teardown();
     birds.Release();
 }
+
+void BM_CitySkyFrame(benchmark::State& state) { CityFrame(state, false); }
+void BM_CityIdleFrame(benchmark::State& state) { CityFrame(state, true); }
 
 void BM_TownSetup(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");

@@ -780,31 +780,35 @@ CCitizenBaseObj* AcquireCitizen(int32_t kind) {
     return nullptr;
 }
 
-CCitizenBaseObj* SpawnCitizenOnRoad(int32_t kind, CCitizenRoad* road, int32_t fraction, int32_t stepTime) {
+namespace {
+
+// A free figure of the kind set up at a place; none (and the figure left clear) when the
+// pool is full or the set-up fails.
+CCitizenBaseObj* SpawnAt(int32_t kind, CCitizenBasePath* place, int32_t key, int32_t parameter, TownPoint offset,
+                         int32_t stepTime, int32_t placement) {
     CCitizenBaseObj* o = AcquireCitizen(kind);
-    if (!o || !road) return nullptr;
-    TownLife& t = GetTownLife();
-    const int32_t key = static_cast<int32_t>(road - t.roads.data());
-    const bool ok = kind == kTownPillarKind
-                        ? o->Setup(kind, road, key, fraction, {0, 0}, stepTime, CCitizenBaseObj::kPillar, t.playerCity)
-                        : o->Setup(kind, road, key, fraction, {0, 0}, stepTime, CCitizenBaseObj::kOnRoad, t.playerCity);
-    if (!ok) {
+    if (!o || !place) return nullptr;
+    if (!o->Setup(kind, place, key, parameter, offset, stepTime, placement, GetTownLife().playerCity)) {
         *o = CCitizenBaseObj{};
         return nullptr;
     }
     return o;
 }
 
+}  // namespace
+
+CCitizenBaseObj* SpawnCitizenOnRoad(int32_t kind, CCitizenRoad* road, int32_t fraction, int32_t stepTime) {
+    if (!road) return nullptr;
+    const int32_t key = static_cast<int32_t>(road - GetTownLife().roads.data());
+    // A pillar's own set-up stands it at the road's midpoint with the fraction as radius.
+    return SpawnAt(kind, road, key, fraction, {0, 0}, stepTime,
+                   kind == kTownPillarKind ? CCitizenBaseObj::kPillar : CCitizenBaseObj::kOnRoad);
+}
+
 CCitizenBaseObj* SpawnHouseResident(int32_t kind, CCitizenHouse* house, TownPoint offset, int32_t facing) {
-    CCitizenBaseObj* o = AcquireCitizen(kind);
-    if (!o || !house) return nullptr;
-    TownLife& t = GetTownLife();
-    const int32_t key = static_cast<int32_t>(house - t.houses.data());
-    if (!o->Setup(kind, house, key, facing, offset, 1, CCitizenBaseObj::kAtHouse, t.playerCity)) {
-        *o = CCitizenBaseObj{};
-        return nullptr;
-    }
-    return o;
+    if (!house) return nullptr;
+    const int32_t key = static_cast<int32_t>(house - GetTownLife().houses.data());
+    return SpawnAt(kind, house, key, facing, offset, 1, CCitizenBaseObj::kAtHouse);
 }
 
 void ShapeTownBridges(const TownLayout& layout, ITownGround& ground) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
@@ -211,6 +212,12 @@ protected:
         CCitizenRoad& r = GetTownLife().roads[static_cast<std::size_t>(i)];
         EXPECT_TRUE(r.InitRoad(a, b, width, arch));
         return &r;
+    }
+    // A road 30 cells long and 45 wide along y = 128, from x = 100 to 130.
+    std::tuple<CCitizenInterSection*, CCitizenInterSection*, CCitizenRoad*> StraightRoad() {
+        CCitizenInterSection* a = Junction(0, 100, 128);
+        CCitizenInterSection* b = Junction(1, 130, 128);
+        return {a, b, Road(0, a, b, 45)};
     }
     // Puts a walker on a road from one end toward the other, at a place, walking.
     static void PutOnRoad(CCitizenBaseObj* o, CCitizenRoad* road, CCitizenBasePath* from, CCitizenBasePath* to,
@@ -480,9 +487,7 @@ TEST_F(TownLifeTest, ADeadEndSendsTheWalkerBackAlongItsRoad) {
 }
 
 TEST_F(TownLifeTest, TwoWalkersMeetingHeadOnSideStepToOppositeSidesAndPass) {
-    CCitizenInterSection* a = Junction(0, 100, 128);
-    CCitizenInterSection* b = Junction(1, 130, 128);
-    CCitizenRoad* road = Road(0, a, b, 45);
+    auto [a, b, road] = StraightRoad();
     CCitizenBaseObj* p = SpawnCitizenOnRoad(1, road, 128, 8);
     CCitizenBaseObj* q = SpawnCitizenOnRoad(2, road, 128, 8);
     ASSERT_TRUE(p && q);
@@ -513,9 +518,7 @@ TEST_F(TownLifeTest, TwoWalkersMeetingHeadOnSideStepToOppositeSidesAndPass) {
 }
 
 TEST_F(TownLifeTest, WalkersStepAroundAPillarAndTurnBackAtTheCorridorsEdge) {
-    CCitizenInterSection* a = Junction(0, 100, 128);
-    CCitizenInterSection* b = Junction(1, 130, 128);
-    CCitizenRoad* road = Road(0, a, b, 45);
+    auto [a, b, road] = StraightRoad();
     // A pillar at the road's midpoint, as a spawn of the pillar kind stands (radius 16).
     CCitizenBaseObj* pillar = SpawnCitizenOnRoad(kTownPillarKind, road, 0x4000, 8);
     ASSERT_NE(pillar, nullptr);
@@ -562,9 +565,7 @@ TEST_F(TownLifeTest, WalkersStepAroundAPillarAndTurnBackAtTheCorridorsEdge) {
 }
 
 TEST_F(TownLifeTest, AWalkerWhoseSideMemoryForbidsTheTurnTakesHalfSteps) {
-    CCitizenInterSection* a = Junction(0, 100, 128);
-    CCitizenInterSection* b = Junction(1, 130, 128);
-    CCitizenRoad* road = Road(0, a, b, 45);
+    auto [a, b, road] = StraightRoad();
     CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 128, 10);
     CCitizenBaseObj* m = SpawnCitizenOnRoad(2, road, 128, 10);
     ASSERT_TRUE(w && m);
@@ -592,9 +593,7 @@ TEST_F(TownLifeTest, AWalkerWhoseSideMemoryForbidsTheTurnTakesHalfSteps) {
 }
 
 TEST_F(TownLifeTest, AFullRoadMakesWalkersWaitAtItsBorderUntilASlotFrees) {
-    CCitizenInterSection* a = Junction(0, 100, 128);
-    CCitizenInterSection* b = Junction(1, 130, 128);
-    CCitizenRoad* road = Road(0, a, b, 45);
+    auto [a, b, road] = StraightRoad();
     CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 255, 8);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->registered, w->current);
@@ -673,9 +672,7 @@ TEST_F(TownLifeTest, BandAndCorridorTests) {
 }
 
 TEST_F(TownLifeTest, FindWalkerAheadReturnsTheNearestFigureInTheLane) {
-    CCitizenInterSection* a = Junction(0, 100, 128);
-    CCitizenInterSection* b = Junction(1, 130, 128);
-    CCitizenRoad* road = Road(0, a, b, 45);
+    auto [a, b, road] = StraightRoad();
     CCitizenBaseObj* self = SpawnCitizenOnRoad(1, road, 128, 8);
     ASSERT_NE(self, nullptr);
     self->pos = {110 * kCell, 128 * kCell};
