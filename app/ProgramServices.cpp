@@ -67,6 +67,7 @@
 // ---- the map and city ambience ----
 #include "graphics/resources/FigureResources.h"
 #include "strategy/screen/ambience/CitySky.h"
+#include "strategy/screen/ambience/TownLife.h"
 #include "strategy/screen/ambience/InvasionEffect.h"
 #include "strategy/screen/ambience/MapWarEffects.h"
 // ---- end of the map and city ambience ----
@@ -172,6 +173,7 @@ IMapBattleBanner* g_previousBattleBanner = nullptr;
 void StartAmbience() {
     // The city views' flyers: one record for every city view.
     InitAmbientFlyers();
+    InitTownLife();
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
         GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
     if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;

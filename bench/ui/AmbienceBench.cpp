@@ -7,8 +7,14 @@
 //                        presented                                                     <= 0.25
 //   BM_CitySkyFrame      one frame of the city view's birds in flight and its flyers
 //                        animating over a still backdrop, composed and presented          <= 0.5
+//   BM_TownUpdate        one frame step of the city's town with full pools (384 walkers and
+//                        16 pillars on the largest layout)                             <= 0.25
+//   BM_CityIdleFrame     an idle city-view frame: the town, the birds and the flyers
+//                        animating, composed and presented                              <= 0.5
+//   BM_TownSetup         the town's set-up on the largest layout (and its teardown)      <= 2
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 #include "bench/BenchRatio.h"
@@ -23,6 +29,7 @@
 #include "strategy/screen/ambience/CitySky.h"
 #include "strategy/screen/ambience/InvasionEffect.h"
 #include "strategy/screen/ambience/MapWarEffects.h"
+#include "strategy/screen/ambience/TownLife.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -49,6 +56,19 @@ struct MapScreen : Screen {
         map.Open();
         map.ShowPartsOf(1, 0, 0, 0, 0);
         display.DrawFrame();
+    }
+};
+
+// A still opaque backdrop under the sky, as the city's map is while nothing scrolls.
+struct StillBackdrop {
+    CVexorSurface surface;
+    CVexorSprite sprite;
+    explicit StillBackdrop(Screen& screen) {
+        surface.Create(kW, kH, &screen.alloc);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) *surface.PixelAt(x, y) = 0xFF406030u | uint32_t((x ^ y) & 63) << 8;
+        sprite.Create(&surface, 0, nullptr, kSpriteOpCopy);
+        sprite.AddToScreen(screen.display.CurrentScreen());
     }
 };
 
@@ -96,20 +116,87 @@ void BM_MarchFrame(benchmark::State& state) {
     ShutdownAnimeManager();
 }
 
-void BM_CitySkyFrame(benchmark::State& state) {
+// A flat ground and a city of the largest layout whose count fills every pool.
+class BenchGround : public ITownGround {
+public:
+    int32_t CellHeight(int32_t, int32_t) const override { return 0; }
+    TownPoint CellScreen(int32_t cx, int32_t cy) const override { return {cx * 15, cy * 11}; }
+    int32_t CellDepth(int32_t cx, int32_t cy) const override { return cx + cy; }
+    void SetCell(int32_t, int32_t, TownPoint, int32_t) override {}
+    TownPoint WorldToScreen(TownPoint w, int32_t height, int32_t& depth) const override {
+        depth = w.y >> 10;
+        return {(w.x >> 10) * 3 / 10, ((w.y >> 10) - height) * 3 / 10};
+    }
+};
+class BenchFacts : public ITownFacts {
+public:
+    int32_t Layout(int32_t) const override { return kLargest; }
+    int32_t WalkerCount(int32_t) const override { return kTownMaxWalkers; }
+    bool IsPlayerCity(int32_t) const override { return true; }
+    bool FacilityCell(int32_t f, TownPoint& cell) const override {
+        cell = {80 + f * 8, 90 + f * 6};
+        return true;
+    }
+    int32_t FacilityType(int32_t f) const override { return f; }
+    int32_t FacilityKind(int32_t f) const override { return f % 8; }
+    int32_t StateClass(int32_t f) const override { return f % 3; }
+    static constexpr int32_t kLargest = 3;  // 52 junctions, 68 roads
+};
+
+struct BenchTown {
+    BenchGround ground;
+    BenchFacts facts;
+    std::array<int32_t, 12> facilities{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    bool ok = false;
+    explicit BenchTown(zngl::IMemoryAllocator* alloc) {
+        InitTownLife();
+        SetTownEnvironment(&ground, nullptr, &facts);
+        ok = SetupTownLife(3, facilities, 12, alloc);
+        StepTownLife(16);  // the residents
+        // The set-up's 400 draws leave room in the pools: fill every one, road by road.
+        TownLife& t = GetTownLife();
+        for (int32_t kind = 0; kind < kTownWalkerKinds; ++kind)
+            for (int32_t r = 0; ActiveTownFigures(kind) < kTownWalkerPool && r < 64 * kTownRoads; ++r) {
+                CCitizenRoad& road = t.roads[static_cast<std::size_t>(r % t.roadCount)];
+                if (road.HasFreeOccupantSlot()) SpawnCitizenOnRoad(kind, &road, (r * 37) % 256, 40);
+            }
+    }
+    ~BenchTown() {
+        TeardownTownLife();
+        SetTownEnvironment(nullptr, nullptr, nullptr);
+    }
+    static int32_t Walkers() {
+        int32_t n = 0;
+        for (int32_t k = 0; k < kTownWalkerKinds; ++k) n += ActiveTownFigures(k);
+        return n;
+    }
+};
+
+void BM_TownUpdate(benchmark::State& state) {
+    if (!TheWorld().ok) return state.SkipWithError("no sample data");
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    BenchTown town(&alloc);
+    if (!town.ok) return state.SkipWithError("no town");
+    // Let the walkers spread over the streets first.
+    for (int f = 0; f < 300; ++f) StepTownLife(16);
+    benchratio::TimeFramesAgainstCopy(state, "frame_ms", [&] { StepTownLife(16); }, [] { TheWorld().Copy(); });
+    state.counters["figures"] = BenchTown::Walkers() + ActiveTownFigures(kTownPillarKind);
+}
+
+// One frame of the city view's sky over a still backdrop, with or without its town.
+void CityFrame(benchmark::State& state, bool withTown) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
-    // A still opaque backdrop under the sky, as the city's map is while nothing scrolls.
-    CVexorSurface backdrop;
-    backdrop.Create(kW, kH, &screen.alloc);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) *backdrop.PixelAt(x, y) = 0xFF406030u | uint32_t((x ^ y) & 63) << 8;
-    CVexorSprite back;
-    back.Create(&backdrop, 0, nullptr, kSpriteOpCopy);
-    back.AddToScreen(screen.display.CurrentScreen());
+    StillBackdrop backdrop(screen);
     CBirdFlock birds;
     CAmbientFlyers& flyers = GetAmbientFlyers();
     if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");
+    std::unique_ptr<BenchTown> town;
+    if (withTown) {
+        town = std::make_unique<BenchTown>(&screen.alloc);
+        if (!town->ok) return state.SkipWithError("no town");
+        for (int f = 0; f < 300; ++f) StepTownLife(16);
+    }
     // Birds in flight over the view: the left edge at -1200 puts every bird in sight.
     for (int f = 0; f < 3000; ++f) birds.Update(-1200, 0);
     screen.display.DrawFrame();
@@ -119,17 +206,45 @@ void BM_CitySkyFrame(benchmark::State& state) {
             platform::AdvanceVirtualClock(16);
             flyers.Update();
             birds.Update(-1200, 0);
+            if (town) UpdateTownLife();
             screen.display.DrawFrame();
         },
         [] { TheWorld().Copy(); });
     state.counters["birds"] = birds.ActiveCount();
+    if (town) state.counters["walkers"] = BenchTown::Walkers();
     flyers.Teardown();
     birds.Release();
+}
+
+void BM_CitySkyFrame(benchmark::State& state) { CityFrame(state, false); }
+void BM_CityIdleFrame(benchmark::State& state) { CityFrame(state, true); }
+
+void BM_TownSetup(benchmark::State& state) {
+    if (!TheWorld().ok) return state.SkipWithError("no sample data");
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    BenchGround ground;
+    BenchFacts facts;
+    const std::array<int32_t, 12> facilities{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    InitTownLife();
+    SetTownEnvironment(&ground, nullptr, &facts);
+    bool ok = true;
+    benchratio::TimeFramesAgainstCopy(
+        state, "frame_ms",
+        [&] {
+            ok = SetupTownLife(3, facilities, 12, &alloc) && ok;
+            TeardownTownLife();
+        },
+        [] { TheWorld().Copy(); });
+    SetTownEnvironment(nullptr, nullptr, nullptr);
+    if (!ok) state.SkipWithError("the town was not set up");
 }
 
 BENCHMARK(BM_BannerClashFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MarchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CitySkyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TownUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CityIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TownSetup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -137,5 +252,8 @@ int main(int argc, char** argv) {
     return benchratio::RunWithGoals(argc, argv,
                                     {{"one banner clash frame / one 1920x1200 copy", "BM_BannerClashFrame", 1.0},
                                      {"one march frame / copy", "BM_MarchFrame", 0.25},
-                                     {"one frame of the city's birds and flyers / copy", "BM_CitySkyFrame", 0.5}});
+                                     {"one frame of the city's birds and flyers / copy", "BM_CitySkyFrame", 0.5},
+                                     {"the town's frame step with full pools / copy", "BM_TownUpdate", 0.25},
+                                     {"an idle city-view frame with town, birds and flyers / copy", "BM_CityIdleFrame", 0.5},
+                                     {"the town's set-up on the largest layout / copy", "BM_TownSetup", 2.0}});
 }

@@ -1,6 +1,7 @@
 #include "strategy/screen/city/CityView.h"
 
 #include "strategy/screen/city/CityMapScene.h"
+#include "strategy/screen/city/CityTown.h"
 
 #include <algorithm>
 #include <set>
@@ -258,6 +259,14 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         GetErrLog().Write("city view: the birds or the flyers could not be set up\n");
         return 0;
     }
+    // The town: its streets over this map, its walkers and the facilities' residents.
+    townGround_ = std::make_unique<CityTownGround>(scene_->view);
+    townFacts_ = std::make_unique<CityTownFacts>(db_, *this);
+    SetTownEnvironment(townGround_.get(), nullptr, townFacts_.get());
+    if (!SetupTownLife(city, facilities_, slotCount_, allocator)) {
+        GetErrLog().Write("city view: the town could not be set up\n");
+        return 0;
+    }
     // ---- end of the map and city ambience ----
     // ---- the city selection map ----
     // The land with the 40 cities over the right panel's place; without its picture the
@@ -353,6 +362,12 @@ void CTacDomainCity::ReleaseParts() {
     // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     GetAmbientFlyers().Teardown();
+    if (townFacts_) {
+        TeardownTownLife();
+        SetTownEnvironment(nullptr, nullptr, nullptr);
+        townGround_.reset();
+        townFacts_.reset();
+    }
     birds_.Release();
     // ---- end of the map and city ambience ----
     if (CBalloonInfo* balloon = InstalledBalloon()) balloon->SetFlipped(false, 0);
@@ -682,6 +697,7 @@ int32_t CTacDomainCity::Tick() {
         GetAmbientFlyers().Update();
         const VxPoint centre = ScrollPosition(), display = screen::DisplaySize();
         birds_.Update(centre.x - display.x / 2, centre.y - display.y / 2);
+        UpdateTownLife();
         // ---- end of the map and city ambience ----
         // ---- the city selection map ----
         selectMap_.Animate(lastNow_ != 0 && now > lastNow_ ? now - lastNow_ : 0);

@@ -30,6 +30,8 @@ class IBattleResources;
 }
 
 class CTacDomainCity;
+class CityTownGround;
+class CityTownFacts;
 
 // The posting and construction strips and the facility commands, as the view
 // calls them. The program's are installed with SetCityFacilityWindows; the
@@ -211,5 +213,8 @@ private:
     // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     CBirdFlock birds_;
+    // The town's ground and facts while the view is set up.
+    std::unique_ptr<CityTownGround> townGround_;
+    std::unique_ptr<CityTownFacts> townFacts_;
     // ---- end of the map and city ambience ----
 };

@@ -17,6 +17,9 @@
 #include "rules/cities/CityQueries.h"
 #include "data/records/CityTech.h"
 #include "strategy/screen/city/CityScreenProvider.h"
+#include "strategy/screen/city/CityTown.h"
+#include "data/AdjustParam.h"
+#include "data/RuleTables.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
 #include "tests/strategy/screen/city/CityViewWorld.h"
@@ -606,5 +609,95 @@ TEST_F(CityViewTest, KeysWhileInputIsOffAreDropped) {
     Step(3);
     EXPECT_EQ(v.ViewMode(), (mode + 1) % 3);
 }
+
+// ---- the map and city ambience: the town ----
+TEST(CityTown, ResidentClassOfAFacility) {
+    struct Case {
+        bool hasType;
+        int32_t state;
+        bool special;
+        int32_t work, expected;
+    } cases[] = {{true, 1, false, 0, 0}, {true, 1, true, 0, 1}, {true, 1, false, 3, 2}, {true, 0, false, 2, 2},
+                 {true, 0, false, 0, 3}, {false, 1, false, 0, 3}, {false, 0, false, 4, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TownStateClass(c.hasType, c.state, c.special, c.work), c.expected) << c.hasType << c.state << c.work;
+}
+
+TEST_F(CityViewTest, TheWalkerCountReadsTheBalanceValuesTheRulersRankTheCityTypeAndItsFacilities) {
+    SetAdjustParamValue(438, 12);
+    SetAdjustParamValue(439, 150);
+    SetAdjustParamValue(440, 300);
+    CCity* c = City(city);
+    CForce* force = FindForce(*db, c->GetForceId());
+    ASSERT_NE(force, nullptr);
+    CPerson* ruler = FindPerson(*db, force->Get(ForceField::ruler));
+    ASSERT_NE(ruler, nullptr);
+    ruler->Set(PersonField::courtRank, 5);
+    CRank* rank = db->GetRankElement().GetRank(5);
+    ASSERT_NE(rank, nullptr);
+    SetSlotCount(4);
+    for (int32_t s = 0; s < 4; ++s) House(s)->Set(HouseField::designId, -1);
+    SetFacility(0, 1, 1, 1, 0);
+    SetFacility(1, 2, 1, 1, 0);
+    SetFacility(2, 3, 1, 0, 0);  // under construction: not finished
+    struct Case {
+        int32_t grade, type, expected;
+    } cases[] = {
+        {4, 1, 12 + 4 * 300 * (150 * 2) / 10000},        // two finished facilities
+        {-3, 1, 12 + 1 * (150 * 2) / 10000},             // a negative rank counts as 1
+        {4, 0, 12 + 4 * 300 * (150 * (2 + 2)) / 10000},  // type 0 adds 2
+    };
+    for (const Case& k : cases) {
+        rank->Set(RankField::grade, k.grade);
+        c->Set(CityField::cityType, k.type);
+        ASSERT_EQ(CityCountFacilities(*db, *c, 1), 2);
+        EXPECT_EQ(CityTownWalkerCount(*db, city), k.expected) << k.grade << " " << k.type;
+    }
+    EXPECT_EQ(CityTownWalkerCount(*db, 99), 0) << "no city";
+}
+
+TEST_F(CityViewTest, TheViewPeoplesItsStreetsAndItsFacilitiesAndEmptiesThemOnRelease) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);  // in use, kind 1: two farmers
+    SetFacility(1, 3, 1, 1, 0);  // in use, kind 3: two craftsmen
+    House(2)->Set(HouseField::designId, -1);
+    CTacDomainCity& v = OpenView();
+    const TownLife& t = GetTownLife();
+    const int32_t expected = std::clamp(CityTownWalkerCount(*db, city), 0, kTownMaxWalkers);
+    EXPECT_EQ(t.city, city);
+    EXPECT_EQ(t.walkerCount, expected);
+    EXPECT_EQ(t.roadCount, static_cast<int32_t>(GetTownLayout(cityview::CityLayoutOf(city))->roads.size()));
+    // The residents stand at their facilities' points after the first frames.
+    ASSERT_TRUE(t.houses[0].active);
+    const battle::BattlePoint& p0 = v.Scene()->objects.points[static_cast<std::size_t>(v.PointOfSlot(0))];
+    EXPECT_EQ(t.houses[0].position, (TownPoint{p0.cellX * kTownCellUnits + kTownCellUnits, p0.cellY * kTownCellUnits + kTownCellUnits}));
+    ASSERT_NE(t.houses[0].residents[0], nullptr);
+    EXPECT_EQ(t.houses[0].residents[0]->kind, 2);
+    ASSERT_NE(t.houses[1].residents[1], nullptr);
+    EXPECT_EQ(t.houses[1].residents[1]->kind, 1);
+    EXPECT_EQ(t.houses[2].residents[0], nullptr) << "an empty site without a type stands empty";
+    // The walkers move as the view's frames run.
+    std::vector<TownPoint> before;
+    for (const auto& pool : t.walkers)
+        for (const CCitizenBaseObj& o : pool)
+            if (o.active) before.push_back(o.pos);
+    Step(30);
+    std::size_t moved = 0, i = 0;
+    for (const auto& pool : t.walkers)
+        for (const CCitizenBaseObj& o : pool)
+            if (o.active) moved += o.pos == before[i++] ? 0 : 1;
+    ASSERT_GT(expected, 0) << "the world's balance values give walkers";
+    EXPECT_GT(moved, 0u);
+    // A facility whose work starts gets its working residents on the next frame.
+    House(1)->Set(HouseField::upgradeTurns, 2);
+    Step(1);
+    ASSERT_NE(t.houses[1].residents[0], nullptr);
+    EXPECT_EQ(t.houses[1].residents[0]->pos.x, t.houses[1].position.x + 51200) << "kind 3's working record";
+    EXPECT_EQ(t.houses[1].residents[1], nullptr);
+    view.reset();
+    EXPECT_EQ(GetTownLife().city, -1);
+    for (int32_t k = 0; k < kTownKinds; ++k) EXPECT_EQ(ActiveTownFigures(k), 0) << k;
+}
+// ---- end of the map and city ambience: the town ----
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "strategy/screen/city/CityTown.h"
+
+#include <algorithm>
+
+#include "battle/field/MapView.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/RuleTables.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "strategy/screen/city/CityMapScene.h"
+#include "strategy/screen/city/CityView.h"
+#include "strategy/screen/city/CityViewRules.h"
+
+namespace {
+
+CHouse* TownHouse(CGameData& db, int32_t facility) {
+    return facility >= 0 && facility < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
+}
+
+}  // namespace
+
+int32_t CityTownGround::CellHeight(int32_t cx, int32_t cy) const {
+    return view_.Terrain().Height(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256));
+}
+
+TownPoint CityTownGround::CellScreen(int32_t cx, int32_t cy) const {
+    const battle::Vec2 p = view_.GetProjectionEntry(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256), 2, 1);
+    return {p.x, p.y};
+}
+
+int32_t CityTownGround::CellDepth(int32_t cx, int32_t cy) const { return CellScreen(cx, cy).y; }
+
+TownPoint CityTownGround::WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const {
+    (void)height;  // the projection carries the ground's height
+    const battle::Vec2 p = view_.PlaceBattleMapPointFixed({world.x, world.y});
+    depth = std::max(0, p.y);
+    return {p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
+}
+
+int32_t TownStateClass(bool hasType, int32_t state, bool special, int32_t workMonths) {
+    if (hasType && workMonths > 0) return 2;
+    if (hasType && state == 1) return special ? 1 : 0;
+    return 3;
+}
+
+int32_t CityTownWalkerCount(CGameData& db, int32_t city) {
+    const CCity* c = FindCity(db, city);
+    if (!c) return 0;
+    int32_t rank = 0;
+    if (const CForce* force = FindForce(db, c->GetForceId()))
+        if (const CPerson* ruler = FindPerson(db, force->Get(ForceField::ruler))) {
+            const int32_t r = ruler->Get(PersonField::courtRank);
+            if (const CRank* record = r >= 0 ? db.GetRankElement().GetRank(static_cast<uint32_t>(r)) : nullptr)
+                rank = record->Get(RankField::grade);
+        }
+    const int32_t b = c->Get(CityField::cityType) == 0 ? 2 : 0;
+    const int32_t finished = CityCountFacilities(db, *c, 1);
+    return TownWalkerCount(GetAdjustParamValue(438), GetAdjustParamValue(439), GetAdjustParamValue(440), rank, b,
+                           finished);
+}
+
+int32_t CityTownFacts::Layout(int32_t city) const { return cityview::CityLayoutOf(city); }
+
+bool CityTownFacts::IsPlayerCity(int32_t city) const {
+    const CCity* c = FindCity(db_, city);
+    const CForce* f = c ? FindForce(db_, c->GetForceId()) : nullptr;
+    return f && f->Get(ForceField::isPlayer) != 0;
+}
+
+bool CityTownFacts::FacilityCell(int32_t facility, TownPoint& cell) const {
+    const CityMapScene* scene = view_.Scene();
+    if (!scene || facility < 0) return false;
+    const int32_t point = view_.PointOfSlot(facility % cityview::kSlots);
+    if (point < 0 || point >= scene->objects.pointCount) return false;
+    const battle::BattlePoint& p = scene->objects.points[static_cast<std::size_t>(point)];
+    cell = {p.cellX, p.cellY};
+    return true;
+}
+
+int32_t CityTownFacts::FacilityType(int32_t facility) const {
+    const CHouse* h = TownHouse(db_, facility);
+    const cityview::FacilityFacts f = cityview::FactsOf(h);
+    return f.hasType && h ? h->Get(HouseField::designId) : -1;
+}
+
+int32_t CityTownFacts::FacilityKind(int32_t facility) const {
+    return cityview::FactsOf(TownHouse(db_, facility)).kind;
+}
+
+int32_t CityTownFacts::StateClass(int32_t facility) const {
+    const cityview::FacilityFacts f = cityview::FactsOf(TownHouse(db_, facility));
+    return TownStateClass(f.hasType, f.state, f.topLevel, f.workMonths);
+}

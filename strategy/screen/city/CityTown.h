@@ -1,0 +1,49 @@
+// The city view's town over its own map and the game: the ground the walkers stand on
+// (the map view's heights and projection) and the facts they read (the city's layout, its
+// walker count and its facilities' states).
+#pragma once
+
+#include "strategy/screen/ambience/TownLife.h"
+
+class CGameData;
+class CTacDomainCity;
+namespace battle {
+class MapView;
+}
+
+class CityTownGround : public ITownGround {
+public:
+    explicit CityTownGround(const battle::MapView& view) : view_(view) {}
+    int32_t CellHeight(int32_t cx, int32_t cy) const override;
+    TownPoint CellScreen(int32_t cx, int32_t cy) const override;
+    int32_t CellDepth(int32_t cx, int32_t cy) const override;
+    // The city view's projection belongs to its map; the town leaves it as it stands.
+    void SetCell(int32_t, int32_t, TownPoint, int32_t) override {}
+    TownPoint WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const override;
+
+private:
+    const battle::MapView& view_;
+};
+
+// The class of a facility for its residents: 2 work under way, 0 in use, 1 in use of the
+// special type, 3 otherwise (empty or under construction).
+int32_t TownStateClass(bool hasType, int32_t state, bool special, int32_t workMonths);
+// The walker count of a city from the balance values, the rank of its holder's ruler, the
+// city's type and its finished facilities.
+int32_t CityTownWalkerCount(CGameData& db, int32_t city);
+
+class CityTownFacts : public ITownFacts {
+public:
+    CityTownFacts(CGameData& db, const CTacDomainCity& view) : db_(db), view_(view) {}
+    int32_t Layout(int32_t city) const override;
+    int32_t WalkerCount(int32_t city) const override { return CityTownWalkerCount(db_, city); }
+    bool IsPlayerCity(int32_t city) const override;
+    bool FacilityCell(int32_t facility, TownPoint& cell) const override;
+    int32_t FacilityType(int32_t facility) const override;
+    int32_t FacilityKind(int32_t facility) const override;
+    int32_t StateClass(int32_t facility) const override;
+
+private:
+    CGameData& db_;
+    const CTacDomainCity& view_;
+};
