@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
@@ -42,14 +44,13 @@ constexpr int32_t kPlayer = 1;
 
 struct SampleData : SampleMount {
     std::unique_ptr<CGameData> world = std::make_unique<CGameData>();
-    CVexorFrameBuffer faces;
+    std::optional<benchscreen::FaceBanks> banks;
     std::vector<int32_t> offer;
     TalentFacilityChoice choice;
     std::vector<TalentCandidateCard> cards;
     SampleData() : SampleMount(true, true) {
         if (!ok) return;
-        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
-        if (faces.Initialise(&zngl::GetDefaultAllocator())) SetFrameBuffer(&faces);
+        banks.emplace();
         InstallGameRules();
         InstallStrategyRules();
         WorldOptions o = SmallWorldOptions(8, 3);
@@ -82,10 +83,6 @@ struct SampleData : SampleMount {
             choice.enabled[i] = IsTalentFacilityKindAvailable(*world, kPlayer, kTalentFacilityKinds[i]);
         }
         ok = !offer.empty();
-    }
-    ~SampleData() {
-        if (GetFrameBuffer() == &faces) SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
     }
 };
 SampleData& Data() {
