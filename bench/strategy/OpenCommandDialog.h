@@ -14,6 +14,15 @@
 
 namespace benchstrategy {
 
+// Closes and destroys a bench's open dialog; nothing for none.
+template <class Dialog>
+void CloseDialog(std::unique_ptr<Dialog>& dialog) {
+    if (!dialog) return;
+    dialog->Close();
+    dialog->Destroy();
+    dialog.reset();
+}
+
 template <class Dialog, class Prepare>
 struct OpenCommandDialog {
     std::unique_ptr<Dialog> dialog;
@@ -28,12 +37,7 @@ struct OpenCommandDialog {
         ResetModalState();
         dialog->Open();
     }
-    void Close() {
-        if (!dialog) return;
-        dialog->Close();
-        dialog->Destroy();
-        dialog.reset();
-    }
+    void Close() { CloseDialog(dialog); }
     ~OpenCommandDialog() { Close(); }
 };
 
