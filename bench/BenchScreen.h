@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
 #include "platform/Clock.h"
@@ -39,6 +40,19 @@ struct WindowScreen {
         : clock(clockMs), window(platform::WindowDesc{"bench", w, h}), display(w, h, &zngl::GetDefaultAllocator()) {
         display.SetPresentWindow(&window);
     }
+};
+
+// The screen benches' baseline: one opaque copy of a whole surface of the display's size
+// (1920 x 1200 unless given) into another, the source filled with one colour.
+struct FullCopy {
+    int32_t w, h;
+    CVexorSurface from, to;
+    explicit FullCopy(int32_t width = 1920, int32_t height = 1200) : w(width), h(height) {
+        from.Create(w, h, &zngl::GetDefaultAllocator());
+        to.Create(w, h, &zngl::GetDefaultAllocator());
+        from.FillRect({0, 0, w, h}, 0xFF304050u, 0);
+    }
+    void operator()() { to.Copy(&from, {0, 0, w, h}, 0, 0); }
 };
 
 }  // namespace benchscreen

@@ -59,9 +59,17 @@ endfunction()
 
 # vexor_bench(<name> SOURCES ... LIBS ...)
 function(vexor_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "SAMPLE_DATA" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  # SAMPLE_DATA: the bench reads the generated sample data (VEXOR_SAMPLE_DATA_DIR) and is
+  # built after it.
+  if(B_SAMPLE_DATA)
+    target_compile_definitions(${name} PRIVATE VEXOR_SAMPLE_DATA_DIR="${CMAKE_BINARY_DIR}/sample-data")
+    if(TARGET sample_data)
+      add_dependencies(${name} sample_data)
+    endif()
+  endif()
   # The sanitizer build only compiles the benchmarks (they are timed in a release build):
   # their own code is not instrumented, which more than halves its compile time. They
   # still link the instrumented libraries and the sanitizers' run time.

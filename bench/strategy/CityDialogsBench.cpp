@@ -16,6 +16,7 @@
 #include "bench/BenchScreen.h"
 #include "bench/FaceScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
+#include "bench/strategy/OpenCommandDialog.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/House.h"
@@ -80,37 +81,14 @@ struct Screen : benchscreen::FaceScreen {
     Screen() : FaceScreen(kW, kH, 10000) {}
 };
 
-// A dialog opened and closed again, the closing untimed.
-template <class Dialog, class Prepare>
-struct OpenDialog {
-    std::unique_ptr<Dialog> dialog;
-    CommandDialogShape shape;
-    int32_t clientId;
-    Prepare prepare;
-    void Open() {
-        dialog = std::make_unique<Dialog>(TheWorld().db);
-        SetUpCommandDialog(*dialog, shape, nullptr, nullptr, clientId);
-        prepare(*dialog);
-        dialog->SetStyle(kDialogDecide | kDialogCancel);
-        ResetModalState();
-        dialog->Open();
-    }
-    void Close() {
-        if (!dialog) return;
-        dialog->Close();
-        dialog->Destroy();
-        dialog.reset();
-    }
-    ~OpenDialog() { Close(); }
-};
-
+// Each round opens the dialog (bench/strategy/OpenCommandDialog.h), its closing untimed.
 template <class Dialog, class Prepare>
 void TimeOpening(benchmark::State& state, const CommandDialogShape& shape, int32_t clientId, Prepare prepare) {
     if (!TheWorld().ok || TheWorld().city < 0) return state.SkipWithError("no sample data");
     Screen screen;
-    OpenDialog<Dialog, Prepare> d{nullptr, shape, clientId, prepare};
+    benchstrategy::OpenCommandDialog<Dialog, Prepare> d{nullptr, shape, clientId, prepare};
     const benchratio::Interleaved pair =
-        benchratio::RunRounds(state, [&] { d.Close(); }, [&] { d.Open(); }, [] { TheWorld().Copy(); });
+        benchratio::RunRounds(state, [&] { d.Close(); }, [&] { d.Open(TheWorld().db); }, [] { TheWorld().Copy(); });
     pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
 }
 

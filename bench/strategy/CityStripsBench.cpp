@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "data/records/City.h"
 #include "data/records/House.h"
@@ -61,16 +62,8 @@ World& TheWorld() {
     return world;
 }
 
-struct Screen {
-    platform::VirtualClockScope clock{10000};
-    platform::HeadlessWindow window{platform::WindowDesc{"bench", 1920, 1200}};
-    CVexorDisplayManager display{1920, 1200, &zngl::GetDefaultAllocator()};
-    DisplayScope scope{&display};
-    CView root{VxRect{0, 0, 1920, 1200}, 0, nullptr, &zngl::GetDefaultAllocator()};
-    Screen() {
-        display.SetPresentWindow(&window);
-        display.SetTopView(&root);
-    }
+struct Screen : benchscreen::HeadlessScreen {
+    Screen() : HeadlessScreen(1920, 1200, 10000) {}
     ~Screen() { display.SetTopView(nullptr); }
 };
 

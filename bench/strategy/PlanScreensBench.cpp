@@ -11,6 +11,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/strategy/MapBenchWorld.h"
+#include "bench/strategy/OpenCommandDialog.h"
 #include "bench/BenchScreen.h"
 #include "bench/FaceScreen.h"
 #include "bench/lists/Interleaved.h"
@@ -71,35 +72,14 @@ StratagemProposalState ThreeProposals() {
     return s;
 }
 
-// A dialog opened and closed again, the closing untimed.
-template <class Dialog, class Prepare>
-struct OpenDialog {
-    std::unique_ptr<Dialog> dialog;
-    CommandDialogShape shape;
-    Prepare prepare;
-    void Open() {
-        dialog = std::make_unique<Dialog>(TheWorld().db);
-        SetUpCommandDialog(*dialog, shape, nullptr, nullptr);
-        prepare(*dialog);
-        dialog->SetStyle(kDialogDecide | kDialogCancel);
-        ResetModalState();
-        dialog->Open();
-    }
-    void Close() {
-        if (!dialog) return;
-        dialog->Close();
-        dialog->Destroy();
-        dialog.reset();
-    }
-    ~OpenDialog() { Close(); }
-};
+// Each round opens the dialog (bench/strategy/OpenCommandDialog.h), its closing untimed.
 template <class Dialog, class Prepare>
 void TimeOpening(benchmark::State& state, const CommandDialogShape& shape, Prepare prepare) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
-    OpenDialog<Dialog, Prepare> d{nullptr, shape, prepare};
+    benchstrategy::OpenCommandDialog<Dialog, Prepare> d{nullptr, shape, kCommandDialogControlBase, prepare};
     const benchratio::Interleaved pair =
-        benchratio::RunRounds(state, [&] { d.Close(); }, [&] { d.Open(); }, [] { TheWorld().Copy(); });
+        benchratio::RunRounds(state, [&] { d.Close(); }, [&] { d.Open(TheWorld().db); }, [] { TheWorld().Copy(); });
     pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
     if (!d.dialog || d.dialog->CardCount() != 3) state.SkipWithError("the cards were not built");
 }

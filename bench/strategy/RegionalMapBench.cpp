@@ -11,6 +11,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/strategy/MapBenchWorld.h"
+#include "bench/strategy/OpenCommandDialog.h"
 #include "bench/BenchScreen.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
@@ -79,12 +80,7 @@ struct OpenDialog {
         ResetModalState();
         dialog->Open();
     }
-    void Close() {
-        if (!dialog) return;
-        dialog->Close();
-        dialog->Destroy();
-        dialog.reset();
-    }
+    void Close() { benchstrategy::CloseDialog(dialog); }
     ~OpenDialog() { Close(); }
 };
 

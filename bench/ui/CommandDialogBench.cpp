@@ -17,6 +17,7 @@
 #include "bench/BenchScreen.h"
 #include "bench/FaceScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
+#include "bench/strategy/OpenCommandDialog.h"
 #include "data/records/City.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
@@ -78,36 +79,27 @@ struct Screen : benchscreen::FaceScreen {
     Screen() : FaceScreen(kW, kH, 10000) {}
 };
 
+// The dialog's own set-up: its city, district or office.
+template <class Dialog>
+struct InitWith {
+    int32_t key = -1;
+    void operator()(Dialog& d) const { d.Init(key); }
+};
+
 // A dialog opened (and drawn once) and closed again.
 template <class Dialog>
-struct OpenDialog {
-    std::unique_ptr<Dialog> dialog;
-    CommandDialogShape shape;
-    int32_t key = -1;
-    int32_t clientId = kCommandDialogControlBase;
+struct OpenDialog : benchstrategy::OpenCommandDialog<Dialog, InitWith<Dialog>> {
     void Open() {
-        dialog = std::make_unique<Dialog>(TheWorld().db);
-        SetUpCommandDialog(*dialog, shape, nullptr, nullptr, clientId);
-        dialog->Init(key);
-        dialog->SetStyle(kDialogDecide | kDialogCancel);
-        ResetModalState();
-        dialog->Open();
+        benchstrategy::OpenCommandDialog<Dialog, InitWith<Dialog>>::Open(TheWorld().db);
         DrawFrame();
     }
-    void Close() {
-        if (!dialog) return;
-        dialog->Close();
-        dialog->Destroy();
-        dialog.reset();
-    }
-    ~OpenDialog() { Close(); }
 };
 
 template <class Dialog>
 void TimeOpening(benchmark::State& state, const CommandDialogShape& shape, int32_t key, int32_t clientId = kCommandDialogControlBase) {
     if (!TheWorld().ok || TheWorld().city < 0) return state.SkipWithError("no sample data");
     Screen screen;
-    OpenDialog<Dialog> d{nullptr, shape, key, clientId};
+    OpenDialog<Dialog> d{{nullptr, shape, clientId, {key}}};
     const benchratio::Interleaved pair = benchratio::RunRounds(state, [&] { d.Close(); }, [&] { d.Open(); }, [] { TheWorld().Copy(); });
     pair.Report(state, {.a = "open_ms", .b = "copy_ms", .scale = 1e3});
 }
@@ -134,7 +126,7 @@ ViewNotification Reread() { return ViewNotification::Make(ViewNotify::Click, -1,
 void BM_MoveSelectionClick(benchmark::State& state) {
     if (!TheWorld().ok || TheWorld().city < 0) return state.SkipWithError("no sample data");
     Screen screen;
-    OpenDialog<CIdouCmdDialog> d{nullptr, MoveShape(), TheWorld().city};
+    OpenDialog<CIdouCmdDialog> d{{nullptr, MoveShape(), kCommandDialogControlBase, {TheWorld().city}}};
     d.Open();
     if (d.dialog->Officers().Count() == 0) return state.SkipWithError("no officers");
     if (!d.dialog->Cities().Ids().empty()) d.dialog->Cities().SelectOnly(std::vector<int32_t>{d.dialog->Cities().Ids().front()});
@@ -152,7 +144,7 @@ void BM_MoveSelectionClick(benchmark::State& state) {
 
 // The reward dialog with an officer chosen and the give mode shown.
 struct RewardOpen {
-    OpenDialog<CHoubiCmdDialog> d{nullptr, RewardShape(), TheWorld().city};
+    OpenDialog<CHoubiCmdDialog> d{{nullptr, RewardShape(), kCommandDialogControlBase, {TheWorld().city}}};
     bool ok = false;
     RewardOpen() {
         d.Open();
@@ -207,7 +199,7 @@ void BM_RewardIdleFrame(benchmark::State& state) {
 void BM_AutoPromotion(benchmark::State& state) {
     if (!TheWorld().ok || TheWorld().district < 0) return state.SkipWithError("no sample data");
     Screen screen;
-    OpenDialog<CKanshakuCmdDialog> d{nullptr, RankShape(), TheWorld().district, kRankControlBase};
+    OpenDialog<CKanshakuCmdDialog> d{{nullptr, RankShape(), kRankControlBase, {TheWorld().district}}};
     const ViewNotification promote = ViewNotification::Make(ViewNotify::Click, kRankControlBase + 1 + CKanshakuCmdDialog::kAutoPromote, 0);
     benchratio::Interleaved pair = benchratio::RunRounds(
         state, [&] {

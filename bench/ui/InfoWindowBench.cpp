@@ -56,15 +56,7 @@ struct Screen : benchscreen::HeadlessScreen {
 };
 
 // The baseline: one full-screen opaque copy.
-struct FullCopy {
-    CVexorSurface from, to;
-    FullCopy() {
-        from.Create(kW, kH, &zngl::GetDefaultAllocator());
-        to.Create(kW, kH, &zngl::GetDefaultAllocator());
-        from.FillRect({0, 0, kW, kH}, 0xFF304050u, 0);
-    }
-    void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
-};
+using benchscreen::FullCopy;
 
 void BM_OpenInformationWindow(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");

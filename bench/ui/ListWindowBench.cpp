@@ -86,15 +86,7 @@ struct Screen : benchscreen::HeadlessScreen {
 };
 
 // The baseline: one full-screen opaque copy.
-struct FullCopy {
-    CVexorSurface from, to;
-    FullCopy() {
-        from.Create(kW, kH, &zngl::GetDefaultAllocator());
-        to.Create(kW, kH, &zngl::GetDefaultAllocator());
-        from.FillRect({0, 0, kW, kH}, 0xFF304050u, 0);
-    }
-    void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
-};
+using benchscreen::FullCopy;
 
 // The officer list window over the world's officers, as the officer launcher opens it.
 struct OfficerWindow {

@@ -12,9 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/records/Force.h"
@@ -40,12 +42,11 @@ constexpr int32_t kTribe = 2;
 
 struct SampleData : SampleMount {
     std::unique_ptr<CGameData> world = std::make_unique<CGameData>();
-    CVexorFrameBuffer faces;
+    std::optional<benchscreen::FaceBanks> banks;
     int32_t envoy = -1;
     SampleData() : SampleMount(true, true) {
         if (!ok) return;
-        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
-        if (faces.Initialise(&zngl::GetDefaultAllocator())) SetFrameBuffer(&faces);
+        banks.emplace();
         InstallGameRules();
         InstallStrategyRules();
         WorldOptions o = SmallWorldOptions(6, 2);
@@ -64,10 +65,6 @@ struct SampleData : SampleMount {
         }
         ok = envoy >= 0;
     }
-    ~SampleData() {
-        if (GetFrameBuffer() == &faces) SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
-    }
 };
 SampleData& Data() {
     static SampleData data;
@@ -79,15 +76,7 @@ struct Screen : benchscreen::HeadlessScreen {
 };
 
 // The baseline: one full-screen opaque copy.
-struct FullCopy {
-    CVexorSurface from, to;
-    FullCopy() {
-        from.Create(kW, kH, &zngl::GetDefaultAllocator());
-        to.Create(kW, kH, &zngl::GetDefaultAllocator());
-        from.FillRect({0, 0, kW, kH}, 0xFF304050u, 0);
-    }
-    void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
-};
+using benchscreen::FullCopy;
 
 NegotiationProposal AnswerStep() {
     NegotiationProposal p;

@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/FaceScreen.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
@@ -42,14 +44,13 @@ constexpr int32_t kPlayer = 1;
 
 struct SampleData : SampleMount {
     std::unique_ptr<CGameData> world = std::make_unique<CGameData>();
-    CVexorFrameBuffer faces;
+    std::optional<benchscreen::FaceBanks> banks;
     std::vector<int32_t> offer;
     TalentFacilityChoice choice;
     std::vector<TalentCandidateCard> cards;
     SampleData() : SampleMount(true, true) {
         if (!ok) return;
-        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
-        if (faces.Initialise(&zngl::GetDefaultAllocator())) SetFrameBuffer(&faces);
+        banks.emplace();
         InstallGameRules();
         InstallStrategyRules();
         WorldOptions o = SmallWorldOptions(8, 3);
@@ -83,10 +84,6 @@ struct SampleData : SampleMount {
         }
         ok = !offer.empty();
     }
-    ~SampleData() {
-        if (GetFrameBuffer() == &faces) SetFrameBuffer(nullptr);
-        DestroyWorkSurfaces();
-    }
 };
 SampleData& Data() {
     static SampleData data;
@@ -98,15 +95,7 @@ struct Screen : benchscreen::HeadlessScreen {
 };
 
 // The baseline: one full-screen opaque copy.
-struct FullCopy {
-    CVexorSurface from, to;
-    FullCopy() {
-        from.Create(kW, kH, &zngl::GetDefaultAllocator());
-        to.Create(kW, kH, &zngl::GetDefaultAllocator());
-        from.FillRect({0, 0, kW, kH}, 0xFF304050u, 0);
-    }
-    void operator()() { to.Copy(&from, {0, 0, kW, kH}, 0, 0); }
-};
+using benchscreen::FullCopy;
 
 void OpenDialog(CStrategyBaseCmdDialog2& d, VxPoint size, int32_t screen, int32_t help, uint32_t style) {
     CommandDialogShape shape;
