@@ -49,6 +49,8 @@ constexpr VxPoint kNoHover{-1000, -1000};
 constexpr int32_t kBalloonFacilityKind = 5;
 constexpr int32_t kSelectMapAnchor = 1;       // the selection map stands over the right panel's place
 constexpr int32_t kSelectMapPriority = 2048;
+// Above the map (its base + 1) and its city buttons (base + 2).
+constexpr int32_t kSelectMapButtonPriority = kSelectMapPriority + 3;
 constexpr int32_t kCategoryPanelLast = 4;
 // The shading bands: the top one from picture 1289, the bottom one from 1290.
 constexpr int32_t kShadePictures[2] = {1289, 1290};
@@ -282,6 +284,14 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
         record.currentCity = city;
         record.parent = this;
         selectMap_.Create(record, this, allocator);
+        // The right panel's buttons stand over the map, so that the way back to the main
+        // map (button 3) and the window buttons stay in sight and take their clicks.
+        for (int32_t i = 0; i < kMainScreenButtons; ++i) {
+            CMainScreenButton* b = Button(i);
+            if (!b || MainScreenButtons()[static_cast<std::size_t>(i)].anchor != kSelectMapAnchor) continue;
+            b->SetPriority(kSelectMapButtonPriority);
+            if (CVexorSprite* sprite = b->Sprite()) sprite->SetPriority(kSelectMapButtonPriority);
+        }
     }
     // ---- end of the city selection map ----
     statusKinds_.fill(kNoEffect);

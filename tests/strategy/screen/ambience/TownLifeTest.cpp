@@ -438,8 +438,11 @@ TEST_F(TownLifeTest, TheSameCityAndMonthGiveTheSameTownAfterTwoHundredFrames) {
     EXPECT_NE(first, start) << "the walkers moved";
     // Every walker stays in the town.
     for (auto& pool : GetTownLife().walkers)
-        for (CCitizenBaseObj& o : pool)
-            if (o.active) EXPECT_TRUE(IsInsideTownArea(o.pos));
+        for (CCitizenBaseObj& o : pool) {
+            if (o.active) {
+                EXPECT_TRUE(IsInsideTownArea(o.pos));
+            }
+        }
 }
 
 TEST_F(TownLifeTest, AFrameGapAdvancesTheTownByFiveHundredMillisecondsAtMost) {

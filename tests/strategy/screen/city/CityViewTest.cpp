@@ -594,6 +594,25 @@ TEST_F(CityViewTest, ACityChosenOnTheSelectionMapBecomesTheRequestedCity) {
     EXPECT_EQ(v.Request().requestFlag, 1);
     view.reset();
 }
+
+// The right panel's buttons stand over the selection map: the way back to the main map
+// (button 3) is drawn above it and takes its clicks.
+TEST_F(CityViewTest, TheRightPanelsButtonsStandOverTheSelectionMap) {
+    CTacDomainCity& v = OpenView();
+    ASSERT_TRUE(v.SelectMap().IsCreated());
+    CMainScreenButton* back = v.Button(3);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->IsShown());
+    const VxRect r = back->GetAbsoluteRect();
+    const VxRect map = GetMainScreenAnchor(1);
+    ASSERT_TRUE(r.x >= map.x && r.y >= map.y && r.x + r.w <= map.x + map.w && r.y + r.h <= map.y + map.h)
+        << "button 3 lies inside the map's place";
+    CView* hit = v.FindViewAt({r.x + r.w / 2, r.y + r.h / 2});
+    EXPECT_EQ(hit, static_cast<CView*>(back));
+    ASSERT_NE(back->Sprite(), nullptr);
+    EXPECT_GT(back->Sprite()->Priority(), v.SelectMap().Priority());
+    view.reset();
+}
 // ---- end of the city selection map ----
 
 TEST_F(CityViewTest, KeysWhileInputIsOffAreDropped) {
