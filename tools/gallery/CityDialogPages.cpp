@@ -34,20 +34,13 @@ namespace {
 
 enum class CityDialogPageKind { Techniques, Researchers, Production, Talent };
 
-class CityDialogPage final : public IGalleryPage {
+class CityDialogPage final : public GalleryDialogPage<CCityCmdDialog> {
 public:
-    CityDialogPage(zngl::IMemoryAllocator* a, CityDialogPageKind kind) : allocator_(a), kind_(kind) {}
-    ~CityDialogPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
-    }
+    CityDialogPage(zngl::IMemoryAllocator* a, CityDialogPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         city_ = GetPlayerCityId(world_);
         if (city_ < 0) return false;
@@ -109,11 +102,9 @@ public:
                 break;
             }
         }
-        for (GalleryRegion& r : regions_) r.rect = Clip(r.rect);
+        ClipRegions();
         return !regions_.empty();
     }
-
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
     // Design kind k at level 1.
@@ -152,18 +143,11 @@ private:
             IssueTalentOrder(world_, {office_, officers[1], kTalentSearch, -1, 0});
         }
     }
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     CityDialogPageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CCityCmdDialog> dialog_;
-    std::vector<GalleryRegion> regions_;
     int32_t city_ = -1;
     int32_t workshop_ = -1;
     int32_t office_ = -1;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

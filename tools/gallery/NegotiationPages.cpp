@@ -40,30 +40,19 @@ constexpr int32_t kNegotiationPlayer = 0;
 constexpr int32_t kNegotiationTarget = 1;
 constexpr int32_t kNegotiationTribe = 2;
 
-class NegotiationPage final : public IGalleryPage {
+class NegotiationPage final : public GalleryDialogPage<CStrategyBaseCmdDialog2> {
 public:
-    NegotiationPage(zngl::IMemoryAllocator* a, NegotiationPageKind kind) : allocator_(a), kind_(kind) {}
+    NegotiationPage(zngl::IMemoryAllocator* a, NegotiationPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
     ~NegotiationPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
+        CloseDialog();
         backdrop_.Release();
-        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
+        StartPage(width, height);
         WorldOptions o = SmallWorldOptions(6, 2);
         o.foreignTribes = true;
-        const CWorldBuilder builder(o);
-        builder.Build(world_);
-        builder.ApplyBalance();
-        world_.GetForceElement().GetForce(kNegotiationPlayer)->Set(ForceField::isPlayer, 1);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        BuildSmallPageWorld(world_, o, [](CGameData& w) { w.GetForceElement().GetForce(kNegotiationPlayer)->Set(ForceField::isPlayer, 1); });
         const int32_t envoy = Envoy();
         if (envoy < 0) return false;
         if (kind_ == NegotiationPageKind::Tribe) return BuildTribe(envoy);
@@ -116,8 +105,6 @@ public:
         return regions_.size() == expected;
     }
 
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
-
 private:
     // The first officer of the player's force who is not its ruler.
     int32_t Envoy() {
@@ -164,16 +151,8 @@ private:
         dialog_ = std::move(d);
         return disabled == 2;
     }
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     NegotiationPageKind kind_;
-    CGameData world_;
     CNegotiationBackdropSprite backdrop_;
-    std::unique_ptr<CStrategyBaseCmdDialog2> dialog_;
-    std::vector<GalleryRegion> regions_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

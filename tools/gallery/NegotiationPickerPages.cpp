@@ -26,20 +26,12 @@ namespace negotiation_pages {
 
 enum class PickerKind { Goods, Treasure, Prisoner };
 
-class PickerPage final : public IGalleryPage {
+class PickerPage final : public GalleryDialogPage<CVexorDialog> {
 public:
-    PickerPage(zngl::IMemoryAllocator* a, PickerKind kind) : allocator_(a), kind_(kind) {}
-    ~PickerPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
-    }
-
+    PickerPage(zngl::IMemoryAllocator* a, PickerKind kind) : GalleryDialogPage(a), kind_(kind) {}
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         const CForce* own = world_.GetForceElement().GetForce(0);
         if (!own) return false;
@@ -61,8 +53,6 @@ public:
         }
         return false;
     }
-
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
     bool BuildGoods(const NegotiationSubDialogPlace& place) {
@@ -127,17 +117,9 @@ private:
         dialog_ = std::move(d);
     }
     static VxRect Rect(const CParamView2& v) { return v.GetAbsoluteRect(); }
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     PickerKind kind_;
-    CGameData world_;
     NegotiationParties parties_;
     NegotiationProposal proposal_;
-    std::unique_ptr<CVexorDialog> dialog_;
-    std::vector<GalleryRegion> regions_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace negotiation_pages

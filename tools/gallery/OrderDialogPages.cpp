@@ -32,20 +32,12 @@ enum class OrderPageKind { Move, Diplomacy, Reward, Ranks };
 // A click on nothing in particular: the dialogs read their lists' choices again.
 ViewNotification Reread() { return ViewNotification::Make(ViewNotify::Click, -1, 0); }
 
-class OrderDialogPage final : public IGalleryPage {
+class OrderDialogPage final : public GalleryDialogPage<CMainCmdDialog> {
 public:
-    OrderDialogPage(zngl::IMemoryAllocator* a, OrderPageKind kind) : allocator_(a), kind_(kind) {}
-    ~OrderDialogPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
-    }
-
+    OrderDialogPage(zngl::IMemoryAllocator* a, OrderPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         world_.SetFlagBit(kTribeRemarkFlag);
         city_ = GetPlayerCityId(world_);
@@ -57,11 +49,9 @@ public:
             case OrderPageKind::Ranks: BuildRanks(); break;
         }
         if (dialog_) regions_.insert(regions_.begin(), {"dialog frame", dialog_->GetAbsoluteRect()});
-        for (GalleryRegion& r : regions_) r.rect = ClipToDisplay(r.rect, width_, height_);
+        ClipRegions();
         return !regions_.empty();
     }
-
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
     template <class D>
@@ -159,14 +149,8 @@ private:
         regions_.push_back({"promoted panel", d.Panel(1).GetAbsoluteRect()});
     }
 
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     OrderPageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CMainCmdDialog> dialog_;
-    std::vector<GalleryRegion> regions_;
     int32_t city_ = -1;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -27,20 +27,15 @@ namespace {
 
 enum class OrdinancePageKind { Stipend, Punishment, NewDistrict };
 
-class OrdinancePage final : public IGalleryPage {
+class OrdinancePage final : public GalleryDialogPage<CCityCmdDialog> {
 public:
-    OrdinancePage(zngl::IMemoryAllocator* a, OrdinancePageKind kind) : allocator_(a), kind_(kind) {}
+    OrdinancePage(zngl::IMemoryAllocator* a, OrdinancePageKind kind) : GalleryDialogPage(a), kind_(kind) {}
     ~OrdinancePage() override {
         if (district_) district_->EndStaging();
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         const int32_t city = GetPlayerCityId(world_);
         const CCity* c = FindCity(world_, city);
@@ -120,19 +115,11 @@ public:
         return !regions_.empty();
     }
 
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
-
 private:
-    void Region(const std::string& name, const VxRect& r) { regions_.push_back({name, ClipToDisplay(r, width_, height_)}); }
+    void Region(const std::string& name, const VxRect& r) { regions_.push_back({name, Clip(r)}); }
 
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     OrdinancePageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CCityCmdDialog> dialog_;
     CShinsetsuCmdDialog* district_ = nullptr;
-    std::vector<GalleryRegion> regions_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

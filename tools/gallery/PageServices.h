@@ -4,11 +4,18 @@
 // their teardown needs it, after their dialog is gone.
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "data/GameData.h"
 #include "data/records/Force.h"
 #include "engine/FileSystem.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/TalentFixture.h"
 #include "tools/world/World.h"
 #include "graphics/messages/MessageStore.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -67,3 +74,64 @@ inline void BuildPlayerCommandWorld(CGameData& world) {
     world.ResetGameData();
     GetGame().SetGameState(0);
 }
+
+// A small world for a page: the game's and the strategy's rules installed, the world built
+// from the options, its balance applied, the player set up by the page, its game data reset,
+// the game in its strategy state.
+template <class PlayerSetUp>
+void BuildSmallPageWorld(CGameData& world, const WorldOptions& options, PlayerSetUp&& setUpPlayer) {
+    InstallGameRules();
+    InstallStrategyRules();
+    const CWorldBuilder builder(options);
+    builder.Build(world);
+    builder.ApplyBalance();
+    std::forward<PlayerSetUp>(setUpPlayer)(world);
+    world.ResetGameData();
+    GetGame().SetGameState(0);
+}
+
+// The talent pages' world: eight cities in three forces, 450 officers, the player's force
+// made the talent fixture's.
+inline void BuildTalentPageWorld(CGameData& world, int32_t player) {
+    WorldOptions o = SmallWorldOptions(8, 3);
+    o.officerCount = 450;
+    BuildSmallPageWorld(world, o, [player](CGameData& w) { MakeTalentPlayerFixture(w, player); });
+}
+
+// The frame every dialog page shares: its services, its world, the dialog it opened, the
+// regions it names for the check and the display's size. StartPage starts the services
+// and keeps the size; the page's own teardown calls CloseDialog first where something of
+// its own must go after the dialog and before the services stop.
+template <class Dialog>
+class GalleryDialogPage : public IGalleryPage {
+public:
+    explicit GalleryDialogPage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+    ~GalleryDialogPage() override {
+        CloseDialog();
+        services_.Stop();
+    }
+
+    std::vector<GalleryRegion> Regions() const override { return regions_; }
+
+protected:
+    void StartPage(int32_t width, int32_t height, GalleryPageNeeds needs = {}) {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_, needs);
+    }
+    void CloseDialog() {
+        if (dialog_) dialog_->Destroy();
+        dialog_.reset();
+    }
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    void ClipRegions() {
+        for (GalleryRegion& r : regions_) r.rect = Clip(r.rect);
+    }
+
+    GalleryPageServices services_;
+    zngl::IMemoryAllocator* allocator_;
+    CGameData world_;
+    std::unique_ptr<Dialog> dialog_;
+    std::vector<GalleryRegion> regions_;
+    int32_t width_ = 0, height_ = 0;
+};

@@ -40,29 +40,13 @@ enum class TalentPageKind { Facility, Candidates, Training, Region };
 
 constexpr int32_t kPlayerForce = 1;
 
-class TalentPage final : public IGalleryPage {
+class TalentPage final : public GalleryDialogPage<CStrategyBaseCmdDialog2> {
 public:
-    TalentPage(zngl::IMemoryAllocator* a, TalentPageKind kind) : allocator_(a), kind_(kind) {}
-    ~TalentPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
-    }
+    TalentPage(zngl::IMemoryAllocator* a, TalentPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        WorldOptions o = SmallWorldOptions(8, 3);
-        o.officerCount = 450;
-        const CWorldBuilder builder(o);
-        builder.Build(world_);
-        builder.ApplyBalance();
-        MakeTalentPlayerFixture(world_, kPlayerForce);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        StartPage(width, height);
+        BuildTalentPageWorld(world_, kPlayerForce);
         switch (kind_) {
             case TalentPageKind::Facility: {
                 TalentFacilityChoice choice;
@@ -151,15 +135,8 @@ private:
         for (int i = 0; i < 5; ++i) c.Set(learnedTactics, -1, i);
         c.Set(facilityKind, 2);
     }
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     TalentPageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CStrategyBaseCmdDialog2> dialog_;
     std::vector<VxRect> cards_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

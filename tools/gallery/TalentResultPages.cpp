@@ -38,30 +38,13 @@ constexpr int32_t kOfficer = 760;
 constexpr int32_t kTraining = 0;
 constexpr int64_t kFrozenAtMs = 4600;
 
-class TalentResultPage final : public IGalleryPage {
+class TalentResultPage final : public GalleryDialogPage<CBattekiResultDialog> {
 public:
-    TalentResultPage(zngl::IMemoryAllocator* a, int32_t mode) : allocator_(a), mode_(mode) {}
-    ~TalentResultPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
-    }
-
+    TalentResultPage(zngl::IMemoryAllocator* a, int32_t mode) : GalleryDialogPage(a), mode_(mode) {}
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        InstallGameRules();
-        InstallStrategyRules();
-        WorldOptions o = SmallWorldOptions(8, 3);
-        o.officerCount = 450;
-        const CWorldBuilder builder(o);
-        builder.Build(world_);
-        builder.ApplyBalance();
-        MakeTalentPlayerFixture(world_, kPlayer);
-        world_.ResetGameData();
-        GetGame().SetGameState(0);
+        StartPage(width, height);
+        BuildTalentPageWorld(world_, kPlayer);
         if (!PrepareCandidate()) return false;
         dialog_ = std::make_unique<CBattekiResultDialog>(world_, View());
         dialog_->SetUpForMode(allocator_);
@@ -69,11 +52,9 @@ public:
         // Modes 0 and 1 stand at a fixed time of their animation.
         while ((mode_ == 0 || mode_ == 1) && dialog_->ClockMs() < kFrozenAtMs) dialog_->OnFrame(16);
         CollectRegions();
-        for (GalleryRegion& r : regions_) r.rect = Clip(r.rect);
+        ClipRegions();
         return !regions_.empty();
     }
-
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
     bool PrepareCandidate() {
@@ -156,15 +137,7 @@ private:
             if (CVexorStrButton* b = dialog_->ChangeButton(i)) regions_.push_back({"button " + std::to_string(i), b->GetAbsoluteRect()});
     }
 
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     int32_t mode_;
-    CGameData world_;
-    std::unique_ptr<CBattekiResultDialog> dialog_;
-    std::vector<GalleryRegion> regions_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

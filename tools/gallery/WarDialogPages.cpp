@@ -46,23 +46,20 @@ int32_t WarCity(CGameData& world) {
     return -1;
 }
 
-class WarDialogPage final : public IGalleryPage {
+class WarDialogPage final : public GalleryDialogPage<CSortieDialogBase> {
 public:
-    WarDialogPage(zngl::IMemoryAllocator* a, WarPageKind kind) : allocator_(a), kind_(kind) {}
+    WarDialogPage(zngl::IMemoryAllocator* a, WarPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
     ~WarDialogPage() override {
         if (list_) {
             list_->Close();
             list_->Release();
             list_.reset();
         }
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
-        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         const int32_t city = WarCity(world_);
         if (city < 0) return false;
@@ -92,11 +89,9 @@ public:
             order.armyA = 1;
             dialog_ = OpenComposed<CToubatsuCmdDialog>(order, kPunitiveDialogScreen);
         }
-        for (GalleryRegion& r : regions_) r.rect = ClipToDisplay(r.rect, width, height);
+        for (GalleryRegion& r : regions_) r.rect = Clip(r.rect);
         return !regions_.empty();
     }
-
-    std::vector<GalleryRegion> Regions() const override { return regions_; }
 
 private:
     // The dialog opened on the order after "自動編制", its regions named.
@@ -141,14 +136,9 @@ private:
         regions_.push_back({"type list", list_->GetAbsoluteRect()});
     }
 
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     WarPageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CSortieDialogBase> dialog_;
     std::unique_ptr<CPullDownWindow> list_;
     std::vector<std::string> texts_;
-    std::vector<GalleryRegion> regions_;
 };
 
 }  // namespace

@@ -35,26 +35,22 @@ namespace {
 
 enum class TransportPageKind { Summons, Transport, Goods, Recruitment, CitySelect };
 
-class TransportDialogPage final : public IGalleryPage {
+class TransportDialogPage final : public GalleryDialogPage<CCityCmdDialog> {
 public:
-    TransportDialogPage(zngl::IMemoryAllocator* a, TransportPageKind kind) : allocator_(a), kind_(kind) {}
+    TransportDialogPage(zngl::IMemoryAllocator* a, TransportPageKind kind) : GalleryDialogPage(a), kind_(kind) {}
     ~TransportDialogPage() override {
-        if (dialog_) dialog_->Destroy();
-        dialog_.reset();
+        CloseDialog();
         view_.reset();
         if (ownEffects_) ShutdownEffectAnimeManager();
         if (ownBalloon_) {
             InstallBalloonHooks(nullptr);
             DestroyBalloonInfo(balloon_);
         }
-        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
+        StartPage(width, height);
         BuildMainScreenWorld(world_, 0);
         city_ = GetPlayerCityId(world_);
         if (city_ < 0) return false;
@@ -74,7 +70,7 @@ public:
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
-        for (const GalleryRegion& r : regions_) out.push_back({r.name, ClipToDisplay(r.rect, width_, height_)});
+        for (const GalleryRegion& r : regions_) out.push_back({r.name, Clip(r.rect)});
         return out;
     }
 
@@ -211,20 +207,14 @@ private:
         return true;
     }
 
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     TransportPageKind kind_;
-    CGameData world_;
-    std::unique_ptr<CCityCmdDialog> dialog_;
     std::unique_ptr<CTacDomainCity> view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
     BalloonHolder balloon_;
     bool ownBalloon_ = false;
     bool ownEffects_ = false;
-    std::vector<GalleryRegion> regions_;
     int32_t city_ = -1;
     int32_t destination_ = -1;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

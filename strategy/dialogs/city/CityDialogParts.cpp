@@ -13,9 +13,15 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "ui/ListSelection.h"
+#include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/FaceCache.h"
+
+void ReleasePanel(CParamView2& panel) {
+    panel.Release();
+    panel.SetParent(nullptr);
+}
 
 CHouse* FindCityHouse(CGameData& db, int32_t id) {
     return id >= 0 && id < static_cast<int32_t>(CHouseElement::kCapacity) ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(id))

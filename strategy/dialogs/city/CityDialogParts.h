@@ -20,6 +20,7 @@
 class CGameData;
 class CHouse;
 class CImageListCtrl;
+class CParamView2;
 class CPersonImageListCtrl;
 class CView;
 struct RuleRequest;
@@ -124,6 +125,9 @@ private:
 
 // A picture list's buttons follow their rows' selected flags, then redraw.
 void RefreshPictureButtons(CImageListCtrl* list);
+// What the command dialogs' teardown does with a value panel of their own: released, then
+// unparented.
+void ReleasePanel(CParamView2& panel);
 // The screen rectangle of the shown button over the row (empty when none shows it).
 VxRect PictureButtonRect(const CImageListCtrl* list, const ListItem* row);
 

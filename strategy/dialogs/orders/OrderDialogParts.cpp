@@ -129,11 +129,6 @@ void BuildPanel(CParamView2& panel, zngl::IMemoryAllocator* a, CView* client, co
     if (caption) panel.SetCaption(caption);
 }
 
-void ReleasePanel(CParamView2& panel) {
-    panel.Release();
-    panel.SetParent(nullptr);
-}
-
 CCity* FindScenarioCity(CGameData& db, int32_t id) {
     CCity* city = FindCity(db, id);
     return city && city->IsValid() ? city : nullptr;

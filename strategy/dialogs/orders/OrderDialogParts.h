@@ -91,6 +91,5 @@ void ReleaseSprite(CImageSprite& sprite);
 // A value panel with its caption (null: none).
 void BuildPanel(CParamView2& panel, zngl::IMemoryAllocator* a, CView* client, const VxRect& rect, int32_t id,
                 int32_t priority, const ValuePanelLayout& layout, const char* caption);
-void ReleasePanel(CParamView2& panel);
 // A city that exists in the scenario, null otherwise.
 CCity* FindScenarioCity(CGameData& db, int32_t id);

@@ -53,11 +53,6 @@ void ReleaseControl(CView& control) {
     control.Release();
 }
 
-void ReleasePanel(CParamView2& panel) {
-    panel.Release();
-    panel.SetParent(nullptr);
-}
-
 void ReleaseOwnSprite(CImageSprite& sprite) {
     sprite.RemoveFromScreen();
     sprite.ReleaseSurface();

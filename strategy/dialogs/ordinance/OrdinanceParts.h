@@ -10,7 +10,6 @@
 #include "frame/Geometry.h"
 
 class CImageSprite;
-class CParamView2;
 class CTextArea;
 class CView;
 class CVexorSurface;
@@ -36,10 +35,9 @@ void DrawCutText(CTextArea& area, const VxRect& box, const char* text, int place
 void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height);
 
 // What the dialogs' DestroyStandardButtons do with their own parts: a control leaves its
-// parent and is released; a value panel is released and unparented; a sprite leaves the
-// screen and gives its surface back.
+// parent and is released; a sprite leaves the screen and gives its surface back (a value
+// panel goes by the city dialogs' ReleasePanel).
 void ReleaseControl(CView& control);
-void ReleasePanel(CParamView2& panel);
 void ReleaseOwnSprite(CImageSprite& sprite);
 template <class Range, class Release>
 void ReleaseEach(Range& parts, Release release) {

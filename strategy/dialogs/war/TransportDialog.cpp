@@ -184,10 +184,7 @@ void BuildPanels(std::span<CParamView2> panels, std::span<const PanelPlace> plac
 }
 
 void ReleasePanels(std::span<CParamView2> panels) {
-    for (CParamView2& panel : panels) {
-        panel.Release();
-        panel.SetParent(nullptr);
-    }
+    for (CParamView2& panel : panels) ReleasePanel(panel);
 }
 
 void BuildTextButton(CVexorStrNarButton& b, CView* parent, int32_t id, int32_t priority, const VxRect& rect, const char* text,

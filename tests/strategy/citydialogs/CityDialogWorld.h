@@ -30,6 +30,12 @@ protected:
         MainScreenWorld::TearDown();
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    // A click at the rectangle's centre, then four frames for the dialog to answer.
+    void ClickCentre(const VxRect& r) {
+        const VxPoint p = Centre(r);
+        ClickNow(p.x, p.y);
+        Step(4);
+    }
     CHouse& House(int32_t id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
     CPerson& Person(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     // The first design of the kind at level 1.

@@ -35,6 +35,16 @@ protected:
             for (int g = 0; g < 2; ++g)
                 if (f != g) Force(f).SetRelationValue(50, g);
     }
+    // Plain bands of the tribe deals: every deal has a price and an amount, no haggle.
+    void PlainDealBands() {
+        SetParams(718, 763, 1000);
+        SetParams(810, 830, 2000);
+        SetParams(1026, 1031, 1000);
+        SetParams(1036, 1101, 5000);
+        SetParam(351, 10);
+        SetParam(717, 100);
+        SetParams(1102, 1113, 0);  // no haggle
+    }
     int32_t Ruler(int f) { return Force(f).Get(ForceField::ruler); }
     // The n-th officer of the force who is not its ruler and serves the
     // ruler's district, by id.

@@ -16,14 +16,7 @@ protected:
         DiplomacyWorld::SetUp();
         envoy = OfficerOf(0);
         ASSERT_GE(envoy, 0);
-        // Plain bands: every deal has a price and an amount.
-        SetParams(718, 763, 1000);
-        SetParams(810, 830, 2000);
-        SetParams(1026, 1031, 1000);
-        SetParams(1036, 1101, 5000);
-        SetParam(351, 10);
-        SetParam(717, 100);
-        SetParams(1102, 1113, 0);  // no haggle
+        PlainDealBands();
     }
     // A tribe with its army in the field, -1 when none can be sent.
     int32_t SendArmy(int32_t tribe) {

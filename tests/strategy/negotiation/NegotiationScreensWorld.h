@@ -62,13 +62,7 @@ protected:
     // Plain bands: every deal has a price and an amount; the tribe may be called, its area
     // spans the world, force 1 holds a city on force 0's border, and the two forces are at war.
     void PlainTribe() {
-        SetParams(718, 763, 1000);
-        SetParams(810, 830, 2000);
-        SetParams(1026, 1031, 1000);
-        SetParams(1036, 1101, 5000);
-        SetParam(351, 10);
-        SetParam(717, 100);
-        SetParams(1102, 1113, 0);  // no haggle
+        PlainDealBands();
         SetParam(1020, 100);
         Tribe(kTribe).Set(ForeignerField::callBlocked, 0);
         Tribe(kTribe).Set(ForeignerField::requiredValue, 0);

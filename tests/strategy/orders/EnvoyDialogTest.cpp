@@ -18,21 +18,12 @@ namespace {
 class EnvoyDialogTest : public OrderDialogWorld {
 protected:
     template <class D>
-    void Open(D& d, const CommandDialogShape& shape) {
-        SetUpCommandDialog(d, shape, nullptr, nullptr);
-        d.Init(city);
-        d.SetStyle(kDialogDecide | kDialogCancel);
-        d.Open();
-    }
+    void Open(D& d, const CommandDialogShape& shape) { OpenOrderDialog(d, shape, city); }
     static CommandDialogShape DiplomacyShape() {
         return {kDiplomacyDialogWidth, kDiplomacyDialogHeight, kDiplomacyDialogScreen, kDiplomacyHelpTopic};
     }
     static CommandDialogShape TribeShape() { return {kTribeDialogWidth, kTribeDialogHeight, kTribeDialogScreen, kTribeHelpTopic}; }
-    void Click(const VxRect& r) {
-        const VxPoint p = Centre(r);
-        ClickNow(p.x, p.y);
-        Step(4);
-    }
+    void Click(const VxRect& r) { ClickCentre(r); }
     // Where the first target and envoy stand and the decide button, read from an opened
     // dialog.
     template <class D>

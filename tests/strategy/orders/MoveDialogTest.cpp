@@ -19,11 +19,7 @@ namespace {
 class MoveDialogTest : public OrderDialogWorld {
 protected:
     void Open(CIdouCmdDialog& d) {
-        SetUpCommandDialog(d, CommandDialogShape{kMoveDialogWidth, kMoveDialogHeight, kMoveDialogScreen, kMoveHelpTopic}, nullptr,
-                           nullptr);
-        d.Init(city);
-        d.SetStyle(kDialogDecide | kDialogCancel);
-        d.Open();
+        OpenOrderDialog(d, CommandDialogShape{kMoveDialogWidth, kMoveDialogHeight, kMoveDialogScreen, kMoveHelpTopic}, city);
     }
     // Where the first cities and officers stand, and the decide button.
     struct Places {

@@ -11,6 +11,15 @@
 
 class OrderDialogWorld : public CityDialogWorld {
 protected:
+    // The order dialog in its shape (its controls numbered from the client id), set on the
+    // key (a city or a district), with decide and cancel, opened.
+    template <class D>
+    static void OpenOrderDialog(D& d, const CommandDialogShape& shape, int32_t key, int32_t clientId = kCommandDialogControlBase) {
+        SetUpCommandDialog(d, shape, nullptr, nullptr, clientId);
+        d.Init(key);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+    }
     // The recorded texts of one kind that start with "m<message>".
     std::vector<std::string> Said(int32_t message, CRecordingMessageService::Kind kind) const {
         std::vector<std::string> out;

@@ -36,17 +36,10 @@ protected:
         Person(eligible[2]).Set(PersonField::courtRank, high);
     }
     void Open(CKanshakuCmdDialog& d) {
-        SetUpCommandDialog(d, CommandDialogShape{kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, kRankHelpTopic}, nullptr,
-                           nullptr, kRankControlBase);
-        d.Init(district);
-        d.SetStyle(kDialogDecide | kDialogCancel);
-        d.Open();
+        OpenOrderDialog(d, CommandDialogShape{kRankDialogWidth, kRankDialogHeight, kRankDialogScreen, kRankHelpTopic}, district,
+                        kRankControlBase);
     }
-    void Click(const VxRect& r) {
-        const VxPoint p = Centre(r);
-        ClickNow(p.x, p.y);
-        Step(4);
-    }
+    void Click(const VxRect& r) { ClickCentre(r); }
     // Every officer's rank field.
     std::vector<int32_t> Ranks() {
         std::vector<int32_t> out;

@@ -48,17 +48,10 @@ protected:
         return id;
     }
     void Open(CHoubiCmdDialog& d) {
-        SetUpCommandDialog(d, CommandDialogShape{kRewardDialogWidth, kRewardDialogHeight, kRewardDialogScreen, kRewardHelpTopic},
-                           nullptr, nullptr);
-        d.Init(city);
-        d.SetStyle(kDialogDecide | kDialogCancel);
-        d.Open();
+        OpenOrderDialog(d, CommandDialogShape{kRewardDialogWidth, kRewardDialogHeight, kRewardDialogScreen, kRewardHelpTopic},
+                        city);
     }
-    void Click(const VxRect& r) {
-        const VxPoint p = Centre(r);
-        ClickNow(p.x, p.y);
-        Step(4);
-    }
+    void Click(const VxRect& r) { ClickCentre(r); }
     // An officer whose loyalty applies (not the ruler), on offer in the dialog.
     int32_t Candidate(CHoubiCmdDialog& d) {
         for (int32_t id : d.Officers().Ids())

@@ -61,11 +61,7 @@ protected:
         d.SetStyle(kDialogDecide | kDialogCancel);
         d.Open();
     }
-    void Click(const VxRect& r) {
-        const VxPoint at = Centre(r);
-        ClickNow(at.x, at.y);
-        Step(4);
-    }
+    void Click(const VxRect& r) { ClickCentre(r); }
     template <class Button>
     static std::string Narration(Button& b) {
         return b.IsEnabled() ? std::string("enabled") : std::string(b.Narration(false));

@@ -54,6 +54,12 @@ protected:
         for (int32_t slot = 0; slot < 32; ++slot) n += Unit(slot) ? 1 : 0;
         return n;
     }
+    // The first slot from the given one on that holds a unit, -1 none.
+    int32_t FirstUnitSlot(int32_t from) {
+        for (int32_t k = from; k < 32; ++k)
+            if (Unit(k)) return k;
+        return -1;
+    }
     CardWindows windows;
 };
 
@@ -173,9 +179,7 @@ TEST_F(ScreenCardsTest, StatChangesShowOverTheLeaderOneAtATime) {
     OpenWithWindows(false);
     BattleEffects& fx = screen->Effects();
     ASSERT_TRUE(fx.Created());
-    int32_t slot = -1;
-    for (int32_t k = 0; k < 32 && slot < 0; ++k)
-        if (Unit(k)) slot = k;
+    const int32_t slot = FirstUnitSlot(0);
     ASSERT_GE(slot, 0);
     TacticStatChanges c;
     c.attack = 3;        // icon 0 rises
@@ -262,9 +266,7 @@ TEST_F(ScreenCardsTest, TheRulesBattleEffectsReachTheUnitsPopupQueues) {
     OpenWithWindows(false);
     BattleEffects& fx = screen->Effects();
     ASSERT_TRUE(fx.Created());
-    int32_t slot = -1;
-    for (int32_t k = 16; k < 32 && slot < 0; ++k)
-        if (Unit(k)) slot = k;
+    const int32_t slot = FirstUnitSlot(16);
     ASSERT_GE(slot, 0) << "a unit of side 1";
     CUnitFormation* u = Unit(slot);
     S().groupOfSlotKind[2] = 1;  // side 1's image group: tint 2
