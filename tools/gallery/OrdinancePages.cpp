@@ -14,6 +14,7 @@
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/commands/DistrictStaging.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
