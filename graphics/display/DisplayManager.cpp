@@ -300,12 +300,12 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     }
 }
 
-bool CVexorDisplayManager::IsEffectSprite(const CVexorSprite* sprite) const {
+const CVexorColourSprite* CVexorDisplayManager::EffectSprite(const CVexorSprite* sprite) const {
     for (const auto& screen : screens_)
         if (screen)
             for (int e = 0; e < CVexorSpriteScreen::kEffectCount; ++e)
-                if (&screen->Effect(e).Sprite() == sprite) return true;
-    return false;
+                if (&screen->Effect(e).Sprite() == sprite) return &screen->Effect(e).Sprite();
+    return nullptr;
 }
 
 bool CVexorDisplayManager::DrawnAfterDimming(const CVexorSprite& sprite) const {
@@ -327,8 +327,9 @@ bool CVexorDisplayManager::DrawnAfterDimming(const CVexorSprite& sprite) const {
 void CVexorDisplayManager::FindDimming() {
     underDimIndex_ = -1;
     std::size_t dim = frameSprites_.size();
+    const CVexorColourSprite* effect = nullptr;
     for (std::size_t i = frameSprites_.size(); i-- > 0;)
-        if (IsEffectSprite(frameSprites_[i].sprite)) {
+        if ((effect = EffectSprite(frameSprites_[i].sprite)) != nullptr) {
             dim = i;
             break;
         }
@@ -348,7 +349,7 @@ void CVexorDisplayManager::FindDimming() {
         mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
         if (f.surface && !(f.surface->flags & kSurfaceShown)) surfacesChanged = true;
     }
-    const CVexorSprite* sprite = usable ? frameSprites_[dim].sprite : nullptr;
+    const CVexorColourSprite* sprite = usable ? effect : nullptr;
     if (!usable || sprite != underDimSprite_ || key != underDimKey_ || surfacesChanged) underDimValid_ = false;
     underDimSprite_ = sprite;
     underDimKey_ = key;
@@ -373,15 +374,20 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
                         static_cast<size_t>(r.w) * sizeof(uint32_t));
     };
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+    std::size_t above = dim;
     if (underDimValid_) {
-        rows(*back_, *underDim_);
+        // The dimming blends straight from the kept picture: one pass, not a copy and a blend.
+        if (underDimSprite_->DrawOver(*back_, *underDim_, r))
+            above = dim + 1;
+        else
+            rows(*back_, *underDim_);
         lastFrame_.keptUnderDimming += RectArea(r);
     } else {
         ComposeUnder(*back_, r, {0, 0}, picks, dim);
         rows(*underDim_, *back_);
         if (SameRect(r, Bounds())) underDimValid_ = true;
     }
-    for (std::size_t j = dim; j < picks.size(); ++j) {
+    for (std::size_t j = above; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }

@@ -23,6 +23,7 @@ namespace platform {
 class IWindow;
 }
 class CView;
+class CVexorColourSprite;
 class CVexorSprite;
 class CVexorSpriteScreen;
 class CVexorSurface;
@@ -198,7 +199,8 @@ private:
     // After TakeFrameSprites: the frame's last screen-effect sprite over the whole display, and
     // whether the kept picture still shows what lies under it.
     void FindDimming();
-    bool IsEffectSprite(const CVexorSprite* sprite) const;
+    // The screen effect whose sprite this is (null: none).
+    const CVexorColourSprite* EffectSprite(const CVexorSprite* sprite) const;
     // Composes r into the back buffer through the kept picture; false when the frame has no
     // dimming among picks.
     bool ComposeOverDimming(const VxRect& r, const std::vector<uint32_t>& picks);
@@ -239,7 +241,7 @@ private:
     std::vector<uint32_t> bandPicks_;
     // ---- the picture under a dimming ----
     CVexorSurface* underDim_ = nullptr;            // display-sized, no depth
-    const CVexorSprite* underDimSprite_ = nullptr;  // the dimming it lies under
+    const CVexorColourSprite* underDimSprite_ = nullptr;  // the dimming it lies under
     int64_t underDimIndex_ = -1;                   // its frame sprite this frame (-1: none usable)
     uint64_t underDimKey_ = 0;                     // the sprites under it, their places and surfaces
     bool underDimValid_ = false;

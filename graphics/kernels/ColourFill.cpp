@@ -15,7 +15,7 @@ namespace kernels {
 // The colour's share c * (a + 1) is the same for every pixel: it is formed once, for the even
 // bytes and for the odd ones, in 16-bit lanes. With the pixel's share d * (256 - a) the sum is
 // at most 255 * 257, so the 16-bit lanes hold it exactly.
-bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
+bool FillBlendRunFromSse2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     const uint32_t a = colour >> 24;
     const uint32_t sw = a + 1;
     const __m128i low = _mm_set1_epi16(0x00FF);
@@ -26,13 +26,13 @@ bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
     const __m128i oddShare = _mm_mullo_epi16(_mm_srli_epi16(c, 8), s);
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i d = LoadPixels<4>(pixels + i);
+        const __m128i d = LoadPixels<4>(under + i);
         const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), w), evenShare), 8);
         const __m128i odd =
             _mm_andnot_si128(low, _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), w), oddShare));
-        StorePixels<4>(pixels + i, _mm_or_si128(even, odd));
+        StorePixels<4>(out + i, _mm_or_si128(even, odd));
     }
-    FillBlendRunPlain(pixels + i, count - i, colour);
+    FillBlendRunFromPlain(out + i, under + i, count - i, colour);
     return true;
 }
 
@@ -40,7 +40,8 @@ bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
 namespace {
 
 // The four-pixel steps on eight pixels (each instruction works within its 128-bit half).
-[[gnu::target("avx2")]] void FillBlendRunAvx2Of(uint32_t* pixels, std::size_t count, uint32_t colour) {
+[[gnu::target("avx2")]] void FillBlendRunAvx2Of(uint32_t* out, const uint32_t* under, std::size_t count,
+                                                 uint32_t colour) {
     const uint32_t a = colour >> 24;
     const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(colour));
@@ -51,15 +52,15 @@ namespace {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i d;
-        std::memcpy(&d, pixels + i, 32);
+        std::memcpy(&d, under + i, 32);
         const __m256i even =
             _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), w), evenShare), 8);
         const __m256i odd =
             _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), w), oddShare));
         d = _mm256_or_si256(even, odd);
-        std::memcpy(pixels + i, &d, 32);
+        std::memcpy(out + i, &d, 32);
     }
-    FillBlendRunSse2(pixels + i, count - i, colour);
+    FillBlendRunFromSse2(out + i, under + i, count - i, colour);
 }
 
 const bool g_hasAvx2 = [] {
@@ -69,31 +70,31 @@ const bool g_hasAvx2 = [] {
 
 }  // namespace
 
-bool FillBlendRunAvx2(uint32_t* pixels, std::size_t count, uint32_t colour) {
+bool FillBlendRunFromAvx2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     if (!g_hasAvx2) return false;
-    FillBlendRunAvx2Of(pixels, count, colour);
+    FillBlendRunAvx2Of(out, under, count, colour);
     return true;
 }
 #else
-bool FillBlendRunAvx2(uint32_t*, std::size_t, uint32_t) { return false; }
+bool FillBlendRunFromAvx2(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
 #endif
 
 #else
 
-bool FillBlendRunAvx2(uint32_t*, std::size_t, uint32_t) { return false; }
+bool FillBlendRunFromAvx2(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
 
-bool FillBlendRunSse2(uint32_t* pixels, std::size_t count, uint32_t colour) {
-    FillBlendRunPlain(pixels, count, colour);
+bool FillBlendRunFromSse2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
+    FillBlendRunFromPlain(out, under, count, colour);
     return false;
 }
 
 #endif
 
-void FillBlendRun(uint32_t* pixels, std::size_t count, uint32_t colour) {
+void FillBlendRunFrom(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     if constexpr (kSse2Lanes) {
-        if (!FillBlendRunAvx2(pixels, count, colour)) FillBlendRunSse2(pixels, count, colour);
+        if (!FillBlendRunFromAvx2(out, under, count, colour)) FillBlendRunFromSse2(out, under, count, colour);
     } else {
-        FillBlendRunPlain(pixels, count, colour);
+        FillBlendRunFromPlain(out, under, count, colour);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "graphics/kernels/ColourFill.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
@@ -290,6 +292,32 @@ void CVexorColourSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint
     if ((word >> 24) == 0) return;
     const BlitRect r{c.x - origin.x, c.y - origin.y, c.w, c.h};
     target.FillRect(r, word, FillMode(word));
+}
+
+bool CVexorColourSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
+    if (RectEmpty(clip) || !SameRect(IntersectRect(CoveredRect(), clip), clip)) return false;
+    const auto inside = [&clip](const CVexorSurface& s) {
+        return s.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= s.width && clip.y + clip.h <= s.height;
+    };
+    if (&target == &under || !inside(target) || !inside(under)) return false;
+    const uint32_t word = FillWord();
+    if ((word >> 24) != 0 && FillMode(word) == 0) {
+        target.FillRect({clip.x, clip.y, clip.w, clip.h}, word, 0);
+        return true;
+    }
+    MarkSurfaceWritten(target);
+    const auto count = static_cast<std::size_t>(clip.w);
+    for (int32_t y = clip.y; y < clip.y + clip.h; ++y) {
+        uint32_t* out = target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch) +
+                        static_cast<std::size_t>(clip.x);
+        const uint32_t* from = under.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(under.pitch) +
+                               static_cast<std::size_t>(clip.x);
+        if ((word >> 24) == 0)
+            std::memcpy(out, from, count * sizeof(uint32_t));
+        else
+            kernels::FillBlendRunFrom(out, from, count, word);
+    }
+    return true;
 }
 
 bool CVexorColourSprite::DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const {

@@ -167,6 +167,10 @@ public:
     CVexorSurface* ContentSurface() const override { return nullptr; }
     bool OverwritesRect(const VxRect&) const override { return false; }
     bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const override;
+    // Writes into target at clip what Draw leaves over under's pixels there, in one pass (target
+    // and under are different surfaces, origin 0). False, with nothing written, when the sprite
+    // does not cover all of clip or clip leaves either surface.
+    bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const;
 
 private:
     // The word Draw fills with and its fill mode (0 plain, 2 blended); alpha 0 draws nothing.

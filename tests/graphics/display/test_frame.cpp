@@ -3,6 +3,7 @@
 // changed rectangles were presented.
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "graphics/surface/Blit.h"
@@ -285,6 +286,42 @@ TEST_F(FrameTest, UnderADimmingTheKeptPictureFollowsEveryChangeBelowIt) {
     display_.DrawFrame();
     EXPECT_EQ(display_.LastFrame().keptUnderDimming, 0);
     ExpectWindowMatchesReference();
+}
+
+// The frames that blend the dimming straight from the kept picture show what drawing every sprite
+// shows, at every level of a fade to black and to white, the covered end and the clear one included.
+TEST_F(FrameTest, UnderADimmingEveryLevelOfTheFadeMatchesDrawingEverySprite) {
+    display_.DrawFrame();
+    struct Fade {
+        const char* what;
+        int32_t target;
+        int32_t kind;
+    };
+    for (const Fade& fade : {Fade{"to black", 255, 0}, Fade{"to white", 255, 1}, Fade{"to a half", 128, 0}}) {
+        SCOPED_TRACE(fade.what);
+        CVexorScreenEffect& effect = display_.CurrentScreen()->Effect(0);
+        effect.Start(160, 15, fade.target, fade.kind);
+        std::set<int32_t> levels;
+        int keptFrames = 0;
+        for (int frame = 0; frame < 14; ++frame) {
+            Advance(16);
+            display_.DrawFrame();
+            levels.insert(effect.Level());
+            if (display_.LastFrame().keptUnderDimming > 0) ++keptFrames;
+            ExpectWindowMatchesReference();
+        }
+        EXPECT_EQ(effect.Level(), fade.target);
+        EXPECT_GE(levels.size(), 5u);
+        EXPECT_GE(keptFrames, 5);
+        // Fading back to clear, down to level 0.
+        effect.Stop(true, 160);
+        for (int frame = 0; frame < 14; ++frame) {
+            Advance(16);
+            display_.DrawFrame();
+            ExpectWindowMatchesReference();
+        }
+        EXPECT_EQ(effect.Level(), 0);
+    }
 }
 
 TEST_F(FrameTest, ManyScatteredChangesBecomeOneFullPresent) {

@@ -1,8 +1,10 @@
 // Blending one colour over a run of pixels: the four- and eight-pixel forms against the plain one for
-// every alpha, runs of every short length and off a four-pixel boundary; and the surface's
-// translucent rectangle fill, which uses it, inside and outside its rectangle.
+// every alpha, runs of every short length and off a four-pixel boundary, in place and from another
+// run; and the surface's translucent rectangle fill, which uses it, inside and outside its rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -29,6 +31,40 @@ TEST(ColourFillTest, FourPixelFormMatchesPlainForEveryAlphaAndLength) {
                 if (kernels::FillBlendRunAvx2(wide.data() + start, n, colour)) {
                     ASSERT_EQ(plain, wide) << "eight at once: alpha " << a << " start " << start << " length " << n;
                 }
+            }
+    }
+}
+
+// Blending from one run into another gives the words of blending in place over a copy, in every
+// form, and leaves the run it reads as it was.
+TEST(ColourFillTest, BlendFromAnotherRunMatchesBlendInPlace) {
+    std::mt19937 rng(23);
+    std::vector<uint32_t> under(64);
+    for (auto& p : under) p = static_cast<uint32_t>(rng());
+    const std::vector<uint32_t> kept(under);
+    const std::vector<uint32_t> stale(64, 0xDEADBEEFu);
+    for (uint32_t a = 0; a <= 255; ++a) {
+        const uint32_t colour = a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
+        for (std::size_t start = 0; start < 4; ++start)
+            for (std::size_t n = 0; n <= 37; ++n) {
+                std::vector<uint32_t> inPlace(under);
+                kernels::FillBlendRunPlain(inPlace.data() + start, n, colour);
+                // Outside the run the target keeps its own words, not the source's.
+                std::vector<uint32_t> expected(stale);
+                std::copy(inPlace.begin() + static_cast<std::ptrdiff_t>(start),
+                          inPlace.begin() + static_cast<std::ptrdiff_t>(start + n),
+                          expected.begin() + static_cast<std::ptrdiff_t>(start));
+                std::vector<uint32_t> plain(stale), fast(stale), wide(stale), best(stale);
+                kernels::FillBlendRunFromPlain(plain.data() + start, under.data() + start, n, colour);
+                ASSERT_EQ(plain, expected) << "plain: alpha " << a << " start " << start << " length " << n;
+                kernels::FillBlendRunFromSse2(fast.data() + start, under.data() + start, n, colour);
+                ASSERT_EQ(fast, expected) << "four at once: alpha " << a << " start " << start << " length " << n;
+                if (kernels::FillBlendRunFromAvx2(wide.data() + start, under.data() + start, n, colour)) {
+                    ASSERT_EQ(wide, expected) << "eight at once: alpha " << a << " start " << start << " length " << n;
+                }
+                kernels::FillBlendRunFrom(best.data() + start, under.data() + start, n, colour);
+                ASSERT_EQ(best, expected) << "widest: alpha " << a << " start " << start << " length " << n;
+                ASSERT_EQ(under, kept);
             }
     }
 }
