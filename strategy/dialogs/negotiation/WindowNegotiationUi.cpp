@@ -107,8 +107,9 @@ void CWindowNegotiationPlayerUi::ShowBackdrop(int32_t picture) {
 }
 
 void CWindowNegotiationPlayerUi::ReleaseBackdrop() {
+    // The scene's image sets stay loaded with the kept backdrop picture: the next
+    // negotiation's dialogs find them unpacked instead of decoding them again.
     backdrop_.Release();
-    sceneSets_.Release();
 }
 
 int32_t CWindowNegotiationPlayerUi::RunNegotiationStep(CGameData& db, NegotiationProposal& proposal) {

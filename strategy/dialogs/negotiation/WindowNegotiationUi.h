@@ -16,8 +16,10 @@ class CGameData;
 
 inline constexpr int32_t kNegotiationBackdropPriority = 0x20000;
 inline constexpr int32_t kNegotiationBalloonPriority = 0x10000000;
-// The image sets of the negotiation's dialogs: plates, frames, buttons, markers.
-inline constexpr std::array<int32_t, 9> kNegotiationSceneSets = {38, 42, 53, 69, 85, 186, 187, 80, 70};
+// The image sets of the negotiation's dialogs: plates, frames, buttons, markers, and the
+// dialog frame's own sets (frame 79, standard buttons and hint plate 83, panels 44), which
+// every step's dialog would otherwise load and unpack again.
+inline constexpr std::array<int32_t, 12> kNegotiationSceneSets = {38, 42, 53, 69, 85, 186, 187, 80, 70, 79, 83, 44};
 inline constexpr VxPoint kForceBackdropSize{1920, 1440};
 inline constexpr VxPoint kTribeBackdropSize{1280, 960};
 inline constexpr int32_t kTribeBackdropPicture = 1336;
@@ -63,8 +65,9 @@ public:
     int32_t ChooseTribeDeal(CGameData& db, int32_t envoy, int32_t foreignForce, ForeignTribeDeal& deal) override;
     int32_t ChoosePlanToDrop(CGameData& db, int32_t force, int32_t incomingPlan, int32_t screen,
                              int32_t* dropped) override;
-    // The backdrop, and the image sets the negotiation's dialogs draw from held for the
-    // scene, so that each step's dialog finds them loaded.
+    // The backdrop, and the image sets the negotiation's dialogs draw from held from the
+    // first scene on (given back with this object), so that each step's dialog finds them
+    // loaded and a later negotiation does not decode them again.
     void ShowBackdrop(int32_t picture) override;
     void ReleaseBackdrop() override;
     void PushNegotiationScreen() override;
