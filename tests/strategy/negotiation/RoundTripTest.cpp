@@ -1,0 +1,119 @@
+// Whole negotiations clicked through the window form of the negotiation interface: a
+// player who clicks like a person (a frame hook looks at the dialog on top and clicks
+// its next button), and the game data the agreement changed.
+#include "tests/strategy/negotiation/NegotiationScreensWorld.h"
+
+#include <functional>
+#include <set>
+
+#include "data/records/ActionUnit.h"
+#include "frame/FrameStep.h"
+#include "strategy/diplomacy/ForceNegotiation.h"
+#include "strategy/dialogs/negotiation/GoodsNegotiationDialog.h"
+#include "strategy/dialogs/negotiation/NegotiationContentButtons.h"
+
+namespace {
+
+class RoundTrip : public NegotiationScreensWorld {
+protected:
+    void TearDown() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        NegotiationScreensWorld::TearDown();
+    }
+    // Each frame the player looks at the dialog on top and, once the last click has had its
+    // frames, clicks what `next` picks (nothing when it returns false).
+    using Player = std::function<bool(CView* top, VxPoint& at)>;
+    void Play(Player next) {
+        player_ = std::move(next);
+        SetFrameSlot(FrameSlot::PeerToPeer, &RoundTrip::OnFrame, this);
+    }
+    static void OnFrame(void* user, uint32_t) {
+        auto* self = static_cast<RoundTrip*>(user);
+        if (self->wait_ > 0) {
+            --self->wait_;
+            return;
+        }
+        VxPoint at{};
+        CView* top = self->widgets->Display().ModalView();
+        if (!top || !self->player_(top, at)) return;
+        self->widgets->ClickIn(0, at.x, at.y);
+        self->clicks_.push_back(at);
+        self->wait_ = 6;
+    }
+    // The player's clicks on a force step: the request's page and the goods picker, the
+    // demanded condition copied into the offer, decide.
+    bool ClickStep(CView* top, VxPoint& at, int32_t wantGold) {
+        if (auto* goods = dynamic_cast<CGaikouBusshiCmdDialog*>(top)) {
+            ++goodsFrames;
+            if (goods->Amount() < wantGold) {
+                at = Centre(goods->Slider().StepUpButton().GetAbsoluteRect());
+                return true;
+            }
+            if (!goods->DecideEnabled()) return false;
+            at = Centre(goods->ButtonRect(CVexorDialog::kDecide));
+            return true;
+        }
+        auto* d = dynamic_cast<CGaikouKousyouCmdDialog*>(top);
+        if (!d || !d->InputReady() || d->SlideStep() != (d->OnPage() ? kNegotiationSlideSteps : 0)) return false;
+        steps.insert(d->SavedMode());
+        if (d->Mode() == kNegotiationContentsPage) {
+            at = Centre(d->ContentButtons().Button(kButtonRequestGold).GetAbsoluteRect());
+            return true;
+        }
+        if (d->OnPage()) return false;
+        if (d->Mode() == kStepOffer && d->CommandButton(3) && d->CommandButton(3)->IsEnabled()) {
+            at = Centre(d->CommandButton(3)->GetAbsoluteRect());
+            return true;
+        }
+        CVexorNarButton* decide = d->StandardButton(CVexorDialog::kDecide);
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        at = Centre(decide->GetAbsoluteRect());
+        return true;
+    }
+
+    Player player_;
+    int wait_ = 0;
+    std::vector<VxPoint> clicks_;
+    std::set<int32_t> steps;
+    int goodsFrames = 0;
+};
+
+TEST_F(RoundTrip, ThePlayersEnvoyAsksGoldAndTheAgreedGoldMoves) {
+    // Plain balance values, stores large enough for any goods and no envoy mishap; force 1,
+    // rich in gold, is well disposed towards force 0, which is rich in food.
+    SetParams(0, kAdjustParamCount - 1, 50);
+    for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
+                                       {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
+                                       {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
+        SetParam(index, value);
+    PlainTribe();
+    Force(0).SetRelationValue(90, 1);
+    Force(1).SetRelationValue(90, 0);
+    RulerDistrict(0).Set(DistrictField::gold, 4000);
+    RulerDistrict(0).Set(DistrictField::food, 2000000);
+    RulerDistrict(1).Set(DistrictField::gold, 5000);
+    RulerDistrict(1).Set(DistrictField::food, 100);
+    messages.defaultAnswer = 1;
+    Play([this](CView* top, VxPoint& at) { return ClickStep(top, at, 500); });
+    CActionUnit& unit = Mission(envoy, 1, kIntentGoods);
+    RunForceNegotiation(*db, 0, unit, 1, &map);
+    // The request went through the content button and the goods picker (clicked up to 500),
+    // the computer demanded food for it, the player's offer took the demand over and decided.
+    EXPECT_GE(goodsFrames, 1);
+    EXPECT_EQ(steps, (std::set<int32_t>{kStepPropose, kStepOffer}));
+    EXPECT_TRUE(Shown("m10741")) << "the gold request was announced";
+    EXPECT_TRUE(Shown("m10762")) << "the computer answered with a demand";
+    EXPECT_TRUE(Shown("m10772")) << "the offer met the demand";
+    EXPECT_TRUE(Shown("m10866")) << "the agreement was concluded";
+    EXPECT_FALSE(Shown("m10831"));
+    // The agreed gold moved from force 1 to force 0, the demanded food the other way.
+    EXPECT_EQ(RulerDistrict(0).Get(DistrictField::gold), 4500);
+    EXPECT_EQ(RulerDistrict(1).Get(DistrictField::gold), 4500);
+    EXPECT_EQ(RulerDistrict(0).Get(DistrictField::food), 2000000 - 500);
+    EXPECT_EQ(RulerDistrict(1).Get(DistrictField::food), 100 + 500);
+    EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    EXPECT_EQ(widgets->Display().ScreenCount(), 1);
+    EXPECT_FALSE(window->Backdrop().IsShown());
+}
+
+}  // namespace
