@@ -11,6 +11,8 @@
 #include "strategy/diplomacy/ForceNegotiation.h"
 #include "strategy/dialogs/negotiation/GoodsNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/NegotiationContentButtons.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/diplomacy/GoodsNegotiation.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ protected:
     }
     // The player's clicks on a force step: the request's page and the goods picker, the
     // demanded condition copied into the offer, decide.
-    bool ClickStep(CView* top, VxPoint& at, int32_t wantGold) {
+    bool ClickStep(CView* top, VxPoint& at, int32_t wantGold, int32_t pageButton = kButtonRequestGold) {
         if (auto* goods = dynamic_cast<CGaikouBusshiCmdDialog*>(top)) {
             ++goodsFrames;
             if (goods->Amount() < wantGold) {
@@ -56,8 +58,17 @@ protected:
         auto* d = dynamic_cast<CGaikouKousyouCmdDialog*>(top);
         if (!d || !d->InputReady() || d->SlideStep() != (d->OnPage() ? kNegotiationSlideSteps : 0)) return false;
         steps.insert(d->SavedMode());
-        if (d->Mode() == kNegotiationContentsPage) {
-            at = Centre(d->ContentButtons().Button(kButtonRequestGold).GetAbsoluteRect());
+        if (d->Mode() == kStepAnswer && d->OnPage() && !answerSeen) {
+            answerSeen = true;
+            const NegotiationConditionTable t = d->ConditionTable();
+            answerTable.assign(t.kinds, t.kinds + t.count);
+            answerValues.assign(t.values, t.values + t.count);
+            answer = d->Proposal();
+            answerParties = d->Parties();
+        }
+        if (d->Mode() == kNegotiationContentsPage || (d->Mode() == kNegotiationConditionsPage && d->Proposal().demandKind == 0)) {
+            at = Centre(d->ContentButtons().Button(d->Mode() == kNegotiationContentsPage ? kButtonRequestGold : pageButton)
+                            .GetAbsoluteRect());
             return true;
         }
         if (d->OnPage()) return false;
@@ -71,24 +82,34 @@ protected:
         return true;
     }
 
+    // Plain balance values, stores large enough for any goods, no envoy mishap, and two
+    // forces well disposed towards each other.
+    void PlainBalance() {
+        SetParams(0, kAdjustParamCount - 1, 50);
+        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
+                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
+                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
+            SetParam(index, value);
+        PlainTribe();
+        Force(0).SetRelationValue(90, 1);
+        Force(1).SetRelationValue(90, 0);
+    }
+
     Player player_;
     int wait_ = 0;
     std::vector<VxPoint> clicks_;
     std::set<int32_t> steps;
     int goodsFrames = 0;
+    // What the answer step showed when it opened.
+    bool answerSeen = false;
+    std::vector<int32_t> answerTable, answerValues;
+    NegotiationProposal answer;
+    NegotiationParties answerParties;
 };
 
 TEST_F(RoundTrip, ThePlayersEnvoyAsksGoldAndTheAgreedGoldMoves) {
-    // Plain balance values, stores large enough for any goods and no envoy mishap; force 1,
-    // rich in gold, is well disposed towards force 0, which is rich in food.
-    SetParams(0, kAdjustParamCount - 1, 50);
-    for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
-                                       {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
-                                       {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
-        SetParam(index, value);
-    PlainTribe();
-    Force(0).SetRelationValue(90, 1);
-    Force(1).SetRelationValue(90, 0);
+    PlainBalance();
+    // Force 1, rich in gold, is well disposed towards force 0, which is rich in food.
     RulerDistrict(0).Set(DistrictField::gold, 4000);
     RulerDistrict(0).Set(DistrictField::food, 2000000);
     RulerDistrict(1).Set(DistrictField::gold, 5000);
@@ -114,6 +135,41 @@ TEST_F(RoundTrip, ThePlayersEnvoyAsksGoldAndTheAgreedGoldMoves) {
     EXPECT_EQ(widgets->Display().ModalView(), nullptr);
     EXPECT_EQ(widgets->Display().ScreenCount(), 1);
     EXPECT_FALSE(window->Backdrop().IsShown());
+}
+
+TEST_F(RoundTrip, TheAnswerHoldsTheCounterOffersOfTheEnvoysForce) {
+    struct Case {
+        const char* name;
+        int32_t envoyGold, envoyFood;
+        bool offers;  // the envoy's force has goods to offer for the request
+    };
+    const Case cases[] = {{"rich in gold and food", 3000000, 3000000, true}, {"nothing to give", 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainBalance();
+        RulerDistrict(0).Set(DistrictField::gold, c.envoyGold);
+        RulerDistrict(0).Set(DistrictField::food, c.envoyFood);
+        RulerDistrict(1).Set(DistrictField::gold, 5000);
+        RulerDistrict(1).Set(DistrictField::food, 5000);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(kStepAnswer, kTermGold, 1000));
+        ASSERT_EQ(d.Mode(), kNegotiationConditionsPage);
+        const NegotiationConditionTable t = d.ConditionTable();
+        // The table is the one the rules build for the request between the two parties.
+        CounterOffers want;
+        BuildCounterOffers(*db, want, 1000, nullptr, nullptr, 0, kTermGold, 1000, d.Parties().ownForce,
+                           d.Parties().targetForce, Force(d.Parties().targetForce).Get(ForceField::relation, d.Parties().ownForce), 0);
+        ASSERT_EQ(t.count, want.Count());
+        for (int32_t i = 0; i < t.count; ++i) {
+            EXPECT_EQ(t.kinds[i], want.kinds[static_cast<std::size_t>(i)]) << i;
+            EXPECT_EQ(t.values[i], want.arguments[static_cast<std::size_t>(i)]) << i;
+        }
+        // With goods in store it offers gold or food; with nothing, no goods at all.
+        int32_t goods = 0;
+        for (int32_t i = 0; i < t.count; ++i) goods += t.kinds[i] == kTermGold || t.kinds[i] == kTermFood;
+        EXPECT_EQ(goods > 0, c.offers) << t.count;
+        d.Destroy();
+    }
 }
 
 }  // namespace
