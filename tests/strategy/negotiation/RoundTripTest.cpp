@@ -13,6 +13,9 @@
 #include "strategy/dialogs/negotiation/NegotiationContentButtons.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/GoodsNegotiation.h"
+#include "strategy/diplomacy/TribeNegotiation.h"
+#include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "strategy/screen/MiddleMapLayout.h"
 
 namespace {
 
@@ -170,6 +173,51 @@ TEST_F(RoundTrip, TheAnswerHoldsTheCounterOffersOfTheEnvoysForce) {
         EXPECT_EQ(goods > 0, c.offers) << t.count;
         d.Destroy();
     }
+}
+
+TEST_F(RoundTrip, ARaidPickedOnTheMapHiresTheTribeAgainstThatCity) {
+    EnvoyDistrict().Set(DistrictField::gold, 9999999);
+    const TribeDealChoices c = ComputeTribeDealChoices(*db, envoy, kTribe);
+    ASSERT_EQ(c.Of(8).disabledMessage, 0);
+    ASSERT_GT(c.raidCityCount, 0);
+    const int32_t city = c.raidCities[static_cast<std::size_t>(c.raidCityCount - 1)];
+    CForeignerForce* tribeForce = db->GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(kTribe));
+    ASSERT_NE(tribeForce, nullptr);
+    ASSERT_NE(tribeForce->GetState(ForceStateField::requestTargetCity), city);
+    messages.defaultAnswer = 1;  // the city is confirmed, the price paid
+    bool mapSeen = false;
+    Play([&](CView* top, VxPoint& at) {
+        if (auto* tribe = dynamic_cast<CForeignerGaikouKousyouCmdDialog*>(top)) {
+            if (mapSeen) return false;
+            at = Centre(tribe->DealButton(0).GetAbsoluteRect());
+            return true;
+        }
+        auto* map = dynamic_cast<CMiddleMapDialog*>(top);
+        if (!map || !map->Map().CityButton(city)) return false;
+        if (!mapSeen) {
+            mapSeen = true;
+            const VxRect b = map->Map().CityButton(city)->GetAbsoluteRect();
+            const VxRect t = MiddleMapTerritory(city);
+            const VxPoint m = MiddleMapCentre(city);
+            at = {b.x + m.x - t.x, b.y + m.y - t.y};
+            return true;
+        }
+        CVexorNarButton* decide = map->StandardButton(CVexorDialog::kDecide);
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        at = Centre(decide->GetAbsoluteRect());
+        return true;
+    });
+    CActionUnit& unit = Mission(envoy, 0, -1);
+    RunForeignTribeNegotiation(*db, 0, unit, kTribe, &map);
+    EXPECT_TRUE(mapSeen);
+    // The hired raid: the tribe attacks the picked city for force 0 and is no longer free.
+    EXPECT_EQ(tribeForce->GetState(ForceStateField::requestTargetCity), city);
+    EXPECT_EQ(tribeForce->GetState(ForceStateField::requestForce), 0);
+    EXPECT_EQ(Tribe(kTribe).Get(ForeignerField::callBlocked), 1);
+    EXPECT_EQ(EnvoyDistrict().Get(DistrictField::gold), 9999999 - c.Of(8).price);
+    EXPECT_EQ(unit.GetCommand(), kCommandReturn);
+    EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    EXPECT_FALSE(window->Backdrop().IsShown());
 }
 
 }  // namespace
