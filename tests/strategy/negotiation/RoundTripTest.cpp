@@ -50,6 +50,16 @@ protected:
     bool ClickStep(CView* top, VxPoint& at, int32_t wantGold, int32_t pageButton = kButtonRequestGold) {
         if (auto* goods = dynamic_cast<CGaikouBusshiCmdDialog*>(top)) {
             ++goodsFrames;
+            // Below zero: one slider step above the amount the picker opened with.
+            if (wantGold < 0) {
+                if (firstAmount < 0) firstAmount = goods->Amount();
+                wantGold = firstAmount + static_cast<int32_t>(goods->Slider().ArrowStep());
+                pickedAmount = wantGold;
+            }
+            if (goods->Amount() > wantGold) {
+                at = Centre(goods->Slider().StepDownButton().GetAbsoluteRect());
+                return true;
+            }
             if (goods->Amount() < wantGold) {
                 at = Centre(goods->Slider().StepUpButton().GetAbsoluteRect());
                 return true;
@@ -61,14 +71,6 @@ protected:
         auto* d = dynamic_cast<CGaikouKousyouCmdDialog*>(top);
         if (!d || !d->InputReady() || d->SlideStep() != (d->OnPage() ? kNegotiationSlideSteps : 0)) return false;
         steps.insert(d->SavedMode());
-        if (d->Mode() == kStepAnswer && d->OnPage() && !answerSeen) {
-            answerSeen = true;
-            const NegotiationConditionTable t = d->ConditionTable();
-            answerTable.assign(t.kinds, t.kinds + t.count);
-            answerValues.assign(t.values, t.values + t.count);
-            answer = d->Proposal();
-            answerParties = d->Parties();
-        }
         if (d->Mode() == kNegotiationContentsPage || (d->Mode() == kNegotiationConditionsPage && d->Proposal().demandKind == 0)) {
             at = Centre(d->ContentButtons().Button(d->Mode() == kNegotiationContentsPage ? kButtonRequestGold : pageButton)
                             .GetAbsoluteRect());
@@ -103,11 +105,7 @@ protected:
     std::vector<VxPoint> clicks_;
     std::set<int32_t> steps;
     int goodsFrames = 0;
-    // What the answer step showed when it opened.
-    bool answerSeen = false;
-    std::vector<int32_t> answerTable, answerValues;
-    NegotiationProposal answer;
-    NegotiationParties answerParties;
+    int32_t firstAmount = -1, pickedAmount = -1;
 };
 
 TEST_F(RoundTrip, ThePlayersEnvoyAsksGoldAndTheAgreedGoldMoves) {
@@ -217,6 +215,44 @@ TEST_F(RoundTrip, ARaidPickedOnTheMapHiresTheTribeAgainstThatCity) {
     EXPECT_EQ(EnvoyDistrict().Get(DistrictField::gold), 9999999 - c.Of(8).price);
     EXPECT_EQ(unit.GetCommand(), kCommandReturn);
     EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    EXPECT_FALSE(window->Backdrop().IsShown());
+}
+
+TEST_F(RoundTrip, AnEnvoyToThePlayerIsAnsweredWithADemandAndTheTermsAreApplied) {
+    PlainBalance();
+    SetParam(994, 0);  // the computer expects the player to take any fair offer
+    // Force 1, short of food and rich in gold, sends its envoy to force 0, rich in food.
+    RulerDistrict(0).Set(DistrictField::gold, 4000);
+    RulerDistrict(0).Set(DistrictField::food, 2000000);
+    RulerDistrict(1).Set(DistrictField::gold, 3000000);
+    RulerDistrict(1).Set(DistrictField::food, 100);
+    City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
+    const int32_t theirs = OfficerOf(1);
+    ASSERT_GE(theirs, 0);
+    messages.defaultAnswer = 1;
+    Play([this](CView* top, VxPoint& at) { return ClickStep(top, at, -1, kButtonOfferGold); });
+    CActionUnit& unit = Mission(theirs, 0, kIntentGoods);
+    RunForceNegotiation(*db, 1, unit, 0, &map);
+    // The player received the envoy, answered the food request on the conditions page with
+    // a gold demand through the goods picker, and decided; the envoy's force met the demand.
+    EXPECT_TRUE(Shown("m10728")) << "the envoy was announced";
+    EXPECT_TRUE(Shown("m10741")) << "the food request was announced";
+    EXPECT_TRUE(Shown("m10762")) << "the player's demand was put to the envoy";
+    EXPECT_TRUE(Shown("m10772")) << "the envoy's force met the demand";
+    EXPECT_EQ(steps, std::set<int32_t>{kStepAnswer});
+    EXPECT_GE(goodsFrames, 1);
+    // The terms were applied: the asked food went to force 1, the demanded gold (one slider
+    // step, clicked) to force 0.
+    ASSERT_GT(pickedAmount, 0);
+    EXPECT_GT(pickedAmount, firstAmount);
+    const int32_t gold = RulerDistrict(0).Get(DistrictField::gold) - 4000;
+    EXPECT_EQ(gold, pickedAmount);
+    EXPECT_EQ(RulerDistrict(1).Get(DistrictField::gold), 3000000 - gold);
+    const int32_t food = RulerDistrict(1).Get(DistrictField::food) - 100;
+    EXPECT_GT(food, 0);
+    EXPECT_EQ(RulerDistrict(0).Get(DistrictField::food), 2000000 - food);
+    EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    EXPECT_EQ(widgets->Display().ScreenCount(), 1);
     EXPECT_FALSE(window->Backdrop().IsShown());
 }
 
