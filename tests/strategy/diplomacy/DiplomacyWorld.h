@@ -45,6 +45,15 @@ protected:
         SetParam(717, 100);
         SetParams(1102, 1113, 0);  // no haggle
     }
+    // The balance values the negotiation tests start from: every value 50, then the
+    // fixed values of the negotiation rules below.
+    void PlainNegotiationBalance() {
+        SetParams(0, kAdjustParamCount - 1, 50);
+        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
+                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
+                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
+            SetParam(index, value);
+    }
     int32_t Ruler(int f) { return Force(f).Get(ForceField::ruler); }
     // The n-th officer of the force who is not its ruler and serves the
     // ruler's district, by id.

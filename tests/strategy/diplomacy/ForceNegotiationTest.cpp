@@ -43,11 +43,7 @@ protected:
         Rebuild();
         Prepare();
         ComputerOnly();
-        SetParams(0, kAdjustParamCount - 1, 50);
-        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
-                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
-                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
-            SetParam(index, value);
+        PlainNegotiationBalance();
         Force(0).SetRelationValue(90, 1);
         Force(1).SetRelationValue(favour, 0);
         RulerDistrict(0).Set(DistrictField::gold, 3000000);
