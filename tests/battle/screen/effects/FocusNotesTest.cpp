@@ -59,6 +59,14 @@ protected:
             if (screen->Figures().Window(slot)) return slot;
         return -1;
     }
+    // A shown battle with a unit of side 0 that has its focus window, and a named tactic.
+    void OpenShown(int32_t& slot, int32_t& tactic) {
+        Open(false);
+        slot = WindowedSlot();
+        ASSERT_GE(slot, 0);
+        tactic = NamedTactic();
+        ASSERT_GE(tactic, 0);
+    }
     // Pixels of a plate's inside that are neither band nor rule: the text.
     static int32_t TextPixels(const CVexorSurface& s) {
         int32_t n = 0;
@@ -80,11 +88,8 @@ protected:
 };
 
 TEST_F(FocusNotesTest, ATacticsNameStandsBesideTheWindowThenFades) {
-    Open(false);
-    const int32_t a = WindowedSlot();
-    ASSERT_GE(a, 0);
-    const int32_t tactic = NamedTactic();
-    ASSERT_GE(tactic, 0);
+    int32_t a = -1, tactic = -1;
+    ASSERT_NO_FATAL_FAILURE(OpenShown(a, tactic));
     const FocusNotes& notes = screen->Notes();
     EXPECT_EQ(notes.SpriteCount(), 0);
     screen->UnitCue(kCueTacticName, a, tactic, 0);
@@ -122,11 +127,8 @@ TEST_F(FocusNotesTest, ATacticsNameStandsBesideTheWindowThenFades) {
 }
 
 TEST_F(FocusNotesTest, ARepeatedTacticAndTheSupportNoticeHaveTheirOwnLook) {
-    Open(false);
-    const int32_t a = WindowedSlot();
-    ASSERT_GE(a, 0);
-    const int32_t tactic = NamedTactic();
-    ASSERT_GE(tactic, 0);
+    int32_t a = -1, tactic = -1;
+    ASSERT_NO_FATAL_FAILURE(OpenShown(a, tactic));
     const FocusNotes& notes = screen->Notes();
     screen->UnitCue(kCueTacticName, a, tactic, 0);
     const int32_t firstText = TextPixels(*notes.Sprite(a, FocusNotes::kTacticRow)->Surface());
