@@ -7,6 +7,8 @@
 #include "battle/core/BattleResources.h"
 #include "battle/core/BattleState.h"
 #include "data/GameData.h"
+#include "data/records/Military.h"
+#include "frame/text/SjisTexts.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
@@ -130,6 +132,7 @@ CBattleScreen::~CBattleScreen() {
     cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
     if (ownDigitFonts_) ReleaseDigitFonts();
+    notes_.ReleaseAll();
     effects_.Release();
     bars_.Release();
     pause_.Release();
@@ -359,6 +362,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The projectiles and popups of a shown battle, into the screen's sprites.
     if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db))
         relay_.SetScreenSide(&effects_);
+    if (effects_.Created()) notes_.Setup(&zngl::GetDefaultAllocator(), sprites_);
     // The units' cards, hidden until the command windows place them.
     if (!s.quick && sprites_) {
         // The cards' numbers draw from the digit fonts: loaded here unless the program holds them.
@@ -386,6 +390,7 @@ void CBattleScreen::ReleaseScene() {
     cardsMade_ = false;
     if (ownDigitFonts_) ReleaseDigitFonts();
     ownDigitFonts_ = false;
+    notes_.ReleaseAll();
     effects_.Release();
     bars_.Release();
     pause_.Release();
@@ -473,6 +478,7 @@ void CBattleScreen::FrameAfterClock(const BattleState& s) {
     if (!prepared_) return;
     input_.ShowSelectedRoute(s.appliedDelta);
     effects_.Frame(s, fades_.Alphas());
+    notes_.Update(s.frameDelta, [this](int32_t slot) { return FocusWindowCorner(slot); });
     UpdateOverlay();
 }
 
@@ -555,11 +561,18 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
     Windows().Show(shown);
 }
 
+namespace {
+// The notice beside a unit's focus window when the unit comes under a support.
+constexpr const char* kSupportNoticeText = SJ("支援を受けた");
+}  // namespace
+
 void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
     IScreenOutputs& out = parts_.outputs ? *parts_.outputs : noOutputs_;
     if (kind == kCueRaiseWindow) {
         if (UnitLabelWindow* w = figures_.Window(unitIndex)) w->Raise();
         out.RaiseFocusWindow(unitIndex);
+    } else if (kind == kCueTacticName || kind == kCueSupportNotice) {
+        ShowFocusNote(kind, unitIndex, a, b);
     } else if (kind == kCueMiniMapMark && a >= 0 && a < 4) {
         if (const CBtlObjDoor* g = harness_.Objects().gates[static_cast<std::size_t>(a)]) out.PingMiniMap(g->position);
     } else {
@@ -573,6 +586,31 @@ void CBattleScreen::UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t 
         }
         effects_.Cue(kind, unitIndex, a, b, out, anchor);
     }
+}
+
+std::optional<VxPoint> CBattleScreen::FocusWindowCorner(int32_t unitIndex) const {
+    const UnitLabelWindow* w = figures_.Window(unitIndex);
+    if (!w || !w->IsCreated()) return std::nullopt;
+    return VxPoint{w->current.x + w->width, w->current.y};
+}
+
+// A tactic's name (a: the tactic, b: 1 when it takes hold again) or the support
+// notice, on a plate beside the unit's focus window; nothing without a window.
+void CBattleScreen::ShowFocusNote(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
+    if (!effects_.Created() || !harness_.Units().GetActiveUnit(unitIndex)) return;
+    const std::optional<VxPoint> corner = FocusWindowCorner(unitIndex);
+    if (!corner) return;
+    if (kind == kCueSupportNotice) {
+        notes_.Show(unitIndex, FocusNotes::kSupportRow, kSupportNoticeText, false, *corner);
+        return;
+    }
+    std::string name;
+    CGameData* db = parts_.db ? parts_.db : harness_.Scene().Services().db;
+    if (db && a >= 0)
+        if (const CTactics* t = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(a)))
+            name = std::string(t->GetText(TacticsField::name));
+    if (name.empty()) return;  // a tactic without a record has no name to show
+    notes_.Show(unitIndex, FocusNotes::kTacticRow, name, b == 1, *corner);
 }
 
 // The cut-in banners' sprites (made only while the screen's effects are).

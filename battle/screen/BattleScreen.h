@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "battle/scene/ScenePresentation.h"
 #include "graphics/resources/ImageSet.h"
@@ -23,6 +25,7 @@
 #include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/cards/CommandWindowCards.h"
 #include "battle/screen/effects/BattleEffects.h"
+#include "battle/screen/effects/FocusNotes.h"
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
@@ -104,6 +107,8 @@ public:
     void RefreshTotals() override;
     void ShowBattleWindows(bool shown) override;
     void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) override;
+    // The top-right corner of a unit's focus window (none without one).
+    std::optional<VxPoint> FocusWindowCorner(int32_t unitIndex) const;
     std::array<int32_t, 2> ScreenSize() const override { return {w_, h_}; }
     void PrepareBanner(const BannerContent& content) override;
     void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) override;
@@ -144,6 +149,7 @@ public:
     const CVexorSpriteScreen* Sprites() const { return sprites_; }
     // The projectiles, popups and arc clock (made only for a shown battle).
     BattleEffects& Effects() { return effects_; }
+    const FocusNotes& Notes() const { return notes_; }
     // The units' cards (made only for a shown battle).
     BattleUnitCards& Cards() { return cards_; }
     // The command windows' cards (placed when the parts give no windows).
@@ -182,6 +188,8 @@ private:
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleEffects effects_;
+    void ShowFocusNote(int32_t kind, int32_t unitIndex, int32_t a, int32_t b);
+    FocusNotes notes_;  // the tactic names and support notices beside the focus windows
     BattleUnitCards cards_;
     bool cardsMade_ = false;
     bool ownDigitFonts_ = false;

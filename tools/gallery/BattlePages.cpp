@@ -30,6 +30,7 @@
 #include "graphics/messages/MessageStore.h"
 #include "engine/FileSystem.h"
 #include "data/GameData.h"
+#include "data/records/Military.h"
 #include "platform/KeyCodes.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -127,6 +128,7 @@ public:
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
         if (view_ == BattleView::Effects) out.push_back({"volleys", volleys_});
+        if (view_ == BattleView::Effects && notes_.w) out.push_back({"focus notes", notes_});
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
@@ -151,6 +153,15 @@ private:
                 if (ReadAllBytes(*in, bytes, 64u << 20)) resources_.data[id] = std::move(bytes);
             }
     }
+    // ---- focus notes ----
+    // The smallest rectangle holding both (an empty one holds nothing).
+    static VxRect BoundingRect(const VxRect& a, const VxRect& b) {
+        if (a.w <= 0 || a.h <= 0) return b;
+        const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int32_t x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // ---- end of focus notes ----
     // The screen's frame work with the battle standing still.
     void Show() {
         const BattleState& s = harness_->Scene().state;
@@ -254,7 +265,25 @@ private:
         if (CUnitFormation* u = units.GetActiveUnit(c)) u->frenzyTime = 1000, u->flags |= kUnitStatusIcon2;
         screen_->UnitCue(kCueNumber, a, 1234, 0);
         screen_->UnitCue(kCueNumber, b, 56, 1);
+        // ---- focus notes ----
+        // A tactic's name beside the first unit's focus window, taking hold again beside
+        // the third's, and the support notice below it.
+        int32_t tactic = -1;
+        for (uint32_t id = 0; id < 255 && tactic < 0; ++id)
+            if (const CTactics* t = db_.GetTacticsElement().GetTactics(id); t && !t->GetText(TacticsField::name).empty())
+                tactic = static_cast<int32_t>(id);
+        screen_->UnitCue(kCueTacticName, a, tactic, 0);
+        screen_->UnitCue(kCueTacticName, c, tactic, 1);
+        screen_->UnitCue(kCueSupportNotice, c, 0, 0);
+        // ---- end of focus notes ----
         Step(4, 60);
+        // ---- focus notes ----
+        notes_ = {};
+        for (const int32_t slot : {a, c})
+            for (const auto row : {FocusNotes::kTacticRow, FocusNotes::kSupportRow})
+                if (const CVexorSprite* n = screen_->Notes().Sprite(slot, row))
+                    notes_ = BoundingRect(notes_, n->Rect());
+        // ---- end of focus notes ----
         const Vec2 p = PointOf(a);
         const Vec2 q = UnitPosToMapPoint(harness_->View(), &harness_->Grid(), {from.x + dir.x / 2, from.y + dir.y / 2});
         volleys_ = {std::min(p.x, q.x) - 40, std::min(p.y, q.y) - 120, std::abs(q.x - p.x) + 80, std::abs(q.y - p.y) + 160};
@@ -338,6 +367,7 @@ private:
     zngl::CFileSystem messageFiles_;
     bool store_ = false;
     VxRect volleys_{}, banner_{};
+    VxRect notes_{};  // the plates beside the focus windows
     std::array<BtlUnitCard, 16> cards_;
     CVexorSurface strip_;
     CVexorSprite stripSprite_;
