@@ -85,6 +85,47 @@ CVexorSurface* PanelOfHeight(int32_t height) {
     return panel;
 }
 
+// The last hint plate drawn at the hint's size, kept the same way: its picture and the
+// archives' generation (every dialog shows the same plate, so its sheet is not unpacked again).
+struct HintPlateCache {
+    int32_t image = -1;
+    uint64_t generation = 0;
+    CVexorSurface* plate = nullptr;
+};
+HintPlateCache g_hintPlate;
+
+void FreeHintPlateCache() {
+    DeleteSurface(g_hintPlate.plate);
+    g_hintPlate = {};
+}
+
+// Draws the hint plate of a picture over the whole of `target`; false when the picture is missing.
+bool DrawHintPlate(CVexorSurface* target, int32_t image) {
+    const VxRect whole{0, 0, target->width, target->height};
+    const uint64_t generation = ResourceArchiveGeneration();
+    CVexorSurface* cached = g_hintPlate.plate;
+    if (cached && g_hintPlate.image == image && g_hintPlate.generation == generation && cached->width == whole.w &&
+        cached->height == whole.h) {
+        target->Copy(cached, whole, 0, 0);
+        return true;
+    }
+    VxRect r;
+    CVexorSurface* img = FindWidgetImage(image, &r);
+    if (!img) return false;
+    target->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
+    FreeHintPlateCache();
+    zngl::IMemoryAllocator* a = &zngl::SystemAllocator();
+    if (CVexorSurface* copy = NewSurface(a)) {
+        if (copy->Create(whole.w, whole.h, a)) {
+            copy->Copy(target, whole, 0, 0);
+            g_hintPlate = {image, generation, copy};
+        } else {
+            DeleteSurface(copy);
+        }
+    }
+    return true;
+}
+
 // The decoded picture of a resource (null when missing; logged by the caller).
 CVexorSurface* BackgroundPicture(int32_t resource) {
     const uint64_t generation = ResourceArchiveGeneration();
@@ -104,6 +145,7 @@ void ReleaseDialogBackgrounds() {
     DeleteSurface(g_background.picture);
     g_background = {};
     FreePanelCache();
+    FreeHintPlateCache();
 }
 
 std::array<int32_t, 3> DialogButtonOffsets(uint32_t style) {
@@ -187,11 +229,7 @@ bool CVexorDialog::Create() {
     hintPlate_.CreateSurface(a, {hintRect_.x + area_.x, hintRect_.y + area_.y}, record_.priority + 1,
                              kDialogHintSize, this, true);
     if (CVexorSurface* s = hintPlate_.OwnSurface()) {
-        VxRect r;
-        if (CVexorSurface* img = FindWidgetImage((style_ & kDialogThird) ? kHintPlateThird : kHintPlate, &r)) {
-            const VxRect whole{0, 0, s->width, s->height};
-            s->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
-        } else {
+        if (!DrawHintPlate(s, (style_ & kDialogThird) ? kHintPlateThird : kHintPlate)) {
             s->FillRect({0, 0, s->width, s->height}, 0xE0202020u, 0);
         }
         MarkSurfaceWritten(*s);
