@@ -12,9 +12,6 @@
 
 namespace {
 
-std::vector<int32_t> g_orderHelpTopics;
-void RecordOrderHelp(zngl::IMemoryAllocator*, int32_t topic, CView*, int32_t) { g_orderHelpTopics.push_back(topic); }
-
 class OrderHelpButtonTest : public OrderDialogWorld {
 protected:
     // The help button's centre of a dialog opened in its shape with its help topic.
@@ -25,11 +22,10 @@ protected:
         d.SetStyle(kDialogDecide | kDialogCancel);
         d.SetHelpTopic(shape.helpTopic);
         d.Open();
-        CVexorNarButton* button = d.StandardButton(CVexorDialog::kHelp);
-        EXPECT_NE(button, nullptr) << shape.screenId;
-        const VxRect r = button ? button->GetAbsoluteRect() : VxRect{};
+        EXPECT_NE(d.StandardButton(CVexorDialog::kHelp), nullptr) << shape.screenId;
+        const VxPoint centre = CityDialogWorld::HelpButtonCentre(d);
         d.Destroy();
-        return {r.x + r.w / 2, r.y + r.h / 2};
+        return centre;
     }
 };
 
@@ -76,20 +72,17 @@ TEST_F(OrderHelpButtonTest, TheHelpButtonOpensTheDialogsTopic) {
                                      kRankControlBase);
          }},
     };
-    SetOpenHelpFunction(&RecordOrderHelp);
     const std::vector<uint8_t> body = SaveBody();
     for (const Case& c : cases) {
         const VxPoint help = c.probe();
         Step(30);
-        g_orderHelpTopics.clear();
-        ClickIn(400, help.x, help.y);
-        KeyIn(900, platform::vk::Escape);
-        EXPECT_EQ(c.run(*db, nullptr, nullptr, c.key), 0) << c.name;
-        EXPECT_EQ(g_orderHelpTopics, std::vector<int32_t>{c.topic}) << c.name;
+        int32_t result = -1;
+        EXPECT_EQ(HelpTopicsOfAClick(help, [&] { return c.run(*db, nullptr, nullptr, c.key); }, result), std::vector<int32_t>{c.topic})
+            << c.name;
+        EXPECT_EQ(result, 0) << c.name;
         EXPECT_EQ(SaveBody(), body) << c.name;
         Step(30);
     }
-    SetOpenHelpFunction(nullptr);
 }
 
 }  // namespace

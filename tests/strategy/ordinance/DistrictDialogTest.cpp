@@ -503,9 +503,6 @@ TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
 
 namespace {
 
-std::vector<int32_t> g_ordinanceHelpTopics;
-void RecordOrdinanceHelp(zngl::IMemoryAllocator*, int32_t topic, CView*, int32_t) { g_ordinanceHelpTopics.push_back(topic); }
-
 // A click on each dialog's help button, through the input queue, opens help on the
 // dialog's own topic through the help seam; the dialog goes on and Escape then cancels it
 // with the game data unchanged.
@@ -520,11 +517,10 @@ TEST_F(DistrictDialogTest, TheHelpButtonOpensTheDialogsTopic) {
         d.SetStyle(kDialogDecide | kDialogCancel);
         d.SetHelpTopic(shape.helpTopic);
         d.Open();
-        CVexorNarButton* button = d.StandardButton(CVexorDialog::kHelp);
-        EXPECT_NE(button, nullptr) << shape.helpTopic;
-        const VxRect r = button ? button->GetAbsoluteRect() : VxRect{};
+        EXPECT_NE(d.StandardButton(CVexorDialog::kHelp), nullptr) << shape.helpTopic;
+        const VxPoint help = HelpButtonCentre(d);
         d.Destroy();
-        return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
+        return help;
     };
     struct Case {
         const char* name;
@@ -558,20 +554,16 @@ TEST_F(DistrictDialogTest, TheHelpButtonOpensTheDialogsTopic) {
              return RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
          }},
     };
-    SetOpenHelpFunction(&RecordOrdinanceHelp);
     const std::vector<uint8_t> body = SaveBody();
     for (const Case& c : cases) {
         const VxPoint help = c.probe();
         Step(30);
-        g_ordinanceHelpTopics.clear();
-        ClickIn(400, help.x, help.y);
-        KeyIn(900, platform::vk::Escape);
-        EXPECT_EQ(c.run(), 0) << c.name;
-        EXPECT_EQ(g_ordinanceHelpTopics, std::vector<int32_t>{c.topic}) << c.name;
+        int32_t result = -1;
+        EXPECT_EQ(HelpTopicsOfAClick(help, c.run, result), std::vector<int32_t>{c.topic}) << c.name;
+        EXPECT_EQ(result, 0) << c.name;
         EXPECT_EQ(SaveBody(), body) << c.name;
         Step(30);
     }
-    SetOpenHelpFunction(nullptr);
 }
 
 }  // namespace
