@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "data/records/ActionUnit.h"
@@ -12,6 +13,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/ListSelection.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 class CityDialogWorld : public MainScreenWorld {
@@ -67,6 +69,24 @@ protected:
     const CActionUnit* UnitOf(int32_t officer) {
         const CActionUnit* u = Person(officer).GetActionUnit();
         return u && u->InUse() ? u : nullptr;
+    }
+
+    // The centre of an opened dialog's help button ({0, 0} when it has none).
+    static VxPoint HelpButtonCentre(CVexorDialog& d) {
+        CVexorNarButton* button = d.StandardButton(CVexorDialog::kHelp);
+        return button ? Centre(button->GetAbsoluteRect()) : VxPoint{};
+    }
+    // The topics help was opened on while `run` ran with a click at the help button's
+    // centre and Escape after it; `result` takes the run's result.
+    std::vector<int32_t> HelpTopicsOfAClick(VxPoint help, const std::function<int32_t()>& run, int32_t& result) {
+        static std::vector<int32_t> topics;
+        topics.clear();
+        SetOpenHelpFunction([](zngl::IMemoryAllocator*, int32_t topic, CView*, int32_t) { topics.push_back(topic); });
+        ClickIn(400, help.x, help.y);
+        KeyIn(900, platform::vk::Escape);
+        result = run();
+        SetOpenHelpFunction(nullptr);
+        return topics;
     }
 
     CView root{{0, 0, kW, kH}, 0, nullptr, nullptr};

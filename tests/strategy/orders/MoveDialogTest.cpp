@@ -320,3 +320,42 @@ TEST_F(MoveDialogTest, TheCommandTableRunsTheDialogOnceInstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks while the dialog is still opening (a target, an officer, decide twice within the
+// first frames), then Escape: the command is given exactly once or not at all, and the
+// modal depth and focus object are as before.
+TEST_F(MoveDialogTest, ClicksWhileOpeningGiveOneDecisionOrNone) {
+    const Places at = Probe();
+    ASSERT_FALSE(at.cityRects.empty());
+    ASSERT_FALSE(at.officerRects.empty());
+    const int32_t target = at.cities[0];
+    City(target)->Set(CityField::district, City(city)->Get(CityField::district));
+    const std::vector<uint8_t> before = SaveBody();
+    const int32_t units = UnitsInUse(), depth = ModalWaitDepth();
+    const VxPoint c = Centre(at.cityRects[0]), o = Centre(at.officerRects[0]), decide = Centre(at.decide);
+    for (uint32_t start : {0u, 16u, 33u}) {
+        ClickIn(start, c.x, c.y);
+        ClickIn(start + 1, o.x, o.y);
+        ClickIn(start + 2, decide.x, decide.y);
+        ClickIn(start + 3, decide.x, decide.y);
+        KeyIn(start + 900, platform::vk::Escape);
+        const int32_t result = RunIdouCmdDialog(*db, nullptr, nullptr, city);
+        if (result == 0) {
+            EXPECT_EQ(SaveBody(), before) << start;
+        } else {
+            EXPECT_EQ(result, 1) << start;
+            EXPECT_EQ(UnitsInUse() - units, 1) << start;
+            const CActionUnit* unit = UnitOf(at.officers[0]);
+            ASSERT_NE(unit, nullptr) << start;
+            EXPECT_EQ(unit->Get(ActionUnitField::target), target) << start;
+            return;  // the command was given; the later starts would find the officer gone
+        }
+        EXPECT_EQ(ModalWaitDepth(), depth) << start;
+        EXPECT_EQ(GetListContextHolder().FocusKind(), -1) << start;
+        Step(60);  // the queued Escape, if the dialog closed first, is spent here
+    }
+}
+
+}  // namespace

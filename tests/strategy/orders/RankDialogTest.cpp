@@ -287,3 +287,45 @@ TEST_F(RankDialogTest, TheRowRunsTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// With every one of the 82 ranks vacant, and with every one held, the dialog opens and its
+// tools run; the row list holds every change the preview made (none cut), scrolls to its
+// last line when it is longer than a page, and a cancel puts every rank back.
+TEST_F(RankDialogTest, AllRanksVacantOrAllHeld) {
+    for (int held = 0; held < 2; ++held) {
+        for (uint32_t i = 0; i < 1500; ++i)
+            if (CPerson* p = db->GetPersonElement().GetPerson(i))
+                p->Set(PersonField::courtRank, FieldNoneValue(PersonField::courtRank));
+        if (held) {
+            // Rank r goes to the r-th officer of the world holding no rank: all 82 held.
+            int32_t r = 0;
+            for (uint32_t i = 0; i < 1500 && r < kRankCount; ++i)
+                if (CPerson* p = db->GetPersonElement().GetPerson(i); p && p->GetForceId() >= 0) p->Set(PersonField::courtRank, r++);
+            ASSERT_EQ(r, kRankCount);
+        }
+        const std::vector<int32_t> before = Ranks();
+        CKanshakuCmdDialog d(*db);
+        Open(d);
+        ASSERT_NE(d.Preview(), nullptr) << held;
+        ASSERT_NE(d.Rows(), nullptr) << held;
+        for (int32_t t : {CKanshakuCmdDialog::kAutoPromote, CKanshakuCmdDialog::kAutoAppoint, CKanshakuCmdDialog::kDismissAll})
+            if (d.ToolButton(t).IsEnabled()) Click(d.ToolButton(t).GetAbsoluteRect());
+        const std::size_t changes = d.Preview()->Rows().size();
+        if (!held) EXPECT_GT(changes, 0u) << "vacant ranks are appointed";
+        EXPECT_EQ(d.Rows()->LineCount(), changes) << held;
+        if (static_cast<int32_t>(changes) > d.Rows()->LinesPerPage() && d.Rows()->LinesPerPage() > 0) {
+            d.Rows()->SetScrollPos(static_cast<uint32_t>(changes), static_cast<uint32_t>(changes) - 1, true);
+            Step(4);
+            EXPECT_GT(d.Rows()->TopLine(), 0) << held;
+            EXPECT_LT(d.Rows()->TopLine(), static_cast<int32_t>(changes)) << held;
+        }
+        d.OnCancel();
+        EXPECT_EQ(Ranks(), before) << held;
+        d.Destroy();
+        Step(30);
+    }
+}
+
+}  // namespace

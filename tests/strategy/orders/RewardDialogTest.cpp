@@ -193,3 +193,54 @@ TEST_F(RewardDialogTest, CancelsChangeNothingAndTheRowRunsTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every double-byte character of the text is whole (a lead byte has its trail).
+bool WholeCharacters(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+            if (i + 1 >= text.size()) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// An officer named at the names' full byte length (two double-byte characters each),
+// and one given longer names than the record holds, show in the target panel with whole
+// characters only.
+TEST_F(RewardDialogTest, ANameAtItsFullLengthShowsWithWholeCharacters) {
+    struct Case {
+        const char* family;
+        const char* given;
+    };
+    const Case cases[] = {{"\x88\xA2\x88\xA3", "\x88\xA4\x88\xA5"}, {"\x88\xA2\x88\xA3\x88\xA4", "\x88\xA5\x88\xA6\x88\xA7"}};
+    for (const Case& c : cases) {
+        int32_t officer = -1;
+        VxRect officerRect{};
+        {
+            CHoubiCmdDialog probe(*db);
+            Open(probe);
+            officer = Candidate(probe);
+            ASSERT_GE(officer, 0);
+            officerRect = probe.Officers().ButtonRectOf(officer);
+            probe.Destroy();
+        }
+        Person(officer).SetText(PersonField::familyName, c.family);
+        Person(officer).SetText(PersonField::givenName, c.given);
+        CHoubiCmdDialog d(*db);
+        Open(d);
+        Click(d.Officers().ButtonRectOf(officer));
+        const std::string shown = d.Panel(0).ItemText(CParamView2::kValue);
+        EXPECT_EQ(shown, std::string(Person(officer).GetFullName())) << c.family;
+        EXPECT_EQ(shown.size(), 8u) << "both names at their full length";
+        EXPECT_TRUE(WholeCharacters(shown)) << c.family;
+        d.OnCancel();
+        d.Destroy();
+        Step(30);
+    }
+}
+
+}  // namespace

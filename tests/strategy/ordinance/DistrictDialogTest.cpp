@@ -4,6 +4,7 @@
 // dialog runs, a new district made by a click-through, and the management dialog's
 // decide button, its cancel question (11026) and its decision (11029).
 #include <algorithm>
+#include <functional>
 
 #include "data/records/City.h"
 #include "data/records/District.h"
@@ -496,6 +497,73 @@ TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
     d.EndStaging();
     d.Destroy();
     RegisterCommandMapView(28, old);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on each dialog's help button, through the input queue, opens help on the
+// dialog's own topic through the help seam; the dialog goes on and Escape then cancels it
+// with the game data unchanged.
+TEST_F(DistrictDialogTest, TheHelpButtonOpensTheDialogsTopic) {
+    const std::vector<int> rows = TwoRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const int32_t district = City(city)->Get(CityField::district);
+    // The help button's centre of a dialog set up in its shape and opened.
+    const auto centre = [&](CCityCmdDialog& d, const CommandDialogShape& shape, int32_t clientId, const std::function<void()>& init) {
+        SetUpCommandDialog(d, shape, nullptr, nullptr, clientId);
+        init();
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.SetHelpTopic(shape.helpTopic);
+        d.Open();
+        EXPECT_NE(d.StandardButton(CVexorDialog::kHelp), nullptr) << shape.helpTopic;
+        const VxPoint help = HelpButtonCentre(d);
+        d.Destroy();
+        return help;
+    };
+    struct Case {
+        const char* name;
+        int32_t topic;
+        std::function<VxPoint()> probe;
+        std::function<int32_t()> run;
+    };
+    const Case cases[] = {
+        {"stipend", kKazouHelpTopic,
+         [&] {
+             CKazouCmdDialog d(*db);
+             return centre(d, {kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, kCommandDialogControlBase,
+                           [&] { d.Init(district); });
+         },
+         [&] { return RunKazouCmdDialog(*db, nullptr, city, nullptr); }},
+        {"punishment", kShobatsuHelpTopic,
+         [&] {
+             CShobatsuCmdDialog d(*db);
+             return centre(d, {kShobatsuDialogWidth, kShobatsuDialogHeight, kShobatsuScreen, kShobatsuHelpTopic}, kShobatsuControlBase,
+                           [&] { d.Init(city); });
+         },
+         [&] { return RunShobatsuCmdDialog(*db, nullptr, nullptr, city); }},
+        {"new district", kShinsetsuNewHelp,
+         [&] {
+             CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+             return centre(d, {kShinsetsuDialogWidth, kShinsetsuDialogHeight, kShinsetsuNewScreen, kShinsetsuNewHelp},
+                           kCommandDialogControlBase, [&] { d.SetUp(force); });
+         },
+         [&] {
+             lists.script.push_back({false, rows});
+             return RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
+         }},
+    };
+    const std::vector<uint8_t> body = SaveBody();
+    for (const Case& c : cases) {
+        const VxPoint help = c.probe();
+        Step(30);
+        int32_t result = -1;
+        EXPECT_EQ(HelpTopicsOfAClick(help, c.run, result), std::vector<int32_t>{c.topic}) << c.name;
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(SaveBody(), body) << c.name;
+        Step(30);
+    }
 }
 
 }  // namespace
