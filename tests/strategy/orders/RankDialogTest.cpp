@@ -313,7 +313,9 @@ TEST_F(RankDialogTest, AllRanksVacantOrAllHeld) {
         for (int32_t t : {CKanshakuCmdDialog::kAutoPromote, CKanshakuCmdDialog::kAutoAppoint, CKanshakuCmdDialog::kDismissAll})
             if (d.ToolButton(t).IsEnabled()) Click(d.ToolButton(t).GetAbsoluteRect());
         const std::size_t changes = d.Preview()->Rows().size();
-        if (!held) EXPECT_GT(changes, 0u) << "vacant ranks are appointed";
+        if (!held) {
+            EXPECT_GT(changes, 0u) << "vacant ranks are appointed";
+        }
         EXPECT_EQ(d.Rows()->LineCount(), changes) << held;
         if (static_cast<int32_t>(changes) > d.Rows()->LinesPerPage() && d.Rows()->LinesPerPage() > 0) {
             d.Rows()->SetScrollPos(static_cast<uint32_t>(changes), static_cast<uint32_t>(changes) - 1, true);
