@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/directions/CutInParts.h"
+
 namespace battle {
 
 // Progress flag bits the steps set and clear.
@@ -122,6 +124,61 @@ public:
     virtual void ShowUnitTacticCutIn(int32_t) {}
     // The end-of-battle advice behind an end reason (nothing without advice).
     virtual void PostEndOfBattleAdvice() {}
+
+    // --- the screen ---------------------------------------------------------------------
+    virtual int32_t ScreenWidth() const { return 1280; }
+    virtual int32_t ScreenHeight() const { return 720; }
+    // The unit's map position minus the view's scroll; false for no unit.
+    virtual bool UnitScreenPosition(int32_t /*unit*/, int32_t& /*x*/, int32_t& /*y*/) const { return false; }
+    // One rendered frame while a step builds what it shows.
+    virtual void StepFrame() {}
+    virtual void ShowBattleWindows(bool) {}
+
+    // --- full-screen cut-ins ------------------------------------------------------------
+    // A sprite layer of the step's own over the battle's sprites.
+    virtual void PushCutInLayer() {}
+    virtual void PopCutInLayer() {}
+    // Built hidden; kNoCutInPart when it could not be (missing art is logged
+    // and gives a plain stand-in, so only a failed allocation returns none).
+    virtual CutInPart BuildCutInPart(const CutInPartSpec&) { return kNoCutInPart; }
+    // The part's own size (0 x 0 for none).
+    virtual void CutInPartSize(CutInPart, int32_t& w, int32_t& h) const { w = h = 0; }
+    virtual void PlaceCutInPart(CutInPart, const CutInPose&) {}
+    virtual void RedrawCutInPart(CutInPart, const CutInRedrawArgs&) {}
+    virtual void FreeCutInPart(CutInPart) {}
+    // Work surface 1 of the frame-surface pool, held from a cut-in's build to
+    // its closing; false while another holder has it.
+    virtual bool ClaimWorkSurface() { return true; }
+    virtual void ReleaseWorkSurface() {}
+
+    // --- screen effects -----------------------------------------------------------------
+    virtual void StartScreenEffect(const ScreenEffectRequest&) {}
+    virtual bool ScreenEffectRunning(int32_t /*index*/) const { return false; }
+
+    // --- modal windows, messages --------------------------------------------------------
+    // Plays to its end; false when the movie could not be opened (logged).
+    virtual bool PlayStepMovie(const StepMovieRequest&) { return false; }
+    // Text is Shift-JIS.
+    virtual void ShowStepMessage(const char* /*sjis*/, int32_t /*len*/) {}
+    virtual void ShowRuleMessage(int32_t /*messageId*/) {}
+    virtual bool MessageOpen() const { return false; }
+    virtual void CloseStepMessage() {}
+
+    // --- effects and sounds at screen points -------------------------------------------
+    // A handle for the playing animation, 0 when none started.
+    virtual int32_t PlayEffectAt(int32_t /*x*/, int32_t /*y*/, int32_t /*effect*/, uint32_t /*colour*/) { return 0; }
+    virtual bool EffectPlaying(int32_t /*handle*/) const { return false; }
+    virtual int32_t PlayTrackedSe(int32_t /*id*/) { return 0; }
+    virtual bool SePlaying(int32_t /*handle*/) const { return false; }
+    virtual void PlayMusic(int32_t /*id*/) {}
+    virtual void StopMusic() {}
+
+    // --- the camera ---------------------------------------------------------------------
+    virtual void SetCameraLock(bool) {}
+    virtual void SetCameraPosition(int32_t /*x*/, int32_t /*y*/) {}
+    virtual bool CameraGliding() const { return false; }
+    // Markers and status icons over the units, hidden while target effects play.
+    virtual void ShowUnitMarkers(bool) {}
 };
 
 // Shows and plays nothing: the queue of a battle without a screen.
