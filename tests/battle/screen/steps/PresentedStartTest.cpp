@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../ScreenKit.h"
+#include "StepScreenKit.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "platform/Clock.h"
@@ -31,41 +31,24 @@ public:
     int32_t dragClears = 0, menuCloses = 0;
 };
 
-class PresentedStartTest : public ScreenWorld {
+class PresentedStartTest : public StepScreenWorld {
 protected:
     void SetUp() override {
-        ScreenWorld::SetUp();
-        BattleScreenParts parts;
-        parts.db = db.get();
-        parts.windows = &windows;
-        parts.input = &input;
-        parts.picker = &picker;
-        parts.outputs = &outputs;
-        parts.openWindow = false;
-        parts.displayW = kW;
-        parts.displayH = kH;
-        parts.now = [] { return platform::NowMs(); };
-        screen = std::make_unique<CBattleScreen>(*harness, parts);
+        StepScreenWorld::SetUp();
+        screen = MakeScreen(&windows);
         harness->SetPresentation(screen.get());
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
         ASSERT_EQ(harness->Start(*setup, o), 1);
-        StepPresentationParts sp;
-        sp.db = db.get();
-        sp.harness = harness.get();
-        sp.screen = screen.get();
-        sp.width = kW;
-        sp.height = kH;
-        sp.frame = [this] { ++frames; };
-        steps = std::make_unique<BattleStepPresentation>(sp);
+        steps = MakeSteps(*screen, [this] { ++frames; });
     }
     void TearDown() override {
         steps.reset();
         harness->Release();
         harness->SetPresentation(nullptr);
         screen.reset();
-        ScreenWorld::TearDown();
+        StepScreenWorld::TearDown();
     }
     PopupWindows windows;
     std::unique_ptr<CBattleScreen> screen;
