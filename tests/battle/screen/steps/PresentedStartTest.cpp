@@ -10,6 +10,7 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "platform/Clock.h"
+#include "ui/MessageService.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -101,6 +102,26 @@ TEST_F(PresentedStartTest, TheCameraLockAndTheGlideReachTheScreenCamera) {
     // The glide ends by the camera's own frames.
     for (int32_t i = 0; i < 20 && steps->CameraGliding(); ++i) screen->Camera().Update(100);
     EXPECT_FALSE(steps->CameraGliding());
+}
+
+TEST_F(PresentedStartTest, MessagesAndAdviceOpenTheMessageWindowsModally) {
+    CRecordingMessageService rec;
+    IMessageService* previous = SetMessageService(&rec);
+    using Kind = CRecordingMessageService::Kind;
+    steps->ShowBattleMessage(5);
+    steps->ShowBattleMessage(-1);  // no message
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].kind, Kind::Message);
+    EXPECT_EQ(rec.entries[0].wait, 1) << "it waits for the player";
+    rec.entries.clear();
+    steps->ShowAdvice(6, 71, "ABC\x93\x61");
+    steps->ShowAdvice(6, -1, nullptr);
+    ASSERT_EQ(rec.entries.size(), 6u);
+    const Kind order[] = {Kind::RuleOpen, Kind::Rule, Kind::RuleClose, Kind::RuleOpen, Kind::Rule, Kind::RuleClose};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(rec.entries[i].kind, order[i]) << i;
+    EXPECT_EQ(rec.entries[1].picture, 71);
+    EXPECT_EQ(rec.entries[4].picture, -1);
+    SetMessageService(previous);
 }
 
 }  // namespace
