@@ -80,7 +80,9 @@ void BattleHarness::SetDirectionPresentation(IBtlDirectionPresentation* shown) {
     // The steps let go of what the old presentation holds for them first.
     directions_.ReleaseBtlDirectionSteps();
     directionPresentation_ = shown;
-    Connect();
+    // Only the queue changes: the scene's services stand (a battle may be running).
+    directions_.Connect(&directionTarget_, directionPresentation_);
+    directions_.InitBtlDirectionSteps();
 }
 
 int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) {

@@ -4,8 +4,10 @@
 // route and an attack target given with the mouse; "battle-effects": volleys in
 // flight, a charge, popups, numbers and status marks over three leaders;
 // "battle-banner": an alert banner mid-slide with a second one waiting;
-// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
+// "battle-steps": one presentation step frozen at a time of its clock.
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "battle/core/BattleResources.h"
@@ -15,6 +17,9 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/steps/BattleStepPresentation.h"
+#include "battle/directions/BtlDirectionManager.h"
 #include "graphics/Surface.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "data/records/Person.h"
@@ -45,7 +50,11 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner, Cards };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps };
+
+// ---- battle steps ----
+int32_t g_stepKind = 15, g_stepAt = 500;
+// ---- end of battle steps ----
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -60,6 +69,11 @@ class BattlePage final : public IGalleryPage {
 public:
     BattlePage(zngl::IMemoryAllocator* allocator, BattleView view) : allocator_(allocator), view_(view) {}
     ~BattlePage() override {
+        // ---- battle steps ----
+        // The steps let go of their parts while the battle stands.
+        if (harness_) harness_->SetDirectionPresentation(nullptr);
+        steps_.reset();
+        // ---- end of battle steps ----
         for (auto& c : cards_) c.Destroy();
         stripSprite_.RemoveFromScreen();
         strip_.Destroy();
@@ -122,6 +136,7 @@ public:
         if (view_ == BattleView::Effects) ShowEffects();
         if (view_ == BattleView::Banner) ShowBanners();
         if (view_ == BattleView::Cards) ShowCards();
+        if (view_ == BattleView::Steps && !ShowStep()) return false;
         return true;
     }
 
@@ -131,6 +146,9 @@ public:
         if (view_ == BattleView::Effects && notes_.w) out.push_back({"focus notes", notes_});
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
+        // ---- battle steps ----
+        for (const GalleryRegion& r : stepRegions_) out.push_back(r);
+        // ---- end of battle steps ----
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -288,6 +306,73 @@ private:
         const Vec2 q = UnitPosToMapPoint(harness_->View(), &harness_->Grid(), {from.x + dir.x / 2, from.y + dir.y / 2});
         volleys_ = {std::min(p.x, q.x) - 40, std::min(p.y, q.y) - 120, std::abs(q.x - p.x) + 80, std::abs(q.y - p.y) + 160};
     }
+    // ---- battle steps ----
+    // The step of the kind posted for the first own unit (or its kind's
+    // parameters) and run on its clock to the time asked, the battle still.
+    bool ShowStep() {
+        StepPresentationParts sp = StepPartsFor(&db_, *harness_, *screen_);
+        sp.frame = [] {};
+        steps_ = std::make_unique<BattleStepPresentation>(sp);
+        harness_->SetDirectionPresentation(steps_.get());
+        CBtlDirectionManager& d = harness_->Directions();
+        const int32_t own = FirstOwn(0);
+        int32_t enemy = 16;
+        for (int32_t slot = 16; slot < 32; ++slot)
+            if (harness_->Units().GetActiveUnit(slot)) {
+                enemy = slot;
+                break;
+            }
+        const Vec2 centre{width_ / 2 + 40, height_ / 2 + 40};
+        DirectionRequest r;
+        r.kind = g_stepKind;
+        switch (g_stepKind) {
+        case 1: r.param = {0, 10}; break;
+        case 8: r.param = {4}; break;
+        case 12: r.param = {harness_->Units().GetActiveUnit(enemy) ? harness_->Units().GetActiveUnit(enemy)->position.x : 0,
+                            harness_->Units().GetActiveUnit(enemy) ? harness_->Units().GetActiveUnit(enemy)->position.y : 0,
+                            1000};
+            break;
+        case 13: r.param = {1}; break;
+        case 14: r.param = {5, centre.x, centre.y, 1, 1, 0, 3000}; break;
+        case 15: {
+            // One arrow towards the enemy's position, one at a screen point.
+            const CUnitFormation* e = harness_->Units().GetActiveUnit(enemy);
+            r.param = {e ? e->position.x : 0, e ? e->position.y : 0, centre.x, centre.y, 2, 1, 0, 3000};
+            break;
+        }
+        case 18: r.param = {27}; break;
+        case 19: r.param = {2921, -1, 250, 1500, 250}; break;
+        case 22: r.param = {2000}; break;
+        default: r.param = {own}; break;
+        }
+        d.EnqueueBtlDirection(r);
+        for (int32_t t = 0; t <= g_stepAt; t += 100) {
+            int32_t ms = t == 0 ? 0 : 100;
+            d.RunBtlDirectionQueue(&ms);
+            UpdateEffectAnimes(static_cast<uint32_t>(ms));
+            if (!d.IsBusy()) break;
+        }
+        stepRegions_.clear();
+        static const char* const kArtNames[] = {"picture", "work picture", "band", "portrait", "plate", "tactic picture"};
+        for (const BattleStepPresentation::ShownPart& p : steps_->ShownParts()) {
+            const VxRect on = ClipToDisplay(p.rect, width_, height_);
+            const int32_t art = static_cast<int32_t>(p.spec.art);
+            if (on.w > 0 && on.h > 0) stepRegions_.push_back({art >= 0 && art < 6 ? kArtNames[art] : "part", on});
+        }
+        // The arrows and the effect at their points.
+        if (g_stepKind == 14 || g_stepKind == 15)
+            stepRegions_.push_back({"step effect", ClipToDisplay({centre.x - 48, centre.y - 48, 96, 96}, width_, height_)});
+        // A full-screen cut-in still playing at the time shows its parts.
+        const bool cutIn = g_stepKind <= 3 || (g_stepKind >= 5 && g_stepKind <= 7) || g_stepKind == 9 || g_stepKind == 10;
+        if (cutIn && d.IsRunning() && steps_->ShownParts().empty()) {
+            std::fprintf(stderr, "vexor-gallery: step %d at %d ms shows no part\n", g_stepKind, g_stepAt);
+            return false;
+        }
+        return true;
+    }
+    std::unique_ptr<BattleStepPresentation> steps_;
+    std::vector<GalleryRegion> stepRegions_;
+    // ---- end of battle steps ----
     void ShowBanners() {
         CBannerManager& banners = harness_->Scene().Banners();
         banners.RaiseAlertBanner(0);
@@ -406,3 +491,12 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
     return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
 // ---- end of battle effects ----
+// ---- battle steps ----
+std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Steps);
+}
+void SetGalleryStepFreeze(int32_t kind, int32_t atMs) {
+    g_stepKind = kind;
+    g_stepAt = atMs;
+}
+// ---- end of battle steps ----

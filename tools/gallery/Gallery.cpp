@@ -117,7 +117,7 @@ void Usage() {
     for (const std::string& n : StartupPageNames()) names += ", " + n;
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
-                 "                     [--screenshot FILE] [--check-regions]\n"
+                 "                     [--screenshot FILE] [--check-regions] [--step KIND --at MS]\n"
                  "pages: 1-%d, %s\n",
                  kPageCount, names.c_str());
 }
@@ -963,6 +963,7 @@ int main(int argc, char** argv) {
     std::string screenshot, pageName;
     int32_t width = kWidth, height = kHeight;
     bool checkRegions = false;
+    int32_t stepKind = 15, stepAt = 500;  // battle steps
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
@@ -996,6 +997,17 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--screenshot" && k + 1 < rest.size()) {
             screenshot = rest[++k];
+        // ---- battle steps ----
+        } else if ((a == "--step" || a == "--at") && k + 1 < rest.size()) {
+            uint64_t value = 0;
+            if (!platform::ParseCountArgument(rest[++k], value) || value > (a == "--step" ? 22u : 60000u)) {
+                std::fprintf(stderr, "vexor-gallery: --step takes a kind 0-22, --at a time 0-60000 ms\n");
+                return 2;
+            }
+            if (a == "--step") stepKind = static_cast<int32_t>(value);
+            else stepAt = static_cast<int32_t>(value);
+            SetGalleryStepFreeze(stepKind, stepAt);
+        // ---- end of battle steps ----
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

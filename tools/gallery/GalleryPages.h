@@ -105,6 +105,13 @@ std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* alloc
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
 std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle effects ----
+// ---- battle steps ----
+// "battle-steps": the sample battle with one presentation step frozen at a time of its
+// clock (--step KIND --at MS; the direction arrows at 500 ms unless given), the step's
+// shown parts as the regions.
+std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator);
+void SetGalleryStepFreeze(int32_t kind, int32_t atMs);
+// ---- end of battle steps ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

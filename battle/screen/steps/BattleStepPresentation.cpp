@@ -329,6 +329,13 @@ CVexorSurface* BattleStepPresentation::PartSurface(CutInPart part) const {
     return s ? (s->own ? s->own : s->source) : nullptr;
 }
 
+std::vector<BattleStepPresentation::ShownPart> BattleStepPresentation::ShownParts() const {
+    std::vector<ShownPart> out;
+    for (const Slot& s : slots_)
+        if (s.live && s.sprite.IsVisible() && s.sprite.Alpha() > 0) out.push_back({s.spec, s.sprite.CoveredRect()});
+    return out;
+}
+
 // ---- work surface 1 ----------------------------------------------------------------------
 
 bool BattleStepPresentation::ClaimWorkSurface() {

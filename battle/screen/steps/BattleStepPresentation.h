@@ -119,6 +119,12 @@ public:
     // The sprite of a live part (null for none).
     const CVexorSprite* PartSprite(CutInPart part) const;
     CVexorSurface* PartSurface(CutInPart part) const;
+    // The shown parts with their display rectangles (the gallery's regions).
+    struct ShownPart {
+        CutInPartSpec spec;
+        VxRect rect;
+    };
+    std::vector<ShownPart> ShownParts() const;
 
 private:
     struct Slot {
