@@ -487,6 +487,20 @@ void BattleStepPresentation::PlayBattleSe(int32_t id) {
     if (parts_.harness) battle::PlayBattleSe(parts_.harness->Scene().state, id);
 }
 
+void BattleStepPresentation::PlayUnitEffect(int32_t unit, int32_t effect, bool) {
+    const CUnitFormation* u = ShownUnit(parts_.harness, unit);
+    if (!u || !parts_.screen || effect < 0 || effect > 96) return;
+    Vec2 at;
+    parts_.screen->Effects().PlayEffect(effect, u->GetPosition(at));
+}
+
+void BattleStepPresentation::PlayUnitSe(int32_t unit, int32_t id) {
+    const CUnitFormation* u = ShownUnit(parts_.harness, unit);
+    if (!u || !parts_.screen) return;
+    Vec2 at;
+    parts_.screen->Effects().PlaySoundAt(id, u->GetPosition(at));
+}
+
 bool BattleStepPresentation::UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const {
     const CUnitFormation* u = ShownUnit(parts_.harness, unit);
     if (!u) return false;

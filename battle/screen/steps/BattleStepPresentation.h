@@ -84,6 +84,9 @@ public:
     bool CameraAt(int32_t x, int32_t y) const override;
     void SetZoom(int32_t zoom) override;
     void PlayBattleSe(int32_t id) override;
+    // At the unit's position on the field (its side's tint is not drawn).
+    void PlayUnitEffect(int32_t unit, int32_t effect, bool tinted) override;
+    void PlayUnitSe(int32_t unit, int32_t id) override;
     bool UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const override;
     bool BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const override;
     int32_t StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) override;
