@@ -12,6 +12,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/setup/BattleSetup.h"
@@ -23,6 +24,7 @@
 #include "frame/Input.h"
 #include "graphics/text/TextArea.h"
 #include "rules/core/RuleRequest.h"
+#include "sound/SoundService.h"
 #include "ui/MessageService.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -393,6 +395,8 @@ const CUnitFormation* ShownUnit(BattleHarness* harness, int32_t unit) {
 constexpr VxRect kPlateNameBox{51, 26, 240, 48};
 constexpr VxRect kPlateForceBox{63, 0, 168, 24};
 constexpr int32_t kNameWorkW = 320, kNameWorkH = 64;
+// The upper sound channels a step fades out before it starts.
+constexpr int32_t kFirstStepFadeChannel = 14, kLastStepFadeChannel = 65, kStepFadeMs = 1000;
 }  // namespace
 
 bool BattleStepPresentation::DrawPortrait(Slot& s) {
@@ -441,6 +445,13 @@ void BattleStepPresentation::DrawPlateTexts(Slot& s) {
 }
 
 // ---- the screen the steps stand on -------------------------------------------------------
+
+void BattleStepPresentation::SilenceForStep() {
+    if (parts_.harness && parts_.harness->Scene().soundManager) parts_.harness->Scene().soundManager->StopAll();
+    if (ISoundService* sound = GetSoundService())
+        for (int32_t channel = kFirstStepFadeChannel; channel <= kLastStepFadeChannel; ++channel)
+            sound->StopSoundChannel(channel, kStepFadeMs);
+}
 
 void BattleStepPresentation::BeginPresentedStep() {
     if (parts_.screen) parts_.screen->CancelPointerAndPopups();

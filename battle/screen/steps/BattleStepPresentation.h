@@ -71,6 +71,8 @@ public:
     void SetScreenSize(int32_t w, int32_t h) { parts_.width = w, parts_.height = h; }
 
     // --- the seam -------------------------------------------------------------------------
+    // The battle's sound objects stop, sound channels 14 to 65 fade out over 1000 ms.
+    void SilenceForStep() override;
     void BeginPresentedStep() override;
     void ResetClickLatch() override;
     bool ConsumeClick() override;

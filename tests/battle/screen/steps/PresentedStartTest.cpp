@@ -10,6 +10,7 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "platform/Clock.h"
+#include "sound/SoundService.h"
 #include "ui/MessageService.h"
 
 using namespace battle;
@@ -122,6 +123,22 @@ TEST_F(PresentedStartTest, MessagesAndAdviceOpenTheMessageWindowsModally) {
     EXPECT_EQ(rec.entries[1].picture, 71);
     EXPECT_EQ(rec.entries[4].picture, -1);
     SetMessageService(previous);
+}
+
+TEST_F(PresentedStartTest, BeforeAStepTheUpperSoundChannelsFadeOut) {
+    CRecordingSoundService rec;
+    ISoundService* previous = SetSoundService(&rec);
+    steps->SilenceForStep();
+    std::vector<int> channels;
+    for (const auto& c : rec.calls)
+        if (c.name == "StopSoundChannel") {
+            channels.push_back(c.a);
+            EXPECT_EQ(c.b, 1000) << "fade of channel " << c.a;
+        }
+    ASSERT_EQ(channels.size(), 52u);
+    EXPECT_EQ(channels.front(), 14);
+    EXPECT_EQ(channels.back(), 65);
+    SetSoundService(previous);
 }
 
 }  // namespace
