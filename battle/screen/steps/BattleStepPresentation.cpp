@@ -106,7 +106,7 @@ void BattleStepPresentation::PushCutInLayer() {
             return;
         }
     } else {
-        ownLayers_.push_back(std::make_unique<CVexorSpriteScreen>(nullptr, parts_.width, parts_.height));
+        ownLayers_.push_back(std::make_unique<CVexorSpriteScreen>(nullptr, ScreenWidth(), ScreenHeight()));
     }
     ++pushed_;
 }
@@ -287,8 +287,8 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
     c.sourceRect = s->sourceRect;
     c.spec = s->spec;
     c.imageSets = std::span<const int32_t>(sets_.data(), static_cast<std::size_t>(heldSets_));
-    c.screenW = parts_.width;
-    c.screenH = parts_.height;
+    c.screenW = ScreenWidth();
+    c.screenH = ScreenHeight();
     if (s->spec.art == CutInArt::Blank && claimed_) {
         // A band reads the picture decoded into work surface 1.
         c.source = GetWorkSurface(0);
@@ -452,6 +452,9 @@ void BattleStepPresentation::SilenceForStep() {
         for (int32_t channel = kFirstStepFadeChannel; channel <= kLastStepFadeChannel; ++channel)
             sound->StopSoundChannel(channel, kStepFadeMs);
 }
+
+int32_t BattleStepPresentation::ScreenWidth() const { return parts_.screen ? parts_.screen->ScreenSize()[0] : parts_.width; }
+int32_t BattleStepPresentation::ScreenHeight() const { return parts_.screen ? parts_.screen->ScreenSize()[1] : parts_.height; }
 
 void BattleStepPresentation::BeginPresentedStep() {
     if (parts_.screen) parts_.screen->CancelPointerAndPopups();

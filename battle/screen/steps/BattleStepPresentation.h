@@ -99,8 +99,9 @@ public:
     void ShowBattleMessage(int32_t messageId) override;
     void ShowAdvice(int32_t messageId, int32_t ruleNumber, const char* address) override;
 
-    int32_t ScreenWidth() const override { return parts_.width; }
-    int32_t ScreenHeight() const override { return parts_.height; }
+    // The battle screen's size as it stands (a mode change moves it), else the parts'.
+    int32_t ScreenWidth() const override;
+    int32_t ScreenHeight() const override;
     void StepFrame() override;
 
     void PushCutInLayer() override;

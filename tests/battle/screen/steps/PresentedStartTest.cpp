@@ -141,4 +141,12 @@ TEST_F(PresentedStartTest, BeforeAStepTheUpperSoundChannelsFadeOut) {
     SetSoundService(previous);
 }
 
+TEST_F(PresentedStartTest, TheStepsSeeTheScreenSizeAsItStands) {
+    EXPECT_EQ(steps->ScreenWidth(), kW);
+    EXPECT_EQ(steps->ScreenHeight(), kH);
+    screen->ChangeDisplaySize(1920, 1200);
+    EXPECT_EQ(steps->ScreenWidth(), 1920);
+    EXPECT_EQ(steps->ScreenHeight(), 1200);
+}
+
 }  // namespace
