@@ -90,6 +90,11 @@ public:
     virtual bool PlanBaseStrength(int32_t plan, int32_t& base) const = 0;
     virtual int32_t Param(int32_t index) const = 0;
     virtual void ActivateSecretPlan(int32_t side, int32_t strength) = 0;
+
+    // ---- fate steps ----
+    // Whether side 0 or 1 is played from this machine.
+    virtual bool IsPlayerSide(int32_t /*side*/) const { return false; }
+    // ---- end of fate steps ----
 };
 
 class IBtlDirectionPresentation {
@@ -150,6 +155,13 @@ public:
     // its closing; false while another holder has it.
     virtual bool ClaimWorkSurface() { return true; }
     virtual void ReleaseWorkSurface() {}
+    // ---- fate steps ----
+    // The size of image `id` of image set `set` (false, 0 x 0, when it is not there).
+    virtual bool CutInImageSize(int32_t /*set*/, int32_t /*id*/, int32_t& w, int32_t& h) const {
+        w = h = 0;
+        return false;
+    }
+    // ---- end of fate steps ----
 
     // --- screen effects -----------------------------------------------------------------
     virtual void StartScreenEffect(const ScreenEffectRequest&) {}

@@ -67,6 +67,12 @@ public:
     std::array<int32_t, 8> param{};
 };
 
+}  // namespace battle
+// ---- fate steps ----
+#include "battle/directions/steps/FateSteps.h"
+// ---- end of fate steps ----
+namespace battle {
+
 // Kind 0: the opening of a unit's commander.
 class CBtlDirectionOpening final : public CBtlDirectionBase {
 public:
@@ -103,31 +109,6 @@ public:
     int32_t hasTactic = 0;
     int32_t effectsDone = 1;
     int32_t presentable = 0;
-};
-
-// Kinds 3, 9 and 10: a unit's leader retreats, dies or is captured; the unit
-// leaves the fight with the fate's flag.
-class CBtlDirectionLeaderOut final : public CBtlDirectionBase {
-public:
-    CBtlDirectionLeaderOut(uint32_t flag, int32_t voice, int32_t sound) : flag_(flag), voice_(voice), sound_(sound) {}
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
-
-private:
-    uint32_t flag_;
-    int32_t voice_, sound_;
-};
-
-// Kind 4: a unit put to rout.
-class CBtlDirectionKaisou final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t unit = -1;
 };
 
 // Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
@@ -184,15 +165,15 @@ struct DirectionStepSet {
     CBtlDirectionOpening opening;
     CBtlDirectionHisaku hisaku;
     CBtlDirectionSenpou senpou;
-    CBtlDirectionLeaderOut tettai{kStepFlagRetreated, 5, 134};
+    CBtlDirectionLeaderOut tettai{LeaderFate::Retreat};
     CBtlDirectionKaisou kaisou;
     CBtlDirectionOutcome win{kProgressWin};
     CBtlDirectionOutcome lose{kProgressLose};
     CBtlDirectionOutcome draw{kProgressDraw};
     CBtlDirectionEndReason endReason;
-    CBtlDirectionLeaderOut death{kStepFlagKilled, 4, 133};
-    CBtlDirectionLeaderOut arrest{kStepFlagCaptured, 3, 132};
-    CBtlDirectionPlain gateBroken;
+    CBtlDirectionLeaderOut death{LeaderFate::Death};
+    CBtlDirectionLeaderOut arrest{LeaderFate::Capture};
+    CBtlDirectionGateBroken gateBroken;
     CBtlDirectionCameraMove cameraMove;
     CBtlDirectionCameraZoom cameraZoom;
     CBtlDirectionPlain effect;
