@@ -157,7 +157,8 @@ public:
     virtual void ReleaseWorkSurface() {}
     // ---- fate steps ----
     // The size of image `id` of image set `set` (false, 0 x 0, when it is not there).
-    virtual bool CutInImageSize(int32_t /*set*/, int32_t /*id*/, int32_t& w, int32_t& h) const {
+    // The set is held from then on like the sets of the parts (until the last part goes).
+    virtual bool CutInImageSize(int32_t /*set*/, int32_t /*id*/, int32_t& w, int32_t& h) {
         w = h = 0;
         return false;
     }

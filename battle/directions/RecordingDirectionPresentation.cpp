@@ -155,7 +155,7 @@ void RecordingDirectionPresentation::ReleaseWorkSurface() {
 }
 
 // ---- fate steps ----
-bool RecordingDirectionPresentation::CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) const {
+bool RecordingDirectionPresentation::CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) {
     auto it = imageSizes.find(set << 16 | id);
     w = it == imageSizes.end() ? 256 : it->second.first;
     h = it == imageSizes.end() ? 128 : it->second.second;

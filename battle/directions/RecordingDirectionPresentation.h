@@ -91,7 +91,7 @@ public:
     bool ClaimWorkSurface() override;
     void ReleaseWorkSurface() override;
     // ---- fate steps ----
-    bool CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) const override;
+    bool CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) override;
     // ---- end of fate steps ----
 
     void StartScreenEffect(const ScreenEffectRequest& r) override;

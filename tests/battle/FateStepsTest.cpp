@@ -99,7 +99,7 @@ TEST(FateTimelineTest, CaptureBandStampAndFlash) {
     struct Flash { int32_t t; uint32_t colour; };
     const Flash flashes[] = {{2079, 0x40404040u}, {2080, 0xFF404040u}, {2380, 0xFF7F7F7Fu},
                              {2679, 0xFF414141u}, {2680, 0x40404040u}, {3000, 0x40404040u}};
-    for (const Flash& f : flashes) EXPECT_EQ(tl::CaptureStampColour(f.t), f.colour) << f.t;
+    for (const Flash& f : flashes) EXPECT_EQ(tl::CaptureStampMultiplier(f.t), f.colour) << f.t;
     EXPECT_EQ(tl::CaptureBannerAlpha(700), 0);
     EXPECT_EQ(tl::CaptureBannerAlpha(900), 127);
     EXPECT_EQ(tl::CaptureBannerAlpha(1100), 255);
@@ -218,7 +218,7 @@ TEST_F(FateStepsTest, CaptureCutInPosesSoundsAndEnd) {
     const Flash flashes[] = {{2080, 0xFF404040u}, {2380, 0xFF7F7F7Fu}, {2680, 0x40404040u}};
     for (const Flash& f : flashes) {
         At(f.t);
-        EXPECT_EQ(Pose(stamp).colour, f.colour) << f.t;
+        EXPECT_EQ(Pose(stamp).multiplier, f.colour) << f.t;
     }
     At(3279);
     EXPECT_TRUE(q.IsRunning());
@@ -349,7 +349,7 @@ TEST_F(FateStepsTest, RetreatCutInPosesSoundsAndEnd) {
         EXPECT_EQ(Pose(t1).x, t.x1) << t.t;
         EXPECT_EQ(Pose(t0).y, 324) << t.t;
         EXPECT_EQ(Pose(t1).alpha, t.alpha) << t.t;
-        EXPECT_EQ(Pose(t1).colour, 0x40404040u);
+        EXPECT_EQ(Pose(t1).colour, 0xFFFFFFFFu) << "neutral";
     }
     EXPECT_EQ(shown.Of("se"), (std::vector<std::string>{"se 130", "se 134"}));
     At(2699);

@@ -85,7 +85,6 @@ void PlaceOfficerBannerParts(IBtlDirectionPresentation& shown, const OfficerBann
     p.x = (shown.ScreenWidth() - pw) / 2;
     p.y = y - kFateBannerRise;
     p.alpha = tl::ClampByte(alpha);
-    p.colour = tl::kNeutralColour;
     p.shown = visible;
     shown.PlaceCutInPart(b.portrait, p);
     CutInPose q = p;
@@ -216,12 +215,11 @@ void CBtlDirectionLeaderOut::Place(Slot s, const CutInPose& pose) {
     if (p != kNoCutInPart) Shown().PlaceCutInPart(p, pose);
 }
 
-CutInPose CBtlDirectionLeaderOut::PoseAt(int32_t x, int32_t y, int32_t alpha, uint32_t colour) const {
+CutInPose CBtlDirectionLeaderOut::PoseAt(int32_t x, int32_t y, int32_t alpha) const {
     CutInPose p;
     p.x = x;
     p.y = y;
     p.alpha = tl::ClampByte(alpha);
-    p.colour = colour;
     p.shown = true;
     return p;
 }
@@ -279,10 +277,13 @@ void CBtlDirectionLeaderOut::RunCapture() {
             Next(16);
         }
         break;
-    case 16:
-        Place(kStamp, PoseAt(tl::CentredPos(W, sw), tl::CaptureStampY(t, H, sh), 255, tl::CaptureStampColour(t)));
+    case 16: {
+        CutInPose p = PoseAt(tl::CentredPos(W, sw), tl::CaptureStampY(t, H, sh));
+        p.multiplier = tl::CaptureStampMultiplier(t);
+        Place(kStamp, p);
         if (t >= tl::kCaptureHoldMs) Next(19);
         break;
+    }
     case 19:
         if (t >= tl::kCaptureEndMs) Next(kStepClosingState);
         break;
@@ -301,12 +302,13 @@ bool CBtlDirectionLeaderOut::BuildDeathCutIn() {
         !Build(kLight, FatePart(CutInArt::WorkPicture, kDeathSet, kDeathSweepPicture, kFateBandPriority, kFatePictureW,
                             tl::kDeathSweepPictureH)))
         return false;
-    Shown().RedrawCutInPart(PartAt(kBand), {CutInRedraw::DeathSweep, 0, 0, 0, 0});
     if (!Build(kFalling, FatePart(CutInArt::SetImage, kDeathSet, kDeathFalling, kFateFallingPriority))) return false;
     for (Slot s : {kRise0, kRise1, kRise2})
         if (!Build(s, FatePart(CutInArt::SetImage, kDeathSet, kDeathRising, kFateRisingPriority))) return false;
     if (!Build(kClosing, FatePart(CutInArt::SetImage, kDeathSet, kDeathClosing, kFateClosingPriority))) return false;
     banner_ = BuildOfficerBannerParts(Shown(), unit, kFateBannerPriority);
+    // Image 2002 with the top of the sweep picture over it, as the band first shows.
+    Shown().RedrawCutInPart(PartAt(kBand), {CutInRedraw::DeathSweep, 0, 0, 0, 0});
     return claimed_ && banner_.Both();
 }
 

@@ -88,7 +88,7 @@ private:
     bool ClaimPicture();
     void FreeParts();
     void Place(Slot s, const CutInPose& pose);
-    CutInPose PoseAt(int32_t x, int32_t y, int32_t alpha = 255, uint32_t colour = 0x40404040u) const;
+    CutInPose PoseAt(int32_t x, int32_t y, int32_t alpha = 255) const;
     void Size(Slot s, int32_t& w, int32_t& h) const;
     int32_t T() const { return static_cast<int32_t>(elapsedMs); }
 

@@ -15,8 +15,8 @@ inline constexpr int64_t Span(int64_t t, int64_t from, int64_t to) { return std:
 inline constexpr int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
 }  // namespace fate_detail
 
-// Colour word that leaves a part's colours as they are.
-inline constexpr uint32_t kNeutralColour = 0x40404040u;
+// The sprite colour multiplier that leaves a part's colours as they are (0x40 a byte = x1).
+inline constexpr uint32_t kNeutralMultiplier = 0x40404040u;
 
 // Band and stamp are centred vertically; the officer banner follows the band's y.
 inline constexpr int32_t CentredPos(int32_t outer, int32_t inner) { return (outer - inner) / 2; }
@@ -48,9 +48,10 @@ inline constexpr int32_t CaptureStampY(int64_t t, int32_t H, int32_t stampH) {
 }
 inline constexpr int32_t CaptureStampAlpha(int64_t t) { return ClampByte((t - 1800) * 255 / 280); }
 
-// Over 2080..2680 ms the stamp flashes bright and back; before and after it is neutral.
-inline constexpr uint32_t CaptureStampColour(int64_t t) {
-    if (t < kCaptureFlashMs || t >= kCaptureHoldMs) return kNeutralColour;
+// Over 2080..2680 ms the stamp flashes bright (up to x2) and back, as a colour
+// multiplier word; before and after it is neutral.
+inline constexpr uint32_t CaptureStampMultiplier(int64_t t) {
+    if (t < kCaptureFlashMs || t >= kCaptureHoldMs) return kNeutralMultiplier;
     const int64_t k = std::clamp<int64_t>((t - 2080) * 256 / 600, 0, 255);
     const int64_t q = (k - 128) * (k - 128) * 4 / 256;
     const int64_t v = std::clamp<int64_t>(256 - q, 0, 255);
