@@ -295,9 +295,10 @@ void CBtlDirectionLeaderOut::RunCapture() {
 
 bool CBtlDirectionLeaderOut::BuildDeathCutIn() {
     // The band's own surface holds the whole sweep picture; image 2002's size is what shows.
-    if (!Shown().CutInImageSize(kDeathSet, kDeathBandImage, bandW_, bandH_)) bandW_ = bandH_ = 0;
+    bandW_ = bandH_ = 0;
     if (!Build(kBand, FatePart(CutInArt::Blank, kDeathSet, kDeathBandImage, kFateBandPriority, kFatePictureW, tl::kDeathSweepPictureH)))
         return false;
+    if (!Shown().CutInImageSize(kDeathSet, kDeathBandImage, bandW_, bandH_)) bandW_ = bandH_ = 0;
     if (ClaimPicture() &&
         !Build(kLight, FatePart(CutInArt::WorkPicture, kDeathSet, kDeathSweepPicture, kFateBandPriority, kFatePictureW,
                             tl::kDeathSweepPictureH)))

@@ -308,9 +308,14 @@ CVexorSurface* BattleStepPresentation::PartSurface(CutInPart part) const {
 
 // ---- fate steps ----
 bool BattleStepPresentation::CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) {
-    HoldSet(set);
+    // Held with the parts' sets, which go with the last part; with no part to
+    // take it away the set is only looked into.
+    const bool hold = LiveParts() > 0;
+    const int loaded = hold ? 0 : LoadImageSet(set);
+    if (hold) HoldSet(set);
     VxRect rect{};
     const CVexorSurface* image = GetImageSurface(id, &rect);
+    if (loaded) ReleaseImageSet(set);
     const bool found = image && rect.w > 0 && rect.h > 0;
     w = found ? rect.w : 0;
     h = found ? rect.h : 0;

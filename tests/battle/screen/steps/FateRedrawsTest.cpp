@@ -10,6 +10,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 using namespace battle;
@@ -137,6 +138,43 @@ TEST_F(FateRedrawsTest, APortraitIsWhollyGrey200MsIntoTheDeathSweepAndTheTeardow
     EXPECT_EQ(shown->PushedLayers(), 0);
     EXPECT_EQ(display.ScreenCount(), screens);
     EXPECT_EQ(GetFrameSurfacePool().busy[0], 0);
+    EXPECT_TRUE(target.Of("withdraw").empty());
+}
+
+TEST_F(FateRedrawsTest, ATeardownDuringEachCutInLeavesLayersImageSetsAndThePoolAsTheyWere) {
+    ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
+    directionkit::RecordingTarget target;
+    target.quick = false;
+    target.units[1].player = true;
+    CBtlDirectionManager q;
+    q.Connect(&target, shown.get());
+    auto run = [&](int32_t ms) { q.RunBtlDirectionQueue(&ms); };
+    const int32_t sets[] = {131, 132, 134, 136};
+    struct Row { int32_t kind, at; };
+    const Row rows[] = {{kDirArrest, 0}, {kDirArrest, 2000}, {kDirDeath, 0}, {kDirDeath, 1700}, {kDirDeath, 3300},
+                        {kDirRetreat, 0}, {kDirRetreat, 900}, {kDirRetreat, 2000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + " at " + std::to_string(r.at));
+        ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+        q.ResetBtlDirectionQueue();
+        const int32_t screens = display.ScreenCount();
+        int32_t counts[4];
+        for (int i = 0; i < 4; ++i) counts[i] = GetImageSetRefCount(sets[i]);
+        q.PostBtlDirection(r.kind, 1, 0, 0);
+        run(0);
+        for (int32_t t = 0; t < r.at; t += 100) {
+            run(100);
+            run(0);
+        }
+        ASSERT_TRUE(q.IsRunning());
+        EXPECT_GT(shown->LiveParts(), 0);
+        q.ReleaseBtlDirectionSteps();
+        EXPECT_EQ(shown->LiveParts(), 0);
+        EXPECT_EQ(shown->PushedLayers(), 0);
+        EXPECT_EQ(display.ScreenCount(), screens);
+        EXPECT_EQ(GetFrameSurfacePool().busy[0], 0);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(GetImageSetRefCount(sets[i]), counts[i]) << "set " << sets[i];
+    }
     EXPECT_TRUE(target.Of("withdraw").empty());
 }
 
