@@ -59,7 +59,15 @@ protected:
     CutInPart PartOf(int32_t kind, CBtlDirectionLeaderOut::Slot s) {
         return static_cast<CBtlDirectionLeaderOut*>(q.Step(kind))->PartAt(s);
     }
-    const OfficerBannerParts& BannerOf(int32_t kind) { return static_cast<CBtlDirectionLeaderOut*>(q.Step(kind))->Banner(); }
+    // The step's officer banner.
+    struct BannerIds {
+        CutInPart portrait, plate;
+        bool Both() const { return portrait != kNoCutInPart && plate != kNoCutInPart; }
+    };
+    BannerIds BannerOf(int32_t kind) {
+        const CBtlDirectionBase* s = q.Step(kind);
+        return {s->portraitPart, s->platePart};
+    }
     const CutInPose& Pose(CutInPart p) {
         const RecordingDirectionPresentation::Part* part = shown.FindPart(p);
         EXPECT_NE(part, nullptr);
@@ -190,7 +198,7 @@ TEST_F(FateStepsTest, CaptureCutInPosesSoundsAndEnd) {
         EXPECT_EQ(Pose(band).y, 136) << r.t;
     }
     EXPECT_EQ(shown.Of("se"), std::vector<std::string>{"se 130"});
-    const OfficerBannerParts& banner = BannerOf(kDirArrest);
+    const BannerIds banner = BannerOf(kDirArrest);
     ASSERT_TRUE(banner.Both());
     At(900);
     EXPECT_EQ(Pose(banner.portrait).alpha, 127);
@@ -244,7 +252,7 @@ TEST_F(FateStepsTest, DeathCutInPosesSoundsAndEnd) {
     EXPECT_EQ(Pose(band).src, (CutInRect{0, 0, 1280, 448})) << "image 2002's size shows of the taller band";
     At(1000);
     EXPECT_EQ(shown.Of("voice"), std::vector<std::string>{"voice 2 4"});
-    const OfficerBannerParts& banner = BannerOf(kDirDeath);
+    const BannerIds banner = BannerOf(kDirDeath);
     ASSERT_TRUE(banner.Both());
 
     struct Sweep { int32_t t, k; };
@@ -315,7 +323,7 @@ TEST_F(FateStepsTest, RetreatCutInPosesSoundsAndEnd) {
     ASSERT_NE(band, kNoCutInPart);
     EXPECT_EQ(shown.FindPart(band)->w, 1500);
     EXPECT_EQ(shown.FindPart(PartOf(kDirRetreat, CBtlDirectionLeaderOut::kLight))->spec.id, 445);
-    const OfficerBannerParts& banner = BannerOf(kDirRetreat);
+    const BannerIds banner = BannerOf(kDirRetreat);
     ASSERT_TRUE(banner.Both());
     EXPECT_EQ(shown.FindPart(banner.portrait)->spec.priority, 0x30001) << "the banner sits just over the band";
     struct BandRow { int32_t t, x; };
@@ -550,7 +558,7 @@ TEST_F(FateStepsTest, TheBandsOverhangASmallScreenAndStayCentredOnALargeOne) {
         const CutInPose& band = Pose(PartOf(r.kind, CBtlDirectionLeaderOut::kBand));
         EXPECT_EQ(band.x, r.x);
         EXPECT_EQ(band.y, (r.H - 448) / 2);
-        const OfficerBannerParts& banner = BannerOf(r.kind);
+        const BannerIds banner = BannerOf(r.kind);
         EXPECT_EQ(Pose(banner.portrait).x, (r.W - 360) / 2);
         Play(5000);
         EXPECT_FALSE(q.IsRunning());

@@ -44,12 +44,8 @@ constexpr int32_t kFateFallingPriority = 0x30001;
 constexpr int32_t kFateRisingPriority = 0x30002;
 constexpr int32_t kFateClosingPriority = 0x3000a;
 constexpr int32_t kFateStampPriority = 0x7fffffff;
-constexpr int32_t kFateBannerPriority = 0x58000;
 constexpr int32_t kRetreatBannerPriority = 0x30001;
 
-// Banner layout: the portrait's top 64 px above the band's y, the plate 35 px
-// left of the portrait and 385 px below its top.
-constexpr int32_t kFateBannerRise = 64, kFatePlateLeft = 35, kFatePlateDrop = 385;
 
 uint32_t FateElapsed(const int32_t* ms) { return ms ? static_cast<uint32_t>(std::max(0, *ms)) : 0u; }
 
@@ -65,39 +61,6 @@ CutInPartSpec FatePart(CutInArt art, int32_t set, int32_t id, int32_t priority, 
     return s;
 }
 }  // namespace
-
-// --- officer banner ---------------------------------------------------------------------------
-
-OfficerBannerParts BuildOfficerBannerParts(IBtlDirectionPresentation& shown, int32_t unit, int32_t priority) {
-    OfficerBannerParts b;
-    b.portrait = shown.BuildCutInPart(FatePart(CutInArt::Portrait, 0, 0, priority, 0, 0, unit));
-    if (b.portrait == kNoCutInPart) return b;
-    b.plate = shown.BuildCutInPart(FatePart(CutInArt::Plate, 0, 0, priority, 0, 0, unit));
-    return b;
-}
-
-void PlaceOfficerBannerParts(IBtlDirectionPresentation& shown, const OfficerBannerParts& b, int32_t y, int32_t alpha,
-                             bool visible) {
-    if (!b.Both()) return;
-    int32_t pw = 0, ph = 0;
-    shown.CutInPartSize(b.portrait, pw, ph);
-    CutInPose p;
-    p.x = (shown.ScreenWidth() - pw) / 2;
-    p.y = y - kFateBannerRise;
-    p.alpha = tl::ClampByte(alpha);
-    p.shown = visible;
-    shown.PlaceCutInPart(b.portrait, p);
-    CutInPose q = p;
-    q.x = p.x - kFatePlateLeft;
-    q.y = p.y + kFatePlateDrop;
-    shown.PlaceCutInPart(b.plate, q);
-}
-
-void FreeOfficerBannerParts(IBtlDirectionPresentation& shown, OfficerBannerParts& b) {
-    if (b.plate != kNoCutInPart) shown.FreeCutInPart(b.plate);
-    if (b.portrait != kNoCutInPart) shown.FreeCutInPart(b.portrait);
-    b = OfficerBannerParts{};
-}
 
 // --- retreat, death, capture: the shared logic ------------------------------------------------
 
@@ -203,7 +166,7 @@ bool CBtlDirectionLeaderOut::ClaimPicture() {
 }
 
 void CBtlDirectionLeaderOut::FreeParts() {
-    FreeOfficerBannerParts(Shown(), banner_);
+    FreeOfficerBanner();
     for (CutInPart& p : parts_) {
         if (p != kNoCutInPart) Shown().FreeCutInPart(p);
         p = kNoCutInPart;
@@ -224,6 +187,12 @@ CutInPose CBtlDirectionLeaderOut::PoseAt(int32_t x, int32_t y, int32_t alpha) co
     return p;
 }
 
+void CBtlDirectionLeaderOut::PoseBanner(int32_t y, int32_t alpha, bool visible) {
+    portraitPose_.alpha = platePose_.alpha = tl::ClampByte(alpha);
+    portraitPose_.shown = platePose_.shown = visible;
+    PlaceOfficerBanner(y);
+}
+
 void CBtlDirectionLeaderOut::Size(Slot s, int32_t& w, int32_t& h) const {
     w = h = 0;
     if (PartAt(s) != kNoCutInPart) Shown().CutInPartSize(PartAt(s), w, h);
@@ -237,9 +206,9 @@ bool CBtlDirectionLeaderOut::BuildArrestCutIn() {
         !Build(kBand, FatePart(CutInArt::WorkPicture, kCaptureSet, kCaptureBandPicture, kFateBandPriority, kFatePictureW, kCaptureBandH)))
         return false;
     if (!Build(kStamp, FatePart(CutInArt::SetImage, kCaptureSet, kCaptureStamp, kFateStampPriority))) return false;
-    banner_ = BuildOfficerBannerParts(Shown(), unit, kFateBannerPriority);
+    BuildOfficerBannerForUnit(unit);
     Size(kBand, bandW_, bandH_);
-    return claimed_ && banner_.Both();
+    return claimed_ && HasOfficerBanner();
 }
 
 void CBtlDirectionLeaderOut::FreeArrestCutIn() { FreeParts(); }
@@ -263,7 +232,7 @@ void CBtlDirectionLeaderOut::RunCapture() {
         if (t >= tl::kCaptureBannerMs) Next(11);
         break;
     case 11:
-        PlaceOfficerBannerParts(Shown(), banner_, bandY, tl::CaptureBannerAlpha(t), true);
+        PoseBanner(bandY, tl::CaptureBannerAlpha(t), true);
         if (t >= tl::kCaptureVoiceMs) Next(13);
         break;
     case 13:
@@ -307,10 +276,10 @@ bool CBtlDirectionLeaderOut::BuildDeathCutIn() {
     for (Slot s : {kRise0, kRise1, kRise2})
         if (!Build(s, FatePart(CutInArt::SetImage, kDeathSet, kDeathRising, kFateRisingPriority))) return false;
     if (!Build(kClosing, FatePart(CutInArt::SetImage, kDeathSet, kDeathClosing, kFateClosingPriority))) return false;
-    banner_ = BuildOfficerBannerParts(Shown(), unit, kFateBannerPriority);
+    BuildOfficerBannerForUnit(unit);
     // Image 2002 with the top of the sweep picture over it, as the band first shows.
     Shown().RedrawCutInPart(PartAt(kBand), {CutInRedraw::DeathSweep, 0, 0, 0, 0});
-    return claimed_ && banner_.Both();
+    return claimed_ && HasOfficerBanner();
 }
 
 void CBtlDirectionLeaderOut::FreeDeathCutIn() { FreeParts(); }
@@ -336,7 +305,7 @@ void CBtlDirectionLeaderOut::RunDeath() {
         if (t >= tl::kDeathBannerMs) Next(11);
         break;
     case 11:
-        PlaceOfficerBannerParts(Shown(), banner_, bandY, tl::DeathBannerAlpha(t), true);
+        PoseBanner(bandY, tl::DeathBannerAlpha(t), true);
         if (t >= tl::kDeathVoiceMs) Next(13);
         break;
     case 13:
@@ -347,11 +316,11 @@ void CBtlDirectionLeaderOut::RunDeath() {
         if (PartAt(kBand) != kNoCutInPart)
             Shown().RedrawCutInPart(PartAt(kBand), {CutInRedraw::DeathSweep, tl::DeathSweepRow(t, bandH_), 0, 0, 0});
         // The face is drawn again at each grey level until it is wholly grey.
-        if (greyDrawn_ < 255 && banner_.portrait != kNoCutInPart) {
+        if (greyDrawn_ < 255 && portraitPart != kNoCutInPart) {
             greyDrawn_ = tl::DeathGreyLevel(t);
-            Shown().RedrawCutInPart(banner_.portrait, {CutInRedraw::PortraitGrey, greyDrawn_, 0, 0, 0});
+            Shown().RedrawCutInPart(portraitPart, {CutInRedraw::PortraitGrey, greyDrawn_, 0, 0, 0});
         }
-        PlaceOfficerBannerParts(Shown(), banner_, bandY, tl::DeathBannerAlpha(t), t < tl::kDeathFallMs);
+        PoseBanner(bandY, tl::DeathBannerAlpha(t), t < tl::kDeathFallMs);
         if (t >= tl::kDeathFallMs) Next(7);
         break;
     case 7: {
@@ -400,8 +369,8 @@ bool CBtlDirectionLeaderOut::BuildRetreatCutIn() {
     if (!Build(kBand, FatePart(CutInArt::Blank, kRetreatSet, kRetreatBandImage, kFateBandPriority, tl::kRetreatBandW, tl::kRetreatBandH)))
         return false;
     if (!Shown().CutInImageSize(kRetreatSet, kRetreatBandImage, bandW_, bandH_)) bandW_ = bandH_ = 0;
-    banner_ = BuildOfficerBannerParts(Shown(), unit, kRetreatBannerPriority);
-    return Target().IsUnitActive(unit) && banner_.Both();
+    BuildOfficerBannerForUnit(unit, kRetreatBannerPriority);
+    return Target().IsUnitActive(unit) && HasOfficerBanner();
 }
 
 void CBtlDirectionLeaderOut::DrawRetreatBand(int32_t o) {
@@ -437,7 +406,7 @@ void CBtlDirectionLeaderOut::RunRetreat() {
     case 3:
         Place(kBand, band);
         DrawRetreatBand(tl::RetreatLightOffset(t, bandW_));
-        PlaceOfficerBannerParts(Shown(), banner_, bandY, tl::RetreatBannerAlpha(t), true);
+        PoseBanner(bandY, tl::RetreatBannerAlpha(t), true);
         if (t >= tl::kRetreatVoiceMs) Next(13);
         break;
     case 13:

@@ -14,23 +14,6 @@
 
 namespace battle {
 
-// The officer banner of a unit's leader: its portrait and its name plate.
-struct OfficerBannerParts {
-    CutInPart portrait = kNoCutInPart;
-    CutInPart plate = kNoCutInPart;
-    bool Both() const { return portrait != kNoCutInPart && plate != kNoCutInPart; }
-};
-
-// Both parts built hidden at the priority, the portrait first; nothing more
-// once one cannot be built.
-OfficerBannerParts BuildOfficerBannerParts(IBtlDirectionPresentation& shown, int32_t unit, int32_t priority);
-// The portrait centred with its top at y - 64, the plate 35 px to its left and
-// 385 px lower; nothing unless both parts exist.
-void PlaceOfficerBannerParts(IBtlDirectionPresentation& shown, const OfficerBannerParts& banner, int32_t y, int32_t alpha,
-                             bool visible);
-// The plate first, then the portrait.
-void FreeOfficerBannerParts(IBtlDirectionPresentation& shown, OfficerBannerParts& banner);
-
 enum class LeaderFate : int32_t { Retreat = 0, Death = 1, Capture = 2 };
 
 // Kinds 3, 9 and 10: a unit's leader retreats, dies or is captured; the unit
@@ -52,7 +35,6 @@ public:
     // The parts of the cut-in (kNoCutInPart for those not built).
     enum Slot : int32_t { kBand, kStamp, kLight, kFalling, kRise0, kRise1, kRise2, kClosing, kTitle0, kTitle1, kSlots };
     CutInPart PartAt(Slot s) const { return parts_[static_cast<std::size_t>(s)]; }
-    const OfficerBannerParts& Banner() const { return banner_; }
     LeaderFate Fate() const { return fate_; }
 
     // The capture cut-in: the band (work picture 440), the stamp, the banner.
@@ -89,6 +71,8 @@ private:
     void FreeParts();
     void Place(Slot s, const CutInPose& pose);
     CutInPose PoseAt(int32_t x, int32_t y, int32_t alpha = 255) const;
+    // The officer banner placed for the band's y at one alpha, shown or hidden.
+    void PoseBanner(int32_t y, int32_t alpha, bool visible);
     void Size(Slot s, int32_t& w, int32_t& h) const;
     int32_t T() const { return static_cast<int32_t>(elapsedMs); }
 
@@ -96,7 +80,6 @@ private:
     uint32_t flag_;
     int32_t voice_, sound_;
     std::array<CutInPart, kSlots> parts_{};
-    OfficerBannerParts banner_;
     bool layerPushed_ = false;
     bool claimed_ = false;
     // Band sizes as shown (the retreat's and the death's come from their images).

@@ -1,13 +1,15 @@
 // The real drawing of the fate cut-ins on the headless display: the retreat
 // band's light and the death band's sweep are windows of the picture in work
-// surface 1 added over the band, moved by the redraw's value; the death step
-// turns its portrait wholly grey 200 ms into the sweep; a teardown mid-cut-in
-// leaves the layers and the work-surface pool as they were.
+// surface 1 added over the band, moved by the redraw's value; the portrait is
+// wholly grey at the level the death step draws 200 ms into the sweep; a
+// teardown mid-cut-in leaves the layers, image sets and work-surface pool as
+// they were.
 #include <gtest/gtest.h>
 
 #include "../../DirectionKit.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "engine/MemoryAllocator.h"
+#include "battle/directions/StepTimelines.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -96,49 +98,32 @@ TEST_F(FateRedrawsTest, TheRetreatLightAndTheDeathSweepAreWindowsOfTheWorkPictur
     shown->ReleaseWorkSurface();
 }
 
-TEST_F(FateRedrawsTest, APortraitIsWhollyGrey200MsIntoTheDeathSweepAndTheTeardownLeavesNothing) {
-    ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
-    directionkit::RecordingTarget target;
-    target.quick = false;
-    target.units[1].player = true;
-    CBtlDirectionManager q;
-    q.Connect(&target, shown.get());
-    ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
-    auto run = [&](int32_t ms) { q.RunBtlDirectionQueue(&ms); };
-    const int32_t screens = display.ScreenCount();
-    q.PostBtlDirection(kDirDeath, 1, 0, 0);
-    run(0);
-    ASSERT_EQ(display.ScreenCount(), screens + 1) << "the cut-in's own layer";
-    EXPECT_EQ(GetFrameSurfacePool().busy[0], 1) << "work surface 1 is claimed";
-    const auto* step = static_cast<CBtlDirectionLeaderOut*>(q.Step(kDirDeath));
-    const CutInPart portrait = step->Banner().portrait;
+TEST_F(FateRedrawsTest, ThePortraitGreyRedrawMixesTowardsGreyAndIsWhollyGreyAtTheLevelOf1850Ms) {
+    // A portrait's own surface with a coloured face in it (the real portrait needs
+    // a leader with a face; its redraws read the same surface).
+    const CutInPart portrait = Band(0, 0, 360, 512);
     ASSERT_NE(portrait, kNoCutInPart);
     CVexorSurface* face = shown->PartSurface(portrait);
     ASSERT_NE(face, nullptr);
-    // A coloured face stands in for the leader's.
-    for (int32_t y = 0; y < face->height; ++y)
-        for (int32_t x = 0; x < face->width; ++x) *face->PixelAt(x, y) = 0xFF2080C0u;
-    // The clock in small steps to 150 ms into the sweep: the face is still coloured.
-    for (int32_t t = 50; t <= 1800; t += 50) {
-        run(50);
-        run(0);
+    auto paint = [&] {
+        for (int32_t y = 0; y < face->height; ++y)
+            for (int32_t x = 0; x < face->width; ++x) *face->PixelAt(x, y) = 0xFF2080C0u;
+    };
+    auto grey = [](uint32_t px) { return ((px >> 16) & 0xFF) == ((px >> 8) & 0xFF) && ((px >> 8) & 0xFF) == (px & 0xFF); };
+    struct Row { int32_t t; bool grey; };
+    // The levels the death step draws at: 0 at 1650, 127 at 1750, 255 from 1850.
+    const Row rows[] = {{1650, false}, {1750, false}, {1850, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.t);
+        paint();
+        shown->RedrawCutInPart(portrait, {CutInRedraw::PortraitGrey, battle::timeline::DeathGreyLevel(r.t), 0, 0, 0});
+        for (const auto& p : {std::pair{0, 0}, std::pair{180, 256}, std::pair{359, 511}})
+            EXPECT_EQ(grey(*face->PixelAt(p.first, p.second)), r.grey) << std::hex << *face->PixelAt(p.first, p.second);
     }
-    const uint32_t partly = *face->PixelAt(180, 256);
-    EXPECT_NE((partly >> 16) & 0xFF, partly & 0xFF) << "not yet grey at 1800";
-    run(50);  // 1850: 200 ms into the sweep
-    run(0);
-    for (const auto& p : {std::pair{0, 0}, std::pair{180, 256}, std::pair{359, 511}}) {
-        const uint32_t px = *face->PixelAt(p.first, p.second);
-        EXPECT_EQ((px >> 16) & 0xFF, (px >> 8) & 0xFF) << p.first << "," << p.second;
-        EXPECT_EQ((px >> 8) & 0xFF, px & 0xFF) << p.first << "," << p.second;
-    }
-    EXPECT_GT(shown->LiveParts(), 0);
-    q.ReleaseBtlDirectionSteps();
-    EXPECT_EQ(shown->LiveParts(), 0);
-    EXPECT_EQ(shown->PushedLayers(), 0);
-    EXPECT_EQ(display.ScreenCount(), screens);
-    EXPECT_EQ(GetFrameSurfacePool().busy[0], 0);
-    EXPECT_TRUE(target.Of("withdraw").empty());
+    paint();
+    shown->RedrawCutInPart(portrait, {CutInRedraw::PortraitGrey, 0, 0, 0, 0});
+    EXPECT_EQ(*face->PixelAt(10, 10), 0xFF2080C0u) << "level 0 leaves the face as it is";
+    shown->FreeCutInPart(portrait);
 }
 
 TEST_F(FateRedrawsTest, ATeardownDuringEachCutInLeavesLayersImageSetsAndThePoolAsTheyWere) {
