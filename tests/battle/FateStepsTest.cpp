@@ -5,6 +5,7 @@
 // could not be built, and the one Apply every fate ends with.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,25 @@ using namespace directionkit;
 namespace tl = battle::timeline;
 
 constexpr int32_t Img(int32_t set, int32_t id) { return set << 16 | id; }
+
+struct FateCase {
+    const char* name;
+    int32_t kind;
+    int32_t endMs;
+    uint32_t flag;
+    const char* briefVoice;
+    const char* briefSe;
+};
+const FateCase kFateCases[] = {
+    {"retreat", kDirRetreat, 2700, 0x200, "voice %d 5", "se 134"},
+    {"death", kDirDeath, 4250, 0x100, "voice %d 4", "se 133"},
+    {"capture", kDirArrest, 3280, 0x80, "voice %d 3", "se 132"},
+};
+std::string With(const char* format, int32_t unit) {
+    std::string s(format);
+    s.replace(s.find("%d"), 2, std::to_string(unit));
+    return s;
+}
 
 class FateStepsTest : public ::testing::Test {
 protected:
@@ -54,6 +74,21 @@ protected:
     void Play(int32_t end) {
         for (int32_t t = (now / 100 + 1) * 100; t < end; t += 100) At(t);
         At(end);
+    }
+    // Each fate's cut-in begun again and run to each of the times before its end, then fn.
+    template <class Fn>
+    void AtEachMoment(std::initializer_list<int32_t> times, Fn fn) {
+        for (const FateCase& c : kFateCases) {
+            for (const int32_t t : times) {
+                if (t >= c.endMs) continue;
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(t));
+                target.calls.clear();
+                Begin(c.kind, 1);
+                At(t);
+                ASSERT_TRUE(q.IsRunning());
+                fn(c);
+            }
+        }
     }
     // The step's part in slot s (by kind).
     CutInPart PartOf(int32_t kind, CBtlDirectionLeaderOut::Slot s) {
@@ -371,25 +406,6 @@ TEST_F(FateStepsTest, RetreatCutInPosesSoundsAndEnd) {
 
 // --- shared edges ---------------------------------------------------------------------------
 
-struct FateCase {
-    const char* name;
-    int32_t kind;
-    int32_t endMs;
-    uint32_t flag;
-    const char* briefVoice;
-    const char* briefSe;
-};
-const FateCase kFateCases[] = {
-    {"retreat", kDirRetreat, 2700, 0x200, "voice %d 5", "se 134"},
-    {"death", kDirDeath, 4250, 0x100, "voice %d 4", "se 133"},
-    {"capture", kDirArrest, 3280, 0x80, "voice %d 3", "se 132"},
-};
-std::string With(const char* format, int32_t unit) {
-    std::string s(format);
-    s.replace(s.find("%d"), 2, std::to_string(unit));
-    return s;
-}
-
 TEST_F(FateStepsTest, TheLeaveMarkPlaysOnlyOverThePlayersUnitsAndEveryUnitIsWithdrawn) {
     for (const FateCase& c : kFateCases) {
         for (const int32_t unit : {1, 2}) {
@@ -424,24 +440,15 @@ TEST_F(FateStepsTest, InANonOrdinaryBattleABriefFateIsVoiceSoundAndWithdrawalAtO
 }
 
 TEST_F(FateStepsTest, AClickSendsTheCutInToItsClosingWhereItFreesEverythingAndApplies) {
-    const int32_t times[] = {0, 350, 1000, 1700, 2500, 3200};
-    for (const FateCase& c : kFateCases) {
-        for (const int32_t t : times) {
-            if (t >= c.endMs) continue;
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(t));
-            target.calls.clear();
-            Begin(c.kind, 1);
-            At(t);
-            ASSERT_TRUE(q.IsRunning());
-            EXPECT_TRUE(target.Of("withdraw").empty());
-            shown.clickPending = true;
-            Run(16);
-            EXPECT_FALSE(q.IsRunning());
-            EXPECT_EQ(target.Of("withdraw"), std::vector<std::string>{"withdraw 1"});
-            EXPECT_EQ(shown.Of("unitEffect").back(), "unitEffect 1 25");
-            ExpectNothingHeld();
-        }
-    }
+    AtEachMoment({0, 350, 1000, 1700, 2500, 3200}, [&](const FateCase&) {
+        EXPECT_TRUE(target.Of("withdraw").empty());
+        shown.clickPending = true;
+        Run(16);
+        EXPECT_FALSE(q.IsRunning());
+        EXPECT_EQ(target.Of("withdraw"), std::vector<std::string>{"withdraw 1"});
+        EXPECT_EQ(shown.Of("unitEffect").back(), "unitEffect 1 25");
+        ExpectNothingHeld();
+    });
 }
 
 TEST_F(FateStepsTest, AClickBeforeTheStepOrInAnOnlineBattleSkipsNothing) {
@@ -471,27 +478,18 @@ TEST_F(FateStepsTest, AClickBeforeTheStepOrInAnOnlineBattleSkipsNothing) {
 }
 
 TEST_F(FateStepsTest, ATeardownMidCutInFreesEveryPartPopsTheLayerAndReleasesTheWorkSurface) {
-    const int32_t times[] = {0, 500, 1200, 2000, 2600, 3000, 3600};
-    for (const FateCase& c : kFateCases) {
-        for (const int32_t t : times) {
-            if (t >= c.endMs) continue;
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(t));
-            target.calls.clear();
-            Begin(c.kind, 1);
-            At(t);
-            ASSERT_TRUE(q.IsRunning());
-            EXPECT_GT(shown.LiveParts(), 0);
-            q.ReleaseBtlDirectionSteps();
-            ExpectNothingHeld();
-            EXPECT_TRUE(target.Of("withdraw").empty()) << "a torn-down battle applies nothing";
-            EXPECT_EQ(q.Step(c.kind)->holdsResources, 0);
-            // A second release finds nothing to free.
-            q.ReleaseBtlDirectionSteps();
-            ExpectNothingHeld();
-            ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
-            q.ResetBtlDirectionQueue();
-        }
-    }
+    AtEachMoment({0, 500, 1200, 2000, 2600, 3000, 3600}, [&](const FateCase& c) {
+        EXPECT_GT(shown.LiveParts(), 0);
+        q.ReleaseBtlDirectionSteps();
+        ExpectNothingHeld();
+        EXPECT_TRUE(target.Of("withdraw").empty()) << "a torn-down battle applies nothing";
+        EXPECT_EQ(q.Step(c.kind)->holdsResources, 0);
+        // A second release finds nothing to free.
+        q.ReleaseBtlDirectionSteps();
+        ExpectNothingHeld();
+        ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+        q.ResetBtlDirectionQueue();
+    });
 }
 
 TEST_F(FateStepsTest, CutInsWithPartsThatCouldNotBeBuiltRunToTheirEndAndApply) {

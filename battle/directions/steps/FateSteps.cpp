@@ -99,7 +99,12 @@ int32_t CBtlDirectionLeaderOut::Update(int32_t* elapsed) {
         RestoreBattleView();
         return 0;
     }
-    if (state != kStepClosingState) {
+    if (state == 1) {
+        // Every fate builds its cut-in at the first tick and brings its band in 300 ms later.
+        if (phaseStarted == 0) BeginCutIn();
+        phaseStarted = 1;
+        if (T() >= tl::kFateBandInMs) Next(2);
+    } else if (state != kStepClosingState) {
         switch (fate_) {
         case LeaderFate::Capture: RunCapture(); break;
         case LeaderFate::Death: RunDeath(); break;
@@ -187,6 +192,20 @@ CutInPose CBtlDirectionLeaderOut::PoseAt(int32_t x, int32_t y, int32_t alpha) co
     return p;
 }
 
+CBtlDirectionLeaderOut::FateTick CBtlDirectionLeaderOut::BeginTick() {
+    const FateTick k{T(), Shown().ScreenWidth(), Shown().ScreenHeight(), phaseStarted == 0};
+    phaseStarted = 1;
+    return k;
+}
+
+CutInPose CBtlDirectionLeaderOut::BandPose(int32_t x, int32_t y) const {
+    CutInPose p = PoseAt(x, y);
+    p.w = bandW_;
+    p.h = bandH_;
+    p.src = {0, 0, bandW_, bandH_};
+    return p;
+}
+
 void CBtlDirectionLeaderOut::PoseBanner(int32_t y, int32_t alpha, bool visible) {
     portraitPose_.alpha = platePose_.alpha = tl::ClampByte(alpha);
     portraitPose_.shown = platePose_.shown = visible;
@@ -214,18 +233,11 @@ bool CBtlDirectionLeaderOut::BuildArrestCutIn() {
 void CBtlDirectionLeaderOut::FreeArrestCutIn() { FreeParts(); }
 
 void CBtlDirectionLeaderOut::RunCapture() {
-    const int32_t t = T();
-    const int32_t W = Shown().ScreenWidth(), H = Shown().ScreenHeight();
+    const auto [t, W, H, first] = BeginTick();
     const int32_t bandY = tl::CentredPos(H, bandH_);
     int32_t sw = 0, sh = 0;
     Size(kStamp, sw, sh);
-    const bool first = phaseStarted == 0;
-    phaseStarted = 1;
     switch (state) {
-    case 1:
-        if (first) BeginCutIn();
-        if (T() >= tl::kCaptureBandInMs) Next(2);
-        break;
     case 2:
         if (first) Shown().PlayBattleSe(kFateBandSound);
         Place(kBand, PoseAt(tl::CaptureBandX(t, W, bandW_), bandY));
@@ -285,20 +297,10 @@ bool CBtlDirectionLeaderOut::BuildDeathCutIn() {
 void CBtlDirectionLeaderOut::FreeDeathCutIn() { FreeParts(); }
 
 void CBtlDirectionLeaderOut::RunDeath() {
-    const int32_t t = T();
-    const int32_t W = Shown().ScreenWidth(), H = Shown().ScreenHeight();
+    const auto [t, W, H, first] = BeginTick();
     const int32_t bandY = tl::CentredPos(H, bandH_);
-    const bool first = phaseStarted == 0;
-    phaseStarted = 1;
-    CutInPose band = PoseAt(tl::DeathBandX(t, W, bandW_), bandY);
-    band.w = bandW_;
-    band.h = bandH_;
-    band.src = {0, 0, bandW_, bandH_};
+    const CutInPose band = BandPose(tl::DeathBandX(t, W, bandW_), bandY);
     switch (state) {
-    case 1:
-        if (first) BeginCutIn();
-        if (T() >= tl::kDeathBandInMs) Next(2);
-        break;
     case 2:
         if (first) Shown().PlayBattleSe(kFateBandSound);
         Place(kBand, band);
@@ -381,20 +383,10 @@ void CBtlDirectionLeaderOut::DrawRetreatBand(int32_t o) {
 void CBtlDirectionLeaderOut::FreeRetreatCutIn() { FreeParts(); }
 
 void CBtlDirectionLeaderOut::RunRetreat() {
-    const int32_t t = T();
-    const int32_t W = Shown().ScreenWidth(), H = Shown().ScreenHeight();
+    const auto [t, W, H, first] = BeginTick();
     const int32_t bandY = tl::CentredPos(H, bandH_);
-    const bool first = phaseStarted == 0;
-    phaseStarted = 1;
-    CutInPose band = PoseAt(tl::RetreatBandX(t, W, bandW_), bandY);
-    band.w = bandW_;
-    band.h = bandH_;
-    band.src = {0, 0, bandW_, bandH_};
+    const CutInPose band = BandPose(tl::RetreatBandX(t, W, bandW_), bandY);
     switch (state) {
-    case 1:
-        if (first) BeginCutIn();
-        if (T() >= tl::kRetreatBandInMs) Next(2);
-        break;
     case 2:
         if (first) {
             DrawRetreatBand(tl::RetreatLightOffset(t, bandW_));

@@ -71,6 +71,14 @@ private:
     void FreeParts();
     void Place(Slot s, const CutInPose& pose);
     CutInPose PoseAt(int32_t x, int32_t y, int32_t alpha = 255) const;
+    // The clock, the screen and whether this is the state's first tick (which it ends).
+    struct FateTick {
+        int32_t t, W, H;
+        bool first;
+    };
+    FateTick BeginTick();
+    // A band at (x, y) showing its visible size of its own surface.
+    CutInPose BandPose(int32_t x, int32_t y) const;
     // The officer banner placed for the band's y at one alpha, shown or hidden.
     void PoseBanner(int32_t y, int32_t alpha, bool visible);
     void Size(Slot s, int32_t& w, int32_t& h) const;

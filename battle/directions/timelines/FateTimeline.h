@@ -21,9 +21,20 @@ inline constexpr uint32_t kNeutralMultiplier = 0x40404040u;
 // Band and stamp are centred vertically; the officer banner follows the band's y.
 inline constexpr int32_t CentredPos(int32_t outer, int32_t inner) { return (outer - inner) / 2; }
 
+// Every fate's band comes in this long after the cut-in was built.
+inline constexpr int32_t kFateBandInMs = 300;
+
+// A band of width bandW slides from the right edge (x = W at `from`) to the
+// centre (at `to`): x = ((to - from) W + (cx - W)(t - from)) / (to - from).
+inline constexpr int32_t BandSlideX(int64_t t, int32_t from, int32_t to, int32_t W, int32_t bandW) {
+    const int64_t cx = CentredPos(W, bandW);
+    const int64_t span = to - from;
+    return fate_detail::Narrow((span * W + (cx - W) * (fate_detail::Span(t, from, to) - from)) / span);
+}
+
 // --- capture ------------------------------------------------------------------------------
 
-inline constexpr int32_t kCaptureBandInMs = 300;
+inline constexpr int32_t kCaptureBandInMs = kFateBandInMs;
 inline constexpr int32_t kCaptureBannerMs = 700;
 inline constexpr int32_t kCaptureVoiceMs = 1100;
 inline constexpr int32_t kCaptureStampMs = 1800;
@@ -33,9 +44,7 @@ inline constexpr int32_t kCaptureEndMs = 3280;
 
 // The band slides from the right edge (x = W at 300 ms) to the centre (700 ms).
 inline constexpr int32_t CaptureBandX(int64_t t, int32_t W, int32_t bandW) {
-    const int64_t cx = CentredPos(W, bandW);
-    const int64_t tc = fate_detail::Span(t, 300, 700);
-    return fate_detail::Narrow((700 * int64_t{W} - 300 * cx + (cx - W) * tc) / 400);
+    return BandSlideX(t, kCaptureBandInMs, kCaptureBannerMs, W, bandW);
 }
 
 // The banner fades in over 700..1100 ms.
@@ -61,7 +70,7 @@ inline constexpr uint32_t CaptureStampMultiplier(int64_t t) {
 
 // --- death --------------------------------------------------------------------------------
 
-inline constexpr int32_t kDeathBandInMs = 300;
+inline constexpr int32_t kDeathBandInMs = kFateBandInMs;
 inline constexpr int32_t kDeathBannerMs = 650;
 inline constexpr int32_t kDeathVoiceMs = 950;
 inline constexpr int32_t kDeathSweepMs = 1650;
@@ -76,9 +85,7 @@ inline constexpr int32_t kDeathSweepPictureH = 900;
 
 // The band slides from the right edge (300 ms) to the centre (650 ms).
 inline constexpr int32_t DeathBandX(int64_t t, int32_t W, int32_t bandW) {
-    const int64_t cx = CentredPos(W, bandW);
-    const int64_t tc = fate_detail::Span(t, 300, 650);
-    return fate_detail::Narrow(((cx - W) * tc + 650 * int64_t{W} - 300 * cx) / 350);
+    return BandSlideX(t, kDeathBandInMs, kDeathBannerMs, W, bandW);
 }
 
 // The banner fades in over 650..950 ms, stays, and fades out over 1850..2450 ms.
@@ -130,7 +137,7 @@ inline constexpr int32_t DeathCloseAlpha(int64_t t) {
 
 // --- retreat ------------------------------------------------------------------------------
 
-inline constexpr int32_t kRetreatBandInMs = 300;
+inline constexpr int32_t kRetreatBandInMs = kFateBandInMs;
 inline constexpr int32_t kRetreatBannerMs = 600;
 inline constexpr int32_t kRetreatVoiceMs = 1100;
 inline constexpr int32_t kRetreatTitleMs = 1600;
@@ -144,9 +151,7 @@ inline constexpr int32_t kRetreatTitleGap = 120;
 
 // The band (visible width w7) slides from the right edge (300 ms) to the centre (600 ms).
 inline constexpr int32_t RetreatBandX(int64_t t, int32_t W, int32_t w7) {
-    const int64_t e = CentredPos(W, w7);
-    const int64_t tc = fate_detail::Span(t, 300, 600);
-    return fate_detail::Narrow(((e - W) * tc + 600 * int64_t{W} - 300 * e) / 300);
+    return BandSlideX(t, kRetreatBandInMs, kRetreatBannerMs, W, w7);
 }
 
 // The light's x offset in picture 445: 1500 - w7 until 600 ms, then to 0 at 1100 ms.
