@@ -492,6 +492,24 @@ TEST_F(FateStepsTest, ATeardownMidCutInFreesEveryPartPopsTheLayerAndReleasesTheW
     });
 }
 
+TEST_F(FateStepsTest, ACutInLeftStandingByAQueueResetIsFreedWhenItsStepBuildsAgain) {
+    for (const FateCase& c : kFateCases) {
+        SCOPED_TRACE(c.name);
+        Begin(c.kind, 1);
+        const int32_t oneCutIn = shown.LiveParts();
+        At(1000);
+        q.ResetBtlDirectionQueue();
+        EXPECT_FALSE(q.IsRunning());
+        Begin(c.kind, 1);
+        EXPECT_EQ(shown.layers, 1);
+        EXPECT_EQ(shown.workSurfaceClaims, 1);
+        EXPECT_EQ(shown.LiveParts(), oneCutIn);
+        Play(c.endMs);
+        EXPECT_FALSE(q.IsRunning());
+        ExpectNothingHeld();
+    }
+}
+
 TEST_F(FateStepsTest, CutInsWithPartsThatCouldNotBeBuiltRunToTheirEndAndApply) {
     for (const FateCase& c : kFateCases) {
         for (int32_t builds = 0; builds <= 11; ++builds) {

@@ -122,6 +122,8 @@ void CBtlDirectionLeaderOut::Next(int32_t s) {
 }
 
 void CBtlDirectionLeaderOut::BeginCutIn() {
+    // A queue reset without a release left a cut-in standing: it goes first.
+    EndCutIn();
     Shown().PushCutInLayer();
     layerPushed_ = true;
     holdsResources = 1;

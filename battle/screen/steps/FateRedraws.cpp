@@ -13,14 +13,16 @@ namespace battle::screen {
 
 namespace {
 
-// The band cleared and its image copied in; the size of what shows (the whole
-// surface when the image is missing).
+// The band's image copied in over what shows of it (the sprite shows the image's
+// size); without the image the whole band is cleared and shows.
 VxPoint DrawBandBackground(StepRedrawContext& c) {
     CVexorSurface& band = *c.surface;
-    band.FillRect({0, 0, band.width, band.height}, 0, 0);
     VxRect r{};
     CVexorSurface* image = GetImageSurface(c.spec.id, &r);
-    if (!image || r.w <= 0 || r.h <= 0) return {band.width, band.height};
+    if (!image || r.w <= 0 || r.h <= 0) {
+        band.FillRect({0, 0, band.width, band.height}, 0, 0);
+        return {band.width, band.height};
+    }
     band.Copy(image, r, 0, 0);
     return {std::min(r.w, band.width), std::min(r.h, band.height)};
 }
