@@ -40,6 +40,12 @@ void BattleDirectionTarget::RefreshUnitStates() {
     units_.RefreshUnits();
 }
 
+// ---- fate steps ----
+bool BattleDirectionTarget::IsPlayerSide(int32_t side) const {
+    return (side == 0 || side == 1) && (scene_.state.playerSideMask & (1u << side)) != 0;
+}
+// ---- end of fate steps ----
+
 bool BattleDirectionTarget::IsPlayerControlledUnit(int32_t unit) const {
     const CUnitFormation* u = Unit(unit);
     return u && (scene_.state.playerSideMask & (1u << (u->side & 1))) != 0;

@@ -53,6 +53,11 @@ struct CutInPose {
     int32_t alpha = 255;              // clamped to 0..255 by the presentation
     uint32_t colour = 0xFFFFFFFFu;    // colour word multiplied into the part
     bool shown = false;
+    // ---- fate steps ----
+    // The sprite's colour multiplier word as it stands (0x40 a byte = x1, up to about x4),
+    // for poses that brighten past x1; 0 leaves the colour word above in charge.
+    uint32_t multiplier = 0;
+    // ---- end of fate steps ----
     bool operator==(const CutInPose&) const = default;
 };
 

@@ -91,6 +91,10 @@ public:
     virtual int32_t Param(int32_t index) const = 0;
     virtual void ActivateSecretPlan(int32_t side, int32_t strength) = 0;
 
+    // ---- fate steps ----
+    // Whether side 0 or 1 is played from this machine.
+    virtual bool IsPlayerSide(int32_t /*side*/) const { return false; }
+    // ---- end of fate steps ----
     // ---- mechanical steps ----
     // The 20-byte set-up name of the player's entry (not terminated when 20
     // bytes long); false without one.
@@ -156,6 +160,14 @@ public:
     // its closing; false while another holder has it.
     virtual bool ClaimWorkSurface() { return true; }
     virtual void ReleaseWorkSurface() {}
+    // ---- fate steps ----
+    // The size of image `id` of image set `set` (false, 0 x 0, when it is not there).
+    // The set is held from then on like the sets of the parts (until the last part goes).
+    virtual bool CutInImageSize(int32_t /*set*/, int32_t /*id*/, int32_t& w, int32_t& h) {
+        w = h = 0;
+        return false;
+    }
+    // ---- end of fate steps ----
 
     // --- screen effects -----------------------------------------------------------------
     virtual void StartScreenEffect(const ScreenEffectRequest&) {}

@@ -13,11 +13,6 @@ constexpr int32_t kHidingTactic = 28;
 constexpr int32_t kBlockingPlan = 10;
 // Balance parameter: divisor of the officers' share of a plan's strength.
 constexpr int32_t kPlanStrengthDivisor = 203;
-// Effect animation over a unit that leaves the fight, and over a routed unit.
-constexpr int32_t kLeaveEffect = 25;
-constexpr int32_t kRoutEffect = 5;
-constexpr int32_t kRoutSound = 150;
-constexpr int32_t kRoutVoice = 2;
 }  // namespace
 
 // --- base -----------------------------------------------------------------------------------
@@ -143,57 +138,6 @@ void CBtlDirectionSenpou::ApplyBrief() {
     }
     Apply();
     Shown().ShowUnitTacticCutIn(unit);
-}
-
-// --- retreat, death, capture ------------------------------------------------------------------
-
-void CBtlDirectionLeaderOut::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    unit = r.param[0];
-    if (Target().IsUnitActive(unit)) state = 1;
-}
-
-void CBtlDirectionLeaderOut::Apply() {
-    IBtlDirectionTarget& t = Target();
-    if (!t.IsUnitActive(unit)) return;
-    if (t.IsPlayerControlledUnit(unit)) Shown().PlayUnitEffect(unit, kLeaveEffect, false);
-    t.WithdrawUnit(unit);
-    t.SetUnitFlags(unit, flag_);
-}
-
-void CBtlDirectionLeaderOut::ApplyBrief() {
-    if (Target().IsUnitActive(unit)) {
-        Shown().PlayOfficerVoice(unit, voice_);
-        Shown().PlayBattleSe(sound_);
-    }
-    Apply();
-}
-
-// --- rout -------------------------------------------------------------------------------------
-
-void CBtlDirectionKaisou::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    unit = r.param[0];
-    if (Target().IsUnitActive(unit)) state = 1;
-}
-
-void CBtlDirectionKaisou::Apply() {
-    IBtlDirectionTarget& t = Target();
-    if (!t.IsUnitActive(unit)) return;
-    const int32_t kind = t.TroopKind(unit);
-    if (kind == 3 || kind == 4) t.RoutUnit(unit);
-}
-
-void CBtlDirectionKaisou::ApplyBrief() {
-    if (Target().IsUnitActive(unit)) {
-        Shown().PlayUnitEffect(unit, kRoutEffect, true);
-        // Behind other requests the sound and the voice would pile up.
-        if (Waiting() == 0) {
-            Shown().PlayUnitSe(unit, kRoutSound);
-            Shown().PlayOfficerVoice(unit, kRoutVoice);
-        }
-    }
-    Apply();
 }
 
 // --- outcome ----------------------------------------------------------------------------------

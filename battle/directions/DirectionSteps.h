@@ -17,6 +17,8 @@ namespace battle {
 inline constexpr int32_t kDirectionKinds = 23;
 // The state every click-skippable step treats as its closing state.
 inline constexpr int32_t kStepClosingState = 20;
+// The officer banner's parts draw over the cut-in's band and pictures.
+inline constexpr int32_t kOfficerBannerPriority = 0x58000;
 
 // What every step reaches: the battle, the presentation and the number of
 // requests still waiting behind it.
@@ -57,9 +59,10 @@ protected:
     // ---- officer banner ----
     // Nothing for an inactive unit; else the banner of its leader on the
     // unit's side (plate 2383 on the player's side, 2384 on the other).
-    void BuildOfficerBannerForUnit(int32_t unit);
+    // (priority: the retreat raises its banner to just over its band)
+    void BuildOfficerBannerForUnit(int32_t unit, int32_t priority = kOfficerBannerPriority);
     // Portrait, then plate, built hidden; stops at the first that cannot be built.
-    void BuildOfficerBanner(int32_t unit, bool playerSide);
+    void BuildOfficerBanner(int32_t unit, bool playerSide, int32_t priority = kOfficerBannerPriority);
     // Portrait centred at y - 64; plate at (portrait x - 35, y - 64 + 385).
     // Nothing unless both parts exist.
     void PlaceOfficerBanner(int32_t y);
@@ -95,6 +98,12 @@ public:
     void Apply() override {}
     std::array<int32_t, 8> param{};
 };
+
+}  // namespace battle
+// ---- fate steps ----
+#include "battle/directions/steps/FateSteps.h"
+// ---- end of fate steps ----
+namespace battle {
 
 // Kind 0: the opening of a unit's commander.
 class CBtlDirectionOpening final : public CBtlDirectionBase {
@@ -132,31 +141,6 @@ public:
     int32_t hasTactic = 0;
     int32_t effectsDone = 1;
     int32_t presentable = 0;
-};
-
-// Kinds 3, 9 and 10: a unit's leader retreats, dies or is captured; the unit
-// leaves the fight with the fate's flag.
-class CBtlDirectionLeaderOut final : public CBtlDirectionBase {
-public:
-    CBtlDirectionLeaderOut(uint32_t flag, int32_t voice, int32_t sound) : flag_(flag), voice_(voice), sound_(sound) {}
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
-
-private:
-    uint32_t flag_;
-    int32_t voice_, sound_;
-};
-
-// Kind 4: a unit put to rout.
-class CBtlDirectionKaisou final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t unit = -1;
 };
 
 // Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
@@ -202,15 +186,15 @@ struct DirectionStepSet {
     CBtlDirectionOpening opening;
     CBtlDirectionHisaku hisaku;
     CBtlDirectionSenpou senpou;
-    CBtlDirectionLeaderOut tettai{kStepFlagRetreated, 5, 134};
+    CBtlDirectionLeaderOut tettai{LeaderFate::Retreat};
     CBtlDirectionKaisou kaisou;
     CBtlDirectionOutcome win{kProgressWin};
     CBtlDirectionOutcome lose{kProgressLose};
     CBtlDirectionOutcome draw{kProgressDraw};
     CBtlDirectionEndReason endReason;
-    CBtlDirectionLeaderOut death{kStepFlagKilled, 4, 133};
-    CBtlDirectionLeaderOut arrest{kStepFlagCaptured, 3, 132};
-    CBtlDirectionPlain gateBroken;
+    CBtlDirectionLeaderOut death{LeaderFate::Death};
+    CBtlDirectionLeaderOut arrest{LeaderFate::Capture};
+    CBtlDirectionGateBroken gateBroken;
     CBtlDirectionCameraMove cameraMove;
     CBtlDirectionCameraZoom cameraZoom;
     CBtlDirectionEffect effect;

@@ -78,12 +78,9 @@ CutInPart RecordingDirectionPresentation::BuildCutInPart(const CutInPartSpec& sp
     Part p;
     p.spec = spec;
     switch (spec.art) {
-    case CutInArt::SetImage: {
-        auto it = imageSizes.find(spec.set << 16 | spec.id);
-        p.w = it == imageSizes.end() ? 256 : it->second.first;
-        p.h = it == imageSizes.end() ? 128 : it->second.second;
+    case CutInArt::SetImage:
+        CutInImageSize(spec.set, spec.id, p.w, p.h);
         break;
-    }
     case CutInArt::WorkPicture:
         p.w = spec.width > 0 ? spec.width : 1280;
         p.h = spec.height > 0 ? spec.height : 448;
@@ -156,6 +153,15 @@ void RecordingDirectionPresentation::ReleaseWorkSurface() {
     if (workSurfaceClaims > 0) --workSurfaceClaims;
     Log("release work surface");
 }
+
+// ---- fate steps ----
+bool RecordingDirectionPresentation::CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) {
+    auto it = imageSizes.find(set << 16 | id);
+    w = it == imageSizes.end() ? 256 : it->second.first;
+    h = it == imageSizes.end() ? 128 : it->second.second;
+    return true;
+}
+// ---- end of fate steps ----
 
 void RecordingDirectionPresentation::StartScreenEffect(const ScreenEffectRequest& r) {
     Log("screen effect " + Num(r.index) + " " + Num(r.durationMs) + " " + Num(r.level) + " " + Num(r.kind));

@@ -107,6 +107,11 @@ public:
     std::array<char, 20> playerName{};
     // ---- end of mechanical steps ----
 
+    // ---- fate steps ----
+    bool IsPlayerSide(int32_t s) const override { return (s == 0 || s == 1) && playerSides[static_cast<std::size_t>(s)]; }
+    std::array<bool, 2> playerSides{};
+    // ---- end of fate steps ----
+
     std::vector<int32_t> SideList(int32_t s) const {
         std::vector<int32_t> out;
         for (const auto& [id, u] : units)

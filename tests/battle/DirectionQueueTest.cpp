@@ -117,7 +117,8 @@ TEST_F(QueueTest, StepsThatFinishInTheirFirstTickAreFollowedInTheSameCall) {
         played.clear();
         // A sound finishes in its first tick.
         q.PostBtlDirection(kDir2DSound, 18, 0, 0);
-        q.PostBtlDirection(kDirRetreat, 1, 0, 0);
+        // A retreat whose unit is gone ends at its first tick.
+        q.PostBtlDirection(kDirRetreat, 9, 0, 0);
         q.PostBtlDirection(kDirEndReason, 2, 0, 0);
         Run();
         EXPECT_EQ(PlayedKinds(), (std::vector<int32_t>{kDir2DSound, kDirRetreat, kDirEndReason}));
@@ -149,8 +150,14 @@ TEST_F(QueueTest, BriefRequestsTakeTheShortForm) {
     q.PostBtlDirectionRequest(kDirRetreat, 1, 1, 0, 0);
     q.PostBtlDirectionRequest(kDirRetreat, 0, 2, 0, 0);
     Run();
+    // The brief one played its voice and sound and withdrew its unit at once.
     EXPECT_EQ(shown.Of("voice"), std::vector<std::string>{"voice 1 5"});
     EXPECT_EQ(shown.Of("se"), std::vector<std::string>{"se 134"});
+    EXPECT_EQ(target.Of("withdraw"), std::vector<std::string>{"withdraw 1"});
+    // The presented one plays its cut-in to the end.
+    for (int32_t i = 0; i < 200 && q.IsBusy(); ++i) Run();
+    EXPECT_FALSE(q.IsBusy());
+    EXPECT_EQ(shown.Of("voice"), (std::vector<std::string>{"voice 1 5", "voice 2 5"}));
     EXPECT_EQ(target.Of("withdraw"), (std::vector<std::string>{"withdraw 1", "withdraw 2"}));
     // The brief request leaves the windows' input alone; the presented one turns it off and on.
     EXPECT_EQ(shown.Of("input off").size(), 1u);
@@ -158,15 +165,21 @@ TEST_F(QueueTest, BriefRequestsTakeTheShortForm) {
 
 TEST_F(QueueTest, ClicksAreAskedForOnlyOnClickSkippableStepsOfOrdinaryBattles) {
     target.quick = false;
-    struct Row { int32_t battleKind, kind; size_t asks; };
-    const Row rows[] = {{0, kDirRetreat, 1}, {0, kDirWait, 0}, {0, kDirOpening, 1}, {1, kDirRetreat, 0}};
+    struct Row { int32_t battleKind, kind; bool asks; };
+    const Row rows[] = {{0, kDirRetreat, true}, {0, kDirWait, false}, {0, kDirOpening, true}, {1, kDirRetreat, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.battleKind) + "/" + std::to_string(r.kind));
         target.kind = r.battleKind;
         shown.calls.clear();
         q.PostBtlDirection(r.kind, 1, 0, 0);
-        Run();
-        EXPECT_EQ(shown.Of("click?").size(), r.asks);
+        size_t ticks = 0;
+        do {
+            Run();
+            ++ticks;
+        } while (q.IsBusy() && ticks < 200);
+        EXPECT_FALSE(q.IsBusy());
+        // Each tick of a click-skippable step of an ordinary battle asks once.
+        EXPECT_EQ(shown.Of("click?").size(), r.asks ? ticks : 0u);
     }
 }
 

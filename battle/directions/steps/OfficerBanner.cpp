@@ -8,23 +8,22 @@
 namespace battle {
 
 namespace {
-constexpr int32_t kBannerPriority = 0x58000;
 constexpr int32_t kPlateSet = 136;
 constexpr int32_t kPlatePlayerSide = 2383, kPlateOtherSide = 2384;
 constexpr int32_t kBannerLift = 64;
 constexpr int32_t kPlateLeft = 35, kPlateDrop = 385;
 }  // namespace
 
-void CBtlDirectionBase::BuildOfficerBannerForUnit(int32_t unit) {
+void CBtlDirectionBase::BuildOfficerBannerForUnit(int32_t unit, int32_t priority) {
     if (!Target().IsUnitActive(unit)) return;
-    BuildOfficerBanner(unit, Target().IsPlayerControlledUnit(unit));
+    BuildOfficerBanner(unit, Target().IsPlayerControlledUnit(unit), priority);
 }
 
-void CBtlDirectionBase::BuildOfficerBanner(int32_t unit, bool playerSide) {
+void CBtlDirectionBase::BuildOfficerBanner(int32_t unit, bool playerSide, int32_t priority) {
     CutInPartSpec portrait;
     portrait.art = CutInArt::Portrait;
     portrait.unit = unit;
-    portrait.priority = kBannerPriority;
+    portrait.priority = priority;
     portraitPart = Shown().BuildCutInPart(portrait);
     if (portraitPart == kNoCutInPart) return;
     CutInPartSpec plate;
@@ -32,7 +31,7 @@ void CBtlDirectionBase::BuildOfficerBanner(int32_t unit, bool playerSide) {
     plate.set = kPlateSet;
     plate.id = playerSide ? kPlatePlayerSide : kPlateOtherSide;
     plate.unit = unit;
-    plate.priority = kBannerPriority;
+    plate.priority = priority;
     platePart = Shown().BuildCutInPart(plate);
     portraitPose_ = CutInPose{};
     platePose_ = CutInPose{};

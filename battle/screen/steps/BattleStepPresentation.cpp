@@ -274,7 +274,9 @@ void BattleStepPresentation::PlaceCutInPart(CutInPart part, const CutInPose& pos
     s->sprite.SetSourceRect(src);
     s->sprite.SetRect({pose.x, pose.y, w, h});
     s->sprite.SetAlpha(static_cast<uint8_t>(std::clamp(pose.alpha, 0, 255)));
-    s->sprite.SetColour(PoseColourToMultiplier(pose.colour));
+    // ---- fate steps ----
+    s->sprite.SetColour(pose.multiplier != 0 ? pose.multiplier : PoseColourToMultiplier(pose.colour));
+    // ---- end of fate steps ----
     s->sprite.SetVisible(pose.shown && w != 0 && h != 0);
 }
 
@@ -337,6 +339,23 @@ std::vector<BattleStepPresentation::ShownPart> BattleStepPresentation::ShownPart
         if (s.live && s.sprite.IsVisible() && s.sprite.Alpha() > 0) out.push_back({s.spec, s.sprite.CoveredRect()});
     return out;
 }
+// ---- fate steps ----
+bool BattleStepPresentation::CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) {
+    // Held with the parts' sets, which go with the last part; with no part to
+    // take it away the set is only looked into.
+    const bool hold = LiveParts() > 0;
+    const int loaded = hold ? 0 : LoadImageSet(set);
+    if (hold) HoldSet(set);
+    VxRect rect{};
+    const CVexorSurface* image = GetImageSurface(id, &rect);
+    if (loaded) ReleaseImageSet(set);
+    const bool found = image && rect.w > 0 && rect.h > 0;
+    w = found ? rect.w : 0;
+    h = found ? rect.h : 0;
+    if (!found) GetErrLog().Writef("battle steps: image %d of set %d missing\n", id, set);
+    return found;
+}
+// ---- end of fate steps ----
 
 // ---- work surface 1 ----------------------------------------------------------------------
 

@@ -113,6 +113,9 @@ public:
     void FreeCutInPart(CutInPart part) override;
     bool ClaimWorkSurface() override;
     void ReleaseWorkSurface() override;
+    // ---- fate steps ----
+    bool CutInImageSize(int32_t set, int32_t id, int32_t& w, int32_t& h) override;
+    // ---- end of fate steps ----
 
     void StartScreenEffect(const ScreenEffectRequest& r) override;
     bool ScreenEffectRunning(int32_t index) const override;

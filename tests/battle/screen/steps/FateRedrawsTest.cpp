@@ -1,0 +1,166 @@
+// The real drawing of the fate cut-ins on the headless display: the retreat
+// band's light and the death band's sweep are windows of the picture in work
+// surface 1 added over the band, moved by the redraw's value; the portrait is
+// wholly grey at the level the death step draws 200 ms into the sweep; a
+// teardown mid-cut-in leaves the layers, image sets and work-surface pool as
+// they were.
+#include <gtest/gtest.h>
+
+#include "../../DirectionKit.h"
+#include "battle/screen/steps/BattleStepPresentation.h"
+#include "engine/MemoryAllocator.h"
+#include "battle/directions/StepTimelines.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+// A picture pixel that tells where it came from: red steps by 4 along x, green along y.
+constexpr uint32_t PicturePixel(int32_t x, int32_t y) {
+    return 0xFF000000u | (static_cast<uint32_t>(x % 61 * 4) << 16) | (static_cast<uint32_t>(y % 61 * 4) << 8) | 0x10u;
+}
+// The additive blend rounds each channel its own way: equal within 1.
+::testing::AssertionResult SameColour(uint32_t got, uint32_t want) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+        if (a - b > 1 || b - a > 1)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class FateRedrawsTest : public ::testing::Test {
+protected:
+    FateRedrawsTest() : display(1280, 720, &zngl::GetDefaultAllocator()), scope(&display) {
+        parts.width = 1280;
+        parts.height = 720;
+        parts.frame = [] {};
+        shown = std::make_unique<BattleStepPresentation>(parts);
+    }
+    ~FateRedrawsTest() override {
+        shown.reset();
+        DestroyWorkSurfaces();
+        GetFrameSurfacePool() = FrameSurfacePool{};
+    }
+    void FillPicture(int32_t w, int32_t h) {
+        CVexorSurface* work = GetWorkSurface(0);
+        ASSERT_NE(work, nullptr);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) *work->PixelAt(x, y) = PicturePixel(x, y);
+    }
+    CutInPart Band(int32_t set, int32_t id, int32_t w, int32_t h) {
+        CutInPartSpec s;
+        s.art = CutInArt::Blank;
+        s.set = set;
+        s.id = id;
+        s.width = w;
+        s.height = h;
+        return shown->BuildCutInPart(s);
+    }
+
+    CVexorDisplayManager display;
+    DisplayScope scope;
+    StepPresentationParts parts;
+    std::unique_ptr<BattleStepPresentation> shown;
+};
+
+TEST_F(FateRedrawsTest, TheRetreatLightAndTheDeathSweepAreWindowsOfTheWorkPicture) {
+    ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
+    ASSERT_TRUE(shown->ClaimWorkSurface());
+    FillPicture(1500, 900);
+    struct Row { CutInRedraw kind; int32_t set, id, w, h, value; int32_t px, py; };
+    // The band's own image is missing here: the band is cleared and the window added over it.
+    const Row rows[] = {
+        {CutInRedraw::RetreatBand, 134, 2007, 1500, 448, 0, 0, 0},
+        {CutInRedraw::RetreatBand, 134, 2007, 1400, 448, 100, 100, 0},
+        {CutInRedraw::RetreatBand, 134, 2007, 1400, 448, 50, 50, 0},
+        {CutInRedraw::DeathSweep, 131, 2002, 1280, 448, 0, 0, 0},
+        {CutInRedraw::DeathSweep, 131, 2002, 1280, 448, 226, 0, 226},
+        {CutInRedraw::DeathSweep, 131, 2002, 1280, 448, 452, 0, 452},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.kind) * 1000 + r.value);
+        const CutInPart band = Band(r.set, r.id, r.w, r.h);
+        ASSERT_NE(band, kNoCutInPart);
+        shown->RedrawCutInPart(band, {r.kind, r.value, 0, 0, 0});
+        CVexorSurface* s = shown->PartSurface(band);
+        ASSERT_NE(s, nullptr);
+        const int32_t probes[][2] = {{0, 0}, {7, 3}, {r.w - 1, r.h - 1}};
+        for (const auto& p : probes)
+            EXPECT_TRUE(SameColour(*s->PixelAt(p[0], p[1]), PicturePixel(r.px + p[0], r.py + p[1]))) << p[0] << "," << p[1];
+        shown->FreeCutInPart(band);
+    }
+    shown->ReleaseWorkSurface();
+}
+
+TEST_F(FateRedrawsTest, ThePortraitGreyRedrawMixesTowardsGreyAndIsWhollyGreyAtTheLevelOf1850Ms) {
+    // A portrait's own surface with a coloured face in it (the real portrait needs
+    // a leader with a face; its redraws read the same surface).
+    const CutInPart portrait = Band(0, 0, 360, 512);
+    ASSERT_NE(portrait, kNoCutInPart);
+    CVexorSurface* face = shown->PartSurface(portrait);
+    ASSERT_NE(face, nullptr);
+    auto paint = [&] {
+        for (int32_t y = 0; y < face->height; ++y)
+            for (int32_t x = 0; x < face->width; ++x) *face->PixelAt(x, y) = 0xFF2080C0u;
+    };
+    auto grey = [](uint32_t px) { return ((px >> 16) & 0xFF) == ((px >> 8) & 0xFF) && ((px >> 8) & 0xFF) == (px & 0xFF); };
+    struct Row { int32_t t; bool grey; };
+    // The levels the death step draws at: 0 at 1650, 127 at 1750, 255 from 1850.
+    const Row rows[] = {{1650, false}, {1750, false}, {1850, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.t);
+        paint();
+        shown->RedrawCutInPart(portrait, {CutInRedraw::PortraitGrey, battle::timeline::DeathGreyLevel(r.t), 0, 0, 0});
+        for (const auto& p : {std::pair{0, 0}, std::pair{180, 256}, std::pair{359, 511}})
+            EXPECT_EQ(grey(*face->PixelAt(p.first, p.second)), r.grey) << std::hex << *face->PixelAt(p.first, p.second);
+    }
+    paint();
+    shown->RedrawCutInPart(portrait, {CutInRedraw::PortraitGrey, 0, 0, 0, 0});
+    EXPECT_EQ(*face->PixelAt(10, 10), 0xFF2080C0u) << "level 0 leaves the face as it is";
+    shown->FreeCutInPart(portrait);
+}
+
+TEST_F(FateRedrawsTest, ATeardownDuringEachCutInLeavesLayersImageSetsAndThePoolAsTheyWere) {
+    ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
+    directionkit::RecordingTarget target;
+    target.quick = false;
+    target.units[1].player = true;
+    CBtlDirectionManager q;
+    q.Connect(&target, shown.get());
+    auto run = [&](int32_t ms) { q.RunBtlDirectionQueue(&ms); };
+    const int32_t sets[] = {131, 132, 134, 136};
+    struct Row { int32_t kind, at; };
+    const Row rows[] = {{kDirArrest, 0}, {kDirArrest, 2000}, {kDirDeath, 0}, {kDirDeath, 1700}, {kDirDeath, 3300},
+                        {kDirRetreat, 0}, {kDirRetreat, 900}, {kDirRetreat, 2000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + " at " + std::to_string(r.at));
+        ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+        q.ResetBtlDirectionQueue();
+        const int32_t screens = display.ScreenCount();
+        int32_t counts[4];
+        for (int i = 0; i < 4; ++i) counts[i] = GetImageSetRefCount(sets[i]);
+        q.PostBtlDirection(r.kind, 1, 0, 0);
+        run(0);
+        for (int32_t t = 0; t < r.at; t += 100) {
+            run(100);
+            run(0);
+        }
+        ASSERT_TRUE(q.IsRunning());
+        EXPECT_GT(shown->LiveParts(), 0);
+        q.ReleaseBtlDirectionSteps();
+        EXPECT_EQ(shown->LiveParts(), 0);
+        EXPECT_EQ(shown->PushedLayers(), 0);
+        EXPECT_EQ(display.ScreenCount(), screens);
+        EXPECT_EQ(GetFrameSurfacePool().busy[0], 0);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(GetImageSetRefCount(sets[i]), counts[i]) << "set " << sets[i];
+    }
+    EXPECT_TRUE(target.Of("withdraw").empty());
+}
+
+}  // namespace
