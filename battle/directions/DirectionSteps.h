@@ -18,12 +18,18 @@ inline constexpr int32_t kDirectionKinds = 23;
 // The state every click-skippable step treats as its closing state.
 inline constexpr int32_t kStepClosingState = 20;
 
+class StepPictureTable;
+
 // What every step reaches: the battle, the presentation and the number of
 // requests still waiting behind it.
 struct DirectionStepEnv {
     IBtlDirectionTarget* target = nullptr;
     IBtlDirectionPresentation* shown = nullptr;
     const int32_t* waiting = nullptr;
+    // ---- picture steps ----
+    // The pictures posters registered for the picture step of kind 20.
+    const StepPictureTable* pictures = nullptr;
+    // ---- end of picture steps ----
 };
 
 class CBtlDirectionBase {
@@ -65,15 +71,6 @@ public:
     }
     void Apply() override {}
     std::array<int32_t, 8> param{};
-};
-
-// Kind 0: the opening of a unit's commander.
-class CBtlDirectionOpening final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
 };
 
 // Kind 1: a side's secret plan with its strength.
@@ -130,29 +127,6 @@ public:
     int32_t unit = -1;
 };
 
-// Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
-// into the over bit at Apply; the battle view does not come back.
-class CBtlDirectionOutcome final : public CBtlDirectionBase {
-public:
-    explicit CBtlDirectionOutcome(uint64_t pending) : pending_(pending) {}
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void RestoreBattleView() override;
-    std::array<int32_t, 3> param{};
-
-private:
-    uint64_t pending_;
-};
-
-// Kind 8: why the battle ended.
-class CBtlDirectionEndReason final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override {}
-    void RestoreBattleView() override;
-    int32_t reason = -1;
-};
-
 // Kind 12: a camera glide; its end lets the camera go.
 class CBtlDirectionCameraMove final : public CBtlDirectionBase {
 public:
@@ -173,11 +147,13 @@ public:
     void Start(const DirectionRequest& r) override;
 };
 
-// Kind 21: the resumption picture with its fixed timeline.
-class CBtlDirectionResumption final : public CBtlDirectionPlain {
-public:
-    void Start(const DirectionRequest& r) override;
-};
+}  // namespace battle
+
+// ---- framing and picture steps ----
+#include "battle/directions/steps/FrameSteps.h"
+// ---- end of framing and picture steps ----
+
+namespace battle {
 
 // One object of each step class in kind order.
 struct DirectionStepSet {
@@ -200,8 +176,8 @@ struct DirectionStepSet {
     CBtlDirectionPlain msg;
     CBtlDirectionPlain msgAdvice;
     CBtlDirection2DSE se2d;
-    CBtlDirectionPlain image;
-    CBtlDirectionPlain image2;
+    CBtlDirectionImage image;
+    CBtlDirectionImage2 image2;
     CBtlDirectionResumption resumption;
     CBtlDirectionPlain wait;
 

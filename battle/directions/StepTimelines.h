@@ -14,3 +14,6 @@ inline constexpr int32_t ClampByte(int64_t v) { return static_cast<int32_t>(std:
 }  // namespace battle::timeline
 
 // One include per step group.
+// ---- framing and picture steps ----
+#include "battle/directions/timelines/FrameTimeline.h"
+// ---- end of framing and picture steps ----

@@ -117,7 +117,8 @@ TEST_F(QueueTest, StepsThatFinishInTheirFirstTickAreFollowedInTheSameCall) {
         played.clear();
         q.PostBtlDirection(kDirWait, 500, 0, 0);
         q.PostBtlDirection(kDirRetreat, 1, 0, 0);
-        q.PostBtlDirection(kDirEndReason, 2, 0, 0);
+        // An end reason without a picture ends in its first tick.
+        q.PostBtlDirection(kDirEndReason, 7, 0, 0);
         Run();
         EXPECT_EQ(PlayedKinds(), (std::vector<int32_t>{kDirWait, kDirRetreat, kDirEndReason}));
         EXPECT_EQ(q.GetRunningBtlDirectionKind(), -1);
