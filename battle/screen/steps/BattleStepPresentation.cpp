@@ -9,6 +9,14 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
+// ---- framing and picture steps ----
+#include "battle/scene/BattleHarness.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "rules/officers/OfficerVoice.h"
+#include "sound/SoundService.h"
+#include "ui/widgets/Windows.h"
+// ---- end of framing and picture steps ----
 
 namespace battle::screen {
 
@@ -191,6 +199,34 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
         return true;
     case CutInArt::Blank:
         return MakeOwn(s, spec.width > 0 ? spec.width : 1, spec.height > 0 ? spec.height : 1);
+    // ---- framing and picture steps ----
+    case CutInArt::BlankOfImage: {
+        // A cleared surface the size of the image; its set stays held for the redraws.
+        HoldSet(spec.set);
+        VxRect rect{};
+        const CVexorSurface* image = GetImageSurface(spec.id, &rect);
+        if (!image || rect.w <= 0 || rect.h <= 0) {
+            GetErrLog().Writef("battle steps: image %d of set %d missing, an empty part stands for it\n", spec.id, spec.set);
+            return MakeOwn(s, kStandInW, kStandInH);
+        }
+        return MakeOwn(s, rect.w, rect.h);
+    }
+    case CutInArt::PosterPicture: {
+        // Decoded straight into work surface 2, which nothing else holds across frames.
+        CVexorSurface* work = DecodeImageToWorkSurface(1, {spec.width, spec.height}, spec.id);
+        if (!work) {
+            GetErrLog().Writef("battle steps: picture %d not decoded, a plain stand-in shows\n", spec.id);
+            if (!MakeOwn(s, spec.width, spec.height)) return false;
+            DrawStandIn(*s.own);
+            return true;
+        }
+        s.source = work;
+        s.sourceRect = {0, 0, spec.width, spec.height};
+        s.w = spec.width;
+        s.h = spec.height;
+        return true;
+    }
+    // ---- end of framing and picture steps ----
     }
     return MakeOwn(s, kStandInW, kStandInH);
 }
@@ -351,5 +387,46 @@ void BattleStepPresentation::UnwindScreenEffects() {
         e.Stop(false, 0);
     }
 }
+
+// ---- framing and picture steps ----------------------------------------------------------
+
+void BattleStepPresentation::PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) {
+    if (!parts_.harness || !parts_.db || unit < 0 || unit >= kUnitSlots) return;
+    const CUnitFormation* u = parts_.harness->Units().GetActiveUnit(unit);
+    if (!u || !u->entry || !IsValidPersonId(u->entry->officer)) return;
+    // A missing leader record plays nothing.
+    const CPerson* leader = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+    if (leader) PlayOfficerVoiceByKind(leader, kind, portrait);
+}
+
+void BattleStepPresentation::FadeOutMusic(int32_t ms) { StopBgm(std::max(0, ms)); }
+
+void BattleStepPresentation::UnwindScreenEffect(int32_t index, int32_t fadeMs) {
+    CVexorSpriteScreen* layer = Layer();
+    if (!layer || index < 0 || index >= CVexorSpriteScreen::kEffectCount) return;
+    CVexorScreenEffect& e = layer->Effect(index);
+    if (e.NestCount() > 0) e.Stop(false, static_cast<uint32_t>(std::max(0, fadeMs)));
+}
+
+bool BattleStepPresentation::OpenStepNotice(int32_t x, int32_t y, int32_t priority) {
+    CloseStepNotice();
+    notice_ = std::make_unique<CNoticeWindow>();
+    // The window sits one above the priority it is given.
+    const int32_t below = priority - 1;
+    if (!notice_->Create({x, y}, &below, Allocator())) {
+        GetErrLog().Writef("battle steps: the notice window could not be opened\n");
+        notice_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool BattleStepPresentation::StepNoticeClosed() const { return !notice_ || notice_->Closed(); }
+
+void BattleStepPresentation::CloseStepNotice() {
+    if (notice_) notice_->Close();
+    notice_.reset();
+}
+// ---- end of framing and picture steps ----
 
 }  // namespace battle::screen
