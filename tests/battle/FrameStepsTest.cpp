@@ -424,6 +424,31 @@ TEST_F(FrameStepsTest, DefeatAndDrawTitlesAndEnds) {
     }
 }
 
+TEST_F(FrameStepsTest, OutcomesWithMissingPartsKeepTheirTimesAndApply) {
+    struct Row { int32_t kind; int64_t end; int32_t failAfter; bool busy; };
+    const Row rows[] = {{kDirWin, 5900, 0, false},  {kDirWin, 5900, 1, false}, {kDirWin, 5900, -1, true},
+                        {kDirLose, 8770, 0, false}, {kDirLose, 8770, -1, true}, {kDirDraw, 6490, 0, false},
+                        {kDirDraw, 6490, -1, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + " " + std::to_string(r.failAfter) + (r.busy ? " busy" : ""));
+        shown.parts.clear();
+        shown.calls.clear();
+        shown.failBuildsAfter = r.failAfter;
+        shown.workSurfaceBusy = r.busy;
+        target.progress = 0;
+        Post(r.kind, {1, 2, 3});
+        Begin();
+        EXPECT_TRUE(shown.Of("place on no part").empty());
+        EXPECT_TRUE(shown.Of("redraw on no part").empty());
+        AdvanceTo(r.kind, r.end - 10, 50);
+        EXPECT_TRUE(Running());
+        Tick(10);
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(target.progress, kProgressOver);
+        ExpectNothingHeld();
+    }
+}
+
 // --- the end reason ---------------------------------------------------------------------------
 
 TEST_F(FrameStepsTest, EachReasonShowsItsPictureWithItsSound) {

@@ -44,7 +44,9 @@ void DrawWholeTitle(StepRedrawContext& c, const CutInRedrawArgs& args) {
         GetErrLog().Writef("victory title: image %d missing\n", args.a);
         return;
     }
-    c.surface->BlendScaled({0, 0, image.w, image.h}, picture, image, 255);
+    // Onto the alpha layer: the part is itself blended over the battle.
+    c.surface->Blit(picture, {0, 0, image.w, image.h}, image, 255, kNeutralColour, ScaleMode::OneToOne,
+                    BlitOp::BlendAlphaLayer);
 }
 
 }  // namespace
