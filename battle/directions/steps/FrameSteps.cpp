@@ -159,6 +159,13 @@ bool FrameStepHold::Holding() const {
     return count_ > 0 || layer_ || claim_ || banner.portrait != kNoCutInPart || banner.plate != kNoCutInPart;
 }
 
+bool CBtlDirectionFraming::LetGo() {
+    const bool held = holdsResources != 0;
+    hold_.Free(Shown());
+    holdsResources = 0;
+    return held;
+}
+
 // --- the opening ------------------------------------------------------------------------------
 
 void CBtlDirectionOpening::Start(const DirectionRequest& r) {
@@ -176,11 +183,6 @@ void CBtlDirectionOpening::Start(const DirectionRequest& r) {
 void CBtlDirectionOpening::Apply() {
     Shown().ActivateBattleWindows();
     Target().ChangeProgressFlags(0, kProgressOpening);
-}
-
-void CBtlDirectionOpening::Go(int32_t next) {
-    state = next;
-    entered_ = false;
 }
 
 void CBtlDirectionOpening::Build() {
@@ -225,8 +227,7 @@ void CBtlDirectionOpening::RunState() {
     int32_t w = 0, h = 0;
     s.CutInPartSize(band_, w, h);
     const int32_t cx = tl::Centred(W, w), cy = tl::Centred(H, h);
-    const bool first = !entered_;
-    entered_ = true;
+    const bool first = Entering();
     const int64_t t = elapsedMs;
     switch (state) {
     case 1:
@@ -321,16 +322,10 @@ int32_t CBtlDirectionOpening::Update(int32_t* elapsed) {
     AdvanceClock(*this, elapsed);
     if (state != kStepClosingState) RunState();
     if (state != kStepClosingState) return 1;
-    hold_.Free(Shown());
-    holdsResources = 0;
+    LetGo();
     Apply();
     RestoreBattleView();
     return 0;
-}
-
-void CBtlDirectionOpening::Release() {
-    hold_.Free(Shown());
-    holdsResources = 0;
 }
 
 // --- the outcomes -----------------------------------------------------------------------------
@@ -348,11 +343,6 @@ void CBtlDirectionOutcome::Apply() { Target().ChangeProgressFlags(kProgressOver,
 
 void CBtlDirectionOutcome::RestoreBattleView() { Shown().RestoreBattleView(false); }
 
-void CBtlDirectionOutcome::Go(int32_t next) {
-    state = next;
-    entered_ = false;
-}
-
 void CBtlDirectionOutcome::PlaceCentred(CutInPart part, int32_t alpha, bool on, uint32_t colour, int32_t y) {
     CutInPose p = CentredPose(Shown(), part);
     if (y >= 0) p.y = y;
@@ -365,8 +355,7 @@ void CBtlDirectionOutcome::PlaceCentred(CutInPart part, int32_t alpha, bool on, 
 void CBtlDirectionOutcome::RunVictory() {
     namespace v = tl::victory;
     IBtlDirectionPresentation& s = Shown();
-    const bool first = !entered_;
-    entered_ = true;
+    const bool first = Entering();
     int32_t w = 0, h = 0;
     s.CutInPartSize(band_, w, h);
     const int32_t cy = tl::Centred(s.ScreenHeight(), h);
@@ -443,8 +432,7 @@ void CBtlDirectionOutcome::RunDefeatOrDraw() {
     const bool defeat = pending_ == kProgressLose;
     const tl::OutcomeTimes& o = defeat ? tl::kDefeatTimes : tl::kDrawTimes;
     IBtlDirectionPresentation& s = Shown();
-    const bool first = !entered_;
-    entered_ = true;
+    const bool first = Entering();
     const int64_t t = elapsedMs;
     switch (state) {
     case 1:
@@ -489,8 +477,7 @@ void CBtlDirectionOutcome::RunDefeatOrDraw() {
     }
     case 19:
         if (t >= o.end) {
-            hold_.Free(s);
-            holdsResources = 0;
+            LetGo();
             Go(kStepClosingState);
         }
         return;
@@ -510,19 +497,11 @@ int32_t CBtlDirectionOutcome::Update(int32_t* elapsed) {
     }
     if (state != kStepClosingState) return 1;
     // The draw has let its pictures go in its last hold already.
-    const bool held = holdsResources != 0;
-    hold_.Free(Shown());
-    holdsResources = 0;
-    if (held) Shown().StepFrame();
+    if (LetGo()) Shown().StepFrame();
     // The defeat applies even where the battle is resolved quickly.
     Apply();
     RestoreBattleView();
     return 0;
-}
-
-void CBtlDirectionOutcome::Release() {
-    hold_.Free(Shown());
-    holdsResources = 0;
 }
 
 // --- the end reason ---------------------------------------------------------------------------
@@ -565,18 +544,12 @@ int32_t CBtlDirectionEndReason::Update(int32_t* elapsed) {
     if (state == 9) {
         const bool sounding = sound_ == 0 || s.SePlaying(sound_);
         if (elapsedMs < static_cast<uint32_t>(tl::kEndReasonMs) && sounding) return 1;
-        hold_.Free(s);
-        holdsResources = 0;
+        LetGo();
         state = kStepClosingState;
     }
     Apply();
     RestoreBattleView();
     return 0;
-}
-
-void CBtlDirectionEndReason::Release() {
-    hold_.Free(Shown());
-    holdsResources = 0;
 }
 
 // --- the picture steps ------------------------------------------------------------------------

@@ -55,14 +55,36 @@ private:
     bool claim_ = false;
 };
 
+// The base of the framing steps: what they hold, one state a tick, and a
+// release that gives everything back.
+class CBtlDirectionFraming : public CBtlDirectionBase {
+public:
+    void Release() override { LetGo(); }
+
+protected:
+    void Go(int32_t next) {
+        state = next;
+        entered_ = false;
+    }
+    // True in the first tick of a state.
+    bool Entering() {
+        const bool first = !entered_;
+        entered_ = true;
+        return first;
+    }
+    // Gives back everything held; true when the step held anything.
+    bool LetGo();
+    FrameStepHold hold_;
+    bool entered_ = false;
+};
+
 // Kind 0: the opening of a unit's commander. The band slides in as a strip,
 // opens, shows the banner, shakes, and the title comes in with two copies
 // moving apart; a click in an ordinary battle ends it.
-class CBtlDirectionOpening final : public CBtlDirectionBase {
+class CBtlDirectionOpening final : public CBtlDirectionFraming {
 public:
     void Start(const DirectionRequest& r) override;
     int32_t Update(int32_t* elapsedMs) override;
-    void Release() override;
     void Apply() override;
     int32_t IsClickSkippable() override { return 1; }
     int32_t unit = -1;
@@ -72,14 +94,11 @@ public:
 private:
     void Build();
     void RunState();
-    void Go(int32_t next);
     // The whole band centred, moved by (dx, dy).
     void PlaceBand(int32_t alpha, int32_t dx, int32_t dy);
     void PlaceTitle(int32_t i, int32_t dx, uint32_t colour, int32_t alpha, bool on);
-    FrameStepHold hold_;
     CutInPart band_ = kNoCutInPart;
     std::array<CutInPart, 3> titles_{};
-    bool entered_ = false;
 };
 
 // Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
@@ -87,12 +106,11 @@ private:
 // has its own timeline: the victory writes its title stroke by stroke and
 // flashes it, the defeat slides its title down, the draw fades its title in.
 // Apply always runs at the closing.
-class CBtlDirectionOutcome final : public CBtlDirectionBase {
+class CBtlDirectionOutcome final : public CBtlDirectionFraming {
 public:
     explicit CBtlDirectionOutcome(uint64_t pending) : pending_(pending) {}
     void Start(const DirectionRequest& r) override;
     int32_t Update(int32_t* elapsedMs) override;
-    void Release() override;
     void Apply() override;
     void RestoreBattleView() override;
     std::array<int32_t, 3> param{};
@@ -102,29 +120,24 @@ public:
 private:
     void RunVictory();
     void RunDefeatOrDraw();
-    void Go(int32_t next);
     void PlaceCentred(CutInPart part, int32_t alpha, bool on, uint32_t colour = 0xFFFFFFFFu, int32_t y = -1);
     uint64_t pending_;
-    FrameStepHold hold_;
     CutInPart band_ = kNoCutInPart;
     CutInPart title_ = kNoCutInPart;
     uint32_t titleColour_ = 0xFFFFFFFFu;
-    bool entered_ = false;
 };
 
 // Kind 8: why the battle ended: the reason's picture with sound 138 for at
 // most 5000 ms. A reason without a picture shows and plays nothing.
-class CBtlDirectionEndReason final : public CBtlDirectionBase {
+class CBtlDirectionEndReason final : public CBtlDirectionFraming {
 public:
     void Start(const DirectionRequest& r) override;
     int32_t Update(int32_t* elapsedMs) override;
-    void Release() override;
     void Apply() override {}
     void RestoreBattleView() override;
     int32_t reason = -1;
 
 private:
-    FrameStepHold hold_;
     CutInPart picture_ = kNoCutInPart;
     int32_t sound_ = 0;
 };
