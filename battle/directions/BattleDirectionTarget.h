@@ -55,6 +55,9 @@ public:
     bool PlanBaseStrength(int32_t plan, int32_t& base) const override;
     int32_t Param(int32_t index) const override;
     void ActivateSecretPlan(int32_t side, int32_t strength) override;
+    // ---- mechanical steps ----
+    bool PlayerEntryName(char (&out)[20]) const override;
+    // ---- end of mechanical steps ----
 
 private:
     CUnitFormation* Unit(int32_t unit) const;

@@ -182,26 +182,4 @@ void CBtlDirectionKaisou::ApplyBrief() {
     Apply();
 }
 
-// --- camera, zoom, sound -------------------------------------------------------------------
-
-void CBtlDirectionCameraMove::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    x = r.param[0];
-    y = r.param[1];
-    durationMs = r.param[2];
-    Shown().StartCameraGlide(x, y, durationMs);
-}
-
-void CBtlDirectionCameraMove::Apply() { Shown().ClearCameraLock(); }
-
-void CBtlDirectionCameraZoom::Start(const DirectionRequest& r) {
-    CBtlDirectionPlain::Start(r);
-    Shown().SetZoom(r.param[0]);
-}
-
-void CBtlDirection2DSE::Start(const DirectionRequest& r) {
-    CBtlDirectionPlain::Start(r);
-    Shown().PlayBattleSe(r.param[0]);
-}
-
 }  // namespace battle

@@ -158,7 +158,8 @@ TEST_F(FrameStepsTest, OpeningBandSlidesInOpensAndShakes) {
     // The banner comes in for the band's y.
     AdvanceTo(kDirOpening, 1450);
     const CutInPose& portrait = PoseOf(CutInArt::Portrait, 0);
-    const CutInPose& plate = PoseOf(CutInArt::Plate, 0);
+    // Unit 1 is not on the player's side: its plate is 2384.
+    const CutInPose& plate = PoseOf(CutInArt::Plate, 2384);
     EXPECT_EQ(portrait.alpha, 127);
     EXPECT_EQ(portrait.x, (kW - 360) / 2);
     EXPECT_EQ(portrait.y, kBandY - 64);

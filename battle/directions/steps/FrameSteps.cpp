@@ -18,7 +18,7 @@ constexpr int32_t kDefeatSet = 129, kDefeatBand = 442, kDefeatTitle = 1994;
 constexpr int32_t kDrawSet = 135, kDrawBand = 443, kDrawTitle = 2382;
 constexpr int32_t kBattleSet = 157;
 constexpr int32_t kBandPriority = 0x30000, kTitlePriority = 0x30001;
-constexpr int32_t kOpeningTitlePriority = 0x80000, kBannerPriority = 0x58000;
+constexpr int32_t kOpeningTitlePriority = 0x80000;
 // Sounds: the opening's entry and shake, the victory, the defeat, the end reason.
 constexpr int32_t kOpeningSe = 128, kShakeSe = 135, kVictorySe = 120, kDefeatSe = 121, kEndReasonSe = 138;
 // Voice kinds: the opening's and the victory's.
@@ -32,9 +32,6 @@ constexpr int32_t kPosterPriority = 0x10001002, kNoticePriority = 0x1000100a;
 constexpr ScreenEffectRequest kPosterDim{1, 300, 0x10000ffe, 128, 0};
 constexpr int32_t kPosterUndimMs = 500;
 constexpr int32_t kNoticeDx = 220, kNoticeDy = 502;
-
-// Portrait and plate offsets of the banner against the band's y.
-constexpr int32_t kBannerRise = 64, kPlateLeft = 35, kPlateDrop = 385;
 
 // The step clock: the frame's elapsed milliseconds added (negative ones count as 0).
 void AdvanceClock(CBtlDirectionBase& step, const int32_t* elapsed) {
@@ -76,47 +73,6 @@ void Redraw(IBtlDirectionPresentation& shown, CutInPart part, CutInRedraw kind, 
 
 }  // namespace
 
-// --- the banner -------------------------------------------------------------------------------
-
-OfficerBannerParts BuildOfficerBannerParts(IBtlDirectionPresentation& shown, const IBtlDirectionTarget& target, int32_t unit) {
-    OfficerBannerParts b;
-    if (!target.IsUnitActive(unit)) return b;
-    CutInPartSpec s;
-    s.unit = unit;
-    s.priority = kBannerPriority;
-    s.art = CutInArt::Portrait;
-    b.portrait = shown.BuildCutInPart(s);
-    if (b.portrait == kNoCutInPart) return b;
-    s.art = CutInArt::Plate;
-    b.plate = shown.BuildCutInPart(s);
-    return b;
-}
-
-void PlaceOfficerBannerParts(IBtlDirectionPresentation& shown, const OfficerBannerParts& banner, int32_t y, int32_t alpha, bool on) {
-    if (!banner.Complete()) return;
-    int32_t w = 0, h = 0;
-    shown.CutInPartSize(banner.portrait, w, h);
-    CutInPose portrait;
-    portrait.x = tl::Centred(shown.ScreenWidth(), w);
-    portrait.y = y - kBannerRise;
-    portrait.w = w;
-    portrait.h = h;
-    portrait.alpha = tl::ClampByte(alpha);
-    portrait.shown = on;
-    shown.PlaceCutInPart(banner.portrait, portrait);
-    CutInPose plate = portrait;
-    shown.CutInPartSize(banner.plate, plate.w, plate.h);
-    plate.x = portrait.x - kPlateLeft;
-    plate.y = portrait.y + kPlateDrop;
-    shown.PlaceCutInPart(banner.plate, plate);
-}
-
-void FreeOfficerBannerParts(IBtlDirectionPresentation& shown, OfficerBannerParts& banner) {
-    if (banner.plate != kNoCutInPart) shown.FreeCutInPart(banner.plate);
-    if (banner.portrait != kNoCutInPart) shown.FreeCutInPart(banner.portrait);
-    banner = OfficerBannerParts{};
-}
-
 // --- what a step holds ------------------------------------------------------------------------
 
 CutInPart FrameStepHold::Build(IBtlDirectionPresentation& shown, const CutInPartSpec& spec) {
@@ -148,7 +104,6 @@ void FrameStepHold::PushLayer(IBtlDirectionPresentation& shown) {
 }
 
 void FrameStepHold::Free(IBtlDirectionPresentation& shown) {
-    FreeOfficerBannerParts(shown, banner);
     while (count_ > 0) shown.FreeCutInPart(parts_[static_cast<std::size_t>(--count_)]);
     if (layer_) shown.PopCutInLayer();
     if (claim_) shown.ReleaseWorkSurface();
@@ -156,14 +111,21 @@ void FrameStepHold::Free(IBtlDirectionPresentation& shown) {
 }
 
 bool FrameStepHold::Holding() const {
-    return count_ > 0 || layer_ || claim_ || banner.portrait != kNoCutInPart || banner.plate != kNoCutInPart;
+    return count_ > 0 || layer_ || claim_;
 }
 
 bool CBtlDirectionFraming::LetGo() {
     const bool held = holdsResources != 0;
+    FreeOfficerBanner();
     hold_.Free(Shown());
     holdsResources = 0;
     return held;
+}
+
+void CBtlDirectionFraming::PoseBanner(int32_t y, int32_t alpha, bool on) {
+    PlaceOfficerBanner(y);
+    SetOfficerBannerAlpha(alpha);
+    ShowOfficerBanner(on);
 }
 
 // --- the opening ------------------------------------------------------------------------------
@@ -199,7 +161,7 @@ void CBtlDirectionOpening::Build() {
         if (building) t = hold_.Build(s, SetImage(kOpeningSet, kOpeningTitle, kOpeningTitlePriority));
         building = building && t != kNoCutInPart;
     }
-    if (building) hold_.banner = BuildOfficerBannerParts(s, Target(), unit);
+    if (building) BuildOfficerBannerForUnit(unit);
     s.PlayBattleSe(kOpeningSe);
     started = 1;
 }
@@ -265,7 +227,7 @@ void CBtlDirectionOpening::RunState() {
         }
         return;
     case 11:
-        PlaceOfficerBannerParts(s, hold_.banner, cy, t >= o::kBannerEnd ? 255 : tl::OpeningBannerAlpha(t), true);
+        PoseBanner(cy, t >= o::kBannerEnd ? 255 : tl::OpeningBannerAlpha(t), true);
         if (t >= o::kBannerEnd) Go(13);
         return;
     case 13:
@@ -307,7 +269,7 @@ void CBtlDirectionOpening::RunState() {
         p.alpha = a;
         p.shown = on;
         Place(s, band_, p);
-        PlaceOfficerBannerParts(s, hold_.banner, cy, a, on);
+        PoseBanner(cy, a, on);
         if (t >= o::kEnd) Go(kStepClosingState);
         return;
     }
@@ -373,7 +335,7 @@ void CBtlDirectionOutcome::RunVictory() {
             titleColour_ = 0xFFFFFFFFu;
             PlaceCentred(band_, 0, false);
             PlaceCentred(title_, 255, true, titleColour_);
-            if (title_ != kNoCutInPart) hold_.banner = BuildOfficerBannerParts(s, Target(), unit);
+            if (title_ != kNoCutInPart) BuildOfficerBannerForUnit(unit);
             s.FadeOutMusic(kMusicFadeMs);
             s.PlayBattleSe(kVictorySe);
             started = 1;
@@ -383,7 +345,7 @@ void CBtlDirectionOutcome::RunVictory() {
     case 17: {
         const int32_t a = t >= v::kFadeInEnd ? 255 : tl::VictoryFadeInAlpha(t);
         PlaceCentred(band_, a, true);
-        PlaceOfficerBannerParts(s, hold_.banner, cy, a, true);
+        PoseBanner(cy, a, true);
         if (t >= v::kFadeInEnd) Go(13);
         return;
     }
@@ -392,7 +354,7 @@ void CBtlDirectionOutcome::RunVictory() {
         if (t >= v::kVoiceEnd) Go(12);
         return;
     case 12:
-        PlaceOfficerBannerParts(s, hold_.banner, cy, t >= v::kBannerOutEnd ? 0 : tl::VictoryBannerOutAlpha(t), true);
+        PoseBanner(cy, t >= v::kBannerOutEnd ? 0 : tl::VictoryBannerOutAlpha(t), true);
         if (t >= v::kBannerOutEnd) Go(14);
         return;
     case 14:

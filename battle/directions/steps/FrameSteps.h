@@ -14,24 +14,7 @@
 
 namespace battle {
 
-// The leader's banner of a cut-in: the portrait and the name plate, built
-// hidden on the current layer, placed together for a band's y.
-struct OfficerBannerParts {
-    CutInPart portrait = kNoCutInPart;
-    CutInPart plate = kNoCutInPart;
-    bool Complete() const { return portrait != kNoCutInPart && plate != kNoCutInPart; }
-};
-
-// The portrait first, then the plate; the building stops at the first part
-// that cannot be built. Nothing for a unit the battle does not have.
-OfficerBannerParts BuildOfficerBannerParts(IBtlDirectionPresentation& shown, const IBtlDirectionTarget& target, int32_t unit);
-// Portrait centred across the screen at y - 64, the plate 35 pixels left of it
-// and 385 lower; only when both parts exist.
-void PlaceOfficerBannerParts(IBtlDirectionPresentation& shown, const OfficerBannerParts& banner, int32_t y, int32_t alpha, bool on);
-// The plate first, then the portrait; both handles become none.
-void FreeOfficerBannerParts(IBtlDirectionPresentation& shown, OfficerBannerParts& banner);
-
-// What a framing step holds while it shows: its parts, the banner, its own
+// What a framing step holds while it shows (besides the banner): its parts, its own
 // sprite layer and the work-surface claim. Free gives everything back and may
 // be called any number of times (the closing state and Release both call it).
 class FrameStepHold {
@@ -45,8 +28,6 @@ public:
     void PushLayer(IBtlDirectionPresentation& shown);
     void Free(IBtlDirectionPresentation& shown);
     bool Holding() const;
-
-    OfficerBannerParts banner;
 
 private:
     std::array<CutInPart, kMaxParts> parts_{};
@@ -72,8 +53,10 @@ protected:
         entered_ = true;
         return first;
     }
-    // Gives back everything held; true when the step held anything.
+    // Gives back everything held, the banner too; true when the step held anything.
     bool LetGo();
+    // The banner placed for a band's y, at an alpha, shown or hidden.
+    void PoseBanner(int32_t y, int32_t alpha, bool on);
     FrameStepHold hold_;
     bool entered_ = false;
 };
