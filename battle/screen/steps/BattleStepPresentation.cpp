@@ -28,6 +28,7 @@
 #include "ui/widgets/pictures/WorkSurfaces.h"
 // ---- framing and picture steps ----
 #include "battle/scene/BattleHarness.h"
+#include "battle/sound/BattleSound.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "rules/officers/OfficerVoice.h"
@@ -452,6 +453,25 @@ void BattleStepPresentation::CloseStepNotice() {
     if (notice_) notice_->Close();
     notice_.reset();
 }
+
+int32_t BattleStepPresentation::PlayTrackedSe(int32_t id) {
+    CBtlSoundManager* sm = parts_.harness ? parts_.harness->Scene().soundManager.get() : nullptr;
+    const CBtlSEObject* o = sm ? sm->PlayOnce(id) : nullptr;
+    if (!o) return 0;
+    const int32_t index = static_cast<int32_t>(o - sm->objects);
+    return (id << 8) | (index + 1);
+}
+
+bool BattleStepPresentation::SePlaying(int32_t handle) const {
+    const CBtlSoundManager* sm = parts_.harness ? parts_.harness->Scene().soundManager.get() : nullptr;
+    const int32_t index = (handle & 0xFF) - 1;
+    if (!sm || index < 0 || index >= kBattleSeObjects) return false;
+    // An object taken over by another sound no longer plays this one.
+    const CBtlSEObject& o = sm->objects[index];
+    return !o.IsFree() && o.soundId == (handle >> 8);
+}
+
+void BattleStepPresentation::StopMusic() { StopBgm(0); }
 // ---- end of framing and picture steps ----
 // ---- the officer banner's contents ------------------------------------------------------
 
