@@ -27,7 +27,8 @@ void DrawVictoryStroke(StepRedrawContext& c, const CutInRedrawArgs& args) {
     VxRect image{};
     CVexorSurface* picture = GetImageSurface(v::kFirstStrokeImage + k, &image);
     if (!picture || image.w <= 0 || image.h <= 0) {
-        GetErrLog().Writef("victory title: stroke image %d missing\n", v::kFirstStrokeImage + k);
+        // Said once a title: the strokes of a missing set are all missing.
+        if (k == 0) GetErrLog().Writef("victory title: stroke image %d missing\n", v::kFirstStrokeImage + k);
         return;
     }
     const VxRect at = StrokeRect(k);

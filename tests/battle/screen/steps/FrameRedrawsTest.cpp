@@ -4,57 +4,24 @@
 // strokes by the title image. The pictures come from an image set built here.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <vector>
-
 #include "battle/directions/StepTimelines.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
-#include "tests/graphics/test_resources_fixture.h"
+#include "VictoryTitleArt.h"
 
 using namespace battle;
 using namespace battle::screen;
 
 namespace {
 
-namespace v = battle::timeline::victory;
-
-constexpr int32_t kTitleW = 560, kTitleH = 280;
-// Any free resource holds the test's set 128.
-constexpr uint32_t kSetResource = 1587;
-
-// A title whose every pixel tells where it stands; stroke k is the part of it
-// inside stroke k's rectangle, as the sample art draws them.
-uint32_t TitlePixel(int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y); }
-
-VxRect StrokeAt(int32_t k) {
-    const auto& r = v::kStrokeRect[static_cast<std::size_t>(k)];
-    return {r[0] - v::kTitleOriginX, r[1] - v::kTitleOriginY, r[2], r[3]};
-}
+using namespace victoryart;
 
 class FrameRedrawsTest : public ::testing::Test {
 protected:
     FrameRedrawsTest() : display(1280, 720, &zngl::GetDefaultAllocator()), scope(&display) {
-        std::vector<restools::Image> pictures;
-        restools::Image title(kTitleW, kTitleH);
-        for (int32_t y = 0; y < kTitleH; ++y)
-            for (int32_t x = 0; x < kTitleW; ++x) title.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = TitlePixel(x, y);
-        pictures.push_back(title);
-        for (int32_t k = 0; k < v::kStrokeCount; ++k) {
-            const VxRect r = StrokeAt(k);
-            restools::Image stroke(static_cast<uint32_t>(r.w), static_cast<uint32_t>(r.h));
-            for (int32_t y = 0; y < r.h; ++y)
-                for (int32_t x = 0; x < r.w; ++x)
-                    stroke.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = TitlePixel(r.x + x, r.y + y);
-            pictures.push_back(stroke);
-        }
-        std::map<int32_t, restools::Bytes> resources;
-        resources[kSetResource] = restools::BuildImageSet(pictures, v::kTitleImage);
-        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(
-            {{128, kSetResource, static_cast<uint32_t>(v::kTitleImage), static_cast<uint32_t>(pictures.size())}});
-        started = folder.Start(resources);
+        started = StartVictoryTitleSet(folder);
         parts.width = 1280;
         parts.height = 720;
         parts.frame = [] {};
