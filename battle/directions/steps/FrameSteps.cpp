@@ -110,10 +110,6 @@ void FrameStepHold::Free(IBtlDirectionPresentation& shown) {
     layer_ = claim_ = false;
 }
 
-bool FrameStepHold::Holding() const {
-    return count_ > 0 || layer_ || claim_;
-}
-
 bool CBtlDirectionFraming::LetGo() {
     const bool held = holdsResources != 0;
     FreeOfficerBanner();

@@ -27,7 +27,6 @@ public:
     CutInPart BuildBand(IBtlDirectionPresentation& shown, int32_t picture, int32_t priority);
     void PushLayer(IBtlDirectionPresentation& shown);
     void Free(IBtlDirectionPresentation& shown);
-    bool Holding() const;
 
 private:
     std::array<CutInPart, kMaxParts> parts_{};
