@@ -554,6 +554,16 @@ void CBattleScreen::ShowPauseSprite(bool shown) {
 
 void CBattleScreen::RefreshTotals() { Windows().RefreshTotals(); }
 
+// ---- step presentation ----
+void CBattleScreen::CancelPointerAndPopups() {
+    input_.ClearDragState();  // the windows' drag flags too
+    IBattleWindows& w = Windows();
+    w.HideFocusWindow();
+    for (int32_t i = 0; i < kObjectWindows; ++i) w.HideObjectWindow(i);
+    w.CloseMiniMapMenu();
+}
+// ---- end of step presentation ----
+
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     bars_.Show(shown);

@@ -114,6 +114,11 @@ public:
     void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) override;
     void RemoveBanner(int32_t slot) override;
 
+    // ---- step presentation ----
+    // A presented step begins: drags, scrolls and pans end, the focus and
+    // object windows and the mini map's menu close.
+    void CancelPointerAndPopups();
+    // ---- end of step presentation ----
     // The scene window's mouse and keys as battle notifications.
     int32_t Notify(const BattleNotify& n) { return input_.HandleBattleNotify(n); }
     // A new display size: the map view, the windows and the pop-ups take it.

@@ -532,7 +532,7 @@ void BattleStepPresentation::DrawPlateTexts(Slot& s) {
 // ---- the screen the steps stand on -------------------------------------------------------
 
 void BattleStepPresentation::BeginPresentedStep() {
-    if (parts_.screen) parts_.screen->Input().ClearDragState();
+    if (parts_.screen) parts_.screen->CancelPointerAndPopups();
     StepFrame();
 }
 

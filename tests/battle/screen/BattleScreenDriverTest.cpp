@@ -6,9 +6,11 @@
 
 #include "ScreenKit.h"
 #include "battle/commands/ReplayFile.h"
+#include "battle/directions/RecordingDirectionPresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/BattleScreenSession.h"
+#include "frame/Game.h"
 #include "platform/Clock.h"
 
 using namespace battle;
@@ -33,6 +35,11 @@ struct ScreenScript {
     int32_t orderAt = 5;         // the frame of the player's move order
     int32_t ticksAtHandOver = -1;
     uint32_t attached = 0;
+    // ---- step presentation ----
+    int32_t cutInOptionSeen = -1;        // the unit manager's option in the first frame
+    bool stepsShownOnScreen = false;     // a step posted in frame 2 played through the session's form
+    battle::RecordingDirectionPresentation steps;
+    // ---- end of step presentation ----
     ScriptedBattleInput input;
     PlacedPicker picker;
     RecordingScreenOutputs outputs;
@@ -43,11 +50,17 @@ class ScriptedSession final : public IBattleScreenSession {
 public:
     ScriptedSession(CGameData& db, BattleHarness& harness) : harness_(harness), screen_(harness, Parts(db)) {}
     IBattleScenePresentation& Presentation() override { return screen_; }
+    IBtlDirectionPresentation* DirectionPresentation() override { return &g_script->steps; }
     bool StepProgramFrame() override {
         ScreenScript& s = *g_script;
         ++s.frames;
         platform::AdvanceVirtualClock(100);
         BattleState& st = harness_.Scene().state;
+        // ---- step presentation ----
+        if (s.frames == 1) s.cutInOptionSeen = harness_.Units().cutInOption;
+        if (s.frames == 2) harness_.Directions().PostBtlDirection(kDir2DSound, 77, 0, 0);
+        if (s.frames > 2 && !s.steps.Of("se 77").empty()) s.stepsShownOnScreen = true;
+        // ---- end of step presentation ----
         if (s.frames == 1) {
             s.attached = screen_.AttachedUnits();
             for (int32_t slot = 0; slot < 32; ++slot)
@@ -161,5 +174,32 @@ TEST_F(BattleScreenDriverTest, QuickBattlesNeverAskForTheScreen) {
     EXPECT_EQ(script.asked, 0);
     EXPECT_TRUE(TestBattleFlag(driver.Harness().Scene().state, kBattleOver));
 }
+
+// ---- step presentation ----
+TEST_F(BattleScreenDriverTest, AShownBattlePlaysItsStepsOnTheScreenWithThePlayersCutInOption) {
+    for (int32_t option : {0, 1}) {
+        const int32_t before = GetSystemOption(SysOption::TacticCutIn);
+        SetSystemOption(SysOption::TacticCutIn, option);
+        script = ScreenScript{};
+        script.handOverAt = 8;
+        {
+            BattleDriver driver(*db, resources, kArena);
+            driver.RunBattle(*setup, Options(false));
+            EXPECT_FALSE(driver.SetupFailed());
+            EXPECT_EQ(script.cutInOptionSeen, option);
+            EXPECT_TRUE(script.stepsShownOnScreen) << "the queue played through the session's presentation";
+            driver.FreeBattleMemory();
+        }
+        SetSystemOption(SysOption::TacticCutIn, before);
+    }
+}
+
+TEST_F(BattleScreenDriverTest, QuickBattlesKeepTheHeadlessSteps) {
+    BattleDriver driver(*db, resources, kArena);
+    driver.RunBattle(*setup, Options(true));
+    EXPECT_EQ(script.asked, 0);
+    EXPECT_TRUE(script.steps.calls.empty());
+}
+// ---- end of step presentation ----
 
 }  // namespace

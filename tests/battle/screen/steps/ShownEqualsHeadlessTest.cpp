@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "../ScreenKit.h"
+#include "StepScreenKit.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
@@ -37,7 +37,7 @@ struct WayResult {
     int32_t played = 0;
 };
 
-class ShownEqualsHeadlessTest : public ScreenWorld {
+class ShownEqualsHeadlessTest : public StepScreenWorld {
 protected:
     ShownEqualsHeadlessTest()
         : window_(platform::WindowDesc{"battle", kW, kH}), display_(kW, kH, &zngl::GetDefaultAllocator()),
@@ -50,7 +50,7 @@ protected:
         harness->SetPresentation(nullptr);
         steps_.reset();
         screen_.reset();
-        ScreenWorld::TearDown();
+        StepScreenWorld::TearDown();
     }
     ~ShownEqualsHeadlessTest() override { SetMainWindowUnowned(nullptr); }
 
@@ -61,24 +61,8 @@ protected:
         steps_.reset();
         screen_.reset();
         if (way != Way::Headless) {
-            BattleScreenParts parts;
-            parts.db = db.get();
-            parts.input = &input;
-            parts.picker = &picker;
-            parts.outputs = &outputs;
-            parts.openWindow = false;
-            parts.displayW = kW;
-            parts.displayH = kH;
-            parts.now = [] { return platform::NowMs(); };
-            screen_ = std::make_unique<CBattleScreen>(*harness, parts);
-            StepPresentationParts sp;
-            sp.db = db.get();
-            sp.harness = harness.get();
-            sp.screen = screen_.get();
-            sp.width = kW;
-            sp.height = kH;
-            sp.frame = [] {};
-            steps_ = std::make_unique<BattleStepPresentation>(sp);
+            screen_ = MakeScreen();
+            steps_ = MakeSteps(*screen_, [] {});
         }
         harness->SetPresentation(screen_.get());
         harness->SetDirectionPresentation(steps_.get());
