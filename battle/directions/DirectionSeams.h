@@ -198,6 +198,8 @@ public:
     virtual bool OpenStepNotice(int32_t /*x*/, int32_t /*y*/, int32_t /*priority*/) { return true; }
     virtual bool StepNoticeClosed() const { return true; }
     virtual void CloseStepNotice() {}
+    // The program is asked to quit: waits on the player end.
+    virtual bool QuitRequested() const { return false; }
     // ---- end of picture steps ----
 
     // --- effects and sounds at screen points -------------------------------------------

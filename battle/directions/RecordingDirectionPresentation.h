@@ -41,6 +41,7 @@ public:
     bool noticeOpens = true;
     bool noticeClosed = false;
     bool noticeShown = false;
+    bool quitRequested = false;
     // ---- end of framing and picture steps ----
     // Allocation fails for this many builds from now on (-1 never).
     int32_t failBuildsAfter = -1;
@@ -125,6 +126,7 @@ public:
     bool OpenStepNotice(int32_t x, int32_t y, int32_t priority) override;
     bool StepNoticeClosed() const override { return noticeClosed; }
     void CloseStepNotice() override;
+    bool QuitRequested() const override { return quitRequested; }
     // ---- end of framing and picture steps ----
     // ---- mechanical steps ----
     // The camera reports standing at the glide's target unless it glides.

@@ -614,6 +614,24 @@ TEST_F(FrameStepsTest, APosterWithoutANoticeWindowEndsAtTheNextClick) {
     ExpectNothingHeld();
 }
 
+TEST_F(FrameStepsTest, AQuitEndsAPosterWithOrWithoutItsNotice) {
+    for (bool notice : {true, false}) {
+        SCOPED_TRACE(notice);
+        shown.calls.clear();
+        shown.noticeOpens = notice;
+        shown.quitRequested = false;
+        Post(kDirImage2, {q.StepPictures().Register(7001), 0, 0, 0, 400, 300});
+        Begin();
+        Tick(100);
+        ASSERT_TRUE(Running());
+        shown.quitRequested = true;
+        Tick(10);
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(shown.Of("notice closed").size(), notice ? 1u : 0u);
+        ExpectNothingHeld();
+    }
+}
+
 TEST_F(FrameStepsTest, AnUnknownPosterOrASizeOffTheScreenEndsAtOnce) {
     const int32_t handle = q.StepPictures().Register(7001);
     struct Row { int32_t handle, w, h; bool shows; };

@@ -634,8 +634,9 @@ int32_t CBtlDirectionImage2::Update(int32_t* elapsed) {
         elapsedMs = 0;
         notice_ = s.OpenStepNotice(p.x + kNoticeDx, p.y + kNoticeDy, kNoticePriority);
     }
-    // The player ends it: the notice's close button, or without a notice a click.
-    const bool done = notice_ ? s.StepNoticeClosed() : s.ConsumeClick();
+    // The player ends it: the notice's close button, or without a notice a
+    // click; a quit ends it too.
+    const bool done = (notice_ ? s.StepNoticeClosed() : s.ConsumeClick()) || s.QuitRequested();
     if (!done) return 1;
     Close();
     Apply();

@@ -16,6 +16,7 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/sound/BattleSound.h"
+#include "frame/MessagePump.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
@@ -472,6 +473,8 @@ bool BattleStepPresentation::SePlaying(int32_t handle) const {
 }
 
 void BattleStepPresentation::StopMusic() { StopBgm(0); }
+
+bool BattleStepPresentation::QuitRequested() const { return IsQuitting(); }
 // ---- end of framing and picture steps ----
 // ---- the officer banner's contents ------------------------------------------------------
 

@@ -121,6 +121,7 @@ public:
     bool OpenStepNotice(int32_t x, int32_t y, int32_t priority) override;
     bool StepNoticeClosed() const override;
     void CloseStepNotice() override;
+    bool QuitRequested() const override;
     // A battle sound as a tracked object of the scene's sound manager; the
     // handle names the object and its sound (0: none started).
     int32_t PlayTrackedSe(int32_t id) override;
