@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "DirectionKit.h"
+#include "SceneKit.h"
+#include "battle/directions/BattleDirectionTarget.h"
+#include "battle/units/UnitManager.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
 #include "battle/directions/RecordingDirectionPresentation.h"
 #include "battle/directions/StepTimelines.h"
 
@@ -702,6 +707,37 @@ TEST_F(FrameStepsTest, ATeardownMidStepFreesEverything) {
         EXPECT_EQ(shown.calls.size(), calls);
         q.ResetBtlDirectionQueue();
         ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+    }
+}
+
+// --- over a real battle ------------------------------------------------------------------------
+
+class FrameStepsBattleTest : public SceneWorld {};
+
+TEST_F(FrameStepsBattleTest, TheOpeningTakesTheLeadersFaceAndTheUnitsSide) {
+    ASSERT_EQ(harness->Start(*setup), 1);
+    UnitManager& units = harness->Units();
+    BattleDirectionTarget target(harness->Scene(), units);
+    int32_t checked = 0;
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        const CUnitFormation* u = units.GetActiveUnit(slot);
+        if (!u) {
+            EXPECT_EQ(target.UnitLeaderPortrait(slot), kNoPortrait);
+            EXPECT_EQ(target.UnitSide(slot), kNoSide);
+            continue;
+        }
+        SCOPED_TRACE(slot);
+        ASSERT_NE(u->entry, nullptr);
+        const CPerson* leader = db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+        ASSERT_NE(leader, nullptr);
+        EXPECT_EQ(target.UnitLeaderPortrait(slot), leader->Get(PersonField::face));
+        EXPECT_EQ(target.UnitSide(slot), u->side);
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
+    for (int32_t bad : {-1, kUnitSlots, 1000}) {
+        EXPECT_EQ(target.UnitLeaderPortrait(bad), kNoPortrait) << bad;
+        EXPECT_EQ(target.UnitSide(bad), kNoSide) << bad;
     }
 }
 
