@@ -71,6 +71,21 @@ void BattleDirectionTarget::RoutUnit(int32_t unit) {
     if (CUnitFormation* u = Unit(unit)) u->ChangeTroopKind();
 }
 
+// ---- framing steps ----
+int32_t BattleDirectionTarget::UnitLeaderPortrait(int32_t unit) const {
+    const CUnitFormation* u = Unit(unit);
+    CGameData* db = Db();
+    if (!u || !u->entry || !db || !IsValidPersonId(u->entry->officer)) return kNoPortrait;
+    const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+    return p ? p->Get(PersonField::face) : kNoPortrait;
+}
+
+int32_t BattleDirectionTarget::UnitSide(int32_t unit) const {
+    const CUnitFormation* u = Unit(unit);
+    return u ? u->side : kNoSide;
+}
+// ---- end of framing steps ----
+
 bool BattleDirectionTarget::UnitTactic(int32_t unit, TacticFacts& out) const {
     const CUnitFormation* u = Unit(unit);
     const CTactics* t = u ? TacticOf(*u, u->GetTacticId()) : nullptr;

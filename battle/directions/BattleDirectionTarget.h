@@ -29,6 +29,10 @@ public:
     void WithdrawUnit(int32_t unit) override;
     void SetUnitFlags(int32_t unit, uint32_t flags) override;
     void RoutUnit(int32_t unit) override;
+    // ---- framing steps ----
+    int32_t UnitLeaderPortrait(int32_t unit) const override;
+    int32_t UnitSide(int32_t unit) const override;
+    // ---- end of framing steps ----
 
     bool UnitTactic(int32_t unit, TacticFacts& out) const override;
     void CollectTacticTargets(int32_t unit) override;

@@ -15,6 +15,7 @@ CBtlDirectionManager::CBtlDirectionManager() {
     // The ring is full whenever requests wait behind it, so its count alone
     // tells a step whether anything follows.
     env_.waiting = &count_;
+    env_.pictures = &pictures_;
     ResetBtlDirectionQueue();
 }
 
@@ -43,6 +44,7 @@ void CBtlDirectionManager::ResetBtlDirectionQueue() {
     running_ = nullptr;
     runningApplies_ = false;
     dropped_ = refused_ = forced_ = cutRuns_ = 0;
+    pictures_.Clear();
 }
 
 int32_t CBtlDirectionManager::GetRunningBtlDirectionKind() const { return running_ ? running_->kind : -1; }

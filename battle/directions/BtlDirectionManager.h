@@ -79,6 +79,11 @@ public:
     CBtlDirectionBase* Step(int32_t kind) { return kind >= 0 && kind < kDirectionKinds ? table_[kind] : nullptr; }
     // Each started request is appended (null: not kept).
     void SetJournal(std::vector<PlayedDirection>* journal) { journal_ = journal; }
+    // ---- picture steps ----
+    // Where posters of the picture step of kind 20 register their pictures
+    // (emptied with the queue).
+    StepPictureTable& StepPictures() { return pictures_; }
+    // ---- end of picture steps ----
 
 private:
     bool Quick() const { return env_.target && env_.target->IsQuick(); }
@@ -107,6 +112,9 @@ private:
     HeadlessDirectionPresentation headless_;
     int32_t dropped_ = 0, refused_ = 0, forced_ = 0, cutRuns_ = 0;
     std::vector<PlayedDirection>* journal_ = nullptr;
+    // ---- picture steps ----
+    StepPictureTable pictures_;
+    // ---- end of picture steps ----
 };
 
 }  // namespace battle

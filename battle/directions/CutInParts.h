@@ -22,6 +22,10 @@ enum class CutInArt : int32_t {
     Portrait = 3,     // the leader's face of unit `unit`, variant 0, scaled into 360 x 512
     Plate = 4,        // the leader's name plate of unit `unit` (2383 player's side, 2384 other) with its texts
     TacticPicture = 5, // the tactic picture 2509 + `id`
+    // ---- framing and picture steps ----
+    BlankOfImage = 6,  // a cleared surface the size of image `id` of image set `set`
+    PosterPicture = 7, // picture resource `id` decoded into work surface 2 at `width` x `height`
+    // ---- end of framing and picture steps ----
 };
 
 struct CutInPartSpec {

@@ -26,6 +26,12 @@ inline constexpr uint32_t kStepFlagCaptured = 0x80;
 inline constexpr uint32_t kStepFlagKilled = 0x100;
 inline constexpr uint32_t kStepFlagRetreated = 0x200;
 
+// ---- framing steps ----
+// No portrait (face) id, no side.
+inline constexpr int32_t kNoPortrait = -1;
+inline constexpr int32_t kNoSide = -1;
+// ---- end of framing steps ----
+
 // The two values of a tactic record the tactic step reads.
 struct TacticFacts {
     int32_t id = -1;    // the record's id (28 is the hiding tactic)
@@ -58,6 +64,12 @@ public:
     virtual void SetUnitFlags(int32_t unit, uint32_t flags) = 0;
     // The siege kinds turn into the unit's second troop kind.
     virtual void RoutUnit(int32_t unit) = 0;
+    // ---- framing steps ----
+    // The face id of the unit's leader, -1 without a leader record.
+    virtual int32_t UnitLeaderPortrait(int32_t /*unit*/) const { return kNoPortrait; }
+    // 0 attackers, 1 defenders; kNoSide for no unit.
+    virtual int32_t UnitSide(int32_t /*unit*/) const { return kNoSide; }
+    // ---- end of framing steps ----
 
     // --- tactics ----------------------------------------------------------------------
     // False when the unit's leader has no tactic record.
@@ -134,6 +146,12 @@ public:
     virtual void ShowUnitTacticCutIn(int32_t) {}
     // The end-of-battle advice behind an end reason (nothing without advice).
     virtual void PostEndOfBattleAdvice() {}
+    // ---- framing steps ----
+    // One of the leader's voice kinds, its voice set chosen with the portrait id.
+    virtual void PlayLeaderVoice(int32_t /*unit*/, int32_t /*kind*/, int32_t /*portrait*/) {}
+    // The music fades out over ms (0: it stops at once).
+    virtual void FadeOutMusic(int32_t /*ms*/) { StopMusic(); }
+    // ---- end of framing steps ----
 
     // --- the screen ---------------------------------------------------------------------
     virtual int32_t ScreenWidth() const { return 1280; }
@@ -172,6 +190,10 @@ public:
     // --- screen effects -----------------------------------------------------------------
     virtual void StartScreenEffect(const ScreenEffectRequest&) {}
     virtual bool ScreenEffectRunning(int32_t /*index*/) const { return false; }
+    // ---- picture steps ----
+    // One screen effect one nesting level back, fading over fadeMs when it reaches zero.
+    virtual void UnwindScreenEffect(int32_t /*index*/, int32_t /*fadeMs*/) {}
+    // ---- end of picture steps ----
 
     // --- modal windows, messages --------------------------------------------------------
     // Plays to its end; false when the movie could not be opened (logged).
@@ -181,6 +203,16 @@ public:
     virtual void ShowRuleMessage(int32_t /*messageId*/) {}
     virtual bool MessageOpen() const { return false; }
     virtual void CloseStepMessage() {}
+    // ---- picture steps ----
+    // The notice window with its close button at (x, y); false when none could
+    // be opened. Without a window there is nothing to wait on: the default
+    // reports its notice closed at once.
+    virtual bool OpenStepNotice(int32_t /*x*/, int32_t /*y*/, int32_t /*priority*/) { return true; }
+    virtual bool StepNoticeClosed() const { return true; }
+    virtual void CloseStepNotice() {}
+    // The program is asked to quit: waits on the player end.
+    virtual bool QuitRequested() const { return false; }
+    // ---- end of picture steps ----
 
     // --- effects and sounds at screen points -------------------------------------------
     // A handle for the playing animation, 0 when none started.

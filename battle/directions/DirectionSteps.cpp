@@ -41,20 +41,6 @@ void CBtlDirectionBase::Start(const DirectionRequest& r) {
 
 void CBtlDirectionBase::RestoreBattleView() { Shown().RestoreBattleView(true); }
 
-// --- opening ----------------------------------------------------------------------------------
-
-void CBtlDirectionOpening::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    unit = r.param[0];
-    state = Target().IsUnitActive(unit) ? 1 : kStepClosingState;
-    Target().ChangeProgressFlags(kProgressOpening, 0);
-}
-
-void CBtlDirectionOpening::Apply() {
-    Shown().ActivateBattleWindows();
-    Target().ChangeProgressFlags(0, kProgressOpening);
-}
-
 // --- secret plan ------------------------------------------------------------------------------
 
 void CBtlDirectionHisaku::Start(const DirectionRequest& r) {
@@ -140,33 +126,6 @@ void CBtlDirectionSenpou::ApplyBrief() {
     Shown().ShowUnitTacticCutIn(unit);
 }
 
-// --- outcome ----------------------------------------------------------------------------------
-
-void CBtlDirectionOutcome::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    param = {r.param[0], r.param[1], r.param[2]};
-    state = 1;
-    Target().ChangeProgressFlags(pending_, 0);
-}
-
-void CBtlDirectionOutcome::Apply() { Target().ChangeProgressFlags(kProgressOver, pending_); }
-
-void CBtlDirectionOutcome::RestoreBattleView() { Shown().RestoreBattleView(false); }
-
-void CBtlDirectionEndReason::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    reason = r.param[0];
-    state = 1;
-}
-
-void CBtlDirectionEndReason::RestoreBattleView() { Shown().RestoreBattleView(false); }
-
-// --- resumption ----------------------------------------------------------
-
-void CBtlDirectionResumption::Start(const DirectionRequest& r) {
-    CBtlDirectionPlain::Start(r);
-    // Picture 2921 with sound 27: 250 ms in, 1500 ms held, 250 ms out.
-    param = {2921, 27, 250, 1500, 250, 0, 0, 0};
 }
 
 }  // namespace battle

@@ -20,12 +20,18 @@ inline constexpr int32_t kStepClosingState = 20;
 // The officer banner's parts draw over the cut-in's band and pictures.
 inline constexpr int32_t kOfficerBannerPriority = 0x58000;
 
+class StepPictureTable;
+
 // What every step reaches: the battle, the presentation and the number of
 // requests still waiting behind it.
 struct DirectionStepEnv {
     IBtlDirectionTarget* target = nullptr;
     IBtlDirectionPresentation* shown = nullptr;
     const int32_t* waiting = nullptr;
+    // ---- picture steps ----
+    // The pictures posters registered for the picture step of kind 20.
+    const StepPictureTable* pictures = nullptr;
+    // ---- end of picture steps ----
 };
 
 class CBtlDirectionBase {
@@ -99,21 +105,6 @@ public:
     std::array<int32_t, 8> param{};
 };
 
-}  // namespace battle
-// ---- fate steps ----
-#include "battle/directions/steps/FateSteps.h"
-// ---- end of fate steps ----
-namespace battle {
-
-// Kind 0: the opening of a unit's commander.
-class CBtlDirectionOpening final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
-};
-
 // Kind 1: a side's secret plan with its strength.
 class CBtlDirectionHisaku final : public CBtlDirectionBase {
 public:
@@ -143,40 +134,17 @@ public:
     int32_t presentable = 0;
 };
 
-// Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
-// into the over bit at Apply; the battle view does not come back.
-class CBtlDirectionOutcome final : public CBtlDirectionBase {
-public:
-    explicit CBtlDirectionOutcome(uint64_t pending) : pending_(pending) {}
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    void RestoreBattleView() override;
-    std::array<int32_t, 3> param{};
-
-private:
-    uint64_t pending_;
-};
-
-// Kind 8: why the battle ended.
-class CBtlDirectionEndReason final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override {}
-    void RestoreBattleView() override;
-    int32_t reason = -1;
-};
-
-// Kind 21: the resumption picture with its fixed timeline.
-class CBtlDirectionResumption final : public CBtlDirectionPlain {
-public:
-    void Start(const DirectionRequest& r) override;
-};
-
 }  // namespace battle
 
 // ---- step groups ----
 // Each group's classes in a header of its own (read through this one).
 #include "battle/directions/steps/MechanicalSteps.h"
+// ---- fate steps ----
+#include "battle/directions/steps/FateSteps.h"
+// ---- end of fate steps ----
+// ---- framing and picture steps ----
+#include "battle/directions/steps/FrameSteps.h"
+// ---- end of framing and picture steps ----
 // ---- end of step groups ----
 
 namespace battle {
@@ -202,8 +170,8 @@ struct DirectionStepSet {
     CBtlDirectionMsg msg;
     CBtlDirectionMsgAdvice msgAdvice;
     CBtlDirection2DSE se2d;
-    CBtlDirectionPlain image;
-    CBtlDirectionPlain image2;
+    CBtlDirectionImage image;
+    CBtlDirectionImage2 image2;
     CBtlDirectionResumption resumption;
     CBtlDirectionWait wait;
 

@@ -98,6 +98,18 @@ CutInPart RecordingDirectionPresentation::BuildCutInPart(const CutInPartSpec& sp
         p.w = spec.width;
         p.h = spec.height;
         break;
+    // ---- framing and picture steps ----
+    case CutInArt::BlankOfImage: {
+        auto it = imageSizes.find(spec.set << 16 | spec.id);
+        p.w = it == imageSizes.end() ? 256 : it->second.first;
+        p.h = it == imageSizes.end() ? 128 : it->second.second;
+        break;
+    }
+    case CutInArt::PosterPicture:
+        p.w = spec.width;
+        p.h = spec.height;
+        break;
+    // ---- end of framing and picture steps ----
     }
     const CutInPart id = next_++;
     parts.emplace(id, p);
@@ -186,6 +198,27 @@ int32_t RecordingDirectionPresentation::PlayTrackedSe(int32_t id) {
     Log("tracked se " + Num(id));
     return nextHandle_++;
 }
+
+// ---- framing and picture steps ----
+void RecordingDirectionPresentation::PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) {
+    Log("leader voice " + Num(unit) + " " + Num(kind) + " " + Num(portrait));
+}
+
+void RecordingDirectionPresentation::UnwindScreenEffect(int32_t index, int32_t fadeMs) {
+    Log("unwind effect " + Num(index) + " " + Num(fadeMs));
+}
+
+bool RecordingDirectionPresentation::OpenStepNotice(int32_t x, int32_t y, int32_t priority) {
+    Log("notice at " + Num(x) + " " + Num(y) + " " + Num(priority) + (noticeOpens ? "" : " failed"));
+    noticeShown = noticeOpens;
+    return noticeOpens;
+}
+
+void RecordingDirectionPresentation::CloseStepNotice() {
+    Log(noticeShown ? "notice closed" : "close of no notice");
+    noticeShown = false;
+}
+// ---- end of framing and picture steps ----
 
 void RecordingDirectionPresentation::SetCameraPosition(int32_t x, int32_t y) {
     Log("camera at " + Num(x) + " " + Num(y));

@@ -36,6 +36,13 @@ public:
     bool effectsRun = false, soundsRun = false, cameraGlides = false, screenEffectsRun = false;
     bool movieOpens = true;
     bool workSurfaceBusy = false;
+    // ---- framing and picture steps ----
+    // Whether the notice window opens, and whether its close button was used.
+    bool noticeOpens = true;
+    bool noticeClosed = false;
+    bool noticeShown = false;
+    bool quitRequested = false;
+    // ---- end of framing and picture steps ----
     // Allocation fails for this many builds from now on (-1 never).
     int32_t failBuildsAfter = -1;
 
@@ -115,6 +122,15 @@ public:
     bool CameraGliding() const override { return cameraGlides; }
     void ShowUnitMarkers(bool on) override { Log(on ? "markers on" : "markers off"); }
 
+    // ---- framing and picture steps ----
+    void PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) override;
+    void FadeOutMusic(int32_t ms) override { Log("music fade " + std::to_string(ms)); }
+    void UnwindScreenEffect(int32_t index, int32_t fadeMs) override;
+    bool OpenStepNotice(int32_t x, int32_t y, int32_t priority) override;
+    bool StepNoticeClosed() const override { return noticeClosed; }
+    void CloseStepNotice() override;
+    bool QuitRequested() const override { return quitRequested; }
+    // ---- end of framing and picture steps ----
     // ---- mechanical steps ----
     // The camera reports standing at the glide's target unless it glides.
     bool CameraAt(int32_t, int32_t) const override { return !cameraGlides; }

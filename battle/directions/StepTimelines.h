@@ -15,3 +15,6 @@ inline constexpr int32_t ClampByte(int64_t v) { return static_cast<int32_t>(std:
 
 // One include per step group.
 #include "battle/directions/timelines/FateTimeline.h"
+// ---- framing and picture steps ----
+#include "battle/directions/timelines/FrameTimeline.h"
+// ---- end of framing and picture steps ----

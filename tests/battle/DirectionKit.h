@@ -30,6 +30,10 @@ struct FakeUnit {
     int32_t stat3 = 0;
     bool contributes = true;
     int32_t side = 0;
+    // ---- framing steps ----
+    // The leader's face id; none keeps an opening from presenting.
+    int32_t portrait = kNoPortrait;
+    // ---- end of framing steps ----
 };
 
 class RecordingTarget final : public IBtlDirectionTarget {
@@ -55,6 +59,10 @@ public:
         if (IsUnitActive(u)) units[u].flags |= f;
     }
     void RoutUnit(int32_t u) override { Log("rout " + std::to_string(u)); }
+    // ---- framing steps ----
+    int32_t UnitLeaderPortrait(int32_t u) const override { return IsUnitActive(u) ? units.at(u).portrait : kNoPortrait; }
+    int32_t UnitSide(int32_t u) const override { return IsUnitActive(u) ? units.at(u).side : kNoSide; }
+    // ---- end of framing steps ----
     bool UnitTactic(int32_t u, TacticFacts& out) const override {
         if (!IsUnitActive(u) || !units.at(u).hasTactic) return false;
         out = units.at(u).tactic;

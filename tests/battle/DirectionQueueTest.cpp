@@ -119,7 +119,8 @@ TEST_F(QueueTest, StepsThatFinishInTheirFirstTickAreFollowedInTheSameCall) {
         q.PostBtlDirection(kDir2DSound, 18, 0, 0);
         // A retreat whose unit is gone ends at its first tick.
         q.PostBtlDirection(kDirRetreat, 9, 0, 0);
-        q.PostBtlDirection(kDirEndReason, 2, 0, 0);
+        // An end reason without a picture ends in its first tick.
+        q.PostBtlDirection(kDirEndReason, 7, 0, 0);
         Run();
         EXPECT_EQ(PlayedKinds(), (std::vector<int32_t>{kDir2DSound, kDirRetreat, kDirEndReason}));
         EXPECT_EQ(q.GetRunningBtlDirectionKind(), -1);

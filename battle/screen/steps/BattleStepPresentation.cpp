@@ -17,6 +17,7 @@
 #include "battle/screen/ScreenPoints.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/sound/BattleSound.h"
+#include "frame/MessagePump.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
@@ -28,6 +29,15 @@
 #include "ui/MessageService.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
+// ---- framing and picture steps ----
+#include "battle/scene/BattleHarness.h"
+#include "battle/sound/BattleSound.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "rules/officers/OfficerVoice.h"
+#include "sound/SoundService.h"
+#include "ui/widgets/Windows.h"
+// ---- end of framing and picture steps ----
 
 namespace battle::screen {
 
@@ -218,6 +228,34 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
         return true;
     case CutInArt::Blank:
         return MakeOwn(s, spec.width > 0 ? spec.width : 1, spec.height > 0 ? spec.height : 1);
+    // ---- framing and picture steps ----
+    case CutInArt::BlankOfImage: {
+        // A cleared surface the size of the image; its set stays held for the redraws.
+        HoldSet(spec.set);
+        VxRect rect{};
+        const CVexorSurface* image = GetImageSurface(spec.id, &rect);
+        if (!image || rect.w <= 0 || rect.h <= 0) {
+            GetErrLog().Writef("battle steps: image %d of set %d missing, an empty part stands for it\n", spec.id, spec.set);
+            return MakeOwn(s, kStandInW, kStandInH);
+        }
+        return MakeOwn(s, rect.w, rect.h);
+    }
+    case CutInArt::PosterPicture: {
+        // Decoded straight into work surface 2, which nothing else holds across frames.
+        CVexorSurface* work = DecodeImageToWorkSurface(1, {spec.width, spec.height}, spec.id);
+        if (!work) {
+            GetErrLog().Writef("battle steps: picture %d not decoded, a plain stand-in shows\n", spec.id);
+            if (!MakeOwn(s, spec.width, spec.height)) return false;
+            DrawStandIn(*s.own);
+            return true;
+        }
+        s.source = work;
+        s.sourceRect = {0, 0, spec.width, spec.height};
+        s.w = spec.width;
+        s.h = spec.height;
+        return true;
+    }
+    // ---- end of framing and picture steps ----
     }
     return MakeOwn(s, kStandInW, kStandInH);
 }
@@ -405,6 +443,67 @@ void BattleStepPresentation::UnwindScreenEffects() {
     }
 }
 
+// ---- framing and picture steps ----------------------------------------------------------
+
+void BattleStepPresentation::PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) {
+    if (!parts_.harness || !parts_.db || unit < 0 || unit >= kUnitSlots) return;
+    const CUnitFormation* u = parts_.harness->Units().GetActiveUnit(unit);
+    if (!u || !u->entry || !IsValidPersonId(u->entry->officer)) return;
+    // A missing leader record plays nothing.
+    const CPerson* leader = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+    if (leader) PlayOfficerVoiceByKind(leader, kind, portrait);
+}
+
+void BattleStepPresentation::FadeOutMusic(int32_t ms) { StopBgm(std::max(0, ms)); }
+
+void BattleStepPresentation::UnwindScreenEffect(int32_t index, int32_t fadeMs) {
+    CVexorSpriteScreen* layer = Layer();
+    if (!layer || index < 0 || index >= CVexorSpriteScreen::kEffectCount) return;
+    CVexorScreenEffect& e = layer->Effect(index);
+    if (e.NestCount() > 0) e.Stop(false, static_cast<uint32_t>(std::max(0, fadeMs)));
+}
+
+bool BattleStepPresentation::OpenStepNotice(int32_t x, int32_t y, int32_t priority) {
+    CloseStepNotice();
+    notice_ = std::make_unique<CNoticeWindow>();
+    // The window sits one above the priority it is given.
+    const int32_t below = priority - 1;
+    if (!notice_->Create({x, y}, &below, Allocator())) {
+        GetErrLog().Writef("battle steps: the notice window could not be opened\n");
+        notice_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool BattleStepPresentation::StepNoticeClosed() const { return !notice_ || notice_->Closed(); }
+
+void BattleStepPresentation::CloseStepNotice() {
+    if (notice_) notice_->Close();
+    notice_.reset();
+}
+
+int32_t BattleStepPresentation::PlayTrackedSe(int32_t id) {
+    CBtlSoundManager* sm = parts_.harness ? parts_.harness->Scene().soundManager.get() : nullptr;
+    const CBtlSEObject* o = sm ? sm->PlayOnce(id) : nullptr;
+    if (!o) return 0;
+    const int32_t index = static_cast<int32_t>(o - sm->objects);
+    return (id << 8) | (index + 1);
+}
+
+bool BattleStepPresentation::SePlaying(int32_t handle) const {
+    const CBtlSoundManager* sm = parts_.harness ? parts_.harness->Scene().soundManager.get() : nullptr;
+    const int32_t index = (handle & 0xFF) - 1;
+    if (!sm || index < 0 || index >= kBattleSeObjects) return false;
+    // An object taken over by another sound no longer plays this one.
+    const CBtlSEObject& o = sm->objects[index];
+    return !o.IsFree() && o.soundId == (handle >> 8);
+}
+
+void BattleStepPresentation::StopMusic() { StopBgm(0); }
+
+bool BattleStepPresentation::QuitRequested() const { return IsQuitting(); }
+// ---- end of framing and picture steps ----
 // ---- the officer banner's contents ------------------------------------------------------
 
 namespace {

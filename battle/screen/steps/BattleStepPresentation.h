@@ -18,6 +18,7 @@
 #include "graphics/sprite/Sprite.h"
 
 class CGameData;
+class CNoticeWindow;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -121,6 +122,22 @@ public:
     bool ScreenEffectRunning(int32_t index) const override;
     void UnwindScreenEffects() override;
 
+    // ---- framing and picture steps ----
+    void PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) override;
+    void FadeOutMusic(int32_t ms) override;
+    void UnwindScreenEffect(int32_t index, int32_t fadeMs) override;
+    // The notice window of a poster picture, one at a time.
+    bool OpenStepNotice(int32_t x, int32_t y, int32_t priority) override;
+    bool StepNoticeClosed() const override;
+    void CloseStepNotice() override;
+    bool QuitRequested() const override;
+    // A battle sound as a tracked object of the scene's sound manager; the
+    // handle names the object and its sound (0: none started).
+    int32_t PlayTrackedSe(int32_t id) override;
+    bool SePlaying(int32_t handle) const override;
+    void StopMusic() override;
+    // ---- end of framing and picture steps ----
+
     // --- for tests and the gallery --------------------------------------------------------
     int32_t LiveParts() const;
     int32_t PushedLayers() const { return pushed_; }
@@ -170,6 +187,9 @@ private:
     std::vector<std::unique_ptr<CVexorSpriteScreen>> ownLayers_;
     bool claimed_ = false;
     int32_t claimSlot_ = -1;
+    // ---- framing and picture steps ----
+    std::unique_ptr<CNoticeWindow> notice_;
+    // ---- end of framing and picture steps ----
 };
 
 }  // namespace battle::screen
