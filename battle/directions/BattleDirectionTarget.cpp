@@ -60,6 +60,11 @@ bool BattleDirectionTarget::UnitTactic(int32_t unit, TacticFacts& out) const {
     if (!t) return false;
     out.id = t->Get(TacticsField::id);
     out.cost = t->Get(TacticsField::commandCost);
+    // ---- tactic steps ----
+    // The category is a signed 5-bit field.
+    const int32_t category = t->Get(TacticsField::tacticValue34);
+    out.category = category >= 16 ? category - 32 : category;
+    // ---- end of tactic steps ----
     return true;
 }
 
@@ -108,6 +113,12 @@ void BattleDirectionTarget::CountTacticUse(int32_t unit) {
     BattleUnitRecord& r = GetBattleStatistics().units[static_cast<std::size_t>(unit)];
     if (r.tacticsUsed < 255) ++r.tacticsUsed;
 }
+
+// ---- tactic steps ----
+bool BattleDirectionTarget::IsPlayerSide(int32_t side) const {
+    return (side == 0 || side == 1) && (scene_.state.playerSideMask & (1u << side)) != 0;
+}
+// ---- end of tactic steps ----
 
 bool BattleDirectionTarget::PlanUsed(int32_t side) const {
     return (side == 0 || side == 1) && scene_.state.planUsed[static_cast<std::size_t>(side)] != 0;

@@ -30,6 +30,9 @@ inline constexpr uint32_t kStepFlagRetreated = 0x200;
 struct TacticFacts {
     int32_t id = -1;    // the record's id (28 is the hiding tactic)
     int32_t cost = 0;   // gauge points
+    // ---- tactic steps ----
+    int32_t category = -1;  // the cut-in's picture and target effects (0..9 used; -1 none)
+    // ---- end of tactic steps ----
 };
 
 class IBtlDirectionTarget {
@@ -90,6 +93,11 @@ public:
     virtual bool PlanBaseStrength(int32_t plan, int32_t& base) const = 0;
     virtual int32_t Param(int32_t index) const = 0;
     virtual void ActivateSecretPlan(int32_t side, int32_t strength) = 0;
+
+    // ---- tactic steps ----
+    // The side is played from this machine (a side outside 0..1 is not).
+    virtual bool IsPlayerSide(int32_t) const { return false; }
+    // ---- end of tactic steps ----
 };
 
 class IBtlDirectionPresentation {

@@ -76,34 +76,12 @@ public:
     int32_t unit = -1;
 };
 
-// Kind 1: a side's secret plan with its strength.
-class CBtlDirectionHisaku final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    int32_t CanFinishAtOnce() override { return presentable; }
-    void Apply() override;
-    // The strength the plan takes force with (sum of the contributing units'
-    // third values, the commander's intelligence with skill 18, the record's base).
-    int32_t Strength() const;
-    int32_t planId = -1;
-    int32_t side = -1;
-    int32_t presentable = 0;
-};
-
-// Kind 2: a unit's tactic on its targets.
-class CBtlDirectionSenpou final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    int32_t CanFinishAtOnce() override { return presentable; }
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
-    TacticFacts tactic;
-    int32_t hasTactic = 0;
-    int32_t effectsDone = 1;
-    int32_t presentable = 0;
-};
+// ---- tactic steps ----
+// Kinds 1 and 2: the secret plan and the tactic.
+}  // namespace battle
+#include "battle/directions/steps/TacticSteps.h"
+namespace battle {
+// ---- end of tactic steps ----
 
 // Kinds 3, 9 and 10: a unit's leader retreats, dies or is captured; the unit
 // leaves the fight with the fate's flag.

@@ -14,3 +14,4 @@ inline constexpr int32_t ClampByte(int64_t v) { return static_cast<int32_t>(std:
 }  // namespace battle::timeline
 
 // One include per step group.
+#include "battle/directions/timelines/TacticTimeline.h"
