@@ -32,6 +32,11 @@ struct CutInPartSpec {
     int32_t width = 0;
     int32_t height = 0;
     int32_t priority = 0;
+    // ---- blit operator ----
+    // How the part draws: 1 a copy onto the alpha layer, 2 a per-pixel blend
+    // (0 means 2), 3 a blend onto the alpha layer, 6 an additive blend.
+    int32_t op = 0;
+    // ---- end of blit operator ----
 };
 
 struct CutInRect {

@@ -1,0 +1,355 @@
+#include "battle/screen/steps/BattleStepPresentation.h"
+
+#include <algorithm>
+
+#include "engine/MemoryAllocator.h"
+#include "frame/system/Log.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+namespace battle::screen {
+
+namespace {
+// A stand-in for missing art: a dark plate with a light frame, so a missing
+// picture shows where it would have stood.
+constexpr uint32_t kStandInFill = 0xC0302820u;
+constexpr uint32_t kStandInEdge = 0xFFB0A080u;
+constexpr int32_t kStandInW = 256, kStandInH = 128;
+// The largest part surface (the widest band is 1500 wide, the tallest picture 900 high).
+constexpr int32_t kPartMaxSide = 2048;
+
+void DrawStandIn(CVexorSurface& s) {
+    const int32_t w = s.width, h = s.height;
+    s.FillRect({0, 0, w, h}, kStandInFill, 0);
+    s.FillRect({0, 0, w, 2}, kStandInEdge, 0);
+    s.FillRect({0, h - 2, w, 2}, kStandInEdge, 0);
+    s.FillRect({0, 0, 2, h}, kStandInEdge, 0);
+    s.FillRect({w - 2, 0, 2, h}, kStandInEdge, 0);
+}
+
+CutInPart MakeHandle(int32_t index, uint16_t generation) {
+    return static_cast<CutInPart>((static_cast<int32_t>(generation) << 8) | (index + 1));
+}
+}  // namespace
+
+uint32_t PoseColourToMultiplier(uint32_t c) {
+    auto scale = [](uint32_t byte) { return (byte * 0x40u + 127u) / 255u; };
+    const uint32_t a = scale((c >> 24) & 0xFF), r = scale((c >> 16) & 0xFF), g = scale((c >> 8) & 0xFF),
+                   b = scale(c & 0xFF);
+    return b | (g << 8) | (r << 16) | (a << 24);
+}
+
+VxPoint WorkPictureSize(int32_t id) {
+    if (id == 441) return {1280, 900};
+    if (id == 445) return {1500, 448};
+    return {1280, 448};
+}
+
+BattleStepPresentation::BattleStepPresentation(const StepPresentationParts& parts) : parts_(parts) {}
+
+BattleStepPresentation::~BattleStepPresentation() { ReleaseAll(); }
+
+zngl::IMemoryAllocator* BattleStepPresentation::Allocator() const {
+    return parts_.allocator ? parts_.allocator : &zngl::GetDefaultAllocator();
+}
+
+void BattleStepPresentation::ReleaseAll() {
+    for (Slot& s : slots_)
+        if (s.live) FreeSlot(s);
+    DropSets();
+    while (pushed_ > 0) PopCutInLayer();
+    ReleaseWorkSurface();
+}
+
+void BattleStepPresentation::StepFrame() {
+    if (parts_.frame) {
+        parts_.frame();
+        return;
+    }
+    if (GetDisplayManager()) DrawFrame();
+}
+
+// ---- layers ------------------------------------------------------------------------------
+
+CVexorSpriteScreen* BattleStepPresentation::Layer() const {
+    if (!ownLayers_.empty()) return ownLayers_.back().get();
+    if (const CVexorDisplayManager* d = GetDisplayManager()) return d->CurrentScreen();
+    return nullptr;
+}
+
+void BattleStepPresentation::PushCutInLayer() {
+    if (CVexorDisplayManager* d = GetDisplayManager(); d && ownLayers_.empty()) {
+        if (!d->PushSpriteScreen()) {
+            GetErrLog().Writef("battle steps: no room for a cut-in layer; the cut-in draws on the layer below\n");
+            return;
+        }
+    } else {
+        ownLayers_.push_back(std::make_unique<CVexorSpriteScreen>(nullptr, parts_.width, parts_.height));
+    }
+    ++pushed_;
+}
+
+void BattleStepPresentation::PopCutInLayer() {
+    if (pushed_ <= 0) return;
+    --pushed_;
+    // The parts on the layer leave it first.
+    CVexorSpriteScreen* layer = Layer();
+    for (Slot& s : slots_)
+        if (s.live && s.sprite.Screen() == layer) s.sprite.RemoveFromScreen();
+    if (!ownLayers_.empty()) {
+        ownLayers_.pop_back();
+        return;
+    }
+    if (CVexorDisplayManager* d = GetDisplayManager()) d->PopSpriteScreen();
+}
+
+// ---- parts -------------------------------------------------------------------------------
+
+BattleStepPresentation::Slot* BattleStepPresentation::Find(CutInPart part) {
+    const int32_t index = (part & 0xFF) - 1;
+    if (index < 0 || index >= kStepPartCapacity) return nullptr;
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    return s.live && MakeHandle(index, s.generation) == part ? &s : nullptr;
+}
+
+const BattleStepPresentation::Slot* BattleStepPresentation::Find(CutInPart part) const {
+    return const_cast<BattleStepPresentation*>(this)->Find(part);
+}
+
+bool BattleStepPresentation::MakeOwn(Slot& s, int32_t w, int32_t h) {
+    w = std::clamp(w, 1, kPartMaxSide);
+    h = std::clamp(h, 1, kPartMaxSide);
+    s.own = NewSurface(Allocator());
+    if (!s.own || !s.own->Create(w, h, Allocator())) {
+        DeleteSurface(s.own);
+        s.own = nullptr;
+        return false;
+    }
+    s.w = w;
+    s.h = h;
+    return true;
+}
+
+void BattleStepPresentation::HoldSet(int32_t set) {
+    for (int32_t i = 0; i < heldSets_; ++i)
+        if (sets_[static_cast<std::size_t>(i)] == set) return;
+    if (heldSets_ >= kStepHeldSetCapacity) return;
+    if (LoadImageSet(set)) sets_[static_cast<std::size_t>(heldSets_++)] = set;
+}
+
+void BattleStepPresentation::DropSets() {
+    while (heldSets_ > 0) ReleaseImageSet(sets_[static_cast<std::size_t>(--heldSets_)]);
+}
+
+bool BattleStepPresentation::MakeArt(Slot& s) {
+    const CutInPartSpec& spec = s.spec;
+    // A picture of an image set copied into the part's own surface.
+    auto copyImage = [&](int32_t set, int32_t id) {
+        HoldSet(set);
+        VxRect rect{};
+        CVexorSurface* image = GetImageSurface(id, &rect);
+        if (!image || rect.w <= 0 || rect.h <= 0) {
+            GetErrLog().Writef("battle steps: image %d of set %d missing, a plain stand-in shows\n", id, set);
+            if (!MakeOwn(s, spec.width > 0 ? spec.width : kStandInW, spec.height > 0 ? spec.height : kStandInH))
+                return false;
+            DrawStandIn(*s.own);
+            return true;
+        }
+        if (!MakeOwn(s, rect.w, rect.h)) return false;
+        s.own->Copy(image, {rect.x, rect.y, rect.w, rect.h}, 0, 0);
+        s.source = image;
+        s.sourceRect = rect;
+        return true;
+    };
+    switch (spec.art) {
+    case CutInArt::SetImage:
+        return copyImage(spec.set, spec.id);
+    case CutInArt::TacticPicture:
+        return copyImage(137, 2509 + spec.id);
+    case CutInArt::Plate:
+        return copyImage(136, spec.id);
+    case CutInArt::WorkPicture: {
+        const VxPoint size = spec.width > 0 && spec.height > 0 ? VxPoint{spec.width, spec.height} : WorkPictureSize(spec.id);
+        CVexorSurface* work = claimed_ ? LoadImageToWorkSurface(size, spec.id) : nullptr;
+        if (!work) {
+            GetErrLog().Writef("battle steps: picture %d not decoded into the work surface, a plain stand-in shows\n", spec.id);
+            if (!MakeOwn(s, size.x, size.y)) return false;
+            DrawStandIn(*s.own);
+            return true;
+        }
+        s.source = work;
+        s.sourceRect = {0, 0, size.x, size.y};
+        s.w = size.x;
+        s.h = size.y;
+        return true;
+    }
+    case CutInArt::Portrait:
+        if (!MakeOwn(s, kPortraitW, kPortraitH)) return false;
+        return true;
+    case CutInArt::Blank:
+        return MakeOwn(s, spec.width > 0 ? spec.width : 1, spec.height > 0 ? spec.height : 1);
+    }
+    return MakeOwn(s, kStandInW, kStandInH);
+}
+
+CutInPart BattleStepPresentation::BuildCutInPart(const CutInPartSpec& spec) {
+    int32_t index = -1;
+    for (int32_t i = 0; i < kStepPartCapacity; ++i)
+        if (!slots_[static_cast<std::size_t>(i)].live) {
+            index = i;
+            break;
+        }
+    if (index < 0) {
+        GetErrLog().Writef("battle steps: more than %d cut-in parts at once\n", kStepPartCapacity);
+        return kNoCutInPart;
+    }
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    s.spec = spec;
+    s.own = nullptr;
+    s.source = nullptr;
+    s.sourceRect = {};
+    s.w = s.h = 0;
+    if (!MakeArt(s)) {
+        GetErrLog().Writef("battle steps: no room for a cut-in part of art %d\n", static_cast<int32_t>(spec.art));
+        DeleteSurface(s.own);
+        s.own = nullptr;
+        return kNoCutInPart;
+    }
+    CVexorSurface* shown = s.own ? s.own : s.source;
+    s.sprite.Reset();
+    s.sprite.Create(shown, spec.priority > 0 ? spec.priority : kStepPartPriority, nullptr,
+                    spec.op > 0 ? spec.op : kSpriteOpAlphaBlend);
+    s.sprite.SetRect({0, 0, s.w, s.h});
+    s.sprite.SetSourceRect({0, 0, s.w, s.h});
+    s.sprite.SetVisible(false);
+    if (CVexorSpriteScreen* layer = Layer()) s.sprite.AddToScreen(layer);
+    s.live = true;
+    s.generation = static_cast<uint16_t>((s.generation + 1) & 0x7FFF);
+    return MakeHandle(index, s.generation);
+}
+
+void BattleStepPresentation::CutInPartSize(CutInPart part, int32_t& w, int32_t& h) const {
+    const Slot* s = Find(part);
+    w = s ? s->w : 0;
+    h = s ? s->h : 0;
+}
+
+void BattleStepPresentation::PlaceCutInPart(CutInPart part, const CutInPose& pose) {
+    Slot* s = Find(part);
+    if (!s) return;
+    const VxRect src = pose.src.w > 0 && pose.src.h > 0 ? VxRect{pose.src.x, pose.src.y, pose.src.w, pose.src.h}
+                                                        : VxRect{0, 0, s->w, s->h};
+    const int32_t w = pose.w != 0 || pose.h != 0 ? pose.w : src.w;
+    const int32_t h = pose.w != 0 || pose.h != 0 ? pose.h : src.h;
+    s->sprite.SetSourceRect(src);
+    s->sprite.SetRect({pose.x, pose.y, w, h});
+    s->sprite.SetAlpha(static_cast<uint8_t>(std::clamp(pose.alpha, 0, 255)));
+    s->sprite.SetColour(PoseColourToMultiplier(pose.colour));
+    s->sprite.SetVisible(pose.shown && w != 0 && h != 0);
+}
+
+void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawArgs& args) {
+    Slot* s = Find(part);
+    if (!s) return;
+    StepRedrawContext c;
+    c.surface = s->own ? s->own : s->source;
+    c.source = s->own ? s->source : nullptr;
+    c.sourceRect = s->sourceRect;
+    c.spec = s->spec;
+    c.imageSets = std::span<const int32_t>(sets_.data(), static_cast<std::size_t>(heldSets_));
+    c.screenW = parts_.width;
+    c.screenH = parts_.height;
+    if (s->spec.art == CutInArt::Blank && claimed_) {
+        // A band reads the picture decoded into work surface 1.
+        c.source = GetWorkSurface(0);
+        c.sourceRect = c.source ? VxRect{0, 0, c.source->width, c.source->height} : VxRect{};
+    }
+    if (RunStepRedraw(c, args)) {
+        if (c.surface) MarkSurfaceWritten(*c.surface);
+        s->sprite.Invalidate();
+    }
+}
+
+void BattleStepPresentation::FreeSlot(Slot& s) {
+    s.sprite.RemoveFromScreen();
+    s.sprite.Reset();
+    DeleteSurface(s.own);
+    s.own = nullptr;
+    s.source = nullptr;
+    s.live = false;
+}
+
+void BattleStepPresentation::FreeCutInPart(CutInPart part) {
+    Slot* s = Find(part);
+    if (!s) return;
+    FreeSlot(*s);
+    // The sets go with the last part.
+    if (LiveParts() == 0) DropSets();
+}
+
+int32_t BattleStepPresentation::LiveParts() const {
+    return static_cast<int32_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.live; }));
+}
+
+const CVexorSprite* BattleStepPresentation::PartSprite(CutInPart part) const {
+    const Slot* s = Find(part);
+    return s ? &s->sprite : nullptr;
+}
+
+CVexorSurface* BattleStepPresentation::PartSurface(CutInPart part) const {
+    const Slot* s = Find(part);
+    return s ? (s->own ? s->own : s->source) : nullptr;
+}
+
+// ---- work surface 1 ----------------------------------------------------------------------
+
+bool BattleStepPresentation::ClaimWorkSurface() {
+    if (claimed_) return true;
+    FrameSurfacePool& pool = GetFrameSurfacePool();
+    if (!GetWorkSurface(0) || pool.busy[0] != 0) {
+        GetErrLog().Writef("battle steps: work surface 1 is busy or missing; the cut-in goes without its picture\n");
+        return false;
+    }
+    pool.busy[0] = 1;
+    claimSlot_ = 0;
+    claimed_ = true;
+    return true;
+}
+
+void BattleStepPresentation::ReleaseWorkSurface() {
+    if (!claimed_) return;
+    // Parts still showing the work surface stop showing it.
+    for (Slot& s : slots_)
+        if (s.live && !s.own) s.sprite.SetVisible(false);
+    ReleaseFrameSurface(GetFrameSurfacePool(), &claimSlot_);
+    claimed_ = false;
+}
+
+// ---- screen effects ----------------------------------------------------------------------
+
+void BattleStepPresentation::StartScreenEffect(const ScreenEffectRequest& r) {
+    CVexorSpriteScreen* layer = Layer();
+    if (!layer) return;
+    layer->Effect(r.index).Start(static_cast<uint32_t>(std::max(0, r.durationMs)), r.priority,
+                                 std::clamp(r.level, 0, 255), r.kind);
+}
+
+bool BattleStepPresentation::ScreenEffectRunning(int32_t index) const {
+    const CVexorSpriteScreen* layer = Layer();
+    return layer && layer->Effect(index).IsFading();
+}
+
+void BattleStepPresentation::UnwindScreenEffects() {
+    CVexorSpriteScreen* layer = Layer();
+    if (!layer) return;
+    for (int32_t i = 0; i < CVexorSpriteScreen::kEffectCount; ++i) {
+        CVexorScreenEffect& e = layer->Effect(i);
+        if (e.NestCount() <= 0) continue;
+        e.Stop(false, 0);
+    }
+}
+
+}  // namespace battle::screen

@@ -1,0 +1,133 @@
+// The battle screen's form of the presentation steps' seam: the cut-in parts
+// are real sprites on a sprite layer the step pushes over the battle's own,
+// each with its own surface (or work surface 1 for a decoded picture), placed
+// and redrawn in place as the steps' timelines say; the work-surface claim is
+// slot 0 of the frame-surface pool; screen effects are the current sprite
+// screen's four; the camera, sounds, effects, windows and click latch go to
+// the battle screen and the frame's input. Nothing here writes the battle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "battle/directions/DirectionSeams.h"
+#include "battle/screen/steps/StepRedraws.h"
+#include "graphics/sprite/Sprite.h"
+
+class CGameData;
+class CVexorSpriteScreen;
+class CVexorSurface;
+
+namespace zngl {
+class IMemoryAllocator;
+}
+
+namespace battle {
+class BattleHarness;
+}
+
+namespace battle::screen {
+
+class CBattleScreen;
+
+inline constexpr int32_t kStepPartCapacity = 32;
+// Image sets a cut-in may hold at once.
+inline constexpr int32_t kStepHeldSetCapacity = 8;
+// The officer banner's portrait size.
+inline constexpr int32_t kPortraitW = 360, kPortraitH = 512;
+
+// The priorities the parts draw at, unless the spec gives its own.
+inline constexpr int32_t kStepPartPriority = 0x58000;
+
+// One colour word of a pose (bytes A, R, G, B; 255 = x1) as the sprite's
+// multiplier (bytes B, G, R, A; 0x40 = x1).
+uint32_t PoseColourToMultiplier(uint32_t colour);
+
+// A picture resource's size when a work-picture part gives none.
+VxPoint WorkPictureSize(int32_t resourceId);
+
+struct StepPresentationParts {
+    CGameData* db = nullptr;
+    BattleHarness* harness = nullptr;   // the battle shown (units, scene, view)
+    CBattleScreen* screen = nullptr;    // null: no camera, windows or effects
+    zngl::IMemoryAllocator* allocator = nullptr;  // null: the default allocator
+    int32_t width = 1280, height = 720;
+    // One rendered frame (null: the display's DrawFrame when there is a display).
+    std::function<void()> frame;
+};
+
+class BattleStepPresentation final : public IBtlDirectionPresentation {
+public:
+    explicit BattleStepPresentation(const StepPresentationParts& parts);
+    ~BattleStepPresentation() override;
+    BattleStepPresentation(const BattleStepPresentation&) = delete;
+    BattleStepPresentation& operator=(const BattleStepPresentation&) = delete;
+
+    // Frees every part, pops every layer it pushed and gives the claim back.
+    void ReleaseAll();
+    void SetScreenSize(int32_t w, int32_t h) { parts_.width = w, parts_.height = h; }
+
+    // --- the seam -------------------------------------------------------------------------
+    int32_t ScreenWidth() const override { return parts_.width; }
+    int32_t ScreenHeight() const override { return parts_.height; }
+    void StepFrame() override;
+
+    void PushCutInLayer() override;
+    void PopCutInLayer() override;
+    CutInPart BuildCutInPart(const CutInPartSpec& spec) override;
+    void CutInPartSize(CutInPart part, int32_t& w, int32_t& h) const override;
+    void PlaceCutInPart(CutInPart part, const CutInPose& pose) override;
+    void RedrawCutInPart(CutInPart part, const CutInRedrawArgs& args) override;
+    void FreeCutInPart(CutInPart part) override;
+    bool ClaimWorkSurface() override;
+    void ReleaseWorkSurface() override;
+
+    void StartScreenEffect(const ScreenEffectRequest& r) override;
+    bool ScreenEffectRunning(int32_t index) const override;
+    void UnwindScreenEffects() override;
+
+    // --- for tests and the gallery --------------------------------------------------------
+    int32_t LiveParts() const;
+    int32_t PushedLayers() const { return pushed_; }
+    bool HoldsWorkSurface() const { return claimed_; }
+    // The sprite of a live part (null for none).
+    const CVexorSprite* PartSprite(CutInPart part) const;
+    CVexorSurface* PartSurface(CutInPart part) const;
+
+private:
+    struct Slot {
+        CVexorSprite sprite;
+        CVexorSurface* own = nullptr;      // the part's own surface (null: it shows work surface 1)
+        CVexorSurface* source = nullptr;   // what its redraws read
+        VxRect sourceRect{};
+        CutInPartSpec spec{};
+        int32_t w = 0, h = 0;
+        uint16_t generation = 0;
+        bool live = false;
+    };
+    Slot* Find(CutInPart part);
+    const Slot* Find(CutInPart part) const;
+    CVexorSpriteScreen* Layer() const;
+    zngl::IMemoryAllocator* Allocator() const;
+    // Fills the slot's surface from its art; false when nothing could be made.
+    bool MakeArt(Slot& s);
+    bool MakeOwn(Slot& s, int32_t w, int32_t h);
+    void HoldSet(int32_t set);
+    void DropSets();
+    void FreeSlot(Slot& s);
+
+    StepPresentationParts parts_;
+    std::array<Slot, kStepPartCapacity> slots_;
+    std::array<int32_t, kStepHeldSetCapacity> sets_{};
+    int32_t heldSets_ = 0;
+    int32_t pushed_ = 0;
+    // Layers made here when the program has no display (tests without one).
+    std::vector<std::unique_ptr<CVexorSpriteScreen>> ownLayers_;
+    bool claimed_ = false;
+    int32_t claimSlot_ = -1;
+};
+
+}  // namespace battle::screen
