@@ -154,6 +154,12 @@ TEST_F(TacticStepTest, TheBuildMakesEveryPartHiddenExceptTheClosedBand) {
     EXPECT_EQ(PartOf(s.picture).spec.id, 430);
     EXPECT_FALSE(Pose(s.picture).shown);
     EXPECT_EQ(PartOf(s.band).spec.priority, 0x30000);
+    EXPECT_EQ(PartOf(s.band).h, kTacticBandSurfaceH);
+    ASSERT_NE(s.light, kNoCutInPart);
+    EXPECT_EQ(PartOf(s.light).spec.set, 130);
+    EXPECT_EQ(PartOf(s.light).spec.id, 1998);
+    EXPECT_FALSE(Pose(s.light).shown);
+    EXPECT_EQ(PartOf(s.plate).spec.id, 2383);
     EXPECT_EQ(PartOf(s.portrait).spec.priority, 0x58000);
     EXPECT_FALSE(Pose(s.portrait).shown);
     EXPECT_FALSE(Pose(s.plate).shown);
@@ -224,6 +230,7 @@ TEST_F(TacticStepTest, TheOtherSideMirrorsEverything) {
     Begin();
     CBtlDirectionSenpou& s = Step();
     EXPECT_EQ(PartOf(s.picture).spec.id, 431);
+    EXPECT_EQ(PartOf(s.plate).spec.id, 2384);
     RunTo(600);
     EXPECT_EQ(Pose(s.portrait).x, 460 + 244);
     EXPECT_EQ(Pose(s.plate).x, 1280 / 2 + 156);
@@ -245,6 +252,7 @@ TEST_F(TacticStepTest, TheBandIsRedrawnWithLightAndTextsAtTheirTimes) {
     // Once at the build (the picture, texts invisible).
     ASSERT_EQ(PartOf(s.band).redraws.size(), 1u);
     EXPECT_EQ(PartOf(s.band).redraws[0].c, 0);
+    EXPECT_EQ(PartOf(s.band).redraws[0].d, kTacticRedrawTexts);
     RunTo(830);
     EXPECT_EQ(PartOf(s.band).redraws.size(), 1u);
     RunTo(1000);
@@ -252,7 +260,8 @@ TEST_F(TacticStepTest, TheBandIsRedrawnWithLightAndTextsAtTheirTimes) {
     EXPECT_EQ(PartOf(s.band).redraws.back().b, TacticLightOffset(1000, true));
     RunTo(1150);
     EXPECT_EQ(PartOf(s.band).redraws.back().c, TacticTextAlpha(1150));
-    EXPECT_EQ(PartOf(s.band).redraws.back().d, 0);
+    // The texts are drawn into their rows only once, at the build.
+    for (size_t i = 1; i < PartOf(s.band).redraws.size(); ++i) EXPECT_EQ(PartOf(s.band).redraws[i].d, 0);
     RunTo(1500);
     EXPECT_EQ(PartOf(s.band).redraws.back().c, 255);
     const size_t before = PartOf(s.band).redraws.size();
@@ -383,8 +392,8 @@ TEST_F(TacticStepTest, TeardownInTheMiddleFreesEverything) {
 }
 
 TEST_F(TacticStepTest, FailedBuildsStillRunTheTimelineAndApply) {
-    // 0: nothing builds; 1: only the picture; 2: picture and band; 3: no plate.
-    for (int32_t builds : {0, 1, 2, 3}) {
+    // 0: nothing builds; 1: only the picture; 2: no band; 3: no banner; 4: no plate.
+    for (int32_t builds : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(builds);
         RecordingDirectionPresentation fresh;
         fresh.failBuildsAfter = builds;

@@ -21,6 +21,10 @@ constexpr int32_t kPlanStrengthDivisor = 203;
 constexpr int32_t kTacticStartSe = 130, kTacticOpenSe = 131;
 // The dimming behind the cut-in: screen effect 2, 150 ms to level 128.
 constexpr ScreenEffectRequest kTacticDim{2, 150, 0x2ffff, 128, 0};
+// The name plate: image 2383 on the player's side, 2384 on the other, of set 136.
+constexpr int32_t kPlateSet = 136, kPlatePlayer = 2383, kPlateOther = 2384;
+// The band's light: image 1998 of set 130.
+constexpr int32_t kLightSet = 130, kLightImage = 1998;
 // The unit sounds of the target effects: 180 + category.
 constexpr int32_t kTargetSeBase = 180;
 // The secret plan: its sound and the music on the player's side and the other.
@@ -151,7 +155,8 @@ void CBtlDirectionSenpou::BuildBanner() {
     IBtlDirectionPresentation& shown = Shown();
     portrait = shown.BuildCutInPart({CutInArt::Portrait, 0, 0, unit, 0, 0, kBannerPriority});
     if (portrait == kNoCutInPart) return;
-    plate = shown.BuildCutInPart({CutInArt::Plate, 0, 0, unit, 0, 0, kBannerPriority});
+    plate = shown.BuildCutInPart({CutInArt::Plate, kPlateSet, playerSide ? kPlatePlayer : kPlateOther, unit, 0, 0,
+                                  kBannerPriority});
 }
 
 void CBtlDirectionSenpou::BuildCutIn() {
@@ -172,9 +177,13 @@ void CBtlDirectionSenpou::BuildCutIn() {
         picture = shown.BuildCutInPart({CutInArt::WorkPicture, 0, pictureId, unit, timeline::kTacticBandW,
                                         timeline::kTacticBandH, 0});
     }
-    // The band: a closed line at the right edge, redrawn in place once it opens.
-    band = shown.BuildCutInPart({CutInArt::Blank, 0, 0, unit, timeline::kTacticBandW, timeline::kTacticBandH, kBandPriority});
-    RedrawBand(false);
+    // The light the band scrolls (its set stays loaded while the part stands).
+    light = shown.BuildCutInPart({CutInArt::SetImage, kLightSet, kLightImage, unit, 0, 0, 0});
+    // The band: a closed line at the right edge, redrawn in place once it opens;
+    // the build's redraw puts the picture in and draws the texts into their rows.
+    band = shown.BuildCutInPart({CutInArt::Blank, 0, 0, unit, timeline::kTacticBandW, timeline::kTacticBandSurfaceH,
+                                 kBandPriority});
+    RedrawBand(false, true);
     const CutInRect line = timeline::TacticBandRect(0, true);
     PlaceBand(line, W, (H - line.h) / 2);
     BuildBanner();
@@ -186,7 +195,7 @@ void CBtlDirectionSenpou::BuildCutIn() {
 void CBtlDirectionSenpou::FreeCutIn() {
     IBtlDirectionPresentation& shown = Shown();
     // The banner (plate, then portrait), the band, the picture, the claim, the layer.
-    for (CutInPart* p : {&plate, &portrait, &band, &picture}) {
+    for (CutInPart* p : {&plate, &portrait, &band, &light, &picture}) {
         if (*p != kNoCutInPart) shown.FreeCutInPart(*p);
         *p = kNoCutInPart;
     }
@@ -228,14 +237,14 @@ void CBtlDirectionSenpou::PlaceBandCentred(bool opening) {
 
 // The band drawn again in place: the picture, the light, and the texts in
 // the states that show them.
-void CBtlDirectionSenpou::RedrawBand(bool texts) {
+void CBtlDirectionSenpou::RedrawBand(bool texts, bool build) {
     if (band == kNoCutInPart) return;
     CutInRedrawArgs args;
     args.kind = CutInRedraw::TacticBand;
     args.a = tactic.id;
     args.b = timeline::TacticLightOffset(elapsedMs, playerSide != 0);
     args.c = texts ? timeline::TacticTextAlpha(elapsedMs) : 0;
-    args.d = playerSide ? 0 : 1;
+    args.d = (playerSide ? 0 : 1) | (build ? timeline::kTacticRedrawTexts : 0);
     Shown().RedrawCutInPart(band, args);
 }
 

@@ -50,6 +50,7 @@ public:
     CutInPart picture = kNoCutInPart;  // the tactic picture in work surface 1 (never shown)
     CutInPart portrait = kNoCutInPart;
     CutInPart plate = kNoCutInPart;
+    CutInPart light = kNoCutInPart;    // image 1998 of set 130 (never shown; holds the set)
     int32_t layerPushed = 0;
     int32_t workClaimed = 0;
     int32_t markersHidden = 0;
@@ -67,7 +68,7 @@ private:
     void PlacePortrait(int64_t limit);
     void PlaceBand(const CutInRect& rect, int32_t x, int32_t y);
     void PlaceBandCentred(bool opening);
-    void RedrawBand(bool texts);
+    void RedrawBand(bool texts, bool build = false);
     void SetAlpha(CutInPart part, CutInPose& pose, int32_t alpha);
     void PlayTacticTargetEffects();
     int32_t TargetList(std::array<int32_t, 32>& out) const;

@@ -17,6 +17,24 @@ inline constexpr int32_t kTacticBandW = 1280, kTacticBandH = 448;
 // Half the band's height when it is a closed line (a 10-pixel line).
 inline constexpr int32_t kTacticBandClosedHalf = 5;
 
+// The band part's surface: the band's 448 rows, then the two texts each drawn
+// once into rows of their own below them (never shown; blended into the band
+// at the texts' alpha every frame).
+inline constexpr int32_t kTacticNameW = 384, kTacticNameH = 64;
+inline constexpr int32_t kTacticLineW = 527, kTacticLineH = 24;
+inline constexpr int32_t kTacticNameRow = kTacticBandH, kTacticLineRow = kTacticBandH + kTacticNameH;
+inline constexpr int32_t kTacticBandSurfaceH = kTacticLineRow + kTacticLineH;
+// The boxes in the band the texts go to, on the player's side and the other.
+inline constexpr CutInRect TacticNameBox(bool playerSide) {
+    return {playerSide ? 650 : 246, 337, kTacticNameW, kTacticNameH};
+}
+inline constexpr CutInRect TacticLineBox(bool playerSide) {
+    return {playerSide ? 578 : 175, 405, kTacticLineW, kTacticLineH};
+}
+// The band redraw's d word: bit 0 the side (0 the player's), this bit asks for
+// the texts to be drawn into their rows first (the build's redraw).
+inline constexpr int32_t kTacticRedrawTexts = 0x100;
+
 // How far the portrait has moved from the centre: 0 until 150 ms, 100 at 150,
 // 280 at 710, 330 from 3270 on.
 inline constexpr int32_t TacticPortraitOffset(int64_t t) {

@@ -9,6 +9,9 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
+// ---- small tactic cut-ins ----
+#include "battle/screen/BattleScreen.h"
+// ---- end of small tactic cut-ins ----
 
 namespace battle::screen {
 
@@ -262,6 +265,9 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
     c.imageSets = std::span<const int32_t>(sets_.data(), static_cast<std::size_t>(heldSets_));
     c.screenW = parts_.width;
     c.screenH = parts_.height;
+    // ---- tactic steps ----
+    c.db = parts_.db;
+    // ---- end of tactic steps ----
     if (s->spec.art == CutInArt::Blank && claimed_) {
         // A band reads the picture decoded into work surface 1.
         c.source = GetWorkSurface(0);
@@ -351,5 +357,11 @@ void BattleStepPresentation::UnwindScreenEffects() {
         e.Stop(false, 0);
     }
 }
+
+// ---- small tactic cut-ins ----
+void BattleStepPresentation::ShowUnitTacticCutIn(int32_t unit) {
+    if (parts_.screen) parts_.screen->PushTacticCutIn(unit);
+}
+// ---- end of small tactic cut-ins ----
 
 }  // namespace battle::screen

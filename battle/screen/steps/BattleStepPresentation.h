@@ -89,6 +89,11 @@ public:
     bool ScreenEffectRunning(int32_t index) const override;
     void UnwindScreenEffects() override;
 
+    // ---- small tactic cut-ins ----
+    // A brief tactic's small panel, on the battle screen (nothing without one).
+    void ShowUnitTacticCutIn(int32_t unit) override;
+    // ---- end of small tactic cut-ins ----
+
     // --- for tests and the gallery --------------------------------------------------------
     int32_t LiveParts() const;
     int32_t PushedLayers() const { return pushed_; }
