@@ -1,0 +1,118 @@
+// The battle screen's small tactic cut-ins over the war fixture's battle on
+// the headless display: set up with the scene, pushed for an active unit on
+// its side, moved by the frames, hidden with the battle windows, and gone
+// with their sprites at teardown; the step presentation's brief tactic
+// reaches them.
+#include <gtest/gtest.h>
+
+#include "../ScreenKit.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/cutins/TacticCutInPanel.h"
+#include "battle/screen/steps/BattleStepPresentation.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "tests/ui/WidgetHarness.h"
+
+using namespace battle;
+using namespace battle::screen;
+
+namespace {
+
+class CutInWidgets final : public WidgetHarness {
+public:
+    CutInWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
+    void TestBody() override {}
+    CVexorDisplayManager& Display() { return display_; }
+};
+
+class ScreenCutInsTest : public ScreenWorld {
+protected:
+    void Open() {
+        widgets = std::make_unique<CutInWidgets>(kW, kH);
+        BattleScreenParts parts;
+        parts.db = db.get();
+        parts.picker = &picker;
+        parts.outputs = &outputs;
+        parts.displayW = kW;
+        parts.displayH = kH;
+        screen = std::make_unique<CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+    }
+    void TearDown() override {
+        if (harness) {
+            harness->Release();
+            harness->SetPresentation(nullptr);
+        }
+        screen.reset();
+        widgets.reset();
+        ScreenWorld::TearDown();
+    }
+    int32_t SpriteCount() { return screen->Sprites() ? screen->Sprites()->Count() : -1; }
+    std::unique_ptr<CutInWidgets> widgets;
+    std::unique_ptr<CBattleScreen> screen;
+};
+
+TEST_F(ScreenCutInsTest, APushedCutInSlidesInOnItsSideAndGoesAtTeardown) {
+    Open();
+    CBtlSimpleDirectionManager& m = screen->SmallCutIns();
+    ASSERT_TRUE(m.Initialised());
+    ASSERT_FALSE(Slots(0, false).empty());
+    ASSERT_FALSE(Slots(1, false).empty());
+    const int32_t mine = Slots(0, false).front(), theirs = Slots(1, false).front();
+    const int32_t before = SpriteCount();
+    ASSERT_GE(before, 0);
+    screen->PushTacticCutIn(mine);
+    screen->PushTacticCutIn(theirs);
+    ASSERT_EQ(m.Count(0), 1);
+    ASSERT_EQ(m.Count(1), 1);
+    EXPECT_GT(SpriteCount(), before);
+    auto* a = static_cast<CBtlSimpleSenpouDirection*>(m.Entry(0, 0));
+    auto* b = static_cast<CBtlSimpleSenpouDirection*>(m.Entry(1, 0));
+    EXPECT_EQ(a->x, -kSimplePanelW);
+    EXPECT_EQ(b->x, kW);
+    // The frames after the clock move them.
+    for (int32_t i = 0; i < 10; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    }
+    EXPECT_EQ(a->state, kSimpleRunning);
+    EXPECT_GT(a->x, -kSimplePanelW);
+    EXPECT_LT(b->x, kW);
+    // Hidden with the battle windows, shown with them.
+    screen->ShowBattleWindows(false);
+    EXPECT_FALSE(a->visible);
+    EXPECT_FALSE(b->visible);
+    screen->ShowBattleWindows(true);
+    EXPECT_TRUE(a->visible);
+    // A slot without an active unit pushes nothing.
+    screen->PushTacticCutIn(40);
+    EXPECT_EQ(m.Count(0) + m.Count(1), 2);
+    harness->Release();
+    EXPECT_EQ(m.Count(0) + m.Count(1), 0);
+    EXPECT_FALSE(m.Initialised());
+}
+
+TEST_F(ScreenCutInsTest, TheBriefTacticOfTheStepPresentationPushesTheSmallCutIn) {
+    Open();
+    StepPresentationParts parts;
+    parts.db = db.get();
+    parts.harness = harness.get();
+    parts.screen = screen.get();
+    parts.frame = [] {};
+    BattleStepPresentation shown(parts);
+    ASSERT_FALSE(Slots(0, false).empty());
+    const int32_t mine = Slots(0, false).front();
+    shown.ShowUnitTacticCutIn(mine);
+    EXPECT_EQ(screen->SmallCutIns().Count(0), 1);
+    // Without a screen nothing is shown.
+    StepPresentationParts bare;
+    bare.frame = [] {};
+    BattleStepPresentation none(bare);
+    none.ShowUnitTacticCutIn(mine);
+    EXPECT_EQ(screen->SmallCutIns().Count(0), 1);
+}
+
+}  // namespace
