@@ -42,6 +42,15 @@ bool GetCursorClientPos(int32_t& x, int32_t& y) {
     return false;
 }
 
+bool ConsumeClick() {
+    platform::IWindow* w = GetMainWindow();
+    return w && w->ConsumeClick();
+}
+
+void ResetClickLatch() {
+    if (platform::IWindow* w = GetMainWindow()) w->ResetClickLatch();
+}
+
 void SetMouseButtonsEnabled(bool enabled) { g_mouseButtons = enabled; }
 bool AreMouseButtonsEnabled() { return g_mouseButtons; }
 

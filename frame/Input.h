@@ -19,6 +19,12 @@ int IsAnyKeyDown();
 // The cursor in client coordinates; false and (-1, -1) when unavailable.
 bool GetCursorClientPos(int32_t& x, int32_t& y);
 
+// The click latch of the main window: true once after a left or right button,
+// pressed while the window took input, was released; ResetClickLatch clears it
+// (a click begun before is not reported). False without a main window.
+bool ConsumeClick();
+void ResetClickLatch();
+
 // The program's mouse-button flag: while clear, IsKeyDown(1) and IsKeyDown(2) read 0.
 void SetMouseButtonsEnabled(bool enabled);
 bool AreMouseButtonsEnabled();

@@ -46,6 +46,8 @@ public:
     void StopTextInput() override { textInput_ = false; }
     void SetTextInputRect(const Rect& rect) override { textInputRect_ = rect; }
     void SetTouchEnabled(bool enabled) override { state_.SetTouchEnabled(enabled); }
+    bool ConsumeClick() override { return state_.ConsumeClick(); }
+    void ResetClickLatch() override { state_.ResetClickLatch(); }
 
     // --- for tests and headless runs ---
     // Queues an event as if the window system had delivered it; it reaches the

@@ -32,7 +32,21 @@ uint32_t InputState::Modifiers() const {
     return m;
 }
 
-void InputState::ReleaseAll() { keys_.fill(0); }
+void InputState::ReleaseAll() {
+    keys_.fill(0);
+    clickArmed_ = 0;  // a press before the focus went is no click
+}
+
+bool InputState::ConsumeClick() {
+    const bool latched = clickLatched_;
+    clickLatched_ = false;
+    return latched;
+}
+
+void InputState::ResetClickLatch() {
+    clickLatched_ = false;
+    clickArmed_ = 0;
+}
 
 bool InputState::HasQueued(EventType type) const {
     for (const Event& e : queue_)
@@ -47,14 +61,22 @@ void InputState::Post(const Event& event) {
         case EventType::MouseDown:
         case EventType::MouseDoubleClick:
             SetKey(VirtualKeyOfButton(event.button), true);
+            if (active_ && event.button != MouseButton::Middle)
+                clickArmed_ = static_cast<uint8_t>(clickArmed_ | (event.button == MouseButton::Left ? 1 : 2));
             [[fallthrough]];
         case EventType::MouseMove:
             cursorX_ = event.x;
             cursorY_ = event.y;
             hasCursor_ = true;
             break;
-        case EventType::MouseUp:
+        case EventType::MouseUp: {
             SetKey(VirtualKeyOfButton(event.button), false);
+            const uint8_t bit = event.button == MouseButton::Left ? 1 : event.button == MouseButton::Right ? 2 : 0;
+            if (clickArmed_ & bit) {
+                clickArmed_ = static_cast<uint8_t>(clickArmed_ & ~bit);
+                clickLatched_ = true;
+            }
+        }
             cursorX_ = event.x;
             cursorY_ = event.y;
             hasCursor_ = true;

@@ -41,6 +41,16 @@ public:
     // Releases every key and button (focus lost).
     void ReleaseAll();
 
+    // ---- click latch ----
+    // A left or right button pressed while the window takes input arms the
+    // latch; its release latches one click. True once for a latched click
+    // (a double click latches one per release; clicks not yet consumed merge).
+    bool ConsumeClick();
+    // Clears the latch and disarms the buttons held now, so a click begun
+    // earlier is not reported.
+    void ResetClickLatch();
+    // ---- end of click latch ----
+
     static constexpr std::size_t kMaxQueued = 4096;
 
 private:
@@ -52,6 +62,8 @@ private:
     bool hasCursor_ = false;
     bool active_ = true;
     bool touchEnabled_ = true;
+    uint8_t clickArmed_ = 0;  // bit 0 left, bit 1 right
+    bool clickLatched_ = false;
 };
 
 // The virtual key of a mouse button.

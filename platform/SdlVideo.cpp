@@ -279,6 +279,8 @@ public:
         sdl::Get().SetTextInputRect(&r);
     }
     void SetTouchEnabled(bool enabled) override { state_.SetTouchEnabled(enabled); }
+    bool ConsumeClick() override { return state_.ConsumeClick(); }
+    void ResetClickLatch() override { state_.ResetClickLatch(); }
 
 private:
     // Where the back buffer lands in the renderer's output (letterboxed when the

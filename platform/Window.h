@@ -91,6 +91,14 @@ public:
     // Touch events on or off (off: finger events are dropped; the system's mouse
     // events made from touches still arrive).
     virtual void SetTouchEnabled(bool enabled) = 0;
+
+    // ---- click latch ----
+    // True once after a left or right button pressed while the window took
+    // input was released (as of the last PumpEvents); ResetClickLatch clears
+    // it and forgets the buttons held now. Windows without one report none.
+    virtual bool ConsumeClick() { return false; }
+    virtual void ResetClickLatch() {}
+    // ---- end of click latch ----
 };
 
 }  // namespace platform

@@ -251,6 +251,65 @@ TEST(HeadlessVideo, FocusLossReleasesKeysAndMarksInactive) {
     EXPECT_EQ(seen, expected);
 }
 
+// ---- click latch ----
+TEST(HeadlessVideo, TheClickLatchReportsEachCompletedClickOnce) {
+    HeadlessVideoSystem video;
+    auto w = MakeWindow(video);
+    auto& hw = AsHeadless(*w);
+    auto press = [&](MouseButton b) { hw.InjectEvent(Event{.type = EventType::MouseDown, .button = b, .x = 5, .y = 5}); };
+    auto release = [&](MouseButton b) { hw.InjectEvent(Event{.type = EventType::MouseUp, .button = b, .x = 5, .y = 5}); };
+    EXPECT_FALSE(w->ConsumeClick());
+    // A press alone is no click; its release is, once.
+    press(MouseButton::Left);
+    w->PumpEvents();
+    EXPECT_FALSE(w->ConsumeClick());
+    release(MouseButton::Left);
+    w->PumpEvents();
+    EXPECT_TRUE(w->ConsumeClick());
+    EXPECT_FALSE(w->ConsumeClick());
+    // The right button counts; the middle one does not.
+    press(MouseButton::Right);
+    release(MouseButton::Right);
+    w->PumpEvents();
+    EXPECT_TRUE(w->ConsumeClick());
+    press(MouseButton::Middle);
+    release(MouseButton::Middle);
+    w->PumpEvents();
+    EXPECT_FALSE(w->ConsumeClick());
+    // A double click between two reads is one report.
+    press(MouseButton::Left);
+    release(MouseButton::Left);
+    hw.InjectEvent(Event{.type = EventType::MouseDoubleClick, .button = MouseButton::Left, .x = 5, .y = 5});
+    release(MouseButton::Left);
+    w->PumpEvents();
+    EXPECT_TRUE(w->ConsumeClick());
+    EXPECT_FALSE(w->ConsumeClick());
+    // A click completed before the reset is forgotten, and so is a press held across it.
+    press(MouseButton::Left);
+    release(MouseButton::Left);
+    press(MouseButton::Right);
+    w->PumpEvents();
+    w->ResetClickLatch();
+    EXPECT_FALSE(w->ConsumeClick());
+    release(MouseButton::Right);
+    w->PumpEvents();
+    EXPECT_FALSE(w->ConsumeClick()) << "the press began before the reset";
+    // A press while the window takes no input is no click.
+    w->Minimize();
+    w->PumpEvents();
+    w->Raise();
+    press(MouseButton::Left);
+    w->PumpEvents();
+    w->Minimize();
+    w->PumpEvents();
+    w->Raise();
+    w->PumpEvents();
+    release(MouseButton::Left);
+    w->PumpEvents();
+    EXPECT_FALSE(w->ConsumeClick()) << "the focus went between press and release";
+}
+// ---- end of click latch ----
+
 TEST(HeadlessVideo, TouchEventsCanBeSwitchedOff) {
     HeadlessVideoSystem video;
     auto w = MakeWindow(video);
