@@ -32,6 +32,12 @@ void BattleDirectionTarget::ChangeProgressFlags(uint64_t set, uint64_t clear) {
 void BattleDirectionTarget::ResetBattleFrameTime() { scene_.ResetTickBase(); }
 void BattleDirectionTarget::RefreshUnitStates() { units_.RefreshUnits(); }
 
+// ---- fate steps ----
+bool BattleDirectionTarget::IsPlayerSide(int32_t side) const {
+    return (side == 0 || side == 1) && (scene_.state.playerSideMask & (1u << side)) != 0;
+}
+// ---- end of fate steps ----
+
 bool BattleDirectionTarget::IsPlayerControlledUnit(int32_t unit) const {
     const CUnitFormation* u = Unit(unit);
     return u && (scene_.state.playerSideMask & (1u << (u->side & 1))) != 0;
@@ -113,12 +119,6 @@ void BattleDirectionTarget::CountTacticUse(int32_t unit) {
     BattleUnitRecord& r = GetBattleStatistics().units[static_cast<std::size_t>(unit)];
     if (r.tacticsUsed < 255) ++r.tacticsUsed;
 }
-
-// ---- tactic steps ----
-bool BattleDirectionTarget::IsPlayerSide(int32_t side) const {
-    return (side == 0 || side == 1) && (scene_.state.playerSideMask & (1u << side)) != 0;
-}
-// ---- end of tactic steps ----
 
 bool BattleDirectionTarget::PlanUsed(int32_t side) const {
     return (side == 0 || side == 1) && scene_.state.planUsed[static_cast<std::size_t>(side)] != 0;

@@ -51,9 +51,9 @@ public:
     bool PlanBaseStrength(int32_t plan, int32_t& base) const override;
     int32_t Param(int32_t index) const override;
     void ActivateSecretPlan(int32_t side, int32_t strength) override;
-    // ---- tactic steps ----
+    // ---- fate steps ----
     bool IsPlayerSide(int32_t side) const override;
-    // ---- end of tactic steps ----
+    // ---- end of fate steps ----
 
 private:
     CUnitFormation* Unit(int32_t unit) const;

@@ -94,10 +94,10 @@ public:
     virtual int32_t Param(int32_t index) const = 0;
     virtual void ActivateSecretPlan(int32_t side, int32_t strength) = 0;
 
-    // ---- tactic steps ----
-    // The side is played from this machine (a side outside 0..1 is not).
-    virtual bool IsPlayerSide(int32_t) const { return false; }
-    // ---- end of tactic steps ----
+    // ---- fate steps ----
+    // Whether side 0 or 1 is played from this machine.
+    virtual bool IsPlayerSide(int32_t /*side*/) const { return false; }
+    // ---- end of fate steps ----
 };
 
 class IBtlDirectionPresentation {

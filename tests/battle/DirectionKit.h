@@ -97,10 +97,11 @@ public:
     void ActivateSecretPlan(int32_t side, int32_t strength) override {
         Log("plan " + std::to_string(side) + " " + std::to_string(strength));
     }
-    // ---- tactic steps ----
+
+    // ---- fate steps ----
     bool IsPlayerSide(int32_t s) const override { return (s == 0 || s == 1) && playerSides[static_cast<std::size_t>(s)]; }
-    std::array<bool, 2> playerSides{true, false};
-    // ---- end of tactic steps ----
+    std::array<bool, 2> playerSides{};
+    // ---- end of fate steps ----
 
     std::vector<int32_t> SideList(int32_t s) const {
         std::vector<int32_t> out;

@@ -503,6 +503,7 @@ protected:
         target.quick = false;
         q.Connect(&target, &shown);
         ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+        target.playerSides = {true, false};
         target.units[0].side = 0;
         target.units[0].stat3 = 50;
         target.planBase[12] = 100;
