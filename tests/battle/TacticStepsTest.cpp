@@ -495,6 +495,19 @@ TEST_F(TacticStepTest, TheBriefFormPlaysTheRealTargetEffects) {
     EXPECT_EQ(target.Of("gauge").size(), 1u);
 }
 
+TEST_F(TacticStepTest, OnlyTheHidingTacticKeepsTheUsersOtherHidingEffects) {
+    struct Row { int32_t id; size_t ends; };
+    for (const Row& r : {Row{28, 0}, Row{12, 1}, Row{27, 1}}) {
+        SCOPED_TRACE(r.id);
+        target.calls.clear();
+        target.units[1].tactic.id = r.id;
+        Begin();
+        RunToEnd();
+        EXPECT_EQ(target.Of("end28").size(), r.ends);
+        EXPECT_EQ(target.Of("gauge").size(), 1u);
+    }
+}
+
 // ---- the secret plan ----------------------------------------------------------------------
 
 class SecretPlanStepTest : public ::testing::Test {

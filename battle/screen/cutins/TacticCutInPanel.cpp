@@ -15,7 +15,6 @@ namespace {
 // The face in the cut-in: the small variant, scaled to 48 x 60.
 constexpr int32_t kSmallFaceVariant = 3;
 constexpr uint32_t kStandInFaceFrame = 0xFFB0A080u;
-constexpr uint32_t kStandInPicture = 0xFF404040u;
 constexpr int32_t kNameStyle = 6;
 constexpr VxRect kNameClip{102, 8, 100, 20};
 
@@ -122,9 +121,8 @@ bool TacticCutInPanel::Build(const TacticCutInContent& c, zngl::IMemoryAllocator
         picture = MakeSurface(rect.w, rect.h);
         if (picture) picture->Copy(image, rect, 0, 0);
     } else {
-        LogMissing("tactic picture", pictureId);
-        picture = MakeSurface(64, 32);
-        if (picture) picture->FillRect({0, 0, 64, 32}, kStandInPicture, 0);
+        // A missing picture leaves the panel without one.
+        GetErrLog().Writef("small tactic cut-in: tactic picture %d missing, the panel goes without it\n", pictureId);
     }
     ReleaseImageSet(kTacticPictureSet);
     AddPart(2, picture, 102, 36, kSimplePanelPriority + 1, screen);

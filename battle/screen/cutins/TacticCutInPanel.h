@@ -2,9 +2,9 @@
 // side (images 1941-1949 for a side played from this machine, 1950-1958 for
 // any other), the leader's face in its 50 x 62 frame (1959-1967), the
 // tactic's name centred in (102, 8, 100 x 20) in text style 6 and the
-// tactic's picture (2509 + id) at (102, 36). Missing pictures are logged and
-// give plain stand-ins: the panel then takes a flat plate of its side's
-// colour, so the two sides still differ. Sprites on the current sprite screen;
+// tactic's picture (2509 + id) at (102, 36). Missing frames are logged and
+// give plain stand-ins (the panel a flat plate of its side's colour, so the
+// two sides still differ); a missing tactic picture leaves the panel without. Sprites on the current sprite screen;
 // destroying the panel frees them and their surfaces.
 #pragma once
 

@@ -316,10 +316,21 @@ TEST_F(TacticCutInPanelTest, ATacticGivesThreePartsWithoutOneOnlyTheFrame) {
         TacticCutInContent c;
         c.tacticId = 7;
         c.name = "Sample";
+        // Whether the tactic's picture is there to be drawn.
+        LoadImageSet(kTacticPictureSet);
+        const bool picture = GetImageSurface(kTacticPictureBase + 7) != nullptr;
+        ReleaseImageSet(kTacticPictureSet);
         TacticCutInPanel full;
         ASSERT_TRUE(full.Build(c, nullptr, nullptr));
-        EXPECT_EQ(full.PartCount(), 3);
-        EXPECT_EQ(screen->Count(), before + 5);
+        EXPECT_EQ(full.PartCount(), picture ? 3 : 2);
+        EXPECT_EQ(screen->Count(), before + 1 + (picture ? 4 : 3));
+        // A tactic without its picture: the face and its frame only.
+        TacticCutInContent missing = c;
+        missing.tacticId = 100000;
+        TacticCutInPanel without;
+        ASSERT_TRUE(without.Build(missing, nullptr, nullptr));
+        EXPECT_EQ(without.PartCount(), 2);
+        EXPECT_EQ(without.PartAt(2), nullptr);
         full.SetPosition(-300, 473);
         full.SetVisible(true);
         EXPECT_TRUE(full.PanelSprite().IsVisible());
@@ -329,6 +340,7 @@ TEST_F(TacticCutInPanelTest, ATacticGivesThreePartsWithoutOneOnlyTheFrame) {
             {0, 44, 8, kSimplePanelPriority + 2}, {1, 43, 7, kSimplePanelPriority + 1}, {2, 102, 36, kSimplePanelPriority + 1}};
         for (const auto& p : parts) {
             const CVexorSprite* s = full.PartAt(p.i);
+            if (p.i == 2 && !picture) continue;
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(s->Rect().x, -300 + p.dx);
             EXPECT_EQ(s->Rect().y, 473 + p.dy);
@@ -336,7 +348,7 @@ TEST_F(TacticCutInPanelTest, ATacticGivesThreePartsWithoutOneOnlyTheFrame) {
             EXPECT_TRUE(s->IsVisible());
         }
         full.SetVisible(false);
-        EXPECT_FALSE(full.PartAt(2)->IsVisible());
+        EXPECT_FALSE(full.PartAt(1)->IsVisible());
         // The set of the tactic pictures is held only while the panel is drawn.
         EXPECT_EQ(GetImageSetRefCount(kTacticPictureSet), 0);
     }
