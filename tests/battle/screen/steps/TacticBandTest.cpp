@@ -26,6 +26,15 @@ struct Surface {
     CVexorSurface* s = nullptr;
 };
 
+// A band redraw over a whole picture.
+StepRedrawContext BandOver(Surface& band, Surface& picture) {
+    StepRedrawContext c;
+    c.surface = band.s;
+    c.source = picture.s;
+    c.sourceRect = {0, 0, 1280, 448};
+    return c;
+}
+
 // Equal within the blend's rounding in every channel.
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -84,10 +93,7 @@ TEST(TacticBand, ThePictureFillsTheBandAndItsAbsenceClearsIt) {
     Surface band(1280, kTacticBandSurfaceH), picture(1280, 448);
     picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
     band.s->FillRect({0, 0, 1280, 448}, 0xFF00FF00u, 0);
-    StepRedrawContext c;
-    c.surface = band.s;
-    c.source = picture.s;
-    c.sourceRect = {0, 0, 1280, 448};
+    StepRedrawContext c = BandOver(band, picture);
     CutInRedrawArgs a;
     a.kind = CutInRedraw::TacticBand;
     DrawTacticBand(c, a);
@@ -101,10 +107,7 @@ TEST(TacticBand, ThePictureFillsTheBandAndItsAbsenceClearsIt) {
 TEST(TacticBand, TextsBlendIntoTheirSidesBoxesAtTheirAlpha) {
     Surface band(1280, kTacticBandSurfaceH), picture(1280, 448);
     picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
-    StepRedrawContext c;
-    c.surface = band.s;
-    c.source = picture.s;
-    c.sourceRect = {0, 0, 1280, 448};
+    StepRedrawContext c = BandOver(band, picture);
     CutInRedrawArgs a;
     a.kind = CutInRedraw::TacticBand;
     // The build: without records the text rows are cleared.
@@ -146,10 +149,7 @@ TEST(TacticBand, TextsBlendIntoTheirSidesBoxesAtTheirAlpha) {
 TEST(TacticBand, ABandWithoutTextRowsStillDrawsPictureAndLight) {
     Surface band(1280, 448), picture(1280, 448);
     picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
-    StepRedrawContext c;
-    c.surface = band.s;
-    c.source = picture.s;
-    c.sourceRect = {0, 0, 1280, 448};
+    StepRedrawContext c = BandOver(band, picture);
     CutInRedrawArgs a;
     a.kind = CutInRedraw::TacticBand;
     a.c = 255;
