@@ -162,6 +162,9 @@ public:
     // for a slot without an active unit, or before the scene is set up).
     void PushTacticCutIn(int32_t unitIndex);
     CBtlSimpleDirectionManager& SmallCutIns() { return smallCutIns_; }
+    // The units' status marks hidden (none starts) or shown again, for the
+    // tactic's target effects.
+    void ShowUnitMarkers(bool shown) { effects_.HoldStatusIcons(!shown); }
     // ---- end of small tactic cut-ins ----
 
 private:

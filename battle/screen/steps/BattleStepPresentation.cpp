@@ -362,6 +362,10 @@ void BattleStepPresentation::UnwindScreenEffects() {
 void BattleStepPresentation::ShowUnitTacticCutIn(int32_t unit) {
     if (parts_.screen) parts_.screen->PushTacticCutIn(unit);
 }
+
+void BattleStepPresentation::ShowUnitMarkers(bool shown) {
+    if (parts_.screen) parts_.screen->ShowUnitMarkers(shown);
+}
 // ---- end of small tactic cut-ins ----
 
 }  // namespace battle::screen

@@ -92,6 +92,8 @@ public:
     // ---- small tactic cut-ins ----
     // A brief tactic's small panel, on the battle screen (nothing without one).
     void ShowUnitTacticCutIn(int32_t unit) override;
+    // The units' markers hidden while the tactic's target effects play.
+    void ShowUnitMarkers(bool shown) override;
     // ---- end of small tactic cut-ins ----
 
     // --- for tests and the gallery --------------------------------------------------------
