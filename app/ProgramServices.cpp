@@ -340,7 +340,10 @@ bool StartMessageWindow(void*) {
         // ---- the help dialog: every help button and help command opens it ----
         SetOpenHelpFunction(&OpenHelpDialog);
         // ---- end of the help dialog ----
-        // Battles the player's ruler fights that are not quick are shown on the battle screen.
+        // Battles the player's ruler fights that are not quick are shown on the battle screen;
+        // its session carries the real step presentation (battle/screen/steps/), which the
+        // driver hands the direction queue while the battle is shown. Quick battles, the
+        // campaign runner and spectator runs keep the headless one.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
         // ---- the talent screens ----
         // The player's talent choices, the backdrops and the darkening on the display.

@@ -1,6 +1,7 @@
 #include "battle/directions/BattleDirectionTarget.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/scene/BattleScene.h"
 #include "battle/setup/BattleSetup.h"
@@ -27,10 +28,17 @@ bool BattleDirectionTarget::IsQuick() const { return scene_.state.quick != 0 || 
 int32_t BattleDirectionTarget::BattleKind() const { return scene_.state.kind; }
 uint64_t BattleDirectionTarget::ProgressFlags() const { return scene_.state.battleFlags; }
 void BattleDirectionTarget::ChangeProgressFlags(uint64_t set, uint64_t clear) {
+    units_.Disturb();
     scene_.state.battleFlags = (scene_.state.battleFlags & ~clear) | set;
 }
-void BattleDirectionTarget::ResetBattleFrameTime() { scene_.ResetTickBase(); }
-void BattleDirectionTarget::RefreshUnitStates() { units_.RefreshUnits(); }
+void BattleDirectionTarget::ResetBattleFrameTime() {
+    units_.Disturb();
+    scene_.ResetTickBase();
+}
+void BattleDirectionTarget::RefreshUnitStates() {
+    units_.Disturb();
+    units_.RefreshUnits();
+}
 
 // ---- fate steps ----
 bool BattleDirectionTarget::IsPlayerSide(int32_t side) const {
@@ -49,14 +57,17 @@ int32_t BattleDirectionTarget::TroopKind(int32_t unit) const {
 }
 
 void BattleDirectionTarget::WithdrawUnit(int32_t unit) {
+    units_.Disturb();
     if (CUnitFormation* u = Unit(unit)) u->Withdraw(0);
 }
 
 void BattleDirectionTarget::SetUnitFlags(int32_t unit, uint32_t flags) {
+    units_.Disturb();
     if (CUnitFormation* u = Unit(unit)) u->flags |= flags;
 }
 
 void BattleDirectionTarget::RoutUnit(int32_t unit) {
+    units_.Disturb();
     if (CUnitFormation* u = Unit(unit)) u->ChangeTroopKind();
 }
 
@@ -75,6 +86,7 @@ bool BattleDirectionTarget::UnitTactic(int32_t unit, TacticFacts& out) const {
 }
 
 void BattleDirectionTarget::CollectTacticTargets(int32_t unit) {
+    units_.Disturb();
     if (CUnitFormation* u = Unit(unit)) battle::CollectTacticTargets(*u);
 }
 
@@ -94,10 +106,12 @@ int32_t BattleDirectionTarget::TacticTargets(int32_t unit, std::span<int32_t> ou
 }
 
 void BattleDirectionTarget::EndTacticKind28Effects(int32_t unit) {
+    units_.Disturb();
     if (CUnitFormation* u = Unit(unit)) Reveal(*u);
 }
 
 void BattleDirectionTarget::ApplyTacticEffect(int32_t target, int32_t user) {
+    units_.Disturb();
     CUnitFormation* t = Unit(target);
     CUnitFormation* u = Unit(user);
     if (t && u) AddTacticEffect(*t, u, TacticOf(*u, u->GetTacticId()));
@@ -109,12 +123,14 @@ int32_t BattleDirectionTarget::ArmyOf(int32_t unit) const {
 }
 
 void BattleDirectionTarget::SpendTacticGauge(int32_t army, int32_t cost) {
+    units_.Disturb();
     if (army < 0 || army >= kArmySlots) return;
     int32_t& g = scene_.state.gauge[static_cast<std::size_t>(army)];
     g = static_cast<int32_t>(std::max<int64_t>(0, int64_t{g} - cost));
 }
 
 void BattleDirectionTarget::CountTacticUse(int32_t unit) {
+    units_.Disturb();
     if (unit < 0 || unit >= kUnitSlots) return;
     BattleUnitRecord& r = GetBattleStatistics().units[static_cast<std::size_t>(unit)];
     if (r.tacticsUsed < 255) ++r.tacticsUsed;
@@ -173,6 +189,21 @@ bool BattleDirectionTarget::PlanBaseStrength(int32_t plan, int32_t& base) const 
 
 int32_t BattleDirectionTarget::Param(int32_t index) const { return GetAdjustParamValue(index); }
 
-void BattleDirectionTarget::ActivateSecretPlan(int32_t side, int32_t strength) { units_.ActivateSecretPlan(side, strength); }
+void BattleDirectionTarget::ActivateSecretPlan(int32_t side, int32_t strength) {
+    units_.Disturb();
+    units_.ActivateSecretPlan(side, strength);
+}
+
+// ---- mechanical steps ----
+
+bool BattleDirectionTarget::PlayerEntryName(char (&out)[20]) const {
+    const BattleSetup* s = scene_.state.setup;
+    const int32_t slot = scene_.state.firstRulerSlot;
+    if (!s || slot < 0 || slot >= kBattleArmySlots) return false;
+    std::memcpy(out, s->slotName[slot], sizeof out);
+    return true;
+}
+
+// ---- end of mechanical steps ----
 
 }  // namespace battle

@@ -54,6 +54,9 @@ public:
     // ---- fate steps ----
     bool IsPlayerSide(int32_t side) const override;
     // ---- end of fate steps ----
+    // ---- mechanical steps ----
+    bool PlayerEntryName(char (&out)[20]) const override;
+    // ---- end of mechanical steps ----
 
 private:
     CUnitFormation* Unit(int32_t unit) const;

@@ -98,6 +98,11 @@ public:
     // Whether side 0 or 1 is played from this machine.
     virtual bool IsPlayerSide(int32_t /*side*/) const { return false; }
     // ---- end of fate steps ----
+    // ---- mechanical steps ----
+    // The 20-byte set-up name of the player's entry (not terminated when 20
+    // bytes long); false without one.
+    virtual bool PlayerEntryName(char (&out)[20]) const { (void)out; return false; }
+    // ---- end of mechanical steps ----
 };
 
 class IBtlDirectionPresentation {
@@ -187,6 +192,25 @@ public:
     virtual bool CameraGliding() const { return false; }
     // Markers and status icons over the units, hidden while target effects play.
     virtual void ShowUnitMarkers(bool) {}
+
+    // ---- mechanical steps ----
+    // Whether the camera stands exactly at the point (map pixels) a glide was asked to.
+    virtual bool CameraAt(int32_t /*x*/, int32_t /*y*/) const { return true; }
+    // A battle position (10 fraction bits) as a screen point at height level 3; false without a view.
+    virtual bool BattlePointToScreen(int32_t /*x*/, int32_t /*y*/, int32_t& /*sx*/, int32_t& /*sy*/) const { return false; }
+    // An effect animation of a kind 0..96 at a screen point: a handle, 0 when
+    // refused (quick, no screen, another kind); moved and stopped by its handle.
+    virtual int32_t StartStepEffect(int32_t /*kind*/, int32_t /*x*/, int32_t /*y*/, bool /*loop*/) { return 0; }
+    virtual void MoveStepEffect(int32_t /*handle*/, int32_t /*x*/, int32_t /*y*/) {}
+    virtual void StopStepEffect(int32_t /*handle*/) {}
+    // The message of the id in the message window; returns once it is closed
+    // (or the program is asked to quit). The modal stack is left as it was.
+    virtual void ShowBattleMessage(int32_t /*messageId*/) {}
+    // An advisor's remark: the message of the id said through the rule-message
+    // window in the rule number's way. address (Shift-JIS) fills the first tag;
+    // null names the advisor and the advised officer instead. Modal as above.
+    virtual void ShowAdvice(int32_t /*messageId*/, int32_t /*ruleNumber*/, const char* /*address*/) {}
+    // ---- end of mechanical steps ----
 };
 
 // Shows and plays nothing: the queue of a battle without a screen.

@@ -124,27 +124,7 @@ void CBtlDirectionEndReason::Start(const DirectionRequest& r) {
 
 void CBtlDirectionEndReason::RestoreBattleView() { Shown().RestoreBattleView(false); }
 
-// --- camera, zoom, sound, resumption ----------------------------------------------------------
-
-void CBtlDirectionCameraMove::Start(const DirectionRequest& r) {
-    CBtlDirectionBase::Start(r);
-    x = r.param[0];
-    y = r.param[1];
-    durationMs = r.param[2];
-    Shown().StartCameraGlide(x, y, durationMs);
-}
-
-void CBtlDirectionCameraMove::Apply() { Shown().ClearCameraLock(); }
-
-void CBtlDirectionCameraZoom::Start(const DirectionRequest& r) {
-    CBtlDirectionPlain::Start(r);
-    Shown().SetZoom(r.param[0]);
-}
-
-void CBtlDirection2DSE::Start(const DirectionRequest& r) {
-    CBtlDirectionPlain::Start(r);
-    Shown().PlayBattleSe(r.param[0]);
-}
+// --- resumption ----------------------------------------------------------
 
 void CBtlDirectionResumption::Start(const DirectionRequest& r) {
     CBtlDirectionPlain::Start(r);

@@ -47,8 +47,37 @@ public:
     int32_t kind = -1;
     int32_t started = 0;
     int32_t brief = 0;
+    // ---- officer banner ----
+    // The leader's portrait and name plate while a step shows them.
+    CutInPart portraitPart = kNoCutInPart;
+    CutInPart platePart = kNoCutInPart;
+    // ---- end of officer banner ----
 
 protected:
+    // ---- officer banner ----
+    // Nothing for an inactive unit; else the banner of its leader on the
+    // unit's side (plate 2383 on the player's side, 2384 on the other).
+    void BuildOfficerBannerForUnit(int32_t unit);
+    // Portrait, then plate, built hidden; stops at the first that cannot be built.
+    void BuildOfficerBanner(int32_t unit, bool playerSide);
+    // Portrait centred at y - 64; plate at (portrait x - 35, y - 64 + 385).
+    // Nothing unless both parts exist.
+    void PlaceOfficerBanner(int32_t y);
+    // Both parts at once, only when both exist.
+    void ShowOfficerBanner(bool on);
+    void SetOfficerBannerAlpha(int32_t alpha);
+    // The face drawn again into the portrait (grey level 0).
+    void RedrawBannerPortrait();
+    // Plate first, then portrait; both handles become none.
+    void FreeOfficerBanner();
+    bool HasOfficerBanner() const { return portraitPart != kNoCutInPart && platePart != kNoCutInPart; }
+    // The third screen effect: 150 ms to level 128 at priority 0x2ffff.
+    void DimBattleScreen();
+    // The closing state the click skip also sends a step to.
+    void SetClosingState() { state = kStepClosingState; }
+    CutInPose portraitPose_{}, platePose_{};
+    // ---- end of officer banner ----
+
     IBtlDirectionTarget& Target() const { return *env_->target; }
     IBtlDirectionPresentation& Shown() const { return *env_->shown; }
     int32_t Waiting() const { return env_ && env_->waiting ? *env_->waiting : 0; }
@@ -131,31 +160,20 @@ public:
     int32_t reason = -1;
 };
 
-// Kind 12: a camera glide; its end lets the camera go.
-class CBtlDirectionCameraMove final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    void Apply() override;
-    int32_t x = 0, y = 0, durationMs = 0;
-};
-
-// Kind 13: the zoom state.
-class CBtlDirectionCameraZoom final : public CBtlDirectionPlain {
-public:
-    void Start(const DirectionRequest& r) override;
-};
-
-// Kind 18: a battle sound.
-class CBtlDirection2DSE final : public CBtlDirectionPlain {
-public:
-    void Start(const DirectionRequest& r) override;
-};
-
 // Kind 21: the resumption picture with its fixed timeline.
 class CBtlDirectionResumption final : public CBtlDirectionPlain {
 public:
     void Start(const DirectionRequest& r) override;
 };
+
+}  // namespace battle
+
+// ---- step groups ----
+// Each group's classes in a header of its own (read through this one).
+#include "battle/directions/steps/MechanicalSteps.h"
+// ---- end of step groups ----
+
+namespace battle {
 
 // One object of each step class in kind order.
 struct DirectionStepSet {
@@ -173,15 +191,15 @@ struct DirectionStepSet {
     CBtlDirectionPlain gateBroken;
     CBtlDirectionCameraMove cameraMove;
     CBtlDirectionCameraZoom cameraZoom;
-    CBtlDirectionPlain effect;
-    CBtlDirectionPlain effectArrow;
-    CBtlDirectionPlain msg;
-    CBtlDirectionPlain msgAdvice;
+    CBtlDirectionEffect effect;
+    CBtlDirectionEffectArrow effectArrow;
+    CBtlDirectionMsg msg;
+    CBtlDirectionMsgAdvice msgAdvice;
     CBtlDirection2DSE se2d;
     CBtlDirectionPlain image;
     CBtlDirectionPlain image2;
     CBtlDirectionResumption resumption;
-    CBtlDirectionPlain wait;
+    CBtlDirectionWait wait;
 
     // Entry k plays kind k.
     std::array<CBtlDirectionBase*, kDirectionKinds> Table() {

@@ -185,4 +185,35 @@ void RecordingDirectionPresentation::SetCameraPosition(int32_t x, int32_t y) {
     Log("camera at " + Num(x) + " " + Num(y));
 }
 
+// ---- mechanical steps ----
+
+bool RecordingDirectionPresentation::BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const {
+    if (noView) return false;
+    sx = (x >> 10) - scrollX;
+    sy = (y >> 10) - scrollY;
+    return true;
+}
+
+int32_t RecordingDirectionPresentation::StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) {
+    if (kind < 0 || kind >= refuseEffectsFrom) {
+        Log("effect refused " + std::to_string(kind));
+        return 0;
+    }
+    const int32_t h = nextHandle_++;
+    Log("effect " + std::to_string(kind) + " at " + std::to_string(x) + "," + std::to_string(y) +
+        (loop ? " loop" : "") + " #" + std::to_string(h));
+    return h;
+}
+
+void RecordingDirectionPresentation::MoveStepEffect(int32_t handle, int32_t x, int32_t y) {
+    Log("effect move " + std::to_string(handle) + " to " + std::to_string(x) + "," + std::to_string(y));
+}
+
+void RecordingDirectionPresentation::ShowAdvice(int32_t id, int32_t rule, const char* address) {
+    lastAddress = address ? address : "";
+    Log("advice " + std::to_string(id) + " rule " + std::to_string(rule) + (address ? " by name" : " by officers"));
+}
+
+// ---- end of mechanical steps ----
+
 }  // namespace battle

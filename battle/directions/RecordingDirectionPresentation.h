@@ -112,6 +112,25 @@ public:
     bool CameraGliding() const override { return cameraGlides; }
     void ShowUnitMarkers(bool on) override { Log(on ? "markers on" : "markers off"); }
 
+    // ---- mechanical steps ----
+    // The camera reports standing at the glide's target unless it glides.
+    bool CameraAt(int32_t, int32_t) const override { return !cameraGlides; }
+    // Battle positions map to screen points by dropping the fraction bits and
+    // subtracting the scroll; false while noView is set.
+    bool BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const override;
+    int32_t StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) override;
+    void MoveStepEffect(int32_t handle, int32_t x, int32_t y) override;
+    void StopStepEffect(int32_t handle) override { Log("effect stop " + std::to_string(handle)); }
+    void ShowBattleMessage(int32_t id) override { Log("message " + std::to_string(id)); }
+    void ShowAdvice(int32_t id, int32_t rule, const char* address) override;
+    int32_t scrollX = 0, scrollY = 0;
+    bool noView = false;
+    // Effects refused from this kind up (the real screen refuses above 96).
+    int32_t refuseEffectsFrom = 97;
+    // The address of the last advice (empty: the officers were named).
+    std::string lastAddress;
+    // ---- end of mechanical steps ----
+
 private:
     CutInPart next_ = 1;
     int32_t nextHandle_ = 1;

@@ -22,6 +22,7 @@
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
+#include "frame/Game.h"
 #include "frame/Input.h"
 #include "frame/system/Log.h"
 #include "rules/cities/CityEconomy.h"
@@ -302,7 +303,10 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     screen_.reset();
     if (!quick)
         if (BattleScreenFactory factory = GetBattleScreenFactory()) screen_ = factory(db_, *harness_);
-    if (screen_) harness_->SetPresentation(&screen_->Presentation());
+    if (screen_) {
+        harness_->SetPresentation(&screen_->Presentation());
+        harness_->SetDirectionPresentation(screen_->DirectionPresentation());
+    }
     if (!quick) ShowBattleLoadingView();
     const int32_t started = harness_->Start(setup, o);
     if (!quick) HideBattleLoadingView();
@@ -312,6 +316,8 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         return 0;
     }
     CBtlSceneManager& scene = harness_->Scene();
+    // A shown battle plays the tactics' cut-ins as the player set them.
+    if (screen_) harness_->Units().cutInOption = GetTacticCutInOption();
     if (!quick) {
         const int32_t tune = GetBattleBgm(db_, scene.state.currentTune, o.playerSide, setup.mapCode);
         SetBattleBgm(scene.state, tune == 38 ? 9 : tune == 39 ? 7 : tune - 14);
@@ -525,6 +531,7 @@ void BattleDriver::FreeBattleMemory() {
     if (harness_) harness_->Release();
     if (screen_) {
         harness_->SetPresentation(nullptr);
+        harness_->SetDirectionPresentation(nullptr);
         screen_.reset();
     }
     setup_ = nullptr;

@@ -22,6 +22,7 @@ class BtlList;
 namespace battle {
 
 class IBattleResources;
+class IBtlDirectionPresentation;
 class BattleHarness;
 class CBtlSceneManager;
 struct BattleState;
@@ -98,6 +99,8 @@ class IBattleScreenSession {
 public:
     virtual ~IBattleScreenSession() = default;
     virtual IBattleScenePresentation& Presentation() = 0;
+    // What the presentation steps show through (null: the headless form).
+    virtual IBtlDirectionPresentation* DirectionPresentation() { return nullptr; }
     // One frame of the program (input, drawing); false once the program is closing.
     virtual bool StepProgramFrame() = 0;
 };

@@ -153,11 +153,14 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     // A paused frame changes nothing a rule reads but through the pause log's
     // commands: the banners hold still with the battle.
     const bool pausedFrame = s.paused != 0;
+    // So does a frame the presentation held from its start: the one its last
+    // step ends in advances nothing either.
+    const bool heldFrame = s.presentationBusy != 0;
     UpdateBattleClock();
     shown.FrameAfterClock(s);
     // The banners come after the selection, before the tune (their triggers
     // ran with the clock).
-    if (!pausedFrame) banners_->UpdateBanners();
+    if (!pausedFrame && !heldFrame) banners_->UpdateBanners();
     FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);
@@ -428,10 +431,12 @@ void CBtlSceneManager::FastTick() {
     ++s.tickCount;
     s.stepCount = s.tickCount / n;
     s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
+    const bool heldTick = s.presentationBusy != 0;
     UpdateBattleClock();
     // A battle that began shown plays its banners on this path too, one step a
-    // tick as a frame of 100 ms would (a quick battle queues none).
-    if (!s.quickAtStart) banners_->UpdateBanners();
+    // tick as a frame of 100 ms would (a quick battle queues none), and holds
+    // them in the ticks the presentation held.
+    if (!s.quickAtStart && !heldTick) banners_->UpdateBanners();
 }
 
 int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {

@@ -25,7 +25,7 @@ BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::si
 }
 
 void BattleHarness::Connect() {
-    directions_.Connect(&directionTarget_, nullptr);
+    directions_.Connect(&directionTarget_, directionPresentation_);
     directions_.InitBtlDirectionSteps();
     directions_.SetJournal(&played_);
     units_.SetSingleCombat(&duels_);
@@ -72,6 +72,14 @@ bool ScriptedBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManag
 
 void BattleHarness::SetPresentation(IBattleScenePresentation* presentation) {
     presentation_ = presentation;
+    Connect();
+}
+
+void BattleHarness::SetDirectionPresentation(IBtlDirectionPresentation* shown) {
+    if (shown == directionPresentation_) return;
+    // The steps let go of what the old presentation holds for them first.
+    directions_.ReleaseBtlDirectionSteps();
+    directionPresentation_ = shown;
     Connect();
 }
 
@@ -184,6 +192,8 @@ int32_t BattleHarness::Frame() { return started_ && scene_.state.setup ? scene_.
 
 void BattleHarness::Release() {
     if (!started_) return;
+    // A step torn down mid-way frees what it shows (parts, layer, work-surface claim).
+    directions_.ReleaseBtlDirectionSteps();
     scene_.ReleaseBattleScene();
     // A set-up that failed before the scene registered leaves the battlefield to close here.
     grid_.Release();

@@ -103,6 +103,8 @@ public:
 
     // Null: headless.
     void SetPresentation(IBattleScenePresentation* presentation);
+    // The presentation the direction queue's steps show through (null: the headless one).
+    void SetDirectionPresentation(IBtlDirectionPresentation* shown);
     // Begin, open the battlefield and set the scene up: 1, or 0 with everything released.
     int32_t Start(const BattleSetup& setup, const HarnessOptions& options = {});
     // ResolveBattleFast for a quick battle; 0 when no battle was started.
@@ -162,6 +164,7 @@ private:
     SingleCombatRunner duels_{scene_};
     std::vector<PlayedDirection> played_;
     IBattleScenePresentation* presentation_ = nullptr;
+    IBtlDirectionPresentation* directionPresentation_ = nullptr;
     bool started_ = false;
     std::vector<ScriptedCommand> script_;
     std::size_t scriptCursor_ = 0;

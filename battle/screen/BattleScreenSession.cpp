@@ -6,6 +6,21 @@
 
 namespace battle::screen {
 
+StepPresentationParts StepPartsFor(CGameData* db, BattleHarness& harness, CBattleScreen& screen) {
+    StepPresentationParts p;
+    p.db = db;
+    p.harness = &harness;
+    p.screen = &screen;
+    p.width = screen.ScreenSize()[0];
+    p.height = screen.ScreenSize()[1];
+    return p;
+}
+
+BattleScreenSession::BattleScreenSession(BattleHarness& harness, const BattleScreenParts& parts)
+    : screen_(harness, parts), steps_(StepPartsFor(parts.db, harness, screen_)) {}
+
+BattleScreenSession::~BattleScreenSession() { steps_.ReleaseAll(); }
+
 bool BattleScreenSession::StepProgramFrame() { return StepFrame() == 0; }
 
 std::unique_ptr<IBattleScreenSession> MakeDisplayBattleScreen(CGameData& db, BattleHarness& harness) {

@@ -230,12 +230,14 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
     case kCmdReserve: m.ReplenishUnitsFromReserve(static_cast<uint32_t>(c.args[0])); return;
     case kCmdTactic: {
         if (c.args[0] < 0 || c.args[0] > 31 || !m.GetActiveUnit(c.args[0])) return Refuse(c, "unit");
-        const int32_t first = s && s->kind != 0 ? 1 : m.cutInOption;
+        // The tactic plays in its short form outside an ordinary battle and
+        // while the player has the tactic cut-ins switched off.
+        const int32_t brief = (s && s->kind != 0) || m.cutInOption == 0 ? 1 : 0;
         if (!d) return;
         if (marked && s && s->hold)
-            d->ApplyBtlDirectionAtOnce(kDirTactic, c.args[0], first);
+            d->ApplyBtlDirectionAtOnce(kDirTactic, c.args[0], 0);
         else
-            d->PostBtlDirection(kDirTactic, c.args[0], first, 0);
+            d->PostBtlDirectionRequest(kDirTactic, brief, c.args[0], 0, 0);
         return;
     }
     case kCmdSecretPlan: {

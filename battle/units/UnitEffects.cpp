@@ -777,7 +777,7 @@ void CUnitFormation::UpdateLifeState() {
             if (fate == kFateCaptured && defeatedBy)
                 d->PostBtlDirectionRequest(kDirArrest, 0, unitIndex, defeatedBy->unitIndex, 0);
             else if (fate == kFateKilled)
-                d->PostBtlDirectionRequest(kDirDeath, 0, unitIndex, s ? s->kind : 0, 0);
+                d->PostBtlDirectionRequest(kDirDeath, s && s->kind != 0 ? 1 : 0, unitIndex, 0, 0);  // brief outside an ordinary battle
             else if (fate == kFateEscaped)
                 d->PostBtlDirectionRequest(kDirRetreat, 0, unitIndex, 0, 0);
         }
@@ -799,7 +799,7 @@ void CUnitFormation::UpdateLifeState() {
         destinationObject = nullptr;
         ClearLinks(*this);
         displayFlags &= ~(kDisplayHighlighted | kDisplaySelected);
-        if (d) d->PostBtlDirectionRequest(kDirRout, 0, unitIndex, 1, 0);
+        if (d) d->PostBtlDirectionRequest(kDirRout, 1, unitIndex, 0, 0);  // always the short form
     } else if (IsLeaderOnly() && troops > 0) {
         flags &= ~kUnitLeaderOnly;
         if (orders) orders->Clear();

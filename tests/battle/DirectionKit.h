@@ -97,6 +97,15 @@ public:
     void ActivateSecretPlan(int32_t side, int32_t strength) override {
         Log("plan " + std::to_string(side) + " " + std::to_string(strength));
     }
+    // ---- mechanical steps ----
+    bool PlayerEntryName(char (&out)[20]) const override {
+        if (!hasPlayerName) return false;
+        for (std::size_t i = 0; i < 20; ++i) out[i] = playerName[i];
+        return true;
+    }
+    bool hasPlayerName = false;
+    std::array<char, 20> playerName{};
+    // ---- end of mechanical steps ----
 
     // ---- fate steps ----
     bool IsPlayerSide(int32_t s) const override { return (s == 0 || s == 1) && playerSides[static_cast<std::size_t>(s)]; }

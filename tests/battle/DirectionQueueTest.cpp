@@ -115,11 +115,12 @@ TEST_F(QueueTest, StepsThatFinishInTheirFirstTickAreFollowedInTheSameCall) {
         target.quick = quick;
         shown.calls.clear();
         played.clear();
-        q.PostBtlDirection(kDirWait, 500, 0, 0);
+        // A sound finishes in its first tick.
+        q.PostBtlDirection(kDir2DSound, 18, 0, 0);
         q.PostBtlDirection(kDirRetreat, 1, 0, 0);
         q.PostBtlDirection(kDirEndReason, 2, 0, 0);
         Run();
-        EXPECT_EQ(PlayedKinds(), (std::vector<int32_t>{kDirWait, kDirRetreat, kDirEndReason}));
+        EXPECT_EQ(PlayedKinds(), (std::vector<int32_t>{kDir2DSound, kDirRetreat, kDirEndReason}));
         EXPECT_EQ(q.GetRunningBtlDirectionKind(), -1);
         EXPECT_FALSE(q.IsBusy());
         // The window input goes off for a presented step and on again at its end; never in quick mode.

@@ -461,6 +461,55 @@ TEST_F(UnitBehaviourTest, WaypointKeepWithTacticAndPlanCommands) {
     EXPECT_EQ(u->viaA->count, 0);
 }
 
+// ---- brief posts ----
+// The tactic, death and rout posts carry the short-form flag in the request's
+// brief word: a tactic is brief outside an ordinary battle or with the cut-ins
+// switched off, a death outside an ordinary battle, a rout always.
+TEST_F(UnitBehaviourTest, TheShortFormFlagOfTacticDeathAndRoutPostsIsTheBriefWord) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* e = Add(16, 60, 10);
+    ASSERT_TRUE(u && e);
+    struct Row {
+        int32_t battleKind, cutInOption, brief;
+    };
+    const Row rows[] = {{0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {1, 0, 1}, {2, 1, 1}};
+    for (const Row& r : rows) {
+        directions.posted.clear();
+        scene.kind = r.battleKind;
+        manager->cutInOption = r.cutInOption;
+        Run(kCmdTactic, {0});
+        ASSERT_EQ(directions.posted.size(), 1u);
+        EXPECT_EQ(directions.posted[0].kind, kDirTactic);
+        EXPECT_EQ(directions.posted[0].param[0], 0);
+        EXPECT_EQ(directions.posted[0].brief, r.brief) << "kind " << r.battleKind << " option " << r.cutInOption;
+        EXPECT_EQ(directions.posted[0].param[1], 0) << "the flag is not a parameter";
+    }
+    // A unit whose troops are gone routs, briefly, in any battle.
+    for (int32_t kind : {0, 1}) {
+        directions.posted.clear();
+        scene.kind = kind;
+        u->flags &= ~(kUnitLeaderOnly | kUnitOut);
+        u->troops = 0;
+        u->UpdateLifeState();
+        ASSERT_EQ(directions.posted.size(), 1u) << kind;
+        EXPECT_EQ(directions.posted[0].kind, kDirRout);
+        EXPECT_EQ(directions.posted[0].brief, 1);
+        EXPECT_EQ(directions.posted[0].param[1], 0);
+    }
+    // Outside an ordinary battle a defeated leader dies, and his death is brief.
+    directions.posted.clear();
+    scene.kind = 1;
+    e->morale = 0;
+    e->UpdateLifeState();
+    ASSERT_EQ(directions.posted.size(), 1u);
+    EXPECT_EQ(directions.posted[0].kind, kDirDeath);
+    EXPECT_EQ(directions.posted[0].brief, 1);
+    EXPECT_EQ(directions.posted[0].param[0], e->unitIndex);
+    EXPECT_EQ(directions.posted[0].param[1], 0);
+}
+// ---- end of brief posts ----
+
 TEST_F(UnitBehaviourTest, CanMoveToAndCanUnitAttack) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);

@@ -1,6 +1,9 @@
 #include "battle/screen/steps/BattleStepPresentation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
@@ -8,6 +11,20 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/ScreenPoints.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/sound/BattleSound.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "frame/Input.h"
+#include "graphics/text/TextArea.h"
+#include "rules/core/RuleRequest.h"
+#include "ui/MessageService.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 // ---- small tactic cut-ins ----
 #include "battle/screen/BattleScreen.h"
@@ -173,7 +190,9 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
     case CutInArt::TacticPicture:
         return copyImage(137, 2509 + spec.id);
     case CutInArt::Plate:
-        return copyImage(136, spec.id);
+        if (!copyImage(136, spec.id)) return false;
+        DrawPlateTexts(s);
+        return true;
     case CutInArt::WorkPicture: {
         const VxPoint size = spec.width > 0 && spec.height > 0 ? VxPoint{spec.width, spec.height} : WorkPictureSize(spec.id);
         CVexorSurface* work = claimed_ ? LoadImageToWorkSurface(size, spec.id) : nullptr;
@@ -191,6 +210,12 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
     }
     case CutInArt::Portrait:
         if (!MakeOwn(s, kPortraitW, kPortraitH)) return false;
+        if (!DrawPortrait(s)) {
+            // No leader or no face: no portrait (and so no banner).
+            DeleteSurface(s.own);
+            s.own = nullptr;
+            return false;
+        }
         return true;
     case CutInArt::Blank:
         return MakeOwn(s, spec.width > 0 ? spec.width : 1, spec.height > 0 ? spec.height : 1);
@@ -367,5 +392,174 @@ void BattleStepPresentation::ShowUnitMarkers(bool shown) {
     if (parts_.screen) parts_.screen->ShowUnitMarkers(shown);
 }
 // ---- end of small tactic cut-ins ----
+
+// ---- the officer banner's contents ------------------------------------------------------
+
+namespace {
+const CUnitFormation* ShownUnit(BattleHarness* harness, int32_t unit) {
+    return harness && unit >= 0 && unit < 32 ? harness->Units().GetActiveUnit(unit) : nullptr;
+}
+constexpr VxRect kPlateNameBox{51, 26, 240, 48};
+constexpr VxRect kPlateForceBox{63, 0, 168, 24};
+constexpr int32_t kNameWorkW = 320, kNameWorkH = 64;
+}  // namespace
+
+bool BattleStepPresentation::DrawPortrait(Slot& s) {
+    const CUnitFormation* u = ShownUnit(parts_.harness, s.spec.unit);
+    const CPerson* leader = parts_.db && u && u->entry && u->entry->officer >= 0
+                                ? parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer))
+                                : nullptr;
+    FacePicture face;
+    if (!leader || !LoadFacePicture(leader->Get(PersonField::face), 0, &face) || !face.surface) {
+        GetErrLog().Writef("battle steps: unit %d has no leader's face; no portrait\n", s.spec.unit);
+        return false;
+    }
+    s.own->Clear();
+    s.own->CopyScaled({0, 0, kPortraitW, kPortraitH}, face.surface, {face.rect.x, face.rect.y, face.rect.w, face.rect.h});
+    s.source = face.surface;
+    s.sourceRect = face.rect;
+    return true;
+}
+
+void BattleStepPresentation::DrawPlateTexts(Slot& s) {
+    const CUnitFormation* u = ShownUnit(parts_.harness, s.spec.unit);
+    if (!s.own || !u || !u->entry) return;
+    // The officer's name, centred at font size 2 on a work surface, blended into its box.
+    CVexorSurface* work = NewSurface(Allocator());
+    if (work && work->Create(kNameWorkW, kNameWorkH, Allocator())) {
+        CTextArea text;
+        text.InitOnSurface(work, 0, 0, 0, 0);
+        text.SetFontSize(2);
+        text.DrawTextCentred(FormatBattleUnitName(*u->entry));
+        s.own->BlendScaled({kPlateNameBox.x, kPlateNameBox.y, kPlateNameBox.w, kPlateNameBox.h}, work,
+                           {0, 0, kNameWorkW, kNameWorkH}, 255);
+    }
+    DeleteSurface(work);
+    // "%s軍" with the force's 20-byte name, at font size 1 straight on the plate.
+    const BattleState& st = parts_.harness->Scene().state;
+    if (!st.setup || u->armySlot < 0 || u->armySlot >= kBattleArmySlots) return;
+    char force[kSlotNameBytes + 1] = {};
+    std::memcpy(force, st.setup->slotName[u->armySlot], kSlotNameBytes);
+    char line[kSlotNameBytes + 4] = {};
+    std::snprintf(line, sizeof line, "%s\x8c\x52", force);
+    CTextArea text;
+    text.InitOnSurface(s.own, kPlateForceBox.x, kPlateForceBox.y, s.w - kPlateForceBox.x - kPlateForceBox.w,
+                       s.h - kPlateForceBox.y - kPlateForceBox.h);
+    text.SetFontSize(1);
+    text.DrawTextCentred(line);
+}
+
+// ---- the screen the steps stand on -------------------------------------------------------
+
+void BattleStepPresentation::BeginPresentedStep() {
+    if (parts_.screen) parts_.screen->Input().ClearDragState();
+    StepFrame();
+}
+
+void BattleStepPresentation::ResetClickLatch() { ::ResetClickLatch(); }
+bool BattleStepPresentation::ConsumeClick() { return ::ConsumeClick(); }
+
+void BattleStepPresentation::RestoreBattleView(bool windows) {
+    if (!parts_.screen) return;
+    parts_.screen->Input().ClearDragState();
+    if (windows) parts_.screen->ShowBattleWindows(true);
+}
+
+void BattleStepPresentation::ActivateBattleWindows() {
+    if (parts_.screen) parts_.screen->ShowBattleWindows(true);
+}
+
+void BattleStepPresentation::ShowBattleWindows(bool on) {
+    if (parts_.screen) parts_.screen->ShowBattleWindows(on);
+}
+
+void BattleStepPresentation::StartCameraGlide(int32_t x, int32_t y, int32_t ms) {
+    // Refused by the camera while it is locked.
+    if (parts_.screen) parts_.screen->Camera().CentreOn({x, y}, ms);
+}
+
+void BattleStepPresentation::SetCameraLock(bool on) {
+    if (parts_.screen) parts_.screen->Camera().Camera().lock = on ? 1 : 0;
+}
+
+bool BattleStepPresentation::CameraGliding() const {
+    return parts_.screen && parts_.screen->Camera().Camera().scripted.kind != kCameraIdle;
+}
+
+bool BattleStepPresentation::CameraAt(int32_t, int32_t) const { return !CameraGliding(); }
+
+void BattleStepPresentation::SetZoom(int32_t zoom) {
+    if (parts_.screen && parts_.screen->Camera().Zoom() != zoom) parts_.screen->Camera().SetZoom(zoom);
+}
+
+void BattleStepPresentation::PlayBattleSe(int32_t id) {
+    if (parts_.harness) battle::PlayBattleSe(parts_.harness->Scene().state, id);
+}
+
+bool BattleStepPresentation::UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const {
+    const CUnitFormation* u = ShownUnit(parts_.harness, unit);
+    if (!u) return false;
+    Vec2 at;
+    u->GetPosition(at);
+    return BattlePointToScreen(at.x, at.y, x, y);
+}
+
+bool BattleStepPresentation::BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const {
+    if (!parts_.harness) return false;
+    const Vec2 p = UnitPosToMapPoint(parts_.harness->View(), &parts_.harness->Grid(), {x, y});
+    sx = p.x;
+    sy = p.y;
+    return true;
+}
+
+int32_t BattleStepPresentation::StartStepEffect(int32_t kind, int32_t x, int32_t y, bool) {
+    // Kinds above 96 and quick battles play nothing.
+    if (kind < 0 || kind > 96 || !parts_.screen || !parts_.harness || parts_.harness->Scene().state.quick) return 0;
+    if (!parts_.screen->Effects().Created()) return 0;
+    return parts_.screen->Effects().StartEffect(kind, ScreenToUnitPos(parts_.harness->View(), {x, y}));
+}
+
+int32_t BattleStepPresentation::PlayEffectAt(int32_t x, int32_t y, int32_t effect, uint32_t) {
+    return StartStepEffect(effect, x, y, false);
+}
+
+bool BattleStepPresentation::EffectPlaying(int32_t handle) const {
+    return handle != 0 && parts_.screen && parts_.screen->Effects().Created() &&
+           parts_.screen->Effects().IsEffectRunning(handle);
+}
+
+void BattleStepPresentation::MoveStepEffect(int32_t handle, int32_t x, int32_t y) {
+    if (handle != 0 && parts_.screen && parts_.harness && parts_.screen->Effects().Created())
+        parts_.screen->Effects().MoveEffect(handle, ScreenToUnitPos(parts_.harness->View(), {x, y}));
+}
+
+void BattleStepPresentation::StopStepEffect(int32_t handle) {
+    if (handle != 0 && parts_.screen && parts_.screen->Effects().Created()) parts_.screen->Effects().ReleaseEffect(handle);
+}
+
+void BattleStepPresentation::ShowBattleMessage(int32_t messageId) {
+    if (!parts_.db || messageId < 0) return;
+    const std::string text = RuleRequestText(*parts_.db, RuleRequest(messageId));
+    GetMessageService().ShowMessage(text.c_str(), 1, 0);
+}
+
+void BattleStepPresentation::ShowAdvice(int32_t messageId, int32_t ruleNumber, const char* address) {
+    if (!parts_.db || messageId < 0) return;
+    RuleRequest r(messageId);
+    const CPerson* advisor = nullptr;
+    if (parts_.harness) {
+        const BattleState& st = parts_.harness->Scene().state;
+        const int32_t side = GetPlayerSide(st);
+        const int32_t officer = st.setup && (side == 0 || side == 1) ? st.setup->strategist[side] : -1;
+        if (officer >= 0) advisor = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(officer));
+        if (!address && officer >= 0) r.Tag(RecordKind::Person, officer, 0);
+    }
+    if (address) r.Text(0, address);
+    const std::string text = RuleRequestText(*parts_.db, r);
+    IMessageService& m = GetMessageService();
+    m.OpenRuleMessage();
+    m.SayRuleMessage(ruleNumber, text.c_str(), advisor);
+    m.CloseRuleMessage();
+}
 
 }  // namespace battle::screen

@@ -71,6 +71,29 @@ public:
     void SetScreenSize(int32_t w, int32_t h) { parts_.width = w, parts_.height = h; }
 
     // --- the seam -------------------------------------------------------------------------
+    void BeginPresentedStep() override;
+    void ResetClickLatch() override;
+    bool ConsumeClick() override;
+    void RestoreBattleView(bool windows) override;
+    void ActivateBattleWindows() override;
+    void ShowBattleWindows(bool on) override;
+    void StartCameraGlide(int32_t x, int32_t y, int32_t ms) override;
+    void ClearCameraLock() override { SetCameraLock(false); }
+    void SetCameraLock(bool on) override;
+    bool CameraGliding() const override;
+    bool CameraAt(int32_t x, int32_t y) const override;
+    void SetZoom(int32_t zoom) override;
+    void PlayBattleSe(int32_t id) override;
+    bool UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const override;
+    bool BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const override;
+    int32_t StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) override;
+    int32_t PlayEffectAt(int32_t x, int32_t y, int32_t effect, uint32_t colour) override;
+    bool EffectPlaying(int32_t handle) const override;
+    void MoveStepEffect(int32_t handle, int32_t x, int32_t y) override;
+    void StopStepEffect(int32_t handle) override;
+    void ShowBattleMessage(int32_t messageId) override;
+    void ShowAdvice(int32_t messageId, int32_t ruleNumber, const char* address) override;
+
     int32_t ScreenWidth() const override { return parts_.width; }
     int32_t ScreenHeight() const override { return parts_.height; }
     void StepFrame() override;
@@ -125,6 +148,10 @@ private:
     void HoldSet(int32_t set);
     void DropSets();
     void FreeSlot(Slot& s);
+    // Fills a plate part with the officer's name and his force's.
+    void DrawPlateTexts(Slot& s);
+    // Draws the unit leader's face into a portrait part; false without one.
+    bool DrawPortrait(Slot& s);
 
     StepPresentationParts parts_;
     std::array<Slot, kStepPartCapacity> slots_;

@@ -136,7 +136,6 @@ TEST_F(StepPresentationTest, MissingArtIsAPlainStandInAndTheCutInGoesOn) {
         {CutInArt::WorkPicture, 0, 441, 0, 0, 1280, 900},
         {CutInArt::WorkPicture, 0, 445, 0, 0, 1500, 448},
         {CutInArt::WorkPicture, 0, 420, 0, 0, 1280, 448},
-        {CutInArt::Portrait, 0, 0, 0, 0, kPortraitW, kPortraitH},
     };
     for (const Case& c : cases) {
         CutInPartSpec spec;
@@ -153,12 +152,16 @@ TEST_F(StepPresentationTest, MissingArtIsAPlainStandInAndTheCutInGoesOn) {
         EXPECT_EQ(h, c.h) << c.id;
         CVexorSurface* s = shown->PartSurface(p);
         ASSERT_NE(s, nullptr);
-        if (c.art != CutInArt::Portrait) {
-            EXPECT_EQ(*s->PixelAt(w / 2, h / 2), 0xC0302820u) << c.id;
-            EXPECT_EQ(*s->PixelAt(0, 0), 0xFFB0A080u) << c.id;
-        }
+        EXPECT_EQ(*s->PixelAt(w / 2, h / 2), 0xC0302820u) << c.id;
+        EXPECT_EQ(*s->PixelAt(0, 0), 0xFFB0A080u) << c.id;
         shown->FreeCutInPart(p);
     }
+    EXPECT_EQ(shown->LiveParts(), 0);
+    // A portrait needs the unit's leader and his face: without them, no part (and no banner).
+    CutInPartSpec portrait;
+    portrait.art = CutInArt::Portrait;
+    portrait.unit = 3;
+    EXPECT_EQ(shown->BuildCutInPart(portrait), kNoCutInPart);
     EXPECT_EQ(shown->LiveParts(), 0);
 }
 
