@@ -192,6 +192,10 @@ public:
     virtual bool CameraGliding() const { return false; }
     // Markers and status icons over the units, hidden while target effects play.
     virtual void ShowUnitMarkers(bool) {}
+    // ---- tactic steps ----
+    // The leader's tactic line made ready before the cut-in plays it.
+    virtual void PreloadTacticVoice(int32_t /*unit*/) {}
+    // ---- end of tactic steps ----
 
     // ---- mechanical steps ----
     // Whether the camera stands exactly at the point (map pixels) a glide was asked to.

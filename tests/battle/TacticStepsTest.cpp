@@ -147,8 +147,8 @@ TEST_F(TacticStepTest, TheBuildMakesEveryPartHiddenExceptTheClosedBand) {
     EXPECT_EQ(shown.workSurfaceClaims, 1);
     ASSERT_NE(s.band, kNoCutInPart);
     ASSERT_NE(s.picture, kNoCutInPart);
-    ASSERT_NE(s.portrait, kNoCutInPart);
-    ASSERT_NE(s.plate, kNoCutInPart);
+    ASSERT_NE(s.portraitPart, kNoCutInPart);
+    ASSERT_NE(s.platePart, kNoCutInPart);
     // Category 5 on the player's side: picture 430.
     EXPECT_EQ(PartOf(s.picture).spec.art, CutInArt::WorkPicture);
     EXPECT_EQ(PartOf(s.picture).spec.id, 430);
@@ -159,10 +159,10 @@ TEST_F(TacticStepTest, TheBuildMakesEveryPartHiddenExceptTheClosedBand) {
     EXPECT_EQ(PartOf(s.light).spec.set, 130);
     EXPECT_EQ(PartOf(s.light).spec.id, 1998);
     EXPECT_FALSE(Pose(s.light).shown);
-    EXPECT_EQ(PartOf(s.plate).spec.id, 2383);
-    EXPECT_EQ(PartOf(s.portrait).spec.priority, 0x58000);
-    EXPECT_FALSE(Pose(s.portrait).shown);
-    EXPECT_FALSE(Pose(s.plate).shown);
+    EXPECT_EQ(PartOf(s.platePart).spec.id, 2383);
+    EXPECT_EQ(PartOf(s.portraitPart).spec.priority, 0x58000);
+    EXPECT_FALSE(Pose(s.portraitPart).shown);
+    EXPECT_FALSE(Pose(s.platePart).shown);
     // The band: a 10-pixel line at the right edge, centred vertically.
     const CutInPose band = Pose(s.band);
     EXPECT_TRUE(band.shown);
@@ -174,6 +174,7 @@ TEST_F(TacticStepTest, TheBuildMakesEveryPartHiddenExceptTheClosedBand) {
     EXPECT_EQ(shown.Of("windows"), std::vector<std::string>{"windows off"});
     EXPECT_EQ(shown.Of("screen effect"), std::vector<std::string>{"screen effect 2 150 128 0"});
     EXPECT_EQ(shown.Of("se "), std::vector<std::string>{"se 130"});
+    EXPECT_EQ(shown.Of("preload"), std::vector<std::string>{"preload tacticVoice 1"});
 }
 
 TEST_F(TacticStepTest, PortraitPlateAndBandFollowTheClock) {
@@ -182,22 +183,22 @@ TEST_F(TacticStepTest, PortraitPlateAndBandFollowTheClock) {
     CBtlDirectionSenpou& s = Step();
     // Before 150 ms nothing but the line shows.
     RunTo(140);
-    EXPECT_FALSE(Pose(s.portrait).shown);
+    EXPECT_FALSE(Pose(s.portraitPart).shown);
     RunTo(300);
-    CutInPose p = Pose(s.portrait);
+    CutInPose p = Pose(s.portraitPart);
     EXPECT_TRUE(p.shown);
     EXPECT_EQ(p.alpha, (300 - 150) * 255 / 280);
     EXPECT_EQ(p.x, (1280 - 360) / 2 - TacticPortraitOffset(300));
     EXPECT_EQ(p.y, (720 - 512) / 2 - 38);
     RunTo(600);
-    EXPECT_EQ(Pose(s.portrait).alpha, 255);
-    EXPECT_EQ(Pose(s.plate).alpha, (600 - 430) * 255 / 280);
-    EXPECT_EQ(Pose(s.plate).x, 1280 / 2 - 156 - 330);
-    EXPECT_EQ(Pose(s.plate).y, 720 / 2 + 125);
-    EXPECT_EQ(Pose(s.portrait).x, 460 - 244);
+    EXPECT_EQ(Pose(s.portraitPart).alpha, 255);
+    EXPECT_EQ(Pose(s.platePart).alpha, (600 - 430) * 255 / 280);
+    EXPECT_EQ(Pose(s.platePart).x, 1280 / 2 - 156 - 330);
+    EXPECT_EQ(Pose(s.platePart).y, 720 / 2 + 125);
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 - 244);
     RunTo(710);
-    EXPECT_EQ(Pose(s.portrait).x, 460 - 280);
-    EXPECT_EQ(Pose(s.plate).alpha, 255);
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 - 280);
+    EXPECT_EQ(Pose(s.platePart).alpha, 255);
     EXPECT_EQ(Pose(s.band).x, 1280);
     RunTo(770);
     EXPECT_EQ(Pose(s.band).x, 640);
@@ -213,9 +214,9 @@ TEST_F(TacticStepTest, PortraitPlateAndBandFollowTheClock) {
     EXPECT_EQ(Pose(s.band).src, (CutInRect{0, 0, 1280, 448}));
     EXPECT_EQ(Pose(s.band).y, (720 - 448) / 2);
     RunTo(2000);
-    EXPECT_EQ(Pose(s.portrait).x, 460 - TacticPortraitOffset(2000));
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 - TacticPortraitOffset(2000));
     RunTo(3300);
-    EXPECT_EQ(Pose(s.portrait).x, 460 - 330);
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 - 330);
     EXPECT_EQ(Pose(s.band).src, TacticBandRect(3300, false));
     RunTo(3390);
     EXPECT_EQ(Pose(s.band).src, (CutInRect{0, 219, 1280, 10}));
@@ -230,14 +231,14 @@ TEST_F(TacticStepTest, TheOtherSideMirrorsEverything) {
     Begin();
     CBtlDirectionSenpou& s = Step();
     EXPECT_EQ(PartOf(s.picture).spec.id, 431);
-    EXPECT_EQ(PartOf(s.plate).spec.id, 2384);
+    EXPECT_EQ(PartOf(s.platePart).spec.id, 2384);
     RunTo(600);
-    EXPECT_EQ(Pose(s.portrait).x, 460 + 244);
-    EXPECT_EQ(Pose(s.plate).x, 1280 / 2 + 156);
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 + 244);
+    EXPECT_EQ(Pose(s.platePart).x, 1280 / 2 + 156);
     RunTo(710);
-    EXPECT_EQ(Pose(s.portrait).x, 460 + 280);
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 + 280);
     RunTo(2000);
-    EXPECT_EQ(Pose(s.portrait).x, 460 + TacticPortraitOffset(2000));
+    EXPECT_EQ(Pose(s.portraitPart).x, 460 + TacticPortraitOffset(2000));
     const std::vector<CutInRedrawArgs>& redraws = PartOf(s.band).redraws;
     ASSERT_FALSE(redraws.empty());
     EXPECT_EQ(redraws.back().kind, CutInRedraw::TacticBand);
@@ -472,9 +473,9 @@ TEST_F(TacticStepTest, CentredOnSmallAndLargeScreens) {
         RunTo(2000);
         EXPECT_EQ(Pose(s.band).x, (r.w - 1280) / 2);
         EXPECT_EQ(Pose(s.band).y, (r.h - 448) / 2);
-        EXPECT_EQ(Pose(s.portrait).x, (r.w - 360) / 2 - TacticPortraitOffset(2000));
-        EXPECT_EQ(Pose(s.plate).x, r.w / 2 - 156 - 330);
-        EXPECT_EQ(Pose(s.plate).y, r.h / 2 + 125);
+        EXPECT_EQ(Pose(s.portraitPart).x, (r.w - 360) / 2 - TacticPortraitOffset(2000));
+        EXPECT_EQ(Pose(s.platePart).x, r.w / 2 - 156 - 330);
+        EXPECT_EQ(Pose(s.platePart).y, r.h / 2 + 125);
         RunToEnd();
     }
 }

@@ -19,10 +19,6 @@ constexpr int32_t kPlanStrengthDivisor = 203;
 
 // The cut-in's sounds: at the start, and when the band opens.
 constexpr int32_t kTacticStartSe = 130, kTacticOpenSe = 131;
-// The dimming behind the cut-in: screen effect 2, 150 ms to level 128.
-constexpr ScreenEffectRequest kTacticDim{2, 150, 0x2ffff, 128, 0};
-// The name plate: image 2383 on the player's side, 2384 on the other, of set 136.
-constexpr int32_t kPlateSet = 136, kPlatePlayer = 2383, kPlateOther = 2384;
 // The band's light: image 1998 of set 130.
 constexpr int32_t kLightSet = 130, kLightImage = 1998;
 // The unit sounds of the target effects: 180 + category.
@@ -150,15 +146,6 @@ void CBtlDirectionSenpou::PlayTacticTargetEffects() {
     shown.PlayUnitSe(unit, kTargetSeBase + tactic.category);
 }
 
-void CBtlDirectionSenpou::BuildBanner() {
-    // The portrait first: without it the plate is not built either.
-    IBtlDirectionPresentation& shown = Shown();
-    portrait = shown.BuildCutInPart({CutInArt::Portrait, 0, 0, unit, 0, 0, kBannerPriority});
-    if (portrait == kNoCutInPart) return;
-    plate = shown.BuildCutInPart({CutInArt::Plate, kPlateSet, playerSide ? kPlatePlayer : kPlateOther, unit, 0, 0,
-                                  kBannerPriority});
-}
-
 void CBtlDirectionSenpou::BuildCutIn() {
     IBtlDirectionPresentation& shown = Shown();
     const int32_t W = shown.ScreenWidth(), H = shown.ScreenHeight();
@@ -166,6 +153,7 @@ void CBtlDirectionSenpou::BuildCutIn() {
     shown.StepFrame();
     shown.PushCutInLayer();
     layerPushed = 1;
+    shown.PreloadTacticVoice(unit);
     // The tactic picture into work surface 1 (the band reads it every frame).
     const int32_t pictureId = timeline::TacticPictureId(tactic.category, playerSide != 0);
     if (pictureId < 0) {
@@ -186,16 +174,17 @@ void CBtlDirectionSenpou::BuildCutIn() {
     RedrawBand(false, true);
     const CutInRect line = timeline::TacticBandRect(0, true);
     PlaceBand(line, W, (H - line.h) / 2);
-    BuildBanner();
-    shown.StartScreenEffect(kTacticDim);
+    BuildOfficerBannerForUnit(unit);
+    DimBattleScreen();
     shown.PlayBattleSe(kTacticStartSe);
     holdsResources = 1;
 }
 
 void CBtlDirectionSenpou::FreeCutIn() {
     IBtlDirectionPresentation& shown = Shown();
-    // The banner (plate, then portrait), the band, the picture, the claim, the layer.
-    for (CutInPart* p : {&plate, &portrait, &band, &light, &picture}) {
+    // The banner (plate, then portrait), the band, the light, the picture, the claim, the layer.
+    FreeOfficerBanner();
+    for (CutInPart* p : {&band, &light, &picture}) {
         if (*p != kNoCutInPart) shown.FreeCutInPart(*p);
         *p = kNoCutInPart;
     }
@@ -212,11 +201,11 @@ void CBtlDirectionSenpou::SetAlpha(CutInPart part, CutInPose& pose, int32_t alph
 }
 
 void CBtlDirectionSenpou::PlacePortrait(int64_t limit) {
-    if (portrait == kNoCutInPart) return;
+    if (portraitPart == kNoCutInPart) return;
     int32_t w = 0, h = 0;
-    Shown().CutInPartSize(portrait, w, h);
+    Shown().CutInPartSize(portraitPart, w, h);
     portraitPose_.x = timeline::TacticPortraitX(elapsedMs, limit, Shown().ScreenWidth(), w, playerSide != 0);
-    Shown().PlaceCutInPart(portrait, portraitPose_);
+    Shown().PlaceCutInPart(portraitPart, portraitPose_);
 }
 
 void CBtlDirectionSenpou::PlaceBand(const CutInRect& rect, int32_t x, int32_t y) {
@@ -271,9 +260,9 @@ int32_t CBtlDirectionSenpou::Update(int32_t* elapsed) {
         }
         return 1;
     case kPortraitIn:
-        if (first && portrait != kNoCutInPart) {
+        if (first && portraitPart != kNoCutInPart) {
             int32_t w = 0, h = 0;
-            shown.CutInPartSize(portrait, w, h);
+            shown.CutInPartSize(portraitPart, w, h);
             portraitPose_ = CutInPose{};
             portraitPose_.x = (W - w) / 2;
             portraitPose_.y = (H - h) / 2 - 38;
@@ -283,31 +272,31 @@ int32_t CBtlDirectionSenpou::Update(int32_t* elapsed) {
         portraitPose_.alpha = timeline::TacticPortraitAlpha(t);
         PlacePortrait(INT64_MAX);
         if (t >= 430) {
-            SetAlpha(portrait, portraitPose_, 255);
+            SetAlpha(portraitPart, portraitPose_, 255);
             next(kPlateIn);
         }
         return 1;
     case kPlateIn:
-        if (first && plate != kNoCutInPart) {
+        if (first && platePart != kNoCutInPart) {
             int32_t w = 0, h = 0;
-            shown.CutInPartSize(plate, w, h);
+            shown.CutInPartSize(platePart, w, h);
             platePose_ = CutInPose{};
             platePose_.x = playerSide ? W / 2 - 156 - w : W / 2 + 156;
             platePose_.y = H / 2 + 125;
             platePose_.shown = true;
         }
         platePose_.alpha = timeline::TacticPlateAlpha(t);
-        if (plate != kNoCutInPart) shown.PlaceCutInPart(plate, platePose_);
+        if (platePart != kNoCutInPart) shown.PlaceCutInPart(platePart, platePose_);
         PlacePortrait(INT64_MAX);
         if (t >= 710) {
-            if (portrait != kNoCutInPart) {
+            if (portraitPart != kNoCutInPart) {
                 int32_t w = 0, h = 0;
-                shown.CutInPartSize(portrait, w, h);
+                shown.CutInPartSize(portraitPart, w, h);
                 portraitPose_.x = (W - w) / 2 + (playerSide ? -280 : 280);
                 portraitPose_.alpha = 255;
-                shown.PlaceCutInPart(portrait, portraitPose_);
+                shown.PlaceCutInPart(portraitPart, portraitPose_);
             }
-            SetAlpha(plate, platePose_, 255);
+            SetAlpha(platePart, platePose_, 255);
             next(kBandSlide);
         }
         return 1;

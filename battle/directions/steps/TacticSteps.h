@@ -24,8 +24,8 @@ public:
         kBuild = 1, kPortraitIn = 11, kPlateIn = 10, kBandSlide = 2, kBandOpen = 4,
         kTextsIn = 17, kHold = 9, kBandClose = 5, kClosed = 19,
     };
-    // Priorities of the band and of the banner on the cut-in's layer.
-    static constexpr int32_t kBandPriority = 0x30000, kBannerPriority = 0x58000;
+    // The band's priority on the cut-in's layer (the banner stands above it).
+    static constexpr int32_t kBandPriority = 0x30000;
     // The closing waits at most this long for the dimming to unwind.
     static constexpr uint32_t kClosingWaitCapMs = 1000;
     // The target effects play this long before the step ends.
@@ -48,8 +48,6 @@ public:
     int32_t playerSide = 0;
     CutInPart band = kNoCutInPart;
     CutInPart picture = kNoCutInPart;  // the tactic picture in work surface 1 (never shown)
-    CutInPart portrait = kNoCutInPart;
-    CutInPart plate = kNoCutInPart;
     CutInPart light = kNoCutInPart;    // image 1998 of set 130 (never shown; holds the set)
     int32_t layerPushed = 0;
     int32_t workClaimed = 0;
@@ -62,8 +60,6 @@ public:
 
 private:
     void BuildCutIn();
-    // The officer banner: portrait and plate, built hidden.
-    void BuildBanner();
     void FreeCutIn();
     void PlacePortrait(int64_t limit);
     void PlaceBand(const CutInRect& rect, int32_t x, int32_t y);
@@ -76,8 +72,6 @@ private:
     int32_t Close();
     void Finish();
     CutInPose bandPose_{};
-    CutInPose portraitPose_{};
-    CutInPose platePose_{};
 };
 
 // Kind 1: a side's secret plan with its strength.

@@ -27,7 +27,8 @@
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 // ---- small tactic cut-ins ----
-#include "battle/screen/BattleScreen.h"
+#include "data/records/Military.h"
+#include "rules/officers/OfficerVoice.h"
 // ---- end of small tactic cut-ins ----
 
 namespace battle::screen {
@@ -390,6 +391,38 @@ void BattleStepPresentation::ShowUnitTacticCutIn(int32_t unit) {
 
 void BattleStepPresentation::ShowUnitMarkers(bool shown) {
     if (parts_.screen) parts_.screen->ShowUnitMarkers(shown);
+}
+
+bool BattleStepPresentation::AnyOnScreen(std::span<const int32_t> units) const {
+    const int32_t w = parts_.width, h = parts_.height;
+    if (w <= 0 || h <= 0) return false;
+    for (int32_t unit : units) {
+        int32_t x = 0, y = 0;
+        if (UnitScreenPosition(unit, x, y) && x > 0 && x < w - 1 && y > 0 && y < h - 1) return true;
+    }
+    return false;
+}
+
+// The unit's leader and tactic records (false without either).
+bool BattleStepPresentation::LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const {
+    const CUnitFormation* u = parts_.harness && unit >= 0 && unit < 32 ? parts_.harness->Units().GetActiveUnit(unit) : nullptr;
+    if (!u || !parts_.db || !u->entry || u->entry->officer < 0) return false;
+    leader = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+    const int32_t tacticId = u->GetTacticId();
+    tactic = tacticId >= 0 ? parts_.db->GetTacticsElement().GetTactics(static_cast<uint32_t>(tacticId)) : nullptr;
+    return leader && tactic;
+}
+
+void BattleStepPresentation::PlayTacticVoice(int32_t unit) {
+    const CPerson* leader = nullptr;
+    const CTactics* tactic = nullptr;
+    if (LeaderTactic(unit, leader, tactic)) ::PlayTacticVoice(*parts_.db, leader, tactic, leader->Get(PersonField::face));
+}
+
+void BattleStepPresentation::PreloadTacticVoice(int32_t unit) {
+    const CPerson* leader = nullptr;
+    const CTactics* tactic = nullptr;
+    if (LeaderTactic(unit, leader, tactic)) ::PreloadTacticVoice(*parts_.db, leader, tactic, leader->Get(PersonField::face));
 }
 // ---- end of small tactic cut-ins ----
 

@@ -18,6 +18,8 @@
 #include "graphics/sprite/Sprite.h"
 
 class CGameData;
+class CPerson;
+class CTactics;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -117,6 +119,11 @@ public:
     void ShowUnitTacticCutIn(int32_t unit) override;
     // The units' markers hidden while the tactic's target effects play.
     void ShowUnitMarkers(bool shown) override;
+    // A unit of the list stands inside the screen (0 < x < W - 1, 0 < y < H - 1).
+    bool AnyOnScreen(std::span<const int32_t> units) const override;
+    // The leader's tactic line, in the leader's voice.
+    void PlayTacticVoice(int32_t unit) override;
+    void PreloadTacticVoice(int32_t unit) override;
     // ---- end of small tactic cut-ins ----
 
     // --- for tests and the gallery --------------------------------------------------------
@@ -128,6 +135,9 @@ public:
     CVexorSurface* PartSurface(CutInPart part) const;
 
 private:
+    // ---- small tactic cut-ins ----
+    bool LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const;
+    // ---- end of small tactic cut-ins ----
     struct Slot {
         CVexorSprite sprite;
         CVexorSurface* own = nullptr;      // the part's own surface (null: it shows work surface 1)

@@ -5,12 +5,17 @@
 // reaches them.
 #include <gtest/gtest.h>
 
+#include "../../DirectionKit.h"
 #include "../ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/cutins/TacticCutInPanel.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "data/records/Person.h"
 #include "tests/ui/WidgetHarness.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -113,6 +118,79 @@ TEST_F(ScreenCutInsTest, TheBriefTacticOfTheStepPresentationPushesTheSmallCutIn)
     BattleStepPresentation none(bare);
     none.ShowUnitTacticCutIn(mine);
     EXPECT_EQ(screen->SmallCutIns().Count(0), 1);
+}
+
+TEST_F(ScreenCutInsTest, TheFullTacticCutInOverAShownBattleHoldsTheMarksWhileItsTargetEffectsPlay) {
+    Open();
+    StepPresentationParts parts;
+    parts.db = db.get();
+    parts.harness = harness.get();
+    parts.screen = screen.get();
+    parts.width = kW;
+    parts.height = kH;
+    parts.frame = [] {};
+    BattleStepPresentation shown(parts);
+    ASSERT_FALSE(Slots(0, false).empty());
+    ASSERT_FALSE(Slots(1, false).empty());
+    const int32_t mine = Slots(0, false).front(), theirs = Slots(1, false).front();
+    // The view over the target.
+    Vec2 at;
+    screen->Camera().CentreOn(Unit(theirs)->GetPosition(at), 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        platform::AdvanceVirtualClock(16);
+        harness->Frame();
+    }
+    // A recording battle over the shown battle's slots: the user and one target.
+    directionkit::RecordingTarget target;
+    target.quick = false;
+    directionkit::FakeUnit user;
+    user.player = true;
+    user.tactic = TacticFacts{12, 40, 3};
+    user.targets = {theirs};
+    target.units[mine] = user;
+    target.units[theirs].player = false;
+    ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
+    CBtlDirectionManager q;
+    q.Connect(&target, &shown);
+    ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+    const int32_t targetsShown = shown.AnyOnScreen(std::span<const int32_t>(&theirs, 1)) ? 1 : 0;
+    q.PostBtlDirection(kDirTactic, mine, 0, 0);
+    int32_t ms = 10;
+    q.RunBtlDirectionQueue(&ms);
+    auto& step = *static_cast<CBtlDirectionSenpou*>(q.Step(kDirTactic));
+    // Picture, light, band and, when the leader's face can be read, the banner.
+    const CUnitFormation* u = Unit(mine);
+    const CPerson* leader = u && u->entry && u->entry->officer >= 0
+                                ? db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer))
+                                : nullptr;
+    FacePicture face;
+    const bool hasFace = leader && LoadFacePicture(leader->Get(PersonField::face), 0, &face) && face.surface;
+    EXPECT_NE(step.picture, kNoCutInPart);
+    EXPECT_EQ(step.portraitPart != kNoCutInPart, hasFace);
+    EXPECT_EQ(step.platePart != kNoCutInPart, hasFace);
+    EXPECT_EQ(shown.LiveParts(), hasFace ? 5 : 3);
+    EXPECT_TRUE(shown.HoldsWorkSurface());
+    EXPECT_EQ(step.effectsDone, targetsShown ? 0 : 1);
+    bool held = false;
+    int64_t t = 0;
+    while (q.IsBusy() && t < 10000) {
+        q.RunBtlDirectionQueue(&ms);
+        t += 10;
+        held = held || screen->Effects().Icons().Held();
+    }
+    EXPECT_FALSE(q.IsBusy());
+    EXPECT_EQ(t, targetsShown ? 4500 : 3500);
+    EXPECT_EQ(targetsShown, 1);
+    // The marks were held only while target effects played, and are let go.
+    EXPECT_EQ(held, targetsShown == 1);
+    EXPECT_FALSE(screen->Effects().Icons().Held());
+    EXPECT_EQ(shown.LiveParts(), 0);
+    EXPECT_EQ(shown.PushedLayers(), 0);
+    EXPECT_EQ(target.Of("gauge").size(), 1u);
+    EXPECT_FALSE(shown.HoldsWorkSurface());
+    q.ReleaseBtlDirectionSteps();
+    DestroyWorkSurfaces();
+    GetFrameSurfacePool() = FrameSurfacePool{};
 }
 
 }  // namespace

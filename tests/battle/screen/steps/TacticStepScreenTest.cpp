@@ -59,8 +59,11 @@ TEST_F(TacticStepScreenTest, TheCutInIsSpritesOnItsOwnLayerAndLeavesNothingBehin
     Tick();
     EXPECT_EQ(display.ScreenCount(), screens + 1);
     EXPECT_TRUE(shown->HoldsWorkSurface());
-    // Picture, light, band, portrait and plate.
-    EXPECT_EQ(shown->LiveParts(), 5);
+    // Picture, light and band; the banner needs a shown battle's leader (none here).
+    EXPECT_NE(Step().picture, kNoCutInPart);
+    EXPECT_NE(Step().light, kNoCutInPart);
+    EXPECT_EQ(Step().portraitPart, kNoCutInPart);
+    EXPECT_EQ(shown->LiveParts(), 3);
     const CVexorSprite* band = shown->PartSprite(Step().band);
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->IsVisible());
