@@ -299,6 +299,19 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
         c.source = GetWorkSurface(0);
         c.sourceRect = c.source ? VxRect{0, 0, c.source->width, c.source->height} : VxRect{};
     }
+    // ---- tactic steps ----
+    // Only while a picture is decoded into it: an undecoded work surface holds
+    // whatever was drawn there last.
+    if (s->spec.art == CutInArt::Blank && c.source && c.source == GetWorkSurface(0)) {
+        const bool decoded = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& o) {
+            return o.live && o.spec.art == CutInArt::WorkPicture && !o.own && o.source == c.source;
+        });
+        if (!decoded) {
+            c.source = nullptr;
+            c.sourceRect = {};
+        }
+    }
+    // ---- end of tactic steps ----
     if (RunStepRedraw(c, args)) {
         if (c.surface) MarkSurfaceWritten(*c.surface);
         s->sprite.Invalidate();

@@ -9,6 +9,7 @@
 #include "battle/screen/cutins/SimpleCutIns.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tools/alloc/CountingNew.h"
@@ -101,6 +102,21 @@ TEST_F(TacticStepScreenTest, NoAllocationInTwoHundredFramesAfterTheBuild) {
     for (int32_t i = 0; i < 200; ++i) Tick();
     EXPECT_EQ(CountedAllocations() - before, 0);
     EXPECT_EQ(Step().state, CBtlDirectionSenpou::kHold);
+}
+
+TEST_F(TacticStepScreenTest, TheBandNeverShowsWhatWorkSurfaceOneHeldBefore) {
+    // Left over from an earlier picture.
+    constexpr uint32_t kStale = 0xFF13579Bu;
+    CVexorSurface* work = GetWorkSurface(0);
+    ASSERT_NE(work, nullptr);
+    work->FillRect({0, 0, work->width, work->height}, kStale, 0);
+    q.PostBtlDirection(kDirTactic, 1, 0, 0);
+    for (int32_t i = 0; i < 100; ++i) Tick();  // into the opening band
+    ASSERT_EQ(Step().state, CBtlDirectionSenpou::kBandOpen);
+    CVexorSurface* band = shown->PartSurface(Step().band);
+    ASSERT_NE(band, nullptr);
+    for (const VxPoint p : {VxPoint{0, 0}, VxPoint{640, 224}, VxPoint{1279, 447}})
+        EXPECT_NE(*band->PixelAt(p.x, p.y), kStale) << p.x << " " << p.y;
 }
 
 TEST(SmallCutInAllocations, MovingCutInsOnBothSidesAllocateNothing) {
