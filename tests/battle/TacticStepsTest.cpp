@@ -565,6 +565,38 @@ TEST_F(SecretPlanStepTest, AnOnlineBattleSaysSoToTheMovie) {
     EXPECT_EQ(shown.Of("movie"), std::vector<std::string>{"movie 12 player"});
 }
 
+// Keeps the movie requests whole.
+class MovieKeeper final : public RecordingDirectionPresentation {
+public:
+    bool PlayStepMovie(const StepMovieRequest& r) override {
+        movies.push_back(r);
+        return RecordingDirectionPresentation::PlayStepMovie(r);
+    }
+    std::vector<StepMovieRequest> movies;
+};
+
+TEST_F(SecretPlanStepTest, TheMovieKnowsItsSideAndWhetherAClickMaySkipIt) {
+    struct Row { int32_t kind; int32_t side; bool skippable; bool ordinary; };
+    for (const Row& r : {Row{0, 1, true, true}, Row{1, 0, false, false}, Row{2, 1, false, false}, Row{3, 0, true, false}}) {
+        SCOPED_TRACE(r.kind);
+        MovieKeeper keeper;
+        CBtlDirectionManager m;
+        m.Connect(&target, &keeper);
+        ASSERT_EQ(m.InitBtlDirectionSteps(), 1);
+        target.kind = r.kind;
+        m.PostBtlDirection(kDirSecretPlan, r.side, 12, 0);
+        for (int32_t i = 0; i < 5 && m.IsBusy(); ++i) {
+            int32_t ms = 16;
+            m.RunBtlDirectionQueue(&ms);
+        }
+        ASSERT_EQ(keeper.movies.size(), 1u);
+        EXPECT_EQ(keeper.movies[0].side, r.side);
+        EXPECT_EQ(keeper.movies[0].skippable, r.skippable);
+        EXPECT_EQ(keeper.movies[0].ordinaryBattle, r.ordinary);
+        EXPECT_EQ(keeper.movies[0].playerSide, r.side == 0);
+    }
+}
+
 TEST_F(SecretPlanStepTest, AnUnpresentablePlanShowsAndAppliesNothing) {
     struct Row { const char* name; int32_t used; int32_t plan; int32_t otherActive; };
     const Row rows[] = {{"used", 1, 12, -1}, {"no plan", 0, -1, -1}, {"blocked", 0, 12, 10}};

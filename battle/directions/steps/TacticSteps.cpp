@@ -431,6 +431,8 @@ int32_t CBtlDirectionHisaku::Update(int32_t* elapsed) {
         movie.plan = planId;
         movie.playerSide = player;
         movie.ordinaryBattle = Target().BattleKind() == 0;
+        movie.skippable = Target().BattleKind() != 1 && Target().BattleKind() != 2;
+        movie.side = side;
         movieSkipped = shown.PlayStepMovie(movie) ? 0 : 1;
         if (movieSkipped)
             GetErrLog().Writef("secret plan %d: its movie could not be opened; the plan applies without it\n", planId);

@@ -432,6 +432,39 @@ void BattleStepPresentation::PlayTacticVoice(int32_t unit) {
     if (LeaderTactic(unit, leader, tactic)) ::PlayTacticVoice(*parts_.db, leader, tactic, leader->Get(PersonField::face));
 }
 
+namespace {
+StepMoviePlayer g_moviePlayer = nullptr;
+}  // namespace
+
+StepMoviePlayer SetStepMoviePlayer(StepMoviePlayer player) {
+    StepMoviePlayer previous = g_moviePlayer;
+    g_moviePlayer = player;
+    return previous;
+}
+
+std::string SideArmyName(BattleHarness* harness, int32_t side) {
+    if (!harness || (side != 0 && side != 1)) return {};
+    const BattleSetup* setup = harness->Scene().state.setup;
+    if (!setup) return {};
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+        if (!u || (u->side & 1) != side || u->armySlot < 0 || u->armySlot >= kBattleArmySlots) continue;
+        // A 20-byte name without a terminator is read as 20 bytes.
+        const char* name = setup->slotName[u->armySlot];
+        return std::string(name, strnlen(name, kSlotNameBytes));
+    }
+    return {};
+}
+
+bool BattleStepPresentation::PlayStepMovie(const StepMovieRequest& request) {
+    if (!g_moviePlayer) {
+        GetErrLog().Writef("battle steps: no movie window installed for movie %d\n", request.plan);
+        return false;
+    }
+    const std::string name = request.plan >= 0 ? SideArmyName(parts_.harness, request.side) : std::string();
+    return g_moviePlayer(request, name);
+}
+
 void BattleStepPresentation::PreloadTacticVoice(int32_t unit) {
     const CPerson* leader = nullptr;
     const CTactics* tactic = nullptr;

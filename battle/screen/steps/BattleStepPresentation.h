@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/directions/DirectionSeams.h"
@@ -60,6 +61,19 @@ struct StepPresentationParts {
     // One rendered frame (null: the display's DrawFrame when there is a display).
     std::function<void()> frame;
 };
+
+// ---- tactic steps ----
+// The program's modal movie window for the steps' movies: plays the request
+// (forceName: the side's army name, Shift-JIS, empty for a gate) to its end;
+// false when it could not be shown. Null: none installed (the steps skip
+// their movies with a log line).
+using StepMoviePlayer = bool (*)(const StepMovieRequest& request, const std::string& forceName);
+// Installs the player; returns the previous one.
+StepMoviePlayer SetStepMoviePlayer(StepMoviePlayer player);
+// The army name of a side as the movies caption it: the set-up name of the
+// army slot of the side's first active unit ("" without one).
+std::string SideArmyName(BattleHarness* harness, int32_t side);
+// ---- end of tactic steps ----
 
 class BattleStepPresentation final : public IBtlDirectionPresentation {
 public:
@@ -124,6 +138,8 @@ public:
     // The leader's tactic line, in the leader's voice.
     void PlayTacticVoice(int32_t unit) override;
     void PreloadTacticVoice(int32_t unit) override;
+    // The secret plan's and the gate's movie through the installed player.
+    bool PlayStepMovie(const StepMovieRequest& request) override;
     // ---- end of small tactic cut-ins ----
 
     // --- for tests and the gallery --------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "../../DirectionKit.h"
 #include "../ScreenKit.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/setup/BattleSetup.h"
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/cutins/TacticCutInPanel.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
@@ -191,6 +192,55 @@ TEST_F(ScreenCutInsTest, TheFullTacticCutInOverAShownBattleHoldsTheMarksWhileIts
     q.ReleaseBtlDirectionSteps();
     DestroyWorkSurfaces();
     GetFrameSurfacePool() = FrameSurfacePool{};
+}
+
+// What the installed movie player was asked.
+StepMovieRequest g_movie;
+std::string g_movieName;
+int32_t g_movies = 0;
+bool RecordMovie(const StepMovieRequest& r, const std::string& name) {
+    g_movie = r;
+    g_movieName = name;
+    ++g_movies;
+    return true;
+}
+
+TEST_F(ScreenCutInsTest, TheStepMoviesGoToTheInstalledPlayerWithTheSidesArmyName) {
+    Open();
+    StepPresentationParts parts;
+    parts.db = db.get();
+    parts.harness = harness.get();
+    parts.screen = screen.get();
+    parts.frame = [] {};
+    BattleStepPresentation shown(parts);
+    StepMovieRequest r;
+    r.plan = 12;
+    r.side = 1;
+    r.skippable = false;
+    // Nothing installed: the movie is not shown.
+    const StepMoviePlayer before = SetStepMoviePlayer(nullptr);
+    EXPECT_FALSE(shown.PlayStepMovie(r));
+    SetStepMoviePlayer(&RecordMovie);
+    g_movies = 0;
+    // A 20-byte army name without a terminator is read as 20 bytes.
+    ASSERT_FALSE(Slots(1, false).empty());
+    BattleSetup* setup = const_cast<BattleSetup*>(S().setup);
+    ASSERT_NE(setup, nullptr);
+    const int32_t armySlot = Unit(Slots(1, false).front())->armySlot;
+    ASSERT_GE(armySlot, 0);
+    std::memset(setup->slotName[armySlot], 'A', kSlotNameBytes);
+    EXPECT_TRUE(shown.PlayStepMovie(r));
+    EXPECT_EQ(g_movies, 1);
+    EXPECT_EQ(g_movie.plan, 12);
+    EXPECT_FALSE(g_movie.skippable);
+    EXPECT_EQ(g_movieName, std::string(kSlotNameBytes, 'A'));
+    // A gate carries no name.
+    r.plan = -1;
+    EXPECT_TRUE(shown.PlayStepMovie(r));
+    EXPECT_EQ(g_movieName, "");
+    EXPECT_EQ(SideArmyName(harness.get(), 5), "");
+    EXPECT_EQ(SideArmyName(nullptr, 0), "");
+    SetStepMoviePlayer(before);
 }
 
 }  // namespace
