@@ -116,6 +116,22 @@
 #include "ui/info/InfoWindow.h"
 
 namespace {
+// ---- tactic steps ----
+// A battle step's movie in the secret-plan window: a broken gate (plan -1) in
+// the gate form of the side's player flag, a secret plan with its side's army
+// name, in the battle form outside ordinary battles.
+bool PlayBattleStepMovie(const battle::StepMovieRequest& r, const std::string& forceName) {
+    const bool gate = r.plan < 0;
+    movie::CMovieHisakuGateWindow w(gate ? -1 : r.plan, gate ? std::string() : forceName, gate && r.playerSide, r.skippable,
+                                    !gate && !r.ordinaryBattle);
+    w.SetUp({});
+    w.Play();
+    return true;
+}
+// ---- end of tactic steps ----
+}  // namespace
+
+namespace {
 
 std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
@@ -345,6 +361,10 @@ bool StartMessageWindow(void*) {
         // driver hands the direction queue while the battle is shown. Quick battles, the
         // campaign runner and spectator runs keep the headless one.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
+        // ---- tactic steps ----
+        // The secret plans' and broken gates' movies of the battle steps.
+        battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
+        // ---- end of tactic steps ----
         // ---- the talent screens ----
         // The player's talent choices, the backdrops and the darkening on the display.
         g_talentUi = std::make_unique<CWindowTalentUi>();
@@ -388,6 +408,11 @@ void StopMessageWindow() {
     // ---- end of the talent screens ----
     if (battle::GetBattleScreenFactory() == &battle::screen::MakeDisplayBattleScreen)
         battle::SetBattleScreenFactory(nullptr);  // someone else's stays
+    // ---- tactic steps ----
+    if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
+        current != &PlayBattleStepMovie)
+        battle::screen::SetStepMoviePlayer(current);  // someone else's stays
+    // ---- end of tactic steps ----
     if (g_eventScene) {
         IEventScene* current = GetEventInterface().SetScene(g_previousEventScene);
         if (current != g_eventScene.get()) GetEventInterface().SetScene(current);  // someone else's stays

@@ -92,6 +92,11 @@ bool BattleDirectionTarget::UnitTactic(int32_t unit, TacticFacts& out) const {
     if (!t) return false;
     out.id = t->Get(TacticsField::id);
     out.cost = t->Get(TacticsField::commandCost);
+    // ---- tactic steps ----
+    // The category is a signed 5-bit field.
+    const int32_t category = t->Get(TacticsField::tacticValue34);
+    out.category = category >= 16 ? category - 32 : category;
+    // ---- end of tactic steps ----
     return true;
 }
 

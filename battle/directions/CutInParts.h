@@ -94,6 +94,12 @@ struct StepMovieRequest {
     int32_t plan = -1;
     bool playerSide = false;
     bool ordinaryBattle = true;
+    // ---- tactic steps ----
+    // A click may skip it (every battle but the online matches); the side
+    // whose plan it is (-1 for none).
+    bool skippable = true;
+    int32_t side = -1;
+    // ---- end of tactic steps ----
 };
 
 }  // namespace battle

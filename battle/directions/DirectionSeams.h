@@ -36,6 +36,9 @@ inline constexpr int32_t kNoSide = -1;
 struct TacticFacts {
     int32_t id = -1;    // the record's id (28 is the hiding tactic)
     int32_t cost = 0;   // gauge points
+    // ---- tactic steps ----
+    int32_t category = -1;  // the cut-in's picture and target effects (0..9 used; -1 none)
+    // ---- end of tactic steps ----
 };
 
 class IBtlDirectionTarget {
@@ -229,6 +232,10 @@ public:
     virtual bool CameraGliding() const { return false; }
     // Markers and status icons over the units, hidden while target effects play.
     virtual void ShowUnitMarkers(bool) {}
+    // ---- tactic steps ----
+    // The leader's tactic line made ready before the cut-in plays it.
+    virtual void PreloadTacticVoice(int32_t /*unit*/) {}
+    // ---- end of tactic steps ----
 
     // ---- mechanical steps ----
     // Whether the camera stands exactly at the point (map pixels) a glide was asked to.

@@ -105,40 +105,14 @@ public:
     std::array<int32_t, 8> param{};
 };
 
-// Kind 1: a side's secret plan with its strength.
-class CBtlDirectionHisaku final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    int32_t CanFinishAtOnce() override { return presentable; }
-    void Apply() override;
-    // The strength the plan takes force with (sum of the contributing units'
-    // third values, the commander's intelligence with skill 18, the record's base).
-    int32_t Strength() const;
-    int32_t planId = -1;
-    int32_t side = -1;
-    int32_t presentable = 0;
-};
-
-// Kind 2: a unit's tactic on its targets.
-class CBtlDirectionSenpou final : public CBtlDirectionBase {
-public:
-    void Start(const DirectionRequest& r) override;
-    int32_t CanFinishAtOnce() override { return presentable; }
-    void Apply() override;
-    void ApplyBrief() override;
-    int32_t IsClickSkippable() override { return 1; }
-    int32_t unit = -1;
-    TacticFacts tactic;
-    int32_t hasTactic = 0;
-    int32_t effectsDone = 1;
-    int32_t presentable = 0;
-};
-
 }  // namespace battle
 
 // ---- step groups ----
 // Each group's classes in a header of its own (read through this one).
 #include "battle/directions/steps/MechanicalSteps.h"
+// ---- tactic steps ----
+#include "battle/directions/steps/TacticSteps.h"
+// ---- end of tactic steps ----
 // ---- fate steps ----
 #include "battle/directions/steps/FateSteps.h"
 // ---- end of fate steps ----

@@ -76,6 +76,9 @@ public:
     void PlayUnitEffect(int32_t unit, int32_t effect, bool tinted) override;
     void PlayUnitSe(int32_t unit, int32_t id) override;
     void PlayTacticVoice(int32_t unit) override { Log("tacticVoice " + std::to_string(unit)); }
+    // ---- tactic steps ----
+    void PreloadTacticVoice(int32_t unit) override { Log("preload tacticVoice " + std::to_string(unit)); }
+    // ---- end of tactic steps ----
     bool AnyOnScreen(std::span<const int32_t> units) const override { return anyOnScreen && !units.empty(); }
     void PlayTacticTargetEffects(int32_t unit, std::span<const int32_t> targets) override;
     void HoldUnitMarkerHighlight(int32_t unit) override { Log("highlight " + std::to_string(unit)); }

@@ -18,3 +18,4 @@ inline constexpr int32_t ClampByte(int64_t v) { return static_cast<int32_t>(std:
 // ---- framing and picture steps ----
 #include "battle/directions/timelines/FrameTimeline.h"
 // ---- end of framing and picture steps ----
+#include "battle/directions/timelines/TacticTimeline.h"

@@ -1,5 +1,9 @@
 // The battle screen's set-up steps, frame work and window updates.
 #include "battle/screen/BattleScreen.h"
+// ---- small tactic cut-ins ----
+#include "battle/screen/cutins/TacticCutInPanel.h"
+#include "data/records/Person.h"
+// ---- end of small tactic cut-ins ----
 #include "ui/widgets/controls/DigitStrip.h"
 
 #include <algorithm>
@@ -126,6 +130,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    smallCutIns_.Release();  // ---- small tactic cut-ins ----
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
@@ -375,6 +380,18 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
         for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
             if (attached_ & (1u << slot)) AttachCard(slot);
     }
+    // ---- small tactic cut-ins ----
+    if (!s.quick && sprites_) {
+        SimpleCutInEnv env;
+        env.make = [this](int32_t unit) { return MakeTacticCutIn(unit); };
+        env.playerSide = GetPlayerSide(s);
+        env.displayW = w_;
+        env.lowerAnchorY = GetWindowAnchor(kAnchorLowerCommand, w_, h_).y;
+        env.upperAnchorY = GetWindowAnchor(kAnchorUpperCommand, w_, h_).y;
+        env.holdSets = true;
+        smallCutIns_.Init(std::move(env));
+    }
+    // ---- end of small tactic cut-ins ----
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -382,6 +399,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    smallCutIns_.Release();  // ---- small tactic cut-ins ----
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
@@ -479,6 +497,7 @@ void CBattleScreen::FrameAfterClock(const BattleState& s) {
     input_.ShowSelectedRoute(s.appliedDelta);
     effects_.Frame(s, fades_.Alphas());
     notes_.Update(s.frameDelta, [this](int32_t slot) { return FocusWindowCorner(slot); });
+    smallCutIns_.Update(static_cast<uint32_t>(std::max(0, s.frameDelta)));  // ---- small tactic cut-ins ----
     UpdateOverlay();
 }
 
@@ -566,6 +585,7 @@ void CBattleScreen::CancelPointerAndPopups() {
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    smallCutIns_.SetVisible(shown);  // ---- small tactic cut-ins ----
     bars_.Show(shown);
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     Windows().Show(shown);
@@ -648,11 +668,50 @@ void CBattleScreen::ChangeDisplaySize(int32_t w, int32_t h) {
     }
     pause_.Centre(w_, h_);
     effects_.SetDisplaySize(w_, h_);
+    // ---- small tactic cut-ins ----
+    smallCutIns_.SetDisplay(w_, GetWindowAnchor(kAnchorLowerCommand, w_, h_).y, GetWindowAnchor(kAnchorUpperCommand, w_, h_).y);
+    // ---- end of small tactic cut-ins ----
     // The banners lay out again on the new size (a banner playing moves at once).
     harness_.Scene().Banners().LayoutBanners();
     Windows().Layout(w_, h_);
     selection_.SetContext(SelectionParts());
     input_.SetContext(InputParts());
 }
+
+// ---- small tactic cut-ins ----
+// The panel of a unit's small cut-in: its side's frame, its leader's face,
+// its tactic's name and picture.
+std::unique_ptr<CBtlSimpleDirectionBase> CBattleScreen::MakeTacticCutIn(int32_t unitIndex) {
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u) return nullptr;
+    const BattleState& s = harness_.Scene().state;
+    const int32_t side = u->side & 1;
+    TacticCutInContent content;
+    content.controlledSide = (s.playerSideMask & (1u << side)) != 0;
+    CGameData* db = harness_.Scene().Services().db;
+    if (db && u->entry && u->entry->officer >= 0)
+        if (const CPerson* leader = db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer)))
+            content.face = leader->Get(PersonField::face);
+    const int32_t tacticId = u->GetTacticId();
+    if (db && tacticId >= 0)
+        if (const CTactics* t = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(tacticId))) {
+            content.tacticId = tacticId;
+            content.name = std::string(t->GetText(TacticsField::name));
+        }
+    auto panel = std::make_unique<TacticCutInPanel>();
+    if (!panel->Build(content, &zngl::GetDefaultAllocator(), sprites_)) {
+        GetErrLog().Writef("battle screen: no room for the small cut-in of unit %d\n", unitIndex);
+        return nullptr;
+    }
+    auto cutIn = std::make_unique<CBtlSimpleSenpouDirection>();
+    cutIn->Setup(unitIndex, side, side == GetPlayerSide(s), std::move(panel));
+    return cutIn;
+}
+
+void CBattleScreen::PushTacticCutIn(int32_t unitIndex) {
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (u) smallCutIns_.PushTacticCutIn(u->side & 1, unitIndex);
+}
+// ---- end of small tactic cut-ins ----
 
 }  // namespace battle::screen

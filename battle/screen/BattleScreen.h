@@ -24,6 +24,9 @@
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/cards/CommandWindowCards.h"
+// ---- small tactic cut-ins ----
+#include "battle/screen/cutins/SimpleCutIns.h"
+// ---- end of small tactic cut-ins ----
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/effects/FocusNotes.h"
 #include "battle/screen/units/BattleFigures.h"
@@ -159,6 +162,15 @@ public:
     BattleUnitCards& Cards() { return cards_; }
     // The command windows' cards (placed when the parts give no windows).
     const CommandWindowCards& CardWindows() const { return cardWindows_; }
+    // ---- small tactic cut-ins ----
+    // A unit's tactic fired: its small cut-in slides in on its side (nothing
+    // for a slot without an active unit, or before the scene is set up).
+    void PushTacticCutIn(int32_t unitIndex);
+    CBtlSimpleDirectionManager& SmallCutIns() { return smallCutIns_; }
+    // The units' status marks hidden (none starts) or shown again, for the
+    // tactic's target effects.
+    void ShowUnitMarkers(bool shown) { effects_.HoldStatusIcons(!shown); }
+    // ---- end of small tactic cut-ins ----
 
 private:
     class SceneWindow;
@@ -218,6 +230,10 @@ private:
     bool pauseShown_ = false;
     bool windowsShown_ = false;
     bool prepared_ = false;
+    // ---- small tactic cut-ins ----
+    std::unique_ptr<CBtlSimpleDirectionBase> MakeTacticCutIn(int32_t unitIndex);
+    CBtlSimpleDirectionManager smallCutIns_;
+    // ---- end of small tactic cut-ins ----
 };
 
 }  // namespace battle::screen

@@ -103,6 +103,9 @@ public:
     PopupEffectPool& Popups() { return popups_; }
     const ArcState& Arc() const { return arc_; }
     const StatusIcons& Icons() const { return icons_; }
+    // ---- tactic steps ----
+    void HoldStatusIcons(bool held) { icons_.Hold(held); }
+    // ---- end of tactic steps ----
     BattleBanners& Banners() { return banners_; }
     const UnitAmbientSounds& Ambient() const { return ambient_; }
 

@@ -62,7 +62,7 @@ void StatusIcons::Update(const UnitManager& units, const Play& play, const Leade
         }
         const VxPoint p = leader(*u);
         const uint8_t alpha = static_cast<size_t>(slot) < alphas.size() ? alphas[static_cast<size_t>(slot)] : 255;
-        const bool mayStart = (u->flags & kUnitIconsHidden) == 0;
+        const bool mayStart = !held_ && (u->flags & kUnitIconsHidden) == 0;
         Set(slot, 0, StatusIconA(*u), p, alpha, mayStart, play);
         Set(slot, 1, StatusIconB(*u), {p.x, p.y - kIconBRaise}, 255, mayStart, play);
     }
@@ -78,6 +78,13 @@ void StatusIcons::StopAll() {
             kinds_[static_cast<size_t>(slot)][static_cast<size_t>(mark)] = -1;
         }
 }
+
+// ---- tactic steps ----
+void StatusIcons::Hold(bool held) {
+    if (held && !held_) StopAll();
+    held_ = held;
+}
+// ---- end of tactic steps ----
 
 int32_t StatusIcons::Shown(int32_t slot, int32_t mark) const {
     if (slot < 0 || slot >= kSlots || mark < 0 || mark > 1) return -1;

@@ -41,6 +41,12 @@ public:
     void Update(const UnitManager& units, const Play& play, const LeaderPoint& leader,
                 std::span<const uint8_t> alphas);
     void StopAll();
+    // ---- tactic steps ----
+    // Held: every mark stops and none starts until let go (the tactic's target
+    // effects play without them; the units' flags are not touched).
+    void Hold(bool held);
+    bool Held() const { return held_; }
+    // ---- end of tactic steps ----
     // The kind of a unit's mark (0: A, 1: B) now shown, -1 none.
     int32_t Shown(int32_t slot, int32_t mark) const;
     const CEffectAnime* Effect(int32_t slot, int32_t mark) const {
@@ -51,6 +57,7 @@ private:
     void Set(int32_t slot, int32_t mark, int32_t kind, VxPoint at, uint8_t alpha, bool mayStart, const Play& play);
     std::array<std::array<CEffectAnime*, 2>, kSlots> icons_{};
     std::array<std::array<int32_t, 2>, kSlots> kinds_{};
+    bool held_ = false;  // ---- tactic steps ----
 };
 
 }  // namespace battle::screen

@@ -38,6 +38,9 @@
 #include "sound/SoundService.h"
 #include "ui/widgets/Windows.h"
 // ---- end of framing and picture steps ----
+// ---- small tactic cut-ins ----
+#include "data/records/Military.h"
+// ---- end of small tactic cut-ins ----
 
 namespace battle::screen {
 
@@ -329,11 +332,27 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
     c.imageSets = std::span<const int32_t>(sets_.data(), static_cast<std::size_t>(heldSets_));
     c.screenW = ScreenWidth();
     c.screenH = ScreenHeight();
+    // ---- tactic steps ----
+    c.db = parts_.db;
+    // ---- end of tactic steps ----
     if (s->spec.art == CutInArt::Blank && claimed_) {
         // A band reads the picture decoded into work surface 1.
         c.source = GetWorkSurface(0);
         c.sourceRect = c.source ? VxRect{0, 0, c.source->width, c.source->height} : VxRect{};
     }
+    // ---- tactic steps ----
+    // Only while a picture is decoded into it: an undecoded work surface holds
+    // whatever was drawn there last.
+    if (s->spec.art == CutInArt::Blank && c.source && c.source == GetWorkSurface(0)) {
+        const bool decoded = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& o) {
+            return o.live && o.spec.art == CutInArt::WorkPicture && !o.own && o.source == c.source;
+        });
+        if (!decoded) {
+            c.source = nullptr;
+            c.sourceRect = {};
+        }
+    }
+    // ---- end of tactic steps ----
     if (RunStepRedraw(c, args)) {
         if (c.surface) MarkSurfaceWritten(*c.surface);
         s->sprite.Invalidate();
@@ -504,6 +523,81 @@ void BattleStepPresentation::StopMusic() { StopBgm(0); }
 
 bool BattleStepPresentation::QuitRequested() const { return IsQuitting(); }
 // ---- end of framing and picture steps ----
+// ---- small tactic cut-ins ----
+void BattleStepPresentation::ShowUnitTacticCutIn(int32_t unit) {
+    if (parts_.screen) parts_.screen->PushTacticCutIn(unit);
+}
+
+void BattleStepPresentation::ShowUnitMarkers(bool shown) {
+    if (parts_.screen) parts_.screen->ShowUnitMarkers(shown);
+}
+
+bool BattleStepPresentation::AnyOnScreen(std::span<const int32_t> units) const {
+    const int32_t w = ScreenWidth(), h = ScreenHeight();
+    if (w <= 0 || h <= 0) return false;
+    for (int32_t unit : units) {
+        int32_t x = 0, y = 0;
+        if (UnitScreenPosition(unit, x, y) && x > 0 && x < w - 1 && y > 0 && y < h - 1) return true;
+    }
+    return false;
+}
+
+// The unit's leader and tactic records (false without either).
+bool BattleStepPresentation::LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const {
+    const CUnitFormation* u = parts_.harness && unit >= 0 && unit < 32 ? parts_.harness->Units().GetActiveUnit(unit) : nullptr;
+    if (!u || !parts_.db || !u->entry || u->entry->officer < 0) return false;
+    leader = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
+    const int32_t tacticId = u->GetTacticId();
+    tactic = tacticId >= 0 ? parts_.db->GetTacticsElement().GetTactics(static_cast<uint32_t>(tacticId)) : nullptr;
+    return leader && tactic;
+}
+
+void BattleStepPresentation::PlayTacticVoice(int32_t unit) {
+    const CPerson* leader = nullptr;
+    const CTactics* tactic = nullptr;
+    if (LeaderTactic(unit, leader, tactic)) ::PlayTacticVoice(*parts_.db, leader, tactic, leader->Get(PersonField::face));
+}
+
+namespace {
+StepMoviePlayer g_moviePlayer = nullptr;
+}  // namespace
+
+StepMoviePlayer SetStepMoviePlayer(StepMoviePlayer player) {
+    StepMoviePlayer previous = g_moviePlayer;
+    g_moviePlayer = player;
+    return previous;
+}
+
+std::string SideArmyName(BattleHarness* harness, int32_t side) {
+    if (!harness || (side != 0 && side != 1)) return {};
+    const BattleSetup* setup = harness->Scene().state.setup;
+    if (!setup) return {};
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+        if (!u || (u->side & 1) != side || u->armySlot < 0 || u->armySlot >= kBattleArmySlots) continue;
+        // A 20-byte name without a terminator is read as 20 bytes.
+        const char* name = setup->slotName[u->armySlot];
+        return std::string(name, strnlen(name, kSlotNameBytes));
+    }
+    return {};
+}
+
+bool BattleStepPresentation::PlayStepMovie(const StepMovieRequest& request) {
+    if (!g_moviePlayer) {
+        GetErrLog().Writef("battle steps: no movie window installed for movie %d\n", request.plan);
+        return false;
+    }
+    const std::string name = request.plan >= 0 ? SideArmyName(parts_.harness, request.side) : std::string();
+    return g_moviePlayer(request, name);
+}
+
+void BattleStepPresentation::PreloadTacticVoice(int32_t unit) {
+    const CPerson* leader = nullptr;
+    const CTactics* tactic = nullptr;
+    if (LeaderTactic(unit, leader, tactic)) ::PreloadTacticVoice(*parts_.db, leader, tactic, leader->Get(PersonField::face));
+}
+// ---- end of small tactic cut-ins ----
+
 // ---- the officer banner's contents ------------------------------------------------------
 
 namespace {

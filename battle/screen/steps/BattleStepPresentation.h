@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/directions/DirectionSeams.h"
@@ -19,6 +20,8 @@
 
 class CGameData;
 class CNoticeWindow;
+class CPerson;
+class CTactics;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -59,6 +62,19 @@ struct StepPresentationParts {
     // One rendered frame (null: the display's DrawFrame when there is a display).
     std::function<void()> frame;
 };
+
+// ---- tactic steps ----
+// The program's modal movie window for the steps' movies: plays the request
+// (forceName: the side's army name, Shift-JIS, empty for a gate) to its end;
+// false when it could not be shown. Null: none installed (the steps skip
+// their movies with a log line).
+using StepMoviePlayer = bool (*)(const StepMovieRequest& request, const std::string& forceName);
+// Installs the player; returns the previous one.
+StepMoviePlayer SetStepMoviePlayer(StepMoviePlayer player);
+// The army name of a side as the movies caption it: the set-up name of the
+// army slot of the side's first active unit ("" without one).
+std::string SideArmyName(BattleHarness* harness, int32_t side);
+// ---- end of tactic steps ----
 
 class BattleStepPresentation final : public IBtlDirectionPresentation {
 public:
@@ -137,6 +153,19 @@ public:
     bool SePlaying(int32_t handle) const override;
     void StopMusic() override;
     // ---- end of framing and picture steps ----
+    // ---- small tactic cut-ins ----
+    // A brief tactic's small panel, on the battle screen (nothing without one).
+    void ShowUnitTacticCutIn(int32_t unit) override;
+    // The units' markers hidden while the tactic's target effects play.
+    void ShowUnitMarkers(bool shown) override;
+    // A unit of the list stands inside the screen (0 < x < W - 1, 0 < y < H - 1).
+    bool AnyOnScreen(std::span<const int32_t> units) const override;
+    // The leader's tactic line, in the leader's voice.
+    void PlayTacticVoice(int32_t unit) override;
+    void PreloadTacticVoice(int32_t unit) override;
+    // The secret plan's and the gate's movie through the installed player.
+    bool PlayStepMovie(const StepMovieRequest& request) override;
+    // ---- end of small tactic cut-ins ----
 
     // --- for tests and the gallery --------------------------------------------------------
     int32_t LiveParts() const;
@@ -153,6 +182,9 @@ public:
     std::vector<ShownPart> ShownParts() const;
 
 private:
+    // ---- small tactic cut-ins ----
+    bool LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const;
+    // ---- end of small tactic cut-ins ----
     struct Slot {
         CVexorSprite sprite;
         CVexorSurface* own = nullptr;      // the part's own surface (null: it shows work surface 1)

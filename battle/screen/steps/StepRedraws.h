@@ -14,6 +14,7 @@
 #include "frame/Geometry.h"
 
 class CVexorSurface;
+class CGameData;
 
 namespace battle::screen {
 
@@ -29,6 +30,10 @@ struct StepRedrawContext {
     // The image sets held while the cut-in stands (GetImageSurface reads them).
     std::span<const int32_t> imageSets{};
     int32_t screenW = 0, screenH = 0;
+    // ---- tactic steps ----
+    // The game's records (the tactic band's texts); null: none.
+    CGameData* db = nullptr;
+    // ---- end of tactic steps ----
 };
 
 using StepRedrawFn = void (*)(StepRedrawContext&, const CutInRedrawArgs&);

@@ -216,4 +216,34 @@ TEST_F(BattleEffectModesTest, AQuickBattleLeavesTheStrategicMode) {
     EXPECT_EQ(source.modes, (std::vector<int32_t>{0}));
 }
 
+// ---- tactic steps ----
+TEST_F(BattleEffectModesTest, MarksHeldForTheTacticsTargetEffectsStopAndStartAgainWithoutTheFlag) {
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    Open(false);
+    BattleEffects& fx = screen->Effects();
+    const int32_t a = Slots(0, false).front();
+    CUnitFormation& u = *Unit(a);
+    BattleState st = S();
+    st.frameDelta = 16;
+    st.battleTimeDelta = 16;
+    u.flags |= kUnitConfused | kUnitStatusIcon4;
+    fx.Frame(st);
+    ASSERT_EQ(fx.Icons().Shown(a, 0), kIconGuard);
+    ASSERT_EQ(fx.Icons().Shown(a, 1), kIconConfused);
+    const uint32_t flags = u.flags;
+    screen->ShowUnitMarkers(false);
+    fx.Frame(st);
+    EXPECT_EQ(fx.Icons().Shown(a, 0), -1);
+    EXPECT_EQ(fx.Icons().Shown(a, 1), -1);
+    EXPECT_EQ(GetEffectAnimeManager()->RunningCount(), 0);
+    // The unit's flags are the engine's: nothing written.
+    EXPECT_EQ(u.flags, flags);
+    screen->ShowUnitMarkers(true);
+    fx.Frame(st);
+    EXPECT_EQ(fx.Icons().Shown(a, 0), kIconGuard);
+    EXPECT_EQ(fx.Icons().Shown(a, 1), kIconConfused);
+    harness->Release();
+}
+// ---- end of tactic steps ----
+
 }  // namespace

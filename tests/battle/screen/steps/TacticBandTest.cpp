@@ -1,0 +1,161 @@
+// The tactic band drawn in place: the picture, the light strip wrapped by its
+// offset and mirrored top to bottom at alpha 128, the texts drawn once into
+// their rows and blended into their side's boxes at the texts' alpha.
+#include <gtest/gtest.h>
+
+#include "battle/directions/timelines/TacticTimeline.h"
+#include "battle/screen/steps/TacticRedraws.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+
+using namespace battle;
+using namespace battle::screen;
+using namespace battle::timeline;
+
+namespace {
+
+constexpr uint32_t kPicture = 0xFF2040A0u;
+
+struct Surface {
+    Surface(int32_t w, int32_t h) {
+        s = NewSurface(&zngl::GetDefaultAllocator());
+        EXPECT_TRUE(s && s->Create(w, h, &zngl::GetDefaultAllocator()));
+    }
+    ~Surface() { DeleteSurface(s); }
+    uint32_t At(int32_t x, int32_t y) const { return *s->PixelAt(x, y); }
+    CVexorSurface* s = nullptr;
+};
+
+// A band redraw over a whole picture.
+StepRedrawContext BandOver(Surface& band, Surface& picture) {
+    StepRedrawContext c;
+    c.surface = band.s;
+    c.source = picture.s;
+    c.sourceRect = {0, 0, 1280, 448};
+    return c;
+}
+
+// Equal within the blend's rounding in every channel.
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -2 || d > 2) return false;
+    }
+    return true;
+}
+
+// A light with one opaque white pixel at (column, row 0), transparent elsewhere.
+void OnePixelLight(Surface& light, int32_t column) {
+    light.s->Clear();
+    *light.s->PixelAt(column, 0) = 0xFFFFFFFFu;
+}
+
+TEST(TacticBand, TheLightWrapsByItsOffset) {
+    Surface band(1280, 448), light(1280, 448);
+    OnePixelLight(light, 10);
+    // The column c of the light lands at x = (c - s) mod 1280.
+    struct Row { int32_t offset; int32_t x; };
+    const Row rows[] = {{0, 10}, {5, 5}, {100, 1190}, {-100, 110}, {1279, 11}, {-1280, 10}, {2660, 1190}, {-2020, 750}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.offset);
+        band.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+        TacticLightStrips(*band.s, light.s, {0, 0, 1280, 448}, r.offset);
+        int32_t changed = 0, at = -1;
+        for (int32_t x = 0; x < 1280; ++x)
+            if (band.At(x, 0) != kPicture) ++changed, at = x;
+        EXPECT_EQ(changed, 1);
+        EXPECT_EQ(at, r.x);
+        // Half the light over the picture: brighter, not white.
+        const uint32_t p = band.At(r.x, 0);
+        EXPECT_GT(p & 0xFF, kPicture & 0xFF);
+        EXPECT_LT(p & 0xFF, 0xFFu);
+    }
+}
+
+TEST(TacticBand, TheSecondStripIsMirroredTopToBottom) {
+    Surface band(1280, 448), light(1280, 448);
+    OnePixelLight(light, 300);
+    band.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    TacticLightStrips(*band.s, light.s, {0, 0, 1280, 448}, 0);
+    EXPECT_NE(band.At(300, 0), kPicture);
+    EXPECT_NE(band.At(300, 447), kPicture);
+    EXPECT_EQ(band.At(300, 446), kPicture);
+    EXPECT_EQ(band.At(300, 1), kPicture);
+    EXPECT_EQ(band.At(300, 0), band.At(300, 447));
+    // No light: nothing drawn.
+    Surface untouched(1280, 448);
+    untouched.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    TacticLightStrips(*untouched.s, nullptr, {0, 0, 1280, 448}, 40);
+    EXPECT_EQ(untouched.At(0, 0), kPicture);
+}
+
+TEST(TacticBand, ThePictureFillsTheBandAndItsAbsenceClearsIt) {
+    Surface band(1280, kTacticBandSurfaceH), picture(1280, 448);
+    picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    band.s->FillRect({0, 0, 1280, 448}, 0xFF00FF00u, 0);
+    StepRedrawContext c = BandOver(band, picture);
+    CutInRedrawArgs a;
+    a.kind = CutInRedraw::TacticBand;
+    DrawTacticBand(c, a);
+    EXPECT_EQ(band.At(0, 0), kPicture);
+    EXPECT_EQ(band.At(1279, 447), kPicture);
+    c.source = nullptr;
+    DrawTacticBand(c, a);
+    EXPECT_EQ(band.At(640, 224), 0u);
+}
+
+TEST(TacticBand, TextsBlendIntoTheirSidesBoxesAtTheirAlpha) {
+    Surface band(1280, kTacticBandSurfaceH), picture(1280, 448);
+    picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    StepRedrawContext c = BandOver(band, picture);
+    CutInRedrawArgs a;
+    a.kind = CutInRedraw::TacticBand;
+    // The build: without records the text rows are cleared.
+    band.s->FillRect({0, kTacticNameRow, 1280, kTacticBandSurfaceH - kTacticNameRow}, 0xFF123456u, 0);
+    a.d = kTacticRedrawTexts;
+    DrawTacticBand(c, a);
+    EXPECT_EQ(band.At(10, kTacticNameRow + 10), 0u);
+    EXPECT_EQ(band.At(10, kTacticLineRow + 10), 0u);
+    // Stand-in texts: solid white rows.
+    const uint32_t white = 0xFFFFFFFFu;
+    band.s->FillRect({0, kTacticNameRow, kTacticNameW, kTacticNameH}, white, 0);
+    band.s->FillRect({0, kTacticLineRow, kTacticLineW, kTacticLineH}, white, 0);
+    struct Row { int32_t side; int32_t alpha; };
+    for (const Row& r : {Row{0, 0}, Row{0, 255}, Row{1, 255}, Row{0, 128}}) {
+        SCOPED_TRACE(std::to_string(r.side) + " " + std::to_string(r.alpha));
+        a.d = r.side;
+        a.c = r.alpha;
+        DrawTacticBand(c, a);
+        const CutInRect name = TacticNameBox(r.side == 0), line = TacticLineBox(r.side == 0);
+        const CutInRect otherName = TacticNameBox(r.side != 0);
+        const uint32_t inName = band.At(name.x + 5, name.y + 5), inLine = band.At(line.x + 5, line.y + 5);
+        if (r.alpha == 0) {
+            EXPECT_EQ(inName, kPicture);
+            EXPECT_EQ(inLine, kPicture);
+        } else if (r.alpha == 255) {
+            EXPECT_TRUE(Near(inName, white)) << std::hex << inName;
+            EXPECT_TRUE(Near(inLine, white)) << std::hex << inLine;
+        } else {
+            EXPECT_FALSE(Near(inName, white)) << std::hex << inName;
+            EXPECT_FALSE(Near(inName, kPicture)) << std::hex << inName;
+        }
+        // The other side's box keeps the picture (where the boxes do not overlap).
+        EXPECT_EQ(band.At(r.side == 0 ? otherName.x + 5 : otherName.x + otherName.w - 5, otherName.y + 5), kPicture);
+        // The text rows themselves stay as they were drawn.
+        EXPECT_EQ(band.At(5, kTacticNameRow + 5), white);
+    }
+}
+
+TEST(TacticBand, ABandWithoutTextRowsStillDrawsPictureAndLight) {
+    Surface band(1280, 448), picture(1280, 448);
+    picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    StepRedrawContext c = BandOver(band, picture);
+    CutInRedrawArgs a;
+    a.kind = CutInRedraw::TacticBand;
+    a.c = 255;
+    a.d = kTacticRedrawTexts;
+    DrawTacticBand(c, a);
+    EXPECT_EQ(band.At(700, 400), kPicture);
+}
+
+}  // namespace
