@@ -11,6 +11,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/TextureLoader.h"
 #include "tests/graphics/test_resources_fixture.h"
+#include "tests/tools/battle-art/HeldPictureCheck.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/battle/BattleImageSets.h"
 #include "tools/resources/battle/BattleStepArt.h"
@@ -85,19 +86,8 @@ TEST_F(BattleStepArt, EveryPictureAStepReadsResolvesAtItsSizeWhileItsSetIsHeld) 
     };
     for (const Picture& p : pictures)
         for (uint32_t id = p.first; id <= p.last; ++id) {
-            SCOPED_TRACE(id);
-            VxRect r;
-            EXPECT_EQ(GetImageSurface(static_cast<int32_t>(id), &r), nullptr) << "not loaded before its set";
-            ASSERT_EQ(LoadImageSet(p.set), 1) << "set " << p.set;
-            ASSERT_NE(GetImageSurface(static_cast<int32_t>(id), &r), nullptr);
-            if (p.w) {
-                EXPECT_EQ(r.w, p.w);
-                EXPECT_EQ(r.h, p.h);
-            } else {
-                EXPECT_GT(r.w * r.h, 1);
-            }
-            ReleaseImageSet(p.set);
-            EXPECT_EQ(GetImageSurface(static_cast<int32_t>(id), &r), nullptr) << "gone with its set";
+            ExpectPictureWhileSetHeld(p.set, id, p.w, p.h);
+            ASSERT_FALSE(HasFatalFailure());
         }
 }
 
