@@ -4,12 +4,18 @@
 // are told apart by side, and the bands and lights decode at their sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <string>
 
+#include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
+#include "sound/game/GameSound.h"
+#include "sound/game/SoundTable.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "tests/tools/battle-art/HeldPictureCheck.h"
 #include "tools/resources/SamplePictures.h"
@@ -248,3 +254,54 @@ TEST_F(BattleStepArt, TheTacticLightIsClearButForItsStrips) {
 }
 
 }  // namespace
+
+// ---- the steps' art in the built sample data ----
+namespace {
+
+// The sample data the build made: every step picture loads from its archives, and the voice
+// line of every battle voice kind the steps play is a file of it.
+TEST(BattleStepSampleData, EveryStepPictureAndVoiceIsInTheSampleData) {
+    const std::string dir = VEXOR_SAMPLE_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::exists(dir + "/Res")) << dir;
+    zngl::CFileSystem fs;
+    fs.Mount("program", dir);
+    ASSERT_TRUE(OpenResourceArchiveManager(fs));
+    ASSERT_TRUE(InitImageSetManager());
+    const struct {
+        int32_t set;
+        uint32_t first, last;
+    } runs[] = {{124, 1941, 1949}, {125, 1950, 1958}, {126, 1959, 1967}, {128, 1969, 1993}, {129, 1994, 1994},
+                {130, 1998, 1998}, {131, 1999, 2002}, {132, 2003, 2003}, {133, 2004, 2004}, {134, 2005, 2007},
+                {135, 2382, 2382}, {136, 2383, 2384}, {137, 2509, 2610}, {157, 2700, 2706}, {157, 2921, 2921},
+                {196, 3862, 3862}};
+    for (const auto& r : runs)
+        for (uint32_t id = r.first; id <= r.last; ++id) {
+            ExpectPictureWhileSetHeld(r.set, id, 0, 0);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    for (int32_t id = restools::kTacticBandPictures; id <= restools::kOpeningBandPicture; ++id) {
+        CVexorSurface* s = nullptr;
+        ASSERT_EQ(LoadSurfaceFromResource(id, &s, &zngl::GetDefaultAllocator()), 1) << id;
+        EXPECT_EQ(s->width, id == restools::kRetreatLightPicture ? 1500 : 1280) << id;
+        EXPECT_EQ(s->height, id == restools::kDeathLightPicture ? 900 : 448) << id;
+        DeleteSurface(s);
+    }
+    ShutdownImageSetManager();
+    CloseResourceArchiveManager();
+    int voices = 0;
+    for (int type = 0; type < soundgame::kVoiceTypes; ++type)
+        for (int kind = 0; kind <= 7; ++kind)
+            for (bool ruler : {false, true}) {
+                const int id = soundgame::BattleVoiceCell(type, soundgame::BattleKindColumn(kind, ruler));
+                if (id < soundgame::kFirstVoiceId) continue;
+                std::string path = soundgame::VoiceFilePath(id);
+                for (char& c : path)
+                    if (c == '\\') c = '/';
+                EXPECT_TRUE(std::filesystem::exists(dir + "/" + path)) << "voice " << id << " " << path;
+                ++voices;
+            }
+    EXPECT_GT(voices, 300);
+}
+
+}  // namespace
+// ---- end of the steps' art in the built sample data ----
