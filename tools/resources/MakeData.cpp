@@ -42,6 +42,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/SampleMovieStills.h"
+#include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattlefieldPictures.h"
 #include "tools/resources/battle/MarkerArchives.h"
 #include "tools/resources/battle/SoldierSheets.h"
@@ -212,6 +213,9 @@ int main(int argc, char** argv) {
     restools::AddSoldierImageTable(resources);
     // The secret-plan window's still pictures.
     addAll(restools::MakeSampleMovieStills(), "plan stills");
+    // ---- the battle steps' bands and lights ----
+    addAll(restools::MakeBattleStepPictures(), "battle step pictures");
+    // ---- end of the battle steps' bands and lights ----
     for (auto& [id, bytes] : restools::MakeMarkerArchives())
         if (!resources.emplace(id, std::move(bytes)).second) {
             std::fprintf(stderr, "vexor-mkdata: marker archive %d given twice\n", id);

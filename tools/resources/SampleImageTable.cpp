@@ -22,6 +22,9 @@ constexpr const char* kPictureLists = "AddPictureListPictures";
 constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
+// ---- battle steps ----
+constexpr const char* kBattleSteps = "AddBattleStepImageSets";  // tools/resources/battle/BattleStepArt.cpp
+// ---- end of battle steps ----
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
@@ -399,6 +402,11 @@ constexpr SampleImageRow kRows[] = {
     {212, 1472, 3700, 3708, kPlans, "activation window: framed backdrop, nine parts"},
     // The battle screen (tools/resources/battle/BattleImageSets.cpp); ids without a row's picture
     // inside a set's range are clear 1 x 1 pictures.
+    // ---- battle steps ----
+    {157, 1587, 2700, 2706, kBattleSteps, "end reason pictures of reasons 0-6 (640 x 120: the reason's words on a dark plate "
+                                          "with gold rules; reason 4 shows 3862, 2704 is a shorter look of it)"},
+    {157, 1587, 2707, 2800, kBattleSteps, "spare (1 x 1)"},
+    // ---- end of battle steps ----
     // ---- battle cards ----
     {157, 1587, 2801, 2804, kBattle, "unit card tactic panel pictures (64 x 40: normal, hovered, pressed, disabled)"},
     {157, 1587, 2805, 2859, kBattle, "spare (1 x 1)"},
@@ -425,7 +433,10 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2918, 2918, kBattle, "object bar cell (4 x 8)"},
     {157, 1587, 2919, 2919, kBattle, "object bar frame (132 x 16)"},
     {157, 1587, 2920, 2920, kBattle, "gate bar cell once a small fort fell (4 x 8)"},
-    {157, 1587, 2921, 2954, kBattle, "spare (1 x 1)"},
+    // ---- battle steps ----
+    {157, 1587, 2921, 2921, kBattleSteps, "the resumption picture (360 x 120, \"再開\")"},
+    // ---- end of battle steps ----
+    {157, 1587, 2922, 2954, kBattle, "spare (1 x 1)"},
     {157, 1587, 2955, 2956, kBattle, "side markers (24 x 24)"},
     {157, 1587, 2957, 2957, kBattle, "mini map view corners (36 x 36: 12 x 12 marks at (0, 0), (24, 0), (0, 24), (24, 24))"},
     // ---- battle cards ----
@@ -448,7 +459,10 @@ constexpr SampleImageRow kRows[] = {
     {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
     {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
     // ---- battle cards ----
-    {196, 1588, 3862, 3867, kBattle, "spare (1 x 1)"},
+    // ---- battle steps ----
+    {196, 1588, 3862, 3862, kBattleSteps, "end reason 4's picture (640 x 120, the defender withdrew)"},
+    // ---- end of battle steps ----
+    {196, 1588, 3863, 3867, kBattle, "spare (1 x 1)"},
     {196, 1588, 3868, 3868, kBattle, "tactic icon sheet (320 x 1024: 8 columns x 32 rows of 40 x 32, tactic id / 32 the column, id mod 32 the row)"},
     // ---- end of battle cards ----
     {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
@@ -457,6 +471,29 @@ constexpr SampleImageRow kRows[] = {
     {206, 1596, 3932, 3938, kBattle, "spare (1 x 1)"},
     {206, 1596, 3939, 3939, kBattle, "the cut-in banners' second panel (560 x 72, blue sash at the right)"},
     // ---- end of battle effects ----
+    // ---- battle steps ----
+    // The battle presentation steps' cut-ins (tools/resources/battle/BattleStepArt.cpp).
+    {124, 1752, 1941, 1949, kBattleSteps, "small tactic panel frame of a side played here, nine parts (16-pixel corners, blue rim)"},
+    {125, 1753, 1950, 1958, kBattleSteps, "small tactic panel frame of any other side, nine parts (16-pixel corners, red rim)"},
+    {126, 1754, 1959, 1967, kBattleSteps, "small tactic panel face frame, nine parts (8-pixel corners, gold rim, clear inside)"},
+    {128, 1755, 1969, 1969, kBattleSteps, "victory title (560 x 280)"},
+    {128, 1755, 1970, 1993, kBattleSteps, "victory strokes: the title's parts inside the 24 stroke rectangles"},
+    {129, 1756, 1994, 1994, kBattleSteps, "defeat title (520 x 200)"},
+    {130, 1757, 1998, 1998, kBattleSteps, "tactic band light (1280 x 448, clear but for slanted light strips)"},
+    {131, 1758, 1999, 2002, kBattleSteps, "death: closing title 1999 (480 x 180), falling banner 2000 (160 x 240), rising light "
+                                          "2001 (48 x 48), band 2002 (1280 x 448)"},
+    {132, 1759, 2003, 2003, kBattleSteps, "capture stamp (320 x 200, a red seal)"},
+    {133, 1760, 2004, 2004, kBattleSteps, "opening title (560 x 200)"},
+    {134, 1761, 2005, 2007, kBattleSteps, "retreat title halves 2005 and 2006 (200 x 200), band 2007 (1280 x 448)"},
+    {135, 1762, 2382, 2382, kBattleSteps, "draw title (520 x 200)"},
+    {136, 1763, 2383, 2384, kBattleSteps, "officer banner name plates (300 x 80): the player's side 2383 (blue), the other 2384 (red)"},
+    {137, 1764, 2385, 2508, kBattleSteps, "spare (1 x 1): the battle command windows' pictures"},
+    {137, 1764, 2509, 2610, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
+    {kPictureResourceRow, -1, 420, 439, "MakeBattleStepPictures", "tactic band pictures (1280 x 448): 420 + 2k the player's side, 421 + 2k "
+                                                      "the other side (mirrored), tactic category k"},
+    {kPictureResourceRow, -1, 440, 446, "MakeBattleStepPictures", "cut-in bands and lights: capture 440, death light 441 (1280 x 900), defeat "
+                                                      "442, draw 443, victory 444, retreat light 445 (1500 x 448), opening 446"},
+    // ---- end of battle steps ----
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
     {kPictureResourceRow, -1, 110, 113, kResources, "the secret-plan button's plain pieces (120 x 108): set 0's images 110-113 carried alike"},

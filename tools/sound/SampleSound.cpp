@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "sound/game/GameSound.h"
 #include "sound/game/SoundTable.h"
 #include "tools/sound/SoundWriters.h"
 
@@ -121,6 +122,13 @@ std::vector<int> SampleVoiceIds() {
     for (int id : {942, 884, 885, 818, 734, 786, 842, 972, 1234, 1057, 1058, 1060, 1065, 1064, 999})
         ids.push_back(id);
     for (int id : {2308, 2346, 2404, 2806, 2841, 2886, 3246, 3282}) ids.push_back(id);
+    // ---- battle steps ----
+    // The battle voice kinds 0-7 the presentation steps play (columns 0-8: kind 1 has a
+    // ruler's and a retainer's column), of every voice type.
+    for (int type = 0; type < soundgame::kVoiceTypes; ++type)
+        for (int column = 0; column <= soundgame::BattleKindColumn(7, false); ++column)
+            if (const int id = soundgame::BattleVoiceCell(type, column); id >= soundgame::kFirstVoiceId) ids.push_back(id);
+    // ---- end of battle steps ----
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/MemoryAllocator.h"
@@ -151,5 +153,84 @@ TEST(KeyRecolour, FoundKeyPixelsGiveTheSameResult) {
                 ASSERT_EQ(*a.PixelAt(x, y), *b.PixelAt(x, y)) << "round " << round << " at " << x << "," << y;
     }
 }
+
+// ---- the recolouring's cases and its reference ----
+// Magenta is recoloured and pure red kept, through the recolouring itself: one row of the
+// two, the magenta the brightest key pixel, so it takes the colour exactly.
+TEST(KeyRecolour, MagentaIsRecolouredAndPureRedKept) {
+    struct Case {
+        uint32_t pixel, expected;
+    } cases[] = {
+        {Bgra(255, 0, 255, 255), Bgra(30, 60, 90, 255)},  // magenta: the brightest key (170)
+        {Bgra(0, 0, 255, 255), Bgra(0, 0, 255, 255)},     // pure red: blue below 96, kept
+        {Bgra(255, 0, 0, 40), Bgra(255, 0, 0, 40)},       // pure blue: red below 96, kept
+        {Bgra(255, 129, 255, 9), Bgra(255, 129, 255, 9)}, // green above 128, kept
+        {Bgra(96, 128, 96, 7), Bgra(30 * 106 / 170, 60 * 106 / 170, 90 * 106 / 170, 7)},  // the dimmest key
+    };
+    Surfaces s(5, 1, 5, 1);
+    for (int i = 0; i < 5; ++i) s.src.pixels[i] = cases[i].pixel;
+    RecolourKeyPixels(s.dst, 5, 1, s.src, 5, 1, {30, 60, 90});
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.dst.pixels[i], cases[i].expected) << i;
+}
+
+// The recolouring as its rule reads, pixel by pixel: the sampled pixel, the brightest of
+// every sampled key pixel, each key pixel painted with colour x brightness / brightest.
+void ReferenceRecolour(CVexorSurface& dest, int32_t w, int32_t h, const CVexorSurface& src, int32_t sw, int32_t sh,
+                       std::array<uint8_t, 3> c) {
+    auto at = [&](int32_t x, int32_t y) { return *const_cast<CVexorSurface&>(src).PixelAt(x * sw / w, y * sh / h); };
+    auto bright = [](uint32_t p) { return static_cast<int32_t>(((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3); };
+    int32_t a = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (IsKeyPixel(at(x, y))) a = std::max(a, bright(at(x, y)));
+    if (a == 0) a = 1;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = at(x, y);
+            if (!IsKeyPixel(p)) {
+                *dest.PixelAt(x, y) = p;
+                continue;
+            }
+            const uint32_t e = static_cast<uint32_t>(bright(p));
+            *dest.PixelAt(x, y) = (p & 0xFF000000u) | (c[2] * e / static_cast<uint32_t>(a)) << 16 |
+                                  (c[1] * e / static_cast<uint32_t>(a)) << 8 | (c[0] * e / static_cast<uint32_t>(a));
+        }
+}
+
+// Random pictures scaled up, down, to twice, to the same and to odd sizes, with key pixels
+// among others (and some rows or columns of keys only): the same pixels as the rule read
+// plainly, and nothing written beyond the asked rectangle.
+TEST(KeyRecolour, EverySizeGivesTheRulesPixels) {
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const struct {
+        int32_t sw, sh, w, h;
+    } sizes[] = {{7, 5, 7, 5},   {7, 5, 14, 10}, {7, 5, 21, 4},  {16, 9, 5, 3}, {5, 8, 13, 17},
+                 {1, 1, 9, 9},   {9, 1, 2, 6},   {12, 12, 24, 7}, {3, 7, 6, 14}, {31, 2, 31, 9}};
+    for (const auto& z : sizes) {
+        SCOPED_TRACE(std::to_string(z.sw) + "x" + std::to_string(z.sh) + " -> " + std::to_string(z.w) + "x" + std::to_string(z.h));
+        Surfaces s(z.sw, z.sh, z.w + 3, z.h + 2);
+        CVexorSurface expected;
+        ASSERT_TRUE(expected.Create(z.w + 3, z.h + 2, &zngl::GetDefaultAllocator()));
+        for (int32_t y = 0; y < z.sh; ++y)
+            for (int32_t x = 0; x < z.sw; ++x) {
+                const uint32_t r = next();
+                *s.src.PixelAt(x, y) = (r % 3 != 0) ? Bgra(96 + r % 160, (r >> 3) % 129, 96 + (r >> 5) % 160, r >> 12 & 0xFF)
+                                                    : (r * 2654435761u);
+            }
+        for (int32_t y = 0; y < z.h + 2; ++y)
+            for (int32_t x = 0; x < z.w + 3; ++x) *s.dst.PixelAt(x, y) = *expected.PixelAt(x, y) = Bgra(1, 2, 3, 4);
+        const std::array<uint8_t, 3> colour{static_cast<uint8_t>(next()), static_cast<uint8_t>(next()), static_cast<uint8_t>(next())};
+        RecolourKeyPixels(s.dst, z.w, z.h, s.src, z.sw, z.sh, colour);
+        ReferenceRecolour(expected, z.w, z.h, s.src, z.sw, z.sh, colour);
+        for (int32_t y = 0; y < z.h + 2; ++y)
+            for (int32_t x = 0; x < z.w + 3; ++x)
+                ASSERT_EQ(*s.dst.PixelAt(x, y), *expected.PixelAt(x, y)) << x << "," << y;
+    }
+}
+// ---- end of the recolouring's cases and its reference ----
 
 }  // namespace

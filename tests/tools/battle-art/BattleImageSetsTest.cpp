@@ -10,6 +10,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/TextureLoader.h"
 #include "tests/graphics/test_resources_fixture.h"
+#include "tests/tools/battle-art/HeldPictureCheck.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/battle/BattleImageSets.h"
@@ -69,19 +70,8 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
         // ---- end of battle cards ----
     };
     for (const Picture& p : pictures) {
-        SCOPED_TRACE(p.id);
-        VxRect r;
-        EXPECT_EQ(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr) << "not loaded before its set";
-        ASSERT_EQ(LoadImageSet(p.set), 1) << "set " << p.set;
-        ASSERT_NE(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr);
-        if (p.w) {
-            EXPECT_EQ(r.w, p.w);
-            EXPECT_EQ(r.h, p.h);
-        } else {
-            EXPECT_GT(r.w * r.h, 1);
-        }
-        ReleaseImageSet(p.set);
-        EXPECT_EQ(GetImageSurface(static_cast<int32_t>(p.id), &r), nullptr) << "gone with its set";
+        ExpectPictureWhileSetHeld(p.set, p.id, p.w, p.h);
+        ASSERT_FALSE(HasFatalFailure());
     }
     ASSERT_EQ(LoadImageSet(139), 1) << "the battle holds set 139 too";
     ReleaseImageSet(139);

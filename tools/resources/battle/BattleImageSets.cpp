@@ -5,6 +5,7 @@
 
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattleCardArt.h"
+#include "tools/resources/battle/BattleStepArt.h"
 
 namespace restools {
 
@@ -476,6 +477,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         sets.push_back(std::move(b.set));
     }
     // ---- end of battle effects ----
+    // ---- battle steps ----
+    AddBattleStepImageSets(sets, painter);
+    // ---- end of battle steps ----
 }
 
 Bytes BuildBattleShadows() {
