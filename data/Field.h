@@ -177,13 +177,16 @@ struct TextSpec {
 };
 constexpr TextSpec Text(uint16_t offset, uint16_t length, const char* name) { return {offset, length, name}; }
 
-// Ends each of a record's texts that fills its field without a terminator at the field's last byte.
+// Ends a text that fills its `length`-byte field without a terminator: the text keeps
+// the whole characters that fit before the field's last byte, and the bytes from the
+// cut to the field's end become zero, so half a double-byte character never stays.
+// A terminated text is left as it is.
+void TerminateTextField(uint8_t* field, std::size_t length);
+
+// Ends each of a record's texts that fills its field without a terminator (TerminateTextField).
 template <std::size_t N>
 void TerminateTexts(uint8_t* record, const TextSpec* const (&texts)[N]) {
-    for (const TextSpec* t : texts) {
-        uint8_t* p = record + t->offset;
-        if (!std::memchr(p, 0, t->length)) p[t->length - 1] = 0;
-    }
+    for (const TextSpec* t : texts) TerminateTextField(record + t->offset, t->length);
 }
 
 // --- little-endian words --------------------------------------------------
@@ -303,6 +306,7 @@ constexpr bool IsFieldNone(const FieldSpec& f, int32_t value) { return f.hasNone
 
 // The text up to its first zero byte (or the whole field when it has none).
 std::string_view ReadText(const uint8_t* record, const TextSpec& t);
-// Copies text bytes up to the first zero, at most length - 1, then a zero byte
-// inside the field. Bytes after the terminator keep their values.
+// Copies text bytes up to the first zero, at most length - 1 and never half a
+// double-byte (Shift-JIS) character, then a zero byte inside the field. Bytes
+// after the terminator keep their values.
 void WriteText(uint8_t* record, const TextSpec& t, std::string_view text);

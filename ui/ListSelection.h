@@ -34,6 +34,9 @@ struct ListSelectionRequest {
     // The encyclopedia's lists: the officer list takes its encyclopedia variant and a click
     // on an officer opens his encyclopedia page.
     bool encyclopedia = false;
+    // The view the selection opens on: 0 the list window, 1 the command map view (the rows
+    // on the regional map, for the lists that have one).
+    int startView = 0;
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.
     int* lastSelected = nullptr;
@@ -72,6 +75,7 @@ public:
         int topScreenCode;  // the holder's top screen code while the list is open
         ListPageTable pageTable;
         bool encyclopedia = false;
+        int startView = 0;
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -79,7 +83,7 @@ public:
     int Run(const ListSelectionRequest& request) override {
         seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
                         request.priority, request.budget, static_cast<int>(request.items.size()),
-                        GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia});
+                        GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia, request.startView});
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

@@ -75,8 +75,7 @@ bool CGameData::ReadCreatedItems(std::span<const uint8_t> bytes, std::string* wh
     std::memcpy(itemBiographies_.Block().data(), bios.data(), bios.size());
     const TextSpec& t = ItemBiographyField::text;
     for (uint32_t i = 0; i < CItemBiographyElement::kCapacity; ++i) {
-        uint8_t* text = itemBiographies_.RecordBytes(i) + t.offset;
-        if (!std::memchr(text, 0, t.length)) text[t.length - 1] = 0;
+        TerminateTextField(itemBiographies_.RecordBytes(i) + t.offset, t.length);
     }
     return true;
 }

@@ -694,8 +694,7 @@ bool CPersonBiographyElement::ReadFromFile(std::span<const uint8_t> bytes) {
     std::memcpy(records_.data(), bytes.data(), kBlockBytes);
     const TextSpec& t = PersonBiographyField::text;
     for (uint32_t i = 0; i < kCapacity; ++i) {
-        uint8_t* p = records_.data() + static_cast<std::size_t>(i) * kRecordBytes + t.offset;
-        if (!std::memchr(p, 0, t.length)) p[t.length - 1] = 0;
+        TerminateTextField(records_.data() + static_cast<std::size_t>(i) * kRecordBytes + t.offset, t.length);
     }
     return true;
 }

@@ -357,6 +357,8 @@ ListSelectionArgs ArgsOfRequest(const ListSelectionRequest& request) {
     a.displayKind = request.displayKind;
     a.priority = request.priority;
     a.pageTable = request.pageTable;
+    // The request form opens on the list window or the command map only.
+    a.startView = request.startView == 1 ? 1 : 0;
     return a;
 }
 

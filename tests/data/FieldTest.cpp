@@ -183,6 +183,68 @@ TEST(FieldTable, TextIsCutAndTerminatedInsideItsField) {
     EXPECT_EQ(ReadText(raw.data(), PersonField::familyName), "PQRST");
 }
 
+// Names longer than their field are cut on a character boundary: the first half of a
+// double-byte character never stays in front of the terminator. The family name field
+// holds four bytes of text.
+TEST(FieldTable, OverlongNamesAreCutOnCharacterBoundaries) {
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::string_view kept;
+    };
+    const Case cases[] = {
+        {"cut inside the second kanji", "A\x93\x63\x92\x86", "A\x93\x63"},
+        {"cut inside a kanji whose second byte is a backslash", "A\x95\x5C\x95\x5C", "A\x95\x5C"},
+        {"cut inside the third of three kanji", "\x93\x63\x92\x86\x8A\x4F", "\x93\x63\x92\x86"},
+        {"cut inside a kanji after three ASCII letters", "ABC\x93\x63", "ABC"},
+        {"two kanji that fill the field exactly", "\x93\x63\x92\x86", "\x93\x63\x92\x86"},
+        {"half-width katakana are single bytes", "\xB1\xB2\xB3\xB4\xB5", "\xB1\xB2\xB3\xB4"},
+        {"kanji then katakana cut at a single byte", "\x93\x63\xB1\xB2\xB3", "\x93\x63\xB1\xB2"},
+    };
+    for (const Case& c : cases) {
+        std::array<uint8_t, 292> rec{};
+        rec.fill(0x77);
+        WriteText(rec.data(), PersonField::familyName, c.text);
+        EXPECT_EQ(ReadText(rec.data(), PersonField::familyName), c.kept) << c.what;
+        EXPECT_EQ(rec[9 + c.kept.size()], 0) << c.what;
+        EXPECT_EQ(rec[14], 0x77) << c.what;  // the field after is untouched
+        EXPECT_EQ(rec[8], 0x77) << c.what;   // and the one before
+    }
+}
+
+// A text read from a file that fills its field without a terminator is ended before its
+// last byte, dropping a double-byte character cut by that end; the field's tail is zero.
+TEST(FieldTable, UnterminatedTextsEndOnCharacterBoundaries) {
+    struct Case {
+        const char* what;
+        std::string_view bytes;  // exactly five, no terminator
+        std::string_view kept;
+    };
+    const Case cases[] = {
+        {"a kanji across the last byte", "ABC\x93\x63", "ABC"},
+        {"a kanji with a backslash second byte across the last byte", "\x93\x63" "A\x95\x5C", "\x93\x63" "A"},
+        {"a whole kanji before the last byte", "AB\x93\x63" "D", "AB\x93\x63"},
+        {"single bytes", "PQRST", "PQRS"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.bytes.size(), 5u) << c.what;
+        std::array<uint8_t, 292> rec{};
+        rec.fill(0x66);
+        std::memcpy(rec.data() + 9, c.bytes.data(), 5);
+        TerminateTexts(rec.data(), PersonField::kTexts);
+        EXPECT_EQ(ReadText(rec.data(), PersonField::familyName), c.kept) << c.what;
+        for (std::size_t i = c.kept.size(); i < 5; ++i) EXPECT_EQ(rec[9 + i], 0) << c.what << " byte " << i;
+        EXPECT_EQ(rec[14], 0x66) << c.what;
+    }
+    // A terminated text stays byte for byte, the bytes after its terminator included.
+    std::array<uint8_t, 292> rec{};
+    rec.fill(0x66);
+    std::memcpy(rec.data() + 9, "A\0\x93\x63\x92", 5);
+    const auto before = rec;
+    TerminateTextField(rec.data() + 9, 5);
+    EXPECT_EQ(rec, before);
+}
+
 TEST(FieldTable, NullRecordsReadZeroAndWriteNothing) {
     EXPECT_EQ(ReadField(nullptr, PersonField::location), 0);
     EXPECT_EQ(WriteField(nullptr, PersonField::location, 5), 0);

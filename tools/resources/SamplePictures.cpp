@@ -891,8 +891,16 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The marker frames 497-595 (sets 33-43, nine parts each, a colour apiece).
     for (uint32_t k = 0; k < 11; ++k) {
         const uint32_t hue = k * 23;
-        AddRun(make(33 + k, 497 + 9 * k), 497 + 9 * k,
-               NineFrame(6, black, Argb(225, 30 + hue / 2, 40 + (hue * 3) % 90, 90 - hue / 4), gold, darkGold, 2));
+        std::vector<Image> frame = NineFrame(6, black, Argb(225, 30 + hue / 2, 40 + (hue * 3) % 90, 90 - hue / 4), gold, darkGold, 2);
+        // ---- the skill markers' frames ----
+        // The three looks of a skill tag read at a glance: a skill held (set 38) is lit in
+        // green under a gold rim, one lacking (set 42) is dim grey, one about to be lost
+        // (set 37) is red under an orange rim.
+        if (k == 5) frame = NineFrame(6, black, Argb(235, 28, 92, 60), gold, darkGold, 2);
+        if (k == 9) frame = NineFrame(6, black, Argb(225, 58, 60, 66), Argb(255, 128, 130, 136), Argb(255, 70, 72, 78), 2);
+        if (k == 4) frame = NineFrame(6, black, Argb(235, 120, 26, 24), Argb(255, 250, 140, 60), Argb(255, 150, 60, 20), 2);
+        // ---- end of the skill markers' frames ----
+        AddRun(make(33 + k, 497 + 9 * k), 497 + 9 * k, frame);
     }
     // The balloon's card boxes: a nine-part box 642-650 (set 52), a three-part bar 675-677
     // (set 59) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the

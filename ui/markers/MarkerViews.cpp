@@ -137,6 +137,11 @@ void CMarkerView::UseDrawMode1() {
     frame_.SetOperator(1);
 }
 
+void CMarkerView::SetColour(uint32_t colour) {
+    text_.SetColour(colour);
+    frame_.SetColour(colour);
+}
+
 void CMarkerView::SetRect(const VxRect& rect) {
     CView::SetRect(rect);
     if (!created_) return;

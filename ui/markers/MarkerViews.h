@@ -52,6 +52,10 @@ public:
     void DrawOnto(CVexorSurface* target) const;
     // Both sprites draw with operator 1.
     void UseDrawMode1();
+    // The colour multiplier of both sprites (bytes B, G, R, A; 0x40 = x1), for a marker
+    // that pulses.
+    void SetColour(uint32_t colour);
+    uint32_t Colour() const { return frame_.Colour(); }
 
     void SetRect(const VxRect& rect) override;
     void Release() override;

@@ -162,6 +162,8 @@ CRankPreview::CRankPreview(CGameData& db, int32_t district) : db_(db), district_
     eligible_ = ListRankEligibleOfficers(db, force_, 1, false);
     for (const int32_t o : eligible_) snapshot_.push_back(CurrentRank(*FindPerson(db, o)));
     ForceVacantRanks(db, *force, vacant_, 0);
+    ForceVacantRanks(db, *force, open_, 1);
+    inArmies_ = RanksHeldInArmies(db, force_);
     for (const int32_t o : eligible_) {
         const int32_t r = CurrentRank(*FindPerson(db, o));
         if (RankOk(r)) held_[static_cast<std::size_t>(r)] = 1;
@@ -171,6 +173,44 @@ CRankPreview::CRankPreview(CGameData& db, int32_t district) : db_(db), district_
 CRankPreview::~CRankPreview() {
     for (std::size_t i = 0; i < eligible_.size(); ++i)
         if (CPerson* p = FindPerson(db_, eligible_[i])) p->Set(PersonField::courtRank, snapshot_[i]);
+}
+
+std::vector<int32_t> CRankPreview::OpenRanks() const {
+    std::vector<int32_t> out;
+    for (int32_t r = 0; r < kRankCount; ++r)
+        if (open_[static_cast<std::size_t>(r)] != 0 && !inArmies_[static_cast<std::size_t>(r)]) out.push_back(r);
+    return out;
+}
+
+bool CRankPreview::HeldInArmy(int32_t rank) const { return RankOk(rank) && inArmies_[static_cast<std::size_t>(rank)]; }
+
+void CRankPreview::BeginIndividualAppointment() {
+    if (force_ < 0 || !second_.empty()) return;
+    second_.reserve(eligible_.size());
+    for (const int32_t o : eligible_) second_.push_back(RankOf(o));
+}
+
+void CRankPreview::EndIndividualAppointment(bool keep) {
+    if (second_.size() != eligible_.size()) {
+        second_.clear();
+        return;
+    }
+    const std::vector<int32_t> second = std::move(second_);
+    second_.clear();
+    if (keep) return;
+    // Back to the second snapshot: first every rank taken away, then each given back, so a
+    // rank that changed hands is free when its earlier holder gets it again.
+    for (std::size_t i = 0; i < eligible_.size(); ++i)
+        if (RankOf(eligible_[i]) != second[i]) AssignPendingRank(eligible_[i], -1);
+    for (std::size_t i = 0; i < eligible_.size(); ++i)
+        if (RankOf(eligible_[i]) != second[i]) AssignPendingRank(eligible_[i], second[i]);
+}
+
+bool CRankPreview::DiffersFromSecondSnapshot() const {
+    if (second_.size() != eligible_.size()) return false;
+    for (std::size_t i = 0; i < eligible_.size(); ++i)
+        if (RankOf(eligible_[i]) != second_[i]) return true;
+    return false;
 }
 
 int32_t CRankPreview::RankOf(int32_t officer) const {

@@ -82,6 +82,22 @@ public:
     int32_t DecideReason() const;
     RankDecision Decision() const;
 
+    // The ranks open to one-by-one appointment, as the force's vacancies count them with
+    // only the ranks held in armies taken (read at opening): every rank below the ruler's
+    // grade that no officer in an army holds, vacant or held by an officer of the district.
+    std::vector<int32_t> OpenRanks() const;
+    // Whether an officer of the force in an army holds the rank (read at opening): such a
+    // rank cannot be given away.
+    bool HeldInArmy(int32_t rank) const;
+    // The one-by-one appointment: Begin takes the second snapshot of every eligible
+    // officer's rank; End keeps the changes made since (keep) or puts every eligible
+    // officer back to it. A second Begin without an End keeps the first snapshot.
+    void BeginIndividualAppointment();
+    void EndIndividualAppointment(bool keep);
+    bool InIndividualAppointment() const { return !second_.empty(); }
+    // Whether any eligible officer's rank differs from the second snapshot.
+    bool DiffersFromSecondSnapshot() const;
+
 private:
     int32_t RankOf(int32_t officer) const;
     int32_t RankType(int32_t rank) const;
@@ -97,6 +113,9 @@ private:
     std::vector<int32_t> snapshot_;  // rank fields of eligible_ at opening
     std::array<int32_t, kRankCount> vacant_{};
     std::array<int32_t, kRankCount> held_{};
+    std::array<int32_t, kRankCount> open_{};       // vacancies with only army-held ranks taken
+    std::array<bool, kRankCount> inArmies_{};
+    std::vector<int32_t> second_;  // rank fields of eligible_ at the one-by-one appointment's start
     std::vector<RankChangeRow> rows_;
 };
 

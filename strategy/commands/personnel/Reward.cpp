@@ -307,3 +307,12 @@ int32_t RewardPulseLevel(uint32_t ms) {
     return 40 + 2 * step;
 }
 // ---- end of the reward dialog's pulse ----
+
+// ---- the reward dialog's skill icons ----
+RewardSkillLook RewardSkillIconLook(bool held, int32_t change) {
+    if (!held && change == 1) return {'&', 8, true};  // gained with a treasure
+    if (held && change == 2) return {'%', 8, true};   // lost with a treasure
+    if (held) return {'&', 8, false};
+    return {'*', 9, false};
+}
+// ---- end of the reward dialog's skill icons ----

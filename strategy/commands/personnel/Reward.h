@@ -80,3 +80,16 @@ void ApplyRewardDecision(CGameData& db, const RewardDecision& decision);
 // first 800 ms, then down again).
 int32_t RewardPulseLevel(uint32_t ms);
 // ---- end of the reward dialog's pulse ----
+
+// ---- the reward dialog's skill icons ----
+// How skill icon n looks for a skill he holds or not and its change in the preview (0
+// unchanged, 1 gained, 2 lost with a treasure): the marker frame's character ('&' the
+// held frame, '*' the lacking frame, '%' the lost frame), the text style, and whether the
+// icon pulses (a gained or lost skill).
+struct RewardSkillLook {
+    char marker = '*';
+    int32_t textStyle = 9;
+    bool pulses = false;
+};
+RewardSkillLook RewardSkillIconLook(bool held, int32_t change);
+// ---- end of the reward dialog's skill icons ----

@@ -116,14 +116,14 @@ void CEnvoyCmdDialog::BuildEnvoyControls(std::span<const PanelShape> panels, int
     built_ = true;
 }
 
-int CEnvoyCmdDialog::RunSwapped(int32_t code, const std::vector<const void*>& shown) {
+int CEnvoyCmdDialog::RunSwapped(int32_t code, const std::vector<const void*>& shown, int32_t startView) {
     std::span<ListItem> items = targets_.Items();
     std::vector<const void*> rulers;
     for (std::size_t i = 0; i < items.size(); ++i) {
         rulers.push_back(items[i].record);
         if (i < shown.size() && shown[i]) items[i].record = shown[i];
     }
-    const int answer = targets_.RunList(code, kSingleChoice, record_.priority + 0x1000);
+    const int answer = targets_.RunList(code, kSingleChoice, record_.priority + 0x1000, startView);
     for (std::size_t i = 0; i < items.size(); ++i) items[i].record = rulers[i];
     targets_.Refresh();
     return answer;
@@ -136,7 +136,8 @@ void CEnvoyCmdDialog::OnEvent(const ViewNotification& n) {
         const int32_t index = click ? n.id - record_.clientId - 1 : -1;
         if (index >= 0 && index < 3 && listButtons_[static_cast<std::size_t>(index)].IsEnabled()) {
             if (index < 2) {
-                RunTargetList();
+                // The first button opens the targets on the regional map, the second in the list.
+                RunTargetList(index == 0 ? 1 : 0);
             } else {
                 // The officer columns sort politics by the envoy ability while he is chosen.
                 ListReferences words = GetListReferences();
@@ -232,12 +233,12 @@ void CGaikouCmdDialog::Init(int32_t city) {
 
 void CGaikouCmdDialog::BuildControls() { BuildEnvoyControls(kDiplomacyPanels, kRulerBalloon); }
 
-void CGaikouCmdDialog::RunTargetList() {
+void CGaikouCmdDialog::RunTargetList(int32_t startView) {
     std::vector<const void*> shown;
     for (int32_t f : forces_) shown.push_back(nq::Force(db_, f));
     const ListReferenceScope scope(ListReferenceScope::WithReferenceForce(force_));
     const ListReferenceScope city(ListReferenceScope::WithReferenceCity(city_));
-    RunSwapped(kForceListCode, shown);
+    RunSwapped(kForceListCode, shown, startView);
 }
 
 void CGaikouCmdDialog::TakeTarget() { target_ = SelectedTarget(forces_); }
@@ -314,11 +315,11 @@ void CIminzokuCmdDialog::OpeningRemark() {
     Explain(db_, force_, Explanation::BasicsComplete);
 }
 
-void CIminzokuCmdDialog::RunTargetList() {
+void CIminzokuCmdDialog::RunTargetList(int32_t startView) {
     std::vector<const void*> shown;
     for (int32_t t : tribes_) shown.push_back(db_.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(t)));
     const ListReferenceScope scope(ListReferenceScope::WithForeignerReference(force_, city_));
-    RunSwapped(kTribeListCode, shown);
+    RunSwapped(kTribeListCode, shown, startView);
 }
 
 void CIminzokuCmdDialog::TakeTarget() { tribe_ = SelectedTarget(tribes_); }

@@ -51,15 +51,16 @@ public:
 
 protected:
     void BuildEnvoyControls(std::span<const PanelShape> panels, int32_t targetBalloon);
-    // The target list over the targets' rows (both list buttons open it; the list
-    // window offers its map view); the rows show the targets' forces while it runs.
-    virtual void RunTargetList() = 0;
+    // The target list over the targets' rows, opened on the regional map (view 1, the
+    // first list button) or on the list window (view 0, the second); the rows show the
+    // targets' forces while it runs.
+    virtual void RunTargetList(int32_t startView) = 0;
     // The target from the first selected ruler.
     virtual void TakeTarget() = 0;
     virtual void Refresh() = 0;
     CParamView2& P(int32_t i) { return *panels_[static_cast<std::size_t>(i)]; }
     // Runs the target rows' list with the records swapped for the time of the run.
-    int RunSwapped(int32_t code, const std::vector<const void*>& shown);
+    int RunSwapped(int32_t code, const std::vector<const void*>& shown, int32_t startView);
     // The city, its force and its envoy candidates; false for a city that does not exist.
     bool InitEnvoys(int32_t city);
     // The targets whose ruler exists, kept in `kept`, and their rulers as the rows.
@@ -98,7 +99,7 @@ public:
 protected:
     void BuildControls() override;
     void OnSelectionChanged() override { Refresh(); }
-    void RunTargetList() override;
+    void RunTargetList(int32_t startView) override;
     void TakeTarget() override;
     void Refresh() override;
 
@@ -126,7 +127,7 @@ public:
 protected:
     void BuildControls() override;
     void OnSelectionChanged() override { Refresh(); }
-    void RunTargetList() override;
+    void RunTargetList(int32_t startView) override;
     void TakeTarget() override;
     void Refresh() override;
 

@@ -138,9 +138,10 @@ void CIdouCmdDialog::OnEvent(const ViewNotification& n) {
         if (listIndex >= 0 && listIndex < 3 && listButtons_[static_cast<std::size_t>(listIndex)].IsEnabled()) {
             const int32_t priority = record_.priority + 0x1000;
             if (listIndex < 2) {
-                // The city columns count march turns from the source city.
+                // The city columns count march turns from the source city; the first button
+                // shows the cities on the regional map, the second in the list.
                 const ListReferenceScope scope(ListReferenceScope::WithReferenceCity(city_));
-                cities_.RunList(kCityListCode, kSingleChoice, priority);
+                cities_.RunList(kCityListCode, kSingleChoice, priority, listIndex == 0 ? 1 : 0);
             } else {
                 officers_.RunList(kCityOfficerListCode, kSeveralChoices, priority);
             }

@@ -72,7 +72,7 @@ void CPickStrip::SelectOnly(std::span<const int32_t> ids) {
     Refresh();
 }
 
-int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority) {
+int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority, int32_t startView) {
     if (items_.empty()) return -1;
     const std::vector<int32_t> before = Selected();
     ListSelectionRequest request;
@@ -81,6 +81,7 @@ int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority) {
     request.selectionMode = mode;
     request.displayKind = mode == kSingleChoice ? kDisplayChooseByClick : kDisplayWithDecide;
     request.priority = priority;
+    request.startView = startView;
     if (mode == kSingleChoice)
         for (ListItem& row : items_) row.selected = 0;
     const int answer = RunListSelection(request);

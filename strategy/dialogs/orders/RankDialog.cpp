@@ -225,7 +225,7 @@ void CKanshakuCmdDialog::OnSelectionChanged() {
     };
     enable(kAutoPromote, preview_->AutoPromotionWouldChange() ? 0 : -1);
     enable(kAutoAppoint, preview_->AutoAppointReason());
-    enable(kIndividual, OpenRanks().empty() ? kNarrationNoRankOpen : 0);
+    enable(kIndividual, preview_->OpenRanks().empty() ? kNarrationNoRankOpen : 0);
     enable(kDismiss, preview_->DismissReason());
     enable(kDismissAll, preview_->DismissReason());
     const int32_t reason = preview_->DecideReason();
@@ -235,14 +235,6 @@ void CKanshakuCmdDialog::OnSelectionChanged() {
 int32_t CKanshakuCmdDialog::Force() const {
     const CDistrict* district = FindDistrict(db_, district_);
     return district ? district->GetForceId() : -1;
-}
-
-std::vector<int32_t> CKanshakuCmdDialog::OpenRanks() const {
-    // Every rank that exists may be given one by one; the present holder loses it.
-    std::vector<int32_t> out;
-    for (int32_t r = 0; r < kRankCount; ++r)
-        if (!RankName(db_, r).empty()) out.push_back(r);
-    return out;
 }
 
 void CKanshakuCmdDialog::OnEvent(const ViewNotification& n) {
@@ -268,20 +260,24 @@ void CKanshakuCmdDialog::OnEvent(const ViewNotification& n) {
 void CKanshakuCmdDialog::RunIndividualAppointment() {
     const int32_t force = Force();
     const std::vector<int32_t> eligible = ListRankEligibleOfficers(db_, force, 1, false);
-    // The second snapshot: every eligible officer's rank now, put back on a cancel.
-    std::vector<std::pair<int32_t, int32_t>> second;
-    for (int32_t id : eligible)
-        if (const CPerson* p = FindPerson(db_, id)) second.emplace_back(id, CurrentRankOf(*p));
+    // The second snapshot: every eligible officer's rank now, put back however the loop
+    // ends unless its decide row keeps the changes.
+    struct SecondSnapshot {
+        CRankPreview& preview;
+        bool keep = false;
+        explicit SecondSnapshot(CRankPreview& p) : preview(p) { preview.BeginIndividualAppointment(); }
+        ~SecondSnapshot() { preview.EndIndividualAppointment(keep); }
+    } snapshot(*preview_);
     SetVisible(false);
     GetListContextHolder().PushCode(kIndividualListCode);
-    const std::vector<int32_t> ranks = OpenRanks();
-    // A rank an officer in an army holds is shown but cannot be chosen.
-    const std::array<bool, kRankCount> inArmies = RanksHeldInArmies(db_, force);
+    // The ranks open to one-by-one appointment; a rank an officer in an army holds is
+    // shown but cannot be chosen.
+    const std::vector<int32_t> ranks = preview_->OpenRanks();
     bool decided = false;
     for (;;) {
         std::vector<ListItem> rows;
         for (int32_t r : ranks)
-            rows.push_back({db_.GetRankElement().GetRank(static_cast<uint32_t>(r)), inArmies[static_cast<std::size_t>(r)] ? 0 : 1, 0});
+            rows.push_back({db_.GetRankElement().GetRank(static_cast<uint32_t>(r)), preview_->HeldInArmy(r) ? 0 : 1, 0});
         ListSelectionRequest request;
         request.items = rows;
         request.code = kRankListCode;
@@ -317,8 +313,7 @@ void CKanshakuCmdDialog::RunIndividualAppointment() {
         if (holder >= 0) preview_->AssignPendingRank(holder, -1);
         if (chosen >= 0) preview_->AssignPendingRank(chosen, rank);
     }
-    if (!decided)
-        for (const auto& [id, rank] : second) preview_->AssignPendingRank(id, rank);
+    snapshot.keep = decided;
     GetListContextHolder().RemoveCode(kIndividualListCode);
     SetVisible(true);
 }

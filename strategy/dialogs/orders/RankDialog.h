@@ -106,8 +106,6 @@ protected:
 private:
     void RedrawRows();
     int32_t Force() const;
-    // The ranks the individual appointment offers.
-    std::vector<int32_t> OpenRanks() const;
     void RunIndividualAppointment();
     void RunDismissal();
 

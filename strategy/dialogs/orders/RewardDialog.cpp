@@ -19,6 +19,7 @@
 #include "rules/core/SharedQueries.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -78,8 +79,6 @@ constexpr int32_t kItemListId = 8193;
 constexpr int32_t kGiveId = 4096;
 constexpr int32_t kTakeId = 4097;
 constexpr int32_t kNarrationNoRewardOfficer = 5005;
-constexpr int32_t kStyleHeld = 8;
-constexpr int32_t kStyleNotHeld = 9;
 
 const ValuePanelLayout& RewardLayout(int32_t panel) {
     switch (panel) {
@@ -163,10 +162,16 @@ void CHoubiCmdDialog::BuildControls() {
         MarkSurfaceWritten(*s);
         KeepSprite(&separator_);
     }
+    // The skill grid: each icon is the skill's name on a marker frame; the pointer resting
+    // on one shows the skill's balloon above it.
     for (int32_t n = 0; n < kRewardSkillCount; ++n) {
-        CImageSprite& icon = skills_[static_cast<std::size_t>(n)];
-        const VxPoint at{origin.x + kSkillGridAt.x + (n % 4) * 46, origin.y + kSkillGridAt.y + (n / 4) * 30};
-        if (icon.CreateSurface(a, at, p + 3, kSkillIcon, client, true)) KeepSprite(&icon);
+        CMarkerView& icon = skills_[static_cast<std::size_t>(n)];
+        const VxRect at{kSkillGridAt.x + (n % 4) * 46, kSkillGridAt.y + (n / 4) * 30, kSkillIcon.x, kSkillIcon.y};
+        if (!icon.Create(at, a, kRewardSkillIconId + n, p + 3, '*', client)) continue;
+        const CSkill* skill = db_.GetSkillElement().GetSkill(static_cast<uint32_t>(n));
+        icon.SetText(skill ? std::string(skill->GetText(SkillField::name)).c_str() : "");
+        icon.SetSkillTip(n);
+        icon.SetBalloonPlacement(MarkerBalloonPlacement{0, 0, 0});
     }
     SetViewTimer(this, kRewardTimerId, kRewardTimerMs);
     built_ = true;
@@ -275,15 +280,14 @@ void CHoubiCmdDialog::RefreshValues() {
 void CHoubiCmdDialog::DrawSkills() {
     const CPerson* officer = FindPerson(db_, officer_);
     for (int32_t n = 0; n < kRewardSkillCount; ++n) {
-        CImageSprite& icon = skills_[static_cast<std::size_t>(n)];
-        const int32_t change = preview_.skillChange[static_cast<std::size_t>(n)];
-        const bool held = officer && officer->HasSkill(n);
-        pulsing_[static_cast<std::size_t>(n)] = officer && change != 0;
-        const CSkill* skill = db_.GetSkillElement().GetSkill(static_cast<uint32_t>(n));
-        const std::string name = skill ? std::string(skill->GetText(SkillField::name)) : std::string();
-        const int32_t style = held || change == 1 ? kStyleHeld : kStyleNotHeld;
-        if (icon.OwnSurface()) SetSpriteLabelText(SpriteLabel{nullptr, 2, style, 0}, &icon, name.c_str());
-        if (!pulsing_[static_cast<std::size_t>(n)]) icon.SetColour(0x40404040u);
+        CMarkerView& icon = skills_[static_cast<std::size_t>(n)];
+        const int32_t change = officer ? preview_.skillChange[static_cast<std::size_t>(n)] : 0;
+        const RewardSkillLook look = RewardSkillIconLook(officer && officer->HasSkill(n), change);
+        pulsing_[static_cast<std::size_t>(n)] = look.pulses;
+        // The frame first: a new frame may bring its own text style.
+        if (!icon.Label().CurrentGlyph() || icon.Label().CurrentGlyph()->character != look.marker) icon.SetMarkGlyph(look.marker);
+        if (icon.Label().TextStyle() != look.textStyle) icon.SetTextStyle(look.textStyle);
+        if (!look.pulses) icon.SetColour(0x40404040u);
     }
     OnTimer(kRewardTimerId, 0);
 }
@@ -331,6 +335,12 @@ void CHoubiCmdDialog::OnDecide() {
     ModalResult = 0;
 }
 
+void CHoubiCmdDialog::Close() {
+    // The balloon no longer points at a skill icon of the closed dialog.
+    if (CBalloonInfo* balloon = InstalledBalloon()) balloon->SetVisible(false);
+    CMainCmdDialog::Close();
+}
+
 bool CHoubiCmdDialog::DetachSprites() {
     if (CVexorDisplayManager* display = GetDisplayManager()) display->StopViewTimer(kRewardTimerId, this);
     return CMainCmdDialog::DetachSprites();
@@ -346,7 +356,10 @@ void CHoubiCmdDialog::DestroyStandardButtons() {
         for (CVexorStrNarButton& b : modes_) ReleaseButton(b);
         for (CParamView2& panel : panels_) ReleasePanel(panel);
         ::ReleaseSprite(separator_);
-        for (CImageSprite& s : skills_) ::ReleaseSprite(s);
+        for (CMarkerView& icon : skills_) {
+            if (CView* parent = icon.Parent()) parent->RemoveChild(&icon);
+            icon.Release();
+        }
         ForgetSprites();
         sets_.Release();
         built_ = false;

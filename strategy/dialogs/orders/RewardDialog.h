@@ -12,6 +12,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "strategy/commands/personnel/Reward.h"
 #include "strategy/dialogs/orders/OrderDialogParts.h"
+#include "ui/markers/MarkerViews.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
 inline constexpr int32_t kRewardDialogWidth = 1024;
@@ -21,6 +22,8 @@ inline constexpr int32_t kRewardHelpTopic = 496;
 inline constexpr int32_t kRewardTimerId = 0x7FFFF;
 inline constexpr uint32_t kRewardTimerMs = 80;
 inline constexpr int32_t kRewardSkillCount = 20;
+// Skill icon n is the view 0x4000 + n.
+inline constexpr int32_t kRewardSkillIconId = 0x4000;
 
 class CHoubiCmdDialog final : public CMainCmdDialog {
 public:
@@ -35,6 +38,7 @@ public:
     void OnEvent(const ViewNotification& n) override;
     void OnTimer(uint32_t timerId, uint32_t count) override;
     void OnDecide() override;
+    void Close() override;
     void DestroyStandardButtons() override;
     bool DetachSprites() override;
     // Only the selected mode's item list shows.
@@ -51,6 +55,8 @@ public:
     const RewardPreview& Preview() const { return preview_; }
     // The colour multiplier of skill icon n now.
     uint32_t SkillColour(int32_t n) const { return skills_[static_cast<std::size_t>(n)].Colour(); }
+    // Skill icon n: its marker frame, its name and the skill its balloon describes.
+    const CMarkerView& SkillIcon(int32_t n) const { return skills_[static_cast<std::size_t>(n)]; }
     bool SkillPulses(int32_t n) const { return pulsing_[static_cast<std::size_t>(n)]; }
 
 protected:
@@ -75,7 +81,7 @@ private:
     std::array<CVexorNarButton, 2> listButtons_{};
     std::array<CVexorStrNarButton, 2> modes_{};
     std::array<CParamView2, 12> panels_{};
-    std::array<CImageSprite, kRewardSkillCount> skills_{};
+    std::array<CMarkerView, kRewardSkillCount> skills_{};
     std::array<bool, kRewardSkillCount> pulsing_{};
     CImageSprite separator_;
     CImageSetHold sets_;

@@ -34,6 +34,12 @@ constexpr VxRect kHeading{291, 15, 462, 36};
 constexpr VxRect kTable{291, 15, 462, 152};
 constexpr VxPoint kKazouStripAt{24, 269};
 constexpr int32_t kTableFirstRow = 34;
+// The heading's underline (747-749) stands just above the first row.
+constexpr int32_t kUnderlineFirst = 747;
+constexpr int32_t kUnderlineY = kTableFirstRow - 4;
+// The separator (636-638) between the settings and the picture list.
+constexpr int32_t kDividerFirst = 636;
+constexpr VxRect kDivider{24, 241, 900, 10};
 constexpr int32_t kTableRowStep = 30;
 constexpr int32_t kHighlightStyle = 2;
 constexpr int32_t kPlainStyle = 0;
@@ -118,7 +124,8 @@ void CKazouCmdDialog::BuildControls() {
     toggle_.SetImages({823, 823, 824, 824, 823, 823});
     toggle_.SetFlags(kViewToggle, true);
     toggle_.SetVisible(true);
-    caption_.Create(a, kCaptionBar, base + 6, p, {10, 372, 2, 0, 0, 0, kPanelThreeSlice}, client);
+    // The caption bar is the nine-part plate 726-734.
+    caption_.Create(a, kCaptionBar, base + 6, p, {10, 372, 2, 0, 0, 0, kPanelNineSlice}, client);
     caption_.SetCaption(Text(kCaptionMessage).c_str());
     chosen_.Create(a, kChosenPanel, base + 7, p, {10, 110, 2, 120, 120, 1, 0}, client);
     chosen_.SetCaption(kOrdinanceWordChosen);
@@ -130,6 +137,13 @@ void CKazouCmdDialog::BuildControls() {
     const VxPoint origin = client->GetAbsolutePosition();
     if (table_.CreateSurface(a, {origin.x + kTable.x, origin.y + kTable.y}, p + 2, {kTable.w, kTable.h}, client, true))
         KeepSprite(&table_);
+    if (divider_.CreateSurface(a, {origin.x + kDivider.x, origin.y + kDivider.y}, p + 2, {kDivider.w, kDivider.h}, client, true)) {
+        CVexorSurface* s = divider_.OwnSurface();
+        s->FillRect({0, 0, s->width, s->height}, 0, 0);
+        DrawLevelSeparator(s, kDividerFirst, 0, 0, s->width);
+        MarkSurfaceWritten(*s);
+        KeepSprite(&divider_);
+    }
     built_ = true;
     BuildStrip();
     FillStrip();
@@ -197,7 +211,7 @@ void CKazouCmdDialog::DrawTable() {
     }
     // The separators between the columns and under the heading.
     for (const int32_t x : {166, 322}) DrawUprightSeparator(s, x, kTableFirstRow, s->height - kTableFirstRow - 4);
-    s->FillRect({4, kTableFirstRow - 2, s->width - 8, 1}, 0xFF806040u, 0);
+    DrawLevelSeparator(s, kUnderlineFirst, 4, kUnderlineY, s->width - 8);
     MarkSurfaceWritten(*s);
 }
 
@@ -251,6 +265,7 @@ void CKazouCmdDialog::DestroyStandardButtons() {
         ReleaseControl(toggle_);
         for (CParamView2* panel : {&caption_, &chosen_, &cost_, &heading_}) ReleasePanel(*panel);
         ReleaseOwnSprite(table_);
+        ReleaseOwnSprite(divider_);
         ForgetSprites();
         sets_.Release();
         built_ = false;

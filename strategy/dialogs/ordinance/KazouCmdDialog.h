@@ -63,6 +63,8 @@ public:
     };
     const std::vector<TableRow>& TableRows() const { return rows_; }
     const CImageSprite& Table() const { return table_; }
+    // The separator between the settings and the picture list.
+    const CImageSprite& Divider() const { return divider_; }
 
 protected:
     void BuildControls() override;
@@ -87,6 +89,7 @@ private:
     CParamView2 cost_;
     CParamView2 heading_;
     CImageSprite table_;
+    CImageSprite divider_;
     std::vector<TableRow> rows_;
     std::array<int64_t, kStipendRaiseDistricts> balances_{};
     std::array<int32_t, kStipendRaiseDistricts> drawnCosts_{};

@@ -1,11 +1,15 @@
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "frame/system/Log.h"
+#include "frame/text/FormatText.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/Blit.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -28,24 +32,63 @@ void DrawCutText(CTextArea& area, const VxRect& box, const char* text, int place
     area.DrawTextAt(0, 0, fitted.c_str(), placement);
 }
 
-void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height) {
-    if (!target || height <= 0) return;
-    VxRect top{}, middle{}, bottom{};
-    CVexorSurface* a = FindWidgetImage(750, &top);
-    CVexorSurface* b = FindWidgetImage(751, &middle);
-    CVexorSurface* c = FindWidgetImage(752, &bottom);
-    if (!a || !b || !c || height < top.h + bottom.h) {
-        static bool logged = false;
-        if (!logged && (!a || !b || !c)) GetErrLog().Write("the column separator pictures 750-752 are missing; plain lines stand in\n");
-        logged = true;
-        target->FillRect({x, y, 1, height}, 0xFF806040u, 0);
+namespace {
+
+// Logs a missing run of pictures once a run of the program.
+void LogMissingOnce(int32_t first, int32_t last, const char* what) {
+    static std::vector<int32_t> logged;
+    if (std::find(logged.begin(), logged.end(), first) != logged.end()) return;
+    logged.push_back(first);
+    GetErrLog().Write(FormatToString("the %s pictures %d-%d are missing; a plain stand-in is drawn\n", what, first, last).c_str());
+}
+
+}  // namespace
+
+void DrawBarRun(CVexorSurface* target, int32_t first, VxPoint at, int32_t length, bool upright) {
+    if (!target || length <= 0) return;
+    std::array<VxRect, 3> r{};
+    std::array<CVexorSurface*, 3> s{};
+    for (int32_t i = 0; i < 3; ++i) s[static_cast<std::size_t>(i)] = FindWidgetImage(first + i, &r[static_cast<std::size_t>(i)]);
+    const int32_t ends = upright ? r[0].h + r[2].h : r[0].w + r[2].w;
+    if (!s[0] || !s[1] || !s[2] || length < ends) {
+        if (!s[0] || !s[1] || !s[2]) LogMissingOnce(first, first + 2, "bar");
+        target->FillRect(upright ? VxRect{at.x, at.y, 1, length} : VxRect{at.x, at.y, length, 1}, 0xFF806040u, 0);
         return;
     }
-    DrawImage({x, y, top.w, top.h}, {top.x, top.y, top.w, top.h}, target, a, 255, ScaleMode::OneToOne, BlitOp::Blend);
-    DrawImage({x, y + top.h, middle.w, height - top.h - bottom.h}, {middle.x, middle.y, middle.w, middle.h}, target, b, 255,
-              ScaleMode::Bilinear, BlitOp::Blend);
-    DrawImage({x, y + height - bottom.h, bottom.w, bottom.h}, {bottom.x, bottom.y, bottom.w, bottom.h}, target, c, 255,
-              ScaleMode::OneToOne, BlitOp::Blend);
+    const VxRect startBox{at.x, at.y, r[0].w, r[0].h};
+    const VxRect middleBox = upright ? VxRect{at.x, at.y + r[0].h, r[1].w, length - ends}
+                                     : VxRect{at.x + r[0].w, at.y, length - ends, r[1].h};
+    const VxRect endBox = upright ? VxRect{at.x, at.y + length - r[2].h, r[2].w, r[2].h}
+                                  : VxRect{at.x + length - r[2].w, at.y, r[2].w, r[2].h};
+    DrawImage(startBox, r[0], target, s[0], 255, ScaleMode::OneToOne, BlitOp::Blend);
+    DrawImage(middleBox, r[1], target, s[1], 255, ScaleMode::Bilinear, BlitOp::Blend);
+    DrawImage(endBox, r[2], target, s[2], 255, ScaleMode::OneToOne, BlitOp::Blend);
+}
+
+void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height) {
+    DrawBarRun(target, 750, {x, y}, height, true);
+}
+
+void DrawLevelSeparator(CVexorSurface* target, int32_t first, int32_t x, int32_t y, int32_t width) {
+    DrawBarRun(target, first, {x, y}, width, false);
+}
+
+void DrawFramedText(CVexorSurface* target, int32_t first, const char* text, zngl::IMemoryAllocator* allocator) {
+    if (!target) return;
+    const VxRect whole{0, 0, target->width, target->height};
+    target->FillRect(whole, 0, 0);
+    CVexorSurface* holder = target;
+    if (!BuildFramedSurface(first, first + 8, &holder, whole, FrameLayout::Auto, allocator, BlitOp::Copy)) {
+        LogMissingOnce(first, first + 8, "frame");
+        target->FillRect(whole, 0xFF202830u, 0);
+        target->FillRect({0, whole.h - 1, whole.w, 1}, 0xFF806040u, 0);
+    }
+    CTextArea area;
+    area.InitOnSurface(target);
+    area.SetFontSize(0);
+    area.ApplyTextStyle(0);
+    DrawCutText(area, {8, (whole.h - 20) / 2, whole.w - 16, 20}, text ? text : "", 2);
+    MarkSurfaceWritten(*target);
 }
 
 void ReleaseControl(CView& control) {

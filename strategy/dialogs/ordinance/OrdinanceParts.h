@@ -9,6 +9,9 @@
 
 #include "frame/Geometry.h"
 
+namespace zngl {
+class IMemoryAllocator;
+}
 class CImageSprite;
 class CTextArea;
 class CView;
@@ -30,9 +33,20 @@ std::string FitTextToWidth(const CTextArea& area, const char* text, int32_t widt
 // CTextArea::DrawTextAt (0 left, 1 right, 2 centred).
 void DrawCutText(CTextArea& area, const VxRect& box, const char* text, int placement);
 
-// An upright separator of images 750 (top), 751 (stretched middle) and 752 (bottom) at x
-// from y, that high; without those pictures (logged once) a plain line.
+// A bar of three pictures, first (top or left end), first + 1 (the stretched middle) and
+// first + 2 (bottom or right end): upright at x from y, `length` high, or level at y from
+// x, `length` wide, each picture at its own thickness. Without those pictures (logged once
+// a run) a plain line of one pixel stands in.
+void DrawBarRun(CVexorSurface* target, int32_t first, VxPoint at, int32_t length, bool upright);
+// The column separators: 750-752 upright at x from y, that high.
 void DrawUprightSeparator(CVexorSurface* target, int32_t x, int32_t y, int32_t height);
+// A level underline or separator of the run that starts at `first` (747-749 the
+// underline, 636-638 the separator) at y from x, that wide.
+void DrawLevelSeparator(CVexorSurface* target, int32_t first, int32_t x, int32_t y, int32_t width);
+// A nine-part frame of images first..first + 8 over the surface with a text centred in it
+// (text style 0, cut at a character boundary); without the pictures (logged once a run) a
+// plain dark plate with a gold line stands in.
+void DrawFramedText(CVexorSurface* target, int32_t first, const char* text, zngl::IMemoryAllocator* allocator);
 
 // What the dialogs' DestroyStandardButtons do with their own parts: a control leaves its
 // parent and is released; a sprite leaves the screen and gives its surface back (a value

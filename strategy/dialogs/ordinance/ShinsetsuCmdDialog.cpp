@@ -35,29 +35,76 @@ constexpr int32_t kFirstRadioId = 0x10;
 constexpr int32_t kGoldSliderId = 0x40;
 constexpr int32_t kFoodSliderId = 0x50;
 constexpr int32_t kFirstInputId = 0x60;
-constexpr std::array<VxRect, 4> kInputs = {{{80, 330, 130, 36}, {214, 330, 130, 36}, {410, 330, 100, 36}, {514, 330, 100, 36}}};
-constexpr std::array<VxRect, 2> kInputCaptions = {{{24, 330, 56, 36}, {348, 330, 62, 36}}};
-
+// The dialog's layout, in the client's coordinates. Left: the viceroy's face, the city or
+// district, the two policies with their radios, the work and making permissions (a caption
+// and a checkbox each) and the note under them. Right: the supplies, ruler's district and
+// the district side by side (typed amounts and a slider for gold, then for food), and the
+// district's values.
 constexpr VxRect kShinsetsuListButton{936, 15, 64, 36};
 constexpr VxRect kShinsetsuMapButton{868, 15, 64, 36};
 constexpr VxRect kFace{24, 15, 96, 134};
 constexpr VxRect kFaceRect{3, 3, 90, 128};
-constexpr std::array<VxRect, 5> kShinsetsuPanels = {{
-    {130, 15, 440, 36},   // the city or the district
-    {130, 55, 440, 36},   // conquest policy
-    {130, 95, 440, 36},   // transport policy
-    {640, 55, 360, 36},   // gold: ruler -> district
-    {640, 175, 360, 36},  // food
-}};
-constexpr VxPoint kValuesAt{640, 255};
-constexpr int32_t kValueWidth = 178, kValueStep = 38;
-constexpr std::array<VxRect, 2> kSliders = {{{640, 95, 360, 36}, {640, 215, 360, 36}}};
 constexpr int32_t kRadioWidth = 110;
 constexpr std::array<VxPoint, 7> kRadioAt = {{{130, 135}, {240, 135}, {350, 135}, {460, 135},
                                               {130, 175}, {240, 175}, {350, 175}}};
 constexpr std::array<int32_t, 7> kRadioSkins = {374, 386, 386, 398, 374, 386, 398};
-constexpr int32_t kCheckWidth = 86;
-constexpr VxRect kLabel{24, 300, 600, 20};
+// The permission rows: a heading, then the cells of caption and checkbox.
+constexpr int32_t kPermissionHeadingWidth = 100;
+constexpr int32_t kPermissionCellsX = 128, kPermissionCellsRight = 628;
+constexpr std::array<int32_t, 2> kPermissionRowY = {215, 255};
+constexpr int32_t kCheckSide = 20;
+constexpr std::array<int32_t, 6> kCheckImages = {820, 820, 821, 821, 822, 822};
+constexpr VxRect kLabel{24, 297, 600, 20};
+constexpr std::array<VxRect, 4> kInputs = {{{700, 95, 150, 36}, {850, 95, 150, 36}, {700, 175, 150, 36}, {850, 175, 150, 36}}};
+constexpr std::array<VxRect, 2> kSliders = {{{640, 135, 360, 36}, {640, 215, 360, 36}}};
+constexpr VxPoint kValuesAt{640, 293};
+constexpr int32_t kValueWidth = 178, kValueStep = 36;
+
+// The panel rows' rectangles (the permission captions are laid out in their rows).
+VxRect PanelRect(int32_t row) {
+    using R = CShinsetsuCmdDialog;
+    switch (row) {
+        case R::kRowSubject: return {130, 15, 440, 36};
+        case R::kRowConquest: return {130, 55, 440, 36};
+        case R::kRowTransport: return {130, 95, 440, 36};
+        case R::kRowWorkHeading: return {24, kPermissionRowY[0], kPermissionHeadingWidth, 36};
+        case R::kRowMakingHeading: return {24, kPermissionRowY[1], kPermissionHeadingWidth, 36};
+        case R::kRowSupplies: return {640, 15, 220, 36};
+        case R::kRowRulerColumn: return {700, 55, 150, 36};
+        case R::kRowDistrictColumn: return {850, 55, 150, 36};
+        case R::kRowGold: return {640, 95, 60, 36};
+        case R::kRowFood: return {640, 175, 60, 36};
+        case R::kRowValuesHeading: return {640, 255, 360, 36};
+        default: break;
+    }
+    if (row >= R::kRowFirstPermission && row < R::kRowFirstPermission + R::kCheckboxes) {
+        // Six work cells in the first row, seven making cells in the second; the caption
+        // takes the cell but the checkbox's place at its right.
+        const int32_t i = row - R::kRowFirstPermission;
+        const int32_t line = i < 6 ? 0 : 1;
+        const int32_t cells = line == 0 ? 6 : 7;
+        const int32_t col = line == 0 ? i : i - 6;
+        const int32_t cell = (kPermissionCellsRight - kPermissionCellsX) / cells;
+        return {kPermissionCellsX + col * cell, kPermissionRowY[static_cast<std::size_t>(line)], cell - kCheckSide - 3, 36};
+    }
+    if (row >= R::kRowFirstValue && row < R::kPanelRows) {
+        const int32_t i = row - R::kRowFirstValue;
+        return {kValuesAt.x + (i % 2) * (kValueWidth + 4), kValuesAt.y + (i / 2) * kValueStep, kValueWidth, 36};
+    }
+    return {};
+}
+
+// The checkbox beside permission caption i, centred on the row.
+VxRect CheckboxRect(int32_t i) {
+    const VxRect caption = PanelRect(CShinsetsuCmdDialog::kRowFirstPermission + i);
+    return {caption.x + caption.w + 2, caption.y + (caption.h - kCheckSide) / 2, kCheckSide, kCheckSide};
+}
+
+// The headings stand on the title bar.
+bool RowIsHeading(int32_t row) {
+    using R = CShinsetsuCmdDialog;
+    return row == R::kRowWorkHeading || row == R::kRowMakingHeading || row == R::kRowSupplies || row == R::kRowValuesHeading;
+}
 
 // The on-screen captions of checkboxes 2-14.
 constexpr std::array<const char*, 13> kCheckCaptions = {
@@ -70,6 +117,20 @@ constexpr const char* kWordConquest = "\x8DU\x97\xAA\x95\xFB\x90j";             
 constexpr const char* kWordTransport = "\x97" "A\x91\x97\x95\xFB\x90j";                 // "輸送方針"
 constexpr const char* kWordGold = "\x8B\xE0";                                           // "金"
 constexpr const char* kWordFood = "\x95\xBA\x97\xC6";                                   // "兵糧"
+constexpr const char* kWordWork = "\x93\xE0\x90\xAD\x95\xFB\x90\x6A";                   // "内政方針"
+constexpr const char* kWordMaking = "\x90\xBB\x91\xA2\x95\xFB\x90\x6A";                 // "製造方針"
+constexpr const char* kWordSupplies = "\x8C\x52\x92\x63\x95\xA8\x8E\x91";               // "軍団物資"
+constexpr const char* kWordRulerDistrict = "\x8C\x4E\x8E\xE5\x8C\x52\x92\x63";          // "君主軍団"
+constexpr const char* kWordNewDistrict = "\x90\x56\x8C\x52\x92\x63";                      // "新軍団"
+constexpr const char* kWordDelegated = "\x88\xCF\x94\x43\x8C\x52\x92\x63";              // "委任軍団"
+// The district columns whose captions rows 1, 2, 6 and 7 take.
+constexpr int32_t kConquestColumn = 19, kTransportColumn = 21, kEmployColumn = 31, kRecruitColumn = 34;
+// Why the list and map buttons wait: no city to add to a new district (11003), no
+// district to manage (11024).
+constexpr int32_t kNoCityNarration = 11003;
+constexpr int32_t kNoDistrictNarration = 11024;
+// The map button's looks: the plain skin's run.
+constexpr std::array<int32_t, 6> kMapButtonImages = {839, 840, 841, 841, 842, 842};
 constexpr const char* kConquestFormat = "%s\x82\xF0\x8DU\x97\xAA";                      // "%sを攻略"
 constexpr const char* kTransportFormat = "%s\x82\xD6\x97" "A\x91\x97";                  // "%sへ輸送"
 constexpr const char* kOthersFormat = "%4s  \x91\xBC%4d";                               // "%4s  他%4d"
@@ -88,7 +149,8 @@ std::vector<ListItem> CityRows(CGameData& db, const std::vector<int32_t>& ids, c
 }
 
 // A radio or checkbox shows its state; drawn again only when it changed.
-void ShowChecked(CVexorStrNarButton& b, bool on) {
+template <class Button>
+void ShowChecked(Button& b, bool on) {
     if (b.HasFlag(kViewChecked) == on) return;
     b.SetFlags(kViewChecked, on);
     b.Refresh();
@@ -167,22 +229,41 @@ void CShinsetsuCmdDialog::BuildControls() {
     listButton_.SetImages(kOrdinanceListButtonImages);
     listButton_.SetVisible(true);
     InitViewInParent(&mapButton_, base + kMapButtonId, p + 10, client, kShinsetsuMapButton);
-    mapButton_.SetImages(kOrdinanceListButtonImages);
+    mapButton_.SetImages(kMapButtonImages);
     mapButton_.SetVisible(true);
-    static constexpr std::array<const char*, 5> kCaptions = {nullptr, kWordConquest, kWordTransport, kWordGold, kWordFood};
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const bool two = i >= 3;
-        panels_[i].Create(a, kShinsetsuPanels[i], base + 0x30 + static_cast<int32_t>(i), p,
-                          two ? ValuePanelLayout{10, 80, 2, 100, 130, 1, kPanelTwoValues} : ValuePanelLayout{10, 120, 2, 140, 290, 0, 0},
-                          client);
-        panels_[i].SetCaption(i == 0 ? (mode_ == kNew ? kWordCity : kShinsetsuWordDistrict) : kCaptions[i]);
+    SetChooserNarrations();
+    // The 30 rows: captions as they stand, from the district columns where those name
+    // them; the headings on the title bar, the rows with a value as caption and value.
+    for (int32_t row = 0; row < kPanelRows; ++row) {
+        CParamView2& panel = panels_[static_cast<std::size_t>(row)];
+        const VxRect r = PanelRect(row);
+        // A caption alone fills its panel (the permission captions are narrow: two characters).
+        ValuePanelLayout layout{2, r.w - 4, 2, 0, 0, 0, RowIsHeading(row) ? kPanelThreeSlice : 0};
+        if (row <= kRowTransport) layout = ValuePanelLayout{10, 120, 2, 140, 290, 0, 0};
+        else if (row >= kRowFirstValue) layout = ValuePanelLayout{8, 80, 2, 90, 80, 1, 0};
+        panel.Create(a, r, base + 0x30 + row, p, layout, client);
     }
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        const VxRect r{kValuesAt.x + static_cast<int32_t>(i % 2) * (kValueWidth + 4), kValuesAt.y + static_cast<int32_t>(i / 2) * kValueStep,
-                       kValueWidth, 36};
-        values_[i].Create(a, r, base + 0x38 + static_cast<int32_t>(i), p, {8, 80, 2, 90, 80, 1, 0}, client);
-        values_[i].SetCaptionFromObject(GetDistrictColumn(kDistrictValueColumns[i]));
-    }
+    static constexpr std::array<int32_t, 4> kColumnCaptionRows = {kRowConquest, kRowTransport, kRowFirstPermission + 1,
+                                                                  kRowFirstPermission + 2};
+    static constexpr std::array<int32_t, 4> kColumnOfRow = {kConquestColumn, kTransportColumn, kEmployColumn, kRecruitColumn};
+    panels_[kRowSubject].SetCaption(mode_ == kNew ? kWordCity : kShinsetsuWordDistrict);
+    panels_[kRowConquest].SetCaption(kWordConquest);
+    panels_[kRowTransport].SetCaption(kWordTransport);
+    panels_[kRowWorkHeading].SetCaption(kWordWork);
+    panels_[kRowMakingHeading].SetCaption(kWordMaking);
+    for (int32_t i = 0; i < kCheckboxes; ++i)
+        panels_[static_cast<std::size_t>(kRowFirstPermission + i)].SetCaption(kCheckCaptions[static_cast<std::size_t>(i)]);
+    for (std::size_t k = 0; k < kColumnCaptionRows.size(); ++k)
+        if (const ColumnDescriptor* column = GetDistrictColumn(kColumnOfRow[k]))
+            panels_[static_cast<std::size_t>(kColumnCaptionRows[k])].SetCaptionFromObject(column);
+    panels_[kRowSupplies].SetCaption(kWordSupplies);
+    panels_[kRowRulerColumn].SetCaption(kWordRulerDistrict);
+    panels_[kRowDistrictColumn].SetCaption(mode_ == kNew ? kWordNewDistrict : kWordDelegated);
+    panels_[kRowGold].SetCaption(kWordGold);
+    panels_[kRowFood].SetCaption(kWordFood);
+    panels_[kRowValuesHeading].SetCaption(kWordNewDistrict);
+    for (int32_t i = 0; i < 6; ++i)
+        panels_[static_cast<std::size_t>(kRowFirstValue + i)].SetCaptionFromObject(GetDistrictColumn(kDistrictValueColumns[static_cast<std::size_t>(i)]));
     for (int32_t i = 0; i < kRadios; ++i) {
         CVexorStrNarButton& b = radios_[static_cast<std::size_t>(i)];
         const VxPoint at = kRadioAt[static_cast<std::size_t>(i)];
@@ -193,22 +274,15 @@ void CShinsetsuCmdDialog::BuildControls() {
         b.SetFlags(kViewToggle, true);
     }
     for (int32_t i = 0; i < kCheckboxes; ++i) {
-        CVexorStrNarButton& b = checks_[static_cast<std::size_t>(i)];
-        const int32_t row = i < 6 ? 0 : 1;
-        const int32_t col = i < 6 ? i : i - 6;
-        b.Create(client, base + kFirstCheckboxId + i, p + 10, {24 + col * kCheckWidth, 224 + row * 38, kCheckWidth, 36}, a);
-        b.SetSkin(CitySkin(kRadioSkins[1]), 2);
-        b.SetText(kCheckCaptions[static_cast<std::size_t>(i)], nullptr, 2);
+        CVexorNarButton& b = checks_[static_cast<std::size_t>(i)];
+        InitViewInParent(&b, base + kFirstCheckboxId + i, p + 10, client, CheckboxRect(i));
+        b.SetImages(kCheckImages);
         b.SetFlags(kViewToggle, true);
+        b.SetVisible(true);
     }
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         inputs_[i].Create(base + kFirstInputId + static_cast<int32_t>(i), p + 10, client, a, kInputs[i]);
         inputs_[i].SetDefaultImages();
-    }
-    for (std::size_t i = 0; i < inputCaptions_.size(); ++i) {
-        inputCaptions_[i].Create(a, kInputCaptions[i], base + 0x68 + static_cast<int32_t>(i), p, {4, kInputCaptions[i].w - 8, 2, 0, 0, 0, 0},
-                                 client);
-        inputCaptions_[i].SetCaption(i == 0 ? kWordGold : kWordFood);
     }
     for (std::size_t i = 0; i < sliders_.size(); ++i) {
         const VxRect& r = kSliders[i];
@@ -311,6 +385,16 @@ void CShinsetsuCmdDialog::UpdateSliders() {
     }
 }
 
+void CShinsetsuCmdDialog::SetChooserNarrations() {
+    // Without candidates both choosers wait with the reason the command gives.
+    const bool any = !candidates_.empty();
+    const std::string why = any ? std::string() : Text(mode_ == kNew ? kNoCityNarration : kNoDistrictNarration);
+    for (CVexorNarButton* b : {&listButton_, &mapButton_}) {
+        b->SetEnabled(any);
+        b->SetDisabledNarration(why.c_str());
+    }
+}
+
 void CShinsetsuCmdDialog::DrawFace() {
     const CDistrict* d = FindDistrict(db_, current_);
     const int32_t viceroy = d && FindPerson(db_, d->Get(DistrictField::viceroy)) ? d->Get(DistrictField::viceroy) : -1;
@@ -332,24 +416,26 @@ void CShinsetsuCmdDialog::FillValues() {
         const CDistrict* d = FindDistrict(db_, current_);
         std::snprintf(text, sizeof text, "%s%s", d && d->GetViceroyName() ? d->GetViceroyName() : "", kDistrictSuffix);
     }
-    panels_[0].SetValueText(text);
+    panels_[kRowSubject].SetValueText(text);
+    // The district values' heading names the managed district.
+    if (mode_ == kManage && panels_[kRowValuesHeading].ItemText(CParamView2::kCaption) != text)
+        panels_[kRowValuesHeading].SetCaption(text);
     if (settings_.conquestPolicy == 1) std::snprintf(text, sizeof text, kConquestFormat, CityName(db_, settings_.conquestTarget).c_str());
     else std::snprintf(text, sizeof text, "%s", GetAttackPolicyName(settings_.conquestPolicy));
-    panels_[1].SetValueText(text);
+    panels_[kRowConquest].SetValueText(text);
     if (settings_.transportPolicy == 1) std::snprintf(text, sizeof text, kTransportFormat, CityName(db_, settings_.transportTarget).c_str());
     else std::snprintf(text, sizeof text, "%s", GetTransportPolicyName(settings_.transportPolicy));
-    panels_[2].SetValueText(text);
+    panels_[kRowTransport].SetValueText(text);
     // The district's values: the staged district shows its cities once there are any.
     const CDistrict* shown = FindDistrict(db_, current_);
     const bool empty = mode_ == kNew && chosen_.empty();
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        if (empty || !shown) values_[i].SetValueText("");
-        else values_[i].SetValueFromObject(GetDistrictColumn(kDistrictValueColumns[i]), shown);
+    for (std::size_t i = 0; i < kDistrictValueColumns.size(); ++i) {
+        CParamView2& value = panels_[kRowFirstValue + i];
+        if (empty || !shown) value.SetValueText("");
+        else value.SetValueFromObject(GetDistrictColumn(kDistrictValueColumns[i]), shown);
     }
     const std::array<int32_t, 4> amounts = {rulerGold_, districtGold_, rulerFood_, districtFood_};
     for (std::size_t i = 0; i < inputs_.size(); ++i) inputs_[i].SetValue(static_cast<uint32_t>(std::max(0, amounts[i])));
-    panels_[3].SetTwoNumbers(rulerGold_, districtGold_);
-    panels_[4].SetTwoNumbers(rulerFood_, districtFood_);
     for (int32_t i = 0; i < kCheckboxes; ++i) {
         const int32_t permission = PermissionOfCheckbox(kFirstCheckboxId + i);
         ShowChecked(checks_[static_cast<std::size_t>(i)], settings_.permissions[static_cast<std::size_t>(permission)] != 0);
@@ -565,9 +651,7 @@ void CShinsetsuCmdDialog::DestroyStandardButtons() {
         ReleaseEach(checks_, [](CView& b) { ReleaseControl(b); });
         ReleaseEach(inputs_, [](CView& b) { ReleaseControl(b); });
         ReleaseEach(sliders_, [](CView& b) { ReleaseControl(b); });
-        ReleaseEach(inputCaptions_, &ReleasePanel);
         ReleaseEach(panels_, &ReleasePanel);
-        ReleaseEach(values_, &ReleasePanel);
         ReleaseOwnSprite(face_);
         ReleaseOwnSprite(label_);
         ForgetSprites();

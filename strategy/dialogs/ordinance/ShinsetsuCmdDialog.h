@@ -35,6 +35,15 @@ public:
     enum Mode { kManage = 0, kNew = 1 };
     enum Radio { kAnyConquest = 0, kNamedConquest, kNoConquest, kSubjugation, kAnyTransport, kNamedTransport, kNoTransport, kRadios };
     static constexpr int32_t kCheckboxes = 13;
+    // The 30 panel rows: the city or district (0), the two policies (1, 2), the headings of
+    // the work and the making permissions (3, 4) and their captions (5-10, 11-17), the
+    // supplies' heading (18), columns (19 ruler's, 20 the district's) and rows (21 gold,
+    // 22 food), the heading of the district's values (23) and the six values (24-29).
+    enum Row : int32_t {
+        kRowSubject = 0, kRowConquest, kRowTransport, kRowWorkHeading, kRowMakingHeading, kRowFirstPermission,
+        kRowSupplies = 18, kRowRulerColumn, kRowDistrictColumn, kRowGold, kRowFood, kRowValuesHeading, kRowFirstValue,
+        kPanelRows = 30
+    };
 
     struct Decision {
         int32_t mode = kNew;
@@ -82,11 +91,13 @@ public:
     CVexorNarButton& ListButton() { return listButton_; }
     CVexorNarButton& MapButton() { return mapButton_; }
     CVexorStrNarButton& RadioButton(int32_t i) { return radios_[static_cast<std::size_t>(i)]; }
-    CVexorStrNarButton& Checkbox(int32_t i) { return checks_[static_cast<std::size_t>(i)]; }
+    CVexorNarButton& Checkbox(int32_t i) { return checks_[static_cast<std::size_t>(i)]; }
     CSliderView& Slider(int32_t i) { return sliders_[static_cast<std::size_t>(i)]; }
     CAbacusInput& Input(int32_t i) { return inputs_[static_cast<std::size_t>(i)]; }
+    // Panel row i (0-29).
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
-    const CParamView2& ValuePanel(int32_t i) const { return values_[static_cast<std::size_t>(i)]; }
+    // The district's value i (0-5): rows 24-29.
+    const CParamView2& ValuePanel(int32_t i) const { return panels_[static_cast<std::size_t>(kRowFirstValue + i)]; }
     std::string DecideNarration() const;
 
 protected:
@@ -105,6 +116,8 @@ private:
     void FillValues();
     void WriteAmounts();
     void DrawFace();
+    // The list and map buttons' narrations: what they choose, or why there is nothing.
+    void SetChooserNarrations();
     std::vector<int32_t> TargetSourceCities() const;
 
     int32_t mode_ = kNew;
@@ -125,15 +138,13 @@ private:
     CVexorNarButton listButton_;
     CVexorNarButton mapButton_;
     std::array<CVexorStrNarButton, kRadios> radios_{};
-    std::array<CVexorStrNarButton, kCheckboxes> checks_{};
+    // The permission checkboxes: the check pictures 820 (open), 821 (ticked), 822 (not
+    // available), each beside its caption row.
+    std::array<CVexorNarButton, kCheckboxes> checks_{};
     std::array<CSliderView, 2> sliders_{};
     // Typed amounts: ruler's gold, district gold, ruler's food, district food.
     std::array<CAbacusInput, 4> inputs_{};
-    std::array<CParamView2, 2> inputCaptions_{};
-    std::array<CParamView2, 5> panels_{};
-    // The district's own values (serving officers, front, recruits, gold balance, food
-    // income, troops) from the district column set.
-    std::array<CParamView2, 6> values_{};
+    std::array<CParamView2, kPanelRows> panels_{};
     CImageSprite face_;
     int32_t faceOf_ = -1;
     bool faceDrawn_ = false;

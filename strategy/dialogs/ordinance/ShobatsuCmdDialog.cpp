@@ -33,6 +33,8 @@ constexpr int32_t kReleaseKind = 7;
 constexpr int32_t kExileKind = 3;
 
 constexpr VxRect kInstruction{24, 15, 440, 36};
+// The instruction stands in the selection frame, nine parts 783-791 (set 80).
+constexpr int32_t kInstructionFrameFirst = 783;
 constexpr VxRect kShobatsuListButton{888, 57, 64, 36};
 constexpr std::array<VxRect, 2> kTabs = {{{24, 57, 110, 36}, {134, 57, 110, 36}}};
 constexpr std::array<int32_t, 2> kTabSkins = {374, 398};
@@ -71,12 +73,16 @@ void CShobatsuCmdDialog::BuildControls() {
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t p = record_.priority + 1;
     const int32_t base = record_.clientId;
-    sets_.Hold({83});
+    sets_.Hold({83, 80});
     // The first and third buttons wait for a selection.
     for (Button b : {kDecide, kThirdButton})
         if (CVexorNarButton* button = StandardButton(b)) button->SetDisabledNarration(Text(kOrdinanceNothingChosen).c_str());
-    instruction_.Create(a, kInstruction, base + 20, p, {10, 420, 0, 0, 0, 0, kPanelThreeSlice}, client);
-    instruction_.SetCaption(Text(kInstructionMessage).c_str());
+    const VxPoint origin = client->GetAbsolutePosition();
+    if (instruction_.CreateSurface(a, {origin.x + kInstruction.x, origin.y + kInstruction.y}, p, {kInstruction.w, kInstruction.h}, client,
+                                   true)) {
+        DrawFramedText(instruction_.OwnSurface(), kInstructionFrameFirst, Text(kInstructionMessage).c_str(), a);
+        KeepSprite(&instruction_);
+    }
     InitViewInParent(&listButton_, base + 4, p + 10, client, kShobatsuListButton);
     listButton_.SetImages(kOrdinanceListButtonImages);
     listButton_.SetVisible(true);
@@ -242,7 +248,8 @@ void CShobatsuCmdDialog::DestroyStandardButtons() {
             ReleaseControl(tab);
         }
         ReleaseControl(tabGroup_);
-        ReleasePanel(instruction_);
+        ReleaseOwnSprite(instruction_);
+        ForgetSprites();
         ReleaseEach(panels_, &ReleasePanel);
         sets_.Release();
         shownDecideSkin_ = -1;

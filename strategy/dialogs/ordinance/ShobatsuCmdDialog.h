@@ -56,6 +56,8 @@ public:
     CVexorStrNarButton& TabButton(int32_t tab) { return tabs_[static_cast<std::size_t>(tab)]; }
     const CParamView2& Panel(int32_t row) const { return panels_[static_cast<std::size_t>(row)]; }
     const PunishmentPreview& Preview() const { return preview_; }
+    // The instruction: message 10595 in the selection frame.
+    const CImageSprite& Instruction() const { return instruction_; }
 
 protected:
     void BuildControls() override;
@@ -79,7 +81,7 @@ private:
     CVexorNarButton listButton_;
     std::array<CVexorStrNarButton, 2> tabs_{};
     CGroupButton tabGroup_;
-    CParamView2 instruction_;
+    CImageSprite instruction_;
     std::array<CParamView2, kRows> panels_{};
     CImageSetHold sets_;
     int32_t shownDecideSkin_ = -1;

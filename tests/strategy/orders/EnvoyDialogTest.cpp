@@ -7,6 +7,10 @@
 
 #include "data/records/City.h"
 #include "data/records/Force.h"
+#include "data/records/Foreigner.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
@@ -251,6 +255,92 @@ TEST_F(EnvoyDialogTest, ATribeClickThroughAimsAtTheTribe) {
     EXPECT_EQ(unit->Get(ActionUnitField::target), 64 + tribe);
     EXPECT_EQ(unit->Get(ActionUnitField::turnsLeft), months);
     EXPECT_EQ(Said(kTribeNoticeMessage, CRecordingMessageService::Kind::Speaker).size(), 1u);
+}
+
+// The first target button opens the targets on the regional map, the second in the list
+// window: the list runs with the target code and view 1 or view 0.
+TEST_F(EnvoyDialogTest, TheFirstTargetButtonOpensTheMapTheSecondTheList) {
+    db->SetFlagBit(kTribeRemarkFlag);
+    struct Case {
+        const char* what;
+        int32_t code;
+    };
+    for (const Case& c : {Case{"diplomacy", kForceListCode}, Case{"tribes", kTribeListCode}}) {
+        const bool tribes = c.code == kTribeListCode;
+        CGaikouCmdDialog diplomacy(*db);
+        CIminzokuCmdDialog tribe(*db);
+        CEnvoyCmdDialog& d = tribes ? static_cast<CEnvoyCmdDialog&>(tribe) : diplomacy;
+        if (tribes) Open(tribe, TribeShape());
+        else Open(diplomacy, DiplomacyShape());
+        ASSERT_GE(d.Targets().Count(), 1) << c.what;
+        for (int32_t button = 0; button < 2; ++button) {
+            lists.seen.clear();
+            lists.script = {{true, {}}};
+            Click(d.ListButton(button).GetAbsoluteRect());
+            ASSERT_EQ(lists.seen.size(), 1u) << c.what << " " << button;
+            EXPECT_EQ(lists.seen[0].code, c.code) << c.what;
+            EXPECT_EQ(lists.seen[0].startView, button == 0 ? 1 : 0) << c.what << " " << button;
+            EXPECT_EQ(lists.seen[0].count, d.Targets().Count()) << c.what;
+        }
+        d.Destroy();
+    }
+}
+
+// The tribe map: the selection opens on the command map view of the tribe list, which
+// gets the tribes themselves as its rows; the tribe picked there is the dialog's target,
+// and a cancel on the map keeps the target as it was.
+class RecordingTribeMap final : public IListMapView {
+public:
+    int32_t Run(const ListMapViewArgs& args) override {
+        codes.push_back(args.code);
+        records.clear();
+        for (const ListItem& r : args.rows) records.push_back(r.record);
+        if (pick < 0) return -1;
+        for (std::size_t i = 0; i < args.rows.size(); ++i) args.rows[i].selected = static_cast<int32_t>(i) == pick ? 1 : 0;
+        if (args.ctx) args.ctx->pendingAction = 0;  // a pick accepts
+        return pick;
+    }
+    std::vector<int32_t> codes;
+    std::vector<const void*> records;
+    int32_t pick = -1;
+};
+
+TEST_F(EnvoyDialogTest, ATribePickedOnTheMapIsTheTarget) {
+    db->SetFlagBit(kTribeRemarkFlag);
+    CListSelectionService engine;
+    IListSelectionService* scripted = SetListSelectionService(&engine);
+    RecordingTribeMap map;
+    IListMapView* old = RegisterCommandMapView(kTribeListCode, &map);
+    CIminzokuCmdDialog d(*db);
+    Open(d, TribeShape());
+    ASSERT_GE(d.Targets().Count(), 1);
+    const int32_t row = d.Targets().Count() - 1;
+    // The tribe of the last row, by its ruler.
+    int32_t expected = -1;
+    for (int32_t t = 0; t < 6 && expected < 0; ++t) {
+        const CForeignerForce* f = db->GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(t));
+        if (f && f->IsValid() && f->Get(ForceField::ruler) == d.Targets().Ids()[static_cast<std::size_t>(row)]) expected = t;
+    }
+    ASSERT_GE(expected, 0);
+    map.pick = row;
+    Click(d.ListButton(0).GetAbsoluteRect());
+    ASSERT_EQ(map.codes, std::vector<int32_t>{kTribeListCode});
+    ASSERT_EQ(map.records.size(), static_cast<std::size_t>(d.Targets().Count()));
+    EXPECT_EQ(map.records[static_cast<std::size_t>(row)],
+              db->GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(expected)))
+        << "the map gets the tribes, not their rulers";
+    EXPECT_EQ(d.Tribe(), expected);
+    EXPECT_EQ(d.Targets().Items()[static_cast<std::size_t>(row)].record, FindPerson(*db, d.Targets().Ids()[static_cast<std::size_t>(row)]))
+        << "the rows show the rulers again";
+    EXPECT_EQ(d.Months(), ForeignTribeMonths(*db, city, expected));
+    // A cancel on the map keeps the tribe.
+    map.pick = -1;
+    Click(d.ListButton(0).GetAbsoluteRect());
+    EXPECT_EQ(map.codes.size(), 2u);
+    EXPECT_EQ(d.Tribe(), expected);
+    d.Destroy();
+    RegisterCommandMapView(kTribeListCode, old);
+    SetListSelectionService(scripted);
 }
 
 // Cancels change nothing; the command table's rows 27 and 28 run the dialogs once

@@ -358,4 +358,22 @@ TEST_F(MoveDialogTest, ClicksWhileOpeningGiveOneDecisionOrNone) {
     }
 }
 
+// The first city button shows the target cities on the regional map, the second in the
+// list window.
+TEST_F(MoveDialogTest, TheFirstCityButtonOpensTheMapTheSecondTheList) {
+    CIdouCmdDialog d(*db);
+    Open(d);
+    ASSERT_GE(d.Cities().Count(), 1);
+    for (int32_t button = 0; button < 2; ++button) {
+        lists.seen.clear();
+        lists.script = {{true, {}}};
+        ClickCentre(d.ListButton(button).GetAbsoluteRect());
+        ASSERT_EQ(lists.seen.size(), 1u) << button;
+        EXPECT_EQ(lists.seen[0].code, kCityListCode);
+        EXPECT_EQ(lists.seen[0].startView, button == 0 ? 1 : 0) << button;
+    }
+    EXPECT_EQ(d.TargetCity(), -1) << "the cancels chose nothing";
+    d.Destroy();
+}
+
 }  // namespace

@@ -50,6 +50,15 @@ protected:
         return out;
     }
     int32_t RankGrade(int32_t r) { return db->GetRankElement().GetRank(static_cast<uint32_t>(r))->Get(RankField::grade); }
+    // The ranks below the ruler's are the ones the force may give: the ruler takes a rank
+    // of the highest grade. Returns it.
+    int32_t GiveRulerTopRank() {
+        int32_t top = 0;
+        for (int32_t r = 1; r < kRankCount; ++r)
+            if (RankGrade(r) > RankGrade(top)) top = r;
+        Person(Force(force)->Get(ForceField::ruler)).Set(PersonField::courtRank, top);
+        return top;
+    }
     int32_t district = -1, force = -1;
 };
 
@@ -160,9 +169,12 @@ TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
 // The individual appointment: a rank, an officer, the decide row adds his row; a cancel
 // of the loop puts the ranks of its start back. The list code 20 is held while it runs.
 TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
+    GiveRulerTopRank();
     CKanshakuCmdDialog d(*db);
     Open(d);
     ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kIndividual).IsEnabled());
+    const std::vector<int32_t> open = d.Preview()->OpenRanks();
+    ASSERT_FALSE(open.empty());
     const std::vector<int32_t> before = Ranks();
     // Rank row 0, officer row 0, then the loop cancelled.
     lists.script = {{false, {0}}, {false, {0}}, {true, {}}};
@@ -170,6 +182,7 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     ASSERT_EQ(lists.seen.size(), 3u);
     EXPECT_EQ(lists.seen[0].code, kRankListCode);
     EXPECT_EQ(lists.seen[0].topScreenCode, 20);
+    EXPECT_EQ(lists.seen[0].count, static_cast<int>(open.size())) << "the ranks open to one-by-one appointment";
     EXPECT_EQ(lists.seen[1].code, kCityOfficerListCode);
     EXPECT_EQ(Ranks(), before) << "the cancel put the loop's start back";
     EXPECT_TRUE(d.Preview()->Rows().empty());
@@ -183,8 +196,8 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     ASSERT_FALSE(eligible.empty());
     const int32_t officer = eligible.front();
     const int32_t rank = Person(officer).Get(PersonField::courtRank);
-    EXPECT_EQ(rank, 0) << "the first rank went to the first officer";
-    if (before[static_cast<std::size_t>(officer)] != 0) {
+    EXPECT_EQ(rank, open.front()) << "the first open rank went to the first officer";
+    if (before[static_cast<std::size_t>(officer)] != open.front()) {
         ASSERT_FALSE(d.Preview()->Rows().empty());
         const auto& rows = d.Preview()->Rows();
         EXPECT_NE(std::find_if(rows.begin(), rows.end(), [&](const RankChangeRow& r) { return r.officer == officer; }), rows.end());
@@ -252,25 +265,93 @@ TEST_F(RankDialogTest, ARankHeldInAnArmyCannotBeAppointed) {
             soldier = static_cast<int32_t>(i);
     }
     if (soldier < 0) soldier = eligible.back();
-    Person(soldier).Set(PersonField::courtRank, 0);
+    const int32_t top = GiveRulerTopRank();
+    // A rank below the ruler's that nobody else holds.
+    int32_t armyRank = -1;
+    const std::vector<int32_t> now = Ranks();
+    for (int32_t r = 0; r < kRankCount && armyRank < 0; ++r)
+        if (RankGrade(r) < RankGrade(top) && std::find(now.begin(), now.end(), r) == now.end()) armyRank = r;
+    ASSERT_GE(armyRank, 0);
+    Person(soldier).Set(PersonField::courtRank, armyRank);
     const int32_t place = Person(soldier).Get(PersonField::location);
-    EXPECT_FALSE(RanksHeldInArmies(*db, force)[0]);
+    EXPECT_FALSE(RanksHeldInArmies(*db, force)[static_cast<std::size_t>(armyRank)]);
+    std::vector<int32_t> openWithoutArmy;
+    {
+        CRankPreview preview(*db, district);
+        openWithoutArmy = preview.OpenRanks();
+        EXPECT_FALSE(preview.HeldInArmy(armyRank));
+    }
     Person(soldier).Set(PersonField::location, 2048);
     const std::array<bool, kRankCount> held = RanksHeldInArmies(*db, force);
-    EXPECT_TRUE(held[0]);
+    EXPECT_TRUE(held[static_cast<std::size_t>(armyRank)]);
     EXPECT_EQ(std::count(held.begin(), held.end(), true), 1);
-    EXPECT_FALSE(RanksHeldInArmies(*db, force == 0 ? 1 : 0)[0]) << "another force's";
+    EXPECT_FALSE(RanksHeldInArmies(*db, force == 0 ? 1 : 0)[static_cast<std::size_t>(armyRank)]) << "another force's";
     CKanshakuCmdDialog d(*db);
     Open(d);
+    EXPECT_TRUE(d.Preview()->HeldInArmy(armyRank));
+    const std::vector<int32_t> open = d.Preview()->OpenRanks();
+    EXPECT_EQ(std::find(open.begin(), open.end(), armyRank), open.end()) << "the army's rank is not offered";
+    std::vector<int32_t> expected = openWithoutArmy;
+    expected.erase(std::remove(expected.begin(), expected.end(), armyRank), expected.end());
+    EXPECT_EQ(open, expected) << "only the army's rank left the offer";
     const std::vector<int32_t> before = Ranks();
-    // The army's rank row, then an officer, then the decide row.
-    lists.script = {{false, {0}}, {false, {0}}, {false, {}}};
+    // Every rank row in turn, each to the first officer, then a cancel: nothing reaches the
+    // soldier's rank, and the cancel puts every rank back.
+    lists.seen.clear();
+    lists.script.clear();
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        lists.script.push_back({false, {static_cast<int>(i)}});
+        lists.script.push_back({false, {0}});
+    }
+    lists.script.push_back({true, {}});
     Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    EXPECT_EQ(Person(soldier).Get(PersonField::courtRank), armyRank);
     EXPECT_EQ(Ranks(), before);
     EXPECT_TRUE(d.Preview()->Rows().empty());
     d.OnCancel();
     d.Destroy();
     Person(soldier).Set(PersonField::location, place);
+}
+
+// The one-by-one appointment's second snapshot: the ranks changed since its start, a rank
+// moved from one officer to another among them, go back byte for byte when the loop does
+// not keep them, the rows with them; kept, they stay as rows.
+TEST_F(RankDialogTest, TheSecondSnapshotPutsTheLoopsChangesBack) {
+    GiveRulerTopRank();
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    ASSERT_GE(eligible.size(), 3u);
+    const int32_t a = eligible[1], b = eligible[0];
+    const int32_t aRank = Person(a).Get(PersonField::courtRank);
+    CRankPreview preview(*db, district);
+    const std::vector<int32_t> open = preview.OpenRanks();
+    ASSERT_FALSE(open.empty());
+    int32_t other = -1;
+    for (int32_t r : open)
+        if (r != aRank) other = r;
+    ASSERT_GE(other, 0);
+    // A change before the loop stays through it.
+    preview.AssignPendingRank(eligible[2], -1);
+    const std::vector<int32_t> start = Ranks();
+    const std::size_t rowsAtStart = preview.Rows().size();
+    for (const bool keep : {false, true}) {
+        preview.BeginIndividualAppointment();
+        EXPECT_TRUE(preview.InIndividualAppointment());
+        EXPECT_FALSE(preview.DiffersFromSecondSnapshot());
+        preview.AssignPendingRank(a, other);  // a leaves his rank for another
+        preview.AssignPendingRank(b, aRank);  // b takes a's old rank
+        preview.BeginIndividualAppointment();  // a second start keeps the first snapshot
+        EXPECT_TRUE(preview.DiffersFromSecondSnapshot());
+        preview.EndIndividualAppointment(keep);
+        EXPECT_FALSE(preview.InIndividualAppointment());
+        if (!keep) {
+            EXPECT_EQ(Ranks(), start) << "every rank as at the loop's start";
+            EXPECT_EQ(preview.Rows().size(), rowsAtStart);
+        } else {
+            EXPECT_EQ(Person(a).Get(PersonField::courtRank), other);
+            EXPECT_EQ(Person(b).Get(PersonField::courtRank), aRank);
+            EXPECT_EQ(preview.Rows().size(), rowsAtStart + 2);
+        }
+    }
 }
 
 // The command table's row 34 runs the dialog for the player's district.

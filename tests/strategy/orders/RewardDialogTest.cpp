@@ -11,6 +11,7 @@
 #include "strategy/dialogs/orders/RewardDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/orders/OrderDialogWorld.h"
+#include "ui/widgets/Balloon.h"
 
 namespace {
 
@@ -18,6 +19,28 @@ TEST(RewardPulse, RisesAndFallsWithinOnePointSixSeconds) {
     const std::pair<uint32_t, int32_t> cases[] = {{0, 40},    {400, 64},  {800, 88},   {1200, 64},         {1599, 40},
                                                   {1600, 40}, {2400, 88}, {100, 46},   {0xFFFFFFFFu, 82}};
     for (const auto& [ms, level] : cases) EXPECT_EQ(RewardPulseLevel(ms), level) << ms;
+}
+
+// Every pairing of holding a skill and its change in the preview: the frame, the text
+// style and the pulse of the icon.
+TEST(RewardSkillIcons, TheLookFollowsHoldingAndTheChange) {
+    struct Case {
+        bool held;
+        int32_t change;
+        char marker;
+        int32_t style;
+        bool pulses;
+    };
+    const Case cases[] = {
+        {false, 0, '*', 9, false}, {false, 1, '&', 8, true}, {false, 2, '*', 9, false},
+        {true, 0, '&', 8, false},  {true, 1, '&', 8, false}, {true, 2, '%', 8, true},
+    };
+    for (const Case& c : cases) {
+        const RewardSkillLook look = RewardSkillIconLook(c.held, c.change);
+        EXPECT_EQ(look.marker, c.marker) << c.held << " " << c.change;
+        EXPECT_EQ(look.textStyle, c.style) << c.held << " " << c.change;
+        EXPECT_EQ(look.pulses, c.pulses) << c.held << " " << c.change;
+    }
 }
 
 class RewardDialogTest : public OrderDialogWorld {
@@ -145,6 +168,106 @@ TEST_F(RewardDialogTest, TwoTreasuresGivenAreOwnedAndTheRunnerReopens) {
     EXPECT_FALSE(d.ModeButton(0).IsEnabled());
     EXPECT_EQ(std::string(d.ModeButton(0).Narration(false)), "m10616");
     d.Destroy();
+}
+
+// The skill grid: each icon carries its skill's name on a marker frame. A skill he lacks
+// shows the lacking frame, one a chosen treasure would give him the held frame and
+// pulses, one he would lose with a taken treasure the lost frame and pulses. The pointer
+// resting on an icon shows the skill's balloon; moving off hides it.
+TEST_F(RewardDialogTest, SkillIconsShowTheirFramesAndTheirBalloons) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, &zngl::GetDefaultAllocator()));
+    InstallBalloonHooks(&holder);
+    int32_t officer = -1;
+    {
+        CHoubiCmdDialog probe(*db);
+        Open(probe);
+        officer = Candidate(probe);
+        probe.Destroy();
+    }
+    ASSERT_GE(officer, 0);
+    // Two skills he lacks: one a store treasure gives, one a treasure of his carries.
+    std::vector<int32_t> lacking;
+    for (int32_t n = 0; n < kRewardSkillCount && lacking.size() < 2; ++n)
+        if (!Person(officer).HasSkill(n)) lacking.push_back(n);
+    ASSERT_EQ(lacking.size(), 2u);
+    const int32_t gained = lacking[0], lost = lacking[1];
+    Item(first).Set(ItemField::grantedSkill, gained);
+    Item(second).Set(ItemField::grantedSkill, lost);
+    Item(second).SetOwnerForceId(-1);
+    Item(second).SetOwner(officer);
+    ASSERT_TRUE(Person(officer).HasSkill(lost));
+    ASSERT_EQ(Person(officer).GetSkill(lost), 0) << "held through the treasure only";
+
+    CHoubiCmdDialog d(*db);
+    Open(d);
+    const auto glyph = [&](int32_t n) {
+        const marker::Glyph* g = d.SkillIcon(n).Label().CurrentGlyph();
+        return g ? g->character : '\0';
+    };
+    // The frame's inside near its left edge, half way down (the name stands on its own
+    // sprite): each look has its own colour there.
+    const auto edge = [&](int32_t n) {
+        const CVexorSurface* s = d.SkillIcon(n).FrameSurface();
+        return s ? *s->PixelAt(4, s->height / 2) : 0u;
+    };
+    for (int32_t n = 0; n < kRewardSkillCount; ++n) {
+        EXPECT_EQ(d.SkillIcon(n).Id(), kRewardSkillIconId + n);
+        const CSkill* skill = db->GetSkillElement().GetSkill(static_cast<uint32_t>(n));
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(std::string(d.SkillIcon(n).Label().Text()), std::string(skill->GetText(SkillField::name))) << n;
+        EXPECT_EQ(glyph(n), '*') << "no officer yet: " << n;
+    }
+    const uint32_t lackingEdge = edge(gained);
+    EXPECT_NE(lackingEdge >> 24, 0u) << "the lacking frame drew";
+
+    Click(d.Officers().ButtonRectOf(officer));
+    EXPECT_EQ(glyph(gained), '*');
+    EXPECT_EQ(glyph(lost), '&') << "held through his treasure";
+    EXPECT_EQ(d.SkillIcon(lost).Label().TextStyle(), 8);
+    EXPECT_EQ(d.SkillIcon(gained).Label().TextStyle(), 9);
+    const uint32_t heldEdge = edge(lost);
+    EXPECT_NE(heldEdge >> 24, 0u);
+    EXPECT_NE(heldEdge, lackingEdge) << "held and lacking frames differ";
+
+    Click(d.Store().ButtonRectOf(first));
+    EXPECT_EQ(glyph(gained), '&');
+    EXPECT_TRUE(d.SkillPulses(gained));
+    EXPECT_EQ(edge(gained), heldEdge);
+    EXPECT_FALSE(d.SkillPulses(lost));
+
+    Click(d.ModeButton(1).GetAbsoluteRect());
+    ASSERT_EQ(d.CurrentMode(), CHoubiCmdDialog::kTake);
+    Click(d.Owned().ButtonRectOf(second));
+    EXPECT_EQ(glyph(lost), '%') << "lost with the taken treasure";
+    EXPECT_TRUE(d.SkillPulses(lost));
+    const uint32_t lostEdge = edge(lost);
+    EXPECT_NE(lostEdge, heldEdge);
+    EXPECT_NE(lostEdge, lackingEdge);
+    const uint32_t level = static_cast<uint32_t>(RewardPulseLevel(GetDisplayManager()->Now()));
+    d.OnTimer(kRewardTimerId, 1);
+    EXPECT_EQ(d.SkillColour(lost), 0x40000000u | level << 16 | level << 8 | level);
+
+    // The balloon over the icon of the gained skill, then away from the grid.
+    const VxPoint at = Centre(d.SkillIcon(gained).GetAbsoluteRect());
+    MoveIn(0, at.x - 3, at.y);
+    MoveIn(20, at.x, at.y);
+    Step(4);
+    EXPECT_EQ(holder.balloon->Kind(), 15) << "the skill card";
+    EXPECT_TRUE(holder.balloon->IsVisible());
+    const VxPoint off = Centre(d.Panel(0).GetAbsoluteRect());
+    MoveIn(0, off.x, off.y);
+    Step(4);
+    EXPECT_FALSE(holder.balloon->IsVisible());
+    // Closing while the balloon shows hides it too.
+    MoveIn(0, at.x, at.y);
+    Step(4);
+    EXPECT_TRUE(holder.balloon->IsVisible());
+    d.OnCancel();
+    d.Destroy();
+    EXPECT_FALSE(holder.balloon->IsVisible());
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
 }
 
 // A taken treasure costs 5 + its worth in the decision, even at worth 0.

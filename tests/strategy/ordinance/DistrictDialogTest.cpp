@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "lists/selection/ListViews.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/commands/DistrictStaging.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
@@ -564,6 +565,107 @@ TEST_F(DistrictDialogTest, TheHelpButtonOpensTheDialogsTopic) {
         EXPECT_EQ(SaveBody(), body) << c.name;
         Step(30);
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool Overlap(const VxRect& a, const VxRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The 30 panel rows in both modes: each stands inside the dialog, none over another or
+// over a checkbox; the captions are the dialog's words, the district columns' captions
+// where those name them, and the mode's own (the subject, the district column, the values'
+// heading). Each checkbox stands beside its caption on the caption's line.
+TEST_F(DistrictDialogTest, TheThirtyRowsStandInTheirPlacesWithTheirCaptions) {
+    const int32_t delegated = MakeDelegatedDistrict();
+    ASSERT_GE(delegated, 0);
+    // "都市" "軍団" "内政方針" "製造方針" "軍団物資" "君主軍団" "新軍団" "委任軍団" "金" "兵糧"
+    const std::string city = "\x93\x73\x8E\x73", district = "\x8C\x52\x92\x63", work = "\x93\xE0\x90\xAD\x95\xFB\x90\x6A",
+                      making = "\x90\xBB\x91\xA2\x95\xFB\x90\x6A", supplies = "\x8C\x52\x92\x63\x95\xA8\x8E\x91",
+                      ruler = "\x8C\x4E\x8E\xE5\x8C\x52\x92\x63", fresh = "\x90\x56\x8C\x52\x92\x63",
+                      delegatedWord = "\x88\xCF\x94\x43\x8C\x52\x92\x63", gold = "\x8B\xE0", food = "\x95\xBA\x97\xC6";
+    // The permission captions in screen order.
+    const std::vector<std::string> permissions = {"\x8C\x9A\x91\xD6", "\x93\x6F\x97\x70", "\x95\xE5\x95\xBA", "\x8F\x84\x8E\x40",
+                                                  "\x8B\xE0",         "\x95\xBA\x97\xC6", "\x8F\xD5\x8E\xD4", "\x93\x8A\x90\xCE",
+                                                  "\x8F\x64\x91\x95", "\x91\xE5\x8F\x82", "\x8C\xD5\x8A\x5A", "\x90\xED\x8E\xD4",
+                                                  "\x98\x41\x9C\x57"};
+    const auto columnCaption = [](int32_t column) { return std::string(ColumnCaption(GetDistrictColumn(column))); };
+    for (const int32_t mode : {CShinsetsuCmdDialog::kNew, CShinsetsuCmdDialog::kManage}) {
+        CShinsetsuCmdDialog d(*db, mode);
+        Open(d, mode);
+        const VxRect client = d.Client()->GetAbsoluteRect();
+        std::vector<std::string> expected(CShinsetsuCmdDialog::kPanelRows);
+        expected[0] = mode == CShinsetsuCmdDialog::kNew ? city : district;
+        expected[1] = columnCaption(19);
+        expected[2] = columnCaption(21);
+        expected[3] = work;
+        expected[4] = making;
+        for (std::size_t i = 0; i < permissions.size(); ++i) expected[5 + i] = permissions[i];
+        expected[6] = columnCaption(31);
+        expected[7] = columnCaption(34);
+        expected[18] = supplies;
+        expected[19] = ruler;
+        expected[20] = mode == CShinsetsuCmdDialog::kNew ? fresh : delegatedWord;
+        expected[21] = gold;
+        expected[22] = food;
+        expected[23] = mode == CShinsetsuCmdDialog::kNew ? fresh : d.Panel(0).ItemText(CParamView2::kValue);
+        for (std::size_t i = 0; i < kDistrictValueColumns.size(); ++i) expected[24 + i] = columnCaption(kDistrictValueColumns[i]);
+        for (int32_t row = 0; row < CShinsetsuCmdDialog::kPanelRows; ++row) {
+            const CParamView2& panel = d.Panel(row);
+            ASSERT_TRUE(panel.HasItem(CParamView2::kFrame)) << mode << " row " << row;
+            EXPECT_FALSE(expected[static_cast<std::size_t>(row)].empty()) << mode << " row " << row;
+            EXPECT_EQ(panel.ItemText(CParamView2::kCaption), expected[static_cast<std::size_t>(row)]) << mode << " row " << row;
+            const VxRect r = panel.GetAbsoluteRect();
+            EXPECT_TRUE(r.x >= client.x && r.y >= client.y && r.x + r.w <= client.x + client.w && r.y + r.h <= client.y + client.h)
+                << mode << " row " << row;
+            for (int32_t other = row + 1; other < CShinsetsuCmdDialog::kPanelRows; ++other)
+                EXPECT_FALSE(Overlap(r, d.Panel(other).GetAbsoluteRect())) << mode << " rows " << row << " and " << other;
+            for (int32_t box = 0; box < CShinsetsuCmdDialog::kCheckboxes; ++box)
+                EXPECT_FALSE(Overlap(r, d.Checkbox(box).GetAbsoluteRect())) << mode << " row " << row << " box " << box;
+        }
+        for (int32_t box = 0; box < CShinsetsuCmdDialog::kCheckboxes; ++box) {
+            const VxRect caption = d.Panel(CShinsetsuCmdDialog::kRowFirstPermission + box).GetAbsoluteRect();
+            const VxRect b = d.Checkbox(box).GetAbsoluteRect();
+            EXPECT_GE(b.x, caption.x + caption.w) << box;
+            EXPECT_LE(b.x, caption.x + caption.w + 8) << box;
+            EXPECT_TRUE(b.y >= caption.y && b.y + b.h <= caption.y + caption.h) << box;
+        }
+        // The values show in the value rows only: the subject and the district's values.
+        EXPECT_TRUE(d.Panel(CShinsetsuCmdDialog::kRowSubject).HasItem(CParamView2::kValue));
+        EXPECT_FALSE(d.Panel(CShinsetsuCmdDialog::kRowGold).HasItem(CParamView2::kValue));
+        EXPECT_TRUE(d.Panel(CShinsetsuCmdDialog::kRowFirstValue).HasItem(CParamView2::kValue));
+        d.OnCancel();
+        d.Destroy();
+    }
+}
+
+// The list and map buttons choose while there is something to choose; a management dialog
+// over a force with no district but the ruler's has both waiting with 11024, and their
+// clicks open no list.
+TEST_F(DistrictDialogTest, TheChoosersWaitWithTheirReasonWhenThereIsNothingToChoose) {
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+        Open(d, CShinsetsuCmdDialog::kNew);
+        EXPECT_TRUE(d.ListButton().IsEnabled());
+        EXPECT_TRUE(d.MapButton().IsEnabled());
+        d.OnCancel();
+        d.Destroy();
+    }
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+    Open(d, CShinsetsuCmdDialog::kManage);
+    ASSERT_TRUE(d.Candidates().empty()) << "only the ruler's district";
+    for (CVexorNarButton* b : {&d.ListButton(), &d.MapButton()}) {
+        EXPECT_FALSE(b->IsEnabled());
+        EXPECT_EQ(std::string(b->Narration(false)), "m11024");
+    }
+    lists.seen.clear();
+    ClickCentre(d.ListButton().GetAbsoluteRect());
+    EXPECT_TRUE(lists.seen.empty());
+    d.OnCancel();
+    d.Destroy();
 }
 
 }  // namespace

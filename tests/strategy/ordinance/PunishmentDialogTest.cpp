@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
+#include "graphics/resources/ImageSet.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/OrdinanceServices.h"
@@ -345,6 +347,36 @@ TEST_F(PunishmentDialogTest, ADoubleClickOnDecideAppliesOneDecision) {
     EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, city), 1);
     EXPECT_EQ(Credit(), before + 11);
     EXPECT_EQ(Questions().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The instruction stands in the selection frame (783-791): its corners are the frame's
+// own corner picture, its edges run round the whole rectangle and its middle is clear
+// for message 10595.
+TEST_F(PunishmentDialogTest, TheInstructionStandsInTheSelectionFrame) {
+    CShobatsuCmdDialog d(*db);
+    Open(d);
+    const CVexorSurface* s = d.Instruction().OwnSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 440);
+    EXPECT_EQ(s->height, 36);
+    EXPECT_TRUE(d.Instruction().IsVisible());
+    CImageSetHold frames;
+    frames.Hold({80});
+    VxRect corner{};
+    const CVexorSurface* picture = FindWidgetImage(783, &corner);
+    ASSERT_NE(picture, nullptr);
+    for (int32_t y = 0; y < std::min(corner.h, s->height); ++y)
+        for (int32_t x = 0; x < std::min(corner.w, s->width); ++x)
+            ASSERT_EQ(*s->PixelAt(x, y), *picture->PixelAt(corner.x + x, corner.y + y)) << x << "," << y;
+    // The frame's middle is clear (the text stands on it), not a stand-in plate.
+    EXPECT_EQ(*s->PixelAt(s->width / 2, 3 * s->height / 4) >> 24, 0u);
+    EXPECT_NE(*s->PixelAt(s->width / 2, 0) >> 24, 0u) << "the frame's top edge";
+    EXPECT_NE(*s->PixelAt(s->width / 2, s->height - 1) >> 24, 0u) << "the frame's bottom edge";
+    d.Destroy();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "rules/officers/OfficerRules.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
@@ -415,6 +417,51 @@ TEST_F(StipendDialogTest, ALongNameIsCutAtACharacterBoundary) {
         EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << width;
         EXPECT_LT(kept.size(), name.size()) << width;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// How many rows of a surface's column hold a drawn pixel from y on, over `span` rows.
+int32_t DrawnRows(const CVexorSurface& s, int32_t x, int32_t y, int32_t span) {
+    int32_t n = 0;
+    for (int32_t r = y; r < y + span && r < s.height; ++r) n += (*s.PixelAt(x, r) >> 24) != 0;
+    return n;
+}
+
+// The dialog's own pictures: the caption bar is the nine-part plate 726-734 (not the
+// title bar), the district table's heading has the underline 747-749 across it, and the
+// separator 636-638 runs between the settings and the picture list; each is a bar of its
+// pictures' thickness, not a stand-in line.
+TEST_F(StipendDialogTest, TheCaptionBarUnderlineAndSeparatorAreTheirPictures) {
+    CKazouCmdDialog d(*db);
+    Open(d);
+    const CVexorSurface* frame = d.CaptionBar().ItemSurface(CParamView2::kFrame);
+    ASSERT_NE(frame, nullptr);
+    {
+        CImageSetHold plates;
+        plates.Hold({69});
+        CVexorSurface expected;
+        ASSERT_TRUE(expected.Create(frame->width, frame->height, &zngl::GetDefaultAllocator()));
+        CVexorSurface* holder = &expected;
+        ASSERT_EQ(BuildFramedSurface(726, 734, &holder, {0, 0, frame->width, frame->height}, FrameLayout::Auto, &zngl::GetDefaultAllocator()), 1);
+        int32_t differing = 0;
+        for (int32_t y = 0; y < frame->height; ++y)
+            for (int32_t x = 0; x < frame->width; ++x) differing += *frame->PixelAt(x, y) != *expected.PixelAt(x, y);
+        EXPECT_EQ(differing, 0) << "the caption bar is the nine-part plate";
+    }
+    const CVexorSurface* table = d.Table().OwnSurface();
+    ASSERT_NE(table, nullptr);
+    // The underline is 8 high just above the first row, across the table (clear of the
+    // column separators at 166 and 322).
+    for (const int32_t x : {40, 240, 400}) EXPECT_GE(DrawnRows(*table, x, 30, 8), 6) << x;
+    const CVexorSurface* divider = d.Divider().OwnSurface();
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->width, 900);
+    for (const int32_t x : {2, 450, 897}) EXPECT_GE(DrawnRows(*divider, x, 0, divider->height), 8) << x;
+    EXPECT_TRUE(d.Divider().IsVisible());
+    d.Destroy();
 }
 
 }  // namespace
