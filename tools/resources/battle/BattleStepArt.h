@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/directions/timelines/FrameTimeline.h"
 #include "tools/resources/SamplePictures.h"
 
 namespace restools {
@@ -20,7 +21,7 @@ inline constexpr uint32_t kSmallCutInFrameOther = 1950;   // 1950-1958: nine par
 inline constexpr uint32_t kSmallCutInFaceFrame = 1959;    // 1959-1967: nine parts, the 50 x 62 face frame
 inline constexpr uint32_t kVictoryTitle = 1969;           // 560 x 280
 inline constexpr uint32_t kVictoryStrokes = 1970;         // 1970-1993: the title's parts inside the stroke rectangles
-inline constexpr int32_t kVictoryStrokeCount = 24;
+inline constexpr int32_t kVictoryStrokeCount = battle::timeline::victory::kStrokeCount;
 inline constexpr uint32_t kDefeatTitle = 1994;
 inline constexpr uint32_t kTacticLight = 1998;            // 1280 x 448
 inline constexpr uint32_t kDeathTitle = 1999;
@@ -43,15 +44,11 @@ inline constexpr uint32_t kResumptionPicture = 2921;
 inline constexpr uint32_t kEndReason4Picture = 3862;      // the picture reason 4 shows
 
 // The victory strokes' rectangles (x, y, width, height) on the screen layout the title
-// surface is cut from: stroke k is drawn at (x - 229, y - 140) of the title.
-inline constexpr int32_t kVictoryStrokeOriginX = 229, kVictoryStrokeOriginY = 140;
-inline constexpr std::array<std::array<int32_t, 4>, kVictoryStrokeCount> kVictoryStrokeRects = {{
-    {241, 232, 48, 144}, {268, 166, 72, 248}, {277, 236, 32, 40},  {275, 244, 76, 84},  {363, 176, 40, 32},
-    {369, 153, 116, 72}, {358, 193, 92, 76},  {343, 213, 156, 72}, {323, 149, 108, 192}, {414, 187, 108, 152},
-    {357, 288, 108, 124}, {342, 275, 92, 124}, {553, 151, 124, 140}, {553, 215, 116, 96}, {612, 194, 40, 216},
-    {566, 250, 84, 104}, {566, 259, 112, 112}, {681, 202, 36, 104}, {697, 154, 92, 252}, {255, 232, 32, 36},
-    {294, 166, 46, 30},  {298, 166, 42, 246}, {697, 154, 88, 143}, {740, 154, 46, 252},
-}};
+// surface is cut from, as the victory step draws them: stroke k is drawn at
+// (x - 229, y - 140) of the title.
+inline constexpr int32_t kVictoryStrokeOriginX = battle::timeline::victory::kTitleOriginX;
+inline constexpr int32_t kVictoryStrokeOriginY = battle::timeline::victory::kTitleOriginY;
+inline constexpr const auto& kVictoryStrokeRects = battle::timeline::victory::kStrokeRect;
 
 // Picture resources of the steps (decoded into the first work surface at these sizes).
 inline constexpr int32_t kTacticBandPictures = 420;  // 420 + 2k the player's side, 421 + 2k the other, category k 0-9
