@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/graphics/test_resources_fixture.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 using namespace battle;
@@ -47,11 +48,24 @@ protected:
         DestroyWorkSurfaces();
         GetFrameSurfacePool() = FrameSurfacePool{};
     }
-    void FillPicture(int32_t w, int32_t h) {
-        CVexorSurface* work = GetWorkSurface(0);
-        ASSERT_NE(work, nullptr);
+    // The light picture as a picture resource, decoded into work surface 1 by a
+    // work-picture part as the cut-ins build it.
+    bool StartPicture(int32_t w, int32_t h) {
+        restools::Image picture(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) *work->PixelAt(x, y) = PicturePixel(x, y);
+            for (int32_t x = 0; x < w; ++x) picture.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = PicturePixel(x, y);
+        std::map<int32_t, restools::Bytes> resources;
+        resources[kLightResource] = restools::BuildTextureContainer(std::span<const restools::Image>(&picture, 1));
+        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory({});
+        return folder.Start(resources);
+    }
+    CutInPart Picture(int32_t w, int32_t h) {
+        CutInPartSpec s;
+        s.art = CutInArt::WorkPicture;
+        s.id = kLightResource;
+        s.width = w;
+        s.height = h;
+        return shown->BuildCutInPart(s);
     }
     CutInPart Band(int32_t set, int32_t id, int32_t w, int32_t h) {
         CutInPartSpec s;
@@ -63,6 +77,8 @@ protected:
         return shown->BuildCutInPart(s);
     }
 
+    static constexpr int32_t kLightResource = 445;
+    ResourceFolder folder;
     CVexorDisplayManager display;
     DisplayScope scope;
     StepPresentationParts parts;
@@ -71,8 +87,10 @@ protected:
 
 TEST_F(FateRedrawsTest, TheRetreatLightAndTheDeathSweepAreWindowsOfTheWorkPicture) {
     ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
+    ASSERT_TRUE(StartPicture(1500, 900));
     ASSERT_TRUE(shown->ClaimWorkSurface());
-    FillPicture(1500, 900);
+    const CutInPart picture = Picture(1500, 900);
+    ASSERT_NE(picture, kNoCutInPart);
     struct Row { CutInRedraw kind; int32_t set, id, w, h, value; int32_t px, py; };
     // The band's own image is missing here: the band is cleared and the window added over it.
     const Row rows[] = {
@@ -95,6 +113,7 @@ TEST_F(FateRedrawsTest, TheRetreatLightAndTheDeathSweepAreWindowsOfTheWorkPictur
             EXPECT_TRUE(SameColour(*s->PixelAt(p[0], p[1]), PicturePixel(r.px + p[0], r.py + p[1]))) << p[0] << "," << p[1];
         shown->FreeCutInPart(band);
     }
+    shown->FreeCutInPart(picture);
     shown->ReleaseWorkSurface();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/alloc/CountingNew.h"
+#include "VictoryTitleArt.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -16,6 +17,9 @@ using namespace battle::screen;
 namespace {
 
 TEST(StepAllocation, TwoHundredFramesOfACutInAfterItsBuildAllocateNothing) {
+    // The title's image set, so the whole-title redraw draws for real.
+    ResourceFolder folder;
+    ASSERT_TRUE(victoryart::StartVictoryTitleSet(folder));
     CVexorDisplayManager display(1280, 720, &zngl::GetDefaultAllocator());
     ASSERT_TRUE(display.Ok());
     DisplayScope scope(&display);
@@ -23,15 +27,16 @@ TEST(StepAllocation, TwoHundredFramesOfACutInAfterItsBuildAllocateNothing) {
     parts.width = 1280;
     parts.height = 720;
     BattleStepPresentation shown(parts);
-    // The build: a layer, a band, a title, a stand-in picture of a set.
+    // The build: a layer, a band, the victory title, a stand-in picture of a set.
     shown.PushCutInLayer();
     CutInPartSpec band;
     band.art = CutInArt::Blank;
     band.width = 1280;
     band.height = 448;
-    CutInPartSpec title = band;
-    title.width = 600;
-    title.height = 120;
+    CutInPartSpec title;
+    title.art = CutInArt::BlankOfImage;
+    title.set = 128;
+    title.id = battle::timeline::victory::kTitleImage;
     CutInPartSpec picture;
     picture.art = CutInArt::SetImage;
     picture.set = 157;
@@ -40,6 +45,7 @@ TEST(StepAllocation, TwoHundredFramesOfACutInAfterItsBuildAllocateNothing) {
     for (CutInPart p : parts3) ASSERT_NE(p, kNoCutInPart);
     CutInRedrawArgs redraw;
     redraw.kind = CutInRedraw::WholeTitle;
+    redraw.a = battle::timeline::victory::kTitleImage;
     auto poseAt = [](int32_t f) {
         CutInPose pose;
         pose.x = -100 + f;
