@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/MemoryAllocator.h"
 #include "engine/System.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -51,6 +52,13 @@ CVexorScreenEffect* DialogDimEffect() {
 // come and go often and would otherwise decode or build the same pixels each time. It
 // belongs to the archives it came from (their generation) and is freed with
 // ReleaseDialogBackgrounds.
+//
+// Kept surfaces are spare copies, not part of any open screen: they live on the process
+// heap. In the program's system heap (a fixed reserve shared by the display, sprites and
+// every screen) they stayed behind after their dialogs closed, ten megabytes and more, and
+// a later full-screen window (the secret plans' presentation) found no room for its frames.
+zngl::IMemoryAllocator* KeptAllocator() { return &zngl::GetDefaultAllocator(); }
+
 struct KeptSurface {
     int32_t key = -1;
     uint64_t generation = 0;
@@ -83,7 +91,7 @@ CVexorSurface* PanelOfHeight(int32_t height) {
     LoadImageSet(kPanelSet);
     CVexorSurface* panel = nullptr;
     if (!BuildFramedSurface(kPanelFirst, kPanelLast, &panel, {0, 0, kDialogPanelWidth, height}, FrameLayout::Auto,
-                            &zngl::SystemAllocator()))
+                            KeptAllocator()))
         panel = nullptr;
     ReleaseImageSet(kPanelSet);
     g_panel.Keep(height, panel);
@@ -102,7 +110,7 @@ bool DrawHintPlate(CVexorSurface* target, int32_t image) {
     CVexorSurface* img = FindWidgetImage(image, &r);
     if (!img) return false;
     target->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
-    zngl::IMemoryAllocator* a = &zngl::SystemAllocator();
+    zngl::IMemoryAllocator* a = KeptAllocator();
     CVexorSurface* copy = NewSurface(a);
     if (copy && !copy->Create(whole.w, whole.h, a)) {
         DeleteSurface(copy);
@@ -118,7 +126,7 @@ CVexorSurface* BackgroundPicture(int32_t resource) {
     if (CVexorSurface* kept = g_background.Find(resource)) return kept;
     g_background.Free();
     CVexorSurface* picture = nullptr;
-    if (!LoadSurfaceFromResource(resource, &picture, &zngl::SystemAllocator())) return nullptr;
+    if (!LoadSurfaceFromResource(resource, &picture, KeptAllocator())) return nullptr;
     g_background.Keep(resource, picture);
     return picture;
 }
