@@ -701,11 +701,24 @@ void CSortieDialogBase::DestroyStandardButtons() {
 
 // --- the sortie dialog's open steps ------------------------------------------------------------
 
+void CSortieDialogBase::SuggestPlan(int32_t& suggested) {
+    const SortiePlanSuggestion s = SuggestSortiePlan(db_, CoreConst(), suggested, officers_);
+    const CPerson* speaker = FindPerson(db_, s.officer);
+    if (!speaker) return;
+    RuleRequest speech(kMsgSortiePlanSuggestion);
+    speech.Tag(RecordKind::Person, s.officer, 0);
+    speech.Tag(RecordKind::Person, speaker->GetRulerId(), 1);
+    speech.Tag(RecordKind::Hisaku, s.plan, 0);
+    ShowRuleRequestBySpeaker(db_, speech, s.officer);
+    suggested = 1;
+}
+
 void CShutsujinCmdDialog::AfterOpen() {
     supportAccepted_ = false;
     const CCity* source = FindCity(db_, order_.sourceCity);
     const CForce* force = source ? FindForce(db_, source->GetForceId()) : nullptr;
     if (!force) return;
+    SuggestPlan(order_.planSuggested);
     // The force's support request names this target: the player answers at once; a "no"
     // closes the dialog and the runner returns to the target list.
     if (order_.kind == kSortieAttack && order_.targetCity >= 0 &&
@@ -732,6 +745,12 @@ void CShutsujinCmdDialog::AfterOpen() {
             ShowRuleRequest(db_, notice);
         }
     }
+}
+
+// The punitive dialog opens once: the suggestion's flag is not kept.
+void CToubatsuCmdDialog::AfterOpen() {
+    int32_t suggested = order_.planSuggested;
+    SuggestPlan(suggested);
 }
 
 // --- the runners ---------------------------------------------------------------------------------
@@ -777,7 +796,9 @@ int32_t RunOn(CGameData& db, Order& order, const CommandDialogShape& shape, int3
     dialog.SetStyle(withCancel ? (kDialogDecide | kDialogCancel) : kDialogDecide);
     dialog.SetHelpTopic(shape.helpTopic);
     const int32_t result = dialog.DoModal(nullptr);
+    // A cancelled dialog keeps the order, but for the suggestion made while it was open.
     if (result == 1) dialog.GetPlan(order);
+    else order.planSuggested = dialog.GetDecision().planSuggested;
     dialog.Destroy();
     return result == 1 ? 1 : 0;
 }

@@ -39,6 +39,7 @@ inline constexpr int32_t kMsgSortieNoReserve = 10666;
 inline constexpr int32_t kMsgSortieSupportRequest = 10650;
 inline constexpr int32_t kMsgSortieSupportAnswer = 10669;
 inline constexpr int32_t kMsgSortieReserveCap = 10682;
+inline constexpr int32_t kMsgSortiePlanSuggestion = 10684;
 inline constexpr int32_t kMsgSortieCityEmptied = 10670;
 inline constexpr int32_t kMsgSortieNoSupportCity = 10646;
 inline constexpr int32_t kMsgSortieCityThin = 10671;
@@ -119,6 +120,9 @@ protected:
     virtual int32_t StrategistConst() const = 0;
     // After the controls are shown: the sortie dialog's support request and notices.
     virtual void AfterOpen() {}
+    // The secret plan an officer of the list may suggest as the dialog opens (once per
+    // command: `suggested` is set when he spoke).
+    void SuggestPlan(int32_t& suggested);
     // The support request was accepted at open (sortie kind 0).
     virtual bool SupportAccepted() const { return false; }
     virtual void SetSupportAnswer(bool) {}
@@ -212,6 +216,7 @@ protected:
     const SortieOrderCore& CoreConst() const override { return order_; }
     int32_t& StrategistRef() override { return order_.strategist; }
     int32_t StrategistConst() const override { return order_.strategist; }
+    void AfterOpen() override;
 
 private:
     PunitiveOrder order_{};

@@ -12,6 +12,7 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Foreigner.h"
+#include "data/RuleTables.h"
 #include "frame/MessagePump.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanChoice.h"
@@ -258,6 +259,74 @@ TEST_F(SortieDialogTest, CancelReturnsToTheListAndADeclinedSupportRequestClosesA
     ASSERT_FALSE(q.empty());
     EXPECT_NE(q.back().find("m10650"), std::string::npos) << q.back();
     EXPECT_TRUE(SaveBody() == asked);
+}
+
+// An officer of the list suggests a secret plan (10684) as the dialog opens, once per
+// command: a cancel back to the target list and the dialog on the next target do not bring it
+// again, and nothing in the game changes; the next command may bring it again.
+TEST_F(SortieDialogTest, AnOfficerSuggestsAPlanOncePerCommand) {
+    SetAdjustParamValue(988, 100);
+    ASSERT_NE(FindForce(*db, City(targets[0])->GetForceId()), nullptr) << "the target is held";
+    std::vector<int32_t> listed;
+    {
+        CShutsujinCmdDialog probe(*db);
+        SortieOrder o = AttackOrder();
+        o.planSuggested = 1;
+        Open(probe, o);
+        listed = probe.Officers();
+        probe.Destroy();
+    }
+    const int32_t ruler = FindForce(*db, City(city)->GetForceId())->Get(ForceField::ruler);
+    int32_t plan = -1;
+    for (int32_t p = 0; p < 60 && plan < 0; ++p) {
+        const CHisaku* h = db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+        if (h && h->IsValid()) plan = p;
+    }
+    ASSERT_GE(plan, 0);
+    for (const int32_t id : listed) {
+        for (int i = 0; i < PersonField::hisaku.count; ++i) Person(id).Set(PersonField::hisaku, -1, i);
+        Person(id).SetSkill(18, 0);
+    }
+    const auto speaker = std::find_if(listed.begin(), listed.end(), [&](int32_t id) { return id != ruler; });
+    ASSERT_NE(speaker, listed.end());
+    Person(*speaker).Set(PersonField::hisaku, plan, 0);
+    Person(*speaker).SetSkill(18, 1);
+    const Probe p = ProbeAuto();
+    const auto suggestions = [&] {
+        std::vector<int32_t> out;
+        for (const auto& e : messages.entries)
+            if (e.kind == CRecordingMessageService::Kind::Speaker && e.text.find("m10684") != std::string::npos)
+                out.push_back(e.officer ? e.officer->GetId() : -1);
+        return out;
+    };
+    messages.entries.clear();
+    const std::vector<uint8_t> before = SaveBody();
+    // Two passes of the target list, each dialog cancelled, then the list closed.
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    ClickIn(400, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(lists.seen.size(), 3u) << "both cancels showed the target list again";
+    EXPECT_EQ(suggestions(), std::vector<int32_t>{*speaker}) << "once for the command";
+    EXPECT_TRUE(SaveBody() == before);
+    // The next command.
+    messages.entries.clear();
+    lists.seen.clear();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(suggestions(), std::vector<int32_t>{*speaker});
+    // Without the chance, never.
+    SetAdjustParamValue(988, 0);
+    messages.entries.clear();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_TRUE(suggestions().empty());
 }
 
 // Each "no" to a confirmation keeps the dialog: here the low-food question (10667).
