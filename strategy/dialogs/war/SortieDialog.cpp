@@ -19,6 +19,7 @@
 #include "strategy/screen/ScreenCommon.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/core/SharedQueries.h"
@@ -701,6 +702,23 @@ void CSortieDialogBase::DestroyStandardButtons() {
 
 // --- the sortie dialog's open steps ------------------------------------------------------------
 
+void CSortieDialogBase::ShowAdvisorGuide(int32_t force) {
+    if (IsExplained(db_, Explanation::Sortie)) return;
+    const auto show = [this](bool on) {
+        for (int32_t r = 0; r < kSortieOrderUnits; ++r) {
+            Row& row = rows_[static_cast<std::size_t>(r)];
+            for (CView* v : {static_cast<CView*>(&row.officer), static_cast<CView*>(&row.clear),
+                             static_cast<CView*>(&row.type), static_cast<CView*>(&row.troops)})
+                v->SetVisible(on && r < maxUnits_);
+            if (!on) busy_[static_cast<std::size_t>(r)].SetVisible(false);
+        }
+    };
+    show(false);
+    Explain(db_, force, Explanation::Sortie);
+    show(true);
+    Refresh();
+}
+
 void CSortieDialogBase::SuggestPlan(int32_t& suggested) {
     const SortiePlanSuggestion s = SuggestSortiePlan(db_, CoreConst(), suggested, officers_);
     const CPerson* speaker = FindPerson(db_, s.officer);
@@ -718,6 +736,7 @@ void CShutsujinCmdDialog::AfterOpen() {
     const CCity* source = FindCity(db_, order_.sourceCity);
     const CForce* force = source ? FindForce(db_, source->GetForceId()) : nullptr;
     if (!force) return;
+    ShowAdvisorGuide(force->GetId());
     SuggestPlan(order_.planSuggested);
     // The force's support request names this target: the player answers at once; a "no"
     // closes the dialog and the runner returns to the target list.
@@ -749,6 +768,8 @@ void CShutsujinCmdDialog::AfterOpen() {
 
 // The punitive dialog opens once: the suggestion's flag is not kept.
 void CToubatsuCmdDialog::AfterOpen() {
+    const CCity* source = FindCity(db_, order_.sourceCity);
+    if (source) ShowAdvisorGuide(source->GetForceId());
     int32_t suggested = order_.planSuggested;
     SuggestPlan(suggested);
 }

@@ -123,6 +123,9 @@ protected:
     // The secret plan an officer of the list may suggest as the dialog opens (once per
     // command: `suggested` is set when he spoke).
     void SuggestPlan(int32_t& suggested);
+    // The first time in a game the player's advisor explains the command, the rows hidden
+    // meanwhile; then the rows up to the largest number of units show again.
+    void ShowAdvisorGuide(int32_t force);
     // The support request was accepted at open (sortie kind 0).
     virtual bool SupportAccepted() const { return false; }
     virtual void SetSupportAnswer(bool) {}

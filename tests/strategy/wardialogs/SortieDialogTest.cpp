@@ -7,12 +7,15 @@
 // war-phase choices open the dialog on the prepared order.
 #include <algorithm>
 
+#include "data/AdvisorProgress.h"
+#include "data/GameProgress.h"
 #include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Foreigner.h"
 #include "data/RuleTables.h"
+#include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanChoice.h"
@@ -22,6 +25,7 @@
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
@@ -55,6 +59,9 @@ protected:
         targets.assign(t.begin(), t.begin() + ListSortieTargets(*db, city, t));
         ASSERT_FALSE(targets.empty()) << "the player's city has a city to march on";
         messages.answers = {1, 1, 1, 1, 1, 1};
+        // The advisor explained the command already (one test gives the guide itself): the
+        // flag the guide sets is kept with the game.
+        db->SetProgress(ProgressField::explained, 1, static_cast<int>(Explanation::Sortie));
     }
     CDistrict& District(int32_t id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     SortieOrder AttackOrder() {
@@ -327,6 +334,55 @@ TEST_F(SortieDialogTest, AnOfficerSuggestsAPlanOncePerCommand) {
     ClickIn(100, p.cancel.x, p.cancel.y);
     RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
     EXPECT_TRUE(suggestions().empty());
+}
+
+// The first sortie dialog of a game lets the player's advisor explain the command (11552 to
+// 11556, the advisor beside them), with the rows hidden meanwhile and shown again after; the
+// next command's dialog does not, and a cancel changes nothing in the game.
+TEST_F(SortieDialogTest, TheAdvisorExplainsTheCommandInTheFirstDialogOfAGame) {
+    SetAdjustParamValue(988, 0);
+    db->SetProgress(ProgressField::explained, 0, static_cast<int>(Explanation::Sortie));
+    const Probe p = ProbeAuto();
+    const auto guideLines = [&] {
+        std::vector<int32_t> out;
+        for (const auto& e : messages.entries)
+            if (e.kind == CRecordingMessageService::Kind::Rule)
+                for (int32_t m = 11552; m <= 11556; ++m)
+                    if (e.text.find("m" + std::to_string(m)) != std::string::npos) out.push_back(m);
+        return out;
+    };
+    messages.entries.clear();
+    for (const int pass : {0, 1}) {
+        SCOPED_TRACE(pass == 0 ? "the first dialog" : "the next command");
+        CShutsujinCmdDialog d(*db);
+        Open(d, AttackOrder());
+        // While the dialog waits for the player, every frame sees the rows.
+        struct Watch {
+            CShutsujinCmdDialog* dialog;
+            int frames = 0, rowsShown = 0;
+        } watch{&d};
+        SetFrameSlot(FrameSlot::OnlinePoll, [](void* user, uint32_t) {
+            auto* w = static_cast<Watch*>(user);
+            ++w->frames;
+            bool all = true;
+            for (int32_t r = 0; r < kSortieOrderUnits; ++r) all = all && w->dialog->RowOfficerButton(r).IsShown();
+            w->rowsShown += all ? 1 : 0;
+        }, &watch);
+        ClickIn(100, p.cancel.x, p.cancel.y);
+        const std::vector<uint8_t> before = SaveBody();
+        EXPECT_EQ(d.DoModal(nullptr), 0);
+        SetFrameSlot(FrameSlot::OnlinePoll, nullptr, nullptr);
+        EXPECT_EQ(guideLines(), pass == 0 ? (std::vector<int32_t>{11552, 11553, 11554, 11555, 11556}) : std::vector<int32_t>{});
+        EXPECT_GT(watch.frames, 0);
+        EXPECT_EQ(watch.rowsShown, watch.frames) << "the rows show again after the guide";
+        EXPECT_TRUE(IsExplained(*db, Explanation::Sortie));
+        if (pass == 1) {
+            EXPECT_TRUE(SaveBody() == before) << "a cancel changes nothing";
+        }
+        d.Destroy();
+        messages.entries.clear();
+    }
+    EXPECT_TRUE(IsExplained(*db, Explanation::Sortie));
 }
 
 // Each "no" to a confirmation keeps the dialog: here the low-food question (10667).
