@@ -19,6 +19,7 @@
 #include "strategy/screen/ScreenCommon.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/sorting/ObjectSort.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
@@ -65,6 +66,7 @@ constexpr VxRect kReinforcement{802, 144, 200, 36};
 constexpr VxRect kReinforcementClear{802, 188, 70, 36};
 constexpr VxRect kRowBusy{228, 9, 50, 18};
 constexpr int32_t kBusyFirst = 1483;
+constexpr std::array<VxRect, 2> kArmyButtons{{{802, 232, 200, 36}, {802, 276, 200, 36}}};
 constexpr VxRect kStrategist{802, 56, 200, 36};
 constexpr VxRect kStrategistClear{802, 100, 70, 36};
 constexpr int32_t kTextSkin = 362;
@@ -78,6 +80,10 @@ constexpr int32_t kIdStrategistClear = 0x42;
 constexpr int32_t kIdPanel = 0x50;
 constexpr int32_t kIdReinforcement = 0x43;
 constexpr int32_t kIdReinforcementClear = 0x44;
+constexpr int32_t kIdArmy = 0x45;  // + 0..1
+constexpr int32_t kArmyListSortKey = 82;
+constexpr const char* kMainArmyWord = "\x8E\xE5\x8C\x52";   // "主軍"
+constexpr const char* kEnemyArmyWord = "\x93\x47\x8C\x52";  // "敵軍"
 constexpr const char* kReinforcementWord = "\x89\x87\x8C\x52";  // "援軍"
 
 int64_t P(int index) { return GetAdjustParamValue(index); }
@@ -217,6 +223,12 @@ void CSortieDialogBase::BuildControls() {
     text(reinforcementClear_, kIdReinforcementClear, kReinforcementClear, kClear);
     reinforcement_.SetVisible(withStrategist);
     reinforcementClear_.SetVisible(withStrategist);
+    // The armies the order names, shown read-only.
+    for (int32_t i = 0; i < 2; ++i) {
+        const bool enemy = o.kind == kSortieIntercept || (o.kind == kSortieSupport && i == 0);
+        text(armyButtons_[static_cast<std::size_t>(i)], kIdArmy + i, kArmyButtons[static_cast<std::size_t>(i)],
+             enemy ? kEnemyArmyWord : kMainArmyWord);
+    }
     AcquireImageSets6To9(0);
     built_ = true;
 }
@@ -314,6 +326,11 @@ void CSortieDialogBase::Refresh() {
     Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
     const std::vector<int32_t> support = SupportCities();
+    for (int32_t i = 0; i < 2; ++i) {
+        CVexorMarkerNarButton& b = armyButtons_[static_cast<std::size_t>(i)];
+        b.SetVisible(!punitive_ && (i == 0 ? o.kind != kSortieAttack : o.kind == kSortieSupport));
+        b.SetEnabled(!ArmyOfficers(i).empty());
+    }
     reinforcement_.SetEnabled(!support.empty());
     if (support.empty()) reinforcement_.SetNarrations(nullptr, Text(kMsgSortieNoSupportCity).c_str());
     Caption(reinforcement_, std::string(kReinforcementWord) + " " + CityName(db_, o.reinforcementCity));
@@ -552,6 +569,7 @@ void CSortieDialogBase::OnEvent(const ViewNotification& n) {
         if (rel == kIdStrategist) return ChooseStrategist();
         if (rel == kIdStrategistClear) return ClearStrategist();
         if (rel == kIdReinforcement) return ChooseReinforcementCity();
+        if (rel == kIdArmy || rel == kIdArmy + 1) return ShowArmyOfficers(rel - kIdArmy);
         if (rel == kIdReinforcementClear) {
             Core().reinforcementCity = -1;
             return Refresh();
@@ -606,6 +624,43 @@ std::vector<int32_t> CSortieDialogBase::SupportCities() {
             out.push_back(c);
     }
     return out;
+}
+
+std::vector<int32_t> CSortieDialogBase::ArmyOfficers(int32_t button) const {
+    const SortieOrderCore& o = CoreConst();
+    std::vector<int32_t> armies;
+    if (!punitive_) {
+        if (button == 0 && (o.kind == kSortieReinforce || o.kind == kSortieReinforceAlt)) armies = {o.armyA};
+        if (button == 0 && (o.kind == kSortieIntercept || o.kind == kSortieSupport)) armies = {o.armyA, o.armyC};
+        if (button == 1 && o.kind == kSortieSupport) armies = {o.armyB};
+    }
+    std::vector<int32_t> ids;
+    for (const int32_t a : armies) {
+        const CGunzei* army = a >= 0 && a < static_cast<int32_t>(CGunzeiElement::kCapacity)
+                                  ? db_.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))
+                                  : nullptr;
+        if (!army || army->IsFree()) continue;
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+            if (const int32_t id = army->GetUnitId(slot); FindPerson(db_, id)) ids.push_back(id);
+    }
+    return ids;
+}
+
+void CSortieDialogBase::ShowArmyOfficers(int32_t button) {
+    if (!armyButtons_[static_cast<std::size_t>(button & 1)].IsEnabled()) return;
+    std::vector<int32_t> ids = ArmyOfficers(button);
+    if (ids.empty()) return;
+    const std::array<int32_t, 1> keys{kArmyListSortKey};
+    SortPersonList(db_, ids, keys);
+    // Shown only: whatever the list answers, nothing is chosen.
+    std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
+    ListSelectionRequest request;
+    request.items = rows;
+    request.code = kSortieOfficerListCode;
+    request.selectionMode = kSingleChoice;
+    request.displayKind = kDisplayViewOnly;
+    request.priority = record_.priority + 0x1000;
+    RunListSelection(request);
 }
 
 bool CSortieDialogBase::AnySupportCityCouldSend() { return !SupportCities().empty(); }
@@ -689,6 +744,7 @@ void CSortieDialogBase::DestroyStandardButtons() {
         drop(strategist_);
         drop(strategistClear_);
         drop(reinforcement_);
+        for (CVexorMarkerNarButton& b : armyButtons_) drop(b);
         drop(reinforcementClear_);
         for (CParamView2& panel : panels_) {
             panel.Release();

@@ -103,6 +103,11 @@ public:
     CVexorMarkerNarButton& StrategistClearButton() { return strategistClear_; }
     CVexorMarkerNarButton& ReinforcementButton() { return reinforcement_; }
     CVexorMarkerNarButton& ReinforcementClearButton() { return reinforcementClear_; }
+    // The armies' information buttons: 0 the army reinforced (kinds 1 and 4), intercepted
+    // (kind 2, with army C) or fought (kind 3, with army C); 1 the army supported (kind 3).
+    CVexorMarkerNarButton& ArmyButton(int32_t i) { return armyButtons_[static_cast<std::size_t>(i & 1)]; }
+    // The officers of the button's armies, their ten unit slots each, in list order.
+    std::vector<int32_t> ArmyOfficers(int32_t button) const;
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
     // The busy mark shown beside the row's officer (the facility he works at), -1 none.
     int32_t RowBusyImage(int32_t row) const { return busyImages_[static_cast<std::size_t>(row)]; }
@@ -165,6 +170,8 @@ private:
     CVexorMarkerNarButton strategistClear_;
     CVexorMarkerNarButton reinforcement_;
     CVexorMarkerNarButton reinforcementClear_;
+    std::array<CVexorMarkerNarButton, 2> armyButtons_;
+    void ShowArmyOfficers(int32_t button);
     std::array<CParamView2, 6> panels_{};
     std::array<CImageSprite, kSortieOrderUnits> busy_{};
     std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};

@@ -385,6 +385,83 @@ TEST_F(SortieDialogTest, TheAdvisorExplainsTheCommandInTheFirstDialogOfAGame) {
     EXPECT_TRUE(IsExplained(*db, Explanation::Sortie));
 }
 
+// The armies the order names show their officers in a read-only officer list: the army
+// reinforced for kinds 1 and 4, the one intercepted (with army C) for kind 2, for kind 3 the
+// one fought (with army C) and the one supported. No button for kind 0; a button without
+// officers is off; the list chooses nothing and changes nothing.
+TEST_F(SortieDialogTest, TheArmiesOfTheOrderShowTheirOfficersReadOnly) {
+    // Two armies in the field with three and two unit officers.
+    std::vector<int32_t> people;
+    for (int32_t id = 0; id < 1500 && people.size() < 5; ++id)
+        if (const CPerson* q = FindPerson(*db, id); q && q->GetForceId() >= 0) people.push_back(id);
+    ASSERT_EQ(people.size(), 5u);
+    std::vector<int32_t> armies;
+    for (int32_t a = 0; a < kArmies && armies.size() < 2; ++a)
+        if (db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) armies.push_back(a);
+    ASSERT_EQ(armies.size(), 2u);
+    const auto fill = [&](int32_t army, std::vector<int32_t> units) {
+        CGunzei& g = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army));
+        g.Set(GunzeiField::leaderId, units.front());
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+            g.Set(GunzeiField::unitIds, slot < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(slot)] : -1, slot);
+    };
+    fill(armies[0], {people[0], people[1], people[2]});
+    fill(armies[1], {people[3], people[4]});
+    struct Case {
+        int32_t kind, armyA, armyB, armyC;
+        std::array<bool, 2> shown;
+        std::array<int, 2> officers;  // listed per button; 0: the button is off
+    };
+    const Case cases[] = {
+        {kSortieAttack, armies[0], -1, -1, {false, false}, {0, 0}},
+        {kSortieReinforce, armies[0], -1, -1, {true, false}, {3, 0}},
+        {kSortieReinforceAlt, armies[1], -1, -1, {true, false}, {2, 0}},
+        {kSortieIntercept, armies[0], -1, armies[1], {true, false}, {5, 0}},
+        {kSortieSupport, armies[1], armies[0], -1, {true, true}, {2, 3}},
+        {kSortieReinforce, -1, -1, -1, {true, false}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", armies " << c.armyA << " " << c.armyB << " " << c.armyC);
+        SortieOrder o = AttackOrder();
+        o.kind = c.kind;
+        o.armyA = c.armyA;
+        o.armyB = c.armyB;
+        o.armyC = c.armyC;
+        CShutsujinCmdDialog d(*db);
+        Open(d, o);
+        Step(2);
+        const std::vector<uint8_t> before = SaveBody();
+        for (int32_t b = 0; b < 2; ++b) {
+            CVexorMarkerNarButton& button = d.ArmyButton(b);
+            EXPECT_EQ(button.IsShown(), c.shown[static_cast<std::size_t>(b)]) << "button " << b;
+            if (!c.shown[static_cast<std::size_t>(b)]) continue;
+            const int want = c.officers[static_cast<std::size_t>(b)];
+            EXPECT_EQ(button.IsEnabled(), want > 0) << "button " << b;
+            lists.seen.clear();
+            lists.script.push_back({false, {0}});  // a click on a row
+            const VxPoint at = At(button);
+            ClickNow(at.x, at.y);
+            Step(2);
+            if (want == 0) {
+                EXPECT_TRUE(lists.seen.empty()) << "an army without officers lists nothing";
+                lists.script.clear();
+                continue;
+            }
+            ASSERT_EQ(lists.seen.size(), 1u) << "button " << b;
+            EXPECT_EQ(lists.seen[0].code, kSortieOfficerListCode);
+            EXPECT_EQ(lists.seen[0].displayKind, kDisplayViewOnly);
+            EXPECT_EQ(lists.seen[0].count, want);
+            EXPECT_EQ(static_cast<int>(d.ArmyOfficers(b).size()), want);
+        }
+        SortieOrder after;
+        d.GetPlan(after);
+        for (int32_t r = 0; r < kSortieOrderUnits; ++r) EXPECT_EQ(after.units[static_cast<std::size_t>(r)].officer, -1);
+        EXPECT_EQ(after.strategist, -1);
+        EXPECT_TRUE(SaveBody() == before) << "the lists change nothing";
+        d.Destroy();
+    }
+}
+
 // Each "no" to a confirmation keeps the dialog: here the low-food question (10667).
 TEST_F(SortieDialogTest, ANoToAConfirmationKeepsTheDialog) {
     SetAdjustParamValue(443, 100000000);
