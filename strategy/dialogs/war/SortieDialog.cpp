@@ -337,16 +337,21 @@ void CSortieDialogBase::Refresh() {
     reinforcementClear_.SetEnabled(o.reinforcementCity >= 0);
 }
 
-int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
-    if (ids.empty()) return -2;
-    std::vector<ListItem> rows = OfficerRows(db_, ids, selected);
+ListSelectionRequest CSortieDialogBase::OfficerListRequest(std::vector<ListItem>& rows, int selectionMode,
+                                                           int displayKind) const {
     ListSelectionRequest request;
     request.items = rows;
     request.code = kSortieOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
+    request.selectionMode = selectionMode;
+    request.displayKind = displayKind;
     request.priority = record_.priority + 0x1000;
-    if (RunListSelection(request) < 0) return -2;  // closed: nothing changes
+    return request;
+}
+
+int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
+    if (ids.empty()) return -2;
+    std::vector<ListItem> rows = OfficerRows(db_, ids, selected);
+    if (RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayChooseByClick)) < 0) return -2;  // closed: nothing changes
     return FirstSelectedOfficer(rows);
 }
 
@@ -481,13 +486,8 @@ void CSortieDialogBase::BulkOfficers() {
     std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
     for (std::size_t i = 0; i < ids.size(); ++i)
         rows[i].selected = std::any_of(o.units.begin(), o.units.end(), [&](const SortieOrderUnit& u) { return u.officer == ids[i]; }) ? 1 : 0;
-    ListSelectionRequest request;
-    request.items = rows;
-    request.code = kSortieOfficerListCode;
-    request.selectionMode = kSeveralChoices;
+    ListSelectionRequest request = OfficerListRequest(rows, kSeveralChoices, kDisplayWithDecide);
     request.selectionLimit = static_cast<int>(std::max<int64_t>(1, limit));
-    request.displayKind = kDisplayWithDecide;
-    request.priority = record_.priority + 0x1000;
     if (RunListSelection(request) < 0) return;
     std::vector<int32_t> picked;
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -654,13 +654,7 @@ void CSortieDialogBase::ShowArmyOfficers(int32_t button) {
     SortPersonList(db_, ids, keys);
     // Shown only: whatever the list answers, nothing is chosen.
     std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
-    ListSelectionRequest request;
-    request.items = rows;
-    request.code = kSortieOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayViewOnly;
-    request.priority = record_.priority + 0x1000;
-    RunListSelection(request);
+    RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayViewOnly));
 }
 
 bool CSortieDialogBase::AnySupportCityCouldSend() { return !SupportCities().empty(); }

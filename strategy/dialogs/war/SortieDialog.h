@@ -17,6 +17,7 @@
 #include "strategy/commands/sortie/SortieNumbers.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
+#include "ui/ListSelection.h"
 #include "ui/inputs/NumericInput.h"
 #include "ui/inputs/PullDown.h"
 #include "ui/inputs/ValuePanel.h"
@@ -152,6 +153,8 @@ private:
     void RefreshPanels(const SortieNumbers& n);
     bool Ask(int32_t message, int32_t number, RecordKind kind = RecordKind::Person, int32_t id = -1);
     int32_t RunOfficerChoice(std::vector<int32_t> ids, int32_t selected);
+    // The officer list over the rows (code 78, above the dialog).
+    ListSelectionRequest OfficerListRequest(std::vector<ListItem>& rows, int selectionMode, int displayKind) const;
     bool AnySupportCityCouldSend();
     // The cities that may send support: kind 0 around the target (against its force),
     // kind 2 around the source city (against the intercepted side).
