@@ -20,6 +20,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/sorting/ObjectSort.h"
+#include "ui/widgets/Balloon.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
@@ -82,6 +83,8 @@ constexpr int32_t kIdReinforcement = 0x43;
 constexpr int32_t kIdReinforcementClear = 0x44;
 constexpr int32_t kIdArmy = 0x45;  // + 0..1
 constexpr int32_t kArmyListSortKey = 82;
+constexpr int32_t kOfficerBalloonKind = 2;
+constexpr int32_t kStrategistBalloonKind = 25;
 constexpr const char* kMainArmyWord = "\x8E\xE5\x8C\x52";   // "主軍"
 constexpr const char* kEnemyArmyWord = "\x93\x47\x8C\x52";  // "敵軍"
 constexpr const char* kReinforcementWord = "\x89\x87\x8C\x52";  // "援軍"
@@ -539,7 +542,38 @@ int32_t CSortieDialogBase::ControlRow(int32_t id, int32_t* part) const {
     return rel / 4;
 }
 
+void CSortieDialogBase::ShowOfficerBalloon(int32_t senderId) {
+    CBalloonInfo* balloon = InstalledBalloon();
+    if (!balloon) return;
+    int32_t part = -1;
+    const int32_t row = ControlRow(senderId, &part);
+    const bool strategist = senderId - record_.clientId == kIdStrategist;
+    CView* over = nullptr;
+    int32_t officer = -1;
+    if (row >= 0 && part == 0) {
+        over = &rows_[static_cast<std::size_t>(row)].officer;
+        officer = CoreConst().units[static_cast<std::size_t>(row)].officer;
+    } else if (strategist) {
+        over = &strategist_;
+        officer = StrategistConst();
+    }
+    const CPerson* person = FindPerson(db_, officer);
+    if (!over || !person) {
+        balloon->SetVisible(false);
+        return;
+    }
+    const VxRect r = over->GetAbsoluteRect();
+    balloon->SetKind(strategist ? kStrategistBalloonKind : kOfficerBalloonKind);
+    balloon->SetSubject(person, 0);
+    balloon->SetTargetRect(r.x, r.y, r.w, r.h);
+    balloon->SetVisible(true);
+    balloon->Refresh();
+}
+
 void CSortieDialogBase::OnEvent(const ViewNotification& n) {
+    // Hovering a row's officer or the strategist shows him in the balloon; leaving hides it.
+    if (built_ && n.Is(ViewNotify::MouseEnter)) ShowOfficerBalloon(n.id);
+    if (built_ && n.Is(ViewNotify::MouseLeave)) ShowOfficerBalloon(-1);
     if (built_ && n.Is(ViewNotify::Click)) {
         const int32_t rel = n.id - record_.clientId;
         int32_t part = -1;
@@ -739,6 +773,7 @@ void CSortieDialogBase::DestroyStandardButtons() {
         drop(strategistClear_);
         drop(reinforcement_);
         for (CVexorMarkerNarButton& b : armyButtons_) drop(b);
+        ShowOfficerBalloon(-1);
         drop(reinforcementClear_);
         for (CParamView2& panel : panels_) {
             panel.Release();

@@ -175,6 +175,9 @@ private:
     CVexorMarkerNarButton reinforcementClear_;
     std::array<CVexorMarkerNarButton, 2> armyButtons_;
     void ShowArmyOfficers(int32_t button);
+    // The balloon of the officer under the control that sent the notification (a row's
+    // officer, kind 2; the strategist, kind 25); hidden for any other sender.
+    void ShowOfficerBalloon(int32_t senderId);
     std::array<CParamView2, 6> panels_{};
     std::array<CImageSprite, kSortieOrderUnits> busy_{};
     std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};

@@ -28,6 +28,7 @@
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
+#include "ui/widgets/Balloon.h"
 
 namespace {
 
@@ -460,6 +461,63 @@ TEST_F(SortieDialogTest, TheArmiesOfTheOrderShowTheirOfficersReadOnly) {
         EXPECT_TRUE(SaveBody() == before) << "the lists change nothing";
         d.Destroy();
     }
+}
+
+// Hovering a row's officer shows him in the officer balloon (kind 2), hovering the strategist
+// shows the strategist (kind 25); an empty row shows nothing, and leaving hides the balloon.
+TEST_F(SortieDialogTest, HoveringAnOfficerShowsHimInTheBalloon) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    // Every officer of the city may be strategist.
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    for (int32_t id : ids) {
+        Person(id).SetSkill(18, 1);
+        Person(id).SetSkill(19, 1);
+    }
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    SortieOrder o;
+    d.GetPlan(o);
+    ASSERT_GE(o.units[0].officer, 0);
+    Step(2);
+    CBalloonInfo& balloon = *holder.balloon;
+    const VxPoint row0 = At(d.RowOfficerButton(0));
+    MoveIn(0, row0.x, row0.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 2);
+    EXPECT_EQ(balloon.Subject(0), FindPerson(*db, o.units[0].officer));
+    MoveIn(0, 5, 5);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "leaving the row hides it";
+    // An empty row: nothing to show.
+    const VxPoint clear0 = At(d.RowClearButton(0));
+    ClickNow(clear0.x, clear0.y);
+    Step(2);
+    MoveIn(0, 5, 5);
+    Step(1);
+    MoveIn(0, row0.x, row0.y);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "an empty row";
+    // The strategist, once chosen.
+    lists.script.push_back({false, {0}});
+    d.ChooseStrategist();
+    ASSERT_GE(d.Strategist(), 0);
+    MoveIn(0, 5, 5);
+    Step(1);
+    const VxPoint strategist = At(d.StrategistButton());
+    MoveIn(0, strategist.x, strategist.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 25);
+    EXPECT_EQ(balloon.Subject(0), FindPerson(*db, d.Strategist()));
+    d.Destroy();
+    EXPECT_FALSE(balloon.IsVisible()) << "the dialog's end hides it";
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
 }
 
 // Each "no" to a confirmation keeps the dialog: here the low-food question (10667).
