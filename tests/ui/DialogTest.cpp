@@ -3,6 +3,7 @@
 // the frame surface pool.
 #include <span>
 
+#include "engine/System.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -382,6 +383,37 @@ TEST_F(DialogTest, BackgroundsOfAnySizeAreCutAtTheirCentreAndMissingOnesAreDark)
         d.Destroy();
         ReleaseDialogBackgrounds();
     }
+}
+
+// The background, panel and hint plate kept for the next dialog stay out of the system heap:
+// once a dialog is gone that heap holds what it held before, so a later full-screen window
+// still finds its room there however many dialogs came and went. The kept pictures still
+// serve the next dialog.
+TEST_F(DialogTest, TheSurfacesKeptForTheNextDialogTakeNoRoomInTheSystemHeap) {
+    ReleaseDialogBackgrounds();
+    zngl::IMemoryAllocator& heap = zngl::SystemAllocator();
+    const std::size_t before = heap.GetUsedSize();
+    struct Case {
+        uint32_t style;
+        int32_t w, h;
+    };
+    const Case cases[] = {{kDialogDecide, 800, 400}, {kDialogDecide | kDialogCancel | kDialogThird, 900, 454},
+                          {kDialogDecide | kDialogCancel, 1024, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        CVexorDialog d;
+        Make(d, c.style, 0, 0, 0, Record(c.w, c.h));
+        d.Open();
+        d.SetHintText("hint");
+        Step();
+        EXPECT_TRUE(PixelIs(d.HintRect().x + 2, d.HintRect().y + 2, Colour((c.style & kDialogThird) ? 969 : 861)));
+        EXPECT_TRUE(ColourNear(*d.FrameSurface()->PixelAt(5, 5), 0xFF305070u)) << "the background";
+        d.Close();
+        d.Destroy();
+        EXPECT_EQ(heap.GetUsedSize(), before) << "bytes left in the system heap by the closed dialog";
+    }
+    ReleaseDialogBackgrounds();
+    EXPECT_EQ(heap.GetUsedSize(), before);
 }
 
 TEST_F(DialogTest, TheHintLineShowsAndHides) {

@@ -49,6 +49,10 @@ public:
     void SetKind(int32_t kind) { kind_ = kind >= -1 && kind < kBalloonKinds ? kind : -1; }
     int32_t Kind() const { return kind_; }
     void SetSubject(const void* object, int32_t index);
+    // The object shown in subject slot index 0-2 (null none).
+    const void* Subject(int32_t index) const {
+        return index >= 0 && index < static_cast<int32_t>(subjects_.size()) ? subjects_[static_cast<std::size_t>(index)] : nullptr;
+    }
     void SetTargetRect(int32_t x, int32_t y, int32_t w, int32_t h) { target_ = {x, y, w, h}; }
     void SetGap(int32_t x, int32_t y) { gap_ = {x, y}; }
     // 0 above the target, 1 below, 2 left of it, 3 right of it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/MemoryAllocator.h"
 #include "engine/System.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -47,63 +48,95 @@ CVexorScreenEffect* DialogDimEffect() {
     return s ? &s->Effect(0) : nullptr;
 }
 
-// The last background picture decoded, kept for the next dialog: dialogs come and go
-// often and would otherwise decode a 1920 x 968 picture each time. It belongs to the
-// archives it came from (their generation) and is freed with ReleaseDialogBackgrounds.
-struct BackgroundCache {
-    int32_t resource = -1;
-    uint64_t generation = 0;
-    CVexorSurface* picture = nullptr;
-};
-BackgroundCache g_background;
+// A surface kept for the next dialog under a key (a resource, a height, a picture): dialogs
+// come and go often and would otherwise decode or build the same pixels each time. It
+// belongs to the archives it came from (their generation) and is freed with
+// ReleaseDialogBackgrounds.
+//
+// Kept surfaces are spare copies, not part of any open screen: they live on the process
+// heap. In the program's system heap (a fixed reserve shared by the display, sprites and
+// every screen) they stayed behind after their dialogs closed, ten megabytes and more, and
+// a later full-screen window (the secret plans' presentation) found no room for its frames.
+zngl::IMemoryAllocator* KeptAllocator() { return &zngl::GetDefaultAllocator(); }
 
-// The last framed panel built, kept the same way: its height and the archives' generation.
-struct PanelCache {
-    int32_t height = 0;
+struct KeptSurface {
+    int32_t key = -1;
     uint64_t generation = 0;
-    CVexorSurface* panel = nullptr;
-};
-PanelCache g_panel;
+    CVexorSurface* surface = nullptr;
 
-void FreePanelCache() {
-    DeleteSurface(g_panel.panel);
-    g_panel = {};
-}
+    CVexorSurface* Find(int32_t k) const {
+        return surface && key == k && generation == ResourceArchiveGeneration() ? surface : nullptr;
+    }
+    void Free() {
+        DeleteSurface(surface);
+        *this = {};
+    }
+    void Keep(int32_t k, CVexorSurface* s) {
+        Free();
+        if (s) *this = {k, ResourceArchiveGeneration(), s};
+    }
+};
+// The last background picture decoded (a 1920 x 968 picture), by resource.
+KeptSurface g_background;
+// The last framed panel built, by height.
+KeptSurface g_panel;
+// The last hint plate drawn at the hint's size, by picture (every dialog shows the same
+// plate, so its sheet is not unpacked again).
+KeptSurface g_hintPlate;
 
 // The framed panel of a height (null when its pictures are missing).
 CVexorSurface* PanelOfHeight(int32_t height) {
-    const uint64_t generation = ResourceArchiveGeneration();
-    if (g_panel.panel && g_panel.height == height && g_panel.generation == generation) return g_panel.panel;
-    FreePanelCache();
+    if (CVexorSurface* kept = g_panel.Find(height)) return kept;
+    g_panel.Free();
     LoadImageSet(kPanelSet);
     CVexorSurface* panel = nullptr;
     if (!BuildFramedSurface(kPanelFirst, kPanelLast, &panel, {0, 0, kDialogPanelWidth, height}, FrameLayout::Auto,
-                            &zngl::SystemAllocator()))
+                            KeptAllocator()))
         panel = nullptr;
     ReleaseImageSet(kPanelSet);
-    if (panel) g_panel = {height, generation, panel};
+    g_panel.Keep(height, panel);
     return panel;
+}
+
+// Draws the hint plate of a picture over the whole of `target`; false when the picture is missing.
+bool DrawHintPlate(CVexorSurface* target, int32_t image) {
+    const VxRect whole{0, 0, target->width, target->height};
+    CVexorSurface* kept = g_hintPlate.Find(image);
+    if (kept && kept->width == whole.w && kept->height == whole.h) {
+        target->Copy(kept, whole, 0, 0);
+        return true;
+    }
+    VxRect r;
+    CVexorSurface* img = FindWidgetImage(image, &r);
+    if (!img) return false;
+    target->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
+    zngl::IMemoryAllocator* a = KeptAllocator();
+    CVexorSurface* copy = NewSurface(a);
+    if (copy && !copy->Create(whole.w, whole.h, a)) {
+        DeleteSurface(copy);
+        copy = nullptr;
+    }
+    if (copy) copy->Copy(target, whole, 0, 0);
+    g_hintPlate.Keep(image, copy);
+    return true;
 }
 
 // The decoded picture of a resource (null when missing; logged by the caller).
 CVexorSurface* BackgroundPicture(int32_t resource) {
-    const uint64_t generation = ResourceArchiveGeneration();
-    if (g_background.picture && g_background.resource == resource && g_background.generation == generation)
-        return g_background.picture;
-    DeleteSurface(g_background.picture);
-    g_background = {};
+    if (CVexorSurface* kept = g_background.Find(resource)) return kept;
+    g_background.Free();
     CVexorSurface* picture = nullptr;
-    if (!LoadSurfaceFromResource(resource, &picture, &zngl::SystemAllocator())) return nullptr;
-    g_background = {resource, generation, picture};
+    if (!LoadSurfaceFromResource(resource, &picture, KeptAllocator())) return nullptr;
+    g_background.Keep(resource, picture);
     return picture;
 }
 
 }  // namespace
 
 void ReleaseDialogBackgrounds() {
-    DeleteSurface(g_background.picture);
-    g_background = {};
-    FreePanelCache();
+    g_background.Free();
+    g_panel.Free();
+    g_hintPlate.Free();
 }
 
 std::array<int32_t, 3> DialogButtonOffsets(uint32_t style) {
@@ -187,11 +220,7 @@ bool CVexorDialog::Create() {
     hintPlate_.CreateSurface(a, {hintRect_.x + area_.x, hintRect_.y + area_.y}, record_.priority + 1,
                              kDialogHintSize, this, true);
     if (CVexorSurface* s = hintPlate_.OwnSurface()) {
-        VxRect r;
-        if (CVexorSurface* img = FindWidgetImage((style_ & kDialogThird) ? kHintPlateThird : kHintPlate, &r)) {
-            const VxRect whole{0, 0, s->width, s->height};
-            s->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
-        } else {
+        if (!DrawHintPlate(s, (style_ & kDialogThird) ? kHintPlateThird : kHintPlate)) {
             s->FillRect({0, 0, s->width, s->height}, 0xE0202020u, 0);
         }
         MarkSurfaceWritten(*s);

@@ -17,7 +17,9 @@
 #include "graphics/text/EnumNames.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/military/SortieChecks.h"
 
 namespace {
@@ -395,4 +397,37 @@ void ApplySortieBulkOfficers(CGameData& db, SortieOrderCore& order, std::span<co
             pool -= extra;
         }
     }
+}
+
+SortiePlanSuggestion SuggestSortiePlan(CGameData& db, const SortieOrderCore& order, int32_t suggested,
+                                       std::span<const int32_t> officers) {
+    if (order.kind != kSortieAttack && order.kind != kSortieIntercept) return {};
+    if (suggested != 0 || officers.size() <= 1) return {};
+    const CCity* source = FindCity(db, order.sourceCity);
+    const CCity* target = FindCity(db, order.targetCity);
+    const CForce* force = source ? FindForce(db, source->GetForceId()) : nullptr;
+    if (!force || !target || !FindForce(db, target->GetForceId())) return {};
+    if (SeededRandom(db, 99, order.sourceCity, order.targetCity, 0, 0) >= static_cast<int32_t>(P(988))) return {};
+    const int32_t ruler = force->Get(ForceField::ruler);
+    std::vector<int32_t> listed;
+    for (const int32_t id : officers)
+        if (id != ruler) listed.push_back(id);
+    std::array<int32_t, 60> values{}, users{};
+    if (listed.empty() ||
+        CollectHisakuCandidates(db, force->GetId(), values, users, 1, {1, 1, 1, 1}, listed) <= 0)
+        return {};
+    std::vector<int32_t> plans;
+    for (int32_t p = 0; p < 60; ++p)
+        if (users[static_cast<std::size_t>(p)] >= 0) plans.push_back(p);
+    if (plans.empty()) return {};
+    const int32_t plan =
+        plans[static_cast<std::size_t>(SeededRandom(db, static_cast<int32_t>(plans.size()) - 1, order.sourceCity, order.targetCity, 0, 0))];
+    std::vector<int32_t> speakers;
+    for (const int32_t id : listed) {
+        const CPerson* p = FindPerson(db, id);
+        if (p && p->KnowsHisaku(plan) && p->HasSkill(18)) speakers.push_back(id);
+    }
+    if (speakers.empty()) return {};
+    const int32_t who = SeededRandom(db, static_cast<int32_t>(speakers.size()) - 1, force->GetId(), order.sourceCity, 0, 0);
+    return {speakers[static_cast<std::size_t>(who)], plan};
 }

@@ -3,8 +3,8 @@
 // committed and left, the food cost, the troops that may still be added, each
 // officer's troop limit, the equipment left per category, which troop types a
 // row may take, the reserve's maximum, the auto-organise budget and the
-// shares of the bulk buttons. All sums are 64-bit; no input takes a row
-// below 1000 troops.
+// shares of the bulk buttons, and the secret plan an officer suggests as the
+// dialog opens. All sums are 64-bit; no input takes a row below 1000 troops.
 #pragma once
 
 #include <array>
@@ -97,3 +97,16 @@ int64_t SortieBulkTroopsMaximum(CGameData& db, const SortieOrderCore& order);
 // never below 1000; new rows that could take more share their pool again.
 void ApplySortieBulkOfficers(CGameData& db, SortieOrderCore& order, std::span<const int32_t> picked,
                              int32_t* strategist);
+
+// The secret plan an officer suggests as the sortie dialog opens: for kinds 0 and 2, once
+// per command (suggested 0: not made yet), on a target city held by a force, with more than one
+// officer listed, and when the draw (0-99 over the source and target cities) is below
+// parameter 988. The plan is drawn among the force's candidates over the listed officers
+// but the ruler (every kind, whatever it costs); the speaker among the listed officers but
+// the ruler who know it and have skill 18. None (-1, -1) otherwise.
+struct SortiePlanSuggestion {
+    int32_t officer = -1;
+    int32_t plan = -1;
+};
+SortiePlanSuggestion SuggestSortiePlan(CGameData& db, const SortieOrderCore& order, int32_t suggested,
+                                       std::span<const int32_t> officers);

@@ -19,6 +19,9 @@
 #include "strategy/screen/ScreenCommon.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/sorting/ObjectSort.h"
+#include "ui/widgets/Balloon.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/core/SharedQueries.h"
@@ -64,6 +67,7 @@ constexpr VxRect kReinforcement{802, 144, 200, 36};
 constexpr VxRect kReinforcementClear{802, 188, 70, 36};
 constexpr VxRect kRowBusy{228, 9, 50, 18};
 constexpr int32_t kBusyFirst = 1483;
+constexpr std::array<VxRect, 2> kArmyButtons{{{802, 232, 200, 36}, {802, 276, 200, 36}}};
 constexpr VxRect kStrategist{802, 56, 200, 36};
 constexpr VxRect kStrategistClear{802, 100, 70, 36};
 constexpr int32_t kTextSkin = 362;
@@ -77,6 +81,12 @@ constexpr int32_t kIdStrategistClear = 0x42;
 constexpr int32_t kIdPanel = 0x50;
 constexpr int32_t kIdReinforcement = 0x43;
 constexpr int32_t kIdReinforcementClear = 0x44;
+constexpr int32_t kIdArmy = 0x45;  // + 0..1
+constexpr int32_t kArmyListSortKey = 82;
+constexpr int32_t kOfficerBalloonKind = 2;
+constexpr int32_t kStrategistBalloonKind = 25;
+constexpr const char* kMainArmyWord = "\x8E\xE5\x8C\x52";   // "主軍"
+constexpr const char* kEnemyArmyWord = "\x93\x47\x8C\x52";  // "敵軍"
 constexpr const char* kReinforcementWord = "\x89\x87\x8C\x52";  // "援軍"
 
 int64_t P(int index) { return GetAdjustParamValue(index); }
@@ -216,6 +226,12 @@ void CSortieDialogBase::BuildControls() {
     text(reinforcementClear_, kIdReinforcementClear, kReinforcementClear, kClear);
     reinforcement_.SetVisible(withStrategist);
     reinforcementClear_.SetVisible(withStrategist);
+    // The armies the order names, shown read-only.
+    for (int32_t i = 0; i < 2; ++i) {
+        const bool enemy = o.kind == kSortieIntercept || (o.kind == kSortieSupport && i == 0);
+        text(armyButtons_[static_cast<std::size_t>(i)], kIdArmy + i, kArmyButtons[static_cast<std::size_t>(i)],
+             enemy ? kEnemyArmyWord : kMainArmyWord);
+    }
     AcquireImageSets6To9(0);
     built_ = true;
 }
@@ -313,22 +329,32 @@ void CSortieDialogBase::Refresh() {
     Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
     const std::vector<int32_t> support = SupportCities();
+    for (int32_t i = 0; i < 2; ++i) {
+        CVexorMarkerNarButton& b = armyButtons_[static_cast<std::size_t>(i)];
+        b.SetVisible(!punitive_ && (i == 0 ? o.kind != kSortieAttack : o.kind == kSortieSupport));
+        b.SetEnabled(!ArmyOfficers(i).empty());
+    }
     reinforcement_.SetEnabled(!support.empty());
     if (support.empty()) reinforcement_.SetNarrations(nullptr, Text(kMsgSortieNoSupportCity).c_str());
     Caption(reinforcement_, std::string(kReinforcementWord) + " " + CityName(db_, o.reinforcementCity));
     reinforcementClear_.SetEnabled(o.reinforcementCity >= 0);
 }
 
-int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
-    if (ids.empty()) return -2;
-    std::vector<ListItem> rows = OfficerRows(db_, ids, selected);
+ListSelectionRequest CSortieDialogBase::OfficerListRequest(std::vector<ListItem>& rows, int selectionMode,
+                                                           int displayKind) const {
     ListSelectionRequest request;
     request.items = rows;
     request.code = kSortieOfficerListCode;
-    request.selectionMode = kSingleChoice;
-    request.displayKind = kDisplayChooseByClick;
+    request.selectionMode = selectionMode;
+    request.displayKind = displayKind;
     request.priority = record_.priority + 0x1000;
-    if (RunListSelection(request) < 0) return -2;  // closed: nothing changes
+    return request;
+}
+
+int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
+    if (ids.empty()) return -2;
+    std::vector<ListItem> rows = OfficerRows(db_, ids, selected);
+    if (RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayChooseByClick)) < 0) return -2;  // closed: nothing changes
     return FirstSelectedOfficer(rows);
 }
 
@@ -463,13 +489,8 @@ void CSortieDialogBase::BulkOfficers() {
     std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
     for (std::size_t i = 0; i < ids.size(); ++i)
         rows[i].selected = std::any_of(o.units.begin(), o.units.end(), [&](const SortieOrderUnit& u) { return u.officer == ids[i]; }) ? 1 : 0;
-    ListSelectionRequest request;
-    request.items = rows;
-    request.code = kSortieOfficerListCode;
-    request.selectionMode = kSeveralChoices;
+    ListSelectionRequest request = OfficerListRequest(rows, kSeveralChoices, kDisplayWithDecide);
     request.selectionLimit = static_cast<int>(std::max<int64_t>(1, limit));
-    request.displayKind = kDisplayWithDecide;
-    request.priority = record_.priority + 0x1000;
     if (RunListSelection(request) < 0) return;
     std::vector<int32_t> picked;
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -521,7 +542,38 @@ int32_t CSortieDialogBase::ControlRow(int32_t id, int32_t* part) const {
     return rel / 4;
 }
 
+void CSortieDialogBase::ShowOfficerBalloon(int32_t senderId) {
+    CBalloonInfo* balloon = InstalledBalloon();
+    if (!balloon) return;
+    int32_t part = -1;
+    const int32_t row = ControlRow(senderId, &part);
+    const bool strategist = senderId - record_.clientId == kIdStrategist;
+    CView* over = nullptr;
+    int32_t officer = -1;
+    if (row >= 0 && part == 0) {
+        over = &rows_[static_cast<std::size_t>(row)].officer;
+        officer = CoreConst().units[static_cast<std::size_t>(row)].officer;
+    } else if (strategist) {
+        over = &strategist_;
+        officer = StrategistConst();
+    }
+    const CPerson* person = FindPerson(db_, officer);
+    if (!over || !person) {
+        balloon->SetVisible(false);
+        return;
+    }
+    const VxRect r = over->GetAbsoluteRect();
+    balloon->SetKind(strategist ? kStrategistBalloonKind : kOfficerBalloonKind);
+    balloon->SetSubject(person, 0);
+    balloon->SetTargetRect(r.x, r.y, r.w, r.h);
+    balloon->SetVisible(true);
+    balloon->Refresh();
+}
+
 void CSortieDialogBase::OnEvent(const ViewNotification& n) {
+    // Hovering a row's officer or the strategist shows him in the balloon; leaving hides it.
+    if (built_ && n.Is(ViewNotify::MouseEnter)) ShowOfficerBalloon(n.id);
+    if (built_ && n.Is(ViewNotify::MouseLeave)) ShowOfficerBalloon(-1);
     if (built_ && n.Is(ViewNotify::Click)) {
         const int32_t rel = n.id - record_.clientId;
         int32_t part = -1;
@@ -551,6 +603,7 @@ void CSortieDialogBase::OnEvent(const ViewNotification& n) {
         if (rel == kIdStrategist) return ChooseStrategist();
         if (rel == kIdStrategistClear) return ClearStrategist();
         if (rel == kIdReinforcement) return ChooseReinforcementCity();
+        if (rel == kIdArmy || rel == kIdArmy + 1) return ShowArmyOfficers(rel - kIdArmy);
         if (rel == kIdReinforcementClear) {
             Core().reinforcementCity = -1;
             return Refresh();
@@ -605,6 +658,37 @@ std::vector<int32_t> CSortieDialogBase::SupportCities() {
             out.push_back(c);
     }
     return out;
+}
+
+std::vector<int32_t> CSortieDialogBase::ArmyOfficers(int32_t button) const {
+    const SortieOrderCore& o = CoreConst();
+    std::vector<int32_t> armies;
+    if (!punitive_) {
+        if (button == 0 && (o.kind == kSortieReinforce || o.kind == kSortieReinforceAlt)) armies = {o.armyA};
+        if (button == 0 && (o.kind == kSortieIntercept || o.kind == kSortieSupport)) armies = {o.armyA, o.armyC};
+        if (button == 1 && o.kind == kSortieSupport) armies = {o.armyB};
+    }
+    std::vector<int32_t> ids;
+    for (const int32_t a : armies) {
+        const CGunzei* army = a >= 0 && a < static_cast<int32_t>(CGunzeiElement::kCapacity)
+                                  ? db_.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))
+                                  : nullptr;
+        if (!army || army->IsFree()) continue;
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+            if (const int32_t id = army->GetUnitId(slot); FindPerson(db_, id)) ids.push_back(id);
+    }
+    return ids;
+}
+
+void CSortieDialogBase::ShowArmyOfficers(int32_t button) {
+    if (!armyButtons_[static_cast<std::size_t>(button & 1)].IsEnabled()) return;
+    std::vector<int32_t> ids = ArmyOfficers(button);
+    if (ids.empty()) return;
+    const std::array<int32_t, 1> keys{kArmyListSortKey};
+    SortPersonList(db_, ids, keys);
+    // Shown only: whatever the list answers, nothing is chosen.
+    std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
+    RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayViewOnly));
 }
 
 bool CSortieDialogBase::AnySupportCityCouldSend() { return !SupportCities().empty(); }
@@ -688,6 +772,8 @@ void CSortieDialogBase::DestroyStandardButtons() {
         drop(strategist_);
         drop(strategistClear_);
         drop(reinforcement_);
+        for (CVexorMarkerNarButton& b : armyButtons_) drop(b);
+        ShowOfficerBalloon(-1);
         drop(reinforcementClear_);
         for (CParamView2& panel : panels_) {
             panel.Release();
@@ -701,11 +787,42 @@ void CSortieDialogBase::DestroyStandardButtons() {
 
 // --- the sortie dialog's open steps ------------------------------------------------------------
 
+void CSortieDialogBase::ShowAdvisorGuide(int32_t force) {
+    if (IsExplained(db_, Explanation::Sortie)) return;
+    const auto show = [this](bool on) {
+        for (int32_t r = 0; r < kSortieOrderUnits; ++r) {
+            Row& row = rows_[static_cast<std::size_t>(r)];
+            for (CView* v : {static_cast<CView*>(&row.officer), static_cast<CView*>(&row.clear),
+                             static_cast<CView*>(&row.type), static_cast<CView*>(&row.troops)})
+                v->SetVisible(on && r < maxUnits_);
+            if (!on) busy_[static_cast<std::size_t>(r)].SetVisible(false);
+        }
+    };
+    show(false);
+    Explain(db_, force, Explanation::Sortie);
+    show(true);
+    Refresh();
+}
+
+void CSortieDialogBase::SuggestPlan(int32_t& suggested) {
+    const SortiePlanSuggestion s = SuggestSortiePlan(db_, CoreConst(), suggested, officers_);
+    const CPerson* speaker = FindPerson(db_, s.officer);
+    if (!speaker) return;
+    RuleRequest speech(kMsgSortiePlanSuggestion);
+    speech.Tag(RecordKind::Person, s.officer, 0);
+    speech.Tag(RecordKind::Person, speaker->GetRulerId(), 1);
+    speech.Tag(RecordKind::Hisaku, s.plan, 0);
+    ShowRuleRequestBySpeaker(db_, speech, s.officer);
+    suggested = 1;
+}
+
 void CShutsujinCmdDialog::AfterOpen() {
     supportAccepted_ = false;
     const CCity* source = FindCity(db_, order_.sourceCity);
     const CForce* force = source ? FindForce(db_, source->GetForceId()) : nullptr;
     if (!force) return;
+    ShowAdvisorGuide(force->GetId());
+    SuggestPlan(order_.planSuggested);
     // The force's support request names this target: the player answers at once; a "no"
     // closes the dialog and the runner returns to the target list.
     if (order_.kind == kSortieAttack && order_.targetCity >= 0 &&
@@ -732,6 +849,14 @@ void CShutsujinCmdDialog::AfterOpen() {
             ShowRuleRequest(db_, notice);
         }
     }
+}
+
+// The punitive dialog opens once: the suggestion's flag is not kept.
+void CToubatsuCmdDialog::AfterOpen() {
+    const CCity* source = FindCity(db_, order_.sourceCity);
+    if (source) ShowAdvisorGuide(source->GetForceId());
+    int32_t suggested = order_.planSuggested;
+    SuggestPlan(suggested);
 }
 
 // --- the runners ---------------------------------------------------------------------------------
@@ -777,7 +902,9 @@ int32_t RunOn(CGameData& db, Order& order, const CommandDialogShape& shape, int3
     dialog.SetStyle(withCancel ? (kDialogDecide | kDialogCancel) : kDialogDecide);
     dialog.SetHelpTopic(shape.helpTopic);
     const int32_t result = dialog.DoModal(nullptr);
+    // A cancelled dialog keeps the order, but for the suggestion made while it was open.
     if (result == 1) dialog.GetPlan(order);
+    else order.planSuggested = dialog.GetDecision().planSuggested;
     dialog.Destroy();
     return result == 1 ? 1 : 0;
 }

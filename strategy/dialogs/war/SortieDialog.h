@@ -17,6 +17,7 @@
 #include "strategy/commands/sortie/SortieNumbers.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
+#include "ui/ListSelection.h"
 #include "ui/inputs/NumericInput.h"
 #include "ui/inputs/PullDown.h"
 #include "ui/inputs/ValuePanel.h"
@@ -39,6 +40,7 @@ inline constexpr int32_t kMsgSortieNoReserve = 10666;
 inline constexpr int32_t kMsgSortieSupportRequest = 10650;
 inline constexpr int32_t kMsgSortieSupportAnswer = 10669;
 inline constexpr int32_t kMsgSortieReserveCap = 10682;
+inline constexpr int32_t kMsgSortiePlanSuggestion = 10684;
 inline constexpr int32_t kMsgSortieCityEmptied = 10670;
 inline constexpr int32_t kMsgSortieNoSupportCity = 10646;
 inline constexpr int32_t kMsgSortieCityThin = 10671;
@@ -102,6 +104,11 @@ public:
     CVexorMarkerNarButton& StrategistClearButton() { return strategistClear_; }
     CVexorMarkerNarButton& ReinforcementButton() { return reinforcement_; }
     CVexorMarkerNarButton& ReinforcementClearButton() { return reinforcementClear_; }
+    // The armies' information buttons: 0 the army reinforced (kinds 1 and 4), intercepted
+    // (kind 2, with army C) or fought (kind 3, with army C); 1 the army supported (kind 3).
+    CVexorMarkerNarButton& ArmyButton(int32_t i) { return armyButtons_[static_cast<std::size_t>(i & 1)]; }
+    // The officers of the button's armies, their ten unit slots each, in list order.
+    std::vector<int32_t> ArmyOfficers(int32_t button) const;
     const CParamView2& Panel(int32_t i) const { return panels_[static_cast<std::size_t>(i)]; }
     // The busy mark shown beside the row's officer (the facility he works at), -1 none.
     int32_t RowBusyImage(int32_t row) const { return busyImages_[static_cast<std::size_t>(row)]; }
@@ -119,6 +126,12 @@ protected:
     virtual int32_t StrategistConst() const = 0;
     // After the controls are shown: the sortie dialog's support request and notices.
     virtual void AfterOpen() {}
+    // The secret plan an officer of the list may suggest as the dialog opens (once per
+    // command: `suggested` is set when he spoke).
+    void SuggestPlan(int32_t& suggested);
+    // The first time in a game the player's advisor explains the command, the rows hidden
+    // meanwhile; then the rows up to the largest number of units show again.
+    void ShowAdvisorGuide(int32_t force);
     // The support request was accepted at open (sortie kind 0).
     virtual bool SupportAccepted() const { return false; }
     virtual void SetSupportAnswer(bool) {}
@@ -140,6 +153,8 @@ private:
     void RefreshPanels(const SortieNumbers& n);
     bool Ask(int32_t message, int32_t number, RecordKind kind = RecordKind::Person, int32_t id = -1);
     int32_t RunOfficerChoice(std::vector<int32_t> ids, int32_t selected);
+    // The officer list over the rows (code 78, above the dialog).
+    ListSelectionRequest OfficerListRequest(std::vector<ListItem>& rows, int selectionMode, int displayKind) const;
     bool AnySupportCityCouldSend();
     // The cities that may send support: kind 0 around the target (against its force),
     // kind 2 around the source city (against the intercepted side).
@@ -158,6 +173,11 @@ private:
     CVexorMarkerNarButton strategistClear_;
     CVexorMarkerNarButton reinforcement_;
     CVexorMarkerNarButton reinforcementClear_;
+    std::array<CVexorMarkerNarButton, 2> armyButtons_;
+    void ShowArmyOfficers(int32_t button);
+    // The balloon of the officer under the control that sent the notification (a row's
+    // officer, kind 2; the strategist, kind 25); hidden for any other sender.
+    void ShowOfficerBalloon(int32_t senderId);
     std::array<CParamView2, 6> panels_{};
     std::array<CImageSprite, kSortieOrderUnits> busy_{};
     std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};
@@ -212,6 +232,7 @@ protected:
     const SortieOrderCore& CoreConst() const override { return order_; }
     int32_t& StrategistRef() override { return order_.strategist; }
     int32_t StrategistConst() const override { return order_.strategist; }
+    void AfterOpen() override;
 
 private:
     PunitiveOrder order_{};

@@ -124,11 +124,22 @@ CTacHisakuAnime::~CTacHisakuAnime() { Release(); }
 
 bool CTacHisakuAnime::Setup(CView* parent) {
     Release();
+    // Every surface first: without one of them the window would show a blank frame.
     compose_ = MakeSurface(kHisakuAnimeWidth, kHisakuAnimeHeight);
     work_ = MakeSurface(kHisakuAnimeWidth, kHisakuAnimeHeight);
-    if (!compose_ || !work_) {
-        Free(compose_);
-        Free(work_);
+    base_ = MakeSurface(kHisakuAnimeWidth, kHisakuAnimeHeight);
+    backdrop_ = MakeSurface(1280, 408);
+    bool complete = compose_ && work_ && base_ && backdrop_;
+    for (std::size_t side = 0; side < 2; ++side) {
+        portraits_[side] = MakeSurface(360, 416);
+        forceNames_[side] = MakeSurface(172, 28);
+        officerNames_[side] = MakeSurface(260, 68);
+        boxes_[side] = MakeSurface(272, 48);
+        complete = complete && portraits_[side] && forceNames_[side] && officerNames_[side] && boxes_[side];
+    }
+    if (!complete) {
+        GetErrLog().Write("secret plan presentation: no room for its surfaces, it is not shown\n");
+        FreeSurfaces();
         return false;
     }
     CVexorDisplayManager* d = GetDisplayManager();
@@ -144,16 +155,8 @@ bool CTacHisakuAnime::Setup(CView* parent) {
     sprite_.AddToCurrentScreen();
     sprite_.SetVisible(true);
     sets_.Hold({kSetPieces, kSetBackdrops});
-    for (int side = 0; side < 2; ++side) {
-        portraits_[static_cast<std::size_t>(side)] = MakeSurface(360, 416);
-        forceNames_[static_cast<std::size_t>(side)] = MakeSurface(172, 28);
-        officerNames_[static_cast<std::size_t>(side)] = MakeSurface(260, 68);
-        boxes_[static_cast<std::size_t>(side)] = MakeSurface(272, 48);
-    }
-    backdrop_ = MakeSurface(1280, 408);
-    base_ = MakeSurface(kHisakuAnimeWidth, kHisakuAnimeHeight);
     VxRect band{};
-    if (CVexorSurface* s = base_ ? GetImageSurface(kImageBackdrop, &band) : nullptr)
+    if (CVexorSurface* s = GetImageSurface(kImageBackdrop, &band))
         base_->Blit(s, kBackdropBand, band, 255, 0x40000000u, BilinearWhenSizesDiffer(kBackdropBand, band), BlitOp::Blend);
     if (d) {
         previousModal_ = d->ModalView();
@@ -175,11 +178,23 @@ void CTacHisakuAnime::Release() {
     setUp_ = false;
     sprite_.RemoveFromScreen();
     sprite_.Reset();
-    for (int side = 0; side < 2; ++side) {
-        Free(portraits_[static_cast<std::size_t>(side)]);
-        Free(forceNames_[static_cast<std::size_t>(side)]);
-        Free(officerNames_[static_cast<std::size_t>(side)]);
-        Free(boxes_[static_cast<std::size_t>(side)]);
+    FreeSurfaces();
+    sets_.Release();
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        if (d->ModalView() == this) d->SetModalView(previousModal_);
+        d->ForgetView(this);
+    }
+    previousModal_ = nullptr;
+    if (Parent()) Parent()->RemoveChild(this);
+    CView::Release();
+}
+
+void CTacHisakuAnime::FreeSurfaces() {
+    for (std::size_t side = 0; side < 2; ++side) {
+        Free(portraits_[side]);
+        Free(forceNames_[side]);
+        Free(officerNames_[side]);
+        Free(boxes_[side]);
     }
     Free(backdrop_);
     for (auto& [id, surface] : weighed_) {
@@ -189,14 +204,6 @@ void CTacHisakuAnime::Release() {
     Free(base_);
     Free(work_);
     Free(compose_);
-    sets_.Release();
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        if (d->ModalView() == this) d->SetModalView(previousModal_);
-        d->ForgetView(this);
-    }
-    previousModal_ = nullptr;
-    if (Parent()) Parent()->RemoveChild(this);
-    CView::Release();
 }
 
 void CTacHisakuAnime::PlayPhase(int32_t phase, const HisakuAnimeParams* record) {

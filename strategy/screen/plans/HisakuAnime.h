@@ -70,6 +70,8 @@ public:
     bool PictureShown() const { return setUp_ && sprite_.IsVisible(); }
 
 private:
+    // Frees every surface the window made (null ones are skipped).
+    void FreeSurfaces();
     int32_t NextStep();
     void BeginStep(int32_t step);
     int32_t FrameOfStep() const;

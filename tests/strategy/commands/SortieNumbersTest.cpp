@@ -1,18 +1,23 @@
 // The sortie dialogs' numbers: troops available under the city's troops and
 // the district's food, equipment left per category, the troop-type rule and
-// its pull-down rows, the reserve's caps, the auto-organise budget and the
-// bulk buttons' shares.
+// its pull-down rows, the reserve's caps, the auto-organise budget, the
+// bulk buttons' shares and the secret plan an officer suggests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "CommandWorld.h"
 #include "data/records/Army.h"
 #include "data/records/CityTech.h"
 #include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/RuleTables.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
 #include "graphics/text/EnumNames.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/military/SortieChecks.h"
 #include "strategy/commands/sortie/SortieNumbers.h"
 
@@ -385,6 +390,93 @@ TEST_F(SortieNumbersTest, BulkOfficersFillFreeRowsAndTakeAShortfallFromTheLarges
     ASSERT_GE(std::min(l0, l1), 2000);
     EXPECT_EQ(order.units[0].troops, 2000);
     EXPECT_EQ(order.units[1].troops, 2000) << "4000 troops over two new rows";
+}
+
+// The suggestion as the dialog opens: only for kinds 0 and 2, once per command, on a target
+// held by a force, with two officers listed and a draw below parameter 988; the speaker knows
+// the plan and has skill 18, and the ruler is neither candidate nor speaker.
+TEST_F(SortieNumbersTest, AnOfficerSuggestsAPlanOncePerCommandUnderTheDrawAndItsConditions) {
+    // A city of another force, and one nobody holds (when the world has one).
+    int32_t target = -1, empty = -1;
+    for (int32_t c = 0; c < 40; ++c) {
+        const CCity* cc = FindCity(*db, c);
+        if (!cc) continue;
+        const CForce* holder = FindForce(*db, cc->GetForceId());
+        if (!holder && empty < 0) empty = c;
+        if (holder && holder->GetId() != CityRecord().GetForceId() && target < 0) target = c;
+    }
+    ASSERT_GE(target, 0);
+    const int32_t ruler = Force(CityRecord().GetForceId()).Get(ForceField::ruler);
+    std::vector<int32_t> listed;
+    for (const int32_t id : officers)
+        if (id != ruler) listed.push_back(id);
+    ASSERT_GE(listed.size(), 2u);
+    int32_t plan = -1;
+    for (int32_t p = 0; p < 60 && plan < 0; ++p) {
+        const CHisaku* h = db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+        if (h && h->IsValid()) plan = p;
+    }
+    ASSERT_GE(plan, 0);
+    // Nobody knows a plan or has skill 18 but the two officers set up below.
+    std::vector<int32_t> everyone = officers;
+    everyone.push_back(ruler);
+    for (const int32_t id : everyone) {
+        for (int i = 0; i < PersonField::hisaku.count; ++i) Person(id).Set(PersonField::hisaku, -1, i);
+        Person(id).SetSkill(18, 0);
+    }
+    const int32_t a = listed[0], b = listed[1];
+    Person(a).Set(PersonField::hisaku, plan, 0);
+    Person(a).SetSkill(18, 1);
+    Person(b).Set(PersonField::hisaku, plan, 0);  // no skill 18: neither user nor speaker
+    const int32_t draw = SeededRandom(*db, 99, city, target, 0, 0);
+    struct Case {
+        const char* what;
+        int32_t kind, target, suggested, chance;
+        bool twoListed;
+        int32_t officer, plan;
+    };
+    const Case cases[] = {
+        {"an attack", kSortieAttack, target, 0, 100, true, a, plan},
+        {"an interception", kSortieIntercept, target, 0, 100, true, a, plan},
+        {"a reinforcement", kSortieReinforce, target, 0, 100, true, -1, -1},
+        {"kind 3", kSortieSupport, target, 0, 100, true, -1, -1},
+        {"kind 4", kSortieReinforceAlt, target, 0, 100, true, -1, -1},
+        {"made already", kSortieAttack, target, 1, 100, true, -1, -1},
+        {"one officer listed", kSortieAttack, target, 0, 100, false, -1, -1},
+        {"no target city", kSortieAttack, -1, 0, 100, true, -1, -1},
+        {"a target nobody holds", kSortieAttack, empty, 0, 100, true, -1, -1},
+        {"the draw at the chance", kSortieAttack, target, 0, draw, true, -1, -1},
+        {"the draw under the chance", kSortieAttack, target, 0, draw + 1, true, a, plan},
+        {"no chance", kSortieAttack, target, 0, 0, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParamScope chance(988, c.chance);
+        order.kind = c.kind;
+        order.targetCity = c.target;
+        const std::vector<int32_t> list = c.twoListed ? officers : std::vector<int32_t>{a};
+        const SortiePlanSuggestion got = SuggestSortiePlan(*db, order, c.suggested, list);
+        EXPECT_EQ(got.officer, c.officer);
+        EXPECT_EQ(got.plan, c.plan);
+    }
+    ParamScope always(988, 100);
+    order.kind = kSortieAttack;
+    order.targetCity = target;
+    // The ruler alone knows the plan: he is left out of the candidates.
+    Person(a).Set(PersonField::hisaku, -1, 0);
+    Person(b).Set(PersonField::hisaku, -1, 0);
+    Person(ruler).Set(PersonField::hisaku, plan, 0);
+    std::vector<int32_t> withRuler = officers;
+    withRuler.push_back(ruler);
+    EXPECT_EQ(SuggestSortiePlan(*db, order, 0, withRuler).officer, -1);
+    // Two who may speak: the draw over the source force and city names one of them.
+    Person(a).Set(PersonField::hisaku, plan, 0);
+    Person(b).Set(PersonField::hisaku, plan, 0);
+    Person(b).SetSkill(18, 1);
+    const SortiePlanSuggestion two = SuggestSortiePlan(*db, order, 0, withRuler);
+    EXPECT_EQ(two.plan, plan);
+    const std::array<int32_t, 2> speakers{a, b};  // in the list's order
+    EXPECT_EQ(two.officer, speakers[static_cast<std::size_t>(SeededRandom(*db, 1, CityRecord().GetForceId(), city, 0, 0))]);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // click that shortens a step, each sound once, the program closing ends a phase, and an
 // AI plan against the player played through the installed presentation.
 #include <algorithm>
+#include <vector>
 
 #include "data/RuleTables.h"
+#include "engine/System.h"
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
 #include "strategy/commands/plans/HisakuExecution.h"
@@ -217,6 +219,64 @@ TEST_F(HisakuAnimeTest, AFrameDrawnAfterAnyOtherIsTheSameAsDrawnAlone) {
             after.Release();
         }
     }
+}
+
+// A system heap with room for some of the window's frames and not all of them: Setup answers
+// false and holds nothing (no image set, no modal view, no surface), and the presentation
+// then plays nothing; once the room is back the window sets up and draws.
+TEST_F(HisakuAnimeTest, WithoutRoomForAllItsSurfacesTheWindowDoesNotSetUp) {
+    zngl::IMemoryAllocator& heap = zngl::SystemAllocator();
+    constexpr std::size_t kFrameBytes = std::size_t{1280} * 576 * 4;
+    // The heap filled up: frames of the window's size first, then smaller and smaller blocks.
+    const auto fill = [&](std::size_t bytes, std::vector<void*>& into) {
+        while (void* p = heap.Allocate(bytes)) into.push_back(p);
+    };
+    std::vector<void*> frames, rest, small;
+    fill(kFrameBytes, frames);
+    ASSERT_GE(frames.size(), 3u);
+    fill(std::size_t{1} << 20, rest);
+    fill(std::size_t{1} << 16, small);
+    fill(std::size_t{1} << 12, rest);
+    fill(256, rest);
+    fill(32, rest);
+    // 64 KiB of room for the surfaces' objects and the small pictures.
+    ASSERT_FALSE(small.empty());
+    heap.Free(small.back());
+    small.pop_back();
+    const CView* modalBefore = display_.ModalView();
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(testing::Message() << room << " frames of room");
+        for (std::size_t i = 0; i < room; ++i) heap.Free(frames[i]);
+        const std::size_t used = heap.GetUsedSize();
+        {
+            CTacHisakuAnime anime(*db);
+            EXPECT_FALSE(anime.Setup(nullptr));
+            EXPECT_EQ(GetImageSetRefCount(210), 0);
+            EXPECT_EQ(GetImageSetRefCount(211), 0);
+            EXPECT_EQ(display_.ModalView(), modalBefore);
+            EXPECT_EQ(anime.Composition(), nullptr);
+            EXPECT_FALSE(anime.PictureShown());
+            EXPECT_EQ(heap.GetUsedSize(), used) << "surfaces left behind";
+        }
+        {
+            CWindowSecretPlanPresentation presentation(*db);
+            presentation.BeginActivation({defender, -1, 3, 0, 0, 0, 0});
+            EXPECT_EQ(presentation.Window(), nullptr);
+            presentation.PlayActivationResult({defender, -1, 3, 40, 0, 0, 1});
+            presentation.EndActivation();
+            EXPECT_TRUE(presentation.StepsPlayed().empty());
+        }
+        EXPECT_EQ(heap.GetUsedSize(), used);
+        for (std::size_t i = 0; i < room; ++i) frames[i] = heap.Allocate(kFrameBytes);
+    }
+    for (const std::vector<void*>* blocks : {&frames, &rest, &small})
+        for (void* p : *blocks) heap.Free(p);
+    CTacHisakuAnime anime(*db);
+    ASSERT_TRUE(anime.Setup(nullptr));
+    const HisakuAnimeParams nobody{-1, -1, 3, 60, 1, 1, 1};
+    anime.DrawStill(1, &nobody, 5, 40);
+    EXPECT_NE(*anime.Composition()->PixelAt(400, 150) & 0x00FFFFFFu, 0u) << "the outcome over the backdrop";
+    anime.Release();
 }
 
 // The presentation hides the window while the player decides on his counter and shows it

@@ -7,11 +7,15 @@
 // war-phase choices open the dialog on the prepared order.
 #include <algorithm>
 
+#include "data/AdvisorProgress.h"
+#include "data/GameProgress.h"
 #include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Foreigner.h"
+#include "data/RuleTables.h"
+#include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanChoice.h"
@@ -21,8 +25,10 @@
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
+#include "ui/widgets/Balloon.h"
 
 namespace {
 
@@ -54,6 +60,9 @@ protected:
         targets.assign(t.begin(), t.begin() + ListSortieTargets(*db, city, t));
         ASSERT_FALSE(targets.empty()) << "the player's city has a city to march on";
         messages.answers = {1, 1, 1, 1, 1, 1};
+        // The advisor explained the command already (one test gives the guide itself): the
+        // flag the guide sets is kept with the game.
+        db->SetProgress(ProgressField::explained, 1, static_cast<int>(Explanation::Sortie));
     }
     CDistrict& District(int32_t id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     SortieOrder AttackOrder() {
@@ -258,6 +267,257 @@ TEST_F(SortieDialogTest, CancelReturnsToTheListAndADeclinedSupportRequestClosesA
     ASSERT_FALSE(q.empty());
     EXPECT_NE(q.back().find("m10650"), std::string::npos) << q.back();
     EXPECT_TRUE(SaveBody() == asked);
+}
+
+// An officer of the list suggests a secret plan (10684) as the dialog opens, once per
+// command: a cancel back to the target list and the dialog on the next target do not bring it
+// again, and nothing in the game changes; the next command may bring it again.
+TEST_F(SortieDialogTest, AnOfficerSuggestsAPlanOncePerCommand) {
+    SetAdjustParamValue(988, 100);
+    ASSERT_NE(FindForce(*db, City(targets[0])->GetForceId()), nullptr) << "the target is held";
+    std::vector<int32_t> listed;
+    {
+        CShutsujinCmdDialog probe(*db);
+        SortieOrder o = AttackOrder();
+        o.planSuggested = 1;
+        Open(probe, o);
+        listed = probe.Officers();
+        probe.Destroy();
+    }
+    const int32_t ruler = FindForce(*db, City(city)->GetForceId())->Get(ForceField::ruler);
+    int32_t plan = -1;
+    for (int32_t p = 0; p < 60 && plan < 0; ++p) {
+        const CHisaku* h = db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+        if (h && h->IsValid()) plan = p;
+    }
+    ASSERT_GE(plan, 0);
+    for (const int32_t id : listed) {
+        for (int i = 0; i < PersonField::hisaku.count; ++i) Person(id).Set(PersonField::hisaku, -1, i);
+        Person(id).SetSkill(18, 0);
+    }
+    const auto speaker = std::find_if(listed.begin(), listed.end(), [&](int32_t id) { return id != ruler; });
+    ASSERT_NE(speaker, listed.end());
+    Person(*speaker).Set(PersonField::hisaku, plan, 0);
+    Person(*speaker).SetSkill(18, 1);
+    const Probe p = ProbeAuto();
+    const auto suggestions = [&] {
+        std::vector<int32_t> out;
+        for (const auto& e : messages.entries)
+            if (e.kind == CRecordingMessageService::Kind::Speaker && e.text.find("m10684") != std::string::npos)
+                out.push_back(e.officer ? e.officer->GetId() : -1);
+        return out;
+    };
+    messages.entries.clear();
+    const std::vector<uint8_t> before = SaveBody();
+    // Two passes of the target list, each dialog cancelled, then the list closed.
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    ClickIn(400, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(lists.seen.size(), 3u) << "both cancels showed the target list again";
+    EXPECT_EQ(suggestions(), std::vector<int32_t>{*speaker}) << "once for the command";
+    EXPECT_TRUE(SaveBody() == before);
+    // The next command.
+    messages.entries.clear();
+    lists.seen.clear();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_EQ(suggestions(), std::vector<int32_t>{*speaker});
+    // Without the chance, never.
+    SetAdjustParamValue(988, 0);
+    messages.entries.clear();
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    ClickIn(100, p.cancel.x, p.cancel.y);
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    EXPECT_TRUE(suggestions().empty());
+}
+
+// The first sortie dialog of a game lets the player's advisor explain the command (11552 to
+// 11556, the advisor beside them), with the rows hidden meanwhile and shown again after; the
+// next command's dialog does not, and a cancel changes nothing in the game.
+TEST_F(SortieDialogTest, TheAdvisorExplainsTheCommandInTheFirstDialogOfAGame) {
+    SetAdjustParamValue(988, 0);
+    db->SetProgress(ProgressField::explained, 0, static_cast<int>(Explanation::Sortie));
+    const Probe p = ProbeAuto();
+    const auto guideLines = [&] {
+        std::vector<int32_t> out;
+        for (const auto& e : messages.entries)
+            if (e.kind == CRecordingMessageService::Kind::Rule)
+                for (int32_t m = 11552; m <= 11556; ++m)
+                    if (e.text.find("m" + std::to_string(m)) != std::string::npos) out.push_back(m);
+        return out;
+    };
+    messages.entries.clear();
+    for (const int pass : {0, 1}) {
+        SCOPED_TRACE(pass == 0 ? "the first dialog" : "the next command");
+        CShutsujinCmdDialog d(*db);
+        Open(d, AttackOrder());
+        // While the dialog waits for the player, every frame sees the rows.
+        struct Watch {
+            CShutsujinCmdDialog* dialog;
+            int frames = 0, rowsShown = 0;
+        } watch{&d};
+        SetFrameSlot(FrameSlot::OnlinePoll, [](void* user, uint32_t) {
+            auto* w = static_cast<Watch*>(user);
+            ++w->frames;
+            bool all = true;
+            for (int32_t r = 0; r < kSortieOrderUnits; ++r) all = all && w->dialog->RowOfficerButton(r).IsShown();
+            w->rowsShown += all ? 1 : 0;
+        }, &watch);
+        ClickIn(100, p.cancel.x, p.cancel.y);
+        const std::vector<uint8_t> before = SaveBody();
+        EXPECT_EQ(d.DoModal(nullptr), 0);
+        SetFrameSlot(FrameSlot::OnlinePoll, nullptr, nullptr);
+        EXPECT_EQ(guideLines(), pass == 0 ? (std::vector<int32_t>{11552, 11553, 11554, 11555, 11556}) : std::vector<int32_t>{});
+        EXPECT_GT(watch.frames, 0);
+        EXPECT_EQ(watch.rowsShown, watch.frames) << "the rows show again after the guide";
+        EXPECT_TRUE(IsExplained(*db, Explanation::Sortie));
+        if (pass == 1) {
+            EXPECT_TRUE(SaveBody() == before) << "a cancel changes nothing";
+        }
+        d.Destroy();
+        messages.entries.clear();
+    }
+    EXPECT_TRUE(IsExplained(*db, Explanation::Sortie));
+}
+
+// The armies the order names show their officers in a read-only officer list: the army
+// reinforced for kinds 1 and 4, the one intercepted (with army C) for kind 2, for kind 3 the
+// one fought (with army C) and the one supported. No button for kind 0; a button without
+// officers is off; the list chooses nothing and changes nothing.
+TEST_F(SortieDialogTest, TheArmiesOfTheOrderShowTheirOfficersReadOnly) {
+    // Two armies in the field with three and two unit officers.
+    std::vector<int32_t> people;
+    for (int32_t id = 0; id < 1500 && people.size() < 5; ++id)
+        if (const CPerson* q = FindPerson(*db, id); q && q->GetForceId() >= 0) people.push_back(id);
+    ASSERT_EQ(people.size(), 5u);
+    std::vector<int32_t> armies;
+    for (int32_t a = 0; a < kArmies && armies.size() < 2; ++a)
+        if (db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) armies.push_back(a);
+    ASSERT_EQ(armies.size(), 2u);
+    const auto fill = [&](int32_t army, std::vector<int32_t> units) {
+        CGunzei& g = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army));
+        g.Set(GunzeiField::leaderId, units.front());
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+            g.Set(GunzeiField::unitIds, slot < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(slot)] : -1, slot);
+    };
+    fill(armies[0], {people[0], people[1], people[2]});
+    fill(armies[1], {people[3], people[4]});
+    struct Case {
+        int32_t kind, armyA, armyB, armyC;
+        std::array<bool, 2> shown;
+        std::array<int, 2> officers;  // listed per button; 0: the button is off
+    };
+    const Case cases[] = {
+        {kSortieAttack, armies[0], -1, -1, {false, false}, {0, 0}},
+        {kSortieReinforce, armies[0], -1, -1, {true, false}, {3, 0}},
+        {kSortieReinforceAlt, armies[1], -1, -1, {true, false}, {2, 0}},
+        {kSortieIntercept, armies[0], -1, armies[1], {true, false}, {5, 0}},
+        {kSortieSupport, armies[1], armies[0], -1, {true, true}, {2, 3}},
+        {kSortieReinforce, -1, -1, -1, {true, false}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", armies " << c.armyA << " " << c.armyB << " " << c.armyC);
+        SortieOrder o = AttackOrder();
+        o.kind = c.kind;
+        o.armyA = c.armyA;
+        o.armyB = c.armyB;
+        o.armyC = c.armyC;
+        CShutsujinCmdDialog d(*db);
+        Open(d, o);
+        Step(2);
+        const std::vector<uint8_t> before = SaveBody();
+        for (int32_t b = 0; b < 2; ++b) {
+            CVexorMarkerNarButton& button = d.ArmyButton(b);
+            EXPECT_EQ(button.IsShown(), c.shown[static_cast<std::size_t>(b)]) << "button " << b;
+            if (!c.shown[static_cast<std::size_t>(b)]) continue;
+            const int want = c.officers[static_cast<std::size_t>(b)];
+            EXPECT_EQ(button.IsEnabled(), want > 0) << "button " << b;
+            lists.seen.clear();
+            lists.script.push_back({false, {0}});  // a click on a row
+            const VxPoint at = At(button);
+            ClickNow(at.x, at.y);
+            Step(2);
+            if (want == 0) {
+                EXPECT_TRUE(lists.seen.empty()) << "an army without officers lists nothing";
+                lists.script.clear();
+                continue;
+            }
+            ASSERT_EQ(lists.seen.size(), 1u) << "button " << b;
+            EXPECT_EQ(lists.seen[0].code, kSortieOfficerListCode);
+            EXPECT_EQ(lists.seen[0].displayKind, kDisplayViewOnly);
+            EXPECT_EQ(lists.seen[0].count, want);
+            EXPECT_EQ(static_cast<int>(d.ArmyOfficers(b).size()), want);
+        }
+        SortieOrder after;
+        d.GetPlan(after);
+        for (int32_t r = 0; r < kSortieOrderUnits; ++r) EXPECT_EQ(after.units[static_cast<std::size_t>(r)].officer, -1);
+        EXPECT_EQ(after.strategist, -1);
+        EXPECT_TRUE(SaveBody() == before) << "the lists change nothing";
+        d.Destroy();
+    }
+}
+
+// Hovering a row's officer shows him in the officer balloon (kind 2), hovering the strategist
+// shows the strategist (kind 25); an empty row shows nothing, and leaving hides the balloon.
+TEST_F(SortieDialogTest, HoveringAnOfficerShowsHimInTheBalloon) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    // Every officer of the city may be strategist.
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    for (int32_t id : ids) {
+        Person(id).SetSkill(18, 1);
+        Person(id).SetSkill(19, 1);
+    }
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    SortieOrder o;
+    d.GetPlan(o);
+    ASSERT_GE(o.units[0].officer, 0);
+    Step(2);
+    CBalloonInfo& balloon = *holder.balloon;
+    const VxPoint row0 = At(d.RowOfficerButton(0));
+    MoveIn(0, row0.x, row0.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 2);
+    EXPECT_EQ(balloon.Subject(0), FindPerson(*db, o.units[0].officer));
+    MoveIn(0, 5, 5);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "leaving the row hides it";
+    // An empty row: nothing to show.
+    const VxPoint clear0 = At(d.RowClearButton(0));
+    ClickNow(clear0.x, clear0.y);
+    Step(2);
+    MoveIn(0, 5, 5);
+    Step(1);
+    MoveIn(0, row0.x, row0.y);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "an empty row";
+    // The strategist, once chosen.
+    lists.script.push_back({false, {0}});
+    d.ChooseStrategist();
+    ASSERT_GE(d.Strategist(), 0);
+    MoveIn(0, 5, 5);
+    Step(1);
+    const VxPoint strategist = At(d.StrategistButton());
+    MoveIn(0, strategist.x, strategist.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 25);
+    EXPECT_EQ(balloon.Subject(0), FindPerson(*db, d.Strategist()));
+    d.Destroy();
+    EXPECT_FALSE(balloon.IsVisible()) << "the dialog's end hides it";
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
 }
 
 // Each "no" to a confirmation keeps the dialog: here the low-food question (10667).

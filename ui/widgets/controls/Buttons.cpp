@@ -242,7 +242,17 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
         baseKey_[static_cast<size_t>(n)] = (mode >= 2 && first >= 350 && first <= 373) ? -1
                                            : (mode < 2 && id >= 882 && id <= 885)     ? id
                                                                                       : -2;
-        if (mode >= 2 && first >= 350 && first <= 373) {
+        // A state with the picture of an earlier one copies it instead of building it again.
+        int same = -1;
+        for (int k = 0; k < n && same < 0; ++k) {
+            const CVexorSurface* earlier = base_[static_cast<size_t>(k)];
+            if (earlier && baseKey_[static_cast<size_t>(k)] == baseKey_[static_cast<size_t>(n)] &&
+                earlier->width == base->width && earlier->height == base->height)
+                same = k;
+        }
+        if (same >= 0) {
+            base->Copy(base_[static_cast<size_t>(same)], whole, 0, 0);
+        } else if (mode >= 2 && first >= 350 && first <= 373) {
             CVexorSurface* holder = base;
             BuildFramedSurface(783, 791, &holder, whole, FrameLayout::Auto, allocator_);
             BuildFramedSurface(783, 791, &holder, {5, 0, whole.w - 10, whole.h}, FrameLayout::Auto, allocator_);
