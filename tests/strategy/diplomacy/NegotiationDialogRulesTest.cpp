@@ -487,6 +487,16 @@ TEST_F(NegotiationDialogRulesTest, PrisonerCandidatesHoldEveryReturnableOfficer)
     EXPECT_EQ(ListPrisonerCandidates(*db, Parties(), false, out), 0);
 }
 
+// Officers from 1300 on are the special officers (the wandering visitors among them)
+// and the tribes' own officers: outside the officers the district and prisoner rules
+// walk, so a record of theirs marked as a force's prisoner is not offered either.
+TEST_F(NegotiationDialogRulesTest, PrisonerCandidatesStopAtTheLastScenarioFileOfficer) {
+    for (const int id : {0, 1149, 1150, 1299, 1300, 1349, 1350, 1499}) Imprison(id, 0, 2);
+    std::array<int32_t, kPrisonerCandidateCap> out{};
+    ASSERT_EQ(ListPrisonerCandidates(*db, Parties(), true, out), 4);
+    EXPECT_EQ((std::vector<int32_t>(out.begin(), out.begin() + 4)), (std::vector<int32_t>{0, 1149, 1150, 1299}));
+}
+
 TEST_F(NegotiationDialogRulesTest, AvailabilityAsksTheRulesWithTheReceiverFirst) {
     // Gold flows from a force with gold: the own force may ask, but a
     // receiving target (conditions page) gets it from the own side.
