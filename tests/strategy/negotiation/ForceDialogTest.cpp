@@ -28,6 +28,15 @@ protected:
         widgets->KeyNow(platform::vk::Escape);
         widgets->Step(8);
     }
+    // Plain balance values; the target's favour 35, the envoy's force's 65; gold to ask
+    // and food to offer.
+    void FavourWorld() {
+        PlainNegotiationBalance();
+        Force(1).SetRelationValue(35, 0);
+        Force(0).SetRelationValue(65, 1);
+        RulerDistrict(1).Set(DistrictField::gold, 50000);
+        RulerDistrict(0).Set(DistrictField::food, 50000);
+    }
 };
 
 TEST(ForceDialogRules, TheSlideFadesThePlatesToHalfAlongAQuadraticCurve) {
@@ -415,11 +424,7 @@ FavourTexts ExpectedFavour(CGameData& db, const CGaikouKousyouCmdDialog& d) {
 }
 
 TEST_F(ForceDialog, EachStepDrawsItsOwnPanelsWithTheFavourBeforeAndAfter) {
-    PlainNegotiationBalance();
-    Force(1).SetRelationValue(35, 0);
-    Force(0).SetRelationValue(65, 1);
-    RulerDistrict(1).Set(DistrictField::gold, 50000);
-    RulerDistrict(0).Set(DistrictField::food, 50000);
+    FavourWorld();
     struct Case {
         const char* name;
         int32_t mode;
@@ -479,11 +484,7 @@ TEST_F(ForceDialog, EachStepDrawsItsOwnPanelsWithTheFavourBeforeAndAfter) {
 }
 
 TEST_F(ForceDialog, TheFavourPanelReadsTheGameWhenItRedraws) {
-    PlainNegotiationBalance();
-    Force(1).SetRelationValue(35, 0);
-    Force(0).SetRelationValue(65, 1);
-    RulerDistrict(1).Set(DistrictField::gold, 50000);
-    RulerDistrict(0).Set(DistrictField::food, 50000);
+    FavourWorld();
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, Step(2, kTermGold, 500, kTermFood, 300));
     ASSERT_EQ(d.Mode(), 2);

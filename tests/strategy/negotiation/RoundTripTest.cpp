@@ -88,6 +88,19 @@ protected:
         return true;
     }
 
+    // Force 1, short of food and rich in gold, sends its envoy (the answer) to force 0,
+    // rich in food; the computer expects the player to take any fair offer.
+    int32_t EnvoyToThePlayer() {
+        PlainBalance();
+        SetParam(994, 0);
+        RulerDistrict(0).Set(DistrictField::gold, 4000);
+        RulerDistrict(0).Set(DistrictField::food, 2000000);
+        RulerDistrict(1).Set(DistrictField::gold, 3000000);
+        RulerDistrict(1).Set(DistrictField::food, 100);
+        City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
+        return OfficerOf(1);
+    }
+
     // Plain balance values, stores large enough for any goods, no envoy mishap, and two
     // forces well disposed towards each other.
     void PlainBalance() {
@@ -216,15 +229,7 @@ TEST_F(RoundTrip, ARaidPickedOnTheMapHiresTheTribeAgainstThatCity) {
 }
 
 TEST_F(RoundTrip, AnEnvoyToThePlayerIsAnsweredWithADemandAndTheTermsAreApplied) {
-    PlainBalance();
-    SetParam(994, 0);  // the computer expects the player to take any fair offer
-    // Force 1, short of food and rich in gold, sends its envoy to force 0, rich in food.
-    RulerDistrict(0).Set(DistrictField::gold, 4000);
-    RulerDistrict(0).Set(DistrictField::food, 2000000);
-    RulerDistrict(1).Set(DistrictField::gold, 3000000);
-    RulerDistrict(1).Set(DistrictField::food, 100);
-    City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
-    const int32_t theirs = OfficerOf(1);
+    const int32_t theirs = EnvoyToThePlayer();
     ASSERT_GE(theirs, 0);
     messages.defaultAnswer = 1;
     Play([this](CView* top, VxPoint& at) { return ClickStep(top, at, -1, kButtonOfferGold); });
@@ -254,15 +259,7 @@ TEST_F(RoundTrip, AnEnvoyToThePlayerIsAnsweredWithADemandAndTheTermsAreApplied) 
 }
 
 TEST_F(RoundTrip, AnOfferOtherThanTheDemandIsAcceptedOnTheFinalAnswerAndItsTermsApplied) {
-    PlainBalance();
-    SetParam(994, 0);
-    // Force 1, short of food and rich in gold, sends its envoy to force 0, rich in food.
-    RulerDistrict(0).Set(DistrictField::gold, 4000);
-    RulerDistrict(0).Set(DistrictField::food, 2000000);
-    RulerDistrict(1).Set(DistrictField::gold, 3000000);
-    RulerDistrict(1).Set(DistrictField::food, 100);
-    City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
-    const int32_t theirs = OfficerOf(1);
+    const int32_t theirs = EnvoyToThePlayer();
     ASSERT_GE(theirs, 0);
     messages.defaultAnswer = 1;  // the final answer's question is answered yes
     // The player demands all the gold the envoy's force could give: more than any of its
