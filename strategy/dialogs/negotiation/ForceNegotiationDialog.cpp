@@ -187,13 +187,24 @@ void CGaikouKousyouCmdDialog::BuildPlates() {
             DrawNegotiationSkillBox(s, {plate.x + 140, plate.y + 34, 48, 28}, skillMarker_);
             DrawNegotiationPicture(s, {0, 0, 100, 36}, kNegotiationLeftCornerPlate);
         } else {
-            DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, SJ("相性"), 0, 0);
-            const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
-            const char* grade =
-                ruler && FindPerson(db_, ownRuler) ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler)) : "";
-            DrawNegotiationText(s, {plate.x + 100, plate.y + 38, 40, 20}, grade, 0, 0);
+            // The offer names the demand it answers; the other steps the rulers' affinity.
+            if (proposal_.mode == kStepOffer && proposal_.contentKind != 0) {
+                targetLine_[0] = SJ("要求条件");
+                targetLine_[1] = std::string(GetNegotiationKindName(proposal_.demandKind)) + " " +
+                                 FormatNegotiationValue(db_, proposal_.targetForce, proposal_.demandValue, proposal_.demandKind);
+                DrawNegotiationText(s, {plate.x + 4, plate.y + 38, 82, 20}, targetLine_[0].c_str(), 0, 0);
+                DrawNegotiationText(s, {plate.x + 88, plate.y + 38, 102, 20}, targetLine_[1].c_str(), 0, 0);
+            } else {
+                const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
+                targetLine_[0] = SJ("相性");
+                targetLine_[1] = ruler && FindPerson(db_, ownRuler)
+                                     ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler))
+                                     : "";
+                DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, targetLine_[0].c_str(), 0, 0);
+                DrawNegotiationText(s, {plate.x + 100, plate.y + 38, 40, 20}, targetLine_[1].c_str(), 0, 0);
+            }
             allianceMarker_ = NegotiationQuery::AllianceMonths(db_, proposal_.targetForce, ownForce_) > 0;
-            DrawNegotiationMarkerBox(s, {plate.x + 150, plate.y + 34, 48, 28}, SJ("同盟"), allianceMarker_);
+            DrawNegotiationMarkerBox(s, {plate.x + 194, plate.y + 34, 48, 28}, SJ("同盟"), allianceMarker_);
             DrawNegotiationPicture(s, {kSideSize.x - 100, 0, 100, 36}, kNegotiationRightCornerPlate);
         }
         MarkSurfaceWritten(s);

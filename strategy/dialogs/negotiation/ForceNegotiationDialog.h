@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <memory>
 
@@ -98,6 +99,8 @@ public:
     // The markers on the plates: the envoy's second-request skill and the alliance.
     bool SkillMarkerLit() const { return skillMarker_; }
     bool AllianceMarkerLit() const { return allianceMarker_; }
+    // The line under the target's name: its label and its text.
+    const std::array<std::string, 2>& TargetPlateLine() const { return targetLine_; }
     // The two contents views (null before the dialog opens).
     CGaikouKousyouContentsView* ContentsView(int32_t i) { return views_[static_cast<std::size_t>(i)].get(); }
     CNegotiationContentButtons& ContentButtons() { return content_; }
@@ -166,6 +169,7 @@ private:
     std::array<CParamView2, kNegotiationPanelCount> panels_;
     bool skillMarker_ = false;
     bool allianceMarker_ = false;
+    std::array<std::string, 2> targetLine_;
     std::array<CImageSprite, 2> plates_;
     CImageSprite warningSprite_;
 };

@@ -10,6 +10,7 @@
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/core/SharedQueries.h"
 #include "lists/columns/CellTexts.h"
+#include "rules/officers/Kinship.h"
 #include "data/records/Force.h"
 
 #include <algorithm>
@@ -503,6 +504,32 @@ TEST_F(ForceDialog, TheFavourPanelReadsTheGameWhenItRedraws) {
     // The condition panel shows the offer now.
     EXPECT_NE(d.Panel(4).ItemText(CParamView2::kValue).find(GetNegotiationKindName(kTermFood)), std::string::npos);
     d.Destroy();
+}
+
+TEST_F(ForceDialog, TheOfferNamesTheDemandUnderTheTargetsName) {
+    FavourWorld();
+    struct Case {
+        const char* name;
+        NegotiationProposal step;
+        const char* label;
+        std::string text;
+    };
+    const std::string grade = GetGradeName(GetOfficerAffinityBand(*db, Ruler(1), Ruler(0)));
+    const Case cases[] = {
+        {"the offer on a request", Step(2, kTermGold, 500, kTermFood, 300), SJ("要求条件"),
+         std::string(GetNegotiationKindName(kTermFood)) + " 300"},
+        {"the offer without a request", Step(2, 0, 0, kTermFood, 300), SJ("相性"), grade},
+        {"the answer", Step(1, kTermGold, 500), SJ("相性"), grade},
+        {"the request", Step(0), SJ("相性"), grade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, c.step);
+        EXPECT_EQ(d.TargetPlateLine()[0], c.label);
+        EXPECT_EQ(d.TargetPlateLine()[1], c.text);
+        d.Destroy();
+    }
 }
 
 TEST_F(ForceDialog, TheAllianceMarkerLightsWhileTheTargetIsAnAlly) {
