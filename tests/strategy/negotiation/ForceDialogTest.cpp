@@ -532,6 +532,26 @@ TEST_F(ForceDialog, TheOfferNamesTheDemandUnderTheTargetsName) {
     }
 }
 
+TEST_F(ForceDialog, AFullFavourAfterTheDealIsDrawnMarked) {
+    FavourWorld();
+    RulerDistrict(0).Set(DistrictField::gold, 50000);
+    for (const int32_t favour : {100, 40}) {
+        SCOPED_TRACE(favour);
+        Force(1).SetRelationValue(favour, 0);
+        // Gold offered for food: the target loses nothing by it.
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(2, kTermFood, 100, kTermGold, 5000, kTermGold, 5000));
+        ASSERT_EQ(d.Mode(), 2);
+        const CParamView2& f = d.Panel(6);
+        const std::string after = f.ItemText(CParamView2::kSecondValue);
+        ASSERT_EQ(after, ExpectedFavour(*db, d).after);
+        ASSERT_NE(after, SJ("－"));
+        EXPECT_EQ(f.DrawnStyle(CParamView2::kSecondValue), after == "100" ? 2 : 0) << after;
+        EXPECT_EQ(after == "100", favour == 100);
+        d.Destroy();
+    }
+}
+
 TEST_F(ForceDialog, TheAllianceMarkerLightsWhileTheTargetIsAnAlly) {
     for (const int32_t months : {0, 6}) {
         SCOPED_TRACE(months);
