@@ -535,6 +535,45 @@ int32_t NegotiationStepScreenId(const NegotiationProposal& proposal) {
     return proposal.contentKind != 0 || proposal.contentValue != 0 ? 119 : 120;
 }
 
+std::span<const NegotiationPanelSlot> NegotiationStepPanels(int32_t mode) {
+    using R = NegotiationPanelRole;
+    static constexpr NegotiationPanelSlot kPropose[] = {{0, R::Content}, {1, R::Favour}, {2, R::Chance}};
+    static constexpr NegotiationPanelSlot kAnswer[] = {{3, R::Content}, {4, R::Condition}, {5, R::Chance}, {6, R::Favour}};
+    static constexpr NegotiationPanelSlot kFinal[] = {{7, R::Content}, {8, R::Condition}, {9, R::Favour}};
+    switch (mode) {
+        case kStepPropose: return kPropose;
+        case kStepAnswer:
+        case kStepOffer: return kAnswer;
+        case kStepFinalAnswer: return kFinal;
+        default: return {};
+    }
+}
+
+NegotiationFavourLine ComputeFavourLine(CGameData& db, const NegotiationParties& parties,
+                                        const NegotiationProposal& proposal, int32_t evaluation) {
+    NegotiationFavourLine line;
+    if (!nq::Force(db, parties.ownForce) || !nq::Force(db, parties.targetForce)) return line;
+    const bool reply = proposal.replyFlag == 1;
+    const int32_t holder = reply ? parties.ownForce : parties.targetForce;
+    line.known = true;
+    line.favouredForce = reply ? parties.targetForce : parties.ownForce;
+    line.favour = nq::RelationValue(db, holder, line.favouredForce);
+    if (proposal.mode < kStepAnswer || proposal.mode > kStepFinalAnswer) return line;
+    line.withAfter = true;
+    line.afterKnown = !(evaluation == -1 || evaluation == 0) ||
+                      (proposal.mode == kStepFinalAnswer && proposal.contentKind == kTermNone);
+    if (!line.afterKnown) return line;
+    // Left as they are when the rule keeps the favour (a force under plan 7).
+    int32_t ownAfter = nq::RelationValue(db, parties.ownForce, parties.targetForce);
+    int32_t targetAfter = nq::RelationValue(db, parties.targetForce, parties.ownForce);
+    ComputeNegotiationChance(db, parties.targetForce, parties.ownForce, parties.envoy,
+                             {proposal.contentKind, proposal.contentValue}, {proposal.offerKind, proposal.offerValue},
+                             &ownAfter, &targetAfter, nullptr, nullptr);
+    line.after = reply ? ownAfter : targetAfter;
+    line.marked = line.after == 100;
+    return line;
+}
+
 int32_t ComputeWarningState(CGameData& db, const NegotiationParties& parties, const NegotiationProposal& proposal) {
     if (parties.ownForce < 0 || parties.targetForce < 0) return 0;
     const int32_t evaluation =

@@ -209,6 +209,36 @@ struct NegotiationConditionTable {
     const int32_t* values = nullptr;
     int32_t count = 0;
 };
+// ---- the step's panels -------------------------------------------------------------------
+
+// The ten value panels of a step; each mode shows its own few.
+inline constexpr int32_t kNegotiationPanelCount = 10;
+enum class NegotiationPanelRole : int32_t { Content, Condition, Chance, Favour };
+struct NegotiationPanelSlot {
+    int32_t panel = 0;  // 0-9
+    NegotiationPanelRole role = NegotiationPanelRole::Content;
+};
+// Mode 0: 0 the content, 1 the favour, 2 the prospect; modes 1 and 2: 3 the content,
+// 4 the condition, 5 the prospect, 6 the favour; mode 3: 7 the content, 8 the
+// condition, 9 the favour. Empty for the pages and any other mode.
+std::span<const NegotiationPanelSlot> NegotiationStepPanels(int32_t mode);
+
+// The favour line of a step. Without the reply flag it is the target's favour towards
+// the envoy's force, with it the envoy's force's favour towards the target. Modes 1-3
+// add the favour the deal would leave (what an agreement stores), unknown ("－") when
+// the terms evaluation gave -1 or 0, except in mode 3 without a content.
+struct NegotiationFavourLine {
+    bool known = false;         // both forces exist; else the panel reads "-"
+    int32_t favouredForce = -1; // the force the favour is felt towards (the caption)
+    int32_t favour = 0;
+    bool withAfter = false;     // modes 1-3
+    bool afterKnown = false;
+    int32_t after = 0;
+    bool marked = false;        // the favour after the deal is 100
+};
+NegotiationFavourLine ComputeFavourLine(CGameData& db, const NegotiationParties& parties,
+                                        const NegotiationProposal& proposal, int32_t evaluation);
+
 // Mode 0's warning: 1 when the proposal's terms fail, 2 when the target's
 // favour is below the content's requirement, else 0.
 int32_t ComputeWarningState(CGameData& db, const NegotiationParties& parties, const NegotiationProposal& proposal);

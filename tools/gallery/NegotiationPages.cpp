@@ -92,7 +92,8 @@ public:
             if (d->ContentButtons().Button(b).IsShown())
                 regions_.push_back({"content button " + std::to_string(b), Clip(d->ContentButtons().Button(b).GetAbsoluteRect())});
         if (kind_ == NegotiationPageKind::Offer) {
-            for (int32_t i = 0; i < 3; ++i) regions_.push_back({"panel " + std::to_string(i), Clip(d->Panel(i).GetAbsoluteRect())});
+            for (const NegotiationPanelSlot& slot : NegotiationStepPanels(d->SavedMode()))
+                regions_.push_back({"panel " + std::to_string(slot.panel), Clip(d->Panel(slot.panel).GetAbsoluteRect())});
             for (int32_t i = 0; i < 2; ++i)
                 if (CGaikouKousyouContentsView* v = d->ContentsView(i))
                     regions_.push_back({"contents view " + std::to_string(i), Clip(v->GetAbsoluteRect())});
@@ -100,7 +101,8 @@ public:
                 if (CVexorStrNarButton* b = d->CommandButton(i))
                     regions_.push_back({"command button " + std::to_string(i), Clip(b->GetAbsoluteRect())});
         }
-        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 15 : kind_ == NegotiationPageKind::Answer ? 9 : 9;
+        // The offer: both plates, its four panels, both contents views and both command buttons.
+        const std::size_t expected = kind_ == NegotiationPageKind::Request ? 15 : kind_ == NegotiationPageKind::Answer ? 9 : 10;
         dialog_ = std::move(d);
         return regions_.size() == expected;
     }

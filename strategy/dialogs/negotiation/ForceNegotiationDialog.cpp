@@ -41,7 +41,18 @@ constexpr VxPoint kSideSize{250, 370};
 constexpr VxRect kSidePortrait{0, 8, 220, 300};
 // The plates slide this far towards the middle when a page closes over them.
 constexpr int32_t kSlideDistance = 120;
-constexpr VxRect kPanelRects[3] = {{282, 2, 460, 36}, {282, 40, 460, 36}, {282, 78, 460, 36}};
+// The ten panels: three rows between the plates; the answer and the offer put the
+// prospect and the favour side by side on the third row.
+constexpr VxRect kPanelRects[kNegotiationPanelCount] = {
+    {282, 2, 460, 36}, {282, 40, 460, 36}, {282, 78, 460, 36},                      // the request
+    {282, 2, 460, 36}, {282, 40, 460, 36}, {282, 78, 190, 36}, {476, 78, 266, 36},  // answer, offer
+    {282, 2, 460, 36}, {282, 40, 460, 36}, {282, 78, 460, 36}};                     // the final answer
+constexpr ValuePanelLayout kWidePanel{8, 120, 0, 136, 316, 0, 0};
+constexpr ValuePanelLayout kNarrowPanel{8, 84, 0, 96, 88, 1, 0};
+// The favour with the favour after the deal.
+constexpr ValuePanelLayout kWideFavourPanel{8, 150, 0, 166, 200, 1, kPanelTwoValues};
+constexpr ValuePanelLayout kNarrowFavourPanel{8, 120, 0, 134, 124, 1, kPanelTwoValues};
+constexpr int32_t kMarkedStyle = 2;
 // The two contents views under the panels.
 constexpr VxPoint kContentsViewPlaces[2] = {{292, 118}, {292, 252}};
 // The command buttons stand on the bottom plate row, right of "情報" (x from the dialog's left).
@@ -172,15 +183,28 @@ void CGaikouKousyouCmdDialog::BuildPlates() {
             DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, SJ("政治"), 0, 0);
             std::snprintf(line, sizeof line, "%u", static_cast<unsigned>(GetOfficerPoliticsWithBonus(db_, proposal_.envoy)));
             DrawNegotiationText(s, {plate.x + 90, plate.y + 38, 30, 20}, line, HasPoliticsBonus(db_, ownForce_) ? 2 : 0, 1);
-            DrawNegotiationSkillBox(s, {plate.x + 140, plate.y + 34, 48, 28},
-                                    envoy && envoy->HasSkill(kSecondRequestSkill) && proposal_.attempts > 1);
+            skillMarker_ = envoy && envoy->HasSkill(kSecondRequestSkill) && proposal_.attempts > 1;
+            DrawNegotiationSkillBox(s, {plate.x + 140, plate.y + 34, 48, 28}, skillMarker_);
             DrawNegotiationPicture(s, {0, 0, 100, 36}, kNegotiationLeftCornerPlate);
         } else {
-            DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, SJ("相性"), 0, 0);
-            const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
-            const char* grade =
-                ruler && FindPerson(db_, ownRuler) ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler)) : "";
-            DrawNegotiationText(s, {plate.x + 100, plate.y + 38, 40, 20}, grade, 0, 0);
+            // The offer names the demand it answers; the other steps the rulers' affinity.
+            if (proposal_.mode == kStepOffer && proposal_.contentKind != 0) {
+                targetLine_[0] = SJ("要求条件");
+                targetLine_[1] = std::string(GetNegotiationKindName(proposal_.demandKind)) + " " +
+                                 FormatNegotiationValue(db_, proposal_.targetForce, proposal_.demandValue, proposal_.demandKind);
+                DrawNegotiationText(s, {plate.x + 4, plate.y + 38, 82, 20}, targetLine_[0].c_str(), 0, 0);
+                DrawNegotiationText(s, {plate.x + 88, plate.y + 38, 102, 20}, targetLine_[1].c_str(), 0, 0);
+            } else {
+                const int32_t ownRuler = own ? own->Get(ForceField::ruler) : -1;
+                targetLine_[0] = SJ("相性");
+                targetLine_[1] = ruler && FindPerson(db_, ownRuler)
+                                     ? GetGradeName(GetOfficerAffinityBand(db_, targetRuler, ownRuler))
+                                     : "";
+                DrawNegotiationText(s, {plate.x + 50, plate.y + 38, 40, 20}, targetLine_[0].c_str(), 0, 0);
+                DrawNegotiationText(s, {plate.x + 100, plate.y + 38, 40, 20}, targetLine_[1].c_str(), 0, 0);
+            }
+            allianceMarker_ = NegotiationQuery::AllianceMonths(db_, proposal_.targetForce, ownForce_) > 0;
+            DrawNegotiationMarkerBox(s, {plate.x + 194, plate.y + 34, 48, 28}, SJ("同盟"), allianceMarker_);
             DrawNegotiationPicture(s, {kSideSize.x - 100, 0, 100, 36}, kNegotiationRightCornerPlate);
         }
         MarkSurfaceWritten(s);
@@ -202,12 +226,22 @@ void CGaikouKousyouCmdDialog::BuildPlates() {
 void CGaikouKousyouCmdDialog::BuildPanels() {
     CVexorDialogView* client = Client();
     zngl::IMemoryAllocator* a = DialogAllocator();
-    for (std::size_t i = 0; i < panels_.size(); ++i)
-        panels_[i].Create(a, kPanelRects[i], record_.clientId + 30 + static_cast<int32_t>(i), record_.priority + 2,
-                          {8, 120, 0, 136, 316, 0, 0}, client);
-    panels_[0].SetCaption(SJ("交渉内容"));
-    panels_[1].SetCaption(proposal_.mode == 2 && proposal_.contentKind == 0 ? SJ("内容") : SJ("条件"));
-    panels_[2].SetCaption(SJ("成功見込"));
+    for (const NegotiationPanelSlot& slot : NegotiationStepPanels(proposal_.mode)) {
+        const bool narrow = kPanelRects[slot.panel].w < 300;
+        const bool favour = slot.role == NegotiationPanelRole::Favour && proposal_.mode != kStepPropose;
+        const ValuePanelLayout& layout =
+            favour ? (narrow ? kNarrowFavourPanel : kWideFavourPanel) : (narrow ? kNarrowPanel : kWidePanel);
+        CParamView2& p = panels_[static_cast<std::size_t>(slot.panel)];
+        p.Create(a, kPanelRects[slot.panel], record_.clientId + 30 + slot.panel, record_.priority + 2, layout, client);
+        switch (slot.role) {
+            case NegotiationPanelRole::Content: p.SetCaption(SJ("交渉内容")); break;
+            case NegotiationPanelRole::Condition:
+                p.SetCaption(proposal_.mode == kStepOffer && proposal_.contentKind == 0 ? SJ("内容") : SJ("条件"));
+                break;
+            case NegotiationPanelRole::Chance: p.SetCaption(SJ("成功見込")); break;
+            case NegotiationPanelRole::Favour: break;  // the favoured force's name, on every refresh
+        }
+    }
 }
 
 void CGaikouKousyouCmdDialog::BuildCommandButtons() {
@@ -332,27 +366,65 @@ void CGaikouKousyouCmdDialog::UpdatePanels() {
     const int32_t evaluation = missing ? -1 : EvaluateTerms();
     warning_ = savedMode_ == 0 && !missing ? ComputeWarningState(db_, parties_, proposal_) : 0;
     if (warningSprite_.OwnSurface()) warningSprite_.SetVisible(warning_ != 0 && !OnPage());
-    // The content is given by the target; a condition by the own force.
-    int32_t contentKind = proposal_.contentKind;
-    if ((savedMode_ == 2 || savedMode_ == 3) && contentKind == 0) contentKind = kNegotiationTributeKind;
     char line[160] = {};
-    std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(contentKind),
-                  FormatNegotiationValue(db_, parties_.ownForce, proposal_.contentValue, contentKind));
-    panels_[0].SetValueText(missing ? "-" : line);
-    const bool demand = savedMode_ == 1;
-    const int32_t kind = demand ? proposal_.demandKind : proposal_.offerKind;
-    const int32_t value = demand ? proposal_.demandValue : proposal_.offerValue;
-    std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(kind),
-                  FormatNegotiationValue(db_, parties_.targetForce, value, kind));
-    panels_[1].SetValueText(missing || savedMode_ == 0 ? "-" : line);
-    if (savedMode_ == 0) {
-        const int32_t favour = missing ? -1 : NegotiationQuery::RelationValue(db_, parties_.targetForce, parties_.ownForce);
-        const bool none = evaluation == -1 || favour < GetRequiredFavour(proposal_.contentKind);
-        panels_[2].SetValueText(missing ? "-" : proposal_.contentKind == kNegotiationTributeKind ? "" : none ? SJ("なし") : SJ("あり"));
-    } else {
-        panels_[2].SetValueText(missing ? "-" : GetChanceLevelName(GetValueBand(evaluation),
-                                                                   proposal_.replyFlag == 1 || proposal_.contentKind == 0));
+    for (const NegotiationPanelSlot& slot : NegotiationStepPanels(savedMode_)) {
+        CParamView2& p = panels_[static_cast<std::size_t>(slot.panel)];
+        switch (slot.role) {
+            case NegotiationPanelRole::Content: {
+                // The content is given by the target.
+                int32_t kind = proposal_.contentKind;
+                if ((savedMode_ == kStepOffer || savedMode_ == kStepFinalAnswer) && kind == 0) kind = kNegotiationTributeKind;
+                std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(kind),
+                              FormatNegotiationValue(db_, parties_.ownForce, proposal_.contentValue, kind));
+                p.SetValueText(missing ? "-" : line);
+                break;
+            }
+            case NegotiationPanelRole::Condition: {
+                // A condition is given by the own force: the demanded one in the answer, else the offered one.
+                const bool demand = savedMode_ == kStepAnswer;
+                const int32_t kind = demand ? proposal_.demandKind : proposal_.offerKind;
+                const int32_t value = demand ? proposal_.demandValue : proposal_.offerValue;
+                std::snprintf(line, sizeof line, "%s %s", GetNegotiationKindName(kind),
+                              FormatNegotiationValue(db_, parties_.targetForce, value, kind));
+                p.SetValueText(missing ? "-" : line);
+                break;
+            }
+            case NegotiationPanelRole::Chance:
+                if (missing) {
+                    p.SetValueText("-");
+                } else if (savedMode_ == kStepPropose) {
+                    const int32_t favour = NegotiationQuery::RelationValue(db_, parties_.targetForce, parties_.ownForce);
+                    const bool none = evaluation == -1 || favour < GetRequiredFavour(proposal_.contentKind);
+                    p.SetValueText(proposal_.contentKind == kNegotiationTributeKind ? "" : none ? SJ("なし") : SJ("あり"));
+                } else {
+                    p.SetValueText(GetChanceLevelName(GetValueBand(evaluation),
+                                                      proposal_.replyFlag == 1 || proposal_.contentKind == 0));
+                }
+                break;
+            case NegotiationPanelRole::Favour: UpdateFavourPanel(p, evaluation); break;
+        }
     }
+}
+
+void CGaikouKousyouCmdDialog::UpdateFavourPanel(CParamView2& p, int32_t evaluation) {
+    NegotiationProposal step = proposal_;
+    step.mode = savedMode_;
+    const NegotiationFavourLine f = parties_.Complete() ? ComputeFavourLine(db_, parties_, step, evaluation)
+                                                        : NegotiationFavourLine{};
+    const CForce* favoured = FindForce(db_, f.favouredForce);
+    char caption[96] = {};
+    std::snprintf(caption, sizeof caption, "%s %s", favoured ? GetForceNameText(favoured) : "", SJ("心証"));
+    p.SetCaption(caption);
+    char now[16] = {};
+    std::snprintf(now, sizeof now, "%d", static_cast<int>(f.favour));
+    if (!f.withAfter) {
+        p.SetValueText(f.known ? now : "-");
+        return;
+    }
+    char after[16] = {};
+    std::snprintf(after, sizeof after, "%d", static_cast<int>(f.after));
+    p.SetItemStyle(CParamView2::kSecondValue, f.marked ? kMarkedStyle : 0);
+    p.SetTwoTexts(f.known ? now : "-", f.known && f.afterKnown ? after : SJ("－"));
 }
 
 void CGaikouKousyouCmdDialog::StepSlide() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <cstdint>
 #include <memory>
 
@@ -93,7 +94,13 @@ public:
     // The envoy's side (0) and the target's side (1): portrait, name plate, corner plate.
     const CImageSprite& Plates(int32_t side) const { return plates_[static_cast<std::size_t>(side)]; }
     const CImageSprite& WarningSprite() const { return warningSprite_; }
+    // Panel 0-9; only the step's own (NegotiationStepPanels) are made.
     CParamView2& Panel(int32_t i) { return panels_[static_cast<std::size_t>(i)]; }
+    // The markers on the plates: the envoy's second-request skill and the alliance.
+    bool SkillMarkerLit() const { return skillMarker_; }
+    bool AllianceMarkerLit() const { return allianceMarker_; }
+    // The line under the target's name: its label and its text.
+    const std::array<std::string, 2>& TargetPlateLine() const { return targetLine_; }
     // The two contents views (null before the dialog opens).
     CGaikouKousyouContentsView* ContentsView(int32_t i) { return views_[static_cast<std::size_t>(i)].get(); }
     CNegotiationContentButtons& ContentButtons() { return content_; }
@@ -132,6 +139,7 @@ private:
     void ApplyModeButtons();
     void UpdateCommandButtons();
     void UpdatePanels();
+    void UpdateFavourPanel(CParamView2& panel, int32_t evaluation);
     void UpdateContentButtons();
     // Hands each contents view its kind, value and giving force for the step.
     void ShowContents();
@@ -158,7 +166,10 @@ private:
     std::array<std::unique_ptr<CGaikouKousyouContentsView>, 2> views_;
     std::array<std::unique_ptr<CVexorStrNarButton>, 4> commands_;
     std::unique_ptr<CVexorStrNarButton> info_;
-    std::array<CParamView2, 3> panels_;  // the content, the condition, the prospect
+    std::array<CParamView2, kNegotiationPanelCount> panels_;
+    bool skillMarker_ = false;
+    bool allianceMarker_ = false;
+    std::array<std::string, 2> targetLine_;
     std::array<CImageSprite, 2> plates_;
     CImageSprite warningSprite_;
 };

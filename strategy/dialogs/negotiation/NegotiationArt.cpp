@@ -97,10 +97,14 @@ void DrawNegotiationPlate(CVexorSurface& s, const VxRect& box) {
     DrawNegotiationFrame(s, box, kNegotiationPlateFrameFirst, kNegotiationPlateFrameLast);
 }
 
-void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit) {
+void DrawNegotiationMarkerBox(CVexorSurface& s, const VxRect& box, const char* label, bool lit) {
     const int32_t first = lit ? kNegotiationSkillLitFirst : kNegotiationSkillUnlitFirst;
     DrawNegotiationFrame(s, box, first, first + 8);
-    DrawNegotiationText(s, box, SJ("弁舌"), lit ? 2 : 0, 2);
+    DrawNegotiationText(s, box, label, lit ? 2 : 0, 2);
+}
+
+void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit) {
+    DrawNegotiationMarkerBox(s, box, SJ("弁舌"), lit);
 }
 
 void DrawNegotiationButtonFace(CVexorSurface& face, int32_t plateFirst, int32_t plateLast) {

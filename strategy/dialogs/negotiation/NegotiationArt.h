@@ -55,6 +55,8 @@ void DrawNegotiationFrame(CVexorSurface& s, const VxRect& box, int32_t first, in
 // A portrait frame with the officer's face inside (the unknown face for none).
 void DrawNegotiationPortrait(CVexorSurface& s, const VxRect& box, const CPerson* officer);
 void DrawNegotiationPlate(CVexorSurface& s, const VxRect& box);
+// A marker: its label in a box, the lit frame when it holds.
+void DrawNegotiationMarkerBox(CVexorSurface& s, const VxRect& box, const char* label, bool lit);
 // The name of the second-request skill in its box: lit frame when the envoy has it.
 void DrawNegotiationSkillBox(CVexorSurface& s, const VxRect& box, bool lit);
 // A deal button's face: cleared, the title plate on top; the caller writes the texts.

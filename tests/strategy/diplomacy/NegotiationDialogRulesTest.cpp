@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
@@ -485,6 +487,16 @@ TEST_F(NegotiationDialogRulesTest, PrisonerCandidatesHoldEveryReturnableOfficer)
     EXPECT_EQ(ListPrisonerCandidates(*db, Parties(), false, out), 0);
 }
 
+// Officers from 1300 on are the special officers (the wandering visitors among them)
+// and the tribes' own officers: outside the officers the district and prisoner rules
+// walk, so a record of theirs marked as a force's prisoner is not offered either.
+TEST_F(NegotiationDialogRulesTest, PrisonerCandidatesStopAtTheLastScenarioFileOfficer) {
+    for (const int id : {0, 1149, 1150, 1299, 1300, 1349, 1350, 1499}) Imprison(id, 0, 2);
+    std::array<int32_t, kPrisonerCandidateCap> out{};
+    ASSERT_EQ(ListPrisonerCandidates(*db, Parties(), true, out), 4);
+    EXPECT_EQ((std::vector<int32_t>(out.begin(), out.begin() + 4)), (std::vector<int32_t>{0, 1149, 1150, 1299}));
+}
+
 TEST_F(NegotiationDialogRulesTest, AvailabilityAsksTheRulesWithTheReceiverFirst) {
     // Gold flows from a force with gold: the own force may ask, but a
     // receiving target (conditions page) gets it from the own side.
@@ -496,6 +508,110 @@ TEST_F(NegotiationDialogRulesTest, AvailabilityAsksTheRulesWithTheReceiverFirst)
     EXPECT_FALSE(IsContentAvailable(*db, p, kButtonRequestGold, false, {}));
     EXPECT_TRUE(IsContentAvailable(*db, p, kButtonTribute, true, {}));
     for (int b = kFirstConditionButton; b < kContentButtonCount; ++b) EXPECT_FALSE(IsContentAvailable(*db, p, b, false, {}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NegotiationDialogRulesTest, EachStepShowsItsOwnPanels) {
+    using R = NegotiationPanelRole;
+    struct Case {
+        int mode;
+        std::vector<std::pair<int, R>> panels;
+    };
+    const Case cases[] = {
+        {0, {{0, R::Content}, {1, R::Favour}, {2, R::Chance}}},
+        {1, {{3, R::Content}, {4, R::Condition}, {5, R::Chance}, {6, R::Favour}}},
+        {2, {{3, R::Content}, {4, R::Condition}, {5, R::Chance}, {6, R::Favour}}},
+        {3, {{7, R::Content}, {8, R::Condition}, {9, R::Favour}}},
+        {4, {}},
+        {5, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, R>> got;
+        for (const NegotiationPanelSlot& s : NegotiationStepPanels(c.mode)) got.emplace_back(s.panel, s.role);
+        EXPECT_EQ(got, c.panels) << c.mode;
+    }
+}
+
+TEST_F(NegotiationDialogRulesTest, TheFavourLineShowsWhatTheDealWouldLeave) {
+    Force(1).Set(ForceField::relation, 30, 0);  // the target's favour towards the envoy's force
+    Force(0).Set(ForceField::relation, 70, 1);  // the envoy's force's towards the target
+    District(1).Set(DistrictField::gold, 100000);
+    proposal.contentKind = kTermGold;
+    proposal.contentValue = 500;
+    // What an agreement on these terms stores: the envoy's force's new favour first, the target's second.
+    int32_t ownAfter = -1, targetAfter = -1;
+    ComputeNegotiationChance(*db, 1, 0, kEnvoy, {kTermGold, 500}, {0, 0}, &ownAfter, &targetAfter, nullptr, nullptr);
+    ASSERT_NE(ownAfter, 70);  // the request moves both favours
+    ASSERT_NE(targetAfter, 30);
+    struct Case {
+        const char* name;
+        int mode, reply, evaluation;
+        int favouredForce, favour;
+        bool withAfter, afterKnown;
+        int after;
+    };
+    const Case cases[] = {
+        {"the request shows the target's favour alone", 0, 0, 100, 0, 30, false, false, 0},
+        {"the offer: the target's favour and after", 2, 0, 50, 0, 30, true, true, targetAfter},
+        {"the answer: the own favour and after", 1, 1, 100, 1, 70, true, true, ownAfter},
+        {"the final answer as the answer", 3, 1, 20, 1, 70, true, true, ownAfter},
+        {"terms that fail leave the after unknown", 2, 0, -1, 0, 30, true, false, 0},
+        {"terms worth nothing leave it unknown", 1, 1, 0, 1, 70, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        proposal.mode = c.mode;
+        proposal.replyFlag = c.reply;
+        const NegotiationFavourLine f = ComputeFavourLine(*db, Parties(), proposal, c.evaluation);
+        EXPECT_TRUE(f.known);
+        EXPECT_EQ(f.favouredForce, c.favouredForce);
+        EXPECT_EQ(f.favour, c.favour);
+        EXPECT_EQ(f.withAfter, c.withAfter);
+        EXPECT_EQ(f.afterKnown, c.afterKnown);
+        if (c.afterKnown) {
+            EXPECT_EQ(f.after, c.after);
+        }
+        EXPECT_EQ(f.marked, c.afterKnown && f.after == 100);
+    }
+    // The final answer without a content keeps its after even when the terms are worth nothing.
+    proposal.mode = kStepFinalAnswer;
+    proposal.replyFlag = 1;
+    proposal.contentKind = kTermNone;
+    proposal.contentValue = 0;
+    EXPECT_TRUE(ComputeFavourLine(*db, Parties(), proposal, 0).afterKnown);
+    EXPECT_TRUE(ComputeFavourLine(*db, Parties(), proposal, -1).afterKnown);
+    // The other steps without a content do not.
+    proposal.mode = kStepOffer;
+    EXPECT_FALSE(ComputeFavourLine(*db, Parties(), proposal, 0).afterKnown);
+}
+
+TEST_F(NegotiationDialogRulesTest, AFavourOfAHundredAfterTheDealIsMarked) {
+    // A target already at full favour keeps it through a request it loses nothing by.
+    Force(1).Set(ForceField::relation, 100, 0);
+    proposal.mode = kStepOffer;
+    proposal.contentKind = kTermNone;
+    proposal.offerKind = kTermGold;
+    proposal.offerValue = 500;
+    const NegotiationFavourLine f = ComputeFavourLine(*db, Parties(), proposal, 100);
+    ASSERT_TRUE(f.afterKnown);
+    EXPECT_EQ(f.after, 100);
+    EXPECT_TRUE(f.marked);
+    Force(1).Set(ForceField::relation, 40, 0);
+    EXPECT_FALSE(ComputeFavourLine(*db, Parties(), proposal, 100).marked);
+}
+
+TEST_F(NegotiationDialogRulesTest, AMissingForceLeavesTheFavourUnknown) {
+    proposal.mode = kStepOffer;
+    NegotiationParties p = Parties();
+    p.targetForce = -1;
+    EXPECT_FALSE(ComputeFavourLine(*db, p, proposal, 100).known);
+    p = Parties();
+    p.ownForce = 45;
+    EXPECT_FALSE(ComputeFavourLine(*db, p, proposal, 100).known);
 }
 
 }  // namespace

@@ -6,6 +6,14 @@
 #include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
 #include "strategy/dialogs/negotiation/NegotiationContentsView.h"
+#include "rules/diplomacy/NegotiationValues.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/core/SharedQueries.h"
+#include "lists/columns/CellTexts.h"
+#include "rules/officers/Kinship.h"
+#include "data/records/Force.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +28,15 @@ protected:
     void Escape() {
         widgets->KeyNow(platform::vk::Escape);
         widgets->Step(8);
+    }
+    // Plain balance values; the target's favour 35, the envoy's force's 65; gold to ask
+    // and food to offer.
+    void FavourWorld() {
+        PlainNegotiationBalance();
+        Force(1).SetRelationValue(35, 0);
+        Force(0).SetRelationValue(65, 1);
+        RulerDistrict(1).Set(DistrictField::gold, 50000);
+        RulerDistrict(0).Set(DistrictField::food, 50000);
     }
 };
 
@@ -377,6 +394,173 @@ TEST_F(ForceDialog, TheContentsViewsShowWhoGivesWhatOnEachStep) {
         d.OpenPage(kNegotiationConditionsPage);
         EXPECT_FALSE(d.ContentsView(0)->HasFlag(kViewShown));
         EXPECT_FALSE(d.ContentsView(1)->HasFlag(kViewShown));
+        d.Destroy();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The favour panel's texts as the rules give them for the dialog's step.
+struct FavourTexts {
+    std::string caption, now, after;
+};
+FavourTexts ExpectedFavour(CGameData& db, const CGaikouKousyouCmdDialog& d) {
+    NegotiationProposal step = d.Proposal();
+    step.mode = d.SavedMode();
+    NegotiationConditionTable t = d.ConditionTable();
+    const NegotiationProposal& p = d.Proposal();
+    const bool answer = d.SavedMode() == kStepAnswer;
+    const int32_t evaluation = EvaluateNegotiationTerms(
+        db, p.contentKind, answer ? 1 : 2, d.Parties().ownForce, d.Parties().targetForce, p.envoy, p.demandKind,
+        p.offerKind, p.contentValue, p.demandValue, p.offerValue, answer ? t.kinds : nullptr, answer ? t.values : nullptr,
+        answer ? t.count : 0, nullptr);
+    const NegotiationFavourLine f = ComputeFavourLine(db, d.Parties(), step, evaluation);
+    FavourTexts out;
+    out.caption = std::string(GetForceNameText(FindForce(db, f.favouredForce))) + " " + SJ("心証");
+    out.now = std::to_string(f.favour);
+    out.after = f.withAfter ? (f.afterKnown ? std::to_string(f.after) : std::string(SJ("－"))) : "";
+    return out;
+}
+
+TEST_F(ForceDialog, EachStepDrawsItsOwnPanelsWithTheFavourBeforeAndAfter) {
+    FavourWorld();
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<int32_t> panels;
+        int32_t favourPanel;
+        const char* favour;  // the favour before the deal
+        bool afterShown;     // the terms hold, so the favour after the deal is known
+    };
+    const Case cases[] = {
+        {"the request", 0, {0, 1, 2}, 1, "35", false},
+        // The demanded food is not among the counter-offers of the envoy's force.
+        {"the answer", 1, {3, 4, 5, 6}, 6, "65", false},
+        {"the offer", 2, {3, 4, 5, 6}, 6, "35", true},
+        {"the final answer", 3, {7, 8, 9}, 9, "65", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NegotiationProposal p = Step(c.mode, kTermGold, 500, kTermFood, 300, kTermFood, 300);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, p);
+        if (d.OnPage()) Escape();
+        ASSERT_FALSE(d.OnPage());
+        for (int32_t i = 0; i < kNegotiationPanelCount; ++i) {
+            const bool own = std::find(c.panels.begin(), c.panels.end(), i) != c.panels.end();
+            EXPECT_EQ(d.Panel(i).HasItem(CParamView2::kFrame), own) << i;
+            if (own) {
+                EXPECT_TRUE(d.Panel(i).IsShown()) << i;
+            }
+        }
+        const CParamView2& f = d.Panel(c.favourPanel);
+        const FavourTexts want = ExpectedFavour(*db, d);
+        EXPECT_EQ(f.ItemText(CParamView2::kCaption), want.caption);
+        EXPECT_EQ(f.ItemText(CParamView2::kValue), c.favour);
+        EXPECT_EQ(want.now, c.favour);
+        if (c.mode == 0) {
+            EXPECT_FALSE(f.HasItem(CParamView2::kSecondValue));
+        } else {
+            EXPECT_EQ(f.ItemText(CParamView2::kArrow), SJ("→"));
+            EXPECT_EQ(f.ItemText(CParamView2::kSecondValue), want.after);
+            if (c.afterShown) {
+                EXPECT_NE(want.after, SJ("－"));
+                EXPECT_NE(want.after, c.favour) << "the gold asked moves the favour";
+            } else {
+                EXPECT_EQ(want.after, SJ("－"));
+            }
+        }
+        // The content panel names the request on every step (the request opens with the tribute).
+        const int32_t content = c.panels.front();
+        EXPECT_NE(d.Panel(content).ItemText(CParamView2::kValue).find(GetNegotiationKindName(
+                      c.mode == 0 ? kNegotiationTributeKind : kTermGold)),
+                  std::string::npos);
+        // Opening a page hides the panels.
+        d.OpenPage(kNegotiationConditionsPage);
+        EXPECT_FALSE(d.Panel(content).IsShown());
+        d.Destroy();
+    }
+}
+
+TEST_F(ForceDialog, TheFavourPanelReadsTheGameWhenItRedraws) {
+    FavourWorld();
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(2, kTermGold, 500, kTermFood, 300));
+    ASSERT_EQ(d.Mode(), 2);
+    const std::string before = d.Panel(6).ItemText(CParamView2::kSecondValue);
+    EXPECT_EQ(before, SJ("－")) << "nothing offered yet: the terms fail";
+    // The favour changes in the game; the copied demand redraws the panels.
+    Force(1).SetRelationValue(80, 0);
+    ASSERT_NE(d.CommandButton(3), nullptr);
+    Click(d.CommandButton(3)->GetAbsoluteRect());
+    EXPECT_EQ(d.Proposal().offerKind, kTermFood);
+    EXPECT_EQ(d.Panel(6).ItemText(CParamView2::kValue), "80");
+    const std::string after = d.Panel(6).ItemText(CParamView2::kSecondValue);
+    EXPECT_EQ(after, ExpectedFavour(*db, d).after);
+    EXPECT_NE(after, before);
+    EXPECT_NE(after, "80") << "the asked gold moves the favour";
+    // The condition panel shows the offer now.
+    EXPECT_NE(d.Panel(4).ItemText(CParamView2::kValue).find(GetNegotiationKindName(kTermFood)), std::string::npos);
+    d.Destroy();
+}
+
+TEST_F(ForceDialog, TheOfferNamesTheDemandUnderTheTargetsName) {
+    FavourWorld();
+    struct Case {
+        const char* name;
+        NegotiationProposal step;
+        const char* label;
+        std::string text;
+    };
+    const std::string grade = GetGradeName(GetOfficerAffinityBand(*db, Ruler(1), Ruler(0)));
+    const Case cases[] = {
+        {"the offer on a request", Step(2, kTermGold, 500, kTermFood, 300), SJ("要求条件"),
+         std::string(GetNegotiationKindName(kTermFood)) + " 300"},
+        {"the offer without a request", Step(2, 0, 0, kTermFood, 300), SJ("相性"), grade},
+        {"the answer", Step(1, kTermGold, 500), SJ("相性"), grade},
+        {"the request", Step(0), SJ("相性"), grade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, c.step);
+        EXPECT_EQ(d.TargetPlateLine()[0], c.label);
+        EXPECT_EQ(d.TargetPlateLine()[1], c.text);
+        d.Destroy();
+    }
+}
+
+TEST_F(ForceDialog, AFullFavourAfterTheDealIsDrawnMarked) {
+    FavourWorld();
+    RulerDistrict(0).Set(DistrictField::gold, 50000);
+    for (const int32_t favour : {100, 40}) {
+        SCOPED_TRACE(favour);
+        Force(1).SetRelationValue(favour, 0);
+        // Gold offered for food: the target loses nothing by it.
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(2, kTermFood, 100, kTermGold, 5000, kTermGold, 5000));
+        ASSERT_EQ(d.Mode(), 2);
+        const CParamView2& f = d.Panel(6);
+        const std::string after = f.ItemText(CParamView2::kSecondValue);
+        ASSERT_EQ(after, ExpectedFavour(*db, d).after);
+        ASSERT_NE(after, SJ("－"));
+        EXPECT_EQ(f.DrawnStyle(CParamView2::kSecondValue), after == "100" ? 2 : 0) << after;
+        EXPECT_EQ(after == "100", favour == 100);
+        d.Destroy();
+    }
+}
+
+TEST_F(ForceDialog, TheAllianceMarkerLightsWhileTheTargetIsAnAlly) {
+    for (const int32_t months : {0, 6}) {
+        SCOPED_TRACE(months);
+        Force(1).SetAllianceMonths(months, 0);
+        Force(0).SetAllianceMonths(months, 1);
+        CGaikouKousyouCmdDialog d(*db);
+        OpenForceDialog(d, Step(2, kTermGold, 500, kTermFood, 300));
+        EXPECT_EQ(d.AllianceMarkerLit(), months > 0);
+        EXPECT_FALSE(d.SkillMarkerLit());
         d.Destroy();
     }
 }

@@ -3,6 +3,7 @@
 // its next button), and the game data the agreement changed.
 #include "tests/strategy/negotiation/NegotiationScreensWorld.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -85,6 +86,19 @@ protected:
         if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
         at = Centre(decide->GetAbsoluteRect());
         return true;
+    }
+
+    // Force 1, short of food and rich in gold, sends its envoy (the answer) to force 0,
+    // rich in food; the computer expects the player to take any fair offer.
+    int32_t EnvoyToThePlayer() {
+        PlainBalance();
+        SetParam(994, 0);
+        RulerDistrict(0).Set(DistrictField::gold, 4000);
+        RulerDistrict(0).Set(DistrictField::food, 2000000);
+        RulerDistrict(1).Set(DistrictField::gold, 3000000);
+        RulerDistrict(1).Set(DistrictField::food, 100);
+        City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
+        return OfficerOf(1);
     }
 
     // Plain balance values, stores large enough for any goods, no envoy mishap, and two
@@ -215,15 +229,7 @@ TEST_F(RoundTrip, ARaidPickedOnTheMapHiresTheTribeAgainstThatCity) {
 }
 
 TEST_F(RoundTrip, AnEnvoyToThePlayerIsAnsweredWithADemandAndTheTermsAreApplied) {
-    PlainBalance();
-    SetParam(994, 0);  // the computer expects the player to take any fair offer
-    // Force 1, short of food and rich in gold, sends its envoy to force 0, rich in food.
-    RulerDistrict(0).Set(DistrictField::gold, 4000);
-    RulerDistrict(0).Set(DistrictField::food, 2000000);
-    RulerDistrict(1).Set(DistrictField::gold, 3000000);
-    RulerDistrict(1).Set(DistrictField::food, 100);
-    City(Person(Ruler(1)).GetCityId()).Set(CityField::troops, 5000);
-    const int32_t theirs = OfficerOf(1);
+    const int32_t theirs = EnvoyToThePlayer();
     ASSERT_GE(theirs, 0);
     messages.defaultAnswer = 1;
     Play([this](CView* top, VxPoint& at) { return ClickStep(top, at, -1, kButtonOfferGold); });
@@ -247,6 +253,73 @@ TEST_F(RoundTrip, AnEnvoyToThePlayerIsAnsweredWithADemandAndTheTermsAreApplied) 
     const int32_t food = RulerDistrict(1).Get(DistrictField::food) - 100;
     EXPECT_GT(food, 0);
     EXPECT_EQ(RulerDistrict(0).Get(DistrictField::food), 2000000 - food);
+    EXPECT_EQ(widgets->Display().ModalView(), nullptr);
+    EXPECT_EQ(widgets->Display().ScreenCount(), 1);
+    EXPECT_FALSE(window->Backdrop().IsShown());
+}
+
+TEST_F(RoundTrip, AnOfferOtherThanTheDemandIsAcceptedOnTheFinalAnswerAndItsTermsApplied) {
+    const int32_t theirs = EnvoyToThePlayer();
+    ASSERT_GE(theirs, 0);
+    messages.defaultAnswer = 1;  // the final answer's question is answered yes
+    // The player demands all the gold the envoy's force could give: more than any of its
+    // counter-offers, so the envoy answers with an offer of its own.
+    NegotiationProposal finalStep{};
+    NegotiationConditionTable answerTable{};
+    std::vector<std::pair<int32_t, int32_t>> tableEntries;
+    int32_t demanded = -1, lastAmount = -1;
+    Play([&](CView* top, VxPoint& at) {
+        if (auto* goods = dynamic_cast<CGaikouBusshiCmdDialog*>(top)) {
+            ++goodsFrames;
+            const int32_t maximum = goods->GetDecision().maximum;
+            // Step up until the maximum, or until a step no longer moves the amount.
+            if (goods->Amount() < maximum && goods->Amount() != lastAmount) {
+                lastAmount = goods->Amount();
+                at = Centre(goods->Slider().StepUpButton().GetAbsoluteRect());
+                return true;
+            }
+            demanded = goods->Amount();
+            if (!goods->DecideEnabled()) return false;
+            at = Centre(goods->ButtonRect(CVexorDialog::kDecide));
+            return true;
+        }
+        if (auto* d = dynamic_cast<CGaikouKousyouCmdDialog*>(top)) {
+            if (d->SavedMode() == kStepAnswer && tableEntries.empty()) {
+                answerTable = d->ConditionTable();
+                for (int32_t i = 0; i < answerTable.count; ++i) tableEntries.emplace_back(answerTable.kinds[i], answerTable.values[i]);
+            }
+            if (d->SavedMode() == kStepFinalAnswer) finalStep = d->Proposal();
+        }
+        return ClickStep(top, at, 0, kButtonOfferGold);
+    });
+    CActionUnit& unit = Mission(theirs, 0, kIntentGoods);
+    RunForceNegotiation(*db, 1, unit, 0, &map);
+    // The player answered the request with the clicked gold demand, above every gold
+    // counter-offer of the envoy's force...
+    ASSERT_GT(demanded, 0);
+    ASSERT_FALSE(tableEntries.empty());
+    for (const auto& [kind, value] : tableEntries)
+        if (kind == kTermGold) EXPECT_LT(value, demanded);
+    // ...the envoy offered something else, and the player accepted it on the final answer.
+    EXPECT_EQ(steps, (std::set<int32_t>{kStepAnswer, kStepFinalAnswer}));
+    EXPECT_TRUE(Shown("m10762")) << "the player's demand was put to the envoy";
+    EXPECT_FALSE(Shown("m10772")) << "the envoy's force did not meet the demand";
+    const std::vector<std::string> asked = Questions();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "m10966"), 1) << "the final answer asked once";
+    ASSERT_NE(finalStep.offerKind, 0);
+    EXPECT_FALSE(finalStep.offerKind == kTermGold && finalStep.offerValue == demanded);
+    EXPECT_EQ(finalStep.demandKind, kTermGold);
+    EXPECT_EQ(finalStep.demandValue, demanded);
+    // The terms applied are the request and the envoy's offer, not the demand.
+    const int32_t food = RulerDistrict(1).Get(DistrictField::food) - 100;
+    EXPECT_EQ(food, finalStep.contentValue);
+    EXPECT_EQ(RulerDistrict(0).Get(DistrictField::food), 2000000 - food);
+    if (finalStep.offerKind == kTermGold) {
+        EXPECT_EQ(RulerDistrict(0).Get(DistrictField::gold), 4000 + finalStep.offerValue);
+        EXPECT_EQ(RulerDistrict(1).Get(DistrictField::gold), 3000000 - finalStep.offerValue);
+    } else {
+        EXPECT_EQ(RulerDistrict(0).Get(DistrictField::gold), 4000) << "the demanded gold did not move";
+    }
     EXPECT_EQ(widgets->Display().ModalView(), nullptr);
     EXPECT_EQ(widgets->Display().ScreenCount(), 1);
     EXPECT_FALSE(window->Backdrop().IsShown());
