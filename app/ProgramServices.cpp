@@ -184,6 +184,13 @@ void StartAmbience() {
 }
 
 void StopAmbience() {
+    // What the window showed of the wars: the spectator's tests read it.
+    if (g_invasionEffect && g_battleBanner) {
+        const std::array<int64_t, 3> f = g_battleBanner->TotalFramesDrawn();
+        GetErrLog().Writef("ambience: %d marches and %d quick battles shown (banner frames: %lld intro, %lld clash, %lld end)\n",
+                           g_invasionEffect->MarchesShown(), g_battleBanner->BannersShown(), static_cast<long long>(f[0]),
+                           static_cast<long long>(f[1]), static_cast<long long>(f[2]));
+    }
     if (g_invasionEffect) {
         IInvasionEffect* current = SetInvasionEffect(g_previousInvasionEffect);
         if (current != g_invasionEffect.get()) SetInvasionEffect(current);  // someone else's stays
