@@ -176,7 +176,9 @@ void StartAmbience() {
     InitTownLife();
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
         GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
-    if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
+    // Every windowed run shows them, on the headless video backend too (its frames are
+    // composed and read back by the tests); a --headless run keeps the headless forms.
+    if (g_headlessProgram) return;
     g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
     g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
     g_battleBanner = std::make_unique<CMapWarEffects>(GetGameData());
