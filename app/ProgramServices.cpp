@@ -177,8 +177,10 @@ void StartAmbience() {
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
         GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
     // Every windowed run shows them, on the headless video backend too (its frames are
-    // composed and read back by the tests); a --headless run keeps the headless forms.
-    if (g_headlessProgram) return;
+    // composed and the program's tests read its log); a --headless run and a scripted one
+    // on the headless backend (the walk tests, on their virtual clock) keep the headless
+    // forms.
+    if (g_headlessProgram || (g_scriptedInput && platform::ActiveBackend() == platform::Backend::Headless)) return;
     g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
     g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
     g_battleBanner = std::make_unique<CMapWarEffects>(GetGameData());
