@@ -200,16 +200,25 @@ int32_t CCitizenBasePath::OccupantCount() const { return occupantCount; }
 
 CCitizenBaseObj* CCitizenBasePath::SearchOccupants(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                     int32_t d) const {
+    // IsWalkerAhead with the searcher's values taken once: the distance test first, the
+    // lane and the reach only for the near ones.
     CCitizenBaseObj* best = nullptr;
     int64_t bestD = 0;
     int32_t left = occupantCount;
+    const int64_t sx = W(self.pos.x), sy = W(self.pos.y), selfRadius = W(self.radius);
+    const int64_t reach = int64_t{k} * d, reach2 = reach * reach;
     for (CCitizenBaseObj* q : occupants) {
         if (left == 0) break;
         if (!q) continue;
         --left;
-        int64_t d2 = 0;
-        if (q == &self || !q->active || !IsWalkerAhead(self, *q, dir, k, d, d2)) continue;
-        if (!best || d2 < bestD) {
+        if (q == &self || !q->active) continue;
+        const int64_t vx = W(q->pos.x) - sx, vy = W(q->pos.y) - sy;
+        const int64_t d2 = vx * vx + vy * vy;
+        if (d2 >= reach2 || (best && d2 >= bestD)) continue;
+        const int64_t radii = (selfRadius + W(q->radius)) * kTownUnit;
+        const int64_t lateral = std::llabs(int64_t{dir.x} * vy - int64_t{dir.y} * vx);
+        const int64_t along = int64_t{dir.x} * vx + int64_t{dir.y} * vy;
+        if (lateral < radii && along > 0 && along < radii * k) {
             best = q;
             bestD = d2;
         }
