@@ -192,7 +192,11 @@ void StartAmbience() {
     InitTownLife();
     if (!GetAnimeManager() && !InitAnimeManager(g_figureSource))
         GetErrLog().Write("the figure sheet could not be loaded; marches are not shown\n");
-    if (g_headlessProgram || platform::ActiveBackend() == platform::Backend::Headless) return;
+    // Every windowed run shows them, on the headless video backend too (its frames are
+    // composed and the program's tests read its log); a --headless run and a scripted one
+    // on the headless backend (the walk tests, on their virtual clock) keep the headless
+    // forms.
+    if (g_headlessProgram || (g_scriptedInput && platform::ActiveBackend() == platform::Backend::Headless)) return;
     g_invasionEffect = std::make_unique<CWindowInvasionEffect>(GetGameData());
     g_previousInvasionEffect = SetInvasionEffect(g_invasionEffect.get());
     g_battleBanner = std::make_unique<CMapWarEffects>(GetGameData());
@@ -200,6 +204,13 @@ void StartAmbience() {
 }
 
 void StopAmbience() {
+    // What the window showed of the wars: the spectator's tests read it.
+    if (g_invasionEffect && g_battleBanner) {
+        const std::array<int64_t, 3> f = g_battleBanner->TotalFramesDrawn();
+        GetErrLog().Writef("ambience: %d marches and %d quick battles shown (banner frames: %lld intro, %lld clash, %lld end)\n",
+                           g_invasionEffect->MarchesShown(), g_battleBanner->BannersShown(), static_cast<long long>(f[0]),
+                           static_cast<long long>(f[1]), static_cast<long long>(f[2]));
+    }
     if (g_invasionEffect) {
         IInvasionEffect* current = SetInvasionEffect(g_previousInvasionEffect);
         if (current != g_invasionEffect.get()) SetInvasionEffect(current);  // someone else's stays

@@ -22,7 +22,9 @@
 #include "bench/FaceScreen.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/resources/FigureResources.h"
+#include "graphics/sprite/EffectAnime.h"
 #include "graphics/sprite/AnimeManager.h"
 #include "platform/Clock.h"
 #include "strategy/screen/ForceMap.h"
@@ -143,7 +145,23 @@ public:
     static constexpr int32_t kLargest = 3;  // 52 junctions, 68 roads
 };
 
+// The townspeople's sheets of the sample data's effect animations, loaded while a case runs
+// (unless the program's manager is already up).
+struct TownSheets {
+    CResourceEffectAnimeSource source{kEffectAnimeTableResource};
+    bool own = false;
+    TownSheets() {
+        if (!GetEffectAnimeManager()) own = InitEffectAnimeManager(source, 0);
+    }
+    ~TownSheets() {
+        if (own) ShutdownEffectAnimeManager();
+    }
+    TownSheets(const TownSheets&) = delete;
+    TownSheets& operator=(const TownSheets&) = delete;
+};
+
 struct BenchTown {
+    TownSheets sheets;
     BenchGround ground;
     BenchFacts facts;
     std::array<int32_t, 12> facilities{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -225,6 +243,7 @@ void BM_TownSetup(benchmark::State& state) {
     BenchGround ground;
     BenchFacts facts;
     const std::array<int32_t, 12> facilities{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    TownSheets sheets;
     InitTownLife();
     SetTownEnvironment(&ground, nullptr, &facts);
     bool ok = true;

@@ -35,25 +35,38 @@ FormatError ParseEffectAnimeTable(std::span<const uint8_t> bytes, EffectTable& o
         table.sheetResources[static_cast<std::size_t>(m)] = r == efxa::kNoSheets ? -1 : static_cast<int32_t>(r);
         if (r != efxa::kNoSheets && r > 0x7FFFFFFFu) return FormatError::BadData;
     }
-    std::array<bool, efxa::kMaxEntries> seen{};
+    std::array<bool, efxa::kModes * kEffectKindCount> seenKind{};
+    std::array<bool, efxa::kModes * efxa::kSheetsPerMode> seenSheet{};
     for (uint32_t i = 0; i < count; ++i) {
         const std::size_t at = efxa::kHeaderBytes + static_cast<std::size_t>(i) * efxa::kEntryBytes;
-        EffectTableTrack t;
-        t.mode = bytes[at];
-        t.kind = bytes[at + 1];
-        t.sheet = bytes[at + 2];
-        if ((bytes[at + 3] & ~1u) != 0) return FormatError::BadData;
-        t.loop = bytes[at + 3] != 0;
-        t.op = bytes[at + 4];
-        if (t.mode >= efxa::kModes || t.kind >= kEffectKindCount || t.op > 11) return FormatError::BadData;
-        const std::size_t key = static_cast<std::size_t>(t.mode) * kEffectKindCount + static_cast<std::size_t>(t.kind);
-        if (seen[key]) return FormatError::BadData;  // one track per kind and mode
-        seen[key] = true;
+        const uint8_t type = bytes[at + 5];
+        if (type > efxa::kSheetFramesEntry || bytes[at + 6] != 0 || bytes[at + 7] != 0) return FormatError::BadData;
+        const int32_t mode = bytes[at], kind = bytes[at + 1], sheet = bytes[at + 2];
+        if (mode >= efxa::kModes || (bytes[at + 3] & ~1u) != 0) return FormatError::BadData;
         const uint32_t offset = Read32(bytes, at + 8), size = Read32(bytes, at + 12);
         if (offset < tableEnd || uint64_t{offset} + size > bytes.size()) return FormatError::BadOffset;
         CAnimeTable clips;
         if (const FormatError e = ParseAnimeImageRecord(bytes.subspan(offset, size), clips); e != FormatError::None)
             return e;
+        if (type == efxa::kSheetFramesEntry) {
+            // A sheet's frame table: no kind, loop or operator of its own; one per sheet and mode.
+            if (kind != 0 || bytes[at + 3] != 0 || bytes[at + 4] != 0) return FormatError::BadData;
+            const std::size_t key = static_cast<std::size_t>(mode) * efxa::kSheetsPerMode + static_cast<std::size_t>(sheet);
+            if (seenSheet[key]) return FormatError::BadData;
+            seenSheet[key] = true;
+            table.sheetFrames.push_back({mode, sheet, std::move(clips)});
+            continue;
+        }
+        EffectTableTrack t;
+        t.mode = mode;
+        t.kind = kind;
+        t.sheet = sheet;
+        t.loop = bytes[at + 3] != 0;
+        t.op = bytes[at + 4];
+        if (t.kind >= kEffectKindCount || t.op > 11) return FormatError::BadData;
+        const std::size_t key = static_cast<std::size_t>(t.mode) * kEffectKindCount + static_cast<std::size_t>(t.kind);
+        if (seenKind[key]) return FormatError::BadData;  // one track per kind and mode
+        seenKind[key] = true;
         const std::span<const AnimeFrame> frames = clips.Clip(0, 0);
         if (frames.empty()) return FormatError::BadData;
         t.frames.assign(frames.begin(), frames.end());
@@ -109,6 +122,14 @@ bool CResourceEffectAnimeSource::LoadEffectAnimes(int32_t displayMode, EffectAni
         track.frames = t.frames;
         track.loop = t.loop;
         track.op = t.op;
+    }
+    for (EffectTableSheetFrames& f : table.sheetFrames) {
+        if (f.mode != displayMode) continue;
+        if (f.sheet >= count) {
+            GetErrLog().Writef("effect animations: the frame table of sheet %d names a sheet of %d\n", f.sheet, count);
+            return false;
+        }
+        out.sheets[static_cast<std::size_t>(f.sheet)].table = std::move(f.table);
     }
     return true;
 }

@@ -64,6 +64,9 @@ constexpr NamedPage kPages[] = {
     // ---- end of battle steps ----
     // The city view.
     {"city-view", &MakeCityViewPage},
+    // ---- the city view's town ----
+    {"city-life", &MakeCityLifePage},
+    // ---- end of the city view's town ----
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
     {"city-construction", &MakeCityConstructionPage},

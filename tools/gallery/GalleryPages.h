@@ -130,6 +130,10 @@ std::unique_ptr<IGalleryPage> MakeNegotiationTribePage(zngl::IMemoryAllocator* a
 // ---- end of the negotiation dialogs ----
 // The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
+// ---- the city view's town ----
+// "city-life": the city view alive with full pools, birds and flyers (tools/gallery/CityViewPage.cpp).
+std::unique_ptr<IGalleryPage> MakeCityLifePage(zngl::IMemoryAllocator* allocator);
+// ---- end of the city view's town ----
 // ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);

@@ -53,7 +53,7 @@ std::vector<uint8_t> BuildEffectAnimeTable(const std::array<int32_t, 3>& sheetRe
         b.push_back(static_cast<uint8_t>(e.sheet));
         b.push_back(e.loop ? 1 : 0);
         b.push_back(static_cast<uint8_t>(e.op));
-        b.push_back(0);
+        b.push_back(static_cast<uint8_t>(e.type));
         b.push_back(0);
         b.push_back(0);
         Put32(b, offset);

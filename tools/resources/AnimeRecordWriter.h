@@ -20,7 +20,9 @@ std::vector<uint8_t> BuildAnimeRecord(const std::vector<std::vector<std::vector<
 
 // One track of the effect animation table ("EFXA"): the display mode and effect kind it
 // serves, the sheet its frames lie on, whether it loops, its blit operator and its
-// frames as an "ANIR" record (clip 0 of row 0).
+// frames as an "ANIR" record (clip 0 of row 0). With the type 1 the entry is instead a
+// sheet's frame table (the whole record: action rows, facing columns; kind, loop and
+// operator 0).
 struct EffectTableEntry {
     int32_t mode = 0;
     int32_t kind = 0;
@@ -28,6 +30,7 @@ struct EffectTableEntry {
     bool loop = false;
     int32_t op = 2;
     std::vector<uint8_t> track;
+    int32_t type = 0;
 };
 // The table: the sheets' resource ids of display modes 0-2 (-1 none) and the tracks,
 // written as given (no check).

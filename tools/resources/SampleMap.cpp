@@ -1,6 +1,7 @@
 #include "tools/resources/SampleMap.h"
 // ---- the map and city ambience ----
 #include "tools/resources/ambience/BannerArt.h"
+#include "tools/resources/ambience/TownFigureArt.h"
 // ---- end of the map and city ambience ----
 
 #include <algorithm>
@@ -714,6 +715,9 @@ std::map<int32_t, Bytes> MakeSampleEffectAnimes() {
     // The city view's effects stand on a sheet of their own.
     std::vector<Image> sheets;
     sheets.push_back(std::move(sheet));
+    // ---- the city view's townspeople ----
+    AddTownFigureSheets(sheets, entries);  // sheets 1-9
+    // ---- end of the city view's townspeople ----
     AddCityEffectAnimes(sheets, entries);
     // ---- the map and city ambience ----
     AddBannerEffectAnimes(sheets, entries);

@@ -224,6 +224,7 @@ int32_t CMapWarEffects::Setup(const MapBattleBannerSetup& s) {
     frames_ = {};
     for (int32_t e = 0; e < kBannerElements; ++e) ShowElement(e, false);
     active_ = true;
+    ++bannersShown_;
     return 1;
 }
 
@@ -561,7 +562,7 @@ void CMapWarEffects::ComposeIntro(int32_t t) {
 
 void CMapWarEffects::DrawIntro(int32_t t) {
     ComposeIntro(t);
-    ++frames_[0];
+    CountFrame(0);
     Frame();
 }
 
@@ -583,7 +584,7 @@ void CMapWarEffects::DrawClash() {
     ComposeClash(elapsed_);
     PlayClashSounds(static_cast<int32_t>(elapsed_ - clashStart_));
     PlayBattleNoise();
-    ++frames_[1];
+    CountFrame(1);
     Frame();
 }
 
@@ -683,7 +684,7 @@ void CMapWarEffects::RunEnd(int32_t winner) {
         if (t >= kBannerEndMs) break;
         ComposeEnd(winner, static_cast<int32_t>(t));
         UpdateEffectAnimes(t - previous);
-        ++frames_[2];
+        CountFrame(2);
         Frame();
         previous = t;
     }

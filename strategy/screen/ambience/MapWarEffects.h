@@ -105,6 +105,10 @@ public:
     int32_t BattleCity() const { return city_; }
     // Frames drawn by phase since Setup: intro, clash, end.
     std::array<int32_t, 3> FramesDrawn() const { return frames_; }
+    // Banners set up and their frames by phase since the banner was made (a program's
+    // whole run).
+    int32_t BannersShown() const { return bannersShown_; }
+    std::array<int64_t, 3> TotalFramesDrawn() const { return totalFrames_; }
     const CImageSprite& Element(int32_t e) const { return elements_[static_cast<std::size_t>(e)]; }
     CVexorSurface* ElementSurface(int32_t e) const { return elements_[static_cast<std::size_t>(e)].OwnSurface(); }
     // The side's face as it shows over its panel.
@@ -167,4 +171,10 @@ private:
     int32_t emblemLevel_ = -1;
     bool emblemDrawn_ = false;
     std::array<int32_t, 3> frames_{};
+    int32_t bannersShown_ = 0;
+    std::array<int64_t, 3> totalFrames_{};
+    void CountFrame(int32_t phase) {
+        ++frames_[static_cast<std::size_t>(phase)];
+        ++totalFrames_[static_cast<std::size_t>(phase)];
+    }
 };

@@ -6,7 +6,9 @@
 #include <initializer_list>
 
 #include "battle/core/BattleMath.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/sprite/Sprite.h"
@@ -23,6 +25,39 @@ ITownGround* g_shaper = nullptr;
 const ITownFacts* g_facts = nullptr;
 bool g_noLayoutLogged = false;
 bool g_noSheetLogged = false;
+
+// The plain figure drawn for every figure whose sheet is not loaded: a grey body with a
+// light head and a dark rim, one frame for every action and facing. Made on first need,
+// freed with the town.
+constexpr int32_t kStandInW = 8, kStandInH = 16;
+EffectAnimeSheet g_standIn;
+
+const EffectAnimeSheet* StandInSheet() {
+    if (g_standIn.surface) return &g_standIn;
+    zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+    CVexorSurface* s = NewSurface(a);
+    if (!s || !s->Create(kStandInW, kStandInH, a)) {
+        DeleteSurface(s);
+        return nullptr;
+    }
+    for (int32_t y = 0; y < kStandInH; ++y)
+        for (int32_t x = 0; x < kStandInW; ++x) {
+            const bool rim = x == 0 || y == 0 || x == kStandInW - 1 || y == kStandInH - 1 || y == 5;
+            *s->PixelAt(x, y) = rim ? 0xFF201810u : y < 5 ? 0xFFE8C8A0u : 0xFF808078u;
+        }
+    g_standIn.surface = s;
+    g_standIn.table = CAnimeTable{};
+    g_standIn.table.SetRowCount(4);
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t f = 0; f < CAnimeTable::kDirections; ++f)
+            g_standIn.table.SetClip(row, f, {{1000, {0, 0, kStandInW, kStandInH}, {kStandInW / 2, kStandInH - 1}}});
+    return &g_standIn;
+}
+
+void ReleaseStandInSheet() {
+    DeleteSurface(g_standIn.surface);
+    g_standIn.surface = nullptr;
+}
 
 int64_t W(int32_t v) { return v / kWorld; }  // x 1024 -> whole world units (toward zero)
 
@@ -165,16 +200,25 @@ int32_t CCitizenBasePath::OccupantCount() const { return occupantCount; }
 
 CCitizenBaseObj* CCitizenBasePath::SearchOccupants(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                     int32_t d) const {
+    // IsWalkerAhead with the searcher's values taken once: the distance test first, the
+    // lane and the reach only for the near ones.
     CCitizenBaseObj* best = nullptr;
     int64_t bestD = 0;
     int32_t left = occupantCount;
+    const int64_t sx = W(self.pos.x), sy = W(self.pos.y), selfRadius = W(self.radius);
+    const int64_t reach = int64_t{k} * d, reach2 = reach * reach;
     for (CCitizenBaseObj* q : occupants) {
         if (left == 0) break;
         if (!q) continue;
         --left;
-        int64_t d2 = 0;
-        if (q == &self || !q->active || !IsWalkerAhead(self, *q, dir, k, d, d2)) continue;
-        if (!best || d2 < bestD) {
+        if (q == &self || !q->active) continue;
+        const int64_t vx = W(q->pos.x) - sx, vy = W(q->pos.y) - sy;
+        const int64_t d2 = vx * vx + vy * vy;
+        if (d2 >= reach2 || (best && d2 >= bestD)) continue;
+        const int64_t radii = (selfRadius + W(q->radius)) * kTownUnit;
+        const int64_t lateral = std::llabs(int64_t{dir.x} * vy - int64_t{dir.y} * vx);
+        const int64_t along = int64_t{dir.x} * vx + int64_t{dir.y} * vy;
+        if (lateral < radii && along > 0 && along < radii * k) {
             best = q;
             bestD = d2;
         }
@@ -440,18 +484,21 @@ bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t
     next = pos;
     if (placement != kPillar) {
         sheetData = EffectAnimeSheets(sheet);
-        if (sheetData && sheetData->surface && sheetData->table.RowCount() > 3) {
+        if (!sheetData || !sheetData->surface || sheetData->table.RowCount() <= 3) {
+            if (!g_noSheetLogged)
+                GetErrLog().Writef("city view: the town sheet %d is not loaded; its figures are drawn plain\n", sheet);
+            g_noSheetLogged = true;
+            sheetData = StandInSheet();
+        }
+        if (sheetData) {
             sprite = std::make_unique<CVexorSprite>();
             if (!sprite->Create(sheetData->surface, kTownSpritePriority, nullptr, kSpriteOpAlphaBlend)) {
                 sprite.reset();
+                sheetData = nullptr;
                 return false;
             }
             sprite->SetVisible(false);
             sprite->AddToCurrentScreen();
-        } else {
-            sheetData = nullptr;
-            if (!g_noSheetLogged) GetErrLog().Writef("city view: the town sheet %d is not loaded; figures walk unseen\n", sheet);
-            g_noSheetLogged = true;
         }
     }
     step = stepCopy = std::max(stepTime, 1);
@@ -955,6 +1002,7 @@ void TeardownTownLife() {
         if (p.active) p.Remove();
     for (CCitizenRoad& r : t.roads) r.Deactivate();
     for (CCitizenInterSection& j : t.junctions) j.Deactivate();
+    ReleaseStandInSheet();  // no figure shows it any more
     t.roadCount = 0;
     t.walkerCount = 0;
     t.city = -1;

@@ -211,8 +211,8 @@ public:
     // The screen place of the last sprite update.
     TownPoint screen;
     int32_t depth = 0;
-    // The figure's sprite over its sheet of the effect animations (none for pillars, and
-    // none while the sheets are not loaded: the figure then walks unseen).
+    // The figure's sprite over its sheet of the effect animations (none for pillars; a
+    // plain stand-in figure, logged once, while its sheet is not loaded).
     std::unique_ptr<CVexorSprite> sprite;
     const EffectAnimeSheet* sheetData = nullptr;
 

@@ -28,18 +28,49 @@ int32_t CityTownGround::CellHeight(int32_t cx, int32_t cy) const {
     return view_.Terrain().Height(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256));
 }
 
-TownPoint CityTownGround::CellScreen(int32_t cx, int32_t cy) const {
-    const battle::Vec2 p = view_.GetProjectionEntry(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256), 2, 1);
-    return {p.x, p.y};
+TownPoint CityTownGround::Offset(int32_t cx, int32_t cy) const {
+    if (offsets_.empty()) return {};
+    return offsets_[static_cast<std::size_t>(std::clamp(cx, 0, 256)) * 257 + static_cast<std::size_t>(std::clamp(cy, 0, 256))];
 }
 
-int32_t CityTownGround::CellDepth(int32_t cx, int32_t cy) const { return CellScreen(cx, cy).y; }
+TownPoint CityTownGround::CellScreen(int32_t cx, int32_t cy) const {
+    const battle::Vec2 p = view_.GetProjectionEntry(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256), 2, 1);
+    const TownPoint o = Offset(cx, cy);
+    return {p.x + o.x, p.y + o.y};
+}
+
+int32_t CityTownGround::CellDepth(int32_t cx, int32_t cy) const {
+    return view_.GetProjectionEntry(std::clamp(cx, 0, 256), std::clamp(cy, 0, 256), 2, 1).y;
+}
+
+void CityTownGround::SetCell(int32_t cx, int32_t cy, TownPoint screen, int32_t depth) {
+    (void)depth;  // the map's depth stays
+    if (cx < 0 || cy < 0 || cx > 256 || cy > 256) return;
+    if (offsets_.empty()) offsets_.assign(257 * 257, TownPoint{});
+    const battle::Vec2 p = view_.GetProjectionEntry(cx, cy, 2, 1);
+    offsets_[static_cast<std::size_t>(cx) * 257 + static_cast<std::size_t>(cy)] = {screen.x - p.x, screen.y - p.y};
+}
 
 TownPoint CityTownGround::WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const {
     (void)height;  // the projection carries the ground's height
     const battle::Vec2 p = view_.PlaceBattleMapPointFixed({world.x, world.y});
     depth = std::max(0, p.y);
-    return {p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
+    TownPoint at{p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
+    if (offsets_.empty()) return at;
+    // The four corners' offsets mixed by the point's place in its cell (64-bit products).
+    const int32_t x = std::clamp(world.x, 0, 256 * kTownCellUnits - 1), y = std::clamp(world.y, 0, 256 * kTownCellUnits - 1);
+    const int32_t cx = x / kTownCellUnits, cy = y / kTownCellUnits;
+    const int64_t fx = x % kTownCellUnits, fy = y % kTownCellUnits, c = kTownCellUnits;
+    const TownPoint o00 = Offset(cx, cy), o10 = Offset(cx + 1, cy), o01 = Offset(cx, cy + 1), o11 = Offset(cx + 1, cy + 1);
+    auto mix = [&](int64_t a, int64_t b, int64_t d, int64_t e) {
+        const int64_t top = a * (c - fx) + b * fx, bottom = d * (c - fx) + e * fx;
+        const int64_t v = top * (c - fy) + bottom * fy;
+        const int64_t cc = c * c;
+        return static_cast<int32_t>(v >= 0 ? (v + cc / 2) / cc : -((-v + cc / 2) / cc));
+    };
+    at.x += mix(o00.x, o10.x, o01.x, o11.x);
+    at.y += mix(o00.y, o10.y, o01.y, o11.y);
+    return at;
 }
 
 int32_t TownStateClass(bool hasType, int32_t state, bool special, int32_t workMonths) {

@@ -3,6 +3,8 @@
 // walker count and its facilities' states).
 #pragma once
 
+#include <vector>
+
 #include "strategy/screen/ambience/TownLife.h"
 
 class CGameData;
@@ -15,14 +17,22 @@ class CityTownGround : public ITownGround {
 public:
     explicit CityTownGround(const battle::MapView& view) : view_(view) {}
     int32_t CellHeight(int32_t cx, int32_t cy) const override;
+    // A cell corner's screen position as the town sees it: the map's, arched where the
+    // town shaped a bridge.
     TownPoint CellScreen(int32_t cx, int32_t cy) const override;
+    // The map's own depth: an arched bridge is drawn at the depth of the ground it spans.
     int32_t CellDepth(int32_t cx, int32_t cy) const override;
-    // The city view's projection belongs to its map; the town leaves it as it stands.
-    void SetCell(int32_t, int32_t, TownPoint, int32_t) override {}
+    // Bridge shaping: the corner's new screen position is kept by the town as an offset
+    // from the map's (the buildings and markers keep reading the map's projection).
+    void SetCell(int32_t cx, int32_t cy, TownPoint screen, int32_t depth) override;
+    // The map's position of a world point plus the arch of the cell it lies in (the
+    // shaped corners' offsets, mixed by the point's place in the cell); the map's depth.
     TownPoint WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const override;
 
 private:
+    TownPoint Offset(int32_t cx, int32_t cy) const;
     const battle::MapView& view_;
+    std::vector<TownPoint> offsets_;  // 257 x 257 (cx x 257 + cy), empty until a bridge is shaped
 };
 
 // The class of a facility for its residents: 2 work under way, 0 in use, 1 in use of the

@@ -264,7 +264,8 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
     // The town: its streets over this map, its walkers and the facilities' residents.
     townGround_ = std::make_unique<CityTownGround>(scene_->view);
     townFacts_ = std::make_unique<CityTownFacts>(db_, *this);
-    SetTownEnvironment(townGround_.get(), nullptr, townFacts_.get());
+    // The town arches its bridges on its own ground (the map keeps its projection).
+    SetTownEnvironment(townGround_.get(), townGround_.get(), townFacts_.get());
     if (!SetupTownLife(city, facilities_, slotCount_, allocator)) {
         GetErrLog().Write("city view: the town could not be set up\n");
         return 0;

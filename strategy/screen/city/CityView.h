@@ -152,6 +152,8 @@ public:
     // ---- the map and city ambience ----
     // The birds over the city (the flyers are the program's record, GetAmbientFlyers).
     const CBirdFlock& Birds() const { return birds_; }
+    // The ground the town stands on (null while the view is not set up).
+    const CityTownGround* TownGround() const { return townGround_.get(); }
     // ---- end of the map and city ambience ----
     // ---- the city selection map ----
     CCitySelectMap& SelectMap() { return selectMap_; }

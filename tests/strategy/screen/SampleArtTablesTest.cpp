@@ -198,4 +198,87 @@ TEST(EffectAnimeTable, DamagedTablesAreRefusedAndChangeNothing) {
     EXPECT_NE(ParseEffectAnimeTable(twice, out), FormatError::None);
 }
 
+// ---- the city view's townspeople ----
+// A frame table of four action rows by twelve facings: facing f's frames in column f.
+std::vector<uint8_t> FigureFrames() {
+    std::vector<std::vector<std::vector<restools::AnimeRecordFrame>>> rows(4, std::vector<std::vector<restools::AnimeRecordFrame>>(12));
+    for (int16_t r = 0; r < 4; ++r)
+        for (int16_t f = 0; f < 12; ++f)
+            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)] = {{150, static_cast<int16_t>(f * 18), static_cast<int16_t>(r * 28), 18, 28, 9, 26},
+                                                                             {300, static_cast<int16_t>(f * 18 + 9), static_cast<int16_t>(r * 28), 18, 28, 9, 26}};
+    return restools::BuildAnimeRecord(rows);
+}
+restools::EffectTableEntry SheetFrames(int32_t mode, int32_t sheet) {
+    restools::EffectTableEntry e{mode, 0, sheet, false, 0, FigureFrames()};
+    e.type = efxa::kSheetFramesEntry;
+    return e;
+}
+
+TEST(EffectAnimeTable, SheetFrameTablesAreReadBesideTheTracks) {
+    const std::vector<uint8_t> t = restools::BuildEffectAnimeTable(
+        {1599, -1, -1}, {{0, 42, 0, false, 2, Track()}, SheetFrames(0, 1), SheetFrames(0, 9), SheetFrames(2, 1)});
+    EffectTable out;
+    ASSERT_EQ(ParseEffectAnimeTable(t, out), FormatError::None);
+    ASSERT_EQ(out.tracks.size(), 1u) << "a frame table is no track";
+    EXPECT_EQ(out.tracks[0].kind, 42);
+    ASSERT_EQ(out.sheetFrames.size(), 3u);
+    const int32_t want[][2] = {{0, 1}, {0, 9}, {2, 1}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const EffectTableSheetFrames& f = out.sheetFrames[i];
+        EXPECT_EQ(f.mode, want[i][0]);
+        EXPECT_EQ(f.sheet, want[i][1]);
+        ASSERT_EQ(f.table.RowCount(), 4);
+        const std::span<const AnimeFrame> clip = f.table.Clip(3, 7);
+        ASSERT_EQ(clip.size(), 2u);
+        EXPECT_EQ(clip[1].endMs, 300u);
+        EXPECT_EQ(clip[1].source.x, 7 * 18 + 9);
+        EXPECT_EQ(clip[1].source.y, 3 * 28);
+        EXPECT_EQ(clip[0].hotSpot.y, 26);
+    }
+}
+
+TEST(EffectAnimeTable, DamagedFrameTableEntriesAreRefusedAndChangeNothing) {
+    // The entry at 28 is the track, the one at 44 the frame table.
+    const auto good = [] {
+        return restools::BuildEffectAnimeTable({1599, -1, -1}, {{0, 42, 0, false, 2, Track()}, SheetFrames(0, 3)});
+    };
+    struct Case {
+        const char* what;
+        std::size_t at;
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"an unknown entry type", 44 + 5, 2},   {"a track's unknown entry type", 28 + 5, 7},
+        {"a byte after the type", 44 + 6, 1},   {"the last byte of the entry word", 44 + 7, 1},
+        {"a frame table with a kind", 44 + 1, 5}, {"a frame table that loops", 44 + 3, 1},
+        {"a frame table with an operator", 44 + 4, 2}, {"a frame table of mode 3", 44, 3},
+    };
+    {
+        EffectTable out;
+        ASSERT_EQ(ParseEffectAnimeTable(good(), out), FormatError::None);
+    }
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = good();
+        b[c.at] = c.value;
+        EffectTable out;
+        out.sheetResources[2] = 77;
+        EXPECT_NE(ParseEffectAnimeTable(b, out), FormatError::None) << c.what;
+        EXPECT_EQ(out.sheetResources[2], 77) << c.what;
+        EXPECT_TRUE(out.tracks.empty() && out.sheetFrames.empty()) << c.what;
+    }
+    // Two frame tables for one sheet and mode; the same sheet in two modes is fine.
+    EffectTable out;
+    EXPECT_NE(ParseEffectAnimeTable(restools::BuildEffectAnimeTable({1599, -1, -1}, {SheetFrames(0, 3), SheetFrames(0, 3)}), out),
+              FormatError::None);
+    EXPECT_TRUE(out.sheetFrames.empty());
+    EXPECT_EQ(ParseEffectAnimeTable(restools::BuildEffectAnimeTable({1599, -1, 1599}, {SheetFrames(0, 3), SheetFrames(2, 3)}), out),
+              FormatError::None);
+    // A damaged frame record refuses the table.
+    std::vector<uint8_t> b = good();
+    const std::size_t record = b.size() - FigureFrames().size();
+    b[record] = 'X';
+    EXPECT_NE(ParseEffectAnimeTable(b, out), FormatError::None);
+}
+// ---- end of the city view's townspeople ----
+
 }  // namespace

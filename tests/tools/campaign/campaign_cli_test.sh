@@ -20,6 +20,11 @@
 #       vexorqz --spectate with a display (the headless video backend) shows the months
 #       on the force map: the same month lines as the --headless run, and a screenshot
 #       whose territories show the land and their realms (chosen pixels)
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> program-wars <vexorqz>
+#       the months 54 and 55 of seed 3 (marches and quick battles), resumed from a save of
+#       month 53 with other battles shown: the windowed program (the headless video
+#       backend) shows marches and the banner's intro, clashes and end, and logs the same
+#       months as the --headless program and the runner
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-load <vexorqz>
 #       vexorqz saves a game of computer forces after one month, a second run
 #       loads it and plays two more: the same months and the same save (apart
@@ -124,6 +129,40 @@ program-lines)
             { diff "$tmp/program$seed" "$tmp/runner$seed"; fail "seed $seed: the program and the runner logged other months"; }
     done
     cmp -s "$tmp/program5" "$tmp/program21" && fail "seeds 5 and 21 gave the same months"
+    ;;
+program-wars)
+    program=${4:-}
+    [ -x "$program" ] || fail "no program at $program"
+    mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+    go() {  # go <log copy> <arguments...>
+        local log=$1
+        shift
+        rm -f "$tmp/data/Vexor.log"
+        VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
+            "$program" --data "$tmp/data" "$@" >"$tmp/$log.out" 2>&1 || { cat "$tmp/$log.out"; fail "the run $log failed"; }
+        cp "$tmp/data/Vexor.log" "$tmp/$log.log"
+    }
+    go first --headless --spectate --seed 3 --months 53 --save 1
+    # Other battles shown: the word at byte 244 of the system record (after the file's
+    # 16-byte header) becomes 2, as the configuration dialog sets it.
+    sys="$tmp/docs/Marbledun/Vexor/SAVEDATAQZ/sdataQZ.vxr"
+    [ -f "$sys" ] || fail "no system record at $sys"
+    printf '\x02' | dd of="$sys" bs=1 seek=260 conv=notrunc 2>/dev/null
+    VEXOR_HEADLESS=1 go windowed --load 1 --months 2
+    go headless --headless --load 1 --months 2
+    months() { grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$1"; }
+    months "$tmp/windowed.log" >"$tmp/w"
+    months "$tmp/headless.log" >"$tmp/h"
+    [ "$(wc -l <"$tmp/h")" -eq 2 ] || { cat "$tmp/h"; fail "not two months from the headless run"; }
+    cmp -s "$tmp/w" "$tmp/h" || { diff "$tmp/w" "$tmp/h"; fail "the window's marches and banners changed the months"; }
+    "$exe" --months 55 --seed 3 --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the runner failed"; }
+    grep -P '^month 5[34] ' "$tmp/r.out" >"$tmp/r"
+    cmp -s "$tmp/r" "$tmp/h" || { diff "$tmp/r" "$tmp/h"; fail "the program and the runner logged other months"; }
+    shown=$(grep -o -P 'ambience: .*' "$tmp/windowed.log")
+    echo "$shown"
+    echo "$shown" | grep -q -P '^ambience: [1-9]\d* marches and [1-9]\d* quick battles shown \(banner frames: [1-9]\d* intro, [1-9]\d* clash, [1-9]\d* end\)$' ||
+        fail "the window did not show marches and banner frames: $shown"
+    grep -q 'ambience:' "$tmp/headless.log" && fail "the headless run showed the wars"
     ;;
 program-load)
     program=${4:-}

@@ -13,6 +13,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "engine/InputStream.h"
 #include "tools/resources/city/CityMapPictures.h"
+#include "strategy/screen/ambience/TownLayouts.h"
 #include "tools/world/CityMaps.h"
 
 namespace {
@@ -313,5 +314,43 @@ TEST(CityPictures, SizesSharingAndTheBudget) {
         EXPECT_NE(pixel(r.x + r.w / 2, r.y + r.h - 8) >> 11, pixel(r.x + r.w / 2, r.y + 4) >> 11);
     }
 }
+
+// ---- the city view's town: its streets ----
+// Every road of every layout shows as a street on its design's picture: at the middle of
+// the road and half-way to either end (where the design has open ground there), the
+// picture shows the street's pale earth, not the field or yard around it, nor a house or a
+// tree drawn over it.
+TEST(CityPictures, EveryLayoutsRoadsAreDrawnAsStreets) {
+    const auto pictures = restools::MakeCityMapPictures();
+    int32_t checked = 0;
+    for (int32_t k = 0; k < world::kCityLayoutCount; ++k) {
+        const world::CityMapDesign d = world::MakeCityDesign(world::CityDesignOfLayout(k));
+        const restools::Bytes& base = *pictures.at(world::kCityBaseFirst + k);
+        const TownLayout* layout = GetTownLayout(k);
+        ASSERT_NE(layout, nullptr);
+        for (const TownRoadRecord& r : layout->roads) {
+            const TownJunctionRecord& a = layout->junctions[static_cast<std::size_t>(r.first)];
+            const TownJunctionRecord& b = layout->junctions[static_cast<std::size_t>(r.second)];
+            for (double t : {0.25, 0.5, 0.75}) {
+                const double cx = (a.x + t * (b.x - a.x)) / kTownCellUnits, cy = (a.y + t * (b.y - a.y)) / kTownCellUnits;
+                const int32_t px = static_cast<int32_t>(15 * (cx - 64)), py = static_cast<int32_t>(11.25 * (cy - 64));
+                if (px < 0 || py < 0 || px >= 1920 || py >= 1440) continue;
+                const world::CityGround g = world::CityGroundAt(d, px, py);
+                if (g != world::CityGround::Field) continue;
+                // The gate houses stand over the streets that pass their gates.
+                bool nearGate = false;
+                for (const world::CityRect& gate : d.gates)
+                    nearGate |= world::CityRect{gate.x - 42, gate.y - 42, gate.w + 84, gate.h + 84}.Contains(px, py);
+                if (nearGate) continue;
+                const std::size_t i = (static_cast<std::size_t>(py) * 1920 + static_cast<std::size_t>(px)) * 2;
+                const uint16_t p = static_cast<uint16_t>(base[i] | base[i + 1] << 8);
+                EXPECT_GE(p >> 11, 24u) << "layout " << k << " road " << r.first << "-" << r.second << " at " << px << "," << py;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+// ---- end of the city view's town: its streets ----
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST(CityViewEffects, TheEffectTablePlaysTheBuildingsKindsOnTheirSheet) {
         kinds.insert(t.kind);
         for (int32_t k : restools::kCityEffectKinds)
             if (t.kind == k) {
-                EXPECT_EQ(t.sheet, 1) << k;
+                EXPECT_EQ(t.sheet, efxa::kTownFirstSheet + efxa::kTownSheetCount) << k << ": after the town's sheets";
                 EXPECT_EQ(t.loop, k != 41) << "kind " << k << ": the completion plays once, the rest while they last";
                 EXPECT_FALSE(t.frames.empty());
             }

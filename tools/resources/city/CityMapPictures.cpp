@@ -7,6 +7,7 @@
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattlefieldPictures.h"
 #include "tools/resources/battle/MarkerArchives.h"
+#include "strategy/screen/ambience/TownLayouts.h"
 #include "tools/resources/city/CityViewPictures.h"
 
 namespace restools {
@@ -193,7 +194,7 @@ uint32_t GroundColour(const world::CityMapDesign& d, CityGround g, int32_t x, in
             return joint ? Argb(255, 96, 92, 86) : Shade(Argb(255, 168, 162, 150), 256 + grain);
         }
         case CityGround::Gate: return (x + y) % 6 == 0 ? kInk : Shade(Argb(255, 110, 70, 40), 256 + grain);
-        case CityGround::Road: return Shade(Argb(255, 196, 178, 140), 256 + grain / 2);
+        case CityGround::Road: return Shade(Argb(255, 212, 198, 162), 256 + grain / 2);  // paler than the plots
         case CityGround::Site: return Shade(Argb(255, 186, 160, 118), 256 + grain / 2);
         case CityGround::Wood: return Shade(Argb(255, 52, 90, 48), 256 + grain * 2);
         default: break;
@@ -220,6 +221,48 @@ void Tree(Image& img, int32_t x, int32_t y, uint32_t n) {
     Ellipse(img, x + 4, y + 5, r, r * 0.8, Argb(90, 0, 0, 0));
     Ellipse(img, x, y, r, r, Argb(255, 40, 76, 40));
     Ellipse(img, x - r / 3, y - r / 3, r / 2, r / 2, Argb(255, 70, 116, 60));
+}
+
+// The town's streets of a design: the roads of every layout drawn on it, each as wide as
+// the band its walkers keep to (its width on both sides of its axis), marked as road in
+// the picture's ground (planks where a road crosses the water, a gate where it passes the
+// wall). The building sites keep their plots.
+void MarkTownStreets(const world::CityMapDesign& d, std::vector<CityGround>& ground) {
+    const int32_t W = world::kCityPictureWidth, H = world::kCityPictureHeight;
+    // Picture pixel <-> cell: x = 15 (cx - 64), y = 45 (cy - 64) / 4.
+    const auto cellX = [](double px) { return px / 15.0 + world::kCityFirstCell; };
+    const auto cellY = [](double py) { return py * 4.0 / 45.0 + world::kCityFirstCell; };
+    for (int32_t k = 0; k < world::kCityLayoutCount; ++k) {
+        if (world::CityDesignOfLayout(k) != d.design) continue;
+        const TownLayout* layout = GetTownLayout(k);
+        if (!layout) continue;
+        for (const TownRoadRecord& r : layout->roads) {
+            if (r.first < 0 || r.second < 0 || static_cast<std::size_t>(r.first) >= layout->junctions.size() ||
+                static_cast<std::size_t>(r.second) >= layout->junctions.size())
+                continue;
+            const TownJunctionRecord& a = layout->junctions[static_cast<std::size_t>(r.first)];
+            const TownJunctionRecord& b = layout->junctions[static_cast<std::size_t>(r.second)];
+            // In cells.
+            const double ax = a.x / double(kTownCellUnits), ay = a.y / double(kTownCellUnits);
+            const double bx = b.x / double(kTownCellUnits), by = b.y / double(kTownCellUnits);
+            const double half = r.width / 50.0;
+            const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+            const int32_t x0 = std::max(0, static_cast<int32_t>(15 * (std::min(ax, bx) - half - world::kCityFirstCell)) - 2);
+            const int32_t x1 = std::min(W - 1, static_cast<int32_t>(15 * (std::max(ax, bx) + half - world::kCityFirstCell)) + 2);
+            const int32_t y0 = std::max(0, static_cast<int32_t>(11.25 * (std::min(ay, by) - half - world::kCityFirstCell)) - 2);
+            const int32_t y1 = std::min(H - 1, static_cast<int32_t>(11.25 * (std::max(ay, by) + half - world::kCityFirstCell)) + 2);
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t x = x0; x <= x1; ++x) {
+                    const double px = cellX(x + 0.5) - ax, py = cellY(y + 0.5) - ay;
+                    const double t = len2 > 0 ? std::clamp((px * vx + py * vy) / len2, 0.0, 1.0) : 0.0;
+                    const double ex = px - t * vx, ey = py - t * vy;
+                    if (ex * ex + ey * ey > half * half) continue;
+                    CityGround& g = ground[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)];
+                    if (g == CityGround::Site || g == CityGround::Road || g == CityGround::Bridge || g == CityGround::Gate) continue;
+                    g = g == CityGround::Water ? CityGround::Bridge : g == CityGround::Wall ? CityGround::Gate : CityGround::Road;
+                }
+        }
+    }
 }
 
 }  // namespace
@@ -283,8 +326,15 @@ std::vector<uint16_t> DrawCityBasePicture(const world::CityMapDesign& d) {
             const double river = across ? std::abs(y - middle[static_cast<std::size_t>(x)]) : std::abs(x - middle[static_cast<std::size_t>(y)]);
             const CityGround g = world::CityGroundAt(d, x, y, river);
             ground[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)] = g;
+        }
+    MarkTownStreets(d, ground);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
             const bool inside = x > d.wall.x && x < d.wall.x + d.wall.w && y > d.wall.y && y < d.wall.y + d.wall.h;
-            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = GroundColour(d, g, x, y, inside, river);
+            const double river = across ? std::abs(y - middle[static_cast<std::size_t>(x)]) : std::abs(x - middle[static_cast<std::size_t>(y)]);
+            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) =
+                GroundColour(d, ground[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)], x, y,
+                             inside, river);
         }
     auto at = [&](int32_t x, int32_t y) {
         return x < 0 || y < 0 || x >= W || y >= H ? CityGround::Field
@@ -312,13 +362,20 @@ std::vector<uint16_t> DrawCityBasePicture(const world::CityMapDesign& d) {
         for (int32_t x = d.wall.x + 24; x < d.wall.x + d.wall.w - 50; x += 52) {
             const int32_t hx = x + static_cast<int32_t>(Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 21) % 9);
             bool clear = true;
-            for (int32_t yy = y - 4; yy <= y + 30 && clear; yy += 6)
-                for (int32_t xx = hx - 4; xx <= hx + 50 && clear; xx += 6) clear = at(xx, yy) == CityGround::Field;
+            // Every pixel of the house and its shadow on open yard (no street under it).
+            for (int32_t yy = y - 4; yy <= y + 30 && clear; ++yy)
+                for (int32_t xx = hx - 4; xx <= hx + 50 && clear; ++xx) clear = at(xx, yy) == CityGround::Field;
             if (clear && Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 23) < 200) House(img, hx, y, 31u + static_cast<uint32_t>(d.design));
         }
     for (int32_t y = 8; y < H; y += 22)
         for (int32_t x = 8 + (y / 22 % 2) * 11; x < W; x += 22)
-            if (at(x, y) == CityGround::Wood) Tree(img, x, y, Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 17));
+            if (at(x, y) == CityGround::Wood) {
+                // No crown or shadow over a street.
+                bool clear = true;
+                for (int32_t yy = y - 16; yy <= y + 20 && clear; yy += 2)
+                    for (int32_t xx = x - 16; xx <= x + 20 && clear; xx += 2) clear = at(xx, yy) != CityGround::Road;
+                if (clear) Tree(img, x, y, Noise(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 17));
+            }
     // Gate houses: a roof over each gate.
     for (const world::CityRect& g : d.gates) {
         const bool across = g.w > g.h;

@@ -33,7 +33,8 @@ Image CityBuildingDepth(const Image& picture);
 // Archive 1204: the 40 pictures, then their 40 depth images.
 Bytes MakeCityBuildingArchive();
 
-// A design's base picture, RGB565 row by row.
+// A design's base picture, RGB565 row by row, with the town's streets of every layout that
+// shares the design (the street tables' roads, as wide as their walkers' bands).
 std::vector<uint16_t> DrawCityBasePicture(const world::CityMapDesign& design);
 
 // Every city picture resource: base and depth pictures of the 20 layouts (the layouts of

@@ -12,6 +12,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/sprite/Sprite.h"
 #include "platform/Clock.h"
@@ -792,5 +793,68 @@ TEST_F(TownLifeTest, FiguresShowTheirSheetsFrameAtTheirScreenPlaceAndLeaveWithTh
         for (CCitizenBaseObj& o : pool) EXPECT_EQ(o.sprite, nullptr);
     ShutdownEffectAnimeManager();
 }
+
+// ---- the town's sheets in the sample data ----
+TEST_F(TownLifeTest, FiguresPlayTheirKindsSheetsOfTheSampleDataAndArePlainWithoutThem) {
+    CResourceEffectAnimeSource source{kEffectAnimeTableResource};
+    ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+    facts.layout = 19;
+    facts.walkers = 70;
+    facts.facilities.assign(1, FakeFacility{{120, 120}, 4, 0, 0});
+    ASSERT_TRUE(SetupTownLife(2, Facilities(1), 1, &zngl::GetDefaultAllocator()));
+    Frames(3);
+    // Kind k's sheets: merchants 1 or 2, craftsmen 3, farmers 4, travellers 5, soldiers 6 or
+    // 7, officials 8 or 9.
+    const std::set<int32_t> kindSheets[kTownWalkerKinds] = {{1, 2}, {3}, {4}, {5}, {6, 7}, {8, 9}};
+    TownLife& t = GetTownLife();
+    std::set<int32_t> kindsSeen;
+    int32_t residents = 0;
+    for (auto& pool : t.walkers)
+        for (CCitizenBaseObj& o : pool) {
+            if (!o.active) continue;
+            kindsSeen.insert(o.kind);
+            EXPECT_TRUE(kindSheets[static_cast<std::size_t>(o.kind)].count(o.sheet)) << "kind " << o.kind << " sheet " << o.sheet;
+            ASSERT_NE(o.sprite, nullptr);
+            ASSERT_NE(EffectAnimeSheets(o.sheet), nullptr);
+            EXPECT_EQ(o.sheetData, EffectAnimeSheets(o.sheet));
+            EXPECT_EQ(o.sprite->ContentSurface(), EffectAnimeSheets(o.sheet)->surface);
+            // The facing's band of the sheet; the walk in the left half, the work in the right.
+            const VxRect src = o.sprite->SourceRect();
+            EXPECT_EQ(src.w, 18);
+            EXPECT_EQ(src.h, 28);
+            EXPECT_EQ(src.y, o.facing * 28);
+            if (o.action == 3) {
+                ++residents;
+                EXPECT_GE(src.x, 72);
+            } else {
+                EXPECT_LT(src.x, 72);
+            }
+            EXPECT_TRUE(o.sprite->IsVisible());
+        }
+    EXPECT_EQ(kindsSeen.size(), 6u) << "every walker kind walks";
+    EXPECT_EQ(residents, 2) << "the kind-0 facility's two residents at work";
+    TeardownTownLife();
+    ShutdownEffectAnimeManager();
+    // Without the sheets every figure is the plain stand-in, and still leaves with its sprite.
+    ASSERT_EQ(EffectAnimeSheets(1), nullptr);
+    ASSERT_TRUE(SetupTownLife(2, Facilities(1), 1, &zngl::GetDefaultAllocator()));
+    Frames(3);
+    int32_t plain = 0;
+    for (auto& pool : t.walkers)
+        for (CCitizenBaseObj& o : pool) {
+            if (!o.active) continue;
+            ASSERT_NE(o.sprite, nullptr);
+            const VxRect src = o.sprite->SourceRect();
+            EXPECT_EQ(src.w, 8);
+            EXPECT_EQ(src.h, 16);
+            EXPECT_TRUE(o.sprite->IsVisible());
+            ++plain;
+        }
+    EXPECT_GT(plain, 50);
+    TeardownTownLife();
+    for (auto& pool : t.walkers)
+        for (CCitizenBaseObj& o : pool) EXPECT_EQ(o.sprite, nullptr);
+}
+// ---- end of the town's sheets in the sample data ----
 
 }  // namespace

@@ -717,6 +717,58 @@ TEST_F(CityViewTest, TheViewPeoplesItsStreetsAndItsFacilitiesAndEmptiesThemOnRel
     EXPECT_EQ(GetTownLife().city, -1);
     for (int32_t k = 0; k < kTownKinds; ++k) EXPECT_EQ(ActiveTownFigures(k), 0) << k;
 }
+// One bridge along x over cells 100-104 of row 100, height 8: the quarter wave gives the
+// corners t = 0-4 the arches 0, 3, 8, 3 and 0 (8 s s / 65536 with s = 0, 181, 256, 181, 0).
+TEST_F(CityViewTest, TheTownArchesABridgeOnTheMapsGroundWithoutMovingTheMap) {
+    CTacDomainCity& v = OpenView();
+    const battle::MapView& map = v.Scene()->view;
+    CityTownGround ground(map);
+    const TownBridgeRecord bridge[] = {{100, 100, 104, 100, 100, 100, 104, 100, 8}};
+    const TownLayout layout{{}, {}, {}, bridge};
+    const battle::Vec2 a = map.GetProjectionEntry(100, 100, 2, 1), b = map.GetProjectionEntry(104, 100, 2, 1);
+    std::vector<battle::Vec2> before;
+    for (int32_t t = 0; t <= 4; ++t) before.push_back(map.GetProjectionEntry(100 + t, 100, 2, 1));
+    int32_t depthBefore = 0;
+    const TownPoint mid{102 * kTownCellUnits, 100 * kTownCellUnits + kTownCellUnits / 2};
+    const TownPoint midBefore = ground.WorldToScreen(mid, 0, depthBefore);
+    ShapeTownBridges(layout, ground);
+    const int32_t arch[] = {0, 3, 8, 3, 0};
+    for (int32_t t = 0; t <= 4; ++t) {
+        const TownPoint p = ground.CellScreen(100 + t, 100);
+        EXPECT_EQ(p.x, a.x + (b.x - a.x) * t / 4) << t;
+        EXPECT_EQ(p.y, a.y + (b.y - a.y) * t / 4 - arch[t]) << t;
+        EXPECT_EQ(ground.CellDepth(100 + t, 100), before[static_cast<std::size_t>(t)].y) << "the depth is the map's";
+        const battle::Vec2 m = map.GetProjectionEntry(100 + t, 100, 2, 1);
+        EXPECT_EQ(m.x, before[static_cast<std::size_t>(t)].x) << "the map's own projection stays";
+        EXPECT_EQ(m.y, before[static_cast<std::size_t>(t)].y) << "the map's own projection stays";
+    }
+    // A walker half-way down the bridge's middle cell column stands half the arch higher
+    // (its cell's upper corners are arched by 8, the lower ones not), at the map's depth.
+    int32_t depth = 0;
+    const TownPoint on = ground.WorldToScreen(mid, 0, depth);
+    EXPECT_EQ(on.x, midBefore.x);
+    EXPECT_EQ(on.y, midBefore.y - 4);
+    EXPECT_EQ(depth, depthBefore);
+    // Off the bridge nothing moves.
+    const TownPoint far{150 * kTownCellUnits, 150 * kTownCellUnits};
+    int32_t d0 = 0;
+    const battle::Vec2 plain = map.PlaceBattleMapPointFixed({far.x, far.y});
+    EXPECT_EQ(ground.WorldToScreen(far, 0, d0).y, plain.y + map.scrollOffset.y);
+}
+
+// The view gives the town its own ground as the shaper: a bridge of the city's layout is
+// arched where the town sees it, while the map keeps its projection.
+TEST_F(CityViewTest, TheViewsTownArchesTheBridgesOfItsLayout) {
+    view.reset();
+    city = 4;  // layout 0, whose bridges include one along y over cells 84-88 of column 74, height 3
+    ASSERT_EQ(cityview::CityLayoutOf(city), 0);
+    cityfixture::AddCityLayout(resources, 0);
+    CTacDomainCity& v = OpenView();
+    ASSERT_NE(v.TownGround(), nullptr);
+    const battle::MapView& map = v.Scene()->view;
+    EXPECT_LT(v.TownGround()->CellScreen(74, 86).y, map.GetProjectionEntry(74, 86, 2, 1).y) << "arched";
+    EXPECT_EQ(v.TownGround()->CellScreen(150, 150).y, map.GetProjectionEntry(150, 150, 2, 1).y) << "no bridge";
+}
 // ---- end of the map and city ambience: the town ----
 
 }  // namespace
