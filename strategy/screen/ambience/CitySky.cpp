@@ -199,7 +199,7 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         GetErrLog().Writef("city view: the flyer pictures %d and %d could not be read\n", kFlyerImage, kFlyerShadowImage);
         g_flyerPicturesLogged = true;
     }
-    last_ = platform::NowMs();
+    const uint32_t now = platform::NowMs();
     setUp_ = true;
     for (int32_t i = 0; i < kFlyerCount; ++i) {
         flyers_[static_cast<std::size_t>(i)] = Flyer{};
@@ -215,11 +215,12 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
             sprite->AddToCurrentScreen();
         }
     }
-    // Mid-flight from the first frame.
-    for (int32_t k = 0; k < 500; ++k) {
-        last_ = platform::NowMs() - kSkyStepLimitMs;
-        Update();
-    }
+    // Mid-flight from the first frame: the flyers live through the 500 steps of 500 ms
+    // before now on their own clock, each step at its own time, so that every step makes
+    // draws of its own; the last step is at now.
+    for (uint32_t k = 0; k < kFlyerWarmUpSteps; ++k)
+        StepAll(kSkyStepLimitMs, now - (kFlyerWarmUpSteps - 1 - k) * kSkyStepLimitMs);
+    last_ = now;
     return true;
 }
 

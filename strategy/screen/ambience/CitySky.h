@@ -102,6 +102,7 @@ inline constexpr uint32_t kFlyerColour = 0x1AFFFFFFu, kFlyerShadowColour = 0x1E0
 inline constexpr int32_t kFlyerFadeMs = 2000;
 inline constexpr uint32_t kFlyerGapMs = 10000;  // no launch within this of the last one
 inline constexpr uint32_t kSkyStepLimitMs = 500;
+inline constexpr uint32_t kFlyerWarmUpSteps = 500;  // steps of the set-up, 500 ms each
 
 class CAmbientFlyers {
 public:
@@ -120,7 +121,8 @@ public:
     CAmbientFlyers& operator=(const CAmbientFlyers&) = delete;
 
     // Copies the flyer and shadow pictures of set 151 into surfaces of their own, binds
-    // the 32 sprites and runs 500 steps of 500 ms so that the flyers start in mid-flight.
+    // the 32 sprites and runs the 500 steps of 500 ms that end at the present time (each
+    // step keyed by its own time), so that the flyers start in mid-flight.
     // False without an allocator; missing pictures are logged and the flyers fly unseen.
     bool Setup(zngl::IMemoryAllocator* allocator);
     // One frame (the time since the last, at most 500 ms).

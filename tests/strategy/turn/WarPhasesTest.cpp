@@ -460,6 +460,58 @@ TEST_F(WarPhasesTest, TheProgramsBannerShownOrHurriedLeavesTheWarAsItWas) {
     }
     EXPECT_GT(shown.frames[1], hurried.frames[1]) << "hurried, the battle gives fewer clash frames";
 }
+
+// In spectator mode the setting of other battles chooses only the kind of battle a war is:
+// "ask to watch" fights it as a full battle, the two other values resolve it quickly (a
+// quick battle doubles every damage and lets no unit recoil). Nothing else of the war
+// depends on it: the two quick values give one result, and a war whose battle is made the
+// other kind gives what the other setting gives. So the months of a spectator run differ by
+// the setting exactly where a war is fought, and are equal for the two quick values.
+namespace {
+WarBattleRunner g_driverRunner = nullptr;
+int32_t g_forcedQuick = -1;  // the kind the recording runner imposes (-1: as asked)
+std::vector<int32_t> g_askedQuick;
+int32_t KindRecordingRunner(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                            const WarBattleArgs& args) {
+    g_askedQuick.push_back(args.quick);
+    WarBattleArgs run = args;
+    if (g_forcedQuick >= 0) run.quick = g_forcedQuick;
+    return g_driverRunner(db, setup, slots, run);
+}
+}  // namespace
+
+TEST_F(WarPhasesTest, InSpectatorModeTheOtherBattlesSettingChoosesOnlyQuickOrFullBattles) {
+    g_driverRunner = SetWarBattleRunner(&KindRecordingRunner);
+    ASSERT_NE(g_driverRunner, nullptr);
+    SetSpectatorMode(true);
+    auto fight = [&](int32_t option, int32_t forced) {
+        Rebuild();
+        SetSystemOption(SysOption::OtherBattles, option);
+        g_forcedQuick = forced;
+        g_askedQuick.clear();
+        FightSecondPhase();
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << option;
+        EXPECT_EQ(g_askedQuick.size(), 1u) << option;
+        return SaveBlocks();
+    };
+    const struct {
+        int32_t option;
+        int32_t quick;  // the kind the war phase asks for
+    } kinds[] = {{0, 0}, {1, 1}, {2, 1}};
+    std::map<int32_t, std::vector<std::vector<uint8_t>>> asAsked;
+    for (const auto& k : kinds) {
+        asAsked[k.option] = fight(k.option, -1);
+        ASSERT_EQ(g_askedQuick.size(), 1u);
+        EXPECT_EQ(g_askedQuick[0], k.quick) << "option " << k.option;
+    }
+    EXPECT_EQ(DifferingBlocks(asAsked[1], asAsked[2]), "") << "the two quick settings";
+    EXPECT_NE(asAsked[0], asAsked[2]) << "a full battle and a quick one end apart on this war";
+    // The other kind of battle under each setting gives what the other setting gives.
+    EXPECT_EQ(DifferingBlocks(fight(0, 1), asAsked[2]), "") << "watched setting, quick battle";
+    EXPECT_EQ(DifferingBlocks(fight(2, 0), asAsked[0]), "") << "quick setting, full battle";
+    g_forcedQuick = -1;
+    SetWarBattleRunner(g_driverRunner);
+}
 // ---- end of the map and city ambience ----
 
 // A battle the computer runs (mode 2) changes the records alike whether the

@@ -24,7 +24,8 @@
 #       the months 54 and 55 of seed 3 (marches and quick battles), resumed from a save of
 #       month 53 with other battles shown: the windowed program (the headless video
 #       backend) shows marches and the banner's intro, clashes and end, and logs the same
-#       months as the --headless program and the runner
+#       months as the --headless program and the runner, and as the --headless program
+#       with the setting's other quick value
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-load <vexorqz>
 #       vexorqz saves a game of computer forces after one month, a second run
 #       loads it and plays two more: the same months and the same save (apart
@@ -155,6 +156,13 @@ program-wars)
     months "$tmp/headless.log" >"$tmp/h"
     [ "$(wc -l <"$tmp/h")" -eq 2 ] || { cat "$tmp/h"; fail "not two months from the headless run"; }
     cmp -s "$tmp/w" "$tmp/h" || { diff "$tmp/w" "$tmp/h"; fail "the window's marches and banners changed the months"; }
+    # The setting's other quick value (ask for delegated corps only: a spectator has none)
+    # resolves the same wars quickly too, and gives the same months. Only "ask to watch"
+    # makes a spectator's wars full battles, whose results differ from quick ones.
+    printf '\x01' | dd of="$sys" bs=1 seek=260 conv=notrunc 2>/dev/null
+    go delegated --headless --load 1 --months 2
+    months "$tmp/delegated.log" >"$tmp/d"
+    cmp -s "$tmp/d" "$tmp/h" || { diff "$tmp/d" "$tmp/h"; fail "the two quick values of the setting gave other months"; }
     "$exe" --months 55 --seed 3 --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the runner failed"; }
     grep -P '^month 5[34] ' "$tmp/r.out" >"$tmp/r"
     cmp -s "$tmp/r" "$tmp/h" || { diff "$tmp/r" "$tmp/h"; fail "the program and the runner logged other months"; }

@@ -198,6 +198,36 @@ TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
     flyers.Teardown();
 }
 
+// Whatever the time of the set-up, the sky opens with flyers on their way: the set-up lives
+// through the four minutes before it, a step at a time, each step drawing at its own time.
+TEST_F(CitySkyTest, WhateverTheSetUpTimeTheFlyersStartInMidFlight) {
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    const uint32_t times[] = {0u, 1u, 10000u, 123457u, 999999u, 3000000u, 0x7FFFFFFFu, 0xFFFFF000u};
+    for (uint32_t t : times) {
+        platform::SetVirtualClock(t);
+        ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+        int32_t flying = 0, drifting = 0;
+        for (int i = 0; i < kFlyerCount; ++i) {
+            const CAmbientFlyers::Flyer& f = flyers.FlyerAt(i);
+            flying += f.state != CAmbientFlyers::kIdle;
+            drifting += f.state == CAmbientFlyers::kDrifting || f.state == CAmbientFlyers::kLeaving;
+            EXPECT_EQ(flyers.FlyerSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle) << t << " flyer " << i;
+        }
+        EXPECT_GE(flying, 2) << "set-up at " << t;
+        EXPECT_GE(drifting, 1) << "set-up at " << t << ": some flyer has faded in long ago";
+        // The launch gap holds across the set-up: the last launch was at most its 250 s ago.
+        EXPECT_LT(flyers.SinceLaunch(), kFlyerWarmUpSteps * kSkyStepLimitMs) << t;
+        // The same time gives the same sky.
+        std::vector<int32_t> first;
+        for (int i = 0; i < kFlyerCount; ++i) first.insert(first.end(), {flyers.FlyerAt(i).state, flyers.FlyerAt(i).x, flyers.FlyerAt(i).y});
+        ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
+        std::vector<int32_t> second;
+        for (int i = 0; i < kFlyerCount; ++i) second.insert(second.end(), {flyers.FlyerAt(i).state, flyers.FlyerAt(i).x, flyers.FlyerAt(i).y});
+        EXPECT_EQ(first, second) << t;
+        flyers.Teardown();
+    }
+}
+
 TEST_F(CitySkyTest, LaunchesComeTenSecondsApartAndFadeThroughTheirStates) {
     CAmbientFlyers& flyers = GetAmbientFlyers();
     ASSERT_TRUE(flyers.Setup(&zngl::GetDefaultAllocator()));
