@@ -334,6 +334,23 @@ bool CVexorDisplayManager::DrawnAfterDimming(const CVexorSprite& sprite) const {
     return sprite.Priority() > underDimSprite_->Priority();
 }
 
+CVexorDisplayManager::KeptPictureKey CVexorDisplayManager::KeyBelow(std::size_t end) const {
+    KeptPictureKey out;
+    uint64_t& key = out.key;
+    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(background_);
+    for (std::size_t j = 0; j < end; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        if (f.sprite->WritesDepth()) out.writesDepth = true;
+        mix(reinterpret_cast<uintptr_t>(f.sprite));
+        mix(reinterpret_cast<uintptr_t>(f.surface));
+        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
+        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
+        if (f.surface && !(f.surface->flags & kSurfaceShown)) out.surfacesChanged = true;
+    }
+    return out;
+}
+
 void CVexorDisplayManager::FindDimming() {
     underDimIndex_ = -1;
     std::size_t dim = frameSprites_.size();
@@ -345,20 +362,11 @@ void CVexorDisplayManager::FindDimming() {
         }
     bool usable = dim < frameSprites_.size() && SameRect(IntersectRect(frameSprites_[dim].covered, Bounds()), Bounds());
     // The kept picture: the sprites under the dimming, their places and surfaces, the clear colour.
-    uint64_t key = 1469598103934665603ull;
-    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-    mix(background_);
-    bool surfacesChanged = false;
-    for (std::size_t j = 0; usable && j < dim; ++j) {
-        const FrameSprite& f = frameSprites_[j];
-        // The depth a sprite writes is not kept: such a sprite is drawn the usual way every frame.
-        if (f.sprite->WritesDepth()) usable = false;
-        mix(reinterpret_cast<uintptr_t>(f.sprite));
-        mix(reinterpret_cast<uintptr_t>(f.surface));
-        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
-        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
-        if (f.surface && !(f.surface->flags & kSurfaceShown)) surfacesChanged = true;
-    }
+    // The depth a sprite writes is not kept: such a sprite is drawn the usual way every frame.
+    const KeptPictureKey under = KeyBelow(usable ? dim : 0);
+    usable = usable && !under.writesDepth;
+    const uint64_t key = under.key;
+    const bool surfacesChanged = under.surfacesChanged;
     const CVexorColourSprite* sprite = usable ? effect : nullptr;
     if (!usable || sprite != underDimSprite_ || key != underDimKey_ || surfacesChanged) underDimValid_ = false;
     underDimSprite_ = sprite;
@@ -443,25 +451,14 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptValid_ = false;
         return;
     }
-    uint64_t key = 1469598103934665603ull;
-    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-    mix(background_);
-    bool surfacesChanged = false;
-    for (std::size_t j = 0; j < first; ++j) {
-        const FrameSprite& f = frameSprites_[j];
-        // The depth a sprite writes is not kept: under such a sprite nothing is kept.
-        if (f.sprite->WritesDepth()) {
-            keptValid_ = false;
-            return;
-        }
-        mix(reinterpret_cast<uintptr_t>(f.sprite));
-        mix(reinterpret_cast<uintptr_t>(f.surface));
-        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
-        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
-        if (f.surface && !(f.surface->flags & kSurfaceShown)) surfacesChanged = true;
+    // The depth a sprite writes is not kept: under such a sprite nothing is kept.
+    const KeptPictureKey under = KeyBelow(first);
+    if (under.writesDepth) {
+        keptValid_ = false;
+        return;
     }
-    const bool still = !touched && !surfacesChanged && key == keptKey_;
-    keptKey_ = key;
+    const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
+    keptKey_ = under.key;
     if (!still) {
         keptValid_ = false;
         return;

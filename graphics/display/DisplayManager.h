@@ -208,6 +208,15 @@ private:
     // from frame to frame), a frame copies it instead of drawing them again.
     // The sprite is drawn after the kept dimming (or is it): its change leaves the kept picture.
     bool DrawnAfterDimming(const CVexorSprite& sprite) const;
+    // What a kept picture of the frame sprites before `end` depends on: the sprites, their
+    // places and surfaces and the clear colour; whether a surface of them changed since shown
+    // and whether one of them writes depth.
+    struct KeptPictureKey {
+        uint64_t key = 1469598103934665603ull;
+        bool surfacesChanged = false;
+        bool writesDepth = false;
+    };
+    KeptPictureKey KeyBelow(std::size_t end) const;
     // After TakeFrameSprites: the frame's last screen-effect sprite over the whole display, and
     // whether the kept picture still shows what lies under it.
     void FindDimming();
