@@ -37,6 +37,7 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
 CVexorDisplayManager::~CVexorDisplayManager() {
     for (auto& s : screens_) s.reset();
     DeleteSurface(underDim_);
+    DeleteSurface(kept_);
     DeleteSurface(scratch_);
     DeleteSurface(back_);
     if (g_display == this) g_display = nullptr;
@@ -62,6 +63,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     dirty_.SetBounds(Bounds());
     dirty_.AddAll();
     underDimValid_ = false;
+    keptValid_ = false;
     return MakeBuffers();
 }
 
@@ -144,6 +146,7 @@ bool CVexorDisplayManager::PushSpriteScreen() {
 bool CVexorDisplayManager::PopSpriteScreen() {
     const int n = ScreenCount();
     if (n <= 1) return false;
+    if (keepScreen_ == screens_[static_cast<size_t>(n - 1)].get()) KeepPictureBelow(nullptr, 0);
     screens_[static_cast<size_t>(n - 1)].reset();
     modal_.RestoreFromStack();
     InvalidateAll();
@@ -160,6 +163,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
+    if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     // The sprites drawn after it: the rest of its screen, then the screens above.
     VxRect hidden{};
     bool after = false;
@@ -259,23 +263,29 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
 }
 
 int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const {
+    // What lies under the pick is drawn only around it: every sprite there must keep to the
+    // pieces it is given and leave the depth plane alone. Among the sprites that may be the
+    // pick, the one that saves the most: the part it hides times the passes under it there
+    // (the background fill and the sprites below that meet r), so that an opaque picture
+    // over a stack of layers wins over the bottom one beside which it moves.
     int best = -1;
-    int64_t bestArea = 0;
+    int64_t bestSaving = 0;
+    int64_t under = 0;  // sprites so far that meet r
+    bool underKeeps = true;
     for (std::size_t j = 0; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        const VxRect o = IntersectRect(f.covered, r);
-        if (RectEmpty(o) || RectArea(o) < bestArea || !f.sprite->OverwritesRect(o)) continue;
-        best = static_cast<int>(j);
-        bestArea = RectArea(o);
-        hidden = o;
-    }
-    if (best < 0) return -1;
-    // What lies under it is drawn only around it: every sprite there must keep to the pieces
-    // it is given and leave the depth plane alone, or it is drawn everywhere as before.
-    for (int j = 0; j < best; ++j) {
-        const FrameSprite& f = frameSprites_[picks[static_cast<std::size_t>(j)]];
         if (!RectsOverlap(f.covered, r)) continue;
-        if (f.needsClip || f.sprite->WritesDepth()) return -1;
+        const VxRect o = IntersectRect(f.covered, r);
+        if (underKeeps && f.sprite->OverwritesRect(o)) {
+            const int64_t saving = RectArea(o) * (1 + under);
+            if (saving >= bestSaving) {
+                best = static_cast<int>(j);
+                bestSaving = saving;
+                hidden = o;
+            }
+        }
+        ++under;
+        if (f.needsClip || f.sprite->WritesDepth()) underKeeps = false;
     }
     return best;
 }
@@ -324,6 +334,23 @@ bool CVexorDisplayManager::DrawnAfterDimming(const CVexorSprite& sprite) const {
     return sprite.Priority() > underDimSprite_->Priority();
 }
 
+CVexorDisplayManager::KeptPictureKey CVexorDisplayManager::KeyBelow(std::size_t end) const {
+    KeptPictureKey out;
+    uint64_t& key = out.key;
+    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(background_);
+    for (std::size_t j = 0; j < end; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        if (f.sprite->WritesDepth()) out.writesDepth = true;
+        mix(reinterpret_cast<uintptr_t>(f.sprite));
+        mix(reinterpret_cast<uintptr_t>(f.surface));
+        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
+        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
+        if (f.surface && !(f.surface->flags & kSurfaceShown)) out.surfacesChanged = true;
+    }
+    return out;
+}
+
 void CVexorDisplayManager::FindDimming() {
     underDimIndex_ = -1;
     std::size_t dim = frameSprites_.size();
@@ -335,20 +362,11 @@ void CVexorDisplayManager::FindDimming() {
         }
     bool usable = dim < frameSprites_.size() && SameRect(IntersectRect(frameSprites_[dim].covered, Bounds()), Bounds());
     // The kept picture: the sprites under the dimming, their places and surfaces, the clear colour.
-    uint64_t key = 1469598103934665603ull;
-    const auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-    mix(background_);
-    bool surfacesChanged = false;
-    for (std::size_t j = 0; usable && j < dim; ++j) {
-        const FrameSprite& f = frameSprites_[j];
-        // The depth a sprite writes is not kept: such a sprite is drawn the usual way every frame.
-        if (f.sprite->WritesDepth()) usable = false;
-        mix(reinterpret_cast<uintptr_t>(f.sprite));
-        mix(reinterpret_cast<uintptr_t>(f.surface));
-        mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
-        mix(static_cast<uint32_t>(f.covered.w) | uint64_t{static_cast<uint32_t>(f.covered.h)} << 32);
-        if (f.surface && !(f.surface->flags & kSurfaceShown)) surfacesChanged = true;
-    }
+    // The depth a sprite writes is not kept: such a sprite is drawn the usual way every frame.
+    const KeptPictureKey under = KeyBelow(usable ? dim : 0);
+    usable = usable && !under.writesDepth;
+    const uint64_t key = under.key;
+    const bool surfacesChanged = under.surfacesChanged;
     const CVexorColourSprite* sprite = usable ? effect : nullptr;
     if (!usable || sprite != underDimSprite_ || key != underDimKey_ || surfacesChanged) underDimValid_ = false;
     underDimSprite_ = sprite;
@@ -394,9 +412,96 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
     return true;
 }
 
+void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority) {
+    keepScreen_ = screen;
+    keepPriority_ = priority;
+    keptValid_ = false;
+    keptIndex_ = -1;
+    if (!screen) {
+        DeleteSurface(kept_);
+        kept_ = nullptr;
+    }
+}
+
+bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
+    if (!keepScreen_) return true;  // nothing kept
+    const CVexorSpriteScreen* mine = sprite.Screen();
+    if (!mine) return false;
+    int a = -1, b = -1;
+    for (int i = 0; i <= kMaxExtraScreens; ++i) {
+        if (screens_[static_cast<size_t>(i)].get() == mine) a = i;
+        if (screens_[static_cast<size_t>(i)].get() == keepScreen_) b = i;
+    }
+    if (a != b) return a > b;
+    return sprite.Priority() >= keepPriority_;
+}
+
+void CVexorDisplayManager::FindKeptLayer() {
+    keptIndex_ = -1;
+    const bool touched = keptTouched_;
+    keptTouched_ = false;
+    // A frame dimmed as a whole draws through the picture under its dimming.
+    if (!keepScreen_ || underDimIndex_ >= 0) {
+        keptValid_ = false;
+        return;
+    }
+    std::size_t first = 0;
+    while (first < frameSprites_.size() && !DrawnAboveKept(*frameSprites_[first].sprite)) ++first;
+    if (first == 0 || first == frameSprites_.size()) {
+        keptValid_ = false;
+        return;
+    }
+    // The depth a sprite writes is not kept: under such a sprite nothing is kept.
+    const KeptPictureKey under = KeyBelow(first);
+    if (under.writesDepth) {
+        keptValid_ = false;
+        return;
+    }
+    const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
+    keptKey_ = under.key;
+    if (!still) {
+        keptValid_ = false;
+        return;
+    }
+    if (!keptValid_) {
+        // Unchanged since the last frame: composed once over the whole display.
+        if (!kept_) kept_ = NewSurface(allocator_);
+        if (!kept_) return;
+        if ((kept_->width != width_ || kept_->height != height_ || !kept_->depthPlane) &&
+            !kept_->CreateBuffer(allocator_, width_, height_, true))
+            return;
+        const std::vector<uint32_t>& all = RectPicks(Bounds());
+        const auto end = static_cast<std::size_t>(
+            std::lower_bound(all.begin(), all.end(), static_cast<uint32_t>(first)) - all.begin());
+        kept_->DeferDepthFill(Bounds(), kFarDepth);
+        ComposeUnder(*kept_, Bounds(), {0, 0}, all, end);
+        keptValid_ = true;
+    }
+    keptIndex_ = static_cast<int64_t>(first);
+}
+
+bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
+    if (keptIndex_ < 0 || !keptValid_ || !kept_) return false;
+    // No sprite under the kept layer writes depth: the rectangle's depth is the far one.
+    back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(back_->pixels + static_cast<size_t>(y) * static_cast<size_t>(back_->pitch) + static_cast<size_t>(r.x),
+                    kept_->pixels + static_cast<size_t>(y) * static_cast<size_t>(kept_->pitch) + static_cast<size_t>(r.x),
+                    static_cast<size_t>(r.w) * sizeof(uint32_t));
+    const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
+    for (auto j = from; j != picks.end(); ++j) {
+        const FrameSprite& f = frameSprites_[*j];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+    }
+    keptUsed_ = true;
+    return true;
+}
+
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                        const std::vector<uint32_t>& picks) {
-    if (&target == back_ && origin.x == 0 && origin.y == 0 && ComposeOverDimming(r, picks)) return;
+    if (&target == back_ && origin.x == 0 && origin.y == 0 &&
+        (ComposeOverDimming(r, picks) || ComposeOverKept(r, picks)))
+        return;
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
@@ -456,6 +561,7 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
 bool CVexorDisplayManager::DrawFrame() {
     UpdateScreenEffects();
     lastFrame_ = FrameStats{};
+    keptUsed_ = false;
     lastFrame_.screenArea = RectArea(Bounds());
     if (!Ok()) return false;
     TakeFrameSprites();
@@ -472,6 +578,7 @@ bool CVexorDisplayManager::DrawFrame() {
     // never read before it is deferred again.
     back_->DropDeferredDepth();
     BandFrameSprites();
+    FindKeptLayer();
     for (const VxRect& r : lastRects_) ComposeRect(r);
     MarkSurfacesShown();
     frameSprites_.clear();

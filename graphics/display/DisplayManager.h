@@ -139,15 +139,18 @@ public:
     void InvalidateRect(const VxRect& r) {
         dirty_.Add(r);
         underDimValid_ = false;
+        keptTouched_ = true;
     }
     void InvalidateAll() {
         dirty_.AddAll();
         underDimValid_ = false;
+        keptTouched_ = true;
     }
     // Marks r, the place of a sprite that changed how it looks.
     void InvalidateSpriteRect(const CVexorSprite& sprite, const VxRect& r) {
         dirty_.Add(r);
         if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
+        if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     }
     // Marks r, a part of a visible sprite in one of the screens that changed how it looks,
     // less the largest part of it that a visible sprite drawn after it overwrites (those
@@ -167,6 +170,15 @@ public:
     CVexorSurface* BackBuffer() const { return back_; }
     // Clear colour of the back buffer under all sprites.
     void SetBackgroundColour(uint32_t c) { background_ = c; }
+    // ---- the picture under a still layer ----
+    // While a layer moves over a still picture (a banner's faces shaking over its band and the
+    // map), everything drawn before the sprites of `screen` at `priority` or above is composed
+    // once, after a frame in which none of it changed, and kept: as long as none of it changes,
+    // a changed rectangle copies it and draws only the sprites from that layer up. A frame
+    // dimmed as a whole keeps its own picture instead. A null screen stops keeping.
+    void KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority);
+    // Whether the last frame composed its rectangles from the kept picture.
+    bool DrewFromKeptPicture() const { return keptUsed_; }
 
 private:
     void ComposeRect(const VxRect& r);
@@ -175,9 +187,9 @@ private:
     const std::vector<uint32_t>& RectPicks(const VxRect& r);
     void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
     bool RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const;
-    // The position in picks of the sprite that writes the largest part of r whatever lay
-    // under it (that part in hidden), when what lies under it may be drawn around that part
-    // alone; -1 otherwise.
+    // The position in picks of a sprite that writes part of r whatever lay under it (that
+    // part in hidden) and under which everything may be drawn around that part alone: the one
+    // whose part saves the most passes; -1 when there is none.
     int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const;
     // The background and picks[0, end) that meet r, drawn into r.
     void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
@@ -196,6 +208,15 @@ private:
     // from frame to frame), a frame copies it instead of drawing them again.
     // The sprite is drawn after the kept dimming (or is it): its change leaves the kept picture.
     bool DrawnAfterDimming(const CVexorSprite& sprite) const;
+    // What a kept picture of the frame sprites before `end` depends on: the sprites, their
+    // places and surfaces and the clear colour; whether a surface of them changed since shown
+    // and whether one of them writes depth.
+    struct KeptPictureKey {
+        uint64_t key = 1469598103934665603ull;
+        bool surfacesChanged = false;
+        bool writesDepth = false;
+    };
+    KeptPictureKey KeyBelow(std::size_t end) const;
     // After TakeFrameSprites: the frame's last screen-effect sprite over the whole display, and
     // whether the kept picture still shows what lies under it.
     void FindDimming();
@@ -204,6 +225,14 @@ private:
     // Composes r into the back buffer through the kept picture; false when the frame has no
     // dimming among picks.
     bool ComposeOverDimming(const VxRect& r, const std::vector<uint32_t>& picks);
+    // ---- the picture under a still layer ----
+    // The sprite is drawn from the kept layer up: its change leaves the kept picture.
+    bool DrawnAboveKept(const CVexorSprite& sprite) const;
+    // After FindDimming: the first frame sprite of the kept layer, whether the picture under
+    // it still holds, and (once it has stayed the same for a frame) the picture composed.
+    void FindKeptLayer();
+    // Composes r into the back buffer from the kept picture; false when none is kept.
+    bool ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks);
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -245,6 +274,15 @@ private:
     int64_t underDimIndex_ = -1;                   // its frame sprite this frame (-1: none usable)
     uint64_t underDimKey_ = 0;                     // the sprites under it, their places and surfaces
     bool underDimValid_ = false;
+    // ---- the picture under a still layer ----
+    const CVexorSpriteScreen* keepScreen_ = nullptr;
+    int32_t keepPriority_ = 0;
+    CVexorSurface* kept_ = nullptr;  // display-sized, with a far depth plane
+    int64_t keptIndex_ = -1;         // the kept layer's first frame sprite this frame (-1: none)
+    uint64_t keptKey_ = 0;           // the sprites under it, their places and surfaces
+    bool keptValid_ = false;
+    bool keptTouched_ = false;  // something under the kept layer changed since the last frame
+    bool keptUsed_ = false;
 
 public:
     // Input state kept by the router.

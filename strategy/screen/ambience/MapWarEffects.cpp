@@ -275,9 +275,15 @@ void CMapWarEffects::AttachSprites() {
     for (CImageSprite& f : faceSprites_)
         if (f.OwnSurface()) f.AddToCurrentScreen();
     CView::AttachSprites();
+    // The faces shake, the emblem flashes and the loser greys over a band and a map that stay
+    // still: the display keeps what lies under the faces.
+    if (CVexorDisplayManager* d = GetDisplayManager(); d && elements_[kBandElement].Screen())
+        d->KeepPictureBelow(elements_[kBandElement].Screen(), kBannerPriority + 2);
 }
 
 bool CMapWarEffects::DetachSprites() {
+    if (CVexorDisplayManager* d = GetDisplayManager(); d && elements_[kBandElement].Screen())
+        d->KeepPictureBelow(nullptr, 0);
     for (CImageSprite& e : elements_) e.RemoveFromScreen();
     for (CImageSprite& f : faceSprites_) f.RemoveFromScreen();
     return CView::DetachSprites();

@@ -522,6 +522,136 @@ TEST_F(FrameTest, AFadingDimUnderAPictureIsRedrawnOnlyAroundIt) {
     }
 }
 
+// A sprite that adds up the pixels it is asked to draw.
+class CountingSprite : public CVexorSprite {
+public:
+    void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override {
+        drawn += RectArea(IntersectRect(clip, CoveredRect()));
+        CVexorSprite::Draw(target, clip, origin);
+    }
+    mutable int64_t drawn = 0;
+};
+
+// An opaque picture moving over translucent layers over the full-screen backdrop (a face
+// shaking over a band over a map): the layers are drawn only in the strip it uncovers, not
+// under it, and every frame shows what a composition from scratch gives, also when what
+// lies under it cannot be drawn by pieces or the picture stops being opaque.
+TEST_F(FrameTest, AnOpaquePictureOverLayersHidesThemWhereItMoves) {
+    CVexorSurface tint, face;
+    MakeSurface(tint, 160, 120, [](int x, int y) { return 0x60000000u | uint32_t(x * 7 & 255) << 8 | uint32_t(y & 255); });
+    MakeSurface(face, 60, 50, [](int x, int y) { return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5); });
+    CountingSprite layerA, layerB;
+    CVexorSprite picture;
+    layerA.Create(&tint, 30, nullptr, kSpriteOpAlphaBlend);
+    layerA.SetPosition(40, 30);
+    layerB.Create(&tint, 31, nullptr, kSpriteOpAlphaBlend);
+    layerB.SetPosition(70, 50);
+    picture.Create(&face, 40, nullptr, kSpriteOpCopy);
+    picture.SetPosition(75, 90);
+    for (CVexorSprite* sp : {static_cast<CVexorSprite*>(&layerA), static_cast<CVexorSprite*>(&layerB), &picture})
+        sp->AddToCurrentScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int64_t layerAreaAtMost;  // pixels each layer is drawn over in the frame
+    };
+    const Step steps[] = {
+        {"moved right by 3", [&] { picture.SetPosition(78, 90); }, 3 * 50},
+        {"moved left by 5", [&] { picture.SetPosition(73, 90); }, 5 * 50},
+        {"moved down by 4", [&] { picture.SetPosition(73, 94); }, 60 * 4},
+        {"a stretched sprite under it",
+         [&] {
+             scaled.SetRect({60, 80, 90, 70});
+             picture.SetPosition(76, 94);
+         },
+         int64_t{kW} * kH},
+        {"the stretched sprite away, the picture half transparent",
+         [&] {
+             scaled.SetRect({150, 60, 70, 45});
+             picture.SetAlpha(128);
+         },
+         int64_t{kW} * kH},
+        {"opaque again and moved partly off the screen",
+         [&] {
+             picture.SetAlpha(255);
+             picture.SetPosition(kW - 30, 84);
+         },
+         int64_t{kW} * kH},
+        {"moved back by 2", [&] { picture.SetPosition(kW - 32, 84); }, 2 * 50},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        layerA.drawn = layerB.drawn = 0;
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_LE(layerA.drawn, step.layerAreaAtMost);
+        EXPECT_LE(layerB.drawn, step.layerAreaAtMost);
+        ExpectWindowMatchesReference();
+    }
+}
+
+// A layer kept above a still picture: once nothing under the layer changed for a frame, the
+// frames draw over the kept picture, and every frame shows what a composition from scratch
+// gives, whatever changes under the layer (a blend's alpha, a surface's pixels, a sprite
+// moved, added or hidden) or above it, and after keeping stops.
+TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
+    CVexorSurface face;
+    MakeSurface(face, 30, 24, [](int x, int y) { return 0xC0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9); });
+    CVexorSprite mover;
+    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
+    mover.SetPosition(60, 50);
+    mover.AddToCurrentScreen();
+    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    int32_t x = 60;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool kept;  // the frame draws over the kept picture
+    };
+    CVexorSprite added;
+    const Step steps[] = {
+        {"the layer moved: the picture kept after a still frame", [&] { mover.SetPosition(x += 3, 50); }, true},
+        {"moved again", [&] { mover.SetPosition(x += 3, 52); }, true},
+        {"a blend under it fades", [&] { panel.SetAlpha(120); }, false},
+        {"still again", [&] { mover.SetPosition(x -= 2, 52); }, true},
+        {"a surface under it drawn on",
+         [&] {
+             *panel_.PixelAt(3, 3) = 0xFF00FF00u;
+             MarkSurfaceWritten(panel_);
+             mover.SetPosition(x += 2, 52);
+         },
+         false},
+        {"still again", [&] { mover.SetPosition(x += 2, 52); }, true},
+        {"a sprite under it moved", [&] { small.SetPosition(60, 60); }, false},
+        {"a sprite added under it",
+         [&] {
+             added.Create(&picture_, 30, nullptr, kSpriteOpAlphaBlend);
+             added.SetPosition(70, 55);
+             added.AddToCurrentScreen();
+         },
+         false},
+        {"still again", [&] { mover.SetPosition(x += 1, 52); }, true},
+        {"the sprite under it hidden", [&] { added.SetVisible(false); }, false},
+        {"the backdrop under it hidden", [&] { back_.SetVisible(false); }, false},
+        {"still again", [&] { mover.SetPosition(x += 4, 50); }, true},
+        {"a sprite put above the layer", [&] { small.SetPriority(50); }, false},
+        {"still again", [&] { mover.SetPosition(x += 4, 48); }, true},
+        {"keeping stopped", [&] { display_.KeepPictureBelow(nullptr, 0); mover.SetPosition(x -= 4, 48); }, false},
+        {"and nothing kept after", [&] { mover.SetPosition(x -= 4, 48); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
+        ExpectWindowMatchesReference();
+    }
+}
+
 // The word a colour fill leaves over a run of one colour is what drawing it there gives.
 TEST(ColourSpriteTest, TheWordOverOneColourIsWhatDrawingGives) {
     struct Case {

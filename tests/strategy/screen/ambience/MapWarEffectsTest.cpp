@@ -3,8 +3,13 @@
 // noise, hurrying, the end's greying, and the set-ups that fail.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/BitmapFont.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "tools/resources/ResourceWriters.h"
@@ -409,6 +414,77 @@ TEST_F(MapWarEffectsTest, TheFacesShakeInsideTheirPanels) {
             moved = moved || v != 0;
         }
         EXPECT_TRUE(moved);
+    }
+}
+
+// The banner's frames are composed by the changed rectangles over the force map, the
+// faces, emblem and counts over a picture of the band and the map the display keeps while
+// they stay still. At chosen moments of the intro, the clashes (faces shaking, the emblem
+// flashing) and the end (the loser greying), the back buffer must hold what composing every
+// sprite from scratch gives.
+TEST_F(MapWarEffectsTest, EveryFrameShowsWhatAPlainCompositionShows) {
+    OpenMap(3);
+    CVexorDisplayManager& display = display_;
+    const VxRect all{0, 0, display.Width(), display.Height()};
+    CVexorSurface plain;
+    ASSERT_TRUE(plain.CreateBuffer(&zngl::GetDefaultAllocator(), all.w, all.h, true));
+    for (int32_t player : {-1, 1}) {
+        CMapWarEffects b(*db);
+        ASSERT_EQ(b.Setup(Values(player)), 1);
+        display.DrawFrame();
+        int32_t checked = 0, kept = 0;
+        const auto expectPlain = [&](const char* phase, int32_t t) {
+            SCOPED_TRACE(::testing::Message() << "player side " << player << ", " << phase << " at " << t);
+            plain.ClearDepth(0x00FFFFFFu);
+            plain.FillRect(all, 0xFF000000u, 0);
+            for (int i = 0; i < display.ScreenCount(); ++i)
+                CVexorSpriteManager::DrawSprites(*display.Screen(i), plain, all, {0, 0});
+            const CVexorSurface& shown = *display.BackBuffer();
+            int64_t bad = 0;
+            for (int32_t y = 0; y < all.h; ++y)
+                for (int32_t x = 0; x < all.w; ++x)
+                    if (*shown.PixelAt(x, y) != *plain.PixelAt(x, y) && bad++ < 3)
+                        ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << *shown.PixelAt(x, y)
+                                      << ", composed plainly " << *plain.PixelAt(x, y);
+            EXPECT_EQ(bad, 0);
+            ++checked;
+        };
+        const auto frame = [&] {
+            display.DrawFrame();
+            kept += display.DrewFromKeptPicture() ? 1 : 0;
+        };
+        const std::set<int32_t> introChecks{0, 250, 500, 650, 800, 950};
+        for (int32_t t = 0; t < 1000; t += 50) {
+            b.ComposeIntro(t);
+            frame();
+            if (introChecks.count(t)) expectPlain("intro", t);
+        }
+        bool shaken = false, flashed = false;
+        for (uint32_t e = 1000, n = 0; e < 5000; e += 33, ++n) {
+            b.ComposeClash(e);
+            frame();
+            const int32_t d = static_cast<int32_t>(e - b.ClashStart());
+            const bool shaking = GetClashShake(b.ClashKind(), d) != 0;
+            const bool flashing = GetClashEmblemLevel(b.ClashKind(), d) > 100;
+            if (n % 16 == 7 || (shaking && !shaken) || (flashing && !flashed)) expectPlain("clash", static_cast<int32_t>(e));
+            shaken = shaken || shaking;
+            flashed = flashed || flashing;
+        }
+        EXPECT_TRUE(shaken);
+        EXPECT_TRUE(flashed);
+        const std::set<int32_t> endChecks{0, 250, 500, 1000};
+        for (int32_t t = 0; t <= 1000; t += 50) {
+            b.ComposeEnd(0, t);
+            frame();
+            if (endChecks.count(t)) expectPlain("end", t);
+        }
+        EXPECT_GE(checked, 20);
+        // The clash and end frames drew over the kept picture.
+        EXPECT_GE(kept, 100);
+        b.Release();
+        display.DrawFrame();
+        EXPECT_FALSE(display.DrewFromKeptPicture()) << "released: nothing kept";
+        expectPlain("released", 0);
     }
 }
 
