@@ -8,11 +8,35 @@
 //     drawn. Goal: ratio <= 2.
 // The cut-ins' own drawings (bands, sweeps, strokes) are their groups'; the
 // redraw here is the table's dispatch.
+// On the 32-unit battle screen (the sample data's art, a headless 1920 x 1200
+// display), the real steps posted to the battle's queue and run to the named
+// state, one frame timed as the step's tick through the queue and the
+// display's DrawFrame:
+//   BM_TacticHoldFrame: the tactic cut-in held (band redrawn, portrait moving). Goal: <= 2.
+//   BM_DeathSweepFrame, BM_OpeningTitleFrame, BM_VictoryStrokeFrame,
+//     BM_RetreatBannerFrame: a frame of the death's sweep, the opening's title
+//     coming apart, one victory stroke, the retreat's banner. Goal: <= 2 each.
+//   BM_StepBuildFrame: the tick of a cut-in's first state (sets, decode,
+//     surfaces, banner), tactic, death and opening in turn. Goal: <= 10.
+//   BM_SmallCutInsFrame: a small cut-in moving on each side: their update and
+//     the display's redraw. Goal: <= 0.1.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
+#include "bench/battle/BenchScreenParts.h"
+#include "bench/battle/BenchWorld.h"
+#include "bench/ui/SampleMount.h"
+#include "battle/directions/DirectionSteps.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/cutins/SimpleCutIns.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/records/Military.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -129,6 +153,235 @@ void BM_CutInFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CutInFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// ---- steps on the battle screen ----
+// The war's battle on the battle screen at the bench size with every unit slot
+// filled, the sample data mounted and the real step presentation installed.
+struct ShownStepBattle {
+    ShownStepBattle()
+        : mount(true, true), display(kW, kH, 1000), harness(*world.db, world.resources, 8u << 20) {
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+        // Every leader's entry carries the data's first tactic (the war's entries carry none).
+        int32_t tactic = -1;
+        for (uint32_t id = 0; id < 256 && tactic < 0; ++id)
+            if (world.db->GetTacticsElement().GetTactics(id)) tactic = static_cast<int32_t>(id);
+        for (BattleUnitEntry& e : world.setup->entries) e.tacticId = tactic;
+        for (BattleUnitEntry& e : world.extra) e.tacticId = tactic;
+        input.cursor = {kW / 2, kH / 2};
+        screen = std::make_unique<CBattleScreen>(harness, BenchScreenParts(world.db.get(), &input, kW, kH, true));
+        StepPresentationParts p = StepPartsFor(world.db.get(), harness, *screen);
+        p.frame = [] {};
+        steps = std::make_unique<BattleStepPresentation>(p);
+    }
+    ~ShownStepBattle() {
+        harness.Release();
+        harness.SetDirectionPresentation(nullptr);
+        harness.SetPresentation(nullptr);
+        steps.reset();
+        screen.reset();
+        DestroyWorkSurfaces();
+        GetFrameSurfacePool() = FrameSurfacePool{};
+    }
+    bool Begin() {
+        harness.SetPresentation(screen.get());
+        harness.SetDirectionPresentation(steps.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        o.ai = 1;
+        if (!harness.Start(*world.setup, o) || !screen->SceneWindowOpen()) return false;
+        UnitManager& units = harness.Units();
+        for (int slot = 0; slot < 32; ++slot) {
+            if (units.GetActiveUnit(slot)) continue;
+            const int side = slot >> 4;
+            if (!units.GetActiveUnit(side * 16)) continue;
+            const int army = side * 10 + ((slot >> 3) & 1);
+            if (units.AddUnit(slot, &world.extra[static_cast<std::size_t>(slot)], side, army, false)) {
+                const Vec2 near = units.GetActiveUnit(side * 16)->position;
+                units.GetActiveUnit(slot)->PlaceAt({near.x + (slot % 8) * 40000, near.y + (slot % 4) * 30000},
+                                                   {32768, 0}, false);
+            }
+        }
+        for (int i = 0; i < 10; ++i) harness.Tick(), Frame();
+        if (const CUnitFormation* u = units.GetActiveUnit(0)) {
+            Vec2 at;
+            screen->Camera().CentreOn(u->GetPosition(at), 0);
+        }
+        for (int i = 0; i < 4; ++i) Frame();
+        display.display.InvalidateAll();
+        display.display.DrawFrame();
+        return true;
+    }
+    void Frame() {
+        const BattleState& s = harness.Scene().state;
+        screen->FrameBeforeClock(s);
+        screen->FrameAfterClock(s);
+        screen->UpdateWindows(s);
+    }
+    CBtlDirectionManager& Queue() { return harness.Directions(); }
+    // One tick of the queue (the running step's Update) of a 16 ms frame.
+    void Tick() {
+        int32_t ms = 16;
+        Queue().RunBtlDirectionQueue(&ms);
+    }
+    // Whatever runs is let go (nothing applied) and the queue stands empty.
+    void Abandon() {
+        Queue().ReleaseBtlDirectionSteps();
+        Queue().ResetBtlDirectionQueue();
+        Queue().InitBtlDirectionSteps();
+        display.display.InvalidateAll();
+        display.display.DrawFrame();
+    }
+    // Posts the step and runs it to the state; false when it never got there.
+    bool RunTo(int32_t kind, int32_t unit, int32_t stepState, const std::array<int32_t, 3>& more = {}) {
+        Abandon();
+        DirectionRequest r;
+        r.kind = kind;
+        r.param = {unit, more[0], more[1], more[2]};
+        Queue().EnqueueBtlDirection(r);
+        for (int i = 0; i < 2000; ++i) {
+            Tick();
+            DrawFrame();
+            if (Queue().GetRunningBtlDirectionKind() == kind && Queue().Step(kind)->state == stepState) return true;
+            if (!Queue().IsBusy()) return false;
+        }
+        return false;
+    }
+    bool In(int32_t kind, int32_t stepState) {
+        return Queue().GetRunningBtlDirectionKind() == kind && Queue().Step(kind)->state == stepState;
+    }
+    // The first unit slot whose leader has a tactic the cut-in shows.
+    int32_t TacticUnit() {
+        for (int32_t slot = 0; slot < 32; ++slot) {
+            if (!harness.Units().GetActiveUnit(slot)) continue;
+            if (!RunTo(kDirTactic, slot, CBtlDirectionSenpou::kHold)) continue;
+            if (static_cast<CBtlDirectionSenpou*>(Queue().Step(kDirTactic))->portraitPart != kNoCutInPart) return slot;
+        }
+        return -1;
+    }
+
+    SampleMount mount;
+    benchscreen::HeadlessScreen display;
+    CastleWarWorld world;
+    BattleHarness harness;
+    ScriptedBattleInput input;
+    std::unique_ptr<CBattleScreen> screen;
+    std::unique_ptr<BattleStepPresentation> steps;
+};
+
+// Frames of one step held in one state: when the step leaves it, it is posted
+// again and run back to that state (untimed).
+void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, std::array<int32_t, 3> more = {}) {
+    ShownStepBattle battle;
+    if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
+    int32_t unit = 0;
+    if (kind == kDirTactic && (unit = battle.TacticUnit()) < 0) return state.SkipWithError("no leader with a tactic");
+    if (!battle.RunTo(kind, unit, stepState, more)) return state.SkipWithError("the step never reached its state");
+    Copy copy;
+    benchratio::Interleaved pair;
+    std::vector<double> ticks, shares;
+    for (auto _ : state) {
+        if (!battle.In(kind, stepState) && !battle.RunTo(kind, unit, stepState, more))
+            return state.SkipWithError("the step did not come back to its state");
+        double tick = 0;
+        pair.A([&] {
+            const auto t0 = benchratio::Clock::now();
+            battle.Tick();
+            tick = benchratio::Seconds(t0, benchratio::Clock::now());
+            DrawFrame();
+        });
+        const FrameStats& f = battle.display.display.LastFrame();
+        shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
+        pair.B(copy);
+        pair.EndRound();
+        ticks.push_back(tick);
+    }
+    // The share of the screen each frame composes and presents.
+    state.counters["drawn_share"] = benchratio::Median(shares);
+    // The step's own share of the frame (its tick, the redraws in it).
+    state.counters["tick_us"] = benchratio::Median(ticks) * 1e6;
+    state.counters["live_parts"] = battle.steps->LiveParts();
+    pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
+    battle.Abandon();
+}
+
+void BM_TacticHoldFrame(benchmark::State& state) { StepStateFrames(state, kDirTactic, CBtlDirectionSenpou::kHold); }
+BENCHMARK(BM_TacticHoldFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+void BM_DeathSweepFrame(benchmark::State& state) { StepStateFrames(state, kDirDeath, 3); }
+BENCHMARK(BM_DeathSweepFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+void BM_OpeningTitleFrame(benchmark::State& state) { StepStateFrames(state, kDirOpening, 15); }
+BENCHMARK(BM_OpeningTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+void BM_VictoryStrokeFrame(benchmark::State& state) { StepStateFrames(state, kDirWin, 14, {1, 2}); }
+BENCHMARK(BM_VictoryStrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+void BM_RetreatBannerFrame(benchmark::State& state) { StepStateFrames(state, kDirRetreat, 3); }
+BENCHMARK(BM_RetreatBannerFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The tick that builds a cut-in (its state 1), with the frame it shows.
+void BM_StepBuildFrame(benchmark::State& state) {
+    ShownStepBattle battle;
+    if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
+    const int32_t tacticUnit = battle.TacticUnit();
+    if (tacticUnit < 0) return state.SkipWithError("no leader with a tactic");
+    const std::array<std::pair<int32_t, int32_t>, 3> kinds = {{{kDirTactic, tacticUnit}, {kDirDeath, 0}, {kDirOpening, 0}}};
+    Copy copy;
+    benchratio::Interleaved pair;
+    int64_t n = 0, built = 0;
+    for (auto _ : state) {
+        const auto [kind, unit] = kinds[static_cast<std::size_t>(n++ % 3)];
+        battle.Abandon();
+        DirectionRequest r;
+        r.kind = kind;
+        r.param = {unit};
+        battle.Queue().EnqueueBtlDirection(r);
+        // The state before the build (a camera move or a silence) runs untimed.
+        for (int i = 0; i < 1000 && !battle.In(kind, 1) && battle.Queue().IsBusy(); ++i) {
+            int32_t ms = 0;
+            battle.Queue().RunBtlDirectionQueue(&ms);
+        }
+        if (!battle.In(kind, 1)) return state.SkipWithError("no state 1");
+        const int32_t before = battle.steps->LiveParts();
+        pair.A([&] {
+            battle.Tick();
+            DrawFrame();
+        });
+        pair.B(copy);
+        pair.EndRound();
+        built += battle.steps->LiveParts() > before ? 1 : 0;
+    }
+    state.counters["built"] = static_cast<double>(built) / static_cast<double>(std::max<int64_t>(1, n));
+    pair.Report(state, {.a = "build_us", .b = "copy_us", .scale = 1e6});
+    battle.Abandon();
+}
+BENCHMARK(BM_StepBuildFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Both sides' small cut-ins sliding and held, pushed again when they end.
+void BM_SmallCutInsFrame(benchmark::State& state) {
+    ShownStepBattle battle;
+    if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
+    CBtlSimpleDirectionManager& small = battle.screen->SmallCutIns();
+    const auto push = [&] {
+        battle.screen->PushTacticCutIn(0);
+        battle.screen->PushTacticCutIn(16);
+        small.Update(0);
+        DrawFrame();
+    };
+    push();
+    if (small.Count(0) == 0 || small.Count(1) == 0) return state.SkipWithError("no small cut-in on a side");
+    Copy copy;
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        if (small.Count(0) == 0 || small.Count(1) == 0) push();
+        pair.A([&] {
+            small.Update(16);
+            DrawFrame();
+        });
+        pair.B(copy);
+        pair.EndRound();
+    }
+    pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
+}
+BENCHMARK(BM_SmallCutInsFrame)->Unit(benchmark::kMillisecond)->Iterations(400);
+// ---- end of steps on the battle screen ----
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +389,15 @@ int main(int argc, char** argv) {
                                     {{"cut-in build (layer, claim, decode, parts) / one opaque 1920x1200 copy",
                                       "BM_CutInBuild", 10},
                                      {"cut-in frame (four parts placed, band redrawn, display drawn) / copy",
-                                      "BM_CutInFrame", 2}});
+                                      "BM_CutInFrame", 2},
+                                     {"tactic cut-in held (band redrawn, portrait moving): tick + frame / copy",
+                                      "BM_TacticHoldFrame", 2},
+                                     {"death sweep frame / copy", "BM_DeathSweepFrame", 2},
+                                     {"opening title frame / copy", "BM_OpeningTitleFrame", 2},
+                                     {"victory stroke frame / copy", "BM_VictoryStrokeFrame", 2},
+                                     {"retreat banner frame / copy", "BM_RetreatBannerFrame", 2},
+                                     {"a cut-in's build tick (sets, decode, surfaces, banner) / copy",
+                                      "BM_StepBuildFrame", 10},
+                                     {"both sides' small cut-ins moving (update, redraw) / copy",
+                                      "BM_SmallCutInsFrame", 0.1}});
 }
