@@ -22,6 +22,8 @@
 //     the display's redraw. Goal: <= 0.1.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
 #include "bench/battle/BenchScreenParts.h"
@@ -40,6 +42,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
@@ -160,10 +163,24 @@ struct ShownStepBattle {
     ShownStepBattle()
         : mount(true, true), display(kW, kH, 1000), harness(*world.db, world.resources, 8u << 20) {
         CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+        // The leaders' faces (the officer banners' portraits) from the sample data.
+        if (faces.Initialise()) previousFaces = SetFrameBuffer(&faces);
         // Every leader's entry carries the data's first tactic (the war's entries carry none).
         int32_t tactic = -1;
         for (uint32_t id = 0; id < 256 && tactic < 0; ++id)
             if (world.db->GetTacticsElement().GetTactics(id)) tactic = static_cast<int32_t>(id);
+        // It reaches the other side's units of every class within any range.
+        if (CTactics* t = tactic >= 0 ? world.db->GetTacticsElement().GetTactics(static_cast<uint32_t>(tactic)) : nullptr) {
+            const auto word = [t](int32_t n, uint32_t keep, uint32_t set) {
+                uint32_t w = 0;
+                std::memcpy(&w, t->Record() + 4 * n, 4);
+                w = (w & keep) | set;
+                std::memcpy(t->Record() + 4 * n, &w, 4);
+            };
+            word(20, ~(7u << 9), 1u << 9);
+            word(22, ~0x1FFFFFu, 0x1FFFFFu);
+            for (int32_t c = 0; c <= 4; ++c) word(29 + c, 0, 1);
+        }
         for (BattleUnitEntry& e : world.setup->entries) e.tacticId = tactic;
         for (BattleUnitEntry& e : world.extra) e.tacticId = tactic;
         input.cursor = {kW / 2, kH / 2};
@@ -180,6 +197,7 @@ struct ShownStepBattle {
         screen.reset();
         DestroyWorkSurfaces();
         GetFrameSurfacePool() = FrameSurfacePool{};
+        if (GetFrameBuffer() == &faces) SetFrameBuffer(previousFaces);
     }
     bool Begin() {
         harness.SetPresentation(screen.get());
@@ -201,6 +219,9 @@ struct ShownStepBattle {
                                                    {32768, 0}, false);
             }
         }
+        // The other side's first unit stands next to the first unit (a tactic's target).
+        if (CUnitFormation* a = units.GetActiveUnit(0); a && units.GetActiveUnit(16))
+            units.GetActiveUnit(16)->PlaceAt({a->position.x + 20000, a->position.y}, {-32768, 0}, false);
         for (int i = 0; i < 10; ++i) harness.Tick(), Frame();
         if (const CUnitFormation* u = units.GetActiveUnit(0)) {
             Vec2 at;
@@ -251,15 +272,18 @@ struct ShownStepBattle {
     }
     // The first unit slot whose leader has a tactic the cut-in shows.
     int32_t TacticUnit() {
-        for (int32_t slot = 0; slot < 32; ++slot) {
+        // Every army can pay for its tactic.
+        for (int32_t& g : harness.Scene().state.gauge) g = 1 << 20;
+        for (int32_t slot : {0, 16}) {
             if (!harness.Units().GetActiveUnit(slot)) continue;
-            if (!RunTo(kDirTactic, slot, CBtlDirectionSenpou::kHold)) continue;
-            if (static_cast<CBtlDirectionSenpou*>(Queue().Step(kDirTactic))->portraitPart != kNoCutInPart) return slot;
+            if (RunTo(kDirTactic, slot, CBtlDirectionSenpou::kHold)) return slot;
         }
         return -1;
     }
 
     SampleMount mount;
+    CVexorFrameBuffer faces;
+    CVexorFrameBuffer* previousFaces = nullptr;
     benchscreen::HeadlessScreen display;
     CastleWarWorld world;
     BattleHarness harness;
@@ -300,6 +324,8 @@ void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, s
     // The step's own share of the frame (its tick, the redraws in it).
     state.counters["tick_us"] = benchratio::Median(ticks) * 1e6;
     state.counters["live_parts"] = battle.steps->LiveParts();
+    // Whether the leader's portrait is among them (the officer banner).
+    state.counters["portrait"] = battle.Queue().Step(kind)->portraitPart != kNoCutInPart ? 1 : 0;
     pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
     battle.Abandon();
 }
@@ -332,20 +358,17 @@ void BM_StepBuildFrame(benchmark::State& state) {
         r.kind = kind;
         r.param = {unit};
         battle.Queue().EnqueueBtlDirection(r);
-        // The state before the build (a camera move or a silence) runs untimed.
-        for (int i = 0; i < 1000 && !battle.In(kind, 1) && battle.Queue().IsBusy(); ++i) {
-            int32_t ms = 0;
-            battle.Queue().RunBtlDirectionQueue(&ms);
-        }
-        if (!battle.In(kind, 1)) return state.SkipWithError("no state 1");
-        const int32_t before = battle.steps->LiveParts();
+        // From the step's start to the tick that built its parts (a state before
+        // the build, a camera move or a silence, counts too), with their frames.
         pair.A([&] {
-            battle.Tick();
-            DrawFrame();
+            for (int i = 0; i < 8 && battle.steps->LiveParts() == 0 && battle.Queue().IsBusy(); ++i) {
+                battle.Tick();
+                DrawFrame();
+            }
         });
         pair.B(copy);
         pair.EndRound();
-        built += battle.steps->LiveParts() > before ? 1 : 0;
+        built += battle.steps->LiveParts() > 0 ? 1 : 0;
     }
     state.counters["built"] = static_cast<double>(built) / static_cast<double>(std::max<int64_t>(1, n));
     pair.Report(state, {.a = "build_us", .b = "copy_us", .scale = 1e6});
