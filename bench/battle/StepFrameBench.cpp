@@ -30,6 +30,7 @@
 #include "bench/battle/BenchWorld.h"
 #include "bench/ui/SampleMount.h"
 #include "battle/directions/DirectionSteps.h"
+#include "battle/directions/StepTimelines.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
@@ -208,17 +209,7 @@ struct ShownStepBattle {
         o.ai = 1;
         if (!harness.Start(*world.setup, o) || !screen->SceneWindowOpen()) return false;
         UnitManager& units = harness.Units();
-        for (int slot = 0; slot < 32; ++slot) {
-            if (units.GetActiveUnit(slot)) continue;
-            const int side = slot >> 4;
-            if (!units.GetActiveUnit(side * 16)) continue;
-            const int army = side * 10 + ((slot >> 3) & 1);
-            if (units.AddUnit(slot, &world.extra[static_cast<std::size_t>(slot)], side, army, false)) {
-                const Vec2 near = units.GetActiveUnit(side * 16)->position;
-                units.GetActiveUnit(slot)->PlaceAt({near.x + (slot % 8) * 40000, near.y + (slot % 4) * 30000},
-                                                   {32768, 0}, false);
-            }
-        }
+        FillUnitSlots(units, world);
         // The other side's first unit stands next to the first unit (a tactic's target).
         if (CUnitFormation* a = units.GetActiveUnit(0); a && units.GetActiveUnit(16))
             units.GetActiveUnit(16)->PlaceAt({a->position.x + 20000, a->position.y}, {-32768, 0}, false);
@@ -293,8 +284,10 @@ struct ShownStepBattle {
 };
 
 // Frames of one step held in one state: when the step leaves it, it is posted
-// again and run back to that state (untimed).
-void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, std::array<int32_t, 3> more = {}) {
+// again and run back to that state (untimed). due (when given): the frames
+// timed are those whose tick it names; the ticks before them run untimed.
+void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, std::array<int32_t, 3> more = {},
+                     bool (*due)(CBtlDirectionBase& step) = nullptr) {
     ShownStepBattle battle;
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
     int32_t unit = 0;
@@ -304,8 +297,13 @@ void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, s
     benchratio::Interleaved pair;
     std::vector<double> ticks, shares;
     for (auto _ : state) {
-        if (!battle.In(kind, stepState) && !battle.RunTo(kind, unit, stepState, more))
-            return state.SkipWithError("the step did not come back to its state");
+        for (int i = 0; i < 4000; ++i) {
+            if (!battle.In(kind, stepState) && !battle.RunTo(kind, unit, stepState, more))
+                return state.SkipWithError("the step did not come back to its state");
+            if (!due || due(*battle.Queue().Step(kind))) break;
+            battle.Tick();
+            DrawFrame();
+        }
         double tick = 0;
         pair.A([&] {
             const auto t0 = benchratio::Clock::now();
@@ -336,7 +334,12 @@ void BM_DeathSweepFrame(benchmark::State& state) { StepStateFrames(state, kDirDe
 BENCHMARK(BM_DeathSweepFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 void BM_OpeningTitleFrame(benchmark::State& state) { StepStateFrames(state, kDirOpening, 15); }
 BENCHMARK(BM_OpeningTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
-void BM_VictoryStrokeFrame(benchmark::State& state) { StepStateFrames(state, kDirWin, 14, {1, 2}); }
+// The frames whose tick draws the next stroke (16 ms on).
+bool StrokeDue(CBtlDirectionBase& step) {
+    const auto& outcome = static_cast<CBtlDirectionOutcome&>(step);
+    return timeline::VictoryStrokeDue(outcome.strokes, static_cast<int64_t>(outcome.elapsedMs) + 16);
+}
+void BM_VictoryStrokeFrame(benchmark::State& state) { StepStateFrames(state, kDirWin, 14, {1, 2}, StrokeDue); }
 BENCHMARK(BM_VictoryStrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 void BM_RetreatBannerFrame(benchmark::State& state) { StepStateFrames(state, kDirRetreat, 3); }
 BENCHMARK(BM_RetreatBannerFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
