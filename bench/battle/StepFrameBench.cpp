@@ -394,15 +394,35 @@ void BM_SmallCutInsFrame(benchmark::State& state) {
     if (small.Count(0) == 0 || small.Count(1) == 0) return state.SkipWithError("no small cut-in on a side");
     Copy copy;
     benchratio::Interleaved pair;
+    std::vector<double> updates, shares;
     for (auto _ : state) {
-        if (small.Count(0) == 0 || small.Count(1) == 0) push();
-        pair.A([&] {
+        // Only the frames where both slide (in over their first 500 ms, out from
+        // 3500 to 4300); the held ones between run untimed.
+        for (int i = 0; i < 400; ++i) {
+            if (small.Count(0) == 0 || small.Count(1) == 0) push();
+            const uint32_t c0 = small.Entry(0, 0)->clock, c1 = small.Entry(1, 0)->clock;
+            const auto sliding = [](uint32_t c) { return c < 500 || (c >= 3500 && c < 4300); };
+            if (sliding(c0) && sliding(c1)) break;
             small.Update(16);
             DrawFrame();
+        }
+        double update = 0;
+        pair.A([&] {
+            const auto t0 = benchratio::Clock::now();
+            small.Update(16);
+            update = benchratio::Seconds(t0, benchratio::Clock::now());
+            DrawFrame();
         });
+        const FrameStats& f = battle.display.display.LastFrame();
+        shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
         pair.B(copy);
         pair.EndRound();
+        updates.push_back(update);
     }
+    // The cut-ins' own share (their update) and the share of the screen redrawn.
+    state.counters["update_us"] = benchratio::Median(updates) * 1e6;
+    state.counters["update_ratio"] = benchratio::Median(updates) / std::max(1e-9, pair.MedianB());
+    state.counters["drawn_share"] = benchratio::Median(shares);
     pair.Report(state, {.a = "frame_us", .b = "copy_us", .scale = 1e6});
 }
 BENCHMARK(BM_SmallCutInsFrame)->Unit(benchmark::kMillisecond)->Iterations(400);
