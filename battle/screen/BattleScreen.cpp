@@ -2,6 +2,7 @@
 #include "battle/screen/BattleScreen.h"
 // ---- small tactic cut-ins ----
 #include "battle/screen/cutins/TacticCutInPanel.h"
+#include "battle/setup/BattleSetup.h"
 #include "data/records/Person.h"
 // ---- end of small tactic cut-ins ----
 #include "ui/widgets/controls/DigitStrip.h"

@@ -90,17 +90,7 @@ struct EffectsBattle {
         o.ai = 1;
         if (!harness.Start(*world.setup, o)) return false;
         UnitManager& units = harness.Units();
-        for (int slot = 0; slot < 32; ++slot) {
-            if (units.GetActiveUnit(slot)) continue;
-            const int side = slot >> 4;
-            if (!units.GetActiveUnit(side * 16)) continue;
-            const int army = side * 10 + ((slot >> 3) & 1);
-            if (units.AddUnit(slot, &world.extra[static_cast<std::size_t>(slot)], side, army, false)) {
-                const Vec2 near = units.GetActiveUnit(side * 16)->position;
-                units.GetActiveUnit(slot)->PlaceAt({near.x + (slot % 8) * 40000, near.y + (slot % 4) * 30000},
-                                                   {32768, 0}, false);
-            }
-        }
+        FillUnitSlots(units, world);
         return true;
     }
     void Frame() {

@@ -95,6 +95,7 @@ bool BattleEffects::Create(zngl::IMemoryAllocator* allocator, CVexorSpriteScreen
 }
 
 void BattleEffects::Release() {
+    lastUnitEffect_ = nullptr;  // ---- unit effects of the steps ----
     for (auto& [handle, e] : effects_)
         if (e && e->IsRunning()) e->Stop();
     effects_.clear();
@@ -265,14 +266,25 @@ void BattleEffects::PlayEffect(int32_t kind, Vec2 at) {
     if (created_) PlayEffectAnime(kind, ScreenPoint(at));
 }
 
-int32_t BattleEffects::StartEffect(int32_t kind, Vec2 at) {
+int32_t BattleEffects::StartEffect(int32_t kind, Vec2 at, bool loop) {
     if (!created_) return 0;
-    CEffectAnime* e = PlayEffectAnime(kind, ScreenPoint(at), 0, true);
+    CEffectAnime* e = PlayEffectAnime(kind, ScreenPoint(at), 0, loop);
     if (!e) return 0;
     const int32_t h = next_++;
     effects_[h] = e;
     return h;
 }
+
+// ---- unit effects of the steps ----
+CEffectAnime* BattleEffects::PlayUnitEffect(int32_t kind, const CUnitFormation& u, bool tinted) {
+    if (!created_) return nullptr;
+    Vec2 at;
+    CEffectAnime* e = PlayEffectAnime(kind, ScreenPoint(u.GetPosition(at)));
+    if (e) e->SetTint(tinted ? SideTint(u) : 0);
+    lastUnitEffect_ = e;
+    return e;
+}
+// ---- end of unit effects of the steps ----
 
 CEffectAnime* BattleEffects::Effect(int32_t handle) const {
     const auto it = effects_.find(handle);

@@ -61,7 +61,16 @@ public:
 
     // --- the presentation calls the screen answers ------------------------------
     void PlayEffect(int32_t kind, Vec2 at);
-    int32_t StartEffect(int32_t kind, Vec2 at);
+    // A handle to a running effect (0: none started); loop: it plays again from
+    // its first frame at its end until it is released.
+    int32_t StartEffect(int32_t kind, Vec2 at, bool loop = true);
+    // ---- unit effects of the steps ----
+    // An effect over the unit's position, in its side's tint when asked (neutral
+    // otherwise); the effect started, null when none could be.
+    CEffectAnime* PlayUnitEffect(int32_t kind, const CUnitFormation& u, bool tinted);
+    // The last effect PlayUnitEffect started (for tests), null before one.
+    const CEffectAnime* LastUnitEffect() const { return lastUnitEffect_; }
+    // ---- end of unit effects of the steps ----
     bool IsEffectRunning(int32_t effect) const;
     void MoveEffect(int32_t effect, Vec2 at);
     void ReleaseEffect(int32_t effect);
@@ -132,6 +141,7 @@ private:
     class AmbientOut;
 
     BattleHarness& harness_;
+    CEffectAnime* lastUnitEffect_ = nullptr;  // ---- unit effects of the steps ----
     ProjectileManager projectiles_;
     PopupEffectPool popups_;
     ArcState arc_;

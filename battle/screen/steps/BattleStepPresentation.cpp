@@ -464,14 +464,23 @@ void BattleStepPresentation::UnwindScreenEffects() {
 
 // ---- framing and picture steps ----------------------------------------------------------
 
-void BattleStepPresentation::PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) {
-    if (!parts_.harness || !parts_.db || unit < 0 || unit >= kUnitSlots) return;
+const CPerson* BattleStepPresentation::ShownLeader(int32_t unit) const {
+    if (!parts_.harness || !parts_.db || unit < 0 || unit >= kUnitSlots) return nullptr;
     const CUnitFormation* u = parts_.harness->Units().GetActiveUnit(unit);
-    if (!u || !u->entry || !IsValidPersonId(u->entry->officer)) return;
+    if (!u || !u->entry || !IsValidPersonId(u->entry->officer)) return nullptr;
     // A missing leader record plays nothing.
-    const CPerson* leader = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
-    if (leader) PlayOfficerVoiceByKind(leader, kind, portrait);
+    return parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer));
 }
+
+void BattleStepPresentation::PlayLeaderVoice(int32_t unit, int32_t kind, int32_t portrait) {
+    if (const CPerson* leader = ShownLeader(unit)) PlayOfficerVoiceByKind(leader, kind, portrait);
+}
+
+// ---- officer voices ----
+void BattleStepPresentation::PlayOfficerVoice(int32_t unit, int32_t kind) {
+    if (const CPerson* leader = ShownLeader(unit)) PlayOfficerVoiceByKind(leader, kind, leader->Get(PersonField::face));
+}
+// ---- end of officer voices ----
 
 void BattleStepPresentation::FadeOutMusic(int32_t ms) { StopBgm(std::max(0, ms)); }
 
@@ -713,18 +722,19 @@ void BattleStepPresentation::PlayBattleSe(int32_t id) {
     if (parts_.harness) battle::PlayBattleSe(parts_.harness->Scene().state, id);
 }
 
-void BattleStepPresentation::PlayUnitEffect(int32_t unit, int32_t effect, bool) {
+void BattleStepPresentation::PlayUnitEffect(int32_t unit, int32_t effect, bool tinted) {
     const CUnitFormation* u = ShownUnit(parts_.harness, unit);
     if (!u || !parts_.screen || effect < 0 || effect > 96) return;
-    Vec2 at;
-    parts_.screen->Effects().PlayEffect(effect, u->GetPosition(at));
+    parts_.screen->Effects().PlayUnitEffect(effect, *u, tinted);
 }
 
+// Through the battle's own sound manager: the sound sounds at the unit whether
+// or not the screen's effects could be made.
 void BattleStepPresentation::PlayUnitSe(int32_t unit, int32_t id) {
     const CUnitFormation* u = ShownUnit(parts_.harness, unit);
-    if (!u || !parts_.screen) return;
+    if (!u || !parts_.harness->Scene().soundManager) return;
     Vec2 at;
-    parts_.screen->Effects().PlaySoundAt(id, u->GetPosition(at));
+    parts_.harness->Scene().soundManager->PlayAt(id, u->GetPosition(at), false);
 }
 
 bool BattleStepPresentation::UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const {
@@ -743,11 +753,11 @@ bool BattleStepPresentation::BattlePointToScreen(int32_t x, int32_t y, int32_t& 
     return true;
 }
 
-int32_t BattleStepPresentation::StartStepEffect(int32_t kind, int32_t x, int32_t y, bool) {
+int32_t BattleStepPresentation::StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) {
     // Kinds above 96 and quick battles play nothing.
     if (kind < 0 || kind > 96 || !parts_.screen || !parts_.harness || parts_.harness->Scene().state.quick) return 0;
     if (!parts_.screen->Effects().Created()) return 0;
-    return parts_.screen->Effects().StartEffect(kind, ScreenToUnitPos(parts_.harness->View(), {x, y}));
+    return parts_.screen->Effects().StartEffect(kind, ScreenToUnitPos(parts_.harness->View(), {x, y}), loop);
 }
 
 int32_t BattleStepPresentation::PlayEffectAt(int32_t x, int32_t y, int32_t effect, uint32_t) {

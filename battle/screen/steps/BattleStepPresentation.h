@@ -103,9 +103,14 @@ public:
     bool CameraAt(int32_t x, int32_t y) const override;
     void SetZoom(int32_t zoom) override;
     void PlayBattleSe(int32_t id) override;
-    // At the unit's position on the field (its side's tint is not drawn).
+    // At the unit's position on the field, in its side's tint when asked.
     void PlayUnitEffect(int32_t unit, int32_t effect, bool tinted) override;
+    // At the unit's position, through the battle's sound manager.
     void PlayUnitSe(int32_t unit, int32_t id) override;
+    // ---- officer voices ----
+    // One of the leader's voice kinds, in the voice of the leader's own face.
+    void PlayOfficerVoice(int32_t unit, int32_t kind) override;
+    // ---- end of officer voices ----
     bool UnitScreenPosition(int32_t unit, int32_t& x, int32_t& y) const override;
     bool BattlePointToScreen(int32_t x, int32_t y, int32_t& sx, int32_t& sy) const override;
     int32_t StartStepEffect(int32_t kind, int32_t x, int32_t y, bool loop) override;
@@ -182,6 +187,8 @@ public:
     std::vector<ShownPart> ShownParts() const;
 
 private:
+    // The leader of an active unit slot (null without one or without its record).
+    const CPerson* ShownLeader(int32_t unit) const;
     // ---- small tactic cut-ins ----
     bool LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const;
     // ---- end of small tactic cut-ins ----
