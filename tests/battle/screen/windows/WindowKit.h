@@ -75,3 +75,62 @@ private:
 };
 
 }  // namespace wkit
+
+#include <string>
+
+#include "graphics/text/BitmapFont.h"
+#include "tools/resources/ResourceWriters.h"
+#include "ui/widgets/controls/DigitStrip.h"
+
+namespace wkit {
+
+// The eleven digit fonts, each cell of digit d coloured by d, so a sprite's source
+// tells the digit it shows.
+inline restools::Bytes DigitFonts() {
+    std::vector<restools::Image> fonts;
+    for (int f = 0; f < kDigitFontCount; ++f) {
+        const VxPoint cell = kDigitFontCells[f];
+        const auto w = static_cast<uint32_t>(cell.x * 10);
+        restools::Image img(w, static_cast<uint32_t>(cell.y));
+        for (uint32_t y = 0; y < img.height; ++y)
+            for (uint32_t x = 0; x < w; ++x) img.At(x, y) = 0xFF000000u | (10u + x / static_cast<uint32_t>(cell.x)) << 16;
+        fonts.push_back(std::move(img));
+    }
+    return restools::BuildTextureContainer(fonts);
+}
+
+// The digits a strip shows, left to right ('.' for a hidden place; "" when hidden).
+inline std::string Shown(const CDigitStrip& s) {
+    std::string out;
+    for (int i = 0; i < s.Count(); ++i) {
+        const CVexorSprite* d = s.Digit(i);
+        out += d->IsVisible() ? static_cast<char>('0' + d->SourceRect().x / d->SourceRect().w) : '.';
+    }
+    return out;
+}
+
+// A font whose every single-byte glyph is one solid cell (10 x 20 at size 0) and
+// whose double-byte glyphs are 20 x 20.
+inline bool LoadSolidFont() {
+    restools::FontSizeSource size;
+    size.cellWidth = 10;
+    size.cellHeight = 20;
+    size.bitsPerPixel = 1;
+    for (int c = 'A'; c <= 'Z'; ++c) size.glyphs[static_cast<uint16_t>(c)] = std::vector<uint8_t>(200, 255);
+    return LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1)));
+}
+
+// Columns of a surface with an opaque pixel: the first and the last (-1 when none).
+inline std::pair<int32_t, int32_t> InkColumns(const CVexorSurface& s) {
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < s.width; ++x)
+        for (int32_t y = 0; y < s.height; ++y)
+            if (*s.PixelAt(x, y) >> 24) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+}  // namespace wkit
