@@ -92,7 +92,8 @@ int32_t CBtlTotalInfoWindow::Create(VxPoint position, zngl::IMemoryAllocator* al
         s.flags |= kSurfaceToolkitOwn;
         CVexorSprite& sprite = nameSprites_[static_cast<std::size_t>(n)];
         sprite.Create(&s, p + 1, this, 2);
-        sprite.SetPosition(kNameAt[n]);
+        const VxPoint at = GetAbsolutePosition();
+        sprite.SetPosition(VxPoint{at.x + kNameAt[n].x, at.y + kNameAt[n].y});
         sprite.SetVisible(true);
         sprite.AddToCurrentScreen();
     }
@@ -193,6 +194,13 @@ void CBtlTotalInfoWindow::Release() {
     }
     for (CVexorSurface& s : names_) s.Destroy();
     CBtlMoveWindow::Release();
+}
+
+void CBtlTotalInfoWindow::SetRect(const VxRect& rect) {
+    CBtlMoveWindow::SetRect(rect);
+    const VxPoint at = GetAbsolutePosition();
+    for (int n = 0; n < 2; ++n)
+        nameSprites_[static_cast<std::size_t>(n)].SetPosition(VxPoint{at.x + kNameAt[n].x, at.y + kNameAt[n].y});
 }
 
 void CBtlTotalInfoWindow::SetWindowPriority(int32_t p) {

@@ -51,6 +51,8 @@ public:
     void OnEvent(const ViewNotification& n) override;
     void Update() override;
     void SetWindowPriority(int32_t p) override;
+    // The name sprites follow the window.
+    void SetRect(const VxRect& rect) override;
     // Faster and slower enabled as the speed allows; the buttons shown again.
     void RefreshSpeedButtons();
 

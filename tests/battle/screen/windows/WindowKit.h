@@ -109,6 +109,10 @@ inline std::string Shown(const CDigitStrip& s) {
     return out;
 }
 
+// The one double-byte character the test font draws.
+inline constexpr uint16_t kWideGlyph = 0x8341;
+inline constexpr const char* kWide = "\x83\x41";
+
 // A font whose every single-byte glyph is one solid cell (10 x 20 at size 0) and
 // whose double-byte glyphs are 20 x 20.
 inline bool LoadSolidFont() {
@@ -117,6 +121,7 @@ inline bool LoadSolidFont() {
     size.cellHeight = 20;
     size.bitsPerPixel = 1;
     for (int c = 'A'; c <= 'Z'; ++c) size.glyphs[static_cast<uint16_t>(c)] = std::vector<uint8_t>(200, 255);
+    size.glyphs[kWideGlyph] = std::vector<uint8_t>(400, 255);
     return LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1)));
 }
 
