@@ -71,7 +71,8 @@ void BattleWindowSet::Show(bool shown) {
     others_.Show(shown);
     if (!created_) return;
     totals_.SetVisible(shown);
-    if (!shown) HideFocusWindow();
+    // The focus window shows only while the pointer rests on a unit (the frame shows it).
+    if (focusMade_) focus_.SetVisible(false);
 }
 
 void BattleWindowSet::RefreshTotals() {

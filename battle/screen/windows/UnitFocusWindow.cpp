@@ -215,6 +215,8 @@ bool CBtlUnitFocusWindow::Create(zngl::IMemoryAllocator* allocator, CView* paren
     lastUnit_ = nullptr;
     lastTarget_ = nullptr;
     Setup(allocator, kWindowId, kWindowPriority, {0, 0, kFocusW, kFocusFullH}, parent);
+    // A details box: the pointer passes through it to the map and the windows below.
+    SetFlags(kViewInput, false);
     CVexorSprite* own = CreateSprite({0, 0, kFocusW, kFocusFullH});
     if (!own || !fullBack_.Create(kFocusW, kFocusFullH, allocator) ||
         !compactBack_.Create(kFocusW, kFocusCompactH, allocator) || !nameSurface_.Create(kNameRect.w, kNameRect.h, allocator) ||

@@ -170,6 +170,7 @@ TEST_F(UnitFocusWindowTest, TheWindowShowsTheUnitsSkillsTacticModeAndTroopKind) 
     CBtlUnitFocusWindow w;
     ASSERT_TRUE(w.Create(&heap, &root));
     EXPECT_FALSE(w.HasFlag(kViewShown));
+    EXPECT_FALSE(w.HasFlag(kViewInput));  // the pointer passes through to the map
     TestUnit t;
     t.entry.skills[10] = 1;  // battle skill cells 0 and 3
     t.entry.skills[13] = 1;
