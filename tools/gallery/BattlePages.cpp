@@ -4,7 +4,8 @@
 // route and an attack target given with the mouse; "battle-effects": volleys in
 // flight, a charge, popups, numbers and status marks over three leaders;
 // "battle-banner": an alert banner mid-slide with a second one waiting;
-// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+// "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
+// "battle-windows": the totals window paused and the unit focus window beside a unit.
 #include <array>
 #include <memory>
 
@@ -45,7 +46,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner, Cards };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Windows };
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -105,6 +106,7 @@ public:
         parts.displayW = width;
         parts.displayH = height;
         parts.now = [] { return 0u; };
+        parts.battleWindows = view_ == BattleView::Windows;  // battle windows
         screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
         harness_->SetPresentation(screen_.get());
         HarnessOptions o;
@@ -122,6 +124,7 @@ public:
         if (view_ == BattleView::Effects) ShowEffects();
         if (view_ == BattleView::Banner) ShowBanners();
         if (view_ == BattleView::Cards) ShowCards();
+        if (view_ == BattleView::Windows) ShowWindows();  // battle windows
         return true;
     }
 
@@ -131,6 +134,12 @@ public:
         if (view_ == BattleView::Effects && notes_.w) out.push_back({"focus notes", notes_});
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
+        // ---- battle windows ----
+        if (view_ == BattleView::Windows) {
+            out.push_back({"totals window", totalsRect_});
+            out.push_back({"focus window", focusRect_});
+        }
+        // ---- end of battle windows ----
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -302,6 +311,27 @@ private:
     // Sixteen cards of side 0 on a plain strip along the bottom: the side's units in
     // turn, with a unit out of troops, a blinking one, one withdrawing and one filling
     // its tactic.
+    // ---- battle windows ----
+    // The totals window paused, and the focus window full beside the player's first unit.
+    void ShowWindows() {
+        BattleWindowSet* windows = screen_->InstalledWindows();
+        if (!windows) return;
+        BattleState& s = harness_->Scene().state;
+        s.paused = 1;
+        windows->RefreshTotals();
+        windows->Totals().Update();
+        totalsRect_ = windows->Totals().GetAbsoluteRect();
+        const int32_t unit = FirstOwn(0);
+        const Vec2 at = PointOf(unit);
+        if (const CUnitFormation* u = harness_->Units().GetActiveUnit(unit)) {
+            CBtlUnitFocusWindow& focus = windows->Focus();
+            const VxPoint p{std::clamp(at.x + 40, 0, width_ - kFocusW), std::clamp(at.y - 100, 0, height_ - kFocusFullH)};
+            focus.Show(*u, p, false);
+            focusRect_ = focus.GetAbsoluteRect();
+        }
+    }
+    VxRect totalsRect_{}, focusRect_{};
+    // ---- end of battle windows ----
     void ShowCards() {
         const BattleState& s = harness_->Scene().state;
         std::vector<const CUnitFormation*> side;
@@ -405,4 +435,9 @@ std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
+// ---- battle windows ----
+std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Windows);
+}
+// ---- end of battle windows ----
 // ---- end of battle effects ----

@@ -105,6 +105,10 @@ std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* alloc
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
 std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle effects ----
+// ---- battle windows ----
+// "battle-windows": the totals window paused and the unit focus window full beside a unit.
+std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle windows ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).
