@@ -132,6 +132,9 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 
 CBattleScreen::~CBattleScreen() {
     smallCutIns_.Release();  // ---- small tactic cut-ins ----
+    // ---- battle windows ----
+    if (windowSet_) windowSet_->Release();  // before the scene window they stand in
+    // ---- end of battle windows ----
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
@@ -336,6 +339,23 @@ void CBattleScreen::UpdateOverlay() {
 }
 
 bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
+    // ---- battle windows ----
+    // The totals and unit focus windows in the scene window (a shown battle whose parts
+    // give no windows); a window that cannot be made is logged and left out.
+    if (window_ && parts_.battleWindows && !parts_.windows && !s.quick) {
+        if (!windowSet_) windowSet_ = std::make_unique<BattleWindowSet>(cardWindows_);
+        // The windows' numbers draw from the digit fonts: loaded here unless the program holds them.
+        ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1 || ownDigitFonts_;
+        BattleWindowSetParts w;
+        w.sceneView = window_.get();
+        w.scene = &harness_.Scene();
+        w.units = &harness_.Units();
+        w.input = &input_;
+        w.miniMap = parts_.miniMap;
+        w.allocator = &zngl::GetDefaultAllocator();
+        windowSet_->Create(w, w_, h_);
+    }
+    // ---- end of battle windows ----
     Windows().Layout(w_, h_);
     // The battle view renderer: the sight overlay over the ground (not in a quick battle).
     if (!s.quick && parts_.openWindow) CreateOverlay();
@@ -372,7 +392,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The units' cards, hidden until the command windows place them.
     if (!s.quick && sprites_) {
         // The cards' numbers draw from the digit fonts: loaded here unless the program holds them.
-        ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
+        ownDigitFonts_ = LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1 || ownDigitFonts_;
         cards_.Setup(nullptr, &zngl::GetDefaultAllocator(),
                      [this](CBtlCardButton::DragEvent e, int32_t unit, VxPoint p) { CardDrag(e, unit, p); },
                      harness_.Scene().Services().db);
@@ -405,6 +425,9 @@ void CBattleScreen::ReleaseScene() {
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
     cardWindows_.Bind(nullptr, nullptr, nullptr);
+    // ---- battle windows ----
+    if (windowSet_) windowSet_->Release();
+    // ---- end of battle windows ----
     cards_.ReleaseAll();
     cardsMade_ = false;
     if (ownDigitFonts_) ReleaseDigitFonts();

@@ -37,6 +37,9 @@
 #include "battle/screen/world/MiniMapHost.h"
 #include "battle/screen/world/ObjectBars.h"
 #include "battle/screen/world/SightOverlay.h"
+// ---- battle windows ----
+#include "battle/screen/windows/BattleWindowSet.h"
+// ---- end of battle windows ----
 
 class CGameData;
 
@@ -73,6 +76,10 @@ struct BattleScreenParts {
     const IBattlePicker* picker = nullptr;  // null: the drawn figures and focus windows
     int32_t displayW = 1024, displayH = 576;
     bool openWindow = true;  // open the scene window in the display's view tree
+    // ---- battle windows ----
+    // Make the totals and unit focus windows in the scene window (when no windows are given).
+    bool battleWindows = false;
+    // ---- end of battle windows ----
     // Milliseconds for double clicks (null: the program's clock).
     std::function<uint32_t()> now;
 };
@@ -171,11 +178,23 @@ public:
     // tactic's target effects.
     void ShowUnitMarkers(bool shown) { effects_.HoldStatusIcons(!shown); }
     // ---- end of small tactic cut-ins ----
+    // ---- battle windows ----
+    // The totals and unit focus windows the screen installs (null before they are made,
+    // and when the parts give windows of their own).
+    BattleWindowSet* InstalledWindows() { return windowSet_ && windowSet_->Created() ? windowSet_.get() : nullptr; }
+    // ---- end of battle windows ----
 
 private:
     class SceneWindow;
     SelectionContext SelectionParts() const;
-    IBattleWindows& Windows() { return parts_.windows ? *parts_.windows : cardWindows_; }
+    // ---- battle windows ----
+    // The parts' windows, else the installed totals and focus windows over the card windows.
+    IBattleWindows& Windows() {
+        if (parts_.windows) return *parts_.windows;
+        if (windowSet_ && windowSet_->Created()) return *windowSet_;
+        return cardWindows_;
+    }
+    // ---- end of battle windows ----
     const IBattlePicker& Picker() const { return parts_.picker ? *parts_.picker : figurePicker_; }
     BattleInputContext InputParts();
     void UpdateFocusWindow();
@@ -192,6 +211,9 @@ private:
     mutable IScreenOutputs noOutputs_;
     // The command windows' cards, standing in for the windows the parts leave out.
     CommandWindowCards cardWindows_;
+    // ---- battle windows ----
+    std::unique_ptr<BattleWindowSet> windowSet_;
+    // ---- end of battle windows ----
     IMiniMapInput noMiniMap_;
     int32_t w_, h_;
     ScreenCamera camera_;

@@ -30,6 +30,7 @@ std::unique_ptr<IBattleScreenSession> MakeDisplayBattleScreen(CGameData& db, Bat
     parts.db = &db;
     parts.displayW = display->Width();
     parts.displayH = display->Height();
+    parts.battleWindows = true;  // the totals and unit focus windows
     return std::make_unique<BattleScreenSession>(harness, parts);
 }
 

@@ -6,6 +6,7 @@
 // "battle-banner": an alert banner mid-slide with a second one waiting;
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
 // "battle-steps": one presentation step frozen at a time of its clock.
+// "battle-windows": the totals window paused and the unit focus window beside a unit.
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -50,7 +51,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps, Windows };
 
 // ---- battle steps ----
 int32_t g_stepKind = 15, g_stepAt = 500;
@@ -119,6 +120,7 @@ public:
         parts.displayW = width;
         parts.displayH = height;
         parts.now = [] { return 0u; };
+        parts.battleWindows = view_ == BattleView::Windows;  // battle windows
         screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
         harness_->SetPresentation(screen_.get());
         HarnessOptions o;
@@ -137,6 +139,7 @@ public:
         if (view_ == BattleView::Banner) ShowBanners();
         if (view_ == BattleView::Cards) ShowCards();
         if (view_ == BattleView::Steps && !ShowStep()) return false;
+        if (view_ == BattleView::Windows) ShowWindows();  // battle windows
         return true;
     }
 
@@ -149,6 +152,12 @@ public:
         // ---- battle steps ----
         for (const GalleryRegion& r : stepRegions_) out.push_back(r);
         // ---- end of battle steps ----
+        // ---- battle windows ----
+        if (view_ == BattleView::Windows) {
+            out.push_back({"totals window", totalsRect_});
+            out.push_back({"focus window", focusRect_});
+        }
+        // ---- end of battle windows ----
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -387,6 +396,27 @@ private:
     // Sixteen cards of side 0 on a plain strip along the bottom: the side's units in
     // turn, with a unit out of troops, a blinking one, one withdrawing and one filling
     // its tactic.
+    // ---- battle windows ----
+    // The totals window paused, and the focus window full beside the player's first unit.
+    void ShowWindows() {
+        BattleWindowSet* windows = screen_->InstalledWindows();
+        if (!windows) return;
+        BattleState& s = harness_->Scene().state;
+        s.paused = 1;
+        windows->RefreshTotals();
+        windows->Totals().Update();
+        totalsRect_ = windows->Totals().GetAbsoluteRect();
+        const int32_t unit = FirstOwn(0);
+        const Vec2 at = PointOf(unit);
+        if (const CUnitFormation* u = harness_->Units().GetActiveUnit(unit)) {
+            CBtlUnitFocusWindow& focus = windows->Focus();
+            const VxPoint p{std::clamp(at.x + 40, 0, width_ - kFocusW), std::clamp(at.y - 100, 0, height_ - kFocusFullH)};
+            focus.Show(*u, p, false);
+            focusRect_ = focus.GetAbsoluteRect();
+        }
+    }
+    VxRect totalsRect_{}, focusRect_{};
+    // ---- end of battle windows ----
     void ShowCards() {
         const BattleState& s = harness_->Scene().state;
         std::vector<const CUnitFormation*> side;
@@ -490,6 +520,11 @@ std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
+// ---- battle windows ----
+std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Windows);
+}
+// ---- end of battle windows ----
 // ---- end of battle effects ----
 // ---- battle steps ----
 std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator) {

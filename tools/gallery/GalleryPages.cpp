@@ -62,6 +62,9 @@ constexpr NamedPage kPages[] = {
     // ---- battle steps ----
     {"battle-steps", &MakeBattleStepsPage},
     // ---- end of battle steps ----
+    // ---- battle windows ----
+    {"battle-windows", &MakeBattleWindowsPage},
+    // ---- end of battle windows ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

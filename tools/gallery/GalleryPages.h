@@ -112,6 +112,10 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator);
 void SetGalleryStepFreeze(int32_t kind, int32_t atMs);
 // ---- end of battle steps ----
+// ---- battle windows ----
+// "battle-windows": the totals window paused and the unit focus window full beside a unit.
+std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle windows ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

@@ -25,6 +25,9 @@ constexpr const char* kBattle = "AddBattleImageSets";
 // ---- battle steps ----
 constexpr const char* kBattleSteps = "AddBattleStepImageSets";  // tools/resources/battle/BattleStepArt.cpp
 // ---- end of battle steps ----
+// ---- battle windows ----
+constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/resources/battle/BattleWindowArt.cpp
+// ---- end of battle windows ----
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
@@ -405,7 +408,13 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle steps ----
     {157, 1587, 2700, 2706, kBattleSteps, "end reason pictures of reasons 0-6 (640 x 120: the reason's words on a dark plate "
                                           "with gold rules; reason 4 shows 3862, 2704 is a shorter look of it)"},
-    {157, 1587, 2707, 2800, kBattleSteps, "spare (1 x 1)"},
+    {157, 1587, 2707, 2746, kBattleSteps, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {157, 1587, 2747, 2775, kBattleWindows, "totals window buttons (four looks each: normal, hovered, pressed, disabled): speed "
+                                            "displays 2747-2750, 2755-2757, 2770-2775 (52 x 26, pips of the speed), slower 2751-2754, "
+                                            "resume 2758-2761, faster 2762-2765, pause 2766-2769 (36 x 26)"},
+    // ---- end of battle windows ----
+    {157, 1587, 2776, 2800, kBattleSteps, "spare (1 x 1)"},
     // ---- end of battle steps ----
     // ---- battle cards ----
     {157, 1587, 2801, 2804, kBattle, "unit card tactic panel pictures (64 x 40: normal, hovered, pressed, disabled)"},
@@ -413,9 +422,21 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle cards ----
     {157, 1587, 2860, 2860, kBattle, "mini map unit dots (29 x 5: 5 x 5 cells at x 0, 8, 16, 24 for unit colours 0, 2, 1, 3)"},
     // ---- battle cards ----
-    {157, 1587, 2861, 2862, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2861, 2861, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {157, 1587, 2862, 2862, kBattleWindows, "unit focus window status icon (20 x 16)"},
+    // ---- end of battle windows ----
     {157, 1587, 2863, 2863, kBattle, "unit card troop icon frame (21 x 21, clear inside)"},
-    {157, 1587, 2864, 2875, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2864, 2864, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {157, 1587, 2865, 2865, kBattleWindows, "unit focus window status icon (20 x 16)"},
+    {157, 1587, 2866, 2869, kBattleWindows, "spare (1 x 1)"},
+    {157, 1587, 2870, 2870, kBattleWindows, "unit focus window status icon (20 x 16)"},
+    {157, 1587, 2871, 2871, kBattleWindows, "spare (1 x 1)"},
+    {157, 1587, 2872, 2873, kBattleWindows, "unit focus window status icons (20 x 16)"},
+    {157, 1587, 2874, 2874, kBattleWindows, "spare (1 x 1)"},
+    {157, 1587, 2875, 2875, kBattleWindows, "unit focus window status icon (20 x 16)"},
+    // ---- end of battle windows ----
     {157, 1587, 2876, 2895, kBattle, "stat icons (24 x 24: ten values, 2k rising, 2k + 1 sinking)"},
     // ---- end of battle cards ----
     {157, 1587, 2896, 2897, kBattle, "side markers (24 x 24)"},
@@ -424,7 +445,11 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2904, 2904, kBattle, "unit card plate (56 x 72)"},
     // ---- end of battle cards ----
     {157, 1587, 2905, 2905, kBattle, "focus window target mark (32 x 32)"},
-    {157, 1587, 2906, 2912, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2906, 2910, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {157, 1587, 2911, 2911, kBattleWindows, "totals window background (400 x 140: clock dial, name places, bar troughs, number wells)"},
+    // ---- end of battle windows ----
+    {157, 1587, 2912, 2912, kBattle, "spare (1 x 1)"},
     {157, 1587, 2913, 2913, kBattle, "focus window face frame (32 x 32, clear inside)"},
     {157, 1587, 2914, 2914, kBattle, "side marker (24 x 24)"},
     {157, 1587, 2915, 2915, kBattle, "status cells (120 x 16: six 20 x 16 cells, the morale icon at x 100)"},
@@ -441,11 +466,20 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2957, 2957, kBattle, "mini map view corners (36 x 36: 12 x 12 marks at (0, 0), (24, 0), (0, 24), (24, 24))"},
     // ---- battle cards ----
     {157, 1587, 2958, 2961, kBattle, "unit card side banners (10 x 28: colours 0-2, then any other)"},
-    {157, 1587, 2962, 2967, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {157, 1587, 2962, 2962, kBattleWindows, "totals window bar cell of the player's side (6 x 18)"},
+    {157, 1587, 2963, 2963, kBattleWindows, "spare (1 x 1)"},
+    {157, 1587, 2964, 2964, kBattleWindows, "totals window bar cell of the other side (6 x 18)"},
+    // ---- end of battle windows ----
+    {157, 1587, 2965, 2967, kBattle, "spare (1 x 1)"},
     // ---- end of battle cards ----
     {157, 1587, 2968, 2969, kBattle, "route markers: destination 2968 (24 x 24), waypoint 2969 (16 x 16)"},
     {157, 1587, 2970, 2973, kBattle, "focus window frames of image groups 0-3 (106 x 40, the leash dot's 2 x 2 cell at (64, 4))"},
     {157, 1587, 2974, 2974, kBattle, "tactic mark (24 x 24)"},
+    // ---- battle windows ----
+    {157, 1587, 2975, 2982, kBattleWindows, "spare (1 x 1): the mini map window's pictures"},
+    {157, 1587, 2983, 2983, kBattleWindows, "totals window background of online battles (400 x 140, blue edge)"},
+    // ---- end of battle windows ----
     {195, 1589, 3824, 3824, kBattle, "side marker (24 x 24)"},
     {195, 1589, 3825, 3839, kBattle, "spare (1 x 1)"},
     {195, 1589, 3840, 3855, kForcePanels, "set 196's pictures again, carried alike, up to the troop icon sheet 3855 whose top row "
@@ -454,7 +488,9 @@ constexpr SampleImageRow kRows[] = {
     {196, 1588, 3844, 3847, kBattle, "fort defender emblems A of image groups 0, 2, 1, 3 (20 x 20)"},
     {196, 1588, 3848, 3850, kBattle, "spare (1 x 1)"},
     {196, 1588, 3851, 3851, kBattle, "mini map object cells (320 x 20: sixteen 20 x 20 cells; the broken fort of colour 2 at x 300)"},
-    {196, 1588, 3852, 3854, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {196, 1588, 3852, 3854, kBattleWindows, "unit focus window mode status icons: modes 1, 2, others (20 x 16)"},
+    // ---- end of battle windows ----
     {196, 1588, 3855, 3856, kBattle, "troop icon sheets: 3855 20 x 20 cells, 3856 16 x 16 cells (18 columns x 4 rows)"},
     {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
     {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
@@ -462,7 +498,11 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle steps ----
     {196, 1588, 3862, 3862, kBattleSteps, "end reason 4's picture (640 x 120, the defender withdrew)"},
     // ---- end of battle steps ----
-    {196, 1588, 3863, 3867, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3863, 3864, kBattle, "spare (1 x 1)"},
+    // ---- battle windows ----
+    {196, 1588, 3865, 3865, kBattleWindows, "unit focus window status icon (20 x 16)"},
+    // ---- end of battle windows ----
+    {196, 1588, 3866, 3867, kBattle, "spare (1 x 1)"},
     {196, 1588, 3868, 3868, kBattle, "tactic icon sheet (320 x 1024: 8 columns x 32 rows of 40 x 32, tactic id / 32 the column, id mod 32 the row)"},
     // ---- end of battle cards ----
     {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
@@ -487,7 +527,14 @@ constexpr SampleImageRow kRows[] = {
     {134, 1761, 2005, 2007, kBattleSteps, "retreat title halves 2005 and 2006 (200 x 200), band 2007 (1280 x 448)"},
     {135, 1762, 2382, 2382, kBattleSteps, "draw title (520 x 200)"},
     {136, 1763, 2383, 2384, kBattleSteps, "officer banner name plates (300 x 80): the player's side 2383 (blue), the other 2384 (red)"},
-    {137, 1764, 2385, 2508, kBattleSteps, "spare (1 x 1): the battle command windows' pictures"},
+    // ---- battle windows ----
+    {137, 1764, 2385, 2392, kBattleWindows, "unit focus window labels: leadership, war, intelligence, attack, defence, siege "
+                                            "(28 x 16), tactic value 2391 (56 x 16), target 2392 (32 x 16)"},
+    {137, 1764, 2393, 2407, kBattleSteps, "spare (1 x 1): the battle command windows' pictures"},
+    {137, 1764, 2408, 2427, kBattleWindows, "unit focus window battle skill cells (36 x 16): 2408 + 2k the leader has skill 10 + k, "
+                                            "2409 + 2k he lacks it"},
+    {137, 1764, 2428, 2508, kBattleWindows, "unit focus window tactic names 2428 + tactic id (76 x 16)"},
+    // ---- end of battle windows ----
     {137, 1764, 2509, 2610, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
     {kPictureResourceRow, -1, 420, 439, "MakeBattleStepPictures", "tactic band pictures (1280 x 448): 420 + 2k the player's side, 421 + 2k "
                                                       "the other side (mirrored), tactic category k"},

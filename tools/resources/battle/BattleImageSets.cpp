@@ -6,6 +6,7 @@
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattleCardArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
+#include "tools/resources/battle/BattleWindowArt.h"  // battle windows
 
 namespace restools {
 
@@ -480,6 +481,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle steps ----
     AddBattleStepImageSets(sets, painter);
     // ---- end of battle steps ----
+    // ---- battle windows ----
+    AddBattleWindowPictures(sets, painter);
+    // ---- end of battle windows ----
 }
 
 Bytes BuildBattleShadows() {

@@ -1,0 +1,95 @@
+// The battle screen's windows as the screen installs them: the totals window and
+// the unit focus window over the scene's view, with the scene's side of their
+// pointer handling. Everything about the command windows, their cards and the
+// other panels goes on to the windows the screen had before (the card windows).
+#pragma once
+
+#include <cstdint>
+
+#include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/windows/BtlWindowScene.h"
+#include "battle/screen/windows/TotalInfoWindow.h"
+#include "battle/screen/windows/UnitFocusWindow.h"
+
+namespace battle {
+class UnitManager;
+}
+
+namespace battle::screen {
+
+class BattleInputHandler;
+
+struct BattleWindowSetParts {
+    CView* sceneView = nullptr;         // the scene window the windows stand in
+    CBtlSceneManager* scene = nullptr;  // the battle they read and act on
+    UnitManager* units = nullptr;
+    BattleInputHandler* input = nullptr;
+    IMiniMapInput* miniMap = nullptr;
+    zngl::IMemoryAllocator* allocator = nullptr;
+};
+
+class BattleWindowSet final : public IBattleWindows, public IBtlWindowScene {
+public:
+    explicit BattleWindowSet(IBattleWindows& others) : others_(others) { list_.Init(); }
+    ~BattleWindowSet() override;
+    // Makes both windows and installs this set as the windows' scene. False when the
+    // totals window cannot be made (the set is released again).
+    bool Create(const BattleWindowSetParts& parts, int32_t displayW, int32_t displayH);
+    void Release();
+    bool Created() const { return created_; }
+    CBtlTotalInfoWindow& Totals() { return totals_; }
+    CBtlUnitFocusWindow& Focus() { return focus_; }
+
+    // ---- IBattleWindows ------------------------------------------------------------
+    void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override { others_.CommandGroupKey(side, group, ctrl); }
+    void ConfirmCommand(int32_t side) override { others_.ConfirmCommand(side); }
+    int32_t FunctionKeyUnit(int32_t side, int32_t key) const override { return others_.FunctionKeyUnit(side, key); }
+    // The totals window holds the pointer too: a click on it is no order on the map.
+    bool HoldsPointer(Vec2 point) const override;
+    bool DragActive() const override { return others_.DragActive(); }
+    void ClearDragFlags() override { others_.ClearDragFlags(); }
+    bool Expanded() const override { return others_.Expanded(); }
+    void FillFocusWindow(int32_t unit, bool compact) override;
+    void PlaceFocusWindow(Vec2 at) override;
+    void HideFocusWindow() override;
+    bool FocusWindowShown() const override;
+    void ShowObjectWindow(int32_t window, Vec2 at) override { others_.ShowObjectWindow(window, at); }
+    void HideObjectWindow(int32_t window) override { others_.HideObjectWindow(window); }
+    void Layout(int32_t displayW, int32_t displayH) override;
+    void Show(bool shown) override;
+    void RefreshTotals() override;
+    void AddCommandWindowCount(int32_t side, int32_t delta) override { others_.AddCommandWindowCount(side, delta); }
+    void SetSidePanelValue(int32_t side, int32_t value) override { others_.SetSidePanelValue(side, value); }
+    void UpdateCommandWindows(int32_t delta) override;
+    void CloseMiniMapMenu() override { others_.CloseMiniMapMenu(); }
+    void MoveDragIcon(int32_t unit, Vec2 at) override { others_.MoveDragIcon(unit, at); }
+    void HideDragIcon(int32_t unit) override { others_.HideDragIcon(unit); }
+    void PlaceUnitCard(int32_t unit, BtlUnitCard& card) override { others_.PlaceUnitCard(unit, card); }
+
+    // ---- IBtlWindowScene ------------------------------------------------------------
+    CView* SceneView() override { return parts_.sceneView; }
+    BtlMoveWindowList& WindowList() override { return list_; }
+    CBtlSceneManager* Battle() override { return parts_.scene; }
+    bool MapDragging() const override;
+    void SceneMouseMove(VxPoint p) override;
+    void SceneLButtonDown(VxPoint p) override;
+    void SceneLButtonUp(VxPoint p) override;
+    void ClearMiniMapDrag() override;
+    int32_t RowDragIndex() const override;
+    void BeginRowDrag(CView* button, VxPoint p) override;
+    void MoveDragPicture(VxPoint p) override;
+    void CancelBattlePointer(VxPoint p) override;
+    bool IsBattlefieldViewRunning() const override;
+    void HideBattleHud() override;
+
+private:
+    IBattleWindows& others_;
+    BattleWindowSetParts parts_;
+    BtlMoveWindowList list_;
+    CBtlTotalInfoWindow totals_;
+    CBtlUnitFocusWindow focus_;
+    bool created_ = false;
+    bool focusMade_ = false;
+};
+
+}  // namespace battle::screen

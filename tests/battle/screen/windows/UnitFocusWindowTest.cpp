@@ -1,0 +1,290 @@
+// The unit focus window: what it shows of a unit (numbers with their caps and
+// tints, status icons, skills, tactic, mode, names), its full and compact
+// layouts, redrawing only for another unit, and the squeezed texts.
+#include <cstring>
+#include <memory>
+
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/screen/windows/UnitFocusWindow.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/units/UnitFormation.h"
+#include "data/records/Military.h"
+#include "frame/text/SjisTexts.h"
+#include "graphics/resources/ImageSet.h"
+#include "tests/battle/screen/windows/WindowKit.h"
+
+using battle::CUnitFormation;
+using battle::screen::CBtlUnitFocusWindow;
+using battle::screen::FocusContent;
+using battle::screen::FocusContentOf;
+using wkit::Shown;
+
+namespace {
+
+// A unit on its own entry: leader 12, parameters 70 / 80 / 90, combat values at their bases.
+struct TestUnit {
+    TestUnit(const char* family = "AB", const char* given = "CD") {
+        std::memset(&entry, 0, sizeof entry);
+        entry.used = 1;
+        entry.officer = 12;
+        std::memcpy(entry.familyName, family, std::min<std::size_t>(5, std::strlen(family)));
+        std::memcpy(entry.givenName, given, std::min<std::size_t>(5, std::strlen(given)));
+        entry.tacticId = 3;
+        entry.leadership = 70;
+        entry.war = 80;
+        entry.intelligence = 90;
+        u.entry = &entry;
+        u.troops = 4321;
+        u.wounded = 120;
+        u.closeAttack = u.closeBase = 50;
+        u.missileAttack = 44;
+        u.defence = u.defenceBase = 60;
+        u.siegeAttack = u.siegeBase = 30;
+        u.troopKind = 2;
+    }
+    BattleUnitEntry entry;
+    CUnitFormation u;
+};
+
+class UnitFocusWindowTest : public WidgetHarness {
+protected:
+    UnitFocusWindowTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr) {
+        ReleaseDigitFonts();
+        images.AddSet(137, 2385, wkit::ImageRun(2385, 2610, 36, 16));
+        images.AddSet(86, 774, wkit::ImageRun(774, 782, 8, 8));
+        images.AddSet(99, 1162, wkit::ImageRun(1162, 1164, 6, 14));
+        images.AddSet(100, 675, wkit::ImageRun(675, 677, 6, 8));
+        images.AddSet(101, 2862, wkit::ImageRun(2862, 2875, 20, 16));
+        images.AddSet(102, 3777, wkit::ImageRun(3777, 3865, 28, 16));
+        images.AddResource(kDigitFontResource, wkit::DigitFonts());
+        EXPECT_TRUE(images.Start());
+        for (uint32_t set : {86u, 99u, 100u, 101u, 102u}) EXPECT_EQ(LoadImageSet(set), 1);
+        EXPECT_EQ(LoadDigitFonts(&heap), 1);
+        EXPECT_TRUE(wkit::LoadSolidFont());
+        display_.SetTopView(&root);
+    }
+    ~UnitFocusWindowTest() override {
+        display_.SetTopView(nullptr);
+        UnloadBitmapFont();
+        ReleaseDigitFonts();
+        for (uint32_t set : {102u, 101u, 100u, 99u, 86u}) ReleaseImageSet(set);
+    }
+    // The picture a part sprite shows: the image id whose source rectangle it takes (-1: none).
+    static int32_t PictureOf(const CVexorSprite& s, int32_t first, int32_t last) {
+        for (int32_t id = first; id <= last; ++id) {
+            VxRect r;
+            if (GetImageSurface(id, &r) == s.Surface() && s.Surface() && r.x == s.SourceRect().x && r.y == s.SourceRect().y)
+                return id;
+        }
+        return -1;
+    }
+
+    wkit::RootView root;
+    WidgetImageFolder images;
+    zngl::CHeapAllocator heap;
+};
+
+TEST_F(UnitFocusWindowTest, TheNumbersAreTheUnitsValuesCappedAndTintedAgainstTheirBases) {
+    struct Case {
+        const char* what;
+        void (*set)(TestUnit&);
+        std::array<int64_t, 8> numbers;
+        std::array<uint32_t, 6> tints;
+    };
+    constexpr uint32_t E = battle::screen::kFocusTintEven, U = battle::screen::kFocusTintUp,
+                       D = battle::screen::kFocusTintDown;
+    const Case cases[] = {
+        {"plain", [](TestUnit&) {}, {70, 80, 90, 50, 60, 30, 4321, 120}, {E, E, E, E, E, E}},
+        {"missiles show the second attack", [](TestUnit& t) { t.u.flags |= battle::kUnitMissileMode; },
+         {70, 80, 90, 44, 60, 30, 4321, 120}, {E, E, E, E, E, E}},
+        {"caps", [](TestUnit& t) {
+             t.entry.leadership = 1500;
+             t.u.closeAttack = 1200;
+             t.u.troops = 123456;
+             t.u.wounded = 100000;
+         },
+         {999, 80, 90, 999, 60, 30, 99999, 99999}, {E, E, E, U, E, E}},
+        {"above and below", [](TestUnit& t) {
+             t.u.closeAttack = 40;
+             t.u.defence = 70;
+             t.u.siegeAttack = 10;
+         },
+         {70, 80, 90, 40, 70, 10, 4321, 120}, {E, E, E, D, U, D}},
+        {"confusion lowers every combat tint", [](TestUnit& t) {
+             t.u.defence = 70;
+             t.u.flags |= battle::kUnitConfused;
+         },
+         {70, 80, 90, 50, 70, 30, 4321, 120}, {E, E, E, D, D, D}},
+        {"a tactic raises the leader", [](TestUnit& t) {
+             static const int marker = 0;
+             t.u.effectSlots[0].tactic = reinterpret_cast<const CTactics*>(&marker);  // never read, only present
+             t.u.effectSlots[0].war = 15;
+             t.u.effectSlots[0].intelligence = -20;
+         },
+         {70, 95, 70, 50, 60, 30, 4321, 120}, {E, U, D, E, E, E}},
+    };
+    for (const Case& c : cases) {
+        TestUnit t;
+        c.set(t);
+        const FocusContent f = FocusContentOf(&t.u);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(f.numbers[static_cast<std::size_t>(i)], c.numbers[static_cast<std::size_t>(i)]) << c.what << " " << i;
+        EXPECT_EQ(f.tints, c.tints) << c.what;
+        t.u.effectSlots[0].tactic = nullptr;
+    }
+    EXPECT_EQ(FocusContentOf(nullptr).name, "");
+}
+
+TEST_F(UnitFocusWindowTest, StatusIconsFollowTheUnitsStatesFiveAtMost) {
+    struct Case {
+        uint32_t flags;
+        int32_t frenzy, stun, support, rescue;
+        std::vector<int32_t> icons;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, {}},
+        {battle::kUnitHidden, 0, 0, 0, 0, {0}},
+        {0x20, 0, 0, 0, 0, {4}},
+        {battle::kUnitConfused, 0, 0, 0, 0, {2}},
+        {0x40, 0, 0, 0, 0, {3}},
+        {0, 0, 5, 0, 0, {5}},
+        // Only the first of frenzy, confusion, state 0x40 and stun.
+        {battle::kUnitConfused | 0x40, 100, 5, 0, 0, {1}},
+        {0, 0, 0, 1, 1, {6, 7}},
+        {battle::kUnitHidden | 0x20 | battle::kUnitConfused, 0, 0, 1, 1, {0, 4, 2, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        TestUnit t;
+        t.u.flags = c.flags;
+        t.u.frenzyTime = c.frenzy;
+        t.u.stunTime = c.stun;
+        t.u.support = c.support;
+        t.u.rescue = c.rescue;
+        const FocusContent f = FocusContentOf(&t.u);
+        ASSERT_EQ(f.iconCount, static_cast<int32_t>(c.icons.size())) << c.flags;
+        for (std::size_t i = 0; i < c.icons.size(); ++i) EXPECT_EQ(f.icons[i], c.icons[i]) << c.flags << " " << i;
+    }
+}
+
+TEST_F(UnitFocusWindowTest, TheWindowShowsTheUnitsSkillsTacticModeAndTroopKind) {
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    EXPECT_FALSE(w.HasFlag(kViewShown));
+    EXPECT_FALSE(w.HasFlag(kViewInput));  // the pointer passes through to the map
+    TestUnit t;
+    t.entry.skills[10] = 1;  // battle skill cells 0 and 3
+    t.entry.skills[13] = 1;
+    t.entry.skills[5] = 1;   // not a battle skill: no cell
+    t.u.flags |= battle::kUnitMissileMode;  // missiles without a target: mode 1
+    w.Show(t.u, {300, 200}, false);
+    EXPECT_TRUE(w.HasFlag(kViewShown));
+    EXPECT_EQ(w.GetSize().x, 196);
+    EXPECT_EQ(w.GetSize().y, 218);
+    for (int k = 0; k < 10; ++k) {
+        const bool has = k == 0 || k == 3;
+        EXPECT_EQ(PictureOf(w.Part(2 + k), 2408, 2427), 2408 + 2 * k + (has ? 0 : 1)) << k;
+        EXPECT_EQ(w.Part(2 + k).Rect().x, 300 + 8 + 36 * (k % 5));
+        EXPECT_EQ(w.Part(2 + k).Rect().y, 200 + 155 + 18 * (k / 5));
+    }
+    EXPECT_EQ(PictureOf(w.Part(0), 2428, 2508), 2428 + 3);
+    EXPECT_EQ(PictureOf(w.Part(1), 2509, 2589), 2509 + 3);
+    EXPECT_EQ(PictureOf(w.Part(12), 2608, 2610), 2609);
+    EXPECT_EQ(PictureOf(w.Part(13), 2590, 2607), 2592);
+    EXPECT_EQ(w.Part(1).Rect().w, 168);
+    EXPECT_EQ(Shown(w.Number(6)), ".4321");
+    EXPECT_EQ(Shown(w.Number(3)), ".44");
+    EXPECT_TRUE(w.Number(0).Digit(2)->IsVisible());
+    // Compact: without the tactic picture, the cells and target 36 higher.
+    w.Show(t.u, {300, 200}, true);
+    EXPECT_EQ(w.GetSize().y, 182);
+    EXPECT_EQ(w.Part(1).Rect().w, 0);
+    EXPECT_EQ(w.Part(2).Rect().y, 200 + 155 - 36);
+    EXPECT_EQ(w.TargetSprite().Rect().y, 200 + 156);
+    w.SetVisible(false);
+    EXPECT_FALSE(w.Part(2).IsVisible());
+    EXPECT_FALSE(w.Number(6).Digit(4)->IsVisible());
+    w.Release();
+    EXPECT_EQ(root.FirstChild(), nullptr);
+}
+
+TEST_F(UnitFocusWindowTest, TheSameUnitIsRedrawnOnlyOnceAndALeaderOutsideTheGameShowsNothing) {
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    TestUnit a, b("EF", "GH");
+    for (int frame = 0; frame < 20; ++frame) w.Show(a.u, {10, 10}, true);
+    EXPECT_EQ(w.TacticDraws(), 1);
+    w.Show(b.u, {10, 10}, true);
+    w.Show(a.u, {10, 10}, true);
+    EXPECT_EQ(w.TacticDraws(), 3);
+    // The numbers follow the unit every frame all the same.
+    a.u.troops = 77;
+    w.Show(a.u, {10, 10}, true);
+    EXPECT_EQ(Shown(w.Number(6)), "...77");
+    w.SetVisible(false);
+    TestUnit stranger;
+    stranger.entry.officer = -1;
+    w.Show(stranger.u, {10, 10}, false);
+    EXPECT_FALSE(w.HasFlag(kViewShown));
+    w.Release();
+}
+
+TEST_F(UnitFocusWindowTest, TheTargetIsNamedByItsKind) {
+    battle::CBtlObjManager objects;
+    battle::CBtlObjHeadQuarters hq(&objects);
+    battle::CBtlObjFort small(&objects), large(&objects);
+    small.fortType = 2;
+    large.fortType = 7;
+    TestUnit enemy("XY", "Z");
+    struct Case {
+        const IBtlFocusableObj* target;
+        std::string name;
+    };
+    const Case cases[] = {{nullptr, ""},
+                          {&enemy.u, std::string("XYZ") + SJ("隊")},
+                          {&hq, SJ("本陣")},
+                          {&small, SJ("兵法陣")},
+                          {&large, SJ("強化陣")}};
+    for (const Case& c : cases) EXPECT_EQ(battle::screen::FocusTargetName(c.target), c.name);
+    TestUnit t;
+    t.u.lockedTarget = &enemy.u;
+    EXPECT_EQ(FocusContentOf(&t.u).target, cases[1].name);
+    EXPECT_EQ(FocusContentOf(&t.u).name, "ABCD");
+}
+
+TEST_F(UnitFocusWindowTest, SqueezedTextsFitTheirBoxWithoutSplittingADoubleByteCharacter) {
+    const std::string w = wkit::kWide;
+    struct Case {
+        std::string text;
+        int32_t scratch;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"ABCD", 100, 4},
+        {"ABCDEFGHIJKL", 100, 10},
+        {w + w + w + w + w + w, 100, 10},
+        {"A" + w + w + w + w + w, 100, 9},  // the fifth wide character would need cells 10 and 11
+        {"A" + w, 20, 1},
+        {"", 100, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(battle::screen::SqueezeFit(c.text.c_str(), c.scratch), c.kept) << c.text;
+    EXPECT_EQ(battle::screen::SqueezeFit(nullptr, 100), 0u);
+    // A 20-byte text without its terminator, squeezed from 100 x 20 into 80 x 16.
+    char name[21];
+    std::memcpy(name, "ABCDEFGHIJKLMNOPQRST", 20);
+    name[20] = 0;
+    CVexorSurface target;
+    ASSERT_TRUE(target.Create(80, 16, &heap));
+    ASSERT_TRUE(battle::screen::DrawSqueezedText(&heap, name, target, {0, 0, 80, 16}, {0, 0, 100, 20}));
+    const auto ink = wkit::InkColumns(target);
+    EXPECT_LE(ink.first, 2);
+    EXPECT_GE(ink.second, 76);  // ten cells fill the whole box
+    // Without an allocator the target is left cleared.
+    EXPECT_FALSE(battle::screen::DrawSqueezedText(nullptr, name, target, {0, 0, 80, 16}, {0, 0, 100, 20}));
+    EXPECT_EQ(wkit::InkColumns(target).first, -1);
+    // A short text keeps its place at the left, squeezed by the same ratio.
+    ASSERT_TRUE(battle::screen::DrawSqueezedText(&heap, "AB", target, {0, 0, 80, 16}, {0, 0, 100, 20}));
+    EXPECT_LE(wkit::InkColumns(target).second, 17);
+    EXPECT_GE(wkit::InkColumns(target).second, 14);
+}
+
+}  // namespace
