@@ -135,6 +135,7 @@ CBattleScreen::~CBattleScreen() {
     notes_.ReleaseAll();
     effects_.Release();
     bars_.Release();
+    panels_.Release();  // battle panels
     pause_.Release();
     overlay_.Destroy();
     pictures_.Close();
@@ -344,6 +345,10 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
         if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
+        // ---- battle panels ----
+        // The information panels are drawn once now; hovering only shows and moves them.
+        if (!s.quick && s.kind == 0) panels_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects());
+        // ---- end of battle panels ----
         pause_.Create(window_.get(), kBattleWindowPriority + 256, &zngl::GetDefaultAllocator(), w_, h_);
     }
     return true;
@@ -510,8 +515,10 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
             if (o->GetKind() == kBtlObjHeadQuarters) {
                 shown = 1 + (o->GetSide() & 1);
             } else if (o->GetKind() == kBtlObjFort) {
+                // A fort or point whose durability is gone shows no panel at all.
                 const auto* f = static_cast<const CBtlObjFort*>(o);
-                if (f->fortType >= 0 && f->fortType <= 5 && f->durability > 0) shown = 0;
+                if (f->durability <= 0) shown = -1;
+                else if (f->fortType >= 0 && f->fortType <= 5) shown = 0;
                 else if (f->fortType >= 6 && f->fortType <= 8) shown = 3 + f->fortType - 6;
             }
         }
@@ -519,11 +526,18 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
     for (int32_t w = 0; w < kObjectWindows; ++w) {
         if (w != shown) {
             windows.HideObjectWindow(w);
+            panels_.Hide(w);  // battle panels
             continue;
         }
-        Vec2 at = PlacePopupWindow(p, kObjectWindowW, kObjectWindowH, w_, h_, {});
+        // ---- battle panels ----
+        // Placed by the drawn panel's size (the window box before the panels are drawn).
+        const VxPoint size = panels_.Size(w);
+        const bool drawn = size.x > 0 && size.y > 0;
+        Vec2 at = PlacePopupWindow(p, drawn ? size.x : kObjectWindowW, drawn ? size.y : kObjectWindowH, w_, h_, {});
         if (w == 0) at.x += 30;
         windows.ShowObjectWindow(w, at);
+        panels_.Show(w, at);
+        // ---- end of battle panels ----
     }
 }
 
@@ -557,6 +571,7 @@ void CBattleScreen::RefreshTotals() { Windows().RefreshTotals(); }
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     bars_.Show(shown);
+    if (!shown) panels_.HideAll();  // battle panels
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     Windows().Show(shown);
 }

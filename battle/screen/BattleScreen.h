@@ -26,6 +26,9 @@
 #include "battle/screen/cards/CommandWindowCards.h"
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/effects/FocusNotes.h"
+// ---- battle panels ----
+#include "battle/screen/panels/ObjectPanels.h"
+// ---- end of battle panels ----
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
@@ -154,6 +157,10 @@ public:
     BattleUnitCards& Cards() { return cards_; }
     // The command windows' cards (placed when the parts give no windows).
     const CommandWindowCards& CardWindows() const { return cardWindows_; }
+    // ---- battle panels ----
+    // The fort, headquarters and point panels hovering shows (drawn with the windows).
+    const BattleObjectPanels& Panels() const { return panels_; }
+    // ---- end of battle panels ----
 
 private:
     class SceneWindow;
@@ -185,6 +192,9 @@ private:
     CImageSetHold imageSets_;  // the battle's image sets, while the scene stands
     CMiniMapHostView miniMap_;
     BattleObjectBars bars_;
+    // ---- battle panels ----
+    BattleObjectPanels panels_;
+    // ---- end of battle panels ----
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleEffects effects_;

@@ -5,6 +5,7 @@
 
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattleCardArt.h"
+#include "tools/resources/battle/BattlePanelArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 
 namespace restools {
@@ -480,6 +481,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle steps ----
     AddBattleStepImageSets(sets, painter);
     // ---- end of battle steps ----
+    // ---- battle panels ----
+    AddBattlePanelImageSets(sets, painter);
+    // ---- end of battle panels ----
 }
 
 Bytes BuildBattleShadows() {
