@@ -136,6 +136,7 @@ CBattleScreen::~CBattleScreen() {
     effects_.Release();
     bars_.Release();
     panels_.Release();  // battle panels
+    gauges_.Release();  // battle panels
     pause_.Release();
     overlay_.Destroy();
     pictures_.Close();
@@ -380,6 +381,11 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
         for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
             if (attached_ & (1u << slot)) AttachCard(slot);
     }
+    // ---- battle panels ----
+    // Until command windows are given, the gauges stand where the stand-in's windows do.
+    if (!s.quick && sprites_ && !parts_.windows)
+        gauges_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects(), GaugeWindows());
+    // ---- end of battle panels ----
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -555,10 +561,24 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     }
     UpdateFocusWindow();
     Windows().UpdateCommandWindows(s.appliedDelta);
+    gauges_.Update(s, harness_.Objects(), GaugeWindows(), static_cast<uint32_t>(std::max(s.frameDelta, 0)));  // battle panels
     if (cardsMade_) cards_.Update(harness_.Units(), s, ArcHeight(effects_.Arc(), 100));
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
+
+// ---- battle panels ----
+SideGaugeWindows CBattleScreen::GaugeWindows() const {
+    SideGaugeWindows w;
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::size_t i = static_cast<std::size_t>(side);
+        w.origin[i] = cardWindows_.Origin(side);
+        w.full[i] = cardWindows_.FullMode(side);
+        w.army[i] = cardWindows_.CurrentArmy(side);
+    }
+    return w;
+}
+// ---- end of battle panels ----
 
 void CBattleScreen::ShowPauseSprite(bool shown) {
     pauseShown_ = shown;
@@ -572,6 +592,7 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     bars_.Show(shown);
     if (!shown) panels_.HideAll();  // battle panels
+    gauges_.Show(shown);            // battle panels
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     Windows().Show(shown);
 }

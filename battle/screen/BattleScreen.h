@@ -28,6 +28,7 @@
 #include "battle/screen/effects/FocusNotes.h"
 // ---- battle panels ----
 #include "battle/screen/panels/ObjectPanels.h"
+#include "battle/screen/panels/SideGauges.h"
 // ---- end of battle panels ----
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
@@ -160,6 +161,9 @@ public:
     // ---- battle panels ----
     // The fort, headquarters and point panels hovering shows (drawn with the windows).
     const BattleObjectPanels& Panels() const { return panels_; }
+    // The two sides' tactic gauges at the command windows' places, made only while the
+    // cards' stand-in serves as the command windows (a command window owns its own gauge).
+    const SideGauges& Gauges() const { return gauges_; }
     // ---- end of battle panels ----
 
 private:
@@ -194,6 +198,8 @@ private:
     BattleObjectBars bars_;
     // ---- battle panels ----
     BattleObjectPanels panels_;
+    SideGauges gauges_;
+    SideGaugeWindows GaugeWindows() const;
     // ---- end of battle panels ----
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands

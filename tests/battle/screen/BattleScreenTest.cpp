@@ -939,5 +939,69 @@ TEST_F(BattleScreenTest, HoveringAnObjectShowsItsPanelBesideThePointer) {
     EXPECT_TRUE(shownPanels().empty());
 }
 
+// Without command windows of its own the screen carries both sides' tactic gauges at the
+// stand-in windows' places: each reads its army's gauge and its side's held count from the
+// battle, and a point changing hands plays the gain on one side and the loss on the other.
+TEST_F(BattleScreenTest, TheGaugesReadTheBattleAndAChangeOfHandsFlashesThem) {
+    Open();
+    const SideGauges& gauges = screen->Gauges();
+    ASSERT_TRUE(gauges.IsCreated());
+    const TacticGauge& own = gauges.Gauge(0);
+    const TacticGauge& other = gauges.Gauge(1);
+    EXPECT_TRUE(own.IsVisible());
+    // Full for the player's side, compact for the other, at their windows' places.
+    for (int32_t side = 0; side < 2; ++side) {
+        const Vec2 o = screen->CardWindows().Origin(side);
+        const VxPoint at = side == 0 ? kGaugeFullAt : kGaugeCompactAt;
+        const VxRect& r = gauges.Gauge(side).Background().CoveredRect();
+        EXPECT_EQ(r.x, o.x + at.x) << side;
+        EXPECT_EQ(r.y, o.y + at.y) << side;
+    }
+    auto frame = [&] {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    };
+    frame();
+    const int32_t army = screen->CardWindows().CurrentArmy(0);
+    ASSERT_GE(army, 0);
+    S().gauge[static_cast<std::size_t>(army)] = 73;
+    frame();
+    EXPECT_EQ(own.Value(), S().gauge[static_cast<std::size_t>(army)] / 10);
+    // A point of the other side passes to side 0.
+    CBtlObjFort* point = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 6 && f->fortType <= 8 && f->side == 1) point = f;
+    ASSERT_NE(point, nullptr) << "the sample battlefield gives side 1 a point";
+    const int32_t before = own.HeldCount();
+    const int32_t otherBefore = other.HeldCount();
+    point->side = 0;
+    for (int32_t i = 0; i < 3 && own.State() != TacticGauge::kRising; ++i) frame();
+    EXPECT_EQ(own.State(), TacticGauge::kRising);
+    EXPECT_EQ(own.HeldCount(), before + 1);
+    EXPECT_EQ(other.State(), TacticGauge::kFalling);
+    EXPECT_EQ(other.HeldCount(), otherBefore - 1);
+    // Two seconds of frames later the flash is over.
+    for (int32_t i = 0; i < 30 && own.State() != TacticGauge::kIdle; ++i) frame();
+    EXPECT_EQ(own.State(), TacticGauge::kIdle);
+    // The side that holds the battlefield's fort marks it; once the fort changes hands the
+    // mark goes and does not come back.
+    CBtlObjFort* fort = nullptr;  // the first of kind 0-5
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5 && !fort) fort = f;
+    ASSERT_NE(fort, nullptr);
+    ASSERT_TRUE(fort->side == 0 || fort->side == 1);
+    const int32_t holder = fort->side;
+    EXPECT_TRUE(gauges.Gauge(holder).FortFlag());
+    EXPECT_FALSE(gauges.Gauge(1 - holder).FortFlag());
+    fort->side = 1 - holder;
+    frame();
+    EXPECT_FALSE(gauges.Gauge(holder).FortFlag());
+    EXPECT_FALSE(gauges.Gauge(1 - holder).FortFlag());
+    // Hidden with the windows.
+    screen->ShowBattleWindows(false);
+    EXPECT_FALSE(own.Background().IsVisible());
+    EXPECT_FALSE(other.Background().IsVisible());
+}
+
 }  // namespace
 // ---- end of battle panels ----
