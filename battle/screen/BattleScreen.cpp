@@ -135,8 +135,6 @@ CBattleScreen::~CBattleScreen() {
     notes_.ReleaseAll();
     effects_.Release();
     bars_.Release();
-    panels_.Release();  // battle panels
-    gauges_.Release();  // battle panels
     pause_.Release();
     overlay_.Destroy();
     pictures_.Close();
@@ -346,10 +344,6 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
         if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
-        // ---- battle panels ----
-        // The information panels are drawn once now; hovering only shows and moves them.
-        if (!s.quick && s.kind == 0) panels_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects());
-        // ---- end of battle panels ----
         pause_.Create(window_.get(), kBattleWindowPriority + 256, &zngl::GetDefaultAllocator(), w_, h_);
     }
     return true;
@@ -382,6 +376,9 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
             if (attached_ & (1u << slot)) AttachCard(slot);
     }
     // ---- battle panels ----
+    // The information panels are drawn once now (their numbers take the digit fonts);
+    // hovering only shows and moves them.
+    if (!s.quick && s.kind == 0 && window_) panels_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects());
     // Until command windows are given, the gauges stand where the stand-in's windows do.
     if (!s.quick && sprites_ && !parts_.windows)
         gauges_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects(), GaugeWindows());
@@ -393,6 +390,9 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    // The panels' and gauges' numbers show the digit fonts released below.
+    panels_.Release();  // battle panels
+    gauges_.Release();  // battle panels
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
