@@ -161,9 +161,11 @@ public:
     // ---- battle panels ----
     // The fort, headquarters and point panels hovering shows (drawn with the windows).
     const BattleObjectPanels& Panels() const { return panels_; }
+    BattleObjectPanels& Panels() { return panels_; }
     // The two sides' tactic gauges at the command windows' places, made only while the
     // cards' stand-in serves as the command windows (a command window owns its own gauge).
     const SideGauges& Gauges() const { return gauges_; }
+    SideGauges& Gauges() { return gauges_; }
     // ---- end of battle panels ----
 
 private:

@@ -5,6 +5,7 @@
 // flight, a charge, popups, numbers and status marks over three leaders;
 // "battle-banner": an alert banner mid-slide with a second one waiting;
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
+// "battle-panels": the fort, a headquarters and a point panel, and the tactic gauge mid-burst.
 #include <array>
 #include <memory>
 
@@ -45,7 +46,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner, Cards };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Panels };
 
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
@@ -122,6 +123,7 @@ public:
         if (view_ == BattleView::Effects) ShowEffects();
         if (view_ == BattleView::Banner) ShowBanners();
         if (view_ == BattleView::Cards) ShowCards();
+        if (view_ == BattleView::Panels) ShowPanels();  // battle panels
         return true;
     }
 
@@ -131,6 +133,14 @@ public:
         if (view_ == BattleView::Effects && notes_.w) out.push_back({"focus notes", notes_});
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
+        // ---- battle panels ----
+        if (view_ == BattleView::Panels) {
+            out.push_back({"fort panel", panelRects_[0]});
+            out.push_back({"headquarters panel", panelRects_[1]});
+            out.push_back({"point panel", panelRects_[2]});
+            out.push_back({"gauge", gauge_});
+        }
+        // ---- end of battle panels ----
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -359,6 +369,32 @@ private:
     }
     // ---- end of battle cards ----
 
+    // ---- battle panels ----
+    // The fort panel, side 1's headquarters panel and the first point panel one above the
+    // other beside the middle, and the player's gauge 750 ms into a gain.
+    void ShowPanels() {
+        BattleObjectPanels& panels = screen_->Panels();
+        // Clear of the alert banners across the upper middle and the cards at the foot.
+        const int32_t x = width_ / 10;
+        int32_t y = height_ / 3;
+        const int32_t shown[3] = {0, 2, 3};
+        for (int32_t k = 0; k < 3; ++k) {
+            const VxPoint size = panels.Size(shown[k]);
+            panels.Show(shown[k], {x, y});
+            panelRects_[static_cast<std::size_t>(k)] = {x, y, size.x, size.y};
+            y += size.y + 12;
+        }
+        TacticGauge& g = screen_->Gauges().Gauge(0);
+        g.SetValue(7);
+        g.SetHeldCount(g.HeldCount() + 1, true);
+        for (int32_t ms = 0; ms < 750; ms += 50) g.Step(50);
+        const VxRect& back = g.Background().CoveredRect();
+        gauge_ = {back.x, back.y - 16, back.w, back.h + 16};
+    }
+    std::array<VxRect, 3> panelRects_{};
+    VxRect gauge_{};
+    // ---- end of battle panels ----
+
     zngl::IMemoryAllocator* allocator_;
     BattleView view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
@@ -406,3 +442,8 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
     return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
 // ---- end of battle effects ----
+// ---- battle panels ----
+std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Panels);
+}
+// ---- end of battle panels ----

@@ -59,6 +59,9 @@ constexpr NamedPage kPages[] = {
     {"battle-banner", &MakeBattleBannerPage},
     {"battle-cards", &MakeBattleCardsPage},
     // ---- end of battle effects ----
+    // ---- battle panels ----
+    {"battle-panels", &MakeBattlePanelsPage},
+    // ---- end of battle panels ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // The city view's strips.

@@ -105,6 +105,10 @@ std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* alloc
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
 std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle effects ----
+// ---- battle panels ----
+// "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
+std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle panels ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

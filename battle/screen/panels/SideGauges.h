@@ -49,6 +49,7 @@ public:
     void Show(bool shown);
     bool IsCreated() const { return created_; }
     const TacticGauge& Gauge(int32_t side) const { return gauges_[side == 1 ? 1 : 0]; }
+    TacticGauge& Gauge(int32_t side) { return gauges_[side == 1 ? 1 : 0]; }
 
 private:
     std::array<CView, 2> hosts_;

@@ -22,7 +22,7 @@ using battleart::kLight;
 // The panels' inks: the player's side blue, any other red, lit cells gold on green, unlit grey.
 constexpr uint32_t kOwnHue = Argb(255, 56, 104, 196), kOtherHue = Argb(255, 188, 52, 44);
 constexpr uint32_t kPlate = Argb(235, 26, 22, 18);
-constexpr uint32_t kLitCell = Argb(255, 56, 120, 64), kUnlitCell = Argb(255, 70, 66, 62);
+constexpr uint32_t kLitCell = Argb(255, 56, 120, 64), kUnlitCell = Argb(255, 52, 48, 44);
 
 // Shift-JIS words.
 constexpr const char* kWordFort = "\x8d\xd4";                        // 砦
@@ -80,7 +80,7 @@ Image Cell(const WordPainter& painter, const char* sjis, uint32_t w, uint32_t h,
     Image img(w, h, 0);
     Rect(img, 1, 1, static_cast<int32_t>(w) - 2, static_cast<int32_t>(h) - 2, lit ? kLitCell : kUnlitCell);
     Box(img, 1, 1, static_cast<int32_t>(w) - 2, static_cast<int32_t>(h) - 2, 1, lit ? kGold : Shade(kUnlitCell, 160));
-    Word(img, painter, sjis, 4, 2, w - 8, h - 4, lit ? kLight : Argb(255, 150, 146, 140));
+    Word(img, painter, sjis, 4, 2, w - 8, h - 4, lit ? kLight : Argb(255, 176, 170, 160));
     return img;
 }
 
@@ -89,7 +89,8 @@ Image Label(const WordPainter& painter, const char* sjis, uint32_t w, uint32_t h
     Image img(w, h, 0);
     Rect(img, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h), Argb(200, 40, 34, 28));
     Rect(img, 0, static_cast<int32_t>(h) - 1, static_cast<int32_t>(w), 1, Shade(kGold, 180));
-    Word(img, painter, sjis, 1, 1, w - 2, h - 2, kLight);
+    // The words take the whole label: the sample font's glyphs are 16 rows tall.
+    Word(img, painter, sjis, 0, 0, w, h, kLight);
     return img;
 }
 
@@ -105,11 +106,11 @@ Image Backdrop(uint32_t w, uint32_t h, uint32_t hue) {
 // A headquarters background: the labels of its two numbers drawn in, the digits' wells.
 Image HeadquartersBack(const WordPainter& painter, int32_t side) {
     Image img = Backdrop(kPanelHqW, kPanelHqH, side == 0 ? kOwnHue : kOtherHue);
-    const Image a = Label(painter, kWordStrength, 52, 16), b = Label(painter, kWordWounded, 52, 16);
-    for (uint32_t j = 0; j < 16; ++j)
-        for (uint32_t i = 0; i < 52; ++i) {
-            Plot(img, static_cast<int32_t>(12 + i), static_cast<int32_t>(33 + j), a.At(i, j));
-            Plot(img, static_cast<int32_t>(124 + i), static_cast<int32_t>(33 + j), b.At(i, j));
+    const Image a = Label(painter, kWordStrength, 44, 18), b = Label(painter, kWordWounded, 44, 18);
+    for (uint32_t j = 0; j < 18; ++j)
+        for (uint32_t i = 0; i < 44; ++i) {
+            Plot(img, static_cast<int32_t>(16 + i), static_cast<int32_t>(32 + j), a.At(i, j));
+            Plot(img, static_cast<int32_t>(128 + i), static_cast<int32_t>(32 + j), b.At(i, j));
         }
     Rect(img, 66, 32, 44, 18, Argb(255, 12, 10, 8));
     Rect(img, 178, 32, 44, 18, Argb(255, 12, 10, 8));
