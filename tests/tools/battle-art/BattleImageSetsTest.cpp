@@ -18,6 +18,13 @@
 
 namespace {
 
+// The pixel (x, y) of a loaded picture (0 when no loaded set holds it).
+uint32_t PicturePixel(uint32_t id, int32_t x, int32_t y) {
+    VxRect r;
+    CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
+    return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
+}
+
 // A data folder with only the battle's sets, their directory, the shadows and the cursors.
 class BattleImageSets : public ::testing::Test {
 protected:
@@ -82,11 +89,7 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
 TEST_F(BattleImageSets, TheCellsTheScreenCutsHoldTheirPictures) {
     ASSERT_EQ(LoadImageSet(157), 1);
     ASSERT_EQ(LoadImageSet(196), 1);
-    auto pixel = [](uint32_t id, int32_t x, int32_t y) {
-        VxRect r;
-        CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
-        return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
-    };
+    const auto pixel = PicturePixel;
     // Unit dots of the four colours (centres at x 2, 10, 18, 26).
     EXPECT_NE(pixel(restools::kBattleUnitDots, 2, 2), pixel(restools::kBattleUnitDots, 10, 2));
     EXPECT_NE(pixel(restools::kBattleUnitDots, 18, 2), pixel(restools::kBattleUnitDots, 26, 2));
@@ -214,11 +217,7 @@ TEST_F(BattleImageSets, ThePanelsLooksDifferAndTheLightsMaskClearsTheTrack) {
     ASSERT_EQ(LoadImageSet(214), 1);
     ASSERT_EQ(LoadImageSet(157), 1);
     ASSERT_EQ(LoadImageSet(196), 1);
-    auto pixel = [](uint32_t id, int32_t x, int32_t y) {
-        VxRect r;
-        CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
-        return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
-    };
+    const auto pixel = PicturePixel;
     for (uint32_t i = 0; i < 13; ++i) EXPECT_NE(pixel(3795 + 2 * i, 3, 3), pixel(3796 + 2 * i, 3, 3)) << i;
     for (uint32_t id : {3775u, 3782u, 3784u, 3786u, 3788u}) EXPECT_NE(pixel(id, 2, 2), pixel(id + 1, 2, 2)) << id;
     EXPECT_NE(pixel(2857, 4, 3), pixel(2857, 12, 3));

@@ -15,6 +15,7 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/battle/screen/panels/PanelTestKit.h"
 #include "tests/ui/WidgetHarness.h"
 
 namespace battle::screen::panel_test {
@@ -50,20 +51,6 @@ Size PanelPictureSize(int32_t id) {
     return {92, 18};
 }
 
-// Digit d of every font is filled with red = 10 + d.
-restools::Bytes DigitFonts() {
-    std::vector<restools::Image> fonts;
-    for (int f = 0; f < kDigitFontCount; ++f) {
-        const VxPoint cell = kDigitFontCells[f];
-        const uint32_t w = static_cast<uint32_t>(cell.x * 10);
-        restools::Image img(w, static_cast<uint32_t>(cell.y));
-        for (uint32_t y = 0; y < img.height; ++y)
-            for (uint32_t x = 0; x < w; ++x) img.At(x, y) = 0xFF000000u | (10u + x / static_cast<uint32_t>(cell.x)) << 16;
-        fonts.push_back(std::move(img));
-    }
-    return restools::BuildTextureContainer(fonts);
-}
-
 class ObjectPanelsTest : public WidgetHarness {
 protected:
     // With `panels` false set 214 is left out: every panel picture is missing.
@@ -81,7 +68,7 @@ protected:
         std::vector<restools::Image> frame;
         for (int32_t id = kPanelFrameFirst; id <= kPanelFrameLast; ++id) frame.push_back(SolidPicture(8, 8, 0xFF000000u | kFrameColour));
         folder->AddSet(79, kPanelFrameFirst, std::move(frame));
-        folder->AddResource(kDigitFontResource, DigitFonts());
+        folder->AddResource(kDigitFontResource, panel_kit::NumberedDigitFonts());
         ASSERT_TRUE(folder->Start());
         ASSERT_EQ(LoadImageSet(79), 1);
         ASSERT_EQ(LoadDigitFonts(&heap), 1);

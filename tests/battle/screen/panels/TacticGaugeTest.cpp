@@ -12,21 +12,13 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/battle/screen/panels/PanelTestKit.h"
 #include "tests/ui/WidgetHarness.h"
 
 namespace battle::screen::gauge_test {
 namespace {
 
 constexpr uint32_t Named(int32_t id) { return 0xFF000000u | (static_cast<uint32_t>(id) & 0xFFFFu) << 8 | 0x33u; }
-
-restools::Bytes DigitFonts() {
-    std::vector<restools::Image> fonts;
-    for (int f = 0; f < kDigitFontCount; ++f) {
-        const VxPoint cell = kDigitFontCells[f];
-        fonts.push_back(restools::Image(static_cast<uint32_t>(cell.x * 10), static_cast<uint32_t>(cell.y), 0xFFFFFFFFu));
-    }
-    return restools::BuildTextureContainer(fonts);
-}
 
 // The light of a level: a glow over columns 0-71; the mask: opaque but over columns 79-373.
 restools::Image Level(int32_t id) {
@@ -61,7 +53,7 @@ protected:
             folder->AddSet(157, 2707, std::move(low));
             folder->AddSet(196, 3859, {SolidPicture(24, 10, Named(3859))});
         }
-        folder->AddResource(kDigitFontResource, DigitFonts());
+        folder->AddResource(kDigitFontResource, panel_kit::NumberedDigitFonts());
         ASSERT_TRUE(folder->Start());
         if (pictures) {
             ASSERT_EQ(LoadImageSet(157), 1);
