@@ -11,8 +11,10 @@ namespace {
 
 using battleart::Box;
 using battleart::Ellipse;
+using battleart::FindSet;
 using battleart::Line;
 using battleart::Plot;
+using battleart::Put;
 using battleart::Rect;
 using battleart::Shade;
 using battleart::kGold;
@@ -42,17 +44,6 @@ constexpr const char* kFortCellWords[7] = {"\x8e\xcb\x8c\x82", "\x8e\xe7\x94\xf5
                                            "\x89\xf1\x95\x9c", "\x8c\xdb\x95\x91", "\x8f\xc1\x96\xd5"};
 constexpr const char* kLowerCellWords[3] = {"\x8b\x7c\x89\x87", "\x91\x84\x89\x87", "\x97\xd7\x89\x87"};
 constexpr const char* kHqCellWords[3] = {"\x93\x53\x96\x43", "\x92\x7a\x8f\xe9", "\x95\xba\xe2\x8b"};
-
-SampleImageSet* FindSet(std::vector<SampleImageSet>& sets, uint32_t id) {
-    for (SampleImageSet& s : sets)
-        if (s.setId == id) return &s;
-    return nullptr;
-}
-
-void Put(SampleImageSet& set, uint32_t id, Image img) {
-    if (id < set.firstImageId || id >= set.firstImageId + set.pictures.size()) return;
-    set.pictures[id - set.firstImageId] = std::move(img);
-}
 
 // The word written over a part of a picture (the painter centres it in the part).
 void Word(Image& img, const WordPainter& painter, const char* sjis, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
