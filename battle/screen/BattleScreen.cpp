@@ -413,6 +413,14 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
         smallCutIns_.Init(std::move(env));
     }
     // ---- end of small tactic cut-ins ----
+    // ---- battle panels ----
+    // The information panels are drawn once now (their numbers take the digit fonts);
+    // hovering only shows and moves them.
+    if (!s.quick && s.kind == 0 && window_) panels_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects());
+    // Until command windows are given, the gauges stand where the stand-in's windows do.
+    if (!s.quick && sprites_ && !parts_.windows)
+        gauges_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects(), GaugeWindows());
+    // ---- end of battle panels ----
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
     ShowBattleWindows(true);
@@ -421,6 +429,9 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 
 void CBattleScreen::ReleaseScene() {
     smallCutIns_.Release();  // ---- small tactic cut-ins ----
+    // The panels' and gauges' numbers show the digit fonts released below.
+    panels_.Release();  // battle panels
+    gauges_.Release();  // battle panels
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
     relay_.SetWindows(nullptr);
@@ -553,8 +564,10 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
             if (o->GetKind() == kBtlObjHeadQuarters) {
                 shown = 1 + (o->GetSide() & 1);
             } else if (o->GetKind() == kBtlObjFort) {
+                // A fort or point whose durability is gone shows no panel at all.
                 const auto* f = static_cast<const CBtlObjFort*>(o);
-                if (f->fortType >= 0 && f->fortType <= 5 && f->durability > 0) shown = 0;
+                if (f->durability <= 0) shown = -1;
+                else if (f->fortType >= 0 && f->fortType <= 5) shown = 0;
                 else if (f->fortType >= 6 && f->fortType <= 8) shown = 3 + f->fortType - 6;
             }
         }
@@ -562,11 +575,18 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
     for (int32_t w = 0; w < kObjectWindows; ++w) {
         if (w != shown) {
             windows.HideObjectWindow(w);
+            panels_.Hide(w);  // battle panels
             continue;
         }
-        Vec2 at = PlacePopupWindow(p, kObjectWindowW, kObjectWindowH, w_, h_, {});
+        // ---- battle panels ----
+        // Placed by the drawn panel's size (the window box before the panels are drawn).
+        const VxPoint size = panels_.Size(w);
+        const bool drawn = size.x > 0 && size.y > 0;
+        Vec2 at = PlacePopupWindow(p, drawn ? size.x : kObjectWindowW, drawn ? size.y : kObjectWindowH, w_, h_, {});
         if (w == 0) at.x += 30;
         windows.ShowObjectWindow(w, at);
+        panels_.Show(w, at);
+        // ---- end of battle panels ----
     }
 }
 
@@ -584,10 +604,24 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     }
     UpdateFocusWindow();
     Windows().UpdateCommandWindows(s.appliedDelta);
+    gauges_.Update(s, harness_.Objects(), GaugeWindows(), static_cast<uint32_t>(std::max(s.frameDelta, 0)));  // battle panels
     if (cardsMade_) cards_.Update(harness_.Units(), s, ArcHeight(effects_.Arc(), 100));
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
+
+// ---- battle panels ----
+SideGaugeWindows CBattleScreen::GaugeWindows() const {
+    SideGaugeWindows w;
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::size_t i = static_cast<std::size_t>(side);
+        w.origin[i] = cardWindows_.Origin(side);
+        w.full[i] = cardWindows_.FullMode(side);
+        w.army[i] = cardWindows_.CurrentArmy(side);
+    }
+    return w;
+}
+// ---- end of battle panels ----
 
 void CBattleScreen::ShowPauseSprite(bool shown) {
     pauseShown_ = shown;
@@ -611,6 +645,8 @@ void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     smallCutIns_.SetVisible(shown);  // ---- small tactic cut-ins ----
     bars_.Show(shown);
+    if (!shown) panels_.HideAll();  // battle panels
+    gauges_.Show(shown);            // battle panels
     if (miniMap_.Map().IsCreated()) miniMap_.SetVisible(shown);
     Windows().Show(shown);
 }

@@ -29,6 +29,10 @@
 // ---- end of small tactic cut-ins ----
 #include "battle/screen/effects/BattleEffects.h"
 #include "battle/screen/effects/FocusNotes.h"
+// ---- battle panels ----
+#include "battle/screen/panels/ObjectPanels.h"
+#include "battle/screen/panels/SideGauges.h"
+// ---- end of battle panels ----
 #include "battle/screen/units/BattleFigures.h"
 #include "battle/screen/units/FigurePicker.h"
 #include "battle/screen/units/GroundFigureProjection.h"
@@ -183,6 +187,15 @@ public:
     // and when the parts give windows of their own).
     BattleWindowSet* InstalledWindows() { return windowSet_ && windowSet_->Created() ? windowSet_.get() : nullptr; }
     // ---- end of battle windows ----
+    // ---- battle panels ----
+    // The fort, headquarters and point panels hovering shows (drawn with the windows).
+    const BattleObjectPanels& Panels() const { return panels_; }
+    BattleObjectPanels& Panels() { return panels_; }
+    // The two sides' tactic gauges at the command windows' places, made only while the
+    // cards' stand-in serves as the command windows (a command window owns its own gauge).
+    const SideGauges& Gauges() const { return gauges_; }
+    SideGauges& Gauges() { return gauges_; }
+    // ---- end of battle panels ----
 
 private:
     class SceneWindow;
@@ -224,6 +237,11 @@ private:
     CImageSetHold imageSets_;  // the battle's image sets, while the scene stands
     CMiniMapHostView miniMap_;
     BattleObjectBars bars_;
+    // ---- battle panels ----
+    BattleObjectPanels panels_;
+    SideGauges gauges_;
+    SideGaugeWindows GaugeWindows() const;
+    // ---- end of battle panels ----
     BattlePauseSprite pause_;
     PresentationRelay relay_;  // the rules' presentation calls while the scene stands
     BattleEffects effects_;

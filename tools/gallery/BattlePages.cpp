@@ -5,8 +5,9 @@
 // flight, a charge, popups, numbers and status marks over three leaders;
 // "battle-banner": an alert banner mid-slide with a second one waiting;
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
-// "battle-steps": one presentation step frozen at a time of its clock.
-// "battle-windows": the totals window paused and the unit focus window beside a unit.
+// "battle-steps": one presentation step frozen at a time of its clock;
+// "battle-windows": the totals window paused and the unit focus window beside a unit;
+// "battle-panels": the fort, a headquarters and a point panel, and the tactic gauge mid-burst.
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -51,7 +52,7 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps, Windows };
+enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps, Windows, Panels };
 
 // ---- battle steps ----
 int32_t g_stepKind = 15, g_stepAt = 500;
@@ -140,6 +141,7 @@ public:
         if (view_ == BattleView::Cards) ShowCards();
         if (view_ == BattleView::Steps && !ShowStep()) return false;
         if (view_ == BattleView::Windows) ShowWindows();  // battle windows
+        if (view_ == BattleView::Panels) ShowPanels();  // battle panels
         return true;
     }
 
@@ -158,6 +160,14 @@ public:
             out.push_back({"focus window", focusRect_});
         }
         // ---- end of battle windows ----
+        // ---- battle panels ----
+        if (view_ == BattleView::Panels) {
+            out.push_back({"fort panel", panelRects_[0]});
+            out.push_back({"headquarters panel", panelRects_[1]});
+            out.push_back({"point panel", panelRects_[2]});
+            out.push_back({"gauge", gauge_});
+        }
+        // ---- end of battle panels ----
         out.push_back({"ground", {width_ / 8, height_ / 8, width_ * 3 / 4, height_ * 3 / 4}});
         out.push_back({"figures", {figures_.x - 60, figures_.y - 60, 120, 120}});
         const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, width_, height_);
@@ -474,6 +484,32 @@ private:
     }
     // ---- end of battle cards ----
 
+    // ---- battle panels ----
+    // The fort panel, side 1's headquarters panel and the first point panel one above the
+    // other beside the middle, and the player's gauge 750 ms into a gain.
+    void ShowPanels() {
+        BattleObjectPanels& panels = screen_->Panels();
+        // Clear of the alert banners across the upper middle and the cards at the foot.
+        const int32_t x = width_ / 10;
+        int32_t y = height_ / 3;
+        const int32_t shown[3] = {0, 2, 3};
+        for (int32_t k = 0; k < 3; ++k) {
+            const VxPoint size = panels.Size(shown[k]);
+            panels.Show(shown[k], {x, y});
+            panelRects_[static_cast<std::size_t>(k)] = {x, y, size.x, size.y};
+            y += size.y + 12;
+        }
+        TacticGauge& g = screen_->Gauges().Gauge(0);
+        g.SetValue(7);
+        g.SetHeldCount(g.HeldCount() + 1, true);
+        for (int32_t ms = 0; ms < 750; ms += 50) g.Step(50);
+        const VxRect& back = g.Background().CoveredRect();
+        gauge_ = {back.x, back.y - 16, back.w, back.h + 16};
+    }
+    std::array<VxRect, 3> panelRects_{};
+    VxRect gauge_{};
+    // ---- end of battle panels ----
+
     zngl::IMemoryAllocator* allocator_;
     BattleView view_;
     CResourceEffectAnimeSource effects_{kEffectAnimeTableResource};
@@ -535,3 +571,8 @@ void SetGalleryStepFreeze(int32_t kind, int32_t atMs) {
     g_stepAt = atMs;
 }
 // ---- end of battle steps ----
+// ---- battle panels ----
+std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<BattlePage>(allocator, BattleView::Panels);
+}
+// ---- end of battle panels ----

@@ -65,6 +65,9 @@ constexpr NamedPage kPages[] = {
     // ---- battle windows ----
     {"battle-windows", &MakeBattleWindowsPage},
     // ---- end of battle windows ----
+    // ---- battle panels ----
+    {"battle-panels", &MakeBattlePanelsPage},
+    // ---- end of battle panels ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

@@ -116,6 +116,10 @@ void SetGalleryStepFreeze(int32_t kind, int32_t atMs);
 // "battle-windows": the totals window paused and the unit focus window full beside a unit.
 std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle windows ----
+// ---- battle panels ----
+// "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
+std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle panels ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

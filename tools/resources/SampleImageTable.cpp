@@ -28,6 +28,9 @@ constexpr const char* kBattleSteps = "AddBattleStepImageSets";  // tools/resourc
 // ---- battle windows ----
 constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/resources/battle/BattleWindowArt.cpp
 // ---- end of battle windows ----
+// ---- battle panels ----
+constexpr const char* kBattlePanels = "AddBattlePanelImageSets";  // tools/resources/battle/BattlePanelArt.cpp
+// ---- end of battle panels ----
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
@@ -408,18 +411,27 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle steps ----
     {157, 1587, 2700, 2706, kBattleSteps, "end reason pictures of reasons 0-6 (640 x 120: the reason's words on a dark plate "
                                           "with gold rules; reason 4 shows 3862, 2704 is a shorter look of it)"},
-    {157, 1587, 2707, 2746, kBattleSteps, "spare (1 x 1)"},
+    // ---- end of battle steps ----
+    // ---- battle panels ----
+    {157, 1587, 2707, 2720, kBattlePanels, "tactic gauge: background 2707 (340 x 24), pip 2708 (20 x 12), light levels 2709-2711 "
+                                           "(340 x 26), pip flashes falling 2712-2715 and rising 2717-2720, light mask 2716 "
+                                           "(692 x 28, clear over columns 79-373)"},
+    {157, 1587, 2721, 2746, kBattlePanels, "spare (1 x 1)"},
+    // ---- end of battle panels ----
     // ---- battle windows ----
     {157, 1587, 2747, 2775, kBattleWindows, "totals window buttons (four looks each: normal, hovered, pressed, disabled): speed "
                                             "displays 2747-2750, 2755-2757, 2770-2775 (52 x 26, pips of the speed), slower 2751-2754, "
                                             "resume 2758-2761, faster 2762-2765, pause 2766-2769 (36 x 26)"},
     // ---- end of battle windows ----
     {157, 1587, 2776, 2800, kBattleSteps, "spare (1 x 1)"},
-    // ---- end of battle steps ----
     // ---- battle cards ----
     {157, 1587, 2801, 2804, kBattle, "unit card tactic panel pictures (64 x 40: normal, hovered, pressed, disabled)"},
-    {157, 1587, 2805, 2859, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2805, 2856, kBattle, "spare (1 x 1)"},
     // ---- end of battle cards ----
+    // ---- battle panels ----
+    {157, 1587, 2857, 2857, kBattlePanels, "tactic gauge held markers (16 x 6: full window's at the left half, compact's at the right)"},
+    {157, 1587, 2858, 2859, kBattle, "spare (1 x 1)"},
+    // ---- end of battle panels ----
     {157, 1587, 2860, 2860, kBattle, "mini map unit dots (29 x 5: 5 x 5 cells at x 0, 8, 16, 24 for unit colours 0, 2, 1, 3)"},
     // ---- battle cards ----
     {157, 1587, 2861, 2861, kBattle, "spare (1 x 1)"},
@@ -461,7 +473,11 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle steps ----
     {157, 1587, 2921, 2921, kBattleSteps, "the resumption picture (360 x 120, \"再開\")"},
     // ---- end of battle steps ----
-    {157, 1587, 2922, 2954, kBattle, "spare (1 x 1)"},
+    // ---- battle panels ----
+    {157, 1587, 2922, 2922, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2923, 2954, kBattlePanels, "tactic gauge bursts (64 x 28): row 1 falling 2923-2928, row 2 falling 2929-2938, "
+                                           "rising 16 further (2939-2954)"},
+    // ---- end of battle panels ----
     {157, 1587, 2955, 2956, kBattle, "side markers (24 x 24)"},
     {157, 1587, 2957, 2957, kBattle, "mini map view corners (36 x 36: 12 x 12 marks at (0, 0), (24, 0), (0, 24), (24, 24))"},
     // ---- battle cards ----
@@ -492,7 +508,14 @@ constexpr SampleImageRow kRows[] = {
     {196, 1588, 3852, 3854, kBattleWindows, "unit focus window mode status icons: modes 1, 2, others (20 x 16)"},
     // ---- end of battle windows ----
     {196, 1588, 3855, 3856, kBattle, "troop icon sheets: 3855 20 x 20 cells, 3856 16 x 16 cells (18 columns x 4 rows)"},
-    {196, 1588, 3857, 3860, kBattle, "spare (1 x 1)"},
+    // ---- battle panels ----
+    {196, 1588, 3857, 3858, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3859, 3859, kBattlePanels, "tactic gauge fort marker (24 x 10: full window's at the left half, compact's at the right)"},
+    {196, 1588, 3860, 3860, kBattle, "spare (1 x 1)"},
+    {214, 1474, 3775, 3820, kBattlePanels, "information panels: fort headers 3775-3776, focus window labels 3777, 3778, 3780, "
+                                           "3781 (28 x 16), siege mark 3779, point headers 3782-3787, headquarters headers "
+                                           "3788-3789 (130 x 22), backgrounds 3790-3794, cells 3795-3820"},
+    // ---- end of battle panels ----
     {196, 1588, 3861, 3861, kBattle, "focus window banners (224 x 20: normal at x 0, 112, 56, 168 for groups 0-3, flash 28 on)"},
     // ---- battle cards ----
     // ---- battle steps ----

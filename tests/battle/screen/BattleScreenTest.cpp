@@ -863,3 +863,145 @@ TEST_F(BattleScreenTest, AWholeFrameDrawnTheQuickWayIsTheFrameDrawnThePlainWay) 
 }
 
 }  // namespace
+
+// ---- battle panels ----
+namespace {
+
+// The panels are drawn with the windows; the pointer resting on a headquarters, a fort or a
+// point shows that one's panel beside it (the fort's 30 pixels further right), and open ground,
+// a broken fort or hidden windows show none.
+TEST_F(BattleScreenTest, HoveringAnObjectShowsItsPanelBesideThePointer) {
+    Open();
+    const BattleObjectPanels& panels = screen->Panels();
+    for (int32_t w : {1, 2, 3, 4, 5}) EXPECT_GT(panels.Size(w).x, 0) << w;
+    CBtlObjFort* fort = nullptr;
+    CBtlObjFort* point = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts) {
+        if (f && f->fortType >= 0 && f->fortType <= 5 && !fort) fort = f;
+        if (f && f->fortType >= 6 && f->fortType <= 8 && !point) point = f;
+    }
+    ASSERT_NE(fort, nullptr);
+    EXPECT_GT(panels.Size(0).x, 0) << "the battlefield has a fort";
+    CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    picker.objects.push_back({camp, {600, 300}});
+    picker.objects.push_back({fort, {800, 300}});
+    fort->durability = 100;
+    S().reservePool[1] = 4321;
+    auto hover = [&](Vec2 p) {
+        widgets->MoveIn(0, p.x, p.y);
+        widgets->Step(2);
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    };
+    auto shownPanels = [&] {
+        std::vector<int32_t> out;
+        for (int32_t w = 0; w < BattleObjectPanels::kCount; ++w)
+            if (panels.IsShown(w)) out.push_back(w);
+        return out;
+    };
+    auto corner = [&](int32_t w) {
+        const VxRect& r = panels.Panel(w)->Panel().CoveredRect();
+        return Vec2{r.x, r.y};
+    };
+    hover({600, 300});
+    EXPECT_EQ(shownPanels(), std::vector<int32_t>{2});
+    const VxPoint hqSize = panels.Size(2);
+    const Vec2 hqAt = PlacePopupWindow({600, 300}, hqSize.x, hqSize.y, kW, kH, {});
+    EXPECT_EQ(corner(2).x, hqAt.x);
+    EXPECT_EQ(corner(2).y, hqAt.y);
+    const auto* hq = static_cast<const CHeadQurterInfo*>(panels.Panel(2));
+    EXPECT_EQ(hq->Shown(0), 4321);
+    hover({800, 300});
+    EXPECT_EQ(shownPanels(), std::vector<int32_t>{0});
+    const VxPoint fortSize = panels.Size(0);
+    EXPECT_EQ(corner(0).x, PlacePopupWindow({800, 300}, fortSize.x, fortSize.y, kW, kH, {}).x + 30);
+    // A broken fort shows nothing; open ground neither.
+    fort->durability = 0;
+    hover({800, 300});
+    EXPECT_TRUE(shownPanels().empty());
+    fort->durability = 100;
+    hover(kOpenGround());
+    EXPECT_TRUE(shownPanels().empty());
+    // The sample battlefield has a point too: its panel by kind.
+    ASSERT_NE(point, nullptr);
+    picker.objects.push_back({point, {300, 300}});
+    point->durability = 50;
+    hover({300, 300});
+    EXPECT_EQ(shownPanels(), std::vector<int32_t>{3 + point->fortType - 6});
+    point->durability = 0;  // a point without durability suppresses every panel
+    hover({300, 300});
+    EXPECT_TRUE(shownPanels().empty());
+    // The windows hidden (a presentation step): the panel goes too.
+    hover({600, 300});
+    ASSERT_EQ(shownPanels(), std::vector<int32_t>{2});
+    screen->ShowBattleWindows(false);
+    EXPECT_TRUE(shownPanels().empty());
+}
+
+// Without command windows of its own the screen carries both sides' tactic gauges at the
+// stand-in windows' places: each reads its army's gauge and its side's held count from the
+// battle, and a point changing hands plays the gain on one side and the loss on the other.
+TEST_F(BattleScreenTest, TheGaugesReadTheBattleAndAChangeOfHandsFlashesThem) {
+    Open();
+    const SideGauges& gauges = screen->Gauges();
+    ASSERT_TRUE(gauges.IsCreated());
+    const TacticGauge& own = gauges.Gauge(0);
+    const TacticGauge& other = gauges.Gauge(1);
+    EXPECT_TRUE(own.IsVisible());
+    // Full for the player's side, compact for the other, at their windows' places.
+    for (int32_t side = 0; side < 2; ++side) {
+        const Vec2 o = screen->CardWindows().Origin(side);
+        const VxPoint at = side == 0 ? kGaugeFullAt : kGaugeCompactAt;
+        const VxRect& r = gauges.Gauge(side).Background().CoveredRect();
+        EXPECT_EQ(r.x, o.x + at.x) << side;
+        EXPECT_EQ(r.y, o.y + at.y) << side;
+    }
+    auto frame = [&] {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+    };
+    frame();
+    const int32_t army = screen->CardWindows().CurrentArmy(0);
+    ASSERT_GE(army, 0);
+    S().gauge[static_cast<std::size_t>(army)] = 73;
+    frame();
+    EXPECT_EQ(own.Value(), S().gauge[static_cast<std::size_t>(army)] / 10);
+    // A point of the other side passes to side 0.
+    CBtlObjFort* point = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 6 && f->fortType <= 8 && f->side == 1) point = f;
+    ASSERT_NE(point, nullptr) << "the sample battlefield gives side 1 a point";
+    const int32_t before = own.HeldCount();
+    const int32_t otherBefore = other.HeldCount();
+    point->side = 0;
+    for (int32_t i = 0; i < 3 && own.State() != TacticGauge::kRising; ++i) frame();
+    EXPECT_EQ(own.State(), TacticGauge::kRising);
+    EXPECT_EQ(own.HeldCount(), before + 1);
+    EXPECT_EQ(other.State(), TacticGauge::kFalling);
+    EXPECT_EQ(other.HeldCount(), otherBefore - 1);
+    // Two seconds of frames later the flash is over.
+    for (int32_t i = 0; i < 30 && own.State() != TacticGauge::kIdle; ++i) frame();
+    EXPECT_EQ(own.State(), TacticGauge::kIdle);
+    // The side that holds the battlefield's fort marks it; once the fort changes hands the
+    // mark goes and does not come back.
+    CBtlObjFort* fort = nullptr;  // the first of kind 0-5
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5 && !fort) fort = f;
+    ASSERT_NE(fort, nullptr);
+    ASSERT_TRUE(fort->side == 0 || fort->side == 1);
+    const int32_t holder = fort->side;
+    EXPECT_TRUE(gauges.Gauge(holder).FortFlag());
+    EXPECT_FALSE(gauges.Gauge(1 - holder).FortFlag());
+    fort->side = 1 - holder;
+    frame();
+    EXPECT_FALSE(gauges.Gauge(holder).FortFlag());
+    EXPECT_FALSE(gauges.Gauge(1 - holder).FortFlag());
+    // Hidden with the windows.
+    screen->ShowBattleWindows(false);
+    EXPECT_FALSE(own.Background().IsVisible());
+    EXPECT_FALSE(other.Background().IsVisible());
+}
+
+}  // namespace
+// ---- end of battle panels ----

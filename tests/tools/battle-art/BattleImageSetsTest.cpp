@@ -14,8 +14,16 @@
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/battle/BattleImageSets.h"
+#include "tools/resources/battle/BattlePanelArt.h"
 
 namespace {
+
+// The pixel (x, y) of a loaded picture (0 when no loaded set holds it).
+uint32_t PicturePixel(uint32_t id, int32_t x, int32_t y) {
+    VxRect r;
+    CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
+    return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
+}
 
 // A data folder with only the battle's sets, their directory, the shadows and the cursors.
 class BattleImageSets : public ::testing::Test {
@@ -81,11 +89,7 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
 TEST_F(BattleImageSets, TheCellsTheScreenCutsHoldTheirPictures) {
     ASSERT_EQ(LoadImageSet(157), 1);
     ASSERT_EQ(LoadImageSet(196), 1);
-    auto pixel = [](uint32_t id, int32_t x, int32_t y) {
-        VxRect r;
-        CVexorSurface* s = GetImageSurface(static_cast<int32_t>(id), &r);
-        return s ? *s->PixelAt(r.x + x, r.y + y) : 0u;
-    };
+    const auto pixel = PicturePixel;
     // Unit dots of the four colours (centres at x 2, 10, 18, 26).
     EXPECT_NE(pixel(restools::kBattleUnitDots, 2, 2), pixel(restools::kBattleUnitDots, 10, 2));
     EXPECT_NE(pixel(restools::kBattleUnitDots, 18, 2), pixel(restools::kBattleUnitDots, 26, 2));
@@ -183,5 +187,52 @@ TEST_F(BattleImageSets, TheCardsPicturesTellTheirCellsApart) {
     ReleaseImageSet(157);
 }
 // ---- end of battle cards ----
+
+// ---- battle panels ----
+// The information panels' set and the tactic gauge's pictures: each at the size its panel or
+// gauge is laid out for, while its set is held.
+TEST_F(BattleImageSets, ThePanelsAndTheGaugesPicturesResolveAtTheirSizes) {
+    struct Picture {
+        int32_t set;
+        uint32_t first, last;
+        int32_t w, h;
+    };
+    const Picture pictures[] = {
+        {214, 3775, 3776, 130, 22}, {214, 3782, 3789, 130, 22}, {214, 3777, 3778, 28, 16}, {214, 3780, 3781, 28, 16},
+        {214, 3779, 3779, 80, 18},  {214, 3790, 3791, 292, 72}, {214, 3792, 3794, 160, 40}, {214, 3795, 3814, 72, 20},
+        {214, 3815, 3820, 92, 18},  {157, 2707, 2707, 340, 24}, {157, 2708, 2708, 20, 12}, {157, 2709, 2711, 340, 26},
+        {157, 2712, 2715, 20, 12},  {157, 2717, 2720, 20, 12},  {157, 2716, 2716, 692, 28}, {157, 2857, 2857, 16, 6},
+        {157, 2923, 2954, 64, 28},  {196, 3859, 3859, 24, 10},
+    };
+    for (const Picture& p : pictures)
+        for (uint32_t id = p.first; id <= p.last; ++id) {
+            ExpectPictureWhileSetHeld(p.set, id, p.w, p.h);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+}
+
+// Lit and unlit cells, the two looks of each header and of the markers differ; the light's
+// mask is clear over the pips' track only.
+TEST_F(BattleImageSets, ThePanelsLooksDifferAndTheLightsMaskClearsTheTrack) {
+    ASSERT_EQ(LoadImageSet(214), 1);
+    ASSERT_EQ(LoadImageSet(157), 1);
+    ASSERT_EQ(LoadImageSet(196), 1);
+    const auto pixel = PicturePixel;
+    for (uint32_t i = 0; i < 13; ++i) EXPECT_NE(pixel(3795 + 2 * i, 3, 3), pixel(3796 + 2 * i, 3, 3)) << i;
+    for (uint32_t id : {3775u, 3782u, 3784u, 3786u, 3788u}) EXPECT_NE(pixel(id, 2, 2), pixel(id + 1, 2, 2)) << id;
+    EXPECT_NE(pixel(2857, 4, 3), pixel(2857, 12, 3));
+    EXPECT_NE(pixel(3859, 6, 5), pixel(3859, 18, 5));
+    EXPECT_NE(pixel(2708, 10, 6), pixel(2712, 10, 6));
+    EXPECT_NE(pixel(2712, 10, 6), pixel(2717, 10, 6));
+    for (int32_t x : {0, 40, 78, 374, 500, 691}) EXPECT_EQ(pixel(2716, x, 10) >> 24, 255u) << x;
+    for (int32_t x : {79, 200, 373}) EXPECT_EQ(pixel(2716, x, 10) >> 24, 0u) << x;
+    // The light glows at its left and is clear beyond.
+    EXPECT_GT(pixel(2709, 36, 12) >> 24, 100u);
+    EXPECT_EQ(pixel(2709, 200, 12) >> 24, 0u);
+    ReleaseImageSet(196);
+    ReleaseImageSet(157);
+    ReleaseImageSet(214);
+}
+// ---- end of battle panels ----
 
 }  // namespace

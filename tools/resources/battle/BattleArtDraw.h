@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "tools/resources/SamplePictures.h"
 
@@ -89,6 +90,19 @@ inline uint32_t Noise(uint32_t x, uint32_t y, uint32_t seed) {
     uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return (h ^ (h >> 16)) & 0xFF;
+}
+
+// The set of an id among the sets (null: none).
+inline SampleImageSet* FindSet(std::vector<SampleImageSet>& sets, uint32_t id) {
+    for (SampleImageSet& s : sets)
+        if (s.setId == id) return &s;
+    return nullptr;
+}
+
+// A picture into its place in a set; an id outside the set's range is left out.
+inline void Put(SampleImageSet& set, uint32_t id, Image img) {
+    if (id < set.firstImageId || id - set.firstImageId >= set.pictures.size()) return;
+    set.pictures[id - set.firstImageId] = std::move(img);
 }
 
 }  // namespace restools::battleart

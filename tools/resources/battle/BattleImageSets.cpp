@@ -5,6 +5,7 @@
 
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattleCardArt.h"
+#include "tools/resources/battle/BattlePanelArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
 
@@ -484,6 +485,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle windows ----
     AddBattleWindowPictures(sets, painter);
     // ---- end of battle windows ----
+    // ---- battle panels ----
+    AddBattlePanelImageSets(sets, painter);
+    // ---- end of battle panels ----
 }
 
 Bytes BuildBattleShadows() {

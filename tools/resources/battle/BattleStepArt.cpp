@@ -14,8 +14,10 @@ namespace {
 
 using battleart::Box;
 using battleart::Ellipse;
+using battleart::FindSet;
 using battleart::Line;
 using battleart::Plot;
+using battleart::Put;
 using battleart::Rect;
 using battleart::Shade;
 using battleart::kGold;
@@ -442,19 +444,11 @@ Image CaptureStamp(const WordPainter& painter) {
     return img;
 }
 
-SampleImageSet* FindSet(std::vector<SampleImageSet>& sets, uint32_t id) {
-    for (SampleImageSet& s : sets)
-        if (s.setId == id) return &s;
-    return nullptr;
-}
-
 // A set of consecutive ids; ids without a picture get a clear 1 x 1 one.
 SampleImageSet& MakeSet(std::vector<SampleImageSet>& sets, uint32_t id, uint32_t first, uint32_t last) {
     sets.push_back({id, first, std::vector<Image>(last - first + 1, Image(1, 1, 0))});
     return sets.back();
 }
-
-void Put(SampleImageSet& set, uint32_t id, Image img) { set.pictures[id - set.firstImageId] = std::move(img); }
 
 void PutRun(SampleImageSet& set, uint32_t first, std::vector<Image> run) {
     for (std::size_t k = 0; k < run.size(); ++k) Put(set, first + static_cast<uint32_t>(k), std::move(run[k]));
