@@ -641,6 +641,12 @@ void CBattleScreen::CancelPointerAndPopups() {
 }
 // ---- end of step presentation ----
 
+// ---- battle windows ----
+void CBattleScreen::SetBattleWindowsInput(bool on) {
+    if (BattleWindowSet* w = InstalledWindows()) w->WindowList().SetInputEnabled(on);
+}
+// ---- end of battle windows ----
+
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
     smallCutIns_.SetVisible(shown);  // ---- small tactic cut-ins ----

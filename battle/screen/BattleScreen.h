@@ -186,6 +186,8 @@ public:
     // The totals and unit focus windows the screen installs (null before they are made,
     // and when the parts give windows of their own).
     BattleWindowSet* InstalledWindows() { return windowSet_ && windowSet_->Created() ? windowSet_.get() : nullptr; }
+    // The installed windows take input (a presentation step turns it off while it plays).
+    void SetBattleWindowsInput(bool on);
     // ---- end of battle windows ----
     // ---- battle panels ----
     // The fort, headquarters and point panels hovering shows (drawn with the windows).

@@ -691,6 +691,10 @@ void BattleStepPresentation::RestoreBattleView(bool windows) {
     if (windows) parts_.screen->ShowBattleWindows(true);
 }
 
+void BattleStepPresentation::SetBattleWindowsInput(bool on) {
+    if (parts_.screen) parts_.screen->SetBattleWindowsInput(on);
+}
+
 void BattleStepPresentation::ActivateBattleWindows() {
     if (parts_.screen) parts_.screen->ShowBattleWindows(true);
 }

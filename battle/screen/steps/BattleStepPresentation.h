@@ -95,6 +95,8 @@ public:
     bool ConsumeClick() override;
     void RestoreBattleView(bool windows) override;
     void ActivateBattleWindows() override;
+    // The battle windows' input, off while a presented step plays.
+    void SetBattleWindowsInput(bool on) override;
     void ShowBattleWindows(bool on) override;
     void StartCameraGlide(int32_t x, int32_t y, int32_t ms) override;
     void ClearCameraLock() override { SetCameraLock(false); }

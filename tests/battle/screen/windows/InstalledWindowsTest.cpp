@@ -7,6 +7,8 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/units/UnitFormation.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
@@ -123,13 +125,21 @@ TEST_F(InstalledWindowsTest, ThePauseButtonPausesTheBattleThroughTheInputQueue) 
     widgets->Step(3);
     EXPECT_EQ(S().pauseAtNextStep, 1);
     EXPECT_TRUE(totals.ButtonAt(CBtlTotalInfoWindow::kResume)->HasFlag(kViewShown));
-    // While a presentation step holds the windows' input, a click does nothing.
+    // While a presentation step holds the windows' input, a click does nothing; given
+    // back, the next click pauses again.
+    battle::screen::StepPresentationParts parts = battle::screen::StepPartsFor(nullptr, *harness, *screen);
+    parts.frame = [] {};
+    battle::screen::BattleStepPresentation steps(parts);
     S().pauseAtNextStep = 0;
     totals.RefreshSpeedButtons();
-    screen->InstalledWindows()->WindowList().SetInputEnabled(false);
+    steps.SetBattleWindowsInput(false);
     widgets->ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
     widgets->Step(3);
     EXPECT_EQ(S().pauseAtNextStep, 0);
+    steps.SetBattleWindowsInput(true);
+    widgets->ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+    widgets->Step(3);
+    EXPECT_EQ(S().pauseAtNextStep, 1);
 }
 
 TEST_F(InstalledWindowsTest, TheFocusWindowFollowsThePointerOverAUnitAndReadsIt) {
