@@ -1889,6 +1889,10 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
             for (int32_t slot = 0; slot < 32 && free; ++slot)
                 if (const auto* o = shown.Figures().Window(slot); o && o->ContainsPoint({ground.x, ground.y}, w))
                     free = false;
+            // Nor under the battle's own windows (the totals window takes the clicks it stands under).
+            if (battle::screen::BattleWindowSet* ws = shown.InstalledWindows())
+                for (const CView* v : {static_cast<const CView*>(&ws->Totals()), static_cast<const CView*>(&ws->Focus())})
+                    if (v->IsShown() && v->ContainsPoint({ground.x, ground.y})) free = false;
             pointed = false;
             if (free) {
                 const bool dragScroll = g_shownBattle->Scene().state.dragScroll != 0;

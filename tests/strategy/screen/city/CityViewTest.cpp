@@ -109,6 +109,10 @@ TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
     SetFacility(2, 4, 1, 0, 0);  // under construction
     House(3)->Set(HouseField::designId, -1);  // empty site
     CTacDomainCity& v = OpenView();
+    // The sky's flyers start in mid-flight and may cross the pixels read below: they go
+    // (the view's teardown finds them gone).
+    GetAmbientFlyers().Teardown();
+    Step(1);
     EXPECT_EQ(v.SlotCount(), 4);
     EXPECT_EQ(v.PointOfSlot(0), 0 * 40 + 2 + 1);
     EXPECT_EQ(v.PointOfSlot(1), 1 * 40 + 2 + 2 + 10);
