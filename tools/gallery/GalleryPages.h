@@ -111,6 +111,9 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
 // shown parts as the regions.
 std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator);
 void SetGalleryStepFreeze(int32_t kind, int32_t atMs);
+// The regions the frozen step must show by name ("band", "portrait", "plate", "picture",
+// "tactic picture"); the page fails without one of them.
+void SetGalleryStepParts(std::vector<std::string> names);
 // ---- end of battle steps ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
