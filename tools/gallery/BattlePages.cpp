@@ -102,8 +102,9 @@ public:
         if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
         // The effect animations of the sample data (the battle loads its own display mode).
         if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
-        // The banners' lines from the sample data's messages.
-        if ((view_ == BattleView::Effects || view_ == BattleView::Banner) && !GetMessageManager() &&
+        // The banners' lines (and the steps' messages) from the sample data's messages.
+        if ((view_ == BattleView::Effects || view_ == BattleView::Banner || view_ == BattleView::Steps) &&
+            !GetMessageManager() &&
             messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
             store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
