@@ -19,6 +19,7 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/cutins/SimpleCutIns.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/directions/BtlDirectionManager.h"
@@ -396,6 +397,9 @@ private:
                          d.IsRunning() ? "" : " (it had ended)");
             return false;
         }
+        // Beside a step that leaves the battle in sight, the small tactic cut-ins of
+        // both sides held in place a second after they were pushed.
+        if (!cutIn) ShowSmallCutIns(own, enemy);
         bool all = true;
         for (const std::string& name : g_stepParts) {
             bool found = false;
@@ -406,6 +410,17 @@ private:
             }
         }
         return all;
+    }
+    void ShowSmallCutIns(int32_t own, int32_t enemy) {
+        CBtlSimpleDirectionManager& small = screen_->SmallCutIns();
+        screen_->PushTacticCutIn(own);
+        screen_->PushTacticCutIn(enemy);
+        for (int32_t t = 0; t <= 1000; t += 100) small.Update(t == 0 ? 0 : 100);
+        for (int32_t side = 0; side < kSimpleCutInSides; ++side)
+            if (const CBtlSimpleDirectionBase* c = small.Entry(side, 0); c && c->visible) {
+                const VxRect on = ClipToDisplay({c->x, c->y, c->width, c->height}, width_, height_);
+                if (on.w > 0 && on.h > 0) stepRegions_.push_back({"small-cut-in", on});
+            }
     }
     // The first unit (the player's own first) whose tactic the battle would let it use
     // now: a tactic record, targets within its reach, no stationary order; its army's
