@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
@@ -19,6 +21,7 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/cutins/SimpleCutIns.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/directions/BtlDirectionManager.h"
@@ -32,6 +35,8 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 #include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/messages/MessageStore.h"
@@ -56,6 +61,8 @@ enum class BattleView { Near, Far, Orders, Effects, Banner, Cards, Steps, Window
 
 // ---- battle steps ----
 int32_t g_stepKind = 15, g_stepAt = 500;
+// The regions the frozen step must show (--step-parts), none when not given.
+std::vector<std::string> g_stepParts;
 // ---- end of battle steps ----
 
 // The tick the pages are frozen at.
@@ -75,6 +82,7 @@ public:
         // The steps let go of their parts while the battle stands.
         if (harness_) harness_->SetDirectionPresentation(nullptr);
         steps_.reset();
+        if (ownWorkSurfaces_) DestroyWorkSurfaces();
         // ---- end of battle steps ----
         for (auto& c : cards_) c.Destroy();
         stripSprite_.RemoveFromScreen();
@@ -97,8 +105,9 @@ public:
         if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
         // The effect animations of the sample data (the battle loads its own display mode).
         if (!GetEffectAnimeManager()) ownEffects_ = InitEffectAnimeManager(effects_, 0);
-        // The banners' lines from the sample data's messages.
-        if ((view_ == BattleView::Effects || view_ == BattleView::Banner) && !GetMessageManager() &&
+        // The banners' lines (and the steps' messages) from the sample data's messages.
+        if ((view_ == BattleView::Effects || view_ == BattleView::Banner || view_ == BattleView::Steps) &&
+            !GetMessageManager() &&
             messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
             store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
@@ -152,7 +161,9 @@ public:
         if (view_ == BattleView::Banner) out.push_back({"banner", banner_});
         if (view_ == BattleView::Cards) out.push_back({"cards", cardStrip_});
         // ---- battle steps ----
+        // The step's own parts, not the map they cover.
         for (const GalleryRegion& r : stepRegions_) out.push_back(r);
+        if (view_ == BattleView::Steps) return out;
         // ---- end of battle steps ----
         // ---- battle windows ----
         if (view_ == BattleView::Windows) {
@@ -329,6 +340,9 @@ private:
     // The step of the kind posted for the first own unit (or its kind's
     // parameters) and run on its clock to the time asked, the battle still.
     bool ShowStep() {
+        // The cut-ins decode their band pictures into work surface 1, which the
+        // program makes at start-up.
+        if (!GetWorkSurface(0)) ownWorkSurfaces_ = CreateWorkSurfaces(allocator_) > 0;
         StepPresentationParts sp = StepPartsFor(&db_, *harness_, *screen_);
         sp.frame = [] {};
         steps_ = std::make_unique<BattleStepPresentation>(sp);
@@ -362,6 +376,16 @@ private:
         case 18: r.param = {27}; break;
         case 19: r.param = {2921, -1, 250, 1500, 250}; break;
         case 22: r.param = {2000}; break;
+        case 2: {
+            // A unit that can use its tactic now, as a battle would post it.
+            const int32_t user = ReadyTacticUser();
+            if (user < 0) {
+                std::fprintf(stderr, "vexor-gallery: no unit of the sample battle can use its tactic\n");
+                return false;
+            }
+            r.param = {user};
+            break;
+        }
         default: r.param = {own}; break;
         }
         d.EnqueueBtlDirection(r);
@@ -372,25 +396,83 @@ private:
             if (!d.IsBusy()) break;
         }
         stepRegions_.clear();
-        static const char* const kArtNames[] = {"picture", "work picture", "band", "portrait", "plate", "tactic picture"};
+        // A set image is a title or a picture of the band; the decoded picture is the band;
+        // a surface of an image's size redrawn stroke by stroke is a title.
+        static const char* const kArtNames[] = {"picture", "band",  "band", "portrait",
+                                                "plate",   "tactic picture", "title", "poster"};
         for (const BattleStepPresentation::ShownPart& p : steps_->ShownParts()) {
             const VxRect on = ClipToDisplay(p.rect, width_, height_);
             const int32_t art = static_cast<int32_t>(p.spec.art);
-            if (on.w > 0 && on.h > 0) stepRegions_.push_back({art >= 0 && art < 6 ? kArtNames[art] : "part", on});
+            if (on.w > 0 && on.h > 0) stepRegions_.push_back({art >= 0 && art < 8 ? kArtNames[art] : "part", on});
         }
         // The arrows and the effect at their points.
         if (g_stepKind == 14 || g_stepKind == 15)
             stepRegions_.push_back({"step effect", ClipToDisplay({centre.x - 48, centre.y - 48, 96, 96}, width_, height_)});
         // A full-screen cut-in still playing at the time shows its parts.
-        const bool cutIn = g_stepKind <= 3 || (g_stepKind >= 5 && g_stepKind <= 7) || g_stepKind == 9 || g_stepKind == 10;
-        if (cutIn && d.IsRunning() && steps_->ShownParts().empty()) {
-            std::fprintf(stderr, "vexor-gallery: step %d at %d ms shows no part\n", g_stepKind, g_stepAt);
+        const bool cutIn = g_stepKind == 0 || g_stepKind == 2 || g_stepKind == 3 || (g_stepKind >= 5 && g_stepKind <= 7) ||
+                           g_stepKind == 9 || g_stepKind == 10;
+        if (cutIn && steps_->ShownParts().empty()) {
+            std::fprintf(stderr, "vexor-gallery: step %d at %d ms shows no part%s\n", g_stepKind, g_stepAt,
+                         d.IsRunning() ? "" : " (it had ended)");
             return false;
         }
-        return true;
+        // Beside a step that leaves the battle in sight, the small tactic cut-ins of
+        // both sides held in place a second after they were pushed.
+        if (!cutIn) ShowSmallCutIns(own, enemy);
+        bool all = true;
+        for (const std::string& name : g_stepParts) {
+            bool found = false;
+            for (const GalleryRegion& r : stepRegions_) found = found || r.name == name;
+            if (!found) {
+                std::fprintf(stderr, "vexor-gallery: step %d at %d ms shows no %s\n", g_stepKind, g_stepAt, name.c_str());
+                all = false;
+            }
+        }
+        return all;
+    }
+    void ShowSmallCutIns(int32_t own, int32_t enemy) {
+        CBtlSimpleDirectionManager& small = screen_->SmallCutIns();
+        screen_->PushTacticCutIn(own);
+        screen_->PushTacticCutIn(enemy);
+        for (int32_t t = 0; t <= 1000; t += 100) small.Update(t == 0 ? 0 : 100);
+        for (int32_t side = 0; side < kSimpleCutInSides; ++side)
+            if (const CBtlSimpleDirectionBase* c = small.Entry(side, 0); c && c->visible) {
+                const VxRect on = ClipToDisplay({c->x, c->y, c->width, c->height}, width_, height_);
+                if (on.w > 0 && on.h > 0) stepRegions_.push_back({"small-cut-in", on});
+            }
+    }
+    // The first unit (the player's own first) whose tactic the battle would let it use
+    // now: a tactic record, targets within its reach, no stationary order; its army's
+    // gauge is filled to the tactic's cost. The sample world's tactics name no troop
+    // class they apply to, so, when no unit qualifies, the first tactic that can reach
+    // its own side (every mode but the other side's) is made to apply to its user's
+    // class in the page's own records. -1 when none.
+    int32_t ReadyTacticUser() {
+        UnitManager& units = harness_->Units();
+        BattleState& s = harness_->Scene().state;
+        for (const bool widen : {false, true})
+            for (const bool own : {true, false})
+                for (int32_t slot = 0; slot < 32; ++slot) {
+                    CUnitFormation* u = units.GetActiveUnit(slot);
+                    if (!u || ((u->displayFlags & kDisplaySelectable) != 0) != own) continue;
+                    const int32_t id = u->GetTacticId();
+                    CTactics* t = id >= 0 ? db_.GetTacticsElement().GetTactics(static_cast<uint32_t>(id)) : nullptr;
+                    if (!t || u->armySlot < 0 || u->armySlot >= kArmySlots) continue;
+                    const int32_t cls = u->attackType == 3 ? u->troopKind : u->attackType;
+                    const int32_t mode = t->Get(TacticsField::areaShape) & 7;
+                    if (widen && (mode == 1 || cls < 0 || cls > 4)) continue;
+                    // The class words 29-33 of the record: one nonzero word per class applied to.
+                    if (widen) t->Record()[4 * (29 + cls)] = 1;
+                    CollectTacticTargets(*u);
+                    int32_t& gauge = s.gauge[static_cast<std::size_t>(u->armySlot)];
+                    gauge = std::max(gauge, t->Get(TacticsField::commandCost));
+                    if (CanUseTactic(*u)) return slot;
+                }
+        return -1;
     }
     std::unique_ptr<BattleStepPresentation> steps_;
     std::vector<GalleryRegion> stepRegions_;
+    bool ownWorkSurfaces_ = false;
     // ---- end of battle steps ----
     void ShowBanners() {
         CBannerManager& banners = harness_->Scene().Banners();
@@ -570,6 +652,7 @@ void SetGalleryStepFreeze(int32_t kind, int32_t atMs) {
     g_stepKind = kind;
     g_stepAt = atMs;
 }
+void SetGalleryStepParts(std::vector<std::string> names) { g_stepParts = std::move(names); }
 // ---- end of battle steps ----
 // ---- battle panels ----
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator) {

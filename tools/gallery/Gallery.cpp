@@ -9,7 +9,9 @@
 // them shows a single flat colour. "lists-1" shows the city, corps and city technology
 // lists of the sample world. The start-up pages (StartupPages.h: startup-a, startup-b) run
 // their screens on the sample data and check their own regions against each screen's
-// backdrop; they need at least 1024 x 576.
+// backdrop; they need at least 1024 x 576. "battle-steps" freezes one presentation step
+// (--step KIND --at MS) and, with --step-parts NAME,..., fails unless the step shows each
+// named part there.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -118,6 +120,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
                  "                     [--screenshot FILE] [--check-regions] [--step KIND --at MS]\n"
+                 "                     [--step-parts NAME,NAME...]\n"
                  "pages: 1-%d, %s\n",
                  kPageCount, names.c_str());
 }
@@ -1007,6 +1010,15 @@ int main(int argc, char** argv) {
             if (a == "--step") stepKind = static_cast<int32_t>(value);
             else stepAt = static_cast<int32_t>(value);
             SetGalleryStepFreeze(stepKind, stepAt);
+        } else if (a == "--step-parts" && k + 1 < rest.size()) {
+            std::vector<std::string> names;
+            std::string list = rest[++k];
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at) names.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+            SetGalleryStepParts(std::move(names));
         // ---- end of battle steps ----
         } else if (a == "--help" || a == "-h") {
             Usage();

@@ -108,9 +108,13 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
 // ---- battle steps ----
 // "battle-steps": the sample battle with one presentation step frozen at a time of its
 // clock (--step KIND --at MS; the direction arrows at 500 ms unless given), the step's
-// shown parts as the regions.
+// shown parts as the regions; a step that leaves the battle in sight shows the small
+// tactic cut-ins of both sides beside it. A full-screen cut-in showing no part fails.
 std::unique_ptr<IGalleryPage> MakeBattleStepsPage(zngl::IMemoryAllocator* allocator);
 void SetGalleryStepFreeze(int32_t kind, int32_t atMs);
+// The regions the frozen step must show by name ("band", "portrait", "plate", "picture",
+// "title", "tactic picture", "small-cut-in"); the page fails without one of them.
+void SetGalleryStepParts(std::vector<std::string> names);
 // ---- end of battle steps ----
 // ---- battle windows ----
 // "battle-windows": the totals window paused and the unit focus window full beside a unit.

@@ -51,9 +51,12 @@ void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& 
     for (const Piece& p : pieces) {
         if (p.w <= 0) continue;
         const VxRect src{lightRect.x + p.srcX, lightRect.y, p.w, h};
-        band.Blit(light, {p.destX, 0, p.w, h}, src, kLightAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
+        // Blended keeping the larger alpha: the light brightens the band and never makes an
+        // opaque picture see-through.
+        band.Blit(light, {p.destX, 0, p.w, h}, src, kLightAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
         // Mirrored top to bottom: a negative height runs upwards from the last row.
-        band.Blit(light, {p.destX, h - 1, p.w, -h}, src, kLightAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
+        band.Blit(light, {p.destX, h - 1, p.w, -h}, src, kLightAlpha, kNeutralColour, ScaleMode::OneToOne,
+                  BlitOp::BlendAlphaLayer);
     }
 }
 

@@ -89,6 +89,34 @@ TEST(TacticBand, TheSecondStripIsMirroredTopToBottom) {
     EXPECT_EQ(untouched.At(0, 0), kPicture);
 }
 
+// A light of partial alpha brightens an opaque picture and leaves it opaque (the band
+// never lets the battle through where its picture is opaque); over a clear band the
+// light's own weighed alpha stands.
+TEST(TacticBand, TheLightKeepsAnOpaquePictureOpaque) {
+    Surface band(1280, 448), light(1280, 448);
+    light.s->Clear();
+    *light.s->PixelAt(40, 0) = 0xC8FFFFFFu;   // alpha 200
+    *light.s->PixelAt(41, 0) = 0x60FFFFFFu;   // alpha 96
+    band.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
+    TacticLightStrips(*band.s, light.s, {0, 0, 1280, 448}, 0);
+    for (const int32_t x : {40, 41}) {
+        SCOPED_TRACE(x);
+        const uint32_t p = band.At(x, 0);
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_GT(p & 0xFF, kPicture & 0xFF);
+        // The mirrored strip lands on the last row, as opaque.
+        EXPECT_EQ(band.At(x, 447) >> 24, 0xFFu);
+    }
+    EXPECT_GT(band.At(40, 0) & 0xFF, band.At(41, 0) & 0xFF);
+    Surface clear(1280, 448);
+    clear.s->Clear();
+    TacticLightStrips(*clear.s, light.s, {0, 0, 1280, 448}, 0);
+    const uint32_t a = clear.At(40, 0) >> 24;
+    EXPECT_GT(a, 0u);
+    EXPECT_LT(a, 0xFFu);
+    EXPECT_EQ(clear.At(100, 0), 0u);
+}
+
 TEST(TacticBand, ThePictureFillsTheBandAndItsAbsenceClearsIt) {
     Surface band(1280, kTacticBandSurfaceH), picture(1280, 448);
     picture.s->FillRect({0, 0, 1280, 448}, kPicture, 0);
