@@ -43,7 +43,7 @@ inline constexpr int32_t kStepHeldSetCapacity = 8;
 // The officer banner's portrait size.
 inline constexpr int32_t kPortraitW = 360, kPortraitH = 512;
 
-// The priorities the parts draw at, unless the spec gives its own.
+// The priorities the parts draw at, unless the part's description gives its own.
 inline constexpr int32_t kStepPartPriority = 0x58000;
 
 // One colour word of a pose (bytes A, R, G, B; 255 = x1) as the sprite's
