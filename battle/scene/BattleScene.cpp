@@ -416,6 +416,12 @@ void CBtlSceneManager::TogglePause() {
     Presentation().ShowPauseSprite(state.pauseAtNextStep != 0);
 }
 
+void CBtlSceneManager::SkipBattle() { state.quick = 1; }
+
+bool CBtlSceneManager::CanRequestSkip(int32_t side) const { return CanSideGiveUp(state, side); }
+
+void CBtlSceneManager::OpenFunctionMenu() {}
+
 bool CBtlSceneManager::IsBattleInputBlocked() const {
     const IBattleDirections* d = Directions();
     return (d && (d->IsRunning() || d->IsBusy())) || state.quickAtStart != 0 || singleCombatWindowUp != 0 ||

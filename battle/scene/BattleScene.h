@@ -97,6 +97,15 @@ public:
     void SubSecondPool(int32_t side, int32_t n);
     void SubGauge(int32_t slot, int32_t n);
     void TogglePause();
+    // The rest of the battle is resolved without presentation: the driver hands it
+    // to the computer after this frame.
+    void SkipBattle();
+    // Whether the side may ask the other to skip: not for a side other than 0 or 1
+    // or one whose surrender was granted; then when its troops or the clock run low.
+    bool CanRequestSkip(int32_t side) const;
+    // The battle function menu of the mini map's function button. Until the menu is
+    // installed it does nothing.
+    void OpenFunctionMenu();
     bool IsBattleInputBlocked() const;
     bool IsPlayerInputBlocked() const;
     int32_t AllowsCombos() const;

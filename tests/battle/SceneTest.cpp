@@ -218,6 +218,39 @@ TEST_F(ClockTest, TicksAndStepsPerSpeed) {
     }
 }
 
+TEST_F(ClockTest, SkipHandsTheRestToTheComputer) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    Frames(200);
+    ASSERT_EQ(S().quick, 0);
+    ASSERT_FALSE(Scene().IsPlayerInputBlocked());
+    Scene().SkipBattle();
+    EXPECT_EQ(S().quick, 1);
+    EXPECT_EQ(S().battleEnded, 0) << "skipping resolves the battle, it does not end it";
+    // The rest resolves at once, as the driver runs it after the frame.
+    Scene().ResolveBattleFast(1);
+    EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
+}
+
+TEST_F(ClockTest, SkipRequestsFollowTroopsAndClock) {
+    Param(415, 500);     // troops below which a side may ask
+    Param(488, 60000);   // clock below which a side may ask
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    BattleState& s = Scene().state;
+    s.totalTroops = {500, 500};
+    s.clock = 60000;
+    EXPECT_FALSE(Scene().CanRequestSkip(0));
+    EXPECT_FALSE(Scene().CanRequestSkip(1));
+    s.totalTroops[1] = 499;
+    EXPECT_FALSE(Scene().CanRequestSkip(0));
+    EXPECT_TRUE(Scene().CanRequestSkip(1)) << "few troops left";
+    s.clock = 59999;
+    EXPECT_TRUE(Scene().CanRequestSkip(0)) << "the clock runs low";
+    s.surrenderWon[0] = 1;
+    EXPECT_FALSE(Scene().CanRequestSkip(0)) << "a side asks once";
+    EXPECT_FALSE(Scene().CanRequestSkip(-1));
+    EXPECT_FALSE(Scene().CanRequestSkip(2));
+}
+
 TEST_F(ClockTest, PauseStopsTheClockButNotTheRequests) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     Frames(500);
