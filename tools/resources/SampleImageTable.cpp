@@ -416,17 +416,30 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2707, 2720, kBattlePanels, "tactic gauge: background 2707 (340 x 24), pip 2708 (20 x 12), light levels 2709-2711 "
                                            "(340 x 26), pip flashes falling 2712-2715 and rising 2717-2720, light mask 2716 "
                                            "(692 x 28, clear over columns 79-373)"},
-    {157, 1587, 2721, 2746, kBattlePanels, "spare (1 x 1)"},
+    {157, 1587, 2721, 2729, kBattlePanels, "spare (1 x 1)"},
+    // ---- mini map window ----
+    {157, 1587, 2730, 2733, kBattleWindows, "mini map window function button (64 x 44, four looks: three bars)"},
+    // ---- end of mini map window ----
+    {157, 1587, 2734, 2746, kBattlePanels, "spare (1 x 1)"},
     // ---- end of battle panels ----
     // ---- battle windows ----
     {157, 1587, 2747, 2775, kBattleWindows, "totals window buttons (four looks each: normal, hovered, pressed, disabled): speed "
                                             "displays 2747-2750, 2755-2757, 2770-2775 (52 x 26, pips of the speed), slower 2751-2754, "
                                             "resume 2758-2761, faster 2762-2765, pause 2766-2769 (36 x 26)"},
     // ---- end of battle windows ----
-    {157, 1587, 2776, 2800, kBattleSteps, "spare (1 x 1)"},
+    {157, 1587, 2776, 2780, kBattleSteps, "spare (1 x 1)"},
+    // ---- mini map window ----
+    {157, 1587, 2781, 2784, kBattleWindows, "mini map window zoom out button (64 x 44, four looks: a minus in a lens)"},
+    {157, 1587, 2785, 2788, kBattleWindows, "spare (1 x 1)"},
+    {157, 1587, 2789, 2800, kBattleWindows, "mini map window action buttons (64 x 44, four looks each): general retreat 2789-2792, "
+                                            "back and the online action 2793-2796, skip 2797-2800"},
+    // ---- end of mini map window ----
     // ---- battle cards ----
     {157, 1587, 2801, 2804, kBattle, "unit card tactic panel pictures (64 x 40: normal, hovered, pressed, disabled)"},
-    {157, 1587, 2805, 2856, kBattle, "spare (1 x 1)"},
+    // ---- mini map window ----
+    {157, 1587, 2805, 2808, kBattleWindows, "mini map window zoom in button (64 x 44, four looks: a plus in a lens)"},
+    // ---- end of mini map window ----
+    {157, 1587, 2809, 2856, kBattle, "spare (1 x 1)"},
     // ---- end of battle cards ----
     // ---- battle panels ----
     {157, 1587, 2857, 2857, kBattlePanels, "tactic gauge held markers (16 x 6: full window's at the left half, compact's at the right)"},
@@ -461,7 +474,9 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle windows ----
     {157, 1587, 2911, 2911, kBattleWindows, "totals window background (400 x 140: clock dial, name places, bar troughs, number wells)"},
     // ---- end of battle windows ----
-    {157, 1587, 2912, 2912, kBattle, "spare (1 x 1)"},
+    // ---- mini map window ----
+    {157, 1587, 2912, 2912, kBattleWindows, "mini map window background (260 x 280: the picture's well at (44, 29), the button row)"},
+    // ---- end of mini map window ----
     {157, 1587, 2913, 2913, kBattle, "focus window face frame (32 x 32, clear inside)"},
     {157, 1587, 2914, 2914, kBattle, "side marker (24 x 24)"},
     {157, 1587, 2915, 2915, kBattle, "status cells (120 x 16: six 20 x 16 cells, the morale icon at x 100)"},
@@ -493,7 +508,8 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2970, 2973, kBattle, "focus window frames of image groups 0-3 (106 x 40, the leash dot's 2 x 2 cell at (64, 4))"},
     {157, 1587, 2974, 2974, kBattle, "tactic mark (24 x 24)"},
     // ---- battle windows ----
-    {157, 1587, 2975, 2982, kBattleWindows, "spare (1 x 1): the mini map window's pictures"},
+    {157, 1587, 2975, 2982, kBattleWindows, "mini map window pop-up and online zoom buttons (64 x 44, four looks each, blue): "
+                                            "zoom out 2975-2978, zoom in 2979-2982"},
     {157, 1587, 2983, 2983, kBattleWindows, "totals window background of online battles (400 x 140, blue edge)"},
     // ---- end of battle windows ----
     {195, 1589, 3824, 3824, kBattle, "side marker (24 x 24)"},

@@ -76,6 +76,11 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
         {157, 2876, 24, 24}, {157, 2885, 24, 24}, {157, 2895, 24, 24},
         {196, 3868, 320, 1024},
         // ---- end of battle cards ----
+        // ---- mini map window ----
+        {157, 2912, 260, 280}, {157, 2730, 64, 44}, {157, 2733, 64, 44}, {157, 2781, 64, 44}, {157, 2784, 64, 44},
+        {157, 2789, 64, 44}, {157, 2796, 64, 44}, {157, 2800, 64, 44}, {157, 2805, 64, 44}, {157, 2808, 64, 44},
+        {157, 2975, 64, 44}, {157, 2982, 64, 44},
+        // ---- end of mini map window ----
     };
     for (const Picture& p : pictures) {
         ExpectPictureWhileSetHeld(p.set, p.id, p.w, p.h);
@@ -84,6 +89,22 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
     ASSERT_EQ(LoadImageSet(139), 1) << "the battle holds set 139 too";
     ReleaseImageSet(139);
 }
+
+// ---- mini map window ----
+// The mini map window's buttons: the four looks differ, zoom in and zoom out differ, and the
+// window's picture well is dark inside its gold edge.
+TEST_F(BattleImageSets, TheMiniMapWindowsButtonsShowTheirLooksAndMarks) {
+    ASSERT_EQ(LoadImageSet(157), 1);
+    for (uint32_t first : {2730u, 2781u, 2789u, 2793u, 2797u, 2805u, 2975u, 2979u}) {
+        EXPECT_NE(PicturePixel(first, 10, 10), PicturePixel(first + 1, 10, 10)) << first << " hovered";
+        EXPECT_NE(PicturePixel(first, 10, 10), PicturePixel(first + 3, 10, 10)) << first << " disabled";
+    }
+    // The plus's upright stroke (at the centre, above the bar) is only in zoom in.
+    EXPECT_NE(PicturePixel(2805, 32, 17), PicturePixel(2781, 32, 17));
+    EXPECT_NE(PicturePixel(2912, 100, 100), PicturePixel(2912, 10, 10));
+    ReleaseImageSet(157);
+}
+// ---- end of mini map window ----
 
 // The cells the screen cuts: each holds something, and the cells of different colours differ.
 TEST_F(BattleImageSets, TheCellsTheScreenCutsHoldTheirPictures) {

@@ -202,6 +202,52 @@ Image StatusBadge(uint32_t colour, int mark) {
     return img;
 }
 
+// ---- mini map window ----
+// The mini map window (260 x 280): a dark plate with a gold edge, the picture's well at
+// (44, 29) and the button row's ground under it.
+Image MiniMapWindowBackground() {
+    Image img(260, 280, 0);
+    Rect(img, 0, 0, 260, 280, kPlate);
+    Box(img, 2, 2, 256, 276, 2, kGold);
+    Rect(img, 42, 27, 196, 196, kWell);
+    Box(img, 42, 27, 196, 196, 1, kGold);
+    Rect(img, 36, 222, 188, 50, Shade(kPlate, 130));
+    return img;
+}
+// Zoom in: a plus in a lens; zoom out: a minus; the action: a flag; the function: three bars.
+Image ZoomInMark(uint32_t w, uint32_t h, uint32_t c) {
+    Image m(w, h, 0);
+    Ellipse(m, w * 0.5, h * 0.5, w * 0.22, h * 0.32, c);
+    Line(m, w * 0.38, h * 0.5, w * 0.62, h * 0.5, 2.5, kInk);
+    Line(m, w * 0.5, h * 0.32, w * 0.5, h * 0.68, 2.5, kInk);
+    return m;
+}
+Image ZoomOutMark(uint32_t w, uint32_t h, uint32_t c) {
+    Image m(w, h, 0);
+    Ellipse(m, w * 0.5, h * 0.5, w * 0.22, h * 0.32, c);
+    Line(m, w * 0.38, h * 0.5, w * 0.62, h * 0.5, 2.5, kInk);
+    return m;
+}
+Image FlagMark(uint32_t w, uint32_t h, uint32_t c) {
+    Image m(w, h, 0);
+    Line(m, w * 0.35, h * 0.2, w * 0.35, h * 0.8, 2, c);
+    Rect(m, static_cast<int32_t>(w * 0.37), static_cast<int32_t>(h * 0.22), static_cast<int32_t>(w * 0.3),
+         static_cast<int32_t>(h * 0.25), c);
+    return m;
+}
+Image MenuMark(uint32_t w, uint32_t h, uint32_t c) {
+    Image m(w, h, 0);
+    for (double y : {0.3, 0.5, 0.7}) Line(m, w * 0.3, h * y, w * 0.7, h * y, 2, c);
+    return m;
+}
+Image BackMark(uint32_t w, uint32_t h, uint32_t c) {
+    Image m(w, h, 0);
+    Line(m, w * 0.6, h * 0.25, w * 0.35, h * 0.5, 2.5, c);
+    Line(m, w * 0.35, h * 0.5, w * 0.6, h * 0.75, 2.5, c);
+    return m;
+}
+// ---- end of mini map window ----
+
 }  // namespace
 
 void AddBattleWindowPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
@@ -236,6 +282,27 @@ void AddBattleWindowPictures(std::vector<SampleImageSet>& sets, const WordPainte
                                    Argb(255, 170, 90, 200), Argb(255, 220, 180, 60), Argb(255, 60, 160, 200)};
         for (std::size_t k = 0; k < std::size(kFocusStatusIcons157); ++k)
             Put(*s, kFocusStatusIcons157[k], StatusBadge(badges[k], static_cast<int>(k % 4)));
+        // ---- mini map window ----
+        Put(*s, 2912, MiniMapWindowBackground());
+        struct MiniRun {
+            uint32_t first;
+            uint32_t accent;
+            Image (*mark)(uint32_t, uint32_t, uint32_t);
+        };
+        const MiniRun miniRuns[] = {
+            {2730, Argb(255, 120, 100, 70), &MenuMark},   // function
+            {2781, Argb(255, 70, 110, 150), &ZoomOutMark},
+            {2789, Argb(255, 150, 90, 60), &FlagMark},    // general retreat
+            {2793, Argb(255, 70, 140, 90), &BackMark},    // back (the online action too)
+            {2797, Argb(255, 120, 100, 70), &FlagMark},   // skip
+            {2805, Argb(255, 70, 110, 150), &ZoomInMark},
+            {2975, Argb(255, 96, 150, 220), &ZoomOutMark},  // pop-up and online zoom out
+            {2979, Argb(255, 96, 150, 220), &ZoomInMark},   // pop-up and online zoom in
+        };
+        for (const MiniRun& r : miniRuns)
+            for (int look = 0; look < 4; ++look)
+                Put(*s, r.first + static_cast<uint32_t>(look), ButtonPlate(64, 44, look, r.accent, r.mark));
+        // ---- end of mini map window ----
     }
     if (SampleImageSet* s = Find(sets, 196)) {
         const uint32_t badges[] = {Argb(255, 200, 120, 60), Argb(255, 60, 180, 120), Argb(255, 120, 120, 120),
