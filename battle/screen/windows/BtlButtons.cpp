@@ -162,6 +162,12 @@ void CBtlDruggableButton::OnLButtonUp(VxPoint p) {
 
 // ---- making them -------------------------------------------------------------------
 
+VxPoint BtlButtonPictureSize(int32_t imageId, const char* owner) {
+    VxRect pic{};
+    if (!GetImageSurface(imageId, &pic)) GetErrLog().Writef("%s: button picture %d is not loaded\n", owner, imageId);
+    return {pic.w > 0 ? pic.w : 32, pic.h > 0 ? pic.h : 32};
+}
+
 bool CreateBtlImageButton(VxPoint position, zngl::IMemoryAllocator* allocator, CView* parent, VxPoint size,
                           CBtlButton* button, int32_t id, const std::array<int32_t, kButtonStates>& images,
                           int32_t priority) {

@@ -77,6 +77,10 @@ bool CreateBtlImageButton(VxPoint position, zngl::IMemoryAllocator* allocator, C
                           CBtlButton* button, int32_t id, const std::array<int32_t, kButtonStates>& images,
                           int32_t priority = 1);
 
+// A button's size: its first picture's, or 32 x 32 when no loaded set holds it
+// (logged with the owner's name).
+VxPoint BtlButtonPictureSize(int32_t imageId, const char* owner);
+
 // A row button of the rectangle; false when the button is missing.
 bool CreateBtlDruggableButton(zngl::IMemoryAllocator* allocator, const VxRect& rect, CView* parent, int32_t id,
                               CBtlDruggableButton* button);

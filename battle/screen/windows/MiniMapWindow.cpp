@@ -47,10 +47,7 @@ int32_t CBtlMiniMapWindow::Create(VxPoint position, zngl::IMemoryAllocator* allo
     for (int b = 0; b < kMiniButtons; ++b) {
         MiniMapButtonRow row;
         if (!MiniMapButtonOf(b, m, &row)) continue;
-        VxRect pic{};
-        if (!GetImageSurface(row.pictures[0], &pic))
-            GetErrLog().Writef("mini map window: button picture %d is not loaded\n", row.pictures[0]);
-        const VxPoint size{pic.w > 0 ? pic.w : 32, pic.h > 0 ? pic.h : 32};
+        const VxPoint size = BtlButtonPictureSize(row.pictures[0], "mini map window");
         auto& owned = buttons_[static_cast<std::size_t>(b)];
         owned = std::make_unique<CBtlButton>();
         if (!CreateBtlImageButton(row.at, Allocator(), this, size, owned.get(), row.id, row.pictures, Priority() + 1))

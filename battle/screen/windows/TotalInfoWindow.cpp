@@ -134,10 +134,7 @@ bool CBtlTotalInfoWindow::MakeButtons() {
         // Online battles show the current speed only: no faster, slower, pause or resume.
         if (online_ && b >= kFaster) break;
         const ButtonRow& row = kButtonTable[b];
-        VxRect pic{};
-        if (!GetImageSurface(row.pictures[0], &pic))
-            GetErrLog().Writef("totals window: button picture %d is not loaded\n", row.pictures[0]);
-        const VxPoint size{pic.w > 0 ? pic.w : 32, pic.h > 0 ? pic.h : 32};
+        const VxPoint size = BtlButtonPictureSize(row.pictures[0], "totals window");
         auto& owned = buttons_[static_cast<std::size_t>(b)];
         owned = std::make_unique<CBtlButton>();
         CBtlButton* button = owned.get();
