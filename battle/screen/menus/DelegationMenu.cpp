@@ -57,6 +57,8 @@ int32_t CBtlIninMenu::Create(VxPoint position, zngl::IMemoryAllocator* allocator
     }
     AcquireImageSets10To21(1);
     AcquireImageSets6To9(1);
+    // The choice and close buttons' skins (374 and 398; 362's framed plate).
+    for (std::size_t k = 0; k < kSkinSets.size(); ++k) skinSetsHeld_[k] = LoadImageSet(kSkinSets[k]) == 1;
     for (int32_t c = 0; c < kDelegationCategories; ++c) {
         CGroupButton& g = groups_[static_cast<std::size_t>(c)];
         g.Init(2, allocator, kMenuPriority + 1, GroupRect(c), this);
@@ -154,6 +156,9 @@ void CBtlIninMenu::Release() {
     close_.Release();
     AcquireImageSets10To21(0);
     AcquireImageSets6To9(0);
+    for (std::size_t k = 0; k < kSkinSets.size(); ++k)
+        if (skinSetsHeld_[k]) ReleaseImageSet(kSkinSets[k]);
+    skinSetsHeld_ = {};
     CBtlMoveWindow::Release();
 }
 

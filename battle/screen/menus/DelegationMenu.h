@@ -24,6 +24,9 @@ inline constexpr int32_t kDelegationMenuPicture = 2922;
 inline constexpr int32_t kDelegationChoiceBase = 0x5000;
 inline constexpr int32_t kDelegationCloseId = 0x5100;
 inline constexpr int kDelegationCategories = 4;
+// The sets of the text buttons' skins: 374 and 398 (set 96) and the framed plate
+// 783-791 of skin 362 (set 80).
+inline constexpr std::array<int32_t, 2> kSkinSets = {80, 96};
 
 // Control id of the choice (0 automatic, 1 manual) of the category (0..3).
 constexpr int32_t DelegationChoiceId(int32_t category, int32_t choice) {
@@ -74,6 +77,7 @@ private:
     std::array<CBtlStrButton, 2 * kDelegationCategories> choices_;
     CBtlStrButton close_;
     std::function<void()> closeHook_;
+    std::array<bool, kSkinSets.size()> skinSetsHeld_{};
     bool ready_ = false;
     bool created_ = false;
     int32_t unit_ = -1;

@@ -28,6 +28,7 @@ constexpr int32_t kMenuFrameSet = 103, kMenuFrameFirst = 1635, kMenuFrameLast = 
 constexpr int32_t kMenuSeparatorSet = 50, kMenuSeparatorFirst = 636, kMenuSeparatorLast = 638;
 constexpr VxRect kMenuSeparator{40, 212, 214, 8};
 constexpr int32_t kMenuButtonSkin = 362;
+constexpr int32_t kMenuPlateSet = 80;
 struct MenuButtonRow {
     VxRect rect;
     const char* caption;
@@ -96,6 +97,8 @@ void CBtlKinouWin::CreateButtons() {
         AcquireImageSets6To9(1);
         setsHeld_ = true;
     }
+    // Skin 362 is drawn as the framed plate 783-791 of set 80.
+    if (!plateSetHeld_) plateSetHeld_ = LoadImageSet(kMenuPlateSet) == 1;
     for (int32_t n = 0; n < kButtons; ++n) {
         auto& b = buttons_[static_cast<std::size_t>(n)];
         if (b) continue;
@@ -105,7 +108,11 @@ void CBtlKinouWin::CreateButtons() {
     }
 }
 
-void CBtlKinouWin::DestroyButtons() { ReleaseSubWindowButtons(*this, buttons_, setsHeld_); }
+void CBtlKinouWin::DestroyButtons() {
+    ReleaseSubWindowButtons(*this, buttons_, setsHeld_);
+    if (plateSetHeld_) ReleaseImageSet(kMenuPlateSet);
+    plateSetHeld_ = false;
+}
 
 void CBtlKinouWin::AttachSprites() {
     for (auto& b : buttons_)

@@ -98,6 +98,7 @@ private:
     CBtlSceneManager* battle_ = nullptr;
     std::array<std::unique_ptr<CVexorStrNarButton>, kButtons> buttons_;
     bool setsHeld_ = false;
+    bool plateSetHeld_ = false;
     VxRect rect_{};
     int32_t result_ = -1;
     int32_t newFullScreen_ = 0, newWidth_ = 0, newHeight_ = 0;

@@ -50,12 +50,11 @@ class DelegationMenuTest : public WidgetHarness {
 protected:
     static constexpr VxPoint kAt{100, 80};
     DelegationMenuTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr), scene(&root) {
-        images.AddSet(96, 2922, {SolidPicture(330, 240, wkit::ColourOf(2922))});
-        // The framed plate of the close button's skin.
-        images.AddSet(95, 783, wkit::ImageRun(783, 791, 12, 12));
+        images.AddSet(157, 2922, {SolidPicture(330, 240, wkit::ColourOf(2922))});
+        // The framed plate of the close button's skin (the menu holds its set).
+        images.AddSet(80, 783, wkit::ImageRun(783, 791, 12, 12));
         EXPECT_TRUE(images.Start());
-        EXPECT_EQ(LoadImageSet(96), 1);
-        EXPECT_EQ(LoadImageSet(95), 1);
+        EXPECT_EQ(LoadImageSet(157), 1);
         display_.SetTopView(&root);
         battle::screen::SetBtlWindowScene(&scene);
         scene.battle = &battle;
@@ -64,8 +63,7 @@ protected:
         menu.Release();
         battle::screen::SetBtlWindowScene(nullptr);
         display_.SetTopView(nullptr);
-        ReleaseImageSet(95);
-        ReleaseImageSet(96);
+        ReleaseImageSet(157);
     }
     void Open() {
         ASSERT_EQ(menu.Create(kAt, &heap), 1);

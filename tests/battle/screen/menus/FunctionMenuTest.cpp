@@ -43,10 +43,9 @@ int32_t RunSettings(CView*, zngl::IMemoryAllocator*, int32_t& full, int32_t& w, 
 class FunctionMenuTest : public WidgetHarness {
 protected:
     FunctionMenuTest() : WidgetHarness(1024, 768), root({0, 0, 1024, 768}, 0, nullptr, nullptr) {
-        // The framed plate of the buttons' skin.
-        images.AddSet(95, 783, wkit::ImageRun(783, 791, 12, 12));
+        // The framed plate of the buttons' skin (the menu holds its set while open).
+        images.AddSet(80, 783, wkit::ImageRun(783, 791, 12, 12));
         EXPECT_TRUE(images.Start());
-        EXPECT_EQ(LoadImageSet(95), 1);
         display_.SetTopView(&root);
         previousMessages = SetMessageService(&messages);
         battle::SceneServices services;
@@ -66,7 +65,6 @@ protected:
         SetSpectatorMode(false);
         battle::GetWarBattleResults() = battle::WarBattleResults{};
         display_.SetTopView(nullptr);
-        ReleaseImageSet(95);
     }
     // The display point of the menu's button (centred on the 1024 x 768 display).
     static VxPoint ButtonPoint(int32_t b) {
