@@ -1,5 +1,6 @@
 #include "app/ProgramServices.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
@@ -50,6 +52,8 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "startup/flow/ConfigEditManager.h"
+#include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/TitleLoop.h"
 #include "startup/movie/MovieWindows.h"
 #include "startup/screens/StartupFlow.h"
@@ -555,6 +559,23 @@ CImageSetStrategyPhase g_strategyPhase;
 
 // The regional map: the start-up region choice's map widget and the list selection's map
 // views of the city, district, force and tribe lists. Headless runs choose in no map.
+// ---- battle function menu ----
+// The battle function menu's configuration: the dialog in running-game mode above
+// the menu; 2 when it was decided with new screen settings, 1 decided, 0 cancelled.
+int32_t RunBattleConfiguration(CView* owner, zngl::IMemoryAllocator* allocator, int32_t& full, int32_t& w,
+                               int32_t& h) {
+    CStartupConfigurationDlg dialog;
+    DialogCreateRecord record = ConfigurationDialogRecord();
+    record.allocator = allocator;
+    if (owner) record.priority = std::max(record.priority, owner->Priority() + 2);
+    dialog.SetUp(record);
+    dialog.SetMode(1);
+    dialog.SetButtonFlags(dialog.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+    if (dialog.DoModal(owner) != 1) return 0;
+    return CConfigEditManager::GetScreenSettings(full, w, h) ? 2 : 1;
+}
+// ---- end of battle function menu ----
+
 void InstallRegionalMap(bool headless) {
     if (headless) return;
     SetMiddleMapFactory(&CreateRegionalMiddleMap);
@@ -649,6 +670,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallBattleStartupSteps();
     // Wars are fought by the battle driver (headless when nothing is shown).
     battle::InstallBattleDriver();
+    // The battle function menu's settings button runs the configuration dialog.
+    if (!headless) battle::screen::SetBtlSettingsRunner(&RunBattleConfiguration);
     // Quick battles show the strategic screen's battle banner.
     InstallQuickBattleBanner();
     // The war phases of every force's turn (the turn walk's war steps).

@@ -25,8 +25,20 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
     }
     focusMade_ = focus_.Create(parts.allocator, parts.sceneView);
     if (!focusMade_) GetErrLog().Write("battle windows: the unit focus window could not be made\n");
+    const Vec2 menuAt = GetWindowAnchor(kAnchorDelegation, displayW, displayH);
+    delegationMade_ = delegation_.Create({menuAt.x, menuAt.y}, parts.allocator) == 1;
+    if (delegationMade_)
+        delegation_.SetUnit(DelegationMenuUnit(parts.scene->state));
+    else
+        GetErrLog().Write("battle windows: the delegation menu could not be made\n");
     list_.BringToFront(&totals_);
     return true;
+}
+
+int32_t DelegationMenuUnit(const BattleState& s) {
+    const int32_t first = GetPlayerSide(s) * (kArmySlots / 2);
+    const int32_t ruled = s.firstRulerSlot;
+    return ruled >= first && ruled < first + kArmySlots / 2 ? ruled : first;
 }
 
 void BattleWindowSet::Release() {
@@ -34,6 +46,8 @@ void BattleWindowSet::Release() {
     created_ = false;
     if (focusMade_) focus_.Release();
     focusMade_ = false;
+    delegation_.Release();
+    delegationMade_ = false;
     totals_.Release();
     list_.Init();
     if (GetBtlWindowScene() == this) SetBtlWindowScene(nullptr);
@@ -65,6 +79,8 @@ void BattleWindowSet::Layout(int32_t displayW, int32_t displayH) {
     if (!created_) return;
     const Vec2 at = GetWindowAnchor(kAnchorTotals, displayW, displayH);
     totals_.SetPosition(VxPoint{at.x, at.y});
+    const Vec2 menuAt = GetWindowAnchor(kAnchorDelegation, displayW, displayH);
+    if (delegationMade_) delegation_.SetPosition(VxPoint{menuAt.x, menuAt.y});
 }
 
 void BattleWindowSet::Show(bool shown) {
@@ -73,6 +89,12 @@ void BattleWindowSet::Show(bool shown) {
     totals_.SetVisible(shown);
     // The focus window shows only while the pointer rests on a unit (the frame shows it).
     if (focusMade_) focus_.SetVisible(false);
+    // The delegation menu opens from the command window only: it comes back with the
+    // windows only when it was open as they hid.
+    if (delegationMade_) {
+        if (!shown) delegationOpen_ = delegation_.HasFlag(kViewShown);
+        delegation_.SetVisible(shown && delegationOpen_);
+    }
 }
 
 void BattleWindowSet::RefreshTotals() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/menus/DelegationMenu.h"
 #include "battle/screen/windows/BtlWindowScene.h"
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "battle/screen/windows/UnitFocusWindow.h"
@@ -39,6 +40,8 @@ public:
     bool Created() const { return created_; }
     CBtlTotalInfoWindow& Totals() { return totals_; }
     CBtlUnitFocusWindow& Focus() { return focus_; }
+    // The delegation menu (made hidden; the command window opens it). Null when it could not be made.
+    CBtlIninMenu* Delegation() { return delegationMade_ ? &delegation_ : nullptr; }
 
     // ---- IBattleWindows ------------------------------------------------------------
     void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override { others_.CommandGroupKey(side, group, ctrl); }
@@ -90,6 +93,13 @@ private:
     CBtlUnitFocusWindow focus_;
     bool created_ = false;
     bool focusMade_ = false;
+    CBtlIninMenu delegation_;
+    bool delegationMade_ = false;
+    bool delegationOpen_ = false;
 };
+
+// The army slot the delegation menu edits first: the player's army when he
+// commands one of his side, else the first slot of his side.
+int32_t DelegationMenuUnit(const BattleState& s);
 
 }  // namespace battle::screen

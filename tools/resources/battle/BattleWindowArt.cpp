@@ -91,6 +91,28 @@ Image TotalsBackground(bool online) {
     return img;
 }
 
+// ---- battle menus ----
+// The delegation menu (340 x 236): a dark plate with a gold edge; each of the four rows
+// carries its category's caption on the left, in front of a well where the two choice
+// buttons stand; the close button stands on the foot.
+Image DelegationMenuBackground(const WordPainter& painter) {
+    Image img(kDelegationMenuW, kDelegationMenuH, 0);
+    Rect(img, 4, 0, kDelegationMenuW - 8, kDelegationMenuH, kPlate);
+    Rect(img, 0, 4, kDelegationMenuW, kDelegationMenuH - 8, kPlate);
+    Box(img, 2, 2, kDelegationMenuW - 4, kDelegationMenuH - 4, 2, kGold);
+    const char* captions[] = {SJ("移動"), SJ("攻撃"), SJ("秘策"), SJ("戦法")};
+    for (int32_t c = 0; c < 4; ++c) {
+        const int32_t y = 14 + 39 * c;
+        Rect(img, 10, y, 122, 36, Argb(255, 52, 42, 32));
+        Box(img, 10, y, 122, 36, 1, Shade(kGold, 140));
+        SmallWord(img, painter, captions[c], 14, y + 4, 114, 28, kLight);
+        Rect(img, 141, y, 166, 36, kWell);
+    }
+    Line(img, 10, 180, kDelegationMenuW - 10, 180, 1, Shade(kGold, 120));
+    return img;
+}
+// ---- end of battle menus ----
+
 Image BarCell(uint32_t colour) {
     Image img(6, 18, 0);
     Rect(img, 0, 1, 6, 16, Shade(colour, 220));
@@ -256,6 +278,9 @@ void AddBattleWindowPictures(std::vector<SampleImageSet>& sets, const WordPainte
         Put(*s, kTotalsOnlineBackgroundPicture, TotalsBackground(true));
         Put(*s, kTotalsBarCells[0], BarCell(BattleGroupColour(0)));
         Put(*s, kTotalsBarCells[1], BarCell(BattleGroupColour(2)));
+        // ---- battle menus ----
+        Put(*s, kDelegationMenuPicture, DelegationMenuBackground(painter));
+        // ---- end of battle menus ----
         // Four looks each, in the order the buttons' tables name them.
         struct Run {
             uint32_t first;

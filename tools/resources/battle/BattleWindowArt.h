@@ -14,6 +14,10 @@ inline constexpr uint32_t kTotalsBackgroundPicture = 2911;        // 400 x 140
 inline constexpr uint32_t kTotalsOnlineBackgroundPicture = 2983;  // 400 x 140, the online look
 inline constexpr uint32_t kTotalsBarCells[2] = {2962, 2964};      // 6 x 18: player's side, other side
 inline constexpr uint32_t kTotalsButtonsFirst = 2747, kTotalsButtonsLast = 2775;
+// ---- battle menus ----
+inline constexpr uint32_t kDelegationMenuPicture = 2922;  // 340 x 236, the four category captions drawn in
+inline constexpr int32_t kDelegationMenuW = 340, kDelegationMenuH = 236;
+// ---- end of battle menus ----
 inline constexpr uint32_t kFocusLabelsFirst = 2385, kFocusLabelsLast = 2392;
 inline constexpr uint32_t kFocusSkillCellsFirst = 2408, kFocusSkillCellsLast = 2427;  // 36 x 16, has / lacks
 inline constexpr uint32_t kFocusTacticNamesFirst = 2428, kFocusTacticNamesLast = 2508;  // 76 x 16

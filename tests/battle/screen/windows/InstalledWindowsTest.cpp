@@ -106,6 +106,52 @@ TEST_F(InstalledWindowsTest, TheTotalsWindowStandsAtItsAnchorAndShowsTheBattle) 
     }
 }
 
+// ---- battle menus ----
+TEST_F(InstalledWindowsTest, TheDelegationMenuIsMadeHiddenForThePlayersArmyAndWritesTheTable) {
+    Open(1024, 576);
+    BattleWindowSet* set = screen->InstalledWindows();
+    ASSERT_NE(set, nullptr);
+    CBtlIninMenu* menu = set->Delegation();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->HasFlag(kViewShown));
+    EXPECT_EQ(menu->Unit(), DelegationMenuUnit(S()));
+    EXPECT_GE(menu->Unit(), 0);
+    // Opened as the command window opens it, a click on a choice reaches the table.
+    menu->SetVisible(true);
+    const auto before = S().delegation;
+    const VxRect r = menu->ChoiceButton(1, 1)->GetAbsoluteRect();
+    widgets->ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+    widgets->Step();
+    auto expected = before;
+    expected[static_cast<std::size_t>(menu->Unit())][1] = 1;
+    EXPECT_EQ(S().delegation, expected);
+    // It hides with the battle windows and comes back open with them.
+    screen->ShowBattleWindows(false);
+    EXPECT_FALSE(menu->HasFlag(kViewShown));
+    screen->ShowBattleWindows(true);
+    EXPECT_TRUE(menu->HasFlag(kViewShown));
+    CloseDelegationMenu(*menu);
+    screen->ShowBattleWindows(false);
+    screen->ShowBattleWindows(true);
+    EXPECT_FALSE(menu->HasFlag(kViewShown));
+}
+
+TEST(DelegationMenuUnitOf, ThePlayersArmyOrTheFirstSlotOfHisSide) {
+    battle::BattleState s;
+    struct Case {
+        uint8_t playerMask;
+        int32_t ruled, unit;
+    };
+    const Case cases[] = {{1, -1, 0}, {1, 3, 3}, {1, 12, 0}, {2, -1, 10}, {2, 14, 14}, {2, 4, 10}};
+    for (const Case& c : cases) {
+        s.playerSideMask = c.playerMask;
+        s.defaultPlayerSide = c.playerMask == 2 ? 1 : 0;
+        s.firstRulerSlot = c.ruled;
+        EXPECT_EQ(DelegationMenuUnit(s), c.unit) << int(c.playerMask) << "," << c.ruled;
+    }
+}
+// ---- end of battle menus ----
+
 TEST_F(InstalledWindowsTest, ThePauseButtonPausesTheBattleThroughTheInputQueue) {
     Open(1024, 576);
     CBtlTotalInfoWindow& totals = screen->InstalledWindows()->Totals();
