@@ -6,6 +6,7 @@
 #include "battle/screen/BattleScreenSeams.h"
 #include "frame/system/Log.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
 
 namespace battle::screen {
 
