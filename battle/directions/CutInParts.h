@@ -28,7 +28,7 @@ enum class CutInArt : int32_t {
     // ---- end of framing and picture steps ----
 };
 
-struct CutInPartSpec {
+struct CutInPartDesc {
     CutInArt art = CutInArt::Blank;
     int32_t set = 0;
     int32_t id = 0;

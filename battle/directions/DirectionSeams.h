@@ -171,7 +171,7 @@ public:
     virtual void PopCutInLayer() {}
     // Built hidden; kNoCutInPart when it could not be (missing art is logged
     // and gives a plain stand-in, so only a failed allocation returns none).
-    virtual CutInPart BuildCutInPart(const CutInPartSpec&) { return kNoCutInPart; }
+    virtual CutInPart BuildCutInPart(const CutInPartDesc&) { return kNoCutInPart; }
     // The part's own size (0 x 0 for none).
     virtual void CutInPartSize(CutInPart, int32_t& w, int32_t& h) const { w = h = 0; }
     virtual void PlaceCutInPart(CutInPart, const CutInPose&) {}

@@ -69,21 +69,21 @@ void RecordingDirectionPresentation::PopCutInLayer() {
     Log("pop layer");
 }
 
-CutInPart RecordingDirectionPresentation::BuildCutInPart(const CutInPartSpec& spec) {
+CutInPart RecordingDirectionPresentation::BuildCutInPart(const CutInPartDesc& desc) {
     if (failBuildsAfter == 0) {
-        Log("build failed " + Num(static_cast<int32_t>(spec.art)) + " " + Num(spec.id));
+        Log("build failed " + Num(static_cast<int32_t>(desc.art)) + " " + Num(desc.id));
         return kNoCutInPart;
     }
     if (failBuildsAfter > 0) --failBuildsAfter;
     Part p;
-    p.spec = spec;
-    switch (spec.art) {
+    p.desc = desc;
+    switch (desc.art) {
     case CutInArt::SetImage:
-        CutInImageSize(spec.set, spec.id, p.w, p.h);
+        CutInImageSize(desc.set, desc.id, p.w, p.h);
         break;
     case CutInArt::WorkPicture:
-        p.w = spec.width > 0 ? spec.width : 1280;
-        p.h = spec.height > 0 ? spec.height : 448;
+        p.w = desc.width > 0 ? desc.width : 1280;
+        p.h = desc.height > 0 ? desc.height : 448;
         break;
     case CutInArt::Portrait:
         p.w = 360;
@@ -95,25 +95,25 @@ CutInPart RecordingDirectionPresentation::BuildCutInPart(const CutInPartSpec& sp
         break;
     case CutInArt::TacticPicture:
     case CutInArt::Blank:
-        p.w = spec.width;
-        p.h = spec.height;
+        p.w = desc.width;
+        p.h = desc.height;
         break;
     // ---- framing and picture steps ----
     case CutInArt::BlankOfImage: {
-        auto it = imageSizes.find(spec.set << 16 | spec.id);
+        auto it = imageSizes.find(desc.set << 16 | desc.id);
         p.w = it == imageSizes.end() ? 256 : it->second.first;
         p.h = it == imageSizes.end() ? 128 : it->second.second;
         break;
     }
     case CutInArt::PosterPicture:
-        p.w = spec.width;
-        p.h = spec.height;
+        p.w = desc.width;
+        p.h = desc.height;
         break;
     // ---- end of framing and picture steps ----
     }
     const CutInPart id = next_++;
     parts.emplace(id, p);
-    Log("build " + Num(id) + " art " + Num(static_cast<int32_t>(spec.art)) + " " + Num(spec.set) + " " + Num(spec.id));
+    Log("build " + Num(id) + " art " + Num(static_cast<int32_t>(desc.art)) + " " + Num(desc.set) + " " + Num(desc.id));
     return id;
 }
 

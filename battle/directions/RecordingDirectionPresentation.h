@@ -16,7 +16,7 @@ namespace battle {
 class RecordingDirectionPresentation : public IBtlDirectionPresentation {
 public:
     struct Part {
-        CutInPartSpec spec;
+        CutInPartDesc desc;
         int32_t w = 0, h = 0;
         CutInPose pose;
         std::vector<CutInRedrawArgs> redraws;
@@ -93,7 +93,7 @@ public:
 
     void PushCutInLayer() override;
     void PopCutInLayer() override;
-    CutInPart BuildCutInPart(const CutInPartSpec& spec) override;
+    CutInPart BuildCutInPart(const CutInPartDesc& desc) override;
     void CutInPartSize(CutInPart part, int32_t& w, int32_t& h) const override;
     void PlaceCutInPart(CutInPart part, const CutInPose& pose) override;
     void RedrawCutInPart(CutInPart part, const CutInRedrawArgs& args) override;

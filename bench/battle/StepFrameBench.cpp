@@ -70,8 +70,8 @@ StepPresentationParts Parts() {
     return p;
 }
 
-CutInPartSpec Blank(int32_t w, int32_t h) {
-    CutInPartSpec s;
+CutInPartDesc Blank(int32_t w, int32_t h) {
+    CutInPartDesc s;
     s.art = CutInArt::Blank;
     s.width = w;
     s.height = h;
@@ -83,10 +83,10 @@ void BM_CutInBuild(benchmark::State& state) {
     CreateWorkSurfaces(&zngl::GetDefaultAllocator());
     BattleStepPresentation shown(Parts());
     Copy copy;
-    CutInPartSpec picture;
+    CutInPartDesc picture;
     picture.art = CutInArt::WorkPicture;
     picture.id = 420;
-    CutInPartSpec plate;
+    CutInPartDesc plate;
     plate.art = CutInArt::SetImage;
     plate.set = 136;
     plate.id = 2383;

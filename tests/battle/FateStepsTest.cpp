@@ -218,9 +218,9 @@ TEST_F(FateStepsTest, CaptureCutInPosesSoundsAndEnd) {
     const CutInPart stamp = PartOf(kDirArrest, CBtlDirectionLeaderOut::kStamp);
     ASSERT_NE(band, kNoCutInPart);
     ASSERT_NE(stamp, kNoCutInPart);
-    EXPECT_EQ(shown.FindPart(band)->spec.art, CutInArt::WorkPicture);
-    EXPECT_EQ(shown.FindPart(band)->spec.id, 440);
-    EXPECT_EQ(shown.FindPart(stamp)->spec.id, 2003);
+    EXPECT_EQ(shown.FindPart(band)->desc.art, CutInArt::WorkPicture);
+    EXPECT_EQ(shown.FindPart(band)->desc.id, 440);
+    EXPECT_EQ(shown.FindPart(stamp)->desc.id, 2003);
     EXPECT_FALSE(Pose(band).shown);
     EXPECT_TRUE(shown.Of("se").empty());
 
@@ -280,7 +280,7 @@ TEST_F(FateStepsTest, DeathCutInPosesSoundsAndEnd) {
     const CutInPart band = PartOf(kDirDeath, CBtlDirectionLeaderOut::kBand);
     ASSERT_NE(band, kNoCutInPart);
     EXPECT_NE(PartOf(kDirDeath, CBtlDirectionLeaderOut::kLight), kNoCutInPart);
-    EXPECT_EQ(shown.FindPart(PartOf(kDirDeath, CBtlDirectionLeaderOut::kLight))->spec.id, 441);
+    EXPECT_EQ(shown.FindPart(PartOf(kDirDeath, CBtlDirectionLeaderOut::kLight))->desc.id, 441);
     At(475);
     EXPECT_EQ(Pose(band).x, 640);
     EXPECT_EQ(Pose(band).y, 136);
@@ -357,10 +357,10 @@ TEST_F(FateStepsTest, RetreatCutInPosesSoundsAndEnd) {
     const CutInPart band = PartOf(kDirRetreat, CBtlDirectionLeaderOut::kBand);
     ASSERT_NE(band, kNoCutInPart);
     EXPECT_EQ(shown.FindPart(band)->w, 1500);
-    EXPECT_EQ(shown.FindPart(PartOf(kDirRetreat, CBtlDirectionLeaderOut::kLight))->spec.id, 445);
+    EXPECT_EQ(shown.FindPart(PartOf(kDirRetreat, CBtlDirectionLeaderOut::kLight))->desc.id, 445);
     const BannerIds banner = BannerOf(kDirRetreat);
     ASSERT_TRUE(banner.Both());
-    EXPECT_EQ(shown.FindPart(banner.portrait)->spec.priority, 0x30001) << "the banner sits just over the band";
+    EXPECT_EQ(shown.FindPart(banner.portrait)->desc.priority, 0x30001) << "the banner sits just over the band";
     struct BandRow { int32_t t, x; };
     const BandRow bandRows[] = {{300, 1280}, {450, 610}, {600, -60}};
     for (const BandRow& r : bandRows) {

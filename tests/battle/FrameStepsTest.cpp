@@ -62,7 +62,7 @@ protected:
     // The nth live-or-freed part built from (art, id).
     const RecordingDirectionPresentation::Part* PartOf(CutInArt art, int32_t id, int32_t nth = 0) const {
         for (const auto& [h, p] : shown.parts)
-            if (p.spec.art == art && p.spec.id == id && nth-- == 0) return &p;
+            if (p.desc.art == art && p.desc.id == id && nth-- == 0) return &p;
         return nullptr;
     }
     const CutInPose& PoseOf(CutInArt art, int32_t id, int32_t nth = 0) const {
@@ -303,7 +303,7 @@ TEST_F(FrameStepsTest, VictoryStrokesFollowTheirScheduleOnePerTick) {
     Begin();
     const RecordingDirectionPresentation::Part* title = PartOf(CutInArt::BlankOfImage, 1969);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->spec.set, 128);
+    EXPECT_EQ(title->desc.set, 128);
     std::vector<int64_t> at;
     while (Running() && Step(kDirWin)->elapsedMs < 4200) {
         const std::size_t before = title->redraws.size();
@@ -401,7 +401,7 @@ TEST_F(FrameStepsTest, DefeatAndDrawTitlesAndEnds) {
         Post(r.kind);
         Begin();
         const auto& title = [&]() -> const CutInPose& { return PoseOf(CutInArt::SetImage, r.titleId); };
-        EXPECT_EQ(PartOf(CutInArt::SetImage, r.titleId)->spec.set, r.set);
+        EXPECT_EQ(PartOf(CutInArt::SetImage, r.titleId)->desc.set, r.set);
         AdvanceTo(r.kind, 245);
         EXPECT_EQ(PoseOf(CutInArt::WorkPicture, r.band).alpha, 127);
         EXPECT_FALSE(title().shown);
@@ -468,8 +468,8 @@ TEST_F(FrameStepsTest, EachReasonShowsItsPictureWithItsSound) {
         Begin();
         ASSERT_EQ(shown.parts.size(), 1u);
         const RecordingDirectionPresentation::Part& p = shown.parts.begin()->second;
-        EXPECT_EQ(p.spec.set, 157);
-        EXPECT_EQ(p.spec.id, images[reason]);
+        EXPECT_EQ(p.desc.set, 157);
+        EXPECT_EQ(p.desc.id, images[reason]);
         EXPECT_EQ(shown.Of("music fade"), std::vector<std::string>{"music fade 0"});
         Tick(10);
         EXPECT_TRUE(p.pose.shown);
@@ -523,7 +523,7 @@ TEST_F(FrameStepsTest, TheResumptionFadesInHoldsWithItsSoundAndFadesOut) {
     Begin();
     const RecordingDirectionPresentation::Part* p = PartOf(CutInArt::SetImage, 2921);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->spec.set, 157);
+    EXPECT_EQ(p->desc.set, 157);
     EXPECT_EQ(shown.Of("camera lock").size(), 1u);
     struct Row { int64_t t; int32_t alpha; size_t sounds; };
     for (const Row& r : {Row{0, 0, 0}, Row{125, 127, 0}, Row{240, 244, 0}, Row{250, 255, 1}, Row{1750, 255, 1}, Row{1875, 128, 1}}) {
@@ -578,9 +578,9 @@ TEST_F(FrameStepsTest, APosterStaysUntilItsNoticeIsClosed) {
     Begin();
     const RecordingDirectionPresentation::Part* p = PartOf(CutInArt::PosterPicture, 7001);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->spec.width, 400);
-    EXPECT_EQ(p->spec.height, 300);
-    EXPECT_EQ(p->spec.priority, 0x10001002);
+    EXPECT_EQ(p->desc.width, 400);
+    EXPECT_EQ(p->desc.height, 300);
+    EXPECT_EQ(p->desc.priority, 0x10001002);
     const int32_t x = (kW - 400) / 2, y = (kH - 300) / 2;
     EXPECT_EQ(p->pose.x, x);
     EXPECT_EQ(p->pose.y, y);

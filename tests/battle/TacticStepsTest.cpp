@@ -150,17 +150,17 @@ TEST_F(TacticStepTest, TheBuildMakesEveryPartHiddenExceptTheClosedBand) {
     ASSERT_NE(s.portraitPart, kNoCutInPart);
     ASSERT_NE(s.platePart, kNoCutInPart);
     // Category 5 on the player's side: picture 430.
-    EXPECT_EQ(PartOf(s.picture).spec.art, CutInArt::WorkPicture);
-    EXPECT_EQ(PartOf(s.picture).spec.id, 430);
+    EXPECT_EQ(PartOf(s.picture).desc.art, CutInArt::WorkPicture);
+    EXPECT_EQ(PartOf(s.picture).desc.id, 430);
     EXPECT_FALSE(Pose(s.picture).shown);
-    EXPECT_EQ(PartOf(s.band).spec.priority, 0x30000);
+    EXPECT_EQ(PartOf(s.band).desc.priority, 0x30000);
     EXPECT_EQ(PartOf(s.band).h, kTacticBandSurfaceH);
     ASSERT_NE(s.light, kNoCutInPart);
-    EXPECT_EQ(PartOf(s.light).spec.set, 130);
-    EXPECT_EQ(PartOf(s.light).spec.id, 1998);
+    EXPECT_EQ(PartOf(s.light).desc.set, 130);
+    EXPECT_EQ(PartOf(s.light).desc.id, 1998);
     EXPECT_FALSE(Pose(s.light).shown);
-    EXPECT_EQ(PartOf(s.platePart).spec.id, 2383);
-    EXPECT_EQ(PartOf(s.portraitPart).spec.priority, 0x58000);
+    EXPECT_EQ(PartOf(s.platePart).desc.id, 2383);
+    EXPECT_EQ(PartOf(s.portraitPart).desc.priority, 0x58000);
     EXPECT_FALSE(Pose(s.portraitPart).shown);
     EXPECT_FALSE(Pose(s.platePart).shown);
     // The band: a 10-pixel line at the right edge, centred vertically.
@@ -230,8 +230,8 @@ TEST_F(TacticStepTest, TheOtherSideMirrorsEverything) {
     target.units[1].player = false;
     Begin();
     CBtlDirectionSenpou& s = Step();
-    EXPECT_EQ(PartOf(s.picture).spec.id, 431);
-    EXPECT_EQ(PartOf(s.platePart).spec.id, 2384);
+    EXPECT_EQ(PartOf(s.picture).desc.id, 431);
+    EXPECT_EQ(PartOf(s.platePart).desc.id, 2384);
     RunTo(600);
     EXPECT_EQ(Pose(s.portraitPart).x, 460 + 244);
     EXPECT_EQ(Pose(s.platePart).x, 1280 / 2 + 156);

@@ -402,7 +402,7 @@ private:
                                                 "plate",   "tactic picture", "title", "poster"};
         for (const BattleStepPresentation::ShownPart& p : steps_->ShownParts()) {
             const VxRect on = ClipToDisplay(p.rect, width_, height_);
-            const int32_t art = static_cast<int32_t>(p.spec.art);
+            const int32_t art = static_cast<int32_t>(p.desc.art);
             if (on.w > 0 && on.h > 0) stepRegions_.push_back({art >= 0 && art < 8 ? kArtNames[art] : "part", on});
         }
         // The arrows and the effect at their points.

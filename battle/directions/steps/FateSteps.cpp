@@ -49,8 +49,8 @@ constexpr int32_t kRetreatBannerPriority = 0x30001;
 
 uint32_t FateElapsed(const int32_t* ms) { return ms ? static_cast<uint32_t>(std::max(0, *ms)) : 0u; }
 
-CutInPartSpec FatePart(CutInArt art, int32_t set, int32_t id, int32_t priority, int32_t w = 0, int32_t h = 0, int32_t unit = -1) {
-    CutInPartSpec s;
+CutInPartDesc FatePart(CutInArt art, int32_t set, int32_t id, int32_t priority, int32_t w = 0, int32_t h = 0, int32_t unit = -1) {
+    CutInPartDesc s;
     s.art = art;
     s.set = set;
     s.id = id;
@@ -160,8 +160,8 @@ void CBtlDirectionLeaderOut::Close() {
     RestoreBattleView();
 }
 
-bool CBtlDirectionLeaderOut::Build(Slot s, const CutInPartSpec& spec) {
-    const CutInPart p = Shown().BuildCutInPart(spec);
+bool CBtlDirectionLeaderOut::Build(Slot s, const CutInPartDesc& desc) {
+    const CutInPart p = Shown().BuildCutInPart(desc);
     parts_[static_cast<std::size_t>(s)] = p;
     return p != kNoCutInPart;
 }

@@ -65,7 +65,7 @@ private:
     // Moves to the next state, whose first tick comes with the next Update.
     void Next(int32_t s);
     // A part built hidden; false when it could not be.
-    bool Build(Slot s, const CutInPartSpec& spec);
+    bool Build(Slot s, const CutInPartDesc& desc);
     // A part's work surface claim taken for the decoded picture.
     bool ClaimPicture();
     void FreeParts();

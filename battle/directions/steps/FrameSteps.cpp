@@ -38,8 +38,8 @@ void AdvanceClock(CBtlDirectionBase& step, const int32_t* elapsed) {
     step.elapsedMs += elapsed ? static_cast<uint32_t>(std::max(0, *elapsed)) : 0u;
 }
 
-CutInPartSpec SetImage(int32_t set, int32_t id, int32_t priority) {
-    CutInPartSpec s;
+CutInPartDesc SetImage(int32_t set, int32_t id, int32_t priority) {
+    CutInPartDesc s;
     s.art = CutInArt::SetImage;
     s.set = set;
     s.id = id;
@@ -75,9 +75,9 @@ void Redraw(IBtlDirectionPresentation& shown, CutInPart part, CutInRedraw kind, 
 
 // --- what a step holds ------------------------------------------------------------------------
 
-CutInPart FrameStepHold::Build(IBtlDirectionPresentation& shown, const CutInPartSpec& spec) {
+CutInPart FrameStepHold::Build(IBtlDirectionPresentation& shown, const CutInPartDesc& desc) {
     if (count_ >= kMaxParts) return kNoCutInPart;
-    const CutInPart p = shown.BuildCutInPart(spec);
+    const CutInPart p = shown.BuildCutInPart(desc);
     if (p != kNoCutInPart) parts_[static_cast<std::size_t>(count_++)] = p;
     return p;
 }
@@ -90,7 +90,7 @@ CutInPart FrameStepHold::BuildBand(IBtlDirectionPresentation& shown, int32_t pic
         }
         claim_ = true;
     }
-    CutInPartSpec s;
+    CutInPartDesc s;
     s.art = CutInArt::WorkPicture;
     s.id = picture;
     s.priority = priority;
@@ -325,7 +325,7 @@ void CBtlDirectionOutcome::RunVictory() {
             elapsedMs = 0;
             holdsResources = 1;
             band_ = hold_.BuildBand(s, kVictoryBand, kBandPriority);
-            CutInPartSpec title = SetImage(kVictorySet, v::kTitleImage, kTitlePriority);
+            CutInPartDesc title = SetImage(kVictorySet, v::kTitleImage, kTitlePriority);
             title.art = CutInArt::BlankOfImage;
             title_ = hold_.Build(s, title);
             titleColour_ = 0xFFFFFFFFu;
@@ -613,13 +613,13 @@ int32_t CBtlDirectionImage2::Update(int32_t* elapsed) {
             Apply();
             return 0;
         }
-        CutInPartSpec spec;
-        spec.art = CutInArt::PosterPicture;
-        spec.id = resource;
-        spec.width = width;
-        spec.height = height;
-        spec.priority = kPosterPriority;
-        picture_ = s.BuildCutInPart(spec);
+        CutInPartDesc desc;
+        desc.art = CutInArt::PosterPicture;
+        desc.id = resource;
+        desc.width = width;
+        desc.height = height;
+        desc.priority = kPosterPriority;
+        picture_ = s.BuildCutInPart(desc);
         if (picture_ == kNoCutInPart) {
             Apply();
             return 0;

@@ -21,7 +21,7 @@ class FrameStepHold {
 public:
     static constexpr int32_t kMaxParts = 4;
     // A part built hidden and kept; kNoCutInPart when it could not be built.
-    CutInPart Build(IBtlDirectionPresentation& shown, const CutInPartSpec& spec);
+    CutInPart Build(IBtlDirectionPresentation& shown, const CutInPartDesc& desc);
     // A band picture decoded into work surface 1: claimed first, and without
     // the claim the band is left out (logged).
     CutInPart BuildBand(IBtlDirectionPresentation& shown, int32_t picture, int32_t priority);

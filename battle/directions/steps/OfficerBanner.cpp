@@ -20,13 +20,13 @@ void CBtlDirectionBase::BuildOfficerBannerForUnit(int32_t unit, int32_t priority
 }
 
 void CBtlDirectionBase::BuildOfficerBanner(int32_t unit, bool playerSide, int32_t priority) {
-    CutInPartSpec portrait;
+    CutInPartDesc portrait;
     portrait.art = CutInArt::Portrait;
     portrait.unit = unit;
     portrait.priority = priority;
     portraitPart = Shown().BuildCutInPart(portrait);
     if (portraitPart == kNoCutInPart) return;
-    CutInPartSpec plate;
+    CutInPartDesc plate;
     plate.art = CutInArt::Plate;
     plate.set = kPlateSet;
     plate.id = playerSide ? kPlatePlayerSide : kPlateOtherSide;

@@ -177,7 +177,7 @@ void BattleStepPresentation::DropSets() {
 }
 
 bool BattleStepPresentation::MakeArt(Slot& s) {
-    const CutInPartSpec& spec = s.spec;
+    const CutInPartDesc& desc = s.desc;
     // A picture of an image set copied into the part's own surface.
     auto copyImage = [&](int32_t set, int32_t id) {
         HoldSet(set);
@@ -185,7 +185,7 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
         CVexorSurface* image = GetImageSurface(id, &rect);
         if (!image || rect.w <= 0 || rect.h <= 0) {
             GetErrLog().Writef("battle steps: image %d of set %d missing, a plain stand-in shows\n", id, set);
-            if (!MakeOwn(s, spec.width > 0 ? spec.width : kStandInW, spec.height > 0 ? spec.height : kStandInH))
+            if (!MakeOwn(s, desc.width > 0 ? desc.width : kStandInW, desc.height > 0 ? desc.height : kStandInH))
                 return false;
             DrawStandIn(*s.own);
             return true;
@@ -196,20 +196,20 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
         s.sourceRect = rect;
         return true;
     };
-    switch (spec.art) {
+    switch (desc.art) {
     case CutInArt::SetImage:
-        return copyImage(spec.set, spec.id);
+        return copyImage(desc.set, desc.id);
     case CutInArt::TacticPicture:
-        return copyImage(137, 2509 + spec.id);
+        return copyImage(137, 2509 + desc.id);
     case CutInArt::Plate:
-        if (!copyImage(136, spec.id)) return false;
+        if (!copyImage(136, desc.id)) return false;
         DrawPlateTexts(s);
         return true;
     case CutInArt::WorkPicture: {
-        const VxPoint size = spec.width > 0 && spec.height > 0 ? VxPoint{spec.width, spec.height} : WorkPictureSize(spec.id);
-        CVexorSurface* work = claimed_ ? LoadImageToWorkSurface(size, spec.id) : nullptr;
+        const VxPoint size = desc.width > 0 && desc.height > 0 ? VxPoint{desc.width, desc.height} : WorkPictureSize(desc.id);
+        CVexorSurface* work = claimed_ ? LoadImageToWorkSurface(size, desc.id) : nullptr;
         if (!work) {
-            GetErrLog().Writef("battle steps: picture %d not decoded into the work surface, a plain stand-in shows\n", spec.id);
+            GetErrLog().Writef("battle steps: picture %d not decoded into the work surface, a plain stand-in shows\n", desc.id);
             if (!MakeOwn(s, size.x, size.y)) return false;
             DrawStandIn(*s.own);
             return true;
@@ -230,32 +230,32 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
         }
         return true;
     case CutInArt::Blank:
-        return MakeOwn(s, spec.width > 0 ? spec.width : 1, spec.height > 0 ? spec.height : 1);
+        return MakeOwn(s, desc.width > 0 ? desc.width : 1, desc.height > 0 ? desc.height : 1);
     // ---- framing and picture steps ----
     case CutInArt::BlankOfImage: {
         // A cleared surface the size of the image; its set stays held for the redraws.
-        HoldSet(spec.set);
+        HoldSet(desc.set);
         VxRect rect{};
-        const CVexorSurface* image = GetImageSurface(spec.id, &rect);
+        const CVexorSurface* image = GetImageSurface(desc.id, &rect);
         if (!image || rect.w <= 0 || rect.h <= 0) {
-            GetErrLog().Writef("battle steps: image %d of set %d missing, an empty part stands for it\n", spec.id, spec.set);
+            GetErrLog().Writef("battle steps: image %d of set %d missing, an empty part stands for it\n", desc.id, desc.set);
             return MakeOwn(s, kStandInW, kStandInH);
         }
         return MakeOwn(s, rect.w, rect.h);
     }
     case CutInArt::PosterPicture: {
         // Decoded straight into work surface 2, which nothing else holds across frames.
-        CVexorSurface* work = DecodeImageToWorkSurface(1, {spec.width, spec.height}, spec.id);
+        CVexorSurface* work = DecodeImageToWorkSurface(1, {desc.width, desc.height}, desc.id);
         if (!work) {
-            GetErrLog().Writef("battle steps: picture %d not decoded, a plain stand-in shows\n", spec.id);
-            if (!MakeOwn(s, spec.width, spec.height)) return false;
+            GetErrLog().Writef("battle steps: picture %d not decoded, a plain stand-in shows\n", desc.id);
+            if (!MakeOwn(s, desc.width, desc.height)) return false;
             DrawStandIn(*s.own);
             return true;
         }
         s.source = work;
-        s.sourceRect = {0, 0, spec.width, spec.height};
-        s.w = spec.width;
-        s.h = spec.height;
+        s.sourceRect = {0, 0, desc.width, desc.height};
+        s.w = desc.width;
+        s.h = desc.height;
         return true;
     }
     // ---- end of framing and picture steps ----
@@ -263,7 +263,7 @@ bool BattleStepPresentation::MakeArt(Slot& s) {
     return MakeOwn(s, kStandInW, kStandInH);
 }
 
-CutInPart BattleStepPresentation::BuildCutInPart(const CutInPartSpec& spec) {
+CutInPart BattleStepPresentation::BuildCutInPart(const CutInPartDesc& desc) {
     int32_t index = -1;
     for (int32_t i = 0; i < kStepPartCapacity; ++i)
         if (!slots_[static_cast<std::size_t>(i)].live) {
@@ -275,21 +275,21 @@ CutInPart BattleStepPresentation::BuildCutInPart(const CutInPartSpec& spec) {
         return kNoCutInPart;
     }
     Slot& s = slots_[static_cast<std::size_t>(index)];
-    s.spec = spec;
+    s.desc = desc;
     s.own = nullptr;
     s.source = nullptr;
     s.sourceRect = {};
     s.w = s.h = 0;
     if (!MakeArt(s)) {
-        GetErrLog().Writef("battle steps: no room for a cut-in part of art %d\n", static_cast<int32_t>(spec.art));
+        GetErrLog().Writef("battle steps: no room for a cut-in part of art %d\n", static_cast<int32_t>(desc.art));
         DeleteSurface(s.own);
         s.own = nullptr;
         return kNoCutInPart;
     }
     CVexorSurface* shown = s.own ? s.own : s.source;
     s.sprite.Reset();
-    s.sprite.Create(shown, spec.priority > 0 ? spec.priority : kStepPartPriority, nullptr,
-                    spec.op > 0 ? spec.op : kSpriteOpAlphaBlend);
+    s.sprite.Create(shown, desc.priority > 0 ? desc.priority : kStepPartPriority, nullptr,
+                    desc.op > 0 ? desc.op : kSpriteOpAlphaBlend);
     s.sprite.SetRect({0, 0, s.w, s.h});
     s.sprite.SetSourceRect({0, 0, s.w, s.h});
     s.sprite.SetVisible(false);
@@ -328,14 +328,14 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
     c.surface = s->own ? s->own : s->source;
     c.source = s->own ? s->source : nullptr;
     c.sourceRect = s->sourceRect;
-    c.spec = s->spec;
+    c.desc = s->desc;
     c.imageSets = std::span<const int32_t>(sets_.data(), static_cast<std::size_t>(heldSets_));
     c.screenW = ScreenWidth();
     c.screenH = ScreenHeight();
     // ---- tactic steps ----
     c.db = parts_.db;
     // ---- end of tactic steps ----
-    if (s->spec.art == CutInArt::Blank && claimed_) {
+    if (s->desc.art == CutInArt::Blank && claimed_) {
         // A band reads the picture decoded into work surface 1.
         c.source = GetWorkSurface(0);
         c.sourceRect = c.source ? VxRect{0, 0, c.source->width, c.source->height} : VxRect{};
@@ -343,9 +343,9 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
     // ---- tactic steps ----
     // Only while a picture is decoded into it: an undecoded work surface holds
     // whatever was drawn there last.
-    if (s->spec.art == CutInArt::Blank && c.source && c.source == GetWorkSurface(0)) {
+    if (s->desc.art == CutInArt::Blank && c.source && c.source == GetWorkSurface(0)) {
         const bool decoded = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& o) {
-            return o.live && o.spec.art == CutInArt::WorkPicture && !o.own && o.source == c.source;
+            return o.live && o.desc.art == CutInArt::WorkPicture && !o.own && o.source == c.source;
         });
         if (!decoded) {
             c.source = nullptr;
@@ -393,7 +393,7 @@ CVexorSurface* BattleStepPresentation::PartSurface(CutInPart part) const {
 std::vector<BattleStepPresentation::ShownPart> BattleStepPresentation::ShownParts() const {
     std::vector<ShownPart> out;
     for (const Slot& s : slots_)
-        if (s.live && s.sprite.IsVisible() && s.sprite.Alpha() > 0) out.push_back({s.spec, s.sprite.CoveredRect()});
+        if (s.live && s.sprite.IsVisible() && s.sprite.Alpha() > 0) out.push_back({s.desc, s.sprite.CoveredRect()});
     return out;
 }
 // ---- fate steps ----
@@ -621,13 +621,13 @@ constexpr int32_t kFirstStepFadeChannel = 14, kLastStepFadeChannel = 65, kStepFa
 }  // namespace
 
 bool BattleStepPresentation::DrawPortrait(Slot& s) {
-    const CUnitFormation* u = ShownUnit(parts_.harness, s.spec.unit);
+    const CUnitFormation* u = ShownUnit(parts_.harness, s.desc.unit);
     const CPerson* leader = parts_.db && u && u->entry && u->entry->officer >= 0
                                 ? parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(u->entry->officer))
                                 : nullptr;
     FacePicture face;
     if (!leader || !LoadFacePicture(leader->Get(PersonField::face), 0, &face) || !face.surface) {
-        GetErrLog().Writef("battle steps: unit %d has no leader's face; no portrait\n", s.spec.unit);
+        GetErrLog().Writef("battle steps: unit %d has no leader's face; no portrait\n", s.desc.unit);
         return false;
     }
     s.own->Clear();
@@ -638,7 +638,7 @@ bool BattleStepPresentation::DrawPortrait(Slot& s) {
 }
 
 void BattleStepPresentation::DrawPlateTexts(Slot& s) {
-    const CUnitFormation* u = ShownUnit(parts_.harness, s.spec.unit);
+    const CUnitFormation* u = ShownUnit(parts_.harness, s.desc.unit);
     if (!s.own || !u || !u->entry) return;
     // The officer's name, centred at font size 2 on a work surface, blended into its box.
     CVexorSurface* work = NewSurface(Allocator());

@@ -130,7 +130,7 @@ public:
 
     void PushCutInLayer() override;
     void PopCutInLayer() override;
-    CutInPart BuildCutInPart(const CutInPartSpec& spec) override;
+    CutInPart BuildCutInPart(const CutInPartDesc& desc) override;
     void CutInPartSize(CutInPart part, int32_t& w, int32_t& h) const override;
     void PlaceCutInPart(CutInPart part, const CutInPose& pose) override;
     void RedrawCutInPart(CutInPart part, const CutInRedrawArgs& args) override;
@@ -183,7 +183,7 @@ public:
     CVexorSurface* PartSurface(CutInPart part) const;
     // The shown parts with their display rectangles (the gallery's regions).
     struct ShownPart {
-        CutInPartSpec spec;
+        CutInPartDesc desc;
         VxRect rect;
     };
     std::vector<ShownPart> ShownParts() const;
@@ -199,7 +199,7 @@ private:
         CVexorSurface* own = nullptr;      // the part's own surface (null: it shows work surface 1)
         CVexorSurface* source = nullptr;   // what its redraws read
         VxRect sourceRect{};
-        CutInPartSpec spec{};
+        CutInPartDesc desc{};
         int32_t w = 0, h = 0;
         uint16_t generation = 0;
         bool live = false;

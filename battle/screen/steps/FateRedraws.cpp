@@ -18,7 +18,7 @@ namespace {
 VxPoint DrawBandBackground(StepRedrawContext& c) {
     CVexorSurface& band = *c.surface;
     VxRect r{};
-    CVexorSurface* image = GetImageSurface(c.spec.id, &r);
+    CVexorSurface* image = GetImageSurface(c.desc.id, &r);
     if (!image || r.w <= 0 || r.h <= 0) {
         band.FillRect({0, 0, band.width, band.height}, 0, 0);
         return {band.width, band.height};

@@ -26,7 +26,7 @@ struct StepRedrawContext {
     CVexorSurface* source = nullptr;
     VxRect sourceRect{};
     // What the part was built from.
-    CutInPartSpec spec{};
+    CutInPartDesc desc{};
     // The image sets held while the cut-in stands (GetImageSurface reads them).
     std::span<const int32_t> imageSets{};
     int32_t screenW = 0, screenH = 0;

@@ -60,7 +60,7 @@ protected:
         return folder.Start(resources);
     }
     CutInPart Picture(int32_t w, int32_t h) {
-        CutInPartSpec s;
+        CutInPartDesc s;
         s.art = CutInArt::WorkPicture;
         s.id = kLightResource;
         s.width = w;
@@ -68,7 +68,7 @@ protected:
         return shown->BuildCutInPart(s);
     }
     CutInPart Band(int32_t set, int32_t id, int32_t w, int32_t h) {
-        CutInPartSpec s;
+        CutInPartDesc s;
         s.art = CutInArt::Blank;
         s.set = set;
         s.id = id;

@@ -30,7 +30,7 @@ protected:
     ~FrameRedrawsTest() override { shown.reset(); }
 
     CutInPart BuildTitle(int32_t id = v::kTitleImage) {
-        CutInPartSpec s;
+        CutInPartDesc s;
         s.art = CutInArt::BlankOfImage;
         s.set = 128;
         s.id = id;
@@ -117,7 +117,7 @@ TEST_F(FrameRedrawsTest, AMissingTitleImageGivesAnEmptyPartAndAMissingPosterASta
     Redraw(title, CutInRedraw::WholeTitle, v::kTitleImage + 100);
     shown->FreeCutInPart(title);
 
-    CutInPartSpec poster;
+    CutInPartDesc poster;
     poster.art = CutInArt::PosterPicture;
     poster.id = 99999;
     poster.width = 400;

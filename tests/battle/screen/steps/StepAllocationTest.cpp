@@ -29,15 +29,15 @@ TEST(StepAllocation, TwoHundredFramesOfACutInAfterItsBuildAllocateNothing) {
     BattleStepPresentation shown(parts);
     // The build: a layer, a band, the victory title, a stand-in picture of a set.
     shown.PushCutInLayer();
-    CutInPartSpec band;
+    CutInPartDesc band;
     band.art = CutInArt::Blank;
     band.width = 1280;
     band.height = 448;
-    CutInPartSpec title;
+    CutInPartDesc title;
     title.art = CutInArt::BlankOfImage;
     title.set = 128;
     title.id = battle::timeline::victory::kTitleImage;
-    CutInPartSpec picture;
+    CutInPartDesc picture;
     picture.art = CutInArt::SetImage;
     picture.set = 157;
     picture.id = 2700;

@@ -86,7 +86,7 @@ TEST_F(StepArtPixelsTest, TheNamePlateIsInItsSidesColour) {
     shown->PushCutInLayer();
     std::vector<CutInPart> plates;
     for (const Case& c : cases) {
-        CutInPartSpec plate;
+        CutInPartDesc plate;
         plate.art = CutInArt::Plate;
         plate.set = 136;
         plate.id = c.id;

@@ -35,8 +35,8 @@ protected:
         DestroyWorkSurfaces();
         GetFrameSurfacePool() = FrameSurfacePool{};
     }
-    static CutInPartSpec Blank(int32_t w, int32_t h, int32_t priority = 0) {
-        CutInPartSpec s;
+    static CutInPartDesc Blank(int32_t w, int32_t h, int32_t priority = 0) {
+        CutInPartDesc s;
         s.art = CutInArt::Blank;
         s.width = w;
         s.height = h;
@@ -138,13 +138,13 @@ TEST_F(StepPresentationTest, MissingArtIsAPlainStandInAndTheCutInGoesOn) {
         {CutInArt::WorkPicture, 0, 420, 0, 0, 1280, 448},
     };
     for (const Case& c : cases) {
-        CutInPartSpec spec;
-        spec.art = c.art;
-        spec.set = c.set;
-        spec.id = c.id;
-        spec.width = c.width;
-        spec.height = c.height;
-        const CutInPart p = shown->BuildCutInPart(spec);
+        CutInPartDesc desc;
+        desc.art = c.art;
+        desc.set = c.set;
+        desc.id = c.id;
+        desc.width = c.width;
+        desc.height = c.height;
+        const CutInPart p = shown->BuildCutInPart(desc);
         ASSERT_NE(p, kNoCutInPart) << static_cast<int>(c.art) << " " << c.id;
         int32_t w = 0, h = 0;
         shown->CutInPartSize(p, w, h);
@@ -158,7 +158,7 @@ TEST_F(StepPresentationTest, MissingArtIsAPlainStandInAndTheCutInGoesOn) {
     }
     EXPECT_EQ(shown->LiveParts(), 0);
     // A portrait needs the unit's leader and his face: without them, no part (and no banner).
-    CutInPartSpec portrait;
+    CutInPartDesc portrait;
     portrait.art = CutInArt::Portrait;
     portrait.unit = 3;
     EXPECT_EQ(shown->BuildCutInPart(portrait), kNoCutInPart);
@@ -199,10 +199,10 @@ TEST_F(StepPresentationTest, TheWorkSurfaceClaimIsSlotZeroOfThePool) {
 TEST_F(StepPresentationTest, AWorkPictureShowsWorkSurfaceOne) {
     ASSERT_EQ(CreateWorkSurfaces(&zngl::GetDefaultAllocator()), kWorkSurfaceCount);
     ASSERT_TRUE(shown->ClaimWorkSurface());
-    CutInPartSpec spec;
-    spec.art = CutInArt::WorkPicture;
-    spec.id = 420;
-    const CutInPart p = shown->BuildCutInPart(spec);
+    CutInPartDesc desc;
+    desc.art = CutInArt::WorkPicture;
+    desc.id = 420;
+    const CutInPart p = shown->BuildCutInPart(desc);
     ASSERT_NE(p, kNoCutInPart);
     // Decoded or not, the part is 1280 x 448.
     int32_t w = 0, h = 0;
@@ -269,15 +269,15 @@ TEST_F(StepPresentationTest, TeardownMidCutInLeavesLayersSetsAndPoolAsTheyWere) 
     const int32_t before136 = GetImageSetRefCount(136), before157 = GetImageSetRefCount(157);
     shown->PushCutInLayer();
     ASSERT_TRUE(shown->ClaimWorkSurface());
-    CutInPartSpec plate;
+    CutInPartDesc plate;
     plate.art = CutInArt::SetImage;
     plate.set = 136;
     plate.id = 2383;
-    CutInPartSpec marker;
+    CutInPartDesc marker;
     marker.art = CutInArt::SetImage;
     marker.set = 157;
     marker.id = 2700;
-    for (const CutInPartSpec& s : {plate, marker, Blank(1280, 448), Blank(360, 512)})
+    for (const CutInPartDesc& s : {plate, marker, Blank(1280, 448), Blank(360, 512)})
         ASSERT_NE(shown->BuildCutInPart(s), kNoCutInPart);
     EXPECT_EQ(shown->LiveParts(), 4);
     shown->ReleaseAll();
