@@ -31,6 +31,9 @@ constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/reso
 // ---- battle panels ----
 constexpr const char* kBattlePanels = "AddBattlePanelImageSets";  // tools/resources/battle/BattlePanelArt.cpp
 // ---- end of battle panels ----
+// ---- battle command windows ----
+constexpr const char* kBattleCommand = "AddBattleCommandWindowPictures";  // tools/resources/battle/BattleCommandArt.cpp
+// ---- end of battle command windows ----
 constexpr const char* kListWindows = "AddListWindowPictures";
 constexpr const char* kCity = "AddCityViewPictures";  // tools/resources/city/CityViewPictures.cpp
 constexpr const char* kForcePanels = "AddForcePanelPictures";  // tools/resources/details/ForcePanelPictures.cpp
@@ -416,11 +419,24 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2707, 2720, kBattlePanels, "tactic gauge: background 2707 (340 x 24), pip 2708 (20 x 12), light levels 2709-2711 "
                                            "(340 x 26), pip flashes falling 2712-2715 and rising 2717-2720, light mask 2716 "
                                            "(692 x 28, clear over columns 79-373)"},
-    {157, 1587, 2721, 2729, kBattlePanels, "spare (1 x 1)"},
+    {157, 1587, 2721, 2721, kBattlePanels, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2722, 2725, kBattleCommand, "command window next-army button (40 x 40, round: normal, hovered, pressed, disabled)"},
+    // ---- end of battle command windows ----
+    {157, 1587, 2726, 2729, kBattlePanels, "spare (1 x 1)"},
     // ---- mini map window ----
     {157, 1587, 2730, 2733, kBattleWindows, "mini map window function button (64 x 44, four looks: three bars)"},
     // ---- end of mini map window ----
-    {157, 1587, 2734, 2746, kBattlePanels, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2734, 2736, kBattleCommand, "command window number button strips, normal, hovered, pressed (122 x 104: left cap "
+                                            "x 0-31 with the digit's tab, middle piece x 32-89, right cap x 90-121; clear inside)"},
+    {157, 1587, 2737, 2737, kBattleCommand, "command window plan button without a plan (120 x 108)"},
+    // ---- end of battle command windows ----
+    {157, 1587, 2738, 2741, kBattlePanels, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2742, 2746, kBattleCommand, "command window delegation button (40 x 40, round: normal, hovered, down, down "
+                                            "hovered, disabled)"},
+    // ---- end of battle command windows ----
     // ---- end of battle panels ----
     // ---- battle windows ----
     {157, 1587, 2747, 2775, kBattleWindows, "totals window buttons (four looks each: normal, hovered, pressed, disabled): speed "
@@ -439,7 +455,11 @@ constexpr SampleImageRow kRows[] = {
     // ---- mini map window ----
     {157, 1587, 2805, 2808, kBattleWindows, "mini map window zoom in button (64 x 44, four looks: a plus in a lens)"},
     // ---- end of mini map window ----
-    {157, 1587, 2809, 2856, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2809, 2854, kBattle, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2855, 2855, kBattleCommand, "compact command window plan button, every state (92 x 84)"},
+    // ---- end of battle command windows ----
+    {157, 1587, 2856, 2856, kBattle, "spare (1 x 1)"},
     // ---- end of battle cards ----
     // ---- battle panels ----
     {157, 1587, 2857, 2857, kBattlePanels, "tactic gauge held markers (16 x 6: full window's at the left half, compact's at the right)"},
@@ -452,14 +472,23 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2862, 2862, kBattleWindows, "unit focus window status icon (20 x 16)"},
     // ---- end of battle windows ----
     {157, 1587, 2863, 2863, kBattle, "unit card troop icon frame (21 x 21, clear inside)"},
-    {157, 1587, 2864, 2864, kBattle, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2864, 2864, kBattleCommand, "order icon: a gate of the player's side (20 x 16)"},
+    // ---- end of battle command windows ----
     // ---- battle windows ----
     {157, 1587, 2865, 2865, kBattleWindows, "unit focus window status icon (20 x 16)"},
-    {157, 1587, 2866, 2869, kBattleWindows, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2866, 2869, kBattleCommand, "order icons (20 x 16): melee 2866, a camp or fort 2867 and a gate 2868 of a side "
+                                            "the player does not command, moved 2869"},
+    // ---- end of battle command windows ----
     {157, 1587, 2870, 2870, kBattleWindows, "unit focus window status icon (20 x 16)"},
-    {157, 1587, 2871, 2871, kBattleWindows, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2871, 2871, kBattleCommand, "order icon: a lone leader (20 x 16)"},
+    // ---- end of battle command windows ----
     {157, 1587, 2872, 2873, kBattleWindows, "unit focus window status icons (20 x 16)"},
-    {157, 1587, 2874, 2874, kBattleWindows, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2874, 2874, kBattleCommand, "order icon: another target (20 x 16)"},
+    // ---- end of battle command windows ----
     {157, 1587, 2875, 2875, kBattleWindows, "unit focus window status icon (20 x 16)"},
     // ---- end of battle windows ----
     {157, 1587, 2876, 2895, kBattle, "stat icons (24 x 24: ten values, 2k rising, 2k + 1 sinking)"},
@@ -470,7 +499,11 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2904, 2904, kBattle, "unit card plate (56 x 72)"},
     // ---- end of battle cards ----
     {157, 1587, 2905, 2905, kBattle, "focus window target mark (32 x 32)"},
-    {157, 1587, 2906, 2910, kBattle, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {157, 1587, 2906, 2906, kBattleCommand, "number button digits (200 x 16: ten opaque 20 x 16 cells, cell n the key 1-9, 0)"},
+    {157, 1587, 2907, 2910, kBattleCommand, "plan button charge bars: frame 2907 and fill 2908 (120 x 108), compact frame 2909 "
+                                            "and fill 2910 (92 x 84); the fill lights rows 7 to h - 7"},
+    // ---- end of battle command windows ----
     // ---- battle windows ----
     {157, 1587, 2911, 2911, kBattleWindows, "totals window background (400 x 140: clock dial, name places, bar troughs, number wells)"},
     // ---- end of battle windows ----
@@ -512,6 +545,11 @@ constexpr SampleImageRow kRows[] = {
                                             "zoom out 2975-2978, zoom in 2979-2982"},
     {157, 1587, 2983, 2983, kBattleWindows, "totals window background of online battles (400 x 140, blue edge)"},
     // ---- end of battle windows ----
+    // ---- battle command windows ----
+    {195, 1589, 3821, 3822, kBattleCommand, "unit focus window status icon 3821 and the order icon of a unit in a fort 3822 "
+                                            "(20 x 16)"},
+    {195, 1589, 3823, 3823, kBattleCommand, "spare (1 x 1)"},
+    // ---- end of battle command windows ----
     {195, 1589, 3824, 3824, kBattle, "side marker (24 x 24)"},
     {195, 1589, 3825, 3839, kBattle, "spare (1 x 1)"},
     {195, 1589, 3840, 3855, kForcePanels, "set 196's pictures again, carried alike, up to the troop icon sheet 3855 whose top row "
@@ -525,7 +563,10 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle windows ----
     {196, 1588, 3855, 3856, kBattle, "troop icon sheets: 3855 20 x 20 cells, 3856 16 x 16 cells (18 columns x 4 rows)"},
     // ---- battle panels ----
-    {196, 1588, 3857, 3858, kBattle, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {196, 1588, 3857, 3858, kBattleCommand, "command window backgrounds: full 3857 (536 x 155, drawn 19 rows down the window), "
+                                            "compact 3858 (512 x 112, 4 rows down)"},
+    // ---- end of battle command windows ----
     {196, 1588, 3859, 3859, kBattlePanels, "tactic gauge fort marker (24 x 10: full window's at the left half, compact's at the right)"},
     {196, 1588, 3860, 3860, kBattle, "spare (1 x 1)"},
     {214, 1474, 3775, 3820, kBattlePanels, "information panels: fort headers 3775-3776, focus window labels 3777, 3778, 3780, "
@@ -541,10 +582,21 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle windows ----
     {196, 1588, 3865, 3865, kBattleWindows, "unit focus window status icon (20 x 16)"},
     // ---- end of battle windows ----
-    {196, 1588, 3866, 3867, kBattle, "spare (1 x 1)"},
+    // ---- battle command windows ----
+    {196, 1588, 3866, 3867, kBattleCommand, "plan marker strips, 15 frames stacked: full 3866 (100 x 1350, 90-high frames), "
+                                            "compact 3867 (76 x 1020, 68-high frames)"},
+    // ---- end of battle command windows ----
     {196, 1588, 3868, 3868, kBattle, "tactic icon sheet (320 x 1024: 8 columns x 32 rows of 40 x 32, tactic id / 32 the column, id mod 32 the row)"},
+    // ---- battle command windows ----
+    {196, 1588, 3869, 3888, kBattleCommand, "plan buttons of kinds 30-34, four looks each (120 x 108)"},
+    {196, 1588, 3889, 3893, kBattleCommand, "command window display-style toggle (65 x 52: off, off hovered, on, on hovered, "
+                                            "disabled; clear over the top 12 rows)"},
+    // ---- end of battle command windows ----
     // ---- end of battle cards ----
-    {139, 1590, 19139, 19139, kBattle, "placeholder: the battle holds the set, nothing is drawn from it yet"},
+    // ---- battle command windows ----
+    {139, 1590, 2292, 2331, kBattleCommand, "plan buttons of kinds 10-19, four looks each: normal, hovered, pressed, disabled "
+                                            "(120 x 108)"},
+    // ---- end of battle command windows ----
     // ---- battle effects ----
     {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},
     {206, 1596, 3932, 3938, kBattle, "spare (1 x 1)"},
@@ -569,7 +621,10 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle windows ----
     {137, 1764, 2385, 2392, kBattleWindows, "unit focus window labels: leadership, war, intelligence, attack, defence, siege "
                                             "(28 x 16), tactic value 2391 (56 x 16), target 2392 (32 x 16)"},
-    {137, 1764, 2393, 2407, kBattleSteps, "spare (1 x 1): the battle command windows' pictures"},
+    // ---- battle command windows ----
+    {137, 1764, 2393, 2407, kBattleCommand, "plan info panel pictures (150 x 28): 2383 + kind for kinds 10-19, 2373 + kind for "
+                                            "kinds 30-34"},
+    // ---- end of battle command windows ----
     {137, 1764, 2408, 2427, kBattleWindows, "unit focus window battle skill cells (36 x 16): 2408 + 2k the leader has skill 10 + k, "
                                             "2409 + 2k he lacks it"},
     {137, 1764, 2428, 2508, kBattleWindows, "unit focus window tactic names 2428 + tactic id (76 x 16)"},

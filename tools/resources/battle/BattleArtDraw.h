@@ -1,10 +1,12 @@
 // Small drawing helpers of the battle pictures: clipped fills, discs, ellipses and thick
-// lines into an Image, blended by the colour's alpha, and a repeatable pixel noise.
+// lines into an Image, blended by the colour's alpha, a word written small, the battle
+// windows' button plate and a repeatable pixel noise.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/resources/SamplePictures.h"
@@ -83,6 +85,49 @@ inline uint32_t Shade(uint32_t c, int32_t k) {
         out |= static_cast<uint32_t>(v) << s;
     }
     return out;
+}
+
+// A word written small: painted in 16-pixel cells, then shrunk into the box (the plate
+// shows alone without a painter).
+inline void SmallWord(Image& img, const WordPainter& painter, const char* sjis, int32_t x, int32_t y, int32_t w, int32_t h,
+               uint32_t colour) {
+    if (!painter || w < 1 || h < 1) return;
+    const std::size_t bytes = std::char_traits<char>::length(sjis);
+    Image big(static_cast<uint32_t>(8 * bytes + 8), 24, 0);
+    painter(big, sjis, colour);
+    // The glyphs' box, shrunk to fit (at most 1:1), centred.
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+    for (uint32_t j = 0; j < big.height; ++j)
+        for (uint32_t i = 0; i < big.width; ++i)
+            if (big.At(i, j) >> 24) x0 = std::min<int32_t>(x0, i), y0 = std::min<int32_t>(y0, j), x1 = std::max<int32_t>(x1, i),
+                                    y1 = std::max<int32_t>(y1, j);
+    if (x1 < 0) return;
+    const double sw = x1 - x0 + 1, sh = y1 - y0 + 1;
+    const double k = std::min({1.0, w / sw, h / sh});
+    const int32_t dw = std::max(1, static_cast<int32_t>(sw * k)), dh = std::max(1, static_cast<int32_t>(sh * k));
+    const int32_t ox = x + (w - dw) / 2, oy = y + (h - dh) / 2;
+    for (int32_t j = 0; j < dh; ++j)
+        for (int32_t i = 0; i < dw; ++i) {
+            const auto si = static_cast<uint32_t>(x0 + static_cast<int32_t>(i / k));
+            const auto sj = static_cast<uint32_t>(y0 + static_cast<int32_t>(j / k));
+            Plot(img, ox + i, oy + j, big.At(std::min(si, big.width - 1), std::min(sj, big.height - 1)));
+        }
+}
+
+// A button plate in one of four looks: 0 normal, 1 hovered (lighter), 2 pressed (darker,
+// the mark lower), 3 disabled (grey).
+inline Image ButtonPlate(uint32_t w, uint32_t h, int look, uint32_t accent, Image (*mark)(uint32_t, uint32_t, uint32_t)) {
+    Image img(w, h, 0);
+    const uint32_t base = look == 3 ? Argb(255, 90, 90, 86) : look == 1 ? Shade(accent, 200) : look == 2 ? Shade(accent, 90) : Shade(accent, 140);
+    Rect(img, 1, 1, static_cast<int32_t>(w) - 2, static_cast<int32_t>(h) - 2, base);
+    Box(img, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h), 1, look == 3 ? Argb(255, 60, 60, 58) : kInk);
+    Rect(img, 2, 2, static_cast<int32_t>(w) - 4, 2, look == 2 ? Shade(base, 80) : Shade(base, 330));
+    const Image m = mark(w, h, look == 3 ? Argb(255, 150, 150, 146) : kLight);
+    const int32_t dy = look == 2 ? 1 : 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            if (m.At(x, y) >> 24) Plot(img, static_cast<int32_t>(x), static_cast<int32_t>(y) + dy, m.At(x, y));
+    return img;
 }
 
 // A repeatable noise value 0-255 of a pixel and a seed.

@@ -5,6 +5,7 @@
 
 #include "tools/resources/battle/BattleArtDraw.h"
 #include "tools/resources/battle/BattleCardArt.h"
+#include "tools/resources/battle/BattleCommandArt.h"  // battle command windows
 #include "tools/resources/battle/BattlePanelArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
@@ -468,7 +469,10 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
         sets.push_back(std::move(b.set));
     }
     {
-        SetBuilder b(139, 19139, 19139);
+        // ---- battle command windows ----
+        // Set 139 holds the command window's plan buttons of kinds 10-19.
+        SetBuilder b(139, kPlanButtonsLow, kPlanButtonsLowLast);
+        // ---- end of battle command windows ----
         sets.push_back(std::move(b.set));
     }
     // ---- battle effects ----
@@ -485,6 +489,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle windows ----
     AddBattleWindowPictures(sets, painter);
     // ---- end of battle windows ----
+    // ---- battle command windows ----
+    AddBattleCommandWindowPictures(sets, painter);
+    // ---- end of battle command windows ----
     // ---- battle panels ----
     AddBattlePanelImageSets(sets, painter);
     // ---- end of battle panels ----
