@@ -81,19 +81,6 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
         {157, 2789, 64, 44}, {157, 2796, 64, 44}, {157, 2800, 64, 44}, {157, 2805, 64, 44}, {157, 2808, 64, 44},
         {157, 2975, 64, 44}, {157, 2982, 64, 44},
         // ---- end of mini map window ----
-        // ---- battle command windows ----
-        {196, 3857, 536, 155}, {196, 3858, 512, 112}, {196, 3866, 100, 1350}, {196, 3867, 76, 1020},
-        {139, 2292, 120, 108}, {139, 2295, 120, 108}, {139, 2328, 120, 108}, {139, 2331, 120, 108},
-        {196, 3869, 120, 108}, {196, 3888, 120, 108},
-        {196, 3889, 65, 52}, {196, 3891, 65, 52}, {196, 3893, 65, 52},
-        {157, 2722, 40, 40}, {157, 2725, 40, 40}, {157, 2742, 40, 40}, {157, 2744, 40, 40}, {157, 2746, 40, 40},
-        {157, 2734, 122, 104}, {157, 2735, 122, 104}, {157, 2736, 122, 104}, {157, 2906, 200, 16},
-        {157, 2737, 120, 108}, {157, 2855, 92, 84},
-        {157, 2907, 120, 108}, {157, 2908, 120, 108}, {157, 2909, 92, 84}, {157, 2910, 92, 84},
-        {137, 2393, 150, 28}, {137, 2402, 150, 28}, {137, 2403, 150, 28}, {137, 2407, 150, 28},
-        {157, 2864, 20, 16}, {157, 2866, 20, 16}, {157, 2867, 20, 16}, {157, 2868, 20, 16}, {157, 2869, 20, 16},
-        {157, 2871, 20, 16}, {157, 2874, 20, 16}, {195, 3821, 20, 16}, {195, 3822, 20, 16},
-        // ---- end of battle command windows ----
     };
     for (const Picture& p : pictures) {
         ExpectPictureWhileSetHeld(p.set, p.id, p.w, p.h);
@@ -102,6 +89,30 @@ TEST_F(BattleImageSets, EveryPictureTheBattleReadsResolvesAtItsSizeWhileItsSetIs
     ASSERT_EQ(LoadImageSet(139), 1) << "the battle holds set 139 too";
     ReleaseImageSet(139);
 }
+
+// ---- battle command windows ----
+// The command windows' pictures and the order and status icons, every id of every run.
+TEST_F(BattleImageSets, EveryCommandWindowPictureResolvesAtItsSizeWhileItsSetIsHeld) {
+    struct Run {
+        int32_t set;
+        uint32_t first, last;
+        int32_t w, h;
+    };
+    const Run runs[] = {
+        {196, 3857, 3857, 536, 155}, {196, 3858, 3858, 512, 112}, {196, 3866, 3866, 100, 1350}, {196, 3867, 3867, 76, 1020},
+        {139, 2292, 2331, 120, 108}, {196, 3869, 3888, 120, 108}, {196, 3889, 3893, 65, 52},
+        {157, 2722, 2725, 40, 40},   {157, 2742, 2746, 40, 40},   {157, 2734, 2736, 122, 104}, {157, 2906, 2906, 200, 16},
+        {157, 2737, 2737, 120, 108}, {157, 2855, 2855, 92, 84},   {157, 2907, 2908, 120, 108}, {157, 2909, 2910, 92, 84},
+        {137, 2393, 2407, 150, 28},  {157, 2864, 2864, 20, 16},   {157, 2866, 2869, 20, 16},  {157, 2871, 2871, 20, 16},
+        {157, 2874, 2874, 20, 16},   {195, 3821, 3822, 20, 16},
+    };
+    for (const Run& r : runs)
+        for (uint32_t id = r.first; id <= r.last; ++id) {
+            ExpectPictureWhileSetHeld(r.set, id, r.w, r.h);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+}
+// ---- end of battle command windows ----
 
 // ---- mini map window ----
 // The mini map window's buttons: the four looks differ, zoom in and zoom out differ, and the
