@@ -51,15 +51,6 @@ constexpr int32_t kFrameMs = 16;
 // The frames the pointer rests on a unit (half a second) before it moves to the next.
 constexpr int64_t kRestFrames = 30;
 
-struct Copy {
-    Copy() {
-        from.Create(kW, kH, &zngl::GetDefaultAllocator());
-        to.Create(kW, kH, &zngl::GetDefaultAllocator());
-    }
-    void operator()() { to.Blit(&from, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy); }
-    CVexorSurface from, to;
-};
-
 // The war's battle on the program's battle screen at the bench size, every unit
 // slot filled, the windows installed and shown; only the pointer is scripted.
 struct HudBattle {
@@ -164,7 +155,7 @@ double Share(const FrameStats& f) {
 void BM_WholeFrame(benchmark::State& state) {
     HudBattle battle;
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
-    Copy copy;
+    benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
     for (auto _ : state) {
         pair.A([&] {
@@ -186,7 +177,7 @@ void BM_HudRedraw(benchmark::State& state) {
     const std::vector<VxRect> rects = battle.HudRects();
     int64_t area = 0;
     for (const VxRect& r : rects) area += static_cast<int64_t>(r.w) * r.h;
-    Copy copy;
+    benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
     std::vector<double> shares;
     for (auto _ : state) {
@@ -211,7 +202,7 @@ void BM_TypicalFrame(benchmark::State& state) {
     const std::vector<Vec2> stops = battle.UnitPoints();
     if (stops.empty()) return state.SkipWithError("no unit on the screen");
     const BattleWindowSet* set = battle.Screen().InstalledWindows();
-    Copy copy;
+    benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
     std::vector<double> updates, shares;
     int64_t frame = 0, focusShown = 0;
@@ -247,7 +238,7 @@ BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMillisecond)->Iterations(400);
 void BM_FunctionMenu(benchmark::State& state) {
     HudBattle battle;
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
-    Copy copy;
+    benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
     int64_t opened = 0, rounds = 0;
     for (auto _ : state) {
