@@ -142,6 +142,20 @@ TEST(CommandWindowSlots, DropOutsideTakesTheLowestFreeNumber) {
     EXPECT_FALSE(DropRowNumber(full, kArmy, 3, -1));  // alone in its number
 }
 
+TEST(CommandWindowSlots, DropsOutsideTheTableChangeNothing) {
+    CommandWindowSlots s = BuiltArmy(3);
+    SetNumbers(s, {0, 0, 1});
+    const CommandWindowSlots before = s;
+    EXPECT_FALSE(DropRowNumber(s, kArmy, 1, kCmdRows));  // no such row to take a number from
+    EXPECT_FALSE(DropRowNumber(s, kArmy, 4, 0));         // a row without a position
+    EXPECT_FALSE(DropRowNumber(s, kArmy, -1, 0));
+    EXPECT_FALSE(DropRowNumber(s, -1, 0, 1));
+    EXPECT_FALSE(DropRowNumber(s, kCmdArmies, 0, 1));
+    EXPECT_EQ(DropHitRow(s, -1, true, kWindowAt, BoxCentre(0)), -1);
+    EXPECT_EQ(Numbers(s), Numbers(before));
+    EXPECT_EQ(Positions(s), Positions(before));
+}
+
 TEST(CommandWindowSlots, DropInsideOwnGroupKeepsRowOrder) {
     CommandWindowSlots s = BuiltArmy(4);
     SetNumbers(s, {0, 0, 0, 1});
