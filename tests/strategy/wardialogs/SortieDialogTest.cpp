@@ -18,6 +18,7 @@
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/military/SortiePlanChoice.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/SortieCommand.h"
@@ -703,7 +704,9 @@ TEST_F(SortieDialogTest, ARowMarksAnOfficerAtWorkInAFacility) {
     EXPECT_EQ(SortieBusyFacilityKind(*db, ids[1]), -1);
     CShutsujinCmdDialog d(*db);
     Open(d, AttackOrder());
-    const std::vector<int32_t>& listed = d.Officers();
+    // The empty row's choice in the order the list shows it.
+    std::vector<int32_t> listed = d.Officers();
+    SortRowChoice(*db, listed, -1);
     for (int32_t officer : {ids[0], ids[1]}) {
         const auto at = std::find(listed.begin(), listed.end(), officer);
         ASSERT_NE(at, listed.end()) << officer;
@@ -818,5 +821,282 @@ TEST_F(SortieDialogTest, WindowedChoicesAnswerAtOnceWhileClosing) {
     EXPECT_EQ(lists.seen.size(), seen) << "nothing was shown";
     ResetMessagePump();
 }
+
+// ---- row hints ----
+// The target list's hints: a city of a force allied with the source city's force reads
+// 10648, one in a ceasefire 10649 (before an alliance), a city an army of the force
+// marches on 10647 (before both); a city without a treaty has none. Each names the city
+// and its force. The list offers only cities the force may march on, which none of these
+// is, so its rows stay without a hint; the runner hands the hints over all the same.
+TEST_F(SortieDialogTest, TheTargetHintsTellTreatiesAndMarchedOnCities) {
+    CForce& own = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(city)->GetForceId()));
+    const int32_t target = targets[0];
+    const int32_t other = City(target)->GetForceId();
+    ASSERT_GE(other, 0);
+    ASSERT_NE(other, own.GetId());
+    const std::string named = " C" + std::to_string(target) + "@0 F" + std::to_string(other) + "@0";
+    // The runner's list: one hint per row, none of them shown for a city it may march on.
+    lists.script.push_back({true, {}});
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].rowHints, std::vector<std::string>(targets.size())) << "targets carry no treaty";
+
+    SortieTargetHints hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), -1) << "no treaty: no hint";
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "");
+    own.Set(ForceField::allianceMonths, 6, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetAllied);
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10648" + named);
+    own.Set(ForceField::ceasefireMonths, 3, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetCeasefire) << "a ceasefire comes before an alliance";
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10649" + named);
+    own.Set(ForceField::allianceMonths, 0, other);
+    EXPECT_EQ(CollectSortieTargetHints(*db, city).Message(target), kMsgSortieTargetCeasefire);
+    own.Set(ForceField::ceasefireMonths, 0, other);
+    // An army of the force marching on the target comes first.
+    const Probe p = ProbeAuto();
+    LaunchSortie(*db, p.order, nullptr);
+    own.Set(ForceField::allianceMonths, 6, other);
+    own.Set(ForceField::ceasefireMonths, 3, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.marchedOn, std::vector<int32_t>{target});
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetMarchedOn);
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10647" + named);
+    EXPECT_EQ(hints.Message(city), -1) << "the source city is no neighbour of itself";
+    EXPECT_EQ(CollectSortieTargetHints(*db, -1).Message(target), -1) << "no source city: no hints";
+}
+
+// The reinforcement list: each support city the sortie check refuses tells its force,
+// secret plan 6 and the refusal's reason code (10652); the cities that may send support and
+// every other city tell nothing.
+TEST_F(SortieDialogTest, ARefusedSupportCityTellsWhyInTheReinforcementList) {
+    // Two neighbours of the target join the source city's district: one may send support,
+    // the other has no troops.
+    const int32_t target = targets[0];
+    std::vector<int32_t> joined;
+    for (int i = 0; i < CityField::neighbours.count && joined.size() < 2; ++i) {
+        const int32_t n = City(target)->Get(CityField::neighbours, i);
+        std::vector<int32_t> ids(1500);
+        if (n == city || !FindCity(*db, n) || ListCityOfficersForCommand(*db, n, 1, ids) < 1) continue;
+        City(n)->Set(CityField::district, City(city)->Get(CityField::district));
+        City(n)->Set(CityField::troops, joined.empty() ? 30000 : 0);
+        joined.push_back(n);
+    }
+    ASSERT_EQ(joined.size(), 2u) << "the target has two neighbours with officers";
+    const int32_t enemy = City(target)->GetForceId();
+    int32_t reason = 0;
+    ASSERT_EQ(CheckSortieAllowed(*db, enemy, joined[0], &reason, 1), 1);
+    ASSERT_EQ(CheckSortieAllowed(*db, enemy, joined[1], &reason, 1), 0);
+    ASSERT_NE(reason, 0);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
+    lists.script.push_back({true, {}});
+    const VxPoint at = At(d.ReinforcementButton());
+    ClickNow(at.x, at.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    const std::vector<std::string>& hints = lists.seen[0].rowHints;
+    ASSERT_EQ(hints.size(), static_cast<std::size_t>(lists.seen[0].count));
+    int32_t hinted = 0;
+    for (std::size_t row = 0; row < hints.size(); ++row) {
+        if (hints[row].empty()) continue;
+        ++hinted;
+        EXPECT_EQ(row, static_cast<std::size_t>(joined[1])) << "the rows are the cities in id order";
+        EXPECT_EQ(hints[row], "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason));
+    }
+    EXPECT_EQ(hinted, 1);
+    EXPECT_EQ(d.Composition().reinforcementCity, -1) << "a closed list changes nothing";
+    d.Destroy();
+}
+// ---- end of row hints ----
+
+// ---- choice orders ----
+// The officer choices' orders, ties included. A row's choice: its own officer first, then
+// the larger troop limit, then the smaller id; "武将一括": the larger troop limit first,
+// ties in the list's order; the strategist: the higher intelligence first, then the
+// smaller compatibility gap to the ruler, ties in the list's order.
+TEST_F(SortieDialogTest, TheOfficerChoicesKeepTheirOrdersWithTies) {
+    CShutsujinCmdDialog probe(*db);
+    Open(probe, AttackOrder());
+    const std::vector<int32_t> listed = probe.Officers();
+    probe.Destroy();
+    ASSERT_GE(listed.size(), 4u);
+    const int32_t rank = Person(listed[0]).Get(PersonField::courtRank);
+    const CForce& force = *FindForce(*db, City(city)->GetForceId());
+    const int32_t ruler = force.Get(ForceField::ruler);
+    const int32_t compat = Person(ruler).Get(PersonField::compatibility);
+    // One officer leads more troops than the others, who all tie; one is the brightest, two
+    // tie on intelligence and compatibility, the rest are further from the ruler.
+    const int32_t strong = listed[2], bright = listed[3];
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        CPerson& p = Person(listed[i]);
+        p.Set(PersonField::courtRank, rank);
+        p.Set(PersonField::leadership, listed[i] == strong ? 95 : 40);
+        p.Set(PersonField::intelligence, listed[i] == bright ? 95 : 60);
+        p.Set(PersonField::compatibility, (compat + (i < 2 ? 5 : 5 + static_cast<int32_t>(i))) % 150);
+        p.SetSkill(18, 1);
+        p.SetSkill(19, 1);
+    }
+    const int32_t tie = Person(listed[0]).GetMaxTroops();
+    ASSERT_GT(Person(strong).GetMaxTroops(), tie);
+    for (int32_t id : listed)
+        if (id != strong) ASSERT_EQ(Person(id).GetMaxTroops(), tie) << id;
+    const auto ids = [&](const CScriptedListSelectionService::Seen& seen) {
+        std::vector<int32_t> out;
+        for (const void* r : seen.records) out.push_back(static_cast<const CPerson*>(r)->GetId());
+        return out;
+    };
+    std::vector<int32_t> byId = listed;
+    std::sort(byId.begin(), byId.end());
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    // The first row's choice: the strong officer, then the others by id.
+    std::vector<int32_t> want{strong};
+    for (int32_t id : byId)
+        if (id != strong) want.push_back(id);
+    lists.script.push_back({false, {static_cast<int>(want.size()) - 1}});  // the last row: the largest id
+    const VxPoint row0 = At(d.RowOfficerButton(0));
+    ClickNow(row0.x, row0.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(ids(lists.seen[0]), want);
+    const int32_t picked = want.back();
+    ASSERT_EQ(d.Composition().units[0].officer, picked);
+    // Again: the row's own officer leads the list, the rest as before.
+    want.erase(std::find(want.begin(), want.end(), picked));
+    want.insert(want.begin(), picked);
+    lists.script.push_back({true, {}});
+    ClickNow(row0.x, row0.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(ids(lists.seen[1]), want) << "the row's own officer first";
+    // The second row's choice: the first row's officer is not offered.
+    want.erase(want.begin());
+    lists.script.push_back({true, {}});
+    const VxPoint row1 = At(d.RowOfficerButton(1));
+    ClickNow(row1.x, row1.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(ids(lists.seen[2]), want);
+    // "武将一括": the strong officer first, the tied ones in the list's order.
+    std::vector<int32_t> bulk{strong};
+    for (int32_t id : listed)
+        if (id != strong) bulk.push_back(id);
+    lists.script.push_back({true, {}});
+    const VxPoint bulkButton = At(d.CommandButton(kSortieBulkOfficers));
+    ClickNow(bulkButton.x, bulkButton.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 4u);
+    EXPECT_EQ(ids(lists.seen[3]), bulk);
+    // The strategist: the bright officer, then the two closest to the ruler in the list's
+    // order, then the others by their growing gap.
+    std::vector<int32_t> wise{bright};
+    for (int32_t id : listed)
+        if (id != bright) wise.push_back(id);
+    lists.script.push_back({true, {}});
+    const VxPoint strategist = At(d.StrategistButton());
+    ClickNow(strategist.x, strategist.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 5u);
+    EXPECT_EQ(ids(lists.seen[4]), wise);
+    d.Destroy();
+}
+// ---- end of choice orders ----
+
+// ---- troop-type balloons ----
+// A row's troop-type button shows the row's type in the troop type card (kind 26) read for
+// the player's force, and a row of the open type list shows that row's type; leaving the
+// button or the rows hides the balloon, and an empty row shows none.
+TEST_F(SortieDialogTest, HoveringATroopTypeShowsItInTheBalloon) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    CBalloonInfo& balloon = *holder.balloon;
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    Step(2);
+    const SortieOrderUnit u = d.Composition().units[0];
+    ASSERT_GE(u.officer, 0);
+    ASSERT_GE(u.troopType, 0);
+    const CForce* player = FindForce(*db, City(city)->GetForceId());
+    const VxPoint type0 = At(d.RowTypeButton(0));
+    MoveIn(0, type0.x, type0.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 26);
+    EXPECT_EQ(balloon.Subject(0), db->GetHeikaElement().GetHeika(static_cast<uint32_t>(u.troopType)));
+    EXPECT_EQ(balloon.Subject(1), player);
+    MoveIn(0, 5, 5);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "leaving the button hides it";
+    // The open list: the pointer rests on each row in turn, then leaves the rows; the samples
+    // are taken while the list waits, and a right click closes it.
+    std::vector<int32_t> allowed;
+    const SortieNumbers n = d.Numbers();
+    for (int32_t t = 0; t < 18; ++t)
+        if (IsSortieTroopTypeAllowed(*db, t, u.troopType, Person(u.officer).Get(PersonField::troopType), n.equipmentLeft))
+            allowed.push_back(t);
+    ASSERT_GE(allowed.size(), 1u);
+    d.RowTypeButton(0).SetDisplayHeight(kH);
+    const VxRect list = d.RowTypeButton(0).ListRect(static_cast<int>(allowed.size()));
+    const VxRect button = d.RowTypeButton(0).GetAbsoluteRect();
+    struct Sample {
+        bool visible;
+        int32_t kind;
+        const void* subject;
+    };
+    static std::vector<Sample> samples;
+    samples.clear();
+    SetFrameSlot(FrameSlot::PeerToPeer, [](void* b, uint32_t) {
+        const auto* ball = static_cast<CBalloonInfo*>(b);
+        samples.push_back({ball->IsVisible(), ball->Kind(), ball->Subject(0)});
+    }, &balloon);
+    // Input times count from now; the samples from the first frame of the list's wait.
+    ClickIn(0, type0.x, type0.y);
+    const uint32_t step = 160;  // ten frames a row
+    for (std::size_t r = 0; r < allowed.size(); ++r)
+        MoveIn(step * static_cast<uint32_t>(r + 1), button.x + list.x + list.w / 2,
+               button.y + list.y + static_cast<int32_t>(r) * 28 + 14);
+    const uint32_t off = step * static_cast<uint32_t>(allowed.size() + 1);
+    MoveIn(off, 5, 5);
+    ClickIn(off + step, 5, 5, 0, platform::MouseButton::Right);
+    const std::vector<uint8_t> before = SaveBody();
+    d.ChooseTroopType(0);
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    EXPECT_EQ(d.LastTypeRows(), allowed);
+    EXPECT_EQ(d.Composition().units[0].troopType, u.troopType) << "a right click chooses nothing";
+    EXPECT_TRUE(SaveBody() == before);
+    // The sample a few frames before the pointer moved on from each row.
+    const auto at = [&](uint32_t ms) -> const Sample& {
+        const std::size_t i = std::min<std::size_t>(samples.size() - 1, ms / kFrameMs);
+        return samples[i];
+    };
+    ASSERT_GT(samples.size(), static_cast<std::size_t>((off + step) / kFrameMs));
+    for (std::size_t r = 0; r < allowed.size(); ++r) {
+        const Sample& s = at(step * static_cast<uint32_t>(r + 2) - 3 * kFrameMs);
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.kind, 26);
+        EXPECT_EQ(s.subject, db->GetHeikaElement().GetHeika(static_cast<uint32_t>(allowed[r])));
+    }
+    EXPECT_FALSE(at(off + step - 3 * kFrameMs).visible) << "off the rows";
+    EXPECT_FALSE(balloon.IsVisible()) << "the closed list leaves none";
+    // An empty row's button shows nothing.
+    d.ClearRow(0);
+    Step(2);
+    MoveIn(0, type0.x, type0.y);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible());
+    d.Destroy();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
+}
+// ---- end of troop-type balloons ----
 
 }  // namespace
