@@ -408,6 +408,12 @@ void CSortieDialogBase::Refresh() {
     strategist_.SetEnabled(canLead);
     Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
+    // Only kinds 0 and 2 take a strategist and a reinforcement city: showing the dialog
+    // shows every control, so the kind's own are set again here.
+    const bool withStrategist = o.kind == kSortieAttack || o.kind == kSortieIntercept;
+    for (CView* v : {static_cast<CView*>(&strategist_), static_cast<CView*>(&strategistClear_),
+                     static_cast<CView*>(&reinforcement_), static_cast<CView*>(&reinforcementClear_)})
+        v->SetVisible(withStrategist);
     const std::vector<int32_t> support = SupportCities();
     for (int32_t i = 0; i < 2; ++i) {
         CVexorMarkerNarButton& b = armyButtons_[static_cast<std::size_t>(i)];

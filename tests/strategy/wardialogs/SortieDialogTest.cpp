@@ -30,6 +30,12 @@
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/widgets/Balloon.h"
+#include "lists/ListReferences.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "lists/windows/ListWindowViews.h"
+#include "ui/lists/ListBox.h"
+#include <functional>
 
 namespace {
 
@@ -114,6 +120,22 @@ protected:
         d.Destroy();
         return p;
     }
+    // ---- row hints ----
+    // Two neighbours of the first target join the source city's district: the first may
+    // send support, the second has no troops. Answers them.
+    std::vector<int32_t> JoinSupportCities() {
+        std::vector<int32_t> joined;
+        for (int i = 0; i < CityField::neighbours.count && joined.size() < 2; ++i) {
+            const int32_t n = City(targets[0])->Get(CityField::neighbours, i);
+            std::vector<int32_t> ids(1500);
+            if (n == city || !FindCity(*db, n) || ListCityOfficersForCommand(*db, n, 1, ids) < 1) continue;
+            City(n)->Set(CityField::district, City(city)->Get(CityField::district));
+            City(n)->Set(CityField::troops, joined.empty() ? 30000 : 0);
+            joined.push_back(n);
+        }
+        return joined;
+    }
+    // ---- end of row hints ----
     std::vector<int32_t> targets;
 };
 
@@ -544,6 +566,26 @@ TEST_F(SortieDialogTest, ANoToAConfirmationKeepsTheDialog) {
     d.Destroy();
 }
 
+// The strategist and the reinforcement city belong to kinds 0 and 2 only: the other kinds'
+// dialogs show neither their buttons nor their clear buttons once open.
+TEST_F(SortieDialogTest, OnlyKindsZeroAndTwoShowTheStrategistAndTheReinforcementCity) {
+    for (int32_t kind : {kSortieAttack, kSortieReinforce, kSortieIntercept, kSortieSupport, kSortieReinforceAlt}) {
+        SCOPED_TRACE(kind);
+        SortieOrder o = AttackOrder();
+        o.kind = kind;
+        CShutsujinCmdDialog d(*db);
+        Open(d, o);
+        Step(2);
+        const bool on = kind == kSortieAttack || kind == kSortieIntercept;
+        EXPECT_EQ(d.StrategistButton().IsShown(), on);
+        EXPECT_EQ(d.StrategistClearButton().IsShown(), on);
+        EXPECT_EQ(d.ReinforcementButton().IsShown(), on);
+        EXPECT_EQ(d.ReinforcementClearButton().IsShown(), on);
+        EXPECT_TRUE(d.CommandButton(kSortieAuto).IsShown());
+        d.Destroy();
+    }
+}
+
 TEST_F(SortieDialogTest, TheReserveIsOffForKindsOneThreeAndFour) {
     for (int32_t kind : {kSortieAttack, kSortieReinforce, kSortieIntercept, kSortieSupport, kSortieReinforceAlt}) {
         SortieOrder o = AttackOrder();
@@ -872,18 +914,8 @@ TEST_F(SortieDialogTest, TheTargetHintsTellTreatiesAndMarchedOnCities) {
 // secret plan 6 and the refusal's reason code (10652); the cities that may send support and
 // every other city tell nothing.
 TEST_F(SortieDialogTest, ARefusedSupportCityTellsWhyInTheReinforcementList) {
-    // Two neighbours of the target join the source city's district: one may send support,
-    // the other has no troops.
     const int32_t target = targets[0];
-    std::vector<int32_t> joined;
-    for (int i = 0; i < CityField::neighbours.count && joined.size() < 2; ++i) {
-        const int32_t n = City(target)->Get(CityField::neighbours, i);
-        std::vector<int32_t> ids(1500);
-        if (n == city || !FindCity(*db, n) || ListCityOfficersForCommand(*db, n, 1, ids) < 1) continue;
-        City(n)->Set(CityField::district, City(city)->Get(CityField::district));
-        City(n)->Set(CityField::troops, joined.empty() ? 30000 : 0);
-        joined.push_back(n);
-    }
+    const std::vector<int32_t> joined = JoinSupportCities();
     ASSERT_EQ(joined.size(), 2u) << "the target has two neighbours with officers";
     const int32_t enemy = City(target)->GetForceId();
     int32_t reason = 0;
@@ -910,6 +942,78 @@ TEST_F(SortieDialogTest, ARefusedSupportCityTellsWhyInTheReinforcementList) {
     }
     EXPECT_EQ(hinted, 1);
     EXPECT_EQ(d.Composition().reinforcementCity, -1) << "a closed list changes nothing";
+    d.Destroy();
+}
+// The reinforcement list in the program's list window: with the pointer on the refused
+// city's row the hint plate reads its refusal, on a city that may send support and off
+// the rows it is hidden; Escape closes the list and the order keeps no city.
+TEST_F(SortieDialogTest, TheReinforcementListShowsARefusalUnderThePointer) {
+    const std::vector<int32_t> joined = JoinSupportCities();
+    ASSERT_EQ(joined.size(), 2u);
+    int32_t reason = 0;
+    CheckSortieAllowed(*db, City(targets[0])->GetForceId(), joined[1], &reason, 1);
+    const std::string refusal = "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason);
+    CListSelectionService engine;
+    SetListSelectionService(&engine);
+    ClearListViews();
+    InstallListWindows();
+    ListReferenceScope words(ListReferenceScope::WithDatabase(db.get()));
+    struct Seen {
+        bool shown;
+        std::string text;
+    };
+    static std::vector<Seen> seen;
+    static std::vector<std::function<void(CListBox&)>> steps;
+    seen.clear();
+    steps.clear();
+    // The row of a city on the page (scrolled into it), its centre on the display.
+    const auto rowOf = [this](CListBox& box, int32_t cityId) {
+        const CCity* c = FindCity(*db, cityId);
+        for (int32_t line = 0; line < static_cast<int32_t>(box.LineCount()); ++line) {
+            const ListItem* item = box.Drawer()->GetLineItem(line);
+            if (!item || item->record != c) continue;
+            box.ScrollToLine(line);
+            const VxRect r = box.ListRectOnScreen();
+            return VxPoint{r.x + 60, r.y + (line - static_cast<int32_t>(box.TopLine())) * box.LineHeight() + box.LineHeight() / 2};
+        }
+        return VxPoint{-1, -1};
+    };
+    const auto read = [](CListBox& box) { seen.push_back({box.HintShown(), box.HintText()}); };
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[1]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[0]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[1]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox&) { MoveIn(0, 2, 2); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox&) { KeyIn(0, platform::vk::Escape); });
+    static int frames = 0;
+    frames = 0;
+    SetFrameSlot(FrameSlot::PeerToPeer, [](void*, uint32_t) {
+        auto* box = dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow());
+        if (!box || steps.empty() || ++frames < 20 || frames % 6 != 0) return;
+        std::function<void(CListBox&)> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step(*box);
+    }, nullptr);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
+    d.ChooseReinforcementCity();
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    RemoveListWindows();
+    SetListSelectionService(&lists);
+    EXPECT_TRUE(steps.empty()) << "the list ran every step";
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].text, refusal);
+    EXPECT_FALSE(seen[1].shown) << "a city that may send support";
+    EXPECT_TRUE(seen[2].shown);
+    EXPECT_EQ(seen[2].text, refusal);
+    EXPECT_FALSE(seen[3].shown) << "off the rows";
+    EXPECT_EQ(d.Composition().reinforcementCity, -1);
     d.Destroy();
 }
 // ---- end of row hints ----
