@@ -1041,7 +1041,9 @@ TEST_F(SortieDialogTest, TheOfficerChoicesKeepTheirOrdersWithTies) {
         p.Set(PersonField::courtRank, rank);
         p.Set(PersonField::leadership, listed[i] == strong ? 95 : 40);
         p.Set(PersonField::intelligence, listed[i] == bright ? 95 : 60);
-        p.Set(PersonField::compatibility, (compat + (i < 2 ? 5 : 5 + static_cast<int32_t>(i))) % 150);
+        // The first two tie at a gap of 5; the later ones are the further the earlier they stand.
+        const int32_t gap = i < 2 ? 5 : 5 + static_cast<int32_t>(listed.size() - i);
+        p.Set(PersonField::compatibility, (compat + gap) % 150);
         p.SetSkill(18, 1);
         p.SetSkill(19, 1);
     }
@@ -1071,43 +1073,36 @@ TEST_F(SortieDialogTest, TheOfficerChoicesKeepTheirOrdersWithTies) {
     EXPECT_EQ(ids(lists.seen[0]), want);
     const int32_t picked = want.back();
     ASSERT_EQ(d.Composition().units[0].officer, picked);
+    // A click on the control with the list closed at once: the officers it offered, in order.
+    const auto offered = [&](CView& control) {
+        const std::size_t before = lists.seen.size();
+        lists.script.push_back({true, {}});
+        const VxPoint at = At(control);
+        ClickNow(at.x, at.y);
+        Step(2);
+        EXPECT_EQ(lists.seen.size(), before + 1);
+        return lists.seen.size() > before ? ids(lists.seen.back()) : std::vector<int32_t>{};
+    };
+    // The officer first, then the others in the given order.
+    const auto firstThen = [](int32_t first, const std::vector<int32_t>& order) {
+        std::vector<int32_t> out{first};
+        for (int32_t id : order)
+            if (id != first) out.push_back(id);
+        return out;
+    };
     // Again: the row's own officer leads the list, the rest as before.
-    want.erase(std::find(want.begin(), want.end(), picked));
-    want.insert(want.begin(), picked);
-    lists.script.push_back({true, {}});
-    ClickNow(row0.x, row0.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 2u);
-    EXPECT_EQ(ids(lists.seen[1]), want) << "the row's own officer first";
+    want = firstThen(picked, want);
+    EXPECT_EQ(offered(d.RowOfficerButton(0)), want) << "the row's own officer first";
     // The second row's choice: the first row's officer is not offered.
     want.erase(want.begin());
-    lists.script.push_back({true, {}});
-    const VxPoint row1 = At(d.RowOfficerButton(1));
-    ClickNow(row1.x, row1.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 3u);
-    EXPECT_EQ(ids(lists.seen[2]), want);
+    EXPECT_EQ(offered(d.RowOfficerButton(1)), want);
     // "武将一括": the strong officer first, the tied ones in the list's order.
-    std::vector<int32_t> bulk{strong};
-    for (int32_t id : listed)
-        if (id != strong) bulk.push_back(id);
-    lists.script.push_back({true, {}});
-    const VxPoint bulkButton = At(d.CommandButton(kSortieBulkOfficers));
-    ClickNow(bulkButton.x, bulkButton.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 4u);
-    EXPECT_EQ(ids(lists.seen[3]), bulk);
+    EXPECT_EQ(offered(d.CommandButton(kSortieBulkOfficers)), firstThen(strong, listed));
     // The strategist: the bright officer, then the two closest to the ruler in the list's
-    // order, then the others by their growing gap.
-    std::vector<int32_t> wise{bright};
-    for (int32_t id : listed)
-        if (id != bright) wise.push_back(id);
-    lists.script.push_back({true, {}});
-    const VxPoint strategist = At(d.StrategistButton());
-    ClickNow(strategist.x, strategist.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 5u);
-    EXPECT_EQ(ids(lists.seen[4]), wise);
+    // order, then the others by their growing gap (the list's order backwards).
+    std::vector<int32_t> byGap{listed[0], listed[1]};
+    for (std::size_t i = listed.size(); i-- > 2;) byGap.push_back(listed[i]);
+    EXPECT_EQ(offered(d.StrategistButton()), firstThen(bright, byGap));
     d.Destroy();
 }
 // ---- end of choice orders ----
