@@ -121,12 +121,13 @@ protected:
         return p;
     }
     // ---- row hints ----
-    // Two neighbours of the first target join the source city's district: the first may
-    // send support, the second has no troops. Answers them.
-    std::vector<int32_t> JoinSupportCities() {
+    // Two neighbours of the city (the first target when none is given) join the source
+    // city's district: the first may send support, the second has no troops. Answers them.
+    std::vector<int32_t> JoinSupportCities(int32_t around = -1) {
+        if (around < 0) around = targets[0];
         std::vector<int32_t> joined;
         for (int i = 0; i < CityField::neighbours.count && joined.size() < 2; ++i) {
-            const int32_t n = City(targets[0])->Get(CityField::neighbours, i);
+            const int32_t n = City(around)->Get(CityField::neighbours, i);
             std::vector<int32_t> ids(1500);
             if (n == city || !FindCity(*db, n) || ListCityOfficersForCommand(*db, n, 1, ids) < 1) continue;
             City(n)->Set(CityField::district, City(city)->Get(CityField::district));
@@ -1014,6 +1015,48 @@ TEST_F(SortieDialogTest, TheReinforcementListShowsARefusalUnderThePointer) {
     EXPECT_EQ(seen[2].text, refusal);
     EXPECT_FALSE(seen[3].shown) << "off the rows";
     EXPECT_EQ(d.Composition().reinforcementCity, -1);
+    d.Destroy();
+}
+// The punitive dialog's reinforcement list: the cities around the source city that the
+// tribe check refuses tell why (10652), those that may send support tell nothing.
+TEST_F(SortieDialogTest, ThePunitiveReinforcementListTellsARefusalToo) {
+    CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
+    tribe.SetLeader(1400);
+    tribe.Set(ForeignerGunzeiField::cityId, city);
+    tribe.Set(ForeignerGunzeiField::amount14, 4000);
+    const std::vector<int32_t> joined = JoinSupportCities(city);
+    ASSERT_EQ(joined.size(), 2u) << "the city has two neighbours with officers";
+    PunitiveOrder o;
+    InitPunitivePlan(o);
+    o.sourceCity = city;
+    o.targetCity = city;
+    o.kind = kSortieIntercept;
+    o.armyA = 1;
+    o.targetForce = tribe.GetForeignForceId(*db);
+    int32_t reason = 0;
+    ASSERT_NE(CheckForeignSortieAllowed(*db, joined[0], &reason, o.targetForce, 3), 0);
+    ASSERT_EQ(CheckForeignSortieAllowed(*db, joined[1], &reason, o.targetForce, 3), 0);
+    ASSERT_NE(reason, 0);
+    CToubatsuCmdDialog d(*db);
+    SetUpCommandDialog(d, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
+                       nullptr, nullptr);
+    d.SetPlan(o);
+    d.SetStyle(kDialogDecide | kDialogCancel);
+    d.Open();
+    Step(2);
+    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
+    lists.script.push_back({true, {}});
+    const VxPoint at = At(d.ReinforcementButton());
+    ClickNow(at.x, at.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    const std::vector<std::string>& hints = lists.seen[0].rowHints;
+    ASSERT_EQ(hints.size(), static_cast<std::size_t>(lists.seen[0].count));
+    for (std::size_t row = 0; row < hints.size(); ++row)
+        EXPECT_EQ(hints[row], row == static_cast<std::size_t>(joined[1])
+                                  ? "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason)
+                                  : std::string())
+            << "row " << row;
     d.Destroy();
 }
 // ---- end of row hints ----
