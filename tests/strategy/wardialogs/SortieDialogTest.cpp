@@ -98,6 +98,27 @@ protected:
             if (before[static_cast<std::size_t>(a)] && !db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) return a;
         return -1;
     }
+    void Open(CToubatsuCmdDialog& d, const PunitiveOrder& o) {
+        SetUpCommandDialog(d, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
+                           nullptr, nullptr);
+        d.SetPlan(o);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+    }
+    // The tribe's army 1 stands at the city with 4000 troops: the punitive order against it.
+    PunitiveOrder TribeAtCity() {
+        CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
+        tribe.SetLeader(1400);
+        tribe.Set(ForeignerGunzeiField::cityId, city);
+        tribe.Set(ForeignerGunzeiField::amount14, 4000);
+        PunitiveOrder o;
+        InitPunitivePlan(o);
+        o.sourceCity = city;
+        o.targetCity = city;
+        o.kind = kSortieIntercept;
+        o.armyA = 1;
+        return o;
+    }
     std::vector<bool> FreeSlots() {
         std::vector<bool> out;
         for (int32_t a = 0; a < kArmies; ++a) out.push_back(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree());
@@ -135,6 +156,29 @@ protected:
             joined.push_back(n);
         }
         return joined;
+    }
+    // The reinforcement list's hints, one per row, as the dialog's button opens it (the list
+    // closed at once); empty when no list opened.
+    std::vector<std::string> ReinforcementRowHints(CSortieDialogBase& d) {
+        EXPECT_TRUE(d.ReinforcementButton().IsEnabled());
+        const std::size_t before = lists.seen.size();
+        lists.script.push_back({true, {}});
+        const VxPoint at = At(d.ReinforcementButton());
+        ClickNow(at.x, at.y);
+        Step(2);
+        if (lists.seen.size() != before + 1) return {};
+        EXPECT_EQ(lists.seen.back().rowHints.size(), static_cast<std::size_t>(lists.seen.back().count));
+        return lists.seen.back().rowHints;
+    }
+    // A refused city's hint: the force (the source city's here), plan 6 and the reason.
+    std::string RefusalText(int32_t reason) {
+        return "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason);
+    }
+    // What the rows should read: the refused city's reason on its own row only.
+    std::vector<std::string> RefusalOnRow(std::size_t rows, int32_t refused, int32_t reason) {
+        std::vector<std::string> out(rows);
+        if (refused >= 0 && static_cast<std::size_t>(refused) < rows) out[static_cast<std::size_t>(refused)] = RefusalText(reason);
+        return out;
     }
     // ---- end of row hints ----
     std::vector<int32_t> targets;
@@ -648,22 +692,9 @@ TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
 // The punitive expedition against the tribe's army at the city: once, launched as an
 // interception army.
 TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
-    CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
-    tribe.SetLeader(1400);
-    tribe.Set(ForeignerGunzeiField::cityId, city);
-    tribe.Set(ForeignerGunzeiField::amount14, 4000);
+    const PunitiveOrder o = TribeAtCity();
     CToubatsuCmdDialog probe(*db);
-    PunitiveOrder o;
-    InitPunitivePlan(o);
-    o.sourceCity = city;
-    o.targetCity = city;
-    o.kind = kSortieIntercept;
-    o.armyA = 1;
-    SetUpCommandDialog(probe, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
-                       nullptr, nullptr);
-    probe.SetPlan(o);
-    probe.SetStyle(kDialogDecide | kDialogCancel);
-    probe.Open();
+    Open(probe, o);
     probe.AutoOrganise();
     for (const SortieOrderUnit& u : probe.Composition().units)
         if (u.officer >= 0) {
@@ -926,22 +957,9 @@ TEST_F(SortieDialogTest, ARefusedSupportCityTellsWhyInTheReinforcementList) {
     CShutsujinCmdDialog d(*db);
     Open(d, AttackOrder());
     Step(2);
-    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
-    lists.script.push_back({true, {}});
-    const VxPoint at = At(d.ReinforcementButton());
-    ClickNow(at.x, at.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 1u);
-    const std::vector<std::string>& hints = lists.seen[0].rowHints;
-    ASSERT_EQ(hints.size(), static_cast<std::size_t>(lists.seen[0].count));
-    int32_t hinted = 0;
-    for (std::size_t row = 0; row < hints.size(); ++row) {
-        if (hints[row].empty()) continue;
-        ++hinted;
-        EXPECT_EQ(row, static_cast<std::size_t>(joined[1])) << "the rows are the cities in id order";
-        EXPECT_EQ(hints[row], "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason));
-    }
-    EXPECT_EQ(hinted, 1);
+    const std::vector<std::string> hints = ReinforcementRowHints(d);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints, RefusalOnRow(hints.size(), joined[1], reason)) << "the rows are the cities in id order";
     EXPECT_EQ(d.Composition().reinforcementCity, -1) << "a closed list changes nothing";
     d.Destroy();
 }
@@ -953,7 +971,7 @@ TEST_F(SortieDialogTest, TheReinforcementListShowsARefusalUnderThePointer) {
     ASSERT_EQ(joined.size(), 2u);
     int32_t reason = 0;
     CheckSortieAllowed(*db, City(targets[0])->GetForceId(), joined[1], &reason, 1);
-    const std::string refusal = "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason);
+    const std::string refusal = RefusalText(reason);
     CListSelectionService engine;
     SetListSelectionService(&engine);
     ClearListViews();
@@ -1020,43 +1038,20 @@ TEST_F(SortieDialogTest, TheReinforcementListShowsARefusalUnderThePointer) {
 // The punitive dialog's reinforcement list: the cities around the source city that the
 // tribe check refuses tell why (10652), those that may send support tell nothing.
 TEST_F(SortieDialogTest, ThePunitiveReinforcementListTellsARefusalToo) {
-    CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
-    tribe.SetLeader(1400);
-    tribe.Set(ForeignerGunzeiField::cityId, city);
-    tribe.Set(ForeignerGunzeiField::amount14, 4000);
+    PunitiveOrder o = TribeAtCity();
+    o.targetForce = db->GetForeignerGunzeiElement().GetForeignerGunzei(1)->GetForeignForceId(*db);
     const std::vector<int32_t> joined = JoinSupportCities(city);
     ASSERT_EQ(joined.size(), 2u) << "the city has two neighbours with officers";
-    PunitiveOrder o;
-    InitPunitivePlan(o);
-    o.sourceCity = city;
-    o.targetCity = city;
-    o.kind = kSortieIntercept;
-    o.armyA = 1;
-    o.targetForce = tribe.GetForeignForceId(*db);
     int32_t reason = 0;
     ASSERT_NE(CheckForeignSortieAllowed(*db, joined[0], &reason, o.targetForce, 3), 0);
     ASSERT_EQ(CheckForeignSortieAllowed(*db, joined[1], &reason, o.targetForce, 3), 0);
     ASSERT_NE(reason, 0);
     CToubatsuCmdDialog d(*db);
-    SetUpCommandDialog(d, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
-                       nullptr, nullptr);
-    d.SetPlan(o);
-    d.SetStyle(kDialogDecide | kDialogCancel);
-    d.Open();
+    Open(d, o);
     Step(2);
-    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
-    lists.script.push_back({true, {}});
-    const VxPoint at = At(d.ReinforcementButton());
-    ClickNow(at.x, at.y);
-    Step(2);
-    ASSERT_EQ(lists.seen.size(), 1u);
-    const std::vector<std::string>& hints = lists.seen[0].rowHints;
-    ASSERT_EQ(hints.size(), static_cast<std::size_t>(lists.seen[0].count));
-    for (std::size_t row = 0; row < hints.size(); ++row)
-        EXPECT_EQ(hints[row], row == static_cast<std::size_t>(joined[1])
-                                  ? "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason)
-                                  : std::string())
-            << "row " << row;
+    const std::vector<std::string> hints = ReinforcementRowHints(d);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints, RefusalOnRow(hints.size(), joined[1], reason));
     d.Destroy();
 }
 // ---- end of row hints ----
