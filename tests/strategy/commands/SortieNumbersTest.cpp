@@ -54,6 +54,13 @@ protected:
         order.units[static_cast<std::size_t>(row)] = {officer, type, troops, 0};
     }
     CHeika& Type(int32_t t) { return *db->GetHeikaElement().GetHeika(static_cast<uint32_t>(t)); }
+    // Another force casts secret plan 6 on the force.
+    void CastPlanSixOn(int32_t force) {
+        CForce& caster = Force(force == 0 ? 1 : 0);
+        caster.Set(ForceField::activeHisaku, 6);
+        caster.SetState(ForceStateField::hisakuTargetForce, force);
+        db->GetForceElement().RebuildHisakuEffects();
+    }
 
     struct Param {
         Param(int index, int32_t value) : scope(std::make_unique<ParamScope>(index, value)) {}
@@ -237,11 +244,7 @@ TEST_F(SortieNumbersTest, TheReserveUnderSecretPlanSixStopsAtParameter491) {
     const int32_t own = CityRecord().GetForceId();
     const int64_t before = SortieReserveMaximum(*db, order, false);
     EXPECT_GT(before, 777);
-    // Another force casts secret plan 6 on the city's force.
-    CForce& caster = Force(own == 0 ? 1 : 0);
-    caster.Set(ForceField::activeHisaku, 6);
-    caster.SetState(ForceStateField::hisakuTargetForce, own);
-    db->GetForceElement().RebuildHisakuEffects();
+    CastPlanSixOn(own);
     ASSERT_EQ(IsSortieUnderHisaku6(*db, city, 0, order.targetCity), 1);
     EXPECT_EQ(SortieReserveMaximum(*db, order, false), 777);
 }
@@ -351,11 +354,7 @@ TEST_F(SortieNumbersTest, MaximumTroopsSharesByTheOfficersOwnLimitsUnderTheCap) 
     ParamScope cap(490, 3000);
     ASSERT_GT(Person(weak).GetMaxTroops(), 3000);
     order.targetCity = CityRecord().Get(CityField::neighbours, 0);
-    const int32_t own = CityRecord().GetForceId();
-    CForce& caster = Force(own == 0 ? 1 : 0);
-    caster.Set(ForceField::activeHisaku, 6);
-    caster.SetState(ForceStateField::hisakuTargetForce, own);
-    db->GetForceElement().RebuildHisakuEffects();
+    CastPlanSixOn(CityRecord().GetForceId());
     ASSERT_EQ(IsSortieUnderHisaku6(*db, city, 0, order.targetCity), 1);
     ASSERT_EQ(SortieTroopLimit(*db, order, weak), 3000);
     ASSERT_EQ(SortieTroopLimit(*db, order, strong), 3000);
