@@ -25,6 +25,11 @@ public:
     void SetPage(int32_t page) { model_.SetPage(page); }
 
     int32_t GetColumnCount(int32_t part) const override;
+    // ---- row hints ----
+    const ListItem* GetLineItem(int32_t line) const override {
+        return line >= 0 && line < model_.RowCount() ? &model_.Rows()[static_cast<std::size_t>(line)] : nullptr;
+    }
+    // ---- end of row hints ----
     const ColumnDescriptor* GetColumnDescriptor(int32_t column, int32_t part) const override;
     std::string GetCellText(int32_t line, int32_t column, int32_t* colour, int32_t textLine) const override;
     bool Sort(int32_t column, bool descending, int32_t* currentLine) override;

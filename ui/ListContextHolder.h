@@ -11,8 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+struct ListItem;
 
 // The buttons a context may test before they are enabled.
 enum class ListButtonTest : int32_t { kDecide = 0, kCancel = 1, kThird = 2 };
@@ -75,6 +78,10 @@ public:
     // The route the regional map's city balloon describes: -1 or 0 the city alone, 1 from
     // the origin city, 2 to it.
     virtual int32_t RouteKind() const { return -1; }
+    // ---- row hints ----
+    // The hint line's text for a row of the list shown (empty: none).
+    virtual std::string RowHint(const ListItem& /*row*/) const { return {}; }
+    // ---- end of row hints ----
 };
 
 // A context whose answers are its fields.
@@ -102,6 +109,10 @@ public:
     bool IsMadeOfficerList() const override { return madeOfficers; }
     bool UsesSystemRecordCounts() const override { return systemRecordCounts; }
     int32_t RouteKind() const override { return route; }
+    // ---- row hints ----
+    std::string RowHint(const ListItem& row) const override { return rowHint ? rowHint(row) : std::string(); }
+    std::function<std::string(const ListItem&)> rowHint;
+    // ---- end of row hints ----
 
     int32_t depth = 0;  // drill-down levels
     bool stretch = false;
@@ -220,6 +231,9 @@ public:
     void (*GetMapCallback() const)(intptr_t) { return current_ ? current_->MapCallback() : nullptr; }
     intptr_t GetMapCallbackArg() const { return current_ ? current_->MapCallbackArg() : 0; }
     const char* GetTitleText() const { return current_ ? current_->TitleText() : ""; }
+    // ---- row hints ----
+    std::string GetRowHint(const ListItem& row) const { return current_ ? current_->RowHint(row) : std::string(); }
+    // ---- end of row hints ----
 
     // A value and a code the command dialogs and the regional maps leave for each other.
     void SetMapSubject(int32_t subject, int32_t kind) {

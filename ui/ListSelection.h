@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 // ListItem, the row of every list, is the column record's (it depends on <cstdint> only).
@@ -19,6 +21,11 @@ inline constexpr int kDisplayChooseByClick = 0;
 inline constexpr int kDisplayWithDecide = 1;
 inline constexpr int kDisplayWithDetails = 3;  // a click on a line asks for its details
 inline constexpr int kDisplayViewOnly = 5;
+
+// ---- row hints ----
+// The hint of one row of a list (empty: none).
+using ListRowHint = std::function<std::string(const ListItem& row)>;
+// ---- end of row hints ----
 
 struct ListSelectionRequest {
     std::span<ListItem> items;
@@ -40,6 +47,12 @@ struct ListSelectionRequest {
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.
     int* lastSelected = nullptr;
+    // ---- row hints ----
+    // The hint line's text for a row of the caller's list (its record and flags), empty
+    // for none: the list window shows it while the pointer rests on the row and hides it
+    // when the pointer leaves. Empty callback: no row hints.
+    ListRowHint rowHint;
+    // ---- end of row hints ----
 };
 
 class IListSelectionService {
@@ -76,6 +89,10 @@ public:
         ListPageTable pageTable;
         bool encyclopedia = false;
         int startView = 0;
+        // ---- row hints ----
+        std::vector<std::string> rowHints;  // each row's hint as the request's callback gives it
+        // ---- end of row hints ----
+        std::vector<const void*> records;  // the rows' records, in the order shown
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -83,7 +100,12 @@ public:
     int Run(const ListSelectionRequest& request) override {
         seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
                         request.priority, request.budget, static_cast<int>(request.items.size()),
-                        GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia, request.startView});
+                        GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia, request.startView, {}, {}});
+        for (const ListItem& item : request.items) seen.back().records.push_back(item.record);
+        // ---- row hints ----
+        if (request.rowHint)
+            for (const ListItem& item : request.items) seen.back().rowHints.push_back(request.rowHint(item));
+        // ---- end of row hints ----
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

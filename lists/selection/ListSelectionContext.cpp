@@ -63,6 +63,9 @@ void ResetListContext(ListSelectionContext& ctx) {
     ctx.activationOption = -1;
     ctx.allPlansKnown = false;
     ctx.relatedCity = -1;
+    // ---- row hints ----
+    ctx.rowHint = nullptr;
+    // ---- end of row hints ----
     ctx.dialogWord = 0;
     ctx.extraAcceptKind = -1;
     ctx.frameImageId = 300;

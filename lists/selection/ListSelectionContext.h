@@ -13,6 +13,7 @@
 
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListContextHolder.h"
+#include "ui/ListSelection.h"
 
 namespace zngl {
 class IMemoryAllocator;
@@ -78,6 +79,13 @@ public:
     bool fixedFirstView = false;
     // The line the list window last told (a drill-down request), -1 none.
     int32_t chosenLine = -1;
+    // ---- row hints ----
+    // The caller's row hints: asked for the rows of its own list (level 1) only.
+    ListRowHint rowHint;
+    std::string RowHint(const ListItem& row) const override {
+        return level == 1 && rowHint ? rowHint(row) : std::string();
+    }
+    // ---- end of row hints ----
 
     // ---- what the list windows ask through the holder ----
     int32_t Depth() const override { return level; }

@@ -123,6 +123,9 @@ int32_t RunListSelection(const ListSelectionArgs& in) {
     ctx.levelInListWindow.fill(0);
     if (!ctx.keepSavedRows) ctx.levelSavedRow.fill(0);
     ctx.allocator = in.listAllocator;
+    // ---- row hints ----
+    if (in.rowHint) ctx.rowHint = in.rowHint;
+    // ---- end of row hints ----
     BeginListContext(ctx);
     holder.SetCurrentContext(&ctx);
     ctx.level = 1;
@@ -357,6 +360,9 @@ ListSelectionArgs ArgsOfRequest(const ListSelectionRequest& request) {
     a.displayKind = request.displayKind;
     a.priority = request.priority;
     a.pageTable = request.pageTable;
+    // ---- row hints ----
+    a.rowHint = request.rowHint;
+    // ---- end of row hints ----
     // The request form opens on the list window or the command map only.
     a.startView = request.startView == 1 ? 1 : 0;
     return a;

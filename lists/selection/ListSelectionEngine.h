@@ -48,6 +48,10 @@ struct ListSelectionArgs {
     int32_t detailsMode = -1;
     int32_t initialPage = -1;
     int32_t* extraAcceptOut = nullptr;  // set to 1 when the extra accept ended it
+    // ---- row hints ----
+    // The hints of the caller's rows (empty: the context's own, if any).
+    ListRowHint rowHint;
+    // ---- end of row hints ----
 };
 
 // On accept, the index of the last caller row selected after the write-back, or the

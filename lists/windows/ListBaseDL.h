@@ -56,6 +56,9 @@ public:
 
     // ---- the list control's questions ----
     int32_t GetColumnCount(int32_t pane) const override;
+    // ---- row hints ----
+    const ListItem* GetLineItem(int32_t line) const override { return GetRowItem(line); }
+    // ---- end of row hints ----
     const ColumnDescriptor* GetColumnDescriptor(int32_t column, int32_t pane) const override {
         return GetColumnDescriptorAt(column, pane, 0);
     }

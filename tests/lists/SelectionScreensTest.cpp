@@ -5,8 +5,11 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/records/Force.h"
@@ -24,6 +27,8 @@
 #include "tests/lists/ListsWorld.h"
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/MessageService.h"
+#include "frame/FrameStep.h"
+#include "ui/lists/ListBox.h"
 
 namespace {
 
@@ -65,6 +70,13 @@ protected:
         CForce& f = *db->GetForceElement().Get(0);
         f.Set(ForceField::isPlayer, 1);
         return f.Get(ForceField::ruler);
+    }
+    // The pointer moves or Escape is pressed at once (for a script run inside a wait).
+    std::function<void(VxPoint)> Mover() {
+        return [this](VxPoint p) { MoveIn(0, p.x, p.y); };
+    }
+    std::function<void()> Escaper() {
+        return [this] { KeyIn(0, platform::vk::Escape); };
     }
     std::vector<int32_t> Heirs(int32_t ruler) {
         std::array<uint8_t, 1300> excluded{};
@@ -260,5 +272,94 @@ TEST_F(SelectionScreens, TheCityTechnologyReportOpensOnItsViewWithItsRowStyle) {
     EXPECT_NE(window.Model()->CurrentPage()->rowStyle, nullptr);
     EXPECT_EQ(window.Box().Kind(), kDisplayViewOnly);
 }
+
+// ---- row hints ----
+// The hint plate while the pointer moves over the rows of a request with row hints: a row
+// with a hint shows its text, a row without one and the space off the rows hide it, and the
+// callback is asked about the rows the caller gave (their records and flags).
+class RowHintSampler {
+public:
+    struct Seen {
+        bool shown = false;
+        std::string text;
+    };
+    // Once the window stood still, each point in turn: the pointer moves there and the hint
+    // plate is read a few frames later; Escape after the last.
+    RowHintSampler(std::function<void(VxPoint)> move, std::function<void()> escape, std::vector<VxPoint> points)
+        : move_(std::move(move)), escape_(std::move(escape)), points_(std::move(points)) {
+        SetFrameSlot(FrameSlot::PeerToPeer, &RowHintSampler::Frame, this);
+    }
+    ~RowHintSampler() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
+    std::vector<Seen> seen;
+
+private:
+    static void Frame(void* self, uint32_t) { static_cast<RowHintSampler*>(self)->Step(); }
+    void Step();
+    std::function<void(VxPoint)> move_;
+    std::function<void()> escape_;
+    std::vector<VxPoint> points_;
+    std::size_t next_ = 0;
+    int frames_ = 0;
+};
+
+void RowHintSampler::Step() {
+    auto* box = dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow());
+    if (!box) return;
+    ++frames_;
+    if (frames_ < 20) return;  // the window's fade is over
+    if ((frames_ - 20) % 6 != 0) return;
+    const std::size_t step = static_cast<std::size_t>((frames_ - 20) / 6);
+    if (step > 0 && step <= points_.size()) seen.push_back({box->HintShown(), box->HintText()});
+    if (step < points_.size()) move_(points_[step]);
+    else if (step == points_.size()) escape_();
+}
+
+TEST_F(SelectionScreens, ARowsHintShowsWhileThePointerRestsOnIt) {
+    std::vector<ListItem> officers;
+    for (uint32_t o = 0; o < 5; ++o) officers.push_back({db->GetPersonElement().Get(o), o == 3 ? 0 : 1, 0});
+    std::vector<const void*> asked;
+    ListSelectionRequest request;
+    request.items = officers;
+    request.code = 78;
+    request.rowHint = [&](const ListItem& row) {
+        asked.push_back(row.record);
+        if (row.record == officers[1].record) return std::string("hint one");
+        if (row.record == officers[3].record) return std::string(row.enabled ? "enabled" : "refused");
+        return std::string();
+    };
+    const VxRect frame = CStandInListWindow::FrameOn(kW, kH);
+    RowHintSampler sampler(Mover(), Escaper(),
+                           {RowPoint(1), RowPoint(0), RowPoint(3), {frame.x + 4, frame.y + 4}, RowPoint(1), {2, 2}});
+    EXPECT_EQ(service.Run(request), -1) << "Escape closes the list";
+    ASSERT_EQ(sampler.seen.size(), 6u);
+    EXPECT_TRUE(sampler.seen[0].shown);
+    EXPECT_EQ(sampler.seen[0].text, "hint one");
+    EXPECT_FALSE(sampler.seen[1].shown) << "a row without a hint takes it away";
+    EXPECT_TRUE(sampler.seen[2].shown);
+    EXPECT_EQ(sampler.seen[2].text, "refused") << "a disabled row has its hint too";
+    EXPECT_FALSE(sampler.seen[3].shown) << "off the rows";
+    EXPECT_TRUE(sampler.seen[4].shown);
+    EXPECT_EQ(sampler.seen[4].text, "hint one");
+    EXPECT_FALSE(sampler.seen[5].shown) << "outside the window";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), officers[3].record), asked.end());
+    for (const void* r : asked)
+        EXPECT_NE(std::find_if(officers.begin(), officers.end(), [&](const ListItem& i) { return i.record == r; }),
+                  officers.end())
+            << "only the caller's rows are asked about";
+}
+
+// A request without hints shows none over its rows.
+TEST_F(SelectionScreens, WithoutRowHintsThePlateStaysHidden) {
+    std::vector<ListItem> officers;
+    for (uint32_t o = 0; o < 3; ++o) officers.push_back({db->GetPersonElement().Get(o), 1, 0});
+    ListSelectionRequest request;
+    request.items = officers;
+    request.code = 78;
+    RowHintSampler sampler(Mover(), Escaper(), {RowPoint(1), RowPoint(0)});
+    EXPECT_EQ(service.Run(request), -1);
+    ASSERT_EQ(sampler.seen.size(), 2u);
+    for (const RowHintSampler::Seen& s : sampler.seen) EXPECT_FALSE(s.shown);
+}
+// ---- end of row hints ----
 
 }  // namespace

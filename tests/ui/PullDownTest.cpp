@@ -2,6 +2,8 @@
 // disabled rows, cancelling, showing the choice, row ids and bounded narrations. The
 // clicks are queued at virtual times and land inside the list's modal wait.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/HeapAllocator.h"
 #include "graphics/resources/ImageSet.h"
@@ -188,6 +190,38 @@ TEST_F(PullDownTest, NarrationsAreReadWithinTheirFields) {
     EXPECT_EQ(std::strlen(w.Row(1).Narration(true)), 79u);
     w.Release();
     button.RemoveChild(&w);
+    button.Release();
+}
+
+// The row under the pointer is told with its rectangle while the list waits: each row as
+// the pointer enters it, -1 as it leaves the rows and once more when the list closes; the
+// next list without a listener tells nobody.
+TEST_F(PullDownTest, TheRowUnderThePointerIsTold) {
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, true, &heap));
+    std::vector<std::pair<int, VxRect>> told;
+    button.SetRowHover([&](int row, const VxRect& rect) { told.emplace_back(row, rect); });
+    const VxPoint r1 = RowBelow({300, 100}, 1), r4 = RowBelow({300, 100}, 4);
+    MoveIn(100, r1.x, r1.y);
+    MoveIn(200, r4.x, r4.y);
+    MoveIn(300, 5, 5);
+    ClickIn(400, 5, 5, 0, platform::MouseButton::Right);
+    EXPECT_EQ(button.RunList(kCaptions, 5), -1);
+    std::vector<int> rows;
+    for (const auto& t : told) rows.push_back(t.first);
+    // Entering row 4 leaves row 1 first.
+    EXPECT_EQ(rows, (std::vector<int>{1, -1, 4, -1, -1}));
+    ASSERT_EQ(told.size(), 5u);
+    EXPECT_EQ(told[0].second.x, 300);
+    EXPECT_EQ(told[0].second.y, 100 + 32 + 28 - 1);
+    EXPECT_EQ(told[0].second.h, CPullDownWindow::kRowHeight);
+    EXPECT_EQ(told[2].second.y, 100 + 32 + 4 * 28 - 1);
+    button.SetRowHover(nullptr);
+    told.clear();
+    MoveIn(100, r1.x, r1.y);
+    ClickIn(200, r1.x, r1.y);
+    EXPECT_EQ(button.RunList(kCaptions, 5), 1);
+    EXPECT_TRUE(told.empty());
     button.Release();
 }
 

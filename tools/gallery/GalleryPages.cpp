@@ -116,6 +116,9 @@ constexpr NamedPage kPages[] = {
     {"war-sortie", &MakeWarSortiePage},
     {"war-punitive", &MakeWarPunitivePage},
     // ---- end of the war command dialogs ----
+    // ---- the army buttons ----
+    {"war-armies", &MakeWarArmiesPage},
+    // ---- end of the army buttons ----
     // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
     {"war-summons", &MakeWarSummonsPage},
     {"war-transport", &MakeWarTransportPage},

@@ -187,6 +187,9 @@ std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocat
 // ---- the war command dialogs: "war-sortie", "war-punitive" (tools/gallery/WarDialogPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeWarSortiePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarPunitivePage(zngl::IMemoryAllocator* allocator);
+// ---- the army buttons ----
+std::unique_ptr<IGalleryPage> MakeWarArmiesPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the army buttons ----
 // The summons dialog opened (not run) on the city, for the pages that show it.
 class CCityCmdDialog;
 class CGameData;

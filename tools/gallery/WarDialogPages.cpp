@@ -4,14 +4,18 @@
 //   "war-sortie"    the sortie dialog after "自動編制" with the first unit's troop-type
 //                   list open below (or above) its button;
 //   "war-punitive"  the punitive-expedition dialog after "自動編制" against a tribe's
-//                   army standing at the city.
+//                   army standing at the city;
+//   "war-armies"    the sortie dialog supporting an army against another: its two army
+//                   buttons, which list the armies' officers read-only, after "自動編制".
 // The regions named for the check: the command buttons, the first row and the list.
 // Pages that show the summons dialog open it through OpenSummonsDialogForGallery below.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/records/Army.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Foreigner.h"
@@ -26,7 +30,7 @@
 
 namespace {
 
-enum class WarPageKind { Sortie, Punitive };
+enum class WarPageKind { Sortie, Punitive, Armies };
 
 // A city of the player's force in a ruler's district with a target and two officers.
 int32_t WarCity(CGameData& world) {
@@ -76,6 +80,19 @@ public:
             auto page = OpenComposed<CShutsujinCmdDialog>(order, kSortieDialogScreen);
             OpenTypeList(*page, height);
             dialog_ = std::move(page);
+        } else if (kind_ == WarPageKind::Armies) {
+            // ---- the army buttons ----
+            SortieOrder order;
+            InitSortiePlan(order);
+            order.sourceCity = city;
+            order.targetCity = targets[0];
+            order.kind = kSortieSupport;
+            if (!FieldArmies(city, targets[0], order)) return false;
+            auto page = OpenComposed<CShutsujinCmdDialog>(order, kSortieDialogScreen);
+            for (int32_t b = 0; b < 2; ++b)
+                regions_.push_back({"army " + std::to_string(b), page->ArmyButton(b).GetAbsoluteRect()});
+            dialog_ = std::move(page);
+            // ---- end of the army buttons ----
         } else {
             CForeignerGunzei& tribe = *world_.GetForeignerGunzeiElement().GetForeignerGunzei(1);
             tribe.SetLeader(1400);
@@ -113,6 +130,43 @@ private:
         regions_.push_back({"row 0 officer", d.RowOfficerButton(0).GetAbsoluteRect()});
         regions_.push_back({"row 0 troops", d.RowTroopsInput(0).GetAbsoluteRect()});
     }
+    // ---- the army buttons ----
+    // Two armies in the field, both on the target: the one supported (army B, of the
+    // player's force) and the one it fights (army A, of the target's force); false
+    // without two free slots or officers for them.
+    bool FieldArmies(int32_t city, int32_t target, SortieOrder& order) {
+        const CCity* t = FindCity(world_, target);
+        const int32_t own = FindCity(world_, city)->GetForceId();
+        const int32_t other = t ? t->GetForceId() : -1;
+        std::vector<int32_t> ours, theirs;
+        std::vector<int32_t> home(1500);
+        home.resize(static_cast<std::size_t>(std::max(0, ListCityOfficersForCommand(world_, city, 0, home))));
+        for (int32_t id = 0; id < 1500; ++id) {
+            const CPerson* p = FindPerson(world_, id);
+            if (!p || std::find(home.begin(), home.end(), id) != home.end()) continue;
+            if (p->GetForceId() == own && ours.size() < 3) ours.push_back(id);
+            if (p->GetForceId() == other && other >= 0 && theirs.size() < 4) theirs.push_back(id);
+        }
+        if (ours.empty() || theirs.empty()) return false;
+        std::vector<int32_t> slots;
+        for (uint32_t a = 0; a < CGunzeiElement::kCapacity && slots.size() < 2; ++a)
+            if (world_.GetGunzeiElement().GetGunzei(a)->IsFree()) slots.push_back(static_cast<int32_t>(a));
+        if (slots.size() < 2) return false;
+        const auto field = [&](int32_t army, const std::vector<int32_t>& units) {
+            CGunzei& g = *world_.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army));
+            g.Set(GunzeiField::leaderId, units.front());
+            for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+                g.Set(GunzeiField::unitIds, slot < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(slot)] : -1, slot);
+            g.Set(GunzeiField::targetCityId, target);
+        };
+        field(slots[0], theirs);
+        field(slots[1], ours);
+        order.armyA = slots[0];
+        order.armyB = slots[1];
+        order.targetForce = other;
+        return true;
+    }
+    // ---- end of the army buttons ----
     // The first unit's troop-type list, open as the player sees it while choosing.
     void OpenTypeList(CShutsujinCmdDialog& d, int32_t height) {
         const SortieOrderUnit& u = d.Composition().units[0];
@@ -149,6 +203,11 @@ std::unique_ptr<IGalleryPage> MakeWarSortiePage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeWarPunitivePage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<WarDialogPage>(allocator, WarPageKind::Punitive);
 }
+// ---- the army buttons ----
+std::unique_ptr<IGalleryPage> MakeWarArmiesPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<WarDialogPage>(allocator, WarPageKind::Armies);
+}
+// ---- end of the army buttons ----
 
 std::unique_ptr<CCityCmdDialog> OpenSummonsDialogForGallery(CGameData& world, int32_t city, zngl::IMemoryAllocator* allocator) {
     auto dialog = std::make_unique<CYobiyoseCmdDialog>(world);

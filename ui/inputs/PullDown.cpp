@@ -176,6 +176,14 @@ bool CPullDownWindow::Run(int32_t& chosen) {
 }
 
 void CPullDownWindow::OnEvent(const ViewNotification& n) {
+    if (n.Is(ViewNotify::MouseEnter) || n.Is(ViewNotify::MouseLeave)) {
+        const int row = n.id - id_ - 1;
+        if (hover_ && row >= 0 && row < count_) {
+            if (n.Is(ViewNotify::MouseEnter)) hover_(row, rows_[static_cast<size_t>(row)].GetAbsoluteRect());
+            else hover_(-1, VxRect{});
+        }
+        return;
+    }
     if (n.Is(ViewNotify::Click)) {
         const int row = n.id - id_ - 1;
         if (row >= 0 && row < count_ && rows_[static_cast<size_t>(row)].IsEnabled()) {
@@ -220,8 +228,11 @@ int CPullDownButton::Run(const char* const* captions, const PullDownItem* items,
     CPullDownWindow w;
     if (!w.Create(allocator_, captions, items, opensBelow_, id_ + 4096, priority_ - 1, this, ListRect(count), count))
         return -1;
+    w.SetRowHover(hover_);
     int32_t chosen = -1;
     const bool decided = w.Run(chosen);
+    // The list is gone: whoever was told a row hears that none is under the pointer.
+    if (hover_) hover_(-1, VxRect{});
     w.Release();
     RemoveChild(&w);
     return decided ? chosen : -1;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "graphics/view/Window.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -30,6 +31,10 @@ class CPullDownRow : public CVexorNarButton {
 public:
     void OnLButtonUp(VxPoint p) override;
 };
+
+// Told the row under the pointer and its rectangle on the display; row -1 when the
+// pointer left the rows.
+using PullDownRowHover = std::function<void(int row, const VxRect& rowRect)>;
 
 class CPullDownWindow : public CWindow {
 public:
@@ -56,6 +61,7 @@ public:
 
     int RowCount() const { return count_; }
     bool Decided() const { return decided_; }
+    void SetRowHover(PullDownRowHover hover) { hover_ = std::move(hover); }
     CPullDownRow& Row(int i) { return rows_[static_cast<size_t>(i)]; }
 
 private:
@@ -68,6 +74,7 @@ private:
     bool created_ = false;
     int32_t width_ = 0;
     CView* previousActive_ = nullptr;
+    PullDownRowHover hover_;
 };
 
 class CPullDownButton : public CVexorMarkerNarButton {
@@ -84,10 +91,13 @@ public:
     void SetDisplayHeight(int32_t height) { displayHeight_ = height; }
     bool OpensBelow() const { return opensBelow_; }
     bool ShowsChoice() const { return showsChoice_; }
+    // The next lists tell the row under the pointer (empty: nobody is told).
+    void SetRowHover(PullDownRowHover hover) { hover_ = std::move(hover); }
 
 private:
     int Run(const char* const* captions, const PullDownItem* items, int count);
     bool opensBelow_ = false;
     bool showsChoice_ = false;
     int32_t displayHeight_ = 0;
+    PullDownRowHover hover_;
 };

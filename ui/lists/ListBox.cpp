@@ -12,6 +12,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
 #include "platform/KeyCodes.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/ModalWait.h"
@@ -165,6 +166,9 @@ bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect,
 void CListBox::Release() {
     const bool wasCreated = boxCreated_;
     boxCreated_ = false;
+    // ---- row hints ----
+    rowHintShown_ = false;
+    // ---- end of row hints ----
     CListCtrlWin::Release();
     if (inputModeSet_) {
         if (CVexorDisplayManager* d = GetDisplayManager()) d->SetInputModeFlags(kInputModeListBox, false);
@@ -208,6 +212,20 @@ void CListBox::SetHintText(const char* text) {
     }
     hintText_.SetVisible(on);
 }
+
+// ---- row hints ----
+void CListBox::OnHoveredLineChanged(int32_t line) {
+    const ListItem* row = drawer_ && line >= 0 ? drawer_->GetLineItem(line) : nullptr;
+    const std::string hint = row ? GetListContextHolder().GetRowHint(*row) : std::string();
+    if (!hint.empty()) {
+        SetHintText(hint.c_str());
+        rowHintShown_ = true;
+    } else if (rowHintShown_) {
+        rowHintShown_ = false;
+        SetHintText("");
+    }
+}
+// ---- end of row hints ----
 
 void CListBox::UpdateButtons() {
     ListContextHolder& context = GetListContextHolder();

@@ -41,6 +41,12 @@ public:
     void SetActive(bool on) override;
     void OnEvent(const ViewNotification& n) override;
     void SetHintText(const char* text) override;
+    // ---- row hints ----
+    // The row under the pointer shows the current list context's hint for it in the hint
+    // plate; a row without one, or no row, takes a row's hint away again.
+    void OnHoveredLineChanged(int32_t line) override;
+    bool RowHintShown() const { return rowHintShown_; }
+    // ---- end of row hints ----
     void OnAutoScrollStep(int32_t upwards) override;
     void OnDragOverLines() override;
     void OnLButtonDown(VxPoint p) override;
@@ -82,4 +88,7 @@ private:
     bool inputModeSet_ = false;
     bool boxCreated_ = false;
     bool setsHeld_ = false;
+    // ---- row hints ----
+    bool rowHintShown_ = false;
+    // ---- end of row hints ----
 };

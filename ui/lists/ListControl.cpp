@@ -443,6 +443,9 @@ void CListCtrlWin::Release() {
         selFrameMade_ = false;
     }
     selFrameRow_ = -1;
+    // ---- row hints ----
+    toldHoverLine_ = -1;
+    // ---- end of row hints ----
     for (Mark& m : marks_) {
         if (m.made) m.sprite.ReleaseSurface();
         m.made = m.on = false;
@@ -614,6 +617,13 @@ void CListCtrlWin::Redraw(bool /*flag*/) {
     appliedFine_ = FineOffset();
     PlaceSlots();
     PlaceHighlight();
+    // ---- row hints ----
+    const int32_t hovered = cursorRow_ >= 0 && HoveredLine() < count ? HoveredLine() : -1;
+    if (hovered != toldHoverLine_ || (all && hovered >= 0)) {
+        toldHoverLine_ = hovered;
+        OnHoveredLineChanged(hovered);
+    }
+    // ---- end of row hints ----
 }
 
 void CListCtrlWin::PlaceSlots() {

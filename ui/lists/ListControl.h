@@ -210,6 +210,11 @@ public:
     virtual void UpdateButtons() {}
     virtual void CurrentFromSelection() {}
     virtual void SetHintText(const char* /*text*/) {}
+    // ---- row hints ----
+    // The line under the pointer changed (-1: none): by a move, a scroll or a redraw of
+    // every line (a sort may put another row under it).
+    virtual void OnHoveredLineChanged(int32_t /*line*/) {}
+    // ---- end of row hints ----
 
     // Runs the wait until an ending command; the current line or -1.
     int32_t DoModal();
@@ -294,6 +299,9 @@ protected:
     VxRect frameRect_{};
     int32_t priority0_ = 0;
     bool redrawAll_ = false;
+    // ---- row hints ----
+    int32_t toldHoverLine_ = -1;  // the line OnHoveredLineChanged was last told
+    // ---- end of row hints ----
     int32_t dragFirst_ = -1, dragLast_ = -1;
     int32_t firstColumn_ = 0;
     int32_t firstWidth_ = 0;

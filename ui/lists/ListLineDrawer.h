@@ -10,6 +10,7 @@
 #include <vector>
 
 class CVexorSurface;
+struct ListItem;
 struct ColumnDescriptor;  // ui/lists/ColumnDescriptor.h: the drawer reads alignment, width, caption
 
 // A rectangle of the line layout (x, y, width, height).
@@ -25,6 +26,10 @@ public:
     virtual ~CDrawListLine() = default;
 
     virtual int32_t GetColumnCount(int32_t /*part*/) const { return 0; }
+    // ---- row hints ----
+    // The row a line shows (after sorting), null when the drawer has no rows.
+    virtual const ListItem* GetLineItem(int32_t /*line*/) const { return nullptr; }
+    // ---- end of row hints ----
     // The column's record; the drawer and the header read its cell alignment, width (in
     // pixels, width units = width / 10) and caption.
     virtual const ColumnDescriptor* GetColumnDescriptor(int32_t /*column*/, int32_t /*part*/) const {

@@ -1,6 +1,7 @@
 #include "strategy/commands/sortie/SortieNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <numeric>
@@ -21,6 +22,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/sorting/ObjectSort.h"
 
 namespace {
 
@@ -261,13 +263,21 @@ struct RowRef {
     int64_t limit;
 };
 
-// The rows with an officer, the highest troop limit first (then the row order).
+// The rows with an officer by officer sort key 31, the officer's own troop limit before a
+// secret plan's cap, the highest first (then the row order); each with its limit here.
 std::vector<RowRef> OfficerRows(CGameData& db, const SortieOrderCore& order) {
+    std::vector<int32_t> officers;
+    for (const SortieOrderUnit& u : order.units)
+        if (u.officer >= 0) officers.push_back(u.officer);
+    static constexpr std::array<int32_t, 1> kKeys{31};
+    SortPersonList(db, officers, kKeys);
     std::vector<RowRef> rows;
-    for (int32_t i = 0; i < kSortieOrderUnits; ++i)
-        if (order.units[static_cast<std::size_t>(i)].officer >= 0)
-            rows.push_back({i, SortieTroopLimit(db, order, order.units[static_cast<std::size_t>(i)].officer)});
-    std::stable_sort(rows.begin(), rows.end(), [](const RowRef& x, const RowRef& y) { return x.limit > y.limit; });
+    for (const int32_t officer : officers)
+        for (int32_t i = 0; i < kSortieOrderUnits; ++i)
+            if (order.units[static_cast<std::size_t>(i)].officer == officer) {
+                rows.push_back({i, SortieTroopLimit(db, order, officer)});
+                break;
+            }
     return rows;
 }
 

@@ -82,7 +82,8 @@ SortieAutoBudget ComputeSortieAutoBudget(CGameData& db, const SortieOrderCore& o
                                          bool punitive);
 
 // "兵力最大": every row with an officer gets its limit when the troops cover
-// all limits; else the rows, highest limit first, get in turn min(troops left /
+// all limits; else the rows, the officer's own troop limit (before a secret
+// plan's cap) highest first and ties in row order, get in turn min(troops left /
 // rows left, limit) cut to a multiple of 50; then each category 2-6 the rows
 // overdraw is shared out of the city's stock, cut to multiples of 50.
 void ApplySortieMaximumTroops(CGameData& db, SortieOrderCore& order);

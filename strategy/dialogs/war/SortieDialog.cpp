@@ -85,11 +85,19 @@ constexpr int32_t kIdArmy = 0x45;  // + 0..1
 constexpr int32_t kArmyListSortKey = 82;
 constexpr int32_t kOfficerBalloonKind = 2;
 constexpr int32_t kStrategistBalloonKind = 25;
+// ---- troop-type balloons ----
+// A troop type shows in the troop type card (its values read for the player's force).
+constexpr int32_t kTroopTypeBalloonKind = 26;
+// ---- end of troop-type balloons ----
 constexpr const char* kMainArmyWord = "\x8E\xE5\x8C\x52";   // "主軍"
 constexpr const char* kEnemyArmyWord = "\x93\x47\x8C\x52";  // "敵軍"
 constexpr const char* kReinforcementWord = "\x89\x87\x8C\x52";  // "援軍"
 
 int64_t P(int index) { return GetAdjustParamValue(index); }
+// ---- row hints ----
+// The secret plan a refused support city's hint names (the joint attack of allies).
+constexpr int32_t kSortieJointAttackPlan = 6;
+// ---- end of row hints ----
 
 std::string Number(int64_t v) { return std::to_string(v); }
 
@@ -120,6 +128,78 @@ std::string TypeName(CGameData& db, int32_t t) {
 }
 
 }  // namespace
+
+// ---- row hints ----
+int32_t SortieTargetHints::Message(int32_t city) const {
+    const auto has = [city](const std::vector<int32_t>& list) {
+        return std::find(list.begin(), list.end(), city) != list.end();
+    };
+    if (has(marchedOn)) return kMsgSortieTargetMarchedOn;
+    if (has(ceasefire)) return kMsgSortieTargetCeasefire;
+    if (has(allied)) return kMsgSortieTargetAllied;
+    return -1;
+}
+
+SortieTargetHints CollectSortieTargetHints(CGameData& db, int32_t sourceCity) {
+    SortieTargetHints hints;
+    const CCity* source = FindCity(db, sourceCity);
+    const CForce* force = source ? FindForce(db, source->GetForceId()) : nullptr;
+    if (!force) return hints;
+    std::array<int32_t, kCityCount> marched{};
+    const int32_t n = ListArmyTargetCities(db, sourceCity, marched);
+    hints.marchedOn.assign(marched.begin(), marched.begin() + std::clamp(n, 0, kCityCount));
+    for (int i = 0; i < CityField::neighbours.count; ++i) {
+        const CCity* next = FindCity(db, source->Get(CityField::neighbours, i));
+        const int32_t other = next ? next->GetForceId() : -1;
+        if (!next || other < 0 || other == force->GetId() || other >= ForceField::allianceMonths.count) continue;
+        if (force->Get(ForceField::allianceMonths, other) > 0) hints.allied.push_back(next->GetId());
+        if (force->Get(ForceField::ceasefireMonths, other) > 0) hints.ceasefire.push_back(next->GetId());
+    }
+    return hints;
+}
+
+std::string SortieTargetHintText(CGameData& db, const SortieTargetHints& hints, int32_t city) {
+    const int32_t message = hints.Message(city);
+    const CCity* c = FindCity(db, city);
+    if (message < 0 || !c) return {};
+    RuleRequest hint(message);
+    hint.Tag(RecordKind::City, city, 0);
+    if (c->GetForceId() >= 0) hint.Tag(RecordKind::Force, c->GetForceId(), 0);
+    return RuleRequestText(db, hint);
+}
+
+std::string SortieSupportRefusedText(CGameData& db, const SortieSupportCheck& check) {
+    const CCity* c = FindCity(db, check.city);
+    if (!c || check.allowed) return {};
+    RuleRequest hint(kMsgSortieSupportRefused);
+    if (c->GetForceId() >= 0) hint.Tag(RecordKind::Force, c->GetForceId(), 0);
+    hint.Tag(RecordKind::Hisaku, kSortieJointAttackPlan, 0);
+    hint.Number(0, check.reason);
+    return RuleRequestText(db, hint);
+}
+// ---- end of row hints ----
+
+// ---- choice orders ----
+void SortRowChoice(CGameData& db, std::span<int32_t> ids, int32_t rowOfficer) {
+    static constexpr std::array<int32_t, 3> kKeys{34, 31, 0};
+    static constexpr std::array<int32_t, 3> kAscending{0, 0, 1};
+    SortPersonList(db, ids, kKeys, kAscending, {}, rowOfficer);
+}
+
+void SortBulkChoice(CGameData& db, std::span<int32_t> ids) {
+    static constexpr std::array<int32_t, 1> kKeys{31};
+    SortPersonList(db, ids, kKeys);
+}
+
+void SortStrategistChoice(CGameData& db, std::span<int32_t> ids, int32_t force) {
+    static constexpr std::array<int32_t, 2> kKeys{13, 33};
+    static constexpr std::array<int32_t, 2> kAscending{0, 1};
+    const CForce* f = FindForce(db, force);
+    const CPerson* ruler = f ? FindPerson(db, f->Get(ForceField::ruler)) : nullptr;
+    const std::array<int32_t, 2> parameters{-1, ruler ? ruler->Get(PersonField::compatibility) : -1};
+    SortPersonList(db, ids, kKeys, kAscending, parameters);
+}
+// ---- end of choice orders ----
 
 int32_t SortieBusyFacilityKind(CGameData& db, int32_t officer) {
     const CPerson* p = FindPerson(db, officer);
@@ -328,6 +408,12 @@ void CSortieDialogBase::Refresh() {
     strategist_.SetEnabled(canLead);
     Caption(strategist_, std::string(kStrategistWord) + " " + PersonName(db_, StrategistRef()));
     strategistClear_.SetEnabled(StrategistRef() >= 0);
+    // Only kinds 0 and 2 take a strategist and a reinforcement city: showing the dialog
+    // shows every control, so the kind's own are set again here.
+    const bool withStrategist = o.kind == kSortieAttack || o.kind == kSortieIntercept;
+    for (CView* v : {static_cast<CView*>(&strategist_), static_cast<CView*>(&strategistClear_),
+                     static_cast<CView*>(&reinforcement_), static_cast<CView*>(&reinforcementClear_)})
+        v->SetVisible(withStrategist);
     const std::vector<int32_t> support = SupportCities();
     for (int32_t i = 0; i < 2; ++i) {
         CVexorMarkerNarButton& b = armyButtons_[static_cast<std::size_t>(i)];
@@ -368,6 +454,7 @@ void CSortieDialogBase::ChooseOfficer(int32_t r) {
         const bool used = std::any_of(o.units.begin(), o.units.end(), [&](const SortieOrderUnit& x) { return x.officer == id; });
         if (!used) ids.push_back(id);
     }
+    SortRowChoice(db_, ids, u.officer);
     const int32_t chosen = RunOfficerChoice(ids, u.officer);
     if (chosen == -2) return;
     if (chosen < 0) {
@@ -408,7 +495,15 @@ void CSortieDialogBase::ChooseTroopType(int32_t r) {
     CPullDownButton& button = rows_[static_cast<std::size_t>(r)].type;
     // The list stays inside the display: below, above, or ending at its bottom.
     button.SetDisplayHeight(screen::DisplaySize().y);
+    // ---- troop-type balloons ----
+    // The row under the pointer shows its troop type.
+    button.SetRowHover([this](int row, const VxRect& rect) {
+        ShowTroopTypeBalloon(row >= 0 && row < static_cast<int>(typeRows_.size()) ? typeRows_[static_cast<std::size_t>(row)] : -1,
+                             rect);
+    });
     const int chosen = button.RunList(captions.data(), static_cast<int>(captions.size()));
+    button.SetRowHover(nullptr);
+    // ---- end of troop-type balloons ----
     if (chosen < 0 || chosen >= static_cast<int>(typeRows_.size())) return;
     const int32_t t = typeRows_[static_cast<std::size_t>(chosen)];
     const int64_t troops = SortieTroopsAfterTypeChange(db_, o, r, t);
@@ -486,6 +581,7 @@ void CSortieDialogBase::BulkOfficers() {
     std::vector<int32_t> ids;
     for (int32_t id : officers_)
         if (id != StrategistRef()) ids.push_back(id);
+    SortBulkChoice(db_, ids);
     std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
     for (std::size_t i = 0; i < ids.size(); ++i)
         rows[i].selected = std::any_of(o.units.begin(), o.units.end(), [&](const SortieOrderUnit& u) { return u.officer == ids[i]; }) ? 1 : 0;
@@ -522,6 +618,7 @@ void CSortieDialogBase::ChooseStrategist() {
     for (int32_t id : officers_) {
         if (CanServeAsStrategist(db_, id, 0, 0) != 0) ids.push_back(id);
     }
+    SortStrategistChoice(db_, ids, SourceForce());
     const int32_t chosen = RunOfficerChoice(ids, StrategistRef());
     if (chosen == -2) return;
     StrategistRef() = chosen;
@@ -557,6 +654,13 @@ void CSortieDialogBase::ShowOfficerBalloon(int32_t senderId) {
         over = &strategist_;
         officer = StrategistConst();
     }
+    // ---- troop-type balloons ----
+    if (row >= 0 && part == 2) {
+        const SortieOrderUnit& u = CoreConst().units[static_cast<std::size_t>(row)];
+        ShowTroopTypeBalloon(u.officer >= 0 ? u.troopType : -1, rows_[static_cast<std::size_t>(row)].type.GetAbsoluteRect());
+        return;
+    }
+    // ---- end of troop-type balloons ----
     const CPerson* person = FindPerson(db_, officer);
     if (!over || !person) {
         balloon->SetVisible(false);
@@ -569,6 +673,24 @@ void CSortieDialogBase::ShowOfficerBalloon(int32_t senderId) {
     balloon->SetVisible(true);
     balloon->Refresh();
 }
+
+// ---- troop-type balloons ----
+void CSortieDialogBase::ShowTroopTypeBalloon(int32_t type, const VxRect& over) {
+    CBalloonInfo* balloon = InstalledBalloon();
+    if (!balloon) return;
+    const CHeika* h = type >= 0 ? db_.GetHeikaElement().GetHeika(static_cast<uint32_t>(type)) : nullptr;
+    if (!h || !h->IsValid()) {
+        balloon->SetVisible(false);
+        return;
+    }
+    balloon->SetKind(kTroopTypeBalloonKind);
+    balloon->SetSubject(h, 0);
+    balloon->SetSubject(FindForce(db_, SourceForce()), 1);
+    balloon->SetTargetRect(over.x, over.y, over.w, over.h);
+    balloon->SetVisible(true);
+    balloon->Refresh();
+}
+// ---- end of troop-type balloons ----
 
 void CSortieDialogBase::OnEvent(const ViewNotification& n) {
     // Hovering a row's officer or the strategist shows him in the balloon; leaving hides it.
@@ -634,8 +756,16 @@ bool CSortieDialogBase::NeighbourTreatyEnding() {
 }
 
 std::vector<int32_t> CSortieDialogBase::SupportCities() {
-    const SortieOrderCore& o = CoreConst();
     std::vector<int32_t> out;
+    for (const SortieSupportCheck& c : CheckSupportCities())
+        if (c.allowed) out.push_back(c.city);
+    return out;
+}
+
+// ---- row hints ----
+std::vector<SortieSupportCheck> CSortieDialogBase::CheckSupportCities() {
+    const SortieOrderCore& o = CoreConst();
+    std::vector<SortieSupportCheck> out;
     const CCity* source = FindCity(db_, o.sourceCity);
     if (!source) return out;
     std::array<int32_t, 6> cities{};
@@ -644,21 +774,24 @@ std::vector<int32_t> CSortieDialogBase::SupportCities() {
         const CCity* target = FindCity(db_, o.targetCity);
         if (!target || target->GetForceId() < 0 || punitive_) return out;
         CityListSupportCities(db_, *source, o.targetCity, 0, cities, &count);
-        for (int32_t i = 0; i < count; ++i)
-            if (CheckSortieAllowed(db_, target->GetForceId(), cities[static_cast<std::size_t>(i)], nullptr, 1))
-                out.push_back(cities[static_cast<std::size_t>(i)]);
+        for (int32_t i = 0; i < count; ++i) {
+            SortieSupportCheck c{cities[static_cast<std::size_t>(i)], false, 0};
+            c.allowed = CheckSortieAllowed(db_, target->GetForceId(), c.city, &c.reason, 1) != 0;
+            out.push_back(c);
+        }
         return out;
     }
     if (o.kind != kSortieIntercept) return out;
     CityListSupportCities(db_, *source, o.sourceCity, 1, cities, &count);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t c = cities[static_cast<std::size_t>(i)];
-        if (punitive_ ? CheckForeignSortieAllowed(db_, c, nullptr, o.targetForce, 3) != 0
-                      : CheckSortieAllowed(db_, o.targetForce, c, nullptr, 3) != 0)
-            out.push_back(c);
+        SortieSupportCheck c{cities[static_cast<std::size_t>(i)], false, 0};
+        c.allowed = punitive_ ? CheckForeignSortieAllowed(db_, c.city, &c.reason, o.targetForce, 3) != 0
+                              : CheckSortieAllowed(db_, o.targetForce, c.city, &c.reason, 3) != 0;
+        out.push_back(c);
     }
     return out;
 }
+// ---- end of row hints ----
 
 std::vector<int32_t> CSortieDialogBase::ArmyOfficers(int32_t button) const {
     const SortieOrderCore& o = CoreConst();
@@ -696,13 +829,14 @@ bool CSortieDialogBase::AnySupportCityCouldSend() { return !SupportCities().empt
 void CSortieDialogBase::ChooseReinforcementCity() {
     if (!reinforcement_.IsEnabled()) return;
     // All 40 cities, those that may send support enabled, the current one selected.
-    const std::vector<int32_t> support = SupportCities();
+    const std::vector<SortieSupportCheck> checks = CheckSupportCities();
     std::vector<ListItem> items;
     std::vector<int32_t> ids;
     for (int32_t c = 0; c < kCityCount; ++c) {
         const CCity* city = FindCity(db_, c);
         if (!city) continue;
-        const bool can = std::find(support.begin(), support.end(), c) != support.end();
+        const bool can = std::any_of(checks.begin(), checks.end(),
+                                     [&](const SortieSupportCheck& k) { return k.city == c && k.allowed; });
         items.push_back(ListItem{city, can ? 1 : 0, c == CoreConst().reinforcementCity ? 1 : 0});
         ids.push_back(c);
     }
@@ -711,6 +845,15 @@ void CSortieDialogBase::ChooseReinforcementCity() {
     request.code = kSortieTargetListKind;
     request.selectionMode = kSingleChoice;
     request.priority = record_.priority + 0x1000;
+    // ---- row hints ----
+    // A support city the check refuses tells why.
+    request.rowHint = [this, &checks](const ListItem& row) {
+        const auto* city = static_cast<const CCity*>(row.record);
+        for (const SortieSupportCheck& k : checks)
+            if (city && k.city == city->GetId() && !k.allowed) return SortieSupportRefusedText(db_, k);
+        return std::string();
+    };
+    // ---- end of row hints ----
     if (RunListSelection(request) < 0) return;
     Core().reinforcementCity = -1;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -883,6 +1026,13 @@ int32_t ChooseTarget(CGameData& db, int32_t city, std::span<const int32_t> targe
     request.items = items;
     request.code = kSortieTargetListKind;
     request.selectionMode = kSingleChoice;
+    // ---- row hints ----
+    const SortieTargetHints hints = CollectSortieTargetHints(db, city);
+    request.rowHint = [&db, &hints](const ListItem& row) {
+        const auto* target = static_cast<const CCity*>(row.record);
+        return target ? SortieTargetHintText(db, hints, target->GetId()) : std::string();
+    };
+    // ---- end of row hints ----
     const int answer = RunListSelection(request);
     holder.ClearFocusObject();
     holder.RemoveCode(kSortieTargetListCode);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,42 @@ inline constexpr int32_t kMsgSortieReserveNone = 10656;
 inline constexpr int32_t kMsgSortieReserveEmpty = 10657;
 inline constexpr int32_t kMsgSortieTroopsShort = 10658;
 inline constexpr int32_t kMsgSortieNoOfficerLeft = 10642;
+// ---- row hints ----
+// The target list's hints: a city an army of the force marches on already, a city of a
+// force allied with it, of a force in a ceasefire with it; the reinforcement list's
+// hint on a city that may not send support.
+inline constexpr int32_t kMsgSortieTargetMarchedOn = 10647;
+inline constexpr int32_t kMsgSortieTargetAllied = 10648;
+inline constexpr int32_t kMsgSortieTargetCeasefire = 10649;
+inline constexpr int32_t kMsgSortieSupportRefused = 10652;
+// ---- end of row hints ----
 
 // The command buttons, in order: "自動編制", "武将一括", "兵力最大", "兵力一括".
 enum SortieCommandButton : int32_t { kSortieAuto = 0, kSortieBulkOfficers, kSortieMaxTroops, kSortieBulkTroops };
 inline constexpr int32_t kSortieCommandButtons = 4;
+
+// ---- row hints ----
+// What the target list tells about a row: the cities armies of the source city's force
+// march on already, and among the source city's neighbours held by other forces those
+// whose force has an alliance, or a ceasefire, with it (months left above 0).
+struct SortieTargetHints {
+    std::vector<int32_t> marchedOn, allied, ceasefire;
+    // The row's message: marched on first, then a ceasefire, then an alliance; -1 none.
+    int32_t Message(int32_t city) const;
+};
+SortieTargetHints CollectSortieTargetHints(CGameData& db, int32_t sourceCity);
+// The hint line of a target row (the city and its force named), empty for none.
+std::string SortieTargetHintText(CGameData& db, const SortieTargetHints& hints, int32_t city);
+// A support city and what the sortie check answered for it: allowed, or the reason code.
+struct SortieSupportCheck {
+    int32_t city = -1;
+    bool allowed = false;
+    int32_t reason = 0;
+};
+// The hint line of a city that may not send support: its force, secret plan 6 and the
+// check's reason code.
+std::string SortieSupportRefusedText(CGameData& db, const SortieSupportCheck& check);
+// ---- end of row hints ----
 
 class CSortieDialogBase : public CCityCmdDialog {
 public:
@@ -159,6 +192,11 @@ private:
     // The cities that may send support: kind 0 around the target (against its force),
     // kind 2 around the source city (against the intercepted side).
     std::vector<int32_t> SupportCities();
+    // ---- row hints ----
+    // Every support city around the target (kind 0) or the source city (kind 2) with the
+    // check's answer for it.
+    std::vector<SortieSupportCheck> CheckSupportCities();
+    // ---- end of row hints ----
     bool NeighbourTreatyEnding();
     int32_t ControlRow(int32_t id, int32_t* part) const;
 
@@ -176,8 +214,14 @@ private:
     std::array<CVexorMarkerNarButton, 2> armyButtons_;
     void ShowArmyOfficers(int32_t button);
     // The balloon of the officer under the control that sent the notification (a row's
-    // officer, kind 2; the strategist, kind 25); hidden for any other sender.
+    // officer, kind 2; the strategist, kind 25; a row's type button shows the row's troop
+    // type); hidden for any other sender.
     void ShowOfficerBalloon(int32_t senderId);
+    // ---- troop-type balloons ----
+    // The troop type (none: -1, which hides the balloon) beside the rectangle; a row's type
+    // button shows the row's type, a row of the type list its own.
+    void ShowTroopTypeBalloon(int32_t type, const VxRect& over);
+    // ---- end of troop-type balloons ----
     std::array<CParamView2, 6> panels_{};
     std::array<CImageSprite, kSortieOrderUnits> busy_{};
     std::array<int32_t, kSortieOrderUnits> busyImages_{-1, -1, -1, -1, -1, -1};
@@ -185,6 +229,17 @@ private:
     std::vector<std::string> typeTexts_;
     CImageSetHold sets_;
 };
+
+
+// ---- choice orders ----
+// The orders of the dialogs' officer choices. A row's choice: the row's own officer first,
+// then the larger troop limit, then the smaller id. "武将一括": the larger troop limit first,
+// ties in the list's order. The strategist: the higher intelligence first, then the
+// smaller compatibility gap to the force's ruler, ties in the list's order.
+void SortRowChoice(CGameData& db, std::span<int32_t> ids, int32_t rowOfficer);
+void SortBulkChoice(CGameData& db, std::span<int32_t> ids);
+void SortStrategistChoice(CGameData& db, std::span<int32_t> ids, int32_t force);
+// ---- end of choice orders ----
 
 // The kind of the facility the officer works at through his action unit (-1 none):
 // sending him ends or interrupts that work, which the rows mark.

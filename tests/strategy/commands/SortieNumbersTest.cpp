@@ -54,6 +54,13 @@ protected:
         order.units[static_cast<std::size_t>(row)] = {officer, type, troops, 0};
     }
     CHeika& Type(int32_t t) { return *db->GetHeikaElement().GetHeika(static_cast<uint32_t>(t)); }
+    // Another force casts secret plan 6 on the force.
+    void CastPlanSixOn(int32_t force) {
+        CForce& caster = Force(force == 0 ? 1 : 0);
+        caster.Set(ForceField::activeHisaku, 6);
+        caster.SetState(ForceStateField::hisakuTargetForce, force);
+        db->GetForceElement().RebuildHisakuEffects();
+    }
 
     struct Param {
         Param(int index, int32_t value) : scope(std::make_unique<ParamScope>(index, value)) {}
@@ -237,11 +244,7 @@ TEST_F(SortieNumbersTest, TheReserveUnderSecretPlanSixStopsAtParameter491) {
     const int32_t own = CityRecord().GetForceId();
     const int64_t before = SortieReserveMaximum(*db, order, false);
     EXPECT_GT(before, 777);
-    // Another force casts secret plan 6 on the city's force.
-    CForce& caster = Force(own == 0 ? 1 : 0);
-    caster.Set(ForceField::activeHisaku, 6);
-    caster.SetState(ForceStateField::hisakuTargetForce, own);
-    db->GetForceElement().RebuildHisakuEffects();
+    CastPlanSixOn(own);
     ASSERT_EQ(IsSortieUnderHisaku6(*db, city, 0, order.targetCity), 1);
     EXPECT_EQ(SortieReserveMaximum(*db, order, false), 777);
 }
@@ -337,6 +340,37 @@ TEST_F(SortieNumbersTest, MaximumTroopsGivesLimitsOrSharesInMultiplesOf50) {
     EXPECT_EQ(order.units[0].troops, 1500);
     EXPECT_EQ(order.units[1].troops, 1500);
     EXPECT_EQ(order.units[2].troops, SortieTroopLimit(*db, order, officers[2]));
+}
+
+// Under secret plan 6 the limits are capped alike, and the shares still go out by the
+// officers' own troop limits: the one who leads more takes the first, smaller share.
+TEST_F(SortieNumbersTest, MaximumTroopsSharesByTheOfficersOwnLimitsUnderTheCap) {
+    ASSERT_GE(officers.size(), 2u);
+    const int32_t weak = officers[0], strong = officers[1];
+    Person(weak).Set(PersonField::leadership, 40);
+    Person(strong).Set(PersonField::leadership, 90);
+    Person(strong).Set(PersonField::courtRank, Person(weak).Get(PersonField::courtRank));
+    ASSERT_GT(Person(strong).GetMaxTroops(), Person(weak).GetMaxTroops());
+    ParamScope cap(490, 3000);
+    ASSERT_GT(Person(weak).GetMaxTroops(), 3000);
+    order.targetCity = CityRecord().Get(CityField::neighbours, 0);
+    CastPlanSixOn(CityRecord().GetForceId());
+    ASSERT_EQ(IsSortieUnderHisaku6(*db, city, 0, order.targetCity), 1);
+    ASSERT_EQ(SortieTroopLimit(*db, order, weak), 3000);
+    ASSERT_EQ(SortieTroopLimit(*db, order, strong), 3000);
+    // 5970 troops: the first in turn gets 2985 cut to 2950, the second the 3020 left, 3000.
+    CityRecord().Set(CityField::troops, 5970);
+    Unit(0, weak, 0, 1000);
+    Unit(1, strong, 0, 1000);
+    ApplySortieMaximumTroops(*db, order);
+    EXPECT_EQ(order.units[1].troops, 2950) << "the stronger officer's row goes first";
+    EXPECT_EQ(order.units[0].troops, 3000);
+    // The rows swapped: the same officer takes the first share.
+    Unit(0, strong, 0, 1000);
+    Unit(1, weak, 0, 1000);
+    ApplySortieMaximumTroops(*db, order);
+    EXPECT_EQ(order.units[0].troops, 2950);
+    EXPECT_EQ(order.units[1].troops, 3000);
 }
 
 TEST_F(SortieNumbersTest, BulkTroopsMaximumIsTheSmallestOfLimitsShareAndEquipment) {

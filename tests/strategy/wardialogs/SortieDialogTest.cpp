@@ -18,6 +18,7 @@
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/military/SortiePlanChoice.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/SortieCommand.h"
@@ -29,6 +30,12 @@
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/widgets/Balloon.h"
+#include "lists/ListReferences.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "lists/windows/ListWindowViews.h"
+#include "ui/lists/ListBox.h"
+#include <functional>
 
 namespace {
 
@@ -91,6 +98,27 @@ protected:
             if (before[static_cast<std::size_t>(a)] && !db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) return a;
         return -1;
     }
+    void Open(CToubatsuCmdDialog& d, const PunitiveOrder& o) {
+        SetUpCommandDialog(d, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
+                           nullptr, nullptr);
+        d.SetPlan(o);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+    }
+    // The tribe's army 1 stands at the city with 4000 troops: the punitive order against it.
+    PunitiveOrder TribeAtCity() {
+        CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
+        tribe.SetLeader(1400);
+        tribe.Set(ForeignerGunzeiField::cityId, city);
+        tribe.Set(ForeignerGunzeiField::amount14, 4000);
+        PunitiveOrder o;
+        InitPunitivePlan(o);
+        o.sourceCity = city;
+        o.targetCity = city;
+        o.kind = kSortieIntercept;
+        o.armyA = 1;
+        return o;
+    }
     std::vector<bool> FreeSlots() {
         std::vector<bool> out;
         for (int32_t a = 0; a < kArmies; ++a) out.push_back(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree());
@@ -113,6 +141,46 @@ protected:
         d.Destroy();
         return p;
     }
+    // ---- row hints ----
+    // Two neighbours of the city (the first target when none is given) join the source
+    // city's district: the first may send support, the second has no troops. Answers them.
+    std::vector<int32_t> JoinSupportCities(int32_t around = -1) {
+        if (around < 0) around = targets[0];
+        std::vector<int32_t> joined;
+        for (int i = 0; i < CityField::neighbours.count && joined.size() < 2; ++i) {
+            const int32_t n = City(around)->Get(CityField::neighbours, i);
+            std::vector<int32_t> ids(1500);
+            if (n == city || !FindCity(*db, n) || ListCityOfficersForCommand(*db, n, 1, ids) < 1) continue;
+            City(n)->Set(CityField::district, City(city)->Get(CityField::district));
+            City(n)->Set(CityField::troops, joined.empty() ? 30000 : 0);
+            joined.push_back(n);
+        }
+        return joined;
+    }
+    // The reinforcement list's hints, one per row, as the dialog's button opens it (the list
+    // closed at once); empty when no list opened.
+    std::vector<std::string> ReinforcementRowHints(CSortieDialogBase& d) {
+        EXPECT_TRUE(d.ReinforcementButton().IsEnabled());
+        const std::size_t before = lists.seen.size();
+        lists.script.push_back({true, {}});
+        const VxPoint at = At(d.ReinforcementButton());
+        ClickNow(at.x, at.y);
+        Step(2);
+        if (lists.seen.size() != before + 1) return {};
+        EXPECT_EQ(lists.seen.back().rowHints.size(), static_cast<std::size_t>(lists.seen.back().count));
+        return lists.seen.back().rowHints;
+    }
+    // A refused city's hint: the force (the source city's here), plan 6 and the reason.
+    std::string RefusalText(int32_t reason) {
+        return "m10652 F" + std::to_string(City(city)->GetForceId()) + "@0 ?6@0 n0=" + std::to_string(reason);
+    }
+    // What the rows should read: the refused city's reason on its own row only.
+    std::vector<std::string> RefusalOnRow(std::size_t rows, int32_t refused, int32_t reason) {
+        std::vector<std::string> out(rows);
+        if (refused >= 0 && static_cast<std::size_t>(refused) < rows) out[static_cast<std::size_t>(refused)] = RefusalText(reason);
+        return out;
+    }
+    // ---- end of row hints ----
     std::vector<int32_t> targets;
 };
 
@@ -543,6 +611,26 @@ TEST_F(SortieDialogTest, ANoToAConfirmationKeepsTheDialog) {
     d.Destroy();
 }
 
+// The strategist and the reinforcement city belong to kinds 0 and 2 only: the other kinds'
+// dialogs show neither their buttons nor their clear buttons once open.
+TEST_F(SortieDialogTest, OnlyKindsZeroAndTwoShowTheStrategistAndTheReinforcementCity) {
+    for (int32_t kind : {kSortieAttack, kSortieReinforce, kSortieIntercept, kSortieSupport, kSortieReinforceAlt}) {
+        SCOPED_TRACE(kind);
+        SortieOrder o = AttackOrder();
+        o.kind = kind;
+        CShutsujinCmdDialog d(*db);
+        Open(d, o);
+        Step(2);
+        const bool on = kind == kSortieAttack || kind == kSortieIntercept;
+        EXPECT_EQ(d.StrategistButton().IsShown(), on);
+        EXPECT_EQ(d.StrategistClearButton().IsShown(), on);
+        EXPECT_EQ(d.ReinforcementButton().IsShown(), on);
+        EXPECT_EQ(d.ReinforcementClearButton().IsShown(), on);
+        EXPECT_TRUE(d.CommandButton(kSortieAuto).IsShown());
+        d.Destroy();
+    }
+}
+
 TEST_F(SortieDialogTest, TheReserveIsOffForKindsOneThreeAndFour) {
     for (int32_t kind : {kSortieAttack, kSortieReinforce, kSortieIntercept, kSortieSupport, kSortieReinforceAlt}) {
         SortieOrder o = AttackOrder();
@@ -604,22 +692,9 @@ TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
 // The punitive expedition against the tribe's army at the city: once, launched as an
 // interception army.
 TEST_F(SortieDialogTest, APunitiveExpeditionLaunchesAnInterceptionArmy) {
-    CForeignerGunzei& tribe = *db->GetForeignerGunzeiElement().GetForeignerGunzei(1);
-    tribe.SetLeader(1400);
-    tribe.Set(ForeignerGunzeiField::cityId, city);
-    tribe.Set(ForeignerGunzeiField::amount14, 4000);
+    const PunitiveOrder o = TribeAtCity();
     CToubatsuCmdDialog probe(*db);
-    PunitiveOrder o;
-    InitPunitivePlan(o);
-    o.sourceCity = city;
-    o.targetCity = city;
-    o.kind = kSortieIntercept;
-    o.armyA = 1;
-    SetUpCommandDialog(probe, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kPunitiveDialogScreen, kPunitiveHelpTopic},
-                       nullptr, nullptr);
-    probe.SetPlan(o);
-    probe.SetStyle(kDialogDecide | kDialogCancel);
-    probe.Open();
+    Open(probe, o);
     probe.AutoOrganise();
     for (const SortieOrderUnit& u : probe.Composition().units)
         if (u.officer >= 0) {
@@ -703,7 +778,9 @@ TEST_F(SortieDialogTest, ARowMarksAnOfficerAtWorkInAFacility) {
     EXPECT_EQ(SortieBusyFacilityKind(*db, ids[1]), -1);
     CShutsujinCmdDialog d(*db);
     Open(d, AttackOrder());
-    const std::vector<int32_t>& listed = d.Officers();
+    // The empty row's choice in the order the list shows it.
+    std::vector<int32_t> listed = d.Officers();
+    SortRowChoice(*db, listed, -1);
     for (int32_t officer : {ids[0], ids[1]}) {
         const auto at = std::find(listed.begin(), listed.end(), officer);
         ASSERT_NE(at, listed.end()) << officer;
@@ -818,5 +895,345 @@ TEST_F(SortieDialogTest, WindowedChoicesAnswerAtOnceWhileClosing) {
     EXPECT_EQ(lists.seen.size(), seen) << "nothing was shown";
     ResetMessagePump();
 }
+
+// ---- row hints ----
+// The target list's hints: a city of a force allied with the source city's force reads
+// 10648, one in a ceasefire 10649 (before an alliance), a city an army of the force
+// marches on 10647 (before both); a city without a treaty has none. Each names the city
+// and its force. The list offers only cities the force may march on, which none of these
+// is, so its rows stay without a hint; the runner hands the hints over all the same.
+TEST_F(SortieDialogTest, TheTargetHintsTellTreatiesAndMarchedOnCities) {
+    CForce& own = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(city)->GetForceId()));
+    const int32_t target = targets[0];
+    const int32_t other = City(target)->GetForceId();
+    ASSERT_GE(other, 0);
+    ASSERT_NE(other, own.GetId());
+    const std::string named = " C" + std::to_string(target) + "@0 F" + std::to_string(other) + "@0";
+    // The runner's list: one hint per row, none of them shown for a city it may march on.
+    lists.script.push_back({true, {}});
+    RunShutsujinCmdDialog(*db, nullptr, city, nullptr);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].rowHints, std::vector<std::string>(targets.size())) << "targets carry no treaty";
+
+    SortieTargetHints hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), -1) << "no treaty: no hint";
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "");
+    own.Set(ForceField::allianceMonths, 6, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetAllied);
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10648" + named);
+    own.Set(ForceField::ceasefireMonths, 3, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetCeasefire) << "a ceasefire comes before an alliance";
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10649" + named);
+    own.Set(ForceField::allianceMonths, 0, other);
+    EXPECT_EQ(CollectSortieTargetHints(*db, city).Message(target), kMsgSortieTargetCeasefire);
+    own.Set(ForceField::ceasefireMonths, 0, other);
+    // An army of the force marching on the target comes first.
+    const Probe p = ProbeAuto();
+    LaunchSortie(*db, p.order, nullptr);
+    own.Set(ForceField::allianceMonths, 6, other);
+    own.Set(ForceField::ceasefireMonths, 3, other);
+    hints = CollectSortieTargetHints(*db, city);
+    EXPECT_EQ(hints.marchedOn, std::vector<int32_t>{target});
+    EXPECT_EQ(hints.Message(target), kMsgSortieTargetMarchedOn);
+    EXPECT_EQ(SortieTargetHintText(*db, hints, target), "m10647" + named);
+    EXPECT_EQ(hints.Message(city), -1) << "the source city is no neighbour of itself";
+    EXPECT_EQ(CollectSortieTargetHints(*db, -1).Message(target), -1) << "no source city: no hints";
+}
+
+// The reinforcement list: each support city the sortie check refuses tells its force,
+// secret plan 6 and the refusal's reason code (10652); the cities that may send support and
+// every other city tell nothing.
+TEST_F(SortieDialogTest, ARefusedSupportCityTellsWhyInTheReinforcementList) {
+    const int32_t target = targets[0];
+    const std::vector<int32_t> joined = JoinSupportCities();
+    ASSERT_EQ(joined.size(), 2u) << "the target has two neighbours with officers";
+    const int32_t enemy = City(target)->GetForceId();
+    int32_t reason = 0;
+    ASSERT_EQ(CheckSortieAllowed(*db, enemy, joined[0], &reason, 1), 1);
+    ASSERT_EQ(CheckSortieAllowed(*db, enemy, joined[1], &reason, 1), 0);
+    ASSERT_NE(reason, 0);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    const std::vector<std::string> hints = ReinforcementRowHints(d);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints, RefusalOnRow(hints.size(), joined[1], reason)) << "the rows are the cities in id order";
+    EXPECT_EQ(d.Composition().reinforcementCity, -1) << "a closed list changes nothing";
+    d.Destroy();
+}
+// The reinforcement list in the program's list window: with the pointer on the refused
+// city's row the hint plate reads its refusal, on a city that may send support and off
+// the rows it is hidden; Escape closes the list and the order keeps no city.
+TEST_F(SortieDialogTest, TheReinforcementListShowsARefusalUnderThePointer) {
+    const std::vector<int32_t> joined = JoinSupportCities();
+    ASSERT_EQ(joined.size(), 2u);
+    int32_t reason = 0;
+    CheckSortieAllowed(*db, City(targets[0])->GetForceId(), joined[1], &reason, 1);
+    const std::string refusal = RefusalText(reason);
+    CListSelectionService engine;
+    SetListSelectionService(&engine);
+    ClearListViews();
+    InstallListWindows();
+    ListReferenceScope words(ListReferenceScope::WithDatabase(db.get()));
+    struct Seen {
+        bool shown;
+        std::string text;
+    };
+    static std::vector<Seen> seen;
+    static std::vector<std::function<void(CListBox&)>> steps;
+    seen.clear();
+    steps.clear();
+    // The row of a city on the page (scrolled into it), its centre on the display.
+    const auto rowOf = [this](CListBox& box, int32_t cityId) {
+        const CCity* c = FindCity(*db, cityId);
+        for (int32_t line = 0; line < static_cast<int32_t>(box.LineCount()); ++line) {
+            const ListItem* item = box.Drawer()->GetLineItem(line);
+            if (!item || item->record != c) continue;
+            box.ScrollToLine(line);
+            const VxRect r = box.ListRectOnScreen();
+            return VxPoint{r.x + 60, r.y + (line - static_cast<int32_t>(box.TopLine())) * box.LineHeight() + box.LineHeight() / 2};
+        }
+        return VxPoint{-1, -1};
+    };
+    const auto read = [](CListBox& box) { seen.push_back({box.HintShown(), box.HintText()}); };
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[1]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[0]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox& box) { const VxPoint p = rowOf(box, joined[1]); MoveIn(0, p.x, p.y); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox&) { MoveIn(0, 2, 2); });
+    steps.push_back(read);
+    steps.push_back([&](CListBox&) { KeyIn(0, platform::vk::Escape); });
+    static int frames = 0;
+    frames = 0;
+    SetFrameSlot(FrameSlot::PeerToPeer, [](void*, uint32_t) {
+        auto* box = dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow());
+        if (!box || steps.empty() || ++frames < 20 || frames % 6 != 0) return;
+        std::function<void(CListBox&)> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step(*box);
+    }, nullptr);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    ASSERT_TRUE(d.ReinforcementButton().IsEnabled());
+    d.ChooseReinforcementCity();
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    RemoveListWindows();
+    SetListSelectionService(&lists);
+    EXPECT_TRUE(steps.empty()) << "the list ran every step";
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].text, refusal);
+    EXPECT_FALSE(seen[1].shown) << "a city that may send support";
+    EXPECT_TRUE(seen[2].shown);
+    EXPECT_EQ(seen[2].text, refusal);
+    EXPECT_FALSE(seen[3].shown) << "off the rows";
+    EXPECT_EQ(d.Composition().reinforcementCity, -1);
+    d.Destroy();
+}
+// The punitive dialog's reinforcement list: the cities around the source city that the
+// tribe check refuses tell why (10652), those that may send support tell nothing.
+TEST_F(SortieDialogTest, ThePunitiveReinforcementListTellsARefusalToo) {
+    PunitiveOrder o = TribeAtCity();
+    o.targetForce = db->GetForeignerGunzeiElement().GetForeignerGunzei(1)->GetForeignForceId(*db);
+    const std::vector<int32_t> joined = JoinSupportCities(city);
+    ASSERT_EQ(joined.size(), 2u) << "the city has two neighbours with officers";
+    int32_t reason = 0;
+    ASSERT_NE(CheckForeignSortieAllowed(*db, joined[0], &reason, o.targetForce, 3), 0);
+    ASSERT_EQ(CheckForeignSortieAllowed(*db, joined[1], &reason, o.targetForce, 3), 0);
+    ASSERT_NE(reason, 0);
+    CToubatsuCmdDialog d(*db);
+    Open(d, o);
+    Step(2);
+    const std::vector<std::string> hints = ReinforcementRowHints(d);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints, RefusalOnRow(hints.size(), joined[1], reason));
+    d.Destroy();
+}
+// ---- end of row hints ----
+
+// ---- choice orders ----
+// The officer choices' orders, ties included. A row's choice: its own officer first, then
+// the larger troop limit, then the smaller id; "武将一括": the larger troop limit first,
+// ties in the list's order; the strategist: the higher intelligence first, then the
+// smaller compatibility gap to the ruler, ties in the list's order.
+TEST_F(SortieDialogTest, TheOfficerChoicesKeepTheirOrdersWithTies) {
+    CShutsujinCmdDialog probe(*db);
+    Open(probe, AttackOrder());
+    const std::vector<int32_t> listed = probe.Officers();
+    probe.Destroy();
+    ASSERT_GE(listed.size(), 4u);
+    const int32_t rank = Person(listed[0]).Get(PersonField::courtRank);
+    const CForce& force = *FindForce(*db, City(city)->GetForceId());
+    const int32_t ruler = force.Get(ForceField::ruler);
+    const int32_t compat = Person(ruler).Get(PersonField::compatibility);
+    // One officer leads more troops than the others, who all tie; one is the brightest, two
+    // tie on intelligence and compatibility, the rest are further from the ruler.
+    const int32_t strong = listed[2], bright = listed[3];
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        CPerson& p = Person(listed[i]);
+        p.Set(PersonField::courtRank, rank);
+        p.Set(PersonField::leadership, listed[i] == strong ? 95 : 40);
+        p.Set(PersonField::intelligence, listed[i] == bright ? 95 : 60);
+        // The first two tie at a gap of 5; the later ones are the further the earlier they stand.
+        const int32_t gap = i < 2 ? 5 : 5 + static_cast<int32_t>(listed.size() - i);
+        p.Set(PersonField::compatibility, (compat + gap) % 150);
+        p.SetSkill(18, 1);
+        p.SetSkill(19, 1);
+    }
+    const int32_t tie = Person(listed[0]).GetMaxTroops();
+    ASSERT_GT(Person(strong).GetMaxTroops(), tie);
+    for (int32_t id : listed)
+        if (id != strong) ASSERT_EQ(Person(id).GetMaxTroops(), tie) << id;
+    const auto ids = [&](const CScriptedListSelectionService::Seen& seen) {
+        std::vector<int32_t> out;
+        for (const void* r : seen.records) out.push_back(static_cast<const CPerson*>(r)->GetId());
+        return out;
+    };
+    std::vector<int32_t> byId = listed;
+    std::sort(byId.begin(), byId.end());
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    Step(2);
+    // The first row's choice: the strong officer, then the others by id.
+    std::vector<int32_t> want{strong};
+    for (int32_t id : byId)
+        if (id != strong) want.push_back(id);
+    lists.script.push_back({false, {static_cast<int>(want.size()) - 1}});  // the last row: the largest id
+    const VxPoint row0 = At(d.RowOfficerButton(0));
+    ClickNow(row0.x, row0.y);
+    Step(2);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(ids(lists.seen[0]), want);
+    const int32_t picked = want.back();
+    ASSERT_EQ(d.Composition().units[0].officer, picked);
+    // A click on the control with the list closed at once: the officers it offered, in order.
+    const auto offered = [&](CView& control) {
+        const std::size_t before = lists.seen.size();
+        lists.script.push_back({true, {}});
+        const VxPoint at = At(control);
+        ClickNow(at.x, at.y);
+        Step(2);
+        EXPECT_EQ(lists.seen.size(), before + 1);
+        return lists.seen.size() > before ? ids(lists.seen.back()) : std::vector<int32_t>{};
+    };
+    // The officer first, then the others in the given order.
+    const auto firstThen = [](int32_t first, const std::vector<int32_t>& order) {
+        std::vector<int32_t> out{first};
+        for (int32_t id : order)
+            if (id != first) out.push_back(id);
+        return out;
+    };
+    // Again: the row's own officer leads the list, the rest as before.
+    want = firstThen(picked, want);
+    EXPECT_EQ(offered(d.RowOfficerButton(0)), want) << "the row's own officer first";
+    // The second row's choice: the first row's officer is not offered.
+    want.erase(want.begin());
+    EXPECT_EQ(offered(d.RowOfficerButton(1)), want);
+    // "武将一括": the strong officer first, the tied ones in the list's order.
+    EXPECT_EQ(offered(d.CommandButton(kSortieBulkOfficers)), firstThen(strong, listed));
+    // The strategist: the bright officer, then the two closest to the ruler in the list's
+    // order, then the others by their growing gap (the list's order backwards).
+    std::vector<int32_t> byGap{listed[0], listed[1]};
+    for (std::size_t i = listed.size(); i-- > 2;) byGap.push_back(listed[i]);
+    EXPECT_EQ(offered(d.StrategistButton()), firstThen(bright, byGap));
+    d.Destroy();
+}
+// ---- end of choice orders ----
+
+// ---- troop-type balloons ----
+// A row's troop-type button shows the row's type in the troop type card (kind 26) read for
+// the player's force, and a row of the open type list shows that row's type; leaving the
+// button or the rows hides the balloon, and an empty row shows none.
+TEST_F(SortieDialogTest, HoveringATroopTypeShowsItInTheBalloon) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    CBalloonInfo& balloon = *holder.balloon;
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    d.AutoOrganise();
+    Step(2);
+    const SortieOrderUnit u = d.Composition().units[0];
+    ASSERT_GE(u.officer, 0);
+    ASSERT_GE(u.troopType, 0);
+    const CForce* player = FindForce(*db, City(city)->GetForceId());
+    const VxPoint type0 = At(d.RowTypeButton(0));
+    MoveIn(0, type0.x, type0.y);
+    Step(2);
+    ASSERT_TRUE(balloon.IsVisible());
+    EXPECT_EQ(balloon.Kind(), 26);
+    EXPECT_EQ(balloon.Subject(0), db->GetHeikaElement().GetHeika(static_cast<uint32_t>(u.troopType)));
+    EXPECT_EQ(balloon.Subject(1), player);
+    MoveIn(0, 5, 5);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible()) << "leaving the button hides it";
+    // The open list: the pointer rests on each row in turn, then leaves the rows; the samples
+    // are taken while the list waits, and a right click closes it.
+    std::vector<int32_t> allowed;
+    const SortieNumbers n = d.Numbers();
+    for (int32_t t = 0; t < 18; ++t)
+        if (IsSortieTroopTypeAllowed(*db, t, u.troopType, Person(u.officer).Get(PersonField::troopType), n.equipmentLeft))
+            allowed.push_back(t);
+    ASSERT_GE(allowed.size(), 1u);
+    d.RowTypeButton(0).SetDisplayHeight(kH);
+    const VxRect list = d.RowTypeButton(0).ListRect(static_cast<int>(allowed.size()));
+    const VxRect button = d.RowTypeButton(0).GetAbsoluteRect();
+    struct Sample {
+        bool visible;
+        int32_t kind;
+        const void* subject;
+    };
+    static std::vector<Sample> samples;
+    samples.clear();
+    SetFrameSlot(FrameSlot::PeerToPeer, [](void* b, uint32_t) {
+        const auto* ball = static_cast<CBalloonInfo*>(b);
+        samples.push_back({ball->IsVisible(), ball->Kind(), ball->Subject(0)});
+    }, &balloon);
+    // Input times count from now; the samples from the first frame of the list's wait.
+    ClickIn(0, type0.x, type0.y);
+    const uint32_t step = 160;  // ten frames a row
+    for (std::size_t r = 0; r < allowed.size(); ++r)
+        MoveIn(step * static_cast<uint32_t>(r + 1), button.x + list.x + list.w / 2,
+               button.y + list.y + static_cast<int32_t>(r) * 28 + 14);
+    const uint32_t off = step * static_cast<uint32_t>(allowed.size() + 1);
+    MoveIn(off, 5, 5);
+    ClickIn(off + step, 5, 5, 0, platform::MouseButton::Right);
+    const std::vector<uint8_t> before = SaveBody();
+    d.ChooseTroopType(0);
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    EXPECT_EQ(d.LastTypeRows(), allowed);
+    EXPECT_EQ(d.Composition().units[0].troopType, u.troopType) << "a right click chooses nothing";
+    EXPECT_TRUE(SaveBody() == before);
+    // The sample a few frames before the pointer moved on from each row.
+    const auto at = [&](uint32_t ms) -> const Sample& {
+        const std::size_t i = std::min<std::size_t>(samples.size() - 1, ms / kFrameMs);
+        return samples[i];
+    };
+    ASSERT_GT(samples.size(), static_cast<std::size_t>((off + step) / kFrameMs));
+    for (std::size_t r = 0; r < allowed.size(); ++r) {
+        const Sample& s = at(step * static_cast<uint32_t>(r + 2) - 3 * kFrameMs);
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.kind, 26);
+        EXPECT_EQ(s.subject, db->GetHeikaElement().GetHeika(static_cast<uint32_t>(allowed[r])));
+    }
+    EXPECT_FALSE(at(off + step - 3 * kFrameMs).visible) << "off the rows";
+    EXPECT_FALSE(balloon.IsVisible()) << "the closed list leaves none";
+    // An empty row's button shows nothing.
+    d.ClearRow(0);
+    Step(2);
+    MoveIn(0, type0.x, type0.y);
+    Step(2);
+    EXPECT_FALSE(balloon.IsVisible());
+    d.Destroy();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
+}
+// ---- end of troop-type balloons ----
 
 }  // namespace
