@@ -361,6 +361,9 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
         w.db = parts_.db ? parts_.db : harness_.Scene().Services().db;
         // ---- end of command windows ----
         windowSet_->Create(w, w_, h_);
+        // The keys and the rules' presentation calls reach the installed windows from now on.
+        input_.SetContext(InputParts());
+        relay_.SetWindows(&Windows());
     }
     // ---- end of battle windows ----
     Windows().Layout(w_, h_);

@@ -844,6 +844,10 @@ void CBtlCommandWindow::ApplyHover() {
 
 void CBtlCommandWindow::OnMouseLeave() {
     CView::OnMouseLeave();
+    EndHover();
+}
+
+void CBtlCommandWindow::EndHover() {
     if (!hovered_) return;
     hovered_->displayFlags &= ~kDisplayUnderPointer;
     hovered_ = nullptr;
@@ -879,7 +883,7 @@ void CBtlCommandWindow::OnHover(int32_t id) {
 void CBtlCommandWindow::OnLeave(int32_t id) {
     const CommandControl c = DecodeCommandControl(id);
     const bool tactic = c.kind == CommandControl::RowTactic && RowAt(c.army, c.row).unit >= 0;
-    OnMouseLeave();
+    EndHover();
     if (tactic && links_.units) links_.units->focusUnit = nullptr;
     if (c.kind == CommandControl::Plan) {
         info_.SetVisible(false);
@@ -964,6 +968,8 @@ void CBtlCommandWindow::SelectNumberGroup(int32_t n, bool toggle) {
     if (!IsCommandedArmy(current_) || n < 0 || n >= kCmdRows) return;
     const bool ctrl = CtrlHeld();
     const auto& numbers = slots_.number[static_cast<std::size_t>(current_)];
+    // A number no row carries selects nothing and leaves the selection as it is.
+    if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) return;
     bool changed = false;
     for (int32_t r = 0; r < kCmdRows; ++r) {
         CUnitFormation* u = UnitOf(RowAt(current_, r));

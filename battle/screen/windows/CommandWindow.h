@@ -225,6 +225,8 @@ private:
     void CommitSelection();
     void TrackDoubleClick(int32_t id);
     void ClearTargetHighlights();
+    // The hover highlight ends: the hovered unit's flag, the target highlights and the focus.
+    void EndHover();
 
     CommandWindowLinks links_;
     zngl::IMemoryAllocator* allocator_ = nullptr;
