@@ -41,6 +41,8 @@ constexpr int32_t kNumberW = 64, kNumberH = 104;
 constexpr int32_t kCapW = 32, kMiddleW = 58, kRightCapX = 90;
 constexpr int32_t kDigitW = 20, kDigitH = 16;
 constexpr int32_t kGlideMs = 1000;
+// The selection frame stands round the card (plate 56 x 72), over the card's own sprites.
+constexpr int32_t kSelectionW = kCardW + 4, kSelectionH = kCardH + 4, kSelectionAbove = 9;
 constexpr int32_t kInfoPriority = 0x2FF01;
 constexpr int32_t kPlanSets[] = {50, 79};
 
@@ -154,10 +156,18 @@ int32_t CBtlCommandWindow::Open(int32_t mode, int32_t side, VxPoint position, zn
         const VxRect r = Sprite()->Rect();
         spriteLocal_ = {bg.x, bg.y, r.w, r.h};
     }
+    // A missing background (or a stand-in smaller than the window) gets a plain plate.
+    VxRect pictured{};
+    if (!GetImageSurface(kCmdBackground[mode_], &pictured) || pictured.w < size.x || pictured.h < size.y - bg.y) {
+        plate_.Bind(Priority(), {0, 0, size.x, size.y - bg.y}, this, kSpriteOpAlphaBlend);
+        plate_.SetFillColour(0xD0282420u);
+        plate_.AddToCurrentScreen();
+        plateMade_ = true;
+    }
     SetRect({position.x, position.y, size.x, size.y});
-    selectionLook_.Create(kRowW + 4, kRowH + 4, allocator);
+    selectionLook_.Create(kSelectionW, kSelectionH, allocator);
     selectionLook_.Clear();
-    const VxRect frame{0, 0, kRowW + 4, kRowH + 4};
+    const VxRect frame{0, 0, kSelectionW, kSelectionH};
     for (int32_t t = 0; t < 2; ++t)
         selectionLook_.FillRect({frame.x + t, frame.y + t, frame.w - 2 * t, frame.h - 2 * t}, 0xFFF0D040u, 0),
             selectionLook_.FillRect({frame.x + t + 1, frame.y + t + 1, frame.w - 2 * t - 2, frame.h - 2 * t - 2}, 0, 0);
@@ -210,6 +220,8 @@ void CBtlCommandWindow::Close() {
     markerShown_ = false;
     markerFrame_ = markerKind_ = chargeShown_ = -1;
     selectionLook_.Destroy();
+    if (plateMade_) plate_.RemoveFromScreen(), plate_.Reset();
+    plateMade_ = false;
     hovered_ = nullptr;
     hoveredTactic_ = false;
     slots_.Reset();
@@ -323,7 +335,7 @@ void CBtlCommandWindow::MakeRow(int32_t army, int32_t n, int32_t unit) {
     r.tactic.Create(RowControlId(kCmdRowTacticId, army, n),
                     {at.x + kRowTacticDx, at.y + kRowTacticDy, kRowTacticW, kRowTacticH}, this, allocator_, 0);
     r.tactic.SetFlags(kViewAlphaHitTest, false);
-    r.selection.Create(&selectionLook_, Priority() + 1, this, kSpriteOpAlphaBlend);
+    r.selection.Create(&selectionLook_, Priority() + kSelectionAbove, this, kSpriteOpAlphaBlend);
     r.selection.AddToCurrentScreen();
     r.made = true;
     ShowRow(r, false);
@@ -368,7 +380,7 @@ void CBtlCommandWindow::PlaceRow(int32_t army, int32_t row, int32_t position) {
     r.button.SetRect({at.x, at.y, kRowW, kRowH});
     r.tactic.SetRect({at.x + kRowTacticDx, at.y + kRowTacticDy, kRowTacticW, kRowTacticH});
     const VxPoint o = GetAbsolutePosition();
-    r.selection.SetDestRect({o.x + at.x - 2, o.y + at.y - 2, kRowW + 4, kRowH + 4});
+    r.selection.SetDestRect({o.x + at.x - 2, o.y + at.y - 2, kSelectionW, kSelectionH});
     if (r.card) r.card->Move(o.x + at.x, o.y + at.y);
 }
 
@@ -402,9 +414,18 @@ void CBtlCommandWindow::RedrawRows() {
         if (r.made && r.card) r.card->PaintButtonStates();
 }
 
+void CBtlCommandWindow::PlacePlate() {
+    if (!plateMade_) return;
+    const VxPoint o = GetAbsolutePosition();
+    const VxPoint bg = kCmdBackgroundAt[mode_];
+    const VxPoint size = kCmdWindowSize[mode_];
+    plate_.SetDestRect({o.x + bg.x, o.y + bg.y, size.x - bg.x, size.y - bg.y});
+}
+
 void CBtlCommandWindow::SetRect(const VxRect& rect) {
     CBtlMoveWindow::SetRect(rect);
     if (!open_) return;
+    PlacePlate();
     for (int32_t a = 0; a < kCmdArmies; ++a)
         for (int32_t n = 0; n < kCmdRows; ++n)
             if (RowAt(a, n).made) {
@@ -679,11 +700,13 @@ void CBtlCommandWindow::SetVisible(bool on) {
         next->SetInputEnabled(false);
     }
     marker_.SetVisible(on && markerShown_);
+    if (plateMade_) plate_.SetVisible(on);
 }
 
 void CBtlCommandWindow::SetWindowPriority(int32_t p) {
     SetPriority(p);
     if (Sprite()) Sprite()->SetPriority(p);
+    if (plateMade_) plate_.SetPriority(p);
     for (auto& b : buttons_)
         if (b) {
             b->SetPriority(p + 1);
@@ -700,7 +723,7 @@ void CBtlCommandWindow::SetWindowPriority(int32_t p) {
             v->SetPriority(p + 1);
             if (v->Sprite()) v->Sprite()->SetPriority(p + 1);
         }
-        r.selection.SetPriority(p + 1);
+        r.selection.SetPriority(p + kSelectionAbove);
         if (r.card) r.card->SetPriorityBase(p + 1);
     }
     gauge_.SetPriority(p + 1);

@@ -241,6 +241,10 @@ private:
     std::unique_ptr<CVexorSurface> compactPlanPicture_;
     std::array<Row, kRows> rows_;
     CVexorSurface selectionLook_;
+    // A plain plate where the background picture is missing.
+    CVexorColourSprite plate_;
+    bool plateMade_ = false;
+    void PlacePlate();
     CBtlIninMenu* menu_ = nullptr;
     int32_t current_ = -1;
     TacticGauge gauge_;
