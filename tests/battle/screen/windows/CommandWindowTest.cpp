@@ -10,6 +10,8 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/screen/windows/CommandWindow.h"
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "battle/screen/menus/DelegationMenu.h"
@@ -827,6 +829,32 @@ TEST_F(CommandWindowTest, WithoutItsPicturesTheWindowDrawsPlainStandInsAndStillW
     EXPECT_FALSE(IsSelected(1));
 }
 
+
+// ---- the step presentation ----
+
+TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StepPresentationParts parts = StepPartsFor(nullptr, *harness, *screen);
+    parts.frame = [] {};
+    BattleStepPresentation steps(parts);
+    CBtlCommandWindow& w = Full();
+    // Input off while a step plays: a row click selects nothing, Tab still cycles nothing here.
+    steps.SetBattleWindowsInput(false);
+    ClickView(*w.RowButton(0, 1));
+    EXPECT_FALSE(IsSelected(1));
+    steps.SetBattleWindowsInput(true);
+    ClickView(*w.RowButton(0, 1));
+    EXPECT_TRUE(IsSelected(1));
+    steps.ShowBattleWindows(false);
+    EXPECT_FALSE(w.HasFlag(kViewShown));
+    EXPECT_FALSE(Compact().HasFlag(kViewShown));
+    EXPECT_FALSE(w.RowShown(0, 0));
+    EXPECT_FALSE(screen->Cards().Card(w.RowUnit(0, 0))->Shown());
+    steps.ActivateBattleWindows();
+    EXPECT_TRUE(w.HasFlag(kViewShown));
+    EXPECT_TRUE(w.RowShown(0, 0));
+    EXPECT_TRUE(screen->Cards().Card(w.RowUnit(0, 0))->Shown());
+}
 
 // ---- through the logs ----
 
