@@ -830,6 +830,38 @@ TEST_F(CommandWindowTest, WithoutItsPicturesTheWindowDrawsPlainStandInsAndStillW
 }
 
 
+// A unit with a target in its tactic's reach and the gauge to pay for it: its F-key (by
+// position) and its face's tactic button post its tactic; the unit without stays silent.
+TEST_F(CommandWindowTest, AUnitThatCanUseItsTacticUsesItByItsFKeyAndItsTacticButton) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    for (const int32_t unit : {1, 3}) {
+        CUnitFormation* u = Unit(unit);
+        ASSERT_NE(u->contactLists, nullptr);
+        u->contactLists[kListTactic].Add(0, Unit(16), false);
+    }
+    S().gauge[0] = 1000;
+    if (!CanUseTactic(*Unit(1)) || !CanUseTactic(*Unit(3))) GTEST_SKIP() << "the fixture's units cannot use a tactic";
+    ASSERT_FALSE(CanUseTactic(*Unit(2)));
+    EXPECT_EQ(w.TacticUnitAtPosition(1), 1);
+    EXPECT_EQ(w.TacticUnitAtPosition(2), -1);
+    Key(vk::F1 + 2);  // position 2: unit 2, which cannot
+    EXPECT_TRUE(PostedOfKind(0, kCmdTactic).empty());
+    Key(vk::F1 + 1);
+    ASSERT_EQ(PostedOfKind(0, kCmdTactic).size(), 1u);
+    EXPECT_EQ(PostedOfKind(0, kCmdTactic)[0].args[0], 1);
+    ClickView(*w.RowTacticButton(0, 2));
+    EXPECT_EQ(PostedOfKind(0, kCmdTactic).size(), 1u);
+    ClickView(*w.RowTacticButton(0, 3));
+    ASSERT_EQ(PostedOfKind(0, kCmdTactic).size(), 2u);
+    EXPECT_EQ(PostedOfKind(0, kCmdTactic)[1].args[0], 3);
+    // Short of the tactic's cost, nothing more is posted.
+    S().gauge[0] = 0;
+    Key(vk::F1 + 3);
+    ClickView(*w.RowTacticButton(0, 1));
+    EXPECT_EQ(PostedOfKind(0, kCmdTactic).size(), 2u);
+}
+
 // ---- the step presentation ----
 
 TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows) {
