@@ -10,6 +10,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/scene/BattleScene.h"
+#include "battle/setup/BattleSetup.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/screen/cards/BtlUnitCard.h"
@@ -45,6 +46,7 @@ constexpr int32_t kGlideMs = 1000;
 constexpr int32_t kSelectionW = kCardW + 4, kSelectionH = kCardH + 4, kSelectionAbove = 9;
 constexpr int32_t kInfoPriority = 0x2FF01;
 constexpr int32_t kPlanSets[] = {50, 79};
+constexpr int32_t kNoStrategist = -1;  // the set-up's "no strategist"
 
 struct CommandButtonRow {
     VxRect rect[2];                                // compact, full (w 0: not made)
@@ -193,8 +195,14 @@ int32_t CBtlCommandWindow::Open(int32_t mode, int32_t side, VxPoint position, zn
     markerShown_ = false;
     if (links_.scene) {
         const BattleState& s = links_.scene->state;
-        SetPlan(s.secretPlan[static_cast<std::size_t>(side_)]);
-        if (s.planUsed[static_cast<std::size_t>(side_)] || FirstSlot() < 0) SetPlanEnabled(false);
+        const std::size_t i = static_cast<std::size_t>(side_);
+        SetPlan(s.secretPlan[i]);
+        if (s.planUsed[i] || FirstSlot() < 0) SetPlanEnabled(false);
+        // The plan's panel, with the strategist who devised it, waits for the pointer
+        // over the plan button.
+        ShowPlanInfo(s.secretPlan[i], s.setup ? s.setup->strategist[i] : kNoStrategist);
+        info_.SetVisible(false);
+        infoShown_ = false;
     }
     return 1;
 }

@@ -326,9 +326,10 @@ TEST_F(CommandWindowTest, ThePlanPanelShowsNothingForNoPlanAndNoDeviserAndGrowsF
     CBtlCommandWindow& w = Full();
     w.PressPlanButton();
     EXPECT_FALSE(w.PlanInfoShown());
-    w.ShowPlanInfo(60, -1);  // no such plan, no deviser
+    const CVexorSurface* before = w.PlanInfo().OwnSurface();
+    w.ShowPlanInfo(60, -1);  // no such plan, no deviser: nothing is drawn or shown
     EXPECT_FALSE(w.PlanInfoShown());
-    EXPECT_EQ(w.PlanInfo().OwnSurface(), nullptr);
+    EXPECT_EQ(w.PlanInfo().OwnSurface(), before);
     w.ShowPlanInfo(11, -1);
     ASSERT_TRUE(w.PlanInfoShown());
     ASSERT_NE(w.PlanInfo().OwnSurface(), nullptr);
@@ -347,6 +348,25 @@ TEST_F(CommandWindowTest, ThePlanPanelShowsNothingForNoPlanAndNoDeviserAndGrowsF
     Compact().ShowPlanInfo(31, 0);
     const VxRect cp = Compact().CommandButton(0)->GetAbsoluteRect();
     EXPECT_EQ(Compact().PlanInfo().Rect().y, cp.y + 100);
+}
+
+TEST_F(CommandWindowTest, ThePlanPanelShowsWhileThePointerRestsOnThePlanButton) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    EXPECT_FALSE(w.PlanInfoShown());
+    ASSERT_NE(w.PlanInfo().OwnSurface(), nullptr) << "made at the start for the side's plan";
+    const int32_t strategist = setup->strategist[0];
+    EXPECT_EQ(w.PlanInfo().OwnSurface()->width, strategist == -1 ? 174 : 206);
+    MoveTo(Centre(*w.CommandButton(0)));
+    EXPECT_TRUE(w.PlanInfoShown());
+    EXPECT_TRUE(w.PlanInfo().IsVisible());
+    MoveTo({700, 150});
+    EXPECT_FALSE(w.PlanInfoShown());
+    // The compact window's disabled plan button shows its side's panel too.
+    MoveTo(Centre(*Compact().CommandButton(0)));
+    EXPECT_TRUE(Compact().PlanInfoShown());
+    MoveTo({700, 150});
+    EXPECT_FALSE(Compact().PlanInfoShown());
 }
 
 TEST(CommandControlIds, EveryIdNamesItsControl) {
@@ -714,7 +734,6 @@ TEST_F(CommandWindowTest, ThePlanButtonSetsThePlanOffOnceAndEnterDoesTheSame) {
     EXPECT_EQ(posted[0].args[0], 0);
     EXPECT_EQ(posted[0].args[1], 11);
     EXPECT_FALSE(plan.IsEnabled());
-    EXPECT_FALSE(w.PlanInfoShown());
     // The plan takes force when the battle runs the command; its marker shows.
     for (int32_t f = 0; f < 4 && !S().planUsed[0]; ++f) {
         platform::AdvanceVirtualClock(100);
