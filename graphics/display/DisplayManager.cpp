@@ -164,6 +164,13 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     if (!DrawnAboveKept(sprite)) keptTouched_ = true;
+    // A small sprite is marked whole: composing a few pixels that a sprite above may
+    // hide costs less than looking through every sprite drawn after it (a battle's
+    // figures change their tint hundreds at a time).
+    if (RectArea(r) <= kSeenPartMinArea) {
+        dirty_.Add(r);
+        return;
+    }
     // The sprites drawn after it: the rest of its screen, then the screens above.
     VxRect hidden{};
     bool after = false;

@@ -157,6 +157,8 @@ public:
     // pixels stay as they are while that sprite stays unchanged, and any change to it marks
     // its place).
     void InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r);
+    // Below this many pixels the whole of r is marked.
+    static constexpr int64_t kSeenPartMinArea = 64 * 64;
     bool HasChanges() const { return !dirty_.Empty(); }
     // The window the frames are presented to (may be null: compose only).
     void SetPresentWindow(platform::IWindow* w) { window_ = w; }

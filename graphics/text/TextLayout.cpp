@@ -93,7 +93,10 @@ TextLineBreak BreakTextLine(const char* text, int maxWidth, ITextMeasure& measur
         const char* at;
         int widthBefore;
     };
-    std::vector<CharStart> starts;
+    // Kept between calls (the measure never breaks lines itself): drawing a line of
+    // text allocates nothing once the longest line has been seen.
+    thread_local std::vector<CharStart> starts;
+    starts.clear();
     int width = 0;
     while (true) {
         if (*p == 0) {

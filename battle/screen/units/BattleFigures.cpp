@@ -1,6 +1,8 @@
 #include "battle/screen/units/BattleFigures.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "battle/core/BattleState.h"
@@ -176,16 +178,31 @@ void BattleFigures::SetAllFocusWindowsMode(const UnitManager& units, int32_t val
     });
 }
 
+namespace {
+// A stable sort of a few entries in place (std::stable_sort takes a heap buffer).
+template <class T, class Less>
+void StableInsertionSort(std::span<T> v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+}  // namespace
+
 int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const WindowPassFrame& frame) {
     if (frame.frozen) return 0;
-    // The units with windows, by slot.
-    std::vector<const CUnitFormation*> withWindows;
+    // The units with windows, by slot (at most one per slot: the frame allocates nothing).
+    std::array<const CUnitFormation*, kUnitSlotCount> withWindowsAt{};
+    std::size_t count = 0;
     ForEachUnit(units, [&](const CUnitFormation& u) {
-        if (u.InUse() && Window(u.unitIndex)) withWindows.push_back(&u);
+        if (u.InUse() && Window(u.unitIndex) && count < withWindowsAt.size()) withWindowsAt[count++] = &u;
     });
+    const std::span<const CUnitFormation*> withWindows(withWindowsAt.data(), count);
     // 2. Anchors, the selectable units' last (keyed by the selectable flag,
     // ascending): toward the target, snapped to the leader or resting above it.
-    std::stable_sort(withWindows.begin(), withWindows.end(), [](const CUnitFormation* a, const CUnitFormation* b) {
+    StableInsertionSort(withWindows, [](const CUnitFormation* a, const CUnitFormation* b) {
         return (a->displayFlags & kDisplaySelectable) < (b->displayFlags & kDisplaySelectable);
     });
     // The units some selected unit has as its destination, found in one walk.
@@ -213,13 +230,14 @@ int32_t BattleFigures::LayoutFocusWindows(const UnitManager& units, const Window
     }
     // 3. Separation: the visible windows by layer key, rescanned from the head
     // after every move, at most 256 moves.
-    std::vector<UnitLabelWindow*> list;
+    std::array<UnitLabelWindow*, kUnitSlotCount> listAt{};
+    std::size_t shown = 0;
     for (const CUnitFormation* u : withWindows) {
         UnitLabelWindow* w = Window(u->unitIndex);
-        if (frame.presentationStep || w->IsVisible(frame.label.screenWidth)) list.push_back(w);
+        if (frame.presentationStep || w->IsVisible(frame.label.screenWidth)) listAt[shown++] = w;
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const UnitLabelWindow* a, const UnitLabelWindow* b) { return a->layerKey < b->layerKey; });
+    const std::span<UnitLabelWindow*> list(listAt.data(), shown);
+    StableInsertionSort(list, [](const UnitLabelWindow* a, const UnitLabelWindow* b) { return a->layerKey < b->layerKey; });
     const int32_t pushes = SeparateWindows(list, frame.obstacles, kMaxWindowPushes, frame.literalSeparation);
     // 4. The pulse counters, then every window moved toward its separated anchor and drawn.
     for (PulseCounter& p : pulses) StepPulse(p, frame.label.frameDelta);

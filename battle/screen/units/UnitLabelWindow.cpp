@@ -464,9 +464,10 @@ class PushGraph32 {
 public:
     static constexpr std::size_t kMost = 32;
 
-    PushGraph32(const std::vector<SeparationBox>& boxes, std::span<const LabelObstacle> obstacles)
-        : n_(boxes.size()), boxes_(boxes), obstacles_(obstacles) {
+    PushGraph32(std::span<const SeparationBox> boxes, std::span<const LabelObstacle> obstacles)
+        : n_(boxes.size()), obstacles_(obstacles) {
         assert(n_ <= kMost);
+        std::copy(boxes.begin(), boxes.end(), boxes_.begin());
         constexpr int32_t kFar = INT32_MIN / 2;  // meets no box on the screen's scale
         for (std::size_t j = 0; j < kMost; ++j) {
             x_[j] = right_[j] = y_[j] = bottom_[j] = kFar;
@@ -579,7 +580,7 @@ private:
 #endif
 
     std::size_t n_;
-    std::vector<SeparationBox> boxes_;
+    std::array<SeparationBox, kMost> boxes_{};  // held here: a frame's layout allocates nothing
     std::span<const LabelObstacle> obstacles_;
     alignas(16) std::array<int32_t, kMost> x_, right_, y_, bottom_, key_, down_;
     alignas(16) std::array<int32_t, kMost> blocked_;  // -1 where a bar pushes the box
@@ -608,15 +609,17 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
         return pushes;
     }
     // The windows packed (the facings, sizes and layer keys do not change here).
-    std::vector<SeparationBox> box(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto pack = [&list](std::size_t i) {
         const UnitLabelWindow& w = *list[i];
-        box[i] = {w.anchor.x, w.anchor.y, w.width - 16, w.height - 16, w.layerKey,
-                  DirectionToWindowOffset(w.facing).y};
-    }
-    kernels::ClearUpperVectorHalves();  // SSE2 below, after the library's wide copies
+        return SeparationBox{w.anchor.x, w.anchor.y, w.width - 16, w.height - 16, w.layerKey,
+                             DirectionToWindowOffset(w.facing).y};
+    };
     if (n <= PushGraph32::kMost) {
-        PushGraph32 graph(box, obstacles);
+        // A battle's windows fit a graph of 32 on the stack: the frame allocates nothing.
+        std::array<SeparationBox, PushGraph32::kMost> small{};
+        for (std::size_t i = 0; i < n; ++i) small[i] = pack(i);
+        kernels::ClearUpperVectorHalves();  // SSE2 below, after the library's wide copies
+        PushGraph32 graph(std::span<const SeparationBox>(small.data(), n), obstacles);
         while (pushes < limit) {
             int32_t y = 0;
             const std::size_t a = graph.FirstPushed(y);
@@ -627,6 +630,9 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
         for (std::size_t i = 0; i < n; ++i) list[i]->anchor.y = graph.Y(i);
         return pushes;
     }
+    std::vector<SeparationBox> box(n);
+    for (std::size_t i = 0; i < n; ++i) box[i] = pack(i);
+    kernels::ClearUpperVectorHalves();  // SSE2 below, after the library's wide copies
     // Longer lists: the scan from the head, asking again only what may have changed.
     SeparationColumns columns(box);
     // Per window the push count at which it was last found not to move (-1:

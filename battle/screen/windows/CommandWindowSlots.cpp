@@ -110,9 +110,10 @@ int32_t DropHitRow(const CommandWindowSlots& slots, int32_t army, bool fullMode,
 }
 
 bool DropRowNumber(CommandWindowSlots& slots, int32_t army, int32_t row, int32_t hitRow) {
-    if (!ArmyInRange(army) || !RowInRange(row) || slots.position[army][row] == kCmdUnset) return false;
+    if (!ArmyInRange(army) || !RowInRange(row) || slots.position[army][row] == kCmdUnset || hitRow >= kCmdRows)
+        return false;
     auto& numbers = slots.number[army];
-    if (RowInRange(hitRow)) {
+    if (hitRow >= 0) {
         numbers[row] = numbers[hitRow];
         return true;
     }

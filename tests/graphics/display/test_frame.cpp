@@ -439,6 +439,41 @@ TEST_F(FrameTest, TheBackgroundIsLeftOutOnlyUnderASpriteThatOverwritesIt) {
     EXPECT_FALSE(fill.OverwritesRect(all));
 }
 
+// A sprite's look changing under an opaque picture: a large sprite is marked only where
+// it is seen (nothing here), a small one is marked whole (looking through every sprite
+// above it would cost more than composing its few hidden pixels); both frames show what a
+// composition from scratch gives.
+TEST_F(FrameTest, UnderAnOpaquePictureOnlyASmallSpriteIsMarkedWhole) {
+    CVexorSurface coverPicture;
+    MakeSurface(coverPicture, 140, 110, [](int x, int y) { return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y); });
+    CVexorSprite cover;
+    cover.Create(&coverPicture, 40, nullptr, kSpriteOpCopy);
+    cover.SetPosition(140, 50);
+    cover.AddToCurrentScreen();
+    ASSERT_TRUE(cover.OverwritesRect({140, 50, 140, 110}));
+    // The large one: 100 x 90, more than the display's small-sprite area.
+    scaled.SetRect({145, 55, 100, 90});
+    ASSERT_GT(RectArea(scaled.CoveredRect()), CVexorDisplayManager::kSeenPartMinArea);
+    // The small one: 40 x 30 under the picture too.
+    small.SetPosition(170, 110);
+    ASSERT_LE(RectArea(small.CoveredRect()), CVexorDisplayManager::kSeenPartMinArea);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    ASSERT_FALSE(display_.HasChanges());
+    scaled.SetColour(0x40404030u);
+    EXPECT_FALSE(display_.HasChanges()) << "the large sprite is wholly hidden";
+    small.SetColour(0x40404030u);
+    EXPECT_TRUE(display_.HasChanges()) << "the small sprite is marked whole";
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+    // Seen again, both changes show.
+    cover.SetVisible(false);
+    scaled.SetColour(0x60606060u);
+    small.SetAlpha(128);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+}
+
 // A dim below a picture that fills most of the screen (a map with the screen's background
 // round it): while only the dim changes, the picture's inside is neither drawn nor presented,
 // and every frame still shows what a composition of every sprite from scratch gives, also

@@ -142,6 +142,20 @@ TEST(CommandWindowSlots, DropOutsideTakesTheLowestFreeNumber) {
     EXPECT_FALSE(DropRowNumber(full, kArmy, 3, -1));  // alone in its number
 }
 
+TEST(CommandWindowSlots, DropsOutsideTheTableChangeNothing) {
+    CommandWindowSlots s = BuiltArmy(3);
+    SetNumbers(s, {0, 0, 1});
+    const CommandWindowSlots before = s;
+    EXPECT_FALSE(DropRowNumber(s, kArmy, 1, kCmdRows));  // no such row to take a number from
+    EXPECT_FALSE(DropRowNumber(s, kArmy, 4, 0));         // a row without a position
+    EXPECT_FALSE(DropRowNumber(s, kArmy, -1, 0));
+    EXPECT_FALSE(DropRowNumber(s, -1, 0, 1));
+    EXPECT_FALSE(DropRowNumber(s, kCmdArmies, 0, 1));
+    EXPECT_EQ(DropHitRow(s, -1, true, kWindowAt, BoxCentre(0)), -1);
+    EXPECT_EQ(Numbers(s), Numbers(before));
+    EXPECT_EQ(Positions(s), Positions(before));
+}
+
 TEST(CommandWindowSlots, DropInsideOwnGroupKeepsRowOrder) {
     CommandWindowSlots s = BuiltArmy(4);
     SetNumbers(s, {0, 0, 0, 1});
@@ -182,34 +196,41 @@ TEST(CommandWindowSlots, DropBoxesExcludeTheirBorders) {
     }
 }
 
-TEST(CommandWindowSlots, AssignWithoutARowNumberedNFormsTheLastGroup) {
-    CommandWindowSlots s = BuiltArmy(4);
-    SetNumbers(s, {0, 0, 1, 1});
-    ArmyRowUnits u = Present(4);
-    u[0].selected = true;
-    u[2].selected = true;
-    const AssignStep step = AssignNumberGroup(s, kArmy, 3, u, true, kWindowAt);
-    EXPECT_TRUE(step.acted);
-    EXPECT_EQ(step.rowsJoined, 2);
-    EXPECT_TRUE(step.layout);
-    EXPECT_EQ(step.anchorRow, 2);
-    ASSERT_TRUE(SortArmyRows(s, kArmy, u));
-    EXPECT_EQ(Positions(s), (std::vector<int32_t>{2, 0, 3, 1, -1, -1}));
-    EXPECT_EQ(Numbers(s), (std::vector<int32_t>{2, 0, 2, 1, -1, -1}));
-}
-
-TEST(CommandWindowSlots, AssignWithAnAnchorDropsOntoItsGroup) {
-    CommandWindowSlots s = BuiltArmy(4);
-    ArmyRowUnits u = Present(4);
-    u[0].selected = true;
-    u[3].selected = true;
-    const AssignStep step = AssignNumberGroup(s, kArmy, 1, u, true, kWindowAt);
-    ASSERT_TRUE(step.acted);
-    EXPECT_EQ(step.rowsJoined, 2);
-    ASSERT_TRUE(SortArmyRows(s, kArmy, u));
-    // Rows 0 and 3 joined row 1's group, which now stands first.
-    EXPECT_EQ(Positions(s), (std::vector<int32_t>{0, 1, 3, 2, -1, -1}));
-    EXPECT_EQ(Numbers(s), (std::vector<int32_t>{0, 0, 1, 0, -1, -1}));
+// Ctrl+digit over built armies (row r at position r), then the caller's sort.
+TEST(CommandWindowSlots, AssignGivesTheSelectedRowsTheGroup) {
+    struct Case {
+        const char* what;
+        bool full;
+        int32_t rows;
+        std::vector<int32_t> numbers, selected;
+        int32_t n;
+        int32_t joined, anchor;
+        std::vector<int32_t> positions, numbersAfter;
+    };
+    const Case cases[] = {
+        // No row numbered 3: row 0 takes it, row 2 is dropped on row 0; they form the last group.
+        {"no row numbered n", true, 4, {0, 0, 1, 1}, {0, 2}, 3, 2, 2, {2, 0, 3, 1, -1, -1}, {2, 0, 2, 1, -1, -1}},
+        // Rows 0 and 3 join row 1's group, which then stands first.
+        {"onto the anchor", true, 4, {0, 1, 2, 3}, {0, 3}, 1, 2, 3, {0, 1, 3, 2, -1, -1}, {0, 0, 1, 0, -1, -1}},
+        {"onto the anchor, compact", false, 4, {0, 1, 2, 3}, {0, 3}, 1, 2, 3, {0, 1, 3, 2, -1, -1}, {0, 0, 1, 0, -1, -1}},
+        // Each row dropped becomes the anchor the next one is dropped on.
+        {"three rows onto the last", true, 5, {0, 1, 2, 3, 4}, {1, 3, 4}, 4, 3, 4, {0, 2, 1, 3, 4, -1}, {0, 2, 1, 2, 2, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandWindowSlots s = BuiltArmy(c.rows);
+        for (std::size_t r = 0; r < c.numbers.size(); ++r) s.number[kArmy][r] = c.numbers[r];
+        ArmyRowUnits u = Present(c.rows);
+        for (int32_t r : c.selected) u[r].selected = true;
+        const AssignStep step = AssignNumberGroup(s, kArmy, c.n, u, c.full, kWindowAt);
+        EXPECT_TRUE(step.acted);
+        EXPECT_TRUE(step.layout);
+        EXPECT_EQ(step.rowsJoined, c.joined);
+        EXPECT_EQ(step.anchorRow, c.anchor);
+        ASSERT_TRUE(SortArmyRows(s, kArmy, u));
+        EXPECT_EQ(Positions(s), c.positions);
+        EXPECT_EQ(Numbers(s), c.numbersAfter);
+    }
 }
 
 TEST(CommandWindowSlots, AssignOntoAGroupWithoutALiveRowIsRefused) {
