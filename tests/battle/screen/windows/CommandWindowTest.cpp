@@ -516,6 +516,56 @@ TEST_F(CommandWindowTest, RowsOfAnArmyThatIsNotCommandedCloseUpInRowOrder) {
     EXPECT_EQ(w.CurrentArmy(), 0);
 }
 
+TEST_F(CommandWindowTest, AUnitLeavingWhileHoveredOrDraggedLosesItsHoverAndItsDragAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    MoveTo(Centre(*w.RowTacticButton(0, 1)));
+    ASSERT_EQ(w.HoveredUnit(), Unit(1));
+    Unit(1)->flags |= kUnitKilled;
+    Frame();
+    EXPECT_EQ(w.HoveredUnit(), nullptr);
+    EXPECT_EQ(harness->Units().focusUnit, nullptr);
+    EXPECT_EQ(w.RowUnit(0, 1), -1);
+    // A row pressed (its drag begun) whose unit leaves before the release.
+    const VxPoint from = Centre(*w.RowButton(0, 3));
+    widgets->MoveIn(0, from.x, from.y);
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseDown, from.x, from.y));
+    widgets->Step(2);
+    ASSERT_EQ(screen->InstalledWindows()->DraggedRow(), 3);
+    Hold(vk::LButton);
+    Unit(3)->flags |= kUnitKilled;
+    Frame();
+    EXPECT_EQ(screen->InstalledWindows()->DraggedRow(), -1);
+    const CommandWindowSlots before = w.Slots();
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseUp, 700, 150));
+    widgets->Step(2);
+    Release(vk::LButton);
+    EXPECT_EQ(w.Slots().number, before.number);
+    EXPECT_EQ(UnitsInOrder(w), (std::vector<int32_t>{0, 2, 4}));
+}
+
+TEST_F(CommandWindowTest, TheGaugeShowsTheShownArmysGaugeAndZeroWithoutAnArmy) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    S().gauge[0] = 730;
+    S().gauge[1] = 120;
+    Frame();
+    EXPECT_EQ(w.Gauge().Value(), 73);
+    Key(vk::Tab);
+    Frame();
+    EXPECT_EQ(w.Gauge().Value(), 12);
+    // Every unit of the side gone: no army is shown and the gauge shows 0.
+    for (int32_t slot = 0; slot < 16; ++slot)
+        if (CUnitFormation* u = Unit(slot); u && u->side == 0) u->flags |= kUnitEscaped;
+    Frame();
+    EXPECT_EQ(w.CurrentArmy(), -1);
+    EXPECT_EQ(w.Gauge().Value(), 0);
+    // The compact window shows its side's army 0.
+    S().gauge[10] = 990;
+    Frame();
+    EXPECT_EQ(Compact().Gauge().Value(), 99);
+}
+
 // ---- selection ----
 
 TEST_F(CommandWindowTest, ARowClickSelectsItsUnitAloneAndCtrlAddsAndDropsThroughTheLog) {
