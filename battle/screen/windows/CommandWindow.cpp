@@ -417,6 +417,13 @@ void CBtlCommandWindow::TakeCard(int32_t unit, BtlUnitCard& card) {
         }
 }
 
+CVexorSurface* CBtlCommandWindow::FindLeaderFace(int32_t unit) const {
+    if (unit < 0) return nullptr;
+    for (const Row& r : rows_)
+        if (r.made && r.unit == unit) return r.card ? r.card->Face() : nullptr;
+    return nullptr;
+}
+
 void CBtlCommandWindow::RedrawRows() {
     for (Row& r : rows_)
         if (r.made && r.card) r.card->PaintButtonStates();
@@ -1108,7 +1115,8 @@ void CBtlCommandWindow::DrawNumberButton(int32_t n, int32_t atX, int32_t k) {
     MarkSurfaceWritten(atlas_);
 }
 
-int32_t CBtlCommandWindow::BeginRowDrag(const CView* rowView, VxPoint pointer, VxPoint* offset) const {
+int32_t CBtlCommandWindow::BeginRowDrag(const CView* rowView, VxPoint pointer, VxPoint* offset,
+                                        CVexorSurface** face) const {
     if (!rowView || current_ < 0) return -1;
     const CommandControl c = DecodeCommandControl(rowView->Id());
     if (c.kind != CommandControl::Row) return -1;
@@ -1119,6 +1127,7 @@ int32_t CBtlCommandWindow::BeginRowDrag(const CView* rowView, VxPoint pointer, V
         const Vec2 at = RowPosition(Full(), std::max(r.placed, 0));
         *offset = {pointer.x - o.x - at.x, pointer.y - o.y - at.y};
     }
+    if (face) *face = r.card ? r.card->Face() : nullptr;
     return c.row;
 }
 

@@ -147,7 +147,8 @@ public:
     void LayoutNumberButtons();
     // The row of a row view whose drag may start (-1: none), with the pointer's
     // offset from the row's corner.
-    int32_t BeginRowDrag(const CView* rowView, VxPoint pointer, VxPoint* offset = nullptr) const;
+    int32_t BeginRowDrag(const CView* rowView, VxPoint pointer, VxPoint* offset = nullptr,
+                         CVexorSurface** face = nullptr) const;
     void DropRow(int32_t row, const CView* rowView, VxPoint at);
     // F1-F6: the unit at the position, when it can use its tactic now (-1: none).
     int32_t TacticUnitAtPosition(int32_t position) const;
@@ -163,6 +164,8 @@ public:
     bool IsDelegationButtonDown() const;
     void SetDelegationMenu(CBtlIninMenu* menu) { menu_ = menu; }
     void RedrawRows();
+    // The leader's face of the first row whose unit has the index (null: none).
+    CVexorSurface* FindLeaderFace(int32_t unit) const;
 
     // What the window shows, for the screen, tests and the gallery.
     int32_t Mode() const { return mode_; }

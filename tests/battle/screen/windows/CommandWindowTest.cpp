@@ -497,6 +497,28 @@ TEST_F(CommandWindowTest, AUnitLeavingRenumbersItsArmysRowsAndFrozenRowsStay) {
     EXPECT_EQ(UnitsInOrder(w), (std::vector<int32_t>{2, 3, 0, 4}));
 }
 
+TEST_F(CommandWindowTest, TheLeaderFaceOfARowsUnitAndTheDragsOffsetAndFace) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    const BtlUnitCard* card = screen->Cards().Card(2);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(w.FindLeaderFace(2), card->Face());
+    EXPECT_NE(w.FindLeaderFace(2), nullptr);
+    EXPECT_EQ(w.FindLeaderFace(16), nullptr);  // the other side's unit has no row here
+    EXPECT_EQ(Compact().FindLeaderFace(16), screen->Cards().Card(16)->Face());
+    EXPECT_EQ(w.FindLeaderFace(-1), nullptr);
+    VxPoint offset{};
+    CVexorSurface* face = nullptr;
+    const VxRect r = w.RowButton(0, 2)->GetAbsoluteRect();
+    EXPECT_EQ(w.BeginRowDrag(w.RowButton(0, 2), {r.x + 7, r.y + 9}, &offset, &face), 2);
+    EXPECT_EQ(offset.x, 7);
+    EXPECT_EQ(offset.y, 9);
+    EXPECT_EQ(face, card->Face());
+    // Not a row view, or a row of an army not commanded: no drag.
+    EXPECT_EQ(w.BeginRowDrag(w.RowTacticButton(0, 2), {r.x, r.y}), -1);
+    EXPECT_EQ(Compact().BeginRowDrag(Compact().RowButton(0, 0), {0, 0}), -1);
+}
+
 TEST_F(CommandWindowTest, RowsOfAnArmyThatIsNotCommandedCloseUpInRowOrder) {
     ASSERT_NO_FATAL_FAILURE(Open());
     CBtlCommandWindow& w = Full();
