@@ -986,8 +986,8 @@ TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows)
 // delegation switch, pause and speed through the totals window, and the F-key and face
 // tactics once a unit can use its tactic. Its logs replayed headless (no AI, quiet ticks
 // checked) on frames of the same clock give the same state hash at every frame's tick.
-// (The plan button's command is checked on its own: a shown battle's plan step and the
-// headless one reach different states, whichever window posts the plan.)
+// (The plan button's command is checked on its own: a secret plan's command replayed from
+// a recording reaches another state than the run that posted it, with or without windows.)
 TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameStateEveryTick) {
     ASSERT_NO_FATAL_FAILURE(Open());
     harness->Units().VerifyQuietTicks(true);
