@@ -230,6 +230,25 @@ TEST_F(CommandWindowTest, TheFullAndCompactWindowsStandAtTheirAnchorsAtBothSizes
     }
 }
 
+TEST_F(CommandWindowTest, ANewDisplaySizeLaysTheWindowsTheirRowsAndGaugesOutAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    const int32_t gaugeX = w.Gauge().Background().Rect().x - w.Rect().x;
+    screen->ChangeDisplaySize(1920, 1200);
+    EXPECT_EQ(w.Rect().x, 48);
+    EXPECT_EQ(w.Rect().y, 1200 - 30 - 164);
+    EXPECT_EQ(Compact().Rect().x, 1920 - 48 - 532);
+    EXPECT_EQ(Compact().Rect().y, 30);
+    const BtlUnitCard* card = screen->Cards().Card(w.RowUnit(0, 1));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Position().x, 48 + 58 + 118);
+    EXPECT_EQ(card->Position().y, 1200 - 30 - 164 + 19);
+    EXPECT_EQ(w.Gauge().Background().Rect().x - w.Rect().x, gaugeX);
+    // The row buttons moved with their window: a click on one still selects its unit.
+    ClickView(*w.RowButton(0, 1));
+    EXPECT_TRUE(IsSelected(1));
+}
+
 TEST_F(CommandWindowTest, TheCompactWindowHasNoNumberDelegationOrStyleButtonsAndASilentDisabledPlan) {
     ASSERT_NO_FATAL_FAILURE(Open());
     CBtlCommandWindow& c = Compact();
