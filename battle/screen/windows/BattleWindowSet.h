@@ -51,6 +51,11 @@ public:
     // totals window cannot be made (the set is released again).
     bool Create(const BattleWindowSetParts& parts, int32_t displayW, int32_t displayH);
     void Release();
+    // Makes the windows again with the parts they were made with (the battle as it stands now).
+    bool Recreate(int32_t displayW, int32_t displayH) {
+        const BattleWindowSetParts parts = parts_;
+        return Create(parts, displayW, displayH);
+    }
     bool Created() const { return created_; }
     CBtlTotalInfoWindow& Totals() { return totals_; }
     CBtlUnitFocusWindow& Focus() { return focus_; }

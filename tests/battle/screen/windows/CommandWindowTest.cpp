@@ -845,13 +845,24 @@ TEST_F(CommandWindowTest, EnterPressesThePlanButtonAndAsksForThePlan) {
 }
 
 TEST_F(CommandWindowTest, WithoutACommandedSlotTheFullWindowOpensOnArmy0WithPlanAndDelegationOff) {
-    ASSERT_NO_FATAL_FAILURE(Open(1024, 576, -1));
-    CBtlCommandWindow& w = *screen->InstalledWindows()->CommandWindow(0);
-    if (w.Mode() != CBtlCommandWindow::kFull) GTEST_SKIP() << "no side is the player's without a ruler";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The player runs side 0 but commands no army slot: the windows made again for that battle.
+    S().firstRulerSlot = -1;
+    S().lastRulerSlot = -1;
+    ASSERT_TRUE(screen->InstalledWindows()->Recreate(1024, 576));
+    screen->ShowBattleWindows(true);
+    CBtlCommandWindow& w = Full();
+    ASSERT_EQ(w.Mode(), CBtlCommandWindow::kFull);
     EXPECT_EQ(w.CurrentArmy(), 0);
     EXPECT_FALSE(w.CommandButton(0)->IsEnabled());
     EXPECT_FALSE(w.CommandButton(2)->IsEnabled());
+    EXPECT_TRUE(w.CommandButton(3)->IsEnabled());
+    // No army is commanded: no numbers, no number buttons.
+    EXPECT_EQ(w.Slots().number[0][0], -1);
+    EXPECT_EQ(ShownNumberButtons(w), 0);
     ClickView(*w.CommandButton(0));
+    EXPECT_TRUE(PostedOfKind(0, kCmdSecretPlan).empty());
+    w.OnClick(kCmdPlanButtonId);
     EXPECT_TRUE(PostedOfKind(0, kCmdSecretPlan).empty());
 }
 
@@ -917,6 +928,29 @@ TEST_F(CommandWindowTest, ADoubleClickOnARowGlidesTheCameraToTheUnitOnTheFrameCl
     const VxRect tab = w.NumberButton(0)->GetAbsoluteRect();
     ClickAt({tab.x + 14, tab.y + 10});
     EXPECT_FALSE(w.DoubleClick().armed);
+    // The compact window's rows move the camera only in a battle without a commanded slot.
+    screen->Camera().Camera().scripted = {};
+    for (int32_t k = 0; k < 3; ++k) {
+        S().lastFrameTime = 20000 + 100 * static_cast<uint32_t>(k);
+        ClickView(*Compact().RowButton(0, 1));
+    }
+    EXPECT_FALSE(glided());
+    EXPECT_FALSE(Compact().DoubleClick().armed);
+}
+
+TEST_F(CommandWindowTest, WithoutACommandedSlotACompactWindowsDoubleClickMovesTheCamera) {
+    ASSERT_NO_FATAL_FAILURE(Open(1024, 576, -1));
+    CBtlCommandWindow& c = *screen->InstalledWindows()->CommandWindow(1);
+    ASSERT_EQ(c.Mode(), CBtlCommandWindow::kCompact);
+    ASSERT_LT(S().firstRulerSlot, 0);
+    screen->Camera().Camera().scripted = {};
+    for (int32_t k = 0; k < 3; ++k) {
+        S().lastFrameTime = 20000 + 100 * static_cast<uint32_t>(k);
+        ClickView(*c.RowButton(0, 1));
+    }
+    const CameraMove& m = screen->Camera().Camera().scripted;
+    EXPECT_EQ(m.kind, kCameraMoveBy);
+    EXPECT_EQ(m.duration, 1000u);
 }
 
 // ---- missing pictures ----
