@@ -96,6 +96,8 @@ void BattleInputHandler::OnKey(uint32_t key) {
             Vec2 at;
             c_.camera->CentreOn(o->GetPosition(at), kTabScrollMs);
         }
+        // The player's command window shows its next army too (it waits while his input is blocked).
+        if (!c_.scene->IsPlayerInputBlocked()) windows.NextArmyKey(PlayerSide());
         return;
     case vk::Escape:
     case vk::KeyA + ('H' - 'A'): CenterOnHeadquarters(kCampScrollMs); return;

@@ -353,7 +353,17 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
         w.input = &input_;
         w.miniMap = parts_.miniMap;
         w.allocator = &zngl::GetDefaultAllocator();
+        // ---- command windows ----
+        w.selection = &selection_;
+        w.camera = &camera_;
+        w.keys = parts_.input ? parts_.input : &windowInput_;
+        w.objects = &harness_.Objects();
+        w.db = parts_.db ? parts_.db : harness_.Scene().Services().db;
+        // ---- end of command windows ----
         windowSet_->Create(w, w_, h_);
+        // The keys and the rules' presentation calls reach the installed windows from now on.
+        input_.SetContext(InputParts());
+        relay_.SetWindows(&Windows());
     }
     // ---- end of battle windows ----
     Windows().Layout(w_, h_);
@@ -417,8 +427,9 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The information panels are drawn once now (their numbers take the digit fonts);
     // hovering only shows and moves them.
     if (!s.quick && s.kind == 0 && window_) panels_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects());
-    // Until command windows are given, the gauges stand where the stand-in's windows do.
-    if (!s.quick && sprites_ && !parts_.windows)
+    // Until command windows are given, the gauges stand where the stand-in's windows do
+    // (the installed command windows own their gauges).
+    if (!s.quick && sprites_ && !parts_.windows && !(windowSet_ && windowSet_->HasCommandWindows()))
         gauges_.Create(&zngl::GetDefaultAllocator(), s, harness_.Objects(), GaugeWindows());
     // ---- end of battle panels ----
     input_.BuildObjectCycle();

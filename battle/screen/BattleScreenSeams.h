@@ -25,6 +25,8 @@ public:
     // Keys 1-6: group 0-5 of the player's command window; with Ctrl its
     // first group operation (and a refresh), without its second.
     virtual void CommandGroupKey(int32_t side, int32_t group, bool ctrl) { (void)side, (void)group, (void)ctrl; }
+    // Tab: the player's command window shows its next army.
+    virtual void NextArmyKey(int32_t side) { (void)side; }
     // Enter: the player's command window's confirm.
     virtual void ConfirmCommand(int32_t side) { (void)side; }
     // F1-F6: the unit bound to the key (0-5) when it passes the window's test, else -1.

@@ -6,8 +6,10 @@
 // "battle-banner": an alert banner mid-slide with a second one waiting;
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
 // "battle-steps": one presentation step frozen at a time of its clock;
-// "battle-windows": the totals window paused and the unit focus window beside a unit;
+// "battle-windows": the totals window paused and the unit focus window beside a unit,
+// both command windows (three number groups, a selection, the plan panel with its deviser);
 // "battle-panels": the fort, a headquarters and a point panel, and the tactic gauge mid-burst.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -169,6 +171,9 @@ public:
         if (view_ == BattleView::Windows) {
             out.push_back({"totals window", totalsRect_});
             out.push_back({"focus window", focusRect_});
+            out.push_back({"full command window", fullRect_});
+            out.push_back({"compact command window", compactRect_});
+            out.push_back({"plan panel", planRect_});
         }
         // ---- end of battle windows ----
         // ---- battle panels ----
@@ -506,8 +511,42 @@ private:
             focus.Show(*u, p, false);
             focusRect_ = focus.GetAbsoluteRect();
         }
+        ShowCommandWindows(*windows);
+    }
+    // Both command windows: the player's army in three number groups (its first unit
+    // alone, the next two, the last two) with its first unit selected, and the plan's
+    // panel with its deviser above the plan button.
+    void ShowCommandWindows(BattleWindowSet& windows) {
+        CBtlCommandWindow* full = windows.CommandWindow(0);
+        CBtlCommandWindow* compact = windows.CommandWindow(1);
+        if (!full || !compact) return;
+        UnitManager& units = harness_->Units();
+        auto selectRows = [&](std::initializer_list<int32_t> rows) {
+            for (int32_t r = 0; r < kCmdRows; ++r)
+                if (CUnitFormation* u = units.GetActiveUnit(full->RowUnit(full->CurrentArmy(), r))) {
+                    const bool on = std::find(rows.begin(), rows.end(), r) != rows.end();
+                    u->displayFlags = on ? (u->displayFlags | kDisplaySelected) : (u->displayFlags & ~kDisplaySelected);
+                }
+        };
+        selectRows({1, 2});
+        full->AssignNumberGroup(1);
+        full->SortArmyRows();
+        selectRows({3, 4});
+        full->AssignNumberGroup(2);
+        full->SortArmyRows();
+        selectRows({0});
+        Show();
+        const BattleState& s = harness_->Scene().state;
+        int32_t deviser = -1;
+        if (const CUnitFormation* u = units.GetActiveUnit(full->RowUnit(full->CurrentArmy(), 0)); u && u->entry)
+            deviser = u->entry->officer;
+        full->ShowPlanInfo(s.secretPlan[0], deviser);
+        fullRect_ = full->GetAbsoluteRect();
+        compactRect_ = compact->GetAbsoluteRect();
+        planRect_ = full->PlanInfo().Rect();
     }
     VxRect totalsRect_{}, focusRect_{};
+    VxRect fullRect_{}, compactRect_{}, planRect_{};
     // ---- end of battle windows ----
     void ShowCards() {
         const BattleState& s = harness_->Scene().state;

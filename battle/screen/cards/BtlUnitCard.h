@@ -138,6 +138,8 @@ public:
     CVexorSurface* TacticPicture(int32_t i) const { return tactic_[static_cast<size_t>(i)]; }
     CVexorSurface* StatePicture(int32_t i) const { return states_[static_cast<size_t>(i)]; }
     uint32_t FaceColour() const { return faceColour_; }
+    // The leader's face at the card's size (null before the card is made).
+    CVexorSurface* Face() const { return face_; }
 
 private:
     CVexorSprite* MakeSprite(CVexorSurface* surface, const VxRect& src, int32_t x, int32_t y, int32_t w, int32_t h);

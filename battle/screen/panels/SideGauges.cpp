@@ -8,13 +8,13 @@
 
 namespace battle::screen {
 
-namespace {
-// The battlefield's fort (kind 0-5), if any.
-const CBtlObjFort* MainFort(const CBtlObjManager& objects) {
+const CBtlObjFort* MainFortOf(const CBtlObjManager& objects) {
     for (const CBtlObjFort* f : objects.forts)
         if (f && f->fortType >= 0 && f->fortType <= 5) return f;
     return nullptr;
 }
+
+namespace {
 constexpr int32_t kHostW = 536, kHostH = 155;
 }  // namespace
 
@@ -33,7 +33,7 @@ int32_t GaugeValueOf(const BattleState& scene, int32_t side, int32_t army) {
 void SideGauges::Create(zngl::IMemoryAllocator* allocator, const BattleState& scene, const CBtlObjManager& objects,
                         const SideGaugeWindows& windows) {
     Release();
-    const CBtlObjFort* fort = MainFort(objects);
+    const CBtlObjFort* fort = MainFortOf(objects);
     for (int32_t side = 0; side < 2; ++side) {
         const std::size_t i = static_cast<std::size_t>(side);
         full_[i] = windows.full[i];
@@ -60,7 +60,7 @@ void SideGauges::Release() {
 void SideGauges::Update(const BattleState& scene, const CBtlObjManager& objects, const SideGaugeWindows& windows,
                         uint32_t elapsedMs) {
     if (!created_) return;
-    const CBtlObjFort* fort = MainFort(objects);
+    const CBtlObjFort* fort = MainFortOf(objects);
     for (int32_t side = 0; side < 2; ++side) {
         const std::size_t i = static_cast<std::size_t>(side);
         TacticGauge& g = gauges_[i];

@@ -19,6 +19,7 @@ class IMemoryAllocator;
 
 namespace battle {
 struct BattleState;
+class CBtlObjFort;
 class CBtlObjManager;
 }  // namespace battle
 
@@ -33,6 +34,8 @@ struct SideGaugeWindows {
 
 // The forts and points of kind 0-8 a side owns on the battlefield now.
 int32_t CountHeldObjects(const CBtlObjManager& objects, int32_t side);
+// The battlefield's fort (kind 0-5), null when it has none.
+const CBtlObjFort* MainFortOf(const CBtlObjManager& objects);
 // The gauge value a window shows: its army's gauge / 10, 0 without an army.
 int32_t GaugeValueOf(const BattleState& scene, int32_t side, int32_t army);
 

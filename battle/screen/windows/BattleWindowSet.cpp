@@ -1,9 +1,12 @@
 // The battle screen's installed windows and the scene side of their pointer handling.
 #include "battle/screen/windows/BattleWindowSet.h"
 
+#include <algorithm>
+
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleInput.h"
 #include "battle/screen/BattleLayout.h"
+#include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "frame/system/Log.h"
 
@@ -31,9 +34,126 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
         delegation_.SetUnit(DelegationMenuUnit(parts.scene->state));
     else
         GetErrLog().Write("battle windows: the delegation menu could not be made\n");
+    if (parts.commandWindows) MakeCommandWindows(displayW, displayH);
+    // The menu opens over the command windows; the totals window stands in front.
+    if (delegationMade_) list_.BringToFront(&delegation_);
     list_.BringToFront(&totals_);
     return true;
 }
+
+// ---- command windows ----
+namespace {
+void UseTacticOf(void* user, int32_t unit) {
+    if (auto* input = static_cast<BattleInputHandler*>(user)) input->FocusUnit(unit);
+}
+void ClearDragOf(void* user) {
+    if (auto* input = static_cast<BattleInputHandler*>(user)) input->ClearDragState();
+}
+}  // namespace
+
+VxPoint BattleWindowSet::CommandWindowAt(int32_t side, int32_t displayW, int32_t displayH) const {
+    // The full window at the lower anchor, the compact one at the upper; a second full
+    // window (both sides run by players) takes the upper one.
+    const CBtlCommandWindow& w = command_[static_cast<std::size_t>(side)];
+    const bool lower = w.Mode() == CBtlCommandWindow::kFull &&
+                       !(side == 1 && command_[0].Mode() == CBtlCommandWindow::kFull && commandMade_[0]);
+    const Vec2 at = GetWindowAnchor(lower ? kAnchorLowerCommand : kAnchorUpperCommand, displayW, displayH);
+    return {at.x, at.y};
+}
+
+void BattleWindowSet::MakeCommandWindows(int32_t displayW, int32_t displayH) {
+    const BattleState& s = parts_.scene->state;
+    CommandWindowLinks links;
+    links.scene = parts_.scene;
+    links.units = parts_.units;
+    links.selection = parts_.selection;
+    links.camera = parts_.camera;
+    links.keys = parts_.keys;
+    links.db = parts_.db;
+    links.objects = parts_.objects;
+    links.rowsFrozen = &rowsFrozen_;
+    links.displayStyle = &displayStyle_;
+    links.useTactic = &UseTacticOf;
+    links.clearDrag = &ClearDragOf;
+    links.user = parts_.input;
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::size_t i = static_cast<std::size_t>(side);
+        CBtlCommandWindow& w = command_[i];
+        const int32_t mode = (s.playerSideMask >> side) & 1 ? CBtlCommandWindow::kFull : CBtlCommandWindow::kCompact;
+        // Placed once its mode is known (the full window takes the lower anchor).
+        commandMade_[i] = w.Open(mode, side, {0, 0}, parts_.allocator, links) == 1;
+        if (!commandMade_[i]) {
+            GetErrLog().Writef("battle windows: the command window of side %d could not be made\n", side);
+            continue;
+        }
+        const VxPoint at = CommandWindowAt(side, displayW, displayH);
+        w.SetRect({at.x, at.y, w.Rect().w, w.Rect().h});
+        if (mode == CBtlCommandWindow::kFull && delegationMade_ && side == GetPlayerSide(s)) {
+            w.SetDelegationMenu(&delegation_);
+            delegation_.SetCloseHook([&w] { w.ReleaseDelegationButton(); });
+        }
+        w.SetVisible(false);
+    }
+}
+
+CBtlCommandWindow* BattleWindowSet::CommandWindow(int32_t side) {
+    if (side != 0 && side != 1) return nullptr;
+    return commandMade_[static_cast<std::size_t>(side)] ? &command_[static_cast<std::size_t>(side)] : nullptr;
+}
+
+CBtlCommandWindow* BattleWindowSet::PlayerWindow(int32_t side) {
+    CBtlCommandWindow* w = CommandWindow(side);
+    return w && w->Mode() == CBtlCommandWindow::kFull ? w : nullptr;
+}
+const CBtlCommandWindow* BattleWindowSet::PlayerWindow(int32_t side) const {
+    return const_cast<BattleWindowSet*>(this)->PlayerWindow(side);
+}
+
+void BattleWindowSet::CommandGroupKey(int32_t side, int32_t group, bool ctrl) {
+    CBtlCommandWindow* w = PlayerWindow(side);
+    if (!w) return others_.CommandGroupKey(side, group, ctrl);
+    if (ctrl) {
+        w->AssignNumberGroup(group);
+        w->SortArmyRows();
+    } else {
+        w->SelectNumberGroupByKey(group);
+    }
+}
+
+void BattleWindowSet::ConfirmCommand(int32_t side) {
+    CBtlCommandWindow* w = PlayerWindow(side);
+    if (!w) return others_.ConfirmCommand(side);
+    w->PressPlanButton();
+}
+
+int32_t BattleWindowSet::FunctionKeyUnit(int32_t side, int32_t key) const {
+    const CBtlCommandWindow* w = PlayerWindow(side);
+    return w ? w->TacticUnitAtPosition(key) : others_.FunctionKeyUnit(side, key);
+}
+
+void BattleWindowSet::NextArmyKey(int32_t side) {
+    if (CBtlCommandWindow* w = PlayerWindow(side)) w->NextArmy();
+}
+
+void BattleWindowSet::ClearDragFlags() {
+    rowDrag_ = -1;
+    dragWindow_ = nullptr;
+    dragView_ = nullptr;
+    others_.ClearDragFlags();
+}
+
+bool BattleWindowSet::Expanded() const {
+    for (std::size_t i = 0; i < 2; ++i)
+        if (commandMade_[i] && command_[i].HoveredUnit()) return true;
+    return others_.Expanded();
+}
+
+void BattleWindowSet::PlaceUnitCard(int32_t unit, BtlUnitCard& card) {
+    const CUnitFormation* u = parts_.units ? parts_.units->GetActiveUnit(unit) : nullptr;
+    if (!HasCommandWindows() || !u) return others_.PlaceUnitCard(unit, card);
+    if (CBtlCommandWindow* w = CommandWindow(u->side)) w->TakeCard(unit, card);
+}
+// ---- end of command windows ----
 
 int32_t DelegationMenuUnit(const BattleState& s) {
     const int32_t first = GetPlayerSide(s) * (kArmySlots / 2);
@@ -44,6 +164,14 @@ int32_t DelegationMenuUnit(const BattleState& s) {
 void BattleWindowSet::Release() {
     if (!created_) return;
     created_ = false;
+    // ---- command windows ----
+    for (std::size_t i = 0; i < 2; ++i)
+        if (commandMade_[i]) command_[i].Close();
+    commandMade_ = {};
+    rowDrag_ = -1;
+    dragWindow_ = nullptr;
+    dragView_ = nullptr;
+    // ---- end of command windows ----
     if (focusMade_) focus_.Release();
     focusMade_ = false;
     delegation_.Release();
@@ -55,6 +183,9 @@ void BattleWindowSet::Release() {
 
 bool BattleWindowSet::HoldsPointer(Vec2 point) const {
     if (created_ && totals_.HasFlag(kViewShown) && totals_.HitTestPoint({point.x, point.y})) return true;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (commandMade_[i] && command_[i].HasFlag(kViewShown) && command_[i].ContainsPoint({point.x, point.y}))
+            return true;
     return others_.HoldsPointer(point);
 }
 
@@ -81,12 +212,19 @@ void BattleWindowSet::Layout(int32_t displayW, int32_t displayH) {
     totals_.SetPosition(VxPoint{at.x, at.y});
     const Vec2 menuAt = GetWindowAnchor(kAnchorDelegation, displayW, displayH);
     if (delegationMade_) delegation_.SetPosition(VxPoint{menuAt.x, menuAt.y});
+    for (int32_t side = 0; side < 2; ++side)
+        if (CBtlCommandWindow* w = CommandWindow(side)) {
+            const VxPoint at = CommandWindowAt(side, displayW, displayH);
+            w->SetRect({at.x, at.y, w->Rect().w, w->Rect().h});
+        }
 }
 
 void BattleWindowSet::Show(bool shown) {
     others_.Show(shown);
     if (!created_) return;
     totals_.SetVisible(shown);
+    for (int32_t side = 0; side < 2; ++side)
+        if (CBtlCommandWindow* w = CommandWindow(side)) w->SetVisible(shown);
     // The focus window shows only while the pointer rests on a unit (the frame shows it).
     if (focusMade_) focus_.SetVisible(false);
     // The delegation menu opens from the command window only: it comes back with the
@@ -104,7 +242,14 @@ void BattleWindowSet::RefreshTotals() {
 
 void BattleWindowSet::UpdateCommandWindows(int32_t delta) {
     others_.UpdateCommandWindows(delta);
-    if (created_) totals_.Update();
+    if (!created_) return;
+    const uint32_t frame = static_cast<uint32_t>(std::max(parts_.scene ? parts_.scene->state.frameDelta : 0, 0));
+    for (int32_t side = 0; side < 2; ++side)
+        if (CBtlCommandWindow* w = CommandWindow(side)) w->UpdateFrame(frame);
+    // A row whose unit left the battle loses its drag at once.
+    if (rowDrag_ >= 0 && dragWindow_ && dragWindow_->RowUnit(dragWindow_->CurrentArmy(), rowDrag_) < 0)
+        ClearDragFlags();
+    totals_.Update();
 }
 
 bool BattleWindowSet::MapDragging() const { return parts_.input && parts_.input->MapDragged(); }
@@ -123,21 +268,40 @@ void BattleWindowSet::ClearMiniMapDrag() {
     if (parts_.miniMap && parts_.miniMap->Tracking()) parts_.miniMap->Release();
 }
 
-int32_t BattleWindowSet::RowDragIndex() const { return parts_.input ? parts_.input->unitDrag : -1; }
+int32_t BattleWindowSet::RowDragIndex() const { return rowDrag_; }
 
 void BattleWindowSet::BeginRowDrag(CView* button, VxPoint p) {
-    // The command window's rows name their unit by the button's id; the screen's unit
-    // drag carries it from here.
-    (void)p;
-    if (parts_.input && button) parts_.input->BeginUnitDrag(button->Id());
+    // A press on a row of a command window: the window names the row (its unit must be
+    // one the player commands); nothing starts while his input is blocked.
+    if (!button || !parts_.scene || parts_.scene->IsPlayerInputBlocked()) return;
+    for (int32_t side = 0; side < 2; ++side) {
+        CBtlCommandWindow* w = CommandWindow(side);
+        if (!w || button->Parent() != w) continue;
+        const int32_t row = w->BeginRowDrag(button, p);
+        if (row < 0) return;
+        rowDrag_ = row;
+        dragWindow_ = w;
+        dragView_ = button;
+        return;
+    }
 }
 
 void BattleWindowSet::MoveDragPicture(VxPoint p) {
-    if (parts_.input) others_.MoveDragIcon(parts_.input->unitDrag, {p.x, p.y});
+    if (rowDrag_ >= 0 && dragWindow_) {
+        others_.MoveDragIcon(dragWindow_->RowUnit(dragWindow_->CurrentArmy(), rowDrag_), {p.x, p.y});
+    }
 }
 
 void BattleWindowSet::CancelBattlePointer(VxPoint p) {
-    if (parts_.input && parts_.input->unitDrag >= 0) parts_.input->EndUnitDrag({p.x, p.y});
+    // The dragged row is dropped through its window at the point, wherever that is.
+    if (rowDrag_ >= 0 && dragWindow_ && dragView_) {
+        const int32_t row = rowDrag_;
+        CBtlCommandWindow* w = dragWindow_;
+        const CView* view = dragView_;
+        ClearDragFlags();
+        w->DropRow(row, view, p);
+    }
+    if (parts_.input) parts_.input->ClearDragState();
 }
 
 bool BattleWindowSet::IsBattlefieldViewRunning() const { return parts_.sceneView && parts_.sceneView->HasFlag(kViewShown); }

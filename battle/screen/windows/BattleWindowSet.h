@@ -1,7 +1,9 @@
-// The battle screen's windows as the screen installs them: the totals window and
-// the unit focus window over the scene's view, with the scene's side of their
-// pointer handling. Everything about the command windows, their cards and the
-// other panels goes on to the windows the screen had before (the card windows).
+// The battle screen's windows as the screen installs them: the two command
+// windows (full for a side the player runs, compact for the other), the totals
+// window, the unit focus window and the delegation menu over the scene's view,
+// with the scene's side of their pointer handling (the map drag across them and
+// the command window's row drag). What the set does not show itself (the object
+// panels, the drag icon) goes on to the windows the screen had before.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,14 @@
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/menus/DelegationMenu.h"
 #include "battle/screen/windows/BtlWindowScene.h"
+#include "battle/screen/windows/CommandWindow.h"
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "battle/screen/windows/UnitFocusWindow.h"
 
+class CGameData;
+
 namespace battle {
+class CBtlObjManager;
 class UnitManager;
 }
 
@@ -27,6 +33,14 @@ struct BattleWindowSetParts {
     BattleInputHandler* input = nullptr;
     IMiniMapInput* miniMap = nullptr;
     zngl::IMemoryAllocator* allocator = nullptr;
+    // ---- command windows ----
+    UnitSelection* selection = nullptr;      // the rows' selection commit
+    IBattleCamera* camera = nullptr;         // the row double click's glide
+    const IBattleInput* keys = nullptr;      // Ctrl for the rows
+    const CBtlObjManager* objects = nullptr; // the forts the gauges count
+    CGameData* db = nullptr;                 // plans and officers for the plan panel
+    bool commandWindows = true;              // make the two command windows
+    // ---- end of command windows ----
 };
 
 class BattleWindowSet final : public IBattleWindows, public IBtlWindowScene {
@@ -37,21 +51,39 @@ public:
     // totals window cannot be made (the set is released again).
     bool Create(const BattleWindowSetParts& parts, int32_t displayW, int32_t displayH);
     void Release();
+    // Makes the windows again with the parts they were made with (the battle as it stands now).
+    bool Recreate(int32_t displayW, int32_t displayH) {
+        const BattleWindowSetParts parts = parts_;
+        return Create(parts, displayW, displayH);
+    }
     bool Created() const { return created_; }
     CBtlTotalInfoWindow& Totals() { return totals_; }
     CBtlUnitFocusWindow& Focus() { return focus_; }
     // The delegation menu (made hidden; the command window opens it). Null when it could not be made.
     CBtlIninMenu* Delegation() { return delegationMade_ ? &delegation_ : nullptr; }
 
+    // ---- command windows ----
+    // A side's command window (null when it was not made).
+    CBtlCommandWindow* CommandWindow(int32_t side);
+    bool HasCommandWindows() const { return commandMade_[0] || commandMade_[1]; }
+    // The rows stay as they are while frozen (a presentation step holds them).
+    void FreezeRows(bool frozen) { rowsFrozen_ = frozen ? 1 : 0; }
+    // The units' display style the full window's button switches (0 or 1).
+    int32_t DisplayStyle() const { return displayStyle_; }
+    // The row being dragged (-1: none) and its window.
+    int32_t DraggedRow() const { return rowDrag_; }
+    // ---- end of command windows ----
+
     // ---- IBattleWindows ------------------------------------------------------------
-    void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override { others_.CommandGroupKey(side, group, ctrl); }
-    void ConfirmCommand(int32_t side) override { others_.ConfirmCommand(side); }
-    int32_t FunctionKeyUnit(int32_t side, int32_t key) const override { return others_.FunctionKeyUnit(side, key); }
-    // The totals window holds the pointer too: a click on it is no order on the map.
+    void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override;
+    void ConfirmCommand(int32_t side) override;
+    int32_t FunctionKeyUnit(int32_t side, int32_t key) const override;
+    void NextArmyKey(int32_t side) override;
+    // The totals and command windows hold the pointer too: a click on them is no order on the map.
     bool HoldsPointer(Vec2 point) const override;
-    bool DragActive() const override { return others_.DragActive(); }
-    void ClearDragFlags() override { others_.ClearDragFlags(); }
-    bool Expanded() const override { return others_.Expanded(); }
+    bool DragActive() const override { return rowDrag_ >= 0 || others_.DragActive(); }
+    void ClearDragFlags() override;
+    bool Expanded() const override;
     void FillFocusWindow(int32_t unit, bool compact) override;
     void PlaceFocusWindow(Vec2 at) override;
     void HideFocusWindow() override;
@@ -67,7 +99,7 @@ public:
     void CloseMiniMapMenu() override { others_.CloseMiniMapMenu(); }
     void MoveDragIcon(int32_t unit, Vec2 at) override { others_.MoveDragIcon(unit, at); }
     void HideDragIcon(int32_t unit) override { others_.HideDragIcon(unit); }
-    void PlaceUnitCard(int32_t unit, BtlUnitCard& card) override { others_.PlaceUnitCard(unit, card); }
+    void PlaceUnitCard(int32_t unit, BtlUnitCard& card) override;
 
     // ---- IBtlWindowScene ------------------------------------------------------------
     CView* SceneView() override { return parts_.sceneView; }
@@ -96,6 +128,19 @@ private:
     CBtlIninMenu delegation_;
     bool delegationMade_ = false;
     bool delegationOpen_ = false;
+    // ---- command windows ----
+    void MakeCommandWindows(int32_t displayW, int32_t displayH);
+    VxPoint CommandWindowAt(int32_t side, int32_t displayW, int32_t displayH) const;
+    CBtlCommandWindow* PlayerWindow(int32_t side);
+    const CBtlCommandWindow* PlayerWindow(int32_t side) const;
+    std::array<CBtlCommandWindow, 2> command_;
+    std::array<bool, 2> commandMade_{};
+    int32_t rowsFrozen_ = 0;
+    int32_t displayStyle_ = 0;
+    int32_t rowDrag_ = -1;
+    CBtlCommandWindow* dragWindow_ = nullptr;
+    const CView* dragView_ = nullptr;
+    // ---- end of command windows ----
 };
 
 // The army slot the delegation menu edits first: the player's army when he
