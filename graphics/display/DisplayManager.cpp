@@ -202,9 +202,21 @@ void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const 
 void CVexorDisplayManager::TakeFrameSprites() {
     frameSprites_.clear();
     frameNeedsClip_ = false;
-    for (const auto& screen : screens_) {
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        const CVexorSpriteScreen* screen = screens_[i].get();
         if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
+        ScreenOrder& order = orders_[i];
+        if (order.version != screen->OrderVersion()) {
+            order.sprites.clear();
+            for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) order.sprites.push_back(s);
+            order.version = screen->OrderVersion();
+        }
+        const std::size_t n = order.sprites.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            // The sprites lie apart in memory: the ones a little ahead are fetched meanwhile.
+            constexpr std::size_t kAhead = 24;
+            if (k + kAhead < n) __builtin_prefetch(order.sprites[k + kAhead]);
+            const CVexorSprite* s = order.sprites[k];
             if (!s->IsVisible()) continue;
             const bool clip = s->NeedsTargetClip();
             const VxRect covered = s->CoveredRect();
@@ -451,12 +463,13 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptValid_ = false;
         return;
     }
-    // The depth a sprite writes is not kept: under such a sprite nothing is kept.
+    // The depth written under the kept layer (the battle map's terrain) is kept with the
+    // picture: a rectangle takes it from there when a sprite from the layer up tests depth.
     const KeptPictureKey under = KeyBelow(first);
-    if (under.writesDepth) {
-        keptValid_ = false;
-        return;
-    }
+    keptDepth_ = false;
+    if (under.writesDepth)
+        for (std::size_t j = first; j < frameSprites_.size() && !keptDepth_; ++j)
+            keptDepth_ = frameSprites_[j].sprite->TestsDepth();
     const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
     keptKey_ = under.key;
     if (!still) {
@@ -482,12 +495,22 @@ void CVexorDisplayManager::FindKeptLayer() {
 
 bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
     if (keptIndex_ < 0 || !keptValid_ || !kept_) return false;
-    // No sprite under the kept layer writes depth: the rectangle's depth is the far one.
-    back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(back_->pixels + static_cast<size_t>(y) * static_cast<size_t>(back_->pitch) + static_cast<size_t>(r.x),
-                    kept_->pixels + static_cast<size_t>(y) * static_cast<size_t>(kept_->pitch) + static_cast<size_t>(r.x),
-                    static_cast<size_t>(r.w) * sizeof(uint32_t));
+    const auto rows = [&r](uint32_t* to, int32_t toPitch, const uint32_t* from, int32_t fromPitch) {
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(to + static_cast<size_t>(y) * static_cast<size_t>(toPitch) + static_cast<size_t>(r.x),
+                        from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch) + static_cast<size_t>(r.x),
+                        static_cast<size_t>(r.w) * sizeof(uint32_t));
+    };
+    if (keptDepth_) {
+        // A sprite above tests the depth written under the layer: the rectangle's depth too.
+        kept_->SettleDepth();
+        back_->SettleDepth();
+        rows(back_->depthPlane, back_->pitch, kept_->depthPlane, kept_->pitch);
+    } else {
+        // No sprite from the layer up reads depth: the rectangle's depth is the far one.
+        back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+    }
+    rows(back_->pixels, back_->pitch, kept_->pixels, kept_->pitch);
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     for (auto j = from; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];

@@ -174,7 +174,8 @@ public:
     // While a layer moves over a still picture (a banner's faces shaking over its band and the
     // map), everything drawn before the sprites of `screen` at `priority` or above is composed
     // once, after a frame in which none of it changed, and kept: as long as none of it changes,
-    // a changed rectangle copies it and draws only the sprites from that layer up. A frame
+    // a changed rectangle copies it and draws only the sprites from that layer up. The depth
+    // written under the layer is kept with it for the sprites above that test depth. A frame
     // dimmed as a whole keeps its own picture instead. A null screen stops keeping.
     void KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority);
     // Whether the last frame composed its rectangles from the kept picture.
@@ -262,6 +263,13 @@ private:
         CVexorSurface* surface;  // its content surface
     };
     std::vector<FrameSprite> frameSprites_;
+    // Each screen's sprites in list order, taken again only when the list changed (its order
+    // version): a frame walks these instead of the list's links, one sprite after another.
+    struct ScreenOrder {
+        uint64_t version = 0;
+        std::vector<const CVexorSprite*> sprites;
+    };
+    std::array<ScreenOrder, 1 + kMaxExtraScreens> orders_;
     bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
     // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
     // the display, and the indices a rectangle across several bands collects.
@@ -277,10 +285,11 @@ private:
     // ---- the picture under a still layer ----
     const CVexorSpriteScreen* keepScreen_ = nullptr;
     int32_t keepPriority_ = 0;
-    CVexorSurface* kept_ = nullptr;  // display-sized, with a far depth plane
+    CVexorSurface* kept_ = nullptr;  // display-sized, with the depth composed under the layer
     int64_t keptIndex_ = -1;         // the kept layer's first frame sprite this frame (-1: none)
     uint64_t keptKey_ = 0;           // the sprites under it, their places and surfaces
     bool keptValid_ = false;
+    bool keptDepth_ = false;    // this frame's rectangles take their depth from the kept picture
     bool keptTouched_ = false;  // something under the kept layer changed since the last frame
     bool keptUsed_ = false;
 

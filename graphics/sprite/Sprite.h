@@ -69,6 +69,8 @@ public:
     virtual bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const;
     // Whether drawing writes the depth plane.
     bool WritesDepth() const { return depthWrite_; }
+    // Whether drawing tests against the depth plane.
+    bool TestsDepth() const { return depthTest_; }
 
     // ---- set-up ---------------------------------------------------------------
     // Alpha 255, neutral colour, operator 16, no depth, hidden, out of any screen.

@@ -652,6 +652,45 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     }
 }
 
+// The depth a sprite under the kept layer writes (the battle map's terrain) is kept with the
+// picture: a sprite of the layer that tests depth is hidden behind it exactly as a composition
+// from scratch hides it, frame after frame, and a layer that tests no depth draws over the
+// kept picture as well.
+TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
+    panel.SetDepth(0x100u, false, true);  // nearer than the mover where it lies
+    CVexorSurface face;
+    MakeSurface(face, 30, 24, [](int x, int y) { return 0xE0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9) << 8 | 0x40u; });
+    CVexorSprite mover;
+    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
+    mover.SetDepth(0x200u, true, false);
+    mover.SetPosition(40, 30);  // partly over the panel
+    mover.AddToCurrentScreen();
+    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool kept;
+    };
+    int32_t x = 40;
+    const Step steps[] = {
+        {"the layer moved over the written depth", [&] { mover.SetPosition(x += 5, 34); }, true},
+        {"moved again", [&] { mover.SetPosition(x += 6, 36); }, true},
+        {"the depth under it moved", [&] { panel.SetPosition(54, 44); }, false},
+        {"still again", [&] { mover.SetPosition(x -= 3, 36); }, true},
+        {"the layer tests no depth", [&] { mover.SetDepth(0x200u, false, false); mover.SetPosition(x -= 3, 38); }, true},
+        {"and tests it again", [&] { mover.SetDepth(0x200u, true, false); mover.SetPosition(x += 2, 38); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
+        ExpectWindowMatchesReference();
+    }
+}
+
 // The word a colour fill leaves over a run of one colour is what drawing it there gives.
 TEST(ColourSpriteTest, TheWordOverOneColourIsWhatDrawingGives) {
     struct Case {
