@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/sprite/Sprite.h"
@@ -62,6 +63,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     dirty_.Clear();
     dirty_.SetBounds(Bounds());
     dirty_.AddAll();
+    touchedAll_ = true;
     underDimValid_ = false;
     keptValid_ = false;
     return MakeBuffers();
@@ -162,6 +164,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 // ---- drawing -----------------------------------------------------------------
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
+    NoteSpriteChanged(sprite);
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     // The sprites drawn after it: the rest of its screen, then the screens above.
@@ -199,33 +202,68 @@ void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const 
 // A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
+void CVexorDisplayManager::NoteSpriteChanged(const CVexorSprite& sprite) {
+    if (touchedAll_) return;
+    if (touches_.size() >= kMaxSpriteTouches) {
+        touchedAll_ = true;
+        touches_.clear();
+        return;
+    }
+    touches_.push_back({sprite.Screen(), sprite.frameIndex_, &sprite});
+}
+
 void CVexorDisplayManager::TakeFrameSprites() {
     frameSprites_.clear();
     frameNeedsClip_ = false;
+    const auto take = [](SpriteEntry& e) {
+        const CVexorSprite* s = e.sprite;
+        e.visible = s->IsVisible();
+        if (!e.visible) return;
+        e.covered = s->CoveredRect();
+        e.needsClip = s->NeedsTargetClip();
+        e.surface = s->ContentSurface();
+    };
     for (std::size_t i = 0; i < screens_.size(); ++i) {
         const CVexorSpriteScreen* screen = screens_[i].get();
         if (!screen) continue;
         ScreenOrder& order = orders_[i];
-        if (order.version != screen->OrderVersion()) {
-            order.sprites.clear();
-            for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) order.sprites.push_back(s);
+        const bool listChanged = order.version != screen->OrderVersion();
+        if (listChanged) {
+            order.entries.clear();
+            order.ownKinds.clear();
+            for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
+                const auto index = static_cast<uint32_t>(order.entries.size());
+                s->frameIndex_ = static_cast<int32_t>(index);
+                if (typeid(*s) != typeid(CVexorSprite)) order.ownKinds.push_back(index);
+                order.entries.push_back({s, {}, nullptr, false, false});
+            }
             order.version = screen->OrderVersion();
         }
-        const std::size_t n = order.sprites.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            // The sprites lie apart in memory: the ones a little ahead are fetched meanwhile.
-            constexpr std::size_t kAhead = 24;
-            if (k + kAhead < n) __builtin_prefetch(order.sprites[k + kAhead]);
-            const CVexorSprite* s = order.sprites[k];
-            if (!s->IsVisible()) continue;
-            const bool clip = s->NeedsTargetClip();
-            const VxRect covered = s->CoveredRect();
-            CVexorSurface* surface = s->ContentSurface();
-            frameSprites_.push_back({s, covered, clip, surface});
-            frameNeedsClip_ = frameNeedsClip_ || clip;
-            if (surface && !(surface->flags & kSurfaceShown)) dirty_.Add(covered);
+        std::vector<SpriteEntry>& entries = order.entries;
+        const std::size_t n = entries.size();
+        if (listChanged || touchedAll_) {
+            for (std::size_t k = 0; k < n; ++k) {
+                // The sprites lie apart in memory: the ones a little ahead are fetched meanwhile.
+                constexpr std::size_t kAhead = 24;
+                if (k + kAhead < n) __builtin_prefetch(entries[k + kAhead].sprite);
+                take(entries[k]);
+            }
+        } else {
+            for (const SpriteTouch& t : touches_)
+                if (t.screen == screen && t.index >= 0 && static_cast<std::size_t>(t.index) < n &&
+                    entries[static_cast<std::size_t>(t.index)].sprite == t.sprite)
+                    take(entries[static_cast<std::size_t>(t.index)]);
+            for (const uint32_t k : order.ownKinds) take(entries[k]);
+        }
+        for (const SpriteEntry& e : entries) {
+            if (!e.visible) continue;
+            frameSprites_.push_back({e.sprite, e.covered, e.needsClip, e.surface});
+            frameNeedsClip_ = frameNeedsClip_ || e.needsClip;
+            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
         }
     }
+    touches_.clear();
+    touchedAll_ = false;
 }
 
 void CVexorDisplayManager::BandFrameSprites() {

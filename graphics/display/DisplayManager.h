@@ -136,22 +136,29 @@ public:
     void UpdateScreenEffects();
 
     // ---- drawing --------------------------------------------------------------
+    // A change that names no sprite: the next frame takes every sprite's place again.
     void InvalidateRect(const VxRect& r) {
         dirty_.Add(r);
         underDimValid_ = false;
         keptTouched_ = true;
+        touchedAll_ = true;
     }
     void InvalidateAll() {
         dirty_.AddAll();
         underDimValid_ = false;
         keptTouched_ = true;
+        touchedAll_ = true;
     }
     // Marks r, the place of a sprite that changed how it looks.
     void InvalidateSpriteRect(const CVexorSprite& sprite, const VxRect& r) {
         dirty_.Add(r);
+        NoteSpriteChanged(sprite);
         if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
         if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     }
+    // A sprite of a screen changed (its place, size, visibility or surface): the next frame
+    // takes what it knows of that sprite again. The others' are taken as they stood.
+    void NoteSpriteChanged(const CVexorSprite& sprite);
     // Marks r, a part of a visible sprite in one of the screens that changed how it looks,
     // less the largest part of it that a visible sprite drawn after it overwrites (those
     // pixels stay as they are while that sprite stays unchanged, and any change to it marks
@@ -263,13 +270,33 @@ private:
         CVexorSurface* surface;  // its content surface
     };
     std::vector<FrameSprite> frameSprites_;
-    // Each screen's sprites in list order, taken again only when the list changed (its order
-    // version): a frame walks these instead of the list's links, one sprite after another.
+    // Each screen's sprites in list order with what a frame needs of each, taken again when the
+    // list changed (its order version). A frame takes again only the entries of the sprites
+    // that said they changed since the last frame, of every sprite of a kind of its own (whose
+    // place or surface may change without a word), or of all when a change named no sprite.
+    struct SpriteEntry {
+        const CVexorSprite* sprite;
+        VxRect covered;
+        CVexorSurface* surface;
+        bool visible;
+        bool needsClip;
+    };
     struct ScreenOrder {
         uint64_t version = 0;
-        std::vector<const CVexorSprite*> sprites;
+        std::vector<SpriteEntry> entries;
+        std::vector<uint32_t> ownKinds;  // the entries of sprites of a kind derived from CVexorSprite
     };
     std::array<ScreenOrder, 1 + kMaxExtraScreens> orders_;
+    // The sprites that changed since the last frame: their screen, entry and address, as they
+    // were when they changed (an entry is taken again only while it still holds that sprite).
+    struct SpriteTouch {
+        const CVexorSpriteScreen* screen;
+        int32_t index;
+        const CVexorSprite* sprite;
+    };
+    static constexpr std::size_t kMaxSpriteTouches = 1024;
+    std::vector<SpriteTouch> touches_;
+    bool touchedAll_ = true;  // every entry is taken again at the next frame
     bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
     // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
     // the display, and the indices a rectangle across several bands collects.

@@ -691,6 +691,63 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
     }
 }
 
+// Frames take again only what changed of the sprites since the last frame: sprites moved,
+// resized, hidden, shown, given other surfaces or source rectangles, moved without a mark
+// (their areas marked by hand), and sprites of a kind of their own that move without a word,
+// each frame shows what composing afresh shows.
+TEST_F(FrameTest, FramesTakingOnlyTheChangedSpritesShowWhatComposingAfreshShows) {
+    // A sprite kind of its own whose place changes without a mark.
+    struct Drifting final : CVexorSprite {
+        void Drift(int32_t dx, int32_t dy) {
+            rect_.x += dx;
+            rect_.y += dy;
+        }
+    };
+    Drifting drifting;
+    drifting.Create(&picture_, 15, nullptr, kSpriteOpAlphaBlend);
+    drifting.SetPosition(120, 20);
+    drifting.AddToCurrentScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"one sprite moved", [&] { small.SetPosition(14, 150); }},
+        {"another resized", [&] { panel.SetRect({50, 40, 20, 15}); }},
+        {"hidden", [&] { small.SetVisible(false); }},
+        {"moved while hidden, then shown", [&] { small.SetPosition(30, 100); small.SetVisible(true); }},
+        {"another surface", [&] { panel.SetSurface(&picture_); }},
+        {"another source rectangle", [&] { panel.SetSourceRect({2, 2, 10, 10}); }},
+        {"moved without a mark, its areas marked by hand",
+         [&] {
+             const VxRect before = small.CoveredRect();
+             small.MoveUnmarked({60, 120, 40, 30});
+             display_.InvalidateRect(before);
+             display_.InvalidateRect(small.CoveredRect());
+         }},
+        {"a sprite of its own kind drifted, its old and new places changed by other sprites",
+         [&] {
+             // Each covers one of the drifting sprite's places (16 x 16 at 120, 20, then at
+             // 220, 140), far enough apart to be drawn as two rectangles.
+             panel.SetRect({115, 15, 30, 30});
+             small.SetPosition(215, 135);
+             display_.DrawFrame();
+             drifting.Drift(100, 120);
+             small.SetAlpha(200);
+             panel.SetAlpha(210);
+         }},
+        {"several at once", [&] { small.SetPosition(5, 5); panel.SetPosition(90, 90); scaled.SetRect({20, 60, 50, 40}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+    }
+}
+
 // The word a colour fill leaves over a run of one colour is what drawing it there gives.
 TEST(ColourSpriteTest, TheWordOverOneColourIsWhatDrawingGives) {
     struct Case {
