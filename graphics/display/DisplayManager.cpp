@@ -222,6 +222,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         e.covered = s->CoveredRect();
         e.needsClip = s->NeedsTargetClip();
         e.surface = s->ContentSurface();
+        e.writesDepth = s->WritesDepth();
     };
     for (std::size_t i = 0; i < screens_.size(); ++i) {
         const CVexorSpriteScreen* screen = screens_[i].get();
@@ -235,7 +236,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
                 const auto index = static_cast<uint32_t>(order.entries.size());
                 s->frameIndex_ = static_cast<int32_t>(index);
                 if (typeid(*s) != typeid(CVexorSprite)) order.ownKinds.push_back(index);
-                order.entries.push_back({s, {}, nullptr, false, false});
+                order.entries.push_back({s, {}, nullptr, false, false, false});
             }
             order.version = screen->OrderVersion();
         }
@@ -257,7 +258,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         }
         for (const SpriteEntry& e : entries) {
             if (!e.visible) continue;
-            frameSprites_.push_back({e.sprite, e.covered, e.needsClip, e.surface});
+            frameSprites_.push_back({e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, static_cast<uint8_t>(i)});
             frameNeedsClip_ = frameNeedsClip_ || e.needsClip;
             if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
         }
@@ -335,7 +336,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
             }
         }
         ++under;
-        if (f.needsClip || f.sprite->WritesDepth()) underKeeps = false;
+        if (f.needsClip || f.writesDepth) underKeeps = false;
     }
     return best;
 }
@@ -391,7 +392,7 @@ CVexorDisplayManager::KeptPictureKey CVexorDisplayManager::KeyBelow(std::size_t 
     mix(background_);
     for (std::size_t j = 0; j < end; ++j) {
         const FrameSprite& f = frameSprites_[j];
-        if (f.sprite->WritesDepth()) out.writesDepth = true;
+        if (f.writesDepth) out.writesDepth = true;
         mix(reinterpret_cast<uintptr_t>(f.sprite));
         mix(reinterpret_cast<uintptr_t>(f.surface));
         mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
@@ -405,7 +406,13 @@ void CVexorDisplayManager::FindDimming() {
     underDimIndex_ = -1;
     std::size_t dim = frameSprites_.size();
     const CVexorColourSprite* effect = nullptr;
-    for (std::size_t i = frameSprites_.size(); i-- > 0;)
+    // Only a visible effect is among the frame sprites: without one there is nothing to look for.
+    bool anyEffect = false;
+    for (const auto& screen : screens_)
+        if (screen)
+            for (int e = 0; e < CVexorSpriteScreen::kEffectCount && !anyEffect; ++e)
+                anyEffect = screen->Effect(e).Sprite().IsVisible() && screen->Effect(e).Sprite().Screen() != nullptr;
+    for (std::size_t i = anyEffect ? frameSprites_.size() : 0; i-- > 0;)
         if ((effect = EffectSprite(frameSprites_[i].sprite)) != nullptr) {
             dim = i;
             break;
@@ -495,8 +502,16 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptValid_ = false;
         return;
     }
+    // The frame sprites run screen by screen: those of the screens under the kept one are
+    // under it, and in the kept screen those below the priority.
+    int keptScreen = -1;
+    for (int i = 0; i <= kMaxExtraScreens; ++i)
+        if (screens_[static_cast<size_t>(i)].get() == keepScreen_) keptScreen = i;
     std::size_t first = 0;
-    while (first < frameSprites_.size() && !DrawnAboveKept(*frameSprites_[first].sprite)) ++first;
+    while (first < frameSprites_.size() &&
+           (frameSprites_[first].screen < keptScreen ||
+            (frameSprites_[first].screen == keptScreen && frameSprites_[first].sprite->Priority() < keepPriority_)))
+        ++first;
     if (first == 0 || first == frameSprites_.size()) {
         keptValid_ = false;
         return;

@@ -268,6 +268,8 @@ private:
         VxRect covered;
         bool needsClip;
         CVexorSurface* surface;  // its content surface
+        bool writesDepth;
+        uint8_t screen;  // the index of its screen
     };
     std::vector<FrameSprite> frameSprites_;
     // Each screen's sprites in list order with what a frame needs of each, taken again when the
@@ -280,6 +282,7 @@ private:
         CVexorSurface* surface;
         bool visible;
         bool needsClip;
+        bool writesDepth;
     };
     struct ScreenOrder {
         uint64_t version = 0;

@@ -42,11 +42,6 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
 
 namespace {
 
-// A run of band rows is drawn whole (the picture, then both strips) before the next: the rows
-// stay in the cache between the passes. Every pixel goes through the same blits in the same
-// order as when each pass covers the whole band, so it comes out the same.
-constexpr int32_t kBandBlockRows = 8;
-
 // The strips over the band rows [y0, y0 + rows) of a light strip w x h (y0 + rows <= h).
 void LightStripRows(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t w, int32_t h,
                     int32_t s, int32_t y0, int32_t rows) {
@@ -81,8 +76,8 @@ bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offse
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset) {
     int32_t w = 0, h = 0, s = 0;
     if (!LightStripSize(light, lightRect, offset, w, h, s)) return;
-    for (int32_t y = 0; y < h; y += kBandBlockRows)
-        LightStripRows(band, light, lightRect, w, h, s, y, std::min(kBandBlockRows, h - y));
+    for (int32_t y = 0; y < h; y += kBandRedrawRows)
+        LightStripRows(band, light, lightRect, w, h, s, y, std::min(kBandRedrawRows, h - y));
 }
 
 void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
@@ -117,8 +112,8 @@ void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
     // Run by run of rows: (1) the picture over a cleared band (a clear band without one),
     // (2) the light.
     const int32_t rows = std::max(bandRect.h, lit ? lightH : 0);
-    for (int32_t y = 0; y < rows; y += kBandBlockRows) {
-        const int32_t n = std::min(kBandBlockRows, rows - y);
+    for (int32_t y = 0; y < rows; y += kBandRedrawRows) {
+        const int32_t n = std::min(kBandRedrawRows, rows - y);
         if (y < bandRect.h) band.FillRect({0, y, bandRect.w, std::min(n, bandRect.h - y)}, 0, 0);
         if (picture && y < pictureH)
             band.Copy(c.source, {c.sourceRect.x, c.sourceRect.y + y, pictureW, std::min(n, pictureH - y)}, 0, y);
