@@ -59,6 +59,23 @@ protected:
         EXPECT_EQ(bad, 0);
     }
 
+    // Steps of changes, each followed by a frame that draws over the kept picture or not, as
+    // the step says, and shows what a composition from scratch shows.
+    struct KeptStep {
+        const char* what;
+        std::function<void()> change;
+        bool kept;  // the frame draws over the kept picture
+    };
+    void RunKeptSteps(std::initializer_list<KeptStep> steps) {
+        for (const KeptStep& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(display_.DrawFrame());
+            EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
+            ExpectWindowMatchesReference();
+        }
+    }
+
     // Every presented rectangle lies inside the union of the expected areas.
     void ExpectPresentedWithin(std::initializer_list<VxRect> areas) {
         ASSERT_FALSE(window_.LastPresentedRects().empty());
@@ -607,13 +624,8 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     display_.DrawFrame();
     ExpectWindowMatchesReference();
     int32_t x = 60;
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool kept;  // the frame draws over the kept picture
-    };
     CVexorSprite added;
-    const Step steps[] = {
+    RunKeptSteps({
         {"the layer moved: the picture kept after a still frame", [&] { mover.SetPosition(x += 3, 50); }, true},
         {"moved again", [&] { mover.SetPosition(x += 3, 52); }, true},
         {"a blend under it fades", [&] { panel.SetAlpha(120); }, false},
@@ -642,14 +654,7 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
         {"still again", [&] { mover.SetPosition(x += 4, 48); }, true},
         {"keeping stopped", [&] { display_.KeepPictureBelow(nullptr, 0); mover.SetPosition(x -= 4, 48); }, false},
         {"and nothing kept after", [&] { mover.SetPosition(x -= 4, 48); }, false},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        EXPECT_TRUE(display_.DrawFrame());
-        EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
-        ExpectWindowMatchesReference();
-    }
+    });
 }
 
 // The depth a sprite under the kept layer writes (the battle map's terrain) is kept with the
@@ -668,27 +673,15 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
     display_.KeepPictureBelow(display_.CurrentScreen(), 40);
     display_.DrawFrame();
     ExpectWindowMatchesReference();
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool kept;
-    };
     int32_t x = 40;
-    const Step steps[] = {
+    RunKeptSteps({
         {"the layer moved over the written depth", [&] { mover.SetPosition(x += 5, 34); }, true},
         {"moved again", [&] { mover.SetPosition(x += 6, 36); }, true},
         {"the depth under it moved", [&] { panel.SetPosition(54, 44); }, false},
         {"still again", [&] { mover.SetPosition(x -= 3, 36); }, true},
         {"the layer tests no depth", [&] { mover.SetDepth(0x200u, false, false); mover.SetPosition(x -= 3, 38); }, true},
         {"and tests it again", [&] { mover.SetDepth(0x200u, true, false); mover.SetPosition(x += 2, 38); }, true},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        EXPECT_TRUE(display_.DrawFrame());
-        EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
-        ExpectWindowMatchesReference();
-    }
+    });
 }
 
 // Frames take again only what changed of the sprites since the last frame: sprites moved,
