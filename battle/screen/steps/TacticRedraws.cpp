@@ -38,10 +38,6 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
     t.DrawTextAt(x, 0, text.c_str());
 }
 
-}  // namespace
-
-namespace {
-
 // The strips over the band rows [y0, y0 + rows) of a light strip w x h (y0 + rows <= h).
 void LightStripRows(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t w, int32_t h,
                     int32_t s, int32_t y0, int32_t rows) {
