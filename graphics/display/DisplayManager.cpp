@@ -33,6 +33,7 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
     dirty_.SetBounds(Bounds());
     MakeBuffers();
     dirty_.AddAll();
+    touches_.reserve(kMaxSpriteTouches);
 }
 
 CVexorDisplayManager::~CVexorDisplayManager() {
@@ -474,10 +475,16 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
     keepPriority_ = priority;
     keptValid_ = false;
     keptIndex_ = -1;
-    if (!screen) {
-        DeleteSurface(kept_);
-        kept_ = nullptr;
-    }
+    // The picture's surface is made as keeping starts, not at a frame of what moves over it,
+    // and stays for the next keeping.
+    if (screen) MakeKeptSurface();
+}
+
+bool CVexorDisplayManager::MakeKeptSurface() {
+    if (!kept_) kept_ = NewSurface(allocator_);
+    if (!kept_) return false;
+    return (kept_->width == width_ && kept_->height == height_ && kept_->depthPlane) ||
+           kept_->CreateBuffer(allocator_, width_, height_, true);
 }
 
 bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
@@ -531,11 +538,7 @@ void CVexorDisplayManager::FindKeptLayer() {
     }
     if (!keptValid_) {
         // Unchanged since the last frame: composed once over the whole display.
-        if (!kept_) kept_ = NewSurface(allocator_);
-        if (!kept_) return;
-        if ((kept_->width != width_ || kept_->height != height_ || !kept_->depthPlane) &&
-            !kept_->CreateBuffer(allocator_, width_, height_, true))
-            return;
+        if (!MakeKeptSurface()) return;
         const std::vector<uint32_t>& all = RectPicks(Bounds());
         const auto end = static_cast<std::size_t>(
             std::lower_bound(all.begin(), all.end(), static_cast<uint32_t>(first)) - all.begin());

@@ -183,7 +183,8 @@ public:
     // once, after a frame in which none of it changed, and kept: as long as none of it changes,
     // a changed rectangle copies it and draws only the sprites from that layer up. The depth
     // written under the layer is kept with it for the sprites above that test depth. A frame
-    // dimmed as a whole keeps its own picture instead. A null screen stops keeping.
+    // dimmed as a whole keeps its own picture instead. A null screen stops keeping (the
+    // picture's display-sized surface, made when keeping starts, stays for the next time).
     void KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority);
     // Whether the last frame composed its rectangles from the kept picture.
     bool DrewFromKeptPicture() const { return keptUsed_; }
@@ -239,6 +240,8 @@ private:
     // After FindDimming: the first frame sprite of the kept layer, whether the picture under
     // it still holds, and (once it has stayed the same for a frame) the picture composed.
     void FindKeptLayer();
+    // The kept picture's surface at the display's size, with a depth plane; false without one.
+    bool MakeKeptSurface();
     // Composes r into the back buffer from the kept picture; false when none is kept.
     bool ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks);
 
