@@ -296,6 +296,7 @@ void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, s
     Copy copy;
     benchratio::Interleaved pair;
     std::vector<double> ticks, shares;
+    int64_t kept = 0;
     for (auto _ : state) {
         for (int i = 0; i < 4000; ++i) {
             if (!battle.In(kind, stepState) && !battle.RunTo(kind, unit, stepState, more))
@@ -313,12 +314,15 @@ void StepStateFrames(benchmark::State& state, int32_t kind, int32_t stepState, s
         });
         const FrameStats& f = battle.display.display.LastFrame();
         shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
+        kept += battle.display.display.DrewFromKeptPicture() ? 1 : 0;
         pair.B(copy);
         pair.EndRound();
         ticks.push_back(tick);
     }
     // The share of the screen each frame composes and presents.
     state.counters["drawn_share"] = benchratio::Median(shares);
+    // The share of the frames drawn over the picture kept under the cut-in's layer.
+    state.counters["kept_share"] = static_cast<double>(kept) / static_cast<double>(std::max<std::size_t>(1, shares.size()));
     // The step's own share of the frame (its tick, the redraws in it).
     state.counters["tick_us"] = benchratio::Median(ticks) * 1e6;
     state.counters["live_parts"] = battle.steps->LiveParts();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/sprite/Sprite.h"
@@ -32,6 +33,7 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
     dirty_.SetBounds(Bounds());
     MakeBuffers();
     dirty_.AddAll();
+    touches_.reserve(kMaxSpriteTouches);
 }
 
 CVexorDisplayManager::~CVexorDisplayManager() {
@@ -62,6 +64,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     dirty_.Clear();
     dirty_.SetBounds(Bounds());
     dirty_.AddAll();
+    touchedAll_ = true;
     underDimValid_ = false;
     keptValid_ = false;
     return MakeBuffers();
@@ -162,6 +165,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 // ---- drawing -----------------------------------------------------------------
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
+    NoteSpriteChanged(sprite);
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     // A small sprite is marked whole: composing a few pixels that a sprite above may
@@ -206,21 +210,69 @@ void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const 
 // A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
+void CVexorDisplayManager::NoteSpriteChanged(const CVexorSprite& sprite) {
+    if (touchedAll_) return;
+    if (touches_.size() >= kMaxSpriteTouches) {
+        touchedAll_ = true;
+        touches_.clear();
+        return;
+    }
+    touches_.push_back({sprite.Screen(), sprite.frameIndex_, &sprite});
+}
+
 void CVexorDisplayManager::TakeFrameSprites() {
     frameSprites_.clear();
     frameNeedsClip_ = false;
-    for (const auto& screen : screens_) {
+    const auto take = [](SpriteEntry& e) {
+        const CVexorSprite* s = e.sprite;
+        e.visible = s->IsVisible();
+        if (!e.visible) return;
+        e.covered = s->CoveredRect();
+        e.needsClip = s->NeedsTargetClip();
+        e.surface = s->ContentSurface();
+        e.writesDepth = s->WritesDepth();
+    };
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        const CVexorSpriteScreen* screen = screens_[i].get();
         if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
-            if (!s->IsVisible()) continue;
-            const bool clip = s->NeedsTargetClip();
-            const VxRect covered = s->CoveredRect();
-            CVexorSurface* surface = s->ContentSurface();
-            frameSprites_.push_back({s, covered, clip, surface});
-            frameNeedsClip_ = frameNeedsClip_ || clip;
-            if (surface && !(surface->flags & kSurfaceShown)) dirty_.Add(covered);
+        ScreenOrder& order = orders_[i];
+        const bool listChanged = order.version != screen->OrderVersion();
+        if (listChanged) {
+            order.entries.clear();
+            order.ownKinds.clear();
+            for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
+                const auto index = static_cast<uint32_t>(order.entries.size());
+                s->frameIndex_ = static_cast<int32_t>(index);
+                if (typeid(*s) != typeid(CVexorSprite)) order.ownKinds.push_back(index);
+                order.entries.push_back({s, {}, nullptr, false, false, false});
+            }
+            order.version = screen->OrderVersion();
+        }
+        std::vector<SpriteEntry>& entries = order.entries;
+        const std::size_t n = entries.size();
+        if (listChanged || touchedAll_) {
+            for (std::size_t k = 0; k < n; ++k) {
+                // The sprites lie apart in memory: the ones a little ahead are fetched meanwhile.
+                constexpr std::size_t kAhead = 24;
+                if (k + kAhead < n) __builtin_prefetch(entries[k + kAhead].sprite);
+                take(entries[k]);
+            }
+        } else {
+            for (const SpriteTouch& t : touches_)
+                if (t.screen == screen && t.index >= 0 && static_cast<std::size_t>(t.index) < n &&
+                    entries[static_cast<std::size_t>(t.index)].sprite == t.sprite)
+                    take(entries[static_cast<std::size_t>(t.index)]);
+            for (const uint32_t k : order.ownKinds) take(entries[k]);
+        }
+        for (const SpriteEntry& e : entries) {
+            if (!e.visible) continue;
+            frameSprites_.push_back({e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, static_cast<uint8_t>(i)});
+            frameNeedsClip_ = frameNeedsClip_ || e.needsClip;
+            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
         }
     }
+    touches_.clear();
+    touchedAll_ = false;
 }
 
 void CVexorDisplayManager::BandFrameSprites() {
@@ -292,7 +344,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
             }
         }
         ++under;
-        if (f.needsClip || f.sprite->WritesDepth()) underKeeps = false;
+        if (f.needsClip || f.writesDepth) underKeeps = false;
     }
     return best;
 }
@@ -348,7 +400,7 @@ CVexorDisplayManager::KeptPictureKey CVexorDisplayManager::KeyBelow(std::size_t 
     mix(background_);
     for (std::size_t j = 0; j < end; ++j) {
         const FrameSprite& f = frameSprites_[j];
-        if (f.sprite->WritesDepth()) out.writesDepth = true;
+        if (f.writesDepth) out.writesDepth = true;
         mix(reinterpret_cast<uintptr_t>(f.sprite));
         mix(reinterpret_cast<uintptr_t>(f.surface));
         mix(static_cast<uint32_t>(f.covered.x) | uint64_t{static_cast<uint32_t>(f.covered.y)} << 32);
@@ -362,7 +414,13 @@ void CVexorDisplayManager::FindDimming() {
     underDimIndex_ = -1;
     std::size_t dim = frameSprites_.size();
     const CVexorColourSprite* effect = nullptr;
-    for (std::size_t i = frameSprites_.size(); i-- > 0;)
+    // Only a visible effect is among the frame sprites: without one there is nothing to look for.
+    bool anyEffect = false;
+    for (const auto& screen : screens_)
+        if (screen)
+            for (int e = 0; e < CVexorSpriteScreen::kEffectCount && !anyEffect; ++e)
+                anyEffect = screen->Effect(e).Sprite().IsVisible() && screen->Effect(e).Sprite().Screen() != nullptr;
+    for (std::size_t i = anyEffect ? frameSprites_.size() : 0; i-- > 0;)
         if ((effect = EffectSprite(frameSprites_[i].sprite)) != nullptr) {
             dim = i;
             break;
@@ -424,10 +482,16 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
     keepPriority_ = priority;
     keptValid_ = false;
     keptIndex_ = -1;
-    if (!screen) {
-        DeleteSurface(kept_);
-        kept_ = nullptr;
-    }
+    // The picture's surface is made as keeping starts, not at a frame of what moves over it,
+    // and stays for the next keeping.
+    if (screen) MakeKeptSurface();
+}
+
+bool CVexorDisplayManager::MakeKeptSurface() {
+    if (!kept_) kept_ = NewSurface(allocator_);
+    if (!kept_) return false;
+    return (kept_->width == width_ && kept_->height == height_ && kept_->depthPlane) ||
+           kept_->CreateBuffer(allocator_, width_, height_, true);
 }
 
 bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
@@ -452,18 +516,27 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptValid_ = false;
         return;
     }
+    // The frame sprites run screen by screen: those of the screens under the kept one are
+    // under it, and in the kept screen those below the priority.
+    int keptScreen = -1;
+    for (int i = 0; i <= kMaxExtraScreens; ++i)
+        if (screens_[static_cast<size_t>(i)].get() == keepScreen_) keptScreen = i;
     std::size_t first = 0;
-    while (first < frameSprites_.size() && !DrawnAboveKept(*frameSprites_[first].sprite)) ++first;
+    while (first < frameSprites_.size() &&
+           (frameSprites_[first].screen < keptScreen ||
+            (frameSprites_[first].screen == keptScreen && frameSprites_[first].sprite->Priority() < keepPriority_)))
+        ++first;
     if (first == 0 || first == frameSprites_.size()) {
         keptValid_ = false;
         return;
     }
-    // The depth a sprite writes is not kept: under such a sprite nothing is kept.
+    // The depth written under the kept layer (the battle map's terrain) is kept with the
+    // picture: a rectangle takes it from there when a sprite from the layer up tests depth.
     const KeptPictureKey under = KeyBelow(first);
-    if (under.writesDepth) {
-        keptValid_ = false;
-        return;
-    }
+    keptDepth_ = false;
+    if (under.writesDepth)
+        for (std::size_t j = first; j < frameSprites_.size() && !keptDepth_; ++j)
+            keptDepth_ = frameSprites_[j].sprite->TestsDepth();
     const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
     keptKey_ = under.key;
     if (!still) {
@@ -472,11 +545,7 @@ void CVexorDisplayManager::FindKeptLayer() {
     }
     if (!keptValid_) {
         // Unchanged since the last frame: composed once over the whole display.
-        if (!kept_) kept_ = NewSurface(allocator_);
-        if (!kept_) return;
-        if ((kept_->width != width_ || kept_->height != height_ || !kept_->depthPlane) &&
-            !kept_->CreateBuffer(allocator_, width_, height_, true))
-            return;
+        if (!MakeKeptSurface()) return;
         const std::vector<uint32_t>& all = RectPicks(Bounds());
         const auto end = static_cast<std::size_t>(
             std::lower_bound(all.begin(), all.end(), static_cast<uint32_t>(first)) - all.begin());
@@ -489,12 +558,22 @@ void CVexorDisplayManager::FindKeptLayer() {
 
 bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
     if (keptIndex_ < 0 || !keptValid_ || !kept_) return false;
-    // No sprite under the kept layer writes depth: the rectangle's depth is the far one.
-    back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(back_->pixels + static_cast<size_t>(y) * static_cast<size_t>(back_->pitch) + static_cast<size_t>(r.x),
-                    kept_->pixels + static_cast<size_t>(y) * static_cast<size_t>(kept_->pitch) + static_cast<size_t>(r.x),
-                    static_cast<size_t>(r.w) * sizeof(uint32_t));
+    const auto rows = [&r](uint32_t* to, int32_t toPitch, const uint32_t* from, int32_t fromPitch) {
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(to + static_cast<size_t>(y) * static_cast<size_t>(toPitch) + static_cast<size_t>(r.x),
+                        from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch) + static_cast<size_t>(r.x),
+                        static_cast<size_t>(r.w) * sizeof(uint32_t));
+    };
+    if (keptDepth_) {
+        // A sprite above tests the depth written under the layer: the rectangle's depth too.
+        kept_->SettleDepth();
+        back_->SettleDepth();
+        rows(back_->depthPlane, back_->pitch, kept_->depthPlane, kept_->pitch);
+    } else {
+        // No sprite from the layer up reads depth: the rectangle's depth is the far one.
+        back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+    }
+    rows(back_->pixels, back_->pitch, kept_->pixels, kept_->pitch);
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     for (auto j = from; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];

@@ -136,22 +136,29 @@ public:
     void UpdateScreenEffects();
 
     // ---- drawing --------------------------------------------------------------
+    // A change that names no sprite: the next frame takes every sprite's place again.
     void InvalidateRect(const VxRect& r) {
         dirty_.Add(r);
         underDimValid_ = false;
         keptTouched_ = true;
+        touchedAll_ = true;
     }
     void InvalidateAll() {
         dirty_.AddAll();
         underDimValid_ = false;
         keptTouched_ = true;
+        touchedAll_ = true;
     }
     // Marks r, the place of a sprite that changed how it looks.
     void InvalidateSpriteRect(const CVexorSprite& sprite, const VxRect& r) {
         dirty_.Add(r);
+        NoteSpriteChanged(sprite);
         if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
         if (!DrawnAboveKept(sprite)) keptTouched_ = true;
     }
+    // A sprite of a screen changed (its place, size, visibility or surface): the next frame
+    // takes what it knows of that sprite again. The others' are taken as they stood.
+    void NoteSpriteChanged(const CVexorSprite& sprite);
     // Marks r, a part of a visible sprite in one of the screens that changed how it looks,
     // less the largest part of it that a visible sprite drawn after it overwrites (those
     // pixels stay as they are while that sprite stays unchanged, and any change to it marks
@@ -176,8 +183,10 @@ public:
     // While a layer moves over a still picture (a banner's faces shaking over its band and the
     // map), everything drawn before the sprites of `screen` at `priority` or above is composed
     // once, after a frame in which none of it changed, and kept: as long as none of it changes,
-    // a changed rectangle copies it and draws only the sprites from that layer up. A frame
-    // dimmed as a whole keeps its own picture instead. A null screen stops keeping.
+    // a changed rectangle copies it and draws only the sprites from that layer up. The depth
+    // written under the layer is kept with it for the sprites above that test depth. A frame
+    // dimmed as a whole keeps its own picture instead. A null screen stops keeping (the
+    // picture's display-sized surface, made when keeping starts, stays for the next time).
     void KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority);
     // Whether the last frame composed its rectangles from the kept picture.
     bool DrewFromKeptPicture() const { return keptUsed_; }
@@ -233,6 +242,8 @@ private:
     // After FindDimming: the first frame sprite of the kept layer, whether the picture under
     // it still holds, and (once it has stayed the same for a frame) the picture composed.
     void FindKeptLayer();
+    // The kept picture's surface at the display's size, with a depth plane; false without one.
+    bool MakeKeptSurface();
     // Composes r into the back buffer from the kept picture; false when none is kept.
     bool ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks);
 
@@ -262,8 +273,38 @@ private:
         VxRect covered;
         bool needsClip;
         CVexorSurface* surface;  // its content surface
+        bool writesDepth;
+        uint8_t screen;  // the index of its screen
     };
     std::vector<FrameSprite> frameSprites_;
+    // Each screen's sprites in list order with what a frame needs of each, taken again when the
+    // list changed (its order version). A frame takes again only the entries of the sprites
+    // that said they changed since the last frame, of every sprite of a kind of its own (whose
+    // place or surface may change without a word), or of all when a change named no sprite.
+    struct SpriteEntry {
+        const CVexorSprite* sprite;
+        VxRect covered;
+        CVexorSurface* surface;
+        bool visible;
+        bool needsClip;
+        bool writesDepth;
+    };
+    struct ScreenOrder {
+        uint64_t version = 0;
+        std::vector<SpriteEntry> entries;
+        std::vector<uint32_t> ownKinds;  // the entries of sprites of a kind derived from CVexorSprite
+    };
+    std::array<ScreenOrder, 1 + kMaxExtraScreens> orders_;
+    // The sprites that changed since the last frame: their screen, entry and address, as they
+    // were when they changed (an entry is taken again only while it still holds that sprite).
+    struct SpriteTouch {
+        const CVexorSpriteScreen* screen;
+        int32_t index;
+        const CVexorSprite* sprite;
+    };
+    static constexpr std::size_t kMaxSpriteTouches = 1024;
+    std::vector<SpriteTouch> touches_;
+    bool touchedAll_ = true;  // every entry is taken again at the next frame
     bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
     // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
     // the display, and the indices a rectangle across several bands collects.
@@ -279,10 +320,11 @@ private:
     // ---- the picture under a still layer ----
     const CVexorSpriteScreen* keepScreen_ = nullptr;
     int32_t keepPriority_ = 0;
-    CVexorSurface* kept_ = nullptr;  // display-sized, with a far depth plane
+    CVexorSurface* kept_ = nullptr;  // display-sized, with the depth composed under the layer
     int64_t keptIndex_ = -1;         // the kept layer's first frame sprite this frame (-1: none)
     uint64_t keptKey_ = 0;           // the sprites under it, their places and surfaces
     bool keptValid_ = false;
+    bool keptDepth_ = false;    // this frame's rectangles take their depth from the kept picture
     bool keptTouched_ = false;  // something under the kept layer changed since the last frame
     bool keptUsed_ = false;
 

@@ -56,6 +56,12 @@ void CVexorSprite::MarkSeen() const {
 
 void CVexorSprite::Invalidate() const { MarkCovered(); }
 
+void CVexorSprite::MoveUnmarked(const VxRect& rect) {
+    rect_ = rect;
+    // The display takes the sprite's place again at its next frame.
+    if (CVexorDisplayManager* d = screen_ ? screen_->Display() : nullptr) d->NoteSpriteChanged(*this);
+}
+
 // ---- virtual slots -----------------------------------------------------------
 
 void CVexorSprite::SetParent(CField* parentView) { parentView_ = parentView; }

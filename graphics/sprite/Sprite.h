@@ -69,6 +69,8 @@ public:
     virtual bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const;
     // Whether drawing writes the depth plane.
     bool WritesDepth() const { return depthWrite_; }
+    // Whether drawing tests against the depth plane.
+    bool TestsDepth() const { return depthTest_; }
 
     // ---- set-up ---------------------------------------------------------------
     // Alpha 255, neutral colour, operator 16, no depth, hidden, out of any screen.
@@ -107,7 +109,7 @@ public:
     void Invalidate() const;
     // Moves the sprite without marking the areas it leaves and takes: for a caller
     // that moves many sprites and marks the boxes round those areas itself.
-    void MoveUnmarked(const VxRect& rect) { rect_ = rect; }
+    void MoveUnmarked(const VxRect& rect);
 
     int32_t Priority() const { return priority_; }
     uint32_t Flags() const { return flags_; }
@@ -150,8 +152,11 @@ protected:
 
 private:
     friend class CVexorSpriteScreen;
+    friend class CVexorDisplayManager;
     CVexorSprite* prev_ = nullptr;
     CVexorSprite* next_ = nullptr;
+    // The sprite's place in the display's copy of its screen's list (-1: none yet).
+    mutable int32_t frameIndex_ = -1;
 };
 
 // A sprite kind that fills its rectangle with one colour (bytes B, G, R, A),

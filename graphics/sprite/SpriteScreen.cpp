@@ -3,8 +3,13 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/Sprite.h"
 
+namespace {
+// The last order version handed out, by any screen.
+uint64_t g_orderVersions = 0;
+}  // namespace
+
 CVexorSpriteScreen::CVexorSpriteScreen(CVexorDisplayManager* display, int32_t width, int32_t height)
-    : display_(display) {
+    : display_(display), order_(++g_orderVersions) {
     for (CVexorScreenEffect& e : effects_) e.Attach(this, width, height);
 }
 
@@ -24,6 +29,7 @@ void CVexorSpriteScreen::Insert(CVexorSprite* s) {
     else head_ = s;
     s->screen_ = this;
     ++count_;
+    order_ = ++g_orderVersions;
 }
 
 void CVexorSpriteScreen::Remove(CVexorSprite* s) {
@@ -35,6 +41,7 @@ void CVexorSpriteScreen::Remove(CVexorSprite* s) {
     s->prev_ = s->next_ = nullptr;
     s->screen_ = nullptr;
     --count_;
+    order_ = ++g_orderVersions;
 }
 
 bool CVexorSpriteScreen::UpdateEffects(uint32_t now) {

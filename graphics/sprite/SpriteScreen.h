@@ -28,6 +28,9 @@ public:
     CVexorSprite* First() const { return head_; }
     CVexorSprite* Last() const { return tail_; }
     int32_t Count() const { return count_; }
+    // Changes whenever a sprite comes into the list or leaves it, and differs between any two
+    // screens: the same value means the same list in the same order.
+    uint64_t OrderVersion() const { return order_; }
 
     CVexorScreenEffect& Effect(int i) { return effects_[static_cast<size_t>(i & 3)]; }
     const CVexorScreenEffect& Effect(int i) const { return effects_[static_cast<size_t>(i & 3)]; }
@@ -46,6 +49,7 @@ private:
     CVexorSprite* head_ = nullptr;
     CVexorSprite* tail_ = nullptr;
     int32_t count_ = 0;
+    uint64_t order_ = 0;
     std::array<CVexorScreenEffect, kEffectCount> effects_;
 };
 

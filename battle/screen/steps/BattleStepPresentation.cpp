@@ -118,6 +118,9 @@ void BattleStepPresentation::PushCutInLayer() {
             GetErrLog().Writef("battle steps: no room for a cut-in layer; the cut-in draws on the layer below\n");
             return;
         }
+        // The battle stands still under a cut-in: its picture is composed once and kept, and
+        // the cut-in's frames draw over it.
+        d->KeepPictureBelow(d->CurrentScreen(), INT32_MIN);
     } else {
         ownLayers_.push_back(std::make_unique<CVexorSpriteScreen>(nullptr, ScreenWidth(), ScreenHeight()));
     }
@@ -135,7 +138,11 @@ void BattleStepPresentation::PopCutInLayer() {
         ownLayers_.pop_back();
         return;
     }
-    if (CVexorDisplayManager* d = GetDisplayManager()) d->PopSpriteScreen();
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        d->PopSpriteScreen();
+        // A cut-in layer still pushed below keeps the picture under it again.
+        if (pushed_ > 0) d->KeepPictureBelow(d->CurrentScreen(), INT32_MIN);
+    }
 }
 
 // ---- parts -------------------------------------------------------------------------------

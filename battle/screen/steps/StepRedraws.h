@@ -38,6 +38,11 @@ struct StepRedrawContext {
 
 using StepRedrawFn = void (*)(StepRedrawContext&, const CutInRedrawArgs&);
 
+// A band is redrawn a run of this many rows at a time, each run whole (every pass of the band
+// over it) before the next: the rows stay in the cache between the passes. Every pixel goes
+// through the same blits in the same order as when each pass covers the whole band.
+inline constexpr int32_t kBandRedrawRows = 8;
+
 inline constexpr int32_t kCutInRedrawKinds = 6;
 using StepRedrawTableT = std::array<StepRedrawFn, kCutInRedrawKinds>;
 

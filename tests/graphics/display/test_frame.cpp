@@ -59,6 +59,23 @@ protected:
         EXPECT_EQ(bad, 0);
     }
 
+    // Steps of changes, each followed by a frame that draws over the kept picture or not, as
+    // the step says, and shows what a composition from scratch shows.
+    struct KeptStep {
+        const char* what;
+        std::function<void()> change;
+        bool kept;  // the frame draws over the kept picture
+    };
+    void RunKeptSteps(std::initializer_list<KeptStep> steps) {
+        for (const KeptStep& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(display_.DrawFrame());
+            EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
+            ExpectWindowMatchesReference();
+        }
+    }
+
     // Every presented rectangle lies inside the union of the expected areas.
     void ExpectPresentedWithin(std::initializer_list<VxRect> areas) {
         ASSERT_FALSE(window_.LastPresentedRects().empty());
@@ -642,13 +659,8 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     display_.DrawFrame();
     ExpectWindowMatchesReference();
     int32_t x = 60;
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool kept;  // the frame draws over the kept picture
-    };
     CVexorSprite added;
-    const Step steps[] = {
+    RunKeptSteps({
         {"the layer moved: the picture kept after a still frame", [&] { mover.SetPosition(x += 3, 50); }, true},
         {"moved again", [&] { mover.SetPosition(x += 3, 52); }, true},
         {"a blend under it fades", [&] { panel.SetAlpha(120); }, false},
@@ -677,12 +689,89 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
         {"still again", [&] { mover.SetPosition(x += 4, 48); }, true},
         {"keeping stopped", [&] { display_.KeepPictureBelow(nullptr, 0); mover.SetPosition(x -= 4, 48); }, false},
         {"and nothing kept after", [&] { mover.SetPosition(x -= 4, 48); }, false},
+    });
+}
+
+// The depth a sprite under the kept layer writes (the battle map's terrain) is kept with the
+// picture: a sprite of the layer that tests depth is hidden behind it exactly as a composition
+// from scratch hides it, frame after frame, and a layer that tests no depth draws over the
+// kept picture as well.
+TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
+    panel.SetDepth(0x100u, false, true);  // nearer than the mover where it lies
+    CVexorSurface face;
+    MakeSurface(face, 30, 24, [](int x, int y) { return 0xE0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9) << 8 | 0x40u; });
+    CVexorSprite mover;
+    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
+    mover.SetDepth(0x200u, true, false);
+    mover.SetPosition(40, 30);  // partly over the panel
+    mover.AddToCurrentScreen();
+    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    int32_t x = 40;
+    RunKeptSteps({
+        {"the layer moved over the written depth", [&] { mover.SetPosition(x += 5, 34); }, true},
+        {"moved again", [&] { mover.SetPosition(x += 6, 36); }, true},
+        {"the depth under it moved", [&] { panel.SetPosition(54, 44); }, false},
+        {"still again", [&] { mover.SetPosition(x -= 3, 36); }, true},
+        {"the layer tests no depth", [&] { mover.SetDepth(0x200u, false, false); mover.SetPosition(x -= 3, 38); }, true},
+        {"and tests it again", [&] { mover.SetDepth(0x200u, true, false); mover.SetPosition(x += 2, 38); }, true},
+    });
+}
+
+// Frames take again only what changed of the sprites since the last frame: sprites moved,
+// resized, hidden, shown, given other surfaces or source rectangles, moved without a mark
+// (their areas marked by hand), and sprites of a kind of their own that move without a word,
+// each frame shows what composing afresh shows.
+TEST_F(FrameTest, FramesTakingOnlyTheChangedSpritesShowWhatComposingAfreshShows) {
+    // A sprite kind of its own whose place changes without a mark.
+    struct Drifting final : CVexorSprite {
+        void Drift(int32_t dx, int32_t dy) {
+            rect_.x += dx;
+            rect_.y += dy;
+        }
+    };
+    Drifting drifting;
+    drifting.Create(&picture_, 15, nullptr, kSpriteOpAlphaBlend);
+    drifting.SetPosition(120, 20);
+    drifting.AddToCurrentScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"one sprite moved", [&] { small.SetPosition(14, 150); }},
+        {"another resized", [&] { panel.SetRect({50, 40, 20, 15}); }},
+        {"hidden", [&] { small.SetVisible(false); }},
+        {"moved while hidden, then shown", [&] { small.SetPosition(30, 100); small.SetVisible(true); }},
+        {"another surface", [&] { panel.SetSurface(&picture_); }},
+        {"another source rectangle", [&] { panel.SetSourceRect({2, 2, 10, 10}); }},
+        {"moved without a mark, its areas marked by hand",
+         [&] {
+             const VxRect before = small.CoveredRect();
+             small.MoveUnmarked({60, 120, 40, 30});
+             display_.InvalidateRect(before);
+             display_.InvalidateRect(small.CoveredRect());
+         }},
+        {"a sprite of its own kind drifted, its old and new places changed by other sprites",
+         [&] {
+             // Each covers one of the drifting sprite's places (16 x 16 at 120, 20, then at
+             // 220, 140), far enough apart to be drawn as two rectangles.
+             panel.SetRect({115, 15, 30, 30});
+             small.SetPosition(215, 135);
+             display_.DrawFrame();
+             drifting.Drift(100, 120);
+             small.SetAlpha(200);
+             panel.SetAlpha(210);
+         }},
+        {"several at once", [&] { small.SetPosition(5, 5); panel.SetPosition(90, 90); scaled.SetRect({20, 60, 50, 40}); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         EXPECT_TRUE(display_.DrawFrame());
-        EXPECT_EQ(display_.DrewFromKeptPicture(), step.kept);
         ExpectWindowMatchesReference();
     }
 }

@@ -6,8 +6,12 @@
 // they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "../../DirectionKit.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
+#include "battle/screen/steps/StepRedraws.h"
 #include "engine/MemoryAllocator.h"
 #include "battle/directions/StepTimelines.h"
 #include "graphics/Surface.h"
@@ -180,6 +184,72 @@ TEST_F(FateRedrawsTest, ATeardownDuringEachCutInLeavesLayersImageSetsAndThePoolA
         for (int i = 0; i < 4; ++i) EXPECT_EQ(GetImageSetRefCount(sets[i]), counts[i]) << "set " << sets[i];
     }
     EXPECT_TRUE(target.Of("withdraw").empty());
+}
+
+// The retreat's and the death's bands drawn a run of rows at a time show, pixel for pixel,
+// what whole-band passes give: the band cleared (no image held), then the picture's window
+// added over all of it, for windows moved sideways and down, kept inside the picture, and
+// pictures smaller than the band.
+TEST(FateBandRuns, RunsOfRowsShowWhatWholeBandPassesShow) {
+    auto make = [](int32_t w, int32_t h, auto f) {
+        CVexorSurface* s = NewSurface(&zngl::GetDefaultAllocator());
+        EXPECT_TRUE(s && s->Create(w, h, &zngl::GetDefaultAllocator()));
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) *s->PixelAt(x, y) = f(x, y);
+        return s;
+    };
+    CVexorSurface* picture = make(1600, 950, [](int32_t x, int32_t y) {
+        const uint32_t a = (x / 50 + y / 40) % 4 == 0 ? 0u : (x / 50 + y / 40) % 4 == 1 ? 0x70u : 0xFFu;
+        return a << 24 | uint32_t(x * 3 & 255) << 16 | uint32_t(y * 7 & 255) << 8 | uint32_t((x ^ y) & 255);
+    });
+    struct Case {
+        CutInRedraw kind;
+        int32_t bandW, bandH;
+        VxRect pictureRect;
+        int32_t at;
+    };
+    const Case cases[] = {
+        {CutInRedraw::RetreatBand, 1500, 448, {0, 0, 1500, 448}, 0},
+        {CutInRedraw::RetreatBand, 1500, 448, {10, 5, 1590, 448}, 77},
+        {CutInRedraw::RetreatBand, 1500, 448, {0, 0, 1600, 900}, 5000},
+        {CutInRedraw::DeathSweep, 1280, 448, {0, 0, 1280, 900}, 333},
+        {CutInRedraw::DeathSweep, 1280, 451, {3, 0, 1280, 900}, -20},
+        {CutInRedraw::DeathSweep, 1280, 448, {0, 0, 1000, 300}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.bandW) + "x" + std::to_string(c.bandH) +
+                     " at " + std::to_string(c.at));
+        const auto before = [](int32_t x, int32_t y) { return 0xFF000000u | uint32_t(x & 255) << 8 | uint32_t(y & 255); };
+        CVexorSurface* band = make(c.bandW, c.bandH, before);
+        CVexorSurface* reference = make(c.bandW, c.bandH, before);
+        StepRedrawContext ctx;
+        ctx.surface = band;
+        ctx.source = picture;
+        ctx.sourceRect = c.pictureRect;
+        ctx.desc.id = 1;  // no image set holds it: the band is cleared first
+        CutInRedrawArgs a;
+        a.kind = c.kind;
+        a.a = c.at;
+        ASSERT_TRUE(RunStepRedraw(ctx, a));
+        // The same passes over the whole band.
+        reference->FillRect({0, 0, c.bandW, c.bandH}, 0, 0);
+        const int32_t w = std::min(c.bandW, c.pictureRect.w), h = std::min(c.bandH, c.pictureRect.h);
+        const bool sideways = c.kind == CutInRedraw::RetreatBand;
+        const int32_t x = sideways ? std::clamp(c.at, 0, c.pictureRect.w - w) : 0;
+        const int32_t y = sideways ? 0 : std::clamp(c.at, 0, c.pictureRect.h - h);
+        reference->Blit(picture, {0, 0, w, h}, {c.pictureRect.x + x, c.pictureRect.y + y, w, h}, 255, kNeutralColour,
+                        ScaleMode::OneToOne, BlitOp::AddBlend);
+        int bad = 0;
+        for (int32_t py = 0; py < c.bandH; ++py)
+            for (int32_t px = 0; px < c.bandW; ++px)
+                if (*band->PixelAt(px, py) != *reference->PixelAt(px, py) && bad++ < 3)
+                    ADD_FAILURE() << "at " << px << "," << py << ": " << std::hex << *band->PixelAt(px, py) << " reference "
+                                  << *reference->PixelAt(px, py);
+        EXPECT_EQ(bad, 0);
+        DeleteSurface(band);
+        DeleteSurface(reference);
+    }
+    DeleteSurface(picture);
 }
 
 }  // namespace

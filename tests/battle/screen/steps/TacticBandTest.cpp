@@ -3,10 +3,14 @@
 // their rows and blended into their side's boxes at the texts' alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "battle/directions/timelines/TacticTimeline.h"
 #include "battle/screen/steps/TacticRedraws.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -184,6 +188,97 @@ TEST(TacticBand, ABandWithoutTextRowsStillDrawsPictureAndLight) {
     a.d = kTacticRedrawTexts;
     DrawTacticBand(c, a);
     EXPECT_EQ(band.At(700, 400), kPicture);
+}
+
+// The band drawn a run of rows at a time shows, pixel for pixel, what whole-band passes give:
+// the picture over a cleared band, then each strip piece over all its rows, the plain one and
+// the mirrored one, for lights smaller than the band, offsets either way and a picture that
+// is see-through in places.
+void WholeBandPasses(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+                     const VxRect& lightRect, int32_t offset) {
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    band.FillRect(bandRect, 0, 0);
+    if (picture)
+        band.Copy(picture, {pictureRect.x, pictureRect.y, std::min(pictureRect.w, bandRect.w), std::min(pictureRect.h, bandRect.h)}, 0, 0);
+    const int32_t w = std::min(lightRect.w, kTacticBandW), h = std::min(lightRect.h, kTacticBandH);
+    if (!light || w <= 0 || h <= 0) return;
+    const int32_t s = ((offset % w) + w) % w;
+    struct Piece { int32_t srcX, w, destX; };
+    for (const Piece& p : {Piece{s, w - s, 0}, Piece{0, s, w - s}}) {
+        if (p.w <= 0) continue;
+        const VxRect src{lightRect.x + p.srcX, lightRect.y, p.w, h};
+        band.Blit(light, {p.destX, 0, p.w, h}, src, 128, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
+        band.Blit(light, {p.destX, h - 1, p.w, -h}, src, 128, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
+    }
+}
+
+TEST(TacticBand, RunsOfRowsShowWhatWholeBandPassesShow) {
+    Surface picture(1280, 448), light(1280, 448);
+    for (int32_t y = 0; y < 448; ++y)
+        for (int32_t x = 0; x < 1280; ++x) {
+            // See-through in a corner, half see-through in a band of columns.
+            const uint32_t a = x < 200 && y < 100 ? 0u : (x / 37) % 3 == 0 ? 0x80u : 0xFFu;
+            *picture.s->PixelAt(x, y) = a << 24 | uint32_t(x * 7 & 255) << 16 | uint32_t(y * 3 & 255) << 8 | uint32_t((x ^ y) & 255);
+            // Strips of every alpha, clear between them, different from row to row.
+            const uint32_t la = (x + y / 3) % 160 < 60 ? uint32_t((x * 5 + y) & 255) : 0u;
+            *light.s->PixelAt(x, y) = la << 24 | 0x00FFF0D0u;
+        }
+    struct Case {
+        VxRect lightRect;
+        int32_t offset;
+        int32_t bandH;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 448}, 0, 448},      {{0, 0, 1280, 448}, 333, 448},    {{0, 0, 1280, 448}, -77, kTacticBandSurfaceH},
+        {{16, 9, 1000, 301}, 517, 448},   {{0, 3, 1280, 445}, 1279, 448},   {{40, 0, 999, 448}, -2500, 300},
+        {{0, 0, 1280, 7}, 12, 448},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lightRect.w) + "x" + std::to_string(c.lightRect.h) + " offset " + std::to_string(c.offset) +
+                     " band " + std::to_string(c.bandH));
+        Surface band(1280, c.bandH), reference(1280, c.bandH);
+        // The light alone.
+        band.s->FillRect({0, 0, 1280, c.bandH}, 0xFF306090u, 0);
+        reference.s->FillRect({0, 0, 1280, c.bandH}, 0xFF306090u, 0);
+        TacticLightStrips(*band.s, light.s, c.lightRect, c.offset);
+        {
+            // The reference light pass alone: over the same band, no picture.
+            const int32_t w = std::min(c.lightRect.w, kTacticBandW), h = std::min(c.lightRect.h, kTacticBandH);
+            const int32_t s = ((c.offset % w) + w) % w;
+            struct Piece { int32_t srcX, w, destX; };
+            for (const Piece& p : {Piece{s, w - s, 0}, Piece{0, s, w - s}}) {
+                if (p.w <= 0) continue;
+                const VxRect src{c.lightRect.x + p.srcX, c.lightRect.y, p.w, h};
+                reference.s->Blit(light.s, {p.destX, 0, p.w, h}, src, 128, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
+                reference.s->Blit(light.s, {p.destX, h - 1, p.w, -h}, src, 128, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
+            }
+        }
+        int32_t bad = 0;
+        for (int32_t y = 0; y < c.bandH; ++y)
+            for (int32_t x = 0; x < 1280; ++x)
+                if (band.At(x, y) != reference.At(x, y) && bad++ < 3)
+                    ADD_FAILURE() << "light at " << x << "," << y << ": " << std::hex << band.At(x, y) << " reference " << reference.At(x, y);
+        EXPECT_EQ(bad, 0);
+        // The whole band: the picture under the light of the sets held (none here: the
+        // light's runs are those above), against the same passes over the whole band.
+        StepRedrawContext ctx;
+        ctx.surface = band.s;
+        ctx.source = picture.s;
+        ctx.sourceRect = {0, 0, 1280, 448};
+        CutInRedrawArgs a;
+        a.kind = CutInRedraw::TacticBand;
+        a.b = c.offset;
+        DrawTacticBand(ctx, a);
+        VxRect held{};
+        CVexorSurface* heldLight = GetImageSurface(1998, &held);
+        WholeBandPasses(*reference.s, picture.s, {0, 0, 1280, 448}, heldLight, held, c.offset);
+        bad = 0;
+        for (int32_t y = 0; y < std::min(c.bandH, 448); ++y)
+            for (int32_t x = 0; x < 1280; ++x)
+                if (band.At(x, y) != reference.At(x, y) && bad++ < 3)
+                    ADD_FAILURE() << "band at " << x << "," << y << ": " << std::hex << band.At(x, y) << " reference " << reference.At(x, y);
+        EXPECT_EQ(bad, 0);
+    }
 }
 
 }  // namespace
