@@ -75,6 +75,11 @@ public:
     // The route the regional map's city balloon describes: -1 or 0 the city alone, 1 from
     // the origin city, 2 to it.
     virtual int32_t RouteKind() const { return -1; }
+    // ---- the buttons' narrations ----
+    // The text a button shows in the list's hint line while the pointer rests on it,
+    // whether it is enabled or not; empty: the button's own.
+    virtual std::string ButtonNarration(ListButtonTest /*which*/) const { return {}; }
+    // ---- end of the buttons' narrations ----
 };
 
 // A context whose answers are its fields.
@@ -102,6 +107,9 @@ public:
     bool IsMadeOfficerList() const override { return madeOfficers; }
     bool UsesSystemRecordCounts() const override { return systemRecordCounts; }
     int32_t RouteKind() const override { return route; }
+    std::string ButtonNarration(ListButtonTest which) const override {
+        return narrations[static_cast<std::size_t>(which)];
+    }
 
     int32_t depth = 0;  // drill-down levels
     bool stretch = false;
@@ -121,6 +129,7 @@ public:
     bool madeOfficers = false;
     bool systemRecordCounts = false;
     int32_t route = -1;
+    std::array<std::string, 3> narrations{};  // by ListButtonTest, empty none
 };
 
 class CView;
@@ -184,6 +193,9 @@ public:
     std::string LimitText() const { return current_ ? current_->LimitText() : std::string(); }
     std::optional<bool> TestButton(ListButtonTest which) const {
         return current_ ? current_->TestButton(which) : std::nullopt;
+    }
+    std::string ButtonNarration(ListButtonTest which) const {
+        return current_ ? current_->ButtonNarration(which) : std::string();
     }
     // Stores the action that ends the current list; false when no context is current.
     bool RequestAction(int32_t action) {

@@ -40,6 +40,13 @@ struct ListSelectionRequest {
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.
     int* lastSelected = nullptr;
+    // ---- the decide button's narration ----
+    // A message the list window shows in its hint line while the pointer rests on its
+    // decide button, 0 none. With decideRefused the decide button stays disabled and the
+    // message tells why.
+    int decideNarration = 0;
+    bool decideRefused = false;
+    // ---- end of the decide button's narration ----
 };
 
 class IListSelectionService {
@@ -76,6 +83,10 @@ public:
         ListPageTable pageTable;
         bool encyclopedia = false;
         int startView = 0;
+        // ---- the decide button's narration ----
+        int decideNarration = 0;
+        bool decideRefused = false;
+        // ---- end of the decide button's narration ----
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -84,6 +95,10 @@ public:
         seen.push_back({request.code, request.selectionMode, request.selectionLimit, request.displayKind,
                         request.priority, request.budget, static_cast<int>(request.items.size()),
                         GetListContextHolder().CurrentCode(), request.pageTable, request.encyclopedia, request.startView});
+        // ---- the decide button's narration ----
+        seen.back().decideNarration = request.decideNarration;
+        seen.back().decideRefused = request.decideRefused;
+        // ---- end of the decide button's narration ----
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

@@ -1,6 +1,8 @@
 #include "lists/selection/ListSelectionContext.h"
 
 #include "frame/text/SjisString.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ std::optional<bool> ListSelectionContext::TestButton(ListButtonTest which) const
     return test();
 }
 
+std::string ListSelectionContext::ButtonNarration(ListButtonTest which) const {
+    const int32_t message = buttonNarration[static_cast<std::size_t>(which)];
+    if (message <= 0 || level > 1) return {};
+    MessageRequest request(message);
+    const char* text = GetMessageText(request);
+    return text ? std::string(text) : std::string();
+}
+
 int32_t ListSelectionContext::SavedRow() const { return levelSavedRow[static_cast<std::size_t>(EntryLevel(*this))]; }
 
 void ListSelectionContext::SetSavedRow(int32_t row) { SetListContextSavedRow(*this, row); }
@@ -73,6 +83,7 @@ void ResetListContext(ListSelectionContext& ctx) {
     ctx.dialogText2.fill(0);
     ctx.titleText.fill(0);
     for (ListButtonPredicate& t : ctx.buttonTest) t = nullptr;
+    ctx.buttonNarration.fill(0);
     ctx.mapCallback = nullptr;
     ctx.fixedFirstView = false;
     ctx.chosenLine = -1;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListContextHolder.h"
@@ -78,6 +79,12 @@ public:
     bool fixedFirstView = false;
     // The line the list window last told (a drill-down request), -1 none.
     int32_t chosenLine = -1;
+    // ---- the buttons' narrations ----
+    // Message ids by ListButtonTest (0 none), shown on the caller's own list: the
+    // narration a button gives while the pointer rests on it.
+    std::array<int32_t, 3> buttonNarration{};
+    std::string ButtonNarration(ListButtonTest which) const override;
+    // ---- end of the buttons' narrations ----
 
     // ---- what the list windows ask through the holder ----
     int32_t Depth() const override { return level; }

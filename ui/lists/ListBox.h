@@ -41,6 +41,8 @@ public:
     void SetActive(bool on) override;
     void OnEvent(const ViewNotification& n) override;
     void SetHintText(const char* text) override;
+    // A narration button of the box puts its narration into the box's hint line.
+    void SetHint(const char* text) override { SetHintText(text); }
     void OnAutoScrollStep(int32_t upwards) override;
     void OnDragOverLines() override;
     void OnLButtonDown(VxPoint p) override;

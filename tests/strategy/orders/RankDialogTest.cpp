@@ -7,10 +7,14 @@
 #include "data/RuleTables.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
+#include "lists/ListReferences.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/orders/RankDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/orders/OrderDialogWorld.h"
+#include "tests/ui/ListDecideProbe.h"
+#include "tests/ui/MessageStoreScope.h"
 
 namespace {
 
@@ -206,6 +210,71 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     EXPECT_EQ(Ranks(), before);
     d.Destroy();
 }
+
+// ---- the one-by-one appointment's decide row ----
+// The rank list of the one-by-one appointment cannot be decided before a rank changed: its
+// decide button is refused with 10636 until then, and allowed once a rank went to an
+// officer; the officer picker carries no narration of its own.
+TEST_F(RankDialogTest, TheIndividualDecideRowWaitsForAChange) {
+    GiveRulerTopRank();
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    const std::vector<int32_t> open = d.Preview()->OpenRanks();
+    ASSERT_FALSE(open.empty());
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    // An officer who does not hold the first open rank takes it.
+    int officerRow = -1;
+    for (std::size_t i = 0; i < eligible.size() && officerRow < 0; ++i)
+        if (Person(eligible[i]).Get(PersonField::courtRank) != open.front()) officerRow = static_cast<int>(i);
+    ASSERT_GE(officerRow, 0);
+    lists.seen.clear();
+    lists.script = {{false, {0}}, {false, {officerRow}}, {true, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(lists.seen[0].code, kRankListCode);
+    EXPECT_EQ(lists.seen[0].decideNarration, 10636) << "nothing changed yet";
+    EXPECT_TRUE(lists.seen[0].decideRefused);
+    EXPECT_EQ(lists.seen[1].code, kCityOfficerListCode);
+    EXPECT_EQ(lists.seen[1].decideNarration, 0);
+    EXPECT_FALSE(lists.seen[1].decideRefused);
+    EXPECT_EQ(lists.seen[2].code, kRankListCode);
+    EXPECT_EQ(lists.seen[2].decideNarration, 0) << "a rank changed";
+    EXPECT_FALSE(lists.seen[2].decideRefused);
+    d.OnCancel();
+    d.Destroy();
+}
+
+// On the list window itself: resting the pointer on the rank list's decide button shows
+// 10636 in the list's hint line while the button stays disabled, so its click does
+// nothing; Escape then ends the loop with every rank as it was.
+TEST_F(RankDialogTest, TheRankListSaysWhyItsDecideWaits) {
+    GiveRulerTopRank();
+    MessageStoreScope store({{0, "none"}, {10636, "No rank has changed"}});
+    ASSERT_TRUE(store.Ok());
+    const ListReferenceScope words(ListReferenceScope::WithDatabase(db.get()));
+    CListSelectionService engine;
+    IListSelectionService* scripted = SetListSelectionService(&engine);
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kIndividual).IsEnabled());
+    const std::vector<int32_t> before = Ranks();
+    {
+        ListDecideProbe probe([this](uint32_t ms, const platform::Event& e) { InjectIn(ms, e); });
+        Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+        ASSERT_EQ(probe.seen.size(), 1u) << "the rank list, then nothing more";
+        EXPECT_FALSE(probe.seen[0].enabled);
+        EXPECT_TRUE(probe.seen[0].hintShown);
+        EXPECT_EQ(probe.seen[0].hint, "No rank has changed");
+    }
+    EXPECT_EQ(Ranks(), before);
+    EXPECT_TRUE(d.Preview()->Rows().empty());
+    EXPECT_FALSE(d.Preview()->InIndividualAppointment());
+    EXPECT_NE(GetListContextHolder().CurrentCode(), 20);
+    d.OnCancel();
+    d.Destroy();
+    SetListSelectionService(scripted);
+}
+// ---- end of the one-by-one appointment's decide row ----
 
 // "解任" runs the dismissal dialog over the rank dialog, which hides meanwhile: with no
 // officer chosen its decide waits with 5005; the officers chosen there lose their ranks as
