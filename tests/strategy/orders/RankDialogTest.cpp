@@ -4,6 +4,7 @@
 // puts the ranks of its start back) and the row renderer's texts.
 #include <algorithm>
 
+#include "data/AdjustParam.h"
 #include "data/RuleTables.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
@@ -13,6 +14,7 @@
 #include "strategy/dialogs/orders/RankDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/orders/OrderDialogWorld.h"
+#include "tests/strategy/screen/FrameScript.h"
 #include "tests/ui/ListDecideProbe.h"
 #include "tests/ui/MessageStoreScope.h"
 
@@ -129,6 +131,7 @@ TEST_F(RankDialogTest, ToolsThenACancelOrACloseLeaveEveryRankAsItWas) {
 // closed (ApplyRankDecision: the ranks and one of the notices 10637-10640), and the
 // counts show the rows.
 TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
+    SetAdjustParamValue(296, 3);  // loyalty per rank level gained or lost
     CKanshakuCmdDialog probe(*db);
     Open(probe);
     int32_t tool = -1;
@@ -156,6 +159,19 @@ TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
                             : std::string(db->GetRankElement().GetRank(static_cast<uint32_t>(now))->GetText(RankField::name)));
     probe.Destroy();
     ASSERT_GT(expected.count, 0);
+    // Each changed officer's loyalty after the decision: moved by the levels his new rank
+    // gains or loses over the one he held, within 0..255.
+    std::vector<int32_t> loyaltyAfter;
+    bool anyEffect = false;
+    for (int32_t i = 0; i < expected.count; ++i) {
+        const int32_t o = expected.officers[static_cast<std::size_t>(i)];
+        const int32_t held = Person(o).Get(PersonField::courtRank);
+        const int32_t e = RankLoyaltyEffect(*db, expected.ranks[static_cast<std::size_t>(i)],
+                                            IsFieldNone(PersonField::courtRank, held) ? -1 : held, o, 0);
+        anyEffect = anyEffect || e != 0;
+        loyaltyAfter.push_back(std::clamp(Person(o).Get(PersonField::loyalty) + e, 0, 255));
+    }
+    EXPECT_TRUE(anyEffect) << "some change moves a loyalty";
     const VxPoint t = Centre(toolRect), ok = Centre(decide);
     ClickIn(100, t.x, t.y);
     ClickIn(400, ok.x, ok.y);
@@ -164,6 +180,9 @@ TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
     for (int32_t i = 0; i < expected.count; ++i) {
         const int32_t r = Person(expected.officers[static_cast<std::size_t>(i)]).Get(PersonField::courtRank);
         EXPECT_EQ(IsFieldNone(PersonField::courtRank, r) ? -1 : r, expected.ranks[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(Person(expected.officers[static_cast<std::size_t>(i)]).Get(PersonField::loyalty),
+                  loyaltyAfter[static_cast<std::size_t>(i)])
+            << i;
     }
     int32_t notices = 0;
     for (int32_t m = 10637; m <= 10640; ++m) notices += CountSaid(m);
@@ -304,10 +323,15 @@ TEST_F(RankDialogTest, TheDismissalDialogDismissesTheChosenOfficers) {
     const bool shownBefore = d.IsShown(), clientShownBefore = d.Client()->IsShown();
     const VxPoint tool = Centre(d.ToolButton(CKanshakuCmdDialog::kDismiss).GetAbsoluteRect());
     const VxPoint o = Centre(officer), ok = Centre(decide);
+    // Whether the rank dialog was ever hidden while the frames ran (only the dismissal
+    // dialog hides it).
+    bool hiddenMeanwhile = false;
+    FrameScript watch([&] { hiddenMeanwhile = hiddenMeanwhile || !d.IsShown(); });
     ClickIn(100, tool.x, tool.y);
     ClickIn(1500, o.x, o.y);
     ClickIn(2500, ok.x, ok.y);
     Step(400);
+    EXPECT_TRUE(hiddenMeanwhile) << "the rank dialog hides while the dismissal dialog runs";
     EXPECT_EQ(d.IsShown(), shownBefore) << "the rank dialog shows again";
     EXPECT_EQ(d.Client()->IsShown(), clientShownBefore);
     ASSERT_EQ(d.Preview()->Rows().size(), 1u);
