@@ -1,9 +1,12 @@
 // Every order dialog, cancelled by Escape, by a right click or by the program closing in
-// its wait, leaves the modal depth, the list codes and depth, the focus object and the
-// game data as they were.
+// its wait, leaves the modal depth, the screen's dimming, the list codes and depth, the
+// focus object and the game data as they were.
 #include <functional>
+#include <utility>
 
 #include "data/records/City.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
 #include "strategy/dialogs/orders/RankDialog.h"
@@ -31,6 +34,12 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
     const std::vector<uint8_t> body = SaveBody();
     ListContextHolder& holder = GetListContextHolder();
     const int32_t depth = ModalWaitDepth(), code = holder.CurrentCode(), listDepth = holder.GetCurrentDepth();
+    // The screen's dimming: how often it is held and the level it goes to.
+    const auto dimming = [&] {
+        const CVexorSpriteScreen* s = display_.CurrentScreen();
+        return s ? std::pair<int32_t, int32_t>{s->Effect(0).NestCount(), s->Effect(0).TargetLevel()} : std::pair<int32_t, int32_t>{-1, -1};
+    };
+    const std::pair<int32_t, int32_t> dimmed = dimming();
     for (const Case& c : cases)
         for (int way = 0; way < 3; ++way) {
             if (way == 0) KeyIn(300, platform::vk::Escape);
@@ -42,8 +51,9 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
             EXPECT_EQ(holder.CurrentCode(), code) << c.name << " " << way;
             EXPECT_EQ(holder.GetCurrentDepth(), listDepth) << c.name << " " << way;
             EXPECT_EQ(holder.FocusKind(), -1) << c.name << " " << way;
+            EXPECT_EQ(dimming(), dimmed) << c.name << " " << way;
             EXPECT_EQ(SaveBody(), body) << c.name << " " << way;
-            Step(30);
+            Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         }
 }
 

@@ -9,6 +9,8 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
@@ -464,12 +466,15 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
     struct State {
         int32_t depth, codes, code, focusKind, focusId;
         std::size_t children;
+        int32_t dimNest, dimTarget;  // how often the screen's dimming is held, the level it goes to
         bool operator==(const State&) const = default;
     };
     const auto take = [&] {
         std::size_t children = 0;
         for (const CView* v = root.FirstChild(); v; v = v->NextSibling()) ++children;
-        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children};
+        const CVexorSpriteScreen* s = display_.CurrentScreen();
+        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children,
+                     s ? s->Effect(0).NestCount() : -1, s ? s->Effect(0).TargetLevel() : -1};
     };
     const State before = take();
     // Each case: Escape at once, or a right click.
@@ -481,13 +486,26 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
         leave();
         RunKazouCmdDialog(*db, nullptr, city, nullptr);
         EXPECT_EQ(take(), before) << "stipend " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         leave();
         RunShobatsuCmdDialog(*db, nullptr, nullptr, city);
         EXPECT_EQ(take(), before) << "punishment " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         lists.script.push_back({false, rows});
         leave();
         RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
         EXPECT_EQ(take(), before) << "new district " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
+    }
+    // The management dialog, over a district to manage.
+    ASSERT_GE(MakeDelegatedDistrict(), 0);
+    const State managed = take();
+    for (int way = 0; way < 2; ++way) {
+        if (way == 0) KeyIn(400, platform::vk::Escape);
+        else ClickIn(400, 5, 5, 0, platform::MouseButton::Right);
+        EXPECT_EQ(RunShinsetsuCmdDialog2(*db, nullptr, nullptr, force), 0) << way;
+        EXPECT_EQ(take(), managed) << "management " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
     }
 }
 
