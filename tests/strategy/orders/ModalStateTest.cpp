@@ -15,7 +15,13 @@
 
 namespace {
 
-class OrderModalStateTest : public OrderDialogWorld {};
+class OrderModalStateTest : public OrderDialogWorld {
+protected:
+    explicit OrderModalStateTest(int32_t w = kW, int32_t h = kH) : OrderDialogWorld(w, h), width(w), height(h) {}
+    // Every order dialog, with its frame, lies inside the display.
+    void ExpectEveryDialogInside();
+    int32_t width, height;
+};
 
 TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
     db->SetFlagBit(kTribeRemarkFlag);
@@ -61,8 +67,7 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
 
 namespace {
 
-// At the smallest display every order dialog, with its frame, lies inside the display.
-TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
+void OrderModalStateTest::ExpectEveryDialogInside() {
     db->SetFlagBit(kTribeRemarkFlag);
     const int32_t district = City(city)->Get(CityField::district);
     const auto inside = [&](CMainCmdDialog& d, const CommandDialogShape& shape, int32_t key, int32_t clientId,
@@ -74,8 +79,8 @@ TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
         const VxRect r = d.GetAbsoluteRect();
         EXPECT_GE(r.x, 0) << shape.screenId;
         EXPECT_GE(r.y, 0) << shape.screenId;
-        EXPECT_LE(r.x + r.w, kW) << shape.screenId;
-        EXPECT_LE(r.y + r.h, kH) << shape.screenId;
+        EXPECT_LE(r.x + r.w, width) << shape.screenId;
+        EXPECT_LE(r.y + r.h, height) << shape.screenId;
         EXPECT_GE(r.w, shape.width) << shape.screenId;
         d.Destroy();
     };
@@ -105,5 +110,22 @@ TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
                [&](int32_t k) { d.Init(k); });
     }
 }
+
+// At the smallest display every order dialog, with its frame, lies inside the display.
+TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) { ExpectEveryDialogInside(); }
+
+// ---- the largest display ----
+class OrderDialogsOnTheLargestDisplay : public OrderModalStateTest {
+protected:
+    OrderDialogsOnTheLargestDisplay() : OrderModalStateTest(1920, 1200) {}
+};
+
+// At the largest display too every order dialog lies inside it.
+TEST_F(OrderDialogsOnTheLargestDisplay, EveryDialogLiesInsideTheLargestDisplay) {
+    ASSERT_EQ(GetDisplayManager()->Width(), 1920);
+    ASSERT_EQ(GetDisplayManager()->Height(), 1200);
+    ExpectEveryDialogInside();
+}
+// ---- end of the largest display ----
 
 }  // namespace

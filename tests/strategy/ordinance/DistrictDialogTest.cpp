@@ -5,6 +5,7 @@
 // decide button, its cancel question (11026) and its decision (11029).
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "data/records/City.h"
 #include "data/records/District.h"
@@ -818,5 +819,90 @@ TEST_F(DistrictDialogTest, TheChoosersWaitWithTheirReasonWhenThereIsNothingToCho
     d.OnCancel();
     d.Destroy();
 }
+
+}  // namespace
+
+namespace {
+
+// ---- the ordinance dialogs on both reference displays ----
+// The stipend, punishment, new-district and management dialogs, each with every control
+// it shows, lie inside the display.
+class OrdinanceDialogsOnDisplay : public CityDialogWorld {
+protected:
+    explicit OrdinanceDialogsOnDisplay(int32_t w = kW, int32_t h = kH) : CityDialogWorld(w, h), width(w), height(h) {}
+    void ExpectInside(const CView& v, const std::string& what) {
+        ++checked;
+        const VxRect r = v.GetAbsoluteRect();
+        EXPECT_GE(r.x, 0) << what;
+        EXPECT_GE(r.y, 0) << what;
+        EXPECT_LE(r.x + r.w, width) << what;
+        EXPECT_LE(r.y + r.h, height) << what;
+    }
+    // The dialog and every shown view under it.
+    void ExpectShownInside(const CView& v, const std::string& what, int depth = 0) {
+        ExpectInside(v, what + " at depth " + std::to_string(depth));
+        for (const CView* c = v.FirstChild(); c; c = c->NextSibling())
+            if (c->IsShown()) ExpectShownInside(*c, what, depth + 1);
+    }
+    void ExpectEveryDialogInside() {
+        ASSERT_EQ(GetDisplayManager()->Width(), width);
+        ASSERT_EQ(GetDisplayManager()->Height(), height);
+        const int32_t district = City(city)->Get(CityField::district);
+        {
+            CKazouCmdDialog d(*db);
+            d.SetKinds(0, 1, 0);
+            SetUpCommandDialog(d, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, nullptr, nullptr);
+            d.Init(district);
+            d.SetStyle(kDialogDecide | kDialogCancel);
+            d.Open();
+            EXPECT_GE(d.GetAbsoluteRect().w, kKazouDialogWidth);
+            checked = 0;
+            ExpectShownInside(d, "stipend");
+            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            d.Destroy();
+        }
+        {
+            CShobatsuCmdDialog d(*db);
+            SetUpCommandDialog(d, CommandDialogShape{kShobatsuDialogWidth, kShobatsuDialogHeight, kShobatsuScreen, kShobatsuHelpTopic},
+                               nullptr, nullptr, kShobatsuControlBase);
+            d.Init(city);
+            d.SetKinds(7, 3, 0);
+            d.SetStyle(kDialogDecide | kDialogCancel | kDialogThird);
+            d.Open();
+            EXPECT_GE(d.GetAbsoluteRect().w, kShobatsuDialogWidth);
+            checked = 0;
+            ExpectShownInside(d, "punishment");
+            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            d.Destroy();
+        }
+        for (const int32_t mode : {CShinsetsuCmdDialog::kNew, CShinsetsuCmdDialog::kManage}) {
+            CShinsetsuCmdDialog d(*db, mode);
+            SetUpCommandDialog(d, CommandDialogShape{kShinsetsuDialogWidth, kShinsetsuDialogHeight,
+                                                     mode == CShinsetsuCmdDialog::kNew ? kShinsetsuNewScreen : kShinsetsuManageScreen, -1},
+                               nullptr, nullptr);
+            d.SetUp(0);
+            d.SetStyle(kDialogDecide | kDialogCancel);
+            d.Open();
+            EXPECT_GE(d.GetAbsoluteRect().w, kShinsetsuDialogWidth);
+            checked = 0;
+            ExpectShownInside(d, mode == CShinsetsuCmdDialog::kNew ? "new district" : "management");
+            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            d.EndStaging();
+            d.Destroy();
+        }
+    }
+    int32_t width, height;
+    int checked = 0;  // views the walk looked at
+};
+
+TEST_F(OrdinanceDialogsOnDisplay, EveryDialogLiesInsideTheSmallestDisplay) { ExpectEveryDialogInside(); }
+
+class OrdinanceDialogsOnTheLargestDisplay : public OrdinanceDialogsOnDisplay {
+protected:
+    OrdinanceDialogsOnTheLargestDisplay() : OrdinanceDialogsOnDisplay(1920, 1200) {}
+};
+
+TEST_F(OrdinanceDialogsOnTheLargestDisplay, EveryDialogLiesInsideTheLargestDisplay) { ExpectEveryDialogInside(); }
+// ---- end of the ordinance dialogs on both reference displays ----
 
 }  // namespace
