@@ -131,17 +131,7 @@ protected:
     }
     // A district of the force made of the one city, its governor the viceroy.
     int32_t MakeDistrictOf(int32_t cityId) {
-        NewDistrictDecision nd;
-        nd.force = force;
-        nd.cities[0] = cityId;
-        nd.cityCount = 1;
-        nd.viceroy = ChooseNewDistrictViceroy(*db, std::span<const int32_t>(nd.cities.data(), 1));
-        const SupplySplit split = SplitNewDistrictSupplies(*db, force, std::span<const int32_t>(nd.cities.data(), 1));
-        nd.settings.gold = split.districtGold;
-        nd.settings.food = split.districtFood;
-        nd.rulerGold = split.rulerGold;
-        nd.rulerFood = split.rulerFood;
-        const int32_t id = ApplyNewDistrict(*db, nd);
+        const int32_t id = MakeOneCityDistrict(*db, force, cityId);
         messages.entries.clear();
         return id;
     }
@@ -844,6 +834,13 @@ protected:
         for (const CView* c = v.FirstChild(); c; c = c->NextSibling())
             if (c->IsShown()) ExpectShownInside(*c, what, depth + 1);
     }
+    // An open dialog at least its shape's width, and everything it shows, inside the display.
+    void ExpectOpenDialogInside(const CView& d, int32_t shapeWidth, const std::string& what) {
+        EXPECT_GE(d.GetAbsoluteRect().w, shapeWidth) << what;
+        checked = 0;
+        ExpectShownInside(d, what);
+        EXPECT_GT(checked, 5) << "the walk reached the dialog's controls: " << what;
+    }
     void ExpectEveryDialogInside() {
         ASSERT_EQ(GetDisplayManager()->Width(), width);
         ASSERT_EQ(GetDisplayManager()->Height(), height);
@@ -855,10 +852,7 @@ protected:
             d.Init(district);
             d.SetStyle(kDialogDecide | kDialogCancel);
             d.Open();
-            EXPECT_GE(d.GetAbsoluteRect().w, kKazouDialogWidth);
-            checked = 0;
-            ExpectShownInside(d, "stipend");
-            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            ExpectOpenDialogInside(d, kKazouDialogWidth, "stipend");
             d.Destroy();
         }
         {
@@ -869,10 +863,7 @@ protected:
             d.SetKinds(7, 3, 0);
             d.SetStyle(kDialogDecide | kDialogCancel | kDialogThird);
             d.Open();
-            EXPECT_GE(d.GetAbsoluteRect().w, kShobatsuDialogWidth);
-            checked = 0;
-            ExpectShownInside(d, "punishment");
-            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            ExpectOpenDialogInside(d, kShobatsuDialogWidth, "punishment");
             d.Destroy();
         }
         for (const int32_t mode : {CShinsetsuCmdDialog::kNew, CShinsetsuCmdDialog::kManage}) {
@@ -883,10 +874,7 @@ protected:
             d.SetUp(0);
             d.SetStyle(kDialogDecide | kDialogCancel);
             d.Open();
-            EXPECT_GE(d.GetAbsoluteRect().w, kShinsetsuDialogWidth);
-            checked = 0;
-            ExpectShownInside(d, mode == CShinsetsuCmdDialog::kNew ? "new district" : "management");
-            EXPECT_GT(checked, 5) << "the walk reached the dialog's controls";
+            ExpectOpenDialogInside(d, kShinsetsuDialogWidth, mode == CShinsetsuCmdDialog::kNew ? "new district" : "management");
             d.EndStaging();
             d.Destroy();
         }
