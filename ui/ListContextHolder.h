@@ -82,6 +82,11 @@ public:
     // The hint line's text for a row of the list shown (empty: none).
     virtual std::string RowHint(const ListItem& /*row*/) const { return {}; }
     // ---- end of row hints ----
+    // ---- the buttons' narrations ----
+    // The text a button shows in the list's hint line while the pointer rests on it,
+    // whether it is enabled or not; empty: the button's own.
+    virtual std::string ButtonNarration(ListButtonTest /*which*/) const { return {}; }
+    // ---- end of the buttons' narrations ----
 };
 
 // A context whose answers are its fields.
@@ -113,6 +118,9 @@ public:
     std::string RowHint(const ListItem& row) const override { return rowHint ? rowHint(row) : std::string(); }
     std::function<std::string(const ListItem&)> rowHint;
     // ---- end of row hints ----
+    std::string ButtonNarration(ListButtonTest which) const override {
+        return narrations[static_cast<std::size_t>(which)];
+    }
 
     int32_t depth = 0;  // drill-down levels
     bool stretch = false;
@@ -132,6 +140,7 @@ public:
     bool madeOfficers = false;
     bool systemRecordCounts = false;
     int32_t route = -1;
+    std::array<std::string, 3> narrations{};  // by ListButtonTest, empty none
 };
 
 class CView;
@@ -195,6 +204,9 @@ public:
     std::string LimitText() const { return current_ ? current_->LimitText() : std::string(); }
     std::optional<bool> TestButton(ListButtonTest which) const {
         return current_ ? current_->TestButton(which) : std::nullopt;
+    }
+    std::string ButtonNarration(ListButtonTest which) const {
+        return current_ ? current_->ButtonNarration(which) : std::string();
     }
     // Stores the action that ends the current list; false when no context is current.
     bool RequestAction(int32_t action) {

@@ -53,6 +53,13 @@ struct ListSelectionRequest {
     // when the pointer leaves. Empty callback: no row hints.
     ListRowHint rowHint;
     // ---- end of row hints ----
+    // ---- the decide button's narration ----
+    // A message the list window shows in its hint line while the pointer rests on its
+    // decide button, 0 none. With decideRefused the decide button stays disabled and the
+    // message tells why.
+    int decideNarration = 0;
+    bool decideRefused = false;
+    // ---- end of the decide button's narration ----
 };
 
 class IListSelectionService {
@@ -93,6 +100,10 @@ public:
         std::vector<std::string> rowHints;  // each row's hint as the request's callback gives it
         // ---- end of row hints ----
         std::vector<const void*> records;  // the rows' records, in the order shown
+        // ---- the decide button's narration ----
+        int decideNarration = 0;
+        bool decideRefused = false;
+        // ---- end of the decide button's narration ----
     };
     std::deque<Step> script;
     std::vector<Seen> seen;
@@ -106,6 +117,10 @@ public:
         if (request.rowHint)
             for (const ListItem& item : request.items) seen.back().rowHints.push_back(request.rowHint(item));
         // ---- end of row hints ----
+        // ---- the decide button's narration ----
+        seen.back().decideNarration = request.decideNarration;
+        seen.back().decideRefused = request.decideRefused;
+        // ---- end of the decide button's narration ----
         if (script.empty()) return -1;
         Step step = script.front();
         script.pop_front();

@@ -28,7 +28,9 @@ void CVexorScreenEffect::Start(uint32_t durationMs, int32_t priority, int32_t ta
     kind_ = kind;
     sprite_.SetPriority(priority);
     sprite_.SetFillColour(kind == 1 ? 0xFFFFFFFFu : 0xFF000000u);
-    startLevel_ = current_;
+    // Without a nesting a running fade is a fade back: the level it heads for stays the
+    // one to return to.
+    startLevel_ = current_ != target_ ? target_ : current_;
     BeginFade(ClampLevel(targetLevel), durationMs);
 }
 

@@ -3,7 +3,10 @@
 // level to the target level (0 clear, 255 covered) over the duration; further
 // starts only count. Stop ends one nesting (all when forced); when the count
 // reaches 0 the level fades back to the level the effect started from, over the
-// duration the caller gives.
+// duration the caller gives. A first start made while that fade back still runs
+// fades in from where the level is, and later returns to the level the fade back
+// was heading for: a dialog opened as the previous one closes leaves the screen
+// clear when it closes.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "lists/selection/ListSelectionContext.h"
 
 #include "frame/text/SjisString.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ std::optional<bool> ListSelectionContext::TestButton(ListButtonTest which) const
     const ListButtonPredicate& test = buttonTest[static_cast<std::size_t>(which)];
     if (!test) return std::nullopt;
     return test();
+}
+
+std::string ListSelectionContext::ButtonNarration(ListButtonTest which) const {
+    const int32_t message = buttonNarration[static_cast<std::size_t>(which)];
+    if (message <= 0 || level > 1) return {};
+    MessageRequest request(message);
+    const char* text = GetMessageText(request);
+    return text ? std::string(text) : std::string();
 }
 
 int32_t ListSelectionContext::SavedRow() const { return levelSavedRow[static_cast<std::size_t>(EntryLevel(*this))]; }
@@ -76,6 +86,7 @@ void ResetListContext(ListSelectionContext& ctx) {
     ctx.dialogText2.fill(0);
     ctx.titleText.fill(0);
     for (ListButtonPredicate& t : ctx.buttonTest) t = nullptr;
+    ctx.buttonNarration.fill(0);
     ctx.mapCallback = nullptr;
     ctx.fixedFirstView = false;
     ctx.chosenLine = -1;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "rules/sorting/ColumnDescriptor.h"
 #include "ui/ListContextHolder.h"
@@ -86,6 +87,12 @@ public:
         return level == 1 && rowHint ? rowHint(row) : std::string();
     }
     // ---- end of row hints ----
+    // ---- the buttons' narrations ----
+    // Message ids by ListButtonTest (0 none), shown on the caller's own list: the
+    // narration a button gives while the pointer rests on it.
+    std::array<int32_t, 3> buttonNarration{};
+    std::string ButtonNarration(ListButtonTest which) const override;
+    // ---- end of the buttons' narrations ----
 
     // ---- what the list windows ask through the holder ----
     int32_t Depth() const override { return level; }

@@ -373,6 +373,11 @@ int CListSelectionService::Run(const ListSelectionRequest& request) {
     ResetListContext(ctx);
     ctx.budget = request.budget;
     ctx.encyclopediaMode = request.encyclopedia;
+    // ---- the decide button's narration ----
+    // Both hold for the caller's own list only: a drilled level's decide goes back.
+    ctx.buttonNarration[static_cast<std::size_t>(ListButtonTest::kDecide)] = request.decideNarration;
+    if (request.decideRefused) ctx.buttonTest[0] = [&ctx] { return ctx.level > 1; };
+    // ---- end of the decide button's narration ----
     ListSelectionArgs args = ArgsOfRequest(request);
     args.ctx = &ctx;
     const int32_t r = RunListSelection(args);

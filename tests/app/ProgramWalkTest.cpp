@@ -129,6 +129,12 @@
 #include "ui/help/HelpDialog.h"
 // ---- stipend and punishment dialogs ----
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/dialogs/ordinance/ShinsetsuCmdDialog.h"
+#include "tools/world/DistrictFixtures.h"
+#include "strategy/dialogs/orders/EnvoyDialogs.h"
+#include "strategy/dialogs/orders/MoveDialog.h"
+#include "strategy/dialogs/orders/RankDialog.h"
+#include "strategy/dialogs/orders/RewardDialog.h"
 #include "strategy/dialogs/ordinance/ShobatsuCmdDialog.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "ui/MonthEndChoices.h"
@@ -1993,3 +1999,78 @@ TEST_F(ProgramWalk, TheStipendAndPunishmentCommandsOpenTheirDialogs) {
 
 }  // namespace
 // ---- end of stipend and punishment dialogs ----
+
+// ---- the order and district commands ----
+namespace {
+
+// The windowed program installs the move, diplomacy, tribe, reward, court-rank, new-district
+// and district management runners: the person opens each from its category of the command
+// panel and closes it with a right click, changing nothing. With the four of the stipend and
+// punishment walk, all nine commands of the dialogs are given from the command panel.
+TEST_F(ProgramWalk, TheOrderAndDistrictCommandsOpenTheirDialogs) {
+    db->SetFlagBit(kTribeRemarkFlag);  // the tribe dialog's first remark was heard
+    // An officer of the player's force holds a court rank, so the court ranks have something to
+    // change.
+    const int32_t playerForce = GetPlayerForceId(*db);
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, playerForce, 1, false);
+    ASSERT_FALSE(eligible.empty());
+    Person(eligible.front())->Set(PersonField::courtRank, 0);
+    ASSERT_EQ(CheckKanshakuCommand(*db, DistrictOf(playerCity), nullptr), 1);
+    // A district the ruler has delegated, for the management; a city with a governor is
+    // still left for a new district.
+    int32_t delegated = -1;
+    for (const int32_t c : ListNewDistrictCities(*db, playerForce))
+        if (delegated < 0 && ChooseNewDistrictViceroy(*db, std::span<const int32_t>(&c, 1)) >= 0)
+            delegated = MakeOneCityDistrict(*db, playerForce, c);
+    ASSERT_GE(delegated, 0);
+    ASSERT_TRUE(Play()) << "the new district's announcement read";
+    for (int32_t row : {22, 27, 28, 29, 31, 33, 34}) EXPECT_NE(GetCommandRunner(row), nullptr) << row;
+    OpenMainScreen();
+    struct Command {
+        int32_t categoryButton, category, row;
+        std::function<CVexorDialog*()> find;
+    };
+    const auto district = [this](int32_t mode) -> CVexorDialog* {
+        auto* d = FindKind<CShinsetsuCmdDialog>();
+        return d && d->Mode() == mode ? d : nullptr;
+    };
+    const std::vector<Command> commands{
+        {17, 3, 22, [this] { return FindKind<CIdouCmdDialog>(); }},
+        {18, 2, 27, [this] { return FindKind<CGaikouCmdDialog>(); }},
+        {18, 2, 28, [this] { return FindKind<CIminzokuCmdDialog>(); }},
+        {19, 1, 33, [this] { return FindKind<CHoubiCmdDialog>(); }},
+        {19, 1, 34, [this] { return FindKind<CKanshakuCmdDialog>(); }},
+        {20, 0, 29, [district] { return district(CShinsetsuCmdDialog::kNew); }},
+        {20, 0, 31, [district] { return district(CShinsetsuCmdDialog::kManage); }},
+    };
+    std::vector<int32_t> opened;
+    const auto walk = [&] {
+        for (const Command& c : commands) {
+            ClickButton(c.categoryButton);
+            Then([this, c] { return screen->OpenCategory() == c.category; });
+            ClickButton(c.row);
+            Then([this, c, &opened] {
+                CVexorDialog* d = c.find();
+                if (!d || !d->IsOpen()) return false;
+                opened.push_back(c.row);
+                RightClickOn(d);
+                return true;
+            });
+            Then([c] { return !c.find(); });
+        }
+    };
+    walk();
+    ASSERT_TRUE(Play()) << script.size() << " actions left";
+    EXPECT_EQ(opened, (std::vector<int32_t>{22, 27, 28, 33, 34, 29, 31}));
+    // The first openings give the advisor's first-time explanations, recorded once; a
+    // second round of openings and right clicks changes nothing at all.
+    const std::vector<uint8_t> body = SaveBodyBytes(*db);
+    opened.clear();
+    walk();
+    ASSERT_TRUE(Play()) << script.size() << " actions left";
+    EXPECT_EQ(opened, (std::vector<int32_t>{22, 27, 28, 33, 34, 29, 31}));
+    EXPECT_EQ(SaveBodyBytes(*db), body);
+}
+
+}  // namespace
+// ---- end of the order and district commands ----

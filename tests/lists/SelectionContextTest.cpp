@@ -6,6 +6,7 @@
 #include <array>
 
 #include "lists/selection/ListSelectionContext.h"
+#include "tests/ui/MessageStoreScope.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(SelectionContext, ResetSetsEveryOptionToItsNoneValue) {
     ctx.spent = ctx.budget = 9;
     ctx.titleText[0] = 'x';
     ctx.buttonTest[1] = [] { return false; };
+    ctx.buttonNarration[0] = 10636;
     ctx.mapCallback = [](intptr_t) {};
     ctx.level = 4;
     ctx.viewMode = 5;
@@ -44,7 +46,7 @@ TEST(SelectionContext, ResetSetsEveryOptionToItsNoneValue) {
         {"embedded", ctx.embedded, 0},                {"encyclopediaMode", ctx.encyclopediaMode, 0},
         {"writeBackByPosition", ctx.writeBackByPosition, 0}, {"fixedFirstView", ctx.fixedFirstView, 0},
         {"title", ctx.titleText[0], 0},               {"button test", ctx.buttonTest[1] ? 1 : 0, 0},
-        {"map callback", ctx.mapCallback ? 1 : 0, 0},
+        {"map callback", ctx.mapCallback ? 1 : 0, 0}, {"decide narration", ctx.buttonNarration[0], 0},
         // What the reset leaves alone.
         {"level", ctx.level, 4},                      {"viewMode", ctx.viewMode, 5},
         {"pendingAction", ctx.pendingAction, 8},      {"nextCode", ctx.nextCode, 61},
@@ -211,5 +213,38 @@ TEST(SelectionContext, FirstSelectedItem) {
     EXPECT_EQ(FindFirstSelectedItem(items), nullptr);
     EXPECT_EQ(FindFirstSelectedItem({}), nullptr);
 }
+
+// ---- the buttons' narrations ----
+// A button's narration is its message's text on the caller's own list, none on a drilled
+// level, for an id of 0 or without a context.
+TEST(SelectionContext, AButtonsNarrationIsItsMessageOnTheFirstLevel) {
+    HolderReset reset;
+    MessageStoreScope store({{0, "none"}, {10636, "Nothing changed yet"}});
+    ASSERT_TRUE(store.Ok());
+    ListContextHolder& h = GetListContextHolder();
+    EXPECT_EQ(h.ButtonNarration(ListButtonTest::kDecide), "") << "without a context";
+    ListSelectionContext ctx;
+    h.SetCurrentContext(&ctx);
+    ctx.buttonNarration[static_cast<std::size_t>(ListButtonTest::kDecide)] = 10636;
+    const struct {
+        int32_t level;
+        ListButtonTest which;
+        const char* text;
+    } cases[] = {
+        {0, ListButtonTest::kDecide, "Nothing changed yet"}, {1, ListButtonTest::kDecide, "Nothing changed yet"},
+        {2, ListButtonTest::kDecide, ""},                    {1, ListButtonTest::kCancel, ""},
+        {1, ListButtonTest::kThird, ""},
+    };
+    for (const auto& c : cases) {
+        ctx.level = c.level;
+        EXPECT_EQ(h.ButtonNarration(c.which), c.text) << c.level << " " << static_cast<int>(c.which);
+    }
+    ctx.level = 1;
+    ctx.buttonNarration[static_cast<std::size_t>(ListButtonTest::kCancel)] = 10636;
+    EXPECT_EQ(h.ButtonNarration(ListButtonTest::kCancel), "Nothing changed yet");
+    ResetListContext(ctx);
+    EXPECT_EQ(h.ButtonNarration(ListButtonTest::kDecide), "") << "a reset clears it";
+}
+// ---- end of the buttons' narrations ----
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "rules/officers/Leaders.h"
 #include "rules/officers/Succession.h"
 #include "tests/lists/ListsWorld.h"
+#include "tests/ui/ListDecideProbe.h"
 #include "tests/ui/ListViewTestFixture.h"
+#include "tests/ui/MessageStoreScope.h"
 #include "ui/MessageService.h"
 #include "frame/FrameStep.h"
 #include "ui/lists/ListBox.h"
@@ -361,5 +363,49 @@ TEST_F(SelectionScreens, WithoutRowHintsThePlateStaysHidden) {
     for (const RowHintSampler::Seen& s : sampler.seen) EXPECT_FALSE(s.shown);
 }
 // ---- end of row hints ----
+// ---- the decide button's narration ----
+// A request's decide narration stands in the list window's hint line while the pointer
+// rests on the decide button; refused, the button is disabled and its click does nothing,
+// so only the cancel ends the list; allowed, the click accepts.
+TEST_F(SelectionScreens, TheRequestsDecideNarrationShowsWhileThePointerRestsOnDecide) {
+    MessageStoreScope store({{0, "none"}, {10636, "Nothing changed yet"}, {10650, "Take these"}});
+    ASSERT_TRUE(store.Ok());
+    std::vector<ListItem> forces;
+    for (uint32_t f = 0; f < 3; ++f) forces.push_back({db->GetForceElement().Get(f), 1, 0});
+    struct Case {
+        int narration;
+        bool refused;
+        // expected
+        bool enabled;
+        const char* hint;
+        int result;
+    };
+    const Case cases[] = {
+        {10636, true, false, "Nothing changed yet", -1},  // the disabled decide says why; Escape ends it
+        {10650, false, true, "Take these", 0},            // the decide accepts with no row chosen
+        {0, false, true, "", 0},                          // no narration: the hint line stays empty
+        {0, true, false, "", -1},                         // refused without a word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.narration);
+        std::vector<ListItem> rows = forces;
+        ListSelectionRequest request;
+        request.items = rows;
+        request.code = 43;
+        request.selectionMode = kSingleChoice;
+        request.displayKind = kDisplayWithDecide;
+        request.decideNarration = c.narration;
+        request.decideRefused = c.refused;
+        ListDecideProbe probe([this](uint32_t ms, const platform::Event& e) { InjectIn(ms, e); });
+        EXPECT_EQ(RunListSelection(request), c.result);
+        ASSERT_EQ(probe.seen.size(), 1u);
+        EXPECT_EQ(probe.seen[0].enabled, c.enabled);
+        EXPECT_EQ(probe.seen[0].hint, c.hint);
+        EXPECT_EQ(probe.seen[0].hintShown, c.hint[0] != '\0');
+        for (const ListItem& r : rows) EXPECT_EQ(r.selected, 0);
+        EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
+    }
+}
+// ---- end of the decide button's narration ----
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "ui/lists/ListBox.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/MemoryAllocator.h"
 #include "frame/text/SjisString.h"
@@ -237,6 +240,14 @@ void CListBox::UpdateButtons() {
         b->SetEnabled(context.TestButton(ListButtonTest::kCancel).value_or(true));
     if (CVexorNarButton* b = Button(kThirdButton))
         b->SetEnabled(context.TestButton(ListButtonTest::kThird).value_or(true));
+    // ---- the buttons' narrations ----
+    // The context's narration of a button stands for it enabled or not.
+    constexpr std::array<std::pair<ButtonSlot, ListButtonTest>, 3> kNarrated{
+        {{kDecideButton, ListButtonTest::kDecide}, {kCancelButton, ListButtonTest::kCancel}, {kThirdButton, ListButtonTest::kThird}}};
+    for (const auto& [slot, which] : kNarrated)
+        if (CVexorNarButton* b = Button(slot))
+            if (const std::string text = context.ButtonNarration(which); !text.empty()) b->SetNarrations(text.c_str(), text.c_str());
+    // ---- end of the buttons' narrations ----
 }
 
 void CListBox::CurrentFromSelection() {

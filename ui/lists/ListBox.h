@@ -47,6 +47,8 @@ public:
     void OnHoveredLineChanged(int32_t line) override;
     bool RowHintShown() const { return rowHintShown_; }
     // ---- end of row hints ----
+    // A narration button of the box puts its narration into the box's hint line.
+    void SetHint(const char* text) override { SetHintText(text); }
     void OnAutoScrollStep(int32_t upwards) override;
     void OnDragOverLines() override;
     void OnLButtonDown(VxPoint p) override;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int32_t kArmyFirst = 2048;
 constexpr int32_t kArmyLast = 2089;
+constexpr int32_t kNoChangeToDecide = 10636;
 
 bool RankOk(int32_t r) { return r >= 0 && r < kRankCount; }
 
@@ -335,7 +336,8 @@ int32_t CRankPreview::AutoAppointReason() const {
     return 0;
 }
 int32_t CRankPreview::DismissReason() const { return RankedOfficers().empty() ? 10635 : 0; }
-int32_t CRankPreview::DecideReason() const { return rows_.empty() ? 10636 : 0; }
+int32_t CRankPreview::DecideReason() const { return rows_.empty() ? kNoChangeToDecide : 0; }
+int32_t CRankPreview::IndividualDecideReason() const { return DiffersFromSecondSnapshot() ? 0 : kNoChangeToDecide; }
 
 RankDecision CRankPreview::Decision() const {
     RankDecision d;

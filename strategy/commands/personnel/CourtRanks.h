@@ -97,6 +97,9 @@ public:
     bool InIndividualAppointment() const { return !second_.empty(); }
     // Whether any eligible officer's rank differs from the second snapshot.
     bool DiffersFromSecondSnapshot() const;
+    // The one-by-one appointment's decide row, which keeps the loop's changes: 0 once a
+    // rank differs from the second snapshot, else 10636 (no change to decide).
+    int32_t IndividualDecideReason() const;
 
 private:
     int32_t RankOf(int32_t officer) const;

@@ -286,6 +286,9 @@ void CKanshakuCmdDialog::RunIndividualAppointment() {
         request.priority = record_.priority + 0x1000;
         int lastRow = -1;
         request.lastSelected = &lastRow;
+        // The decide row keeps the loop's changes: with none made yet it cannot be taken.
+        request.decideNarration = preview_->IndividualDecideReason();
+        request.decideRefused = request.decideNarration != 0;
         const int answer = RunListSelection(request);
         if (answer < 0) break;
         int32_t rank = -1;

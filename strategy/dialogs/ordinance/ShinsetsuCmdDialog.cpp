@@ -13,7 +13,6 @@
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/columns/CorpsColumns.h"
-#include "lists/selection/ListViews.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
@@ -466,21 +465,9 @@ void CShinsetsuCmdDialog::ChooseCitiesOrDistrict(bool onMap) {
     request.selectionLimit = mode_ == kNew ? static_cast<int>(rows.size()) : 1;
     request.displayKind = kDisplayWithDecide;
     request.priority = record_.priority + 0x1000;
-    int answer = -1;
-    if (onMap) {
-        // The map answers the first chosen row, the count for none, -1 for a cancel.
-        ListMapViewArgs args;
-        args.code = request.code;
-        args.rows = rows;
-        args.selectionMode = request.selectionMode;
-        args.selectionLimit = request.selectionLimit;
-        args.displayKind = request.displayKind;
-        args.viewAllocator = DialogAllocator();
-        const int32_t first = OpenMapViewForCode(args);
-        answer = first < 0 ? -1 : static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ListItem& r) { return r.selected != 0; }));
-    } else {
-        answer = RunListSelection(request);
-    }
+    // The map button opens the same selection on the regional map's view of the list.
+    request.startView = onMap ? 1 : 0;
+    const int answer = RunListSelection(request);
     // A cancel, or nothing chosen where one must be, changes nothing.
     if (answer <= 0) return;
     if (mode_ == kNew) {

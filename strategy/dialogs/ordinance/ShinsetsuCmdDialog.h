@@ -79,6 +79,7 @@ public:
     void SetTypedAmount(int32_t input, int64_t value);
 
     // Inspection.
+    int32_t Mode() const { return mode_; }  // kNew or kManage
     int32_t StagedDistrict() const { return staged_; }
     int32_t CurrentDistrict() const { return current_; }
     const DistrictSettings& Settings() const { return settings_; }

@@ -80,9 +80,12 @@ TEST_F(ScreenEffectTest, FadeBackReturnsToTheStartLevel) {
     const int32_t mid = Fx(1).Level();
     Fx(1).Stop(false, 200);
     Fx(1).Start(100, 1, 255, 1);  // restarted during the fade-back: starts from where it is
-    EXPECT_EQ(Fx(1).StartLevel(), mid);
-    Fx(1).Stop(false, 0);
     EXPECT_EQ(Fx(1).Level(), mid);
+    EXPECT_EQ(Fx(1).TargetLevel(), 255);
+    // ... and returns to the level the fade back was heading for, not to the middle.
+    EXPECT_EQ(Fx(1).StartLevel(), 0);
+    Fx(1).Stop(false, 0);
+    EXPECT_EQ(Fx(1).Level(), 0);
 }
 
 }  // namespace

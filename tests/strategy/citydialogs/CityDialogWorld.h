@@ -18,6 +18,7 @@
 
 class CityDialogWorld : public MainScreenWorld {
 protected:
+    explicit CityDialogWorld(int32_t w = kW, int32_t h = kH) : MainScreenWorld(w, h), root({0, 0, w, h}, 0, nullptr, nullptr) {}
     void SetUp() override {
         MainScreenWorld::SetUp();
         display_.SetTopView(&root);
@@ -89,7 +90,7 @@ protected:
         return topics;
     }
 
-    CView root{{0, 0, kW, kH}, 0, nullptr, nullptr};
+    CView root;  // the display's size
     CScriptedListSelectionService lists;
     IListSelectionService* oldLists = nullptr;
     int32_t city = -1;

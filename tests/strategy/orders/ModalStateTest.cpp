@@ -1,9 +1,12 @@
 // Every order dialog, cancelled by Escape, by a right click or by the program closing in
-// its wait, leaves the modal depth, the list codes and depth, the focus object and the
-// game data as they were.
+// its wait, leaves the modal depth, the screen's dimming, the list codes and depth, the
+// focus object and the game data as they were.
 #include <functional>
+#include <utility>
 
 #include "data/records/City.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
 #include "strategy/dialogs/orders/RankDialog.h"
@@ -12,7 +15,13 @@
 
 namespace {
 
-class OrderModalStateTest : public OrderDialogWorld {};
+class OrderModalStateTest : public OrderDialogWorld {
+protected:
+    explicit OrderModalStateTest(int32_t w = kW, int32_t h = kH) : OrderDialogWorld(w, h), width(w), height(h) {}
+    // Every order dialog, with its frame, lies inside the display.
+    void ExpectEveryDialogInside();
+    int32_t width, height;
+};
 
 TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
     db->SetFlagBit(kTribeRemarkFlag);
@@ -31,6 +40,12 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
     const std::vector<uint8_t> body = SaveBody();
     ListContextHolder& holder = GetListContextHolder();
     const int32_t depth = ModalWaitDepth(), code = holder.CurrentCode(), listDepth = holder.GetCurrentDepth();
+    // The screen's dimming: how often it is held and the level it goes to.
+    const auto dimming = [&] {
+        const CVexorSpriteScreen* s = display_.CurrentScreen();
+        return s ? std::pair<int32_t, int32_t>{s->Effect(0).NestCount(), s->Effect(0).TargetLevel()} : std::pair<int32_t, int32_t>{-1, -1};
+    };
+    const std::pair<int32_t, int32_t> dimmed = dimming();
     for (const Case& c : cases)
         for (int way = 0; way < 3; ++way) {
             if (way == 0) KeyIn(300, platform::vk::Escape);
@@ -42,8 +57,9 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
             EXPECT_EQ(holder.CurrentCode(), code) << c.name << " " << way;
             EXPECT_EQ(holder.GetCurrentDepth(), listDepth) << c.name << " " << way;
             EXPECT_EQ(holder.FocusKind(), -1) << c.name << " " << way;
+            EXPECT_EQ(dimming(), dimmed) << c.name << " " << way;
             EXPECT_EQ(SaveBody(), body) << c.name << " " << way;
-            Step(30);
+            Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         }
 }
 
@@ -51,8 +67,7 @@ TEST_F(OrderModalStateTest, EveryWayOutLeavesTheModalStateAsItWas) {
 
 namespace {
 
-// At the smallest display every order dialog, with its frame, lies inside the display.
-TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
+void OrderModalStateTest::ExpectEveryDialogInside() {
     db->SetFlagBit(kTribeRemarkFlag);
     const int32_t district = City(city)->Get(CityField::district);
     const auto inside = [&](CMainCmdDialog& d, const CommandDialogShape& shape, int32_t key, int32_t clientId,
@@ -64,8 +79,8 @@ TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
         const VxRect r = d.GetAbsoluteRect();
         EXPECT_GE(r.x, 0) << shape.screenId;
         EXPECT_GE(r.y, 0) << shape.screenId;
-        EXPECT_LE(r.x + r.w, kW) << shape.screenId;
-        EXPECT_LE(r.y + r.h, kH) << shape.screenId;
+        EXPECT_LE(r.x + r.w, width) << shape.screenId;
+        EXPECT_LE(r.y + r.h, height) << shape.screenId;
         EXPECT_GE(r.w, shape.width) << shape.screenId;
         d.Destroy();
     };
@@ -95,5 +110,22 @@ TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) {
                [&](int32_t k) { d.Init(k); });
     }
 }
+
+// At the smallest display every order dialog, with its frame, lies inside the display.
+TEST_F(OrderModalStateTest, EveryDialogLiesInsideTheSmallestDisplay) { ExpectEveryDialogInside(); }
+
+// ---- the largest display ----
+class OrderDialogsOnTheLargestDisplay : public OrderModalStateTest {
+protected:
+    OrderDialogsOnTheLargestDisplay() : OrderModalStateTest(1920, 1200) {}
+};
+
+// At the largest display too every order dialog lies inside it.
+TEST_F(OrderDialogsOnTheLargestDisplay, EveryDialogLiesInsideTheLargestDisplay) {
+    ASSERT_EQ(GetDisplayManager()->Width(), 1920);
+    ASSERT_EQ(GetDisplayManager()->Height(), 1200);
+    ExpectEveryDialogInside();
+}
+// ---- end of the largest display ----
 
 }  // namespace

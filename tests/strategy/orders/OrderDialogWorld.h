@@ -11,6 +11,7 @@
 
 class OrderDialogWorld : public CityDialogWorld {
 protected:
+    explicit OrderDialogWorld(int32_t w = kW, int32_t h = kH) : CityDialogWorld(w, h) {}
     // The order dialog in its shape (its controls numbered from the client id), set on the
     // key (a city or a district), with decide and cancel, opened.
     template <class D>

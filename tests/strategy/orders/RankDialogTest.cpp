@@ -4,13 +4,19 @@
 // puts the ranks of its start back) and the row renderer's texts.
 #include <algorithm>
 
+#include "data/AdjustParam.h"
 #include "data/RuleTables.h"
 #include "data/records/District.h"
 #include "data/records/Person.h"
+#include "lists/ListReferences.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/orders/RankDialog.h"
 #include "strategy/screen/MainScreenBase.h"
 #include "tests/strategy/orders/OrderDialogWorld.h"
+#include "tests/strategy/screen/FrameScript.h"
+#include "tests/ui/ListDecideProbe.h"
+#include "tests/ui/MessageStoreScope.h"
 
 namespace {
 
@@ -125,6 +131,7 @@ TEST_F(RankDialogTest, ToolsThenACancelOrACloseLeaveEveryRankAsItWas) {
 // closed (ApplyRankDecision: the ranks and one of the notices 10637-10640), and the
 // counts show the rows.
 TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
+    SetAdjustParamValue(296, 3);  // loyalty per rank level gained or lost
     CKanshakuCmdDialog probe(*db);
     Open(probe);
     int32_t tool = -1;
@@ -152,6 +159,19 @@ TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
                             : std::string(db->GetRankElement().GetRank(static_cast<uint32_t>(now))->GetText(RankField::name)));
     probe.Destroy();
     ASSERT_GT(expected.count, 0);
+    // Each changed officer's loyalty after the decision: moved by the levels his new rank
+    // gains or loses over the one he held, within 0..255.
+    std::vector<int32_t> loyaltyAfter;
+    bool anyEffect = false;
+    for (int32_t i = 0; i < expected.count; ++i) {
+        const int32_t o = expected.officers[static_cast<std::size_t>(i)];
+        const int32_t held = Person(o).Get(PersonField::courtRank);
+        const int32_t e = RankLoyaltyEffect(*db, expected.ranks[static_cast<std::size_t>(i)],
+                                            IsFieldNone(PersonField::courtRank, held) ? -1 : held, o, 0);
+        anyEffect = anyEffect || e != 0;
+        loyaltyAfter.push_back(std::clamp(Person(o).Get(PersonField::loyalty) + e, 0, 255));
+    }
+    EXPECT_TRUE(anyEffect) << "some change moves a loyalty";
     const VxPoint t = Centre(toolRect), ok = Centre(decide);
     ClickIn(100, t.x, t.y);
     ClickIn(400, ok.x, ok.y);
@@ -160,6 +180,9 @@ TEST_F(RankDialogTest, ADecidedChangeIsAppliedAfterTheDialogClosed) {
     for (int32_t i = 0; i < expected.count; ++i) {
         const int32_t r = Person(expected.officers[static_cast<std::size_t>(i)]).Get(PersonField::courtRank);
         EXPECT_EQ(IsFieldNone(PersonField::courtRank, r) ? -1 : r, expected.ranks[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(Person(expected.officers[static_cast<std::size_t>(i)]).Get(PersonField::loyalty),
+                  loyaltyAfter[static_cast<std::size_t>(i)])
+            << i;
     }
     int32_t notices = 0;
     for (int32_t m = 10637; m <= 10640; ++m) notices += CountSaid(m);
@@ -207,6 +230,71 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     d.Destroy();
 }
 
+// ---- the one-by-one appointment's decide row ----
+// The rank list of the one-by-one appointment cannot be decided before a rank changed: its
+// decide button is refused with 10636 until then, and allowed once a rank went to an
+// officer; the officer picker carries no narration of its own.
+TEST_F(RankDialogTest, TheIndividualDecideRowWaitsForAChange) {
+    GiveRulerTopRank();
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    const std::vector<int32_t> open = d.Preview()->OpenRanks();
+    ASSERT_FALSE(open.empty());
+    const std::vector<int32_t> eligible = ListRankEligibleOfficers(*db, force, 1, false);
+    // An officer who does not hold the first open rank takes it.
+    int officerRow = -1;
+    for (std::size_t i = 0; i < eligible.size() && officerRow < 0; ++i)
+        if (Person(eligible[i]).Get(PersonField::courtRank) != open.front()) officerRow = static_cast<int>(i);
+    ASSERT_GE(officerRow, 0);
+    lists.seen.clear();
+    lists.script = {{false, {0}}, {false, {officerRow}}, {true, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(lists.seen[0].code, kRankListCode);
+    EXPECT_EQ(lists.seen[0].decideNarration, 10636) << "nothing changed yet";
+    EXPECT_TRUE(lists.seen[0].decideRefused);
+    EXPECT_EQ(lists.seen[1].code, kCityOfficerListCode);
+    EXPECT_EQ(lists.seen[1].decideNarration, 0);
+    EXPECT_FALSE(lists.seen[1].decideRefused);
+    EXPECT_EQ(lists.seen[2].code, kRankListCode);
+    EXPECT_EQ(lists.seen[2].decideNarration, 0) << "a rank changed";
+    EXPECT_FALSE(lists.seen[2].decideRefused);
+    d.OnCancel();
+    d.Destroy();
+}
+
+// On the list window itself: resting the pointer on the rank list's decide button shows
+// 10636 in the list's hint line while the button stays disabled, so its click does
+// nothing; Escape then ends the loop with every rank as it was.
+TEST_F(RankDialogTest, TheRankListSaysWhyItsDecideWaits) {
+    GiveRulerTopRank();
+    MessageStoreScope store({{0, "none"}, {10636, "No rank has changed"}});
+    ASSERT_TRUE(store.Ok());
+    const ListReferenceScope words(ListReferenceScope::WithDatabase(db.get()));
+    CListSelectionService engine;
+    IListSelectionService* scripted = SetListSelectionService(&engine);
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kIndividual).IsEnabled());
+    const std::vector<int32_t> before = Ranks();
+    {
+        ListDecideProbe probe([this](uint32_t ms, const platform::Event& e) { InjectIn(ms, e); });
+        Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+        ASSERT_EQ(probe.seen.size(), 1u) << "the rank list, then nothing more";
+        EXPECT_FALSE(probe.seen[0].enabled);
+        EXPECT_TRUE(probe.seen[0].hintShown);
+        EXPECT_EQ(probe.seen[0].hint, "No rank has changed");
+    }
+    EXPECT_EQ(Ranks(), before);
+    EXPECT_TRUE(d.Preview()->Rows().empty());
+    EXPECT_FALSE(d.Preview()->InIndividualAppointment());
+    EXPECT_NE(GetListContextHolder().CurrentCode(), 20);
+    d.OnCancel();
+    d.Destroy();
+    SetListSelectionService(scripted);
+}
+// ---- end of the one-by-one appointment's decide row ----
+
 // "解任" runs the dismissal dialog over the rank dialog, which hides meanwhile: with no
 // officer chosen its decide waits with 5005; the officers chosen there lose their ranks as
 // rows, and the rank dialog shows again.
@@ -235,10 +323,15 @@ TEST_F(RankDialogTest, TheDismissalDialogDismissesTheChosenOfficers) {
     const bool shownBefore = d.IsShown(), clientShownBefore = d.Client()->IsShown();
     const VxPoint tool = Centre(d.ToolButton(CKanshakuCmdDialog::kDismiss).GetAbsoluteRect());
     const VxPoint o = Centre(officer), ok = Centre(decide);
+    // Whether the rank dialog was ever hidden while the frames ran (only the dismissal
+    // dialog hides it).
+    bool hiddenMeanwhile = false;
+    FrameScript watch([&] { hiddenMeanwhile = hiddenMeanwhile || !d.IsShown(); });
     ClickIn(100, tool.x, tool.y);
     ClickIn(1500, o.x, o.y);
     ClickIn(2500, ok.x, ok.y);
     Step(400);
+    EXPECT_TRUE(hiddenMeanwhile) << "the rank dialog hides while the dismissal dialog runs";
     EXPECT_EQ(d.IsShown(), shownBefore) << "the rank dialog shows again";
     EXPECT_EQ(d.Client()->IsShown(), clientShownBefore);
     ASSERT_EQ(d.Preview()->Rows().size(), 1u);

@@ -1,11 +1,14 @@
 // The reward dialog on the headless display over the sample world: the pulse of the
 // changing skill icons, the decide button's narrations (5005, 10618), a give mode
 // click-through with two treasures, a take costing 5 + worth, the runner reopening with
-// the new ownership, and cancels that change nothing.
+// the new ownership (the screen clear again once it closed), and cancels that change
+// nothing.
 #include <algorithm>
 
 #include "data/records/Force.h"
 #include "data/records/Item.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "strategy/commands/personnel/Reward.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/orders/RewardDialog.h"
@@ -150,6 +153,12 @@ TEST_F(RewardDialogTest, TwoTreasuresGivenAreOwnedAndTheRunnerReopens) {
     ClickIn(1500, o.x, o.y);
     KeyIn(1800, platform::vk::Escape);
     EXPECT_EQ(RunHoubiCmdDialog(*db, nullptr, nullptr, city), 1);
+    // The fresh dialog opened as the first one closed: once both are gone the screen is
+    // clear again.
+    Step(40);
+    ASSERT_NE(display_.CurrentScreen(), nullptr);
+    EXPECT_EQ(display_.CurrentScreen()->Effect(0).NestCount(), 0);
+    EXPECT_EQ(display_.CurrentScreen()->Effect(0).Level(), 0) << "no dimming is left over";
     EXPECT_EQ(Item(first).GetOwnerId(), officer);
     EXPECT_EQ(Item(second).GetOwnerId(), officer);
     EXPECT_EQ(Person(officer).Get(PersonField::loyalty), std::clamp(loyalty + expected.loyaltyChange, 0, 255));

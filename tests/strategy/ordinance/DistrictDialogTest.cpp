@@ -5,9 +5,15 @@
 // decide button, its cancel question (11026) and its decision (11029).
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/Person.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/commands/DistrictStaging.h"
@@ -118,20 +124,41 @@ protected:
     int32_t MakeDelegatedDistrict() {
         const std::vector<int> rows = TwoRows();
         EXPECT_FALSE(rows.empty());
-        NewDistrictDecision nd;
-        nd.force = force;
-        nd.cities[0] = candidates[static_cast<std::size_t>(rows[0])];
-        nd.cityCount = 1;
-        nd.viceroy = ChooseNewDistrictViceroy(*db, std::span<const int32_t>(nd.cities.data(), 1));
-        const SupplySplit split = SplitNewDistrictSupplies(*db, force, std::span<const int32_t>(nd.cities.data(), 1));
-        nd.settings.gold = split.districtGold;
-        nd.settings.food = split.districtFood;
-        nd.rulerGold = split.rulerGold;
-        nd.rulerFood = split.rulerFood;
-        const int32_t id = ApplyNewDistrict(*db, nd);
+        if (rows.empty()) return -1;
+        const int32_t id = MakeDistrictOf(candidates[static_cast<std::size_t>(rows[0])]);
         EXPECT_GE(id, 0);
+        return id;
+    }
+    // A district of the force made of the one city, its governor the viceroy.
+    int32_t MakeDistrictOf(int32_t cityId) {
+        const int32_t id = MakeOneCityDistrict(*db, force, cityId);
         messages.entries.clear();
         return id;
+    }
+
+    // A second delegated district beside `first`, made of a city still left to the ruler's
+    // district; a city without a governor gets an officer of the force who holds no post.
+    int32_t MakeSecondDelegatedDistrict(int32_t first) {
+        const std::vector<int32_t> left = ListNewDistrictCities(*db, force);
+        if (left.empty()) return -1;
+        const int32_t cityId = left.back();
+        CCity* c = City(cityId);
+        if (ChooseNewDistrictViceroy(*db, std::span<const int32_t>(&cityId, 1)) < 0) {
+            const CDistrict* taken = District(first);
+            int32_t officer = -1;
+            for (uint32_t i = 0; i < 1500 && officer < 0; ++i) {
+                const CPerson* p = db->GetPersonElement().GetPerson(i);
+                if (!p || !p->IsValid() || p->GetForceId() != force || p->IsRuler()) continue;
+                if (taken && taken->Get(DistrictField::viceroy) == static_cast<int32_t>(i)) continue;
+                bool governs = false;
+                for (int32_t k = 0; k < 40 && !governs; ++k)
+                    if (const CCity* other = City(k)) governs = other->Get(CityField::governor) == static_cast<int32_t>(i);
+                if (!governs) officer = static_cast<int32_t>(i);
+            }
+            if (officer < 0) return -1;
+            c->Set(CityField::governor, officer);
+        }
+        return MakeDistrictOf(cityId);
     }
 
     int32_t force = 0;
@@ -430,12 +457,15 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
     struct State {
         int32_t depth, codes, code, focusKind, focusId;
         std::size_t children;
+        int32_t dimNest, dimTarget;  // how often the screen's dimming is held, the level it goes to
         bool operator==(const State&) const = default;
     };
     const auto take = [&] {
         std::size_t children = 0;
         for (const CView* v = root.FirstChild(); v; v = v->NextSibling()) ++children;
-        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children};
+        const CVexorSpriteScreen* s = display_.CurrentScreen();
+        return State{ModalWaitDepth(), holder.CodeCount(), holder.CurrentCode(), holder.FocusKind(), holder.FocusId(), children,
+                     s ? s->Effect(0).NestCount() : -1, s ? s->Effect(0).TargetLevel() : -1};
     };
     const State before = take();
     // Each case: Escape at once, or a right click.
@@ -447,13 +477,26 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
         leave();
         RunKazouCmdDialog(*db, nullptr, city, nullptr);
         EXPECT_EQ(take(), before) << "stipend " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         leave();
         RunShobatsuCmdDialog(*db, nullptr, nullptr, city);
         EXPECT_EQ(take(), before) << "punishment " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
         lists.script.push_back({false, rows});
         leave();
         RunShinsetsuCmdDialog(*db, nullptr, nullptr, force);
         EXPECT_EQ(take(), before) << "new district " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
+    }
+    // The management dialog, over a district to manage.
+    ASSERT_GE(MakeDelegatedDistrict(), 0);
+    const State managed = take();
+    for (int way = 0; way < 2; ++way) {
+        if (way == 0) KeyIn(400, platform::vk::Escape);
+        else ClickIn(400, 5, 5, 0, platform::MouseButton::Right);
+        EXPECT_EQ(RunShinsetsuCmdDialog2(*db, nullptr, nullptr, force), 0) << way;
+        EXPECT_EQ(take(), managed) << "management " << way;
+        Step(40);  // the fade back (500 ms) ends before the next dialog dims the screen
     }
 }
 
@@ -461,26 +504,74 @@ TEST_F(DistrictDialogTest, EveryDialogLeavesTheModalStateAsItWas) {
 
 namespace {
 
-// The map button chooses on the regional map's view of the city list: its choice stages
-// the cities as the list's does, and a cancel there changes nothing.
+// The regional map's view of a list, as the list selection opens it: it records the codes
+// and the rows' records it was given; a pick selects its rows and accepts, a cancel ends
+// the selection without an action.
 class RecordingMapView final : public IListMapView {
 public:
     int32_t Run(const ListMapViewArgs& args) override {
         codes.push_back(args.code);
+        records.clear();
+        for (const ListItem& r : args.rows) records.push_back(r.record);
         if (cancel) return -1;
         for (std::size_t i = 0; i < args.rows.size(); ++i) args.rows[i].selected = std::find(pick.begin(), pick.end(), static_cast<int>(i)) != pick.end();
+        if (args.ctx) args.ctx->pendingAction = 0;  // a pick accepts
         return pick.empty() ? static_cast<int32_t>(args.rows.size()) : pick.front();
     }
     std::vector<int32_t> codes;
+    std::vector<const void*> records;
     std::vector<int> pick;
     bool cancel = false;
 };
 
+// The list selection run by the engine, the map view in the code's slot, while it lives.
+class MapSelectionScope {
+public:
+    MapSelectionScope(int32_t code, IListMapView* view)
+        : code_(code), lists_(SetListSelectionService(&engine_)), map_(RegisterCommandMapView(code, view)) {}
+    ~MapSelectionScope() {
+        RegisterCommandMapView(code_, map_);
+        SetListSelectionService(lists_);
+    }
+    MapSelectionScope(const MapSelectionScope&) = delete;
+    MapSelectionScope& operator=(const MapSelectionScope&) = delete;
+
+private:
+    int32_t code_;
+    CListSelectionService engine_;
+    IListSelectionService* lists_;
+    IListMapView* map_;
+};
+
+// The map button opens the city list's selection on the regional map; the list button the
+// same selection on the list window.
+TEST_F(DistrictDialogTest, TheMapButtonOpensTheSelectionOnTheMapTheListButtonOnTheList) {
+    CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
+    Open(d, CShinsetsuCmdDialog::kNew);
+    lists.seen.clear();
+    lists.script = {{true, {}}, {true, {}}};
+    ClickCentre(d.MapButton().GetAbsoluteRect());
+    ClickCentre(d.ListButton().GetAbsoluteRect());
+    ASSERT_EQ(lists.seen.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lists.seen[i].code, 28) << i;
+        EXPECT_EQ(lists.seen[i].selectionMode, kSeveralChoices) << i;
+        EXPECT_EQ(lists.seen[i].count, static_cast<int>(candidates.size())) << i;
+    }
+    EXPECT_EQ(lists.seen[0].startView, 1) << "the map button";
+    EXPECT_EQ(lists.seen[1].startView, 0) << "the list button";
+    EXPECT_TRUE(d.ChosenCities().empty()) << "both cancelled";
+    d.EndStaging();
+    d.Destroy();
+}
+
+// The map button chooses on the regional map's view of the city list: its choice stages
+// the cities as the list's does, and a cancel there changes nothing.
 TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
     const std::vector<int> rows = TwoRows();
     ASSERT_EQ(rows.size(), 2u);
     RecordingMapView view;
-    IListMapView* old = RegisterCommandMapView(28, &view);
+    MapSelectionScope scope(28, &view);
     CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kNew);
     Open(d, CShinsetsuCmdDialog::kNew);
     const VxPoint at = Centre(d.MapButton().GetAbsoluteRect());
@@ -494,10 +585,61 @@ TEST_F(DistrictDialogTest, TheMapButtonChoosesTheCitiesOnTheMap) {
     Step(4);
     EXPECT_EQ(view.codes, (std::vector<int32_t>{28, 28}));
     ASSERT_EQ(d.ChosenCities().size(), 2u);
+    for (const int r : rows)
+        EXPECT_NE(std::find(d.ChosenCities().begin(), d.ChosenCities().end(), candidates[static_cast<std::size_t>(r)]),
+                  d.ChosenCities().end())
+            << r;
     EXPECT_EQ(District(d.StagedDistrict())->GetCityCount(), 2);
     d.EndStaging();
     d.Destroy();
-    RegisterCommandMapView(28, old);
+}
+
+// Management: the district picked on the regional map's view of the district list is the
+// one the dialog then shows and changes: a checkbox ticked after the pick and decided
+// changes that district only; a cancel on the map keeps the district shown.
+TEST_F(DistrictDialogTest, ADistrictPickedOnTheMapIsTheOneTheDialogTakes) {
+    const int32_t first = MakeDelegatedDistrict();
+    ASSERT_GE(first, 0);
+    const int32_t second = MakeSecondDelegatedDistrict(first);
+    ASSERT_GE(second, 0);
+    RecordingMapView view;
+    MapSelectionScope scope(35, &view);
+    VxRect map{}, box{}, decide{};
+    std::vector<int32_t> districts;
+    {
+        CShinsetsuCmdDialog d(*db, CShinsetsuCmdDialog::kManage);
+        Open(d, CShinsetsuCmdDialog::kManage);
+        districts = d.Candidates();
+        ASSERT_EQ(districts.size(), 2u);
+        EXPECT_EQ(d.CurrentDistrict(), districts[0]);
+        // A cancel on the map keeps the district; a pick of the second row switches to it.
+        view.cancel = true;
+        ClickCentre(d.MapButton().GetAbsoluteRect());
+        EXPECT_EQ(d.CurrentDistrict(), districts[0]);
+        view.cancel = false;
+        view.pick = {1};
+        ClickCentre(d.MapButton().GetAbsoluteRect());
+        EXPECT_EQ(d.CurrentDistrict(), districts[1]);
+        ASSERT_EQ(view.records.size(), 2u);
+        EXPECT_EQ(view.records[0], District(districts[0]));
+        EXPECT_EQ(view.records[1], District(districts[1]));
+        map = d.MapButton().GetAbsoluteRect();
+        box = d.Checkbox(1).GetAbsoluteRect();
+        decide = d.ButtonRect(CVexorDialog::kDecide);
+        d.EndStaging();
+        d.Destroy();
+    }
+    const int32_t permission = PermissionOfCheckbox(3);
+    const int32_t firstBefore = District(districts[0])->Get(DistrictField::orders, permission);
+    const int32_t secondBefore = District(districts[1])->Get(DistrictField::orders, permission);
+    view.codes.clear();
+    ClickIn(100, Centre(map).x, Centre(map).y);
+    ClickIn(500, Centre(box).x, Centre(box).y);
+    ClickIn(900, Centre(decide).x, Centre(decide).y);
+    EXPECT_EQ(RunShinsetsuCmdDialog2(*db, nullptr, nullptr, force), 1);
+    EXPECT_EQ(view.codes, std::vector<int32_t>{35});
+    EXPECT_NE(District(districts[1])->Get(DistrictField::orders, permission), secondBefore) << "the district picked on the map";
+    EXPECT_EQ(District(districts[0])->Get(DistrictField::orders, permission), firstBefore) << "the district shown first";
 }
 
 }  // namespace
@@ -667,5 +809,88 @@ TEST_F(DistrictDialogTest, TheChoosersWaitWithTheirReasonWhenThereIsNothingToCho
     d.OnCancel();
     d.Destroy();
 }
+
+}  // namespace
+
+namespace {
+
+// ---- the ordinance dialogs on both reference displays ----
+// The stipend, punishment, new-district and management dialogs, each with every control
+// it shows, lie inside the display.
+class OrdinanceDialogsOnDisplay : public CityDialogWorld {
+protected:
+    explicit OrdinanceDialogsOnDisplay(int32_t w = kW, int32_t h = kH) : CityDialogWorld(w, h), width(w), height(h) {}
+    void ExpectInside(const CView& v, const std::string& what) {
+        ++checked;
+        const VxRect r = v.GetAbsoluteRect();
+        EXPECT_GE(r.x, 0) << what;
+        EXPECT_GE(r.y, 0) << what;
+        EXPECT_LE(r.x + r.w, width) << what;
+        EXPECT_LE(r.y + r.h, height) << what;
+    }
+    // The dialog and every shown view under it.
+    void ExpectShownInside(const CView& v, const std::string& what, int depth = 0) {
+        ExpectInside(v, what + " at depth " + std::to_string(depth));
+        for (const CView* c = v.FirstChild(); c; c = c->NextSibling())
+            if (c->IsShown()) ExpectShownInside(*c, what, depth + 1);
+    }
+    // An open dialog at least its shape's width, and everything it shows, inside the display.
+    void ExpectOpenDialogInside(const CView& d, int32_t shapeWidth, const std::string& what) {
+        EXPECT_GE(d.GetAbsoluteRect().w, shapeWidth) << what;
+        checked = 0;
+        ExpectShownInside(d, what);
+        EXPECT_GT(checked, 5) << "the walk reached the dialog's controls: " << what;
+    }
+    void ExpectEveryDialogInside() {
+        ASSERT_EQ(GetDisplayManager()->Width(), width);
+        ASSERT_EQ(GetDisplayManager()->Height(), height);
+        const int32_t district = City(city)->Get(CityField::district);
+        {
+            CKazouCmdDialog d(*db);
+            d.SetKinds(0, 1, 0);
+            SetUpCommandDialog(d, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, nullptr, nullptr);
+            d.Init(district);
+            d.SetStyle(kDialogDecide | kDialogCancel);
+            d.Open();
+            ExpectOpenDialogInside(d, kKazouDialogWidth, "stipend");
+            d.Destroy();
+        }
+        {
+            CShobatsuCmdDialog d(*db);
+            SetUpCommandDialog(d, CommandDialogShape{kShobatsuDialogWidth, kShobatsuDialogHeight, kShobatsuScreen, kShobatsuHelpTopic},
+                               nullptr, nullptr, kShobatsuControlBase);
+            d.Init(city);
+            d.SetKinds(7, 3, 0);
+            d.SetStyle(kDialogDecide | kDialogCancel | kDialogThird);
+            d.Open();
+            ExpectOpenDialogInside(d, kShobatsuDialogWidth, "punishment");
+            d.Destroy();
+        }
+        for (const int32_t mode : {CShinsetsuCmdDialog::kNew, CShinsetsuCmdDialog::kManage}) {
+            CShinsetsuCmdDialog d(*db, mode);
+            SetUpCommandDialog(d, CommandDialogShape{kShinsetsuDialogWidth, kShinsetsuDialogHeight,
+                                                     mode == CShinsetsuCmdDialog::kNew ? kShinsetsuNewScreen : kShinsetsuManageScreen, -1},
+                               nullptr, nullptr);
+            d.SetUp(0);
+            d.SetStyle(kDialogDecide | kDialogCancel);
+            d.Open();
+            ExpectOpenDialogInside(d, kShinsetsuDialogWidth, mode == CShinsetsuCmdDialog::kNew ? "new district" : "management");
+            d.EndStaging();
+            d.Destroy();
+        }
+    }
+    int32_t width, height;
+    int checked = 0;  // views the walk looked at
+};
+
+TEST_F(OrdinanceDialogsOnDisplay, EveryDialogLiesInsideTheSmallestDisplay) { ExpectEveryDialogInside(); }
+
+class OrdinanceDialogsOnTheLargestDisplay : public OrdinanceDialogsOnDisplay {
+protected:
+    OrdinanceDialogsOnTheLargestDisplay() : OrdinanceDialogsOnDisplay(1920, 1200) {}
+};
+
+TEST_F(OrdinanceDialogsOnTheLargestDisplay, EveryDialogLiesInsideTheLargestDisplay) { ExpectEveryDialogInside(); }
+// ---- end of the ordinance dialogs on both reference displays ----
 
 }  // namespace

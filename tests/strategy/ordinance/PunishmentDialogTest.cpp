@@ -7,6 +7,7 @@
 #include "data/AdjustParam.h"
 #include "graphics/resources/ImageSet.h"
 #include "ui/widgets/pictures/WidgetImages.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/dialogs/ordinance/OrdinanceServices.h"
@@ -203,6 +204,48 @@ TEST_F(PunishmentDialogTest, ExilingASubordinateSendsHimAway) {
     EXPECT_NE(p->GetForceId(), 0);
     EXPECT_LE(Credit(), before);
 }
+
+// ---- exile and the fame facilities ----
+// A subordinate posted at a fame facility (kind 7) takes its fame with him: selecting him
+// previews the exile and the execution below the present level (trend down, 1), by the
+// facility's level times parameter 391, in the panels; the exile is then given.
+TEST_F(PunishmentDialogTest, ExilingTheOfficerOfAFameFacilityPreviewsTheLevelLowered) {
+    SetAdjustParamValue(391, 40);
+    const Places at = Probe();
+    ASSERT_EQ(at.tab, CShobatsuCmdDialog::kSubordinates);
+    ASSERT_FALSE(at.buttons.empty());
+    const int32_t officer = at.ids[0];
+    const int32_t house = Facility(7, 0);
+    Person(officer).Set(PersonField::house, house);
+    const int32_t fame = House(house).GetLevel() * 40;
+    ASSERT_GT(fame, 7) << "more than one execution's fame";
+    ASSERT_EQ(GetOfficerFacilityFame(*db, officer), fame);
+    const int32_t level = ForceLevel(*db, *Force(0));
+    ASSERT_GE(level, fame);
+    {
+        CShobatsuCmdDialog d(*db);
+        Open(d);
+        ClickCentre(d.Strip().ButtonRectOf(officer));
+        ASSERT_EQ(d.Selected(), std::vector<int32_t>{officer});
+        const PunishmentPreview& p = d.Preview();
+        EXPECT_EQ(p.level, level);
+        EXPECT_EQ(p.released, level - fame) << "the exile";
+        EXPECT_EQ(p.releasedTrend, 1);
+        EXPECT_EQ(p.executed, level + 7 - fame) << "the execution's fame, less the facility's";
+        EXPECT_EQ(p.executedTrend, 1);
+        EXPECT_EQ(d.Panel(CShobatsuCmdDialog::kRowReleased).ItemText(CParamView2::kValue), std::to_string(level - fame));
+        EXPECT_EQ(d.Panel(CShobatsuCmdDialog::kRowReleased).ItemStyle(CParamView2::kValue), 1);
+        EXPECT_EQ(d.Panel(CShobatsuCmdDialog::kRowExecuted).ItemText(CParamView2::kValue), std::to_string(level + 7 - fame));
+        EXPECT_EQ(d.Panel(CShobatsuCmdDialog::kRowExecuted).ItemStyle(CParamView2::kValue), 1);
+        d.Destroy();
+    }
+    messages.answers = {1, 1};
+    ClickIn(100, Centre(at.buttons[0]).x, Centre(at.buttons[0]).y);
+    ClickIn(400, Centre(at.decide).x, Centre(at.decide).y);
+    EXPECT_EQ(RunShobatsuCmdDialog(*db, nullptr, nullptr, city), 1);
+    EXPECT_NE(FindPerson(*db, officer)->GetForceId(), 0) << "exiled";
+}
+// ---- end of exile and the fame facilities ----
 
 // Executing a subordinate adds parameter 50.
 TEST_F(PunishmentDialogTest, ExecutingASubordinateAddsItsFame) {

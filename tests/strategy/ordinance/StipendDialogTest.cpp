@@ -4,6 +4,7 @@
 // the dialog, a toggle-only decision, cancels that change nothing, and the month end's
 // picker raising exactly the officers picked.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "data/GameProgress.h"
@@ -314,6 +315,13 @@ TEST_F(MonthEndPickerTest, ThePickedOfficersAreRaisedAndNobodyElse) {
     lists.script.push_back({false, {0, 1}});
     ClickIn(100, Centre(at.listButton).x, Centre(at.listButton).y);
     ClickIn(600, Centre(at.decide).x, Centre(at.decide).y);
+    // Every officer's fair stipend before the month end.
+    std::map<int32_t, int32_t> fair;
+    for (int32_t id = 0; id < 1300; ++id)
+        if (const CPerson* p = FindPerson(*db, id); p && p->GetForceId() == 0) {
+            int32_t deserved = 0;
+            if (ComputeDeservedStipend(*db, *p, &deserved, -1, 0)) fair[id] = deserved;
+        }
     RunMonthEnd();
     ASSERT_GE(order.size(), 3u);
     ASSERT_EQ(lists.seen.size(), 1u);
@@ -326,6 +334,10 @@ TEST_F(MonthEndPickerTest, ThePickedOfficersAreRaisedAndNobodyElse) {
     for (int32_t id : offered) {
         const bool picked = id == order[0] || id == order[1];
         EXPECT_EQ(Stipend(id) > 0, picked) << id;
+        if (picked) {
+            ASSERT_EQ(fair.count(id), 1u) << id;
+            EXPECT_EQ(Stipend(id), fair[id]) << "a picked officer reaches his fair stipend: " << id;
+        }
     }
 }
 
