@@ -280,14 +280,25 @@ void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t
         p.shownSegments = 0;
         return;
     }
-    const double len = std::sqrt(static_cast<double>(sx * sx + sy * sy));
-    const double dx = len > 0 ? static_cast<double>(sx) / len : 0.0, dy = len > 0 ? static_cast<double>(sy) / len : 0.0;
-    // Turning sharply: the last step leaves the averaged direction by more than 60 degrees.
-    const double stepLen = std::sqrt(double(stepVec.x) * stepVec.x + double(stepVec.y) * stepVec.y);
-    const bool sharp = len > 0 && stepLen > 0 && (stepVec.x * dx + stepVec.y * dy) < 0.5 * stepLen;
-    const bool half = p.ownSizeRow < 1 && (a < 200 || sharp);
+    // The averaged direction (none for a trail that stood still), in 1/256 pixels.
+    const bool moved = sx != 0 || sy != 0;
+    double dx = 0.0, dy = 0.0;
+    if (moved) {
+        const double len = std::sqrt(static_cast<double>(sx * sx + sy * sy));
+        dx = static_cast<double>(sx) / len, dy = static_cast<double>(sy) / len;
+    }
+    // A small missile shows half its trail while young and while turning sharply
+    // (the last step leaves the averaged direction by more than 60 degrees).
+    bool half = false;
+    if (p.ownSizeRow < 1) {
+        half = a < 200;
+        if (!half && moved && (stepVec.x != 0 || stepVec.y != 0)) {
+            const double stepLen = std::sqrt(double(stepVec.x) * stepVec.x + double(stepVec.y) * stepVec.y);
+            half = (stepVec.x * dx + stepVec.y * dy) < 0.5 * stepLen;
+        }
+    }
     const int32_t shown = half ? kTrailSprites / 2 : kTrailSprites;
-    // The direction in 1/256 pixels; the segments one after another by their widths.
+    // The segments one after another by their widths.
     const int32_t ux = static_cast<int32_t>(dx * 256), uy = static_cast<int32_t>(dy * 256);
     // The whole trail moves at once: the boxes it left and took are marked.
     p.trail.Place({{p.screen.x, p.screen.y}, ux, uy, shown, p.sizeRow}, true);

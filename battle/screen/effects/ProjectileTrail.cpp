@@ -14,6 +14,16 @@ constexpr std::array<std::array<int32_t, kTrailSprites>, 3> kTrailScales = {{
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
 }};
 
+// The trail's box is found from a few segments (Bounds): only segments 2 and 3
+// may differ in size from the rest, and both alike.
+constexpr bool OnlySegmentsTwoAndThreeDiffer() {
+    for (const auto& row : kTrailScales)
+        for (size_t i = 0; i < kTrailSprites; ++i)
+            if (i == 2 || i == 3 ? row[i] != row[2] : row[i] != 1) return false;
+    return true;
+}
+static_assert(OnlySegmentsTwoAndThreeDiffer());
+
 // How far back segment i lies: the widths of the segments before it.
 constexpr std::array<std::array<int32_t, kTrailSprites>, 3> MakeAlong() {
     std::array<std::array<int32_t, kTrailSprites>, 3> a{};
@@ -30,13 +40,14 @@ constexpr auto kAlong = MakeAlong();
 
 size_t Row(int32_t sizeRow) { return static_cast<size_t>(std::clamp(sizeRow, 0, 2)); }
 
-VxRect SegmentAt(const TrailLayout& l, int32_t i) {
-    const size_t row = Row(l.sizeRow);
+// Segment i of a layout whose size row is `row` (0-2).
+inline VxRect SegmentOf(const TrailLayout& l, size_t row, int32_t i) {
     const int32_t size = kTrailBlock * kTrailScales[row][static_cast<size_t>(i)];
     const int32_t along = kAlong[row][static_cast<size_t>(i)];
     const int32_t cx = l.head.x - ((l.ux * along + 128) >> 8), cy = l.head.y - ((l.uy * along + 128) >> 8);
     return {cx - size / 2, cy - size / 2, size, size};
 }
+VxRect SegmentAt(const TrailLayout& l, int32_t i) { return SegmentOf(l, Row(l.sizeRow), i); }
 
 }  // namespace
 
@@ -66,11 +77,15 @@ VxRect ProjectileTrailSprite::SegmentRect(int32_t i) const {
 VxRect ProjectileTrailSprite::Bounds(const TrailLayout& l) {
     const int32_t n = std::clamp(l.shown, 0, kTrailSprites);
     if (n == 0) return {};
-    // The segments run one way from the head: the box spans the first and the
-    // last, widened where a larger segment stands out.
+    // The segment centres run one way from the head, so among the segments of
+    // one size the outermost are the first and the last of them: the small ones
+    // are 0 and 1 and from 4 on (the last shown ends them), the doubled ones 2
+    // and 3. Those five make the box.
+    const size_t row = Row(l.sizeRow);
     int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-    for (int32_t i = 0; i < n; ++i) {
-        const VxRect r = SegmentAt(l, i);
+    const int32_t candidates[] = {0, std::min(1, n - 1), std::min(2, n - 1), std::min(3, n - 1), n - 1};
+    for (const int32_t i : candidates) {
+        const VxRect r = SegmentOf(l, row, i);
         x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
         x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
     }

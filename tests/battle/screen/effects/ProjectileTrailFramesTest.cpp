@@ -162,5 +162,32 @@ TEST_F(ProjectileTrailFramesTest, EndedAndRestartedFlightsLeaveNoSegmentBehind) 
     }
 }
 
+TEST(ProjectileTrailBoxTest, ATrailCoversTheBoxRoundItsSegments) {
+    CVexorSurface texture;
+    ASSERT_TRUE(texture.Create(64, 64, &zngl::GetDefaultAllocator()));
+    CVexorSprite stamp;
+    stamp.Create(&texture, 0, nullptr, kSpriteOpAlphaBlend);
+    ProjectileTrailSprite trail;
+    trail.Setup(&texture, 512, &stamp);
+    int32_t cases = 0;
+    for (int32_t sizeRow = 0; sizeRow < 3; ++sizeRow)
+        for (int32_t shown = 1; shown <= kTrailSprites; ++shown)
+            for (int32_t ux = -256; ux <= 256; ux += 37)
+                for (int32_t uy = -256; uy <= 256; uy += 41) {
+                    trail.Place({{100, 80}, ux, uy, shown, sizeRow}, true);
+                    VxRect box = trail.SegmentRect(0);
+                    for (int32_t i = 1; i < shown; ++i) box = UnionRect(box, trail.SegmentRect(i));
+                    const VxRect got = trail.CoveredRect();
+                    ASSERT_TRUE(SameRect(got, box)) << "size row " << sizeRow << ", " << shown << " shown, direction " << ux
+                                                    << "," << uy << ": " << got.x << "," << got.y << " " << got.w << "x"
+                                                    << got.h << " for " << box.x << "," << box.y << " " << box.w << "x" << box.h;
+                    ++cases;
+                }
+    EXPECT_EQ(cases, 3 * 16 * 14 * 13);
+    trail.HideAll();
+    EXPECT_FALSE(trail.IsVisible());
+    EXPECT_FALSE(trail.SegmentShown(0));
+}
+
 }  // namespace
 }  // namespace battle::screen::test
