@@ -87,6 +87,8 @@ bool ProjectileManager::CreateProjectiles(zngl::IMemoryAllocator* allocator, IPr
     allocator_ = allocator;
     zoom_ = world.Zoom();
     stamp_.Create(texture_, kTrailPriority, nullptr, kSpriteOpAlphaBlend);
+    // Each trail goes in right after the one before it (the walk to the place is made once).
+    const CVexorSprite* last = nullptr;
     for (int32_t pool = 0; pool < 2; ++pool) {
         pools_[pool] = std::make_unique<Projectile[]>(static_cast<size_t>(kPoolSizes[pool]));
         cursor_[pool] = 0;
@@ -94,9 +96,10 @@ bool ProjectileManager::CreateProjectiles(zngl::IMemoryAllocator* allocator, IPr
             ProjectileTrailSprite& s = pools_[pool][i].trail;
             s.Setup(texture_, kTrailPriority, &stamp_);
             if (screen)
-                s.AddToScreen(screen);
+                s.AddToScreenAfter(screen, last);
             else
                 s.AddToCurrentScreen();
+            last = &s;
         }
     }
     impacts_ = 0;
