@@ -232,6 +232,15 @@ bool CVexorSprite::AddToScreen(CVexorSpriteScreen* screen) {
     return true;
 }
 
+bool CVexorSprite::AddToScreenAfter(CVexorSpriteScreen* screen, const CVexorSprite* hint) {
+    if (!screen) return false;
+    if (screen_ == screen) return true;
+    RemoveFromScreen();
+    screen->InsertAfter(this, hint);
+    MarkCovered();
+    return true;
+}
+
 void CVexorSprite::RemoveFromScreen() {
     if (!screen_) return;
     MarkCovered();

@@ -92,6 +92,9 @@ public:
     bool AddToCurrentScreen();
     // Into the screen by priority (out of any other first); false for null.
     bool AddToScreen(CVexorSpriteScreen* screen);
+    // The same, told a sprite of the screen that is the last of lower or equal priority
+    // (many sprites of one priority added one after another skip the walk to their place).
+    bool AddToScreenAfter(CVexorSpriteScreen* screen, const CVexorSprite* hint);
     void RemoveFromScreen();
     // Re-sorts after a priority change.
     void ReinsertIntoScreen();

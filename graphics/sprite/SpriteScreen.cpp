@@ -32,6 +32,23 @@ void CVexorSpriteScreen::Insert(CVexorSprite* s) {
     order_ = ++g_orderVersions;
 }
 
+void CVexorSpriteScreen::InsertAfter(CVexorSprite* s, const CVexorSprite* hint) {
+    if (!s || s->screen_) return;
+    if (!hint || hint->screen_ != this || hint->priority_ > s->priority_ ||
+        (hint->next_ && hint->next_->priority_ <= s->priority_)) {
+        Insert(s);
+        return;
+    }
+    CVexorSprite* after = const_cast<CVexorSprite*>(hint);
+    s->prev_ = after;
+    s->next_ = after->next_;
+    if (s->next_) s->next_->prev_ = s;
+    else tail_ = s;
+    after->next_ = s;
+    s->screen_ = this;
+    ++count_;
+}
+
 void CVexorSpriteScreen::Remove(CVexorSprite* s) {
     if (!s || s->screen_ != this) return;
     if (s->prev_) s->prev_->next_ = s->next_;

@@ -24,6 +24,10 @@ public:
 
     // Inserts after the last sprite of lower or equal priority.
     void Insert(CVexorSprite* sprite);
+    // The same place found from a sprite of the screen given as the last of lower or
+    // equal priority (one inserted just before at the same priority): no walk when it is
+    // that sprite, the walk otherwise.
+    void InsertAfter(CVexorSprite* sprite, const CVexorSprite* hint);
     void Remove(CVexorSprite* sprite);
     CVexorSprite* First() const { return head_; }
     CVexorSprite* Last() const { return tail_; }

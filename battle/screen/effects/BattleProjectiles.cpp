@@ -14,7 +14,7 @@ namespace battle::screen {
 namespace {
 
 constexpr int32_t kTrailPriority = 512;
-constexpr int32_t kBlock = 4;  // texture block and trail segment size in pixels
+constexpr int32_t kBlock = kTrailBlock;  // texture block and trail segment size in pixels
 
 constexpr std::array<ProjectileKind, kProjectileKinds> kKinds = {{
     {0, 512, 5, 0, 0},
@@ -53,12 +53,6 @@ constexpr std::array<std::array<uint32_t, 16>, 4> kVariantColours = {{
      0xA0E0C880, 0xA0E0C080, 0xA0E0B880, 0xA0E0B060, 0xA0D0A860, 0xA0D0A060, 0xA0D0A060},
 }};
 
-constexpr std::array<std::array<int32_t, kTrailSprites>, 3> kTrailScales = {{
-    {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-    {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-}};
-
 int64_t Length(int64_t x, int64_t y) { return static_cast<int64_t>(std::sqrt(static_cast<double>(x * x + y * y))); }
 
 Vec2 Lerp(Vec2 a, Vec2 b, int64_t num, int64_t den) {
@@ -71,10 +65,6 @@ Vec2 Lerp(Vec2 a, Vec2 b, int64_t num, int64_t den) {
 const ProjectileKind& GetProjectileKind(int32_t kind) { return kKinds[static_cast<size_t>(std::clamp(kind, 0, 10))]; }
 const ProjectileEffectRow& GetProjectileEffectRow(int32_t row) {
     return kEffectRows[static_cast<size_t>(std::clamp(row, 0, 6))];
-}
-int32_t TrailScale(int32_t sizeRow, int32_t segment) {
-    return kTrailScales[static_cast<size_t>(std::clamp(sizeRow, 0, 2))]
-                       [static_cast<size_t>(std::clamp(segment, 0, kTrailSprites - 1))];
 }
 uint32_t ProjectileColour(int32_t row, int32_t segment) {
     return kVariantColours[static_cast<size_t>(row & 3)][static_cast<size_t>(segment & 15)];
@@ -96,20 +86,21 @@ bool ProjectileManager::CreateProjectiles(zngl::IMemoryAllocator* allocator, IPr
     world_ = &world;
     allocator_ = allocator;
     zoom_ = world.Zoom();
+    stamp_.Create(texture_, kTrailPriority, nullptr, kSpriteOpAlphaBlend);
+    // Each trail goes in right after the one before it (the walk to the place is made once).
+    const CVexorSprite* last = nullptr;
     for (int32_t pool = 0; pool < 2; ++pool) {
         pools_[pool] = std::make_unique<Projectile[]>(static_cast<size_t>(kPoolSizes[pool]));
         cursor_[pool] = 0;
-        for (int32_t i = 0; i < kPoolSizes[pool]; ++i)
-            for (CVexorSprite& s : pools_[pool][i].trail) {
-                s.Create(texture_, kTrailPriority, nullptr, kSpriteOpAlphaBlend);
-                s.SetSourceRect({0, 0, kBlock, kBlock});
-                s.SetRect({0, 0, kBlock, kBlock});
-                s.SetVisible(false);
-                if (screen)
-                    s.AddToScreen(screen);
-                else
-                    s.AddToCurrentScreen();
-            }
+        for (int32_t i = 0; i < kPoolSizes[pool]; ++i) {
+            ProjectileTrailSprite& s = pools_[pool][i].trail;
+            s.Setup(texture_, kTrailPriority, &stamp_);
+            if (screen)
+                s.AddToScreenAfter(screen, last);
+            else
+                s.AddToCurrentScreen();
+            last = &s;
+        }
     }
     impacts_ = 0;
     return true;
@@ -121,13 +112,12 @@ void ProjectileManager::DestroyProjectiles() {
         for (int32_t i = 0; i < kPoolSizes[pool]; ++i) {
             Projectile& p = pools_[pool][i];
             if (p.active) End(p);
-            for (CVexorSprite& s : p.trail) {
-                s.RemoveFromScreen();
-                s.Reset();
-            }
+            p.trail.RemoveFromScreen();
+            p.trail.Reset();
         }
         pools_[pool].reset();
     }
+    stamp_.Reset();
     flying_ = {};
     DeleteSurface(texture_);
     texture_ = nullptr;
@@ -136,6 +126,10 @@ void ProjectileManager::DestroyProjectiles() {
 }
 
 int32_t ProjectileManager::HalfAtZoom(int32_t v) const { return zoom_ == 1 ? v / 2 : v; }
+
+TrailLayout ProjectileManager::AtHead(const Projectile& p, int32_t shown) {
+    return {{p.screen.x, p.screen.y}, 0, 0, shown, p.sizeRow};
+}
 
 void ProjectileManager::SpawnProjectile(int32_t kind, Vec2 from, Vec2 to, int32_t colourVariant, bool quiet) {
     // The soldiers' strike kinds 11 and 12 fly as kinds 0 and 1.
@@ -200,13 +194,8 @@ int32_t ProjectileManager::LaunchProjectile(int32_t pool, Vec2 from, Vec2 to, in
     p.shownSegments = 0;
     const Vec2 so = world_->ScrollOffset();
     p.screen = {p.mapStart.x + so.x, p.mapStart.y + so.y - HalfAtZoom(startHeight + 4)};
-    for (int32_t i = 0; i < kTrailSprites; ++i) {
-        CVexorSprite& s = p.trail[static_cast<size_t>(i)];
-        const int32_t size = kBlock * TrailScale(p.sizeRow, i);
-        s.SetSourceRect({i * kBlock, p.colourRow * kBlock, kBlock, kBlock});
-        s.SetRect({p.screen.x - size / 2, p.screen.y - size / 2, size, size});
-        s.SetVisible(false);
-    }
+    p.trail.Place(AtHead(p, 0), false);
+    p.trail.SetColourRow(p.colourRow);
     p.launchEffect = nullptr;
     const ProjectileEffectRow& row = kEffectRows[static_cast<size_t>(effectRow)];
     if (row.launch != kNoEffect)
@@ -235,10 +224,7 @@ void ProjectileManager::Step(Projectile& p, int32_t t, const StepFacts& f) {
     if (f.paused) {
         // A paused flight stands on the ground; only the scroll moves it on the display.
         p.screen = {p.screen.x - d.x, p.screen.y - d.y};
-        for (CVexorSprite& s : p.trail) {
-            const VxRect& r = s.Rect();
-            s.SetRect({r.x - d.x, r.y - d.y, r.w, r.h});
-        }
+        p.trail.Shift(-d.x, -d.y);
         return;
     }
     p.previous = p.elapsed;
@@ -280,17 +266,6 @@ void ProjectileManager::PlaceScreen(Projectile& p, int64_t a, Vec2 so) {
                 static_cast<int32_t>(p.mapNow.y + so.y - (height >> 10) - HalfAtZoom(p.startHeight + 4))};
 }
 
-namespace {
-// The box round two boxes; an empty one (no width) adds nothing.
-VxRect Union(const VxRect& a, const VxRect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int32_t x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-}  // namespace
-
 void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t want) {
     p.ring[static_cast<size_t>(p.ringCursor)] = stepVec;
     p.ringCursor = (p.ringCursor + 1) % 8;
@@ -304,54 +279,36 @@ void ProjectileManager::LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t
     }
     const ProjectileEffectRow& row = kEffectRows[static_cast<size_t>(p.effectRow)];
     if (row.flags & kTrailHidden) {
-        for (CVexorSprite& s : p.trail) s.SetVisible(false);
+        p.trail.HideAll();
         p.shownSegments = 0;
         return;
     }
-    const double len = std::sqrt(static_cast<double>(sx * sx + sy * sy));
-    const double dx = len > 0 ? static_cast<double>(sx) / len : 0.0, dy = len > 0 ? static_cast<double>(sy) / len : 0.0;
-    // Turning sharply: the last step leaves the averaged direction by more than 60 degrees.
-    const double stepLen = std::sqrt(double(stepVec.x) * stepVec.x + double(stepVec.y) * stepVec.y);
-    const bool sharp = len > 0 && stepLen > 0 && (stepVec.x * dx + stepVec.y * dy) < 0.5 * stepLen;
-    const bool half = p.ownSizeRow < 1 && (a < 200 || sharp);
+    // The averaged direction (none for a trail that stood still), in 1/256 pixels.
+    const bool moved = sx != 0 || sy != 0;
+    double dx = 0.0, dy = 0.0;
+    if (moved) {
+        const double len = std::sqrt(static_cast<double>(sx * sx + sy * sy));
+        dx = static_cast<double>(sx) / len, dy = static_cast<double>(sy) / len;
+    }
+    // A small missile shows half its trail while young and while turning sharply
+    // (the last step leaves the averaged direction by more than 60 degrees).
+    bool half = false;
+    if (p.ownSizeRow < 1) {
+        half = a < 200;
+        if (!half && moved && (stepVec.x != 0 || stepVec.y != 0)) {
+            const double stepLen = std::sqrt(double(stepVec.x) * stepVec.x + double(stepVec.y) * stepVec.y);
+            half = (stepVec.x * dx + stepVec.y * dy) < 0.5 * stepLen;
+        }
+    }
     const int32_t shown = half ? kTrailSprites / 2 : kTrailSprites;
-    // The direction in 1/256 pixels; the segments one after another by their widths.
+    // The segments one after another by their widths.
     const int32_t ux = static_cast<int32_t>(dx * 256), uy = static_cast<int32_t>(dy * 256);
-    // The segments shown before and after move unmarked; the areas they left and
-    // took are marked once for the whole trail.
-    int32_t along = 0;
-    VxRect left{}, taken{};
-    const int32_t* scales = kTrailScales[static_cast<size_t>(std::clamp(p.sizeRow, 0, 2))].data();
-    for (int32_t i = 0; i < kTrailSprites; ++i) {
-        CVexorSprite& s = p.trail[static_cast<size_t>(i)];
-        if (i >= shown) {
-            s.SetVisible(false);  // a hidden segment needs no place
-            continue;
-        }
-        const int32_t size = kBlock * scales[i];
-        const int32_t cx = p.screen.x - ((ux * along + 128) >> 8), cy = p.screen.y - ((uy * along + 128) >> 8);
-        const VxRect r{cx - size / 2, cy - size / 2, size, size};
-        if (s.IsVisible()) {
-            const VxRect& old = s.Rect();
-            if (old.x != r.x || old.y != r.y || old.w != r.w || old.h != r.h) {
-                left = Union(left, s.CoveredRect());
-                taken = Union(taken, r);
-                s.MoveUnmarked(r);
-            }
-        } else {
-            s.SetRect(r);
-            s.SetVisible(true);
-        }
-        along += size;
-    }
-    if (CVexorSpriteScreen* screen = p.trail[0].Screen()) {
-        if (left.w > 0) screen->Invalidate(left);
-        if (taken.w > 0) screen->Invalidate(taken);
-    }
+    // The whole trail moves at once: the boxes it left and took are marked.
+    p.trail.Place({{p.screen.x, p.screen.y}, ux, uy, shown, p.sizeRow}, true);
     p.shownSegments = shown;
 }
 
-void ProjectileManager::Impact(Projectile& p) {
+void ProjectileManager::Impact(const Projectile& p) {
     ++impacts_;
     const VxRect disp = world_->Display();
     const Vec2 so = world_->ScrollOffset();
@@ -370,7 +327,7 @@ void ProjectileManager::End(Projectile& p) {
         --flying_[second ? 1 : 0];
     }
     p.active = false;
-    for (CVexorSprite& s : p.trail) s.SetVisible(false);
+    p.trail.HideAll();
     if (p.launchEffect && p.launchEffect->IsRunning()) p.launchEffect->Stop();
     p.launchEffect = nullptr;
     p.shownSegments = 0;
@@ -404,11 +361,8 @@ void ProjectileManager::SetProjectileZoom(int32_t zoom) {
             const int64_t a = std::min<int64_t>(p.elapsed, p.duration);
             PlaceScreen(p, a, world_->ScrollOffset());
             p.ringCount = 0;
-            for (int32_t k = 0; k < kTrailSprites; ++k) {
-                CVexorSprite& s = p.trail[static_cast<size_t>(k)];
-                const int32_t size = kBlock * TrailScale(p.sizeRow, k);
-                s.SetRect({p.screen.x - size / 2, p.screen.y - size / 2, size, size});
-            }
+            // Every segment gathers at the head, in the new sizes.
+            p.trail.Place(AtHead(p, p.trail.Layout().shown), p.trail.IsVisible());
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/core/BattleMath.h"
+#include "battle/screen/effects/ProjectileTrail.h"
 #include "frame/Geometry.h"
 #include "graphics/sprite/Sprite.h"
 
@@ -52,7 +53,6 @@ public:
 
 inline constexpr int32_t kProjectilePool0 = 512;
 inline constexpr int32_t kProjectilePool1 = 64;
-inline constexpr int32_t kTrailSprites = 16;
 inline constexpr int32_t kNoEffect = 98;
 inline constexpr int32_t kProjectileKinds = 11;
 
@@ -69,8 +69,6 @@ inline constexpr uint32_t kLaunchOption = 4;     // handed to the launch effect
 // The kinds 0-10 (start height, speed divisor, gravity, size row, effect row).
 const ProjectileKind& GetProjectileKind(int32_t kind);
 const ProjectileEffectRow& GetProjectileEffectRow(int32_t row);
-// The scale of trail segment i of a size row 0-2.
-int32_t TrailScale(int32_t sizeRow, int32_t segment);
 // The projectile colour table: 16 rows (4 x size row + variant) of 16 segments.
 uint32_t ProjectileColour(int32_t row, int32_t segment);
 
@@ -89,7 +87,7 @@ struct Projectile {
     int64_t climb = 0;
     int32_t gravity = 0;
     int32_t colourRow = 0;
-    std::array<CVexorSprite, kTrailSprites> trail;
+    ProjectileTrailSprite trail;  // the 16 trail segments, drawn as one sprite
     int32_t effectRow = 0;
     CEffectAnime* launchEffect = nullptr;
     int32_t shownSegments = 0;  // trail sprites laid out at the last step
@@ -142,15 +140,18 @@ private:
         int32_t trailWant = 8;
     };
     void Step(Projectile& p, int32_t t, const StepFacts& f);
-    void Impact(Projectile& p);
+    void Impact(const Projectile& p);
     void End(Projectile& p);
     void PlaceScreen(Projectile& p, int64_t a, Vec2 scroll);
     void LayTrail(Projectile& p, int64_t a, Vec2 stepVec, int32_t want);
     int32_t HalfAtZoom(int32_t v) const;
+    // The trail laid at the projectile's head without a direction (every segment there).
+    static TrailLayout AtHead(const Projectile& p, int32_t shown);
 
     IProjectileWorld* world_ = nullptr;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     CVexorSurface* texture_ = nullptr;
+    CVexorSprite stamp_;  // the trails draw their segments through it
     std::array<std::unique_ptr<Projectile[]>, 2> pools_;
     std::array<int32_t, 2> cursor_{};
     std::array<int32_t, 2> flying_{};  // the flights in the air, by pool

@@ -75,5 +75,10 @@ public:
 // number-group buttons' moves and releases to it while the map is dragged.
 void SetBtlWindowScene(IBtlWindowScene* scene);
 IBtlWindowScene* GetBtlWindowScene();
+// The battle of the scene the windows talk to (null: none).
+inline CBtlSceneManager* SceneBattle() {
+    IBtlWindowScene* s = GetBtlWindowScene();
+    return s ? s->Battle() : nullptr;
+}
 
 }  // namespace battle::screen

@@ -14,10 +14,6 @@ namespace {
 
 CView* gTooltip = nullptr;
 
-CBtlSceneManager* SceneBattle() {
-    IBtlWindowScene* s = GetBtlWindowScene();
-    return s ? s->Battle() : nullptr;
-}
 
 }  // namespace
 

@@ -45,10 +45,6 @@ constexpr VxPoint kOutsideAt[2] = {{310, 80}, {310, 38}};
 constexpr VxPoint kClockAt{34, 48};
 constexpr uint32_t kNeutralTint = 0x40404040u;
 
-CBtlSceneManager* SceneBattle() {
-    IBtlWindowScene* s = GetBtlWindowScene();
-    return s ? s->Battle() : nullptr;
-}
 int32_t SpeedNow() {
     const CBtlSceneManager* b = SceneBattle();
     return b ? std::clamp(b->state.speedShift, 0, 2) : 0;

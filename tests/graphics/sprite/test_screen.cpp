@@ -25,6 +25,43 @@ protected:
     }
 };
 
+// Added after a given sprite, a sprite takes the place a plain add gives it: right after
+// the hint when the hint is the last of lower or equal priority, found by the walk when not.
+TEST_F(SpriteScreenTest, AddingAfterAHintTakesThePlainPlace) {
+    const int32_t prio[] = {5, 1, 9, 5, 3, 1, 9, 5, 0};
+    // Hints: none, right, too high a priority, not the last of its priority, not in the screen.
+    CVexorSprite outside;
+    outside.Bind(5, {0, 0, 4, 4}, nullptr, kSpriteOpCopy);
+    for (int hintCase = 0; hintCase < 5; ++hintCase) {
+        CVexorSprite plain[9], hinted[9];
+        CVexorSpriteScreen plainScreen(nullptr, 64, 64), hintedScreen(nullptr, 64, 64);
+        for (int i = 0; i < 9; ++i) {
+            plain[i].Bind(prio[i], {0, 0, 4, 4}, nullptr, kSpriteOpCopy);
+            hinted[i].Bind(prio[i], {0, 0, 4, 4}, nullptr, kSpriteOpCopy);
+            ASSERT_TRUE(plain[i].AddToScreen(&plainScreen));
+            const CVexorSprite* last = nullptr;  // the last of priority <= prio[i] so far
+            for (const CVexorSprite* s = hintedScreen.First(); s; s = s->NextInScreen())
+                if (s->Priority() <= prio[i]) last = s;
+            const CVexorSprite* hint = hintCase == 0   ? nullptr
+                                       : hintCase == 1 ? last
+                                       : hintCase == 2 ? hintedScreen.Last()
+                                       : hintCase == 3 ? (last ? last->PrevInScreen() : nullptr)
+                                                       : &outside;
+            ASSERT_TRUE(hinted[i].AddToScreenAfter(&hintedScreen, hint));
+        }
+        std::vector<int> a, b;
+        for (const CVexorSprite* s = plainScreen.First(); s; s = s->NextInScreen()) a.push_back(int(s - plain));
+        for (const CVexorSprite* s = hintedScreen.First(); s; s = s->NextInScreen()) b.push_back(int(s - hinted));
+        EXPECT_EQ(a, b) << "hint case " << hintCase;
+        EXPECT_EQ(hintedScreen.Count(), 9);
+        std::vector<int> back;
+        for (const CVexorSprite* s = hintedScreen.Last(); s; s = s->PrevInScreen()) back.push_back(int(s - hinted));
+        EXPECT_EQ(std::vector<int>(back.rbegin(), back.rend()), b) << "hint case " << hintCase;
+        for (CVexorSprite& s : hinted) s.RemoveFromScreen();
+        for (CVexorSprite& s : plain) s.RemoveFromScreen();
+    }
+}
+
 TEST_F(SpriteScreenTest, PriorityOrderKeepsInsertionOrderForEqualPriorities) {
     CVexorSprite s[6];
     const int32_t prio[6] = {5, 1, 5, 3, 1, 9};

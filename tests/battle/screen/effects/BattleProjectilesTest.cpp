@@ -7,49 +7,13 @@
 #include <vector>
 
 #include "battle/screen/effects/BattleProjectiles.h"
+#include "PlainProjectileWorld.h"
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteScreen.h"
 
 namespace battle::screen::test {
 namespace {
-
-class PlainProjectileWorld final : public IProjectileWorld {
-public:
-    Vec2 MapPoint(Vec2 world, int32_t zoom) const override {
-        return zoom == 1 ? Vec2{world.x / 2, world.y / 2} : world;
-    }
-    Vec2 ScrollOffset() const override { return scroll; }
-    int32_t Zoom() const override { return zoom; }
-    Vec2 MapExtent(int32_t z) const override { return z == 1 ? Vec2{1536, 1344} : Vec2{3072, 2688}; }
-    bool Quick() const override { return quick; }
-    bool Paused() const override { return paused; }
-    bool PostBattle() const override { return post; }
-    VxRect Display() const override { return {0, 0, 1024, 576}; }
-    CEffectAnime* PlayEffect(int32_t kind, VxPoint at, bool option) override {
-        effects.push_back({kind, at, option});
-        return nullptr;
-    }
-    void PlaySoundAt(int32_t id, Vec2 world) override { sounds.push_back({id, world}); }
-
-    struct Effect {
-        int32_t kind;
-        VxPoint at;
-        bool option;
-    };
-    struct Sound {
-        int32_t id;
-        Vec2 at;
-    };
-    Vec2 scroll{};
-    int32_t zoom = 0;
-    bool quick = false, paused = false, post = false;
-    std::vector<Effect> effects;
-    std::vector<Sound> sounds;
-};
-
-// World units to the fixed point of positions.
-Vec2 Fx(int32_t x, int32_t y) { return {x * 1024, y * 1024}; }
 
 class BattleProjectilesTest : public ::testing::Test {
 protected:
@@ -71,7 +35,9 @@ TEST_F(BattleProjectilesTest, TextureHoldsTheColourTable) {
     EXPECT_EQ(*t->PixelAt(3 * 4 + 3, 2 * 4 + 3), 0xB0F0F0F0u);
     EXPECT_EQ(pm.PoolSize(0), 512);
     EXPECT_EQ(pm.PoolSize(1), 64);
-    EXPECT_EQ(screen.Count(), (512 + 64) * kTrailSprites);
+    // Each projectile's trail of 16 segments is one sprite of the screen.
+    EXPECT_EQ(kTrailSprites, 16);
+    EXPECT_EQ(screen.Count(), 512 + 64);
 }
 
 TEST_F(BattleProjectilesTest, The513thProjectileIsDropped) {
@@ -149,7 +115,7 @@ TEST_F(BattleProjectilesTest, ASizeRowOneProjectileRestsThenSlidesBackAThird) {
     EXPECT_EQ(pm.ActiveCount(0), 1);
     pm.StepProjectiles(1, 0);
     EXPECT_EQ(pm.ActiveCount(0), 0);
-    for (int32_t i = 0; i < kTrailSprites; ++i) EXPECT_FALSE(p.trail[static_cast<size_t>(i)].IsVisible());
+    for (int32_t i = 0; i < kTrailSprites; ++i) EXPECT_FALSE(p.trail.SegmentShown(i));
 }
 
 TEST_F(BattleProjectilesTest, AZoomChangeRescalesFlights) {
@@ -158,14 +124,14 @@ TEST_F(BattleProjectilesTest, AZoomChangeRescalesFlights) {
     const Projectile& p = pm.At(0, 0);
     EXPECT_EQ(p.mapNow.x, 650);
     EXPECT_EQ(p.sizeRow, 1);
-    EXPECT_EQ(p.trail[2].Rect().w, 8);  // segment 2 drawn twice as large
+    EXPECT_EQ(p.trail.SegmentRect(2).w, 8);  // segment 2 drawn twice as large
     world.zoom = 1;
     pm.SetProjectileZoom(1);
     EXPECT_EQ(p.mapStart.x, 200);
     EXPECT_EQ(p.mapEnd.x, 450);
     EXPECT_EQ(p.mapNow.x, 325);
     EXPECT_EQ(p.sizeRow, 2);
-    EXPECT_EQ(p.trail[2].Rect().w, 4);
+    EXPECT_EQ(p.trail.SegmentRect(2).w, 4);
     pm.StepProjectiles(100, 0);
     EXPECT_EQ(p.mapNow.x, 200 + 250 * 600 / 1000);
     world.zoom = 0;
@@ -180,14 +146,14 @@ TEST_F(BattleProjectilesTest, PausedFlightsStandWhileTheScrollMovesThem) {
     pm.StepProjectiles(200, 0);
     const Projectile& p = pm.At(0, 0);
     const Vec2 before = p.screen;
-    const VxRect head = p.trail[0].Rect();
+    const VxRect head = p.trail.SegmentRect(0);
     world.paused = true;
     pm.SetScrollDelta({10, -4});
     pm.StepProjectiles(300, 0);
     EXPECT_EQ(p.elapsed, 400);
     EXPECT_EQ(p.screen, (Vec2{before.x - 10, before.y + 4}));
-    EXPECT_EQ(p.trail[0].Rect().x, head.x - 10);
-    EXPECT_EQ(p.trail[0].Rect().y, head.y + 4);
+    EXPECT_EQ(p.trail.SegmentRect(0).x, head.x - 10);
+    EXPECT_EQ(p.trail.SegmentRect(0).y, head.y + 4);
     world.paused = false;
     world.scroll = {-10, 4};
     pm.SetScrollDelta({10, -4});
@@ -237,9 +203,9 @@ TEST_F(BattleProjectilesTest, TheTrailLiesBehindTheHead) {
     const Projectile& p = pm.At(1, 0);
     EXPECT_EQ(p.shownSegments, 16);
     for (int32_t i = 1; i < kTrailSprites; ++i) {
-        EXPECT_EQ(p.trail[static_cast<size_t>(i)].Rect().x, p.trail[static_cast<size_t>(i - 1)].Rect().x - 4) << i;
-        EXPECT_EQ(p.trail[static_cast<size_t>(i)].Rect().y, p.trail[0].Rect().y);
-        EXPECT_TRUE(p.trail[static_cast<size_t>(i)].IsVisible());
+        EXPECT_EQ(p.trail.SegmentRect(i).x, p.trail.SegmentRect(i - 1).x - 4) << i;
+        EXPECT_EQ(p.trail.SegmentRect(i).y, p.trail.SegmentRect(0).y);
+        EXPECT_TRUE(p.trail.SegmentShown(i));
     }
     // A young projectile of size row 0 shows half its trail.
     ASSERT_GE(pm.LaunchProjectile(0, Fx(100, 300), Fx(900, 300), 0, 512, 5, 0, 0, 0), 0);

@@ -36,7 +36,7 @@ TEST_F(ScreenEffectsTest, AShownBattleFliesTheRulesVolleys) {
     ASSERT_TRUE(fx.Created());
     const CVexorSpriteScreen* sprites = screen->Sprites();
     ASSERT_NE(sprites, nullptr);
-    EXPECT_GE(sprites->Count(), (kProjectilePool0 + kProjectilePool1) * kTrailSprites);
+    EXPECT_GE(sprites->Count(), kProjectilePool0 + kProjectilePool1);  // one trail sprite each
     // The rules' volley goes through the program's presentation to the screen.
     GetBattlePresentation().ShootArrow(0, 1, From(), To());
     ASSERT_EQ(fx.Projectiles().ActiveCount(0), 1);
