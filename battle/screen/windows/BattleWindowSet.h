@@ -9,11 +9,18 @@
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/menus/DelegationMenu.h"
 #include "battle/screen/windows/BtlWindowScene.h"
+// ---- installed mini map window ----
+#include "battle/screen/windows/MiniMapWindow.h"
+#include "battle/screen/windows/MiniMapWindowPicture.h"
+// ---- end of installed mini map window ----
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "battle/screen/windows/UnitFocusWindow.h"
 
 namespace battle {
 class UnitManager;
+class MapView;
+class BattleCamera;
+class IBattleResources;
 }
 
 namespace battle::screen {
@@ -27,6 +34,14 @@ struct BattleWindowSetParts {
     BattleInputHandler* input = nullptr;
     IMiniMapInput* miniMap = nullptr;
     zngl::IMemoryAllocator* allocator = nullptr;
+    // ---- installed mini map window ----
+    // The mini map window's picture: what it shows, the battle map view whose zoom
+    // it follows, the camera a press moves, the battle's resources (null: the program's).
+    const IMiniMapWorld* miniMapWorld = nullptr;
+    const MapView* view = nullptr;
+    BattleCamera* camera = nullptr;
+    IBattleResources* resources = nullptr;
+    // ---- end of installed mini map window ----
 };
 
 class BattleWindowSet final : public IBattleWindows, public IBtlWindowScene {
@@ -42,6 +57,11 @@ public:
     CBtlUnitFocusWindow& Focus() { return focus_; }
     // The delegation menu (made hidden; the command window opens it). Null when it could not be made.
     CBtlIninMenu* Delegation() { return delegationMade_ ? &delegation_ : nullptr; }
+    // ---- installed mini map window ----
+    // The mini map window with the battle's mini map picture in it (null when it could not be made).
+    CBtlMiniMapWindow* MiniMapWindow() { return miniMapMade_ ? &miniMapWindow_ : nullptr; }
+    MiniMapWindowPicture& MiniMapPicture() { return miniMapPicture_; }
+    // ---- end of installed mini map window ----
 
     // ---- IBattleWindows ------------------------------------------------------------
     void CommandGroupKey(int32_t side, int32_t group, bool ctrl) override { others_.CommandGroupKey(side, group, ctrl); }
@@ -96,6 +116,14 @@ private:
     CBtlIninMenu delegation_;
     bool delegationMade_ = false;
     bool delegationOpen_ = false;
+    // ---- installed mini map window ----
+    void MakeMiniMapWindow(int32_t displayW, int32_t displayH);
+    void ReleaseMiniMapWindow();
+    void OrderSelectedTo(Vec2 position);
+    CBtlMiniMapWindow miniMapWindow_;
+    MiniMapWindowPicture miniMapPicture_;
+    bool miniMapMade_ = false;
+    // ---- end of installed mini map window ----
 };
 
 // The army slot the delegation menu edits first: the player's army when he
