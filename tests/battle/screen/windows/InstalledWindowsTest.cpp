@@ -268,6 +268,14 @@ protected:
             for (const BattleCommand& c : log[0]) n += c.kind == kind;
         return n;
     }
+    // The battle and its screen released, for the next size or case.
+    void Close() {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+        images.reset();
+    }
     CRecordingMessageService messages;
     IMessageService* previousMessages = nullptr;
 };
@@ -309,11 +317,7 @@ TEST_F(InstalledMiniMapTest, TheWindowIsDockedAtItsAnchorWithThePictureInIt) {
         EXPECT_FALSE(window.HasFlag(kViewInput));
         screen->SetBattleWindowsInput(true);
         EXPECT_TRUE(window.HasFlag(kViewInput));
-        harness->Release();
-        harness->SetPresentation(nullptr);
-        screen.reset();
-        widgets.reset();
-        images.reset();
+        Close();
     }
 }
 
@@ -352,29 +356,28 @@ TEST_F(InstalledMiniMapTest, ARightClickOnThePicturePostsOneMoveOfTheSelectedUni
     EXPECT_EQ(Posted(kCmdMove), before + 1);
 }
 
-TEST_F(InstalledMiniMapTest, TheFunctionMenusStartMenuAnswerGivesTheBattleUp) {
-    Open(1024, 576);
-    messages.answers = {1};
-    PressFunction();
-    const VxPoint b = MenuButton(1024, 576, CBtlKinouWin::kStartMenu);
-    widgets->ClickIn(300, b.x, b.y);
-    widgets->Step(2);
-    EXPECT_EQ(GetWarBattleResults().abandoned, 1);
-    EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
-    EXPECT_FALSE(Scene().FunctionMenuOpen());
-    EXPECT_FALSE(IsQuitting());
-}
-
-TEST_F(InstalledMiniMapTest, TheFunctionMenusQuitAnswerAsksTheProgramToQuit) {
-    Open(1024, 576);
-    messages.answers = {1};
-    PressFunction();
-    const VxPoint b = MenuButton(1024, 576, CBtlKinouWin::kQuit);
-    widgets->ClickIn(300, b.x, b.y);
-    widgets->Step(3);
-    EXPECT_TRUE(IsQuitting());
-    EXPECT_EQ(GetWarBattleResults().abandoned, 0);
-    EXPECT_FALSE(TestBattleFlag(S(), kBattleOver));
+TEST_F(InstalledMiniMapTest, TheFunctionMenusStartMenuAndQuitAnswersEndTheBattleOrTheProgram) {
+    struct Row {
+        int32_t button;
+        int32_t abandoned;
+        bool over, quitting;
+    } rows[] = {{CBtlKinouWin::kStartMenu, 1, true, false}, {CBtlKinouWin::kQuit, 0, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        Open(1024, 576);
+        messages.answers = {1};
+        PressFunction();
+        const VxPoint b = MenuButton(1024, 576, r.button);
+        widgets->ClickIn(300, b.x, b.y);
+        widgets->Step(3);  // the quit request is taken at the next pump
+        EXPECT_EQ(GetWarBattleResults().abandoned, r.abandoned);
+        EXPECT_EQ(TestBattleFlag(S(), kBattleOver), r.over);
+        EXPECT_EQ(IsQuitting(), r.quitting);
+        EXPECT_FALSE(Scene().FunctionMenuOpen());
+        ResetMessagePump();
+        GetWarBattleResults() = WarBattleResults{};
+        Close();
+    }
 }
 
 int32_t g_settingsRuns = 0;
@@ -427,11 +430,7 @@ TEST_F(InstalledMiniMapTest, EscapeAndTheRightButtonGoBackWithSoundThree) {
         EXPECT_EQ(S().battleFlags, flags);
         EXPECT_EQ(GetWarBattleResults().abandoned, 0);
         EXPECT_FALSE(Scene().FunctionMenuOpen());
-        harness->Release();
-        harness->SetPresentation(nullptr);
-        screen.reset();
-        widgets.reset();
-        images.reset();
+        Close();
     }
 }
 // ---- end of installed mini map window ----
