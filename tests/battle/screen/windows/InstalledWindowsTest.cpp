@@ -356,6 +356,56 @@ TEST_F(InstalledMiniMapTest, ARightClickOnThePicturePostsOneMoveOfTheSelectedUni
     EXPECT_EQ(Posted(kCmdMove), before + 1);
 }
 
+// The general retreat is confirmed where it is posted: a no leaves the logs as they
+// were, a yes posts command 14 once for the player's army.
+TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
+    Open(1024, 576);
+    ASSERT_TRUE(Window().Situation().ownArmy);
+    const VxPoint a = ButtonCentre(kMiniAction);
+    auto questions = [&] {
+        std::size_t n = 0;
+        for (const auto& e : messages.entries) n += e.kind == CRecordingMessageService::Kind::Question;
+        return n;
+    };
+    messages.answers = {0};
+    widgets->ClickIn(0, a.x, a.y);
+    widgets->Step(2);
+    EXPECT_EQ(questions(), 1u) << "asked once";
+    EXPECT_EQ(Posted(kCmdWithdraw), 0) << "no: nothing posted";
+    messages.answers = {1};
+    widgets->ClickIn(0, a.x, a.y);
+    widgets->Step(2);
+    EXPECT_EQ(questions(), 2u);
+    ASSERT_EQ(Posted(kCmdWithdraw), 1);
+    const CommandRecording recording = harness->Record();
+    for (const auto& log : recording.logs)
+        for (const BattleCommand& c : log[0])
+            if (c.kind == kCmdWithdraw) EXPECT_EQ(c.args[0], S().firstRulerSlot);
+}
+
+TEST_F(InstalledMiniMapTest, APressOnThePictureMovesTheCameraAndTheReleaseEndsTheDrag) {
+    Open(1024, 576);
+    MiniMapWindowPicture& picture = screen->InstalledWindows()->MiniMapPicture();
+    const VxPoint at = Window().GetAbsolutePosition();
+    const Vec2 before = screen->Camera().Camera().position;
+    // Two opposite corners of the picture put the camera in two different places.
+    widgets->ClickIn(0, at.x + 44 + 20, at.y + 29 + 20, 400);
+    widgets->Step(2);
+    EXPECT_TRUE(picture.Tracking()) << "held: the drag follows";
+    screen->FrameBeforeClock(S());  // the camera takes its move with the frame work
+    const Vec2 first = screen->Camera().Camera().position;
+    widgets->MoveIn(0, at.x + 44 + 170, at.y + 29 + 170);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    const Vec2 dragged = screen->Camera().Camera().position;
+    widgets->Step(40);
+    EXPECT_FALSE(picture.Tracking()) << "the release ended the drag";
+    EXPECT_FALSE(first.x == before.x && first.y == before.y) << "the press moved the camera";
+    EXPECT_GT(dragged.x, first.x);
+    EXPECT_GT(dragged.y, first.y);
+    EXPECT_EQ(Posted(kCmdMove), 0) << "the camera moves; no unit does";
+}
+
 TEST_F(InstalledMiniMapTest, TheFunctionMenusStartMenuAndQuitAnswersEndTheBattleOrTheProgram) {
     struct Row {
         int32_t button;
