@@ -4,6 +4,8 @@
 // everything left out for a screen that is not asked for them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
@@ -381,6 +383,58 @@ TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
     for (const auto& log : recording.logs)
         for (const BattleCommand& c : log[0])
             if (c.kind == kCmdWithdraw) EXPECT_EQ(c.args[0], S().firstRulerSlot);
+}
+
+// A general retreat confirmed at the window, played frame by frame on the screen, and
+// its logs replayed headless, where nobody is there to answer: the same state on every
+// tick both saw, and the same withdrawal.
+TEST_F(InstalledMiniMapTest, AWithdrawalConfirmedAtTheWindowReplaysHeadlessToTheSameStates) {
+    Open(1024, 576);
+    messages.answers = {1};
+    std::map<int32_t, uint64_t> played;
+    for (int32_t f = 1; f <= 80; ++f) {
+        if (f == 6) {
+            const VxPoint a = ButtonCentre(kMiniAction);
+            widgets->ClickIn(0, a.x, a.y);
+            widgets->Step(1);
+        }
+        platform::AdvanceVirtualClock(100);
+        const bool going = harness->Frame() == 1;
+        played[S().tickCount] = Scene().StateHash();
+        if (!going) break;
+    }
+    const CommandRecording recording = harness->Record();
+    const uint32_t withdrawn = S().withdrawnSides;
+    const auto winner = S().winner;
+    ASSERT_EQ(Posted(kCmdWithdraw), 1);
+    ASSERT_NE(withdrawn, 0u) << "the player's side withdrew";
+    Close();
+    // The replay: no screen, no question, the same frames of the clock.
+    platform::VirtualClockScope clock{1000};
+    harness->SetReplay(&recording);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    std::map<int32_t, uint64_t> replayed;
+    for (int32_t f = 1; f <= 200 && S().tickCount < played.rbegin()->first; ++f) {
+        platform::AdvanceVirtualClock(100);
+        const bool going = harness->Frame() == 1;
+        replayed[S().tickCount] = Scene().StateHash();
+        if (!going) break;
+    }
+    EXPECT_EQ(S().withdrawnSides, withdrawn);
+    EXPECT_EQ(S().winner, winner);
+    int32_t compared = 0;
+    for (const auto& [tick, hash] : played) {
+        const auto it = replayed.find(tick);
+        if (it == replayed.end()) continue;
+        EXPECT_EQ(it->second, hash) << "tick " << tick;
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
+    EXPECT_GT(played.rbegin()->first, 10) << "the live run ticked";
+    harness->SetReplay(nullptr);
 }
 
 TEST_F(InstalledMiniMapTest, APressOnThePictureMovesTheCameraAndTheReleaseEndsTheDrag) {
