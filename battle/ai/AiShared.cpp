@@ -183,7 +183,12 @@ int32_t SideStrength(const AiWorld& w, int32_t side, int32_t troops, bool atLeas
 
 void PostAiCommand(AiWorld& w, int32_t kind, int32_t a0, int32_t a1, int32_t a2, int32_t side, bool paused) {
     const int32_t args[3] = {a0, a1, a2};
-    w.units->PostBattleCommand(kind, args, side, paused);
+    // A withdrawal of a side the player owns is his to confirm, as at the mini map's button.
+    if (kind == kCmdWithdraw) {
+        if (!w.units->PostWithdrawal(a0, side, paused)) return;
+    } else {
+        w.units->PostBattleCommand(kind, args, side, paused);
+    }
     if (w.postObserver) w.postObserver(w.postUser, AiPost{w.scene ? w.scene->tickCount : 0, side, kind, {a0, a1, a2}});
 }
 

@@ -291,6 +291,7 @@ BattleDriver::~BattleDriver() { FreeBattleMemory(); }
 int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& options) {
     setupFailed_ = false;
     setup_ = &setup;
+    GetWarBattleResults().abandoned = 0;
     setup.version = kBattleSetupVersion;
     setup.salt = static_cast<uint16_t>(db_.GetProgress(ProgressField::gameSalt));
     setup.monthCounter = static_cast<uint16_t>(db_.GetProgress(ProgressField::monthCounter));
@@ -340,13 +341,16 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     StopBattleSounds(scene);
     SetDefaultCursor();
     const BattleState& s = scene.state;
-    const int32_t slot = TakeReplaySlot(BattleReplayCounter());
+    // A battle the player gave up leaves no replay (and takes no slot).
+    const int32_t slot = GetWarBattleResults().abandoned != 0 ? -1 : TakeReplaySlot(BattleReplayCounter());
     if (slot >= 0) {
         UnitManager& units = harness_->Units();
         if (!WriteReplayFile(slot, setup, s.tickCount, &units.NormalLog(), &units.PauseLog(),
                              g_replaySink ? g_replaySink : GetEngineReplaySink()))
             GetErrLog().Writef("battle: the replay of slot %d was not written\n", slot);
     }
+    // A battle given up was won by nobody.
+    if (GetWarBattleResults().abandoned != 0) return 0;
     return static_cast<uint32_t>(s.result) > 2u ? 1 : 0;
 }
 
@@ -553,7 +557,8 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
         driver.FreeBattleMemory();
         return 0;
     }
-    if (setup.kind == 0) {
+    // A battle the player gave up changes nothing of the strategic game and was not fought.
+    if (setup.kind == 0 && r.abandoned == 0) {
         // Unless quick, the player watched (or handed over) the battle: its end is told.
         driver.ApplyBattleResults(slots, args.quick == 0);
         driver.WriteBackBattleArmies(slots);

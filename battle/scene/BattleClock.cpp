@@ -22,6 +22,8 @@ namespace battle {
 
 int32_t StepDivisor(const BattleState& s) { return s.kind == 0 ? 1 : 2; }
 
+int32_t InputCommandFrame(const BattleState& s) { return s.paused ? s.stepCount : (s.tickCount + 1) / StepDivisor(s); }
+
 namespace {
 
 int32_t ClockStart(const BattleState& s) { return s.kindAtStart != 0 ? 500000 : 900000; }

@@ -13,6 +13,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleResources.h"
 #include "battle/core/BtlList.h"
+#include "battle/driver/BattleDriver.h"
 #include "battle/field/Battlefield.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
@@ -420,7 +421,18 @@ void CBtlSceneManager::SkipBattle() { state.quick = 1; }
 
 bool CBtlSceneManager::CanRequestSkip(int32_t side) const { return CanSideGiveUp(state, side); }
 
-void CBtlSceneManager::OpenFunctionMenu() {}
+int32_t CBtlSceneManager::OpenFunctionMenu() {
+    if (functionMenuOpen_) return -1;
+    functionMenuOpen_ = true;
+    const int32_t result = Presentation().OpenFunctionMenu(*this);
+    functionMenuOpen_ = false;
+    return result;
+}
+
+void CBtlSceneManager::AbandonBattle() {
+    GetWarBattleResults().abandoned = 1;
+    state.battleFlags |= kBattleOver;
+}
 
 bool CBtlSceneManager::IsBattleInputBlocked() const {
     const IBattleDirections* d = Directions();

@@ -63,6 +63,9 @@ void SetBattleOptionsHooks(BattleOptionsReader reader, BattleOptionsWriter write
 
 // Ticks per command frame: 1 in a battle of the strategic game, else 2.
 int32_t StepDivisor(const BattleState& s);
+// The frame a command given between frames (the player's input) is stamped for: the
+// coming tick's frame, as a replay will run it; one given while paused runs in the pause.
+int32_t InputCommandFrame(const BattleState& s);
 
 class CBtlSceneManager {
 public:
@@ -103,9 +106,14 @@ public:
     // Whether the side may ask the other to skip: not for a side other than 0 or 1
     // or one whose surrender was granted; then when its troops or the clock run low.
     bool CanRequestSkip(int32_t side) const;
-    // The battle function menu of the mini map's function button. Until the menu is
-    // installed it does nothing.
-    void OpenFunctionMenu();
+    // The battle function menu of the mini map's function button, through the
+    // presentation (the headless one has none: -1). A call while the menu is
+    // already open is refused with -1. Answers the menu's result.
+    int32_t OpenFunctionMenu();
+    bool FunctionMenuOpen() const { return functionMenuOpen_; }
+    // The player gives the battle up: it ends at once as abandoned, so the driver
+    // writes nothing back, counts nothing as fought and writes no replay.
+    void AbandonBattle();
     bool IsBattleInputBlocked() const;
     bool IsPlayerInputBlocked() const;
     int32_t AllowsCombos() const;
@@ -180,6 +188,7 @@ private:
     bool aiSet_ = false;
     bool poolCreated_ = false;
     int32_t singleCombatHappened_ = 0;
+    bool functionMenuOpen_ = false;
     // What the field counts and the end checks read of the units, as a tick
     // found it: a quiet tick (UnitManager::InQuietTick) leaves the units as the
     // tick before left them and reads these again (logic cache, not battle state).

@@ -15,6 +15,7 @@
 namespace battle {
 
 struct BattleState;
+class CBtlSceneManager;
 
 // What a unit shows or sounds by itself: effects, sounds, voices, window
 // raises, numbers beside its window, tutorial hints, tactic names, notices.
@@ -108,6 +109,9 @@ public:
         (void)slot, (void)sprite, (void)pose;
     }
     virtual void RemoveBanner(int32_t slot) { (void)slot; }
+    // The battle function menu over the battle, acted on: its result (-1 when
+    // there is no menu to show, as headless).
+    virtual int32_t OpenFunctionMenu(CBtlSceneManager& battle) { return (void)battle, -1; }
 };
 
 class HeadlessScenePresentation final : public IBattleScenePresentation {
@@ -165,6 +169,11 @@ public:
         poses.push_back({slot, sprite, pose});
     }
     void RemoveBanner(int32_t slot) override { removed.push_back(slot); }
+    int32_t OpenFunctionMenu(CBtlSceneManager&) override {
+        Log("functionMenu");
+        return functionMenuAnswer;
+    }
+    int32_t functionMenuAnswer = -1;  // what the function menu answers
     struct PlacedBanner {
         int32_t slot = -1, sprite = 0;
         BannerPose pose;

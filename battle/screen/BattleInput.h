@@ -84,6 +84,7 @@ class BattleInputHandler {
 public:
     explicit BattleInputHandler(const BattleInputContext& context) : c_(context) {}
     void SetContext(const BattleInputContext& context) { c_ = context; }
+    const BattleInputContext& Context() const { return c_; }
 
     // 1 when the notification was handled; nothing while the battle's input is blocked.
     int32_t HandleBattleNotify(const BattleNotify& n);

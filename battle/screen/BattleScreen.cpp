@@ -2,6 +2,7 @@
 #include "battle/screen/BattleScreen.h"
 // ---- small tactic cut-ins ----
 #include "battle/screen/cutins/TacticCutInPanel.h"
+#include "battle/screen/menus/FunctionMenu.h"
 #include "battle/setup/BattleSetup.h"
 #include "data/records/Person.h"
 // ---- end of small tactic cut-ins ----
@@ -360,6 +361,12 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
         w.objects = &harness_.Objects();
         w.db = parts_.db ? parts_.db : harness_.Scene().Services().db;
         // ---- end of command windows ----
+        // ---- installed mini map window ----
+        w.miniMapWorld = &miniMapWorld_;
+        w.view = &harness_.View();
+        w.miniMapCamera = &camera_.Camera();
+        w.resources = harness_.Scene().Services().resources;
+        // ---- end of installed mini map window ----
         windowSet_->Create(w, w_, h_);
         // The keys and the rules' presentation calls reach the installed windows from now on.
         input_.SetContext(InputParts());
@@ -369,8 +376,9 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
     Windows().Layout(w_, h_);
     // The battle view renderer: the sight overlay over the ground (not in a quick battle).
     if (!s.quick && parts_.openWindow) CreateOverlay();
-    // Until the mini map window is built, the bare host view stands at anchor 3.
-    if (window_) {
+    // Without the installed mini map window, the bare host view stands at anchor 3.
+    const bool miniMapWindow = InstalledWindows() && InstalledWindows()->MiniMapWindow();  // installed mini map window
+    if (window_ && !miniMapWindow) {
         const Vec2 at = GetWindowAnchor(kAnchorMiniMap, w_, h_);
         // The battle's own map view and camera (its stand-in picture is drawn from the view's terrain).
         miniMap_.Map().SetView(&harness_.View());
@@ -379,6 +387,8 @@ bool CBattleScreen::CreateBattleWindows(const BattleState& s) {
                              harness_.Scene().Services().resources)) {
             GetErrLog().Write("battle screen: the mini map could not be made\n");
         }
+    }
+    if (window_) {
         if (!s.quick) bars_.Create(window_.get(), kObjectBarPriority, &zngl::GetDefaultAllocator(), s, harness_.Objects());
         pause_.Create(window_.get(), kBattleWindowPriority + 256, &zngl::GetDefaultAllocator(), w_, h_);
     }
@@ -656,6 +666,11 @@ void CBattleScreen::CancelPointerAndPopups() {
 void CBattleScreen::SetBattleWindowsInput(bool on) {
     if (BattleWindowSet* w = InstalledWindows()) w->WindowList().SetInputEnabled(on);
 }
+// ---- installed mini map window ----
+int32_t CBattleScreen::OpenFunctionMenu(CBtlSceneManager& battle) {
+    return battle::screen::OpenFunctionMenu(battle, &zngl::GetDefaultAllocator(), this);
+}
+// ---- end of installed mini map window ----
 // ---- end of battle windows ----
 
 void CBattleScreen::ShowBattleWindows(bool shown) {

@@ -159,7 +159,8 @@ public:
     // What the last frame gave the focus windows' pass.
     const WindowPassFrame& PassFrame() const { return pass_; }
     BattleMapPictures& Pictures() { return pictures_; }
-    // The bare mini map view at anchor 3 (only with a scene window).
+    // The bare mini map view at anchor 3 (only with a scene window and no installed
+    // mini map window: the installed window hosts the picture itself).
     CMiniMapHostView& MiniMap() { return miniMap_; }
     // The headquarters, gate and stronghold bars (only with a scene window).
     const BattleObjectBars& Bars() const { return bars_; }
@@ -188,6 +189,11 @@ public:
     BattleWindowSet* InstalledWindows() { return windowSet_ && windowSet_->Created() ? windowSet_.get() : nullptr; }
     // The installed windows take input (a presentation step turns it off while it plays).
     void SetBattleWindowsInput(bool on);
+    // ---- installed mini map window ----
+    // The battle function menu over the screen, acted on (a new display mode lays
+    // every window out again); the mini map window's function button opens it.
+    int32_t OpenFunctionMenu(CBtlSceneManager& battle) override;
+    // ---- end of installed mini map window ----
     // ---- end of battle windows ----
     // ---- battle panels ----
     // The fort, headquarters and point panels hovering shows (drawn with the windows).

@@ -158,6 +158,11 @@ public:
     virtual bool Tracking() const { return false; }
     // The battlefield point under a display point over the picture (false: none).
     virtual bool PointAt(Vec2 point, Vec2& position) const { return (void)point, (void)position, false; }
+    // A picture hosted by a window: shown and hidden with it, drawn at a priority,
+    // redrawn every frame at the window's place.
+    virtual void Show(bool shown) { (void)shown; }
+    virtual void SetPicturePriority(int32_t priority) { (void)priority; }
+    virtual void Redraw() {}
 };
 
 // The keys and the pointer as the screen polls them.

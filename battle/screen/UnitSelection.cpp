@@ -41,10 +41,8 @@ uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 
 void PostCommand(CBtlSceneManager& scene, UnitManager& units, int32_t kind, std::span<const int32_t> args, int32_t side) {
     const BattleState& s = scene.state;
-    // Input reaches the screen between frames: a command is for the coming
-    // tick's frame, as a replay will run it; one given while paused runs in the pause.
-    const int32_t frame = s.paused ? s.stepCount : (s.tickCount + 1) / StepDivisor(s);
-    units.PostBattleCommandAt(kind, args, side, s.paused != 0, frame);
+    // Input reaches the screen between frames.
+    units.PostBattleCommandAt(kind, args, side, s.paused != 0, InputCommandFrame(s));
 }
 
 int32_t OrderVoiceKey(uint32_t w0, uint32_t w39, uint32_t w59) {
@@ -296,7 +294,7 @@ bool IsPlace(const IBtlFocusableObj* o) {
 
 }  // namespace
 
-int32_t UnitSelection::OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t only) {
+int32_t UnitSelection::OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t only, const Vec2* ground) {
     if (!c_.units || !c_.scene || side < 0 || side > 1) return 0;
     BattleState& s = c_.scene->state;
     const bool noReserve = s.activePlan[static_cast<std::size_t>(side ^ 1)] == kPlanNoReserve;
@@ -324,8 +322,13 @@ int32_t UnitSelection::OrderUnits(int32_t side, Vec2 point, bool waypoint, uint3
     std::vector<CUnitFormation*> list;
     for (const Listed& l : listed) list.push_back(l.unit);
     if (list.empty()) return 0;
-    IBtlFocusableObj* under = ObjectUnderPointer(point);
-    const Vec2 pointed = c_.view ? ScreenToUnitPos(*c_.view, point) : Vec2{};
+    if (ground) return OrderListTo(side, list, nullptr, *ground, waypoint);
+    return OrderListTo(side, list, ObjectUnderPointer(point), c_.view ? ScreenToUnitPos(*c_.view, point) : Vec2{},
+                       waypoint);
+}
+
+int32_t UnitSelection::OrderListTo(int32_t side, std::vector<CUnitFormation*>& list, IBtlFocusableObj* under,
+                                   Vec2 pointed, bool waypoint) {
     auto maskOf = [](const std::vector<CUnitFormation*>& l) {
         uint32_t m = 0;
         for (const CUnitFormation* u : l) m |= Bit(*u);
@@ -408,10 +411,12 @@ void UnitSelection::FlushWaypointRoutes() {
     if (!c_.units || !c_.scene) return;
     for (int32_t side = 0; side < 2; ++side) {
         if (!Commands(side)) continue;
+        // The units are changed only by the command: it clears both routes of every unit
+        // of the mask (the waypoint route and the pending one), a command frame later.
         uint32_t mask = 0;
         ForAll(*c_.units, [&](CUnitFormation& u) {
             if (u.side != side) return;
-            if (u.viaA && u.viaA->count > 0) mask |= Bit(u);
+            if ((u.viaA && u.viaA->count > 0) || (u.viaB && u.viaB->count > 0)) mask |= Bit(u);
             ScreenOrder& o = orders_[static_cast<std::size_t>(u.unitIndex & 31)];
             o.waypoints.clear();
             o.waypointsShown = false;

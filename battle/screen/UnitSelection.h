@@ -81,6 +81,11 @@ public:
     int32_t OrderSelectedUnits(int32_t side, Vec2 point, bool waypoint) { return OrderUnits(side, point, waypoint, 0); }
     // The same order for the units of a mask of the side (selected or not); 1 when posted.
     int32_t OrderUnitsOfMask(int32_t side, uint32_t mask, Vec2 point) { return mask ? OrderUnits(side, point, false, mask) : 0; }
+    // The selected units of the side sent to a ground position (10 fraction bits),
+    // as the mini map's right click sends them: no object lies under a ground point.
+    int32_t OrderSelectedUnitsTo(int32_t side, Vec2 position, bool waypoint) {
+        return OrderUnits(side, {}, waypoint, 0, &position);
+    }
     void FlushWaypointRoutes();
 
     // The thing under the pointer: the focus unit, else the hovered object.
@@ -104,7 +109,10 @@ public:
 
 private:
     // mask 0: the selected units.
-    int32_t OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t mask);
+    // A ground position given: the order goes there instead of under the display point.
+    int32_t OrderUnits(int32_t side, Vec2 point, bool waypoint, uint32_t mask, const Vec2* ground = nullptr);
+    int32_t OrderListTo(int32_t side, std::vector<CUnitFormation*>& list, IBtlFocusableObj* under, Vec2 pointed,
+                        bool waypoint);
     bool Commands(int32_t side) const;
     bool Shift() const;
     bool Ctrl() const;

@@ -170,6 +170,26 @@ bool CanSideGiveUp(const BattleState& s, int32_t side) {
     return s.totalTroops[static_cast<std::size_t>(side)] < Param(415) || s.clock < Param(488);
 }
 
+int32_t WithdrawQuestionMessage(const BattleState& s, int32_t code, const WithdrawQuestionFacts& facts) {
+    if (code < 0 || code >= 20) return 0;
+    const int32_t side = code / 10;
+    if (!((s.playerSideMask >> side) & 1u)) return 0;
+    if (code % 10 != 0) return 5340;
+    if (IsPracticeBattle(s)) return 6781;
+    if (s.kind != 0) return 6532;
+    if (side == 0) return 5337;
+    if (facts.defenderCall) return 6442;
+    return facts.cityForceEntry ? 5337 : 5339;
+}
+
+bool UnitManager::PostWithdrawal(int32_t code, int32_t side, bool paused, int32_t frame) {
+    if (!scene_ || code < 0 || code >= 20) return false;
+    if (const int32_t message = WithdrawQuestionMessage(*scene_, code))
+        if (!(askWithdraw_ && askWithdraw_(askUser_, message))) return false;
+    const int32_t args[1] = {code};
+    return PostBattleCommandAt(kCmdWithdraw, args, side, paused, frame < 0 ? scene_->stepCount : frame) != nullptr;
+}
+
 void UnitManager::WithdrawArmy(int32_t code) {
     Disturb();
     if (!scene_ || IsOnlineKind(scene_->kind) || code < 0 || code >= 20) return;
@@ -177,9 +197,8 @@ void UnitManager::WithdrawArmy(int32_t code) {
     const int32_t side = code / 10, other = 1 - side;
     const bool owned = (s.playerSideMask >> side) & 1u;
     IBattleDirections* d = context_.directions;
+    // The player was asked when the command was posted (PostWithdrawal): nothing is asked here.
     if (code % 10 == 0) {
-        if (owned && !(askWithdraw_ && askWithdraw_(askUser_, IsPracticeBattle(s) ? 6781 : s.kind != 0 ? 6532 : 5337)))
-            return;
         s.withdrawnSides |= 1u << side;
         if (d) {
             d->PostBtlDirection(kDirWait, 1000, 0, 0);
@@ -192,7 +211,6 @@ void UnitManager::WithdrawArmy(int32_t code) {
         s.battleEnded = 1;
         return;
     }
-    if (owned && !(askWithdraw_ && askWithdraw_(askUser_, 5340))) return;
     const BtlList* army = GetArmyUnitList(code);
     std::vector<CUnitFormation*> units;
     for (BtlNode* n = army ? army->Head() : nullptr; n; n = n->next) units.push_back(static_cast<CUnitFormation*>(n->item));

@@ -129,6 +129,13 @@ public:
     // Withdrawal and surrender commands.
     void WithdrawArmy(int32_t code);
     void SurrenderSide(int32_t side);
+    // Command 14 (withdraw the army or side of the code) posted for a side. When
+    // the player owns the withdrawing side he is asked first (WithdrawQuestionMessage)
+    // and the command enters the log only on yes; the handler asks nothing, so a
+    // replay withdraws exactly as the live run did. True when the command was posted.
+    // The frame is the one the command is stamped for (-1: the current command frame,
+    // as the battle AI posts inside a tick; input between frames gives InputCommandFrame).
+    bool PostWithdrawal(int32_t code, int32_t side, bool paused, int32_t frame = -1);
     // The question asked before the player's own side or army withdraws
     // (message id; null or a false answer: no).
     using AskYesNoHook = bool (*)(void* user, int32_t message);
@@ -322,6 +329,17 @@ private:
 
 // Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.
 void MarkBattleOver(BattleState& s);
+// The question before a withdrawal of the code (side x 10: the whole side, else one
+// army): 0 when the player does not own the side (nobody is asked); 5340 for one
+// army; for the whole side 6781 in a practice battle, else 6532 in a battle that is
+// not of the strategic game, else 5337 for side 0; for side 1 6442 when the player
+// defends at his own call, else 5337 when the battle's city has a force entry above
+// 0, else 5339.
+struct WithdrawQuestionFacts {
+    bool defenderCall = false;    // the scene's defender flag
+    bool cityForceEntry = false;  // the battle's city has a per-force entry above 0
+};
+int32_t WithdrawQuestionMessage(const BattleState& s, int32_t code, const WithdrawQuestionFacts& facts = {});
 // A side may give up when its troops or the remaining time run short.
 bool CanSideGiveUp(const BattleState& s, int32_t side);
 

@@ -22,6 +22,9 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
+#include "battle/scene/BattleScene.h"
+#include "data/files/StateHash.h"
+#include "platform/Clock.h"
 #include "data/records/Army.h"
 #include "data/records/Person.h"
 #include "battle/objects/BattlefieldObjects.h"
@@ -449,6 +452,87 @@ TEST_F(BattleDriverTest, AHandedOverBattleRunsBehindTheLoadingView) {
     EXPECT_EQ(calls.back(), 'h');
     EXPECT_NE(std::find(calls.begin(), calls.end(), 't'), calls.end()) << "the full-speed run steps the view";
 }
+
+// ---- abandoned battles ----
+// A shown battle without a display: every program frame the script may give the
+// battle up (as the function menu's start-menu answer does) or hand it over.
+struct GiveUpScript {
+    int32_t frames = 0;
+    int32_t giveUpAt = -1;    // the frame that gives the battle up (-1 never)
+    int32_t handOverAt = 30;  // the frame that raises quick
+    int32_t ticksAtGiveUp = -1;
+};
+GiveUpScript* g_giveUp = nullptr;
+
+class GiveUpSession final : public IBattleScreenSession {
+public:
+    explicit GiveUpSession(BattleHarness& harness) : harness_(harness) {}
+    IBattleScenePresentation& Presentation() override { return shown_; }
+    bool StepProgramFrame() override {
+        GiveUpScript& s = *g_giveUp;
+        ++s.frames;
+        platform::AdvanceVirtualClock(100);
+        CBtlSceneManager& scene = harness_.Scene();
+        if (s.frames == s.giveUpAt) {
+            s.ticksAtGiveUp = scene.state.tickCount;
+            scene.AbandonBattle();
+        }
+        if (s.frames == s.handOverAt) scene.state.quick = 1;
+        return true;
+    }
+
+private:
+    BattleHarness& harness_;
+    HeadlessScenePresentation shown_;
+};
+
+std::unique_ptr<IBattleScreenSession> GiveUpFactory(CGameData&, BattleHarness& harness) {
+    return std::make_unique<GiveUpSession>(harness);
+}
+
+TEST_F(BattleDriverTest, ABattleGivenUpMidRunChangesNothingOfTheGameAndIsNotCounted) {
+    platform::VirtualClockScope clock{1000};
+    const BattleScreenFactory previous = SetBattleScreenFactory(&GiveUpFactory);
+    struct Row {
+        int32_t giveUpAt;
+        bool changes;
+    } rows[] = {{12, false}, {-1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.giveUpAt);
+        BuildWar({});
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        GiveUpScript script;
+        script.giveUpAt = row.giveUpAt;
+        g_giveUp = &script;
+        sink.kept.clear();
+        BattleReplayCounter() = 3;
+        const uint64_t before = StateHash(*db);
+        const std::vector<int32_t> snapshot = Snapshot(*db);
+        const int32_t won = SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), 0, -1, mapCode, 0, 0, 0);
+        const WarBattleResults& r = GetWarBattleResults();
+        if (row.changes) {
+            // The same battle fought to its end is written back, counted and replayed.
+            EXPECT_EQ(r.abandoned, 0);
+            EXPECT_EQ(r.fought, 1);
+            EXPECT_NE(StateHash(*db), before);
+            EXPECT_EQ(sink.kept.size(), 1u);
+            EXPECT_EQ(BattleReplayCounter(), 4);
+            continue;
+        }
+        EXPECT_EQ(script.frames, row.giveUpAt) << "the battle ends in the frame it was given up";
+        EXPECT_GT(script.ticksAtGiveUp, 0) << "given up while it ran";
+        EXPECT_EQ(r.abandoned, 1);
+        EXPECT_EQ(r.fought, 0);
+        EXPECT_EQ(won, 0);
+        EXPECT_EQ(StateHash(*db), before) << "nothing of the strategic game changed";
+        EXPECT_EQ(Snapshot(*db), snapshot);
+        EXPECT_TRUE(sink.kept.empty()) << "no replay";
+        EXPECT_EQ(BattleReplayCounter(), 3) << "no replay slot taken";
+    }
+    g_giveUp = nullptr;
+    SetBattleScreenFactory(previous);
+}
+// ---- end of abandoned battles ----
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "battle/units/UnitSoldier.h"
 #include "data/records/Person.h"
 #include "battle/scene/BattleShells.h"
+#include "battle/driver/BattleDriver.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
@@ -550,3 +551,35 @@ TEST(BattleShells, NumberAnchorBesideTheView) {
 }
 
 }  // namespace
+
+// ---- installed mini map window ----
+namespace {
+
+class FunctionMenuSceneTest : public SceneWorld {};
+
+// The scene opens the function menu through its presentation and answers what it
+// answered; the headless presentation has no menu (-1) and the battle goes on.
+TEST_F(FunctionMenuSceneTest, TheMenuOpensThroughThePresentationAndHeadlessHasNone) {
+    battle::CBtlSceneManager& scene = Scene();
+    EXPECT_EQ(scene.OpenFunctionMenu(), -1);
+    EXPECT_FALSE(battle::TestBattleFlag(scene.state, battle::kBattleOver));
+    battle::RecordingScenePresentation shown;
+    shown.functionMenuAnswer = 3;
+    battle::SceneServices services = scene.Services();
+    services.presentation = &shown;
+    scene.SetServices(services);
+    EXPECT_EQ(scene.OpenFunctionMenu(), 3);
+    EXPECT_EQ(shown.Of("functionMenu").size(), 1u);
+    EXPECT_FALSE(scene.FunctionMenuOpen());
+    // Giving the battle up ends it as abandoned.
+    battle::GetWarBattleResults() = battle::WarBattleResults{};
+    scene.AbandonBattle();
+    EXPECT_EQ(battle::GetWarBattleResults().abandoned, 1);
+    EXPECT_TRUE(battle::TestBattleFlag(scene.state, battle::kBattleOver));
+    battle::GetWarBattleResults() = battle::WarBattleResults{};
+    services.presentation = nullptr;
+    scene.SetServices(services);
+}
+
+}  // namespace
+// ---- end of installed mini map window ----

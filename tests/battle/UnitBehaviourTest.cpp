@@ -8,6 +8,7 @@
 
 #include "SceneKit.h"
 #include "platform/Clock.h"
+#include "battle/scene/BattleScene.h"
 #include "UnitKit.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleMath.h"
@@ -850,24 +851,63 @@ TEST_F(UnitBehaviourTest, WithdrawingASideAsksOnlyTheOwnerAndAnArmyLeavesTheFiel
     manager->SetWithdrawQuestion([](void*, int32_t m) { asked.push_back(m); return answer; }, nullptr);
     scene.playerSideMask = 1;
     scene.kind = 0;
-    manager->WithdrawArmy(0);
+    auto posted = [&](int32_t side) {
+        int32_t n = 0;
+        const CommandLog& log = manager->NormalLog();
+        for (int32_t i = 0; i < log.Filled(side); ++i) n += log.Row(side)[i].kind == kCmdWithdraw;
+        return n;
+    };
+    // Posting the player's own side asks; a no posts nothing.
+    EXPECT_FALSE(manager->PostWithdrawal(0, 0, false));
     EXPECT_EQ(asked, std::vector<int32_t>{5337});
-    EXPECT_EQ(scene.battleEnded, 0) << "the answer was no";
+    EXPECT_EQ(posted(0), 0) << "the answer was no";
+    // The handler itself asks nothing: the computer's side and the player's own both withdraw as told.
     manager->WithdrawArmy(10);
     EXPECT_EQ(asked.size(), 1u) << "the computer's side asks nothing";
     EXPECT_EQ(scene.winner[0], 1);
     EXPECT_EQ(scene.battleEnded, 1);
     scene.battleEnded = 0;
-    // One army of the player's side: asked, then its units leave with their fates.
+    EXPECT_TRUE(manager->PostWithdrawal(10, 1, false)) << "the computer's side is posted without a question";
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(posted(1), 1);
+    // One army of the player's side: asked at posting, posted on yes, then its units leave with their fates.
     answer = true;
-    manager->WithdrawArmy(1);
+    EXPECT_TRUE(manager->PostWithdrawal(1, 0, false));
     EXPECT_EQ(asked.back(), 5340);
+    EXPECT_EQ(posted(0), 1);
+    manager->WithdrawArmy(1);
+    EXPECT_EQ(asked.size(), 2u) << "the handler asks nothing";
     EXPECT_TRUE(b->flags & kUnitOut);
     EXPECT_TRUE(b->flags & kUnitFateMask);
     EXPECT_FALSE(a->flags & kUnitOut);
     EXPECT_EQ(scene.quick, 1);
     EXPECT_EQ(scene.playerSideMask, 0);
     manager->SetWithdrawQuestion(nullptr, nullptr);
+}
+
+// The question of a withdrawal follows the battle: nobody is asked for a side the
+// player does not own; one army, practice, other kinds and the two sides differ.
+TEST_F(UnitBehaviourTest, TheWithdrawalQuestionFollowsTheBattle) {
+    struct Row {
+        uint32_t mask;
+        int32_t practice, kind, code;
+        WithdrawQuestionFacts facts;
+        int32_t message;
+    } rows[] = {
+        {1, 0, 0, 10, {}, 0},           {2, 0, 0, 0, {}, 0},          {1, 0, 0, 3, {}, 5340},
+        {2, 0, 0, 12, {}, 5340},        {1, 1, 0, 0, {}, 6781},       {1, 0, 3, 0, {}, 6532},
+        {1, 1, 1, 0, {}, 6532},         {1, 0, 0, 0, {}, 5337},       {2, 0, 0, 10, {true, false}, 6442},
+        {2, 0, 0, 10, {false, true}, 5337}, {2, 0, 0, 10, {}, 5339},  {3, 0, 0, -1, {}, 0},
+        {3, 0, 0, 20, {}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        BattleState s;
+        s.playerSideMask = r.mask;
+        s.practice = r.practice;
+        s.kind = r.kind;
+        EXPECT_EQ(WithdrawQuestionMessage(s, r.code, r.facts), r.message);
+    }
 }
 
 // --- a unit on a battlefield -----------------------------------------------------------------
@@ -983,6 +1023,65 @@ TEST_F(ScriptedBattleTest, AScriptGivesTheSameHashOnEveryTickAndItsReplayMatches
     EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
     EXPECT_LT(first.peakNodes, kBtlPoolNodes);
 }
+
+// ---- withdrawal asked at posting ----
+// The player confirms his side's withdrawal when the command is posted; the log
+// then holds it, and its replay, which has nobody to ask, withdraws exactly as the
+// live run did, tick by tick.
+TEST_F(ScriptedBattleTest, AConfirmedWithdrawalReplaysWithNobodyToAnswer) {
+    static bool answer = true;
+    static int32_t asked = 0;
+    struct Run {
+        std::vector<uint64_t> hashes;
+        CommandRecording recording;
+        uint32_t withdrawn = 0;
+        std::array<int32_t, 2> winner{};
+        bool posted = false;
+    };
+    auto play = [&](const CommandRecording* replay, bool ask) {
+        Run r;
+        asked = 0;
+        harness->SetReplay(replay);
+        if (!harness->Start(*setup, {0, -1, 0, 0, 0})) return r;
+        S().reservePool = {2000, 2000};
+        if (ask) harness->Units().SetWithdrawQuestion([](void*, int32_t) { ++asked; return answer; }, nullptr);
+        // Frame by frame on the battle clock, as the screen plays it (the post comes between frames).
+        platform::VirtualClockScope clock{1000};
+        for (int32_t t = 0; t < 400; ++t) {
+            if (t == 60 && !replay) r.posted = harness->Units().PostWithdrawal(0, 0, false, InputCommandFrame(S()));
+            platform::AdvanceVirtualClock(100);
+            const bool going = harness->Frame() == 1;
+            r.hashes.push_back(harness->Units().StateHash());
+            if (!going) break;
+        }
+        r.recording = harness->Record();
+        r.withdrawn = S().withdrawnSides;
+        r.winner = S().winner;
+        harness->Units().SetWithdrawQuestion(nullptr, nullptr);
+        harness->Release();
+        harness->SetReplay(nullptr);
+        return r;
+    };
+    answer = true;
+    const Run live = play(nullptr, true);
+    ASSERT_TRUE(live.posted);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(live.withdrawn, 1u) << "side 0 withdrew";
+    EXPECT_EQ(live.winner[1], 1);
+    EXPECT_LT(live.hashes.size(), 400u) << "the withdrawal ended the battle";
+    const Run replay = play(&live.recording, false);
+    EXPECT_EQ(replay.withdrawn, live.withdrawn);
+    EXPECT_EQ(replay.winner, live.winner);
+    EXPECT_EQ(replay.hashes, live.hashes);
+    // A no leaves the log and the battle as they were.
+    answer = false;
+    const Run refused = play(nullptr, true);
+    EXPECT_FALSE(refused.posted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refused.withdrawn, 0u);
+    for (const BattleCommand& c : refused.recording.logs[0][0]) EXPECT_NE(c.kind, kCmdWithdraw);
+}
+// ---- end of withdrawal asked at posting ----
 
 TEST_F(ScriptedBattleTest, AnAttackedCampEndsTheBattleWhenItsReserveIsGone) {
     struct Row { int32_t reserve; int32_t within; };

@@ -6,8 +6,9 @@
 // "battle-banner": an alert banner mid-slide with a second one waiting;
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling;
 // "battle-steps": one presentation step frozen at a time of its clock;
-// "battle-windows": the totals window paused and the unit focus window beside a unit,
-// both command windows (three number groups, a selection, the plan panel with its deviser);
+// "battle-windows": the totals window paused, the unit focus window beside a unit,
+// both command windows (three number groups, a selection, the plan panel with its deviser)
+// and the mini map window docked (as the pop-up, or with the function menu open, by its state);
 // "battle-panels": the fort, a headquarters and a point panel, and the tactic gauge mid-burst.
 #include <algorithm>
 #include <array>
@@ -25,6 +26,7 @@
 #include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/cutins/SimpleCutIns.h"
 #include "battle/screen/BattleScreenSession.h"
+#include "battle/screen/menus/FunctionMenu.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "graphics/Surface.h"
@@ -67,6 +69,12 @@ int32_t g_stepKind = 15, g_stepAt = 500;
 std::vector<std::string> g_stepParts;
 // ---- end of battle steps ----
 
+// ---- installed mini map window ----
+// The windows page's state: the mini map docked, as the pop-up, or the function menu open.
+enum class WindowsState { Docked, Popup, Menu };
+WindowsState g_windowsState = WindowsState::Docked;
+// ---- end of installed mini map window ----
+
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
 
@@ -80,6 +88,9 @@ class BattlePage final : public IGalleryPage {
 public:
     BattlePage(zngl::IMemoryAllocator* allocator, BattleView view) : allocator_(allocator), view_(view) {}
     ~BattlePage() override {
+        // ---- installed mini map window ----
+        if (menuOpen_) menu_.Close();
+        // ---- end of installed mini map window ----
         // ---- battle steps ----
         // The steps let go of their parts while the battle stands.
         if (harness_) harness_->SetDirectionPresentation(nullptr);
@@ -174,6 +185,10 @@ public:
             out.push_back({"full command window", fullRect_});
             out.push_back({"compact command window", compactRect_});
             out.push_back({"plan panel", planRect_});
+            // ---- installed mini map window ----
+            out.push_back({g_windowsState == WindowsState::Popup ? "mini map pop-up" : "mini map window", miniRect_});
+            if (menuOpen_) out.push_back({"function menu", menu_.MenuRect()});
+            // ---- end of installed mini map window ----
         }
         // ---- end of battle windows ----
         // ---- battle panels ----
@@ -511,6 +526,18 @@ private:
             focus.Show(*u, p, false);
             focusRect_ = focus.GetAbsoluteRect();
         }
+        // ---- installed mini map window ----
+        if (CBtlMiniMapWindow* mini = windows->MiniMapWindow()) {
+            if (g_windowsState == WindowsState::Popup) mini->OpenPopup();
+            mini->Update();
+            miniRect_ = mini->GetAbsoluteRect();
+        }
+        if (g_windowsState == WindowsState::Menu) {
+            menu_.Setup({&zngl::GetDefaultAllocator(), 0, 0x1000, 0x50000}, &harness_->Scene());
+            menu_.Open();
+            menuOpen_ = true;
+        }
+        // ---- end of installed mini map window ----
         ShowCommandWindows(*windows);
     }
     // Both command windows: the player's army in three number groups (its first unit
@@ -547,6 +574,11 @@ private:
     }
     VxRect totalsRect_{}, focusRect_{};
     VxRect fullRect_{}, compactRect_{}, planRect_{};
+    // ---- installed mini map window ----
+    VxRect miniRect_{};
+    CBtlKinouWin menu_;
+    bool menuOpen_ = false;
+    // ---- end of installed mini map window ----
     // ---- end of battle windows ----
     void ShowCards() {
         const BattleState& s = harness_->Scene().state;
@@ -681,6 +713,15 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
 std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Windows);
 }
+// ---- installed mini map window ----
+bool SetGalleryWindowsState(const std::string& name) {
+    if (name == "docked") g_windowsState = WindowsState::Docked;
+    else if (name == "popup") g_windowsState = WindowsState::Popup;
+    else if (name == "menu") g_windowsState = WindowsState::Menu;
+    else return false;
+    return true;
+}
+// ---- end of installed mini map window ----
 // ---- end of battle windows ----
 // ---- end of battle effects ----
 // ---- battle steps ----

@@ -120,7 +120,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
                  "                     [--screenshot FILE] [--check-regions] [--step KIND --at MS]\n"
-                 "                     [--step-parts NAME,NAME...]\n"
+                 "                     [--step-parts NAME,NAME...] [--windows-state docked|popup|menu]\n"
                  "pages: 1-%d, %s\n",
                  kPageCount, names.c_str());
 }
@@ -1020,6 +1020,13 @@ int main(int argc, char** argv) {
             }
             SetGalleryStepParts(std::move(names));
         // ---- end of battle steps ----
+        // ---- installed mini map window ----
+        } else if (a == "--windows-state" && k + 1 < rest.size()) {
+            if (!SetGalleryWindowsState(rest[++k])) {
+                std::fprintf(stderr, "vexor-gallery: --windows-state takes docked, popup or menu\n");
+                return 2;
+            }
+        // ---- end of installed mini map window ----
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

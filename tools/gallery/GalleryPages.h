@@ -119,6 +119,12 @@ void SetGalleryStepParts(std::vector<std::string> names);
 // ---- battle windows ----
 // "battle-windows": the totals window paused and the unit focus window full beside a unit.
 std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator);
+// ---- installed mini map window ----
+// The page's state (--windows-state NAME): "docked" (the mini map window docked, the
+// default), "popup" (the mini map window as the battlefield check's pop-up) or "menu"
+// (the function menu open over the docked window). False for another name.
+bool SetGalleryWindowsState(const std::string& name);
+// ---- end of installed mini map window ----
 // ---- end of battle windows ----
 // ---- battle panels ----
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.

@@ -203,10 +203,7 @@ void CBtlKinouWin::AskLeaving(int32_t message, int32_t result) {
     if (spectator) SetSpectatorMode(true);
 }
 
-void AbandonBattle(CBtlSceneManager& battle) {
-    GetWarBattleResults().abandoned = 1;
-    battle.state.battleFlags |= kBattleOver;
-}
+void AbandonBattle(CBtlSceneManager& battle) { battle.AbandonBattle(); }
 
 int32_t OpenFunctionMenu(CBtlSceneManager& battle, zngl::IMemoryAllocator* allocator, CBattleScreen* screen) {
     if (g_menuOpen) return kBtlFunctionCancelled;

@@ -9,6 +9,12 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "frame/system/Log.h"
+// ---- installed mini map window ----
+#include "battle/field/MapView.h"
+#include "battle/screen/UnitSelection.h"
+#include "platform/KeyCodes.h"
+#include "rules/core/RuleRequest.h"
+// ---- end of installed mini map window ----
 
 namespace battle::screen {
 
@@ -37,6 +43,7 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
     if (parts.commandWindows) MakeCommandWindows(displayW, displayH);
     // The menu opens over the command windows; the totals window stands in front.
     if (delegationMade_) list_.BringToFront(&delegation_);
+    MakeMiniMapWindow(displayW, displayH);  // installed mini map window
     list_.BringToFront(&totals_);
     return true;
 }
@@ -154,6 +161,71 @@ void BattleWindowSet::PlaceUnitCard(int32_t unit, BtlUnitCard& card) {
     if (CBtlCommandWindow* w = CommandWindow(u->side)) w->TakeCard(unit, card);
 }
 // ---- end of command windows ----
+// ---- installed mini map window ----
+namespace {
+// The player's confirmation of a withdrawal, asked where command 14 is posted.
+bool AskWithdrawal(void* user, int32_t message) {
+    auto* db = static_cast<CGameData*>(user);
+    return db && AskRuleRequestYesNo(*db, RuleRequest(message)) != 0;
+}
+}  // namespace
+
+void BattleWindowSet::MakeMiniMapWindow(int32_t displayW, int32_t displayH) {
+    CBtlSceneManager* scene = parts_.scene;
+    MiniMapWindowHooks hooks;
+    hooks.picture = &miniMapPicture_;
+    hooks.toggleZoom = [this] {
+        if (parts_.input) parts_.input->ToggleBattleZoom();
+    };
+    hooks.zoomedOut = [this] { return parts_.view ? parts_.view->zoom != 0 : parts_.scene->state.zoom != 0; };
+    hooks.askYesNo = [this](int32_t message) {
+        CGameData* db = parts_.scene->Services().db;
+        return db && AskRuleRequestYesNo(*db, RuleRequest(message)) != 0;
+    };
+    hooks.moveSelectedTo = [this](Vec2 position) { OrderSelectedTo(position); };
+    hooks.postWithdraw = [this](int32_t code) {
+        const BattleState& s = parts_.scene->state;
+        if (parts_.units) parts_.units->PostWithdrawal(code, GetPlayerSide(s), true, InputCommandFrame(s));
+    };
+    if (parts_.units) parts_.units->SetWithdrawQuestion(&AskWithdrawal, scene->Services().db);
+    const Vec2 at = GetWindowAnchor(kAnchorMiniMap, displayW, displayH);
+    miniMapMade_ = miniMapWindow_.Create({at.x, at.y}, parts_.allocator, hooks) == 1;
+    if (!miniMapMade_) {
+        GetErrLog().Write("battle windows: the mini map window could not be made\n");
+        miniMapWindow_.Release();
+        return;
+    }
+    MiniMapPictureParts picture;
+    picture.window = &miniMapWindow_;
+    picture.world = parts_.miniMapWorld;
+    picture.view = parts_.view;
+    picture.camera = parts_.miniMapCamera;
+    picture.resources = parts_.resources;
+    picture.allocator = parts_.allocator;
+    picture.mapCode = scene->state.mapCode;
+    picture.quick = scene->state.quick != 0;
+    picture.priority = miniMapWindow_.Priority() + 1;
+    if (!miniMapPicture_.Create(picture)) GetErrLog().Write("battle windows: the mini map picture could not be made\n");
+    miniMapWindow_.SetVisible(miniMapWindow_.HasFlag(kViewShown));
+}
+
+void BattleWindowSet::ReleaseMiniMapWindow() {
+    if (parts_.units) parts_.units->SetWithdrawQuestion(nullptr, nullptr);
+    miniMapPicture_.Destroy();
+    if (miniMapMade_) miniMapWindow_.Release();
+    miniMapMade_ = false;
+}
+
+void BattleWindowSet::OrderSelectedTo(Vec2 position) {
+    UnitSelection* selection = parts_.input ? parts_.input->Context().selection : nullptr;
+    const IBattleInput* keys = parts_.input ? parts_.input->Context().input : nullptr;
+    if (!selection || !parts_.scene) return;
+    namespace vk = platform::vk;
+    const bool ctrl = keys && (keys->KeyDown(vk::Control) || keys->KeyDown(vk::LControl) || keys->KeyDown(vk::RControl));
+    for (int32_t side = 0; side < 2; ++side)
+        if (parts_.scene->state.playerSideMask & (1u << side)) selection->OrderSelectedUnitsTo(side, position, ctrl);
+}
+// ---- end of installed mini map window ----
 
 int32_t DelegationMenuUnit(const BattleState& s) {
     const int32_t first = GetPlayerSide(s) * (kArmySlots / 2);
@@ -176,6 +248,7 @@ void BattleWindowSet::Release() {
     focusMade_ = false;
     delegation_.Release();
     delegationMade_ = false;
+    ReleaseMiniMapWindow();  // installed mini map window
     totals_.Release();
     list_.Init();
     if (GetBtlWindowScene() == this) SetBtlWindowScene(nullptr);
@@ -186,6 +259,7 @@ bool BattleWindowSet::HoldsPointer(Vec2 point) const {
     for (std::size_t i = 0; i < 2; ++i)
         if (commandMade_[i] && command_[i].HasFlag(kViewShown) && command_[i].ContainsPoint({point.x, point.y}))
             return true;
+    if (miniMapMade_ && miniMapWindow_.HasFlag(kViewShown) && miniMapWindow_.HitTestPoint({point.x, point.y})) return true;
     return others_.HoldsPointer(point);
 }
 
@@ -217,6 +291,13 @@ void BattleWindowSet::Layout(int32_t displayW, int32_t displayH) {
             const VxPoint at = CommandWindowAt(side, displayW, displayH);
             w->SetRect({at.x, at.y, w->Rect().w, w->Rect().h});
         }
+    // ---- installed mini map window ----
+    if (miniMapMade_) {
+        const Vec2 miniAt = GetWindowAnchor(kAnchorMiniMap, displayW, displayH);
+        miniMapWindow_.SetPosition(VxPoint{miniAt.x, miniAt.y});
+        miniMapPicture_.Redraw();
+    }
+    // ---- end of installed mini map window ----
 }
 
 void BattleWindowSet::Show(bool shown) {
@@ -225,6 +306,13 @@ void BattleWindowSet::Show(bool shown) {
     totals_.SetVisible(shown);
     for (int32_t side = 0; side < 2; ++side)
         if (CBtlCommandWindow* w = CommandWindow(side)) w->SetVisible(shown);
+    // ---- installed mini map window ----
+    // The docked mini map shows with the windows; a pop-up closes as they hide.
+    if (miniMapMade_) {
+        if (!shown && miniMapWindow_.Popup()) miniMapWindow_.ClosePopup();
+        miniMapWindow_.SetVisible(shown);
+    }
+    // ---- end of installed mini map window ----
     // The focus window shows only while the pointer rests on a unit (the frame shows it).
     if (focusMade_) focus_.SetVisible(false);
     // The delegation menu opens from the command window only: it comes back with the
@@ -250,6 +338,7 @@ void BattleWindowSet::UpdateCommandWindows(int32_t delta) {
     if (rowDrag_ >= 0 && dragWindow_ && dragWindow_->RowUnit(dragWindow_->CurrentArmy(), rowDrag_) < 0)
         ClearDragFlags();
     totals_.Update();
+    if (miniMapMade_) miniMapWindow_.Update();  // installed mini map window
 }
 
 bool BattleWindowSet::MapDragging() const { return parts_.input && parts_.input->MapDragged(); }
@@ -266,6 +355,7 @@ void BattleWindowSet::SceneLButtonUp(VxPoint p) {
 
 void BattleWindowSet::ClearMiniMapDrag() {
     if (parts_.miniMap && parts_.miniMap->Tracking()) parts_.miniMap->Release();
+    miniMapPicture_.Release();  // installed mini map window: a release anywhere ends its drag
 }
 
 int32_t BattleWindowSet::RowDragIndex() const { return rowDrag_; }
@@ -308,6 +398,7 @@ bool BattleWindowSet::IsBattlefieldViewRunning() const { return parts_.sceneView
 
 void BattleWindowSet::HideBattleHud() {
     others_.CloseMiniMapMenu();
+    if (miniMapMade_ && miniMapWindow_.Popup()) miniMapWindow_.ClosePopup();  // installed mini map window
     HideFocusWindow();
 }
 

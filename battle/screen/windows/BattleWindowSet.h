@@ -12,6 +12,10 @@
 #include "battle/screen/menus/DelegationMenu.h"
 #include "battle/screen/windows/BtlWindowScene.h"
 #include "battle/screen/windows/CommandWindow.h"
+// ---- installed mini map window ----
+#include "battle/screen/windows/MiniMapWindow.h"
+#include "battle/screen/windows/MiniMapWindowPicture.h"
+// ---- end of installed mini map window ----
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "battle/screen/windows/UnitFocusWindow.h"
 
@@ -20,6 +24,9 @@ class CGameData;
 namespace battle {
 class CBtlObjManager;
 class UnitManager;
+class MapView;
+class BattleCamera;
+class IBattleResources;
 }
 
 namespace battle::screen {
@@ -41,6 +48,14 @@ struct BattleWindowSetParts {
     CGameData* db = nullptr;                 // plans and officers for the plan panel
     bool commandWindows = true;              // make the two command windows
     // ---- end of command windows ----
+    // ---- installed mini map window ----
+    // The mini map window's picture: what it shows, the battle map view whose zoom
+    // it follows, the camera a press moves, the battle's resources (null: the program's).
+    const IMiniMapWorld* miniMapWorld = nullptr;
+    const MapView* view = nullptr;
+    BattleCamera* miniMapCamera = nullptr;
+    IBattleResources* resources = nullptr;
+    // ---- end of installed mini map window ----
 };
 
 class BattleWindowSet final : public IBattleWindows, public IBtlWindowScene {
@@ -61,6 +76,11 @@ public:
     CBtlUnitFocusWindow& Focus() { return focus_; }
     // The delegation menu (made hidden; the command window opens it). Null when it could not be made.
     CBtlIninMenu* Delegation() { return delegationMade_ ? &delegation_ : nullptr; }
+    // ---- installed mini map window ----
+    // The mini map window with the battle's mini map picture in it (null when it could not be made).
+    CBtlMiniMapWindow* MiniMapWindow() { return miniMapMade_ ? &miniMapWindow_ : nullptr; }
+    MiniMapWindowPicture& MiniMapPicture() { return miniMapPicture_; }
+    // ---- end of installed mini map window ----
 
     // ---- command windows ----
     // A side's command window (null when it was not made).
@@ -141,6 +161,14 @@ private:
     CBtlCommandWindow* dragWindow_ = nullptr;
     const CView* dragView_ = nullptr;
     // ---- end of command windows ----
+    // ---- installed mini map window ----
+    void MakeMiniMapWindow(int32_t displayW, int32_t displayH);
+    void ReleaseMiniMapWindow();
+    void OrderSelectedTo(Vec2 position);
+    CBtlMiniMapWindow miniMapWindow_;
+    MiniMapWindowPicture miniMapPicture_;
+    bool miniMapMade_ = false;
+    // ---- end of installed mini map window ----
 };
 
 // The army slot the delegation menu edits first: the player's army when he

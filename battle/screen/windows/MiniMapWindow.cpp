@@ -7,6 +7,7 @@
 #include "frame/system/Log.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
+#include "ui/SpectatorMode.h"
 
 namespace battle::screen {
 
@@ -73,6 +74,7 @@ void CBtlMiniMapWindow::Release() {
 
 void CBtlMiniMapWindow::SetVisible(bool on) {
     CView::SetVisible(on);
+    if (hooks_.picture) hooks_.picture->Show(on);
     const std::array<bool, kMiniButtons> shown = MiniMapButtonsShown(Situation(), on);
     const bool skipping = Situation().skipping;
     for (int b = 0; b < kMiniButtons; ++b) {
@@ -91,6 +93,7 @@ void CBtlMiniMapWindow::SetVisible(bool on) {
 void CBtlMiniMapWindow::SetWindowPriority(int32_t p) {
     SetPriority(p);
     if (Sprite()) Sprite()->SetPriority(p);
+    if (hooks_.picture) hooks_.picture->SetPicturePriority(p + 1);
     if (Situation().skipping) return;
     for (auto& b : buttons_)
         if (b) {
@@ -100,6 +103,7 @@ void CBtlMiniMapWindow::SetWindowPriority(int32_t p) {
 }
 
 void CBtlMiniMapWindow::Update() {
+    if (hooks_.picture) hooks_.picture->Redraw();
     // Online battles of the first two kinds may ask for a skip only when the scene allows it.
     const MiniMapSituation m = Situation();
     CBtlButton* action = ButtonAt(kMiniAction);
@@ -159,7 +163,14 @@ void CBtlMiniMapWindow::OnEvent(const ViewNotification& n) {
             SetVisible(HasFlag(kViewShown));
             return;
         case kMiniActionId: OnAction(); return;
-        case kMiniFunctionId: battle->OpenFunctionMenu(); return;
+        case kMiniFunctionId: {
+            // The menu asks with spectator mode off; it comes back afterwards.
+            const bool spectator = IsSpectatorMode();
+            if (spectator) SetSpectatorMode(false);
+            battle->OpenFunctionMenu();
+            if (spectator) SetSpectatorMode(true);
+            return;
+        }
         case kMiniBackId: ClosePopup(); return;
         default: return;
         }

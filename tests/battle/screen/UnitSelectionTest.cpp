@@ -66,6 +66,52 @@ TEST_F(UnitSelectionTest, EverySelectionChangePostsTheWaypointClearForTheCommand
     EXPECT_TRUE(PostedOfKind(1, kCmdClearWaypoints).empty());
 }
 
+// ---- selection commit ----
+// A selection change clears the side's routes only through its command: the mask
+// names the units whose waypoint route or pending route is not empty, the units are
+// untouched until the command runs, and a replay of the log is the live run.
+TEST_F(UnitSelectionTest, TheSelectionCommitChangesUnitsOnlyThroughItsCommandAndReplays) {
+    struct Live {
+        std::vector<uint64_t> hashes;
+        CommandRecording recording;
+    };
+    auto run = [&](const CommandRecording* replay) {
+        Live out;
+        harness->SetReplay(replay);
+        Begin();
+        const std::vector<int32_t> own = Slots(0, true);
+        const int32_t a = own[0], b = own[1], c = own[2];
+        // Waypoints for a (a replay takes them from its log), then a pending point for b
+        // standing in both runs alike.
+        const int32_t wp[3] = {static_cast<int32_t>(1u << a), 3000 << 10, 3000 << 10};
+        harness->Units().PostBattleCommand(kCmdAddWaypoint, wp, 0, false);
+        for (int i = 0; i < 3; ++i) out.hashes.push_back((harness->Tick(), harness->Units().StateHash()));
+        EXPECT_GT(Unit(a)->viaA->count, 0);
+        Unit(b)->AddRouteBPoint({2000 << 10, 2000 << 10});
+        const uint64_t before = harness->Units().StateHash(true);
+        const std::size_t clears = PostedOfKind(0, kCmdClearWaypoints).size();
+        Click(At(c));
+        EXPECT_EQ(harness->Units().StateHash(true), before) << "the click itself changes no unit";
+        EXPECT_GT(Unit(a)->viaA->count, 0);
+        if (!replay) {
+            const std::vector<BattleCommand> posted = PostedOfKind(0, kCmdClearWaypoints);
+            EXPECT_EQ(posted.size(), clears + 1);
+            EXPECT_EQ(posted.back().args[0], static_cast<int32_t>((1u << a) | (1u << b))) << "route A or route B";
+        }
+        for (int i = 0; i < 6; ++i) out.hashes.push_back((harness->Tick(), harness->Units().StateHash()));
+        EXPECT_EQ(Unit(a)->viaA->count, 0) << "the command cleared the waypoint route";
+        EXPECT_EQ(Unit(b)->viaB->count, 0) << "and the pending one";
+        out.recording = harness->Record();
+        harness->Release();
+        harness->SetReplay(nullptr);
+        return out;
+    };
+    const Live live = run(nullptr);
+    const Live replay = run(&live.recording);
+    EXPECT_EQ(replay.hashes, live.hashes);
+}
+// ---- end of selection commit ----
+
 TEST_F(UnitSelectionTest, ARightClickWithDragScrollDeselects) {
     Begin(true);
     const int32_t a = Slots(0, true).front();

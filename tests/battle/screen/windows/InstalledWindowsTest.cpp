@@ -4,6 +4,8 @@
 // everything left out for a screen that is not asked for them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
@@ -15,6 +17,14 @@
 #include "tests/battle/screen/ScreenKit.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/battle/BattleImageSets.h"
+// ---- installed mini map window ----
+#include "battle/commands/CommandLog.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/screen/menus/FunctionMenu.h"
+#include "frame/MessagePump.h"
+#include "platform/KeyCodes.h"
+#include "ui/MessageService.h"
+// ---- end of installed mini map window ----
 
 using namespace battle;
 using namespace battle::screen;
@@ -28,6 +38,8 @@ public:
     using WidgetHarness::ClickIn;
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
+    using WidgetHarness::KeyIn;
+    using WidgetHarness::Sounds;
 };
 
 class InstalledWindowsTest : public ScreenWorld {
@@ -207,6 +219,325 @@ TEST_F(InstalledWindowsTest, TheFocusWindowFollowsThePointerOverAUnitAndReadsIt)
     screen->UpdateWindows(S());
     EXPECT_FALSE(focus.HasFlag(kViewShown));
 }
+
+// ---- installed mini map window ----
+// The mini map window as the screen installs it: docked at its anchor with the
+// battle's mini map picture in it (no bare mini map view beside it), shown, hidden,
+// laid out again and cut off from input with the other windows; a right click on
+// its picture orders the selected units there; its function button opens the
+// function menu, whose answers the battle acts on.
+class InstalledMiniMapTest : public InstalledWindowsTest {
+protected:
+    void SetUp() override {
+        InstalledWindowsTest::SetUp();
+        previousMessages = SetMessageService(&messages);
+        GetWarBattleResults() = WarBattleResults{};
+    }
+    void TearDown() override {
+        SetBtlSettingsRunner(nullptr);
+        SetMessageService(previousMessages);
+        GetWarBattleResults() = WarBattleResults{};
+        ResetMessagePump();
+        InstalledWindowsTest::TearDown();
+    }
+    CBtlMiniMapWindow& Window() {
+        BattleWindowSet* set = screen->InstalledWindows();
+        EXPECT_NE(set, nullptr);
+        EXPECT_NE(set->MiniMapWindow(), nullptr);
+        return *set->MiniMapWindow();
+    }
+    VxPoint ButtonCentre(int b) {
+        CBtlButton* button = Window().ButtonAt(b);
+        EXPECT_NE(button, nullptr);
+        const VxRect r = button ? button->GetAbsoluteRect() : VxRect{};
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    // A button of the function menu, centred on the display.
+    VxPoint MenuButton(int32_t w, int32_t h, int32_t b) {
+        constexpr VxRect rows[] = {{37, 52, 220, 36}, {37, 92, 220, 36}, {37, 132, 220, 36}, {37, 172, 220, 36},
+                                   {92, 223, 110, 36}};
+        const VxPoint at{(w - kFunctionMenuWidth) / 2, (h - kFunctionMenuHeight) / 2};
+        return {at.x + rows[b].x + rows[b].w / 2, at.y + rows[b].y + rows[b].h / 2};
+    }
+    // The function button pressed now, the menu's answer a moment later.
+    void PressFunction() {
+        const VxPoint f = ButtonCentre(kMiniFunction);
+        widgets->ClickIn(0, f.x, f.y);
+    }
+    int32_t Posted(int32_t kind) {
+        int32_t n = 0;
+        for (const auto& log : harness->Record().logs)
+            for (const BattleCommand& c : log[0]) n += c.kind == kind;
+        return n;
+    }
+    // The battle and its screen released, for the next size or case.
+    void Close() {
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+        images.reset();
+    }
+    CRecordingMessageService messages;
+    IMessageService* previousMessages = nullptr;
+};
+
+TEST_F(InstalledMiniMapTest, TheWindowIsDockedAtItsAnchorWithThePictureInIt) {
+    struct Size {
+        int32_t w, h, margin;
+    } sizes[] = {{1024, 576, 0}, {1920, 1200, 48}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(z.w);
+        Open(z.w, z.h);
+        CBtlMiniMapWindow& window = Window();
+        const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, z.w, z.h);
+        EXPECT_EQ(window.Rect().x, anchor.x);
+        EXPECT_EQ(window.Rect().y, anchor.y);
+        EXPECT_EQ(window.Rect().x + window.Rect().w, z.w - z.margin) << "flush with the right edge less the margin";
+        EXPECT_FALSE(window.Popup());
+        EXPECT_TRUE(window.HasFlag(kViewShown));
+        EXPECT_FALSE(screen->MiniMap().Map().IsCreated()) << "no bare mini map view stands beside the window";
+        MiniMapWindowPicture& picture = screen->InstalledWindows()->MiniMapPicture();
+        ASSERT_TRUE(picture.IsCreated());
+        EXPECT_EQ(picture.Map().parent, &window);
+        screen->UpdateWindows(S());
+        const VxRect dest = picture.Map().sprite.Rect();
+        EXPECT_EQ(dest.x, window.GetAbsolutePosition().x + 44);
+        EXPECT_EQ(dest.y, window.GetAbsolutePosition().y + 29);
+        EXPECT_TRUE(picture.Map().sprite.IsVisible());
+        EXPECT_TRUE(window.ButtonAt(kMiniFunction)->HasFlag(kViewShown));
+        EXPECT_TRUE(window.ButtonAt(kMiniAction)->HasFlag(kViewShown));
+        // Hidden and shown with the battle windows.
+        screen->ShowBattleWindows(false);
+        EXPECT_FALSE(window.HasFlag(kViewShown));
+        EXPECT_FALSE(picture.Map().sprite.IsVisible());
+        screen->ShowBattleWindows(true);
+        EXPECT_TRUE(window.HasFlag(kViewShown));
+        EXPECT_TRUE(picture.Map().sprite.IsVisible());
+        // Input off while a presentation step plays.
+        screen->SetBattleWindowsInput(false);
+        EXPECT_FALSE(window.HasFlag(kViewInput));
+        screen->SetBattleWindowsInput(true);
+        EXPECT_TRUE(window.HasFlag(kViewInput));
+        Close();
+    }
+}
+
+TEST_F(InstalledMiniMapTest, ANewDisplaySizeLaysTheWindowAndItsPictureOutAgain) {
+    Open(1024, 576);
+    CBtlMiniMapWindow& window = Window();
+    screen->ChangeDisplaySize(1920, 1200);
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, 1920, 1200);
+    EXPECT_EQ(window.Rect().x, anchor.x);
+    EXPECT_EQ(window.Rect().y, anchor.y);
+    const VxRect dest = screen->InstalledWindows()->MiniMapPicture().Map().sprite.Rect();
+    EXPECT_EQ(dest.x, window.GetAbsolutePosition().x + 44);
+    EXPECT_EQ(dest.y, window.GetAbsolutePosition().y + 29);
+}
+
+TEST_F(InstalledMiniMapTest, ARightClickOnThePicturePostsOneMoveOfTheSelectedUnits) {
+    Open(1024, 576);
+    const int32_t own = Slots(0, true).front();
+    screen->Selection().UpdateFocus(At(own));
+    screen->Selection().OnClick(At(own));
+    ASSERT_NE(screen->Selection().SelectedMask() & (1u << own), 0u);
+    const int32_t before = Posted(kCmdMove);
+    const VxPoint at = Window().GetAbsolutePosition();
+    const VxPoint p{at.x + 44 + 96, at.y + 29 + 96};
+    widgets->ClickIn(0, p.x, p.y, 0, platform::MouseButton::Right);
+    widgets->Step(2);
+    EXPECT_EQ(Posted(kCmdMove), before + 1);
+    BattleCommand move{};
+    const CommandRecording recording = harness->Record();
+    for (const BattleCommand& c : recording.logs[0][0])
+        if (c.kind == kCmdMove) move = c;
+    EXPECT_NE(static_cast<uint32_t>(move.args[0]) & (1u << own), 0u);
+    // A right click beside the picture (on the window's button row) orders nothing.
+    widgets->ClickIn(0, at.x + 8, at.y + 8, 0, platform::MouseButton::Right);
+    widgets->Step(2);
+    EXPECT_EQ(Posted(kCmdMove), before + 1);
+}
+
+// The general retreat is confirmed where it is posted: a no leaves the logs as they
+// were, a yes posts command 14 once for the player's army.
+TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
+    Open(1024, 576);
+    ASSERT_TRUE(Window().Situation().ownArmy);
+    const VxPoint a = ButtonCentre(kMiniAction);
+    auto questions = [&] {
+        std::size_t n = 0;
+        for (const auto& e : messages.entries) n += e.kind == CRecordingMessageService::Kind::Question;
+        return n;
+    };
+    messages.answers = {0};
+    widgets->ClickIn(0, a.x, a.y);
+    widgets->Step(2);
+    EXPECT_EQ(questions(), 1u) << "asked once";
+    EXPECT_EQ(Posted(kCmdWithdraw), 0) << "no: nothing posted";
+    messages.answers = {1};
+    widgets->ClickIn(0, a.x, a.y);
+    widgets->Step(2);
+    EXPECT_EQ(questions(), 2u);
+    ASSERT_EQ(Posted(kCmdWithdraw), 1);
+    const CommandRecording recording = harness->Record();
+    for (const auto& log : recording.logs)
+        for (const BattleCommand& c : log[0])
+            if (c.kind == kCmdWithdraw) EXPECT_EQ(c.args[0], S().firstRulerSlot);
+}
+
+// A general retreat confirmed at the window, played frame by frame on the screen, and
+// its logs replayed headless, where nobody is there to answer: the same state on every
+// tick both saw, and the same withdrawal.
+TEST_F(InstalledMiniMapTest, AWithdrawalConfirmedAtTheWindowReplaysHeadlessToTheSameStates) {
+    Open(1024, 576);
+    messages.answers = {1};
+    std::map<int32_t, uint64_t> played;
+    for (int32_t f = 1; f <= 80; ++f) {
+        if (f == 6) {
+            const VxPoint a = ButtonCentre(kMiniAction);
+            widgets->ClickIn(0, a.x, a.y);
+            widgets->Step(1);
+        }
+        platform::AdvanceVirtualClock(100);
+        const bool going = harness->Frame() == 1;
+        played[S().tickCount] = Scene().StateHash();
+        if (!going) break;
+    }
+    const CommandRecording recording = harness->Record();
+    const uint32_t withdrawn = S().withdrawnSides;
+    const auto winner = S().winner;
+    ASSERT_EQ(Posted(kCmdWithdraw), 1);
+    ASSERT_NE(withdrawn, 0u) << "the player's side withdrew";
+    Close();
+    // The replay: no screen, no question, the same frames of the clock.
+    platform::VirtualClockScope clock{1000};
+    harness->SetReplay(&recording);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    std::map<int32_t, uint64_t> replayed;
+    for (int32_t f = 1; f <= 200 && S().tickCount < played.rbegin()->first; ++f) {
+        platform::AdvanceVirtualClock(100);
+        const bool going = harness->Frame() == 1;
+        replayed[S().tickCount] = Scene().StateHash();
+        if (!going) break;
+    }
+    EXPECT_EQ(S().withdrawnSides, withdrawn);
+    EXPECT_EQ(S().winner, winner);
+    int32_t compared = 0;
+    for (const auto& [tick, hash] : played) {
+        const auto it = replayed.find(tick);
+        if (it == replayed.end()) continue;
+        EXPECT_EQ(it->second, hash) << "tick " << tick;
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
+    EXPECT_GT(played.rbegin()->first, 10) << "the live run ticked";
+    harness->SetReplay(nullptr);
+}
+
+TEST_F(InstalledMiniMapTest, APressOnThePictureMovesTheCameraAndTheReleaseEndsTheDrag) {
+    Open(1024, 576);
+    MiniMapWindowPicture& picture = screen->InstalledWindows()->MiniMapPicture();
+    const VxPoint at = Window().GetAbsolutePosition();
+    const Vec2 before = screen->Camera().Camera().position;
+    // Two opposite corners of the picture put the camera in two different places.
+    widgets->ClickIn(0, at.x + 44 + 20, at.y + 29 + 20, 400);
+    widgets->Step(2);
+    EXPECT_TRUE(picture.Tracking()) << "held: the drag follows";
+    screen->FrameBeforeClock(S());  // the camera takes its move with the frame work
+    const Vec2 first = screen->Camera().Camera().position;
+    widgets->MoveIn(0, at.x + 44 + 170, at.y + 29 + 170);
+    widgets->Step(2);
+    screen->FrameBeforeClock(S());
+    const Vec2 dragged = screen->Camera().Camera().position;
+    widgets->Step(40);
+    EXPECT_FALSE(picture.Tracking()) << "the release ended the drag";
+    EXPECT_FALSE(first.x == before.x && first.y == before.y) << "the press moved the camera";
+    EXPECT_GT(dragged.x, first.x);
+    EXPECT_GT(dragged.y, first.y);
+    EXPECT_EQ(Posted(kCmdMove), 0) << "the camera moves; no unit does";
+}
+
+TEST_F(InstalledMiniMapTest, TheFunctionMenusStartMenuAndQuitAnswersEndTheBattleOrTheProgram) {
+    struct Row {
+        int32_t button;
+        int32_t abandoned;
+        bool over, quitting;
+    } rows[] = {{CBtlKinouWin::kStartMenu, 1, true, false}, {CBtlKinouWin::kQuit, 0, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        Open(1024, 576);
+        messages.answers = {1};
+        PressFunction();
+        const VxPoint b = MenuButton(1024, 576, r.button);
+        widgets->ClickIn(300, b.x, b.y);
+        widgets->Step(3);  // the quit request is taken at the next pump
+        EXPECT_EQ(GetWarBattleResults().abandoned, r.abandoned);
+        EXPECT_EQ(TestBattleFlag(S(), kBattleOver), r.over);
+        EXPECT_EQ(IsQuitting(), r.quitting);
+        EXPECT_FALSE(Scene().FunctionMenuOpen());
+        ResetMessagePump();
+        GetWarBattleResults() = WarBattleResults{};
+        Close();
+    }
+}
+
+int32_t g_settingsRuns = 0;
+CBtlSceneManager* g_menuBattle = nullptr;
+int32_t g_secondOpen = 0;
+int32_t NewScreenSettings(CView*, zngl::IMemoryAllocator*, int32_t& full, int32_t& w, int32_t& h) {
+    ++g_settingsRuns;
+    // A second press while the menu is modal is refused.
+    if (g_menuBattle) g_secondOpen = g_menuBattle->OpenFunctionMenu();
+    full = 0;
+    w = 1920;
+    h = 1200;
+    return 2;
+}
+
+TEST_F(InstalledMiniMapTest, NewScreenSettingsLayEveryWindowOutAgainAndASecondOpenIsRefused) {
+    Open(1024, 576);
+    g_settingsRuns = 0;
+    g_menuBattle = &Scene();
+    g_secondOpen = 0;
+    SetBtlSettingsRunner(&NewScreenSettings);
+    PressFunction();
+    const VxPoint b = MenuButton(1024, 576, CBtlKinouWin::kSettings);
+    widgets->ClickIn(300, b.x, b.y);
+    widgets->Step(2);
+    g_menuBattle = nullptr;
+    EXPECT_EQ(g_settingsRuns, 1);
+    EXPECT_EQ(g_secondOpen, -1);
+    EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1920, 1200}));
+    const Vec2 mini = GetWindowAnchor(kAnchorMiniMap, 1920, 1200);
+    EXPECT_EQ(Window().Rect().x, mini.x);
+    EXPECT_EQ(Window().Rect().y, mini.y);
+    EXPECT_EQ(screen->InstalledWindows()->Totals().Rect().x, 48);
+    EXPECT_EQ(screen->InstalledWindows()->Totals().Rect().y, 30);
+    EXPECT_FALSE(TestBattleFlag(S(), kBattleOver));
+}
+
+TEST_F(InstalledMiniMapTest, EscapeAndTheRightButtonGoBackWithSoundThree) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape);
+        Open(1024, 576);
+        const uint64_t flags = S().battleFlags;
+        PressFunction();
+        if (escape) widgets->KeyIn(300, platform::vk::Escape);
+        else widgets->ClickIn(300, 512, 288, 0, platform::MouseButton::Right);
+        widgets->Step(2);
+        const std::vector<int> sounds = widgets->Sounds();
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.back(), 3);
+        EXPECT_EQ(S().battleFlags, flags);
+        EXPECT_EQ(GetWarBattleResults().abandoned, 0);
+        EXPECT_FALSE(Scene().FunctionMenuOpen());
+        Close();
+    }
+}
+// ---- end of installed mini map window ----
 
 TEST_F(InstalledWindowsTest, AScreenNotAskedForTheWindowsMakesNone) {
     Open(1024, 576, false);
