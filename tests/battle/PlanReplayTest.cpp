@@ -51,8 +51,10 @@ protected:
     };
 
     // The battle with side 0 bringing `plan`, the player's request made after
-    // tick `requestAfter` (live only), or its replay.
-    Run Play(int32_t plan, int32_t requestAfter, const CommandRecording* replay, int32_t kind = 0, int32_t ticks = 40) {
+    // tick `requestAfter` (live only; with pausedFrames, in a pause of that
+    // many frames), or its replay.
+    Run Play(int32_t plan, int32_t requestAfter, const CommandRecording* replay, int32_t kind = 0, int32_t ticks = 40,
+             int32_t pausedFrames = 0) {
         Run r;
         BattleSetup s = *setup;
         s.secretPlan[0] = plan;
@@ -60,7 +62,12 @@ protected:
         harness->SetReplay(replay);
         EXPECT_EQ(harness->Start(s), 1);
         for (int32_t t = 0; t < ticks; ++t) {
-            if (!replay && t == requestAfter) r.requested = harness->Units().RequestSecretPlan();
+            if (!replay && t == requestAfter) {
+                if (pausedFrames > 0) S().paused = 1;
+                r.requested = harness->Units().RequestSecretPlan();
+                for (int32_t f = 0; f < pausedFrames; ++f) harness->Frame();
+                S().paused = 0;
+            }
             harness->Tick();
             const BattleState& st = S();
             PlanTick k;
@@ -124,6 +131,24 @@ TEST_F(PlanReplayTest, TheRequestIsStampedForTheComingTick) {
     EXPECT_EQ(c.frame, S().stepCount) << "the tick that ran it";
     EXPECT_GT(c.frame, before) << "not the frame whose commands had already run";
     harness->Release();
+}
+
+// A plan asked for in a pause goes to the pause log and runs in the pause (its
+// direction plays in the paused frames when the pause lasts): the replay,
+// which has no pause, reaches the same state by the next tick.
+TEST_F(PlanReplayTest, APlanAskedForInAPauseReplaysToTheSameBattle) {
+    for (int32_t pausedFrames : {1, 5, 40}) {
+        SCOPED_TRACE(std::to_string(pausedFrames) + " paused frames");
+        const Run live = Play(32, 6, nullptr, 0, 40, pausedFrames);
+        ASSERT_EQ(live.requested, 1);
+        ASSERT_EQ(live.recording.logs[1][0].size(), 1u) << "one command of the pause log";
+        EXPECT_NE(live.recording.logs[1][0][0].frame & kMarkedFrameBit, 0) << "marked as given in a pause";
+        EXPECT_EQ(live.activeAtEnd, 32);
+        const Run replay = Play(32, -1, &live.recording);
+        EXPECT_EQ(replay.activeAtEnd, 32);
+        const std::optional<std::string> diff = FirstDifference(live.ticks, replay.ticks);
+        EXPECT_FALSE(diff.has_value()) << *diff;
+    }
 }
 
 }  // namespace
