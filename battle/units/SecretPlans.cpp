@@ -147,7 +147,7 @@ int32_t UnitManager::RequestSecretPlan() {
     const std::size_t i = static_cast<std::size_t>(side & 1);
     if (scene_->planUsed[i] || scene_->secretPlan[i] < 0 || scene_->activePlan[1 - i] == 10) return 0;
     const int32_t args[2] = {side, scene_->secretPlan[i]};
-    return PostBattleCommand(kCmdSecretPlan, args, side, scene_->paused != 0) ? 1 : 0;
+    return PostPlayerCommand(kCmdSecretPlan, args, side) ? 1 : 0;
 }
 
 void UnitManager::EndHidingPlan(int32_t side) {

@@ -11,6 +11,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleAi.h"
+#include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/stats/BattleStatistics.h"
@@ -738,6 +739,13 @@ void UnitManager::StepFrame(bool paused, bool runCommands) {
 
 BattleCommand* UnitManager::PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused) {
     return scene_ ? PostBattleCommandAt(kind, args, side, paused, scene_->stepCount) : nullptr;
+}
+
+BattleCommand* UnitManager::PostPlayerCommand(int32_t kind, std::span<const int32_t> args, int32_t side) {
+    if (!scene_) return nullptr;
+    const BattleState& s = *scene_;
+    const int32_t frame = s.paused ? s.stepCount : (s.tickCount + 1) / StepDivisor(s);
+    return PostBattleCommandAt(kind, args, side, s.paused != 0, frame);
 }
 
 BattleCommand* UnitManager::PostBattleCommandAt(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused,

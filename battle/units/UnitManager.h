@@ -68,6 +68,11 @@ public:
     // The same stamped with a given command frame (scripts stamp the frame a command is for).
     BattleCommand* PostBattleCommandAt(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused,
                                        int32_t frame);
+    // A command the player gives between ticks: stamped for the frame the
+    // coming tick runs (the commands of the current frame have already run,
+    // and a replay, which holds the log from the start, would run it there),
+    // or, while paused, for the current frame, which the pause runs.
+    BattleCommand* PostPlayerCommand(int32_t kind, std::span<const int32_t> args, int32_t side);
     uint32_t ReplenishUnitsFromReserve(uint32_t mask);
 
     // --- look-ups ------------------------------------------------------------------------
