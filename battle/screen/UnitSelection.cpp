@@ -39,10 +39,8 @@ uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 
 }  // namespace
 
-void PostCommand(CBtlSceneManager& scene, UnitManager& units, int32_t kind, std::span<const int32_t> args, int32_t side) {
-    const BattleState& s = scene.state;
-    // Input reaches the screen between frames.
-    units.PostBattleCommandAt(kind, args, side, s.paused != 0, InputCommandFrame(s));
+void PostCommand(CBtlSceneManager&, UnitManager& units, int32_t kind, std::span<const int32_t> args, int32_t side) {
+    units.PostPlayerCommand(kind, args, side);  // input reaches the screen between frames
 }
 
 int32_t OrderVoiceKey(uint32_t w0, uint32_t w39, uint32_t w59) {

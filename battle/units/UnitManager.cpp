@@ -743,9 +743,7 @@ BattleCommand* UnitManager::PostBattleCommand(int32_t kind, std::span<const int3
 
 BattleCommand* UnitManager::PostPlayerCommand(int32_t kind, std::span<const int32_t> args, int32_t side) {
     if (!scene_) return nullptr;
-    const BattleState& s = *scene_;
-    const int32_t frame = s.paused ? s.stepCount : (s.tickCount + 1) / StepDivisor(s);
-    return PostBattleCommandAt(kind, args, side, s.paused != 0, frame);
+    return PostBattleCommandAt(kind, args, side, scene_->paused != 0, InputCommandFrame(*scene_));
 }
 
 BattleCommand* UnitManager::PostBattleCommandAt(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused,
