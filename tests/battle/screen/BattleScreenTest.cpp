@@ -46,13 +46,8 @@ protected:
         parts.outputs = &outputs;
         parts.displayW = w;
         parts.displayH = h;
-        screen = std::make_unique<CBattleScreen>(*harness, parts);
-        harness->SetPresentation(screen.get());
-        HarnessOptions o;
-        o.quick = 0;
-        o.firstRulerSlot = 0;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
-        ASSERT_TRUE(screen->SceneWindowOpen());
+        screen = StartScreen(parts);
+        ASSERT_NE(screen, nullptr);
         for (int32_t slot = 0; slot < 32; ++slot)
             if (Unit(slot)) picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 100 : 400};
     }

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "../SceneKit.h"
+#include "battle/screen/BattleScreen.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/ScreenPoints.h"
 #include "battle/screen/UnitSelection.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "platform/KeyCodes.h"
+#include "tests/ui/WidgetHarness.h"
+#include "tools/resources/battle/BattleImageSets.h"
 
 // Units and objects stand where the test puts them: a unit is hit within 10
 // px of its point (its key the point's y), an object within 20 px.
@@ -114,6 +117,29 @@ protected:
     }
     void Hold(uint32_t key) { input.keys.insert(key); }
     void Release(uint32_t key) { input.keys.erase(key); }
+    // The battle screen made from parts over the harness, installed as its presentation,
+    // with the battle begun for the ruler of army slot 0, not quick; null (a failure
+    // recorded) when the battle does not begin or the scene window does not open.
+    std::unique_ptr<battle::screen::CBattleScreen> StartScreen(const battle::screen::BattleScreenParts& parts) {
+        auto screen = std::make_unique<battle::screen::CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+        battle::HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        const bool started = harness->Start(*setup, o) == 1;
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(started && screen->SceneWindowOpen());
+        return started && screen->SceneWindowOpen() ? std::move(screen) : nullptr;
+    }
+    // The battle's image sets as the sample generator draws them (without the font), in a
+    // started folder; null when it does not start.
+    static std::unique_ptr<WidgetImageFolder> SampleBattleImages() {
+        auto images = std::make_unique<WidgetImageFolder>();
+        std::vector<restools::SampleImageSet> sets;
+        restools::AddBattleImageSets(sets, {});
+        for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
+        return images->Start() ? std::move(images) : nullptr;
+    }
 
     PlacedPicker picker;
     battle::screen::RecordingScreenOutputs outputs;

@@ -47,11 +47,8 @@ protected:
     void Open(int32_t w, int32_t h, bool windows = true) {
         widgets = std::make_unique<InstalledWidgets>(w, h);
         // The battle's sets as the sample generator draws them (without the font).
-        images = std::make_unique<WidgetImageFolder>();
-        std::vector<restools::SampleImageSet> sets;
-        restools::AddBattleImageSets(sets, {});
-        for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
-        ASSERT_TRUE(images->Start());
+        images = SampleBattleImages();
+        ASSERT_NE(images, nullptr);
         BattleScreenParts parts;
         parts.db = db.get();
         parts.picker = &picker;
@@ -59,13 +56,8 @@ protected:
         parts.displayW = w;
         parts.displayH = h;
         parts.battleWindows = windows;
-        screen = std::make_unique<CBattleScreen>(*harness, parts);
-        harness->SetPresentation(screen.get());
-        HarnessOptions o;
-        o.quick = 0;
-        o.firstRulerSlot = 0;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
-        ASSERT_TRUE(screen->SceneWindowOpen());
+        screen = StartScreen(parts);
+        ASSERT_NE(screen, nullptr);
         // Units clear of the totals window, side 0 along y 300, side 1 along y 420.
         for (int32_t slot = 0; slot < 32; ++slot)
             if (Unit(slot)) picker.units[slot] = {500 + 20 * (slot % 16), slot < 16 ? 300 : 420};

@@ -48,11 +48,8 @@ protected:
 
 TEST_F(WindowAllocationTest, SixHundredFramesOfWindowUpdatesAllocateNothing) {
     widgets = std::make_unique<WindowWidgets>(kW, kH);
-    images = std::make_unique<WidgetImageFolder>();
-    std::vector<restools::SampleImageSet> sets;
-    restools::AddBattleImageSets(sets, {});
-    for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
-    ASSERT_TRUE(images->Start());
+    images = SampleBattleImages();
+    ASSERT_NE(images, nullptr);
     BattleScreenParts parts;
     parts.db = db.get();
     parts.picker = &picker;
@@ -61,13 +58,8 @@ TEST_F(WindowAllocationTest, SixHundredFramesOfWindowUpdatesAllocateNothing) {
     parts.displayW = kW;
     parts.displayH = kH;
     parts.battleWindows = true;
-    screen = std::make_unique<CBattleScreen>(*harness, parts);
-    harness->SetPresentation(screen.get());
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
-    ASSERT_TRUE(screen->SceneWindowOpen());
+    screen = StartScreen(parts);
+    ASSERT_NE(screen, nullptr);
     BattleWindowSet* set = screen->InstalledWindows();
     ASSERT_NE(set, nullptr);
     // Every unit at a point of its own, clear of the windows: side 0 along y 500, side 1 along y 700.
