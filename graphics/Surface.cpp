@@ -57,6 +57,7 @@ bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, 
     height = h;
     pitch = p;
     rowsAllocated = h;
+    heldWords = static_cast<std::size_t>(p) * static_cast<std::size_t>(h);
     allocator = alloc;
     return true;
 }
@@ -85,7 +86,31 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     height = h;
     pitch = p;
     rowsAllocated = rows;
+    heldWords = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows);
     allocator = alloc;
+    return true;
+}
+
+bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth) {
+    if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    const int32_t p = (w + 3) & ~3;
+    const int32_t rows = withDepth ? h * 2 : h;
+    const std::size_t words = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows);
+    if (pixels == nullptr || allocator != alloc || words > heldWords)
+        return CreateBuffer(alloc, w, h, withDepth, Init::Uncleared);
+    if (p > w)
+        for (int32_t y = 0; y < rows; ++y)
+            std::memset(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) + static_cast<std::size_t>(w), 0,
+                        static_cast<std::size_t>(p - w) * 4u);
+    flags = 0;
+    depthPlane = withDepth ? pixels + static_cast<std::size_t>(p) * static_cast<std::size_t>(h) : nullptr;
+    hasDepth = withDepth ? 1 : 0;
+    width = w;
+    height = h;
+    pitch = p;
+    rowsAllocated = rows;
+    blitContext = BlitContext{};
+    deferredDepthRects_.clear();
     return true;
 }
 
@@ -99,6 +124,7 @@ void CVexorSurface::Destroy() {
     height = 0;
     pitch = 0;
     rowsAllocated = 0;
+    heldWords = 0;
     blitContext = BlitContext{};
     deferredDepthRects_.clear();
 }

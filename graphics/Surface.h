@@ -111,6 +111,8 @@ public:
     zngl::IMemoryAllocator* ownerAllocator = nullptr;
     // Set on surfaces that DeleteSurface must not free (shared or borrowed objects).
     bool notOwned = false;
+    // Words of the buffer held (Reshape may lay a smaller shape over it).
+    std::size_t heldWords = 0;
 
     // Largest width or height a surface may have: the scaled kernels hold coordinates in
     // 16.16 fixed point, so pitch and height stay below 32768.
@@ -133,6 +135,12 @@ public:
     // that writes every pixel and every depth word first.
     bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth,
                       Init init = Init::Cleared);
+    // A new shape over the buffer the surface holds, when it fits there (else a new buffer,
+    // as CreateBuffer makes it): laid out as CreateBuffer lays it, but neither plane cleared
+    // (padding columns cleared). For a work surface whose every pixel and depth word its
+    // user writes before reading, taken again and again in changing sizes. The buffer held
+    // keeps its size until a larger shape is asked for.
+    bool Reshape(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth);
     // Releases the buffer to its allocator and resets the surface and its context.
     void Destroy();
 

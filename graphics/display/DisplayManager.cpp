@@ -543,8 +543,10 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
     // alone in a surface of its size, which the kernels clip to, and copy it in.
     if (!scratch_) scratch_ = NewSurface(allocator_);
     if (!scratch_) return;
+    // Composing writes every pixel and (deferred) depth word of it first: the buffer is kept
+    // from rectangle to rectangle and laid out anew in each one's size.
     if (scratch_->width != r.w || scratch_->height != r.h || !scratch_->depthPlane) {
-        if (!scratch_->CreateBuffer(allocator_, r.w, r.h, true)) {
+        if (!scratch_->Reshape(allocator_, r.w, r.h, true)) {
             ComposeInto(*back_, r, {0, 0}, picks);  // best effort without the scratch
             return;
         }
