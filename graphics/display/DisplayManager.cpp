@@ -163,7 +163,8 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
-    if (!DrawnAboveKept(sprite)) keptTouched_ = true;
+    // The kept picture holds the whole of r, the part hidden here included.
+    if (!DrawnAboveKept(sprite)) TouchUnderKept(r);
     // The sprites drawn after it: the rest of its screen, then the screens above.
     VxRect hidden{};
     bool after = false;
@@ -417,6 +418,11 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
     keepPriority_ = priority;
     keptValid_ = false;
     keptIndex_ = -1;
+    keptTouched_.clear();
+    keptTouchedAll_ = false;
+    keptFrameTouched_.clear();
+    keptStale_.clear();
+    keptBelow_.clear();
     if (!screen) {
         DeleteSurface(kept_);
         kept_ = nullptr;
@@ -436,59 +442,173 @@ bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
     return sprite.Priority() >= keepPriority_;
 }
 
+void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r) {
+    if (RectEmpty(r)) return;
+    for (const VxRect& p : parts)
+        if (SameRect(IntersectRect(p, r), r)) return;  // inside one held already
+    parts.push_back(r);
+    if (parts.size() <= kKeptRectsAtMost) return;
+    VxRect box = parts[0];
+    for (const VxRect& p : parts) box = UnionRect(box, p);
+    parts.assign(1, box);
+}
+
 void CVexorDisplayManager::FindKeptLayer() {
     keptIndex_ = -1;
-    const bool touched = keptTouched_;
-    keptTouched_ = false;
-    // A frame dimmed as a whole draws through the picture under its dimming.
-    if (!keepScreen_ || underDimIndex_ >= 0) {
+    std::vector<VxRect> touched;
+    touched.swap(keptTouched_);
+    bool touchedAll = keptTouchedAll_;
+    keptTouchedAll_ = false;
+    keptFrameTouched_.clear();
+    keptFrameTouchedAll_ = true;
+    const auto stop = [this] {
         keptValid_ = false;
-        return;
-    }
+        keptBelow_.clear();
+        keptStale_.clear();
+    };
+    // A frame dimmed as a whole draws through the picture under its dimming.
+    if (!keepScreen_ || underDimIndex_ >= 0) return stop();
     std::size_t first = 0;
     while (first < frameSprites_.size() && !DrawnAboveKept(*frameSprites_[first].sprite)) ++first;
-    if (first == 0 || first == frameSprites_.size()) {
-        keptValid_ = false;
-        return;
-    }
+    if (first == 0 || first == frameSprites_.size()) return stop();
     // The depth a sprite writes is not kept: under such a sprite nothing is kept.
-    const KeptPictureKey under = KeyBelow(first);
-    if (under.writesDepth) {
+    for (std::size_t j = 0; j < first; ++j)
+        if (frameSprites_[j].sprite->WritesDepth()) return stop();
+    // The picture's buffer is made when a rectangle first draws over it (a dialog opened and
+    // closed within a frame never needs one).
+    if (kept_ && kept_->pixels && (kept_->width != width_ || kept_->height != height_)) {
+        kept_->Destroy();
         keptValid_ = false;
-        return;
     }
-    const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
-    keptKey_ = under.key;
-    if (!still) {
-        keptValid_ = false;
-        return;
+    // What changed among the sprites under the layer since the last frame marks its places:
+    // a sprite shown, hidden, moved or given another surface, a surface drawn on; a change of
+    // their order or of the clear colour marks everything.
+    if (!keptValid_ || background_ != keptBackground_) touchedAll = true;
+    bool same = keptBelow_.size() == first;
+    for (std::size_t j = 0; same && j < first; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        const KeptSprite& k = keptBelow_[j];
+        same = k.sprite == f.sprite && k.surface == f.surface && SameRect(k.covered, f.covered);
     }
-    if (!keptValid_) {
-        // Unchanged since the last frame: composed once over the whole display.
-        if (!kept_) kept_ = NewSurface(allocator_);
-        if (!kept_) return;
-        if ((kept_->width != width_ || kept_->height != height_ || !kept_->depthPlane) &&
-            !kept_->CreateBuffer(allocator_, width_, height_, true))
-            return;
-        const std::vector<uint32_t>& all = RectPicks(Bounds());
-        const auto end = static_cast<std::size_t>(
-            std::lower_bound(all.begin(), all.end(), static_cast<uint32_t>(first)) - all.begin());
-        kept_->DeferDepthFill(Bounds(), kFarDepth);
-        ComposeUnder(*kept_, Bounds(), {0, 0}, all, end);
+    if (!same && !touchedAll) {
+        std::vector<int64_t> was(first, -1);  // each sprite's place in the last frame's list
+        int64_t last = -1;
+        for (std::size_t j = 0; j < first && !touchedAll; ++j) {
+            const FrameSprite& f = frameSprites_[j];
+            for (std::size_t k = 0; k < keptBelow_.size(); ++k) {
+                if (keptBelow_[k].sprite != f.sprite) continue;
+                was[j] = static_cast<int64_t>(k);
+                break;
+            }
+            if (was[j] < 0) {
+                touched.push_back(f.covered);
+                continue;
+            }
+            if (was[j] < last) touchedAll = true;  // drawn in another order
+            last = was[j];
+            const KeptSprite& k = keptBelow_[static_cast<std::size_t>(was[j])];
+            if (k.surface != f.surface || !SameRect(k.covered, f.covered)) {
+                touched.push_back(k.covered);
+                touched.push_back(f.covered);
+            }
+        }
+        for (std::size_t k = 0; k < keptBelow_.size() && !touchedAll; ++k)
+            if (std::find(was.begin(), was.end(), static_cast<int64_t>(k)) == was.end())
+                touched.push_back(keptBelow_[k].covered);
+    }
+    keptBelow_.clear();
+    for (std::size_t j = 0; j < first; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        keptBelow_.push_back({f.sprite, f.surface, f.covered});
+        if (f.surface && !(f.surface->flags & kSurfaceShown)) touched.push_back(f.covered);
+    }
+    keptBackground_ = background_;
+    if (touchedAll) {
+        keptStale_.assign(1, Bounds());
         keptValid_ = true;
+        keptIndex_ = static_cast<int64_t>(first);
+        return;  // every rectangle of this frame is composed the usual way
     }
+    for (const VxRect& r : touched) {
+        const VxRect on = IntersectRect(r, Bounds());
+        AddKeptPart(keptStale_, on);
+        AddKeptPart(keptFrameTouched_, on);
+    }
+    keptFrameTouchedAll_ = false;
     keptIndex_ = static_cast<int64_t>(first);
 }
 
+void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vector<uint32_t>& picks, std::size_t end) {
+    // A sprite that cannot clip itself exactly and crosses the piece's edge would draw beyond
+    // it: such a piece is composed alone in the scratch surface and copied in.
+    bool alone = false;
+    for (std::size_t j = 0; j < end && !alone; ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
+    }
+    if (!alone) {
+        kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
+        ComposeUnder(*kept_, piece, {0, 0}, picks, end);
+        return;
+    }
+    if (!scratch_) scratch_ = NewSurface(allocator_);
+    if (!scratch_ || !scratch_->Reshape(allocator_, piece.w, piece.h, true)) {
+        AddKeptPart(keptStale_, piece);  // left out of date; never copied while so
+        return;
+    }
+    scratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
+    ComposeUnder(*scratch_, piece, {piece.x, piece.y}, picks, end);
+    for (int32_t y = 0; y < piece.h; ++y)
+        std::memcpy(kept_->pixels + static_cast<size_t>(piece.y + y) * static_cast<size_t>(kept_->pitch) +
+                        static_cast<size_t>(piece.x),
+                    scratch_->pixels + static_cast<size_t>(y) * static_cast<size_t>(scratch_->pitch),
+                    static_cast<size_t>(piece.w) * sizeof(uint32_t));
+}
+
 bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
-    if (keptIndex_ < 0 || !keptValid_ || !kept_) return false;
+    if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_) return false;
+    // Where everything under the layer changed this frame the picture would serve this frame only.
+    for (const VxRect& t : keptFrameTouched_)
+        if (SameRect(IntersectRect(t, r), r)) return false;
+    if (!kept_) kept_ = NewSurface(allocator_);
+    if (!kept_) return false;
+    if (!kept_->pixels) {
+        // A new buffer: all of it is out of date (keptStale_ says so from the frame keeping began).
+        if (!kept_->CreateBuffer(allocator_, width_, height_, true, CVexorSurface::Init::Uncleared)) return false;
+        keptStale_.assign(1, Bounds());
+    }
+    const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
+    const auto end = static_cast<std::size_t>(from - picks.begin());
+    // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
+    std::vector<VxRect> stale;
+    stale.swap(keptStale_);
+    bool unready = false;
+    for (const VxRect& s : stale) {
+        const VxRect o = IntersectRect(s, r);
+        if (RectEmpty(o)) {
+            AddKeptPart(keptStale_, s);
+            continue;
+        }
+        const VxRect around[] = {
+            {s.x, s.y, s.w, o.y - s.y},
+            {s.x, o.y + o.h, s.w, s.y + s.h - (o.y + o.h)},
+            {s.x, o.y, o.x - s.x, o.h},
+            {o.x + o.w, o.y, s.x + s.w - (o.x + o.w), o.h},
+        };
+        for (const VxRect& a : around) AddKeptPart(keptStale_, a);
+        ComposeKeptPiece(o, picks, end);
+    }
+    for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
+    if (unready) {
+        // A piece could not be composed: r the usual way (the stale parts stay marked).
+        return false;
+    }
     // No sprite under the kept layer writes depth: the rectangle's depth is the far one.
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     for (int32_t y = r.y; y < r.y + r.h; ++y)
         std::memcpy(back_->pixels + static_cast<size_t>(y) * static_cast<size_t>(back_->pitch) + static_cast<size_t>(r.x),
                     kept_->pixels + static_cast<size_t>(y) * static_cast<size_t>(kept_->pitch) + static_cast<size_t>(r.x),
                     static_cast<size_t>(r.w) * sizeof(uint32_t));
-    const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     for (auto j = from; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
