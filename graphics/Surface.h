@@ -86,6 +86,10 @@ struct BlitContext {
 // clear bit means the display must draw the surface again.
 inline constexpr uint16_t kSurfaceShown = 0x0001;
 inline constexpr uint16_t kSurfaceToolkitOwn = 0x0002;  // set on the toolkit's own sprite surfaces and text sprites
+// Set by the surface's owner while every depth word a blit into it may read holds the far depth
+// (0x00FFFFFF) or is deferred to hold it: a depth test of operator 0 or 2 then passes everywhere
+// and is left out, and the deferred fill need not be written for it.
+inline constexpr uint16_t kSurfaceDepthFar = 0x0004;
 
 class CVexorSurface {
 public:

@@ -547,6 +547,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
         alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
     }
     if (!alone) {
+        MarkDepthFar(kept_);
         kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
         ComposeUnder(*kept_, piece, {0, 0}, picks, end);
         return;
@@ -556,6 +557,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
         AddKeptPart(keptStale_, piece);  // left out of date; never copied while so
         return;
     }
+    MarkDepthFar(scratch_);
     scratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
     ComposeUnder(*scratch_, piece, {piece.x, piece.y}, picks, end);
     for (int32_t y = 0; y < piece.h; ++y)
@@ -651,6 +653,11 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     }
 }
 
+void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
+    if (!s) return;
+    s->flags = static_cast<uint16_t>(depthFar_ ? s->flags | kSurfaceDepthFar : s->flags & ~kSurfaceDepthFar);
+}
+
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
     // The frame sprites a pass over r looks at: those of r's bands (none for a rectangle
     // off the display, which draws nothing).
@@ -671,6 +678,7 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
             return;
         }
     }
+    MarkDepthFar(scratch_);
     ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y}, picks);
     for (int32_t y = 0; y < r.h; ++y) {
         std::memcpy(back_->pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(back_->pitch) +
@@ -701,7 +709,14 @@ bool CVexorDisplayManager::DrawFrame() {
     back_->DropDeferredDepth();
     BandFrameSprites();
     FindKeptLayer();
+    // Without a sprite that writes depth every depth word read while composing is the far depth
+    // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
+    depthFar_ = true;
+    for (const FrameSprite& f : frameSprites_) depthFar_ = depthFar_ && !f.sprite->WritesDepth();
+    MarkDepthFar(back_);
     for (const VxRect& r : lastRects_) ComposeRect(r);
+    depthFar_ = false;
+    for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
     MarkSurfacesShown();
     frameSprites_.clear();
     lastFrame_.drawn = true;

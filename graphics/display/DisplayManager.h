@@ -252,6 +252,10 @@ private:
     // Adds r to a list of parts, folding the list into one box past kKeptRectsAtMost.
     static void AddKeptPart(std::vector<VxRect>& parts, const VxRect& r);
 
+    // Sets or clears kSurfaceDepthFar on a work surface as the frame being composed allows.
+    void MarkDepthFar(CVexorSurface* s) const;
+    bool depthFar_ = false;  // composing a frame without a sprite that writes depth
+
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
     uint32_t flags_ = kDisplayMouseInput;

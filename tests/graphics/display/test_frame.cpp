@@ -122,6 +122,30 @@ TEST_F(FrameTest, DepthSpritesSeeTheComposedRectanglesFar) {
     ExpectWindowMatchesReference();
 }
 
+// Sprites that test depth without writing it, in frames where no sprite writes depth, see the
+// far depth everywhere and so show whole, whatever the plane held before; once a sprite writes
+// depth, the others test against it again. Every frame shows what a composition from scratch
+// (every test run) gives.
+TEST_F(FrameTest, DepthTestsOverAFarPlaneShowWhatTheTestsGive) {
+    CVexorSurface& back = *display_.BackBuffer();
+    ASSERT_NE(back.depthPlane, nullptr);
+    for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0;  // nearer than any sprite
+    small.SetDepth(0x400u, true, false);
+    panel.SetDepth(0xFFFFFFu, true, false);  // as far as the plane: still in front of it
+    scaled.SetDepth(0x10u, true, false);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    for (int32_t step = 0; step < 6; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        small.SetPosition(40 + step * 5, 45 + step * 3);  // across the panel and the scaled picture
+        if (step == 3) panel.SetDepth(0x300u, true, true);  // now the panel writes its depth: small lies behind it
+        if (step == 5) panel.SetDepth(0x300u, true, false);
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+        EXPECT_EQ(back.flags & kSurfaceDepthFar, 0) << "the mark lasts only while a frame is composed";
+    }
+}
+
 TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {
     display_.DrawFrame();
     small.SetPosition(14, 153);
