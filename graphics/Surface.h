@@ -197,6 +197,9 @@ public:
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 
 private:
+    // The shape's fields over `pixels`: pitch, height, the depth plane after the pixel rows.
+    void LayOut(int32_t w, int32_t h, bool withDepth);
+
     std::vector<BlitRect> deferredDepthRects_;
     uint32_t deferredDepthValue_ = 0;
 };

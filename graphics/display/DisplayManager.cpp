@@ -1,6 +1,7 @@
 #include "graphics/display/DisplayManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cstring>
 
@@ -16,6 +17,22 @@ namespace {
 CVexorDisplayManager* g_display = nullptr;
 // Depth value of an empty back buffer: the farthest depth, so every test passes.
 constexpr uint32_t kFarDepth = 0x00FFFFFFu;
+// The four pieces of r around `inner` (a part of r): above, below, left and right of it; some
+// may be empty.
+std::array<VxRect, 4> PiecesAround(const VxRect& r, const VxRect& inner) {
+    return {VxRect{r.x, r.y, r.w, inner.y - r.y},
+            VxRect{r.x, inner.y + inner.h, r.w, r.y + r.h - (inner.y + inner.h)},
+            VxRect{r.x, inner.y, inner.x - r.x, inner.h},
+            VxRect{inner.x + inner.w, inner.y, r.x + r.w - (inner.x + inner.w), inner.h}};
+}
+// Copies a w x h block of pixels from (sx, sy) of one surface to (dx, dy) of another.
+void CopyPixelRows(CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurface& from, int32_t sx, int32_t sy, int32_t w,
+                   int32_t h) {
+    for (int32_t y = 0; y < h; ++y)
+        std::memcpy(to.pixels + static_cast<size_t>(dy + y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(dx),
+                    from.pixels + static_cast<size_t>(sy + y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(sx),
+                    static_cast<size_t>(w) * sizeof(uint32_t));
+}
 // Changed rectangles that cover this share of the display or more are drawn as the whole
 // display. Left higher than a present alone would ask: around a picture that fills most of
 // the display (drawn by pieces beside it) a fade is cheaper drawn where it changed.
@@ -187,13 +204,7 @@ void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const 
         dirty_.Add(r);
         return;
     }
-    const VxRect pieces[] = {
-        {r.x, r.y, r.w, hidden.y - r.y},
-        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
-        {r.x, hidden.y, hidden.x - r.x, hidden.h},
-        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
-    };
-    for (const VxRect& piece : pieces)
+    for (const VxRect& piece : PiecesAround(r, hidden))
         if (!RectEmpty(piece)) dirty_.Add(piece);
 }
 
@@ -386,12 +397,7 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
         underDimValid_ = false;
         if (!underDim_->CreateBuffer(allocator_, width_, height_, false)) return false;
     }
-    const auto rows = [&r](CVexorSurface& to, const CVexorSurface& from) {
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(to.pixels + static_cast<size_t>(y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(r.x),
-                        from.pixels + static_cast<size_t>(y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(r.x),
-                        static_cast<size_t>(r.w) * sizeof(uint32_t));
-    };
+    const auto rows = [&r](CVexorSurface& to, const CVexorSurface& from) { CopyPixelRows(to, r.x, r.y, from, r.x, r.y, r.w, r.h); };
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     std::size_t above = dim;
     if (underDimValid_) {
@@ -560,11 +566,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
     MarkDepthFar(scratch_);
     scratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
     ComposeUnder(*scratch_, piece, {piece.x, piece.y}, picks, end);
-    for (int32_t y = 0; y < piece.h; ++y)
-        std::memcpy(kept_->pixels + static_cast<size_t>(piece.y + y) * static_cast<size_t>(kept_->pitch) +
-                        static_cast<size_t>(piece.x),
-                    scratch_->pixels + static_cast<size_t>(y) * static_cast<size_t>(scratch_->pitch),
-                    static_cast<size_t>(piece.w) * sizeof(uint32_t));
+    CopyPixelRows(*kept_, piece.x, piece.y, *scratch_, 0, 0, piece.w, piece.h);
 }
 
 bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
@@ -591,13 +593,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
             AddKeptPart(keptStale_, s);
             continue;
         }
-        const VxRect around[] = {
-            {s.x, s.y, s.w, o.y - s.y},
-            {s.x, o.y + o.h, s.w, s.y + s.h - (o.y + o.h)},
-            {s.x, o.y, o.x - s.x, o.h},
-            {o.x + o.w, o.y, s.x + s.w - (o.x + o.w), o.h},
-        };
-        for (const VxRect& a : around) AddKeptPart(keptStale_, a);
+        for (const VxRect& a : PiecesAround(s, o)) AddKeptPart(keptStale_, a);
         ComposeKeptPiece(o, picks, end);
     }
     for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
@@ -607,10 +603,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     }
     // No sprite under the kept layer writes depth: the rectangle's depth is the far one.
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(back_->pixels + static_cast<size_t>(y) * static_cast<size_t>(back_->pitch) + static_cast<size_t>(r.x),
-                    kept_->pixels + static_cast<size_t>(y) * static_cast<size_t>(kept_->pitch) + static_cast<size_t>(r.x),
-                    static_cast<size_t>(r.w) * sizeof(uint32_t));
+    CopyPixelRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
     for (auto j = from; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
@@ -639,13 +632,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         return;
     }
     const auto from = static_cast<std::size_t>(top);
-    const VxRect pieces[] = {
-        {r.x, r.y, r.w, hidden.y - r.y},
-        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
-        {r.x, hidden.y, hidden.x - r.x, hidden.h},
-        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
-    };
-    for (const VxRect& piece : pieces)
+    for (const VxRect& piece : PiecesAround(r, hidden))
         if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
     for (std::size_t j = from; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
@@ -680,12 +667,7 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
     }
     MarkDepthFar(scratch_);
     ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y}, picks);
-    for (int32_t y = 0; y < r.h; ++y) {
-        std::memcpy(back_->pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(back_->pitch) +
-                        static_cast<size_t>(r.x),
-                    scratch_->pixels + static_cast<size_t>(y) * static_cast<size_t>(scratch_->pitch),
-                    static_cast<size_t>(r.w) * sizeof(uint32_t));
-    }
+    CopyPixelRows(*back_, r.x, r.y, *scratch_, 0, 0, r.w, r.h);
 }
 
 bool CVexorDisplayManager::DrawFrame() {

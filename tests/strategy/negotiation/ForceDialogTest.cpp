@@ -2,6 +2,7 @@
 // opens, cancelling a page and a step, the questions before deciding, the demanded
 // condition copied into the offer, the page slide and the screen of each step.
 #include "tests/strategy/negotiation/NegotiationScreensWorld.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 #include "frame/text/SjisTexts.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -210,15 +211,7 @@ TEST_F(ForceDialog, EverySlideFrameShowsWhatAPlainCompositionShows) {
     ASSERT_TRUE(plain.CreateBuffer(&zngl::GetDefaultAllocator(), all.w, all.h, true));
     const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
     CGaikouKousyouCmdDialog d(*db);
-    CommandDialogShape shape;
-    shape.width = kForceNegotiationDialogSize.x;
-    shape.height = kForceNegotiationDialogSize.y;
-    shape.screenId = NegotiationStepScreenId(p);
-    shape.helpTopic = kNegotiationHelpTopic;
-    SetUpCommandDialog(d, shape, nullptr, nullptr, kForceNegotiationClientId);
-    d.SetButtonKindsForMode(p.mode);
-    d.SetParties(p);
-    d.Open();
+    OpenForceDialog(d, p, 0);
     display.DrawFrame();
     int32_t checked = 0, kept = 0;
     std::set<int32_t> steps;
@@ -227,14 +220,7 @@ TEST_F(ForceDialog, EverySlideFrameShowsWhatAPlainCompositionShows) {
         plain.ClearDepth(0x00FFFFFFu);
         plain.FillRect(all, 0xFF000000u, 0);
         for (int i = 0; i < display.ScreenCount(); ++i) CVexorSpriteManager::DrawSprites(*display.Screen(i), plain, all, {0, 0});
-        const CVexorSurface& shown = *display.BackBuffer();
-        int64_t bad = 0;
-        for (int32_t y = 0; y < all.h; ++y)
-            for (int32_t x = 0; x < all.w; ++x)
-                if (*shown.PixelAt(x, y) != *plain.PixelAt(x, y) && bad++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << *shown.PixelAt(x, y)
-                                  << ", composed plainly " << *plain.PixelAt(x, y);
-        EXPECT_EQ(bad, 0);
+        ExpectSamePixels(*display.BackBuffer(), plain, all.w, all.h, "composed plainly");
         ++checked;
         steps.insert(d.SlideStep());
     };
