@@ -59,6 +59,18 @@ protected:
         EXPECT_EQ(bad, 0);
     }
 
+    // Puts mover (showing face, at priority 40, with the given depth use) at (x, y), keeps the
+    // picture under priority 40 and draws a first frame, which shows what composing afresh shows.
+    void StartKeptLayer(CVexorSprite& mover, CVexorSurface& face, int32_t x, int32_t y, bool testsDepth = false) {
+        mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
+        if (testsDepth) mover.SetDepth(0x200u, true, false);
+        mover.SetPosition(x, y);
+        mover.AddToCurrentScreen();
+        display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+
     // Steps of changes, each followed by a frame that draws over the kept picture or not, as
     // the step says, and shows what a composition from scratch shows.
     struct KeptStep {
@@ -677,12 +689,7 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     CVexorSurface face;
     MakeSurface(face, 30, 24, [](int x, int y) { return 0xC0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9); });
     CVexorSprite mover;
-    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
-    mover.SetPosition(60, 50);
-    mover.AddToCurrentScreen();
-    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
-    display_.DrawFrame();
-    ExpectWindowMatchesReference();
+    StartKeptLayer(mover, face, 60, 50);
     int32_t x = 60;
     CVexorSprite added;
     RunKeptSteps({
@@ -726,13 +733,7 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
     CVexorSurface face;
     MakeSurface(face, 30, 24, [](int x, int y) { return 0xE0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9) << 8 | 0x40u; });
     CVexorSprite mover;
-    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
-    mover.SetDepth(0x200u, true, false);
-    mover.SetPosition(40, 30);  // partly over the panel
-    mover.AddToCurrentScreen();
-    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
-    display_.DrawFrame();
-    ExpectWindowMatchesReference();
+    StartKeptLayer(mover, face, 40, 30, true);  // partly over the panel
     int32_t x = 40;
     RunKeptSteps({
         {"the layer moved over the written depth", [&] { mover.SetPosition(x += 5, 34); }, true},
@@ -742,6 +743,35 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
         {"the layer tests no depth", [&] { mover.SetDepth(0x200u, false, false); mover.SetPosition(x -= 3, 38); }, true},
         {"and tests it again", [&] { mover.SetDepth(0x200u, true, false); mover.SetPosition(x += 2, 38); }, true},
     });
+}
+
+// A scaled picture under the kept layer that writes depth moves a little: the part of the kept
+// picture it left is composed anew alone (the picture, which cannot clip itself exactly, crosses
+// its edge) and its depth with it, so the layer, which tests depth, shows there again and stays
+// hidden where the picture now lies, as a composition from scratch shows.
+TEST_F(FrameTest, ADepthWritingPictureMovedUnderTheKeptLayerLeavesItsOldDepthBehind) {
+    scaled.SetDepth(0x100u, false, true);  // nearer than the mover
+    CVexorSurface face;
+    MakeSurface(face, 110, 80, [](int x, int y) { return 0xC0000000u | uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x40u; });
+    CVexorSprite mover;  // large enough to hold the picture whole
+    StartKeptLayer(mover, face, 140, 50, true);
+    RunKeptSteps({
+        {"the layer moved over the picture: its depth kept", [&] { mover.SetPosition(138, 48); }, true},
+        {"the layer moved away", [&] { mover.SetPosition(200, 150); }, true},
+        {"and on", [&] { mover.SetPosition(204, 152); }, true},
+        {"the picture under it moved away from the layer", [&] { scaled.SetRect({166, 72, 70, 45}); }, false},
+    });
+    // The layer comes over the place the picture left and the picture, then holds both whole.
+    const VxPoint path[] = {{170, 120}, {150, 80}, {140, 50}, {138, 48}, {136, 46}};
+    int32_t kept = 0;
+    for (const VxPoint p : path) {
+        SCOPED_TRACE(::testing::Message() << "the layer at " << p.x << "," << p.y);
+        mover.SetPosition(p.x, p.y);
+        EXPECT_TRUE(display_.DrawFrame());
+        kept += display_.DrewFromKeptPicture() ? 1 : 0;
+        ExpectWindowMatchesReference();
+    }
+    EXPECT_GE(kept, 2);
 }
 
 // Frames take again only what changed of the sprites since the last frame: sprites moved,
@@ -809,13 +839,8 @@ TEST_F(FrameTest, AChangeUnderTheKeptLayerRenewsOnlyItsPartOfThePicture) {
     CVexorSurface face;
     MakeSurface(face, 24, 20, [](int x, int y) { return 0xB0000000u | uint32_t(x * 10) << 16 | uint32_t(y * 12) << 8; });
     CVexorSprite mover;
-    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
-    mover.SetPosition(250, 150);
-    mover.AddToCurrentScreen();
-    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
-    display_.DrawFrame();
+    StartKeptLayer(mover, face, 250, 150);
     EXPECT_FALSE(display_.DrewFromKeptPicture()) << "the first frame composes as usual";
-    ExpectWindowMatchesReference();
     int32_t x = 250, y = 150;
     struct Step {
         const char* what;
