@@ -35,6 +35,14 @@ void FillPixels(uint32_t* p, std::size_t n, uint32_t colour) {
     for (; i < n; ++i) p[i] = colour;
 }
 
+// Clears the padding columns (from w up to the pitch p) of `rows` rows of a block.
+void ClearPaddingColumns(uint32_t* block, int32_t w, int32_t p, int32_t rows) {
+    if (p <= w) return;
+    for (int32_t y = 0; y < rows; ++y)
+        std::memset(block + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) + static_cast<std::size_t>(w), 0,
+                    static_cast<std::size_t>(p - w) * 4u);
+}
+
 }  // namespace
 
 CVexorSurface::~CVexorSurface() { Destroy(); }
@@ -49,14 +57,12 @@ bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, 
     if (block == nullptr) return false;
     AdviseScreenSizedPixels(block, bytes);
     pixels = static_cast<uint32_t*>(block);
-    if (p > w)
-        for (int32_t y = 0; y < h; ++y)
-            std::memset(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) + static_cast<std::size_t>(w), 0,
-                        static_cast<std::size_t>(p - w) * 4u);
+    ClearPaddingColumns(pixels, w, p, h);
     width = w;
     height = h;
     pitch = p;
     rowsAllocated = h;
+    heldWords = static_cast<std::size_t>(p) * static_cast<std::size_t>(h);
     allocator = alloc;
     return true;
 }
@@ -71,21 +77,38 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     // allocation (16-byte aligned) lets fresh memory from the system stay untouched until used.
     void* block = init == Init::Cleared ? alloc->AllocateZeroed(bytes, zngl::kGameTag) : alloc->Allocate(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
-    if (init == Init::Uncleared && p > w)
-        for (int32_t y = 0; y < rows; ++y)
-            std::memset(static_cast<uint32_t*>(block) + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) +
-                            static_cast<std::size_t>(w),
-                        0, static_cast<std::size_t>(p - w) * 4u);
+    if (init == Init::Uncleared) ClearPaddingColumns(static_cast<uint32_t*>(block), w, p, rows);
     // The pixel rows only: a depth plane is written when a sprite first uses depth, often never.
     AdviseScreenSizedPixels(block, static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u);
     pixels = static_cast<uint32_t*>(block);
+    LayOut(w, h, withDepth);
+    heldWords = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows);
+    allocator = alloc;
+    return true;
+}
+
+void CVexorSurface::LayOut(int32_t w, int32_t h, bool withDepth) {
+    const int32_t p = (w + 3) & ~3;
     depthPlane = withDepth ? pixels + static_cast<std::size_t>(p) * static_cast<std::size_t>(h) : nullptr;
     hasDepth = withDepth ? 1 : 0;
     width = w;
     height = h;
     pitch = p;
-    rowsAllocated = rows;
-    allocator = alloc;
+    rowsAllocated = withDepth ? h * 2 : h;
+}
+
+bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth) {
+    if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    const int32_t p = (w + 3) & ~3;
+    const int32_t rows = withDepth ? h * 2 : h;
+    const std::size_t words = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows);
+    if (pixels == nullptr || allocator != alloc || words > heldWords)
+        return CreateBuffer(alloc, w, h, withDepth, Init::Uncleared);
+    ClearPaddingColumns(pixels, w, p, rows);
+    flags = 0;
+    LayOut(w, h, withDepth);
+    blitContext = BlitContext{};
+    deferredDepthRects_.clear();
     return true;
 }
 
@@ -99,6 +122,7 @@ void CVexorSurface::Destroy() {
     height = 0;
     pitch = 0;
     rowsAllocated = 0;
+    heldWords = 0;
     blitContext = BlitContext{};
     deferredDepthRects_.clear();
 }

@@ -86,6 +86,10 @@ struct BlitContext {
 // clear bit means the display must draw the surface again.
 inline constexpr uint16_t kSurfaceShown = 0x0001;
 inline constexpr uint16_t kSurfaceToolkitOwn = 0x0002;  // set on the toolkit's own sprite surfaces and text sprites
+// Set by the surface's owner while every depth word a blit into it may read holds the far depth
+// (0x00FFFFFF) or is deferred to hold it: a depth test of operator 0 or 2 then passes everywhere
+// and is left out, and the deferred fill need not be written for it.
+inline constexpr uint16_t kSurfaceDepthFar = 0x0004;
 
 class CVexorSurface {
 public:
@@ -111,6 +115,8 @@ public:
     zngl::IMemoryAllocator* ownerAllocator = nullptr;
     // Set on surfaces that DeleteSurface must not free (shared or borrowed objects).
     bool notOwned = false;
+    // Words of the buffer held (Reshape may lay a smaller shape over it).
+    std::size_t heldWords = 0;
 
     // Largest width or height a surface may have: the scaled kernels hold coordinates in
     // 16.16 fixed point, so pitch and height stay below 32768.
@@ -133,6 +139,12 @@ public:
     // that writes every pixel and every depth word first.
     bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth,
                       Init init = Init::Cleared);
+    // A new shape over the buffer the surface holds, when it fits there (else a new buffer,
+    // as CreateBuffer makes it): laid out as CreateBuffer lays it, but neither plane cleared
+    // (padding columns cleared). For a work surface whose every pixel and depth word its
+    // user writes before reading, taken again and again in changing sizes. The buffer held
+    // keeps its size until a larger shape is asked for.
+    bool Reshape(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth);
     // Releases the buffer to its allocator and resets the surface and its context.
     void Destroy();
 
@@ -185,6 +197,9 @@ public:
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 
 private:
+    // The shape's fields over `pixels`: pitch, height, the depth plane after the pixel rows.
+    void LayOut(int32_t w, int32_t h, bool withDepth);
+
     std::vector<BlitRect> deferredDepthRects_;
     uint32_t deferredDepthValue_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "graphics/display/DisplayManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cstring>
 #include <typeinfo>
@@ -17,6 +18,73 @@ namespace {
 CVexorDisplayManager* g_display = nullptr;
 // Depth value of an empty back buffer: the farthest depth, so every test passes.
 constexpr uint32_t kFarDepth = 0x00FFFFFFu;
+// The four pieces of r around `inner` (a part of r): above, below, left and right of it; some
+// may be empty.
+std::array<VxRect, 4> PiecesAround(const VxRect& r, const VxRect& inner) {
+    return {VxRect{r.x, r.y, r.w, inner.y - r.y},
+            VxRect{r.x, inner.y + inner.h, r.w, r.y + r.h - (inner.y + inner.h)},
+            VxRect{r.x, inner.y, inner.x - r.x, inner.h},
+            VxRect{inner.x + inner.w, inner.y, r.x + r.w - (inner.x + inner.w), inner.h}};
+}
+// Copies a w x h block of one plane of words (the pixels or the depth) from (sx, sy) of one
+// surface to (dx, dy) of another.
+void CopyPlaneRows(uint32_t* CVexorSurface::*plane, CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurface& from,
+                   int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    for (int32_t y = 0; y < h; ++y)
+        std::memcpy(to.*plane + static_cast<size_t>(dy + y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(dx),
+                    from.*plane + static_cast<size_t>(sy + y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(sx),
+                    static_cast<size_t>(w) * sizeof(uint32_t));
+}
+void CopyPixelRows(CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurface& from, int32_t sx, int32_t sy, int32_t w,
+                   int32_t h) {
+    CopyPlaneRows(&CVexorSurface::pixels, to, dx, dy, from, sx, sy, w, h);
+}
+// The same for the depth words (both surfaces' deferred fills settled first).
+void CopyDepthRows(CVexorSurface& to, int32_t dx, int32_t dy, CVexorSurface& from, int32_t sx, int32_t sy, int32_t w,
+                   int32_t h) {
+    from.SettleDepth();
+    to.SettleDepth();
+    CopyPlaneRows(&CVexorSurface::depthPlane, to, dx, dy, from, sx, sy, w, h);
+}
+// The area of r that the parts cover, each pixel counted once.
+int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts) {
+    std::vector<VxRect> in;
+    for (const VxRect& p : parts) {
+        const VxRect o = IntersectRect(p, r);
+        if (!RectEmpty(o)) in.push_back(o);
+    }
+    if (in.size() <= 1) return in.empty() ? 0 : RectArea(in[0]);
+    // Column by column between the parts' left and right edges, the rows the parts hold there.
+    std::vector<int32_t> xs;
+    for (const VxRect& o : in) {
+        xs.push_back(o.x);
+        xs.push_back(o.x + o.w);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    int64_t area = 0;
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        rows.clear();
+        for (const VxRect& o : in)
+            if (o.x <= xs[i] && o.x + o.w >= xs[i + 1]) rows.emplace_back(o.y, o.y + o.h);
+        std::sort(rows.begin(), rows.end());
+        int64_t held = 0;
+        int32_t top = 0, bottom = 0;
+        for (const auto& [y0, y1] : rows) {
+            if (y0 > bottom) {
+                held += bottom - top;
+                top = y0;
+                bottom = y1;
+            } else {
+                bottom = std::max(bottom, y1);
+            }
+        }
+        held += bottom - top;
+        area += held * (xs[i + 1] - xs[i]);
+    }
+    return area;
+}
 // Changed rectangles that cover this share of the display or more are drawn as the whole
 // display. Left higher than a present alone would ask: around a picture that fills most of
 // the display (drawn by pieces beside it) a fade is cheaper drawn where it changed.
@@ -167,7 +235,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     NoteSpriteChanged(sprite);
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
-    if (!DrawnAboveKept(sprite)) keptTouched_ = true;
+    if (!DrawnAboveKept(sprite)) TouchUnderKept(r);  // the kept picture holds the whole of r
     // A small sprite is marked whole: composing a few pixels that a sprite above may
     // hide costs less than looking through every sprite drawn after it (a battle's
     // figures change their tint hundreds at a time).
@@ -197,13 +265,7 @@ void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const 
         dirty_.Add(r);
         return;
     }
-    const VxRect pieces[] = {
-        {r.x, r.y, r.w, hidden.y - r.y},
-        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
-        {r.x, hidden.y, hidden.x - r.x, hidden.h},
-        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
-    };
-    for (const VxRect& piece : pieces)
+    for (const VxRect& piece : PiecesAround(r, hidden))
         if (!RectEmpty(piece)) dirty_.Add(piece);
 }
 
@@ -450,12 +512,7 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
         underDimValid_ = false;
         if (!underDim_->CreateBuffer(allocator_, width_, height_, false)) return false;
     }
-    const auto rows = [&r](CVexorSurface& to, const CVexorSurface& from) {
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(to.pixels + static_cast<size_t>(y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(r.x),
-                        from.pixels + static_cast<size_t>(y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(r.x),
-                        static_cast<size_t>(r.w) * sizeof(uint32_t));
-    };
+    const auto rows = [&r](CVexorSurface& to, const CVexorSurface& from) { CopyPixelRows(to, r.x, r.y, from, r.x, r.y, r.w, r.h); };
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     std::size_t above = dim;
     if (underDimValid_) {
@@ -482,6 +539,11 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
     keepPriority_ = priority;
     keptValid_ = false;
     keptIndex_ = -1;
+    keptTouched_.clear();
+    keptTouchedAll_ = false;
+    keptFrameTouched_.clear();
+    keptStale_.clear();
+    keptBelow_.clear();
     // The picture's surface is made as keeping starts, not at a frame of what moves over it,
     // and stays for the next keeping.
     if (screen) MakeKeptSurface();
@@ -490,8 +552,9 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
 bool CVexorDisplayManager::MakeKeptSurface() {
     if (!kept_) kept_ = NewSurface(allocator_);
     if (!kept_) return false;
-    return (kept_->width == width_ && kept_->height == height_ && kept_->depthPlane) ||
-           kept_->CreateBuffer(allocator_, width_, height_, true);
+    if (kept_->width == width_ && kept_->height == height_ && kept_->depthPlane) return true;
+    keptValid_ = false;
+    return kept_->CreateBuffer(allocator_, width_, height_, true, CVexorSurface::Init::Uncleared);
 }
 
 bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
@@ -507,15 +570,32 @@ bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
     return sprite.Priority() >= keepPriority_;
 }
 
+void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r) {
+    if (RectEmpty(r)) return;
+    for (const VxRect& p : parts)
+        if (SameRect(IntersectRect(p, r), r)) return;  // inside one held already
+    parts.push_back(r);
+    if (parts.size() <= kKeptRectsAtMost) return;
+    VxRect box = parts[0];
+    for (const VxRect& p : parts) box = UnionRect(box, p);
+    parts.assign(1, box);
+}
+
 void CVexorDisplayManager::FindKeptLayer() {
     keptIndex_ = -1;
-    const bool touched = keptTouched_;
-    keptTouched_ = false;
-    // A frame dimmed as a whole draws through the picture under its dimming.
-    if (!keepScreen_ || underDimIndex_ >= 0) {
+    std::vector<VxRect> touched;
+    touched.swap(keptTouched_);
+    bool touchedAll = keptTouchedAll_;
+    keptTouchedAll_ = false;
+    keptFrameTouched_.clear();
+    keptFrameTouchedAll_ = true;
+    const auto stop = [this] {
         keptValid_ = false;
-        return;
-    }
+        keptBelow_.clear();
+        keptStale_.clear();
+    };
+    // A frame dimmed as a whole draws through the picture under its dimming.
+    if (!keepScreen_ || underDimIndex_ >= 0) return stop();
     // The frame sprites run screen by screen: those of the screens under the kept one are
     // under it, and in the kept screen those below the priority.
     int keptScreen = -1;
@@ -526,55 +606,137 @@ void CVexorDisplayManager::FindKeptLayer() {
            (frameSprites_[first].screen < keptScreen ||
             (frameSprites_[first].screen == keptScreen && frameSprites_[first].sprite->Priority() < keepPriority_)))
         ++first;
-    if (first == 0 || first == frameSprites_.size()) {
-        keptValid_ = false;
-        return;
-    }
+    if (first == 0 || first == frameSprites_.size()) return stop();
     // The depth written under the kept layer (the battle map's terrain) is kept with the
     // picture: a rectangle takes it from there when a sprite from the layer up tests depth.
-    const KeptPictureKey under = KeyBelow(first);
+    bool writesDepth = false;
+    for (std::size_t j = 0; j < first && !writesDepth; ++j) writesDepth = frameSprites_[j].writesDepth;
     keptDepth_ = false;
-    if (under.writesDepth)
+    if (writesDepth)
         for (std::size_t j = first; j < frameSprites_.size() && !keptDepth_; ++j)
             keptDepth_ = frameSprites_[j].sprite->TestsDepth();
-    const bool still = !touched && !under.surfacesChanged && under.key == keptKey_;
-    keptKey_ = under.key;
-    if (!still) {
-        keptValid_ = false;
-        return;
+    if (!MakeKeptSurface()) return stop();
+    // What changed among the sprites under the layer since the last frame marks its places:
+    // a sprite shown, hidden, moved or given another surface, a surface drawn on; a change of
+    // their order or of the clear colour marks everything.
+    if (!keptValid_ || background_ != keptBackground_) touchedAll = true;
+    bool same = keptBelow_.size() == first;
+    for (std::size_t j = 0; same && j < first; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        const KeptSprite& k = keptBelow_[j];
+        same = k.sprite == f.sprite && k.surface == f.surface && SameRect(k.covered, f.covered);
     }
-    if (!keptValid_) {
-        // Unchanged since the last frame: composed once over the whole display.
-        if (!MakeKeptSurface()) return;
-        const std::vector<uint32_t>& all = RectPicks(Bounds());
-        const auto end = static_cast<std::size_t>(
-            std::lower_bound(all.begin(), all.end(), static_cast<uint32_t>(first)) - all.begin());
-        kept_->DeferDepthFill(Bounds(), kFarDepth);
-        ComposeUnder(*kept_, Bounds(), {0, 0}, all, end);
+    if (!same && !touchedAll) {
+        std::vector<int64_t> was(first, -1);  // each sprite's place in the last frame's list
+        int64_t last = -1;
+        for (std::size_t j = 0; j < first && !touchedAll; ++j) {
+            const FrameSprite& f = frameSprites_[j];
+            for (std::size_t k = 0; k < keptBelow_.size(); ++k) {
+                if (keptBelow_[k].sprite != f.sprite) continue;
+                was[j] = static_cast<int64_t>(k);
+                break;
+            }
+            if (was[j] < 0) {
+                touched.push_back(f.covered);
+                continue;
+            }
+            if (was[j] < last) touchedAll = true;  // drawn in another order
+            last = was[j];
+            const KeptSprite& k = keptBelow_[static_cast<std::size_t>(was[j])];
+            if (k.surface != f.surface || !SameRect(k.covered, f.covered)) {
+                touched.push_back(k.covered);
+                touched.push_back(f.covered);
+            }
+        }
+        for (std::size_t k = 0; k < keptBelow_.size() && !touchedAll; ++k)
+            if (std::find(was.begin(), was.end(), static_cast<int64_t>(k)) == was.end())
+                touched.push_back(keptBelow_[k].covered);
+    }
+    keptBelow_.clear();
+    for (std::size_t j = 0; j < first; ++j) {
+        const FrameSprite& f = frameSprites_[j];
+        keptBelow_.push_back({f.sprite, f.surface, f.covered});
+        if (f.surface && !(f.surface->flags & kSurfaceShown)) touched.push_back(f.covered);
+    }
+    keptBackground_ = background_;
+    if (touchedAll) {
+        keptStale_.assign(1, Bounds());
         keptValid_ = true;
+        keptIndex_ = static_cast<int64_t>(first);
+        return;  // every rectangle of this frame is composed the usual way
     }
+    for (const VxRect& r : touched) {
+        const VxRect on = IntersectRect(r, Bounds());
+        AddKeptPart(keptStale_, on);
+        AddKeptPart(keptFrameTouched_, on);
+    }
+    keptFrameTouchedAll_ = false;
     keptIndex_ = static_cast<int64_t>(first);
 }
 
+void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vector<uint32_t>& picks, std::size_t end) {
+    // A sprite that cannot clip itself exactly and crosses the piece's edge would draw beyond
+    // it: such a piece is composed alone in the scratch surface and copied in.
+    bool alone = false;
+    for (std::size_t j = 0; j < end && !alone; ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
+    }
+    if (!alone) {
+        MarkDepthFar(kept_);
+        kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
+        ComposeUnder(*kept_, piece, {0, 0}, picks, end);
+        return;
+    }
+    if (!scratch_) scratch_ = NewSurface(allocator_);
+    if (!scratch_ || !scratch_->Reshape(allocator_, piece.w, piece.h, true)) {
+        AddKeptPart(keptStale_, piece);  // left out of date; never copied while so
+        return;
+    }
+    MarkDepthFar(scratch_);
+    scratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
+    ComposeUnder(*scratch_, piece, {piece.x, piece.y}, picks, end);
+    CopyPixelRows(*kept_, piece.x, piece.y, *scratch_, 0, 0, piece.w, piece.h);
+    // The depth written there is kept with the picture too.
+    bool writesDepth = false;
+    for (std::size_t j = 0; j < end && !writesDepth; ++j) writesDepth = frameSprites_[picks[j]].writesDepth;
+    if (writesDepth) CopyDepthRows(*kept_, piece.x, piece.y, *scratch_, 0, 0, piece.w, piece.h);
+    else kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
+}
+
 bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
-    if (keptIndex_ < 0 || !keptValid_ || !kept_) return false;
-    const auto rows = [&r](uint32_t* to, int32_t toPitch, const uint32_t* from, int32_t fromPitch) {
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(to + static_cast<size_t>(y) * static_cast<size_t>(toPitch) + static_cast<size_t>(r.x),
-                        from + static_cast<size_t>(y) * static_cast<size_t>(fromPitch) + static_cast<size_t>(r.x),
-                        static_cast<size_t>(r.w) * sizeof(uint32_t));
-    };
+    if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_ || !kept_ || !kept_->pixels) return false;
+    // Where (nearly) everything under the layer changed this frame the picture would serve this
+    // frame only.
+    if (AreaCovered(r, keptFrameTouched_) * 4 >= RectArea(r) * 3) return false;
+    const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
+    const auto end = static_cast<std::size_t>(from - picks.begin());
+    // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
+    std::vector<VxRect> stale;
+    stale.swap(keptStale_);
+    bool unready = false;
+    for (const VxRect& s : stale) {
+        const VxRect o = IntersectRect(s, r);
+        if (RectEmpty(o)) {
+            AddKeptPart(keptStale_, s);
+            continue;
+        }
+        for (const VxRect& a : PiecesAround(s, o)) AddKeptPart(keptStale_, a);
+        ComposeKeptPiece(o, picks, end);
+    }
+    for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
+    if (unready) {
+        // A piece could not be composed: r the usual way (the stale parts stay marked).
+        return false;
+    }
     if (keptDepth_) {
         // A sprite above tests the depth written under the layer: the rectangle's depth too.
-        kept_->SettleDepth();
-        back_->SettleDepth();
-        rows(back_->depthPlane, back_->pitch, kept_->depthPlane, kept_->pitch);
+        CopyDepthRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
     } else {
         // No sprite from the layer up reads depth: the rectangle's depth is the far one.
         back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     }
-    rows(back_->pixels, back_->pitch, kept_->pixels, kept_->pitch);
-    const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
+    CopyPixelRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
     for (auto j = from; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
@@ -603,18 +765,17 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         return;
     }
     const auto from = static_cast<std::size_t>(top);
-    const VxRect pieces[] = {
-        {r.x, r.y, r.w, hidden.y - r.y},
-        {r.x, hidden.y + hidden.h, r.w, r.y + r.h - (hidden.y + hidden.h)},
-        {r.x, hidden.y, hidden.x - r.x, hidden.h},
-        {hidden.x + hidden.w, hidden.y, r.x + r.w - (hidden.x + hidden.w), hidden.h},
-    };
-    for (const VxRect& piece : pieces)
+    for (const VxRect& piece : PiecesAround(r, hidden))
         if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
     for (std::size_t j = from; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
+}
+
+void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
+    if (!s) return;
+    s->flags = static_cast<uint16_t>(depthFar_ ? s->flags | kSurfaceDepthFar : s->flags & ~kSurfaceDepthFar);
 }
 
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
@@ -629,19 +790,17 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
     // alone in a surface of its size, which the kernels clip to, and copy it in.
     if (!scratch_) scratch_ = NewSurface(allocator_);
     if (!scratch_) return;
+    // Composing writes every pixel and (deferred) depth word of it first: the buffer is kept
+    // from rectangle to rectangle and laid out anew in each one's size.
     if (scratch_->width != r.w || scratch_->height != r.h || !scratch_->depthPlane) {
-        if (!scratch_->CreateBuffer(allocator_, r.w, r.h, true)) {
+        if (!scratch_->Reshape(allocator_, r.w, r.h, true)) {
             ComposeInto(*back_, r, {0, 0}, picks);  // best effort without the scratch
             return;
         }
     }
+    MarkDepthFar(scratch_);
     ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y}, picks);
-    for (int32_t y = 0; y < r.h; ++y) {
-        std::memcpy(back_->pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(back_->pitch) +
-                        static_cast<size_t>(r.x),
-                    scratch_->pixels + static_cast<size_t>(y) * static_cast<size_t>(scratch_->pitch),
-                    static_cast<size_t>(r.w) * sizeof(uint32_t));
-    }
+    CopyPixelRows(*back_, r.x, r.y, *scratch_, 0, 0, r.w, r.h);
 }
 
 bool CVexorDisplayManager::DrawFrame() {
@@ -665,7 +824,14 @@ bool CVexorDisplayManager::DrawFrame() {
     back_->DropDeferredDepth();
     BandFrameSprites();
     FindKeptLayer();
+    // Without a sprite that writes depth every depth word read while composing is the far depth
+    // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
+    depthFar_ = true;
+    for (const FrameSprite& f : frameSprites_) depthFar_ = depthFar_ && !f.sprite->WritesDepth();
+    MarkDepthFar(back_);
     for (const VxRect& r : lastRects_) ComposeRect(r);
+    depthFar_ = false;
+    for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
     MarkSurfacesShown();
     frameSprites_.clear();
     lastFrame_.drawn = true;

@@ -140,13 +140,13 @@ public:
     void InvalidateRect(const VxRect& r) {
         dirty_.Add(r);
         underDimValid_ = false;
-        keptTouched_ = true;
+        TouchUnderKept(r);
         touchedAll_ = true;
     }
     void InvalidateAll() {
         dirty_.AddAll();
         underDimValid_ = false;
-        keptTouched_ = true;
+        keptTouchedAll_ = true;
         touchedAll_ = true;
     }
     // Marks r, the place of a sprite that changed how it looks.
@@ -154,7 +154,7 @@ public:
         dirty_.Add(r);
         NoteSpriteChanged(sprite);
         if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
-        if (!DrawnAboveKept(sprite)) keptTouched_ = true;
+        if (!DrawnAboveKept(sprite)) TouchUnderKept(r);
     }
     // A sprite of a screen changed (its place, size, visibility or surface): the next frame
     // takes what it knows of that sprite again. The others' are taken as they stood.
@@ -181,13 +181,19 @@ public:
     void SetBackgroundColour(uint32_t c) { background_ = c; }
     // ---- the picture under a still layer ----
     // While a layer moves over a still picture (a banner's faces shaking over its band and the
-    // map), everything drawn before the sprites of `screen` at `priority` or above is composed
-    // once, after a frame in which none of it changed, and kept: as long as none of it changes,
-    // a changed rectangle copies it and draws only the sprites from that layer up. The depth
-    // written under the layer is kept with it for the sprites above that test depth. A frame
-    // dimmed as a whole keeps its own picture instead. A null screen stops keeping (the
+    // map), everything drawn before the sprites of `screen` at `priority` or above is kept in a
+    // picture of the display: a changed rectangle copies it and draws only the sprites from that
+    // layer up. The depth written under the layer is kept with it for the sprites above that
+    // test depth. The picture is composed where a rectangle first needs it, and where something
+    // under the layer changes it is composed again when a rectangle next needs that part; a
+    // rectangle of which three quarters or more lie in parts changed under the layer since the
+    // last frame is composed the usual way (the picture there would serve one frame only). A
+    // frame dimmed as a whole keeps its own picture instead. A null screen stops keeping (the
     // picture's display-sized surface, made when keeping starts, stays for the next time).
     void KeepPictureBelow(const CVexorSpriteScreen* screen, int32_t priority);
+    // The layer kept above (null: none) and its priority.
+    const CVexorSpriteScreen* KeptLayerScreen() const { return keepScreen_; }
+    int32_t KeptLayerPriority() const { return keepPriority_; }
     // Whether the last frame composed its rectangles from the kept picture.
     bool DrewFromKeptPicture() const { return keptUsed_; }
 
@@ -239,13 +245,30 @@ private:
     // ---- the picture under a still layer ----
     // The sprite is drawn from the kept layer up: its change leaves the kept picture.
     bool DrawnAboveKept(const CVexorSprite& sprite) const;
-    // After FindDimming: the first frame sprite of the kept layer, whether the picture under
-    // it still holds, and (once it has stayed the same for a frame) the picture composed.
+    // After FindDimming: the first frame sprite of the kept layer, and the parts of the kept
+    // picture that what changed under the layer since the last frame leaves out of date.
     void FindKeptLayer();
     // The kept picture's surface at the display's size, with a depth plane; false without one.
+    // A surface made anew holds nothing yet: the picture is then out of date everywhere.
     bool MakeKeptSurface();
-    // Composes r into the back buffer from the kept picture; false when none is kept.
+    // Composes r into the back buffer from the kept picture (its parts in r that are out of
+    // date composed first); false when none is kept or r lies in a part changed this frame.
     bool ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks);
+    // Composes picks[0, end) (the sprites under the kept layer among r's picks) into the kept
+    // picture at piece, a part of r.
+    void ComposeKeptPiece(const VxRect& piece, const std::vector<uint32_t>& picks, std::size_t end);
+    // A part of the display where something under the kept layer changed.
+    void TouchUnderKept(const VxRect& r) {
+        if (!keepScreen_ || RectEmpty(r)) return;
+        if (keptTouched_.size() >= kKeptRectsAtMost) keptTouchedAll_ = true;
+        if (!keptTouchedAll_) keptTouched_.push_back(r);
+    }
+    // Adds r to a list of parts, folding the list into one box past kKeptRectsAtMost.
+    static void AddKeptPart(std::vector<VxRect>& parts, const VxRect& r);
+
+    // Sets or clears kSurfaceDepthFar on a work surface as the frame being composed allows.
+    void MarkDepthFar(CVexorSurface* s) const;
+    bool depthFar_ = false;  // composing a frame without a sprite that writes depth
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -322,10 +345,26 @@ private:
     int32_t keepPriority_ = 0;
     CVexorSurface* kept_ = nullptr;  // display-sized, with the depth composed under the layer
     int64_t keptIndex_ = -1;         // the kept layer's first frame sprite this frame (-1: none)
-    uint64_t keptKey_ = 0;           // the sprites under it, their places and surfaces
-    bool keptValid_ = false;
-    bool keptDepth_ = false;    // this frame's rectangles take their depth from the kept picture
-    bool keptTouched_ = false;  // something under the kept layer changed since the last frame
+    bool keptDepth_ = false;  // this frame's rectangles take their depth from the kept picture
+    bool keptValid_ = false;         // the picture exists and keptStale_ tells where it is out of date
+    static constexpr std::size_t kKeptRectsAtMost = 64;
+    // The parts marked changed under the kept layer since the last frame (all of the display
+    // when keptTouchedAll_), and those of this frame once FindKeptLayer has run.
+    std::vector<VxRect> keptTouched_;
+    bool keptTouchedAll_ = false;
+    std::vector<VxRect> keptFrameTouched_;
+    bool keptFrameTouchedAll_ = false;
+    // The parts of the kept picture that are out of date.
+    std::vector<VxRect> keptStale_;
+    // The sprites under the kept layer at the last frame, with their surfaces and places, and
+    // the clear colour then: what changed among them since marks their places.
+    struct KeptSprite {
+        const CVexorSprite* sprite;
+        const CVexorSurface* surface;
+        VxRect covered;
+    };
+    std::vector<KeptSprite> keptBelow_;
+    uint32_t keptBackground_ = 0;
     bool keptUsed_ = false;
 
 public:

@@ -127,8 +127,17 @@ bool WritesEveryDepthWord(const BlitParams& p, const CVexorSurface* dest, uint32
 }  // namespace
 
 void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
-    const int32_t index = BlitKernelIndex(params, dest);
+    int32_t index = BlitKernelIndex(params, dest);
     if (index < 0) return;
+    if ((dest->flags & kSurfaceDepthFar) != 0) {
+        // Every word the test would read is the far depth, at or behind every source (operators
+        // 0 and 2 compare the low 24 bits): a test without a write changes no pixel.
+        const auto u = static_cast<uint32_t>(index);
+        const uint32_t op = u & kBlitOpMask;
+        if ((u & kBlitDepthTestBit) != 0 && (u & kBlitDepthWriteBit) == 0 &&
+            (u & kBlitSse2Bit) != 0 && (op == 0 || op == 2))
+            index = static_cast<int32_t>(u & ~(kBlitDepthTestBit | kBlitConstDepthBit));
+    }
 
     BlitContext& c = dest->blitContext;
     c.dest = dest;

@@ -385,6 +385,54 @@ TEST_F(DialogTest, BackgroundsOfAnySizeAreCutAtTheirCentreAndMissingOnesAreDark)
     }
 }
 
+// A dialog's frame does not depend on what its pooled surface held before: built over a
+// surface scribbled on, every pixel of the surface (the area, the rows and columns beyond it
+// and the padding) is what building it over a cleared surface gives, for every frame kind,
+// with a background larger than the area, smaller than it, and missing.
+TEST_F(DialogTest, AFrameBuiltOverAnUsedSurfaceIsTheFrameBuiltOverAClearedOne) {
+    const restools::Image small = SolidPicture(400, 200, 0xFF607080u);
+    images.AddResource(301, restools::BuildTextureContainer(std::span<const restools::Image>(&small, 1)));
+    images.AddResource(302, {});  // missing: a dark area
+    ASSERT_TRUE(images.Start());
+    for (int32_t kind : {0, 1, 2, 3, 4, 5, 6}) {
+        for (const VxPoint size : {VxPoint{800, 400}, VxPoint{1024, 576}, VxPoint{333, 211}}) {
+            SCOPED_TRACE(testing::Message() << "frame kind " << kind << ", " << size.x << " x " << size.y);
+            std::vector<uint32_t> cleared;
+            for (int pass = 0; pass < 2; ++pass) {
+                // The slot the dialog will take, cleared (the first pass) or scribbled on.
+                for (int slot = 0; slot < kWorkSurfaceCount; ++slot) {
+                    CVexorSurface* s = GetWorkSurface(slot);
+                    ASSERT_NE(s, nullptr);
+                    for (int32_t i = 0; i < s->pitch * s->height; ++i) s->pixels[i] = pass == 0 ? 0u : 0x5A000000u + uint32_t(i * 2654435761u >> 8);
+                }
+                CVexorDialog d;
+                d.Setup(Record(size.x, size.y));
+                d.SetStyle(kDialogDecide | kDialogCancel);
+                d.SetFrameKind(kind);
+                d.SetHelpTopic(3);
+                ASSERT_TRUE(d.Create());
+                const CVexorSurface* f = d.FrameSurface();
+                ASSERT_NE(f, nullptr);
+                ASSERT_GE(d.FrameSlot(), 0);
+                const std::vector<uint32_t> now(f->pixels, f->pixels + static_cast<std::size_t>(f->pitch) * f->height);
+                if (pass == 0) {
+                    cleared = now;
+                } else {
+                    ASSERT_EQ(now.size(), cleared.size());
+                    int64_t bad = 0;
+                    for (std::size_t i = 0; i < now.size(); ++i)
+                        if (now[i] != cleared[i] && bad++ < 3)
+                            ADD_FAILURE() << "pixel " << i % f->pitch << "," << i / f->pitch << ": " << std::hex << now[i]
+                                          << " over a used surface, " << cleared[i] << " over a cleared one";
+                    EXPECT_EQ(bad, 0);
+                }
+                d.Destroy();
+            }
+        }
+    }
+    ReleaseDialogBackgrounds();
+}
+
 // The background, panel and hint plate kept for the next dialog stay out of the system heap:
 // once a dialog is gone that heap holds what it held before, so a later full-screen window
 // still finds its room there however many dialogs came and went. The kept pictures still

@@ -261,7 +261,14 @@ bool CVexorDialog::BuildFrame() {
         }
         ownFrame_ = true;
     }
-    frame_->Clear();
+    // The background writes every pixel of the area (all but frame kind 6, which draws none):
+    // only the rest of the surface, padding columns included, is cleared first.
+    if (frameKind_ == 6) {
+        frame_->Clear();
+    } else {
+        frame_->FillRect({area_.w, 0, frame_->pitch - area_.w, std::min(area_.h, frame_->height)}, 0, 0);
+        frame_->FillRect({0, area_.h, frame_->pitch, frame_->height - area_.h}, 0, 0);
+    }
     DrawBackground();
     LoadImageSet(kButtonSet);
     DrawPlates();

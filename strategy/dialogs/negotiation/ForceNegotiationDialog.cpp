@@ -548,9 +548,21 @@ void CGaikouKousyouCmdDialog::AttachSprites() {
     for (CImageSprite& side : plates_)
         if (side.OwnSurface()) side.AddToCurrentScreen();
     if (warningSprite_.OwnSurface()) warningSprite_.AddToCurrentScreen();
+    // The plates fade over the dialog's frame and what lies under it, which stay still while
+    // a page slides: the display keeps that picture.
+    if (CVexorDisplayManager* d = GetDisplayManager(); d && plates_[0].Screen())
+        d->KeepPictureBelow(plates_[0].Screen(), record_.priority + 1);
+}
+
+void CGaikouKousyouCmdDialog::StopKeepingPicture() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (d && d->KeptLayerScreen() && d->KeptLayerScreen() == plates_[0].Screen() &&
+        d->KeptLayerPriority() == record_.priority + 1)
+        d->KeepPictureBelow(nullptr, 0);
 }
 
 bool CGaikouKousyouCmdDialog::DetachSprites() {
+    StopKeepingPicture();
     for (CImageSprite& side : plates_) side.RemoveFromScreen();
     warningSprite_.RemoveFromScreen();
     return CStrategyBaseCmdDialog2::DetachSprites();
@@ -558,6 +570,7 @@ bool CGaikouKousyouCmdDialog::DetachSprites() {
 
 void CGaikouKousyouCmdDialog::DestroyStandardButtons() {
     inputReady_ = false;
+    StopKeepingPicture();
     ReleaseNegotiationInfoButton(*this, info_);
     for (auto& b : commands_) {
         if (!b) continue;

@@ -134,6 +134,8 @@ protected:
 
 private:
     void BuildPlates();
+    // Ends the display's keeping of the picture under the plates, when it is this dialog's.
+    void StopKeepingPicture();
     void BuildCommandButtons();
     void BuildPanels();
     void ApplyModeButtons();

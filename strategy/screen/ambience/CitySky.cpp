@@ -180,6 +180,21 @@ CVexorSurface* CopyPicture(int32_t image, zngl::IMemoryAllocator* allocator) {
     return s;
 }
 
+// The picture widened as a sprite of that size draws it: every pixel the bilinear sample the
+// scaled sprite would take there, so that the sprite draws 1:1 from it, tint and alpha
+// applied as before, with the same pixels and no sampling left to a frame.
+CVexorSurface* ScaledCopy(CVexorSurface* picture, VxPoint size, zngl::IMemoryAllocator* allocator) {
+    if (!picture || size.x <= 0 || size.y <= 0) return nullptr;
+    CVexorSurface* s = NewSurface(allocator);
+    if (!s || !s->Create(size.x, size.y, allocator)) {
+        DeleteSurface(s);
+        return nullptr;
+    }
+    s->CopyScaled({0, 0, size.x, size.y}, picture, {0, 0, picture->width, picture->height});
+    MarkSurfaceWritten(*s);
+    return s;
+}
+
 }  // namespace
 
 VxPoint CAmbientFlyers::SpriteSize(const CVexorSurface* s) const {
@@ -195,6 +210,8 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
     flyerSurface_ = CopyPicture(kFlyerImage, allocator);
     shadowSurface_ = CopyPicture(kFlyerShadowImage, allocator);
     ReleaseImageSet(kFlyerSet);
+    flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), allocator);
+    shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), allocator);
     if ((!flyerSurface_ || !shadowSurface_) && !g_flyerPicturesLogged) {
         GetErrLog().Writef("city view: the flyer pictures %d and %d could not be read\n", kFlyerImage, kFlyerShadowImage);
         g_flyerPicturesLogged = true;
@@ -205,8 +222,8 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         flyers_[static_cast<std::size_t>(i)] = Flyer{};
         shadows_[static_cast<std::size_t>(i)] = Flyer{};
         for (auto [sprite, surface, colour] :
-             {std::tuple{&sprites_[static_cast<std::size_t>(i)], flyerSurface_, kFlyerColour},
-              std::tuple{&shadowSprites_[static_cast<std::size_t>(i)], shadowSurface_, kFlyerShadowColour}}) {
+             {std::tuple{&sprites_[static_cast<std::size_t>(i)], flyerScaled_, kFlyerColour},
+              std::tuple{&shadowSprites_[static_cast<std::size_t>(i)], shadowScaled_, kFlyerShadowColour}}) {
             sprite->Reset();
             if (!surface) continue;
             sprite->Create(surface, kFlyerPriority, nullptr, kSpriteOpAlphaBlend);
@@ -237,7 +254,9 @@ void CAmbientFlyers::Teardown() {
     }
     DeleteSurface(flyerSurface_);
     DeleteSurface(shadowSurface_);
-    flyerSurface_ = shadowSurface_ = nullptr;
+    DeleteSurface(flyerScaled_);
+    DeleteSurface(shadowScaled_);
+    flyerSurface_ = shadowSurface_ = flyerScaled_ = shadowScaled_ = nullptr;
 }
 
 void CAmbientFlyers::Update() {
@@ -274,7 +293,7 @@ void CAmbientFlyers::Step(int32_t i, uint32_t dt, uint32_t now, int32_t& launche
         const VxPoint size = SpriteSize(flyerSurface_);
         sprite.SetRect({(f.x >> 10) - size.x / 2, (f.y >> 10) - size.y / 2, size.x, size.y});
     }
-    sprite.SetVisible(flyerSurface_ != nullptr && f.state != kIdle);
+    sprite.SetVisible(flyerScaled_ != nullptr && f.state != kIdle);
     const VxPoint display = SkyDisplaySize();
     if (f.state == kIdle) {
         if (launches < 8 && sinceLaunch_ > kFlyerGapMs && Keyed(39999, now, i, launches) < d) {
@@ -310,7 +329,7 @@ void CAmbientFlyers::Launch(int32_t i, uint32_t now, int32_t n) {
     f.x = (sx - pw / 2) * 1024;
     f.y = (sy - ph / 2) * 1024;
     CVexorSprite& sprite = sprites_[static_cast<std::size_t>(i)];
-    if (flyerSurface_) sprite.SetSourceRect({0, 0, pw, ph});
+    if (flyerScaled_) sprite.SetSourceRect({0, 0, flyerScaled_->width, flyerScaled_->height});
     f.state = kFadingIn;
     f.fade = 0;
 }
@@ -323,13 +342,13 @@ void CAmbientFlyers::Follow(int32_t i) {
     sh.x = f.x;
     sh.y = f.y;
     sh.alpha = f.alpha;
-    if (f.state == kIdle || !shadowSurface_) {
+    if (f.state == kIdle || !shadowScaled_) {
         sprite.SetVisible(false);
         return;
     }
     const VxPoint size = SpriteSize(shadowSurface_);
     sprite.SetAlpha(static_cast<uint8_t>(f.alpha));
-    sprite.SetSourceRect({0, 0, shadowSurface_->width, shadowSurface_->height});
+    sprite.SetSourceRect({0, 0, shadowScaled_->width, shadowScaled_->height});
     sprite.SetRect({(sh.x >> 10) - size.x / 2 - 200, (sh.y >> 10) - size.y / 2 + 150, size.x, size.y});
     sprite.SetVisible(true);
 }

@@ -149,6 +149,9 @@ private:
     std::array<CVexorSprite, kFlyerCount> sprites_{}, shadowSprites_{};
     CVexorSurface* flyerSurface_ = nullptr;
     CVexorSurface* shadowSurface_ = nullptr;
+    // The pictures at the sprites' size, as the sprites draw them (1:1).
+    CVexorSurface* flyerScaled_ = nullptr;
+    CVexorSurface* shadowScaled_ = nullptr;
     uint32_t last_ = 0;
     uint32_t sinceLaunch_ = 0;
     bool secondLayer_ = false;

@@ -59,6 +59,18 @@ protected:
         EXPECT_EQ(bad, 0);
     }
 
+    // Puts mover (showing face, at priority 40, with the given depth use) at (x, y), keeps the
+    // picture under priority 40 and draws a first frame, which shows what composing afresh shows.
+    void StartKeptLayer(CVexorSprite& mover, CVexorSurface& face, int32_t x, int32_t y, bool testsDepth = false) {
+        mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
+        if (testsDepth) mover.SetDepth(0x200u, true, false);
+        mover.SetPosition(x, y);
+        mover.AddToCurrentScreen();
+        display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+
     // Steps of changes, each followed by a frame that draws over the kept picture or not, as
     // the step says, and shows what a composition from scratch shows.
     struct KeptStep {
@@ -137,6 +149,30 @@ TEST_F(FrameTest, DepthSpritesSeeTheComposedRectanglesFar) {
     small.SetPosition(70, 55);
     EXPECT_TRUE(display_.DrawFrame());
     ExpectWindowMatchesReference();
+}
+
+// Sprites that test depth without writing it, in frames where no sprite writes depth, see the
+// far depth everywhere and so show whole, whatever the plane held before; once a sprite writes
+// depth, the others test against it again. Every frame shows what a composition from scratch
+// (every test run) gives.
+TEST_F(FrameTest, DepthTestsOverAFarPlaneShowWhatTheTestsGive) {
+    CVexorSurface& back = *display_.BackBuffer();
+    ASSERT_NE(back.depthPlane, nullptr);
+    for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0;  // nearer than any sprite
+    small.SetDepth(0x400u, true, false);
+    panel.SetDepth(0xFFFFFFu, true, false);  // as far as the plane: still in front of it
+    scaled.SetDepth(0x10u, true, false);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    for (int32_t step = 0; step < 6; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        small.SetPosition(40 + step * 5, 45 + step * 3);  // across the panel and the scaled picture
+        if (step == 3) panel.SetDepth(0x300u, true, true);  // now the panel writes its depth: small lies behind it
+        if (step == 5) panel.SetDepth(0x300u, true, false);
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+        EXPECT_EQ(back.flags & kSurfaceDepthFar, 0) << "the mark lasts only while a frame is composed";
+    }
 }
 
 TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {
@@ -644,20 +680,16 @@ TEST_F(FrameTest, AnOpaquePictureOverLayersHidesThemWhereItMoves) {
     }
 }
 
-// A layer kept above a still picture: once nothing under the layer changed for a frame, the
-// frames draw over the kept picture, and every frame shows what a composition from scratch
-// gives, whatever changes under the layer (a blend's alpha, a surface's pixels, a sprite
-// moved, added or hidden) or above it, and after keeping stops.
+// A layer kept above a still picture: from the frame after keeping starts, the frames draw over
+// the kept picture except in the rectangles that lie wholly where something under the layer
+// changed that frame, and every frame shows what a composition from scratch gives, whatever
+// changes under the layer (a blend's alpha, a surface's pixels, a sprite moved, added or
+// hidden) or above it, and after keeping stops.
 TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     CVexorSurface face;
     MakeSurface(face, 30, 24, [](int x, int y) { return 0xC0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9); });
     CVexorSprite mover;
-    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
-    mover.SetPosition(60, 50);
-    mover.AddToCurrentScreen();
-    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
-    display_.DrawFrame();
-    ExpectWindowMatchesReference();
+    StartKeptLayer(mover, face, 60, 50);
     int32_t x = 60;
     CVexorSprite added;
     RunKeptSteps({
@@ -671,7 +703,7 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
              MarkSurfaceWritten(panel_);
              mover.SetPosition(x += 2, 52);
          },
-         false},
+         true},  // the layer's rectangles reach beyond the panel: drawn over the picture, the panel's part composed anew
         {"still again", [&] { mover.SetPosition(x += 2, 52); }, true},
         {"a sprite under it moved", [&] { small.SetPosition(60, 60); }, false},
         {"a sprite added under it",
@@ -701,13 +733,7 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
     CVexorSurface face;
     MakeSurface(face, 30, 24, [](int x, int y) { return 0xE0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9) << 8 | 0x40u; });
     CVexorSprite mover;
-    mover.Create(&face, 40, nullptr, kSpriteOpAlphaBlend);
-    mover.SetDepth(0x200u, true, false);
-    mover.SetPosition(40, 30);  // partly over the panel
-    mover.AddToCurrentScreen();
-    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
-    display_.DrawFrame();
-    ExpectWindowMatchesReference();
+    StartKeptLayer(mover, face, 40, 30, true);  // partly over the panel
     int32_t x = 40;
     RunKeptSteps({
         {"the layer moved over the written depth", [&] { mover.SetPosition(x += 5, 34); }, true},
@@ -717,6 +743,35 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
         {"the layer tests no depth", [&] { mover.SetDepth(0x200u, false, false); mover.SetPosition(x -= 3, 38); }, true},
         {"and tests it again", [&] { mover.SetDepth(0x200u, true, false); mover.SetPosition(x += 2, 38); }, true},
     });
+}
+
+// A scaled picture under the kept layer that writes depth moves a little: the part of the kept
+// picture it left is composed anew alone (the picture, which cannot clip itself exactly, crosses
+// its edge) and its depth with it, so the layer, which tests depth, shows there again and stays
+// hidden where the picture now lies, as a composition from scratch shows.
+TEST_F(FrameTest, ADepthWritingPictureMovedUnderTheKeptLayerLeavesItsOldDepthBehind) {
+    scaled.SetDepth(0x100u, false, true);  // nearer than the mover
+    CVexorSurface face;
+    MakeSurface(face, 110, 80, [](int x, int y) { return 0xC0000000u | uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x40u; });
+    CVexorSprite mover;  // large enough to hold the picture whole
+    StartKeptLayer(mover, face, 140, 50, true);
+    RunKeptSteps({
+        {"the layer moved over the picture: its depth kept", [&] { mover.SetPosition(138, 48); }, true},
+        {"the layer moved away", [&] { mover.SetPosition(200, 150); }, true},
+        {"and on", [&] { mover.SetPosition(204, 152); }, true},
+        {"the picture under it moved away from the layer", [&] { scaled.SetRect({166, 72, 70, 45}); }, false},
+    });
+    // The layer comes over the place the picture left and the picture, then holds both whole.
+    const VxPoint path[] = {{170, 120}, {150, 80}, {140, 50}, {138, 48}, {136, 46}};
+    int32_t kept = 0;
+    for (const VxPoint p : path) {
+        SCOPED_TRACE(::testing::Message() << "the layer at " << p.x << "," << p.y);
+        mover.SetPosition(p.x, p.y);
+        EXPECT_TRUE(display_.DrawFrame());
+        kept += display_.DrewFromKeptPicture() ? 1 : 0;
+        ExpectWindowMatchesReference();
+    }
+    EXPECT_GE(kept, 2);
 }
 
 // Frames take again only what changed of the sprites since the last frame: sprites moved,
@@ -774,6 +829,83 @@ TEST_F(FrameTest, FramesTakingOnlyTheChangedSpritesShowWhatComposingAfreshShows)
         EXPECT_TRUE(display_.DrawFrame());
         ExpectWindowMatchesReference();
     }
+}
+
+// A change under the kept layer leaves the rest of the kept picture in use: the frame draws the
+// layer over the picture where the change is not, and the part the change left out of date is
+// composed anew when the layer comes over it, many frames later, also under a scaled picture
+// that reaches beyond the rectangles. Every frame shows what a composition from scratch gives.
+TEST_F(FrameTest, AChangeUnderTheKeptLayerRenewsOnlyItsPartOfThePicture) {
+    CVexorSurface face;
+    MakeSurface(face, 24, 20, [](int x, int y) { return 0xB0000000u | uint32_t(x * 10) << 16 | uint32_t(y * 12) << 8; });
+    CVexorSprite mover;
+    StartKeptLayer(mover, face, 250, 150);
+    EXPECT_FALSE(display_.DrewFromKeptPicture()) << "the first frame composes as usual";
+    int32_t x = 250, y = 150;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the layer moved", [&] { mover.SetPosition(x -= 6, y); }},
+        {"the panel fades while the layer moves far from it", [&] { panel.SetAlpha(90); mover.SetPosition(x -= 6, y); }},
+        {"the panel drawn on and a sprite moved under it, the layer elsewhere",
+         [&] {
+             *panel_.PixelAt(5, 5) = 0xFF0000FFu;
+             MarkSurfaceWritten(panel_);
+             small.SetPosition(30, 120);
+             mover.SetPosition(x -= 6, y -= 4);
+         }},
+        {"the scaled picture fades", [&] { scaled.SetAlpha(160); mover.SetPosition(x -= 6, y -= 4); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_TRUE(display_.DrewFromKeptPicture());
+        ExpectWindowMatchesReference();
+    }
+    // The layer crosses the scaled picture, then the panel and the places the small sprite
+    // left and took, in steps that draw over the picture (but where its rectangles cut the
+    // scaled picture, which such rectangles compose alone).
+    const VxPoint path[] = {{200, 90}, {180, 75}, {160, 66}, {140, 60}, {110, 55}, {80, 50}, {60, 45},
+                            {40, 80}, {30, 110}, {20, 135}, {15, 150}, {12, 160}};
+    int32_t kept = 0;
+    for (const VxPoint p : path) {
+        SCOPED_TRACE(::testing::Message() << "the layer at " << p.x << "," << p.y);
+        const VxRect before = mover.CoveredRect();
+        mover.SetPosition(p.x, p.y);
+        EXPECT_TRUE(display_.DrawFrame());
+        if (!RectsOverlap(UnionRect(before, mover.CoveredRect()), scaled.CoveredRect())) {
+            EXPECT_TRUE(display_.DrewFromKeptPicture());
+            ++kept;
+        }
+        ExpectWindowMatchesReference();
+    }
+    EXPECT_GE(kept, 6);
+    // A part out of date that cuts the scaled picture, and a layer whose rectangle holds all
+    // of that picture: the part is composed alone and copied into the kept picture.
+    mover.SetPosition(300, 20);
+    small.SetPosition(200, 90);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    CVexorSurface veilPixels;
+    MakeSurface(veilPixels, 110, 80, [](int x, int y) { return 0x60000000u | uint32_t(x * 2) << 8 | uint32_t(y * 3); });
+    CVexorSprite veil;
+    veil.Create(&veilPixels, 45, nullptr, kSpriteOpAlphaBlend);
+    veil.SetPosition(140, 50);
+    veil.AddToCurrentScreen();
+    EXPECT_TRUE(display_.DrawFrame());
+    EXPECT_TRUE(display_.DrewFromKeptPicture());
+    ExpectWindowMatchesReference();
+    veil.RemoveFromScreen();
+    EXPECT_TRUE(display_.DrawFrame());
+    EXPECT_TRUE(display_.DrewFromKeptPicture());
+    ExpectWindowMatchesReference();
+    display_.KeepPictureBelow(nullptr, 0);
+    mover.RemoveFromScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
 }
 
 // The word a colour fill leaves over a run of one colour is what drawing it there gives.

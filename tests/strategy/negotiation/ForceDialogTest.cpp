@@ -2,8 +2,10 @@
 // opens, cancelling a page and a step, the questions before deciding, the demanded
 // condition copied into the offer, the page slide and the screen of each step.
 #include "tests/strategy/negotiation/NegotiationScreensWorld.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 #include "frame/text/SjisTexts.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/EnumNames.h"
 #include "strategy/dialogs/negotiation/NegotiationContentsView.h"
 #include "rules/diplomacy/NegotiationValues.h"
@@ -14,6 +16,7 @@
 #include "data/records/Force.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -194,6 +197,52 @@ TEST_F(ForceDialog, TheFinalAnswerAsksBeforeAccepting) {
     Decide(d);
     EXPECT_EQ(d.Result(), 1);
     d.Destroy();
+}
+
+// While a page slides open and shut, the plates fade over the frame and what lies under it,
+// which the display keeps and copies: at every step of the slide, and across the pages'
+// openings and closings (buttons shown and hidden under the plates' layer), the back buffer
+// holds what composing every sprite from scratch gives. The frames are drawn without the
+// clock moving, so that no dimming comes in.
+TEST_F(ForceDialog, EverySlideFrameShowsWhatAPlainCompositionShows) {
+    CVexorDisplayManager& display = widgets->Display();
+    const VxRect all{0, 0, display.Width(), display.Height()};
+    CVexorSurface plain;
+    ASSERT_TRUE(plain.CreateBuffer(&zngl::GetDefaultAllocator(), all.w, all.h, true));
+    const NegotiationProposal p = Step(2, 1, 1000, 2, 300);
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, p, 0);
+    display.DrawFrame();
+    int32_t checked = 0, kept = 0;
+    std::set<int32_t> steps;
+    const auto expectPlain = [&](int32_t frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame << ", slide step " << d.SlideStep());
+        plain.ClearDepth(0x00FFFFFFu);
+        plain.FillRect(all, 0xFF000000u, 0);
+        for (int i = 0; i < display.ScreenCount(); ++i) CVexorSpriteManager::DrawSprites(*display.Screen(i), plain, all, {0, 0});
+        ExpectSamePixels(*display.BackBuffer(), plain, all.w, all.h, "composed plainly");
+        ++checked;
+        steps.insert(d.SlideStep());
+    };
+    for (int32_t frame = 0; frame < 24; ++frame) {
+        const int32_t settled = d.OnPage() ? kNegotiationSlideSteps : 0;
+        if (d.SlideStep() == settled) {
+            if (d.OnPage())
+                d.ClosePage();
+            else
+                d.OpenPage(kNegotiationConditionsPage);
+        }
+        d.StepSlide();
+        display.DrawFrame();
+        kept += display.DrewFromKeptPicture() ? 1 : 0;
+        expectPlain(frame);
+    }
+    EXPECT_EQ(checked, 24);
+    EXPECT_EQ(steps.size(), static_cast<std::size_t>(kNegotiationSlideSteps + 1)) << "every step of the slide seen";
+    EXPECT_GE(kept, 16) << "the frames drew over the kept picture";
+    EXPECT_EQ(display.KeptLayerScreen(), d.Plates(0).Screen());
+    d.Destroy();
+    EXPECT_EQ(display.KeptLayerScreen(), nullptr) << "the dialog stops the keeping it started";
 }
 
 TEST_F(ForceDialog, ClicksWhileThePageSlidesDoNothing) {

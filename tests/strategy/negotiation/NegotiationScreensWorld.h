@@ -127,8 +127,9 @@ protected:
         d.Open();
         widgets->Step(2);
     }
-    // Opens the force dialog on a step as its runner does, without the modal wait.
-    void OpenForceDialog(CGaikouKousyouCmdDialog& d, const NegotiationProposal& p) {
+    // Opens the force dialog on a step as its runner does, without the modal wait, and lets
+    // `frames` frames pass.
+    void OpenForceDialog(CGaikouKousyouCmdDialog& d, const NegotiationProposal& p, int32_t frames = 8) {
         CommandDialogShape shape;
         shape.width = kForceNegotiationDialogSize.x;
         shape.height = kForceNegotiationDialogSize.y;
@@ -138,7 +139,7 @@ protected:
         d.SetButtonKindsForMode(p.mode);
         d.SetParties(p);
         d.Open();
-        widgets->Step(8);
+        if (frames > 0) widgets->Step(frames);
     }
     // The step the engine hands the dialog: the player's envoy at force 1.
     NegotiationProposal Step(int32_t mode) {

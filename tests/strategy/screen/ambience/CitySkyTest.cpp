@@ -3,8 +3,13 @@
 // that watching it never moves the game's shared generator.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "strategy/screen/ambience/CitySky.h"
@@ -272,6 +277,105 @@ TEST_F(CitySkyTest, AFrameGapAdvancesTheFlyersBy500MsAtMost) {
     for (int i = 0; i < kFlyerCount; ++i) EXPECT_LE(std::abs(flyers.FlyerAt(i).fade - fades[i]), 500) << i;
     EXPECT_GE(flyers.SinceLaunch(), 500u);
     flyers.Teardown();
+}
+
+// The flyers draw their pictures widened half as much again, see-through and tinted. Over a
+// still backdrop, at chosen frames of their flight (some flyers half off the display, fading
+// in and out), the back buffer must hold what the pictures themselves give when drawn scaled
+// at each sprite's place, alpha and tint onto the backdrop.
+TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints) {
+    CVexorDisplayManager& display = display_;
+    const VxRect all{0, 0, display.Width(), display.Height()};
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    // A patterned opaque backdrop under the sky.
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(all.w, all.h, alloc));
+    for (int32_t y = 0; y < all.h; ++y)
+        for (int32_t x = 0; x < all.w; ++x) *ground.PixelAt(x, y) = 0xFF204060u | uint32_t((x * 7 ^ y * 3) & 255) << 8;
+    CVexorSprite backdrop;
+    ASSERT_TRUE(backdrop.Create(&ground, 0, nullptr, kSpriteOpCopy));
+    ASSERT_TRUE(backdrop.AddToScreen(display.CurrentScreen()));
+    // The pictures as the image set holds them.
+    ASSERT_EQ(LoadImageSet(kFlyerSet), 1);
+    std::array<CVexorSurface, 2> pictures;
+    for (int k = 0; k < 2; ++k) {
+        VxRect src{};
+        CVexorSurface* pic = GetImageSurface(k == 0 ? kFlyerImage : kFlyerShadowImage, &src);
+        ASSERT_NE(pic, nullptr);
+        ASSERT_TRUE(pictures[k].Create(src.w, src.h, alloc));
+        pictures[k].Copy(pic, src, 0, 0);
+    }
+    ReleaseImageSet(kFlyerSet);
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(alloc));
+    CVexorSurface plain;
+    ASSERT_TRUE(plain.CreateBuffer(alloc, all.w, all.h, true));
+    int32_t checked = 0, partlyOff = 0, faded = 0;
+    int64_t tinted = 0;
+    const auto expectPlain = [&](int32_t frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
+        plain.ClearDepth(0x00FFFFFFu);
+        plain.FillRect(all, 0xFF000000u, 0);
+        for (const CVexorSprite* sp = display.CurrentScreen()->First(); sp; sp = sp->NextInScreen()) {
+            if (!sp->IsVisible()) continue;
+            int kind = -1;
+            for (int i = 0; i < kFlyerCount; ++i) {
+                if (sp == &flyers.FlyerSprite(i)) kind = 0;
+                if (sp == &flyers.ShadowSprite(i)) kind = 1;
+            }
+            if (kind < 0) {
+                sp->Draw(plain, all, {0, 0});
+                continue;
+            }
+            // The picture itself, scaled into the sprite's place.
+            CVexorSprite scaled;
+            ASSERT_TRUE(scaled.Create(&pictures[kind], 0, nullptr, kSpriteOpAlphaBlend));
+            scaled.SetColour(sp->Colour());
+            scaled.SetAlpha(sp->Alpha());
+            scaled.SetRect(sp->Rect());
+            ASSERT_TRUE(scaled.NeedsTargetClip()) << "the pictures are drawn widened";
+            scaled.Draw(plain, all, {0, 0});
+            const VxRect r = sp->CoveredRect();
+            if (RectsOverlap(r, all) && !SameRect(IntersectRect(r, all), r)) ++partlyOff;
+            if (sp->Alpha() > 0 && sp->Alpha() < 255 && RectsOverlap(r, all)) ++faded;
+        }
+        const CVexorSurface& shown = *display.BackBuffer();
+        int64_t bad = 0;
+        for (int32_t y = 0; y < all.h; ++y)
+            for (int32_t x = 0; x < all.w; ++x) {
+                if (*plain.PixelAt(x, y) != *ground.PixelAt(x, y)) ++tinted;
+                if (*shown.PixelAt(x, y) != *plain.PixelAt(x, y) && bad++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << *shown.PixelAt(x, y)
+                                  << ", the pictures scaled " << *plain.PixelAt(x, y);
+            }
+        EXPECT_EQ(bad, 0);
+        ++checked;
+    };
+    display.DrawFrame();
+    expectPlain(0);
+    // Long frames carry the flyers across the view and through their fades.
+    const auto fadingInSight = [&] {
+        for (int i = 0; i < kFlyerCount; ++i) {
+            const CVexorSprite& sp = flyers.FlyerSprite(i);
+            if (sp.IsVisible() && sp.Alpha() > 0 && sp.Alpha() < 255 && RectsOverlap(sp.CoveredRect(), all)) return true;
+        }
+        return false;
+    };
+    for (int32_t frame = 1, fadeChecks = 0; frame <= 900; ++frame) {
+        platform::AdvanceVirtualClock(frame % 3 == 0 ? 400 : 40);
+        flyers.Update();
+        display.DrawFrame();
+        const bool fading = fadeChecks < 4 && fadingInSight();
+        if (frame % 60 == 0 || fading) expectPlain(frame);
+        fadeChecks += fading ? 1 : 0;
+    }
+    EXPECT_GE(checked, 12);
+    EXPECT_GT(tinted, 0) << "flyers were in sight";
+    EXPECT_GT(partlyOff, 0) << "some flyer stood half off the display";
+    EXPECT_GT(faded, 0) << "some flyer was seen fading";
+    flyers.Teardown();
+    backdrop.RemoveFromScreen();
+    display.DrawFrame();
 }
 
 }  // namespace

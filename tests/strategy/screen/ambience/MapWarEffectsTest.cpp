@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/graphics/SurfaceCompare.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
@@ -439,14 +440,7 @@ TEST_F(MapWarEffectsTest, EveryFrameShowsWhatAPlainCompositionShows) {
             plain.FillRect(all, 0xFF000000u, 0);
             for (int i = 0; i < display.ScreenCount(); ++i)
                 CVexorSpriteManager::DrawSprites(*display.Screen(i), plain, all, {0, 0});
-            const CVexorSurface& shown = *display.BackBuffer();
-            int64_t bad = 0;
-            for (int32_t y = 0; y < all.h; ++y)
-                for (int32_t x = 0; x < all.w; ++x)
-                    if (*shown.PixelAt(x, y) != *plain.PixelAt(x, y) && bad++ < 3)
-                        ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << *shown.PixelAt(x, y)
-                                      << ", composed plainly " << *plain.PixelAt(x, y);
-            EXPECT_EQ(bad, 0);
+            ExpectSamePixels(*display.BackBuffer(), plain, all.w, all.h, "composed plainly");
             ++checked;
         };
         const auto frame = [&] {
