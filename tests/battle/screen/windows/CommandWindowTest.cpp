@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
@@ -25,6 +26,7 @@
 #include "tests/ui/WidgetHarness.h"
 #include "graphics/resources/ImageSet.h"
 #include "tools/resources/battle/BattleImageSets.h"
+#include "tools/world/BattleMaps.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -109,6 +111,7 @@ protected:
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = firstRuler;
+        o.ai = openAi;
         ASSERT_EQ(harness->Start(*setup, o), 1);
         ASSERT_TRUE(screen->SceneWindowOpen());
         ASSERT_NE(screen->InstalledWindows(), nullptr);
@@ -187,6 +190,8 @@ protected:
         const CVexorSurface& s = b.Look(n);
         return *s.PixelAt(s.width / 2, s.height / 2);
     }
+    // The battle AI Open starts the battle with (HarnessOptions::ai).
+    int32_t openAi = 0;
     std::unique_ptr<CmdWidgets> widgets;
     std::unique_ptr<WidgetImageFolder> images;
     std::unique_ptr<CBattleScreen> screen;
@@ -1179,6 +1184,100 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
     std::printf("through the logs: %d ticks, %d tactics, %zu commands\n", lastTick, tactics,
                 recording.logs[0][0].size() + recording.logs[1][0].size());
+    harness->SetReplay(nullptr);
+}
+
+// The player hands his army's movement to the computer through the installed
+// delegation menu: from then on the battle AI moves his ruler's units too, and
+// every decision it takes is a command of the log. The logs replayed headless
+// with the AI set up but deciding nothing give the same state hash at every tick.
+TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
+    UseBattleBalance();
+    resources.data = world::MakeBattleResources();
+    openAi = 1;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(S().delegation[0][0], 1) << "the player moves his army himself at the start";
+    CBtlCommandWindow& w = Full();
+    CBtlIninMenu* menu = screen->InstalledWindows()->Delegation();
+    ASSERT_NE(menu, nullptr);
+    // The AI's posts for the player's side, told apart before and after the switch.
+    struct Posts {
+        std::vector<AiPost> before, after;
+        bool switched = false;
+    } posts;
+    harness->Ai().SetPostObserver(
+        [](void* user, const AiPost& p) {
+            auto& r = *static_cast<Posts*>(user);
+            if (p.side == 0) (r.switched ? r.after : r.before).push_back(p);
+        },
+        &posts);
+    constexpr uint32_t kFrameStride = 600;
+    // The switch once the AI has ordered the side at least once (its decisions come every tenth tick).
+    constexpr int32_t kSwitchTick = 25;
+    uint32_t nextFrame = platform::NowMs();
+    std::map<int32_t, uint64_t> played;
+    for (int32_t f = 1; f <= 90; ++f) {
+        if (!posts.switched && S().tickCount >= kSwitchTick) {
+            ClickView(*w.CommandButton(2));
+            ASSERT_TRUE(menu->HasFlag(kViewShown));
+            ClickView(*menu->ChoiceButton(0, 0));
+            CloseDelegationMenu(*menu);
+            ASSERT_EQ(S().delegation[0][0], 0) << "the click handed the movement to the computer";
+            posts.switched = true;
+        }
+        nextFrame += kFrameStride;
+        ASSERT_LE(platform::NowMs(), nextFrame) << "frame " << f;
+        platform::AdvanceVirtualClock(nextFrame - platform::NowMs());
+        if (!harness->Frame()) break;
+        played[S().tickCount] = Scene().StateHash();
+    }
+    harness->Ai().SetPostObserver(nullptr, nullptr);
+    // Under the switch the AI gives the ruler's own units orders it did not give before
+    // (the orders' first argument is the mask of the units ordered).
+    auto ordersRulerUnits = [&](const std::vector<AiPost>& list) {
+        int32_t n = 0;
+        for (const AiPost& p : list) {
+            if (p.kind != kCmdMove && p.kind != kCmdRush && p.kind != kCmdAttack) continue;
+            for (int32_t i = 0; i < 32; ++i) {
+                const CUnitFormation* u = (static_cast<uint32_t>(p.args[0]) >> i) & 1u ? Unit(i) : nullptr;
+                n += u && u->armySlot == 0 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    ASSERT_FALSE(posts.before.empty()) << "the AI ordered the side's other army before the switch";
+    EXPECT_EQ(ordersRulerUnits(posts.before), 0) << "no AI order for the player's own army before the switch";
+    EXPECT_GT(ordersRulerUnits(posts.after), 0) << "the AI moved the player's army under the switch";
+    const CommandRecording recording = harness->Record();
+    const int32_t lastTick = played.rbegin()->first;
+    ASSERT_GT(lastTick, 40);
+    Close();
+
+    // The battle's end kept the switch in the battle options; the replay starts from
+    // the options the battle started with.
+    TestOptions() = BattleOptions{};
+    platform::VirtualClockScope clock(1000);
+    harness->SetReplay(&recording);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    o.ai = 2;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    EXPECT_EQ(S().delegation[0][0], 1) << "the replay knows nothing of the switch";
+    std::map<int32_t, uint64_t> replayed;
+    while (S().tickCount < lastTick) {
+        platform::AdvanceVirtualClock(kFrameStride);
+        if (!harness->Frame()) break;
+        replayed[S().tickCount] = Scene().StateHash();
+    }
+    int32_t compared = 0;
+    for (const auto& [tick, hash] : played) {
+        auto it = replayed.find(tick);
+        if (it == replayed.end()) continue;
+        EXPECT_EQ(it->second, hash) << "tick " << tick;
+        ++compared;
+    }
+    EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
     harness->SetReplay(nullptr);
 }
 
