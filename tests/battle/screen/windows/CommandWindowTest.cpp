@@ -1041,11 +1041,10 @@ TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows)
 
 // A battle commanded only through the windows: row and Ctrl selections, number groups by
 // key and button, a drag regroup, a move order on the map, the next army and back, a
-// delegation switch, pause and speed through the totals window, and the F-key and face
-// tactics once a unit can use its tactic. Its logs replayed headless (no AI, quiet ticks
-// checked) on frames of the same clock give the same state hash at every frame's tick.
-// (The plan button's command is checked on its own: a secret plan's command replayed from
-// a recording reaches another state than the run that posted it, with or without windows.)
+// delegation switch, the side's secret plan set off by the plan button, pause and speed
+// through the totals window, and the F-key and face tactics once a unit can use its
+// tactic. Its logs replayed headless (no AI, quiet ticks checked) on frames of the same
+// clock give the same state hash at every frame's tick.
 TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameStateEveryTick) {
     ASSERT_NO_FATAL_FAILURE(Open());
     harness->Units().VerifyQuietTicks(true);
@@ -1097,6 +1096,10 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
             screen->Input().PollMouseRelease();
             break;
         case 11: Key(vk::Tab); break;
+        case 12:
+            ASSERT_TRUE(w.CommandButton(0)->IsEnabled());
+            ClickView(*w.CommandButton(0));
+            break;
         case 14:
             ClickView(*w.CommandButton(2));
             ClickView(*menu->ChoiceButton(1, 1 - S().delegation[0][1]));
@@ -1149,6 +1152,8 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
         played[S().tickCount] = Scene().StateHash();
     }
     EXPECT_GT(pausedFrames, 2);
+    EXPECT_EQ(PostedOfKind(0, kCmdSecretPlan).size(), 1u) << "the plan button posted the side's plan";
+    EXPECT_EQ(S().activePlan[0], 11) << "the plan took force";
     EXPECT_EQ(S().speedShift, speedBefore + 1);
     EXPECT_GE(PostedOfKind(0, kCmdClearWaypoints).size() + PostedOfKind(0, kCmdClearWaypoints, 1).size(), 3u);
     EXPECT_FALSE(PostedOfKind(0, kCmdMove).empty() && PostedOfKind(0, kCmdAttack).empty());
@@ -1181,6 +1186,7 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
         ++compared;
     }
     EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    EXPECT_EQ(S().activePlan[0], 11) << "the plan took force in the replay";
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
     std::printf("through the logs: %d ticks, %d tactics, %zu commands\n", lastTick, tactics,
                 recording.logs[0][0].size() + recording.logs[1][0].size());
