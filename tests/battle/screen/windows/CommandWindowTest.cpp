@@ -1037,6 +1037,27 @@ TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows)
     EXPECT_TRUE(screen->Cards().Card(w.RowUnit(0, 0))->Shown());
 }
 
+// While a step holds the battle (input off) the rows stay as they are: a unit that
+// leaves keeps its row until the step lets the windows go, then loses it at the next update.
+TEST_F(CommandWindowTest, TheRowsStayWhileAStepHoldsTheBattle) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StepPresentationParts parts = StepPartsFor(nullptr, *harness, *screen);
+    parts.frame = [] {};
+    BattleStepPresentation steps(parts);
+    CBtlCommandWindow& w = Full();
+    const int32_t unit = w.RowUnit(0, 2);
+    ASSERT_TRUE(w.RowShown(0, 2));
+    ASSERT_NE(Unit(unit), nullptr);
+    steps.SetBattleWindowsInput(false);
+    Unit(unit)->flags |= kUnitEscaped;
+    for (int32_t f = 0; f < 3; ++f) Frame();
+    EXPECT_TRUE(w.RowShown(0, 2)) << "held while the step runs";
+    EXPECT_EQ(w.RowUnit(0, 2), unit);
+    steps.SetBattleWindowsInput(true);
+    Frame();
+    EXPECT_FALSE(w.RowShown(0, 2)) << "the unit that left lost its row";
+}
+
 // ---- through the logs ----
 
 // A battle commanded only through the windows: row and Ctrl selections, number groups by
