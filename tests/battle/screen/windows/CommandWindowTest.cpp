@@ -190,6 +190,24 @@ protected:
         const CVexorSurface& s = b.Look(n);
         return *s.PixelAt(s.width / 2, s.height / 2);
     }
+    // The started replay run in frames `stride` ms apart up to lastTick: every tick the
+    // battle hashed (all but at most one reached) has the same state hash in the replay.
+    void ReplayFramesAgainst(const std::map<int32_t, uint64_t>& played, int32_t lastTick, uint32_t stride) {
+        std::map<int32_t, uint64_t> replayed;
+        while (S().tickCount < lastTick) {
+            platform::AdvanceVirtualClock(stride);
+            if (!harness->Frame()) break;
+            replayed[S().tickCount] = Scene().StateHash();
+        }
+        int32_t compared = 0;
+        for (const auto& [tick, hash] : played) {
+            auto it = replayed.find(tick);
+            if (it == replayed.end()) continue;
+            EXPECT_EQ(it->second, hash) << "tick " << tick;
+            ++compared;
+        }
+        EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    }
     // The battle AI Open starts the battle with (HarnessOptions::ai).
     int32_t openAi = 0;
     std::unique_ptr<CmdWidgets> widgets;
@@ -1193,20 +1211,7 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     o.firstRulerSlot = 0;
     ASSERT_EQ(harness->Start(*setup, o), 1);
     harness->Units().VerifyQuietTicks(true);
-    std::map<int32_t, uint64_t> replayed;
-    while (S().tickCount < lastTick) {
-        platform::AdvanceVirtualClock(kFrameStride);
-        if (!harness->Frame()) break;
-        replayed[S().tickCount] = Scene().StateHash();
-    }
-    int32_t compared = 0;
-    for (const auto& [tick, hash] : played) {
-        auto it = replayed.find(tick);
-        if (it == replayed.end()) continue;
-        EXPECT_EQ(it->second, hash) << "tick " << tick;
-        ++compared;
-    }
-    EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    ReplayFramesAgainst(played, lastTick, kFrameStride);
     EXPECT_EQ(S().activePlan[0], 11) << "the plan took force in the replay";
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
     std::printf("through the logs: %d ticks, %d tactics, %zu commands\n", lastTick, tactics,
@@ -1291,20 +1296,7 @@ TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
     o.ai = 2;
     ASSERT_EQ(harness->Start(*setup, o), 1);
     EXPECT_EQ(S().delegation[0][0], 1) << "the replay knows nothing of the switch";
-    std::map<int32_t, uint64_t> replayed;
-    while (S().tickCount < lastTick) {
-        platform::AdvanceVirtualClock(kFrameStride);
-        if (!harness->Frame()) break;
-        replayed[S().tickCount] = Scene().StateHash();
-    }
-    int32_t compared = 0;
-    for (const auto& [tick, hash] : played) {
-        auto it = replayed.find(tick);
-        if (it == replayed.end()) continue;
-        EXPECT_EQ(it->second, hash) << "tick " << tick;
-        ++compared;
-    }
-    EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    ReplayFramesAgainst(played, lastTick, kFrameStride);
     harness->SetReplay(nullptr);
 }
 
