@@ -664,7 +664,11 @@ void CBattleScreen::CancelPointerAndPopups() {
 
 // ---- battle windows ----
 void CBattleScreen::SetBattleWindowsInput(bool on) {
-    if (BattleWindowSet* w = InstalledWindows()) w->WindowList().SetInputEnabled(on);
+    BattleWindowSet* w = InstalledWindows();
+    if (!w) return;
+    w->WindowList().SetInputEnabled(on);
+    // A step that holds the battle holds the command windows' rows with it.
+    w->FreezeRows(!on);
 }
 // ---- installed mini map window ----
 int32_t CBattleScreen::OpenFunctionMenu(CBtlSceneManager& battle) {

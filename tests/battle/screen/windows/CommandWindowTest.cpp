@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
@@ -25,6 +26,7 @@
 #include "tests/ui/WidgetHarness.h"
 #include "graphics/resources/ImageSet.h"
 #include "tools/resources/battle/BattleImageSets.h"
+#include "tools/world/BattleMaps.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -109,6 +111,7 @@ protected:
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = firstRuler;
+        o.ai = openAi;
         ASSERT_EQ(harness->Start(*setup, o), 1);
         ASSERT_TRUE(screen->SceneWindowOpen());
         ASSERT_NE(screen->InstalledWindows(), nullptr);
@@ -187,6 +190,26 @@ protected:
         const CVexorSurface& s = b.Look(n);
         return *s.PixelAt(s.width / 2, s.height / 2);
     }
+    // The started replay run in frames `stride` ms apart up to lastTick: every tick the
+    // battle hashed (all but at most one reached) has the same state hash in the replay.
+    void ReplayFramesAgainst(const std::map<int32_t, uint64_t>& played, int32_t lastTick, uint32_t stride) {
+        std::map<int32_t, uint64_t> replayed;
+        while (S().tickCount < lastTick) {
+            platform::AdvanceVirtualClock(stride);
+            if (!harness->Frame()) break;
+            replayed[S().tickCount] = Scene().StateHash();
+        }
+        int32_t compared = 0;
+        for (const auto& [tick, hash] : played) {
+            auto it = replayed.find(tick);
+            if (it == replayed.end()) continue;
+            EXPECT_EQ(it->second, hash) << "tick " << tick;
+            ++compared;
+        }
+        EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    }
+    // The battle AI Open starts the battle with (HarnessOptions::ai).
+    int32_t openAi = 0;
     std::unique_ptr<CmdWidgets> widgets;
     std::unique_ptr<WidgetImageFolder> images;
     std::unique_ptr<CBattleScreen> screen;
@@ -1032,15 +1055,35 @@ TEST_F(CommandWindowTest, TheStepPresentationsWindowCallsActOnTheCommandWindows)
     EXPECT_TRUE(screen->Cards().Card(w.RowUnit(0, 0))->Shown());
 }
 
+// While a step holds the battle (input off) the rows stay as they are: a unit that
+// leaves keeps its row until the step lets the windows go, then loses it at the next update.
+TEST_F(CommandWindowTest, TheRowsStayWhileAStepHoldsTheBattle) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StepPresentationParts parts = StepPartsFor(nullptr, *harness, *screen);
+    parts.frame = [] {};
+    BattleStepPresentation steps(parts);
+    CBtlCommandWindow& w = Full();
+    const int32_t unit = w.RowUnit(0, 2);
+    ASSERT_TRUE(w.RowShown(0, 2));
+    ASSERT_NE(Unit(unit), nullptr);
+    steps.SetBattleWindowsInput(false);
+    Unit(unit)->flags |= kUnitEscaped;
+    for (int32_t f = 0; f < 3; ++f) Frame();
+    EXPECT_TRUE(w.RowShown(0, 2)) << "held while the step runs";
+    EXPECT_EQ(w.RowUnit(0, 2), unit);
+    steps.SetBattleWindowsInput(true);
+    Frame();
+    EXPECT_FALSE(w.RowShown(0, 2)) << "the unit that left lost its row";
+}
+
 // ---- through the logs ----
 
 // A battle commanded only through the windows: row and Ctrl selections, number groups by
 // key and button, a drag regroup, a move order on the map, the next army and back, a
-// delegation switch, pause and speed through the totals window, and the F-key and face
-// tactics once a unit can use its tactic. Its logs replayed headless (no AI, quiet ticks
-// checked) on frames of the same clock give the same state hash at every frame's tick.
-// (The plan button's command is checked on its own: a secret plan's command replayed from
-// a recording reaches another state than the run that posted it, with or without windows.)
+// delegation switch, the side's secret plan set off by the plan button, pause and speed
+// through the totals window, and the F-key and face tactics once a unit can use its
+// tactic. Its logs replayed headless (no AI, quiet ticks checked) on frames of the same
+// clock give the same state hash at every frame's tick.
 TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameStateEveryTick) {
     ASSERT_NO_FATAL_FAILURE(Open());
     harness->Units().VerifyQuietTicks(true);
@@ -1092,6 +1135,10 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
             screen->Input().PollMouseRelease();
             break;
         case 11: Key(vk::Tab); break;
+        case 12:
+            ASSERT_TRUE(w.CommandButton(0)->IsEnabled());
+            ClickView(*w.CommandButton(0));
+            break;
         case 14:
             ClickView(*w.CommandButton(2));
             ClickView(*menu->ChoiceButton(1, 1 - S().delegation[0][1]));
@@ -1144,6 +1191,8 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
         played[S().tickCount] = Scene().StateHash();
     }
     EXPECT_GT(pausedFrames, 2);
+    EXPECT_EQ(PostedOfKind(0, kCmdSecretPlan).size(), 1u) << "the plan button posted the side's plan";
+    EXPECT_EQ(S().activePlan[0], 11) << "the plan took force";
     EXPECT_EQ(S().speedShift, speedBefore + 1);
     EXPECT_GE(PostedOfKind(0, kCmdClearWaypoints).size() + PostedOfKind(0, kCmdClearWaypoints, 1).size(), 3u);
     EXPECT_FALSE(PostedOfKind(0, kCmdMove).empty() && PostedOfKind(0, kCmdAttack).empty());
@@ -1162,23 +1211,92 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     o.firstRulerSlot = 0;
     ASSERT_EQ(harness->Start(*setup, o), 1);
     harness->Units().VerifyQuietTicks(true);
-    std::map<int32_t, uint64_t> replayed;
-    while (S().tickCount < lastTick) {
-        platform::AdvanceVirtualClock(kFrameStride);
-        if (!harness->Frame()) break;
-        replayed[S().tickCount] = Scene().StateHash();
-    }
-    int32_t compared = 0;
-    for (const auto& [tick, hash] : played) {
-        auto it = replayed.find(tick);
-        if (it == replayed.end()) continue;
-        EXPECT_EQ(it->second, hash) << "tick " << tick;
-        ++compared;
-    }
-    EXPECT_GE(compared, static_cast<int32_t>(played.size()) - 1);
+    ReplayFramesAgainst(played, lastTick, kFrameStride);
+    EXPECT_EQ(S().activePlan[0], 11) << "the plan took force in the replay";
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
     std::printf("through the logs: %d ticks, %d tactics, %zu commands\n", lastTick, tactics,
                 recording.logs[0][0].size() + recording.logs[1][0].size());
+    harness->SetReplay(nullptr);
+}
+
+// The player hands his army's movement to the computer through the installed
+// delegation menu: from then on the battle AI moves his ruler's units too, and
+// every decision it takes is a command of the log. The logs replayed headless
+// with the AI set up but deciding nothing give the same state hash at every tick.
+TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
+    UseBattleBalance();
+    resources.data = world::MakeBattleResources();
+    openAi = 1;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(S().delegation[0][0], 1) << "the player moves his army himself at the start";
+    CBtlCommandWindow& w = Full();
+    CBtlIninMenu* menu = screen->InstalledWindows()->Delegation();
+    ASSERT_NE(menu, nullptr);
+    // The AI's posts for the player's side, told apart before and after the switch.
+    struct Posts {
+        std::vector<AiPost> before, after;
+        bool switched = false;
+    } posts;
+    harness->Ai().SetPostObserver(
+        [](void* user, const AiPost& p) {
+            auto& r = *static_cast<Posts*>(user);
+            if (p.side == 0) (r.switched ? r.after : r.before).push_back(p);
+        },
+        &posts);
+    constexpr uint32_t kFrameStride = 600;
+    // The switch once the AI has ordered the side at least once (its decisions come every tenth tick).
+    constexpr int32_t kSwitchTick = 25;
+    uint32_t nextFrame = platform::NowMs();
+    std::map<int32_t, uint64_t> played;
+    for (int32_t f = 1; f <= 90; ++f) {
+        if (!posts.switched && S().tickCount >= kSwitchTick) {
+            ClickView(*w.CommandButton(2));
+            ASSERT_TRUE(menu->HasFlag(kViewShown));
+            ClickView(*menu->ChoiceButton(0, 0));
+            CloseDelegationMenu(*menu);
+            ASSERT_EQ(S().delegation[0][0], 0) << "the click handed the movement to the computer";
+            posts.switched = true;
+        }
+        nextFrame += kFrameStride;
+        ASSERT_LE(platform::NowMs(), nextFrame) << "frame " << f;
+        platform::AdvanceVirtualClock(nextFrame - platform::NowMs());
+        if (!harness->Frame()) break;
+        played[S().tickCount] = Scene().StateHash();
+    }
+    harness->Ai().SetPostObserver(nullptr, nullptr);
+    // Under the switch the AI gives the ruler's own units orders it did not give before
+    // (the orders' first argument is the mask of the units ordered).
+    auto ordersRulerUnits = [&](const std::vector<AiPost>& list) {
+        int32_t n = 0;
+        for (const AiPost& p : list) {
+            if (p.kind != kCmdMove && p.kind != kCmdRush && p.kind != kCmdAttack) continue;
+            for (int32_t i = 0; i < 32; ++i) {
+                const CUnitFormation* u = (static_cast<uint32_t>(p.args[0]) >> i) & 1u ? Unit(i) : nullptr;
+                n += u && u->armySlot == 0 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    ASSERT_FALSE(posts.before.empty()) << "the AI ordered the side's other army before the switch";
+    EXPECT_EQ(ordersRulerUnits(posts.before), 0) << "no AI order for the player's own army before the switch";
+    EXPECT_GT(ordersRulerUnits(posts.after), 0) << "the AI moved the player's army under the switch";
+    const CommandRecording recording = harness->Record();
+    const int32_t lastTick = played.rbegin()->first;
+    ASSERT_GT(lastTick, 40);
+    Close();
+
+    // The battle's end kept the switch in the battle options; the replay starts from
+    // the options the battle started with.
+    TestOptions() = BattleOptions{};
+    platform::VirtualClockScope clock(1000);
+    harness->SetReplay(&recording);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    o.ai = 2;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    EXPECT_EQ(S().delegation[0][0], 1) << "the replay knows nothing of the switch";
+    ReplayFramesAgainst(played, lastTick, kFrameStride);
     harness->SetReplay(nullptr);
 }
 
