@@ -153,8 +153,9 @@ TEST(WorldBuilder, EveryOfficersTroopUnitNamesHim) {
 
 // The officers' tactics name the troop classes they apply to (record words 29
 // to 33, one a class: attack types 0-2, the siege troop types 3 and 4): every
-// tactic at least one, every class has a tactic its user alone may use, and
-// most officers lead troops of a class their own tactic applies to.
+// tactic at least one and costs no more than a tactic gauge holds, every class
+// has a tactic its user alone may use, and most officers lead troops of a class
+// their own tactic applies to.
 TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {
     auto d = std::make_unique<CGameData>();
     WorldOptions o = StandardWorldOptions();
@@ -170,6 +171,8 @@ TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {
         EXPECT_GE(classes, 1) << "tactic " << id << " applies to no troop class";
         const CTactics* t = d->GetTacticsElement().GetTactics(static_cast<uint32_t>(id));
         ASSERT_NE(t, nullptr);
+        // A battle's tactic gauge holds at most 120.
+        EXPECT_LE(t->Get(TacticsField::commandCost), 120) << "tactic " << id << " can never be paid for";
         if (t->Get(TacticsField::areaShape) == 3)
             for (int32_t c = 0; c < 5; ++c)
                 if (applies(id, c)) selfClasses.insert(c);

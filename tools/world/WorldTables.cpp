@@ -222,7 +222,8 @@ void MakeTactics(CGameData& data) {
         t.Set(id, k);
         Text(t, reading, Num("せんぽう", i));
         Text(t, description, "敵を打ち破る戦法");
-        t.Set(commandCost, 30 + k * 5);
+        // At most the 120 a tactic gauge holds, or the tactic could never be paid for.
+        t.Set(commandCost, std::min(30 + k * 5, 120));
         t.Set(areaShape, k % 4);
         t.Set(areaKind, k % 5);
         t.Set(areaHeight, 100 + k * 10);
