@@ -119,7 +119,7 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     const uint32_t now = platform::NowMs();
     const uint64_t scaled = static_cast<uint64_t>(now - s.lastTickTime) << (s.speedShift & 3);
     const int32_t n = StepDivisor(s);
-    int32_t tick = 0, step = 0;
+    int32_t tick = 0, step = 0, advanced = 0;
     if (reset) {
         s.frameDelta = static_cast<int32_t>(now - s.lastFrameTime);
         s.lastFrameTime = now;
@@ -138,6 +138,7 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
             // The remainder is carried in real milliseconds.
             if (tick) s.lastTickTime = now - static_cast<uint32_t>((scaled % 100) >> (s.speedShift & 3));
             s.tickCount += tick;
+            advanced = tick;
             s.tickFraction = tick ? 0 : static_cast<int32_t>(std::min<uint64_t>(scaled, 100) * 256 / 100);
             s.stepCount = s.tickCount / n;
             s.appliedDelta = s.frameDelta;
@@ -159,6 +160,16 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     // step ends in advances nothing either.
     const bool heldFrame = s.presentationBusy != 0;
     UpdateBattleClock();
+    // The rules count only the ticks they ran in: a tick the presentation held
+    // (from the frame's start, or from its own step on) is given back, so the
+    // cadences read from the tick count (contacts, commands, draws) follow the
+    // battle, not how long its steps played.
+    if (advanced && (heldFrame || s.presentationBusy)) {
+        s.tickCount -= advanced;
+        s.stepCount = s.tickCount / n;
+        s.battleTime -= 100;
+        s.battleTimeDelta -= 100;
+    }
     shown.FrameAfterClock(s);
     // The banners come after the selection, before the tune (their triggers
     // ran with the clock).

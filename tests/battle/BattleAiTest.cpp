@@ -25,6 +25,9 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/directions/BtlDirectionManager.h"
+#include "battle/stats/BattleStatistics.h"
+#include "data/records/Military.h"
 #include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 
@@ -246,6 +249,42 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
 }
 
+
+// Through the real AI on both sides, the sample battle sees an officer use his
+// tactic early: the AI posts the command for a unit whose tactic its troop
+// class allows, the direction queue plays it, and the battle counts it.
+TEST_F(BattleAiWorld, AnOfficerUsesHisTacticInTheSampleBattle) {
+    constexpr int32_t kTicks = 300;
+    // The tactic gauges fill by time and by strongholds held as the world file has it.
+    for (const int index : {161, 162, 163, 164, 870}) Param(index, builder->BalanceParams()[static_cast<std::size_t>(index)]);
+    std::vector<AiPost> posts;
+    BtlAlgoManager& ai = harness->Ai();
+    ai.SetLevelOverride(2);
+    ai.SetPostObserver([](void* user, const AiPost& p) { static_cast<std::vector<AiPost>*>(user)->push_back(p); }, &posts);
+    HarnessOptions o;
+    o.ai = 1;
+    ASSERT_TRUE(harness->Start(*setup, o));
+    int32_t user = -1, tick = 0;
+    for (; tick < kTicks && user < 0; ++tick) {
+        const bool going = harness->Tick() == 1;
+        for (const PlayedDirection& d : harness->Played())
+            if (d.request.kind == kDirTactic && d.applied) user = d.request.param[0];
+        if (!going) break;
+    }
+    ai.SetPostObserver(nullptr, nullptr);
+    ASSERT_GE(user, 0) << "no tactic played within " << kTicks << " ticks (" << tick << " run)";
+    const auto posted = std::find_if(posts.begin(), posts.end(), [&](const AiPost& p) {
+        return p.kind == kCmdTactic && p.args[0] == user;
+    });
+    EXPECT_NE(posted, posts.end()) << "the AI posted the tactic of unit " << user;
+    const CUnitFormation* u = harness->Units().GetActiveUnit(user);
+    ASSERT_NE(u, nullptr);
+    const int32_t id = u->GetTacticId();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, 20) << "an officer's own tactic";
+    EXPECT_GE(GetBattleStatistics().units[static_cast<std::size_t>(user)].tacticsUsed, 1);
+    harness->Release();
+}
 
 // A replay watched when the game has moved on (another month, another salt in
 // the program's database) gives the battle that was fought: the battle draws

@@ -1038,7 +1038,7 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "31bdff5014f181e2");
+    EXPECT_STREQ(hash, "170dfd166d39306b");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/records/Army.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "data/GameData.h"
 #include "data/files/ScenarioSections.h"
 #include "events/XorScramble.h"
@@ -147,6 +149,48 @@ TEST(WorldBuilder, EveryOfficersTroopUnitNamesHim) {
     CWorldBuilder(o).Build(*d);
     for (uint32_t id = 0; id < static_cast<uint32_t>(o.officerCount); ++id)
         EXPECT_EQ(d->GetButaiElement().GetButai(id)->Get(ButaiField::leaderId), static_cast<int32_t>(id)) << id;
+}
+
+// The officers' tactics name the troop classes they apply to (record words 29
+// to 33, one a class: attack types 0-2, the siege troop types 3 and 4): every
+// tactic at least one and costs no more than a tactic gauge holds, every class
+// has a tactic its user alone may use, and most officers lead troops of a class
+// their own tactic applies to.
+TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {
+    auto d = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    CWorldBuilder(o).Build(*d);
+    auto applies = [&](int32_t tactic, int32_t cls) {
+        const CTactics* t = d->GetTacticsElement().GetTactics(static_cast<uint32_t>(tactic));
+        return t && LoadWordLE(t->Record() + 4 * (29 + cls)) != 0;
+    };
+    std::set<int32_t> selfClasses;
+    for (int32_t id = 0; id < 20; ++id) {
+        int32_t classes = 0;
+        for (int32_t c = 0; c < 5; ++c) classes += applies(id, c) ? 1 : 0;
+        EXPECT_GE(classes, 1) << "tactic " << id << " applies to no troop class";
+        const CTactics* t = d->GetTacticsElement().GetTactics(static_cast<uint32_t>(id));
+        ASSERT_NE(t, nullptr);
+        // A battle's tactic gauge holds at most 120.
+        EXPECT_LE(t->Get(TacticsField::commandCost), 120) << "tactic " << id << " can never be paid for";
+        if (t->Get(TacticsField::areaShape) == 3)
+            for (int32_t c = 0; c < 5; ++c)
+                if (applies(id, c)) selfClasses.insert(c);
+    }
+    EXPECT_EQ(selfClasses, (std::set<int32_t>{0, 1, 2, 3, 4})) << "a class no tactic of the user alone serves";
+    int32_t officers = 0, matching = 0;
+    for (uint32_t id = 0; id < static_cast<uint32_t>(o.officerCount); ++id) {
+        const CPerson* p = d->GetPersonElement().GetPerson(id);
+        const int32_t tactic = p ? p->Get(PersonField::tactic) : -1;
+        const int32_t troops = p ? p->Get(PersonField::troopType) : -1;
+        const CHeika* h = troops >= 0 ? d->GetHeikaElement().GetHeika(static_cast<uint32_t>(troops)) : nullptr;
+        if (tactic < 0 || tactic >= 20 || !h) continue;
+        const int32_t attack = h->Get(HeikaField::lineage);
+        ++officers;
+        if (applies(tactic, attack == 3 ? troops : attack)) ++matching;
+    }
+    ASSERT_GT(officers, 100);
+    EXPECT_GT(matching * 2, officers) << matching << " of " << officers;
 }
 
 TEST(ContainerWriter, LayoutAndScrambling) {

@@ -462,32 +462,23 @@ private:
             }
     }
     // The first unit (the player's own first) whose tactic the battle would let it use
-    // now: a tactic record, targets within its reach, no stationary order; its army's
-    // gauge is filled to the tactic's cost. The sample world's tactics name no troop
-    // class they apply to, so, when no unit qualifies, the first tactic that can reach
-    // its own side (every mode but the other side's) is made to apply to its user's
-    // class in the page's own records. -1 when none.
+    // now: a tactic record that applies to a class of the units within its reach, no
+    // stationary order; its army's gauge is filled to the tactic's cost. -1 when none.
     int32_t ReadyTacticUser() {
         UnitManager& units = harness_->Units();
         BattleState& s = harness_->Scene().state;
-        for (const bool widen : {false, true})
-            for (const bool own : {true, false})
-                for (int32_t slot = 0; slot < 32; ++slot) {
-                    CUnitFormation* u = units.GetActiveUnit(slot);
-                    if (!u || ((u->displayFlags & kDisplaySelectable) != 0) != own) continue;
-                    const int32_t id = u->GetTacticId();
-                    CTactics* t = id >= 0 ? db_.GetTacticsElement().GetTactics(static_cast<uint32_t>(id)) : nullptr;
-                    if (!t || u->armySlot < 0 || u->armySlot >= kArmySlots) continue;
-                    const int32_t cls = u->attackType == 3 ? u->troopKind : u->attackType;
-                    const int32_t mode = t->Get(TacticsField::areaShape) & 7;
-                    if (widen && (mode == 1 || cls < 0 || cls > 4)) continue;
-                    // The class words 29-33 of the record: one nonzero word per class applied to.
-                    if (widen) t->Record()[4 * (29 + cls)] = 1;
-                    CollectTacticTargets(*u);
-                    int32_t& gauge = s.gauge[static_cast<std::size_t>(u->armySlot)];
-                    gauge = std::max(gauge, t->Get(TacticsField::commandCost));
-                    if (CanUseTactic(*u)) return slot;
-                }
+        for (const bool own : {true, false})
+            for (int32_t slot = 0; slot < 32; ++slot) {
+                CUnitFormation* u = units.GetActiveUnit(slot);
+                if (!u || ((u->displayFlags & kDisplaySelectable) != 0) != own) continue;
+                const int32_t id = u->GetTacticId();
+                const CTactics* t = id >= 0 ? db_.GetTacticsElement().GetTactics(static_cast<uint32_t>(id)) : nullptr;
+                if (!t || u->armySlot < 0 || u->armySlot >= kArmySlots) continue;
+                CollectTacticTargets(*u);
+                int32_t& gauge = s.gauge[static_cast<std::size_t>(u->armySlot)];
+                gauge = std::max(gauge, t->Get(TacticsField::commandCost));
+                if (CanUseTactic(*u)) return slot;
+            }
         return -1;
     }
     std::unique_ptr<BattleStepPresentation> steps_;

@@ -176,6 +176,43 @@ void MakeComboTactics(CGameData& data) {
     }
 }
 
+// The troop classes each officer's tactic (0-19) applies to, a bit a class.
+// Tactic k works on its own side, the other side, both or its user alone as
+// k % 4 is 0 to 3; the user's own class decides for the last kind, so those
+// take broad sets and most officers can use theirs whatever their troops.
+enum : uint8_t {
+    kFoot = 1u << kTacticClassFoot,
+    kHorse = 1u << kTacticClassHorse,
+    kBow = 1u << kTacticClassBow,
+    kRams = 1u << kTacticClassSiegeA,
+    kEngines = 1u << kTacticClassSiegeB,
+    kSiege = kRams | kEngines,
+    kField = kFoot | kHorse | kBow,
+    kEvery = kField | kSiege,
+};
+constexpr std::array<uint8_t, kOfficerTacticCount> kTacticClassSets = {
+    kFoot | kHorse,          // 0: own side
+    kField,                  // 1: the other side
+    kFoot | kBow,            // 2: both sides
+    kField,                  // 3: the user
+    kHorse | kBow,           // 4
+    kFoot | kSiege,          // 5
+    kHorse | kBow,           // 6
+    kFoot | kBow | kSiege,   // 7
+    kEvery,                  // 8
+    kHorse | kBow,           // 9
+    kFoot | kHorse,          // 10
+    kHorse | kBow | kSiege,  // 11
+    kFoot | kBow | kSiege,   // 12
+    kEvery,                  // 13
+    kBow | kSiege,           // 14
+    kFoot | kHorse | kRams,  // 15
+    kFoot | kHorse,          // 16
+    kFoot | kBow,            // 17
+    kEvery,                  // 18
+    kEvery,                  // 19
+};
+
 void MakeTactics(CGameData& data) {
     CTacticsElement& tactics = data.GetTacticsElement();
     for (uint32_t i = 0; i < std::min(tactics.GetCount(), kFirstComboTactic); ++i) {
@@ -185,7 +222,8 @@ void MakeTactics(CGameData& data) {
         t.Set(id, k);
         Text(t, reading, Num("せんぽう", i));
         Text(t, description, "敵を打ち破る戦法");
-        t.Set(commandCost, 30 + k * 5);
+        // At most the 120 a tactic gauge holds, or the tactic could never be paid for.
+        t.Set(commandCost, std::min(30 + k * 5, 120));
         t.Set(areaShape, k % 4);
         t.Set(areaKind, k % 5);
         t.Set(areaHeight, 100 + k * 10);
@@ -201,6 +239,9 @@ void MakeTactics(CGameData& data) {
         t.Set(effectTimeFactor, 2);
         t.Set(damageKind, k % 2);
         for (int l = 0; l < 3; ++l) t.Set(lineageValues, (l + 1) * (k % 4), l);
+        if (i < kOfficerTacticCount)
+            for (int32_t c = 0; c < kTacticClassCount; ++c)
+                t.Set(kTacticClassWords, (kTacticClassSets[i] >> c) & 1u, c);
     }
 }
 

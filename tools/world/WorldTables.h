@@ -5,9 +5,12 @@
 // after the records it fills itself.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <utility>
+
+#include "data/Field.h"
 
 class CGameData;
 struct WorldOptions;
@@ -16,6 +19,14 @@ struct WorldMap;
 void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMap& map);
 
 // The world's tactic table: 0-19 the officers' tactics, 202-251 the combos'.
+inline constexpr uint32_t kOfficerTacticCount = 20;
+// A tactic record's troop class words: word 29 + c is nonzero when the tactic
+// applies to units of class c, a unit's attack type (0 foot, 1 horse, 2 bow) or,
+// for the siege attack type, its troop type (3 or 4).
+inline constexpr int32_t kTacticClassCount = 5;
+inline constexpr int32_t kTacticClassFoot = 0, kTacticClassHorse = 1, kTacticClassBow = 2, kTacticClassSiegeA = 3,
+                         kTacticClassSiegeB = 4;
+inline constexpr FieldSpec kTacticClassWords = Word(29).Range(INT32_MIN, INT32_MAX).Array(kTacticClassCount).Name("classWords");
 // The recollection kinds the world writes: 1 to this, kind k with code k.
 inline constexpr int32_t kRecollectionKindsWritten = 25;
 inline constexpr uint32_t kWorldTacticCount = 252;

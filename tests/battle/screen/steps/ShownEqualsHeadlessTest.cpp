@@ -28,6 +28,7 @@ enum class Way { Headless, ToTheEnd, Clicked };
 
 struct WayResult {
     std::map<int32_t, uint64_t> hashes;  // by tick: the state once the tick and its steps are done
+    std::map<int32_t, int32_t> tickCounts;  // by tick: the battle's tick count then
     uint64_t finalHash = 0;
     std::array<int32_t, 2> winner{};
     uint64_t quietFailures = 0;
@@ -144,6 +145,7 @@ protected:
             if (wasBusy) ++run.stepFrames;
             if (S().tickFlag && !wasBusy && !S().presentationBusy) {
                 run.hashes[++advanced] = Scene().StateHash();
+                run.tickCounts[advanced] = S().tickCount;
             }
             if (!going) break;
         }
@@ -180,6 +182,12 @@ TEST_F(ShownEqualsHeadlessTest, ShownSkippedAndHeadlessBattlesReachOneStateEvery
     for (const auto& [tick, hash] : bare.hashes) {
         EXPECT_EQ(shown.hashes.at(tick), hash) << "tick " << tick << " on the screen";
         EXPECT_EQ(clicked.hashes.at(tick), hash) << "tick " << tick << " clicked";
+    }
+    // The rules' tick count (which their cadences read) counts the ticks the
+    // battle advanced in, however long the steps played in between.
+    for (const auto& [tick, count] : bare.tickCounts) {
+        EXPECT_EQ(shown.tickCounts.at(tick), count) << "tick " << tick << " on the screen";
+        EXPECT_EQ(clicked.tickCounts.at(tick), count) << "tick " << tick << " clicked";
     }
     EXPECT_EQ(shown.finalHash, bare.finalHash);
     EXPECT_EQ(clicked.finalHash, bare.finalHash);
