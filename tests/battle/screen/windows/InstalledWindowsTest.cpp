@@ -383,16 +383,18 @@ TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
 TEST_F(InstalledMiniMapTest, AWithdrawalConfirmedAtTheWindowReplaysHeadlessToTheSameStates) {
     Open(1024, 576);
     messages.answers = {1};
+    // Each tick's state as it stood when the tick ran (frames a presentation step holds run
+    // no tick: the count stays).
     std::map<int32_t, uint64_t> played;
     for (int32_t f = 1; f <= 80; ++f) {
-        if (f == 6) {
+        if (f == 14) {
             const VxPoint a = ButtonCentre(kMiniAction);
             widgets->ClickIn(0, a.x, a.y);
             widgets->Step(1);
         }
         platform::AdvanceVirtualClock(100);
         const bool going = harness->Frame() == 1;
-        played[S().tickCount] = Scene().StateHash();
+        played.emplace(S().tickCount, Scene().StateHash());
         if (!going) break;
     }
     const CommandRecording recording = harness->Record();
@@ -412,7 +414,7 @@ TEST_F(InstalledMiniMapTest, AWithdrawalConfirmedAtTheWindowReplaysHeadlessToThe
     for (int32_t f = 1; f <= 200 && S().tickCount < played.rbegin()->first; ++f) {
         platform::AdvanceVirtualClock(100);
         const bool going = harness->Frame() == 1;
-        replayed[S().tickCount] = Scene().StateHash();
+        replayed.emplace(S().tickCount, Scene().StateHash());
         if (!going) break;
     }
     EXPECT_EQ(S().withdrawnSides, withdrawn);
