@@ -1,12 +1,16 @@
 # vexor_library(<name> SOURCES ... [DEPS ...])
-#   A static library vx_<name>; the repository root is its include root, so
-#   headers are included as "engine/MemoryAllocator.h".
+#   A library vx_<name> (static, or shared with VEXOR_SHARED_LIBS); the repository
+#   root is its include root, so headers are included as "engine/MemoryAllocator.h".
 function(vexor_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT L_SOURCES)
     return()  # a folder whose first sources have not landed yet
   endif()
-  add_library(vx_${name} STATIC ${L_SOURCES})
+  if(VEXOR_SHARED_LIBS)
+    add_library(vx_${name} SHARED ${L_SOURCES})
+  else()
+    add_library(vx_${name} STATIC ${L_SOURCES})
+  endif()
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   # Our own libraries are linked only once they exist, so folders can land in any order.
   foreach(dep IN LISTS L_DEPS)
