@@ -8,6 +8,9 @@
 #include "battle/screen/BattleLayout.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/core/BattleDirections.h"
+#include "battle/stats/BattleStatistics.h"
+#include "frame/Game.h"
 #include "frame/system/Log.h"
 // ---- installed mini map window ----
 #include "battle/field/MapView.h"
@@ -40,7 +43,7 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
         delegation_.SetUnit(DelegationMenuUnit(parts.scene->state));
     else
         GetErrLog().Write("battle windows: the delegation menu could not be made\n");
-    if (parts.commandWindows) MakeCommandWindows(displayW, displayH);
+    if (parts.commandWindows) MakeCommandWindows(displayW, displayH), MakeDragPicture();
     // The menu opens over the command windows; the totals window stands in front.
     if (delegationMade_) list_.BringToFront(&delegation_);
     MakeMiniMapWindow(displayW, displayH);  // installed mini map window
@@ -50,13 +53,32 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
 
 // ---- command windows ----
 namespace {
-void UseTacticOf(void* user, int32_t unit) {
-    if (auto* input = static_cast<BattleInputHandler*>(user)) input->FocusUnit(unit);
-}
-void ClearDragOf(void* user) {
-    if (auto* input = static_cast<BattleInputHandler*>(user)) input->ClearDragState();
+// The hints that explain the delegation menu, and their messages (the second for a
+// player who scrolls the map by dragging).
+struct CommentaryHint {
+    int32_t hint, message, dragMessage;
+};
+constexpr CommentaryHint kDelegationHints[] = {{27, 6825, 6825}, {28, 6826, 6827}};
+constexpr int32_t kCommentarySound = 18;
+
+bool HintShown(const BattleState& s, int32_t hint) {
+    return (s.hintsShown[static_cast<std::size_t>(hint >> 6)] >> (hint & 63)) & 1u;
 }
 }  // namespace
+
+int32_t PostDelegationCommentary(BattleState& s, IBattleDirections* directions, bool commentaryOn) {
+    if (!directions || !commentaryOn || !IsPracticeBattle(s)) return 0;
+    int32_t posted = 0;
+    for (const CommentaryHint& h : kDelegationHints) {
+        if (HintShown(s, h.hint)) continue;
+        if (posted == 0) directions->PostBtlDirection(kDir2DSound, kCommentarySound, 0, 0);
+        directions->PostBtlDirection(kDirAdvice, s.dragScroll ? h.dragMessage : h.message, 0, -1);
+        MarkHintShown(h.hint, s);
+        ++posted;
+    }
+    if (posted > 0) PostResume(*directions);
+    return posted;
+}
 
 VxPoint BattleWindowSet::CommandWindowAt(int32_t side, int32_t displayW, int32_t displayH) const {
     // The full window at the lower anchor, the compact one at the upper; a second full
@@ -79,10 +101,22 @@ void BattleWindowSet::MakeCommandWindows(int32_t displayW, int32_t displayH) {
     links.db = parts_.db;
     links.objects = parts_.objects;
     links.rowsFrozen = &rowsFrozen_;
-    links.displayStyle = &displayStyle_;
-    links.useTactic = &UseTacticOf;
-    links.clearDrag = &ClearDragOf;
-    links.user = parts_.input;
+    // The style button switches the scene's troop-icon word: the unit cards and the
+    // units' focus windows show their second troop icon while it is set. It is what
+    // the screen shows, never battle state (no hash or log reads it).
+    links.displayStyle = &parts_.scene->state.troopIconSwitch;
+    links.useTactic = [](void* user, int32_t unit) {
+        if (BattleInputHandler* input = static_cast<BattleWindowSet*>(user)->parts_.input) input->FocusUnit(unit);
+    };
+    links.clearDrag = [](void* user) {
+        if (BattleInputHandler* input = static_cast<BattleWindowSet*>(user)->parts_.input) input->ClearDragState();
+    };
+    // The scene's step once the delegation menu is open: the tutorial's commentary on it.
+    links.delegationOpened = [](void* user) {
+        CBtlSceneManager* scene = static_cast<BattleWindowSet*>(user)->parts_.scene;
+        if (scene) PostDelegationCommentary(scene->state, scene->Services().directions, GetCommentarySetting() != 0);
+    };
+    links.user = this;
     for (int32_t side = 0; side < 2; ++side) {
         const std::size_t i = static_cast<std::size_t>(side);
         CBtlCommandWindow& w = command_[i];
@@ -102,6 +136,8 @@ void BattleWindowSet::MakeCommandWindows(int32_t displayW, int32_t displayH) {
         w.SetVisible(false);
     }
 }
+
+int32_t BattleWindowSet::DisplayStyle() const { return parts_.scene ? parts_.scene->state.troopIconSwitch : 0; }
 
 CBtlCommandWindow* BattleWindowSet::CommandWindow(int32_t side) {
     if (side != 0 && side != 1) return nullptr;
@@ -146,7 +182,22 @@ void BattleWindowSet::ClearDragFlags() {
     rowDrag_ = -1;
     dragWindow_ = nullptr;
     dragView_ = nullptr;
+    HideDragPicture();
     others_.ClearDragFlags();
+}
+
+void BattleWindowSet::MakeDragPicture() {
+    // Above every battle window and the plan panel; it shows a card's face only while dragged.
+    dragPicture_.Bind(kDragPicturePriority, {0, 0, 0, 0}, nullptr, kSpriteOpAlphaBlend);
+    dragPictureMade_ = dragPicture_.AddToCurrentScreen();
+    if (!dragPictureMade_) GetErrLog().Write("battle windows: the drag picture has no sprite screen\n");
+    dragPicture_.SetVisible(false);
+}
+
+void BattleWindowSet::HideDragPicture() {
+    if (!dragPictureMade_) return;
+    dragPicture_.SetVisible(false);
+    dragPicture_.SetSurface(nullptr);
 }
 
 bool BattleWindowSet::Expanded() const {
@@ -243,6 +294,8 @@ void BattleWindowSet::Release() {
     rowDrag_ = -1;
     dragWindow_ = nullptr;
     dragView_ = nullptr;
+    if (dragPictureMade_) dragPicture_.RemoveFromScreen(), dragPicture_.Reset();
+    dragPictureMade_ = false;
     // ---- end of command windows ----
     if (focusMade_) focus_.Release();
     focusMade_ = false;
@@ -367,19 +420,29 @@ void BattleWindowSet::BeginRowDrag(CView* button, VxPoint p) {
     for (int32_t side = 0; side < 2; ++side) {
         CBtlCommandWindow* w = CommandWindow(side);
         if (!w || button->Parent() != w) continue;
-        const int32_t row = w->BeginRowDrag(button, p);
+        CVexorSurface* face = nullptr;
+        VxPoint offset{};
+        const int32_t row = w->BeginRowDrag(button, p, &offset, &face);
         if (row < 0) return;
         rowDrag_ = row;
         dragWindow_ = w;
         dragView_ = button;
+        dragOffset_ = offset;
+        // The row's own face goes with the pointer, held where it was grabbed.
+        if (dragPictureMade_ && face) {
+            dragPicture_.SetSurface(face);
+            dragPicture_.SetSourceRect({0, 0, face->width, face->height});
+            dragPicture_.SetDestRect({p.x - offset.x, p.y - offset.y, face->width, face->height});
+            dragPicture_.SetVisible(true);
+        }
         return;
     }
 }
 
 void BattleWindowSet::MoveDragPicture(VxPoint p) {
-    if (rowDrag_ >= 0 && dragWindow_) {
-        others_.MoveDragIcon(dragWindow_->RowUnit(dragWindow_->CurrentArmy(), rowDrag_), {p.x, p.y});
-    }
+    if (rowDrag_ < 0 || !dragWindow_ || !dragPictureMade_ || !dragPicture_.Surface()) return;
+    const VxRect r = dragPicture_.Rect();
+    dragPicture_.SetDestRect({p.x - dragOffset_.x, p.y - dragOffset_.y, r.w, r.h});
 }
 
 void BattleWindowSet::CancelBattlePointer(VxPoint p) {

@@ -22,6 +22,7 @@
 class CGameData;
 
 namespace battle {
+class IBattleDirections;
 class CBtlObjManager;
 class UnitManager;
 class MapView;
@@ -32,6 +33,11 @@ class IBattleResources;
 namespace battle::screen {
 
 class BattleInputHandler;
+
+// ---- command windows ----
+// The dragged row's picture stands over the windows and the plan panel, under the menus.
+inline constexpr int32_t kDragPicturePriority = 0x2FF80;
+// ---- end of command windows ----
 
 struct BattleWindowSetParts {
     CView* sceneView = nullptr;         // the scene window the windows stand in
@@ -88,10 +94,15 @@ public:
     bool HasCommandWindows() const { return commandMade_[0] || commandMade_[1]; }
     // The rows stay as they are while frozen (a presentation step holds them).
     void FreezeRows(bool frozen) { rowsFrozen_ = frozen ? 1 : 0; }
-    // The units' display style the full window's button switches (0 or 1).
-    int32_t DisplayStyle() const { return displayStyle_; }
+    // The units' display style the full window's button switches (0 or 1): the
+    // scene's troop-icon word, which the unit cards and focus windows read.
+    int32_t DisplayStyle() const;
     // The row being dragged (-1: none) and its window.
     int32_t DraggedRow() const { return rowDrag_; }
+    // The picture that follows the pointer while a row is dragged: the row's card face
+    // at the pointer less the grab offset; hidden when no row is dragged.
+    const CVexorSprite& DragPicture() const { return dragPicture_; }
+    bool DragPictureShown() const { return dragPicture_.IsVisible() && dragPicture_.Surface(); }
     // ---- end of command windows ----
 
     // ---- IBattleWindows ------------------------------------------------------------
@@ -156,10 +167,14 @@ private:
     std::array<CBtlCommandWindow, 2> command_;
     std::array<bool, 2> commandMade_{};
     int32_t rowsFrozen_ = 0;
-    int32_t displayStyle_ = 0;
     int32_t rowDrag_ = -1;
     CBtlCommandWindow* dragWindow_ = nullptr;
     const CView* dragView_ = nullptr;
+    CVexorSprite dragPicture_;
+    VxPoint dragOffset_{};
+    bool dragPictureMade_ = false;
+    void MakeDragPicture();
+    void HideDragPicture();
     // ---- end of command windows ----
     // ---- installed mini map window ----
     void MakeMiniMapWindow(int32_t displayW, int32_t displayH);
@@ -170,6 +185,14 @@ private:
     bool miniMapMade_ = false;
     // ---- end of installed mini map window ----
 };
+
+// ---- command windows ----
+// The step that follows the opening of the delegation menu: in a tutorial battle (not
+// an online match) with the battle commentary on, a sound, then the menu's two hints
+// as advice steps of the presentation queue (each once a battle), then the resumption
+// mark; otherwise nothing. Answers the hints posted.
+int32_t PostDelegationCommentary(BattleState& s, IBattleDirections* directions, bool commentaryOn);
+// ---- end of command windows ----
 
 // The army slot the delegation menu edits first: the player's army when he
 // commands one of his side, else the first slot of his side.

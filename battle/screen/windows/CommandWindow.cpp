@@ -28,6 +28,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "platform/KeyCodes.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace battle::screen {
 
@@ -92,6 +93,23 @@ void DrawTextInBox(CTextArea& area, const std::string& text, const VxRect& box) 
     char fitted[128];
     CopySjisStringN(fitted, sizeof fitted, text.c_str(), SqueezeFit(text.c_str(), box.w));
     area.DrawTextAt(box.x, box.y, fitted, 0);
+}
+
+// The officer's 40 x 40 framed mark at a point: his small face inside a two-pixel
+// frame. A face that cannot be had is logged and leaves the plain inside.
+void DrawOfficerMark(CVexorSurface& to, const CPerson& officer, VxPoint at) {
+    constexpr int32_t kMark = 40, kBorder = 2;
+    constexpr int32_t kMarkFaceVariant = 3;  // the 32 x 32 faces
+    to.FillRect({at.x, at.y, kMark, kMark}, 0xFFA09070u, 0);
+    const VxRect inside{at.x + kBorder, at.y + kBorder, kMark - 2 * kBorder, kMark - 2 * kBorder};
+    to.FillRect(inside, 0xFF403830u, 0);
+    const int32_t face = officer.Get(PersonField::face);
+    FacePicture picture;
+    if (!LoadFacePicture(face, kMarkFaceVariant, &picture) || !picture.surface) {
+        GetErrLog().Writef("command window: the face %d of the plan's deviser is not loaded\n", face);
+        return;
+    }
+    to.Blit(picture.surface, inside, picture.rect, 255, kNeutral, ScaleMode::Bilinear, BlitOp::Blend);
 }
 
 }  // namespace
@@ -481,6 +499,11 @@ void CBtlCommandWindow::CreateButtons() {
     if (CBtlButton* style = CommandButton(3)) {
         style->SetFlags(kViewToggle, true);
         style->SetEnabled(true);
+        // A window made again (a new display size) shows the style as it stands.
+        if (links_.displayStyle && *links_.displayStyle) {
+            style->SetFlags(kViewChecked, true);
+            style->Refresh();
+        }
     }
     if (CBtlButton* plan = CommandButton(0)) {
         if (!Full()) {
@@ -636,9 +659,7 @@ void CBtlCommandWindow::ShowPlanInfo(int32_t plan, int32_t deviser) {
         area.DrawTextAt(10, 49, SJ("なし"), 0);
     }
     if (person) {
-        // The officer's mark: a framed plate in its corner.
-        s->FillRect({6, 5, 40, 40}, 0xFFA09070u, 0);
-        s->FillRect({8, 7, 36, 36}, 0xFF403830u, 0);
+        DrawOfficerMark(*s, *person, {6, 5});
         char name[64];
         person->GetFullName(name);
         DrawTextInBox(area, name, {46, 15, 80, 20});

@@ -27,6 +27,13 @@
 #include "graphics/resources/ImageSet.h"
 #include "tools/resources/battle/BattleImageSets.h"
 #include "tools/world/BattleMaps.h"
+#include "tools/resources/SamplePictures.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "battle/core/BattleDirections.h"
+#include "battle/stats/BattleStatistics.h"
+#include "frame/Game.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -96,7 +103,16 @@ protected:
             sets.push_back(std::move(style));
         }
         for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
+        // The face banks of the officers asked for, through the program's face cache.
+        if (!openFaces.empty()) {
+            for (auto& [id, bytes] : restools::MakeSampleFaceBanks(openFaces)) images->AddResource(id, std::move(bytes));
+            faceCache = std::make_unique<CVexorFrameBuffer>();
+        }
         ASSERT_TRUE(images->Start());
+        if (faceCache) {
+            ASSERT_TRUE(faceCache->Initialise());
+            SetFrameBuffer(faceCache.get());
+        }
         if (art) ASSERT_TRUE(held.Hold({kPlanSet, kStyleSet}));
         BattleScreenParts parts;
         parts.db = db.get();
@@ -112,6 +128,7 @@ protected:
         o.quick = 0;
         o.firstRulerSlot = firstRuler;
         o.ai = openAi;
+        o.practice = openPractice;
         ASSERT_EQ(harness->Start(*setup, o), 1);
         ASSERT_TRUE(screen->SceneWindowOpen());
         ASSERT_NE(screen->InstalledWindows(), nullptr);
@@ -125,6 +142,8 @@ protected:
         harness->SetPresentation(nullptr);
         screen.reset();
         held.Release();
+        if (faceCache) SetFrameBuffer(nullptr);
+        faceCache.reset();
         widgets.reset();
         images.reset();
     }
@@ -210,6 +229,10 @@ protected:
     }
     // The battle AI Open starts the battle with (HarnessOptions::ai).
     int32_t openAi = 0;
+    // A tutorial battle (HarnessOptions::practice), and the faces Open gives the face cache.
+    int32_t openPractice = 0;
+    std::vector<int32_t> openFaces;
+    std::unique_ptr<CVexorFrameBuffer> faceCache;
     std::unique_ptr<CmdWidgets> widgets;
     std::unique_ptr<WidgetImageFolder> images;
     std::unique_ptr<CBattleScreen> screen;
@@ -1298,6 +1321,247 @@ TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
     EXPECT_EQ(S().delegation[0][0], 1) << "the replay knows nothing of the switch";
     ReplayFramesAgainst(played, lastTick, kFrameStride);
     harness->SetReplay(nullptr);
+}
+
+}  // namespace
+
+// ---- the windows' last pieces: style, drag picture, deviser's face, delegation commentary ----
+namespace {
+
+TEST_F(CommandWindowTest, TheStyleSwitchShowsTheSecondTroopIconsOfCardsAndFocusWindowsAndChangesNoHash) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    const int32_t unit = w.RowUnit(0, 0);
+    BtlUnitCard* card = screen->Cards().Card(unit);
+    ASSERT_NE(card, nullptr);
+    UnitLabelWindow* label = screen->Figures().Window(unit);
+    ASSERT_NE(label, nullptr);
+    Frame();
+    const CVexorSurface* firstIcon = label->troopIcon.Surface();
+    ASSERT_NE(firstIcon, nullptr);
+    EXPECT_EQ(card->IconShown(), 0);
+    const uint64_t hash = Scene().StateHash();
+    ClickView(*w.CommandButton(3));
+    EXPECT_EQ(S().troopIconSwitch, 1);
+    EXPECT_EQ(screen->InstalledWindows()->DisplayStyle(), 1);
+    Frame();
+    EXPECT_EQ(card->IconShown(), 1);
+    EXPECT_NE(label->troopIcon.Surface(), firstIcon);
+    EXPECT_EQ(Scene().StateHash(), hash) << "the style is what the screen shows, not battle state";
+    ClickView(*w.CommandButton(3));
+    Frame();
+    EXPECT_EQ(S().troopIconSwitch, 0);
+    EXPECT_EQ(card->IconShown(), 0);
+    EXPECT_EQ(label->troopIcon.Surface(), firstIcon);
+    EXPECT_EQ(Scene().StateHash(), hash);
+    // The compact window's side follows the same switch (it has no button of its own).
+    ClickView(*w.CommandButton(3));
+    Frame();
+    BtlUnitCard* other = screen->Cards().Card(Compact().RowUnit(0, 0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->IconShown(), 1);
+    // Windows made again keep the style: the button shows it on.
+    screen->InstalledWindows()->Recreate(1024, 576);
+    ASSERT_NE(screen->InstalledWindows()->CommandWindow(0), nullptr);
+    CBtlButton* style = screen->InstalledWindows()->CommandWindow(0)->CommandButton(3);
+    ASSERT_NE(style, nullptr);
+    EXPECT_TRUE(style->IsOn());
+    EXPECT_EQ(S().troopIconSwitch, 1);
+}
+
+TEST_F(CommandWindowTest, ADraggedRowsFaceFollowsThePointerLessTheGrabAndGoesOnTheDrop) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    BattleWindowSet& set = *screen->InstalledWindows();
+    EXPECT_FALSE(set.DragPictureShown());
+    const CVexorSurface* face = screen->Cards().Card(w.RowUnit(0, 2))->Face();
+    ASSERT_NE(face, nullptr);
+    const VxRect r = w.RowButton(0, 2)->GetAbsoluteRect();
+    const VxPoint grab{r.x + 10, r.y + 12};
+    widgets->MoveIn(0, grab.x, grab.y);
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseDown, grab.x, grab.y));
+    widgets->Step(2);
+    ASSERT_EQ(set.DraggedRow(), 2);
+    ASSERT_TRUE(set.DragPictureShown());
+    EXPECT_EQ(set.DragPicture().Surface(), face);
+    EXPECT_EQ(set.DragPicture().Rect().x, r.x);
+    EXPECT_EQ(set.DragPicture().Rect().y, r.y);
+    EXPECT_EQ(set.DragPicture().Rect().w, face->width);
+    EXPECT_EQ(set.DragPicture().Rect().h, face->height);
+    // Off the row and over the map, the picture keeps the grab offset.
+    const VxPoint path[] = {{r.x + 40, r.y - 30}, {700, 200}, {710, 260}};
+    for (const VxPoint& p : path) {
+        widgets->MoveIn(0, p.x, p.y);
+        widgets->Step(1);
+        EXPECT_EQ(set.DragPicture().Rect().x, p.x - 10) << p.x;
+        EXPECT_EQ(set.DragPicture().Rect().y, p.y - 12) << p.y;
+        EXPECT_TRUE(set.DragPictureShown());
+    }
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseUp, 710, 260));
+    widgets->Step(2);
+    EXPECT_EQ(set.DraggedRow(), -1);
+    EXPECT_FALSE(set.DragPictureShown());
+    // A press on a row of an army the player does not command shows nothing.
+    const VxRect c = Compact().RowButton(0, 0)->GetAbsoluteRect();
+    widgets->MoveIn(0, c.x + 5, c.y + 5);
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseDown, c.x + 5, c.y + 5));
+    widgets->Step(2);
+    EXPECT_EQ(set.DraggedRow(), -1);
+    EXPECT_FALSE(set.DragPictureShown());
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseUp, c.x + 5, c.y + 5));
+    widgets->Step(2);
+}
+
+TEST_F(CommandWindowTest, AUnitLeavingWhileDraggedTakesItsDragPictureAway) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlCommandWindow& w = Full();
+    BattleWindowSet& set = *screen->InstalledWindows();
+    const VxPoint from = Centre(*w.RowButton(0, 3));
+    widgets->MoveIn(0, from.x, from.y);
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseDown, from.x, from.y));
+    widgets->Step(2);
+    ASSERT_TRUE(set.DragPictureShown());
+    Hold(vk::LButton);
+    Unit(3)->flags |= kUnitKilled;
+    Frame();
+    EXPECT_EQ(set.DraggedRow(), -1);
+    EXPECT_FALSE(set.DragPictureShown());
+    widgets->MoveIn(0, 700, 150);
+    widgets->Step(1);
+    EXPECT_FALSE(set.DragPictureShown()) << "a move after the loss brings nothing back";
+    widgets->InjectIn(0, CmdWidgets::MouseEvent(platform::EventType::MouseUp, 700, 150));
+    widgets->Step(2);
+    Release(vk::LButton);
+}
+
+// The deviser's officer, the leader of the first entry, with his face.
+int32_t DeviserOf(const BattleSetup& setup) { return setup.entries[0].officer; }
+
+TEST_F(CommandWindowTest, ThePlanPanelShowsItsDevisersFaceInsideTheFramedMark) {
+    const int32_t deviser = DeviserOf(*setup);
+    const CPerson* person = deviser >= 0 ? db->GetPersonElement().GetPerson(static_cast<uint32_t>(deviser)) : nullptr;
+    ASSERT_NE(person, nullptr);
+    constexpr uint32_t kFrame = 0xFFA09070u, kInside = 0xFF403830u;
+    // Inside the mark's 36 x 36: the pixels the plain inside still shows.
+    auto plainInside = [&](const CVexorSurface& s) {
+        int32_t n = 0;
+        for (int32_t y = 7; y < 43; ++y)
+            for (int32_t x = 8; x < 44; ++x) n += *s.PixelAt(x, y) == kInside ? 1 : 0;
+        return n;
+    };
+    // Without the face banks: the frame and its plain inside.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Full().ShowPlanInfo(11, deviser);
+    const CVexorSurface* plain = Full().PlanInfo().OwnSurface();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->width, 206);
+    EXPECT_EQ(*plain->PixelAt(6, 5), kFrame);
+    EXPECT_EQ(*plain->PixelAt(45, 44), kFrame);
+    EXPECT_EQ(plainInside(*plain), 36 * 36);
+    Close();
+    // With them: the deviser's own face fills the inside, the frame stays round it.
+    openFaces = {person->Get(PersonField::face)};
+    ASSERT_NO_FATAL_FAILURE(Open());
+    FacePicture picture;
+    ASSERT_TRUE(LoadFacePicture(person->Get(PersonField::face), 3, &picture));
+    Full().ShowPlanInfo(11, deviser);
+    const CVexorSurface* s = Full().PlanInfo().OwnSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(*s->PixelAt(6, 5), kFrame);
+    EXPECT_EQ(*s->PixelAt(45, 44), kFrame);
+    EXPECT_LT(plainInside(*s), 36 * 36 / 4) << "the face stands where the plain inside was";
+    // The face's own middle pixel, scaled from 32 to 36, is the mark's middle.
+    const uint32_t faceMiddle = *picture.surface->PixelAt(picture.rect.x + 16, picture.rect.y + 16);
+    const uint32_t markMiddle = *s->PixelAt(8 + 18, 7 + 18);
+    for (int shift : {0, 8, 16}) {
+        const int32_t a = static_cast<int32_t>((faceMiddle >> shift) & 0xFF), b = static_cast<int32_t>((markMiddle >> shift) & 0xFF);
+        EXPECT_LE(std::abs(a - b), 48) << "channel " << shift;
+    }
+}
+
+TEST(DelegationCommentary, ATutorialBattleWithCommentaryOnExplainsTheMenuOnce) {
+    struct Case {
+        int32_t practice, kind;
+        bool commentary;
+        bool posts;
+    } cases[] = {
+        {1, 0, true, true},  {1, 4, true, true},   {1, 1, true, false}, {1, 2, true, false},
+        {0, 0, true, false}, {1, 0, false, false}, {0, 5, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.practice << " " << c.kind << " " << c.commentary);
+        BattleState s;
+        s.practice = c.practice;
+        s.kind = c.kind;
+        RecordingBattleDirections d;
+        EXPECT_EQ(PostDelegationCommentary(s, &d, c.commentary), c.posts ? 2 : 0);
+        if (!c.posts) {
+            EXPECT_TRUE(d.posted.empty());
+            continue;
+        }
+        ASSERT_EQ(d.posted.size(), 4u);
+        EXPECT_EQ(d.posted[0].kind, kDir2DSound);
+        EXPECT_EQ(d.posted[0].param[0], 18);
+        EXPECT_EQ(d.posted[1].kind, kDirAdvice);
+        EXPECT_EQ(d.posted[1].param[0], 6825);
+        EXPECT_EQ(d.posted[1].param[2], -1);
+        EXPECT_EQ(d.posted[2].kind, kDirAdvice);
+        EXPECT_EQ(d.posted[2].param[0], 6826);
+        EXPECT_EQ(d.posted[3].kind, kDirResumption);
+        // Once a battle: the second opening says nothing.
+        d.posted.clear();
+        EXPECT_EQ(PostDelegationCommentary(s, &d, c.commentary), 0);
+        EXPECT_TRUE(d.posted.empty());
+    }
+    // A player who drags the map hears the second line's other form; a hint already
+    // given is left out; without a queue nothing is marked.
+    BattleState s;
+    s.practice = 1;
+    s.dragScroll = 1;
+    MarkHintShown(27, s);
+    RecordingBattleDirections d;
+    EXPECT_EQ(PostDelegationCommentary(s, &d, true), 1);
+    ASSERT_EQ(d.posted.size(), 3u);
+    EXPECT_EQ(d.posted[1].param[0], 6827);
+    BattleState none;
+    none.practice = 1;
+    EXPECT_EQ(PostDelegationCommentary(none, nullptr, true), 0);
+    EXPECT_EQ(none.hintsShown[0], 0u);
+}
+
+TEST_F(CommandWindowTest, OpeningTheDelegationMenuRunsTheScenesCommentaryStep) {
+    const int32_t saved = GetCommentarySetting();
+    auto hinted = [&] { return (S().hintsShown[0] >> 27) & 3u; };
+    SetCommentarySetting(1);
+    // An ordinary battle: the menu opens, the step explains nothing.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ClickView(*Full().CommandButton(2));
+    ASSERT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
+    EXPECT_EQ(hinted(), 0u);
+    Close();
+    // A tutorial battle: its delegation button is off, so a click opens nothing.
+    openPractice = 1;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlButton* button = Full().CommandButton(2);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsEnabled());
+    ClickView(*button);
+    EXPECT_FALSE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
+    EXPECT_EQ(hinted(), 0u);
+    // Switched on, the menu's opening runs the step: both hints go to the queue.
+    button->SetEnabled(true);
+    ClickView(*button);
+    ASSERT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
+    EXPECT_EQ(hinted(), 3u);
+    Close();
+    // The commentary off: nothing.
+    SetCommentarySetting(0);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Full().CommandButton(2)->SetEnabled(true);
+    ClickView(*Full().CommandButton(2));
+    EXPECT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
+    EXPECT_EQ(hinted(), 0u);
+    SetCommentarySetting(saved);
 }
 
 }  // namespace
