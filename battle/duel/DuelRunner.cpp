@@ -69,15 +69,31 @@ bool SingleCombatRunner::CanStartSingleCombat(const CUnitFormation& first, const
                                         MakeDuelUnitView(second, first, db), roll, params);
 }
 
+namespace {
+// The player's side shows its main army in image group 0.
+int32_t DuelPlayerSide(const BattleState& s) {
+    return s.groupOfSlotKind[0] == 0 ? 0 : s.groupOfSlotKind[2] == 0 ? 1 : GetPlayerSide(s) & 1;
+}
+}  // namespace
+
+int32_t PlayerDuelSwitch(const BattleState& s, int32_t slot0, int32_t slot1) {
+    const int32_t slot = DuelPlayerSide(s) == 0 ? slot0 : slot1;
+    return slot >= 0 && slot < kArmySlots ? (s.delegation[static_cast<std::size_t>(slot)][3] != 0 ? 1 : 0) : -1;
+}
+
 SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption) {
+    return DecideSingleCombatMode(s, slot0, slot1, duelOption, PlayerDuelSwitch(s, slot0, slot1));
+}
+
+SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption,
+                                        int32_t duelSwitch) {
     SingleCombatMode m;
     m.online = IsOnlineKind(s.kind) ? 1 : 0;
     m.immediate = s.quick != 0 ? 1 : 0;
     if (IsRulerSlot(s, slot0) || IsRulerSlot(s, slot1)) m.computerDecides = 0;
-    // The player's side shows its main army in image group 0.
-    const int32_t side = s.groupOfSlotKind[0] == 0 ? 0 : s.groupOfSlotKind[2] == 0 ? 1 : GetPlayerSide(s) & 1;
+    const int32_t side = DuelPlayerSide(s);
     const int32_t slot = side == 0 ? slot0 : slot1;
-    if (slot >= 0 && slot < kArmySlots && s.delegation[static_cast<std::size_t>(slot)][3] == 0) m.computerDecides = 1;
+    if (duelSwitch == 0) m.computerDecides = 1;
     if (m.immediate) m.computerDecides = 1;
     m.playerSide = slot >= 0 ? (slot / 10) & 1 : side;
     if ((duelOption == 2 || duelOption == 3) && !IsPracticeBattle(s) && s.kind == 0) {
@@ -100,7 +116,8 @@ int32_t SingleCombatRunner::DuelOption() const {
     return duelOption_ >= 0 ? duelOption_ : GetSystemOption(SysOption::SingleCombatEnv);
 }
 
-bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) {
+bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second,
+                                         int32_t carriedSwitch, DuelOutcome& out) {
     const CUnitFormation* bySide[2] = {first.side == 0 ? &first : &second, first.side == 0 ? &second : &first};
     if (bySide[0]->side == bySide[1]->side) return false;
     // One duel a battle, whoever asks for it.
@@ -108,7 +125,10 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     CGameData* db = scene_.Services().db;
     if (!db || !bySide[0]->entry || !bySide[1]->entry) return false;
     BattleState& s = scene_.state;
-    const SingleCombatMode mode = DecideSingleCombatMode(s, bySide[0]->armySlot, bySide[1]->armySlot, DuelOption());
+    const int32_t slot0 = bySide[0]->armySlot, slot1 = bySide[1]->armySlot;
+    const int32_t duelSwitch =
+        carriedSwitch == kDuelSwitchNotCarried ? PlayerDuelSwitch(s, slot0, slot1) : carriedSwitch - 2;
+    const SingleCombatMode mode = DecideSingleCombatMode(s, slot0, slot1, DuelOption(), duelSwitch);
     lastMode_ = mode;
     if (mode.online) return false;  // fought through the online exchange
     const int32_t a = mode.playerSide;

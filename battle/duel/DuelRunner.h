@@ -41,6 +41,9 @@ struct SingleCombatMode {
 // 3 in a war battle that is no practice makes the duel quick: the computer
 // decides at once and the result is presented afterwards. slots: the army
 // slots of the side-0 and side-1 units.
+// duelSwitch: the PlayerDuelSwitch the duel goes by; without it, the table's now.
+SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption,
+                                        int32_t duelSwitch);
 SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption);
 
 // What a duel's outcome code does: 0-2 are decisive and end the battle
@@ -61,7 +64,12 @@ public:
     explicit SingleCombatRunner(CBtlSceneManager& scene) : scene_(scene) {}
     bool CanStartSingleCombat(const CUnitFormation& first, const CUnitFormation& second, int32_t roll) override;
     // Fights the duel (side A is the player's side) and marks the battle as having had it.
-    bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) override;
+    bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, int32_t carriedSwitch,
+                         DuelOutcome& out) override;
+    // The same under the switch the table holds now.
+    bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) {
+        return RunSingleCombat(first, second, kDuelSwitchNotCarried, out);
+    }
     // The player's plays when he decides (null: the computer's rule). The
     // program has no duel window yet; tests install scripted choices.
     void SetChooser(IDuelChooser* chooser) { chooser_ = chooser; }

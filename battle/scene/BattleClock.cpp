@@ -434,7 +434,7 @@ void CBtlSceneManager::AnnounceEnd(int32_t w, int32_t reason) {
     }
 }
 
-void CBtlSceneManager::FastTick() {
+bool CBtlSceneManager::FastTick() {
     BattleState& s = state;
     const int32_t n = StepDivisor(s);
     s.tickFlag = 1;
@@ -446,10 +446,19 @@ void CBtlSceneManager::FastTick() {
     s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
     const bool heldTick = s.presentationBusy != 0;
     UpdateBattleClock();
+    // As in a frame: a tick the presentation held is given back.
+    const bool held = heldTick || s.presentationBusy != 0;
+    if (held) {
+        --s.tickCount;
+        s.stepCount = s.tickCount / n;
+        s.battleTime -= 100;
+        s.battleTimeDelta -= 100;
+    }
     // A battle that began shown plays its banners on this path too, one step a
     // tick as a frame of 100 ms would (a quick battle queues none), and holds
     // them in the ticks the presentation held.
     if (!s.quickAtStart && !heldTick) banners_->UpdateBanners();
+    return held;
 }
 
 int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
@@ -459,6 +468,8 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
     s.quickAtStart = 1;
     s.paused = 0;
     uint32_t last = platform::NowMs();
+    // Ticks the presentation held, in all and before the clock ran out.
+    int64_t heldTicks = 0, heldAtClockOut = -1;
     const QuickBattleBannerHooks* hooks = fromInteractive ? nullptr : GetQuickBattleBannerHooks();
     for (int64_t round = 0; round < INT32_MAX && !TestBattleFlag(s, kBattleOver); ++round) {
         // Waits and held keys only matter while something is drawn: the scene's display,
@@ -470,11 +481,15 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
         if (!fromInteractive && display && !held)
             while (static_cast<uint32_t>(platform::NowMs() - last) <= 3) platform::SleepMs(1);
         last = platform::NowMs();
-        FastTick();
+        if (FastTick()) ++heldTicks;
         // A battle whose end never comes (its outcome steps lost, or a
-        // presentation that never finishes) is ended here.
-        if (!TestBattleFlag(s, kBattleOver) &&
-            ((s.clockOutTick >= 0 && s.tickCount - s.clockOutTick >= kOvertimeTicks) || s.tickCount > StopAfterTicks()))
+        // presentation that never finishes) is ended here; the ticks the
+        // presentation held count towards the limits, so a step that never
+        // ends cannot keep the loop going.
+        if (s.clockOutTick >= 0 && heldAtClockOut < 0) heldAtClockOut = heldTicks;
+        const int64_t counted = int64_t{s.tickCount} + heldTicks;
+        const int64_t sinceClockOut = s.clockOutTick >= 0 ? counted - heldAtClockOut - s.clockOutTick : -1;
+        if (!TestBattleFlag(s, kBattleOver) && (sinceClockOut >= kOvertimeTicks || counted > StopAfterTicks()))
             EndOverrunBattle();
         const int32_t every = !fromInteractive && !held ? 25 : 100;
         const bool won = s.winner[0] || s.winner[1];

@@ -128,8 +128,11 @@ public:
     // Ticks until the battle is over: 0 for a quick battle, 1 when an
     // interactive battle is handed to the computer.
     int32_t ResolveBattleFast(int32_t fromInteractive);
-    // One tick at full speed as the quick resolution runs it (no waits).
-    void FastTick();
+    // One tick at full speed as the quick resolution runs it (no waits). A tick the
+    // presentation held (from its start, or from its own step on) is given back as
+    // the frame step gives it back: the rules count only the ticks they ran in.
+    // True when the tick was held.
+    bool FastTick();
     // The tune follow-up of every frame (none while a duel runs): the plan
     // tunes as the sides' secret plans come and go, else the situation tune.
     void FollowBattleTune();

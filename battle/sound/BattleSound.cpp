@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/core/BattleState.h"
+#include "battle/units/UnitManager.h"
 #include "data/records/City.h"
 #include "data/GameData.h"
 #include "platform/Clock.h"
@@ -34,12 +35,8 @@ int32_t BattleSituationTune(CGameData* db, int32_t playerSide, int32_t mapCode) 
     if (playerSide == 1) return 6;
     static constexpr int32_t kSpecialMaps[5] = {1, 3, 5, 0, 2};
     if (mapCode >= 45 && mapCode <= 49) return kSpecialMaps[mapCode - 45];
-    for (uint32_t c = 0; db && c < static_cast<uint32_t>(kCityCount); ++c) {
-        const CCity* city = db->GetCityElement().GetCity(c);
-        if (city && (city->Get(CityField::battlefieldA) == mapCode || city->Get(CityField::battlefieldB) == mapCode))
-            return std::clamp(city->Get(CityField::region), 0, 5);
-    }
-    return 0;
+    const CCity* city = db ? FindBattleCity(*db, mapCode) : nullptr;
+    return city ? std::clamp(city->Get(CityField::region), 0, 5) : 0;
 }
 
 int32_t FollowedBattleTune(int32_t current, bool playerPlan, bool enemyPlan, int32_t situation) {

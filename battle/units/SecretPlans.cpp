@@ -12,6 +12,7 @@
 #include "battle/units/UnitRules.h"
 #include "frame/system/Log.h"
 #include "data/GameData.h"
+#include "data/records/City.h"
 #include "data/RuleTables.h"
 
 namespace battle {
@@ -182,9 +183,26 @@ int32_t WithdrawQuestionMessage(const BattleState& s, int32_t code, const Withdr
     return facts.cityForceEntry ? 5337 : 5339;
 }
 
+const CCity* FindBattleCity(CGameData& db, int32_t mapCode) {
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) {
+        const CCity* city = db.GetCityElement().GetCity(c);
+        if (city && (city->Get(CityField::battlefieldA) == mapCode || city->Get(CityField::battlefieldB) == mapCode))
+            return city;
+    }
+    return nullptr;
+}
+
+WithdrawQuestionFacts GatherWithdrawQuestionFacts(const BattleState& s, const CGameData* db) {
+    WithdrawQuestionFacts facts;
+    facts.defenderCall = s.foreignAttacker != 0;
+    const CCity* city = db ? FindBattleCity(*const_cast<CGameData*>(db), s.mapCode) : nullptr;
+    for (int32_t c = 0; city && c < kCityCount && !facts.cityForceEntry; ++c) facts.cityForceEntry = city->GetRouteDistance(c) > 0;
+    return facts;
+}
+
 bool UnitManager::PostWithdrawal(int32_t code, int32_t side, bool paused, int32_t frame) {
     if (!scene_ || code < 0 || code >= 20) return false;
-    if (const int32_t message = WithdrawQuestionMessage(*scene_, code))
+    if (const int32_t message = WithdrawQuestionMessage(*scene_, code, GatherWithdrawQuestionFacts(*scene_, context_.db)))
         if (!(askWithdraw_ && askWithdraw_(askUser_, message))) return false;
     const int32_t args[1] = {code};
     return PostBattleCommandAt(kCmdWithdraw, args, side, paused, frame < 0 ? scene_->stepCount : frame) != nullptr;

@@ -893,6 +893,14 @@ void CUnitFormation::UpdateCombat() {
     disengageTimer = 0;
 }
 
+std::array<int32_t, 3> SingleCombatCommandArgs(const BattleState& s, const CUnitFormation& first,
+                                               const CUnitFormation& second) {
+    // Online the player's side; offline the player's duel switch, so that a replay
+    // fights the duel under the switch this battle had.
+    return {first.unitIndex, second.unitIndex,
+            IsOnlineKind(s.kind) ? GetPlayerSide(s) : CarryDuelSwitch(PlayerDuelSwitch(s, first.armySlot, second.armySlot))};
+}
+
 void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
     BattleState* s = const_cast<BattleState*>(context->scene);
     if (!s) return;
@@ -912,8 +920,7 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
             const int32_t roll = BattleRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
             ISingleCombat* duels = context->units->SingleCombat();
             if (duels && duels->CanStartSingleCombat(*first, *second, roll)) {
-                int32_t args[3] = {first->unitIndex, second->unitIndex, 0};
-                if (IsOnlineKind(s->kind)) args[2] = GetPlayerSide(*s);
+                const std::array<int32_t, 3> args = SingleCombatCommandArgs(*s, *first, *second);
                 context->units->PostBattleCommand(kCmdSingleCombat, args, side, false);
                 s->pauseAtNextStep = 1;
             }

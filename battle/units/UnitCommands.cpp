@@ -260,7 +260,9 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
         if (!a || !b || a->side == b->side) return Refuse(c, "units");
         if (a->side > b->side) std::swap(a, b);
         DuelOutcome out;
-        if (!m.SingleCombat() || !m.SingleCombat()->RunSingleCombat(*a, *b, out)) return;
+        // An offline duel carries the player's duel switch as it stood when the duel was posted.
+        const int32_t carried = s && !IsOnlineKind(s->kind) ? c.args[2] : kDuelSwitchNotCarried;
+        if (!m.SingleCombat() || !m.SingleCombat()->RunSingleCombat(*a, *b, carried, out)) return;
         if (m.IsReplaying()) return;  // the recording carries the result
         const int32_t args[3] = {out.winner, out.loser, out.lifeDifference};
         // Stamped for the next frame: the log plays it there live, and a

@@ -22,6 +22,8 @@
 #include "battle/units/UnitFormation.h"
 
 struct BattleUnitEntry;
+class CCity;
+class CGameData;
 
 namespace battle {
 
@@ -337,14 +339,20 @@ void MarkBattleOver(BattleState& s);
 // The question before a withdrawal of the code (side x 10: the whole side, else one
 // army): 0 when the player does not own the side (nobody is asked); 5340 for one
 // army; for the whole side 6781 in a practice battle, else 6532 in a battle that is
-// not of the strategic game, else 5337 for side 0; for side 1 6442 when the player
-// defends at his own call, else 5337 when the battle's city has a force entry above
-// 0, else 5339.
+// not of the strategic game, else 5337 for side 0; for side 1 6442 when side 1 holds
+// the field against a foreign tribe's army, else 5337 when the battle's city still
+// reaches another city of its force, else 5339.
 struct WithdrawQuestionFacts {
-    bool defenderCall = false;    // the scene's defender flag
-    bool cityForceEntry = false;  // the battle's city has a per-force entry above 0
+    bool defenderCall = false;    // side 0 is a foreign tribe's army (the set-up's foreignAttacker)
+    bool cityForceEntry = false;  // the battle's city has an entry above 0 in its route-distance row
 };
 int32_t WithdrawQuestionMessage(const BattleState& s, int32_t code, const WithdrawQuestionFacts& facts = {});
+// The city whose battlefield A or B is the map (the first of the 40), null when none.
+const CCity* FindBattleCity(CGameData& db, int32_t mapCode);
+// The facts of the scene's battle: its foreign-attacker word, and the route-distance
+// row of its city (none without the database or a city: no entry). PostWithdrawal
+// asks with these.
+WithdrawQuestionFacts GatherWithdrawQuestionFacts(const BattleState& s, const CGameData* db);
 // A side may give up when its troops or the remaining time run short.
 bool CanSideGiveUp(const BattleState& s, int32_t side);
 

@@ -379,7 +379,9 @@ TEST_F(BattleDriverTest, ABattleWhoseEndNeverComesIsEndedAtTheCapByTheTimeRule) 
         EXPECT_EQ(S().winner, r.winner);
         EXPECT_EQ(Scene().endReason, kEndByTime);
         if (r.stuck)
-            EXPECT_EQ(S().tickCount, Scene().StopAfterTicks() + 1) << "the clock stood still: the whole-battle cap";
+            // Every tick the queue held was given back; the held ticks still count
+            // towards the whole-battle cap, which ended it.
+            EXPECT_EQ(S().tickCount, 0) << "the clock stood still: the whole-battle cap";
         else
             EXPECT_EQ(S().tickCount - S().clockOutTick, kOvertimeTicks);
         std::ifstream in(dir / "Vexor.log");

@@ -4,6 +4,7 @@
 // over a real battle.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
 #include "data/records/Person.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -506,6 +508,48 @@ TEST_F(DirectionPostsTest, OpeningsAndVictoriesForUnitsAndTheirOfficers) {
     EXPECT_EQ(d.posted[0].param[0], last->unitIndex);
     EXPECT_EQ(d.posted[1].kind, kDirOpening);
     EXPECT_EQ(d.posted[1].param[0], last->unitIndex);
+}
+
+// The full-speed tick and the 100 ms frame count ticks alike: a tick a waiting step
+// holds is given back on both paths, so the rules see the same tick counts and the
+// battle reaches the same state at each of them.
+TEST_F(BattleQueueTest, TheFastTickAndTheFrameGiveBackTheTicksAStepHolds) {
+    struct Run {
+        std::map<int32_t, uint64_t> hashes;  // by tick count, after the last call at it
+        int32_t held = 0;                    // calls whose tick was given back
+    };
+    auto play = [&](bool frames) {
+        platform::VirtualClockScope clock{1000};
+        Run r;
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        EXPECT_EQ(harness->Start(*setup, o), 1);
+        for (int32_t call = 0; call < 120 && S().tickCount < 60; ++call) {
+            // Two waits, one of them posted from inside a held stretch.
+            if (call == 10 || call == 30) harness->Directions().PostBtlDirection(kDirWait, 700, 0, 0);
+            const int32_t before = S().tickCount;
+            if (frames) {
+                platform::AdvanceVirtualClock(100);
+                harness->Frame();
+            } else {
+                harness->Tick();
+            }
+            if (S().tickCount == before) ++r.held;
+            r.hashes[S().tickCount] = Scene().StateHash();
+        }
+        harness->Release();
+        return r;
+    };
+    const Run fast = play(false);
+    const Run framed = play(true);
+    EXPECT_GE(fast.held, 10) << "the waits held ticks on the full-speed path";
+    EXPECT_EQ(fast.held, framed.held);
+    ASSERT_GE(fast.hashes.size(), 50u);
+    for (const auto& [tick, hash] : framed.hashes) {
+        ASSERT_TRUE(fast.hashes.count(tick)) << "tick " << tick;
+        EXPECT_EQ(fast.hashes.at(tick), hash) << "tick " << tick;
+    }
 }
 
 }  // namespace

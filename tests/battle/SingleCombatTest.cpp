@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/commands/CommandLog.h"
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitManager.h"
+#include "battle/scene/BattleHarness.h"
 #include "data/GameData.h"
 #include "rules/core/SeededRandom.h"
 
@@ -794,6 +796,93 @@ TEST_F(DuelInBattleTest, AShownDuelOfTheRulersArmyIsThePlayersAndHasItsCues) {
         harness->Release();
         harness->SetPresentation(nullptr);
     }
+}
+
+// The player hands his army's duels to the computer while the battle runs. The duel
+// command posted afterwards (with the arguments the engine gives it) goes by that
+// switch, and so does its replay with the AI off, whose table never saw the switch:
+// the command carries it. Both reach the same state at every tick.
+TEST_F(DuelInBattleTest, ADuelSwitchChangedMidBattleIsTheOneItsReplayGoesBy) {
+    struct Run {
+        std::map<int32_t, uint64_t> hashes;
+        SingleCombatMode mode;
+        bool fought = false;
+    };
+    CountingChooser chooser;
+    constexpr int32_t kSwitchTick = 5, kDuelTick = 12;
+    auto play = [&](const CommandRecording* replay) {
+        Run r;
+        harness->SetReplay(replay);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        EXPECT_EQ(harness->Start(*setup, o), 1);
+        harness->Duels().SetChooser(&chooser);
+        auto [a, b] = Pair();
+        EXPECT_TRUE(a && b);
+        EXPECT_EQ(S().delegation[0][3], 1) << "the player fights his army's duels at the start";
+        for (int32_t t = 0; t < 40 && harness->Tick(); ++t) {
+            // The switch, as the delegation menu writes it, once the battle runs.
+            if (!replay && S().tickCount == kSwitchTick) {
+                S().delegation[0][3] = 0;
+                harness->Units().Disturb();
+            }
+            if (!replay && S().tickCount == kDuelTick && a && b) {
+                const std::array<int32_t, 3> args = SingleCombatCommandArgs(S(), *a, *b);
+                EXPECT_EQ(args[2], CarryDuelSwitch(0));
+                // Posted between ticks, for the coming tick.
+                EXPECT_NE(harness->Units().PostBattleCommandAt(kCmdSingleCombat, args, 0, false, InputCommandFrame(S())),
+                          nullptr);
+            }
+            r.hashes[S().tickCount] = Scene().StateHash();
+        }
+        r.fought = Scene().GetSingleCombatHappened() != 0;
+        r.mode = harness->Duels().LastMode();
+        harness->Duels().SetChooser(nullptr);
+        return r;
+    };
+    const Run live = play(nullptr);
+    ASSERT_TRUE(live.fought);
+    EXPECT_EQ(live.mode.computerDecides, 1) << "under the switch the computer fights the duel";
+    const CommandRecording recording = harness->Record();
+    harness->Release();
+    // The battle's end kept the switch in the battle options; the replay starts from
+    // the options the battle started with.
+    TestOptions() = BattleOptions{};
+    const Run replayed = play(&recording);
+    harness->SetReplay(nullptr);
+    EXPECT_EQ(S().delegation[0][3], 1) << "the replay's table never saw the switch";
+    EXPECT_TRUE(replayed.fought);
+    EXPECT_EQ(replayed.mode.computerDecides, live.mode.computerDecides) << "the replay went by the carried switch";
+    EXPECT_EQ(replayed.mode.playerSide, live.mode.playerSide);
+    for (const auto& [tick, hash] : live.hashes) {
+        ASSERT_TRUE(replayed.hashes.count(tick)) << "tick " << tick;
+        EXPECT_EQ(replayed.hashes.at(tick), hash) << "tick " << tick;
+    }
+    harness->Release();
+}
+
+// The switch a duel command carries: the player's side's army's fourth switch, -1 for
+// a slot outside the table; a command that carries none reads the table.
+TEST(SingleCombatModeTest, TheCarriedSwitchStandsForTheTable) {
+    BattleState s;
+    s.firstRulerSlot = 0;
+    s.groupOfSlotKind = {0, 1, 2, 3};
+    for (auto& d : s.delegation) d[3] = 1;
+    s.delegation[0][3] = 0;
+    EXPECT_EQ(PlayerDuelSwitch(s, 0, 10), 0);
+    EXPECT_EQ(PlayerDuelSwitch(s, 1, 10), 1);
+    EXPECT_EQ(PlayerDuelSwitch(s, -1, 10), -1);
+    s.groupOfSlotKind = {2, 3, 0, 1};
+    EXPECT_EQ(PlayerDuelSwitch(s, 0, 10), 1) << "the player's side is side 1: its slot's switch";
+    s.groupOfSlotKind = {0, 1, 2, 3};
+    // The carried switch, not the table, decides.
+    EXPECT_EQ(DecideSingleCombatMode(s, 0, 10, 0, 1).computerDecides, 0);
+    EXPECT_EQ(DecideSingleCombatMode(s, 0, 10, 0, 0).computerDecides, 1);
+    EXPECT_EQ(DecideSingleCombatMode(s, 0, 10, 0).computerDecides, 1) << "the table's switch";
+    s.delegation[0][3] = 1;
+    EXPECT_EQ(DecideSingleCombatMode(s, 0, 10, 0).computerDecides, 0);
+    EXPECT_NE(CarryDuelSwitch(-1), kDuelSwitchNotCarried);
 }
 
 // The program's single-combat option (2 or 3) makes a shown duel quick; a

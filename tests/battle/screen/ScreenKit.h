@@ -120,12 +120,13 @@ protected:
     // The battle screen made from parts over the harness, installed as its presentation,
     // with the battle begun for the ruler of army slot 0, not quick; null (a failure
     // recorded) when the battle does not begin or the scene window does not open.
-    std::unique_ptr<battle::screen::CBattleScreen> StartScreen(const battle::screen::BattleScreenParts& parts) {
+    std::unique_ptr<battle::screen::CBattleScreen> StartScreen(const battle::screen::BattleScreenParts& parts,
+                                                               int32_t firstRulerSlot = 0) {
         auto screen = std::make_unique<battle::screen::CBattleScreen>(*harness, parts);
         harness->SetPresentation(screen.get());
         battle::HarnessOptions o;
         o.quick = 0;
-        o.firstRulerSlot = 0;
+        o.firstRulerSlot = firstRulerSlot;
         const bool started = harness->Start(*setup, o) == 1;
         EXPECT_TRUE(started);
         EXPECT_TRUE(started && screen->SceneWindowOpen());

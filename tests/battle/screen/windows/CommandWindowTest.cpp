@@ -211,13 +211,20 @@ protected:
     }
     // The started replay run in frames `stride` ms apart up to lastTick: every tick the
     // battle hashed (all but at most one reached) has the same state hash in the replay.
-    void ReplayFramesAgainst(const std::map<int32_t, uint64_t>& played, int32_t lastTick, uint32_t stride) {
+    // With gauges given, the player's first army's gauge is compared at those ticks too.
+    void ReplayFramesAgainst(const std::map<int32_t, uint64_t>& played, int32_t lastTick, uint32_t stride,
+                             const std::map<int32_t, int32_t>* gauges = nullptr) {
         std::map<int32_t, uint64_t> replayed;
+        std::map<int32_t, int32_t> replayedGauges;
         while (S().tickCount < lastTick) {
             platform::AdvanceVirtualClock(stride);
             if (!harness->Frame()) break;
             replayed[S().tickCount] = Scene().StateHash();
+            replayedGauges[S().tickCount] = S().gauge[0];
         }
+        for (const auto& [tick, gauge] : gauges ? *gauges : std::map<int32_t, int32_t>{})
+            if (auto it = replayedGauges.find(tick); it != replayedGauges.end())
+                EXPECT_EQ(it->second, gauge) << "gauge at tick " << tick;
         int32_t compared = 0;
         for (const auto& [tick, hash] : played) {
             auto it = replayed.find(tick);
@@ -1108,6 +1115,10 @@ TEST_F(CommandWindowTest, TheRowsStayWhileAStepHoldsTheBattle) {
 // tactic. Its logs replayed headless (no AI, quiet ticks checked) on frames of the same
 // clock give the same state hash at every frame's tick.
 TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameStateEveryTick) {
+    // The gauges fill with time (the main army's by 4 a tick), so the units' tactics
+    // can be paid for within the battle.
+    Param(161, 100);
+    Param(162, 4);
     ASSERT_NO_FATAL_FAILURE(Open());
     harness->Units().VerifyQuietTicks(true);
     CBtlCommandWindow& w = Full();
@@ -1133,8 +1144,16 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     uint32_t nextFrame = platform::NowMs();
     const int32_t speedBefore = S().speedShift;
     std::map<int32_t, uint64_t> played;
-    int32_t tactics = 0, pausedFrames = 0, frames = 0;
-    bool faceTried = false;
+    int32_t pausedFrames = 0, frames = 0;
+    // The tactics used: the unit, whether by its F-key, and the army's gauge then.
+    struct TacticUse {
+        int32_t unit;
+        bool byKey;
+        int32_t gauge;
+    };
+    std::vector<TacticUse> tactics;
+    // The army's gauge at every tick: a tactic used pays from it.
+    std::map<int32_t, int32_t> playedGauge;
     for (int32_t f = 1; f <= 120; ++f) {
         switch (f) {
         case 2: ClickView(*w.RowButton(0, 0)); break;
@@ -1185,23 +1204,22 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
             break;
         default: break;
         }
-        // Once a unit at a position can use its tactic: its F-key, then a face click for another.
-        if (f > 26 && tactics < 2) {
-            for (int32_t p = 0; p < kCmdRows && tactics < 2; ++p) {
+        // Once a unit at a position can use its tactic: its F-key first; once the army
+        // has paid for that, a face click for another unit that can.
+        const bool firstPaid = tactics.size() == 1 && S().gauge[0] < tactics[0].gauge;
+        if (f > 26 && (tactics.empty() || firstPaid)) {
+            for (int32_t p = 0; p < kCmdRows; ++p) {
                 const int32_t unit = w.TacticUnitAtPosition(p);
-                if (unit < 0) continue;
+                if (unit < 0 || (!tactics.empty() && unit == tactics[0].unit)) continue;
                 const std::size_t before = PostedOfKind(0, kCmdTactic).size();
-                if (!faceTried) {
+                const bool byKey = tactics.empty();
+                if (byKey)
                     Key(vk::F1 + static_cast<uint32_t>(p));
-                    faceTried = true;
-                } else {
-                    const int32_t row = RowAtPosition(w.Slots(), 0, p);
-                    ClickView(*w.RowTacticButton(0, row));
-                }
-                if (PostedOfKind(0, kCmdTactic).size() > before) {
-                    EXPECT_EQ(PostedOfKind(0, kCmdTactic).back().args[0], unit);
-                    ++tactics;
-                }
+                else
+                    ClickView(*w.RowTacticButton(0, RowAtPosition(w.Slots(), 0, p)));
+                ASSERT_EQ(PostedOfKind(0, kCmdTactic).size(), before + 1) << (byKey ? "F-key" : "face") << " frame " << f;
+                EXPECT_EQ(PostedOfKind(0, kCmdTactic).back().args[0], unit);
+                tactics.push_back({unit, byKey, S().gauge[0]});
                 break;
             }
         }
@@ -1212,8 +1230,13 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
         ++frames;
         if (!harness->Frame()) break;
         played[S().tickCount] = Scene().StateHash();
+        playedGauge[S().tickCount] = S().gauge[0];
     }
     EXPECT_GT(pausedFrames, 2);
+    ASSERT_EQ(tactics.size(), 2u) << "an F-key and a face button each used a tactic";
+    EXPECT_TRUE(tactics[0].byKey);
+    EXPECT_FALSE(tactics[1].byKey);
+    EXPECT_NE(tactics[0].unit, tactics[1].unit);
     EXPECT_EQ(PostedOfKind(0, kCmdSecretPlan).size(), 1u) << "the plan button posted the side's plan";
     EXPECT_EQ(S().activePlan[0], 11) << "the plan took force";
     EXPECT_EQ(S().speedShift, speedBefore + 1);
@@ -1222,6 +1245,15 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
     const CommandRecording recording = harness->Record();
     EXPECT_FALSE(recording.logs[1][0].empty()) << "the order given while paused went to the pause log";
+    // Both tactic uses are commands of the log, for their units.
+    std::vector<int32_t> loggedTactics;
+    for (const auto& log : recording.logs)
+        for (const BattleCommand& c : log[0])
+            if (c.kind == kCmdTactic) loggedTactics.push_back(c.args[0]);
+    std::sort(loggedTactics.begin(), loggedTactics.end());
+    std::vector<int32_t> usedTactics{tactics[0].unit, tactics[1].unit};
+    std::sort(usedTactics.begin(), usedTactics.end());
+    EXPECT_EQ(loggedTactics, usedTactics);
     const int32_t lastTick = played.rbegin()->first;
     ASSERT_GT(lastTick, 40);
     Close();
@@ -1234,10 +1266,10 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
     o.firstRulerSlot = 0;
     ASSERT_EQ(harness->Start(*setup, o), 1);
     harness->Units().VerifyQuietTicks(true);
-    ReplayFramesAgainst(played, lastTick, kFrameStride);
+    ReplayFramesAgainst(played, lastTick, kFrameStride, &playedGauge);
     EXPECT_EQ(S().activePlan[0], 11) << "the plan took force in the replay";
     EXPECT_EQ(harness->Units().QuietStats().failures, 0u) << harness->Units().QuietStats().firstFailure;
-    std::printf("through the logs: %d ticks, %d tactics, %zu commands\n", lastTick, tactics,
+    std::printf("through the logs: %d ticks, %zu tactics, %zu commands\n", lastTick, tactics.size(),
                 recording.logs[0][0].size() + recording.logs[1][0].size());
     harness->SetReplay(nullptr);
 }

@@ -4,7 +4,10 @@
 // everything left out for a screen that is not asked for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
@@ -24,6 +27,8 @@
 #include "frame/MessagePump.h"
 #include "platform/KeyCodes.h"
 #include "ui/MessageService.h"
+#include "data/records/City.h"
+#include "rules/core/RuleRequest.h"
 // ---- end of installed mini map window ----
 
 using namespace battle;
@@ -44,7 +49,7 @@ public:
 
 class InstalledWindowsTest : public ScreenWorld {
 protected:
-    void Open(int32_t w, int32_t h, bool windows = true) {
+    void Open(int32_t w, int32_t h, bool windows = true, int32_t firstRulerSlot = 0) {
         widgets = std::make_unique<InstalledWidgets>(w, h);
         // The battle's sets as the sample generator draws them (without the font).
         images = SampleBattleImages();
@@ -56,7 +61,7 @@ protected:
         parts.displayW = w;
         parts.displayH = h;
         parts.battleWindows = windows;
-        screen = StartScreen(parts);
+        screen = StartScreen(parts, firstRulerSlot);
         ASSERT_NE(screen, nullptr);
         // Units clear of the totals window, side 0 along y 300, side 1 along y 420.
         for (int32_t slot = 0; slot < 32; ++slot)
@@ -375,6 +380,75 @@ TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
     for (const auto& log : recording.logs)
         for (const BattleCommand& c : log[0])
             if (c.kind == kCmdWithdraw) EXPECT_EQ(c.args[0], S().firstRulerSlot);
+}
+
+// The question the action button asks follows the battle, for the player on either
+// side: an attacker is asked 5337; a defender 6442 against a foreign tribe's army,
+// else 5337 while the battle's city still reaches another city of its force, else
+// 5339 (also when no city has the battlefield).
+std::string MessageIdText(const RuleRequest& r) { return "m" + std::to_string(r.messageId); }
+
+TEST_F(InstalledMiniMapTest, TheWithdrawalQuestionFollowsTheSideTheTribeAndTheCity) {
+    struct Row {
+        const char* what;
+        int32_t rulerSlot;
+        int32_t foreignAttacker;
+        int32_t city;       // the city given the battlefield, -1 none
+        bool reachesAnother;  // that city's route-distance row has an entry above 0
+        const char* message;
+    } rows[] = {
+        {"attacker", 0, 0, 3, false, "m5337"},
+        {"attacker against nobody's city", 0, 0, -1, false, "m5337"},
+        {"defender against a tribe", 10, 1, 3, true, "m6442"},
+        {"defender of a city with a way out", 10, 0, 3, true, "m5337"},
+        {"defender of a cut-off city", 10, 0, 3, false, "m5339"},
+        {"defender without a city", 10, 0, -1, true, "m5339"},
+    };
+    const RuleRequestFormatter previous = SetRuleRequestFormatter(&MessageIdText);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) {
+            CCity& city = City(static_cast<int>(c));
+            for (const FieldSpec* f : {&CityField::battlefieldA, &CityField::battlefieldB})
+                if (city.Get(*f) == mapCode) city.SetRaw(*f, 255);
+            std::fill(city.RouteDistanceRow().begin(), city.RouteDistanceRow().end(), -1);
+        }
+        if (r.city >= 0) {
+            City(r.city).Set(CityField::battlefieldB, mapCode);
+            City(r.city).RouteDistanceRow()[static_cast<std::size_t>(r.city)] = 0;
+            if (r.reachesAnother) City(r.city).RouteDistanceRow()[static_cast<std::size_t>(r.city + 1)] = 2;
+        }
+        setup->foreignAttacker = r.foreignAttacker;
+        Open(1024, 576, true, r.rulerSlot);
+        ASSERT_EQ(GetPlayerSide(S()), r.rulerSlot / 10);
+        ASSERT_TRUE(Window().Situation().ownArmy);
+        messages.entries.clear();
+        messages.answers = {0};
+        const VxPoint a = ButtonCentre(kMiniAction);
+        widgets->ClickIn(0, a.x, a.y);
+        widgets->Step(2);
+        std::vector<std::string> asked;
+        for (const auto& e : messages.entries)
+            if (e.kind == CRecordingMessageService::Kind::Question) asked.push_back(e.text);
+        EXPECT_EQ(asked, std::vector<std::string>{r.message});
+        // The side's own row of the logs.
+        auto withdrawals = [&] {
+            std::vector<int32_t> codes;
+            for (const auto& log : harness->Record().logs)
+                for (const BattleCommand& c : log[static_cast<std::size_t>(r.rulerSlot / 10)])
+                    if (c.kind == kCmdWithdraw) codes.push_back(c.args[0]);
+            return codes;
+        };
+        EXPECT_TRUE(withdrawals().empty()) << "the answer was no";
+        // A yes posts the whole side's withdrawal once.
+        messages.answers = {1};
+        widgets->ClickIn(0, a.x, a.y);
+        widgets->Step(2);
+        EXPECT_EQ(withdrawals(), std::vector<int32_t>{r.rulerSlot});
+        Close();
+    }
+    SetRuleRequestFormatter(previous);
+    setup->foreignAttacker = 0;
 }
 
 // A general retreat confirmed at the window, played frame by frame on the screen, and
