@@ -42,7 +42,7 @@ TEST(DelegationIds, TheWriteRefusesSlotsCategoriesAndChoicesOutOfRange) {
         for (const auto& army : scene.state.delegation)
             for (int32_t w : army) written += w != 0;
         EXPECT_EQ(written, c.ok ? 1 : 0) << c.slot << "," << c.category << "," << c.choice;
-        if (c.ok) EXPECT_EQ(scene.state.delegation[c.slot][c.category], c.choice);
+        if (c.ok) { EXPECT_EQ(scene.state.delegation[c.slot][c.category], c.choice); }
     }
 }
 

@@ -375,7 +375,7 @@ TEST_F(BtlWindowBaseTest, ARowButtonStartsCarriesAndDropsARowDrag) {
         EXPECT_EQ(scene.begun[0], &row);
         EXPECT_EQ(!scene.dragMoves.empty(), c.carried) << c.rowGiven;
         ASSERT_EQ(scene.drops.size(), c.carried ? 1u : 0u) << c.rowGiven;
-        if (c.carried) EXPECT_EQ(scene.drops[0].x, 400);
+        if (c.carried) { EXPECT_EQ(scene.drops[0].x, 400); }
         EXPECT_EQ(scene.rowDrag, -1);
     }
     row.Release();

@@ -113,7 +113,7 @@ protected:
             ASSERT_TRUE(faceCache->Initialise());
             SetFrameBuffer(faceCache.get());
         }
-        if (art) ASSERT_TRUE(held.Hold({kPlanSet, kStyleSet}));
+        if (art) { ASSERT_TRUE(held.Hold({kPlanSet, kStyleSet})); }
         BattleScreenParts parts;
         parts.db = db.get();
         parts.picker = &picker;
@@ -223,8 +223,9 @@ protected:
             replayedGauges[S().tickCount] = S().gauge[0];
         }
         for (const auto& [tick, gauge] : gauges ? *gauges : std::map<int32_t, int32_t>{})
-            if (auto it = replayedGauges.find(tick); it != replayedGauges.end())
+            if (auto it = replayedGauges.find(tick); it != replayedGauges.end()) {
                 EXPECT_EQ(it->second, gauge) << "gauge at tick " << tick;
+            }
         int32_t compared = 0;
         for (const auto& [tick, hash] : played) {
             auto it = replayed.find(tick);

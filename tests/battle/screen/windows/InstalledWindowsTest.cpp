@@ -379,7 +379,7 @@ TEST_F(InstalledMiniMapTest, TheActionButtonAsksBeforeItPostsTheWithdrawal) {
     const CommandRecording recording = harness->Record();
     for (const auto& log : recording.logs)
         for (const BattleCommand& c : log[0])
-            if (c.kind == kCmdWithdraw) EXPECT_EQ(c.args[0], S().firstRulerSlot);
+            if (c.kind == kCmdWithdraw) { EXPECT_EQ(c.args[0], S().firstRulerSlot); }
 }
 
 // The question the action button asks follows the battle, for the player on either
