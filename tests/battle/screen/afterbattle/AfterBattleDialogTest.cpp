@@ -11,6 +11,8 @@
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "data/records/Army.h"
 #include "frame/system/Log.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/ControlId.h"
@@ -273,6 +275,28 @@ TEST_F(AfterBattleDialogTest, AListWithoutOfficersKeepsItsButtonDisabledWithItsN
     EXPECT_STREQ(d.ListButton(1).Narration(false), RuleRequestText(*db, RuleRequest(kMsgAfterBattleNoFallen)).c_str());
     EXPECT_EQ(d.ListButton(0).Id(), static_cast<int32_t>(MakeControlIdOfIndex(kAfterBattleScreenId, 2)));
     EXPECT_EQ(d.ListButton(1).Id(), static_cast<int32_t>(MakeControlIdOfIndex(kAfterBattleScreenId, 3)));
+    d.Destroy();
+}
+
+TEST_F(AfterBattleDialogTest, EveryPictureTheDialogDrawsResolvesWhileItsSetIsHeld) {
+    ASSERT_EQ(LoadImageSet(kAfterBattlePictureSet), 1);
+    for (int32_t id : {kAfterBattleMarkedEmblem, kAfterBattlePlainEmblem, kAfterBattleAttackerBanner, kAfterBattleDefenderBanner})
+        EXPECT_NE(GetImageSurface(id), nullptr) << id;
+    ReleaseImageSet(kAfterBattlePictureSet);
+    ASSERT_EQ(LoadImageSet(kAfterBattleBandSet), 1);
+    for (int32_t id = kAfterBattleBandFirst; id <= kAfterBattleBandLast; ++id) EXPECT_NE(GetImageSurface(id), nullptr) << id;
+    ReleaseImageSet(kAfterBattleBandSet);
+    // Drawn, not stood in for: the banner's centre and a band's left end are opaque and not
+    // the stand-in's plain fill.
+    CAfterBattleDialog d(*db);
+    Open(d, Battle());
+    for (const CImageSprite* s : {&d.PictureSprite(0, CAfterBattleDialog::kBanner), &d.BandSprite(2)}) {
+        ASSERT_NE(s->OwnSurface(), nullptr);
+        const CVexorSurface& surface = *s->OwnSurface();
+        const uint32_t p = *surface.PixelAt(surface.width / 2, surface.height / 2);
+        EXPECT_GE(p >> 24, 0xF0u);
+        EXPECT_NE(p, 0xff303840u);
+    }
     d.Destroy();
 }
 
