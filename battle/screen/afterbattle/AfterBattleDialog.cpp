@@ -335,8 +335,10 @@ void CAfterBattleDialog::CreateAfterBattleBands() {
             pictureImages_[static_cast<std::size_t>(shown * 4 + k)] = -1;
             if (k == kReinforcementFace && !support) continue;
             const VxRect r = At(o, parts[static_cast<std::size_t>(k)].first);
+            // A face writes every pixel of its sprite (the picture or the stand-in).
+            const bool face = k == kMainFace || k == kReinforcementFace;
             s.CreateSurface(a, {r.x, r.y}, record_.priority + parts[static_cast<std::size_t>(k)].second, {r.w, r.h},
-                            client, true);
+                            client, true, face ? CVexorSurface::Init::Uncleared : CVexorSurface::Init::Cleared);
         }
     }
     // The bands, their captions and the values of the groups shown in each column; of two
@@ -347,8 +349,9 @@ void CAfterBattleDialog::CreateAfterBattleBands() {
         if (const int32_t c = GetAfterBattleColumn(battle_, g); c >= 0) groupOfColumn[static_cast<std::size_t>(c)] = g;
     for (int32_t k = 0; k < kAfterBattleBands; ++k) {
         const VxRect strip = At(o, {kBandStrip.x, kBandStrip.y + kBandStep * k, kBandStrip.w, kBandStrip.h});
+        // The background (or its stand-in) writes every pixel of the strip.
         bands_[static_cast<std::size_t>(k)].CreateSurface(a, {strip.x, strip.y}, record_.priority + kPicturePriority,
-                                                          {strip.w, strip.h}, client, true);
+                                                          {strip.w, strip.h}, client, true, CVexorSurface::Init::Uncleared);
         CFontSprite& text = bandTexts_[static_cast<std::size_t>(k)];
         if (!text.CreateSurface(a, {strip.x, strip.y}, record_.priority + kBandTextPriority, {strip.w, strip.h}, client))
             continue;
@@ -395,7 +398,14 @@ void CAfterBattleDialog::DrawAfterBattlePortraits() {
         FacePicture picture;
         if (faceId >= 0 && LoadFacePicture(faceId, 0, &picture) && picture.surface) {
             const VxRect src = picture.rect.w > 0 ? picture.rect : kFaceSource;
-            StretchImage(surface, {0, 0, surface->width, surface->height}, picture.surface, src);
+            const VxRect whole{0, 0, surface->width, surface->height};
+            // Shrunk, the filter's samples all fall inside the face's rectangle, so it is
+            // scaled straight from its sheet; enlarged, the neighbours' pixels are kept out
+            // of its edges.
+            if (whole.w <= src.w && whole.h <= src.h)
+                surface->Blit(picture.surface, whole, src, 255, kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
+            else
+                StretchImage(surface, whole, picture.surface, src);
             MarkSurfaceWritten(*surface);
             return faceId;
         }
@@ -419,6 +429,7 @@ void CAfterBattleDialog::DrawAfterBattlePortraits() {
         } else {
             GetErrLog().Writef("post-battle dialog: side %d's main army %d does not exist; its pictures are left out\n",
                                side, battle_.armies[static_cast<std::size_t>(side * 2)]);
+            for (int32_t k : {kBanner, kEmblem, kMainFace}) pictures_[at(k)].ReleaseSurface();
         }
         if (!SideHasReinforcements(battle_, side)) continue;
         if (const CGunzei* support = ArmyOfId(db_, battle_.armies[static_cast<std::size_t>(side * 2 + 1)])) {
@@ -426,12 +437,20 @@ void CAfterBattleDialog::DrawAfterBattlePortraits() {
         } else {
             GetErrLog().Writef("post-battle dialog: side %d's reinforcement army %d does not exist; its face is left out\n",
                                side, battle_.armies[static_cast<std::size_t>(side * 2 + 1)]);
+            pictures_[at(kReinforcementFace)].ReleaseSurface();
         }
     }
-    // Each band's framed background.
+    // Each band's framed background: the bands are alike, so the first one drawn is
+    // copied into the others.
+    CVexorSurface* drawnBand = nullptr;
     for (CImageSprite& band : bands_) {
         CVexorSurface* s = band.OwnSurface();
         if (!s) continue;
+        if (drawnBand && drawnBand->width == s->width && drawnBand->height == s->height) {
+            s->Copy(drawnBand, {0, 0, s->width, s->height}, 0, 0);
+            MarkSurfaceWritten(*s);
+            continue;
+        }
         const VxRect whole{0, 0, s->width, s->height};
         const bool bar = BuildFramedSurface(kAfterBattleBandFirst, kAfterBattleBandFirst + 2, &s, whole,
                                             FrameLayout::Horizontal, DialogAllocator()) == 1;
@@ -454,6 +473,7 @@ void CAfterBattleDialog::DrawAfterBattlePortraits() {
             continue;
         }
         MarkSurfaceWritten(*s);
+        drawnBand = s;
     }
     if (bandSet) ReleaseImageSet(kAfterBattleBandSet);
     if (pictureSet) ReleaseImageSet(kAfterBattlePictureSet);

@@ -252,6 +252,9 @@ TEST_F(AfterBattleDialogTest, AMissingArmyLeavesOutOnlyItsOwnGroupsPictures) {
     Open(d, r);
     EXPECT_EQ(d.PictureImage(0, CAfterBattleDialog::kBanner), -1);
     EXPECT_EQ(d.PictureImage(0, CAfterBattleDialog::kEmblem), -1);
+    EXPECT_EQ(d.PictureSprite(0, CAfterBattleDialog::kMainFace).OwnSurface(), nullptr) << "nothing stands in its place";
+    EXPECT_NE(d.PictureSprite(0, CAfterBattleDialog::kReinforcementFace).OwnSurface(), nullptr);
+    EXPECT_NE(d.PictureSprite(1, CAfterBattleDialog::kMainFace).OwnSurface(), nullptr);
     EXPECT_EQ(d.PictureImage(1, CAfterBattleDialog::kBanner), kAfterBattleDefenderBanner);
     EXPECT_EQ(d.PictureImage(1, CAfterBattleDialog::kEmblem), kAfterBattlePlainEmblem);
     // The group keeps an empty caption; the others are named.
