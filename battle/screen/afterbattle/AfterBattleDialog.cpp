@@ -224,17 +224,10 @@ void CAfterBattleDialog::SetUp(const AfterBattleRecord& record, zngl::IMemoryAll
     battle_ = record;
     prisonerCount_ = static_cast<int32_t>(battle_.officers[0].size() + battle_.officers[2].size());
     fallenCount_ = static_cast<int32_t>(battle_.officers[1].size() + battle_.officers[3].size());
-    DialogCreateRecord r;
-    r.allocator = allocator ? allocator : &zngl::SystemAllocator();
-    r.reserved1 = r.allocator;
-    r.id = 0;
-    r.priority = kCommandDialogPriority;
-    r.width = kAfterBattleWidth;
-    r.height = kAfterBattleHeight;
-    r.clientId = kAfterBattleControlBase;
-    r.screenId = kAfterBattleScreenId;
-    r.framePreference = 0;
-    Setup(r);
+    // The system allocator for both when none is given.
+    SetUpCommandDialog(*this,
+                       CommandDialogShape{kAfterBattleWidth, kAfterBattleHeight, kAfterBattleScreenId, kAfterBattleHelpTopic},
+                       allocator, allocator, kAfterBattleControlBase);
     SetStyle(kDialogDecide);
     SetKinds(1, 0, 0);
     SetHelpTopic(kAfterBattleHelpTopic);

@@ -98,6 +98,18 @@ protected:
         const VxPoint o = d.FrameOrigin();
         return {r.x - o.x, r.y - o.y, r.w, r.h};
     }
+    // Where a list button and the decide button stand on the dialog of the record (opened
+    // and destroyed again), for clicks queued before a run.
+    struct Places {
+        VxPoint list, decide;
+    };
+    Places Probe(const AfterBattleRecord& r, int listButton) {
+        CAfterBattleDialog probe(*db);
+        Open(probe, r);
+        const Places p{Centre(probe.ListButton(listButton).GetAbsoluteRect()), Centre(probe.ButtonRect(CVexorDialog::kDecide))};
+        probe.Destroy();
+        return p;
+    }
     int32_t Count(const std::string& text) const {
         return static_cast<int32_t>(std::count_if(messages.entries.begin(), messages.entries.end(),
                                                   [&](const auto& e) { return e.text == text; }));
@@ -334,19 +346,12 @@ TEST_F(AfterBattleDialogTest, TheFallenListShowsSide0FirstAndTheNoticeShowsOnlyO
     r.officers[1] = {ours[2], 1499, ours[3]};       // side 0 fallen, with an id that names nobody
     r.officers[3] = {theirs[2], theirs[3]};         // side 1 fallen
     // Where the buttons stand (the dialog probed and destroyed).
-    VxPoint fallen{}, decide{};
-    {
-        CAfterBattleDialog probe(*db);
-        Open(probe, Battle());
-        fallen = Centre(probe.ListButton(1).GetAbsoluteRect());
-        decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
-        probe.Destroy();
-    }
+    const Places at = Probe(Battle(), 1);
     messages.entries.clear();
     const std::vector<uint8_t> before = SaveBody();
     lists.script.push_back({true, {}});
-    ClickIn(400, fallen.x, fallen.y);
-    ClickIn(1600, decide.x, decide.y);
+    ClickIn(400, at.list.x, at.list.y);
+    ClickIn(1600, at.decide.x, at.decide.y);
     RunAfterBattleDialog(*db, r);
     ASSERT_EQ(lists.seen.size(), 1u) << "the fallen list opened once";
     const auto& seen = lists.seen[0];
@@ -366,16 +371,9 @@ TEST_F(AfterBattleDialogTest, TheFallenListShowsSide0FirstAndTheNoticeShowsOnlyO
 TEST_F(AfterBattleDialogTest, TheDisabledPrisonersButtonOpensNothingAndDecideLeaves) {
     AfterBattleRecord r = Battle();
     r.officers[1] = {ours[2]};
-    VxPoint prisoners{}, decide{};
-    {
-        CAfterBattleDialog probe(*db);
-        Open(probe, r);
-        prisoners = Centre(probe.ListButton(0).GetAbsoluteRect());
-        decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
-        probe.Destroy();
-    }
-    ClickIn(400, prisoners.x, prisoners.y);
-    ClickIn(1000, decide.x, decide.y);
+    const Places at = Probe(r, 0);
+    ClickIn(400, at.list.x, at.list.y);
+    ClickIn(1000, at.decide.x, at.decide.y);
     RunAfterBattleDialog(*db, r);
     EXPECT_TRUE(lists.seen.empty());
     EXPECT_TRUE(messages.entries.empty()) << "no notice without prisoners taken with the place";
@@ -385,17 +383,10 @@ TEST_F(AfterBattleDialogTest, ThePrisonersListHoldsBothSidesCapturedOfficers) {
     AfterBattleRecord r = Battle();
     r.officers[0] = {theirs[4]};
     r.officers[2] = {ours[4], ours[5]};
-    VxPoint prisoners{}, decide{};
-    {
-        CAfterBattleDialog probe(*db);
-        Open(probe, r);
-        prisoners = Centre(probe.ListButton(0).GetAbsoluteRect());
-        decide = Centre(probe.ButtonRect(CVexorDialog::kDecide));
-        probe.Destroy();
-    }
+    const Places at = Probe(r, 0);
     lists.script.push_back({true, {}});
-    ClickIn(400, prisoners.x, prisoners.y);
-    ClickIn(1600, decide.x, decide.y);
+    ClickIn(400, at.list.x, at.list.y);
+    ClickIn(1600, at.decide.x, at.decide.y);
     RunAfterBattleDialog(*db, r);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].topScreenCode, kAfterBattlePrisonerListCode);
