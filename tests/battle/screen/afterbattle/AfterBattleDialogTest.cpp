@@ -2,7 +2,8 @@
 // table, where the pictures, captions and values stand with two and with four columns,
 // the values of the bands, the list buttons and their narrations, the prisoners' and the
 // fallen officers' lists opened by clicks (side 0's officers first, a bad id skipped, the
-// captives notice shown once over both openings), a missing army leaving out only its own
+// captives notice shown once over both openings), a right click that keeps the dialog and
+// Enter that leaves it, a missing army leaving out only its own
 // pictures, the layout at 1024 and 1920 wide, and the game left unchanged.
 #include <algorithm>
 #include <set>
@@ -377,6 +378,18 @@ TEST_F(AfterBattleDialogTest, TheDisabledPrisonersButtonOpensNothingAndDecideLea
     RunAfterBattleDialog(*db, r);
     EXPECT_TRUE(lists.seen.empty());
     EXPECT_TRUE(messages.entries.empty()) << "no notice without prisoners taken with the place";
+}
+
+TEST_F(AfterBattleDialogTest, ARightClickKeepsTheDialogAndEnterLeavesIt) {
+    AfterBattleRecord r = Battle();
+    r.officers[1] = {ours[2]};
+    const uint32_t start = Now();
+    ClickIn(400, 500, 300, 0, platform::MouseButton::Right);
+    KeyIn(1200, platform::vk::Return);
+    RunAfterBattleDialog(*db, r);
+    EXPECT_GE(Now() - start, 1200u) << "the right click did not end the dialog";
+    EXPECT_LT(Now() - start, 2000u) << "Enter ended it";
+    EXPECT_TRUE(lists.seen.empty());
 }
 
 TEST_F(AfterBattleDialogTest, ThePrisonersListHoldsBothSidesCapturedOfficers) {
