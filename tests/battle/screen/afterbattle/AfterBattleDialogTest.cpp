@@ -6,6 +6,9 @@
 // Enter that leaves it, a missing army leaving out only its own
 // pictures, the layout at 1024 and 1920 wide, and the game left unchanged.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -321,8 +324,21 @@ TEST_F(AfterBattleDialogTest, EveryPictureTheDialogDrawsResolvesWhileItsSetIsHel
 TEST_F(AfterBattleDialogTest, AnIdThatNamesNoOfficerIsSkippedAndTheListGoesOn) {
     std::vector<int32_t> ids = {ours[2], 1499, theirs[3], -5, theirs[4]};
     ASSERT_EQ(FindPerson(*db, 1499), nullptr) << "the fixture needs an id that names no officer";
+    // The log in a folder of the test's own, read back after the filling.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vexor-after-battle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(GetErrLog().Open(folder.string(), folder.string()));
     std::vector<ListItem> rows(8);
     EXPECT_EQ(FillOfficerListItems(*db, ids, rows), 3);
+    const std::string path = GetErrLog().GetPath();
+    GetErrLog().Close();
+    std::stringstream log;
+    log << std::ifstream(path).rdbuf();
+    std::filesystem::remove_all(folder);
+    std::size_t skipped = 0;
+    for (std::size_t at = log.str().find("skipped"); at != std::string::npos; at = log.str().find("skipped", at + 1)) ++skipped;
+    EXPECT_EQ(skipped, 1u) << "two bad ids, one entry: " << log.str();
     EXPECT_EQ(rows[0].record, FindPerson(*db, ours[2]));
     EXPECT_EQ(rows[1].record, FindPerson(*db, theirs[3]));
     EXPECT_EQ(rows[2].record, FindPerson(*db, theirs[4]));
