@@ -6,10 +6,10 @@
 // fell. The war phase computes every number; the dialog only presents the record it is
 // handed and never changes the game.
 //
-// Layout: every position below is given in a 1024 x 458 layout frame in which the
-// 1184 x 402 dialog lies at -80, 36. The frame is centred with the dialog, so at 1024
-// wide the dialog's frame is clipped on both sides while every caption, value and button
-// stays on screen.
+// Layout: the pictures, captions, bands and value cells are placed in a 1024 x 458 layout
+// frame in which the 1184 x 402 dialog lies at -80, 36. The frame is centred with the
+// dialog, so at 1024 wide the dialog's frame is clipped on both sides while every caption,
+// value and button stays on screen.
 #pragma once
 
 #include <array>

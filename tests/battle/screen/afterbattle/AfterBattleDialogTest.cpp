@@ -3,8 +3,8 @@
 // the values of the bands, the list buttons and their narrations, the prisoners' and the
 // fallen officers' lists opened by clicks (side 0's officers first, a bad id skipped, the
 // captives notice shown once over both openings), a right click that keeps the dialog and
-// Enter that leaves it, a missing army leaving out only its own
-// pictures, the layout at 1024 and 1920 wide, and the game left unchanged.
+// Enter that leaves it, a missing army leaving out only its own pictures, the layout at
+// 1024 and 1920 wide, and the game left unchanged.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
