@@ -1,4 +1,7 @@
 #include "app/ProgramServices.h"
+// ---- the war screens ----
+#include "app/ProgramWarScreens.h"
+// ---- end of the war screens ----
 
 #include <algorithm>
 #include <array>
@@ -390,6 +393,10 @@ bool StartMessageWindow(void*) {
         g_negotiationUi = std::make_unique<CWindowNegotiationPlayerUi>(GetGameData());
         g_previousNegotiationUi = SetNegotiationPlayerUi(g_negotiationUi.get());
         // ---- end of the negotiation dialogs ----
+        // ---- the war screens ----
+        // The player's council and the post-battle dialog of the war phases.
+        StartProgramWarScreens(GetGameData());
+        // ---- end of the war screens ----
     }
     StartPlanScreens(PlayerScreensShown());
     // ---- the map and city ambience ----
@@ -405,6 +412,9 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    // ---- the war screens ----
+    StopProgramWarScreens();
+    // ---- end of the war screens ----
     // ---- the negotiation dialogs ----
     if (g_negotiationUi) {
         INegotiationPlayerUi* current = SetNegotiationPlayerUi(g_previousNegotiationUi);

@@ -267,8 +267,9 @@ void FillAfterBattleRecord(CGameData& db, const OutcomeState& s, const std::vect
     int32_t support0 = -1, support1 = -1;
     for (int i = 1; i < kWarSideSlots; ++i)
         if (has(i)) support0 = sides[static_cast<std::size_t>(i)];
+    // Each side's reinforcement group stands for its last supporting army in slot order.
     for (int i = 11; i < 20; ++i)
-        if (has(i) && support1 < 0) support1 = sides[static_cast<std::size_t>(i)];
+        if (has(i)) support1 = sides[static_cast<std::size_t>(i)];
     r.side0HasSupport = support0 >= 0 ? 1 : 0;
     r.side1HasSupport = support1 >= 0 ? 1 : 0;
     r.side0Won = s.winner == 0 ? 1 : 0;

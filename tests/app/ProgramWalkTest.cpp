@@ -111,6 +111,10 @@
 // ---- the negotiation dialogs ----
 #include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
+// ---- the war screens ----
+#include "app/ProgramWarScreens.h"
+#include "battle/screen/afterbattle/AfterBattleDialog.h"
+// ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
 // ---- end of the talent screens ----
@@ -187,6 +191,10 @@ public:
             EXPECT_EQ(dynamic_cast<CWindowNegotiationPlayerUi*>(&GetNegotiationPlayerUi()), nullptr)
                 << "the shutdown puts the negotiation interface the program found back";
             // ---- end of the negotiation dialogs ----
+            // ---- the war screens ----
+            EXPECT_EQ(dynamic_cast<CProgramWarScreens*>(&GetWarScreens()), nullptr)
+                << "the shutdown puts the war screens the program found back";
+            // ---- end of the war screens ----
             RunShutdown();
         }
         platform::Stop();
@@ -755,6 +763,31 @@ TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     EXPECT_FALSE(ui->Backdrop().IsShown());
 }
 // ---- end of the negotiation dialogs ----
+
+// ---- the war screens ----
+TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
+    ASSERT_NE(dynamic_cast<CProgramWarScreens*>(&GetWarScreens()), nullptr);
+    AfterBattleRecord r;
+    r.totals[0] = {20000, 18000, 1200, 300, 400, 50, 2000};
+    r.totals[2] = {15000, 9000, 2500, 0, 0, 0, 6000};
+    r.officers[3] = {Ruler(neighbour)};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    std::string shown;
+    bool fallenOn = false;
+    Then([&] {
+        auto* d = FindKind<CAfterBattleDialog>();
+        if (!d || !d->StandardButton(CVexorDialog::kDecide)) return false;
+        shown = d->ValueText(0, 0);
+        fallenOn = d->ListButton(1).IsEnabled();
+        return ClickView(d->StandardButton(CVexorDialog::kDecide));
+    });
+    GetWarScreens().ShowAfterBattle(r);
+    EXPECT_TRUE(script.empty()) << "the dialog opened and decide closed it";
+    EXPECT_EQ(shown, "18000/20000");
+    EXPECT_TRUE(fallenOn);
+    EXPECT_EQ(SaveBodyBytes(*db), before);
+}
+// ---- end of the war screens ----
 
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);

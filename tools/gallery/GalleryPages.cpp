@@ -68,6 +68,10 @@ constexpr NamedPage kPages[] = {
     // ---- battle panels ----
     {"battle-panels", &MakeBattlePanelsPage},
     // ---- end of battle panels ----
+    // ---- post-battle dialog ----
+    {"after-battle-2", [](zngl::IMemoryAllocator* a) { return MakeAfterBattlePage(a, false); }},
+    {"after-battle-4", [](zngl::IMemoryAllocator* a) { return MakeAfterBattlePage(a, true); }},
+    // ---- end of post-battle dialog ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

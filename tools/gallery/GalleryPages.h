@@ -130,6 +130,11 @@ bool SetGalleryWindowsState(const std::string& name);
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle panels ----
+// ---- post-battle dialog ----
+// "after-battle-2" and "after-battle-4": the post-battle dialog with two and with four
+// columns over the war fixture (tools/gallery/AfterBattlePages.cpp).
+std::unique_ptr<IGalleryPage> MakeAfterBattlePage(zngl::IMemoryAllocator* allocator, bool fourColumns);
+// ---- end of post-battle dialog ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
 // "talent-region" (tools/gallery/TalentPages.cpp).

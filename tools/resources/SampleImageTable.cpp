@@ -31,6 +31,9 @@ constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/reso
 // ---- battle panels ----
 constexpr const char* kBattlePanels = "AddBattlePanelImageSets";  // tools/resources/battle/BattlePanelArt.cpp
 // ---- end of battle panels ----
+// ---- post-battle dialog ----
+constexpr const char* kAfterBattle = "AddAfterBattlePictures";  // tools/resources/battle/AfterBattleArt.cpp
+// ---- end of post-battle dialog ----
 // ---- battle command windows ----
 constexpr const char* kBattleCommand = "AddBattleCommandWindowPictures";  // tools/resources/battle/BattleCommandArt.cpp
 // ---- end of battle command windows ----
@@ -51,6 +54,14 @@ constexpr const char* kSky = "AddFlyerPictures";  // tools/resources/ambience/Sk
 constexpr const char* kSystemWindow = "AddSystemWindowPictures";  // tools/resources/SampleSystemWindowArt.cpp  // tools/resources/talent/TalentResultPictures.cpp
 
 constexpr SampleImageRow kRows[] = {
+    // ---- post-battle dialog ----
+    {127, 1796, 1657, 1657, kAfterBattle, "post-battle emblem of a main army whose record word 15 has any of bits 0-2 set (96 x 52, gold crest with a star)"},
+    {127, 1796, 1658, 1658, kAfterBattle, "spare (1 x 1)"},
+    {127, 1796, 1659, 1659, kAfterBattle, "post-battle emblem of any other main army (96 x 52, brown crest)"},
+    {127, 1796, 1660, 1661, kAfterBattle, "post-battle banners (96 x 36): the attacker's 1660 (red, \"攻\"), the defender's 1661 (blue, \"守\")"},
+    {169, 1797, 2623, 2629, kAfterBattle, "post-battle band backgrounds: the strip's bar 2623-2625 (ends 12 x 36, middle 32 x 36), the "
+                                          "caption plate 2626 (88 x 24), the value cells' bar 2627-2629 (ends 8 x 28, middle 16 x 28)"},
+    // ---- end of post-battle dialog ----
     // ---- the map and city ambience ----
     {142, 1342, 2378, 2381, kAmbience, "the quick battle's banner: the panel frame 2378 (364 x 60), the emblem 2379 (131 x 127), "
                                        "2380 clear, the title plate 2381 (304 x 76)"},

@@ -1098,6 +1098,44 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
     EXPECT_FALSE(Person(ruler2).IsRuler() && !Person(ruler2).IsDead());
 }
 
+// ---- post-battle dialog ----
+TEST_F(WarPhasesTest, EachSidesReinforcementGroupInTheRecordIsItsLastSupportingArmy) {
+    // Two supporting armies of the defender's force in slots 11 and 12, led by officers of
+    // that force who stand in no army.
+    WarSides sides = war.armySlots;
+    std::vector<int32_t> armies, leaders;
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity && armies.size() < 2; ++a)
+        if (Army(static_cast<int32_t>(a)).IsFree()) armies.push_back(static_cast<int32_t>(a));
+    for (int32_t id = 0; id < 1500 && leaders.size() < 2; ++id) {
+        const CPerson* p = FindPerson(*db, id);
+        if (!p || p->GetForceId() != war.defenderForce || id == war.defenderStrategist ||
+            std::find(war.defenderUnits.begin(), war.defenderUnits.end(), id) != war.defenderUnits.end())
+            continue;
+        leaders.push_back(id);
+    }
+    ASSERT_EQ(armies.size(), 2u);
+    ASSERT_EQ(leaders.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        CGunzei& g = Army(armies[k]);
+        g.Set(GunzeiField::leaderId, leaders[k]);
+        g.Set(GunzeiField::districtId, Army(sides[10]).Get(GunzeiField::districtId));
+        g.Set(GunzeiField::cityId, war.targetCity);
+        sides[11 + k] = armies[k];
+    }
+    SetSpectatorMode(true);
+    GetLastAfterBattleRecord() = AfterBattleRecord{};
+    WarBattleReport report;
+    report.time = 450000;
+    report.timeLimit = 900000;
+    ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 2, 0, report);
+    const AfterBattleRecord& r = GetLastAfterBattleRecord();
+    EXPECT_EQ(r.side1HasSupport, 1);
+    EXPECT_EQ(r.armies[1], sides[1]) << "side 0's one supporting army";
+    EXPECT_EQ(r.armies[3], armies[1]) << "side 1's last supporting army in slot order";
+    SetSpectatorMode(false);
+}
+// ---- end of post-battle dialog ----
+
 TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialog) {
     // A battle outcome written by hand: side 0 won, the defender's first unit fell.
     CountingScreens screens;

@@ -1,3 +1,6 @@
+// ---- post-battle dialog ----
+#include "tools/resources/battle/AfterBattleArt.h"
+// ---- end of post-battle dialog ----
 #include "tools/resources/battle/BattleImageSets.h"
 
 #include <cmath>
@@ -495,6 +498,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle panels ----
     AddBattlePanelImageSets(sets, painter);
     // ---- end of battle panels ----
+    // ---- post-battle dialog ----
+    AddAfterBattlePictures(sets, painter);
+    // ---- end of post-battle dialog ----
 }
 
 Bytes BuildBattleShadows() {

@@ -1,0 +1,41 @@
+#include "app/ProgramWarScreens.h"
+
+#include <memory>
+
+#include "battle/screen/afterbattle/AfterBattleDialog.h"
+#include "frame/system/Log.h"
+
+namespace {
+
+std::unique_ptr<CProgramWarScreens> g_warScreens;
+IWarScreens* g_previousWarScreens = nullptr;
+
+}  // namespace
+
+// ---- the player's council ----
+int32_t CProgramWarScreens::RunPlayerCouncil(CGameData&, int32_t, const WarSides&) {
+    // The council's screen is not in the program yet: the AI's own decision stands.
+    static bool logged = false;
+    if (!logged) GetErrLog().Write("war screens: the player's council has no screen yet; the AI decides the plan\n");
+    logged = true;
+    return kCouncilByAi;
+}
+// ---- end of the player's council ----
+
+// ---- the post-battle dialog ----
+void CProgramWarScreens::ShowAfterBattle(const AfterBattleRecord& record) { RunAfterBattleDialog(db_, record); }
+// ---- end of the post-battle dialog ----
+
+void StartProgramWarScreens(CGameData& db) {
+    if (g_warScreens) return;
+    g_warScreens = std::make_unique<CProgramWarScreens>(db);
+    g_previousWarScreens = SetWarScreens(g_warScreens.get());
+}
+
+void StopProgramWarScreens() {
+    if (!g_warScreens) return;
+    IWarScreens* current = SetWarScreens(g_previousWarScreens);
+    if (current != g_warScreens.get()) SetWarScreens(current);  // someone else's stays
+    g_warScreens.reset();
+    g_previousWarScreens = nullptr;
+}

@@ -1,0 +1,39 @@
+// The windowed program's war screens (installed through SetWarScreens while the
+// player's screens are shown): the player's council before a battle of his force and
+// the post-battle dialog after a shown war battle. What has no screen of its own here
+// answers as the headless screens do. The campaign runner, spectator runs and the
+// tests keep the headless screens.
+#pragma once
+
+#include <cstdint>
+
+#include "strategy/turn/WarPhases.h"
+
+class CGameData;
+
+class CProgramWarScreens final : public IWarScreens {
+public:
+    explicit CProgramWarScreens(CGameData& db) : db_(db) {}
+
+    // ---- the player's council ----
+    int32_t RunPlayerCouncil(CGameData& db, int32_t force, const WarSides& sides) override;
+    // ---- end of the player's council ----
+
+    void BeginShownBattle() override {}
+    void EndShownBattle() override {}
+
+    // ---- the post-battle dialog ----
+    // Runs the post-battle dialog on the record until the player leaves it.
+    void ShowAfterBattle(const AfterBattleRecord& record) override;
+    // ---- end of the post-battle dialog ----
+
+    int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override { return -1; }
+
+private:
+    CGameData& db_;
+};
+
+// Installs the program's war screens over the game's data (the previous screens are
+// kept), and takes them out again; another owner's screens set since then stay.
+void StartProgramWarScreens(CGameData& db);
+void StopProgramWarScreens();
