@@ -132,6 +132,7 @@ CBattleScreen::CBattleScreen(BattleHarness& harness, const BattleScreenParts& pa
 }
 
 CBattleScreen::~CBattleScreen() {
+    KeepMapPicture(false);  // kept map picture
     smallCutIns_.Release();  // ---- small tactic cut-ins ----
     // ---- battle windows ----
     if (windowSet_) windowSet_->Release();  // before the scene window they stand in
@@ -449,6 +450,7 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
 }
 
 void CBattleScreen::ReleaseScene() {
+    KeepMapPicture(false);  // kept map picture
     smallCutIns_.Release();  // ---- small tactic cut-ins ----
     // The panels' and gauges' numbers show the digit fonts released below.
     panels_.Release();  // battle panels
@@ -613,6 +615,7 @@ void CBattleScreen::UpdateObjectInfoWindows(const BattleState& s) {
 
 void CBattleScreen::UpdateWindows(const BattleState& s) {
     if (!prepared_) return;
+    KeepMapPicture(windowsShown_);  // kept map picture
     // Units the player's side cannot see fade out with their windows.
     fades_.Step(harness_.Units(), s);
     // The bars at their objects; the focus windows keep clear of them.
@@ -630,6 +633,20 @@ void CBattleScreen::UpdateWindows(const BattleState& s) {
     UpdateObjectInfoWindows(s);
     if (miniMap_.Map().IsCreated()) miniMap_.DrawFrame(miniMapWorld_, harness_.View().zoom);
 }
+
+// ---- kept map picture ----
+void CBattleScreen::KeepMapPicture(bool on) {
+    CVexorDisplayManager* display = GetDisplayManager();
+    // Only the display's own base screen, which the map and the windows share.
+    if (!display || !sprites_ || sprites_ != display->Screen(0)) return;
+    const bool mine = display->KeptLayerScreen() == sprites_ && display->KeptLayerPriority() == kBattleWindowPriority;
+    if (on && !display->KeptLayerScreen()) {
+        display->KeepPictureBelow(sprites_, kBattleWindowPriority);
+    } else if (!on && mine) {
+        display->KeepPictureBelow(nullptr, 0);
+    }
+}
+// ---- end of kept map picture ----
 
 // ---- battle panels ----
 SideGaugeWindows CBattleScreen::GaugeWindows() const {
@@ -679,6 +696,7 @@ int32_t CBattleScreen::OpenFunctionMenu(CBtlSceneManager& battle) {
 
 void CBattleScreen::ShowBattleWindows(bool shown) {
     windowsShown_ = shown;
+    KeepMapPicture(shown);  // kept map picture
     smallCutIns_.SetVisible(shown);  // ---- small tactic cut-ins ----
     bars_.Show(shown);
     if (!shown) panels_.HideAll();  // battle panels

@@ -223,6 +223,13 @@ private:
     void UpdateObjectInfoWindows(const BattleState& scene);
     void CreateOverlay();
     void UpdateOverlay();
+    // ---- kept map picture ----
+    // While the windows are shown, the display keeps the picture of the map's layers under
+    // them: a window that changes or moves over a still map draws over that picture. Asked
+    // again when another keeping (a cut-in's layer) has ended; stopped when the windows hide
+    // or the scene goes.
+    void KeepMapPicture(bool on);
+    // ---- end of kept map picture ----
     void AttachCard(int32_t unitIndex);
     void CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
@@ -287,7 +288,10 @@ void CVexorDisplayManager::TakeFrameSprites() {
     frameNeedsClip_ = false;
     const auto take = [](SpriteEntry& e) {
         const CVexorSprite* s = e.sprite;
-        e.visible = s->IsVisible();
+        // A plain sprite that draws nothing (faded out to alpha 0) is left out of the frame's
+        // passes like a hidden one: its change of alpha or operator names it, so it is taken
+        // again when it shows.
+        e.visible = s->IsVisible() && !(e.plain && s->BlendsAtNoAlpha());
         if (!e.visible) return;
         e.covered = s->CoveredRect();
         e.needsClip = s->NeedsTargetClip();
@@ -305,8 +309,9 @@ void CVexorDisplayManager::TakeFrameSprites() {
             for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
                 const auto index = static_cast<uint32_t>(order.entries.size());
                 s->frameIndex_ = static_cast<int32_t>(index);
-                if (typeid(*s) != typeid(CVexorSprite)) order.ownKinds.push_back(index);
-                order.entries.push_back({s, {}, nullptr, false, false, false});
+                const bool plain = typeid(*s) == typeid(CVexorSprite);
+                if (!plain) order.ownKinds.push_back(index);
+                order.entries.push_back({s, {}, nullptr, false, false, false, plain});
             }
             order.version = screen->OrderVersion();
         }
@@ -570,20 +575,41 @@ bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
     return sprite.Priority() >= keepPriority_;
 }
 
-void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r) {
+void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r, bool joinOverlapping) {
     if (RectEmpty(r)) return;
     for (const VxRect& p : parts)
         if (SameRect(IntersectRect(p, r), r)) return;  // inside one held already
-    parts.push_back(r);
-    if (parts.size() <= kKeptRectsAtMost) return;
-    VxRect box = parts[0];
-    for (const VxRect& p : parts) box = UnionRect(box, p);
-    parts.assign(1, box);
+    // A part that r meets and whose box with r holds no more pixels than the two apart (the
+    // figures of one unit, changing together) becomes that box: each pixel is composed once.
+    for (std::size_t i = 0; joinOverlapping && i < parts.size(); ++i) {
+        const VxRect box = UnionRect(parts[i], r);
+        if (!RectsOverlap(parts[i], r) || RectArea(box) > RectArea(parts[i]) + RectArea(r)) continue;
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+        AddKeptPart(parts, box, true);  // the box may meet others in turn
+        return;
+    }
+    if (parts.size() < kKeptRectsAtMost) {
+        parts.push_back(r);
+        return;
+    }
+    std::size_t best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int64_t growth = RectArea(UnionRect(parts[i], r)) - RectArea(parts[i]);
+        if (growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    parts[best] = UnionRect(parts[best], r);
 }
 
 void CVexorDisplayManager::FindKeptLayer() {
     keptIndex_ = -1;
-    std::vector<VxRect> touched;
+    // The touches move to a list kept from frame to frame (the two lists trade their buffers):
+    // a frame of changes under the layer allocates nothing.
+    std::vector<VxRect>& touched = keptTouchedWork_;
+    touched.clear();
     touched.swap(keptTouched_);
     bool touchedAll = keptTouchedAll_;
     keptTouchedAll_ = false;
@@ -627,7 +653,8 @@ void CVexorDisplayManager::FindKeptLayer() {
         same = k.sprite == f.sprite && k.surface == f.surface && SameRect(k.covered, f.covered);
     }
     if (!same && !touchedAll) {
-        std::vector<int64_t> was(first, -1);  // each sprite's place in the last frame's list
+        std::vector<int64_t>& was = keptWas_;  // each sprite's place in the last frame's list
+        was.assign(first, -1);
         int64_t last = -1;
         for (std::size_t j = 0; j < first && !touchedAll; ++j) {
             const FrameSprite& f = frameSprites_[j];
@@ -659,6 +686,7 @@ void CVexorDisplayManager::FindKeptLayer() {
         if (f.surface && !(f.surface->flags & kSurfaceShown)) touched.push_back(f.covered);
     }
     keptBackground_ = background_;
+    if (touched.size() > kKeptTouchesAtMost) touchedAll = true;
     if (touchedAll) {
         keptStale_.assign(1, Bounds());
         keptValid_ = true;
@@ -667,8 +695,8 @@ void CVexorDisplayManager::FindKeptLayer() {
     }
     for (const VxRect& r : touched) {
         const VxRect on = IntersectRect(r, Bounds());
-        AddKeptPart(keptStale_, on);
-        AddKeptPart(keptFrameTouched_, on);
+        AddKeptPart(keptStale_, on, true);
+        AddKeptPart(keptFrameTouched_, on, true);
     }
     keptFrameTouchedAll_ = false;
     keptIndex_ = static_cast<int64_t>(first);
@@ -712,7 +740,8 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());
     // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
-    std::vector<VxRect> stale;
+    std::vector<VxRect>& stale = keptStaleWork_;
+    stale.clear();
     stale.swap(keptStale_);
     bool unready = false;
     for (const VxRect& s : stale) {

@@ -260,11 +260,14 @@ private:
     // A part of the display where something under the kept layer changed.
     void TouchUnderKept(const VxRect& r) {
         if (!keepScreen_ || RectEmpty(r)) return;
-        if (keptTouched_.size() >= kKeptRectsAtMost) keptTouchedAll_ = true;
+        if (keptTouched_.size() >= kKeptTouchesAtMost) keptTouchedAll_ = true;
         if (!keptTouchedAll_) keptTouched_.push_back(r);
     }
-    // Adds r to a list of parts, folding the list into one box past kKeptRectsAtMost.
-    static void AddKeptPart(std::vector<VxRect>& parts, const VxRect& r);
+    // Adds r to a list of parts. With joinOverlapping a part that r overlaps becomes their box
+    // where that box holds no more pixels than the two apart. Past kKeptRectsAtMost parts r is
+    // folded into the part whose box grows least by it, so that a cluster of small changes (a
+    // unit's figures) stays a small box apart from the others.
+    static void AddKeptPart(std::vector<VxRect>& parts, const VxRect& r, bool joinOverlapping = false);
 
     // Sets or clears kSurfaceDepthFar on a work surface as the frame being composed allows.
     void MarkDepthFar(CVexorSurface* s) const;
@@ -308,9 +311,10 @@ private:
         const CVexorSprite* sprite;
         VxRect covered;
         CVexorSurface* surface;
-        bool visible;
+        bool visible;  // and draws something
         bool needsClip;
         bool writesDepth;
+        bool plain;  // of the kind CVexorSprite itself
     };
     struct ScreenOrder {
         uint64_t version = 0;
@@ -348,6 +352,9 @@ private:
     bool keptDepth_ = false;  // this frame's rectangles take their depth from the kept picture
     bool keptValid_ = false;         // the picture exists and keptStale_ tells where it is out of date
     static constexpr std::size_t kKeptRectsAtMost = 64;
+    // Past this many parts changed under the kept layer in one frame all of it counts as
+    // changed (folding them would cost more than composing the frame the usual way).
+    static constexpr std::size_t kKeptTouchesAtMost = 1024;
     // The parts marked changed under the kept layer since the last frame (all of the display
     // when keptTouchedAll_), and those of this frame once FindKeptLayer has run.
     std::vector<VxRect> keptTouched_;
@@ -356,6 +363,10 @@ private:
     bool keptFrameTouchedAll_ = false;
     // The parts of the kept picture that are out of date.
     std::vector<VxRect> keptStale_;
+    // Work lists kept from frame to frame (their buffers stay): the touches a frame takes, the
+    // stale parts a rectangle goes through, each sprite's place in the last frame's list.
+    std::vector<VxRect> keptTouchedWork_, keptStaleWork_;
+    std::vector<int64_t> keptWas_;
     // The sprites under the kept layer at the last frame, with their surfaces and places, and
     // the clear colour then: what changed among them since marks their places.
     struct KeptSprite {

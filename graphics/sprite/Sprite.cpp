@@ -112,7 +112,7 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
     if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return;
     // At global alpha 0 a blend weighs every pixel 0 and changes nothing (a fade's first
     // frame): it is not run.
-    if (alpha_ == 0 && (op_ == kSpriteOpAlphaBlend || op_ == kSpriteOpAlphaBlendMax)) return;
+    if (BlendsAtNoAlpha()) return;
     if (RectEmpty(Normalised(src_)) || RectEmpty(Normalised(rect_))) return;
     const VxRect bounds{0, 0, surface_->width, surface_->height};
     BlitRect src, dst;

@@ -67,6 +67,11 @@ public:
     // of r holding one word, given in out (a colour fill over one colour). Such a sprite
     // touches no depth. False whenever in doubt.
     virtual bool DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const;
+    // True when the plain kind's Draw leaves every pixel and depth word as it was: a blend at
+    // global alpha 0 (a figure faded out, a fade's first frame).
+    bool BlendsAtNoAlpha() const {
+        return alpha_ == 0 && (op_ == kSpriteOpAlphaBlend || op_ == kSpriteOpAlphaBlendMax);
+    }
     // Whether drawing writes the depth plane.
     bool WritesDepth() const { return depthWrite_; }
     // Whether drawing tests against the depth plane.

@@ -698,12 +698,14 @@ int32_t SeparateWindows(std::span<UnitLabelWindow* const> list, std::span<const 
 }
 
 void UnitLabelWindow::SetShownAll(bool v, const CUnitFormation& unit, const LabelFrame& f) {
-    (void)unit, (void)f;
+    (void)f;
     frame.SetVisible(v);
     face.SetVisible(v);
     troopIcon.SetVisible(v);
     banner.SetVisible(v);
-    moraleIcon.SetVisible(v);
+    // Only a lone leader shows the morale icon (Draw shows it so): never shown and hidden again
+    // in one frame for the others.
+    moraleIcon.SetVisible(v && unit.IsLeaderOnly());
     troopDigits.SetShown(v);
     moraleDigits.SetShown(v);
 }

@@ -105,6 +105,7 @@ BattleCamera& BtlMiniMap::Camera() const { return camera_ ? *camera_ : GetBattle
 int32_t BtlMiniMap::Create(int32_t code, int32_t priority, CView* parentView, zngl::IMemoryAllocator* alloc,
                            int32_t showFrame, int32_t x, int32_t y, IBattleResources* resources) {
     Destroy();
+    shownValid_ = false;
     if (!alloc) return 0;
     parent = parentView;
     rect = {x, y, kMiniMapSize, kMiniMapSize};
@@ -152,6 +153,7 @@ int32_t BtlMiniMap::Create(int32_t code, int32_t priority, CView* parentView, zn
 }
 
 void BtlMiniMap::Destroy() {
+    shownValid_ = false;
     sprite.RemoveFromScreen();
     sprite.Reset();
     display.Destroy();
@@ -187,14 +189,37 @@ void BtlMiniMap::DrawCell(int32_t which, int32_t cellX, int32_t cellY, int32_t w
     display.FillRect({x, y, w, h}, plainColour, 0);
 }
 
+BtlMiniMap::ShownView BtlMiniMap::ViewNow() const {
+    ShownView v;
+    v.view = View();
+    v.zoom = zoom_;
+    v.frame = showViewFrame;
+    if (v.view) {
+        v.scroll = v.view->scrollOffset;
+        v.width = v.view->viewWidth;
+        v.height = v.view->viewHeight;
+        v.viewZoom = v.view->zoom;
+        v.mapW = v.view->GetMapWidth(zoom_);
+        v.mapH = v.view->GetMapHeight(zoom_);
+    }
+    return v;
+}
+
 void BtlMiniMap::Draw(const IMiniMapWorld& world) {
     if (!display.pixels) return;
-    display.Copy(&picture, {0, 0, kMiniMapSize, kMiniMapSize}, 0, 0);
     const MapView* view = View();
+    objects_.clear();
+    units_.clear();
+    if (view) world.Collect(objects_, units_);
+    // Nothing it shows changed: the surface stays as drawn (and its place is not redrawn).
+    const ShownView now = ViewNow();
+    if (shownValid_ && now == shownView_ && objects_ == shownObjects_ && units_ == shownUnits_) return;
+    shownValid_ = true;
+    shownView_ = now;
+    shownObjects_ = objects_;
+    shownUnits_ = units_;
+    display.Copy(&picture, {0, 0, kMiniMapSize, kMiniMapSize}, 0, 0);
     if (view) {
-        objects_.clear();
-        units_.clear();
-        world.Collect(objects_, units_);
         for (const MiniMapObject& o : objects_) {
             const Vec2 m = ScreenToMiniMap(*view, zoom_, o.screenPoint);
             const Vec2 hot = o.isFort ? kFortHotSpot : kHeadquartersHotSpot;

@@ -43,12 +43,14 @@ struct MiniMapObject {
     int32_t fortType = 0;     // forts
     int32_t durability = 0;   // forts
     Vec2 screenPoint{};       // the main view's screen point of its position
+    bool operator==(const MiniMapObject&) const = default;
 };
 struct MiniMapUnit {
     int32_t slot = 0;         // the battle unit slot
     int32_t colour = 0;       // 0-3
     Vec2 screenPoint{};       // the leader figure's screen point (quick: its position's)
     uint32_t tint = kNeutralColour;
+    bool operator==(const MiniMapUnit&) const = default;
 };
 
 // The cell of an object icon in its image (x; every cell is on row 0) by kind,
@@ -84,7 +86,8 @@ public:
                    int32_t showViewFrame, int32_t x, int32_t y, IBattleResources* resources = nullptr);
     void Destroy();
     bool IsCreated() const { return allocator != nullptr; }
-    // Redraws the display surface.
+    // Redraws the display surface when it would show something else than it shows: other
+    // objects or units, another view of the map, zoom or frame setting.
     void Draw(const IMiniMapWorld& world);
 
     // 1 when the point (display coordinates) lies in the mini map, edges included.
@@ -135,6 +138,19 @@ private:
     BattleCamera* camera_ = nullptr;
     std::vector<MiniMapObject> objects_;
     std::vector<MiniMapUnit> units_;
+    // What the display surface shows (valid once drawn): the view of the map it was drawn for
+    // and the objects and units it was drawn with.
+    struct ShownView {
+        const MapView* view = nullptr;
+        Vec2 scroll{};
+        int32_t width = 0, height = 0, viewZoom = 0, zoom = 0, frame = 0, mapW = 0, mapH = 0;
+        bool operator==(const ShownView&) const = default;
+    };
+    ShownView ViewNow() const;
+    bool shownValid_ = false;
+    ShownView shownView_;
+    std::vector<MiniMapObject> shownObjects_;
+    std::vector<MiniMapUnit> shownUnits_;
 };
 
 // Map point (of the zoom) to mini-map point and screen point to mini-map point.

@@ -937,3 +937,135 @@ TEST(ColourSpriteTest, TheWordOverOneColourIsWhatDrawingGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dense cluster of small figures under the kept layer at (cx, cy), ten to a row, each
+// showing its own picture: more than a frame's list of changed parts holds one by one.
+void PlaceCluster(std::vector<std::unique_ptr<CVexorSprite>>& figures, CVexorSurface& face, int count, int32_t cx,
+                  int32_t cy) {
+    for (int i = 0; i < count; ++i) {
+        auto f = std::make_unique<CVexorSprite>();
+        f->Create(&face, 30, nullptr, kSpriteOpAlphaBlend);
+        f->SetPosition(cx + (i % 10) * 3, cy + (i / 10) * 4);
+        f->AddToCurrentScreen();
+        figures.push_back(std::move(f));
+    }
+}
+
+}  // namespace
+
+// A unit's figures under the kept layer pulse together, a hundred small changes a frame, with a
+// lone change far from them: the frames keep drawing over the kept picture where neither lies,
+// the layer crossing the cluster shows it as it changed, and every frame shows what a
+// composition from scratch gives.
+TEST_F(FrameTest, ManySmallChangesUnderTheKeptLayerLeaveTheRestOfThePictureKept) {
+    CVexorSurface face, figure;
+    MakeSurface(face, 40, 30, [](int x, int y) { return 0xA0000000u | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8; });
+    MakeSurface(figure, 8, 12, [](int x, int y) { return 0xE0000000u | uint32_t(x * 30) << 8 | uint32_t(y * 20); });
+    std::vector<std::unique_ptr<CVexorSprite>> figures;
+    PlaceCluster(figures, figure, 100, 200, 120);
+    CVexorSprite mover;
+    StartKeptLayer(mover, face, 20, 20);
+    int32_t x = 20, y = 20;
+    int32_t kept = 0, frames = 0;
+    // The layer goes right along the top, then down across the cluster and back up.
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(::testing::Message() << "frame " << step);
+        const uint32_t pulse = 0x40404040u - static_cast<uint32_t>(step % 8) * 0x04040404u;
+        for (auto& f : figures) f->SetColour(pulse);
+        small.SetPosition(10 + step % 3, 150);  // the lone change, far from the cluster
+        if (step < 16) x += 12;
+        else if (step < 28) y += 8;
+        else y -= 8;
+        const VxRect before = mover.CoveredRect();
+        mover.SetPosition(x, y);
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+        const VxRect swept = UnionRect(before, mover.CoveredRect());
+        if (!RectsOverlap(swept, {195, 115, 45, 55}) && !RectsOverlap(swept, scaled.CoveredRect())) {
+            ++frames;
+            kept += display_.DrewFromKeptPicture() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_EQ(kept, frames) << "away from the cluster the layer draws over the kept picture";
+    // The cluster still, the layer resting on it: drawn over the picture renewed there.
+    for (auto& f : figures) f->SetColour(0x40404040u);
+    display_.DrawFrame();
+    mover.SetPosition(205, 125);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+    mover.SetPosition(207, 126);
+    EXPECT_TRUE(display_.DrawFrame());
+    EXPECT_TRUE(display_.DrewFromKeptPicture());
+    ExpectWindowMatchesReference();
+    display_.KeepPictureBelow(nullptr, 0);
+}
+
+// Plain sprites faded out to alpha 0 are left out of the frames (they draw nothing): fading in
+// again, with the alpha changed while shown or while hidden, the operator changed at alpha 0, or
+// moved while faded out, each shows again where it lies; a sprite of a kind of its own that
+// draws whatever its alpha is still drawn at alpha 0. Every frame shows what a composition from
+// scratch gives.
+TEST_F(FrameTest, SpritesFadedOutDrawNothingAndShowAgainWhenTheyFadeIn) {
+    // A kind of its own whose Draw ignores the sprite's alpha.
+    struct Solid final : CVexorSprite {
+        void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override {
+            const VxRect o = IntersectRect(CoveredRect(), clip);
+            if (!RectEmpty(o)) target.FillRect({o.x - origin.x, o.y - origin.y, o.w, o.h}, 0xFF2050A0u, 0);
+        }
+        bool NeedsTargetClip() const override { return false; }
+    };
+    CVexorSurface figure;
+    MakeSurface(figure, 10, 14, [](int x, int y) { return 0xF0000000u | uint32_t(x * 25) << 16 | uint32_t(y * 18); });
+    std::vector<std::unique_ptr<CVexorSprite>> faded;
+    for (int i = 0; i < 6; ++i) {
+        auto f = std::make_unique<CVexorSprite>();
+        f->Create(&figure, 12, nullptr, i == 5 ? kSpriteOpAlphaBlendMax : kSpriteOpAlphaBlend);
+        f->SetPosition(20 + i * 30, 100);
+        f->SetAlpha(0);
+        f->AddToCurrentScreen();
+        faded.push_back(std::move(f));
+    }
+    Solid solid;
+    solid.Create(&figure, 14, nullptr, kSpriteOpAlphaBlend);
+    solid.SetPosition(250, 100);
+    solid.SetAlpha(0);
+    solid.AddToCurrentScreen();
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"one fades in", [&] { faded[0]->SetAlpha(180); }},
+        {"fully", [&] { faded[0]->SetAlpha(255); }},
+        {"faded out again", [&] { faded[0]->SetAlpha(0); }},
+        {"faded in while hidden, then shown",
+         [&] {
+             faded[1]->SetVisible(false);
+             faded[1]->SetAlpha(200);
+             display_.DrawFrame();
+             faded[1]->SetVisible(true);
+         }},
+        {"copied at alpha 0 instead of blended", [&] { faded[2]->SetOperator(kSpriteOpCopy); }},
+        {"moved while faded out, then faded in",
+         [&] {
+             faded[3]->SetPosition(60, 40);
+             display_.DrawFrame();
+             faded[3]->SetAlpha(120);
+         }},
+        {"the other blend fades in", [&] { faded[5]->SetAlpha(90); }},
+        {"the own kind moved at alpha 0", [&] { solid.SetPosition(260, 120); }},
+        {"a faded-out sprite's place changed by another", [&] { small.SetPosition(faded[4]->CoveredRect().x, 98); }},
+        {"and it fades in under it", [&] { faded[4]->SetAlpha(255); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+    }
+}

@@ -18,6 +18,10 @@
 #include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
 #include "tests/battle/screen/ScreenKit.h"
+#include "tests/graphics/SurfaceCompare.h"  // kept map picture
+#include "graphics/Surface.h"               // kept map picture
+#include "graphics/sprite/SpriteScreen.h"   // kept map picture
+#include "battle/screen/BattleLayout.h"     // kept map picture
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/battle/BattleImageSets.h"
 // ---- installed mini map window ----
@@ -216,6 +220,72 @@ TEST_F(InstalledWindowsTest, TheFocusWindowFollowsThePointerOverAUnitAndReadsIt)
     screen->UpdateWindows(S());
     EXPECT_FALSE(focus.HasFlag(kViewShown));
 }
+
+// ---- kept map picture ----
+// The display's picture against every layer of every screen composed from scratch.
+void ExpectShowsAFreshComposition(CVexorDisplayManager& d) {
+    CVexorSurface ref;
+    ASSERT_TRUE(ref.CreateBuffer(&zngl::GetDefaultAllocator(), d.Width(), d.Height(), true));
+    ref.ClearDepth(0x00FFFFFFu);
+    ref.FillRect({0, 0, d.Width(), d.Height()}, 0xFF000000u, 0);
+    for (int i = 0; i < d.ScreenCount(); ++i)
+        CVexorSpriteManager::DrawSprites(*d.Screen(i), ref, {0, 0, d.Width(), d.Height()}, {0, 0});
+    ExpectSamePixels(*d.BackBuffer(), ref, d.Width(), d.Height(), "fresh");
+}
+
+// While the windows show, the screen keeps the picture of the map's layers under them: frame
+// after frame of the pointer going from unit to unit (the focus window following it over a
+// hovered unit's figures) and the battle stepping under the windows, the frames draw over the
+// kept picture and show what composing every layer afresh shows. The keeping stops when the
+// windows hide and comes back when a cut-in's own keeping has ended.
+TEST_F(InstalledWindowsTest, TheWindowsDrawOverTheKeptMapPictureAsAFreshCompositionShowsIt) {
+    Open(1024, 576);
+    CVexorDisplayManager* d = GetDisplayManager();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->KeptLayerScreen(), d->Screen(0));
+    EXPECT_EQ(d->KeptLayerPriority(), kBattleWindowPriority);
+    const std::vector<int32_t> stops = {Slots(1, false).front(), Slots(0, false).front(), Slots(1, false).back()};
+    d->InvalidateAll();
+    d->DrawFrame();
+    ExpectShowsAFreshComposition(*d);
+    int32_t kept = 0, shown = 0;
+    for (int32_t frame = 0; frame < 36; ++frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
+        const Vec2 at = At(stops[static_cast<std::size_t>(frame / 12) % stops.size()]);
+        widgets->MoveIn(0, at.x + frame % 4, at.y);
+        widgets->Step(1);
+        if (frame % 9 == 8) harness->Tick();  // the battle steps under the windows
+        S().frameDelta = 16;
+        screen->FrameBeforeClock(S());
+        screen->UpdateWindows(S());
+        d->DrawFrame();
+        kept += d->DrewFromKeptPicture() ? 1 : 0;
+        shown += screen->InstalledWindows()->FocusWindowShown() ? 1 : 0;
+        ExpectShowsAFreshComposition(*d);
+    }
+    EXPECT_GT(shown, 20) << "the focus window follows the pointer";
+    EXPECT_GT(kept, 20) << "the windows' frames draw over the kept picture";
+    screen->ShowBattleWindows(false);
+    EXPECT_EQ(d->KeptLayerScreen(), nullptr) << "nothing kept while the windows hide";
+    d->DrawFrame();
+    ExpectShowsAFreshComposition(*d);
+    screen->ShowBattleWindows(true);
+    EXPECT_EQ(d->KeptLayerScreen(), d->Screen(0));
+    // A cut-in's layer keeps its own picture while it stands; after it the screen keeps again.
+    ASSERT_TRUE(d->PushSpriteScreen());
+    d->KeepPictureBelow(d->CurrentScreen(), INT32_MIN);
+    screen->UpdateWindows(S());
+    EXPECT_EQ(d->KeptLayerScreen(), d->Screen(1));
+    ASSERT_TRUE(d->PopSpriteScreen());
+    screen->UpdateWindows(S());
+    EXPECT_EQ(d->KeptLayerScreen(), d->Screen(0));
+    EXPECT_EQ(d->KeptLayerPriority(), kBattleWindowPriority);
+    d->DrawFrame();
+    ExpectShowsAFreshComposition(*d);
+    harness->Release();
+    EXPECT_EQ(d->KeptLayerScreen(), nullptr) << "the scene's end stops the keeping";
+}
+// ---- end of kept map picture ----
 
 // ---- installed mini map window ----
 // The mini map window as the screen installs it: docked at its anchor with the

@@ -8,7 +8,11 @@
 #include "battle/screen/world/GroundColours.h"
 #include "battle/screen/world/MiniMapHost.h"
 #include "graphics/resources/ImageSet.h"
+#include <functional>
+
+#include "graphics/Surface.h"
 #include "tests/battle/MapKit.h"
+#include "tests/graphics/SurfaceCompare.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
 
@@ -263,6 +267,68 @@ TEST_F(MiniMapDrawTest, MissingPicturesAndIconsGiveStandIns) {
     host.DrawFrame(world, 0);
     EXPECT_NE(MiniPixel(100, 100), battle::FlatGroundColour(4));  // a plain mark that still shows
     for (int32_t set : {901, 902, 903}) LoadImageSet(set);
+}
+
+// The mini map is drawn again only when what it shows changes: an unchanged frame leaves its
+// surface as it was (its place is not redrawn), and after each change (a unit moved or tinted,
+// an object taken, a unit gone, the view scrolled or zoomed, the frame setting) the surface
+// holds what a mini map drawing that world afresh holds.
+TEST_F(MiniMapDrawTest, AFrameThatShowsNothingNewLeavesThePictureAsDrawn) {
+    ASSERT_TRUE(CreateHost(false));
+    MiniMapObject hq;
+    hq.colour = 1;
+    hq.screenPoint = MapPointOf({100, 100});
+    MiniMapUnit a, b;
+    a.slot = 2;
+    a.colour = 0;
+    a.screenPoint = MapPointOf({50, 60});
+    b.slot = 20;
+    b.colour = 3;
+    b.screenPoint = MapPointOf({140, 40});
+    world.objects = {hq};
+    world.units = {a, b};
+    view.ScrollMapView({1536, 1344});
+    host.DrawFrame(world, 0);
+    CVexorSurface& shown = host.Map().display;
+    // The surface counts as shown; a redraw writes it (and so marks it changed again).
+    const auto drawnAgain = [&] {
+        shown.flags = static_cast<uint16_t>(shown.flags | kSurfaceShown);
+        host.DrawFrame(world, view.zoom);
+        return (shown.flags & kSurfaceShown) == 0;
+    };
+    // The same world drawn by a mini map of its own.
+    const auto expectFresh = [&] {
+        battle::BtlMiniMap fresh;
+        fresh.SetView(&view);
+        fresh.SetCamera(&camera);
+        ASSERT_EQ(fresh.Create(kMapCode, 100, &root, &zngl::GetDefaultAllocator(), 1, 0, 0, &resources), 1);
+        fresh.SetZoom(host.Map().Zoom());
+        fresh.showViewFrame = host.Map().showViewFrame;
+        fresh.Draw(world);
+        ExpectSamePixels(shown, fresh.display, 192, 192, "fresh");
+    };
+    EXPECT_FALSE(drawnAgain()) << "nothing changed";
+    EXPECT_FALSE(drawnAgain()) << "nothing changed again";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a unit moved", [&] { world.units[0].screenPoint = MapPointOf({54, 62}); }},
+        {"a unit's tint pulsed", [&] { world.units[1].tint = 0x40406060u; }},
+        {"the headquarters taken", [&] { world.objects[0].colour = 0; }},
+        {"a unit gone", [&] { world.units.pop_back(); }},
+        {"the view scrolled", [&] { view.ScrollMapView({1200, 1500}); }},
+        {"the view zoomed", [&] { view.SetMapZoom(view.centre, 1); }},
+        {"the view's frame left out", [&] { host.Map().showViewFrame = 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(drawnAgain());
+        expectFresh();
+        EXPECT_FALSE(drawnAgain()) << "and unchanged after";
+    }
 }
 
 TEST_F(MiniMapDrawTest, APressJumpsTheCameraAndADragFollowsUntilTheRelease) {
