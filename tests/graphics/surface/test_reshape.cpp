@@ -40,7 +40,7 @@ TEST(SurfaceReshape, AShapeThatFitsStaysInTheBufferLaidOutAsANewOne) {
         EXPECT_EQ(s.rowsAllocated, fresh.rowsAllocated);
         EXPECT_EQ(s.hasDepth, fresh.hasDepth);
         EXPECT_EQ(s.depthPlane == nullptr, fresh.depthPlane == nullptr);
-        if (c.depth) EXPECT_EQ(s.depthPlane - s.pixels, fresh.depthPlane - fresh.pixels);
+        if (c.depth) { EXPECT_EQ(s.depthPlane - s.pixels, fresh.depthPlane - fresh.pixels); }
         EXPECT_FALSE(s.HasDeferredDepth());
         EXPECT_EQ(s.flags, 0u);
         // The padding columns of both planes are cleared; the rest is left as it was.

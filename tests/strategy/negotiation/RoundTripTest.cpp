@@ -299,7 +299,7 @@ TEST_F(RoundTrip, AnOfferOtherThanTheDemandIsAcceptedOnTheFinalAnswerAndItsTerms
     ASSERT_GT(demanded, 0);
     ASSERT_FALSE(tableEntries.empty());
     for (const auto& [kind, value] : tableEntries)
-        if (kind == kTermGold) EXPECT_LT(value, demanded);
+        if (kind == kTermGold) { EXPECT_LT(value, demanded); }
     // ...the envoy offered something else, and the player accepted it on the final answer.
     EXPECT_EQ(steps, (std::set<int32_t>{kStepAnswer, kStepFinalAnswer}));
     EXPECT_TRUE(Shown("m10762")) << "the player's demand was put to the envoy";

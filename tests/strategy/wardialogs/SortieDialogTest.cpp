@@ -1088,7 +1088,7 @@ TEST_F(SortieDialogTest, TheOfficerChoicesKeepTheirOrdersWithTies) {
     const int32_t tie = Person(listed[0]).GetMaxTroops();
     ASSERT_GT(Person(strong).GetMaxTroops(), tie);
     for (int32_t id : listed)
-        if (id != strong) ASSERT_EQ(Person(id).GetMaxTroops(), tie) << id;
+        if (id != strong) { ASSERT_EQ(Person(id).GetMaxTroops(), tie) << id; }
     const auto ids = [&](const CScriptedListSelectionService::Seen& seen) {
         std::vector<int32_t> out;
         for (const void* r : seen.records) out.push_back(static_cast<const CPerson*>(r)->GetId());

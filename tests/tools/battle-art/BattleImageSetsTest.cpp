@@ -213,8 +213,8 @@ TEST_F(BattleImageSets, TheCardsPicturesTellTheirCellsApart) {
     auto cell = [](int32_t id) { return VxRect{id / 32 * 40, id % 32 * 32, 40, 32}; };
     for (int32_t id = 0; id < 255; ++id) {
         SCOPED_TRACE(id);
-        if (id % 32 != 31) EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 1)));
-        if (id + 32 < 255) EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 32)));
+        if (id % 32 != 31) { EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 1))); }
+        if (id + 32 < 255) { EXPECT_FALSE(same(3868, cell(id), 3868, cell(id + 32))); }
     }
     const VxRect icon{0, 0, 24, 24};
     for (uint32_t k = 0; k < 10; ++k) {

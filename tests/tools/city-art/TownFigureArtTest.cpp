@@ -50,7 +50,7 @@ TEST(TownFigureArt, TheSampleTableGivesSheetsOneToNineTheirFrameTables) {
     EXPECT_EQ(sheets, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     // No effect kind plays on a town sheet.
     for (const EffectTableTrack& t : table.tracks)
-        if (t.mode == 0) EXPECT_TRUE(t.sheet == 0 || t.sheet > 9) << "kind " << t.kind << " on sheet " << t.sheet;
+        if (t.mode == 0) { EXPECT_TRUE(t.sheet == 0 || t.sheet > 9) << "kind " << t.kind << " on sheet " << t.sheet; }
 }
 
 TEST(TownFigureArt, EveryFrameStandsOnItsHotSpotAndTheLooksFacingsAndStridesDiffer) {
