@@ -9,7 +9,9 @@ IDuelScreens* g_screens = nullptr;
 
 class RecordingDuelWindow final : public IDuelWindow {
 public:
-    explicit RecordingDuelWindow(RecordingDuelScreens& owner) : owner_(owner) { ++owner_.windowsAlive; }
+    RecordingDuelWindow(RecordingDuelScreens& owner, int32_t autoPlay) : owner_(owner), autoPlay_(autoPlay) {
+        ++owner_.windowsAlive;
+    }
     ~RecordingDuelWindow() override { --owner_.windowsAlive; }
 
     bool Built() const override { return !owner_.partlyBuilt; }
@@ -33,7 +35,7 @@ public:
     void Release() override { owner_.log.push_back("release"); }
     int32_t RunOpening() override {
         owner_.log.push_back("opening");
-        return owner_.openingAnswer;
+        return owner_.openingAnswer >= 0 ? owner_.openingAnswer : autoPlay_;
     }
     void PresentExchange(const SingleCombatPlay& a, const SingleCombatPlay& b, int32_t lifeA, int32_t changeA,
                          int32_t changeB) override {
@@ -53,6 +55,7 @@ public:
 
 private:
     RecordingDuelScreens& owner_;
+    int32_t autoPlay_ = 0;
     bool quitting_ = false;
 };
 
@@ -62,7 +65,7 @@ std::unique_ptr<IDuelWindow> RecordingDuelScreens::OpenDuelWindow(const DuelWind
     log.push_back("open");
     opened.push_back(setup);
     if (openNothing) return nullptr;
-    return std::make_unique<RecordingDuelWindow>(*this);
+    return std::make_unique<RecordingDuelWindow>(*this, setup.autoPlay);
 }
 
 void RecordingDuelScreens::PlaySimpleSingleCombat(const SimpleSingleCombatRecord& record) {

@@ -134,7 +134,7 @@ public:
     std::unique_ptr<IDuelWindow> OpenDuelWindow(const DuelWindowSetup& setup) override;
     void PlaySimpleSingleCombat(const SimpleSingleCombatRecord& record) override;
 
-    int32_t openingAnswer = 0;
+    int32_t openingAnswer = -1;     // -1: the set-up's autoPlay
     std::vector<SingleCombatPlay> script;
     bool partlyBuilt = false;
     bool openNothing = false;       // OpenDuelWindow answers null
