@@ -61,13 +61,15 @@ void Emblem(Image& img, int32_t kind, double cx, double cy, double r, uint32_t c
 // A card in one look: 0 normal, 1 hovered, 2 pressed, 3 disabled; 4 the play panel's (64 x 76).
 Image Card(int32_t kind, int32_t look) {
     const uint32_t w = look == 4 ? 64 : 60, h = 76;
-    const uint32_t base = look == 3 ? Argb(255, 96, 96, 92) : look == 1 ? Shade(kKindColour[kind], 300)
+    // The disabled look (the opponent's cards, and the player's while he cannot choose)
+    // keeps its kind's colour, darker.
+    const uint32_t base = look == 3 ? Shade(kKindColour[kind], 110) : look == 1 ? Shade(kKindColour[kind], 300)
                           : look == 2 ? Shade(kKindColour[kind], 170) : kKindColour[kind];
     Image img(w, h, 0);
     Rect(img, 1, 1, static_cast<int32_t>(w) - 2, static_cast<int32_t>(h) - 2, base);
     Box(img, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h), 1, kInk);
-    Box(img, 3, 3, static_cast<int32_t>(w) - 6, static_cast<int32_t>(h) - 6, look == 2 ? 3 : 1, look == 3 ? kLight : kGold);
-    Emblem(img, kind, w / 2.0, 24, 12, look == 3 ? Argb(255, 160, 160, 156) : kLight);
+    Box(img, 3, 3, static_cast<int32_t>(w) - 6, static_cast<int32_t>(h) - 6, look == 2 ? 3 : 1, look == 3 ? Shade(kGold, 150) : kGold);
+    Emblem(img, kind, w / 2.0, 24, 12, look == 3 ? Argb(255, 200, 196, 184) : kLight);
     return img;
 }
 
