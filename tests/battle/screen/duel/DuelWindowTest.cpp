@@ -219,6 +219,21 @@ TEST_F(DuelWindowTest, HoveringACardOrAMoveShowsItsMarksAndLeavingReturnsToThePl
     EXPECT_EQ(window->ShownMark(2), kMarkWinBack) << "back to the play's own marks";
 }
 
+TEST_F(DuelWindowTest, EscapeAndARightClickNeverLeaveTheDuel) {
+    Open();
+    Deal();
+    Click(window->CardButton(0, 0));
+    KeyNow(platform::vk::Escape);
+    const VxRect r = window->ConfirmButton().GetAbsoluteRect();
+    ClickNow(r.x + r.w / 2, r.y + r.h / 2, platform::MouseButton::Right);
+    Step(2);
+    SingleCombatPlay play;
+    EXPECT_FALSE(window->ReadChoice(play)) << "nothing confirmed";
+    EXPECT_EQ(CountPlayCards(play), 1) << "the play stands";
+    EXPECT_FALSE(window->Quitting());
+    EXPECT_NE(window->Parent(), nullptr) << "the window stays";
+}
+
 TEST(DuelWindowRules, TheMarkImageTable) {
     struct Row {
         int32_t own, back;
