@@ -15,6 +15,7 @@
 #include "platform/KeyCodes.h"
 #include "sound/SoundService.h"
 #include "platform/Window.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
 namespace battle::screen {
@@ -194,9 +195,18 @@ bool CDuelWindow::CreateSprites() {
         PlacePicture(layout_[Idx(i)], image, row.priority, row.rect);
         if (i >= kLayFaceA && !layout_[Idx(i)].Surface()) return false;
     }
-    // Portraits stand in as plain plates until the face pictures are drawn in.
-    DrawStandIn(layout_[kLayFaceA].OwnSurface());
-    DrawStandIn(layout_[kLayFaceB].OwnSurface());
+    // The leaders' faces, scaled into the portraits; a plain plate without one.
+    for (int32_t role = 0; role < 2; ++role) {
+        CVexorSurface* portrait = layout_[Idx(kLayFaceA + role)].OwnSurface();
+        const DuelLeaderShown& l = setup_.leader[Idx(role == 0 ? sideA_ : sideB_)];
+        FacePicture face;
+        if (portrait && l.face >= 0 && LoadFacePicture(l.face, 0, &face) && face.surface) {
+            StretchImage(portrait, {0, 0, portrait->width, portrait->height}, face.surface, face.rect, BlitOp::Copy);
+            MarkSurfaceWritten(*portrait);
+        } else {
+            DrawStandIn(portrait);
+        }
+    }
     for (int32_t f = 0; f < 2; ++f) {
         CVexorSurface* frame = layout_[Idx(kLayPlateFrameA + f)].OwnSurface();
         if (frame) BuildFramedSurface(kDuelPlateFrameFirst, kDuelPlateFrameFirst + 8, &frame, {0, 0, frame->width, frame->height},
