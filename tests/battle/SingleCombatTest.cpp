@@ -854,6 +854,8 @@ protected:
     WindowDuel Fight(RecordingDuelScreens& screens, int32_t quick = 0, int32_t ruler = 0) {
         WindowDuel w;
         DuelScreensScope scope(&screens);
+        shown.calls.clear();
+        harness->SetPresentation(&shown);
         HarnessOptions o;
         o.quick = quick;
         o.firstRulerSlot = ruler;
@@ -871,6 +873,7 @@ protected:
         EXPECT_EQ(Scene().GetSingleCombatHappened(), 1) << "the duel-fought flag";
         harness->Duels().SetChooser(nullptr);
         harness->Release();
+        harness->SetPresentation(nullptr);
         return w;
     }
     static int32_t Count(const std::vector<std::string>& log, const char* what) {
@@ -898,6 +901,8 @@ TEST_F(DuelWindowSeamTest, AShownDuelOfThePlayerIsFoughtInItsWindowWithTheConfir
     EXPECT_EQ(computer.log[computer.log.size() - 2], "closing");
     EXPECT_EQ(computer.log.back(), "release");
     EXPECT_EQ(computer.windowsAlive, 0);
+    EXPECT_EQ(shown.Of("battleWindows"), (std::vector<std::string>{"battleWindows 0 0", "battleWindows 1 0"}))
+        << "the battle windows are hidden while the duel window is up";
 
     RecordingDuelScreens player;
     for (const auto& e : computer.exchanges) player.script.push_back(e.a);
@@ -963,6 +968,7 @@ TEST_F(DuelWindowSeamTest, WhoChoosesAndWhenNoWindowOpens) {
         const WindowDuel w = Fight(s);
         EXPECT_FALSE(w.hadWindow);
         EXPECT_EQ(s.log, (std::vector<std::string>{"open", "release"}));
+        EXPECT_TRUE(shown.Of("battleWindows").empty()) << "no window, the battle windows stay";
         EXPECT_GT(w.chooserCalls, 0) << "side A's plays come from the chooser";
         EXPECT_EQ(s.windowsAlive, 0);
     }

@@ -207,6 +207,9 @@ bool CDuelWindow::CreateSprites() {
             DrawStandIn(portrait);
         }
     }
+    // The frames' pictures are held while the frames are composed.
+    const bool plateFrames = LoadImageSet(kDuelPlateFrameSet) == 1;
+    const bool movieFrames = LoadImageSet(kDuelMovieFrameSet) == 1;
     for (int32_t f = 0; f < 2; ++f) {
         CVexorSurface* frame = layout_[Idx(kLayPlateFrameA + f)].OwnSurface();
         if (frame) BuildFramedSurface(kDuelPlateFrameFirst, kDuelPlateFrameFirst + 8, &frame, {0, 0, frame->width, frame->height},
@@ -215,6 +218,8 @@ bool CDuelWindow::CreateSprites() {
     if (CVexorSurface* frame = layout_[kLayMovieFrame].OwnSurface())
         BuildFramedSurface(kDuelMovieFrameFirst, kDuelMovieFrameFirst + 8, &frame, {0, 0, frame->width, frame->height},
                            FrameLayout::Auto, Allocator());
+    if (movieFrames) ReleaseImageSet(kDuelMovieFrameSet);
+    if (plateFrames) ReleaseImageSet(kDuelPlateFrameSet);
     for (int32_t i = 0; i < kDuelHandSize; ++i)
         PlacePicture(marks_[Idx(i)], kMarkWin, kDuelMarkPriority, {kDuelMarkX + kDuelCardStep * i, kDuelMarkY, kDuelMarkSize, kDuelMarkSize});
     for (int32_t role = 0; role < 2; ++role)
