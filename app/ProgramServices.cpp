@@ -11,6 +11,9 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+// ---- the duel window ----
+#include "battle/screen/duel/DuelWindow.h"
+// ---- end of the duel window ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -159,6 +162,10 @@ std::unique_ptr<CWindowMessageService> g_messageService;
 // ---- the talent screens ----
 std::unique_ptr<CWindowTalentUi> g_talentUi;
 ITalentUi* g_previousTalentUi = nullptr;
+// ---- the duel window ----
+std::unique_ptr<battle::screen::ProgramDuelScreens> g_duelScreens;
+battle::IDuelScreens* g_previousDuelScreens = nullptr;
+// ---- end of the duel window ----
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
 std::unique_ptr<CWindowNegotiationPlayerUi> g_negotiationUi;
@@ -397,6 +404,11 @@ bool StartMessageWindow(void*) {
         // The player's council and the post-battle dialog of the war phases.
         StartProgramWarScreens(GetGameData());
         // ---- end of the war screens ----
+        // ---- the duel window ----
+        // A shown duel of the player's army is fought in its window on the display.
+        g_duelScreens = std::make_unique<battle::screen::ProgramDuelScreens>();
+        g_previousDuelScreens = battle::SetDuelScreens(g_duelScreens.get());
+        // ---- end of the duel window ----
     }
     StartPlanScreens(PlayerScreensShown());
     // ---- the map and city ambience ----
@@ -415,6 +427,14 @@ void StopMessageWindow() {
     // ---- the war screens ----
     StopProgramWarScreens();
     // ---- end of the war screens ----
+    // ---- the duel window ----
+    if (g_duelScreens) {
+        battle::IDuelScreens* current = battle::SetDuelScreens(g_previousDuelScreens);
+        if (current != g_duelScreens.get()) battle::SetDuelScreens(current);  // someone else's stays
+        g_duelScreens.reset();
+        g_previousDuelScreens = nullptr;
+    }
+    // ---- end of the duel window ----
     // ---- the negotiation dialogs ----
     if (g_negotiationUi) {
         INegotiationPlayerUi* current = SetNegotiationPlayerUi(g_previousNegotiationUi);

@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "app/ProgramServices.h"
+// ---- the duel window ----
+#include "battle/duel/DuelScreens.h"
+#include "battle/screen/duel/DuelWindow.h"
+// ---- end of the duel window ----
 #include "frame/MessagePump.h"
 #include "strategy/screen/SystemWindow.h"
 #include "battle/commands/CommandLog.h"
@@ -195,6 +199,10 @@ public:
             EXPECT_EQ(dynamic_cast<CProgramWarScreens*>(&GetWarScreens()), nullptr)
                 << "the shutdown puts the war screens the program found back";
             // ---- end of the war screens ----
+            // ---- the duel window ----
+            EXPECT_EQ(dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens()), nullptr)
+                << "the shutdown puts the duel screens the program found back";
+            // ---- end of the duel window ----
             RunShutdown();
         }
         platform::Stop();
@@ -788,6 +796,24 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
     EXPECT_EQ(SaveBodyBytes(*db), before);
 }
 // ---- end of the war screens ----
+// ---- the duel window ----
+TEST_F(ProgramWalk, AShownDuelOpensItsWindowOnTheProgramsDisplay) {
+    auto* screens = dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens());
+    ASSERT_NE(screens, nullptr);
+    const battle::DuelCardTable cards{};
+    battle::DuelWindowSetup setup;
+    setup.cards = &cards;
+    std::unique_ptr<battle::IDuelWindow> window = screens->OpenDuelWindow(setup);
+    ASSERT_NE(window, nullptr);
+    auto* shown = dynamic_cast<battle::screen::CDuelWindow*>(window.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Built());
+    ASSERT_NE(GetDisplayManager(), nullptr);
+    EXPECT_EQ(GetDisplayManager()->ModalView(), shown) << "the window takes the player's input";
+    window->Release();
+    EXPECT_NE(GetDisplayManager()->ModalView(), shown) << "and gives it back";
+}
+// ---- end of the duel window ----
 
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);

@@ -72,6 +72,9 @@ constexpr NamedPage kPages[] = {
     {"after-battle-2", [](zngl::IMemoryAllocator* a) { return MakeAfterBattlePage(a, false); }},
     {"after-battle-4", [](zngl::IMemoryAllocator* a) { return MakeAfterBattlePage(a, true); }},
     // ---- end of post-battle dialog ----
+    // ---- duel window ----
+    {"duel-choosing", &MakeDuelChoosingPage},
+    // ---- end of duel window ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

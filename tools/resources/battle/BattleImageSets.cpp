@@ -10,6 +10,7 @@
 #include "tools/resources/battle/BattleCardArt.h"
 #include "tools/resources/battle/BattleCommandArt.h"  // battle command windows
 #include "tools/resources/battle/BattlePanelArt.h"
+#include "tools/resources/battle/DuelWindowArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
 
@@ -501,6 +502,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- post-battle dialog ----
     AddAfterBattlePictures(sets, painter);
     // ---- end of post-battle dialog ----
+    // ---- duel window ----
+    AddDuelWindowImageSets(sets, painter);
+    // ---- end of duel window ----
 }
 
 Bytes BuildBattleShadows() {
