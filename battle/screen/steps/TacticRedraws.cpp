@@ -13,6 +13,7 @@
 #include "data/records/Military.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/LayerBlend.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/text/TextArea.h"
 
@@ -38,29 +39,33 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
     t.DrawTextAt(x, 0, text.c_str());
 }
 
-// The strips over the band rows [y0, y0 + rows) of a light strip w x h (y0 + rows <= h).
-void LightStripRows(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t w, int32_t h,
-                    int32_t s, int32_t y0, int32_t rows) {
-    struct Piece { int32_t srcX, w, destX; };
-    const Piece pieces[2] = {{s, w - s, 0}, {0, s, w - s}};
-    for (const Piece& p : pieces) {
-        if (p.w <= 0) continue;
-        // Blended keeping the larger alpha: the light brightens the band and never makes an
-        // opaque picture see-through.
-        band.Blit(light, {p.destX, y0, p.w, rows}, {lightRect.x + p.srcX, lightRect.y + y0, p.w, rows}, kLightAlpha,
-                  kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
-        // Mirrored top to bottom: band row y shows light row h - 1 - y; a negative height runs
-        // upwards from the block's last row.
-        band.Blit(light, {p.destX, y0 + rows - 1, p.w, -rows}, {lightRect.x + p.srcX, lightRect.y + h - y0 - rows, p.w, rows},
-                  kLightAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
-    }
+// The strips over band row y (y < h) of a light strip w x h: light row y blended, then light
+// row h - 1 - y (mirrored top to bottom), both at alpha 128 keeping the larger alpha (the
+// light brightens the band and never makes an opaque picture see-through), wrapped sideways:
+// band columns [0, w - s) show light columns [s, w), and [w - s, w) show [0, s). Both strips
+// go in one pass over the row, the same words as blending one strip over the whole row and
+// then the other.
+void LightStripRow(CVexorSurface& band, const CVexorSurface& light, const VxRect& lightRect, int32_t w, int32_t h,
+                   int32_t s, int32_t y) {
+    if (y < 0 || y >= band.height) return;
+    uint32_t* row = band.PixelAt(0, y);
+    const uint32_t* plain = light.PixelAt(lightRect.x, lightRect.y + y);
+    const uint32_t* mirrored = light.PixelAt(lightRect.x, lightRect.y + h - 1 - y);
+    if (!row || !plain || !mirrored) return;
+    const int32_t columns = std::min(w, band.width);
+    const int32_t first = std::min(w - s, columns), second = std::min(s, columns - (w - s));
+    if (first > 0) kernels::BlendTwoLayersRun(row, row, plain + s, mirrored + s, static_cast<std::size_t>(first), kLightAlpha);
+    if (second > 0)
+        kernels::BlendTwoLayersRun(row + (w - s), row + (w - s), plain, mirrored, static_cast<std::size_t>(second), kLightAlpha);
+    MarkSurfaceWritten(band);
 }
 
-// The strip's size on the band and the wrapped offset (false: nothing to draw).
+// The strip's size on the band and the wrapped offset (false: nothing to draw). The strip
+// keeps inside the light's surface.
 bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offset, int32_t& w, int32_t& h, int32_t& s) {
-    if (!light) return false;
-    w = std::min(lightRect.w, kTacticBandW);
-    h = std::min(lightRect.h, kTacticBandH);
+    if (!light || !light->pixels || lightRect.x < 0 || lightRect.y < 0) return false;
+    w = std::min({lightRect.w, kTacticBandW, light->width - lightRect.x});
+    h = std::min({lightRect.h, kTacticBandH, light->height - lightRect.y});
     if (w <= 0 || h <= 0) return false;
     // The strip wraps every w columns: offset s shows column s at x 0.
     s = ((offset % w) + w) % w;
@@ -72,8 +77,7 @@ bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offse
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset) {
     int32_t w = 0, h = 0, s = 0;
     if (!LightStripSize(light, lightRect, offset, w, h, s)) return;
-    for (int32_t y = 0; y < h; y += kBandRedrawRows)
-        LightStripRows(band, light, lightRect, w, h, s, y, std::min(kBandRedrawRows, h - y));
+    for (int32_t y = 0; y < h; ++y) LightStripRow(band, *light, lightRect, w, h, s, y);
 }
 
 void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
@@ -89,13 +93,39 @@ void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
     DrawTextRow(band, {0, kTacticLineRow, kTacticLineW, kTacticLineH}, line, 0);
 }
 
+void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+                          const VxRect& lightRect, int32_t offset) {
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    const bool hasPicture = picture && pictureRect.w > 0 && pictureRect.h > 0;
+    const int32_t pictureW = std::min(pictureRect.w, bandRect.w), pictureH = std::min(pictureRect.h, bandRect.h);
+    // A picture lying inside its surface writes every pixel of its rows it covers: the band
+    // is cleared only beside it and below it.
+    const bool covers = hasPicture && pictureRect.x >= 0 && pictureRect.y >= 0 &&
+                        pictureRect.x + pictureW <= picture->width && pictureRect.y + pictureH <= picture->height;
+    int32_t lightW = 0, lightH = 0, lightS = 0;
+    const bool lit = LightStripSize(light, lightRect, offset, lightW, lightH, lightS);
+    // Run by run of rows: (1) the picture over a cleared band (a clear band without one),
+    // (2) the light, row by row.
+    const int32_t rows = std::max(bandRect.h, lit ? lightH : 0);
+    for (int32_t y = 0; y < rows; y += kBandRedrawRows) {
+        const int32_t n = std::min(kBandRedrawRows, rows - y);
+        if (y < bandRect.h) {
+            const int32_t m = std::min(n, bandRect.h - y);
+            const int32_t beside = covers && y < pictureH ? std::min(m, pictureH - y) : 0;
+            if (beside > 0 && pictureW < bandRect.w) band.FillRect({pictureW, y, bandRect.w - pictureW, beside}, 0, 0);
+            if (beside < m) band.FillRect({0, y + beside, bandRect.w, m - beside}, 0, 0);
+        }
+        if (hasPicture && y < pictureH)
+            band.Copy(picture, {pictureRect.x, pictureRect.y + y, pictureW, std::min(n, pictureH - y)}, 0, y);
+        if (lit)
+            for (int32_t k = y; k < std::min(y + n, lightH); ++k) LightStripRow(band, *light, lightRect, lightW, lightH, lightS, k);
+    }
+}
+
 void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
     CVexorSurface& band = *c.surface;
     const bool player = (a.d & 1) == 0;
     if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
-    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
-    const bool picture = c.source && c.sourceRect.w > 0 && c.sourceRect.h > 0;
-    const int32_t pictureW = std::min(c.sourceRect.w, bandRect.w), pictureH = std::min(c.sourceRect.h, bandRect.h);
     VxRect lightRect{};
     CVexorSurface* light = GetImageSurface(kLightImage, &lightRect);
     if (!light) {
@@ -103,18 +133,7 @@ void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
         if (!logged) GetErrLog().Writef("tactic band: light image %d missing, the band goes without it\n", kLightImage);
         logged = true;
     }
-    int32_t lightW = 0, lightH = 0, lightS = 0;
-    const bool lit = LightStripSize(light, lightRect, a.b, lightW, lightH, lightS);
-    // Run by run of rows: (1) the picture over a cleared band (a clear band without one),
-    // (2) the light.
-    const int32_t rows = std::max(bandRect.h, lit ? lightH : 0);
-    for (int32_t y = 0; y < rows; y += kBandRedrawRows) {
-        const int32_t n = std::min(kBandRedrawRows, rows - y);
-        if (y < bandRect.h) band.FillRect({0, y, bandRect.w, std::min(n, bandRect.h - y)}, 0, 0);
-        if (picture && y < pictureH)
-            band.Copy(c.source, {c.sourceRect.x, c.sourceRect.y + y, pictureW, std::min(n, pictureH - y)}, 0, y);
-        if (lit && y < lightH) LightStripRows(band, light, lightRect, lightW, lightH, lightS, y, std::min(n, lightH - y));
-    }
+    DrawTacticBandLayers(band, c.source, c.sourceRect, light, lightRect, a.b);
     // (3) The texts at their alpha, from their rows into their boxes.
     const uint8_t alpha = static_cast<uint8_t>(std::clamp(a.c, 0, 255));
     if (alpha == 0 || band.height < kTacticBandSurfaceH) return;

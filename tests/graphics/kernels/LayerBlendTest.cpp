@@ -1,0 +1,155 @@
+// Two layers blended over a run in one pass: the four- and eight-pixel forms against the plain one for
+// every global alpha, runs of every short length and off a four-pixel boundary, in place, from
+// another run and over cleared pixels; and both against two operator 3 blits of the layers, one
+// after the other, over random surfaces.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/kernels/LayerBlend.h"
+
+namespace {
+
+// Random words whose alphas come often at 0 and 255 (the rule's edges), else anywhere.
+uint32_t RandomPixel(std::mt19937& rng) {
+    const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFFu;
+    const uint32_t pick = static_cast<uint32_t>(rng()) % 4;
+    const uint32_t alpha = pick == 0 ? 0u : pick == 1 ? 255u : static_cast<uint32_t>(rng()) & 0xFFu;
+    return alpha << 24 | colour;
+}
+
+std::vector<uint32_t> RandomRun(std::mt19937& rng, std::size_t n) {
+    std::vector<uint32_t> v(n);
+    for (auto& p : v) p = RandomPixel(rng);
+    return v;
+}
+
+// A layer clear (alpha 0, colour kept) in stretches of `period` pixels, random between them:
+// two such layers leave whole groups of pixels clear, which the wide forms pass over.
+std::vector<uint32_t> LayerRun(std::mt19937& rng, std::size_t n, std::size_t period) {
+    std::vector<uint32_t> v = RandomRun(rng, n);
+    for (std::size_t i = 0; i < n; ++i)
+        if ((i / period) % 2 == 0) v[i] &= 0x00FFFFFFu;
+    return v;
+}
+
+TEST(LayerBlendTest, FourPixelFormMatchesPlainForEveryAlphaAndLength) {
+    std::mt19937 rng(101);
+    for (uint32_t g = 0; g <= 256; ++g) {
+        // Random layers, and layers clear in stretches of 9 and 11 pixels (every odd alpha).
+        const bool stretches = g % 2 == 1;
+        const std::vector<uint32_t> under = RandomRun(rng, 48);
+        const std::vector<uint32_t> first = stretches ? LayerRun(rng, 48, 9) : RandomRun(rng, 48);
+        const std::vector<uint32_t> second = stretches ? LayerRun(rng, 48, 11) : RandomRun(rng, 48);
+        for (std::size_t start = 0; start < 4; ++start)
+            for (std::size_t n = 0; n <= 37; ++n) {
+                std::vector<uint32_t> plain(under), fast(under);
+                kernels::BlendTwoLayersRunPlain(plain.data() + start, plain.data() + start, first.data() + start,
+                                                second.data() + start, n, g);
+                kernels::BlendTwoLayersRunSse2(fast.data() + start, fast.data() + start, first.data() + start,
+                                               second.data() + start, n, g);
+                ASSERT_EQ(plain, fast) << "in place: alpha " << g << " start " << start << " length " << n;
+                std::vector<uint32_t> wide(under);
+                if (kernels::BlendTwoLayersRunAvx2(wide.data() + start, wide.data() + start, first.data() + start,
+                                                   second.data() + start, n, g)) {
+                    ASSERT_EQ(plain, wide) << "eight at once, in place: alpha " << g << " start " << start << " length " << n;
+                }
+                // From another run, and over cleared pixels: outside the run the target keeps its words.
+                std::vector<uint32_t> from(48, 0xDEADBEEFu), cleared(48, 0xDEADBEEFu), fromPlain(from), clearedPlain(cleared);
+                kernels::BlendTwoLayersRun(from.data() + start, under.data() + start, first.data() + start,
+                                           second.data() + start, n, g);
+                kernels::BlendTwoLayersRunPlain(fromPlain.data() + start, under.data() + start, first.data() + start,
+                                                second.data() + start, n, g);
+                ASSERT_EQ(from, fromPlain) << "from another run: alpha " << g << " start " << start << " length " << n;
+                for (std::size_t i = 0; i < 48; ++i)
+                    if (i < start || i >= start + n) {
+                        ASSERT_EQ(from[i], 0xDEADBEEFu) << "outside the run at " << i;
+                    }
+                kernels::BlendTwoLayersRun(cleared.data() + start, nullptr, first.data() + start, second.data() + start, n, g);
+                std::vector<uint32_t> zeros(48, 0u);
+                kernels::BlendTwoLayersRunPlain(clearedPlain.data() + start, zeros.data() + start, first.data() + start,
+                                                second.data() + start, n, g);
+                ASSERT_EQ(cleared, clearedPlain) << "over cleared pixels: alpha " << g << " start " << start << " length " << n;
+                for (const uint32_t* from : {under.data() + start, static_cast<const uint32_t*>(nullptr)}) {
+                    std::vector<uint32_t> four(48, 0xDEADBEEFu), eight(48, 0xDEADBEEFu), reference(48, 0xDEADBEEFu);
+                    kernels::BlendTwoLayersRunPlain(reference.data() + start, from ? from : zeros.data() + start,
+                                                    first.data() + start, second.data() + start, n, g);
+                    kernels::BlendTwoLayersRunSse2(four.data() + start, from, first.data() + start, second.data() + start, n, g);
+                    ASSERT_EQ(four, reference) << "four at once into another run: alpha " << g << " length " << n;
+                    if (kernels::BlendTwoLayersRunAvx2(eight.data() + start, from, first.data() + start, second.data() + start, n, g)) {
+                        ASSERT_EQ(eight, reference) << "eight at once into another run: alpha " << g << " length " << n;
+                    }
+                }
+            }
+    }
+}
+
+// A few hand-worked pixels of the rule: a clear layer leaves the pixel, an opaque layer at
+// global alpha 255 replaces it, and at 128 an opaque white over black gives (255 * 129) >> 8
+// per colour byte, keeping the larger alpha.
+TEST(LayerBlendTest, HandWorkedPixels) {
+    struct Case {
+        uint32_t under, first, second, g, expected;
+    };
+    const Case cases[] = {
+        {0xFF102030u, 0x00FFFFFFu, 0x00FFFFFFu, 128, 0xFF102030u},
+        {0xFF102030u, 0xFFABCDEFu, 0x00000000u, 255, 0xFFABCDEFu},
+        {0xFF102030u, 0x00000000u, 0xFF445566u, 255, 0xFF445566u},
+        {0xFF000000u, 0xFFFFFFFFu, 0x00000000u, 128, 0xFF808080u},
+        {0x00000000u, 0xFFFFFFFFu, 0x00000000u, 128, 0xFF808080u},
+        {0x00000000u, 0x80FFFFFFu, 0x00000000u, 255, 0x80808080u},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t n : {1u, 4u, 7u}) {
+            const std::vector<uint32_t> under(n, c.under), first(n, c.first), second(n, c.second);
+            std::vector<uint32_t> out(n, 0u);
+            kernels::BlendTwoLayersRun(out.data(), under.data(), first.data(), second.data(), n, c.g);
+            for (uint32_t p : out) EXPECT_EQ(p, c.expected) << std::hex << c.under << " " << c.first << " " << c.second;
+        }
+    }
+}
+
+// The one pass gives what two operator 3 blits give, one layer over the whole surface and then
+// the other, on random surfaces, at the global alphas the band uses and at the edges.
+TEST(LayerBlendTest, OnePassMatchesTwoBlitsOverRandomSurfaces) {
+    std::mt19937 rng(7);
+    constexpr int32_t kW = 203, kH = 37;
+    auto* alloc = &zngl::GetDefaultAllocator();
+    for (uint32_t g : {0u, 1u, 64u, 128u, 200u, 254u, 255u}) {
+        CVexorSurface under, first, second, blitted;
+        ASSERT_TRUE(under.Create(kW, kH, alloc) && first.Create(kW, kH, alloc) && second.Create(kW, kH, alloc) &&
+                    blitted.Create(kW, kH, alloc));
+        for (CVexorSurface* s : {&under, &first, &second})
+            for (int32_t y = 0; y < kH; ++y)
+                for (int32_t x = 0; x < kW; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
+        blitted.Copy(&under, {0, 0, kW, kH}, 0, 0);
+        blitted.Blit(&first, {0, 0, kW, kH}, {0, 0, kW, kH}, static_cast<uint8_t>(g), kNeutralColour, ScaleMode::OneToOne,
+                     BlitOp::BlendAlphaLayer);
+        blitted.Blit(&second, {0, 0, kW, kH}, {0, 0, kW, kH}, static_cast<uint8_t>(g), kNeutralColour, ScaleMode::OneToOne,
+                     BlitOp::BlendAlphaLayer);
+        int bad = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            std::vector<uint32_t> row(static_cast<std::size_t>(kW));
+            kernels::BlendTwoLayersRun(row.data(), under.PixelAt(0, y), first.PixelAt(0, y), second.PixelAt(0, y),
+                                       row.size(), g);
+            std::vector<uint32_t> plain(static_cast<std::size_t>(kW));
+            kernels::BlendTwoLayersRunPlain(plain.data(), under.PixelAt(0, y), first.PixelAt(0, y), second.PixelAt(0, y),
+                                            plain.size(), g);
+            for (int32_t x = 0; x < kW; ++x) {
+                const uint32_t want = *blitted.PixelAt(x, y);
+                if ((row[static_cast<std::size_t>(x)] != want || plain[static_cast<std::size_t>(x)] != want) && bad++ < 3)
+                    ADD_FAILURE() << "alpha " << g << " at " << x << "," << y << std::hex << ": one pass "
+                                  << row[static_cast<std::size_t>(x)] << " plain " << plain[static_cast<std::size_t>(x)]
+                                  << " two blits " << want;
+            }
+        }
+        EXPECT_EQ(bad, 0) << "alpha " << g;
+    }
+}
+
+}  // namespace
