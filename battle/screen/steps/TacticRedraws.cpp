@@ -7,6 +7,7 @@
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/directions/timelines/TacticTimeline.h"
 #include "data/GameData.h"
@@ -39,25 +40,43 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
     t.DrawTextAt(x, 0, text.c_str());
 }
 
-// The strips over band row y (y < h) of a light strip w x h: light row y blended, then light
-// row h - 1 - y (mirrored top to bottom), both at alpha 128 keeping the larger alpha (the
-// light brightens the band and never makes an opaque picture see-through), wrapped sideways:
-// band columns [0, w - s) show light columns [s, w), and [w - s, w) show [0, s). Both strips
-// go in one pass over the row, the same words as blending one strip over the whole row and
-// then the other.
-void LightStripRow(CVexorSurface& band, const CVexorSurface& light, const VxRect& lightRect, int32_t w, int32_t h,
-                   int32_t s, int32_t y) {
-    if (y < 0 || y >= band.height) return;
-    uint32_t* row = band.PixelAt(0, y);
-    const uint32_t* plain = light.PixelAt(lightRect.x, lightRect.y + y);
-    const uint32_t* mirrored = light.PixelAt(lightRect.x, lightRect.y + h - 1 - y);
-    if (!row || !plain || !mirrored) return;
-    const int32_t columns = std::min(w, band.width);
-    const int32_t first = std::min(w - s, columns), second = std::min(s, columns - (w - s));
-    if (first > 0) kernels::BlendTwoLayersRun(row, row, plain + s, mirrored + s, static_cast<std::size_t>(first), kLightAlpha);
-    if (second > 0)
-        kernels::BlendTwoLayersRun(row + (w - s), row + (w - s), plain, mirrored, static_cast<std::size_t>(second), kLightAlpha);
-    MarkSurfaceWritten(band);
+// One band row of `width` columns drawn from the row under it: under's pixels at x < underW
+// (under null: none), cleared beyond, and over them, at x < w, the two strips of the light
+// (plain and mirrored, the light's rows for this band row; null: an unlit row) blended at
+// alpha 128 keeping the larger alpha (the light brightens the band and never makes an opaque
+// picture see-through), wrapped sideways: band columns [0, w - s) show light columns [s, w),
+// and [w - s, w) show [0, s). Both strips go in one pass, the same words as blending one
+// strip over the whole row and then the other. out and under are the same row or rows apart.
+void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+             const uint32_t* mirrored, int32_t w, int32_t s) {
+    if (!under) underW = 0;
+    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
+    // The columns [x0, x1) lit from light column c.
+    const auto span = [&](int32_t x0, int32_t x1, int32_t c) {
+        if (x1 <= x0) return;
+        const int32_t mid = std::clamp(underW, x0, x1);
+        if (mid > x0)
+            kernels::BlendTwoLayersRun(out + x0, under + x0, plain + c, mirrored + c, static_cast<std::size_t>(mid - x0), kLightAlpha);
+        if (x1 > mid)
+            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - x0), mirrored + c + (mid - x0),
+                                       static_cast<std::size_t>(x1 - mid), kLightAlpha);
+    };
+    span(0, std::min(w - s, lit), s);
+    span(w - s, lit, 0);
+    // The columns past the light.
+    const int32_t copied = std::max(lit, std::min(underW, width));
+    if (copied > lit && out != under)
+        std::memcpy(out + lit, under + lit, static_cast<std::size_t>(copied - lit) * sizeof(uint32_t));
+    if (width > copied) std::memset(out + copied, 0, static_cast<std::size_t>(width - copied) * sizeof(uint32_t));
+}
+
+// The light's two rows over band row y (y < h of a strip h rows high): its row y and its row
+// h - 1 - y (mirrored top to bottom); false where they are not in the light's surface.
+bool LightRows(const CVexorSurface& light, const VxRect& lightRect, int32_t h, int32_t y, const uint32_t*& plain,
+               const uint32_t*& mirrored) {
+    plain = light.PixelAt(lightRect.x, lightRect.y + y);
+    mirrored = light.PixelAt(lightRect.x, lightRect.y + h - 1 - y);
+    return plain && mirrored;
 }
 
 // The strip's size on the band and the wrapped offset (false: nothing to draw). The strip
@@ -77,7 +96,13 @@ bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offse
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset) {
     int32_t w = 0, h = 0, s = 0;
     if (!LightStripSize(light, lightRect, offset, w, h, s)) return;
-    for (int32_t y = 0; y < h; ++y) LightStripRow(band, *light, lightRect, w, h, s, y);
+    const int32_t width = std::min(w, band.width);
+    MarkSurfaceWritten(band);
+    for (int32_t y = 0; y < std::min(h, band.height); ++y) {
+        const uint32_t *plain = nullptr, *mirrored = nullptr;
+        uint32_t* row = band.PixelAt(0, y);
+        if (row && LightRows(*light, lightRect, h, y, plain, mirrored)) BandRow(row, row, width, width, plain, mirrored, w, s);
+    }
 }
 
 void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
@@ -96,29 +121,33 @@ void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
 void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
                           const VxRect& lightRect, int32_t offset) {
     const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
-    const bool hasPicture = picture && pictureRect.w > 0 && pictureRect.h > 0;
+    if (!band.pixels || bandRect.w <= 0 || bandRect.h <= 0) return;
+    const bool hasPicture = picture && picture->pixels && pictureRect.w > 0 && pictureRect.h > 0;
     const int32_t pictureW = std::min(pictureRect.w, bandRect.w), pictureH = std::min(pictureRect.h, bandRect.h);
-    // A picture lying inside its surface writes every pixel of its rows it covers: the band
-    // is cleared only beside it and below it.
-    const bool covers = hasPicture && pictureRect.x >= 0 && pictureRect.y >= 0 &&
+    int32_t w = 0, h = 0, s = 0;
+    const bool lit = LightStripSize(light, lightRect, offset, w, h, s);
+    // The light lies inside the band's rows: its rows are at most the band's 448, and a band
+    // surface of fewer rows clips both.
+    MarkSurfaceWritten(band);
+    // A picture lying inside its surface is read row by row straight into the band's rows with
+    // the light over it; one partly outside is copied over the cleared band first (the copy
+    // clips it) and lit in place.
+    const bool inside = hasPicture && pictureRect.x >= 0 && pictureRect.y >= 0 &&
                         pictureRect.x + pictureW <= picture->width && pictureRect.y + pictureH <= picture->height;
-    int32_t lightW = 0, lightH = 0, lightS = 0;
-    const bool lit = LightStripSize(light, lightRect, offset, lightW, lightH, lightS);
-    // Run by run of rows: (1) the picture over a cleared band (a clear band without one),
-    // (2) the light, row by row.
-    const int32_t rows = std::max(bandRect.h, lit ? lightH : 0);
-    for (int32_t y = 0; y < rows; y += kBandRedrawRows) {
-        const int32_t n = std::min(kBandRedrawRows, rows - y);
-        if (y < bandRect.h) {
-            const int32_t m = std::min(n, bandRect.h - y);
-            const int32_t beside = covers && y < pictureH ? std::min(m, pictureH - y) : 0;
-            if (beside > 0 && pictureW < bandRect.w) band.FillRect({pictureW, y, bandRect.w - pictureW, beside}, 0, 0);
-            if (beside < m) band.FillRect({0, y + beside, bandRect.w, m - beside}, 0, 0);
+    if (hasPicture && !inside) {
+        band.FillRect(bandRect, 0, 0);
+        band.Copy(picture, {pictureRect.x, pictureRect.y, pictureW, pictureH}, 0, 0);
+    }
+    for (int32_t y = 0; y < bandRect.h; ++y) {
+        uint32_t* row = band.PixelAt(0, y);
+        const uint32_t *plain = nullptr, *mirrored = nullptr;
+        if (lit && y < h) LightRows(*light, lightRect, h, y, plain, mirrored);
+        if (hasPicture && !inside) {
+            BandRow(row, row, bandRect.w, bandRect.w, plain, mirrored, w, s);
+        } else {
+            const uint32_t* under = inside && y < pictureH ? picture->PixelAt(pictureRect.x, pictureRect.y + y) : nullptr;
+            BandRow(row, under, pictureW, bandRect.w, plain, mirrored, w, s);
         }
-        if (hasPicture && y < pictureH)
-            band.Copy(picture, {pictureRect.x, pictureRect.y + y, pictureW, std::min(n, pictureH - y)}, 0, y);
-        if (lit)
-            for (int32_t k = y; k < std::min(y + n, lightH); ++k) LightStripRow(band, *light, lightRect, lightW, lightH, lightS, k);
     }
 }
 

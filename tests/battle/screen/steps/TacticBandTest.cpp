@@ -290,7 +290,7 @@ namespace {
 // picture copied over a cleared band and each strip piece blitted over all its rows give,
 // with random pictures (see-through, half see-through and opaque pixels) and random lights,
 // for lights smaller than the band, offsets either way, pictures smaller than the band, off
-// their surface's corner, and none.
+// their surface's corner, reaching past their surface's edges, and none.
 TEST(TacticBand, PictureAndLightInOnePassShowWhatWholeBandPassesShow) {
     std::mt19937 rng(1998);
     const auto pixel = [&rng] {
@@ -318,6 +318,7 @@ TEST(TacticBand, PictureAndLightInOnePassShowWhatWholeBandPassesShow) {
         {{0, 0, 1280, 448}, true, {40, 0, 999, 448}, -2500, 300},
         {{0, 0, 1280, 448}, false, {0, 3, 1280, 445}, 3, 448},
         {{0, 0, 1280, 448}, true, {0, 0, 1280, 7}, 12, 448},
+        {{40, 30, 1280, 448}, true, {0, 0, 1280, 448}, 640, 448},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("picture " + std::to_string(c.pictureRect.w) + "x" + std::to_string(c.pictureRect.h) + " light " +
