@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "graphics/kernels/Operators.h"
+#include "graphics/kernels/PixelMath.h"
 
 namespace kernels {
 
@@ -41,5 +42,44 @@ bool BlendTwoLayersRunAvx2(uint32_t* out, const uint32_t* under, const uint32_t*
 
 void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                        std::size_t count, uint32_t g);
+
+// ---- one layer from another run ----
+// The per-pixel alpha blend (operator 2) of `layer` at global alpha g over `under`, written to
+// out: a picture kept under a layer and the layer's sprite composed in one pass, instead of
+// copying the picture and blending the sprite over the copy. The blend kernels have two
+// arithmetic variants (the table's plain and SSE2 halves); `sse2` names the one to match:
+//   plain: every byte (s (a + 1) + d (256 - a)) >> 8
+//   sse2:  every byte (s a + d (256 - a)) >> 8
+// with a the layer's alpha weighed by g as (alpha (g + 1)) >> 8. out, under and layer are runs
+// that do not overlap.
+inline void BlendLayerRunFromPlain(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count,
+                                   uint32_t g, bool sse2) {
+    g = g > 255u ? 255u : g;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t s = layer[i];
+        const uint32_t a = ((s >> 24) * (g + 1)) >> 8;
+        uint32_t d = under[i];
+        if (sse2) {
+            const uint32_t w = 256 - a;
+            const uint32_t rb = (((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+            const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+            d = rb | ga;
+        } else {
+            d = BlendPixel(s, d, a);
+        }
+        out[i] = d;
+    }
+}
+// Four pixels at once, the same words; false where the processor has no SSE2 (then it runs
+// the plain form).
+bool BlendLayerRunFromSse2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
+                           bool sse2);
+// Eight at once with AVX2, the same words again; false, with nothing done, where the processor
+// has no AVX2.
+bool BlendLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
+                           bool sse2);
+void BlendLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
+                       bool sse2);
+// ---- end of one layer from another run ----
 
 }  // namespace kernels

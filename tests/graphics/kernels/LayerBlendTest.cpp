@@ -12,6 +12,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/kernels/LayerBlend.h"
+#include "graphics/surface/Blit.h"
 
 namespace {
 
@@ -151,5 +152,73 @@ TEST(LayerBlendTest, OnePassMatchesTwoBlitsOverRandomSurfaces) {
         EXPECT_EQ(bad, 0) << "alpha " << g;
     }
 }
+
+// ---- one layer from another run ----
+// The four- and eight-pixel forms of one layer blended from a run under it against the plain
+// one, for every global alpha, both arithmetic variants, runs of every short length, layers
+// clear, opaque and mixed in stretches; outside the run the target keeps its words.
+TEST(LayerBlendTest, OneLayerFromAnotherRunWideFormsMatchPlain) {
+    std::mt19937 rng(202);
+    for (bool sse2 : {true, false})
+        for (uint32_t k = 0; k < 512; ++k) {
+            const uint32_t g = k / 2;
+            const std::vector<uint32_t> under = RandomRun(rng, 48);
+            std::vector<uint32_t> layer = RandomRun(rng, 48);
+            // At every alpha once with stretches of 10 clear and 10 opaque pixels.
+            if (k % 2 == 0)
+                for (std::size_t i = 0; i < 40; ++i) layer[i] = (i / 10) % 2 == 0 ? layer[i] & 0x00FFFFFFu : layer[i] | 0xFF000000u;
+            for (std::size_t start = 0; start < 4; ++start)
+                for (std::size_t n = 0; n <= 37; ++n) {
+                    std::vector<uint32_t> plain(48, 0xDEADBEEFu), four(plain), eight(plain), best(plain);
+                    kernels::BlendLayerRunFromPlain(plain.data() + start, under.data() + start, layer.data() + start, n, g, sse2);
+                    for (std::size_t i = 0; i < 48; ++i)
+                        if (i < start || i >= start + n) {
+                            ASSERT_EQ(plain[i], 0xDEADBEEFu) << "outside the run at " << i;
+                        }
+                    kernels::BlendLayerRunFromSse2(four.data() + start, under.data() + start, layer.data() + start, n, g, sse2);
+                    ASSERT_EQ(four, plain) << "four at once: " << (sse2 ? "sse2" : "plain") << " alpha " << g << " length " << n;
+                    if (kernels::BlendLayerRunFromAvx2(eight.data() + start, under.data() + start, layer.data() + start, n, g, sse2)) {
+                        ASSERT_EQ(eight, plain) << "eight at once: " << (sse2 ? "sse2" : "plain") << " alpha " << g << " length " << n;
+                    }
+                    kernels::BlendLayerRunFrom(best.data() + start, under.data() + start, layer.data() + start, n, g, sse2);
+                    ASSERT_EQ(best, plain) << "widest: " << (sse2 ? "sse2" : "plain") << " alpha " << g << " length " << n;
+                }
+        }
+}
+
+// The plain form gives what copying the run under it and blitting the layer over the copy with
+// operator 2 gives, in both halves of the kernel table, over random surfaces.
+TEST(LayerBlendTest, OneLayerFromAnotherRunMatchesCopyThenBlit) {
+    const bool wasSse2 = GetSse2Flag() != 0;
+    std::mt19937 rng(17);
+    constexpr int32_t kW = 131, kH = 23;
+    auto* alloc = &zngl::GetDefaultAllocator();
+    for (bool sse2 : {true, false}) {
+        SetSse2Flag(sse2);
+        for (uint32_t g : {0u, 1u, 100u, 128u, 254u, 255u}) {
+            CVexorSurface under, layer, blitted;
+            ASSERT_TRUE(under.Create(kW, kH, alloc) && layer.Create(kW, kH, alloc) && blitted.Create(kW, kH, alloc));
+            for (CVexorSurface* s : {&under, &layer})
+                for (int32_t y = 0; y < kH; ++y)
+                    for (int32_t x = 0; x < kW; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
+            blitted.Copy(&under, {0, 0, kW, kH}, 0, 0);
+            blitted.Blit(&layer, {0, 0, kW, kH}, {0, 0, kW, kH}, static_cast<uint8_t>(g), kNeutralColour, ScaleMode::OneToOne,
+                         BlitOp::Blend);
+            int bad = 0;
+            for (int32_t y = 0; y < kH; ++y) {
+                std::vector<uint32_t> row(static_cast<std::size_t>(kW));
+                kernels::BlendLayerRunFrom(row.data(), under.PixelAt(0, y), layer.PixelAt(0, y), row.size(), g, sse2);
+                for (int32_t x = 0; x < kW; ++x)
+                    if (row[static_cast<std::size_t>(x)] != *blitted.PixelAt(x, y) && bad++ < 3)
+                        ADD_FAILURE() << (sse2 ? "sse2" : "plain") << " alpha " << g << " at " << x << "," << y << std::hex
+                                      << ": one pass " << row[static_cast<std::size_t>(x)] << " copy and blit "
+                                      << *blitted.PixelAt(x, y);
+            }
+            EXPECT_EQ(bad, 0) << (sse2 ? "sse2" : "plain") << " alpha " << g;
+        }
+    }
+    SetSse2Flag(wasSse2);
+}
+// ---- end of one layer from another run ----
 
 }  // namespace
