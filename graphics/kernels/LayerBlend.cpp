@@ -166,6 +166,36 @@ namespace {
 }
 // ---- end of one layer from another run ----
 
+// ---- one layer added from another run ----
+[[gnu::target("avx2")]] void AddLayerRunFromAvx2Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                    std::size_t count, bool sse2) {
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const __m256i ones = _mm256_set1_epi8(-1);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (i % 16 == 0) {
+            FetchAhead(layer, i, count);
+            FetchAhead(under, i, count);
+        }
+        __m256i t, d;
+        std::memcpy(&t, layer + i, 32);
+        std::memcpy(&d, under + i, 32);
+        const __m256i c = _mm256_adds_epu8(d, t);
+        __m256i r;
+        if (_mm256_testc_si256(c, alphaByte)) {
+            // Weight 255 throughout: the plain blend gives the sum itself, the SSE2 one every
+            // byte (c 255 + d) >> 8, which is c less 1 where d < c.
+            r = sse2 ? _mm256_sub_epi8(_mm256_add_epi8(c, ones), _mm256_cmpeq_epi8(_mm256_max_epu8(c, d), d)) : c;
+        } else {
+            const __m256i a = _mm256_srli_epi32(c, 24);
+            r = sse2 ? Sse2Blend8(c, d, a) : PlainBlend8(c, d, a);
+        }
+        std::memcpy(out + i, &r, 32);
+    }
+    AddLayerRunFromPlain(out + i, under + i, layer + i, count - i, sse2);
+}
+// ---- end of one layer added from another run ----
+
 const bool g_layerBlendAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
@@ -185,11 +215,17 @@ bool BlendLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t*
     BlendLayerRunFromAvx2Of(out, under, layer, count, g, sse2);
     return true;
 }
+bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
+    if (!g_layerBlendAvx2) return false;
+    AddLayerRunFromAvx2Of(out, under, layer, count, sse2);
+    return true;
+}
 #else
 bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t) {
     return false;
 }
 bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
+bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
 #endif
 
 // ---- one layer from another run ----
@@ -222,6 +258,7 @@ bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const ui
     return false;
 }
 bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
+bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
 
 bool BlendTwoLayersRunSse2(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                            std::size_t count, uint32_t g) {
@@ -253,6 +290,10 @@ void BlendLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* lay
     } else {
         BlendLayerRunFromPlain(out, under, layer, count, g, sse2);
     }
+}
+
+void AddLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
+    if (!AddLayerRunFromAvx2(out, under, layer, count, sse2)) AddLayerRunFromPlain(out, under, layer, count, sse2);
 }
 
 }  // namespace kernels

@@ -82,4 +82,39 @@ void BlendLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* lay
                        bool sse2);
 // ---- end of one layer from another run ----
 
+// ---- one layer added from another run ----
+// The alpha-weighted saturating add (operator 6) of `layer` at global alpha 255 over `under`,
+// written to out: a band's image and the light window added over it in one pass, instead of
+// copying the image and adding the window over the copy. With c the per-byte saturating sum of
+// the two pixels and a its alpha:
+//   plain: every byte (c (a + 1) + d (256 - a)) >> 8
+//   sse2:  every byte (c a + d (256 - a)) >> 8
+// out and under are the same run or runs apart; layer overlaps neither.
+inline void AddLayerRunFromPlain(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count,
+                                 bool sse2) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t d = under[i];
+        // The per-byte saturating sum.
+        uint32_t c = 0;
+        for (uint32_t shift = 0; shift < 32; shift += 8) {
+            const uint32_t v = ((d >> shift) & 0xFFu) + ((layer[i] >> shift) & 0xFFu);
+            c |= (v > 255u ? 255u : v) << shift;
+        }
+        const uint32_t a = c >> 24;
+        if (sse2) {
+            const uint32_t w = 256 - a;
+            const uint32_t rb = (((c & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+            const uint32_t ga = (((c >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+            out[i] = rb | ga;
+        } else {
+            out[i] = BlendPixel(c, d, a);
+        }
+    }
+}
+// Eight at once with AVX2, the same words; false, with nothing done, where the processor has
+// no AVX2.
+bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2);
+void AddLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2);
+// ---- end of one layer added from another run ----
+
 }  // namespace kernels

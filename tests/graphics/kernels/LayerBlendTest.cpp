@@ -221,4 +221,59 @@ TEST(LayerBlendTest, OneLayerFromAnotherRunMatchesCopyThenBlit) {
 }
 // ---- end of one layer from another run ----
 
+// ---- one layer added from another run ----
+// The eight-pixel form of a layer added from a run under it against the plain one, for both
+// arithmetic variants, runs of every short length, in place and into another run, with
+// stretches whose sums are all opaque; and the plain form against copying the run and blitting
+// the layer over the copy with operator 6, in both halves of the kernel table.
+TEST(LayerBlendTest, OneLayerAddedFromAnotherRunMatchesPlainAndCopyThenBlit) {
+    const bool wasSse2 = GetSse2Flag() != 0;
+    std::mt19937 rng(606);
+    for (bool sse2 : {true, false})
+        for (int round = 0; round < 64; ++round) {
+            std::vector<uint32_t> under = RandomRun(rng, 48);
+            const std::vector<uint32_t> layer = RandomRun(rng, 48);
+            if (round % 2 == 0)
+                for (std::size_t i = 0; i < 24; ++i) under[i] |= 0xFF000000u;  // sums opaque there
+            for (std::size_t start = 0; start < 4; ++start)
+                for (std::size_t n = 0; n <= 37; ++n) {
+                    std::vector<uint32_t> plain(48, 0xDEADBEEFu), eight(plain), best(plain), inPlace(under), inPlacePlain(under);
+                    kernels::AddLayerRunFromPlain(plain.data() + start, under.data() + start, layer.data() + start, n, sse2);
+                    if (kernels::AddLayerRunFromAvx2(eight.data() + start, under.data() + start, layer.data() + start, n, sse2)) {
+                        ASSERT_EQ(eight, plain) << (sse2 ? "sse2" : "plain") << " length " << n;
+                    }
+                    kernels::AddLayerRunFrom(best.data() + start, under.data() + start, layer.data() + start, n, sse2);
+                    ASSERT_EQ(best, plain) << (sse2 ? "sse2" : "plain") << " length " << n;
+                    kernels::AddLayerRunFrom(inPlace.data() + start, inPlace.data() + start, layer.data() + start, n, sse2);
+                    kernels::AddLayerRunFromPlain(inPlacePlain.data() + start, inPlacePlain.data() + start, layer.data() + start, n,
+                                                  sse2);
+                    ASSERT_EQ(inPlace, inPlacePlain) << "in place: " << (sse2 ? "sse2" : "plain") << " length " << n;
+                }
+        }
+    constexpr int32_t kW = 97, kH = 19;
+    auto* alloc = &zngl::GetDefaultAllocator();
+    for (bool sse2 : {true, false}) {
+        SetSse2Flag(sse2);
+        CVexorSurface under, layer, blitted;
+        ASSERT_TRUE(under.Create(kW, kH, alloc) && layer.Create(kW, kH, alloc) && blitted.Create(kW, kH, alloc));
+        for (CVexorSurface* s : {&under, &layer})
+            for (int32_t y = 0; y < kH; ++y)
+                for (int32_t x = 0; x < kW; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
+        blitted.Copy(&under, {0, 0, kW, kH}, 0, 0);
+        blitted.Blit(&layer, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
+        int bad = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            std::vector<uint32_t> row(static_cast<std::size_t>(kW));
+            kernels::AddLayerRunFrom(row.data(), under.PixelAt(0, y), layer.PixelAt(0, y), row.size(), sse2);
+            for (int32_t x = 0; x < kW; ++x)
+                if (row[static_cast<std::size_t>(x)] != *blitted.PixelAt(x, y) && bad++ < 3)
+                    ADD_FAILURE() << (sse2 ? "sse2" : "plain") << " at " << x << "," << y << std::hex << ": one pass "
+                                  << row[static_cast<std::size_t>(x)] << " copy and blit " << *blitted.PixelAt(x, y);
+        }
+        EXPECT_EQ(bad, 0) << (sse2 ? "sse2" : "plain");
+    }
+    SetSse2Flag(wasSse2);
+}
+// ---- end of one layer added from another run ----
+
 }  // namespace
