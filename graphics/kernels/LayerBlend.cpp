@@ -129,12 +129,19 @@ namespace {
 }
 
 // ---- one layer from another run ----
-[[gnu::target("avx2")]] void BlendLayerRunFromAvx2Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
-                                                      std::size_t count, uint32_t g, bool sse2) {
-    g = g > 255u ? 255u : g;
-    const __m256i alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1u));
-    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    const __m256i ones = _mm256_set1_epi8(-1);
+// t weighed 255 throughout: the plain blend gives t itself, the SSE2 one every byte
+// (t 255 + d) >> 8, which is t less 1 where d < t.
+[[gnu::target("avx2")]] inline __m256i OpaqueBlend8(__m256i t, __m256i d, bool sse2) {
+    if (!sse2) return t;
+    const __m256i notBelow = _mm256_cmpeq_epi8(_mm256_max_epu8(t, d), d);
+    return _mm256_sub_epi8(_mm256_add_epi8(t, _mm256_set1_epi8(-1)), notBelow);
+}
+
+// out = step(layer, under), eight pixels at a time with both runs fetched ahead; returns the
+// pixels done (the rest are fewer than eight).
+template <class Step>
+[[gnu::target("avx2")]] std::size_t EightsFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count,
+                                               const Step& step) {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         if (i % 16 == 0) {
@@ -144,54 +151,50 @@ namespace {
         __m256i t, d;
         std::memcpy(&t, layer + i, 32);
         std::memcpy(&d, under + i, 32);
-        if (_mm256_testz_si256(t, alphaByte)) {
-            std::memcpy(out + i, &d, 32);  // a clear group leaves the pixels under it
-            continue;
-        }
-        if (g == 255u && _mm256_testc_si256(t, alphaByte)) {
-            // Weight 255 throughout: the plain blend gives the layer itself, the SSE2 one every
-            // byte (t 255 + d) >> 8, which is t less 1 where d < t.
-            if (sse2) {
-                const __m256i notBelow = _mm256_cmpeq_epi8(_mm256_max_epu8(t, d), d);
-                t = _mm256_sub_epi8(_mm256_add_epi8(t, ones), notBelow);
-            }
-            std::memcpy(out + i, &t, 32);
-            continue;
-        }
-        const __m256i a = Weight8(t, alphaPlus1);
-        d = sse2 ? Sse2Blend8(t, d, a) : PlainBlend8(t, d, a);
-        std::memcpy(out + i, &d, 32);
+        const __m256i r = step(t, d);
+        std::memcpy(out + i, &r, 32);
     }
+    return i;
+}
+
+// The blend of a layer at global alpha g over the pixels under it.
+struct BlendStep8 {
+    __m256i alphaPlus1;
+    uint32_t g;
+    bool sse2;
+    [[gnu::target("avx2")]] __m256i operator()(__m256i t, __m256i d) const {
+        const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        if (_mm256_testz_si256(t, alphaByte)) return d;  // a clear group leaves the pixels under it
+        if (g == 255u && _mm256_testc_si256(t, alphaByte)) return OpaqueBlend8(t, d, sse2);
+        const __m256i a = Weight8(t, alphaPlus1);
+        return sse2 ? Sse2Blend8(t, d, a) : PlainBlend8(t, d, a);
+    }
+};
+
+[[gnu::target("avx2")]] void BlendLayerRunFromAvx2Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                      std::size_t count, uint32_t g, bool sse2) {
+    g = g > 255u ? 255u : g;
+    const BlendStep8 step{_mm256_set1_epi32(static_cast<int32_t>(g + 1u)), g, sse2};
+    const std::size_t i = EightsFrom(out, under, layer, count, step);
     BlendLayerRunFromSse2(out + i, under + i, layer + i, count - i, g, sse2);
 }
 // ---- end of one layer from another run ----
 
 // ---- one layer added from another run ----
+// The alpha-weighted saturating add of a layer over the pixels under it.
+struct AddStep8 {
+    bool sse2;
+    [[gnu::target("avx2")]] __m256i operator()(__m256i t, __m256i d) const {
+        const __m256i c = _mm256_adds_epu8(d, t);
+        if (_mm256_testc_si256(c, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)))) return OpaqueBlend8(c, d, sse2);
+        const __m256i a = _mm256_srli_epi32(c, 24);
+        return sse2 ? Sse2Blend8(c, d, a) : PlainBlend8(c, d, a);
+    }
+};
+
 [[gnu::target("avx2")]] void AddLayerRunFromAvx2Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
                                                     std::size_t count, bool sse2) {
-    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    const __m256i ones = _mm256_set1_epi8(-1);
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        if (i % 16 == 0) {
-            FetchAhead(layer, i, count);
-            FetchAhead(under, i, count);
-        }
-        __m256i t, d;
-        std::memcpy(&t, layer + i, 32);
-        std::memcpy(&d, under + i, 32);
-        const __m256i c = _mm256_adds_epu8(d, t);
-        __m256i r;
-        if (_mm256_testc_si256(c, alphaByte)) {
-            // Weight 255 throughout: the plain blend gives the sum itself, the SSE2 one every
-            // byte (c 255 + d) >> 8, which is c less 1 where d < c.
-            r = sse2 ? _mm256_sub_epi8(_mm256_add_epi8(c, ones), _mm256_cmpeq_epi8(_mm256_max_epu8(c, d), d)) : c;
-        } else {
-            const __m256i a = _mm256_srli_epi32(c, 24);
-            r = sse2 ? Sse2Blend8(c, d, a) : PlainBlend8(c, d, a);
-        }
-        std::memcpy(out + i, &r, 32);
-    }
+    const std::size_t i = EightsFrom(out, under, layer, count, AddStep8{sse2});
     AddLayerRunFromPlain(out + i, under + i, layer + i, count - i, sse2);
 }
 // ---- end of one layer added from another run ----
@@ -220,12 +223,6 @@ bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* l
     AddLayerRunFromAvx2Of(out, under, layer, count, sse2);
     return true;
 }
-#else
-bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t) {
-    return false;
-}
-bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
-bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
 #endif
 
 // ---- one layer from another run ----
@@ -254,12 +251,6 @@ bool BlendLayerRunFromSse2(uint32_t* out, const uint32_t* under, const uint32_t*
 
 #else
 
-bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t) {
-    return false;
-}
-bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
-bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
-
 bool BlendTwoLayersRunSse2(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                            std::size_t count, uint32_t g) {
     BlendTwoLayersRunPlain(out, under, first, second, count, g);
@@ -272,6 +263,15 @@ bool BlendLayerRunFromSse2(uint32_t* out, const uint32_t* under, const uint32_t*
     return false;
 }
 
+#endif
+
+#if !defined(__SSE2__) || !defined(VX_LAYER_BLEND_AVX2)
+// Without AVX2 the eight-pixel forms do nothing.
+bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t) {
+    return false;
+}
+bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
+bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
 #endif
 
 void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,

@@ -7,22 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/surface/Blit.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 namespace {
 
-// Random words whose alphas come often at 0 and 255 (the rule's edges), else anywhere.
-uint32_t RandomPixel(std::mt19937& rng) {
-    const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFFu;
-    const uint32_t pick = static_cast<uint32_t>(rng()) % 4;
-    const uint32_t alpha = pick == 0 ? 0u : pick == 1 ? 255u : static_cast<uint32_t>(rng()) & 0xFFu;
-    return alpha << 24 | colour;
-}
+uint32_t RandomPixel(std::mt19937& rng) { return RandomTestPixel(rng); }
 
 std::vector<uint32_t> RandomRun(std::mt19937& rng, std::size_t n) {
     std::vector<uint32_t> v(n);
@@ -154,6 +151,19 @@ TEST(LayerBlendTest, OnePassMatchesTwoBlitsOverRandomSurfaces) {
 }
 
 // ---- one layer from another run ----
+// Random w x h surfaces under and layer, and copy holding a copy of under (false when one could
+// not be made).
+bool RandomUnderAndLayer(std::mt19937& rng, int32_t w, int32_t h, CVexorSurface& under, CVexorSurface& layer,
+                         CVexorSurface& copy) {
+    auto* alloc = &zngl::GetDefaultAllocator();
+    if (!under.Create(w, h, alloc) || !layer.Create(w, h, alloc) || !copy.Create(w, h, alloc)) return false;
+    for (CVexorSurface* s : {&under, &layer})
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
+    copy.Copy(&under, {0, 0, w, h}, 0, 0);
+    return true;
+}
+
 // The four- and eight-pixel forms of one layer blended from a run under it against the plain
 // one, for every global alpha, both arithmetic variants, runs of every short length, layers
 // clear, opaque and mixed in stretches; outside the run the target keeps its words.
@@ -197,24 +207,15 @@ TEST(LayerBlendTest, OneLayerFromAnotherRunMatchesCopyThenBlit) {
         SetSse2Flag(sse2);
         for (uint32_t g : {0u, 1u, 100u, 128u, 254u, 255u}) {
             CVexorSurface under, layer, blitted;
-            ASSERT_TRUE(under.Create(kW, kH, alloc) && layer.Create(kW, kH, alloc) && blitted.Create(kW, kH, alloc));
-            for (CVexorSurface* s : {&under, &layer})
-                for (int32_t y = 0; y < kH; ++y)
-                    for (int32_t x = 0; x < kW; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
-            blitted.Copy(&under, {0, 0, kW, kH}, 0, 0);
+            ASSERT_TRUE(RandomUnderAndLayer(rng, kW, kH, under, layer, blitted));
             blitted.Blit(&layer, {0, 0, kW, kH}, {0, 0, kW, kH}, static_cast<uint8_t>(g), kNeutralColour, ScaleMode::OneToOne,
                          BlitOp::Blend);
-            int bad = 0;
-            for (int32_t y = 0; y < kH; ++y) {
-                std::vector<uint32_t> row(static_cast<std::size_t>(kW));
-                kernels::BlendLayerRunFrom(row.data(), under.PixelAt(0, y), layer.PixelAt(0, y), row.size(), g, sse2);
-                for (int32_t x = 0; x < kW; ++x)
-                    if (row[static_cast<std::size_t>(x)] != *blitted.PixelAt(x, y) && bad++ < 3)
-                        ADD_FAILURE() << (sse2 ? "sse2" : "plain") << " alpha " << g << " at " << x << "," << y << std::hex
-                                      << ": one pass " << row[static_cast<std::size_t>(x)] << " copy and blit "
-                                      << *blitted.PixelAt(x, y);
-            }
-            EXPECT_EQ(bad, 0) << (sse2 ? "sse2" : "plain") << " alpha " << g;
+            CVexorSurface one;
+            ASSERT_TRUE(one.Create(kW, kH, alloc));
+            for (int32_t y = 0; y < kH; ++y)
+                kernels::BlendLayerRunFrom(one.PixelAt(0, y), under.PixelAt(0, y), layer.PixelAt(0, y), kW, g, sse2);
+            SCOPED_TRACE(std::string(sse2 ? "sse2" : "plain") + " alpha " + std::to_string(g));
+            ExpectSamePixels(one, blitted, kW, kH, "copy and blit");
         }
     }
     SetSse2Flag(wasSse2);
@@ -255,22 +256,14 @@ TEST(LayerBlendTest, OneLayerAddedFromAnotherRunMatchesPlainAndCopyThenBlit) {
     for (bool sse2 : {true, false}) {
         SetSse2Flag(sse2);
         CVexorSurface under, layer, blitted;
-        ASSERT_TRUE(under.Create(kW, kH, alloc) && layer.Create(kW, kH, alloc) && blitted.Create(kW, kH, alloc));
-        for (CVexorSurface* s : {&under, &layer})
-            for (int32_t y = 0; y < kH; ++y)
-                for (int32_t x = 0; x < kW; ++x) *s->PixelAt(x, y) = RandomPixel(rng);
-        blitted.Copy(&under, {0, 0, kW, kH}, 0, 0);
+        ASSERT_TRUE(RandomUnderAndLayer(rng, kW, kH, under, layer, blitted));
         blitted.Blit(&layer, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::AddBlend);
-        int bad = 0;
-        for (int32_t y = 0; y < kH; ++y) {
-            std::vector<uint32_t> row(static_cast<std::size_t>(kW));
-            kernels::AddLayerRunFrom(row.data(), under.PixelAt(0, y), layer.PixelAt(0, y), row.size(), sse2);
-            for (int32_t x = 0; x < kW; ++x)
-                if (row[static_cast<std::size_t>(x)] != *blitted.PixelAt(x, y) && bad++ < 3)
-                    ADD_FAILURE() << (sse2 ? "sse2" : "plain") << " at " << x << "," << y << std::hex << ": one pass "
-                                  << row[static_cast<std::size_t>(x)] << " copy and blit " << *blitted.PixelAt(x, y);
-        }
-        EXPECT_EQ(bad, 0) << (sse2 ? "sse2" : "plain");
+        CVexorSurface one;
+        ASSERT_TRUE(one.Create(kW, kH, alloc));
+        for (int32_t y = 0; y < kH; ++y)
+            kernels::AddLayerRunFrom(one.PixelAt(0, y), under.PixelAt(0, y), layer.PixelAt(0, y), kW, sse2);
+        SCOPED_TRACE(sse2 ? "sse2" : "plain");
+        ExpectSamePixels(one, blitted, kW, kH, "copy and blit");
     }
     SetSse2Flag(wasSse2);
 }

@@ -12,21 +12,17 @@
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/Blit.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 namespace {
 
-uint32_t RandomPixel(std::mt19937& rng) {
-    const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFFu;
-    const uint32_t pick = static_cast<uint32_t>(rng()) % 4;
-    const uint32_t alpha = pick == 0 ? 0u : pick == 1 ? 255u : static_cast<uint32_t>(rng()) & 0xFFu;
-    return alpha << 24 | colour;
-}
 
 struct Surf {
     Surf(int32_t w, int32_t h) { EXPECT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator())); }
     void Randomise(std::mt19937& rng) {
         for (int32_t y = 0; y < s.height; ++y)
-            for (int32_t x = 0; x < s.width; ++x) *s.PixelAt(x, y) = RandomPixel(rng);
+            for (int32_t x = 0; x < s.width; ++x) *s.PixelAt(x, y) = RandomTestPixel(rng);
     }
     // Regions of one word: all clear, all opaque (the wide forms' shortcuts).
     void Stripes() {
@@ -77,13 +73,7 @@ TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
                     // The reference: the picture copied into the clip, the sprite drawn over it.
                     two.s.Copy(&under.s, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
                     sprite.Draw(two.s, clip, {0, 0});
-                    int bad = 0;
-                    for (int32_t y = 0; y < kH; ++y)
-                        for (int32_t x = 0; x < kW; ++x)
-                            if (*one.s.PixelAt(x, y) != *two.s.PixelAt(x, y) && bad++ < 3)
-                                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": one pass " << *one.s.PixelAt(x, y)
-                                              << " copy and draw " << *two.s.PixelAt(x, y);
-                    EXPECT_EQ(bad, 0);
+                    ExpectSamePixels(one.s, two.s, kW, kH, "copy and draw");
                 }
             }
     }

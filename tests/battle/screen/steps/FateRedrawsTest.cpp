@@ -20,6 +20,8 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/Blit.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -263,11 +265,7 @@ TEST(FateBandRuns, RunsOfRowsShowWhatWholeBandPassesShow) {
 TEST(FateBandRuns, TheImageAndTheWindowInOnePassShowWhatTheTwoPassesShow) {
     const bool wasSse2 = GetSse2Flag() != 0;
     std::mt19937 rng(2002);
-    const auto pixel = [&rng] {
-        const uint32_t pick = static_cast<uint32_t>(rng()) % 4;
-        const uint32_t a = pick == 0 ? 0u : pick == 1 ? 255u : static_cast<uint32_t>(rng()) & 0xFFu;
-        return a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
-    };
+    const auto pixel = [&rng] { return RandomTestPixel(rng); };
     auto make = [&](int32_t w, int32_t h, bool opaque) {
         CVexorSurface* s = NewSurface(&zngl::GetDefaultAllocator());
         EXPECT_TRUE(s && s->Create(w, h, &zngl::GetDefaultAllocator()));
@@ -308,13 +306,7 @@ TEST(FateBandRuns, TheImageAndTheWindowInOnePassShowWhatTheTwoPassesShow) {
             const int32_t x = std::clamp(c.x, 0, c.pictureRect.w - w), y = std::clamp(c.y, 0, c.pictureRect.h - h);
             reference->Blit(picture, {0, 0, w, h}, {c.pictureRect.x + x, c.pictureRect.y + y, w, h}, 255, kNeutralColour,
                             ScaleMode::OneToOne, BlitOp::AddBlend);
-            int bad = 0;
-            for (int32_t py = 0; py < c.bandH; ++py)
-                for (int32_t px = 0; px < c.bandW; ++px)
-                    if (*band->PixelAt(px, py) != *reference->PixelAt(px, py) && bad++ < 3)
-                        ADD_FAILURE() << "at " << px << "," << py << ": " << std::hex << *band->PixelAt(px, py)
-                                      << " two passes " << *reference->PixelAt(px, py);
-            EXPECT_EQ(bad, 0);
+            ExpectSamePixels(*band, *reference, c.bandW, c.bandH, "two passes");
             DeleteSurface(band);
             DeleteSurface(reference);
         }

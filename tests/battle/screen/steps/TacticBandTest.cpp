@@ -12,6 +12,8 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -293,11 +295,7 @@ namespace {
 // their surface's corner, reaching past their surface's edges, and none.
 TEST(TacticBand, PictureAndLightInOnePassShowWhatWholeBandPassesShow) {
     std::mt19937 rng(1998);
-    const auto pixel = [&rng] {
-        const uint32_t pick = static_cast<uint32_t>(rng()) % 4;
-        const uint32_t a = pick == 0 ? 0u : pick == 1 ? 255u : static_cast<uint32_t>(rng()) & 0xFFu;
-        return a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
-    };
+    const auto pixel = [&rng] { return RandomTestPixel(rng); };
     Surface picture(1300, 460), light(1290, 450);
     for (int32_t y = 0; y < 460; ++y)
         for (int32_t x = 0; x < 1300; ++x) *picture.s->PixelAt(x, y) = pixel();
@@ -331,13 +329,7 @@ TEST(TacticBand, PictureAndLightInOnePassShowWhatWholeBandPassesShow) {
         CVexorSurface* shown = c.hasPicture ? picture.s : nullptr;
         DrawTacticBandLayers(*band.s, shown, c.pictureRect, light.s, c.lightRect, c.offset);
         WholeBandPasses(*reference.s, shown, c.pictureRect, light.s, c.lightRect, c.offset);
-        int32_t bad = 0;
-        for (int32_t y = 0; y < c.bandH; ++y)
-            for (int32_t x = 0; x < 1280; ++x)
-                if (band.At(x, y) != reference.At(x, y) && bad++ < 3)
-                    ADD_FAILURE() << "band at " << x << "," << y << ": " << std::hex << band.At(x, y) << " reference "
-                                  << reference.At(x, y);
-        EXPECT_EQ(bad, 0);
+        ExpectSamePixels(*band.s, *reference.s, 1280, c.bandH, "whole-band passes");
     }
 }
 
