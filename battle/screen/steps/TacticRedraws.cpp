@@ -91,6 +91,19 @@ bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offse
     return true;
 }
 
+// The i-th of n band rows in the order the light is read best, for a light h rows high: band
+// row y and band row h - 1 - y read the same two light rows (each's plain row is the other's
+// mirrored one), so they come one after the other and the second finds both in the cache;
+// then the middle row of an odd light and the rows below the light. Every row of [0, max(n, h))
+// comes once; the caller leaves out those past its rows.
+int32_t LightOrderRow(int32_t i, int32_t h) {
+    const int32_t pairs = h / 2;
+    if (i < 2 * pairs) return i % 2 == 0 ? i / 2 : h - 1 - i / 2;
+    const int32_t rest = i - 2 * pairs;
+    if (h % 2 == 1) return rest == 0 ? pairs : h + rest - 1;
+    return h + rest;
+}
+
 }  // namespace
 
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset) {
@@ -98,7 +111,9 @@ void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& 
     if (!LightStripSize(light, lightRect, offset, w, h, s)) return;
     const int32_t width = std::min(w, band.width);
     MarkSurfaceWritten(band);
-    for (int32_t y = 0; y < std::min(h, band.height); ++y) {
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t y = LightOrderRow(i, h);
+        if (y >= band.height) continue;
         const uint32_t *plain = nullptr, *mirrored = nullptr;
         uint32_t* row = band.PixelAt(0, y);
         if (row && LightRows(*light, lightRect, h, y, plain, mirrored)) BandRow(row, row, width, width, plain, mirrored, w, s);
@@ -138,7 +153,10 @@ void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxR
         band.FillRect(bandRect, 0, 0);
         band.Copy(picture, {pictureRect.x, pictureRect.y, pictureW, pictureH}, 0, 0);
     }
-    for (int32_t y = 0; y < bandRect.h; ++y) {
+    const int32_t litRows = lit ? h : 0;
+    for (int32_t i = 0; i < std::max(bandRect.h, litRows); ++i) {
+        const int32_t y = LightOrderRow(i, litRows);
+        if (y >= bandRect.h) continue;
         uint32_t* row = band.PixelAt(0, y);
         const uint32_t *plain = nullptr, *mirrored = nullptr;
         if (lit && y < h) LightRows(*light, lightRect, h, y, plain, mirrored);
