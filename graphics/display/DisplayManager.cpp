@@ -765,8 +765,20 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         // No sprite from the layer up reads depth: the rectangle's depth is the far one.
         back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     }
-    CopyPixelRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
-    for (auto j = from; j != picks.end(); ++j) {
+    // The first sprite from the layer up that meets r (a cut-in's band) is blended over the
+    // kept picture straight into the back buffer where it can be, instead of over a copy of it;
+    // the rest of r is copied from the picture.
+    auto j = from;
+    while (j != picks.end() && !RectsOverlap(frameSprites_[*j].covered, r)) ++j;
+    const VxRect part = j != picks.end() ? IntersectRect(frameSprites_[*j].covered, r) : VxRect{};
+    if (j != picks.end() && frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
+        for (const VxRect& piece : PiecesAround(r, part))
+            if (!RectEmpty(piece)) CopyPixelRows(*back_, piece.x, piece.y, *kept_, piece.x, piece.y, piece.w, piece.h);
+        ++j;
+    } else {
+        CopyPixelRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
+    }
+    for (; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }

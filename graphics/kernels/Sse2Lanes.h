@@ -112,6 +112,22 @@ inline __m128i Blend(__m128i s, __m128i d, __m128i alpha) {
     return _mm_or_si128(even, odd);
 }
 
+// Every byte (t (a + 1) + d (256 - a)) >> 8 (the plain rules' blend), with a (0 to 255) in the
+// 32-bit lane of its pixel: the even bytes of the four pixels in one set of 16-bit lanes, the
+// odd bytes in another, each lane 257 d + (t - d)(a + 1) modulo 2^16.
+inline __m128i PlainBlendLanes(__m128i t, __m128i d, __m128i alpha) {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i k = _mm_add_epi32(alpha, _mm_set1_epi32(1));
+    const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));  // a + 1 in both 16-bit lanes
+    const __m128i evenT = _mm_and_si128(t, low), evenD = _mm_and_si128(d, low);
+    const __m128i even = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(d, 8), evenD), _mm_mullo_epi16(_mm_sub_epi16(evenT, evenD), kk)), 8);
+    const __m128i oddT = _mm_srli_epi16(t, 8), oddD = _mm_srli_epi16(d, 8);
+    const __m128i odd = _mm_andnot_si128(
+        low, _mm_add_epi16(_mm_add_epi16(_mm_andnot_si128(low, d), oddD), _mm_mullo_epi16(_mm_sub_epi16(oddT, oddD), kk)));
+    return _mm_or_si128(even, odd);
+}
+
 // Blend with a weight of 255 in every lane: every byte (s * 255 + d) >> 8, which is s less 1
 // where d < s (s + (d - s) / 256, rounded down).
 inline __m128i BlendOpaque(__m128i s, __m128i d) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "graphics/kernels/ColourFill.h"
+#include "graphics/kernels/LayerBlend.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
@@ -143,6 +145,36 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
 }
 
 bool CVexorSprite::DrawsUniformOver(const VxRect&, uint32_t, uint32_t&) const { return false; }
+
+bool CVexorSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
+    // Only this kind's own Draw is known here: a kind of its own draws as it does.
+    if (typeid(*this) != typeid(CVexorSprite)) return false;
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;
+    if (op_ != kSpriteOpAlphaBlend || colour_ != kNeutralColour || depthTest_ || depthWrite_) return false;
+    const auto inside = [&clip](const CVexorSurface& t) {
+        return t.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= t.width && clip.y + clip.h <= t.height;
+    };
+    if (RectEmpty(clip) || &target == &under || &target == surface_ || !inside(target) || !inside(under)) return false;
+    // What Draw blends: the source clipped to its surface, placed as the rectangle says.
+    const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
+    const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
+    if (RectEmpty(s) || !SameRect(IntersectRect(d, clip), clip)) return false;
+    MarkSurfaceWritten(target);
+    // The arithmetic of the blend kernels the dispatcher runs now.
+    const bool sse2 = GetSse2Flag() != 0;
+    const auto count = static_cast<std::size_t>(clip.w);
+    for (int32_t y = clip.y; y < clip.y + clip.h; ++y) {
+        uint32_t* out = target.PixelAt(clip.x, y);
+        const uint32_t* from = under.PixelAt(clip.x, y);
+        if (alpha_ == 0) {
+            std::memcpy(out, from, count * sizeof(uint32_t));  // Draw blends nothing at alpha 0
+            continue;
+        }
+        const uint32_t* layer = surface_->PixelAt(s.x + (clip.x - d.x), s.y + (y - d.y));
+        kernels::BlendLayerRunFrom(out, from, layer, count, alpha_, sse2);
+    }
+    return true;
+}
 
 bool CVexorSprite::OverwritesRect(const VxRect& r) const {
     if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;

@@ -72,6 +72,11 @@ public:
     bool BlendsAtNoAlpha() const {
         return alpha_ == 0 && (op_ == kSpriteOpAlphaBlend || op_ == kSpriteOpAlphaBlendMax);
     }
+    // Writes into target at clip what Draw (origin 0) leaves over under's pixels there, in one
+    // pass (target and under are different surfaces): for a sprite of this kind itself, a 1:1
+    // per-pixel alpha blend without colour or depth whose source covers clip. False, with
+    // nothing written, for any other sprite or when clip leaves either surface.
+    virtual bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const;
     // Whether drawing writes the depth plane.
     bool WritesDepth() const { return depthWrite_; }
     // Whether drawing tests against the depth plane.
@@ -183,7 +188,7 @@ public:
     // Writes into target at clip what Draw leaves over under's pixels there, in one pass (target
     // and under are different surfaces, origin 0). False, with nothing written, when the sprite
     // does not cover all of clip or clip leaves either surface.
-    bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const;
+    bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const override;
 
 private:
     // The word Draw fills with and its fill mode (0 plain, 2 blended); alpha 0 draws nothing.

@@ -4,28 +4,33 @@
 // surface 1 added over it (operator 6), moved sideways for the retreat's light
 // and down the picture for the death's sweep.
 #include <algorithm>
+#include <cstring>
 
-#include "battle/screen/steps/StepRedraws.h"
+#include "battle/screen/steps/FateRedraws.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/LayerBlend.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/resources/ImageSet.h"
 
 namespace battle::screen {
 
 namespace {
 
-// The band redrawn: its image copied 1:1 at (0, 0) (without the image the whole band cleared),
-// then the window at (x, y) of the decoded picture, of the size that shows of the band, added
-// over it at (0, 0); the window is kept inside the picture.
-void RedrawBandWithWindow(StepRedrawContext& c, int32_t x, int32_t y) {
-    CVexorSurface& band = *c.surface;
-    VxRect r{};
-    CVexorSurface* image = GetImageSurface(c.desc.id, &r);
+// Whether the w x h block at (x, y) lies inside the surface's pixels.
+bool Inside(const CVexorSurface& s, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return s.pixels && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= s.width && y + h <= s.height;
+}
+
+}  // namespace
+
+void DrawBandWithWindow(CVexorSurface& band, CVexorSurface* image, const VxRect& r, CVexorSurface* source,
+                        const VxRect& picture, int32_t x, int32_t y) {
+    if (!band.pixels) return;
     const bool hasImage = image && r.w > 0 && r.h > 0;
     // What shows of the band: the image's size (the sprite shows that), else the whole band.
     const VxPoint size = hasImage ? VxPoint{std::min(r.w, band.width), std::min(r.h, band.height)} : VxPoint{band.width, band.height};
-    const VxRect& picture = c.sourceRect;
     int32_t w = 0, h = 0;
-    if (c.source && picture.w > 0 && picture.h > 0) {
+    if (source && picture.w > 0 && picture.h > 0) {
         w = std::min(size.x, picture.w);
         h = std::min(size.y, picture.h);
     }
@@ -33,20 +38,48 @@ void RedrawBandWithWindow(StepRedrawContext& c, int32_t x, int32_t y) {
         x = std::clamp(x, 0, picture.w - w);
         y = std::clamp(y, 0, picture.h - h);
     }
-    const int32_t rows = std::max(hasImage ? r.h : band.height, h > 0 && w > 0 ? h : 0);
-    for (int32_t y0 = 0; y0 < rows; y0 += kBandRedrawRows) {
-        const int32_t n = std::min(kBandRedrawRows, rows - y0);
-        if (!hasImage) {
-            if (y0 < band.height) band.FillRect({0, y0, band.width, std::min(n, band.height - y0)}, 0, 0);
-        } else if (y0 < r.h) {
-            band.Copy(image, {r.x, r.y + y0, r.w, std::min(n, r.h - y0)}, 0, y0);
+    const bool window = w > 0 && h > 0;
+    // The image's rows and the window's are read straight from their surfaces where they lie
+    // inside them (the blits clip them otherwise).
+    const bool imageInside = hasImage && Inside(*image, r.x, r.y, size.x, size.y);
+    const bool windowInside = window && Inside(*source, picture.x + x, picture.y + y, w, h);
+    const bool sse2 = GetSse2Flag() != 0;
+    MarkSurfaceWritten(band);
+    const int32_t rows = std::max(hasImage ? r.h : band.height, window ? h : 0);
+    for (int32_t row = 0; row < std::min(rows, band.height); ++row) {
+        uint32_t* out = band.PixelAt(0, row);
+        const bool added = window && row < h;
+        const uint32_t* light = added && windowInside ? source->PixelAt(picture.x + x, picture.y + y + row) : nullptr;
+        if (hasImage && imageInside && row < r.h && light) {
+            // The image's row and the window added over it in one pass, the rest of the row copied.
+            const uint32_t* under = image->PixelAt(r.x, r.y + row);
+            kernels::AddLayerRunFrom(out, under, light, static_cast<std::size_t>(w), sse2);
+            std::memcpy(out + w, under + w, static_cast<std::size_t>(size.x - w) * sizeof(uint32_t));
+            continue;
         }
-        if (w > 0 && h > 0 && y0 < h) {
-            const int32_t m = std::min(n, h - y0);
-            band.Blit(c.source, {0, y0, w, m}, {picture.x + x, picture.y + y + y0, w, m}, 255, kNeutralColour,
+        // The row's base: the image's row (without the image the row cleared), then the window
+        // added over it in place.
+        if (!hasImage) {
+            std::memset(out, 0, static_cast<std::size_t>(band.width) * sizeof(uint32_t));
+        } else if (row < r.h) {
+            band.Copy(image, {r.x, r.y + row, r.w, 1}, 0, row);
+        }
+        if (light) {
+            kernels::AddLayerRunFrom(out, out, light, static_cast<std::size_t>(w), sse2);
+        } else if (added) {
+            band.Blit(source, {0, row, w, 1}, {picture.x + x, picture.y + y + row, w, 1}, 255, kNeutralColour,
                       ScaleMode::OneToOne, BlitOp::AddBlend);
         }
     }
+}
+
+namespace {
+
+// The band redrawn from its image and the window at (x, y) of the decoded picture.
+void RedrawBandWithWindow(StepRedrawContext& c, int32_t x, int32_t y) {
+    VxRect r{};
+    CVexorSurface* image = GetImageSurface(c.desc.id, &r);
+    DrawBandWithWindow(*c.surface, image, r, c.source, c.sourceRect, x, y);
 }
 
 // a: the light's x offset in picture 445.

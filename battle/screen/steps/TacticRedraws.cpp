@@ -7,12 +7,14 @@
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/directions/timelines/TacticTimeline.h"
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/LayerBlend.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/text/TextArea.h"
 
@@ -38,33 +40,68 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
     t.DrawTextAt(x, 0, text.c_str());
 }
 
-// The strips over the band rows [y0, y0 + rows) of a light strip w x h (y0 + rows <= h).
-void LightStripRows(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t w, int32_t h,
-                    int32_t s, int32_t y0, int32_t rows) {
-    struct Piece { int32_t srcX, w, destX; };
-    const Piece pieces[2] = {{s, w - s, 0}, {0, s, w - s}};
-    for (const Piece& p : pieces) {
-        if (p.w <= 0) continue;
-        // Blended keeping the larger alpha: the light brightens the band and never makes an
-        // opaque picture see-through.
-        band.Blit(light, {p.destX, y0, p.w, rows}, {lightRect.x + p.srcX, lightRect.y + y0, p.w, rows}, kLightAlpha,
-                  kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
-        // Mirrored top to bottom: band row y shows light row h - 1 - y; a negative height runs
-        // upwards from the block's last row.
-        band.Blit(light, {p.destX, y0 + rows - 1, p.w, -rows}, {lightRect.x + p.srcX, lightRect.y + h - y0 - rows, p.w, rows},
-                  kLightAlpha, kNeutralColour, ScaleMode::OneToOne, BlitOp::BlendAlphaLayer);
-    }
+// One band row of `width` columns drawn from the row under it: under's pixels at x < underW
+// (under null: none), cleared beyond, and over them, at x < w, the two strips of the light
+// (plain and mirrored, the light's rows for this band row; null: an unlit row) blended at
+// alpha 128 keeping the larger alpha (the light brightens the band and never makes an opaque
+// picture see-through), wrapped sideways: band columns [0, w - s) show light columns [s, w),
+// and [w - s, w) show [0, s). Both strips go in one pass, the same words as blending one
+// strip over the whole row and then the other. out and under are the same row or rows apart.
+void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+             const uint32_t* mirrored, int32_t w, int32_t s) {
+    if (!under) underW = 0;
+    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
+    // The columns [x0, x1) lit from light column c.
+    const auto span = [&](int32_t x0, int32_t x1, int32_t c) {
+        if (x1 <= x0) return;
+        const int32_t mid = std::clamp(underW, x0, x1);
+        if (mid > x0)
+            kernels::BlendTwoLayersRun(out + x0, under + x0, plain + c, mirrored + c, static_cast<std::size_t>(mid - x0), kLightAlpha);
+        if (x1 > mid)
+            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - x0), mirrored + c + (mid - x0),
+                                       static_cast<std::size_t>(x1 - mid), kLightAlpha);
+    };
+    span(0, std::min(w - s, lit), s);
+    span(w - s, lit, 0);
+    // The columns past the light.
+    const int32_t copied = std::max(lit, std::min(underW, width));
+    if (copied > lit && out != under)
+        std::memcpy(out + lit, under + lit, static_cast<std::size_t>(copied - lit) * sizeof(uint32_t));
+    if (width > copied) std::memset(out + copied, 0, static_cast<std::size_t>(width - copied) * sizeof(uint32_t));
 }
 
-// The strip's size on the band and the wrapped offset (false: nothing to draw).
+// The light's two rows over band row y (y < h of a strip h rows high): its row y and its row
+// h - 1 - y (mirrored top to bottom); false where they are not in the light's surface.
+bool LightRows(const CVexorSurface& light, const VxRect& lightRect, int32_t h, int32_t y, const uint32_t*& plain,
+               const uint32_t*& mirrored) {
+    plain = light.PixelAt(lightRect.x, lightRect.y + y);
+    mirrored = light.PixelAt(lightRect.x, lightRect.y + h - 1 - y);
+    return plain && mirrored;
+}
+
+// The strip's size on the band and the wrapped offset (false: nothing to draw). The strip
+// keeps inside the light's surface.
 bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offset, int32_t& w, int32_t& h, int32_t& s) {
-    if (!light) return false;
-    w = std::min(lightRect.w, kTacticBandW);
-    h = std::min(lightRect.h, kTacticBandH);
+    if (!light || !light->pixels || lightRect.x < 0 || lightRect.y < 0) return false;
+    w = std::min({lightRect.w, kTacticBandW, light->width - lightRect.x});
+    h = std::min({lightRect.h, kTacticBandH, light->height - lightRect.y});
     if (w <= 0 || h <= 0) return false;
     // The strip wraps every w columns: offset s shows column s at x 0.
     s = ((offset % w) + w) % w;
     return true;
+}
+
+// The i-th of n band rows in the order the light is read best, for a light h rows high: band
+// row y and band row h - 1 - y read the same two light rows (each's plain row is the other's
+// mirrored one), so they come one after the other and the second finds both in the cache;
+// then the middle row of an odd light and the rows below the light. Every row of [0, max(n, h))
+// comes once; the caller leaves out those past its rows.
+int32_t LightOrderRow(int32_t i, int32_t h) {
+    const int32_t pairs = h / 2;
+    if (i < 2 * pairs) return i % 2 == 0 ? i / 2 : h - 1 - i / 2;
+    const int32_t rest = i - 2 * pairs;
+    if (h % 2 == 1) return rest == 0 ? pairs : h + rest - 1;
+    return h + rest;
 }
 
 }  // namespace
@@ -72,8 +109,15 @@ bool LightStripSize(CVexorSurface* light, const VxRect& lightRect, int32_t offse
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset) {
     int32_t w = 0, h = 0, s = 0;
     if (!LightStripSize(light, lightRect, offset, w, h, s)) return;
-    for (int32_t y = 0; y < h; y += kBandRedrawRows)
-        LightStripRows(band, light, lightRect, w, h, s, y, std::min(kBandRedrawRows, h - y));
+    const int32_t width = std::min(w, band.width);
+    MarkSurfaceWritten(band);
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t y = LightOrderRow(i, h);
+        if (y >= band.height) continue;
+        const uint32_t *plain = nullptr, *mirrored = nullptr;
+        uint32_t* row = band.PixelAt(0, y);
+        if (row && LightRows(*light, lightRect, h, y, plain, mirrored)) BandRow(row, row, width, width, plain, mirrored, w, s);
+    }
 }
 
 void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
@@ -89,13 +133,46 @@ void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId) {
     DrawTextRow(band, {0, kTacticLineRow, kTacticLineW, kTacticLineH}, line, 0);
 }
 
+void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+                          const VxRect& lightRect, int32_t offset) {
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    if (!band.pixels || bandRect.w <= 0 || bandRect.h <= 0) return;
+    const bool hasPicture = picture && picture->pixels && pictureRect.w > 0 && pictureRect.h > 0;
+    const int32_t pictureW = std::min(pictureRect.w, bandRect.w), pictureH = std::min(pictureRect.h, bandRect.h);
+    int32_t w = 0, h = 0, s = 0;
+    const bool lit = LightStripSize(light, lightRect, offset, w, h, s);
+    // The light lies inside the band's rows: its rows are at most the band's 448, and a band
+    // surface of fewer rows clips both.
+    MarkSurfaceWritten(band);
+    // A picture lying inside its surface is read row by row straight into the band's rows with
+    // the light over it; one partly outside is copied over the cleared band first (the copy
+    // clips it) and lit in place.
+    const bool inside = hasPicture && pictureRect.x >= 0 && pictureRect.y >= 0 &&
+                        pictureRect.x + pictureW <= picture->width && pictureRect.y + pictureH <= picture->height;
+    if (hasPicture && !inside) {
+        band.FillRect(bandRect, 0, 0);
+        band.Copy(picture, {pictureRect.x, pictureRect.y, pictureW, pictureH}, 0, 0);
+    }
+    const int32_t litRows = lit ? h : 0;
+    for (int32_t i = 0; i < std::max(bandRect.h, litRows); ++i) {
+        const int32_t y = LightOrderRow(i, litRows);
+        if (y >= bandRect.h) continue;
+        uint32_t* row = band.PixelAt(0, y);
+        const uint32_t *plain = nullptr, *mirrored = nullptr;
+        if (lit && y < h) LightRows(*light, lightRect, h, y, plain, mirrored);
+        if (hasPicture && !inside) {
+            BandRow(row, row, bandRect.w, bandRect.w, plain, mirrored, w, s);
+        } else {
+            const uint32_t* under = inside && y < pictureH ? picture->PixelAt(pictureRect.x, pictureRect.y + y) : nullptr;
+            BandRow(row, under, pictureW, bandRect.w, plain, mirrored, w, s);
+        }
+    }
+}
+
 void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
     CVexorSurface& band = *c.surface;
     const bool player = (a.d & 1) == 0;
     if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
-    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
-    const bool picture = c.source && c.sourceRect.w > 0 && c.sourceRect.h > 0;
-    const int32_t pictureW = std::min(c.sourceRect.w, bandRect.w), pictureH = std::min(c.sourceRect.h, bandRect.h);
     VxRect lightRect{};
     CVexorSurface* light = GetImageSurface(kLightImage, &lightRect);
     if (!light) {
@@ -103,18 +180,7 @@ void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
         if (!logged) GetErrLog().Writef("tactic band: light image %d missing, the band goes without it\n", kLightImage);
         logged = true;
     }
-    int32_t lightW = 0, lightH = 0, lightS = 0;
-    const bool lit = LightStripSize(light, lightRect, a.b, lightW, lightH, lightS);
-    // Run by run of rows: (1) the picture over a cleared band (a clear band without one),
-    // (2) the light.
-    const int32_t rows = std::max(bandRect.h, lit ? lightH : 0);
-    for (int32_t y = 0; y < rows; y += kBandRedrawRows) {
-        const int32_t n = std::min(kBandRedrawRows, rows - y);
-        if (y < bandRect.h) band.FillRect({0, y, bandRect.w, std::min(n, bandRect.h - y)}, 0, 0);
-        if (picture && y < pictureH)
-            band.Copy(c.source, {c.sourceRect.x, c.sourceRect.y + y, pictureW, std::min(n, pictureH - y)}, 0, y);
-        if (lit && y < lightH) LightStripRows(band, light, lightRect, lightW, lightH, lightS, y, std::min(n, lightH - y));
-    }
+    DrawTacticBandLayers(band, c.source, c.sourceRect, light, lightRect, a.b);
     // (3) The texts at their alpha, from their rows into their boxes.
     const uint8_t alpha = static_cast<uint8_t>(std::clamp(a.c, 0, 255));
     if (alpha == 0 || band.height < kTacticBandSurfaceH) return;

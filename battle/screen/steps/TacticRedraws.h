@@ -12,6 +12,10 @@ namespace battle::screen {
 // alpha, d bit 0 the side (0 the player's) and kTacticRedrawTexts to draw the
 // texts into their rows first.
 void DrawTacticBand(StepRedrawContext& context, const CutInRedrawArgs& args);
+// The band's picture and light: the picture (null: none) over the band's 1280 x 448 cleared
+// where it does not reach, then the light strips as TacticLightStrips draws them.
+void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+                          const VxRect& lightRect, int32_t offset);
 // The light strip blended twice at alpha 128 over the band's rows, wrapped
 // sideways by the offset: once as it stands and once mirrored top to bottom.
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset);

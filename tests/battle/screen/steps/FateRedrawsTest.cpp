@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "../../DirectionKit.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
+#include "battle/screen/steps/FateRedraws.h"
 #include "battle/screen/steps/StepRedraws.h"
 #include "engine/MemoryAllocator.h"
 #include "battle/directions/StepTimelines.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/Blit.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -249,6 +254,65 @@ TEST(FateBandRuns, RunsOfRowsShowWhatWholeBandPassesShow) {
         DeleteSurface(band);
         DeleteSurface(reference);
     }
+    DeleteSurface(picture);
+}
+
+// A band with its image: the image's rows and the window added over them in one pass show,
+// pixel for pixel, what copying the image over the band and then adding the window over all of
+// it give, in both halves of the kernel table, with random pictures and images, images larger
+// and smaller than the band, windows moved sideways and down, and an image reaching past its
+// surface (copied with the copy's clipping).
+TEST(FateBandRuns, TheImageAndTheWindowInOnePassShowWhatTheTwoPassesShow) {
+    const bool wasSse2 = GetSse2Flag() != 0;
+    std::mt19937 rng(2002);
+    const auto pixel = [&rng] { return RandomTestPixel(rng); };
+    auto make = [&](int32_t w, int32_t h, bool opaque) {
+        CVexorSurface* s = NewSurface(&zngl::GetDefaultAllocator());
+        EXPECT_TRUE(s && s->Create(w, h, &zngl::GetDefaultAllocator()));
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) *s->PixelAt(x, y) = opaque && (x / 64) % 2 == 0 ? pixel() | 0xFF000000u : pixel();
+        return s;
+    };
+    CVexorSurface* picture = make(1600, 950, true);
+    CVexorSurface* image = make(1520, 460, true);
+    struct Case {
+        int32_t bandW, bandH;
+        VxRect imageRect, pictureRect;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {1500, 448, {0, 0, 1500, 448}, {0, 0, 1500, 448}, 0, 0},
+        {1500, 448, {10, 4, 1500, 448}, {0, 0, 1600, 900}, 77, 0},
+        {1280, 448, {0, 0, 1280, 448}, {3, 0, 1280, 900}, 0, 333},
+        {1280, 451, {0, 0, 1280, 300}, {0, 0, 1280, 900}, 0, 500},
+        {1280, 448, {0, 0, 1400, 460}, {0, 0, 1000, 300}, 0, 100},
+        {1280, 448, {100, 20, 1500, 448}, {0, 0, 1280, 900}, 0, 40},
+    };
+    for (bool sse2 : {true, false}) {
+        SetSse2Flag(sse2);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sse2 ? "sse2 " : "plain ") + std::to_string(c.bandW) + "x" + std::to_string(c.bandH) +
+                         " image " + std::to_string(c.imageRect.x) + "," + std::to_string(c.imageRect.w) + "x" +
+                         std::to_string(c.imageRect.h) + " window at " + std::to_string(c.x) + "," + std::to_string(c.y));
+            CVexorSurface* band = make(c.bandW, c.bandH, false);
+            CVexorSurface* reference = NewSurface(&zngl::GetDefaultAllocator());
+            ASSERT_TRUE(reference && reference->Create(c.bandW, c.bandH, &zngl::GetDefaultAllocator()));
+            reference->Copy(band, {0, 0, c.bandW, c.bandH}, 0, 0);
+            DrawBandWithWindow(*band, image, c.imageRect, picture, c.pictureRect, c.x, c.y);
+            // The two passes: the image copied, then the window of the size that shows added.
+            reference->Copy(image, {c.imageRect.x, c.imageRect.y, c.imageRect.w, c.imageRect.h}, 0, 0);
+            const int32_t w = std::min({c.bandW, c.imageRect.w, c.pictureRect.w});
+            const int32_t h = std::min({c.bandH, c.imageRect.h, c.pictureRect.h});
+            const int32_t x = std::clamp(c.x, 0, c.pictureRect.w - w), y = std::clamp(c.y, 0, c.pictureRect.h - h);
+            reference->Blit(picture, {0, 0, w, h}, {c.pictureRect.x + x, c.pictureRect.y + y, w, h}, 255, kNeutralColour,
+                            ScaleMode::OneToOne, BlitOp::AddBlend);
+            ExpectSamePixels(*band, *reference, c.bandW, c.bandH, "two passes");
+            DeleteSurface(band);
+            DeleteSurface(reference);
+        }
+    }
+    SetSse2Flag(wasSse2);
+    DeleteSurface(image);
     DeleteSurface(picture);
 }
 

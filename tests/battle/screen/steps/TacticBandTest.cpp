@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "battle/directions/timelines/TacticTimeline.h"
@@ -11,6 +12,8 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -278,6 +281,55 @@ TEST(TacticBand, RunsOfRowsShowWhatWholeBandPassesShow) {
                 if (band.At(x, y) != reference.At(x, y) && bad++ < 3)
                     ADD_FAILURE() << "band at " << x << "," << y << ": " << std::hex << band.At(x, y) << " reference " << reference.At(x, y);
         EXPECT_EQ(bad, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The band's picture and light drawn in one pass a row show, pixel for pixel, what the
+// picture copied over a cleared band and each strip piece blitted over all its rows give,
+// with random pictures (see-through, half see-through and opaque pixels) and random lights,
+// for lights smaller than the band, offsets either way, pictures smaller than the band, off
+// their surface's corner, reaching past their surface's edges, and none.
+TEST(TacticBand, PictureAndLightInOnePassShowWhatWholeBandPassesShow) {
+    std::mt19937 rng(1998);
+    const auto pixel = [&rng] { return RandomTestPixel(rng); };
+    Surface picture(1300, 460), light(1290, 450);
+    for (int32_t y = 0; y < 460; ++y)
+        for (int32_t x = 0; x < 1300; ++x) *picture.s->PixelAt(x, y) = pixel();
+    for (int32_t y = 0; y < 450; ++y)
+        for (int32_t x = 0; x < 1290; ++x) *light.s->PixelAt(x, y) = pixel();
+    struct Case {
+        VxRect pictureRect;
+        bool hasPicture;
+        VxRect lightRect;
+        int32_t offset;
+        int32_t bandH;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 448}, true, {0, 0, 1280, 448}, 0, 448},
+        {{0, 0, 1280, 448}, true, {0, 0, 1280, 448}, 517, kTacticBandSurfaceH},
+        {{20, 12, 1280, 448}, true, {10, 2, 1280, 448}, -77, 448},
+        {{0, 0, 900, 300}, true, {16, 9, 1000, 301}, 1279, 448},
+        {{0, 0, 1280, 448}, true, {40, 0, 999, 448}, -2500, 300},
+        {{0, 0, 1280, 448}, false, {0, 3, 1280, 445}, 3, 448},
+        {{0, 0, 1280, 448}, true, {0, 0, 1280, 7}, 12, 448},
+        {{40, 30, 1280, 448}, true, {0, 0, 1280, 448}, 640, 448},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("picture " + std::to_string(c.pictureRect.w) + "x" + std::to_string(c.pictureRect.h) + " light " +
+                     std::to_string(c.lightRect.w) + "x" + std::to_string(c.lightRect.h) + " offset " +
+                     std::to_string(c.offset) + " band " + std::to_string(c.bandH));
+        Surface band(1280, c.bandH), reference(1280, c.bandH);
+        // What the band held before: every pixel is drawn again.
+        band.s->FillRect({0, 0, 1280, c.bandH}, 0xFF306090u, 0);
+        reference.s->FillRect({0, 0, 1280, c.bandH}, 0xFF306090u, 0);
+        CVexorSurface* shown = c.hasPicture ? picture.s : nullptr;
+        DrawTacticBandLayers(*band.s, shown, c.pictureRect, light.s, c.lightRect, c.offset);
+        WholeBandPasses(*reference.s, shown, c.pictureRect, light.s, c.lightRect, c.offset);
+        ExpectSamePixels(*band.s, *reference.s, 1280, c.bandH, "whole-band passes");
     }
 }
 

@@ -1,0 +1,130 @@
+// A sprite blended over a picture kept under it, straight into the target in one pass: the same
+// words as copying the picture and drawing the sprite over the copy, for every sprite alpha,
+// both arithmetic variants of the blend kernels, sprites partly off their surface and clips
+// anywhere inside them; and nothing written where the one pass does not apply.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/surface/Blit.h"
+#include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfaceCompare.h"
+
+namespace {
+
+
+struct Surf {
+    Surf(int32_t w, int32_t h) { EXPECT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator())); }
+    void Randomise(std::mt19937& rng) {
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x) *s.PixelAt(x, y) = RandomTestPixel(rng);
+    }
+    // Regions of one word: all clear, all opaque (the wide forms' shortcuts).
+    void Stripes() {
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < 24 && x < s.width; ++x) *s.PixelAt(x, y) = (x < 12 ? 0x00FFFFFFu : 0xFF000000u) | (*s.PixelAt(x, y) & 0x00FFFFFFu);
+    }
+    CVexorSurface s;
+};
+
+// Restores the kernels' arithmetic variant when the test leaves.
+struct Sse2FlagScope {
+    Sse2FlagScope() : was(GetSse2Flag() != 0) {}
+    ~Sse2FlagScope() { SetSse2Flag(was); }
+    bool was;
+};
+
+TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
+    Sse2FlagScope keep;
+    std::mt19937 rng(2027);
+    constexpr int32_t kW = 160, kH = 90;
+    Surf under(kW, kH), layer(120, 70);
+    under.Randomise(rng);
+    layer.Randomise(rng);
+    layer.Stripes();
+    struct Place {
+        VxRect rect, src;
+    };
+    // Inside, and with the source reaching past its surface's left and bottom edges.
+    const Place places[] = {{{10, 7, 120, 70}, {0, 0, 120, 70}}, {{30, 20, 100, 60}, {-15, 25, 100, 60}}};
+    for (bool sse2 : {true, false}) {
+        SetSse2Flag(sse2);
+        for (uint8_t alpha : {0, 1, 77, 128, 254, 255})
+            for (const Place& place : places) {
+                SCOPED_TRACE(std::string(sse2 ? "sse2" : "plain") + " alpha " + std::to_string(alpha) + " at " +
+                             std::to_string(place.rect.x));
+                CVexorSprite sprite;
+                sprite.Bind(1, place.rect, nullptr, kSpriteOpAlphaBlend);
+                sprite.SetSurface(&layer.s);
+                sprite.SetSourceRect(place.src);
+                sprite.SetAlpha(alpha);
+                // What it draws: the source's part inside its surface, placed by the rectangle.
+                const VxRect drawn = place.src.x < 0 ? VxRect{place.rect.x + 15, place.rect.y, 85, 45} : place.rect;
+                for (const VxRect clip : {drawn, VxRect{drawn.x + 3, drawn.y + 5, 37, 11}, VxRect{drawn.x, drawn.y, 1, 1}}) {
+                    Surf one(kW, kH), two(kW, kH);
+                    one.Randomise(rng);
+                    two.s.Copy(&one.s, {0, 0, kW, kH}, 0, 0);
+                    ASSERT_TRUE(sprite.DrawOver(one.s, under.s, clip));
+                    // The reference: the picture copied into the clip, the sprite drawn over it.
+                    two.s.Copy(&under.s, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+                    sprite.Draw(two.s, clip, {0, 0});
+                    ExpectSamePixels(one.s, two.s, kW, kH, "copy and draw");
+                }
+            }
+    }
+}
+
+// A sprite kind of its own draws as it does.
+class OwnKindSprite : public CVexorSprite {};
+
+TEST(SpriteDrawOver, WritesNothingWhereTheOnePassDoesNotApply) {
+    std::mt19937 rng(5);
+    Surf under(64, 48), layer(40, 30), target(64, 48);
+    under.Randomise(rng);
+    layer.Randomise(rng);
+    target.Randomise(rng);
+    const VxRect rect{10, 10, 40, 30};
+    const auto make = [&](CVexorSprite& s, int32_t op) {
+        s.Bind(1, rect, nullptr, op);
+        s.SetSurface(&layer.s);
+        s.SetSourceRect({0, 0, 40, 30});
+    };
+    struct Case {
+        const char* what;
+        int32_t op;
+        uint32_t colour;
+        bool depth;
+        VxRect clip;
+    };
+    const Case cases[] = {
+        {"a copy", kSpriteOpCopy, kNeutralColour, false, rect},
+        {"a blend keeping the larger alpha", kSpriteOpAlphaBlendMax, kNeutralColour, false, rect},
+        {"a tinted blend", kSpriteOpAlphaBlend, 0x40404020u, false, rect},
+        {"a blend testing depth", kSpriteOpAlphaBlend, kNeutralColour, true, rect},
+        {"a clip the sprite does not cover", kSpriteOpAlphaBlend, kNeutralColour, false, {5, 10, 20, 20}},
+        {"a clip past the surfaces", kSpriteOpAlphaBlend, kNeutralColour, false, {50, 40, 20, 20}},
+        {"an empty clip", kSpriteOpAlphaBlend, kNeutralColour, false, {12, 12, 0, 5}},
+    };
+    const std::vector<uint32_t> before(target.s.pixels, target.s.pixels + static_cast<std::size_t>(target.s.pitch) * 48);
+    for (const Case& c : cases) {
+        CVexorSprite sprite;
+        make(sprite, c.op);
+        sprite.SetColour(c.colour);
+        if (c.depth) sprite.SetDepth(5, true, false);
+        EXPECT_FALSE(sprite.DrawOver(target.s, under.s, c.clip)) << c.what;
+    }
+    OwnKindSprite own;
+    make(own, kSpriteOpAlphaBlend);
+    EXPECT_FALSE(own.DrawOver(target.s, under.s, rect)) << "a kind of its own";
+    CVexorSprite onto;
+    make(onto, kSpriteOpAlphaBlend);
+    EXPECT_FALSE(onto.DrawOver(under.s, under.s, rect)) << "the picture as its own target";
+    EXPECT_EQ(std::vector<uint32_t>(target.s.pixels, target.s.pixels + static_cast<std::size_t>(target.s.pitch) * 48), before);
+}
+
+}  // namespace
