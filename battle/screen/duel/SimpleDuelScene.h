@@ -1,0 +1,71 @@
+// The simplified duel scene on the screen: PlaySimpleSingleCombat builds its
+// pictures, runs the timeline of SimpleDuelTimeline.h one frame per pass
+// (StepFrame once a pass), samples a click after each frame and tears
+// everything down before it returns. Nothing in the game changes here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "battle/screen/duel/SimpleDuelTimeline.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+class CView;
+class CGameData;
+
+struct BattleSetup;
+namespace battle {
+class CUnitFormation;
+}  // namespace battle
+
+namespace battle::screen {
+
+// Pictures of the scene.
+inline constexpr int32_t kSimpleBannerImage = 3907, kSimplePanelImage = 3908, kSimpleEmblemImage = 3909;
+inline constexpr int32_t kSimpleWarFrameImage = 3926, kSimpleTitlePlateImage = 3927;
+inline constexpr int32_t kSimpleNamePlateA = 1995, kSimpleNamePlateB = 1996;
+inline constexpr int32_t kSimpleCentreMark = 3894, kSimpleSeparator = 3896, kSimpleStripIcon = 3895;
+inline constexpr int32_t kSimpleGaugeA = 1174, kSimpleGaugeB = 1175, kSimpleMarkerImage = 1212;
+// The sets held for the whole scene, loaded in this order and released in the reverse.
+inline constexpr std::array<int32_t, 5> kSimpleSceneSets{208, 130, 70, 87, 209};
+
+// One side as the scene shows it (texts in the game's encoding).
+struct SimpleDuelSide {
+    bool exists = false;
+    std::string unitName;
+    std::string armyName;  // shown as "%s軍"
+    int32_t face = -1;     // -1: a plain stand-in
+    int32_t war = 0;       // the leader's war as recorded at the battle's start
+};
+// A side from its battle unit, the set-up's army names and the leader's record.
+SimpleDuelSide MakeSimpleDuelSide(const CUnitFormation* unit, const BattleSetup* setup, CGameData* db);
+
+struct SimpleDuelShow {
+    std::array<SimpleDuelSide, 2> bySide;  // by side number 0, 1
+    SimpleDuelInput input;
+    zngl::IMemoryAllocator* allocator = nullptr;  // null: the default allocator
+    CView* parent = nullptr;                      // parents every sprite (may be null)
+    std::function<bool()> wasClicked;             // one click since the last sample (empty: a DuelClickLatch)
+};
+
+// A click as the duel's scenes sample it: the left button found up when it was
+// down at the previous sample (each sample keeps the state; an inactive window
+// reads as up).
+class DuelClickLatch {
+public:
+    bool Sample();
+    void Clear() { wasDown_ = false; }
+
+private:
+    bool wasDown_ = false;
+};
+
+// Plays the scene; 1 when the program quits during it, else 0. Returns at once
+// when either side is missing.
+int32_t PlaySimpleSingleCombat(const SimpleDuelShow& show);
+
+}  // namespace battle::screen
