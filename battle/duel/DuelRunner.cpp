@@ -1,7 +1,5 @@
 #include "battle/duel/DuelRunner.h"
 
-#include "battle/scene/BattleCombos.h"
-
 #include "battle/ai/BattleAiCore.h"
 #include "battle/scene/BattleCombos.h"
 #include "battle/scene/BattleScene.h"
@@ -11,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "frame/Game.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 
@@ -46,6 +45,23 @@ DuelUnitView MakeDuelUnitView(const CUnitFormation& u, const CUnitFormation& oth
         v.dislikesOther = IsValidPersonId(otherOfficer) && p->Dislikes(otherOfficer);
     }
     return v;
+}
+
+DuelLeaderShown MakeDuelLeaderShown(const CUnitFormation& u, CGameData* db) {
+    DuelLeaderShown l;
+    l.unitSlot = u.unitIndex;
+    if (const BattleUnitEntry* e = u.entry) {
+        l.officer = e->officer;
+        l.war = e->war;
+        l.unitName = FormatBattleUnitName(*e);
+    }
+    const CPerson* p = db && IsValidPersonId(l.officer) ? db->GetPersonElement().GetPerson(static_cast<uint32_t>(l.officer)) : nullptr;
+    if (p) {
+        l.sex = p->Get(PersonField::sex);
+        l.face = p->Get(PersonField::face);
+        l.voice = p->Get(PersonField::voice);
+    }
+    return l;
 }
 
 DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene) {
@@ -119,12 +135,38 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     if (!mode.immediate) shown.DuelCue(kDuelCueStart, 0);
     CBtlSingleCombatUI duel(cards, params);
     duel.ResetDuel();
-    IDuelChooser* chooser = mode.computerDecides ? nullptr : chooser_;
+    // A shown duel gets a window: the player composes side A's plays in it
+    // unless the computer decides.
+    std::unique_ptr<IDuelWindow> window;
+    if (!mode.immediate) {
+        DuelWindowSetup ws;
+        ws.sideA = a;
+        ws.autoPlay = mode.computerDecides;
+        ws.online = mode.online;
+        ws.hasPlayerSlots = s.firstRulerSlot != -1 || s.lastRulerSlot != -1 ? 1 : 0;
+        ws.tipsOn = 0;
+        ws.strikeFactor = params.strikeFactor;
+        ws.leader = {MakeDuelLeaderShown(*bySide[0], db), MakeDuelLeaderShown(*bySide[1], db)};
+        ws.cards = &cards;
+        window = GetDuelScreens().OpenDuelWindow(ws);
+        if (window && !window->Built()) {
+            GetErrLog().Write("duel: the duel window could not be built; the duel is fought without it\n");
+            window->Release();
+            window.reset();
+        }
+    }
+    lastHadWindow_ = window != nullptr;
+    IDuelChooser* chooser = mode.computerDecides || window ? nullptr : chooser_;
+    const int32_t autoPlay = window ? mode.computerDecides : chooser ? 0 : 1;
     int32_t outcome = -1;
-    if (duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a], db), MakeDuelUnitView(*bySide[1 - a], *bySide[a], db),
-                       mode.online, chooser ? 0 : 1, 1, chooser))
-        outcome = duel.RunDuel();
+    const bool setUp = duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a], db),
+                                      MakeDuelUnitView(*bySide[1 - a], *bySide[a], db), mode.online, autoPlay,
+                                      window ? 0 : 1, chooser, window.get()) != 0;
+    if (setUp) outcome = duel.RunDuel();
     duel.CloseWindow();
+    if (!setUp && window) window->Release();
+    window.reset();
+    lastRefused_ = duel.refusedPlays;
     SingleCombatResult r;
     duel.GetDuelResult(r);
     scene_.SetSingleCombatHappened(1);

@@ -1,9 +1,12 @@
 // The single-combat rules and runner the program installs in the unit
 // manager: the start check over the two units and the battle scene, and the
-// duel itself. No duel window exists yet, so every duel runs without one and
-// the computer's rule chooses for both sides.
+// duel itself. A shown duel (not immediate, offline) is fought in the window
+// the installed duel screens open; without one (the headless screens, or a
+// window that could not be built) it runs without a window and side A's plays
+// come from the chooser or the computer's rule.
 #pragma once
 
+#include "battle/duel/DuelScreens.h"
 #include "battle/duel/SingleCombatRules.h"
 #include "battle/units/SingleCombat.h"
 
@@ -53,6 +56,8 @@ DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome);
 // The view of a unit facing another (its leader's dislike is of that unit's
 // leader); the officers are looked up in db (none without it).
 DuelUnitView MakeDuelUnitView(const CUnitFormation& unit, const CUnitFormation& other, CGameData* db);
+// What the duel's screens show of a unit's leader (nothing of the person without db).
+DuelLeaderShown MakeDuelLeaderShown(const CUnitFormation& unit, CGameData* db);
 // The scene's side of the start check.
 DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene);
 
@@ -62,8 +67,8 @@ public:
     bool CanStartSingleCombat(const CUnitFormation& first, const CUnitFormation& second, int32_t roll) override;
     // Fights the duel (side A is the player's side) and marks the battle as having had it.
     bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) override;
-    // The player's plays when he decides (null: the computer's rule). The
-    // program has no duel window yet; tests install scripted choices.
+    // The player's plays when he decides and no window opens (null: the
+    // computer's rule); tests install scripted choices.
     void SetChooser(IDuelChooser* chooser) { chooser_ = chooser; }
     // The single-combat option (0 none, 2 and 3 quick duels) in place of the
     // program's (its saved environment option); -1 reads the program's again.
@@ -72,12 +77,17 @@ public:
     int32_t DuelOption() const;
     // The mode of the last duel fought.
     const SingleCombatMode& LastMode() const { return lastMode_; }
+    // Whether the last duel was fought in a window, and side A's plays refused in it.
+    bool LastHadWindow() const { return lastHadWindow_; }
+    int32_t LastRefusedPlays() const { return lastRefused_; }
 
 private:
     CBtlSceneManager& scene_;
     IDuelChooser* chooser_ = nullptr;
     int32_t duelOption_ = -1;
     SingleCombatMode lastMode_{};
+    bool lastHadWindow_ = false;
+    int32_t lastRefused_ = 0;
 };
 
 }  // namespace battle

@@ -1,5 +1,7 @@
 #include "battle/duel/SingleCombatRules.h"
 
+#include "battle/duel/DuelScreens.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -376,6 +378,8 @@ void CBtlSingleCombatUI::ResetDuel() {
     randomDraws = 0;
     refusedPlays = 0;
     chooser_ = nullptr;
+    window_ = nullptr;
+    openedWindow_ = nullptr;
 }
 
 DuelCard CBtlSingleCombatUI::DrawSingleCombatCard(int32_t side) {
@@ -398,7 +402,8 @@ DuelCard CBtlSingleCombatUI::DrawSingleCombatCard(int32_t side) {
 }
 
 int32_t CBtlSingleCombatUI::SetupDuel(int32_t a, const DuelUnitView& unitA, const DuelUnitView& unitB, int32_t onlineFlag,
-                                      int32_t autoFlag, int32_t noWindowFlag, IDuelChooser* chooser) {
+                                      int32_t autoFlag, int32_t noWindowFlag, IDuelChooser* chooser,
+                                      IDuelWindow* window) {
     ResetDuel();
     const uint64_t draws = g_draws;
     // Online duels exchange plays with the peer; that exchange is not part of this duel.
@@ -408,6 +413,9 @@ int32_t CBtlSingleCombatUI::SetupDuel(int32_t a, const DuelUnitView& unitA, cons
     autoPlay = autoFlag;
     noWindow = noWindowFlag;
     chooser_ = chooser;
+    window_ = noWindowFlag ? nullptr : window;
+    openedWindow_ = window_;
+    if (!window_) noWindow = 1;
     sideA = a;
     sideB = 1 - a;
     unit[static_cast<std::size_t>(sideA)] = unitA;
@@ -447,11 +455,52 @@ bool CBtlSingleCombatUI::IsValidPlay(int32_t side, const SingleCombatPlay& play)
     return true;
 }
 
+void CBtlSingleCombatUI::DropWindow() {
+    if (!window_) return;
+    GetErrLog().Write("duel: the program is quitting; the duel ends without its window on the computer's plays\n");
+    window_ = nullptr;
+    noWindow = 1;
+    autoPlay = 1;
+}
+
+bool CBtlSingleCombatUI::ChooseInWindow(SingleCombatPlay& play) {
+    // One frame per pass: the window's waiting step runs it.
+    play = SingleCombatPlay{};
+    for (;;) {
+        if (window_->Tick(true) != 0 || window_->Quitting()) return false;
+        if (window_->ReadChoice(play)) return true;
+        window_->UpdateCountdown(0);  // offline the player has unlimited time
+    }
+}
+
+void CBtlSingleCombatUI::CloseWindow() {
+    if (openedWindow_) openedWindow_->Release();
+    openedWindow_ = nullptr;
+    window_ = nullptr;
+}
+
 void CBtlSingleCombatUI::PlayRound() {
     if (round < 0 || round >= kDuelRounds) return;
     ComputerDuelChooser computer;
     SingleCombatPlay a;
-    if (autoPlay || !chooser_) {
+    if (window_) {
+        window_->StartRound(hand, handCount, special, kindUsed);
+        if (window_->Quitting()) DropWindow();
+    }
+    if (window_ && !autoPlay) {
+        const bool chosen = ChooseInWindow(a);
+        if (!chosen) {
+            DropWindow();
+            a = computer.ChoosePlay(*this, sideA);
+        } else {
+            window_->EndChoice();
+            if (!IsValidPlay(sideA, a)) {
+                ++refusedPlays;
+                GetErrLog().Write("duel: side A's play is not in its hand; the computer plays it\n");
+                a = computer.ChoosePlay(*this, sideA);
+            }
+        }
+    } else if (autoPlay || !chooser_) {
         a = computer.ChoosePlay(*this, sideA);
     } else {
         a = chooser_->ChoosePlay(*this, sideA);
@@ -476,6 +525,10 @@ void CBtlSingleCombatUI::ResolveRound() {
     life[static_cast<std::size_t>(sideB)] += change[1];
     if (a.kind < 3) kindUsed[0][a.kind] = 1;
     if (b.kind < 3) kindUsed[1][b.kind] = 1;
+    if (window_) {
+        window_->PresentExchange(a, b, life[static_cast<std::size_t>(sideA)], change[0], change[1]);
+        if (window_->Quitting()) DropWindow();
+    }
     int32_t w = 2;
     if (change[0] != change[1]) w = change[0] > change[1] ? sideA : sideB;
     lastWinner = w;
@@ -528,11 +581,16 @@ void CBtlSingleCombatUI::EndRound() {
 
 int32_t CBtlSingleCombatUI::RunDuel() {
     const uint64_t draws = g_draws;
+    if (window_) {
+        autoPlay = window_->RunOpening() != 0 ? 1 : 0;
+        if (window_->Quitting()) DropWindow();
+    }
     while (round < kDuelRounds && std::abs(int64_t{life[static_cast<std::size_t>(sideA)]} - life[static_cast<std::size_t>(sideB)]) < kDuelDecisiveLead) {
         PlayRound();
         ResolveRound();
         EndRound();
     }
+    if (window_) window_->RunClosing(life);
     randomDraws += static_cast<int32_t>(g_draws - draws);
     return -1;
 }

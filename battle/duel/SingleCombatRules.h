@@ -155,6 +155,7 @@ SingleCombatPlay ChooseSingleCombatPlay(const DuelCardTable& t, const DuelSideVi
 // --- the duel -----------------------------------------------------------------------------
 
 class CBtlSingleCombatUI;
+class IDuelWindow;
 
 // Where side A's plays come from when the computer does not choose them.
 class IDuelChooser {
@@ -175,8 +176,12 @@ struct SingleCombatResult {
     friend bool operator==(const SingleCombatResult&, const SingleCombatResult&) = default;
 };
 
-// The duel's state and flow. Without a window every choice of side A comes
+// The duel's state and flow. With a window (noWindow 0) side A's plays come
+// from the player's confirmed choice in it unless autoPlay is set, and every
+// round is presented there. Without a window every choice of side A comes
 // from the chooser (the computer's rule when none is given or autoPlay is set).
+// Either way a play the hand cannot make is refused (logged) and the
+// computer's rule plays for side A.
 class CBtlSingleCombatUI {
 public:
     CBtlSingleCombatUI(const DuelCardTable& cards, const DuelParams& params) : cards_(cards), params_(params) {}
@@ -184,13 +189,18 @@ public:
     void ResetDuel();
     // 1 when set up; 0 for an online duel (not fought here) or a missing unit.
     int32_t SetupDuel(int32_t sideA, const DuelUnitView& unitA, const DuelUnitView& unitB, int32_t online,
-                      int32_t autoPlay, int32_t noWindow, IDuelChooser* chooser = nullptr);
-    // -1 when the duel ran to its end.
+                      int32_t autoPlay, int32_t noWindow, IDuelChooser* chooser = nullptr,
+                      IDuelWindow* window = nullptr);
+    // -1 when the duel ran to its end. With a window: the opening first (its
+    // answer becomes autoPlay), the closing last.
     int32_t RunDuel();
     void PlayRound();
     void ResolveRound();
     void EndRound();
-    void CloseWindow() {}
+    // Releases the window (nothing without one).
+    void CloseWindow();
+    // The window the duel is presented in (null: none, or dropped when the program quits).
+    IDuelWindow* Window() const { return window_; }
     // Nothing is written without both units.
     void GetDuelResult(SingleCombatResult& out) const;
     // A card of side s drawn into its hand (the draw counter advances).
@@ -230,7 +240,13 @@ private:
     bool IsValidPlay(int32_t side, const SingleCombatPlay& play) const;
     const DuelCardTable& cards_;
     const DuelParams& params_;
+    // Side A's play chosen in the window; false when the program quit while choosing.
+    bool ChooseInWindow(SingleCombatPlay& play);
+    // The program is quitting: the rest of the duel runs without the window on the computer's plays.
+    void DropWindow();
     IDuelChooser* chooser_ = nullptr;
+    IDuelWindow* window_ = nullptr;
+    IDuelWindow* openedWindow_ = nullptr;  // released by CloseWindow even after a drop
     friend class ComputerDuelChooser;
 };
 

@@ -870,3 +870,172 @@ TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInARepla
 }
 
 }  // namespace
+
+// ---- duel window seam ----
+namespace {
+
+using namespace battle;
+
+// The recording screens installed for one test.
+class DuelScreensScope {
+public:
+    explicit DuelScreensScope(IDuelScreens* s) : previous_(SetDuelScreens(s)) {}
+    ~DuelScreensScope() { SetDuelScreens(previous_); }
+
+private:
+    IDuelScreens* previous_;
+};
+
+// One shown duel of the ruler's army (the player decides) through the given screens.
+struct WindowDuel {
+    DuelOutcome out;
+    SingleCombatResult result;
+    bool hadWindow = false;
+    int32_t refused = 0;
+    int32_t chooserCalls = 0;
+};
+
+class DuelWindowSeamTest : public DuelInBattleTest {
+protected:
+    WindowDuel Fight(RecordingDuelScreens& screens, int32_t quick = 0, int32_t ruler = 0) {
+        WindowDuel w;
+        DuelScreensScope scope(&screens);
+        HarnessOptions o;
+        o.quick = quick;
+        o.firstRulerSlot = ruler;
+        EXPECT_EQ(harness->Start(*setup, o), 1);
+        auto [a, b] = Pair();
+        EXPECT_TRUE(a && b);
+        if (!a || !b) return w;
+        for (auto& d : S().delegation) d[3] = 1;
+        CountingChooser chooser;
+        harness->Duels().SetChooser(&chooser);
+        EXPECT_TRUE(harness->Duels().RunSingleCombat(*a, *b, w.out));
+        w.hadWindow = harness->Duels().LastHadWindow();
+        w.refused = harness->Duels().LastRefusedPlays();
+        w.chooserCalls = chooser.calls;
+        EXPECT_EQ(Scene().GetSingleCombatHappened(), 1) << "the duel-fought flag";
+        harness->Duels().SetChooser(nullptr);
+        harness->Release();
+        return w;
+    }
+    static int32_t Count(const std::vector<std::string>& log, const char* what) {
+        return static_cast<int32_t>(std::count(log.begin(), log.end(), std::string(what)));
+    }
+};
+
+TEST_F(DuelWindowSeamTest, AShownDuelOfThePlayerIsFoughtInItsWindowWithTheConfirmedPlays) {
+    // The computer plays side A in the window first; its plays are then
+    // confirmed one by one as the player's: the duel is the same.
+    RecordingDuelScreens computer;
+    computer.openingAnswer = 1;
+    const WindowDuel c = Fight(computer);
+    ASSERT_TRUE(c.hadWindow);
+    ASSERT_EQ(computer.opened.size(), 1u);
+    EXPECT_EQ(computer.opened[0].autoPlay, 0) << "the ruler's army: the player decides";
+    EXPECT_EQ(computer.opened[0].strikeFactor, ReadDuelParams().strikeFactor);
+    EXPECT_NE(computer.opened[0].cards, nullptr);
+    EXPECT_EQ(Count(computer.log, "choice"), 0) << "automatic play asks no choice";
+    ASSERT_FALSE(computer.exchanges.empty());
+    EXPECT_EQ(Count(computer.log, "round"), static_cast<int32_t>(computer.exchanges.size()));
+    EXPECT_EQ(computer.log.front(), "open");
+    EXPECT_EQ(computer.log[1], "opening");
+    ASSERT_GE(computer.log.size(), 2u);
+    EXPECT_EQ(computer.log[computer.log.size() - 2], "closing");
+    EXPECT_EQ(computer.log.back(), "release");
+    EXPECT_EQ(computer.windowsAlive, 0);
+
+    RecordingDuelScreens player;
+    for (const auto& e : computer.exchanges) player.script.push_back(e.a);
+    const WindowDuel p = Fight(player);
+    ASSERT_TRUE(p.hadWindow);
+    EXPECT_EQ(p.chooserCalls, 0) << "the window's plays are side A's";
+    EXPECT_EQ(p.refused, 0);
+    EXPECT_EQ(Count(player.log, "endChoice"), static_cast<int32_t>(computer.exchanges.size()));
+    ASSERT_EQ(player.exchanges.size(), computer.exchanges.size());
+    for (std::size_t i = 0; i < player.exchanges.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(player.exchanges[i].a, computer.exchanges[i].a);
+        EXPECT_EQ(player.exchanges[i].b, computer.exchanges[i].b);
+        EXPECT_EQ(player.exchanges[i].lifeA, computer.exchanges[i].lifeA);
+        EXPECT_EQ(player.exchanges[i].changeA, computer.exchanges[i].changeA);
+    }
+    EXPECT_EQ(player.closings, computer.closings);
+    EXPECT_EQ(p.out.winner, c.out.winner);
+    EXPECT_EQ(p.out.lifeDifference, c.out.lifeDifference);
+    // Each pass of the choosing loop runs one frame.
+    EXPECT_EQ(player.frames, static_cast<int32_t>(computer.exchanges.size()));
+}
+
+TEST_F(DuelWindowSeamTest, APlayNotInTheHandIsRefusedAndTheComputerPlaysIt) {
+    RecordingDuelScreens computer;
+    computer.openingAnswer = 1;
+    Fight(computer);
+    ASSERT_FALSE(computer.exchanges.empty());
+    RecordingDuelScreens player;
+    SingleCombatPlay impossible;
+    impossible.kind = 0;
+    impossible.strength = {99, kNoCard, kNoCard, kNoCard, kNoCard};
+    player.script.push_back(impossible);
+    for (std::size_t i = 1; i < computer.exchanges.size(); ++i) player.script.push_back(computer.exchanges[i].a);
+    const WindowDuel p = Fight(player);
+    EXPECT_EQ(p.refused, 1);
+    ASSERT_FALSE(player.exchanges.empty());
+    EXPECT_EQ(player.exchanges[0].a, computer.exchanges[0].a) << "the computer's play stands in";
+}
+
+TEST_F(DuelWindowSeamTest, WhoChoosesAndWhenNoWindowOpens) {
+    {
+        SCOPED_TRACE("the computer decides for an army that is not the ruler's");
+        RecordingDuelScreens s;
+        const WindowDuel w = Fight(s, 0, -1);
+        EXPECT_TRUE(w.hadWindow);
+        ASSERT_EQ(s.opened.size(), 1u);
+        EXPECT_EQ(s.opened[0].autoPlay, 1);
+        EXPECT_EQ(Count(s.log, "choice"), 0);
+        EXPECT_FALSE(s.exchanges.empty());
+    }
+    {
+        SCOPED_TRACE("a quick battle shows nothing");
+        RecordingDuelScreens s;
+        const WindowDuel w = Fight(s, 1, 0);
+        EXPECT_FALSE(w.hadWindow);
+        EXPECT_TRUE(s.log.empty());
+    }
+    {
+        SCOPED_TRACE("a partly built window is given back and the duel runs without it");
+        RecordingDuelScreens s;
+        s.partlyBuilt = true;
+        const WindowDuel w = Fight(s);
+        EXPECT_FALSE(w.hadWindow);
+        EXPECT_EQ(s.log, (std::vector<std::string>{"open", "release"}));
+        EXPECT_GT(w.chooserCalls, 0) << "side A's plays come from the chooser";
+        EXPECT_EQ(s.windowsAlive, 0);
+    }
+    {
+        SCOPED_TRACE("the headless screens open nothing");
+        RecordingDuelScreens s;
+        s.openNothing = true;
+        const WindowDuel w = Fight(s);
+        EXPECT_FALSE(w.hadWindow);
+        EXPECT_EQ(s.log, (std::vector<std::string>{"open"}));
+    }
+}
+
+TEST_F(DuelWindowSeamTest, QuittingWhileChoosingEndsTheDuelOnTheComputersPlaysWithoutTheWindow) {
+    RecordingDuelScreens computer;
+    computer.openingAnswer = 1;
+    const WindowDuel c = Fight(computer);
+    RecordingDuelScreens quitting;
+    quitting.quitAfterFrames = 0;
+    const WindowDuel q = Fight(quitting);
+    EXPECT_EQ(Count(quitting.log, "round"), 1);
+    EXPECT_EQ(Count(quitting.log, "exchange"), 0);
+    EXPECT_EQ(Count(quitting.log, "closing"), 0);
+    EXPECT_EQ(quitting.log.back(), "release") << "the window is still given back";
+    EXPECT_EQ(q.out.winner, c.out.winner);
+    EXPECT_EQ(q.out.lifeDifference, c.out.lifeDifference);
+}
+
+}  // namespace
+// ---- end of duel window seam ----
