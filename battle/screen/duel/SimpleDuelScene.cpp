@@ -352,6 +352,23 @@ SimpleDuelSide MakeSimpleDuelSide(const CUnitFormation* unit, const BattleSetup*
     return s;
 }
 
+SimpleDuelShow MakeSimpleDuelShow(const SimpleSingleCombatRecord& r) {
+    SimpleDuelShow show;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const DuelLeaderShown& l = r.leader[side];
+        SimpleDuelSide& s = show.bySide[side];
+        s.exists = l.unitSlot != -1;
+        s.unitName = l.unitName;
+        s.armyName = l.armyName;
+        s.face = l.face;
+        s.war = l.war;
+    }
+    const int32_t a = r.sideA & 1;
+    show.input = MakeSimpleDuelInput(a, 1 - a, r.rounds, r.roundGain, r.roundWinner, r.result, r.leader[0].unitSlot,
+                                     r.leader[1].unitSlot);
+    return show;
+}
+
 bool DuelClickLatch::Sample() {
     // Key 1 is the primary mouse button; it reads up while the window takes no input.
     const bool down = IsKeyDown(1) != 0;

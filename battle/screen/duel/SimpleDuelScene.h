@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/duel/DuelScreens.h"
 #include "battle/screen/duel/SimpleDuelTimeline.h"
 
 namespace zngl {
@@ -63,6 +64,9 @@ public:
 private:
     bool wasDown_ = false;
 };
+
+// The scene of a quick duel's record (the sides that have a unit exist).
+SimpleDuelShow MakeSimpleDuelShow(const SimpleSingleCombatRecord& record);
 
 // Plays the scene; 1 when the program quits during it, else 0. Returns at once
 // when either side is missing.
