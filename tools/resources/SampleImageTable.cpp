@@ -23,7 +23,8 @@ constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
 // ---- battle steps ----
-constexpr const char* kBattleSteps = "AddBattleStepImageSets";  // tools/resources/battle/BattleStepArt.cpp
+constexpr const char* kBattleSteps = "AddBattleStepImageSets";
+constexpr const char* kDuelScene = "AddDuelSceneImageSets";  // tools/resources/battle/DuelSceneArt.cpp  // tools/resources/battle/BattleStepArt.cpp
 // ---- end of battle steps ----
 // ---- battle windows ----
 constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/resources/battle/BattleWindowArt.cpp
@@ -635,6 +636,19 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 440, 446, "MakeBattleStepPictures", "cut-in bands and lights: capture 440, death light 441 (1280 x 900), defeat "
                                                       "442, draw 443, victory 444, retreat light 445 (1500 x 448), opening 446"},
     // ---- end of battle steps ----
+    // ---- duel presentation ----
+    // The duel's pictures (tools/resources/battle/DuelSceneArt.cpp).
+    {130, 1757, 1995, 1996, kDuelScene, "short duel scene's nameplate frames (380 x 80): side A's 1995 (blue), side B's 1996 (red)"},
+    {130, 1757, 1997, 1997, kDuelScene, "spare (1 x 1)"},
+    {208, 1531, 3894, 3906, kDuelScene, "the duel window's pictures (spare until drawn)"},
+    {208, 1531, 3907, 3909, kDuelScene, "short duel scene's banner 3907 (800 x 120, a red sash, 一騎), panel 3908 (1280 x 540 "
+                                        "lacquer, gold rules, two portrait wells), emblem 3909 (130 x 130, a ring and crossed blades)"},
+    {208, 1531, 3910, 3925, kDuelScene, "the duel window's pictures (spare until drawn)"},
+    {209, 1766, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
+    {kPictureResourceRow, -1, 452, 467, "MakeDuelPictures", "duel pictures by the leaders' pair (320 x 180, shown at 640 x 360): "
+                                                         "452 + 4 x pair + still 0, side B won 1, side A won 2, draw 3"},
+    {kPictureResourceRow, -1, 672, 672, "MakeDuelPictures", "the duel help (780 x 572: three cards of a kind, the moves, the lamps)"},
+    // ---- end of duel presentation ----
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
     {kPictureResourceRow, -1, 110, 113, kResources, "the secret-plan button's plain pieces (120 x 108): set 0's images 110-113 carried alike"},

@@ -1,4 +1,5 @@
 #include "tools/resources/battle/BattleImageSets.h"
+#include "tools/resources/battle/DuelSceneArt.h"
 
 #include <cmath>
 #include <string>
@@ -495,6 +496,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle panels ----
     AddBattlePanelImageSets(sets, painter);
     // ---- end of battle panels ----
+    // ---- duel presentation ----
+    AddDuelSceneImageSets(sets, painter);
+    // ---- end of duel presentation ----
 }
 
 Bytes BuildBattleShadows() {
