@@ -1,5 +1,7 @@
 #include "battle/screen/duel/DuelWindow.h"
 
+#include "battle/screen/duel/SimpleDuelScene.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -181,12 +183,15 @@ bool CDuelWindow::CreateSprites() {
         int32_t image = row.image;
         if (i == kLayLowerA && setup_.online && !setup_.autoPlay) image = kDuelLowerAOnline;
         if (i == kLayMovie) {
+            // The movie area is a surface of its own: its still and result pictures are
+            // picture resources chosen by the leaders' pair, drawn in by the presentation.
             const auto& la = setup_.leader[Idx(sideA_)];
             const auto& lb = setup_.leader[Idx(sideB_)];
-            const bool pair = la.officer >= 0 && lb.officer >= 0 && (la.sex == 0 || la.sex == 1) && (lb.sex == 0 || lb.sex == 1);
-            image = pair ? kDuelStillBase + 4 * (3 - 2 * la.sex - lb.sex) : -1;
+            pairIndex_ = GetDuelistPairIndex(la.officer >= 0, la.sex, lb.officer >= 0, lb.sex);
+            image = -1;
         }
         PlacePicture(layout_[Idx(i)], image, row.priority, row.rect);
+        if (i == kLayMovie) ShowStill(DuelPairPictureId(pairIndex_, kPairStill));
         if (i >= kLayFaceA && !layout_[Idx(i)].Surface()) return false;
     }
     // Portraits stand in as plain plates until the face pictures are drawn in.
@@ -321,6 +326,7 @@ void CDuelWindow::StartRound(const std::array<DuelHand, 2>& hands, const std::ar
     ShowMoveButtons({special[Idx(sideA_)], special[Idx(sideB_)]});
     ShowRoundNumber();
     ShowDuelHelpOnce();
+    UpdateKindLamps(false);
 }
 
 void CDuelWindow::ShowHands(const std::array<DuelHand, 2>& hands, bool choosing) {
@@ -541,6 +547,7 @@ int32_t CDuelWindow::StepAndWatch() {
 void CDuelWindow::Release() {
     if (released_) return;
     released_ = true;
+    UpdateKindLamps(true);
     for (TiledGauge& g : gauges_) g.Release();
     for (CImageSprite& s : layout_) s.ReleaseSurface();
     for (CImageSprite& s : marks_) s.ReleaseSurface();
@@ -585,8 +592,8 @@ std::unique_ptr<IDuelWindow> ProgramDuelScreens::OpenDuelWindow(const DuelWindow
     return w;
 }
 
-void ProgramDuelScreens::PlaySimpleSingleCombat(const SimpleSingleCombatRecord&) {
-    // The short scene of a quick duel's result comes with the duel presentation.
+void ProgramDuelScreens::PlaySimpleSingleCombat(const SimpleSingleCombatRecord& record) {
+    battle::screen::PlaySimpleSingleCombat(MakeSimpleDuelShow(record));
 }
 
 }  // namespace battle::screen
