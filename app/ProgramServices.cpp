@@ -8,6 +8,9 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+// ---- the duel window ----
+#include "battle/screen/duel/DuelWindow.h"
+// ---- end of the duel window ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -156,6 +159,10 @@ std::unique_ptr<CWindowMessageService> g_messageService;
 // ---- the talent screens ----
 std::unique_ptr<CWindowTalentUi> g_talentUi;
 ITalentUi* g_previousTalentUi = nullptr;
+// ---- the duel window ----
+std::unique_ptr<battle::screen::ProgramDuelScreens> g_duelScreens;
+battle::IDuelScreens* g_previousDuelScreens = nullptr;
+// ---- end of the duel window ----
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
 std::unique_ptr<CWindowNegotiationPlayerUi> g_negotiationUi;
@@ -390,6 +397,11 @@ bool StartMessageWindow(void*) {
         g_negotiationUi = std::make_unique<CWindowNegotiationPlayerUi>(GetGameData());
         g_previousNegotiationUi = SetNegotiationPlayerUi(g_negotiationUi.get());
         // ---- end of the negotiation dialogs ----
+        // ---- the duel window ----
+        // A shown duel of the player's army is fought in its window on the display.
+        g_duelScreens = std::make_unique<battle::screen::ProgramDuelScreens>();
+        g_previousDuelScreens = battle::SetDuelScreens(g_duelScreens.get());
+        // ---- end of the duel window ----
     }
     StartPlanScreens(PlayerScreensShown());
     // ---- the map and city ambience ----
@@ -405,6 +417,14 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    // ---- the duel window ----
+    if (g_duelScreens) {
+        battle::IDuelScreens* current = battle::SetDuelScreens(g_previousDuelScreens);
+        if (current != g_duelScreens.get()) battle::SetDuelScreens(current);  // someone else's stays
+        g_duelScreens.reset();
+        g_previousDuelScreens = nullptr;
+    }
+    // ---- end of the duel window ----
     // ---- the negotiation dialogs ----
     if (g_negotiationUi) {
         INegotiationPlayerUi* current = SetNegotiationPlayerUi(g_previousNegotiationUi);

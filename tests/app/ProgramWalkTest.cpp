@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "app/ProgramServices.h"
+// ---- the duel window ----
+#include "battle/duel/DuelScreens.h"
+#include "battle/screen/duel/DuelWindow.h"
+// ---- end of the duel window ----
 #include "frame/MessagePump.h"
 #include "strategy/screen/SystemWindow.h"
 #include "battle/commands/CommandLog.h"
@@ -187,6 +191,10 @@ public:
             EXPECT_EQ(dynamic_cast<CWindowNegotiationPlayerUi*>(&GetNegotiationPlayerUi()), nullptr)
                 << "the shutdown puts the negotiation interface the program found back";
             // ---- end of the negotiation dialogs ----
+            // ---- the duel window ----
+            EXPECT_EQ(dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens()), nullptr)
+                << "the shutdown puts the duel screens the program found back";
+            // ---- end of the duel window ----
             RunShutdown();
         }
         platform::Stop();
@@ -755,6 +763,25 @@ TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     EXPECT_FALSE(ui->Backdrop().IsShown());
 }
 // ---- end of the negotiation dialogs ----
+
+// ---- the duel window ----
+TEST_F(ProgramWalk, AShownDuelOpensItsWindowOnTheProgramsDisplay) {
+    auto* screens = dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens());
+    ASSERT_NE(screens, nullptr);
+    const battle::DuelCardTable cards{};
+    battle::DuelWindowSetup setup;
+    setup.cards = &cards;
+    std::unique_ptr<battle::IDuelWindow> window = screens->OpenDuelWindow(setup);
+    ASSERT_NE(window, nullptr);
+    auto* shown = dynamic_cast<battle::screen::CDuelWindow*>(window.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Built());
+    ASSERT_NE(GetDisplayManager(), nullptr);
+    EXPECT_EQ(GetDisplayManager()->ModalView(), shown) << "the window takes the player's input";
+    window->Release();
+    EXPECT_NE(GetDisplayManager()->ModalView(), shown) << "and gives it back";
+}
+// ---- end of the duel window ----
 
 TEST_F(ProgramWalk, TheTalentChoicesAreMadeOnTheProgramsScreens) {
     ASSERT_NE(dynamic_cast<CWindowTalentUi*>(&GetTalentUi()), nullptr);

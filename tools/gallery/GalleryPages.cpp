@@ -68,6 +68,9 @@ constexpr NamedPage kPages[] = {
     // ---- battle panels ----
     {"battle-panels", &MakeBattlePanelsPage},
     // ---- end of battle panels ----
+    // ---- duel window ----
+    {"duel-choosing", &MakeDuelChoosingPage},
+    // ---- end of duel window ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

@@ -40,6 +40,10 @@ std::vector<std::string> NamedGalleryPages();
 // colour. Every failed region is printed; answers whether all passed.
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
 
+// ---- duel window ----
+// The duel window's page "duel-choosing" (tools/gallery/DuelPages.cpp).
+std::unique_ptr<IGalleryPage> MakeDuelChoosingPage(zngl::IMemoryAllocator* allocator);
+// ---- end of duel window ----
 // ---- the main screen's order dialogs ----
 // "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)
 // (tools/gallery/OrderDialogPages.cpp).

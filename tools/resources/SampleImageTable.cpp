@@ -32,6 +32,9 @@ constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/reso
 // ---- battle panels ----
 constexpr const char* kBattlePanels = "AddBattlePanelImageSets";  // tools/resources/battle/BattlePanelArt.cpp
 // ---- end of battle panels ----
+// ---- duel window ----
+constexpr const char* kDuelWindow = "AddDuelWindowImageSets";  // tools/resources/battle/DuelWindowArt.cpp
+// ---- end of duel window ----
 // ---- battle command windows ----
 constexpr const char* kBattleCommand = "AddBattleCommandWindowPictures";  // tools/resources/battle/BattleCommandArt.cpp
 // ---- end of battle command windows ----
@@ -598,6 +601,32 @@ constexpr SampleImageRow kRows[] = {
     {139, 1590, 2292, 2331, kBattleCommand, "plan buttons of kinds 10-19, four looks each: normal, hovered, pressed, disabled "
                                             "(120 x 108)"},
     // ---- end of battle command windows ----
+    // ---- duel window ----
+    {87, 1530, 1174, 1174, kDuelWindow, "the duel's life bar (640 x 10, red)"},
+    {87, 1530, 1175, 1175, kDuelWindow, "the life bar's background (640 x 10, blue)"},
+    {87, 1530, 1176, 1176, kDuelWindow, "the choosing countdown (280 x 8, gold)"},
+    {87, 1530, 1177, 1177, kDuelWindow, "the wide band behind the duel window (1280 x 448)"},
+    {87, 1530, 1178, 1180, kDuelWindow, "spare (1 x 1)"},
+    {87, 1530, 1181, 1195, kDuelWindow, "the duel cards of kinds 0 (red, a sword) 1181, 1 (blue, a shield) 1186 and 2 (green, a bow) 1191: "
+                                        "normal, hovered, pressed, disabled (60 x 76) and the play panel's picture (64 x 76)"},
+    {87, 1530, 1196, 1199, kDuelWindow, "spare (1 x 1)"},
+    {87, 1530, 1200, 1200, kDuelWindow, "set 229's list title carried alike", 229},
+    {87, 1530, 1201, 1205, kDuelWindow, "spare (1 x 1)"},
+    {87, 1530, 1206, 1206, kDuelWindow, "the blank card (60 x 76, its back)"},
+    {87, 1530, 1207, 1210, kDuelWindow, "the marks over the opponent's cards (40 x 40): a cross 1207, a triangle 1208, a ring 1209, a double ring 1210"},
+    {87, 1530, 1211, 1211, kDuelWindow, "the round number's label (52 x 24)"},
+    {87, 1530, 1212, 1212, kDuelWindow, "the life bar's travelling glow (98 x 94)"},
+    {87, 1530, 1213, 1217, kDuelWindow, "the round numbers 1-5 (28 x 24)"},
+    {208, 1531, 3894, 3894, kDuelWindow, "the life bar's centre mark (12 x 16)"},
+    {208, 1531, 3895, 3896, kDuelWindow, "the life bar's scale ticks (4 x 12): short 3895, long 3896"},
+    {208, 1531, 3897, 3900, kDuelWindow, "the duel window's panels: side A's lower 3897 (508 x 114), side B's lower 3898 (432 x 114), "
+                                         "side A's online lower 3899 (508 x 114), the upper 3900 (680 x 96)"},
+    {208, 1531, 3901, 3906, kDuelWindow, "the kind lamps (24 x 24), lit and base per kind: 3901/3902, 3903/3904, 3905/3906"},
+    {208, 1531, 3910, 3910, kDuelWindow, "spare (1 x 1); 3907-3909 are the short duel scene's (below)"},
+    {208, 1531, 3911, 3922, kDuelWindow, "the strike 3911 (a burst) and counter 3917 (a turning arrow) buttons (64 x 58): normal, hovered, "
+                                         "pressed, disabled, inactive, inactive disabled (the last also side B's move place)"},
+    {208, 1531, 3923, 3925, kDuelWindow, "the three-kinds bonus lamps (24 x 24, gold)"},
+    // ---- end of duel window ----
     // ---- battle effects ----
     {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},
     {206, 1596, 3932, 3938, kBattle, "spare (1 x 1)"},
@@ -640,10 +669,8 @@ constexpr SampleImageRow kRows[] = {
     // The duel's pictures (tools/resources/battle/DuelSceneArt.cpp).
     {130, 1757, 1995, 1996, kDuelScene, "short duel scene's nameplate frames (380 x 80): side A's 1995 (blue), side B's 1996 (red)"},
     {130, 1757, 1997, 1997, kDuelScene, "spare (1 x 1)"},
-    {208, 1531, 3894, 3906, kDuelScene, "the duel window's pictures (spare until drawn)"},
     {208, 1531, 3907, 3909, kDuelScene, "short duel scene's banner 3907 (800 x 120, a red sash, 一騎), panel 3908 (1280 x 540 "
                                         "lacquer, gold rules, two portrait wells), emblem 3909 (130 x 130, a ring and crossed blades)"},
-    {208, 1531, 3910, 3925, kDuelScene, "the duel window's pictures (spare until drawn)"},
     {209, 1766, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
     {kPictureResourceRow, -1, 452, 467, "MakeDuelPictures", "duel pictures by the leaders' pair (320 x 180, shown at 640 x 360): "
                                                          "452 + 4 x pair + still 0, side B won 1, side A won 2, draw 3"},

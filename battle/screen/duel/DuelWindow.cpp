@@ -15,6 +15,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "platform/KeyCodes.h"
+#include "sound/SoundService.h"
 #include "platform/Window.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
@@ -24,6 +25,8 @@ namespace {
 
 const char kNoPower[] = "\x92\x65\x95\xd4";  // 弾返
 constexpr uint32_t kStandInColour = 0xFF604830u;
+constexpr uint32_t kDuelCaptionColour = 0xFFF4EEDCu;
+constexpr uint32_t kDuelCaptionDimColour = 0xFFC8C4B8u;
 constexpr uint32_t kStandInEdge = 0xFFC0A070u;
 int32_t g_helpsShown = 0;
 
@@ -144,13 +147,15 @@ bool CDuelWindow::CreateControls() {
             ok = b.Create(this, (role == 0 ? kDuelCardIdA : kDuelCardIdB) + slot, kDuelCardPriority,
                           {x, kDuelCardRectA.y, kDuelCardRectA.w, kDuelCardRectA.h}, a) && ok;
             b.SetFlags(kViewLatched, true);
+            // Light captions read on every kind's colour.
+            b.SetTextColours({kDuelCaptionColour, kDuelCaptionColour, kDuelCaptionColour, kDuelCaptionColour,
+                              kDuelCaptionDimColour, kDuelCaptionDimColour});
             b.SetCardImages(kDuelCardImage[0]);
             b.SetVisible(false);
         }
     controlSetHeld_ = LoadImageSet(kDuelControlSet) == 1;
     ok = confirm_.Create(this, kDuelConfirmId, kDuelControlPriority, kDuelConfirmRect, a) && ok;
-    confirm_.SetSkin({kDuelConfirmSkin, kDuelConfirmSkin, kDuelConfirmSkin, kDuelConfirmSkin, kDuelConfirmSkin,
-                      kDuelConfirmSkin}, 0);
+    confirm_.SetCardImages(kDuelConfirmSkin);
     confirm_.SetEnabled(false);
     confirm_.SetVisible(false);
     for (int32_t role = 0; role < 2; ++role)
@@ -350,6 +355,10 @@ void CDuelWindow::ShowHands(const std::array<DuelHand, 2>& hands, bool choosing)
 }
 
 void CDuelWindow::ShowMoveButtons(const std::array<std::array<int32_t, 2>, 2>& special) {
+    // A move of the player's that became available since the last round start sounds once.
+    bool gained = false;
+    for (int32_t m = 0; m < 2; ++m) gained = gained || (special[0][Idx(m)] != 0 && lastSpecial_[0][Idx(m)] == 0);
+    if (gained && !setup_.autoPlay) PlaySound(kDuelMoveGainedSound);
     for (int32_t m = 0; m < 2; ++m) {
         CVexorButton& own = MoveButton(0, m);
         const bool has = special[0][Idx(m)] != 0;

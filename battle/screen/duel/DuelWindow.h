@@ -34,6 +34,7 @@ inline constexpr int32_t kDuelWindowW = 1024, kDuelWindowH = 576;
 inline constexpr int32_t kDuelCardIdA = 0x1000, kDuelCardIdB = 0x2000;
 inline constexpr int32_t kDuelConfirmId = 0x808080;
 inline constexpr int32_t kDuelStrikeId = 0x20111205, kDuelCounterId = 0x20111206;
+// The confirm button's looks: normal, hovered, pressed, disabled from here.
 inline constexpr int32_t kDuelConfirmSkin = 828;
 inline constexpr int32_t kDuelControlPriority = 0x3F0F0;
 inline constexpr int32_t kDuelCardPriority = 0x30002;
@@ -116,6 +117,8 @@ inline constexpr std::array<int32_t, 16> kDuelShortTickX{224, 256, 288, 320, 384
 inline constexpr int32_t kDuelTickY = 77, kDuelTickPriority = 0x30004;
 // Side B's move places under its move buttons.
 inline constexpr std::array<int32_t, 2> kDuelMovePlaceImage{3916, 3922};
+// The sound of a special move the player gained at a round start.
+inline constexpr int32_t kDuelMoveGainedSound = 144;
 // The duel help picture and its size.
 inline constexpr int32_t kDuelHelpImage = 672;
 inline constexpr int32_t kDuelHelpW = 780, kDuelHelpH = 572;
@@ -178,7 +181,7 @@ public:
     // role 0 side A (left), 1 side B.
     CDuelCardButton& CardButton(int32_t role, int32_t slot) { return cards_[Idx(role)][Idx(slot)]; }
     CVexorButton& MoveButton(int32_t role, int32_t move) { return moves_[Idx(role)][Idx(move)]; }
-    CVexorStrButton& ConfirmButton() { return confirm_; }
+    CDuelCardButton& ConfirmButton() { return confirm_; }
     CImageSprite& LayoutSprite(int32_t i) { return layout_[Idx(i)]; }
     CImageSprite& MarkSprite(int32_t slot) { return marks_[Idx(slot)]; }
     CImageSprite& LitLamp(int32_t role, int32_t kind) { return litLamps_[Idx(role)][Idx(kind)]; }
@@ -259,7 +262,7 @@ private:
     DuelCardTable cardTable_{};
     int32_t sideA_ = 2, sideB_ = 2;
     std::array<std::array<CDuelCardButton, kDuelHandSize>, 2> cards_;
-    CVexorStrButton confirm_;
+    CDuelCardButton confirm_;
     std::array<std::array<CVexorButton, 2>, 2> moves_;
     std::array<CImageSprite, kDuelLayoutCount> layout_;
     std::array<CImageSprite, kDuelHandSize> marks_;

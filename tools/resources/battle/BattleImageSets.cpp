@@ -8,6 +8,7 @@
 #include "tools/resources/battle/BattleCardArt.h"
 #include "tools/resources/battle/BattleCommandArt.h"  // battle command windows
 #include "tools/resources/battle/BattlePanelArt.h"
+#include "tools/resources/battle/DuelWindowArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
 
@@ -496,6 +497,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle panels ----
     AddBattlePanelImageSets(sets, painter);
     // ---- end of battle panels ----
+    // ---- duel window ----
+    AddDuelWindowImageSets(sets, painter);
+    // ---- end of duel window ----
     // ---- duel presentation ----
     AddDuelSceneImageSets(sets, painter);
     // ---- end of duel presentation ----

@@ -27,8 +27,8 @@ inline constexpr int32_t kDuelPairPictures = 452;      // 452-467: four per pair
 inline constexpr int32_t kDuelHelpPicture = 672;       // 780 x 572
 inline constexpr uint32_t kDuelPairPictureW = 320, kDuelPairPictureH = 180;  // shown at 640 x 360
 
-// Puts the scene's pictures into sets 208 (made over its whole range when no set 208 is
-// there yet), 209 and 130 (reaching down to 1995).
+// Puts the scene's pictures into sets 208 (the duel window's, made over its whole range when
+// it is not there yet), 209 and 130 (reaching down to 1995).
 void AddDuelSceneImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
 // Picture resources 452-467 and 672.
 std::map<int32_t, Bytes> MakeDuelPictures();

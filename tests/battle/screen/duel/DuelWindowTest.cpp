@@ -5,6 +5,7 @@
 // the rules through a scripted chooser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,56 @@ TEST_F(DuelWindowTest, MovesChangeTheCaptionsByTheRulesFactor) {
     EXPECT_TRUE(window->MoveButton(1, 0).IsShown());
     EXPECT_FALSE(window->MoveButton(1, 1).IsShown());
     EXPECT_FALSE(window->MoveButton(1, 0).IsEnabled());
+}
+
+TEST_F(DuelWindowTest, AMoveGainedAtARoundStartSoundsOnceForThePlayer) {
+    Open();
+    ClearSounds();
+    Deal({{{0, 0}, {1, 0}}});
+    EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), kDuelMoveGainedSound), 0) << "side B's moves are silent";
+    const std::vector<int> none = Sounds();
+    Deal({{{1, 1}, {1, 0}}});
+    std::vector<int> s = Sounds();
+    EXPECT_EQ(std::count(s.begin(), s.end(), kDuelMoveGainedSound), 1) << "two moves gained, one sound";
+    Deal({{{1, 1}, {1, 0}}});
+    s = Sounds();
+    EXPECT_EQ(std::count(s.begin(), s.end(), kDuelMoveGainedSound), 1) << "kept moves are no news";
+    (void)none;
+}
+
+TEST_F(DuelWindowTest, HoveringACardOrAMoveShowsItsMarksAndLeavingReturnsToThePlay) {
+    Open();
+    Deal({{{1, 1}, {0, 0}}});
+    Click(window->CardButton(0, 0));  // kind 0, one card: the plain marks
+    EXPECT_EQ(window->ShownMark(1), kMarkLose);
+    const VxRect c = window->CardButton(0, 2).GetAbsoluteRect();  // kind 1 beats side B's kind 2
+    MoveIn(0, c.x + 5, c.y + 5);
+    Step(2);
+    EXPECT_EQ(window->ShownMark(0), kMarkWinBack) << "kind 1 against side B's kind 0";
+    EXPECT_EQ(window->ShownMark(1), kMarkLose);
+    const VxRect m = window->MoveButton(0, 1).GetAbsoluteRect();
+    MoveIn(0, m.x + 5, m.y + 5);
+    Step(2);
+    EXPECT_EQ(window->ShownMark(2), kMarkLose) << "counter: side B's kind 2 beats the play's kind 0";
+    MoveIn(0, 500, 300);
+    Step(2);
+    EXPECT_EQ(window->ShownMark(1), kMarkLose);
+    EXPECT_EQ(window->ShownMark(2), kMarkWinBack) << "back to the play's own marks";
+}
+
+TEST_F(DuelWindowTest, EscapeAndARightClickNeverLeaveTheDuel) {
+    Open();
+    Deal();
+    Click(window->CardButton(0, 0));
+    KeyNow(platform::vk::Escape);
+    const VxRect r = window->ConfirmButton().GetAbsoluteRect();
+    ClickNow(r.x + r.w / 2, r.y + r.h / 2, platform::MouseButton::Right);
+    Step(2);
+    SingleCombatPlay play;
+    EXPECT_FALSE(window->ReadChoice(play)) << "nothing confirmed";
+    EXPECT_EQ(CountPlayCards(play), 1) << "the play stands";
+    EXPECT_FALSE(window->Quitting());
+    EXPECT_NE(window->Parent(), nullptr) << "the window stays";
 }
 
 TEST(DuelWindowRules, TheMarkImageTable) {

@@ -1,0 +1,90 @@
+// The duel window's page "duel-choosing": a round under way with the player's
+// strike chosen, two cards of one kind pressed and the marks over the
+// opponent's cards shown.
+#include <memory>
+
+#include "battle/screen/duel/DuelWindow.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/View.h"
+#include "tools/gallery/GalleryPages.h"
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
+
+// Kinds 0..2: each beats the next and loses to the one before.
+DuelCardTable PageCards() {
+    DuelCardTable t;
+    for (int32_t k = 0; k < 3; ++k) {
+        t.present[static_cast<std::size_t>(k)] = true;
+        t.type[static_cast<std::size_t>(k)] = k;
+        auto& a = t.affinity[static_cast<std::size_t>(k)];
+        a[static_cast<std::size_t>(k)] = 2;
+        a[static_cast<std::size_t>((k + 1) % 3)] = 3;
+        a[static_cast<std::size_t>((k + 2) % 3)] = 1;
+    }
+    return t;
+}
+
+class DuelChoosingPage final : public IGalleryPage {
+public:
+    explicit DuelChoosingPage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+    ~DuelChoosingPage() override {
+        if (window_) window_->Release();
+    }
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
+        display.SetTopView(root_.get());
+        DuelWindowSetup s;
+        s.sideA = 0;
+        s.strikeFactor = 2;
+        s.cards = &cards_;
+        // Invented leaders: "Kurosawa" and "Minase".
+        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95"};
+        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e"};
+        window_ = std::make_unique<CDuelWindow>(s);
+        if (!window_->Build()) return false;
+        window_->RunOpening();
+        const std::array<DuelHand, 2> hands{
+            DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
+            DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
+        window_->StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+        // The player presses both cards of kind 0 and chooses strike.
+        Press(window_->CardButton(0, 0), kDuelCardIdA);
+        Press(window_->CardButton(0, 1), kDuelCardIdA + 1);
+        Press(window_->MoveButton(0, 0), kDuelStrikeId);
+        origin_ = window_->GetAbsolutePosition();
+        return true;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        auto at = [&](VxRect r) { return VxRect{origin_.x + r.x, origin_.y + r.y, r.w, r.h}; };
+        return {
+            {"side A's cards", at({kDuelCardRectA.x, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
+            {"side B's cards", at({kDuelCardBX, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
+            {"marks", at({kDuelMarkX, kDuelMarkY, 5 * kDuelCardStep, kDuelMarkSize})},
+            {"strike", at({kDuelMovePlace[0][0].x, kDuelMovePlace[0][0].y, kDuelMoveW, kDuelMoveH})},
+            {"play panel", at(kDuelLayout[kLayPlayA].rect)},
+            {"upper panel", at(kDuelLayout[kLayUpperPanel].rect)},
+            {"life bar", at(kDuelLifeRect)},
+        };
+    }
+
+private:
+    void Press(CButton& b, int32_t id) {
+        b.SetFlags(kViewChecked, true);
+        b.Refresh();
+        window_->OnEvent(ViewNotification::Make(ViewNotify::Click, id, 0));
+    }
+    zngl::IMemoryAllocator* allocator_;
+    DuelCardTable cards_ = PageCards();
+    std::unique_ptr<CView> root_;
+    std::unique_ptr<CDuelWindow> window_;
+    VxPoint origin_{};
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeDuelChoosingPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DuelChoosingPage>(allocator);
+}
