@@ -46,6 +46,8 @@ constexpr TextSpec kArmyText{168, 24, 1, 19, 2, {VxPoint{196, 320}, VxPoint{916,
 constexpr TextSpec kUnitText{256, 64, 2, 19, 2, {VxPoint{184, 346}, VxPoint{904, 346}}, 192, 48};
 constexpr TextSpec kWarLabel{48, 24, 1, 0, 0, {VxPoint{196, 287}, VxPoint{1004, 287}}, 48, 24};
 constexpr TextSpec kWarValue{36, 24, 1, 0, 1, {VxPoint{264, 287}, VxPoint{1072, 287}}, 36, 24};
+// In the order of SimpleDuelSceneView's texts: army name, unit name, war label, war value.
+constexpr std::array<const TextSpec*, 4> kTextSpecs{&kArmyText, &kUnitText, &kWarLabel, &kWarValue};
 constexpr std::array<VxPoint, 2> kNamePlateAt{VxPoint{133, 320}, VxPoint{767, 320}};
 constexpr std::array<VxPoint, 2> kWarFrameAt{VxPoint{142, 277}, VxPoint{938, 277}};
 constexpr VxPoint kEmblemAt{575, 163}, kTitlePlateAt{240, 17};
@@ -62,49 +64,9 @@ CVexorSurface* Picture(int32_t id, VxRect& rect) {
     return s && rect.w > 0 && rect.h > 0 ? s : nullptr;
 }
 
-class SimpleDuelScene {
-public:
-    explicit SimpleDuelScene(const SimpleDuelShow& show) : show_(show) {
-        allocator_ = show.allocator ? show.allocator : &zngl::GetDefaultAllocator();
-    }
-    ~SimpleDuelScene() { TearDown(); }
+}  // namespace
 
-    bool Build();
-    void Draw(const SimpleDuelFrame& f);
-    int32_t PanelW() const { return panelW_; }
-    int32_t PanelH() const { return panelH_; }
-
-private:
-    struct Piece {
-        CVexorSprite sprite;
-        bool made = false;
-    };
-    CVexorSurface* MakeSurface(int32_t w, int32_t h);
-    void MakeImageSprite(Piece& p, int32_t id, int32_t priority);
-    void Place(Piece& p, int32_t x, int32_t y, bool shown, uint8_t alpha = 255);
-    CVexorSurface* MakeText(const TextSpec& spec, const char* text);
-    void BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t alpha,
-                  uint32_t colour, BlitOp op);
-    void BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op);
-    void TearDown();
-
-    const SimpleDuelShow& show_;
-    zngl::IMemoryAllocator* allocator_;
-    bool setsHeld_ = false;
-    int32_t ox_ = 0, oy_ = 0, panelW_ = kStandInPanelW, panelH_ = kStandInPanelH;
-    int32_t displayW_ = 1024, displayH_ = 576;
-    Piece banner_, panel_, centre_, marker_;
-    std::array<Piece, 2> separators_;
-    std::array<Piece, 16> icons_;
-    TiledGauge gaugeA_, gaugeB_;
-    CVexorSurface* panelSurface_ = nullptr;
-    CVexorSurface* clean_ = nullptr;
-    std::array<CVexorSurface*, 2> portrait_{};
-    std::array<CVexorSurface*, 2> sepiaPortrait_{};
-    std::vector<std::pair<CVexorSurface*, std::pair<const TextSpec*, int32_t>>> texts_;
-};
-
-CVexorSurface* SimpleDuelScene::MakeSurface(int32_t w, int32_t h) {
+CVexorSurface* SimpleDuelSceneView::MakeSurface(int32_t w, int32_t h) {
     CVexorSurface* s = NewSurface(allocator_);
     if (!s || !s->Create(w, h, allocator_)) {
         DeleteSurface(s);
@@ -113,7 +75,7 @@ CVexorSurface* SimpleDuelScene::MakeSurface(int32_t w, int32_t h) {
     return s;
 }
 
-void SimpleDuelScene::MakeImageSprite(Piece& p, int32_t id, int32_t priority) {
+void SimpleDuelSceneView::MakeImageSprite(Piece& p, int32_t id, int32_t priority) {
     VxRect r{};
     CVexorSurface* s = Picture(id, r);
     if (!s) LogMissing(id);
@@ -129,7 +91,7 @@ void SimpleDuelScene::MakeImageSprite(Piece& p, int32_t id, int32_t priority) {
     p.made = true;
 }
 
-void SimpleDuelScene::Place(Piece& p, int32_t x, int32_t y, bool shown, uint8_t alpha) {
+void SimpleDuelSceneView::Place(Piece& p, int32_t x, int32_t y, bool shown, uint8_t alpha) {
     if (!p.made) return;
     VxRect r = p.sprite.Rect();
     p.sprite.SetRect({x, y, r.w, r.h});
@@ -137,7 +99,8 @@ void SimpleDuelScene::Place(Piece& p, int32_t x, int32_t y, bool shown, uint8_t 
     p.sprite.SetVisible(shown);
 }
 
-CVexorSurface* SimpleDuelScene::MakeText(const TextSpec& spec, const char* text) {
+CVexorSurface* SimpleDuelSceneView::MakeText(int32_t which, const char* text) {
+    const TextSpec& spec = *kTextSpecs[static_cast<std::size_t>(which)];
     CVexorSurface* s = MakeSurface(spec.w, spec.h);
     if (!s) return nullptr;
     CTextArea area;
@@ -149,7 +112,7 @@ CVexorSurface* SimpleDuelScene::MakeText(const TextSpec& spec, const char* text)
     return s;
 }
 
-bool SimpleDuelScene::Build() {
+bool SimpleDuelSceneView::Build() {
     if (CVexorDisplayManager* d = GetDisplayManager()) {
         displayW_ = d->Width();
         displayH_ = d->Height();
@@ -222,15 +185,14 @@ bool SimpleDuelScene::Build() {
         FormatText(army, SJ("%s軍"), s.armyName.c_str());
         char war[16] = {};
         FormatText(war, "%d", s.war);
-        const std::pair<const TextSpec*, const char*> texts[] = {
-            {&kArmyText, army}, {&kUnitText, s.unitName.c_str()}, {&kWarLabel, SJ("武力")}, {&kWarValue, war}};
-        for (const auto& [spec, text] : texts)
-            if (CVexorSurface* t = MakeText(*spec, text)) texts_.push_back({t, {spec, role}});
+        const char* texts[] = {army, s.unitName.c_str(), SJ("武力"), war};
+        for (int32_t k = 0; k < 4; ++k)
+            if (CVexorSurface* t = MakeText(k, texts[k])) texts_.push_back({t, k, role});
     }
     return true;
 }
 
-void SimpleDuelScene::BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_t x, int32_t y, int32_t w, int32_t h,
+void SimpleDuelSceneView::BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_t x, int32_t y, int32_t w, int32_t h,
                                uint8_t alpha, uint32_t colour, BlitOp op) {
     if (!src || alpha == 0) return;
     const BlitRect dest{x, y, w, h};
@@ -238,12 +200,12 @@ void SimpleDuelScene::BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_
     DrawImageTinted(dest, from, panelSurface_, src, colour, alpha, BilinearWhenSizesDiffer(dest, from), op);
 }
 
-void SimpleDuelScene::BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op) {
+void SimpleDuelSceneView::BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op) {
     VxRect r{};
     if (CVexorSurface* s = Picture(id, r)) BlitInto(s, r, at.x, at.y, r.w, r.h, alpha, colour, op);
 }
 
-void SimpleDuelScene::Draw(const SimpleDuelFrame& f) {
+void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
     // The banner, centred, sliding in from the right.
     if (banner_.made) {
         const VxRect r = banner_.sprite.Rect();
@@ -266,10 +228,10 @@ void SimpleDuelScene::Draw(const SimpleDuelFrame& f) {
         BlitPicture(kSimpleWarFrameImage, kWarFrameAt[static_cast<std::size_t>(role)], f.platesAlpha,
                     kSimpleNeutralColour, BlitOp::BlendAlphaLayer);
     }
-    for (const auto& [surface, where] : texts_) {
-        const TextSpec& spec = *where.first;
-        const VxPoint at = spec.at[static_cast<std::size_t>(where.second)];
-        BlitInto(surface, {0, 0, spec.w, spec.h}, at.x, at.y, spec.shownW, spec.shownH, f.platesAlpha,
+    for (const Text& t : texts_) {
+        const TextSpec& spec = *kTextSpecs[static_cast<std::size_t>(t.spec)];
+        const VxPoint at = spec.at[static_cast<std::size_t>(t.role)];
+        BlitInto(t.surface, {0, 0, spec.w, spec.h}, at.x, at.y, spec.shownW, spec.shownH, f.platesAlpha,
                  kSimpleNeutralColour, BlitOp::Blend);
     }
     MarkSurfaceWritten(*panelSurface_);
@@ -307,7 +269,13 @@ void SimpleDuelScene::Draw(const SimpleDuelFrame& f) {
     }
 }
 
-void SimpleDuelScene::TearDown() {
+SimpleDuelSceneView::SimpleDuelSceneView(const SimpleDuelShow& show) : show_(show) {
+    allocator_ = show.allocator ? show.allocator : &zngl::GetDefaultAllocator();
+}
+
+SimpleDuelSceneView::~SimpleDuelSceneView() { TearDown(); }
+
+void SimpleDuelSceneView::TearDown() {
     for (Piece* p : {&banner_, &panel_, &centre_, &marker_}) {
         p->sprite.RemoveFromScreen();
         p->sprite.Reset();
@@ -325,14 +293,12 @@ void SimpleDuelScene::TearDown() {
         DeleteSurface(sepiaPortrait_[r]);
         portrait_[r] = sepiaPortrait_[r] = nullptr;
     }
-    for (auto& t : texts_) DeleteSurface(t.first);
+    for (Text& t : texts_) DeleteSurface(t.surface);
     texts_.clear();
     if (setsHeld_)
         for (auto it = kSimpleSceneSets.rbegin(); it != kSimpleSceneSets.rend(); ++it) ReleaseImageSet(*it);
     setsHeld_ = false;
 }
-
-}  // namespace
 
 SimpleDuelSide MakeSimpleDuelSide(const CUnitFormation* unit, const BattleSetup* setup, CGameData* db) {
     SimpleDuelSide s;
@@ -379,7 +345,7 @@ bool DuelClickLatch::Sample() {
 
 int32_t PlaySimpleSingleCombat(const SimpleDuelShow& show) {
     if (!show.bySide[0].exists || !show.bySide[1].exists) return 0;
-    SimpleDuelScene scene(show);
+    SimpleDuelSceneView scene(show);
     if (!scene.Build()) return 0;
     SimpleDuelTimeline timeline(show.input, scene.PanelW(), scene.PanelH());
     uint32_t previous = platform::NowMs();

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "graphics/Surface.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/TiledGauge.h"
 
 #include "battle/duel/DuelScreens.h"
 #include "battle/screen/duel/SimpleDuelTimeline.h"
@@ -67,6 +72,59 @@ private:
 
 // The scene of a quick duel's record (the sides that have a unit exist).
 SimpleDuelShow MakeSimpleDuelShow(const SimpleSingleCombatRecord& record);
+
+// The scene's pictures: built once, then each frame of the timeline drawn; destroying it
+// takes everything off the screen and gives back the surfaces and image sets.
+class SimpleDuelSceneView {
+public:
+    explicit SimpleDuelSceneView(const SimpleDuelShow& show);
+    ~SimpleDuelSceneView();
+    SimpleDuelSceneView(const SimpleDuelSceneView&) = delete;
+    SimpleDuelSceneView& operator=(const SimpleDuelSceneView&) = delete;
+
+    // False when a surface or the gauge could not be made (nothing is shown then).
+    bool Build();
+    // Draws the frame and plays its sound and effect.
+    void Draw(const SimpleDuelFrame& f);
+    int32_t PanelW() const { return panelW_; }
+    int32_t PanelH() const { return panelH_; }
+    // The panel's top-left corner on the display.
+    VxPoint PanelOrigin() const { return {ox_, oy_}; }
+
+private:
+    struct Piece {
+        CVexorSprite sprite;
+        bool made = false;
+    };
+    struct Text {
+        CVexorSurface* surface = nullptr;
+        int32_t spec = 0;  // army name, unit name, war label, war value
+        int32_t role = 0;
+    };
+    CVexorSurface* MakeSurface(int32_t w, int32_t h);
+    void MakeImageSprite(Piece& p, int32_t id, int32_t priority);
+    void Place(Piece& p, int32_t x, int32_t y, bool shown, uint8_t alpha = 255);
+    CVexorSurface* MakeText(int32_t which, const char* text);
+    void BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t alpha,
+                  uint32_t colour, BlitOp op);
+    void BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op);
+    void TearDown();
+
+    const SimpleDuelShow& show_;
+    zngl::IMemoryAllocator* allocator_ = nullptr;
+    bool setsHeld_ = false;
+    int32_t ox_ = 0, oy_ = 0, panelW_ = 1280, panelH_ = 540;
+    int32_t displayW_ = 1024, displayH_ = 576;
+    Piece banner_, panel_, centre_, marker_;
+    std::array<Piece, 2> separators_;
+    std::array<Piece, 16> icons_;
+    TiledGauge gaugeA_, gaugeB_;
+    CVexorSurface* panelSurface_ = nullptr;
+    CVexorSurface* clean_ = nullptr;
+    std::array<CVexorSurface*, 2> portrait_{};
+    std::array<CVexorSurface*, 2> sepiaPortrait_{};
+    std::vector<Text> texts_;
+};
 
 // Plays the scene; 1 when the program quits during it, else 0. Returns at once
 // when either side is missing.
