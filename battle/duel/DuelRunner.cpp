@@ -165,6 +165,8 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
         }
     }
     lastHadWindow_ = window != nullptr;
+    // The battle windows stay hidden while the duel window is up.
+    if (window) shown.ShowBattleWindows(false);
     IDuelChooser* chooser = mode.computerDecides || window ? nullptr : chooser_;
     const int32_t autoPlay = window ? mode.computerDecides : chooser ? 0 : 1;
     int32_t outcome = -1;
@@ -174,6 +176,7 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     if (setUp) outcome = duel.RunDuel();
     duel.CloseWindow();
     if (!setUp && window) window->Release();
+    if (window) shown.ShowBattleWindows(true);
     window.reset();
     lastRefused_ = duel.refusedPlays;
     SingleCombatResult r;

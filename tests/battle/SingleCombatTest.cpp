@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DuelKit.h"
 #include "SceneKit.h"
 #include "frame/Game.h"
 #include "battle/duel/DuelRunner.h"
@@ -22,56 +23,9 @@ namespace {
 
 using namespace battle;
 
-// Kinds 0..2 of types 0..2: 0 beats 1, 1 beats 2, 2 beats 0; a kind against itself ties.
-DuelCardTable TestCards() {
-    DuelCardTable t;
-    for (int32_t k = 0; k < 3; ++k) {
-        t.present[k] = true;
-        t.type[k] = k;
-        for (int32_t v = 0; v < 8; ++v) t.affinity[k][v] = 0;
-        t.affinity[k][k] = 2;
-        t.affinity[k][(k + 1) % 3] = 3;
-        t.affinity[k][(k + 2) % 3] = 1;
-    }
-    return t;
-}
-
-DuelParams TestParams() {
-    DuelParams p;
-    p.troopTerm = 20;
-    p.ownTroopTerm = 30;
-    p.dislike = 7;
-    p.ruler = 11;
-    p.threshold = 5;
-    p.chanceRange = 99;
-    p.warTerm = 10;
-    p.weightTop = 100;
-    p.warBonus = 1;
-    p.specialBonus = 5;
-    p.specialWar = 3;
-    p.strikeFactor = 2;
-    p.specialRange = 20;
-    return p;
-}
-
-DuelUnitView Unit(int32_t slot, int32_t side, int32_t war, int32_t troops) {
-    DuelUnitView u;
-    u.exists = true;
-    u.slot = slot;
-    u.side = side;
-    u.army = side * 10;
-    u.troops = troops;
-    u.war = u.effectiveWar = war;
-    u.leadership = 70;
-    u.intelligence = 60;
-    u.grade = 3;
-    u.officer = slot + 100;
-    u.hasPerson = true;
-    u.personLeadership = 71;
-    u.personWar = war;
-    u.personIntelligence = 61;
-    return u;
-}
+using dkit::TestCards;
+using dkit::TestParams;
+using dkit::Unit;
 
 SingleCombatPlay Play(int32_t kind, std::vector<int32_t> strengths, int32_t special = kNoCard) {
     SingleCombatPlay p;
@@ -923,6 +877,8 @@ protected:
     WindowDuel Fight(RecordingDuelScreens& screens, int32_t quick = 0, int32_t ruler = 0) {
         WindowDuel w;
         DuelScreensScope scope(&screens);
+        shown.calls.clear();
+        harness->SetPresentation(&shown);
         HarnessOptions o;
         o.quick = quick;
         o.firstRulerSlot = ruler;
@@ -940,6 +896,7 @@ protected:
         EXPECT_EQ(Scene().GetSingleCombatHappened(), 1) << "the duel-fought flag";
         harness->Duels().SetChooser(nullptr);
         harness->Release();
+        harness->SetPresentation(nullptr);
         return w;
     }
     static int32_t Count(const std::vector<std::string>& log, const char* what) {
@@ -967,6 +924,8 @@ TEST_F(DuelWindowSeamTest, AShownDuelOfThePlayerIsFoughtInItsWindowWithTheConfir
     EXPECT_EQ(computer.log[computer.log.size() - 2], "closing");
     EXPECT_EQ(computer.log.back(), "release");
     EXPECT_EQ(computer.windowsAlive, 0);
+    EXPECT_EQ(shown.Of("battleWindows"), (std::vector<std::string>{"battleWindows 0 0", "battleWindows 1 0"}))
+        << "the battle windows are hidden while the duel window is up";
 
     RecordingDuelScreens player;
     for (const auto& e : computer.exchanges) player.script.push_back(e.a);
@@ -1032,6 +991,7 @@ TEST_F(DuelWindowSeamTest, WhoChoosesAndWhenNoWindowOpens) {
         const WindowDuel w = Fight(s);
         EXPECT_FALSE(w.hadWindow);
         EXPECT_EQ(s.log, (std::vector<std::string>{"open", "release"}));
+        EXPECT_TRUE(shown.Of("battleWindows").empty()) << "no window, the battle windows stay";
         EXPECT_GT(w.chooserCalls, 0) << "side A's plays come from the chooser";
         EXPECT_EQ(s.windowsAlive, 0);
     }

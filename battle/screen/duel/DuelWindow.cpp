@@ -17,6 +17,7 @@
 #include "platform/KeyCodes.h"
 #include "sound/SoundService.h"
 #include "platform/Window.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 
 namespace battle::screen {
@@ -199,9 +200,21 @@ bool CDuelWindow::CreateSprites() {
         if (i == kLayMovie) ShowStill(DuelPairPictureId(pairIndex_, kPairStill));
         if (i >= kLayFaceA && !layout_[Idx(i)].Surface()) return false;
     }
-    // Portraits stand in as plain plates until the face pictures are drawn in.
-    DrawStandIn(layout_[kLayFaceA].OwnSurface());
-    DrawStandIn(layout_[kLayFaceB].OwnSurface());
+    // The leaders' faces, scaled into the portraits; a plain plate without one.
+    for (int32_t role = 0; role < 2; ++role) {
+        CVexorSurface* portrait = layout_[Idx(kLayFaceA + role)].OwnSurface();
+        const DuelLeaderShown& l = setup_.leader[Idx(role == 0 ? sideA_ : sideB_)];
+        FacePicture face;
+        if (portrait && l.face >= 0 && LoadFacePicture(l.face, 0, &face) && face.surface) {
+            StretchImage(portrait, {0, 0, portrait->width, portrait->height}, face.surface, face.rect, BlitOp::Copy);
+            MarkSurfaceWritten(*portrait);
+        } else {
+            DrawStandIn(portrait);
+        }
+    }
+    // The frames' pictures are held while the frames are composed.
+    const bool plateFrames = LoadImageSet(kDuelPlateFrameSet) == 1;
+    const bool movieFrames = LoadImageSet(kDuelMovieFrameSet) == 1;
     for (int32_t f = 0; f < 2; ++f) {
         CVexorSurface* frame = layout_[Idx(kLayPlateFrameA + f)].OwnSurface();
         if (frame) BuildFramedSurface(kDuelPlateFrameFirst, kDuelPlateFrameFirst + 8, &frame, {0, 0, frame->width, frame->height},
@@ -210,6 +223,8 @@ bool CDuelWindow::CreateSprites() {
     if (CVexorSurface* frame = layout_[kLayMovieFrame].OwnSurface())
         BuildFramedSurface(kDuelMovieFrameFirst, kDuelMovieFrameFirst + 8, &frame, {0, 0, frame->width, frame->height},
                            FrameLayout::Auto, Allocator());
+    if (movieFrames) ReleaseImageSet(kDuelMovieFrameSet);
+    if (plateFrames) ReleaseImageSet(kDuelPlateFrameSet);
     for (int32_t i = 0; i < kDuelHandSize; ++i)
         PlacePicture(marks_[Idx(i)], kMarkWin, kDuelMarkPriority, {kDuelMarkX + kDuelCardStep * i, kDuelMarkY, kDuelMarkSize, kDuelMarkSize});
     for (int32_t role = 0; role < 2; ++role)

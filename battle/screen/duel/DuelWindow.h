@@ -83,6 +83,7 @@ inline constexpr int32_t kDuelLowerAOnline = 3899;
 inline constexpr int32_t kDuelStillBase = 452;
 // Frames of the name plates (images 726-734) and of the movie area (807-815).
 inline constexpr int32_t kDuelPlateFrameFirst = 726, kDuelMovieFrameFirst = 807;
+inline constexpr int32_t kDuelPlateFrameSet = 69, kDuelMovieFrameSet = 82;
 
 // Cards: kind 0, 1, 2 from these images (normal, hover, pressed, disabled = base .. base + 3;
 // base + 4 the play panel's picture).

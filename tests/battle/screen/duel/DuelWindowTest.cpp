@@ -13,6 +13,7 @@
 #include "battle/duel/SingleCombatRules.h"
 #include "battle/screen/duel/DuelWindow.h"
 #include "graphics/resources/ImageSet.h"
+#include "tests/battle/DuelKit.h"
 #include "tests/battle/screen/windows/WindowKit.h"
 
 namespace {
@@ -22,18 +23,7 @@ using namespace battle::screen;
 
 const std::string kNoPowerText = "\x92\x65\x95\xd4";  // 弾返
 
-// Kinds 0..2: 0 beats 1, 1 beats 2, 2 beats 0; a kind against itself ties.
-DuelCardTable Cards() {
-    DuelCardTable t;
-    for (int32_t k = 0; k < 3; ++k) {
-        t.present[k] = true;
-        t.type[k] = k;
-        t.affinity[k][k] = 2;
-        t.affinity[k][(k + 1) % 3] = 3;
-        t.affinity[k][(k + 2) % 3] = 1;
-    }
-    return t;
-}
+DuelCardTable Cards() { return dkit::TestCards(); }
 
 DuelHand Hand(std::vector<DuelCard> cards) {
     DuelHand h;
@@ -349,32 +339,15 @@ TEST_F(DuelWindowTest, ReleaseGivesBackTheWindowAndItsSets) {
 // ---- a duel played by clicks ----
 
 DuelUnitView Unit(int32_t slot, int32_t side, int32_t war, int32_t troops) {
-    DuelUnitView u;
-    u.exists = true;
-    u.slot = slot;
-    u.side = side;
-    u.troops = troops;
-    u.war = u.effectiveWar = war;
-    u.leadership = 70;
-    u.intelligence = 60;
-    u.grade = 3;
-    u.officer = slot + 100;
-    u.hasPerson = true;
-    u.personLeadership = 71;
-    u.personWar = war;
-    u.personIntelligence = 61;
+    DuelUnitView u = dkit::Unit(slot, side, war, troops);
     u.specialMove = true;
     return u;
 }
 
+// The kit's values with a strike factor of 3, so a doubling would show.
 DuelParams Params() {
-    DuelParams p;
-    p.weightTop = 100;
-    p.warBonus = 1;
-    p.specialBonus = 5;
-    p.specialWar = 3;
+    DuelParams p = dkit::TestParams();
     p.strikeFactor = 3;
-    p.specialRange = 20;
     return p;
 }
 
