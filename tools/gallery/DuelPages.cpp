@@ -8,13 +8,9 @@
 #include "graphics/view/View.h"
 #include "tools/gallery/GalleryPages.h"
 
-namespace {
-
-using namespace battle;
-using namespace battle::screen;
-
 // Kinds 0..2: each beats the next and loses to the one before.
-DuelCardTable PageCards() {
+battle::DuelCardTable GalleryDuelCards() {
+    using namespace battle;
     DuelCardTable t;
     for (int32_t k = 0; k < 3; ++k) {
         t.present[static_cast<std::size_t>(k)] = true;
@@ -26,6 +22,11 @@ DuelCardTable PageCards() {
     }
     return t;
 }
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
 
 class DuelChoosingPage final : public IGalleryPage {
 public:
@@ -77,7 +78,7 @@ private:
         window_->OnEvent(ViewNotification::Make(ViewNotify::Click, id, 0));
     }
     zngl::IMemoryAllocator* allocator_;
-    DuelCardTable cards_ = PageCards();
+    DuelCardTable cards_ = GalleryDuelCards();
     std::unique_ptr<CView> root_;
     std::unique_ptr<CDuelWindow> window_;
     VxPoint origin_{};

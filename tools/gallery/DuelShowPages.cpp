@@ -15,19 +15,6 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-DuelCardTable ExchangeCards() {
-    DuelCardTable t;
-    for (int32_t k = 0; k < 3; ++k) {
-        t.present[static_cast<std::size_t>(k)] = true;
-        t.type[static_cast<std::size_t>(k)] = k;
-        auto& a = t.affinity[static_cast<std::size_t>(k)];
-        a[static_cast<std::size_t>(k)] = 2;
-        a[static_cast<std::size_t>((k + 1) % 3)] = 3;
-        a[static_cast<std::size_t>((k + 2) % 3)] = 1;
-    }
-    return t;
-}
-
 // Invented leaders: "Kurosawa" and "Minase", both men.
 const DuelLeaderShown kLeaderA{100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
 const DuelLeaderShown kLeaderB{101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
@@ -86,7 +73,7 @@ public:
 
 private:
     zngl::IMemoryAllocator* allocator_;
-    DuelCardTable cards_ = ExchangeCards();
+    DuelCardTable cards_ = GalleryDuelCards();
     std::unique_ptr<CView> root_;
     std::unique_ptr<CDuelWindow> window_;
     VxPoint origin_{};

@@ -5,21 +5,13 @@
 
 #include "battle/core/BattleRandom.h"
 #include "battle/duel/SingleCombatRules.h"
+#include "tests/battle/DuelKit.h"
 #include "battle/screen/duel/DuelShowTables.h"
 
 using namespace battle;
 using namespace battle::screen;
 
 namespace {
-
-SingleCombatPlay Play(int32_t kind, std::initializer_list<int32_t> strengths, int32_t special = kNoCard) {
-    SingleCombatPlay p;
-    p.kind = static_cast<uint8_t>(kind);
-    std::size_t i = 0;
-    for (int32_t s : strengths) p.strength[i++] = static_cast<uint8_t>(s);
-    p.special = static_cast<uint8_t>(special);
-    return p;
-}
 
 // ---- outcome codes -------------------------------------------------------------------------
 
@@ -29,18 +21,18 @@ TEST(DuelOutcomeCode, EverySituationGivesItsCode) {
         int32_t a, b, code;
     };
     const Row rows[] = {
-        {Play(0, {5, 6}, kSpecialStrike), Play(1, {7}), 40, -40, 0},   // side A wins with a move
-        {Play(0, {5, 6}), Play(1, {7}), 22, -22, 1},                   // without, sum 11
-        {Play(0, {4, 5}), Play(1, {7}), 18, -18, 2},                   // without, sum 9: weak
-        {Play(0, {4}), Play(1, {7, 8}, kSpecialCounter), -8, 8, 3},    // side B wins with a move
-        {Play(0, {4}), Play(1, {7, 8}), -30, 30, 4},                   // without, sum 15
-        {Play(0, {4}), Play(1, {9}), -18, 18, 5},                      // without, sum 9: weak
-        {Play(0, {4}, kSpecialCounter), Play(0, {9}), 0, 0, 6},        // a draw, A with a move
-        {Play(0, {4}), Play(0, {9}, kSpecialStrike), 0, 0, 7},         // a draw, B with a move
-        {Play(0, {9, 9}), Play(0, {5, 6}), 0, 0, 8},                   // A's sum above, B's 11
-        {Play(0, {9, 9}), Play(0, {4, 5}), 0, 0, 9},                   // A's sum above, B's weak
-        {Play(0, {5, 6}), Play(0, {9, 9}), 0, 0, 10},                  // A's sum below, B's 18
-        {Play(0, {3, 4}), Play(0, {4, 5}), 0, 0, 11},                  // A's sum below, B's weak
+        {dkit::MakePlay(0, {5, 6}, kSpecialStrike), dkit::MakePlay(1, {7}), 40, -40, 0},   // side A wins with a move
+        {dkit::MakePlay(0, {5, 6}), dkit::MakePlay(1, {7}), 22, -22, 1},                   // without, sum 11
+        {dkit::MakePlay(0, {4, 5}), dkit::MakePlay(1, {7}), 18, -18, 2},                   // without, sum 9: weak
+        {dkit::MakePlay(0, {4}), dkit::MakePlay(1, {7, 8}, kSpecialCounter), -8, 8, 3},    // side B wins with a move
+        {dkit::MakePlay(0, {4}), dkit::MakePlay(1, {7, 8}), -30, 30, 4},                   // without, sum 15
+        {dkit::MakePlay(0, {4}), dkit::MakePlay(1, {9}), -18, 18, 5},                      // without, sum 9: weak
+        {dkit::MakePlay(0, {4}, kSpecialCounter), dkit::MakePlay(0, {9}), 0, 0, 6},        // a draw, A with a move
+        {dkit::MakePlay(0, {4}), dkit::MakePlay(0, {9}, kSpecialStrike), 0, 0, 7},         // a draw, B with a move
+        {dkit::MakePlay(0, {9, 9}), dkit::MakePlay(0, {5, 6}), 0, 0, 8},                   // A's sum above, B's 11
+        {dkit::MakePlay(0, {9, 9}), dkit::MakePlay(0, {4, 5}), 0, 0, 9},                   // A's sum above, B's weak
+        {dkit::MakePlay(0, {5, 6}), dkit::MakePlay(0, {9, 9}), 0, 0, 10},                  // A's sum below, B's 18
+        {dkit::MakePlay(0, {3, 4}), dkit::MakePlay(0, {4, 5}), 0, 0, 11},                  // A's sum below, B's weak
     };
     for (const Row& r : rows) EXPECT_EQ(GetExchangeOutcomeCode(r.p, r.q, r.a, r.b), r.code) << "code " << r.code;
 }
@@ -53,13 +45,13 @@ TEST(DuelOutcomeCode, EqualSumsDrawBetweenTwelveAndFourteenApartFromTheRules) {
     for (int32_t k = 0; k < 64; ++k) {
         const uint64_t before = DuelPresentationDraws();
         // Equal sums of 11 (strong) and of 8 (weak: one more).
-        const int32_t strong = GetExchangeOutcomeCode(Play(0, {5, 6}), Play(1, {4, 7}), k, k);
-        const int32_t weak = GetExchangeOutcomeCode(Play(0, {4, 4}), Play(1, {3, 5}), k, k);
+        const int32_t strong = GetExchangeOutcomeCode(dkit::MakePlay(0, {5, 6}), dkit::MakePlay(1, {4, 7}), k, k);
+        const int32_t weak = GetExchangeOutcomeCode(dkit::MakePlay(0, {4, 4}), dkit::MakePlay(1, {3, 5}), k, k);
         EXPECT_EQ(DuelPresentationDraws(), before + 2);
         EXPECT_TRUE(strong == 12 || strong == 14) << strong;
         EXPECT_EQ(weak == 13 || weak == 15, true) << weak;
         // The same keys choose the same code.
-        EXPECT_EQ(GetExchangeOutcomeCode(Play(0, {5, 6}), Play(1, {4, 7}), k, k), strong);
+        EXPECT_EQ(GetExchangeOutcomeCode(dkit::MakePlay(0, {5, 6}), dkit::MakePlay(1, {4, 7}), k, k), strong);
         seen12 = seen12 || strong == 12;
         seen14 = seen14 || strong == 14;
     }
@@ -79,7 +71,7 @@ TEST(DuelOutcomeCode, SegmentsOfEveryCode) {
     EXPECT_EQ(OutcomeMovieSegment(16), -1);
     EXPECT_EQ(OutcomeReactionSegment(-1), -1);
     // A strike that wins the round: code 0, segments 10 and 15.
-    const int32_t c = GetExchangeOutcomeCode(Play(2, {8}, kSpecialStrike), Play(1, {3}), 50, -50);
+    const int32_t c = GetExchangeOutcomeCode(dkit::MakePlay(2, {8}, kSpecialStrike), dkit::MakePlay(1, {3}), 50, -50);
     EXPECT_EQ(c, 0);
     EXPECT_EQ(OutcomeMovieSegment(c), 10);
     EXPECT_EQ(OutcomeReactionSegment(c), 15);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/duel/DuelScreens.h"
+#include "tests/battle/DuelKit.h"
 #include "battle/screen/duel/DuelShowTables.h"
 #include "battle/screen/duel/DuelWindow.h"
 #include "tests/battle/screen/windows/WindowKit.h"
@@ -18,27 +19,6 @@ namespace {
 
 using namespace battle;
 using namespace battle::screen;
-
-DuelCardTable ShowCards() {
-    DuelCardTable t;
-    for (int32_t k = 0; k < 3; ++k) {
-        t.present[k] = true;
-        t.type[k] = k;
-        t.affinity[k][k] = 2;
-        t.affinity[k][(k + 1) % 3] = 3;
-        t.affinity[k][(k + 2) % 3] = 1;
-    }
-    return t;
-}
-
-SingleCombatPlay PlayOf(int32_t kind, std::initializer_list<int32_t> strengths, int32_t special = kNoCard) {
-    SingleCombatPlay p;
-    p.kind = static_cast<uint8_t>(kind);
-    std::size_t i = 0;
-    for (int32_t s : strengths) p.strength[i++] = static_cast<uint8_t>(s);
-    p.special = static_cast<uint8_t>(special);
-    return p;
-}
 
 class DuelWindowShowTest : public WidgetHarness {
 protected:
@@ -74,7 +54,7 @@ protected:
         return Now() - start;
     }
 
-    DuelCardTable cards = ShowCards();
+    DuelCardTable cards = dkit::TestCards();
     DuelWindowSetup setup;
     WidgetImageFolder images;
     CView root;
@@ -104,8 +84,8 @@ TEST_F(DuelWindowShowTest, AnExchangesSoundsAndLengthFollowTheLifeBar) {
         bool winner, bar;
     };
     // Side A wins by 40 (the bar runs 700 ms), then a draw with no change (500 ms, silent).
-    const Row rows[] = {{PlayOf(0, {9, 6}, kSpecialStrike), PlayOf(1, {4}), 140, 40, -40, 700, true, true},
-                        {PlayOf(2, {5}), PlayOf(2, {5}), 140, 0, 0, 500, false, false}};
+    const Row rows[] = {{dkit::MakePlay(0, {9, 6}, kSpecialStrike), dkit::MakePlay(1, {4}), 140, 40, -40, 700, true, true},
+                        {dkit::MakePlay(2, {5}), dkit::MakePlay(2, {5}), 140, 0, 0, 500, false, false}};
     for (const Row& r : rows) {
         ClearSounds();
         const uint32_t ms = Timed([&] { window->PresentExchange(r.a, r.b, r.lifeA, r.changeA, r.changeB); });
@@ -128,7 +108,7 @@ TEST_F(DuelWindowShowTest, NothingReactsDuringASequence) {
     // A click on a move button in the middle of an exchange changes nothing.
     const VxRect r = window->MoveButton(0, 0).GetAbsoluteRect();
     ClickIn(400, r.x + r.w / 2, r.y + r.h / 2, 32);
-    window->PresentExchange(PlayOf(0, {5}), PlayOf(1, {4}), 120, 20, -20);
+    window->PresentExchange(dkit::MakePlay(0, {5}), dkit::MakePlay(1, {4}), 120, 20, -20);
     EXPECT_EQ(window->CurrentPlay().special, kNoCard);
     EXPECT_TRUE(window->HasFlag(kViewInput));
 }
