@@ -42,8 +42,8 @@ public:
         s.strikeFactor = 2;
         s.cards = &cards_;
         // Invented leaders: "Kurosawa" and "Minase".
-        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95"};
-        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e"};
+        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
+        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
         window_ = std::make_unique<CDuelWindow>(s);
         if (!window_->Build()) return false;
         window_->RunOpening();

@@ -21,6 +21,7 @@
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "ui/MessageService.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace battle::screen {
 

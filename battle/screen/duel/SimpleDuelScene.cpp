@@ -33,8 +33,7 @@ namespace battle::screen {
 namespace {
 
 constexpr int32_t kFaceW = 324, kFaceH = 460;
-constexpr int32_t kStandInPanelW = 1280, kStandInPanelH = 540;
-constexpr uint32_t kStandInPanel = 0xF0302418u, kStandInFace = 0xFF605048u;
+constexpr uint32_t kStandInPanel = 0xFF302418u, kStandInFace = 0xFF605048u;
 
 // The texts' surfaces and where each side's lands on the panel.
 struct TextSpec {
@@ -129,9 +128,18 @@ bool SimpleDuelSceneView::Build() {
     if (!panelSurface_ || !clean_) return false;
     if (panelPic) {
         clean_->Copy(panelPic, pr, 0, 0);
+        // A picture with any see-through pixel keeps the blend.
+        panelOpaque_ = true;
+        for (int32_t y = 0; y < panelH_ && panelOpaque_; ++y)
+            for (int32_t x = 0; x < panelW_; ++x)
+                if ((*clean_->PixelAt(x, y) >> 24) != 255) {
+                    panelOpaque_ = false;
+                    break;
+                }
     } else {
         LogMissing(kSimplePanelImage);
         clean_->FillRect({0, 0, panelW_, panelH_}, kStandInPanel, 0);
+        panelOpaque_ = true;
     }
     ox_ = (displayW_ - panelW_) / 2;
     oy_ = (displayH_ - panelH_) / 2;
@@ -197,7 +205,9 @@ void SimpleDuelSceneView::BlitInto(CVexorSurface* src, const VxRect& srcRect, in
     if (!src || alpha == 0) return;
     const BlitRect dest{x, y, w, h};
     const BlitRect from{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
-    DrawImageTinted(dest, from, panelSurface_, src, colour, alpha, BilinearWhenSizesDiffer(dest, from), op);
+    // The neutral colour draws through the plain kernels, which cost less than the tinted ones.
+    if (colour == kSimpleNeutralColour) DrawImage(dest, from, panelSurface_, src, alpha, BilinearWhenSizesDiffer(dest, from), op);
+    else DrawImageTinted(dest, from, panelSurface_, src, colour, alpha, BilinearWhenSizesDiffer(dest, from), op);
 }
 
 void SimpleDuelSceneView::BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op) {
@@ -219,8 +229,9 @@ void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
     for (int32_t role = 0; role < 2; ++role) {
         const std::size_t r = static_cast<std::size_t>(role);
         CVexorSurface* face = f.sepia[r] ? sepiaPortrait_[r] : portrait_[r];
+        // A face is an opaque picture: once it has faded in it is copied.
         BlitInto(face, {0, 0, kFaceW, kFaceH}, f.portraitX[r], kSimplePortraitY, kFaceW, kFaceH, f.portraitAlpha[r],
-                 kSimpleNeutralColour, BlitOp::Blend);
+                 kSimpleNeutralColour, f.portraitAlpha[r] == 255 ? BlitOp::Copy : BlitOp::Blend);
     }
     for (int32_t role = 0; role < 2; ++role) {
         BlitPicture(role == 0 ? kSimpleNamePlateA : kSimpleNamePlateB, kNamePlateAt[static_cast<std::size_t>(role)],
@@ -242,6 +253,8 @@ void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
     panel_.sprite.SetSourceRect({0, top, panelW_, band});
     panel_.sprite.SetRect({ox_ + f.panelDx, oy_ + top, panelW_, band});
     panel_.sprite.SetAlpha(f.panelAlpha);
+    // The opened panel is opaque: drawn as a copy once it no longer fades.
+    panel_.sprite.SetOperator(f.panelAlpha == 255 && panelOpaque_ ? kSpriteOpCopy : kSpriteOpAlphaBlend);
     panel_.sprite.SetVisible(f.phase >= kSimpleBanner && band > 0);
 
     const bool strip = f.gaugeShown;

@@ -113,6 +113,7 @@ private:
     const SimpleDuelShow& show_;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     bool setsHeld_ = false;
+    bool panelOpaque_ = false;
     int32_t ox_ = 0, oy_ = 0, panelW_ = 1280, panelH_ = 540;
     int32_t displayW_ = 1024, displayH_ = 576;
     Piece banner_, panel_, centre_, marker_;

@@ -168,13 +168,17 @@ TEST(SimpleDuelRounds, ATieShowsNoFinishNoSepiaAndOnlyTheRoundSound) {
         EXPECT_FALSE(f.finishEffect);
         EXPECT_FALSE(f.sepia[0] || f.sepia[1]);
         if (f.sound >= 0) sounds.push_back(f.sound);
-        if (f.round == 2) EXPECT_EQ(f.gaugeA, 100);
+        if (f.round == 2) {
+            EXPECT_EQ(f.gaugeA, 100);
+        }
     }
     EXPECT_EQ(sounds, (std::vector<int32_t>{140, 140, 140}));
     // A tie whose last round has a winner on paper keeps its gauge still all the same.
     const auto tie = RunScene(Input({{0, 30}}, -1));
     for (const SimpleDuelFrame& f : tie)
-        if (f.phase >= kSimpleRounds) EXPECT_EQ(f.gaugeA, 100);
+        if (f.phase >= kSimpleRounds) {
+            EXPECT_EQ(f.gaugeA, 100);
+        }
 }
 
 TEST(SimpleDuelRounds, ZeroRoundsGoStraightToTheHold) {
