@@ -1,6 +1,7 @@
 #include "battle/screen/duel/DuelWindow.h"
 
 #include "battle/screen/duel/SimpleDuelScene.h"
+#include "graphics/sprite/EffectAnime.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -374,6 +375,13 @@ void CDuelWindow::ShowMoveButtons(const std::array<std::array<int32_t, 2>, 2>& s
     bool gained = false;
     for (int32_t m = 0; m < 2; ++m) gained = gained || (special[0][Idx(m)] != 0 && lastSpecial_[0][Idx(m)] == 0);
     if (gained && !setup_.autoPlay) PlaySound(kDuelMoveGainedSound);
+    // Each of them flashes over its button.
+    for (int32_t m = 0; m < 2 && !setup_.autoPlay; ++m)
+        if (special[0][Idx(m)] != 0 && lastSpecial_[0][Idx(m)] == 0) {
+            const VxRect r = MoveButton(0, m).GetAbsoluteRect();
+            SetEffectAnimePriority(kDuelControlPriority + 2);
+            PlayEffectAnime(kEffectMoveReady, {r.x + r.w / 2, r.y + r.h / 2});
+        }
     for (int32_t m = 0; m < 2; ++m) {
         CVexorButton& own = MoveButton(0, m);
         const bool has = special[0][Idx(m)] != 0;
@@ -400,7 +408,9 @@ void CDuelWindow::ShowDuelHelpOnce() {
     if (!setup_.tipsOn || setup_.online || g_helpsShown > 0 || quitting_) return;
     ++g_helpsShown;
     const VxRect local{(kDuelWindowW - kDuelHelpW) / 2, (kDuelWindowH - kDuelHelpH) / 2, kDuelHelpW, kDuelHelpH};
-    PlacePicture(help_, kDuelHelpImage, kDuelControlPriority + 1, local);
+    // The help is a picture resource, drawn into the sprite's own surface.
+    PlacePicture(help_, -1, kDuelControlPriority + 1, local);
+    DrawResourcePicture(help_, kDuelHelpImage);
     help_.SetVisible(true);
     // The help stays until the player clicks.
     WasClicked();

@@ -293,6 +293,9 @@ private:
     int32_t RunFor(uint32_t ms, const std::function<void(uint32_t)>& step);
     // The movie area's picture resource (drawn into its own surface), -1 hides it.
     void ShowStill(int32_t resource);
+    // A picture resource scaled into the sprite's own surface (a plain stand-in when it
+    // cannot be read); false for no resource (-1), which leaves the surface clear.
+    bool DrawResourcePicture(CImageSprite& sprite, int32_t resource);
     KindLampState lamps_{};
     std::array<CEffectAnime*, 2> bonusEffect_{};
     std::array<bool, 2> bonusShowing_{};  // the bonus lamps pulse until the next round start

@@ -68,23 +68,24 @@ int32_t CDuelWindow::RunFor(uint32_t ms, const std::function<void(uint32_t)>& st
 }
 
 void CDuelWindow::ShowStill(int32_t resource) {
-    CImageSprite& area = layout_[Idx(kLayMovie)];
-    CVexorSurface* s = area.OwnSurface();
-    shownStill_ = -1;
-    if (!s) return;
+    shownStill_ = DrawResourcePicture(layout_[Idx(kLayMovie)], resource) ? resource : -1;
+}
+
+bool CDuelWindow::DrawResourcePicture(CImageSprite& sprite, int32_t resource) {
+    CVexorSurface* s = sprite.OwnSurface();
+    if (!s) return false;
     s->Clear();
     CVexorSurface* picture = nullptr;
     zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
     if (resource >= 0 && LoadSurfaceFromResource(resource, &picture, a, s->width, s->height) == 1 && picture) {
         s->CopyScaled({0, 0, s->width, s->height}, picture, {0, 0, picture->width, picture->height});
-        shownStill_ = resource;
     } else if (resource >= 0) {
         GetErrLog().Writef("duel window: picture %d cannot be read, a plain stand-in shows\n", resource);
         s->FillRect({0, 0, s->width, s->height}, 0xFF302820u, 0);
-        shownStill_ = resource;
     }
     DeleteSurface(picture);
     MarkSurfaceWritten(*s);
+    return resource >= 0;
 }
 
 // ---- the opening ----------------------------------------------------------------------------
