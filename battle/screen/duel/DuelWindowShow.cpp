@@ -18,7 +18,9 @@
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "platform/Clock.h"
+#include "data/records/Person.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/officers/OfficerVoice.h"
 #include "sound/SoundService.h"
 #include "ui/MessageService.h"
 #include "ui/widgets/pictures/WidgetImages.h"
@@ -44,6 +46,17 @@ uint32_t Level(int32_t l) {
 
 std::string Text(int32_t message) {
     return RuleRequestText(GetGameData(), RuleRequest(message));
+}
+
+// Duel voice kinds: side A's and side B's introduction, the winner's closing line, the
+// gaining side's line while the life bar moves.
+constexpr int32_t kVoiceIntroA = 5, kVoiceIntroB = 6, kVoiceWinner = 4, kVoiceGain = 0;
+
+// The leader's duel line of a kind (nothing without his record).
+void SayDuelLine(const DuelLeaderShown& l, int32_t kind) {
+    if (l.officer < 0 || l.officer >= 1500) return;
+    const CPerson* p = GetGameData().GetPersonElement().GetPerson(static_cast<uint32_t>(l.officer));
+    if (p) PlayOfficerDuelVoice(p, kind, p->Get(PersonField::face));
 }
 
 }  // namespace
@@ -95,6 +108,7 @@ int32_t CDuelWindow::RunOpening() {
     // Each leader says his line, side A first.
     for (int32_t role = 0; role < 2 && !quitting_; ++role) {
         const DuelLeaderShown& l = setup_.leader[Idx(role == 0 ? sideA_ : sideB_)];
+        SayDuelLine(l, role == 0 ? kVoiceIntroA : kVoiceIntroB);
         const std::string line = Text(role == 0 ? kLineA : kLineB);
         if (l.officer >= 0 && !line.empty()) ShowMessageByPersonId(l.officer, line.c_str());
     }
@@ -387,6 +401,9 @@ void CDuelWindow::AnimateLifeBar(int32_t newLifeA) {
     const VxPoint o = Origin();
     const VxRect bar = kDuelLifeRect, mr = kDuelLayout[kLayLifeMarker].rect;
     if (m.sounded) {
+        // The side that gains says its line (no movie speaks for it here).
+        const int32_t gainer = m.to > m.from ? sideA_ : sideB_;
+        SayDuelLine(setup_.leader[Idx(gainer)], kVoiceGain);
         PlaySound(kLifeBarSound);
         marker.SetVisible(true);
     }
@@ -429,6 +446,7 @@ void CDuelWindow::ShowResult(const std::array<int32_t, 2>& byRole) {
         SetBgmVolume(0);
         PlaySound(kSoundAWon);
     }
+    if (c.winnerRole >= 0) SayDuelLine(setup_.leader[Idx(c.winnerRole == 0 ? sideA_ : sideB_)], kVoiceWinner);
     RunFor(kClosingStillMs, [](uint32_t) {});
 }
 

@@ -185,3 +185,19 @@ TEST_F(DuelWindowShowTest, NoPairNoStill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DuelWindowShowTest, QuittingEndsEveryWaitOfASequence) {
+    Open();
+    // The program quits three frames into the exchange: the rest of it runs no further frames.
+    SetFrameBudget(3);
+    const uint32_t ms = Timed([&] { window->PresentExchange(dkit::MakePlay(0, {5}), dkit::MakePlay(1, {4}), 120, 20, -20); });
+    EXPECT_TRUE(window->Quitting());
+    EXPECT_LE(ms, 6 * kFrameMs);
+    // The closing then shows nothing more and waits no longer.
+    EXPECT_LE(Timed([&] { window->RunClosing({120, 80}); }), kFrameMs);
+    SetFrameBudget(kFrameBudget);
+}
+
+}  // namespace
