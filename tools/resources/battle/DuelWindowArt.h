@@ -14,7 +14,6 @@ namespace restools {
 
 inline constexpr uint32_t kDuelSet87First = 1174, kDuelSet87Last = 1217;
 inline constexpr uint32_t kDuelSet208First = 3894, kDuelSet208Last = 3925;
-inline constexpr int32_t kDuelSet87Resource = 1530, kDuelSet208Resource = 1531;
 // The cards of kind 0, 1, 2 start here: normal, hovered, pressed, disabled, the play panel's picture.
 inline constexpr uint32_t kDuelCardPictures[3] = {1181, 1186, 1191};
 // The strike and counter buttons: normal, hovered, pressed, disabled, inactive, inactive disabled.

@@ -313,6 +313,16 @@ TEST_F(DuelWindowTest, TheHelpShowsOnceWithTipsOn) {
     EXPECT_EQ(CDuelWindow::HelpsShown(), 1);
 }
 
+TEST_F(DuelWindowTest, QuittingEndsTheHelpsWaitAndIsReported) {
+    setup.tipsOn = 1;
+    Open();
+    hands = {Hand({{0, 7}}), Hand({{1, 6}})};
+    SetFrameBudget(5);  // no click comes: the program is asked to quit
+    window->StartRound(hands, {1, 1}, {}, {});
+    EXPECT_TRUE(window->Quitting());
+    EXPECT_EQ(window->Tick(true), 1) << "every later wait ends at once";
+}
+
 TEST_F(DuelWindowTest, TheCardsShowTheirKindsPictureAndAWindowIsCentred) {
     Open();
     Deal();
