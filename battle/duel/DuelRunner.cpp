@@ -1,5 +1,7 @@
 #include "battle/duel/DuelRunner.h"
 
+#include <cstring>
+
 #include "battle/ai/BattleAiCore.h"
 #include "battle/scene/BattleCombos.h"
 #include "battle/scene/BattleScene.h"
@@ -62,6 +64,13 @@ DuelLeaderShown MakeDuelLeaderShown(const CUnitFormation& u, CGameData* db) {
         l.voice = p->Get(PersonField::voice);
     }
     return l;
+}
+
+std::string DuelArmyName(const BattleState& s, const CUnitFormation& u) {
+    if (!s.setup || u.armySlot < 0 || u.armySlot >= kBattleArmySlots) return {};
+    // A 20-byte name without a terminator is read as 20 bytes.
+    const char* name = s.setup->slotName[u.armySlot];
+    return std::string(name, strnlen(name, kSlotNameBytes));
 }
 
 DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene) {
@@ -196,9 +205,21 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     if (!mode.immediate) shown.DuelCue(kDuelCueEnd, 0);
     scene_.singleCombatWindowUp = 0;
     if (mode.quickDuel) {
-        // The quick duel's result is presented with the battle windows hidden.
+        // The quick duel's result is presented as its short scene, with the battle windows hidden.
+        SimpleSingleCombatRecord rec;
+        rec.sideA = a;
+        rec.rounds = duel.resultCount;
+        rec.roundGain = duel.roundGain;
+        rec.roundWinner = duel.roundWinner;
+        rec.life = duel.life;
+        rec.result = r;
+        for (int32_t side = 0; side < 2; ++side) {
+            DuelLeaderShown& l = rec.leader[static_cast<std::size_t>(side)];
+            l = MakeDuelLeaderShown(*bySide[side], db);
+            l.armyName = DuelArmyName(s, *bySide[side]);
+        }
         shown.ShowBattleWindows(false);
-        shown.DuelCue(kDuelCueQuickResult, r.winner);
+        GetDuelScreens().PlaySimpleSingleCombat(rec);
         shown.ShowBattleWindows(true);
     }
     if (ApplyDuelOutcome(s, outcome) == DuelEnd::CouncilNotice) shown.DuelCue(kDuelCueCouncilNotice, kDuelCouncilNotice);

@@ -20,12 +20,12 @@ struct BattleState;
 
 // The cues of a shown duel: its start (the battle sounds end, the duel tune
 // and its sound), its end (the end sound, the battle's tune and volume back),
-// the short presentation of a quick duel's result, and the notice of a
-// decisive duel in a battle with a council result (value: the message).
+// the notice of a decisive duel in a battle with a council result (value: the
+// message). A quick duel's result is no cue: the duel screens play its short
+// scene (IDuelScreens::PlaySimpleSingleCombat).
 enum DuelCueKind : int32_t {
     kDuelCueStart = 0,
     kDuelCueEnd = 1,
-    kDuelCueQuickResult = 2,
     kDuelCueCouncilNotice = 3,
 };
 inline constexpr int32_t kDuelCouncilNotice = 6453;
@@ -61,6 +61,8 @@ DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome);
 DuelUnitView MakeDuelUnitView(const CUnitFormation& unit, const CUnitFormation& other, CGameData* db);
 // What the duel's screens show of a unit's leader (nothing of the person without db).
 DuelLeaderShown MakeDuelLeaderShown(const CUnitFormation& unit, CGameData* db);
+// The set-up's name of the unit's army (empty without a set-up or army).
+std::string DuelArmyName(const BattleState& s, const CUnitFormation& unit);
 // The scene's side of the start check.
 DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene);
 

@@ -30,6 +30,7 @@ struct DuelLeaderShown {
     int32_t war = 0;        // war as recorded at battle start (name plate)
     int32_t unitSlot = -1;  // unit slot 0..31
     std::string unitName;   // the unit's display name (Shift-JIS)
+    std::string armyName;   // the set-up's name of the unit's army (Shift-JIS, up to 20 bytes)
 };
 
 // What the window is built with.

@@ -6,6 +6,7 @@
 //                                  reinforcements, four leaders' faces) opened, through its
 //                                  first presented frame                               <= 10
 // ---- end of post-battle dialog ----
+// The duel's cases are in AroundBattleDuelBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -118,5 +119,11 @@ int main(int argc, char** argv) {
                                         {"opening the post-battle dialog with four columns / one opaque 1920x1200 copy",
                                          "BM_OpenAfterBattleFourColumns", 10},
                                         // ---- end of post-battle dialog ----
+                                        // ---- duel presentation (AroundBattleDuelBench.cpp) ----
+                                        {"duel idle frame while choosing / one opaque 1920x1200 copy", "BM_DuelIdleFrame", 0.5},
+                                        {"duel exchange frame / copy", "BM_DuelExchangeFrame", 2},
+                                        {"opening the duel window (no movie) / copy", "BM_DuelOpening", 10},
+                                        {"one frame of the simplified duel scene / copy", "BM_SimpleDuelFrame", 1.5},
+                                        // ---- end of duel presentation ----
                                     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "battle/duel/SingleCombatRules.h"
 
@@ -57,6 +58,18 @@ inline battle::DuelUnitView Unit(int32_t slot, int32_t side, int32_t war, int32_
     u.personWar = war;
     u.personIntelligence = 61;
     return u;
+}
+
+// A play of one kind with its strengths and a special move (none by default).
+inline battle::SingleCombatPlay MakePlay(int32_t kind, std::initializer_list<int32_t> strengths,
+                                         int32_t special = battle::kNoCard) {
+    battle::SingleCombatPlay p;
+    p.kind = static_cast<uint8_t>(kind);
+    std::size_t i = 0;
+    for (int32_t s : strengths)
+        if (i < p.strength.size()) p.strength[i++] = static_cast<uint8_t>(s);
+    p.special = static_cast<uint8_t>(special);
+    return p;
 }
 
 }  // namespace dkit

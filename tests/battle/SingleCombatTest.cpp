@@ -838,6 +838,15 @@ TEST(SingleCombatModeTest, TheCarriedSwitchStandsForTheTable) {
     EXPECT_EQ(DecideSingleCombatMode(s, 0, 10, 0).computerDecides, 0);
     EXPECT_NE(CarryDuelSwitch(-1), kDuelSwitchNotCarried);
 }
+// The recording screens installed for one test.
+class DuelScreensScope {
+public:
+    explicit DuelScreensScope(IDuelScreens* s) : previous_(SetDuelScreens(s)) {}
+    ~DuelScreensScope() { SetDuelScreens(previous_); }
+
+private:
+    IDuelScreens* previous_;
+};
 
 // The program's single-combat option (2 or 3) makes a shown duel quick; a
 // runner's own option stands in for it.
@@ -848,6 +857,9 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
         int32_t quick;
     };
     const Row rows[] = {{2, -1, 1}, {3, -1, 1}, {0, -1, 0}, {1, -1, 0}, {2, 0, 0}, {0, 2, 1}};
+    RecordingDuelScreens screens;
+    screens.openNothing = true;
+    DuelScreensScope scope(&screens);
     harness->SetPresentation(&shown);
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.programOption << " " << r.runnerOption);
@@ -869,14 +881,34 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
         EXPECT_EQ(events, r.quick ? 0 : 1);
         shown.prepared.clear();
         if (r.quick) {
-            // The result is presented with the battle windows hidden.
-            const std::vector<std::string> cue{"battleWindows 0 0", "duel 2 " + std::to_string(out.winner),
-                                               "battleWindows 1 0"};
-            EXPECT_NE(std::search(shown.calls.begin(), shown.calls.end(), cue.begin(), cue.end()), shown.calls.end());
+            // The result is presented as the short scene with the battle windows hidden.
+            const std::vector<std::string> hidden{"battleWindows 0 0", "battleWindows 1 0"};
+            EXPECT_NE(std::search(shown.calls.begin(), shown.calls.end(), hidden.begin(), hidden.end()),
+                      shown.calls.end());
+            ASSERT_EQ(screens.scenes.size(), 1u);
+            const SimpleSingleCombatRecord& rec = screens.scenes[0];
+            EXPECT_EQ(rec.result.winner, out.winner);
+            EXPECT_EQ(rec.result.loser, out.loser);
+            EXPECT_EQ(rec.result.lifeDifference, out.lifeDifference);
+            EXPECT_GE(rec.rounds, 1);
+            EXPECT_LE(rec.rounds, kDuelRounds);
+            // The rounds' gains add up to side A's final life.
+            int32_t lifeA = 100;
+            for (int32_t k = 0; k < rec.rounds; ++k) {
+                const int32_t w = rec.roundWinner[static_cast<std::size_t>(k)];
+                const int32_t g = rec.roundGain[static_cast<std::size_t>(k)];
+                if (w == rec.sideA) lifeA += g;
+                else if (w != 2) lifeA -= g;
+            }
+            EXPECT_EQ(lifeA, rec.life[static_cast<std::size_t>(rec.sideA)]);
+            EXPECT_EQ(rec.leader[0].unitSlot, a->side == 0 ? a->unitIndex : b->unitIndex);
+            EXPECT_EQ(rec.leader[1].unitSlot, a->side == 0 ? b->unitIndex : a->unitIndex);
+            EXPECT_EQ(rec.leader[0].armyName, DuelArmyName(S(), a->side == 0 ? *a : *b));
         } else {
-            EXPECT_TRUE(shown.Of("duel 2").empty());
+            EXPECT_TRUE(screens.scenes.empty());
             EXPECT_TRUE(shown.Of("battleWindows").empty());
         }
+        screens.scenes.clear();
         harness->Duels().SetDuelOption(-1);
         harness->Release();
     }
@@ -918,16 +950,6 @@ TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInARepla
 namespace {
 
 using namespace battle;
-
-// The recording screens installed for one test.
-class DuelScreensScope {
-public:
-    explicit DuelScreensScope(IDuelScreens* s) : previous_(SetDuelScreens(s)) {}
-    ~DuelScreensScope() { SetDuelScreens(previous_); }
-
-private:
-    IDuelScreens* previous_;
-};
 
 // One shown duel of the ruler's army (the player decides) through the given screens.
 struct WindowDuel {

@@ -8,13 +8,9 @@
 #include "graphics/view/View.h"
 #include "tools/gallery/GalleryPages.h"
 
-namespace {
-
-using namespace battle;
-using namespace battle::screen;
-
 // Kinds 0..2: each beats the next and loses to the one before.
-DuelCardTable PageCards() {
+battle::DuelCardTable GalleryDuelCards() {
+    using namespace battle;
     DuelCardTable t;
     for (int32_t k = 0; k < 3; ++k) {
         t.present[static_cast<std::size_t>(k)] = true;
@@ -26,6 +22,11 @@ DuelCardTable PageCards() {
     }
     return t;
 }
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
 
 class DuelChoosingPage final : public IGalleryPage {
 public:
@@ -41,8 +42,8 @@ public:
         s.strikeFactor = 2;
         s.cards = &cards_;
         // Invented leaders: "Kurosawa" and "Minase".
-        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95"};
-        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e"};
+        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
+        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
         window_ = std::make_unique<CDuelWindow>(s);
         if (!window_->Build()) return false;
         window_->RunOpening();
@@ -77,7 +78,7 @@ private:
         window_->OnEvent(ViewNotification::Make(ViewNotify::Click, id, 0));
     }
     zngl::IMemoryAllocator* allocator_;
-    DuelCardTable cards_ = PageCards();
+    DuelCardTable cards_ = GalleryDuelCards();
     std::unique_ptr<CView> root_;
     std::unique_ptr<CDuelWindow> window_;
     VxPoint origin_{};

@@ -75,6 +75,10 @@ constexpr NamedPage kPages[] = {
     // ---- duel window ----
     {"duel-choosing", &MakeDuelChoosingPage},
     // ---- end of duel window ----
+    // ---- duel presentation ----
+    {"duel-exchange", &MakeDuelExchangePage},
+    {"duel-simple", &MakeDuelSimplePage},
+    // ---- end of duel presentation ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

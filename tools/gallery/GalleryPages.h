@@ -44,6 +44,16 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 // The duel window's page "duel-choosing" (tools/gallery/DuelPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDuelChoosingPage(zngl::IMemoryAllocator* allocator);
 // ---- end of duel window ----
+// ---- duel presentation ----
+// The duel presentation's pages "duel-exchange" and "duel-simple" (tools/gallery/DuelShowPages.cpp).
+std::unique_ptr<IGalleryPage> MakeDuelExchangePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDuelSimplePage(zngl::IMemoryAllocator* allocator);
+// The duel pages' card table: kinds 0..2, each beating the next (tools/gallery/DuelPages.cpp).
+namespace battle {
+struct DuelCardTable;
+}
+battle::DuelCardTable GalleryDuelCards();
+// ---- end of duel presentation ----
 // ---- the main screen's order dialogs ----
 // "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)
 // (tools/gallery/OrderDialogPages.cpp).

@@ -42,6 +42,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/SampleMovieStills.h"
+#include "tools/resources/battle/DuelSceneArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattlefieldPictures.h"
 #include "tools/resources/battle/MarkerArchives.h"
@@ -213,6 +214,9 @@ int main(int argc, char** argv) {
     restools::AddSoldierImageTable(resources);
     // The secret-plan window's still pictures.
     addAll(restools::MakeSampleMovieStills(), "plan stills");
+    // ---- duel presentation ----
+    addAll(restools::MakeDuelPictures(), "duel pictures");
+    // ---- end of duel presentation ----
     // ---- the battle steps' bands and lights ----
     addAll(restools::MakeBattleStepPictures(), "battle step pictures");
     // ---- end of the battle steps' bands and lights ----

@@ -23,7 +23,8 @@ constexpr const char* kPlans = "AddSecretPlanPictures";
 constexpr const char* kRegional = "AddRegionalMapPictures";
 constexpr const char* kBattle = "AddBattleImageSets";
 // ---- battle steps ----
-constexpr const char* kBattleSteps = "AddBattleStepImageSets";  // tools/resources/battle/BattleStepArt.cpp
+constexpr const char* kBattleSteps = "AddBattleStepImageSets";
+constexpr const char* kDuelScene = "AddDuelSceneImageSets";  // tools/resources/battle/DuelSceneArt.cpp  // tools/resources/battle/BattleStepArt.cpp
 // ---- end of battle steps ----
 // ---- battle windows ----
 constexpr const char* kBattleWindows = "AddBattleWindowPictures";  // tools/resources/battle/BattleWindowArt.cpp
@@ -632,7 +633,7 @@ constexpr SampleImageRow kRows[] = {
     {208, 1531, 3897, 3900, kDuelWindow, "the duel window's panels: side A's lower 3897 (508 x 114), side B's lower 3898 (432 x 114), "
                                          "side A's online lower 3899 (508 x 114), the upper 3900 (680 x 96)"},
     {208, 1531, 3901, 3906, kDuelWindow, "the kind lamps (24 x 24), lit and base per kind: 3901/3902, 3903/3904, 3905/3906"},
-    {208, 1531, 3907, 3910, kDuelWindow, "spare (1 x 1)"},
+    {208, 1531, 3910, 3910, kDuelWindow, "spare (1 x 1); 3907-3909 are the short duel scene's (below)"},
     {208, 1531, 3911, 3922, kDuelWindow, "the strike 3911 (a burst) and counter 3917 (a turning arrow) buttons (64 x 58): normal, hovered, "
                                          "pressed, disabled, inactive, inactive disabled (the last also side B's move place)"},
     {208, 1531, 3923, 3925, kDuelWindow, "the three-kinds bonus lamps (24 x 24, gold)"},
@@ -675,6 +676,17 @@ constexpr SampleImageRow kRows[] = {
     {kPictureResourceRow, -1, 440, 446, "MakeBattleStepPictures", "cut-in bands and lights: capture 440, death light 441 (1280 x 900), defeat "
                                                       "442, draw 443, victory 444, retreat light 445 (1500 x 448), opening 446"},
     // ---- end of battle steps ----
+    // ---- duel presentation ----
+    // The duel's pictures (tools/resources/battle/DuelSceneArt.cpp).
+    {130, 1757, 1995, 1996, kDuelScene, "short duel scene's nameplate frames (380 x 80): side A's 1995 (blue), side B's 1996 (red)"},
+    {130, 1757, 1997, 1997, kDuelScene, "spare (1 x 1)"},
+    {208, 1531, 3907, 3909, kDuelScene, "short duel scene's banner 3907 (800 x 120, a red sash, 一騎), panel 3908 (1280 x 540 "
+                                        "lacquer, gold rules, two portrait wells), emblem 3909 (130 x 130, a ring and crossed blades)"},
+    {209, 1766, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
+    {kPictureResourceRow, -1, 452, 467, "MakeDuelPictures", "duel pictures by the leaders' pair (320 x 180, shown at 640 x 360): "
+                                                         "452 + 4 x pair + still 0, side B won 1, side A won 2, draw 3"},
+    {kPictureResourceRow, -1, 672, 672, "MakeDuelPictures", "the duel help (780 x 572: three cards of a kind, the moves, the lamps)"},
+    // ---- end of duel presentation ----
     // Picture resources of the battle.
     {kPictureResourceRow, -1, 4, 4, "BuildBattleShadows", "the five figure shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48, 40 x 20)"},
     {kPictureResourceRow, -1, 110, 113, kResources, "the secret-plan button's plain pieces (120 x 108): set 0's images 110-113 carried alike"},

@@ -1,5 +1,8 @@
 #include "battle/screen/duel/DuelWindow.h"
 
+#include "battle/screen/duel/SimpleDuelScene.h"
+#include "graphics/sprite/EffectAnime.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -187,12 +190,15 @@ bool CDuelWindow::CreateSprites() {
         int32_t image = row.image;
         if (i == kLayLowerA && setup_.online && !setup_.autoPlay) image = kDuelLowerAOnline;
         if (i == kLayMovie) {
+            // The movie area is a surface of its own: its still and result pictures are
+            // picture resources chosen by the leaders' pair, drawn in by the presentation.
             const auto& la = setup_.leader[Idx(sideA_)];
             const auto& lb = setup_.leader[Idx(sideB_)];
-            const bool pair = la.officer >= 0 && lb.officer >= 0 && (la.sex == 0 || la.sex == 1) && (lb.sex == 0 || lb.sex == 1);
-            image = pair ? kDuelStillBase + 4 * (3 - 2 * la.sex - lb.sex) : -1;
+            pairIndex_ = GetDuelistPairIndex(la.officer >= 0, la.sex, lb.officer >= 0, lb.sex);
+            image = -1;
         }
         PlacePicture(layout_[Idx(i)], image, row.priority, row.rect);
+        if (i == kLayMovie) ShowStill(DuelPairPictureId(pairIndex_, kPairStill));
         if (i >= kLayFaceA && !layout_[Idx(i)].Surface()) return false;
     }
     // The leaders' faces, scaled into the portraits; a plain plate without one.
@@ -341,6 +347,7 @@ void CDuelWindow::StartRound(const std::array<DuelHand, 2>& hands, const std::ar
     ShowMoveButtons({special[Idx(sideA_)], special[Idx(sideB_)]});
     ShowRoundNumber();
     ShowDuelHelpOnce();
+    UpdateKindLamps(false);
 }
 
 void CDuelWindow::ShowHands(const std::array<DuelHand, 2>& hands, bool choosing) {
@@ -368,6 +375,13 @@ void CDuelWindow::ShowMoveButtons(const std::array<std::array<int32_t, 2>, 2>& s
     bool gained = false;
     for (int32_t m = 0; m < 2; ++m) gained = gained || (special[0][Idx(m)] != 0 && lastSpecial_[0][Idx(m)] == 0);
     if (gained && !setup_.autoPlay) PlaySound(kDuelMoveGainedSound);
+    // Each of them flashes over its button.
+    for (int32_t m = 0; m < 2 && !setup_.autoPlay; ++m)
+        if (special[0][Idx(m)] != 0 && lastSpecial_[0][Idx(m)] == 0) {
+            const VxRect r = MoveButton(0, m).GetAbsoluteRect();
+            SetEffectAnimePriority(kDuelControlPriority + 2);
+            PlayEffectAnime(kEffectMoveReady, {r.x + r.w / 2, r.y + r.h / 2});
+        }
     for (int32_t m = 0; m < 2; ++m) {
         CVexorButton& own = MoveButton(0, m);
         const bool has = special[0][Idx(m)] != 0;
@@ -394,7 +408,9 @@ void CDuelWindow::ShowDuelHelpOnce() {
     if (!setup_.tipsOn || setup_.online || g_helpsShown > 0 || quitting_) return;
     ++g_helpsShown;
     const VxRect local{(kDuelWindowW - kDuelHelpW) / 2, (kDuelWindowH - kDuelHelpH) / 2, kDuelHelpW, kDuelHelpH};
-    PlacePicture(help_, kDuelHelpImage, kDuelControlPriority + 1, local);
+    // The help is a picture resource, drawn into the sprite's own surface.
+    PlacePicture(help_, -1, kDuelControlPriority + 1, local);
+    DrawResourcePicture(help_, kDuelHelpImage);
     help_.SetVisible(true);
     // The help stays until the player clicks.
     WasClicked();
@@ -565,6 +581,7 @@ int32_t CDuelWindow::StepAndWatch() {
 void CDuelWindow::Release() {
     if (released_) return;
     released_ = true;
+    UpdateKindLamps(true);
     for (TiledGauge& g : gauges_) g.Release();
     for (CImageSprite& s : layout_) s.ReleaseSurface();
     for (CImageSprite& s : marks_) s.ReleaseSurface();
@@ -609,8 +626,8 @@ std::unique_ptr<IDuelWindow> ProgramDuelScreens::OpenDuelWindow(const DuelWindow
     return w;
 }
 
-void ProgramDuelScreens::PlaySimpleSingleCombat(const SimpleSingleCombatRecord&) {
-    // The short scene of a quick duel's result comes with the duel presentation.
+void ProgramDuelScreens::PlaySimpleSingleCombat(const SimpleSingleCombatRecord& record) {
+    battle::screen::PlaySimpleSingleCombat(MakeSimpleDuelShow(record));
 }
 
 }  // namespace battle::screen

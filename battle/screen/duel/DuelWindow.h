@@ -10,15 +10,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "battle/duel/DuelScreens.h"
+#include "battle/screen/duel/DuelShowTables.h"
 #include "graphics/sprite/TiledGauge.h"
 #include "graphics/view/Window.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"
+
+class CEffectAnime;
 
 namespace battle::screen {
 
@@ -214,6 +218,33 @@ public:
     static int32_t HelpsShown();
     static void ResetHelpShown();  // tests
 
+    // ---- duel presentation ----
+    // The timed sequences' steps (DuelWindowShow.cpp). Without a movie the
+    // middle of the window shows still pictures and every wait is a fixed time.
+    void SetMoveButtonImages();
+    void PlayIntro();
+    void SlideInPortraits();
+    void FadeInControls();
+    // At each round start (stopOnly false), and at release (true): the lamps of
+    // the kinds played light, a role with all three completes and pulses until
+    // the next round start, when its lamps go for the rest of the duel.
+    void UpdateKindLamps(bool stopOnly);
+    void AnimatePlayedCards();
+    void DrawPlaySummaries();
+    void RevealPlays(const SingleCombatPlay& a, const SingleCombatPlay& b);
+    // winnerRole: 0 side A, 1 side B, -1 a draw (nothing shown).
+    void ShowRoundWinner(int32_t winnerRole);
+    void AnimateLifeBar(int32_t newLifeA);
+    void SepiaLoserPortrait(const std::array<int32_t, 2>& livesByRole);
+    void ShowResult(const std::array<int32_t, 2>& livesByRole);
+    void UpdateBlinking(uint32_t nowMs);
+    const KindLampState& LampState() const { return lamps_; }
+    bool BonusRunning(int32_t role) const { return bonusShowing_[Idx(role & 1)]; }
+    // The leaders' pair index (-1: none) and the picture the movie area shows (-1: none).
+    int32_t PairIndex() const { return pairIndex_; }
+    int32_t ShownStill() const { return shownStill_; }
+    // ---- end of duel presentation ----
+
 private:
     static std::size_t Idx(int32_t i) { return static_cast<std::size_t>(i); }
     bool CreateControls();
@@ -257,6 +288,25 @@ private:
     bool quitting_ = false;
     std::array<bool, 2> setsHeld_{};
     bool controlSetHeld_ = false;
+    // ---- duel presentation ----
+    // Runs waiting steps for ms milliseconds, calling step(t) before each; 1 on quitting.
+    int32_t RunFor(uint32_t ms, const std::function<void(uint32_t)>& step);
+    // The movie area's picture resource (drawn into its own surface), -1 hides it.
+    void ShowStill(int32_t resource);
+    // A picture resource scaled into the sprite's own surface (a plain stand-in when it
+    // cannot be read); false for no resource (-1), which leaves the surface clear.
+    bool DrawResourcePicture(CImageSprite& sprite, int32_t resource);
+    KindLampState lamps_{};
+    std::array<CEffectAnime*, 2> bonusEffect_{};
+    std::array<bool, 2> bonusShowing_{};  // the bonus lamps pulse until the next round start
+    std::array<uint32_t, 2> pulseStart_{};
+    std::array<bool, 2> lampsGone_{};
+    int32_t lampSoundChannel_ = -1;
+    uint32_t lastTickMs_ = 0;
+    bool ticked_ = false;
+    int32_t pairIndex_ = -1;
+    int32_t shownStill_ = -1;
+    // ---- end of duel presentation ----
 };
 
 // The program's duel screens: the window above for a shown duel.

@@ -26,6 +26,14 @@ enum Look : int32_t {
     kStun,          // 55, 57, 58: grey-blue stars
     kFrenzy,        // 59: red flames
     kFrenzyStart,   // 60-62: a red ring bursting
+    // ---- duel presentation ----
+    kDuelHit,       // 29: the round's loser struck, a red cross of slashes
+    kMoveReady,     // 30: a special move gained, a gold ring widening
+    kLampsDone,     // 71: three kinds complete, a gold starburst
+    kLampsGlow,     // 72: the bonus lamps' soft gold glow (the duel window plays it looping)
+    kLampLit,       // 73: a kind lamp lit, a small white flash
+    kDuelFinish,    // 74: the short duel scene's finishing blow, a long red slash
+    // ---- end of duel presentation ----
     kLookCount
 };
 
@@ -155,6 +163,42 @@ void DrawLook(Image& c, int32_t look, double t) {
             Burst(c, m, m, r * 0.8, 6, 2, WithAlpha(Argb(0, 255, 200, 80), 1 - t), 0.3);
             break;
         }
+        // ---- duel presentation ----
+        case kDuelHit: {
+            const double r = 6 + 14 * t;
+            Line(c, m - r, m - r, m + r, m + r, 4, WithAlpha(Argb(0, 230, 40, 30), 1 - t * 0.7));
+            Line(c, m + r, m - r, m - r, m + r, 4, WithAlpha(Argb(0, 230, 40, 30), 1 - t * 0.7));
+            Ellipse(c, m, m, 5 * (1 - t) + 1, 5 * (1 - t) + 1, WithAlpha(Argb(0, 255, 240, 220), 1 - t));
+            break;
+        }
+        case kMoveReady:
+        case kLampsGlow: {
+            const double r = look == kMoveReady ? 4 + 16 * t : 12 + 3 * std::sin(t * 2 * kPi);
+            const double a = look == kMoveReady ? 1 - t * 0.8 : 0.6;
+            for (int32_t y = 0; y < static_cast<int32_t>(kBattleEffectCell); ++y)
+                for (int32_t x = 0; x < static_cast<int32_t>(kBattleEffectCell); ++x) {
+                    const double d = std::hypot(x + 0.5 - m, y + 0.5 - m);
+                    if (std::abs(d - r) < 2.0) Plot(c, x, y, WithAlpha(Argb(0, 250, 210, 90), a));
+                    else if (std::abs(d - r - 2.6) < 0.9) Plot(c, x, y, WithAlpha(ink, a));
+                    else if (look == kLampsGlow && d < r) Plot(c, x, y, WithAlpha(Argb(0, 255, 230, 140), a * 0.35));
+                }
+            break;
+        }
+        case kLampsDone:
+            Burst(c, m, m, 8 + 16 * t, 12, 4, WithAlpha(ink, 1 - t), t);
+            Burst(c, m, m, 6 + 16 * t, 12, 2.5, WithAlpha(Argb(0, 255, 210, 80), 1 - t * 0.8), t);
+            break;
+        case kLampLit: {
+            const double r = 8 * (1 - t) + 2;
+            Ellipse(c, m, m, r + 1.5, r + 1.5, WithAlpha(ink, 0.9 * (1 - t)));
+            Ellipse(c, m, m, r, r, WithAlpha(Argb(0, 255, 255, 240), 0.9 * (1 - t)));
+            break;
+        }
+        case kDuelFinish:
+            Line(c, m - 4 - 18 * t, m + 4 + 18 * t, m + 4 + 18 * t, m - 4 - 18 * t, 5, WithAlpha(Argb(0, 210, 20, 20), 1 - t * 0.5));
+            Line(c, m - 2 - 16 * t, m + 2 + 16 * t, m + 2 + 16 * t, m - 2 - 16 * t, 2, WithAlpha(Argb(0, 255, 250, 240), 1 - t * 0.5));
+            break;
+        // ---- end of duel presentation ----
         default: {  // the small generic spark
             const double r = 3 + 6 * t;
             Star(c, m, m, r, WithAlpha(Argb(0, 255, 245, 200), 1 - t));
@@ -181,6 +225,14 @@ int32_t BattleEffectLook(int32_t kind) {
         case 55: case 57: case 58: return kStun;
         case 59: return kFrenzy;
         case 60: case 61: case 62: return kFrenzyStart;
+        // ---- duel presentation ----
+        case 29: return kDuelHit;
+        case 30: return kMoveReady;
+        case 71: return kLampsDone;
+        case 72: return kLampsGlow;
+        case 73: return kLampLit;
+        case 74: return kDuelFinish;
+        // ---- end of duel presentation ----
         default: return kSpark;
     }
 }

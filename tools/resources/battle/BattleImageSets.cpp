@@ -2,6 +2,7 @@
 #include "tools/resources/battle/AfterBattleArt.h"
 // ---- end of post-battle dialog ----
 #include "tools/resources/battle/BattleImageSets.h"
+#include "tools/resources/battle/DuelSceneArt.h"
 
 #include <cmath>
 #include <string>
@@ -505,6 +506,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- duel window ----
     AddDuelWindowImageSets(sets, painter);
     // ---- end of duel window ----
+    // ---- duel presentation ----
+    AddDuelSceneImageSets(sets, painter);
+    // ---- end of duel presentation ----
 }
 
 Bytes BuildBattleShadows() {

@@ -381,7 +381,10 @@ public:
         if (busyUntil_ > t_->NowMs() || next_ >= plays_.size() || !w_->ConfirmButton().IsShown()) return;
         if (w_->UiRound() != static_cast<int32_t>(next_)) return;
         SingleCombatPlay now;
-        if (w_->ReadChoice(now) || !w_->CardButton(0, 0).IsEnabled()) return;
+        // Only while the window takes input (not while a sequence plays) and the hand is shown.
+        if (w_->ReadChoice(now) || !w_->CardButton(0, 0).IsEnabled() || !w_->CardButton(0, 0).HasFlag(kViewShown) ||
+            !w_->HasFlag(kViewInput))
+            return;
         const SingleCombatPlay& want = plays_[next_];
         uint32_t at = 16;
         std::array<bool, kDuelHandSize> used{};

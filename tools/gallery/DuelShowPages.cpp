@@ -1,0 +1,136 @@
+// The duel presentation's pages: "duel-exchange", a round's exchange under
+// way (both plays revealed, side A's strike winning, the life bar on its
+// way), and "duel-simple", the short duel scene in its last round (the
+// loser's portrait in sepia, the gauge moving).
+#include <memory>
+
+#include "battle/screen/duel/DuelWindow.h"
+#include "battle/screen/duel/SimpleDuelScene.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/View.h"
+#include "tools/gallery/GalleryPages.h"
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
+
+// Invented leaders: "Kurosawa" and "Minase", both men.
+const DuelLeaderShown kLeaderA{100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
+const DuelLeaderShown kLeaderB{101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
+
+class DuelExchangePage final : public IGalleryPage {
+public:
+    explicit DuelExchangePage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+    ~DuelExchangePage() override {
+        if (window_) window_->Release();
+    }
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
+        display.SetTopView(root_.get());
+        DuelWindowSetup s;
+        s.sideA = 0;
+        s.strikeFactor = 2;
+        s.cards = &cards_;
+        s.leader = {kLeaderA, kLeaderB};
+        window_ = std::make_unique<CDuelWindow>(s);
+        if (!window_->Build()) return false;
+        window_->RunOpening();
+        const std::array<DuelHand, 2> hands{
+            DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
+            DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
+        window_->StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+        window_->EndChoice();
+        // Both plays revealed: side A's two cards of kind 0 with strike against side B's 9 of kind 1.
+        SingleCombatPlay a, b;
+        a.kind = 0, a.strength[0] = 8, a.strength[1] = 6, a.special = kSpecialStrike;
+        b.kind = 1, b.strength[0] = 9;
+        window_->DrawPlayPanel(a, 0);
+        window_->DrawPlayPanel(b, 1);
+        // The life bar halfway from 100 to 156, its glow travelling with it.
+        const LifeBarMotion m = MakeLifeBarMotion(100, 156);
+        const LifeBarFrame f = LifeBarAt(m, m.lengthMs / 2);
+        window_->LifeBar().SetValue(f.bar);
+        origin_ = window_->GetAbsolutePosition();
+        CImageSprite& glow = window_->LayoutSprite(kLayLifeMarker);
+        const VxRect mr = kDuelLayout[kLayLifeMarker].rect;
+        const int32_t x = kDuelLifeRect.x + kDuelLifeRect.w * f.marker / kDuelLifeMax;
+        glow.SetRect({origin_.x + x - mr.w / 2, origin_.y + mr.y, mr.w, mr.h});
+        glow.SetAlpha(f.markerAlpha);
+        glow.SetVisible(true);
+        return true;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        auto at = [&](VxRect r) { return VxRect{origin_.x + r.x, origin_.y + r.y, r.w, r.h}; };
+        return {
+            {"side A's play", at(kDuelLayout[kLayPlayA].rect)},
+            {"side B's play", at(kDuelLayout[kLayPlayB].rect)},
+            {"strike panel", at(kDuelLayout[kLayMoveA].rect)},
+            {"life bar", at(kDuelLifeRect)},
+            {"movie area", at(kDuelLayout[kLayMovie].rect)},
+        };
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    DuelCardTable cards_ = GalleryDuelCards();
+    std::unique_ptr<CView> root_;
+    std::unique_ptr<CDuelWindow> window_;
+    VxPoint origin_{};
+};
+
+class DuelSimplePage final : public IGalleryPage {
+public:
+    explicit DuelSimplePage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
+        display.SetTopView(root_.get());
+        // Side A wins round 0 by 30 and the last round by 120: side B loses the duel.
+        SimpleSingleCombatRecord r;
+        r.sideA = 0;
+        r.rounds = 2;
+        r.roundWinner = {0, 0, -1, -1, -1};
+        r.roundGain = {30, 120, -1, -1, -1};
+        r.life = {250, -50};
+        r.result = {kLeaderA.unitSlot, kLeaderB.unitSlot, 300};
+        r.leader = {kLeaderA, kLeaderB};
+        show_ = MakeSimpleDuelShow(r);
+        show_.allocator = allocator_;
+        view_ = std::make_unique<SimpleDuelSceneView>(show_);
+        if (!view_->Build()) return false;
+        // The last round, 400 ms in: the gauge moving, side B's portrait in sepia.
+        SimpleDuelTimeline tl(show_.input, view_->PanelW(), view_->PanelH());
+        tl.Begin(0);
+        SimpleDuelFrame f;
+        for (uint32_t t = 0; t <= 3200 + 570 + 400 && tl.Frame(t, f); t += 10) {
+        }
+        view_->Draw(f);
+        return true;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        const VxPoint o = view_ ? view_->PanelOrigin() : VxPoint{};
+        auto at = [&](VxRect r) { return VxRect{o.x + r.x, o.y + r.y, r.w, r.h}; };
+        return {
+            {"side A's portrait", at({kSimplePortraitAX + 60, kSimplePortraitY + 40, 200, 200})},
+            {"side B's portrait", at({kSimplePortraitBX + 60, kSimplePortraitY + 40, 200, 200})},
+            {"gauge", at({kSimpleGaugeX, kSimpleGaugeY, kSimpleGaugeLength, 10})},
+            {"emblem", at({575, 163, 130, 130})},
+        };
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    std::unique_ptr<CView> root_;
+    SimpleDuelShow show_;
+    std::unique_ptr<SimpleDuelSceneView> view_;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeDuelExchangePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DuelExchangePage>(allocator);
+}
+
+std::unique_ptr<IGalleryPage> MakeDuelSimplePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DuelSimplePage>(allocator);
+}
