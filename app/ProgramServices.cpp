@@ -8,6 +8,10 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
+// ---- the battle council ----
+#include "app/ProgramWarScreens.h"
+#include "battle/screen/council/CouncilScenes.h"
+// ---- end of the battle council ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -376,6 +380,12 @@ bool StartMessageWindow(void*) {
         // driver hands the direction queue while the battle is shown. Quick battles, the
         // campaign runner and spectator runs keep the headless one.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
+        // ---- the battle council ----
+        // The war phases' plan choice for a war the player does not lead, and the
+        // council before a battle he leads in person.
+        InstallProgramWarScreens();
+        InstallCouncilScenes();
+        // ---- end of the battle council ----
         // ---- tactic steps ----
         // The secret plans' and broken gates' movies of the battle steps.
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
@@ -423,6 +433,10 @@ void StopMessageWindow() {
     // ---- end of the talent screens ----
     if (battle::GetBattleScreenFactory() == &battle::screen::MakeDisplayBattleScreen)
         battle::SetBattleScreenFactory(nullptr);  // someone else's stays
+    // ---- the battle council ----
+    RemoveCouncilScenes();
+    RemoveProgramWarScreens();
+    // ---- end of the battle council ----
     // ---- tactic steps ----
     if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
         current != &PlayBattleStepMovie)

@@ -61,7 +61,7 @@ bool HeadlessBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManag
     return true;
 }
 
-CouncilAnswer ScriptedBattleScenes::RunCouncil(BattleSetup& setup, int32_t callerValue) {
+CouncilAnswer ScriptedBattleScenes::RunCouncil(CBtlSceneManager&, BattleSetup& setup, int32_t callerValue) {
     ++councils;
     lastCallerValue = callerValue;
     for (int side = 0; side < 2; ++side)
@@ -141,7 +141,7 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
     // The council, for a battle with the player's ruler that is not quick.
     int32_t council = 0;
     if (o.scenes && rulerSlot && !o.quick) {
-        const CouncilAnswer answer = o.scenes->RunCouncil(councilSetup, o.callerValue);
+        const CouncilAnswer answer = o.scenes->RunCouncil(scene_, councilSetup, o.callerValue);
         if (!answer.fight) {
             // Called off by the player: no battle, and nothing failed.
             councilDeclined_ = true;

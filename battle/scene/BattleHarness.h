@@ -42,23 +42,24 @@ struct CouncilAnswer {
 class IBattleScenes {
 public:
     virtual ~IBattleScenes() = default;
-    // The council may change the set-up's secret plans; the harness hands them
-    // and the commentary to the scene before its first tick.
-    virtual CouncilAnswer RunCouncil(BattleSetup& setup, int32_t callerValue) = 0;
+    // The council over the set-up scene; it may change the set-up's secret
+    // plans, which the harness hands with the commentary to the scene before
+    // its first tick.
+    virtual CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) = 0;
     // Places the ruler slots' entries (their entryPlacement codes in placed);
     // false: the scene failed and the battle does not start.
     virtual bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) = 0;
 };
 class HeadlessBattleScenes final : public IBattleScenes {
 public:
-    CouncilAnswer RunCouncil(BattleSetup&, int32_t) override { return {}; }
+    CouncilAnswer RunCouncil(CBtlSceneManager&, BattleSetup&, int32_t) override { return {}; }
     bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
 };
 // Answers from its fields and counts the calls.
 class ScriptedBattleScenes final : public IBattleScenes {
 public:
     // Writes councilPlans into the set-up's plans (a -2 leaves that side's).
-    CouncilAnswer RunCouncil(BattleSetup& setup, int32_t callerValue) override;
+    CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) override;
     // Every ruler slot's used entry gets the code (the failure changes nothing).
     bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
     bool councilFight = true;
