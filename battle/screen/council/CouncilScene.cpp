@@ -607,8 +607,13 @@ void CCouncilSceneManager::ChangeCouncilBattlePlan() {
         request.lastSelected = &last;
         const int r = GetListSelectionService().Run(request);
         GetListContextHolder().RemoveCode(kPlanListContext);
-        if (r >= 0 && last >= 0 && static_cast<std::size_t>(last) < ids.size())
-            chosen_ = ids[static_cast<std::size_t>(last)];
+        if (r >= 0) {
+            // The row the list names as the last selected, else the last row left selected.
+            if (last < 0 || static_cast<std::size_t>(last) >= ids.size())
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].selected) last = static_cast<int>(i);
+            if (last >= 0 && static_cast<std::size_t>(last) < ids.size()) chosen_ = ids[static_cast<std::size_t>(last)];
+        }
     }
     RefreshCouncilPlan();
 }
