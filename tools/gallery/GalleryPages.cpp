@@ -68,6 +68,10 @@ constexpr NamedPage kPages[] = {
     // ---- battle panels ----
     {"battle-panels", &MakeBattlePanelsPage},
     // ---- end of battle panels ----
+    // ---- battle council ----
+    {"battle-council", &MakeCouncilPage},
+    {"battle-council-defender", &MakeDefenderCouncilPage},
+    // ---- end of battle council ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

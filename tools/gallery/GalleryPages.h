@@ -129,6 +129,11 @@ bool SetGalleryWindowsState(const std::string& name);
 // ---- battle panels ----
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
+// ---- battle council ----
+// "battle-council" and "battle-council-defender" (tools/gallery/CouncilPages.cpp).
+std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle council ----
 // ---- end of battle panels ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and

@@ -438,6 +438,20 @@ void CCouncilSceneManager::DestroyCouncilParts() {
         }
 }
 
+void CCouncilSceneManager::AttachSprites() {
+    CVexorDialog::AttachSprites();
+    for (CImageSprite& b : backdrops_)
+        if (b.Surface()) b.AddToCurrentScreen();
+    for (CFontSprite& t : texts_)
+        if (t.Surface()) t.AddToCurrentScreen();
+}
+
+bool CCouncilSceneManager::DetachSprites() {
+    for (CImageSprite& b : backdrops_) b.RemoveFromScreen();
+    for (CFontSprite& t : texts_) t.RemoveFromScreen();
+    return CVexorDialog::DetachSprites();
+}
+
 void CCouncilSceneManager::Show(bool on) {
     for (CCouncilPersonView& c : cards_) {
         c.SetVisible(on);

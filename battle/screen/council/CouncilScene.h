@@ -115,6 +115,9 @@ public:
     void CreateStandardButtons() override;
     void DestroyStandardButtons() override;
     void Refresh() override;
+    // The dialog's sprites with the council's plates and texts.
+    void AttachSprites() override;
+    bool DetachSprites() override;
     // Shows or hides every part of the council and the dialog.
     void Show(bool on);
 
