@@ -9,6 +9,7 @@
 #include "tools/resources/battle/BattlePanelArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
+#include "tools/resources/battle/CouncilArt.h"  // battle council
 
 namespace restools {
 
@@ -495,6 +496,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle panels ----
     AddBattlePanelImageSets(sets, painter);
     // ---- end of battle panels ----
+    // ---- battle council ----
+    AddCouncilPictures(sets);
+    // ---- end of battle council ----
 }
 
 Bytes BuildBattleShadows() {
