@@ -56,6 +56,8 @@ constexpr int32_t kCardPanelFirst = 735, kCardPanelLast = 743;
 constexpr int32_t kPlateFirst = 726, kPlateLast = 734;
 constexpr int32_t kCardPlateFirst = 642, kCardPlateLast = 650;
 constexpr int32_t kComboMarkerImage = 3863;
+constexpr int32_t kLabelPlateImage = 2901;
+constexpr int32_t kStrategistMarkImage = 3849;
 constexpr int32_t kPanelSet = 70, kPlateSet = 69, kCardSet = 52;
 constexpr int32_t kButtonSkin = 362, kListSkin = 832, kToggleSkin = 374;
 
@@ -160,9 +162,11 @@ bool CCouncilPersonView::Init(const VxRect& rect, int32_t id, int32_t priority, 
     const bool held = LoadImageSet(kCardSet) == 1;
     FramedPlate(plate_, a, {o.x, o.y + 69}, priority, {96, 49}, kCardPlateFirst, kCardPlateLast, this);
     if (held) ReleaseImageSet(kCardSet);
+    if (!label_.SetImage({o.x + 41, o.y + 3}, priority, kLabelPlateImage, this, a))
+        GetErrLog().Writef("battle council: the card label picture %d is missing\n", kLabelPlateImage);
     nameSprite_.CreateSurface(a, {o.x + 6, o.y + 68}, priority + 1, {84, 24}, this);
     troopSprite_.CreateSurface(a, {o.x + 32, o.y + 89}, priority + 1, {54, 24}, this);
-    valueSprite_.CreateSurface(a, {o.x + 50, o.y + 3}, priority + 1, {40, 24}, this);
+    valueSprite_.CreateSurface(a, {o.x + 50, o.y + 1}, priority + 1, {40, 24}, this);
     if (!marker_.SetImage({o.x, o.y - 30}, priority + 2, kComboMarkerImage, this, a))
         GetErrLog().Writef("battle council: the combo marker picture %d is missing\n", kComboMarkerImage);
     marker_.SetVisible(false);
@@ -177,6 +181,7 @@ void CCouncilPersonView::Release() {
     if (!made_) return;
     made_ = false;
     plate_.ReleaseSurface();
+    label_.ReleaseSurface();
     nameSprite_.ReleaseSurface();
     troopSprite_.ReleaseSurface();
     valueSprite_.ReleaseSurface();
@@ -214,7 +219,7 @@ void CCouncilPersonView::Redraw(CGameData& db) {
 
 void CCouncilPersonView::SetVisible(bool on) {
     on = on && unit_ != nullptr;
-    for (CImageSprite* s : {static_cast<CImageSprite*>(&plate_), static_cast<CImageSprite*>(&nameSprite_),
+    for (CImageSprite* s : {static_cast<CImageSprite*>(&plate_), &label_, static_cast<CImageSprite*>(&nameSprite_),
                             static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_)})
         s->SetVisible(on);
     marker_.SetVisible(false);
@@ -240,15 +245,15 @@ void CCouncilPersonView::OnFrame(uint32_t elapsedMs) {
 }
 
 void CCouncilPersonView::AttachSprites() {
-    for (CImageSprite* s : {&plate_, static_cast<CImageSprite*>(&nameSprite_), static_cast<CImageSprite*>(&troopSprite_),
-                            static_cast<CImageSprite*>(&valueSprite_), &marker_})
+    for (CImageSprite* s : {&plate_, &label_, static_cast<CImageSprite*>(&nameSprite_),
+                            static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_), &marker_})
         if (s->Surface()) s->AddToCurrentScreen();
     CView::AttachSprites();
 }
 
 bool CCouncilPersonView::DetachSprites() {
-    for (CImageSprite* s : {&plate_, static_cast<CImageSprite*>(&nameSprite_), static_cast<CImageSprite*>(&troopSprite_),
-                            static_cast<CImageSprite*>(&valueSprite_), &marker_})
+    for (CImageSprite* s : {&plate_, &label_, static_cast<CImageSprite*>(&nameSprite_),
+                            static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_), &marker_})
         s->RemoveFromScreen();
     return CView::DetachSprites();
 }
@@ -346,6 +351,8 @@ void CCouncilSceneManager::CreateCouncilBackground() {
     FramedPlate(backdrops_[3], a, {o.x + 383, o.y + 249}, p, {110, 36}, kPlateFirst, kPlateLast, Client());
     FramedPlate(backdrops_[4], a, {o.x + 533, o.y + 249}, p, {110, 36}, kPlateFirst, kPlateLast, Client());
     if (platesHeld) ReleaseImageSet(kPlateSet);
+    if (!backdrops_[5].SetImage({o.x + 485, o.y + 262}, p, kStrategistMarkImage, Client(), a))
+        GetErrLog().Writef("battle council: the strategists' mark %d is missing\n", kStrategistMarkImage);
 }
 
 void CCouncilSceneManager::CreateCouncilTexts() {

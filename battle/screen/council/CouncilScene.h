@@ -90,7 +90,7 @@ public:
 private:
     void Redraw(CGameData& db);
 
-    CImageSprite plate_;
+    CImageSprite plate_, label_;
     CFontSprite nameSprite_, troopSprite_, valueSprite_;
     CImageSprite marker_;
     CUnitFormation* unit_ = nullptr;
@@ -161,6 +161,7 @@ private:
     std::array<int32_t, 2> toggle_{};
     std::array<CParamView2, kCouncilPanelCount> panels_;
     std::array<bool, kCouncilPanelCount> panelMade_{};
+    // Card panels, title plate, strategist name plates, the mark between the strategists.
     std::array<CImageSprite, 6> backdrops_;
     std::array<CFontSprite, 3> texts_;
     std::string title_;
