@@ -25,12 +25,6 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-int32_t CouncilCastleMap() {
-    for (int32_t code = 0; code < 45; ++code)
-        if (code != 14 && world::DesignOfTerrain(GetTerrainNumber(code)) == world::BattleDesign::Castle) return code;
-    return 0;
-}
-
 class CouncilPage final : public IGalleryPage {
 public:
     explicit CouncilPage(bool defender) : defender_(defender) {}
@@ -49,7 +43,7 @@ public:
         db_.ResetGameData();
         const WarFixture war = BuildWarFixture(db_, *builder_, {});
         if (war.targetCity < 0 || war.mainUnits.empty()) return false;
-        const int32_t map = CouncilCastleMap();
+        const int32_t map = GalleryCastleMap();
         resources_.data = world::MakeBattlefieldResources(map, false);
         resources_.data[663] = world::MakeFormationGridTable();
         resources_.data[664] = world::MakeFormationCountTable();

@@ -130,6 +130,8 @@ bool SetGalleryWindowsState(const std::string& name);
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
 // ---- battle council ----
+// The first map code drawn as a castle (the battle pages' field; tools/gallery/BattlePages.cpp).
+int32_t GalleryCastleMap();
 // "battle-council" and "battle-council-defender" (tools/gallery/CouncilPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);

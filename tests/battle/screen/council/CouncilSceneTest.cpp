@@ -86,7 +86,8 @@ protected:
         return *db->GetForceElement().GetForce(static_cast<uint32_t>(p->GetForceId()));
     }
     // The shown battle, set up without its council (the tests run it themselves).
-    void Show(int32_t rulerSlot = 0, int32_t playerSide = 0) {
+    // The display, the sample pictures and the battle screen over the harness.
+    void MakeScreen() {
         widgets = std::make_unique<CouncilWidgets>(1024, 576);
         images = std::make_unique<ResourceFolder>();
         ASSERT_TRUE(images->Start(SampleResources()));
@@ -100,6 +101,9 @@ protected:
         parts.battleWindows = true;
         screen = std::make_unique<screen::CBattleScreen>(*harness, parts);
         harness->SetPresentation(screen.get());
+    }
+    void Show(int32_t rulerSlot = 0, int32_t playerSide = 0) {
+        MakeScreen();
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = rulerSlot;
@@ -340,19 +344,7 @@ TEST_F(CouncilSceneTest, LookingOverTheBattlefieldLeavesTheBattleWhereItWas) {
 TEST_F(CouncilSceneTest, TheProgramsScenesTakeTheDecidedPlanIntoTheBattle) {
     ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
     // A set-up of the shown battle with the council of the program's scenes.
-    widgets = std::make_unique<CouncilWidgets>(1024, 576);
-    images = std::make_unique<ResourceFolder>();
-    ASSERT_TRUE(images->Start(SampleResources()));
-    screen::BattleScreenParts parts;
-    parts.db = db.get();
-    parts.picker = &picker;
-    parts.outputs = &outputs;
-    parts.input = &input;
-    parts.displayW = 1024;
-    parts.displayH = 576;
-    parts.battleWindows = true;
-    screen = std::make_unique<screen::CBattleScreen>(*harness, parts);
-    harness->SetPresentation(screen.get());
+    MakeScreen();
     CCouncilScenes scenes(*db);
     HarnessOptions o;
     o.quick = 0;
