@@ -1,5 +1,6 @@
 // The battle plan of a war the player does not lead: the force's battle
 // plans offered as cards on the headless display, picked by clicks.
+#include "app/ProgramWarScreens.h"
 #include "battle/screen/council/BattlePlanChoice.h"
 #include "data/RuleTables.h"
 #include "strategy/dialogs/cards/HisakuCmdDialog.h"
@@ -91,6 +92,32 @@ TEST_F(BattlePlanChoiceTest, LeavingTheDialogWithoutAChoiceGivesTheDefault) {
     SetFrameBudget(kFrameBudget);
     ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
     EXPECT_EQ(ChooseArmyBattlePlan(*db, nullptr, 0, 17, false), 17);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's war screens answer the war phase's council with the card the
+// player picks, and go back to the previous screens when removed.
+TEST_F(BattlePlanChoiceTest, TheProgramsWarScreensAnswerTheCouncilWithThePickedCard) {
+    IWarScreens* before = SetWarScreens(nullptr);
+    InstallProgramWarScreens();
+    IWarScreens& installed = GetWarScreens();
+    EXPECT_NE(dynamic_cast<CProgramWarScreens*>(&installed), nullptr);
+    const Places at = Probe({12, 30, -1});
+    ASSERT_EQ(at.cards, 2);
+    ClickIn(100, Centre(at.rects[1]).x, Centre(at.rects[1]).y);
+    ClickIn(300, Centre(at.decide).x, Centre(at.decide).y);
+    WarSides sides{};
+    sides.fill(kNoArmy);
+    EXPECT_EQ(installed.RunPlayerCouncil(*db, 0, sides), 30);
+    // A force without battle plans: none, at once.
+    Slots({-1, -1, -1});
+    EXPECT_EQ(installed.RunPlayerCouncil(*db, 0, sides), -1);
+    RemoveProgramWarScreens();
+    EXPECT_EQ(dynamic_cast<CProgramWarScreens*>(&GetWarScreens()), nullptr);
+    SetWarScreens(before);
 }
 
 }  // namespace
