@@ -17,6 +17,7 @@
 #include "battle/units/UnitManager.h"
 #include "data/RuleTables.h"
 #include "data/records/Force.h"
+#include "frame/Game.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/display/DisplayManager.h"
@@ -366,6 +367,33 @@ TEST_F(CouncilSceneTest, TheProgramsScenesTakeTheDecidedPlanIntoTheBattle) {
     EXPECT_EQ(setup->secretPlan[0], 33);
     EXPECT_EQ(S().secretPlan[0], 33);
     EXPECT_EQ(S().guidance, 0);
+}
+
+TEST_F(CouncilSceneTest, APracticeCouncilsCommentaryBoxIsSavedAndReachesTheBattle) {
+    Show();
+    S().practice = 1;
+    S().practiceType = 1;
+    const int32_t saved = GetCommentarySetting();
+    const SystemRecord record = GetGame().Record();
+    SetCommentarySetting(0);
+    const VxRect box = Probe(kCouncilCommentaryBox);
+    ASSERT_GT(box.w, 0) << "the box stands in a practice council";
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(box).x, Centre(box).y);
+    widgets->ClickIn(500, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(commentary, 1) << "the box was checked";
+    EXPECT_EQ(GetCommentarySetting(), 1) << "the setting is kept";
+    EXPECT_EQ(setup->secretPlan[0], 12) << "practice 1's plan";
+    // Unchecked again: no commentary.
+    widgets->ClickIn(200, Centre(box).x, Centre(box).y);
+    widgets->ClickIn(500, Centre(decide).x, Centre(decide).y);
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(commentary, 0);
+    EXPECT_EQ(GetCommentarySetting(), 0);
+    GetGame().Record() = record;
+    SetCommentarySetting(saved);
 }
 
 }  // namespace
