@@ -14,6 +14,9 @@
 // ---- the duel window ----
 #include "battle/screen/duel/DuelWindow.h"
 // ---- end of the duel window ----
+// ---- the battle council ----
+#include "battle/screen/council/CouncilScenes.h"
+// ---- end of the battle council ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -386,6 +389,11 @@ bool StartMessageWindow(void*) {
         // driver hands the direction queue while the battle is shown. Quick battles, the
         // campaign runner and spectator runs keep the headless one.
         battle::SetBattleScreenFactory(&battle::screen::MakeDisplayBattleScreen);
+        // ---- the battle council ----
+        // The council before a battle the player leads in person (the war phases' plan
+        // choice for a war he does not lead is in the program's war screens below).
+        InstallCouncilScenes();
+        // ---- end of the battle council ----
         // ---- tactic steps ----
         // The secret plans' and broken gates' movies of the battle steps.
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
@@ -453,6 +461,9 @@ void StopMessageWindow() {
     // ---- end of the talent screens ----
     if (battle::GetBattleScreenFactory() == &battle::screen::MakeDisplayBattleScreen)
         battle::SetBattleScreenFactory(nullptr);  // someone else's stays
+    // ---- the battle council ----
+    RemoveCouncilScenes();
+    // ---- end of the battle council ----
     // ---- tactic steps ----
     if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
         current != &PlayBattleStepMovie)

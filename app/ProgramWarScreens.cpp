@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
-#include "frame/system/Log.h"
+#include "battle/screen/council/BattlePlanChoice.h"
 
 namespace {
 
@@ -13,12 +13,9 @@ IWarScreens* g_previousWarScreens = nullptr;
 }  // namespace
 
 // ---- the player's council ----
-int32_t CProgramWarScreens::RunPlayerCouncil(CGameData&, int32_t, const WarSides&) {
-    // The council's screen is not in the program yet: the AI's own decision stands.
-    static bool logged = false;
-    if (!logged) GetErrLog().Write("war screens: the player's council has no screen yet; the AI decides the plan\n");
-    logged = true;
-    return kCouncilByAi;
+int32_t CProgramWarScreens::RunPlayerCouncil(CGameData& db, int32_t force, const WarSides&) {
+    // The war phase takes the force's plan without a default and without a way back.
+    return battle::council::ChooseArmyBattlePlan(db, nullptr, force, -1, true);
 }
 // ---- end of the player's council ----
 

@@ -16,6 +16,7 @@ public:
     explicit CProgramWarScreens(CGameData& db) : db_(db) {}
 
     // ---- the player's council ----
+    // The force's battle plans as cards, no cancel button; -1 when it has none.
     int32_t RunPlayerCouncil(CGameData& db, int32_t force, const WarSides& sides) override;
     // ---- end of the player's council ----
 

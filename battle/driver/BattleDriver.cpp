@@ -312,7 +312,8 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     const int32_t started = harness_->Start(setup, o);
     if (!quick) HideBattleLoadingView();
     if (!started) {
-        setupFailed_ = true;
+        // A council the player called off is a battle not fought, not a failure.
+        setupFailed_ = !harness_->CouncilDeclined();
         FreeBattleMemory();
         return 0;
     }
@@ -553,7 +554,8 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
     o.quick = args.quick;
     o.playerSide = args.playerSide;
     const int32_t won = driver.RunBattle(setup, o);
-    if (driver.SetupFailed()) {
+    // Not set up, or called off in the council: nothing was fought.
+    if (driver.SetupFailed() || driver.Harness().CouncilDeclined()) {
         driver.FreeBattleMemory();
         return 0;
     }

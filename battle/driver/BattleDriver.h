@@ -124,6 +124,7 @@ public:
     // (SetupFailed tells). The record gets the version, the game salt and the
     // month counter. A quick battle resolves at full speed; any other is handed
     // to the computer behind the loading view. The replay is written at the end.
+    // A council the player called off answers 0 with SetupFailed false.
     int32_t RunBattle(BattleSetup& setup, const HarnessOptions& options);
     bool SetupFailed() const { return setupFailed_; }
     // A war's officer fates: 1, or 0 when some unit had no officer (that unit

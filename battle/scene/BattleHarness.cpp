@@ -61,6 +61,15 @@ bool HeadlessBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManag
     return true;
 }
 
+CouncilAnswer ScriptedBattleScenes::RunCouncil(CBtlSceneManager&, BattleSetup& setup, int32_t callerValue) {
+    ++councils;
+    lastCallerValue = callerValue;
+    for (int side = 0; side < 2; ++side)
+        if (councilPlans[static_cast<std::size_t>(side)] != -2)
+            setup.secretPlan[side] = councilPlans[static_cast<std::size_t>(side)];
+    return {councilFight, councilOut, councilCommentary};
+}
+
 bool ScriptedBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
     ++deployments;
     if (!deploymentOk) return false;
@@ -85,8 +94,17 @@ void BattleHarness::SetDirectionPresentation(IBtlDirectionPresentation* shown) {
     directions_.InitBtlDirectionSteps();
 }
 
+int32_t BattleHarness::Start(BattleSetup& setup, const HarnessOptions& o) { return StartWith(setup, setup, o); }
+
 int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) {
+    if (!councilCopy_) councilCopy_ = std::make_unique<BattleSetup>();
+    *councilCopy_ = setup;
+    return StartWith(setup, *councilCopy_, o);
+}
+
+int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilSetup, const HarnessOptions& o) {
     Release();
+    councilDeclined_ = false;
     peak_ = 0;
     played_.clear();
     const std::size_t sizes[3] = {arenaBytes_, kSecondArenaBytes, kThirdArenaBytes};
@@ -122,16 +140,28 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
     const bool rulerSlot = s.firstRulerSlot >= 0;
     // The council, for a battle with the player's ruler that is not quick.
     int32_t council = 0;
-    if (o.scenes && rulerSlot && !o.quick && !o.scenes->RunCouncil(setup, o.callerValue, council)) {
-        GetErrLog().Write("battle harness: the council scene failed\n");
-        Release();
-        return 0;
+    if (o.scenes && rulerSlot && !o.quick) {
+        const CouncilAnswer answer = o.scenes->RunCouncil(scene_, councilSetup, o.callerValue);
+        if (!answer.fight) {
+            // Called off by the player: no battle, and nothing failed.
+            councilDeclined_ = true;
+            Release();
+            return 0;
+        }
+        council = answer.opponentFlag;
+        // The plans the council settled go into the battle; a plan outside
+        // 0..59 is none.
+        for (int side = 0; side < 2; ++side) {
+            const int32_t plan = councilSetup.secretPlan[side];
+            s.secretPlan[static_cast<std::size_t>(side)] = plan >= 0 && plan < 60 ? plan : -1;
+        }
+        s.guidance = answer.commentary != 0 ? 1 : 0;
     }
     // The defender's placement: a defending player places his ruler's armies
     // first (not in a quick battle), the AI places the rest.
     if (o.ai != 0 && setup.kind == 0) {
         if (!deployed_) deployed_ = std::make_unique<BattleSetup>();
-        *deployed_ = setup;
+        *deployed_ = councilSetup;
         const bool playerDefends = o.scenes ? o.playerSide == 1 : (s.playerSideMask & 2) != 0;
         if (o.scenes && playerDefends && rulerSlot && !o.quick && !o.scenes->RunDeployment(*deployed_, *ai_)) {
             GetErrLog().Write("battle harness: the deployment scene failed\n");

@@ -25,41 +25,47 @@ namespace battle {
 
 class BtlAlgoManager;
 
+// What the council settled: whether the battle is fought (false: the player
+// called it off, which is no failure), the flag of the opponent's start (the
+// scene keeps it) and whether the battle commentary runs.
+struct CouncilAnswer {
+    bool fight = true;
+    int32_t opponentFlag = 0;
+    int32_t commentary = 0;
+};
+
 // The scenes the player sees before a battle: the council (a battle with his
 // ruler in it that is not quick) and, when he defends, the placing of his
 // ruler's armies. The headless form answers as the computer would: the
-// council accepted with the value 0, the ruler's armies placed by the
-// defender's automatic deployment.
+// council accepted with the set-up's plans and no commentary, the ruler's
+// armies placed by the defender's automatic deployment.
 class IBattleScenes {
 public:
     virtual ~IBattleScenes() = default;
-    // false: the council failed and the battle does not start; out: its value.
-    virtual bool RunCouncil(const BattleSetup& setup, int32_t callerValue, int32_t& out) = 0;
+    // The council over the set-up scene; it may change the set-up's secret
+    // plans, which the harness hands with the commentary to the scene before
+    // its first tick.
+    virtual CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) = 0;
     // Places the ruler slots' entries (their entryPlacement codes in placed);
     // false: the scene failed and the battle does not start.
     virtual bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) = 0;
 };
 class HeadlessBattleScenes final : public IBattleScenes {
 public:
-    bool RunCouncil(const BattleSetup&, int32_t, int32_t& out) override {
-        out = 0;
-        return true;
-    }
+    CouncilAnswer RunCouncil(CBtlSceneManager&, BattleSetup&, int32_t) override { return {}; }
     bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
 };
 // Answers from its fields and counts the calls.
 class ScriptedBattleScenes final : public IBattleScenes {
 public:
-    bool RunCouncil(const BattleSetup&, int32_t callerValue, int32_t& out) override {
-        ++councils;
-        lastCallerValue = callerValue;
-        out = councilOut;
-        return councilOk;
-    }
+    // Writes councilPlans into the set-up's plans (a -2 leaves that side's).
+    CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) override;
     // Every ruler slot's used entry gets the code (the failure changes nothing).
     bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
-    bool councilOk = true;
+    bool councilFight = true;
     int32_t councilOut = 0;
+    int32_t councilCommentary = 0;
+    std::array<int32_t, 2> councilPlans{-2, -2};
     bool deploymentOk = true;
     int32_t deploymentCode = 1;
     int32_t councils = 0, deployments = 0, lastCallerValue = -1;
@@ -105,8 +111,14 @@ public:
     void SetPresentation(IBattleScenePresentation* presentation);
     // The presentation the direction queue's steps show through (null: the headless one).
     void SetDirectionPresentation(IBtlDirectionPresentation* shown);
-    // Begin, open the battlefield and set the scene up: 1, or 0 with everything released.
+    // Begin, open the battlefield and set the scene up: 1, or 0 with everything
+    // released. The council writes its plans into the set-up.
+    int32_t Start(BattleSetup& setup, const HarnessOptions& options = {});
+    // A set-up the caller keeps as it is: the council works on a copy whose
+    // plans reach the scene only.
     int32_t Start(const BattleSetup& setup, const HarnessOptions& options = {});
+    // The last Start ended because the player called the battle off in the council.
+    bool CouncilDeclined() const { return councilDeclined_; }
     // ResolveBattleFast for a quick battle; 0 when no battle was started.
     int32_t RunQuick();
     // One tick at full speed: 1 while the battle goes on. The script's
@@ -146,6 +158,7 @@ public:
 
 private:
     void Connect();
+    int32_t StartWith(const BattleSetup& setup, BattleSetup& council, const HarnessOptions& options);
 
     CGameData& db_;
     IBattleResources& resources_;
@@ -158,6 +171,8 @@ private:
     UnitManager units_;
     std::unique_ptr<BtlAlgoManager> ai_;
     std::unique_ptr<BattleSetup> deployed_;
+    std::unique_ptr<BattleSetup> councilCopy_;
+    bool councilDeclined_ = false;
     CBtlDirectionManager directions_;
     CBtlSceneManager scene_;
     BattleDirectionTarget directionTarget_{scene_, units_};

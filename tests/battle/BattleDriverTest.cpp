@@ -2,6 +2,8 @@
 // to the write-back, the clamps of the write-back, the replay slots, a failed
 // set-up that changes nothing, and the same world giving the same outcome.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <iterator>
 
 #include <algorithm>
 #include <filesystem>
@@ -1013,14 +1015,15 @@ TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
 
 // Before the battle: the council when the player's ruler fights in a battle
 // that is not quick, then, when he defends, his placing of his ruler's armies
-// before the AI places the rest; a failed scene keeps the battle from starting.
+// before the AI places the rest; a failed placing keeps the battle from
+// starting, and so does a council the player calls off.
 TEST_F(BattleDriverTest, TheCouncilAndTheDefendersPlacementComeBeforeTheBattle) {
     ScriptedBattleScenes scenes;
     scenes.councilOut = 9;
     struct Row {
         const char* name;
         int32_t rulerSlot, playerSide, quick;
-        bool councilOk, deploymentOk;
+        bool councilFight, deploymentOk;
         int32_t started, councils, deployments, councilResult;
     };
     const Row rows[] = {
@@ -1028,13 +1031,13 @@ TEST_F(BattleDriverTest, TheCouncilAndTheDefendersPlacementComeBeforeTheBattle) 
         {"quick: no scenes", 10, 1, 1, true, true, 1, 0, 0, 0},
         {"no ruler: no scenes", -1, 1, 0, true, true, 1, 0, 0, 0},
         {"an attacking ruler: the council only", 0, 0, 0, true, true, 1, 1, 0, 9},
-        {"the council fails", 10, 1, 0, false, true, 0, 1, 0, 0},
+        {"the council is called off", 10, 1, 0, false, true, 0, 1, 0, 0},
         {"the placing fails", 10, 1, 0, true, false, 0, 1, 1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         scenes.councils = scenes.deployments = 0;
-        scenes.councilOk = r.councilOk;
+        scenes.councilFight = r.councilFight;
         scenes.deploymentOk = r.deploymentOk;
         scenes.deploymentCode = 4;  // stronghold 2
         HarnessOptions o;
@@ -1067,16 +1070,133 @@ TEST_F(BattleDriverTest, TheCouncilAndTheDefendersPlacementComeBeforeTheBattle) 
         }
         harness->Release();
     }
-    // The driver runs the installed scenes: a failed council is a failed set-up.
+    // The driver runs the installed scenes: a council called off is a battle
+    // not fought, with nothing failed, no error logged and no replay.
     IBattleScenes* old = SetBattleScenes(&scenes);
-    scenes.councilOk = false;
-    BattleDriver d(*db, resources, kArena);
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 10;
-    o.playerSide = 1;
-    EXPECT_EQ(d.RunBattle(*setup, o), 0);
-    EXPECT_TRUE(d.SetupFailed());
+    scenes.councilFight = false;
+    scenes.deploymentOk = true;
+    sink.kept.clear();
+    {
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 10;
+        o.playerSide = 1;
+        const std::string folder = "/tmp/council-103-driver-log";
+        std::filesystem::create_directories(folder);
+        GetErrLog().Close();
+        ASSERT_TRUE(GetErrLog().Open(folder, folder));
+        EXPECT_EQ(d.RunBattle(*setup, o), 0);
+        const std::string path = GetErrLog().GetPath();
+        GetErrLog().Close();
+        std::ifstream in(path, std::ios::binary);
+        const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(folder);
+        // The log holds its opening and closing marks only.
+        EXPECT_EQ(logged.find("\n", logged.find("\n") + 1), logged.rfind("\n")) << logged;
+        EXPECT_EQ(logged.find("council"), std::string::npos) << logged;
+        EXPECT_FALSE(d.SetupFailed());
+        EXPECT_TRUE(d.Harness().CouncilDeclined());
+        EXPECT_TRUE(sink.kept.empty());
+    }
+    // A failed placing still is a failed set-up.
+    scenes.councilFight = true;
+    scenes.deploymentOk = false;
+    {
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 10;
+        o.playerSide = 1;
+        EXPECT_EQ(d.RunBattle(*setup, o), 0);
+        EXPECT_TRUE(d.SetupFailed());
+        EXPECT_FALSE(d.Harness().CouncilDeclined());
+    }
+    EXPECT_EQ(SetBattleScenes(old), &scenes);
+}
+
+// The plan the council settles is the one the battle runs with: it is written
+// into the set-up, taken into the scene before the first tick (a plan outside
+// 0..59 as none), kept in the replay and in the results the plan charge reads;
+// the council's commentary switch becomes the scene's guidance. The headless
+// council keeps the set-up's plans and shows no commentary.
+TEST_F(BattleDriverTest, TheCouncilsPlanAndCommentaryReachTheBattle) {
+    setup->secretPlan[0] = 19;
+    setup->secretPlan[1] = -1;
+    ScriptedBattleScenes scenes;
+    struct Row {
+        const char* name;
+        std::array<int32_t, 2> written;
+        int32_t commentary;
+        std::array<int32_t, 2> setupPlans, scenePlans;
+    };
+    const Row rows[] = {
+        {"the player's plan changes", {12, -2}, 1, {12, -1}, {12, -1}},
+        {"the other side's plan too", {30, 17}, 0, {30, 17}, {30, 17}},
+        {"a plan out of range is none in the battle", {60, -2}, 0, {60, -1}, {-1, -1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BattleSetup copy = *setup;
+        scenes.councilPlans = r.written;
+        scenes.councilCommentary = r.commentary;
+        HarnessOptions o;
+        o.scenes = &scenes;
+        o.firstRulerSlot = 0;
+        o.quick = 0;
+        ASSERT_EQ(harness->Start(copy, o), 1);
+        EXPECT_EQ(copy.secretPlan[0], r.setupPlans[0]);
+        EXPECT_EQ(copy.secretPlan[1], r.setupPlans[1]);
+        EXPECT_EQ(S().secretPlan, r.scenePlans);
+        EXPECT_EQ(S().guidance, r.commentary);
+        harness->Release();
+    }
+    // A set-up the caller keeps const is left as it was; the scene still gets the plan.
+    scenes.councilPlans = {12, -2};
+    {
+        const BattleSetup& kept = *setup;
+        HarnessOptions o;
+        o.scenes = &scenes;
+        o.firstRulerSlot = 0;
+        o.quick = 0;
+        ASSERT_EQ(harness->Start(kept, o), 1);
+        EXPECT_EQ(setup->secretPlan[0], 19);
+        EXPECT_EQ(S().secretPlan[0], 12);
+        harness->Release();
+    }
+    // Headless: the set-up's plans, no commentary.
+    {
+        HeadlessBattleScenes headless;
+        HarnessOptions o;
+        o.scenes = &headless;
+        o.firstRulerSlot = 0;
+        o.quick = 0;
+        S().guidance = 1;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        EXPECT_EQ(S().secretPlan, (std::array<int32_t, 2>{19, -1}));
+        EXPECT_EQ(S().guidance, 0);
+        harness->Release();
+    }
+    // Through the driver: the replay's set-up and the results carry the plan.
+    IBattleScenes* old = SetBattleScenes(&scenes);
+    sink.kept.clear();
+    {
+        BattleSetup copy = *setup;
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        d.RunBattle(copy, o);
+        ASSERT_FALSE(d.SetupFailed());
+        EXPECT_EQ(copy.secretPlan[0], 12);
+        ASSERT_EQ(sink.kept.size(), 1u);
+        ASSERT_GE(sink.bytes.size(), sizeof(BattleSetup));
+        BattleSetup replayed;
+        std::memcpy(&replayed, sink.bytes.data(), sizeof replayed);
+        EXPECT_EQ(replayed.secretPlan[0], 12);
+        d.WriteBackBattleArmies(war.armySlots);
+        EXPECT_EQ(GetWarBattleResults().secretPlan[0], 12);
+    }
     EXPECT_EQ(SetBattleScenes(old), &scenes);
 }
 

@@ -78,11 +78,7 @@ WindowsState g_windowsState = WindowsState::Docked;
 // The tick the pages are frozen at.
 constexpr int32_t kFrozenTick = 40;
 
-int32_t CastleMap() {
-    for (int32_t code = 0; code < 45; ++code)
-        if (code != 14 && world::DesignOfTerrain(GetTerrainNumber(code)) == world::BattleDesign::Castle) return code;
-    return 0;
-}
+int32_t CastleMap() { return GalleryCastleMap(); }
 
 class BattlePage final : public IGalleryPage {
 public:
@@ -701,6 +697,13 @@ std::unique_ptr<IGalleryPage> MakeBattleCardsPage(zngl::IMemoryAllocator* alloca
     return std::make_unique<BattlePage>(allocator, BattleView::Cards);
 }
 // ---- battle windows ----
+int32_t GalleryCastleMap() {
+    for (int32_t code = 0; code < 45; ++code)
+        if (code != 14 && world::DesignOfTerrain(battle::GetTerrainNumber(code)) == world::BattleDesign::Castle)
+            return code;
+    return 0;
+}
+
 std::unique_ptr<IGalleryPage> MakeBattleWindowsPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<BattlePage>(allocator, BattleView::Windows);
 }

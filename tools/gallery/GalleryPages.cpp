@@ -79,6 +79,10 @@ constexpr NamedPage kPages[] = {
     {"duel-exchange", &MakeDuelExchangePage},
     {"duel-simple", &MakeDuelSimplePage},
     // ---- end of duel presentation ----
+    // ---- battle council ----
+    {"battle-council", &MakeCouncilPage},
+    {"battle-council-defender", &MakeDefenderCouncilPage},
+    // ---- end of battle council ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

@@ -143,6 +143,13 @@ bool SetGalleryWindowsState(const std::string& name);
 // ---- battle panels ----
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
+// ---- battle council ----
+// The first map code drawn as a castle (the battle pages' field; tools/gallery/BattlePages.cpp).
+int32_t GalleryCastleMap();
+// "battle-council" and "battle-council-defender" (tools/gallery/CouncilPages.cpp).
+std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
+// ---- end of battle council ----
 // ---- end of battle panels ----
 // ---- post-battle dialog ----
 // "after-battle-2" and "after-battle-4": the post-battle dialog with two and with four

@@ -38,6 +38,9 @@ constexpr const char* kAfterBattle = "AddAfterBattlePictures";  // tools/resourc
 // ---- duel window ----
 constexpr const char* kDuelWindow = "AddDuelWindowImageSets";  // tools/resources/battle/DuelWindowArt.cpp
 // ---- end of duel window ----
+// ---- battle council ----
+constexpr const char* kCouncil = "AddCouncilPictures";  // tools/resources/battle/CouncilArt.cpp
+// ---- end of battle council ----
 // ---- battle command windows ----
 constexpr const char* kBattleCommand = "AddBattleCommandWindowPictures";  // tools/resources/battle/BattleCommandArt.cpp
 // ---- end of battle command windows ----
@@ -510,7 +513,11 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle cards ----
     {157, 1587, 2896, 2897, kBattle, "side markers (24 x 24)"},
     // ---- battle cards ----
-    {157, 1587, 2898, 2903, kBattle, "spare (1 x 1)"},
+    {157, 1587, 2898, 2900, kBattle, "spare (1 x 1)"},
+    // ---- battle council ----
+    {157, 1587, 2901, 2901, kCouncil, "council unit card label plate (52 x 20)"},
+    // ---- end of battle council ----
+    {157, 1587, 2902, 2903, kBattle, "spare (1 x 1)"},
     {157, 1587, 2904, 2904, kBattle, "unit card plate (56 x 72)"},
     // ---- end of battle cards ----
     {157, 1587, 2905, 2905, kBattle, "focus window target mark (32 x 32)"},
@@ -571,7 +578,11 @@ constexpr SampleImageRow kRows[] = {
                                           "the unit cards cut their troop-type icons from (20 x 20 cells side by side)", 196},
     {196, 1588, 3840, 3843, kBattle, "fort defender emblems B of image groups 0, 2, 1, 3 (12 x 12)"},
     {196, 1588, 3844, 3847, kBattle, "fort defender emblems A of image groups 0, 2, 1, 3 (20 x 20)"},
-    {196, 1588, 3848, 3850, kBattle, "spare (1 x 1)"},
+    {196, 1588, 3848, 3848, kBattle, "spare (1 x 1)"},
+    // ---- battle council ----
+    {196, 1588, 3849, 3849, kCouncil, "council mark between the strategists (52 x 40)"},
+    // ---- end of battle council ----
+    {196, 1588, 3850, 3850, kBattle, "spare (1 x 1)"},
     {196, 1588, 3851, 3851, kBattle, "mini map object cells (320 x 20: sixteen 20 x 20 cells; the broken fort of colour 2 at x 300)"},
     // ---- battle windows ----
     {196, 1588, 3852, 3854, kBattleWindows, "unit focus window mode status icons: modes 1, 2, others (20 x 16)"},
@@ -593,7 +604,9 @@ constexpr SampleImageRow kRows[] = {
     // ---- battle steps ----
     {196, 1588, 3862, 3862, kBattleSteps, "end reason 4's picture (640 x 120, the defender withdrew)"},
     // ---- end of battle steps ----
-    {196, 1588, 3863, 3864, kBattle, "spare (1 x 1)"},
+    // ---- battle council ----
+    {196, 1588, 3863, 3864, kCouncil, "council combo markers: unit card 3863 (96 x 110), strategist 3864 (48 x 60)"},
+    // ---- end of battle council ----
     // ---- battle windows ----
     {196, 1588, 3865, 3865, kBattleWindows, "unit focus window status icon (20 x 16)"},
     // ---- end of battle windows ----

@@ -14,6 +14,7 @@
 #include "tools/resources/battle/DuelWindowArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
+#include "tools/resources/battle/CouncilArt.h"  // battle council
 
 namespace restools {
 
@@ -509,6 +510,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- duel presentation ----
     AddDuelSceneImageSets(sets, painter);
     // ---- end of duel presentation ----
+    // ---- battle council ----
+    AddCouncilPictures(sets);
+    // ---- end of battle council ----
 }
 
 Bytes BuildBattleShadows() {

@@ -1,0 +1,399 @@
+// The battle council on the headless display over a shown battle of the war
+// fixture: the plan it opens with, "変更" and its list, the toggles and the
+// cards, the cancel question, the defender's fade, the battlefield view that
+// leaves the battle where it was, and the decided plan reaching the set-up
+// and the scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/council/CouncilRules.h"
+#include "battle/screen/council/CouncilScene.h"
+#include "battle/screen/council/CouncilScenes.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/RuleTables.h"
+#include "data/records/Force.h"
+#include "frame/Game.h"
+#include "frame/text/FormatText.h"
+#include "frame/text/SjisTexts.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/officers/OfficerRules.h"
+#include "tests/battle/screen/ScreenKit.h"
+#include "tests/ui/WidgetHarness.h"
+#include "tools/resources/SamplePictures.h"
+#include "tests/graphics/test_resources_fixture.h"
+#include "ui/ListSelection.h"
+#include "ui/MessageService.h"
+#include "ui/widgets/ModalWait.h"
+
+using namespace battle;
+using namespace battle::council;
+
+namespace {
+
+class CouncilWidgets final : public WidgetHarness {
+public:
+    CouncilWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
+    void TestBody() override {}
+    using WidgetHarness::ClickIn;
+    using WidgetHarness::KeyIn;
+    using WidgetHarness::MoveIn;
+    using WidgetHarness::Step;
+    using WidgetHarness::SetFrameBudget;
+};
+
+// The sample data's pictures (the dialogs' frames and buttons, the battle's sets), made once.
+const std::map<int32_t, restools::Bytes>& SampleResources() {
+    static const std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    return resources;
+}
+
+class CouncilSceneTest : public ScreenWorld {
+protected:
+    void SetUp() override {
+        ScreenWorld::SetUp();
+        Param(709, 0);
+        Param(711, 0);
+        Param(998, 10);
+        Param(984, 1);
+        Param(712, 10000);
+        for (int32_t p : {12, 17, 30, 33}) {
+            CHisaku* h = db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(p));
+            ASSERT_NE(h, nullptr);
+            h->Set(HisakuField::hisakuCategory, kBattlePlanKind);
+            h->Set(HisakuField::baseCost, 40 + p);
+        }
+        strategist = war.mainUnits.front();
+        for (int i = 0; i < 5; ++i) Person(strategist).Set(PersonField::hisaku, std::array{33, 30, -1, -1, -1}[i], i);
+        setup->strategist[0] = strategist;
+        setup->secretPlan[0] = -1;
+        oldMessages = SetMessageService(&messages);
+        oldLists = SetListSelectionService(&lists);
+    }
+    void TearDown() override {
+        Close();
+        SetListSelectionService(oldLists);
+        SetMessageService(oldMessages);
+        ScreenWorld::TearDown();
+    }
+    CForce& ForceOfSide(int32_t side) {
+        const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(setup->leader[side]));
+        return *db->GetForceElement().GetForce(static_cast<uint32_t>(p->GetForceId()));
+    }
+    // The shown battle, set up without its council (the tests run it themselves).
+    // The display, the sample pictures and the battle screen over the harness.
+    void MakeScreen() {
+        widgets = std::make_unique<CouncilWidgets>(1024, 576);
+        images = std::make_unique<ResourceFolder>();
+        ASSERT_TRUE(images->Start(SampleResources()));
+        screen::BattleScreenParts parts;
+        parts.db = db.get();
+        parts.picker = &picker;
+        parts.outputs = &outputs;
+        parts.input = &input;
+        parts.displayW = 1024;
+        parts.displayH = 576;
+        parts.battleWindows = true;
+        screen = std::make_unique<screen::CBattleScreen>(*harness, parts);
+        harness->SetPresentation(screen.get());
+    }
+    void Show(int32_t rulerSlot = 0, int32_t playerSide = 0) {
+        MakeScreen();
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = rulerSlot;
+        o.playerSide = playerSide;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+    }
+    void Close() {
+        if (!harness) return;
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+        images.reset();
+    }
+    static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    void ClickAndStep(const VxRect& r) {
+        widgets->ClickIn(0, Centre(r).x, Centre(r).y);
+        widgets->Step(3);
+    }
+    int32_t Cost(int32_t plan) { return GetHisakuCost(*db, Person(strategist), plan); }
+    CVexorScreenEffect& Effect(int32_t i) { return GetDisplayManager()->CurrentScreen()->Effect(i); }
+    // Where the council puts a control (from a council opened and closed for it).
+    VxRect Probe(int32_t control) {
+        CCouncilSceneManager probe(*db, Scene(), *setup);
+        probe.Open();
+        VxRect r = control < 0 ? probe.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect()
+                               : probe.ControlRect(control);
+        probe.Close();
+        return r;
+    }
+
+    int32_t strategist = -1;
+    CRecordingMessageService messages;
+    CScriptedListSelectionService lists;
+    IMessageService* oldMessages = nullptr;
+    IListSelectionService* oldLists = nullptr;
+    std::unique_ptr<CouncilWidgets> widgets;
+    std::unique_ptr<ResourceFolder> images;
+    std::unique_ptr<screen::CBattleScreen> screen;
+};
+
+TEST_F(CouncilSceneTest, TheCouncilOpensWithTheStrategistsFirstUsablePlanAndItsPoints) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    Show();
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    EXPECT_EQ(council.ChosenPlan(), 33);
+    const CHisaku* plan = db->GetHisakuElement().GetHisaku(33);
+    EXPECT_EQ(council.Panel(9).ItemText(CParamView2::kValue), std::string(plan->GetText(HisakuField::name)));
+    EXPECT_EQ(council.Panel(8).ItemText(CParamView2::kValue),
+              FormatToString(SJ("%d→%d"), 500, 500 - Cost(33)));
+    EXPECT_EQ(council.Panel(0).ItemText(CParamView2::kCaption), SJ("攻撃側"));
+    EXPECT_EQ(council.Panel(4).ItemText(CParamView2::kCaption), SJ("守備側"));
+    EXPECT_FALSE(council.PanelMade(10)) << "no commentary box outside practice";
+    ASSERT_NE(council.ControlButton(kCouncilChange), nullptr);
+    EXPECT_TRUE(council.ControlButton(kCouncilChange)->IsEnabled());
+    // The troop panels hold the sums of the groups.
+    const auto sums = SumCouncilTroops(&harness->Units(), S());
+    EXPECT_EQ(council.Panel(1).ItemText(CParamView2::kValue), FormatToString("%d", static_cast<int32_t>(sums[0])));
+    EXPECT_EQ(council.Panel(5).ItemText(CParamView2::kValue), FormatToString("%d", static_cast<int32_t>(sums[2])));
+    council.Close();
+}
+
+TEST_F(CouncilSceneTest, PracticeBattlesPreselectTheirPlanAndOfferCancel) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    Show();
+    const int32_t expected[] = {17, 12, 30};
+    for (int32_t index = 0; index < 3; ++index) {
+        S().practice = 1;
+        S().practiceType = index;
+        CCouncilSceneManager council(*db, Scene(), *setup);
+        council.Open();
+        EXPECT_EQ(council.ChosenPlan(), expected[index]) << index;
+        EXPECT_NE(council.StandardButton(CVexorDialog::kCancel), nullptr);
+        EXPECT_TRUE(council.PanelMade(10)) << "the commentary box";
+        ASSERT_NE(council.ControlButton(kCouncilPlayerList), nullptr);
+        EXPECT_FALSE(council.ControlButton(kCouncilPlayerList)->IsEnabled()) << "no unit lists in practice";
+        council.Close();
+    }
+}
+
+TEST_F(CouncilSceneTest, AReinforcementArmyLedInPersonOrNoStrategistDisablesTheChange) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    Show();
+    S().firstRulerSlot = 1;
+    {
+        CCouncilSceneManager council(*db, Scene(), *setup);
+        council.Open();
+        ASSERT_NE(council.ControlButton(kCouncilChange), nullptr);
+        EXPECT_FALSE(council.ControlButton(kCouncilChange)->IsEnabled());
+        EXPECT_EQ(council.ChosenPlan(), 33) << "the plan stays the strategist's first usable one";
+        council.Close();
+    }
+    S().firstRulerSlot = 0;
+    setup->strategist[0] = -1;
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    EXPECT_FALSE(council.ControlButton(kCouncilChange)->IsEnabled());
+    EXPECT_EQ(council.StrategistName(0), "");
+    // Without a strategist the change shows no list.
+    council.ChangeCouncilBattlePlan();
+    EXPECT_TRUE(lists.seen.empty());
+    council.Close();
+}
+
+TEST_F(CouncilSceneTest, TheChangeListHoldsTheUsablePlansAndTheRowChosenBecomesThePlan) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    Show();
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    lists.script.push_back({false, {1}});
+    ClickAndStep(council.ControlRect(kCouncilChange));
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, 58);
+    ASSERT_EQ(lists.seen[0].records.size(), 2u);
+    EXPECT_EQ(lists.seen[0].records[0], db->GetHisakuElement().GetHisaku(33));
+    EXPECT_EQ(lists.seen[0].records[1], db->GetHisakuElement().GetHisaku(30));
+    EXPECT_EQ(council.ChosenPlan(), 30);
+    EXPECT_EQ(council.Panel(9).ItemText(CParamView2::kValue),
+              std::string(db->GetHisakuElement().GetHisaku(30)->GetText(HisakuField::name)));
+    // A cancelled list keeps the plan.
+    lists.script.push_back({true, {}});
+    ClickAndStep(council.ControlRect(kCouncilChange));
+    EXPECT_EQ(council.ChosenPlan(), 30);
+    council.Close();
+    EXPECT_EQ(setup->secretPlan[0], -1) << "nothing is written before the council is decided";
+}
+
+TEST_F(CouncilSceneTest, NineUnitsWithFourReinforcementsShowByToggle) {
+    const BattleUnitEntry first = setup->entries[0];
+    for (int e = 0; e < 12; ++e) setup->entries[e].used = 0;
+    for (int e : {0, 1, 2, 3, 4, 6, 7, 8, 9}) setup->entries[e] = first;
+    Show();
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    auto shown = [&](int32_t side) {
+        int n = 0;
+        for (int i = 0; i < 6; ++i) n += council.Card(side, i).Unit() && council.Card(side, i).IsShown() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(0), 5);
+    EXPECT_FALSE(council.Card(0, 5).IsShown()) << "the sixth card is hidden";
+    ASSERT_NE(council.ControlButton(kCouncilPlayerSupport), nullptr);
+    EXPECT_TRUE(council.ControlButton(kCouncilPlayerSupport)->IsEnabled());
+    ClickAndStep(council.ControlRect(kCouncilPlayerSupport));
+    EXPECT_EQ(shown(0), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(council.Card(0, i).Unit()->armySlot, 1);
+    ClickAndStep(council.ControlRect(kCouncilPlayerMain));
+    EXPECT_EQ(shown(0), 5);
+    // The other side has no reinforcements: its toggle stays disabled.
+    EXPECT_FALSE(council.ControlButton(kCouncilEnemySupport)->IsEnabled());
+    // A card shows its leader's troops.
+    EXPECT_EQ(council.Card(0, 0).TroopText(), FormatToString("%d", council.Card(0, 0).Unit()->troops));
+    council.Close();
+}
+
+TEST_F(CouncilSceneTest, CancelAsksItsQuestionAndOnYesTheBattleIsNotFought) {
+    Show();
+    S().practice = 1;
+    S().practiceType = 0;
+    const std::string question = RuleRequestText(*db, RuleRequest(kMsgCouncilCancel));
+    // No, then yes.
+    messages.answers = {0, 1};
+    const VxRect cancel = [&] {
+        CCouncilSceneManager probe(*db, Scene(), *setup);
+        probe.Open();
+        const VxRect r = probe.StandardButton(CVexorDialog::kCancel)->GetAbsoluteRect();
+        probe.Close();
+        return r;
+    }();
+    widgets->ClickIn(200, Centre(cancel).x, Centre(cancel).y);
+    widgets->ClickIn(600, Centre(cancel).x, Centre(cancel).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 0);
+    int asked = 0;
+    for (const auto& e : messages.entries) asked += e.text == question ? 1 : 0;
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(setup->secretPlan[0], -1);
+    EXPECT_EQ(flag, 0);
+}
+
+TEST_F(CouncilSceneTest, AnOrdinaryCouncilHasNoCancelAndARightClickAsksNothing) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    Show();
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, 500, 300, 0, platform::MouseButton::Right);
+    widgets->ClickIn(400, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(setup->secretPlan[0], 33) << "the decided plan is written into the set-up";
+    EXPECT_EQ(commentary, 0);
+}
+
+TEST_F(CouncilSceneTest, ADecidedDefendersCouncilFadesToBlackWithinItsFrames) {
+    setup->strategist[1] = -1;
+    Show(10, 1);
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    const uint32_t before = platform::NowMs();
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(Effect(kCouncilFadeEffect).Level(), 255);
+    // Decide at 200 ms, then at most 62 frames of 16 ms and the two closing frames.
+    EXPECT_LE(platform::NowMs() - before, 200u + 16u * (kCouncilFadeFrames + 6));
+    // No deployment follows: the fade is undone before the battle shows.
+    UndoCouncilFade();
+    widgets->Step(40);
+    EXPECT_EQ(Effect(kCouncilFadeEffect).Level(), 0);
+    EXPECT_EQ(Effect(kCouncilFadeEffect).NestCount(), 0);
+}
+
+TEST_F(CouncilSceneTest, AnAttackersCouncilLeavesTheScreenClear) {
+    Show();
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(Effect(kCouncilFadeEffect).NestCount(), 0);
+    EXPECT_EQ(Effect(kCouncilFadeEffect).Level(), 0);
+}
+
+TEST_F(CouncilSceneTest, LookingOverTheBattlefieldLeavesTheBattleWhereItWas) {
+    Show();
+    const int32_t ticks = S().tickCount;
+    const VxRect view = Probe(kCouncilView);
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+    // A right click ends the look; the council is back and is decided.
+    widgets->ClickIn(1500, 500, 300, 0, platform::MouseButton::Right);
+    widgets->ClickIn(2000, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(S().tickCount, ticks);
+    EXPECT_GE(platform::NowMs(), 2000u) << "the look ran its frames";
+}
+
+TEST_F(CouncilSceneTest, TheProgramsScenesTakeTheDecidedPlanIntoTheBattle) {
+    ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+    // A set-up of the shown battle with the council of the program's scenes.
+    MakeScreen();
+    CCouncilScenes scenes(*db);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    o.scenes = &scenes;
+    // Decide where an ordinary council puts its decide button (the dialog is centred).
+    widgets->ClickIn(300, 512 - 1, 0);  // a click outside every control first
+    const VxRect decide = [&] {
+        // The same record on a battle without a council gives the place.
+        HarnessOptions plain = o;
+        plain.scenes = nullptr;
+        EXPECT_EQ(harness->Start(*setup, plain), 1);
+        const VxRect r = Probe(-1);
+        harness->Release();
+        return r;
+    }();
+    widgets->ClickIn(400, Centre(decide).x, Centre(decide).y);
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    EXPECT_EQ(setup->secretPlan[0], 33);
+    EXPECT_EQ(S().secretPlan[0], 33);
+    EXPECT_EQ(S().guidance, 0);
+}
+
+TEST_F(CouncilSceneTest, APracticeCouncilsCommentaryBoxIsSavedAndReachesTheBattle) {
+    Show();
+    S().practice = 1;
+    S().practiceType = 1;
+    const int32_t saved = GetCommentarySetting();
+    const SystemRecord record = GetGame().Record();
+    SetCommentarySetting(0);
+    const VxRect box = Probe(kCouncilCommentaryBox);
+    ASSERT_GT(box.w, 0) << "the box stands in a practice council";
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(box).x, Centre(box).y);
+    widgets->ClickIn(500, Centre(decide).x, Centre(decide).y);
+    int32_t flag = -1, commentary = -1;
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(commentary, 1) << "the box was checked";
+    EXPECT_EQ(GetCommentarySetting(), 1) << "the setting is kept";
+    EXPECT_EQ(setup->secretPlan[0], 12) << "practice 1's plan";
+    // Unchecked again: no commentary.
+    widgets->ClickIn(200, Centre(box).x, Centre(box).y);
+    widgets->ClickIn(500, Centre(decide).x, Centre(decide).y);
+    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(commentary, 0);
+    EXPECT_EQ(GetCommentarySetting(), 0);
+    GetGame().Record() = record;
+    SetCommentarySetting(saved);
+}
+
+}  // namespace

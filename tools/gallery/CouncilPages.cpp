@@ -1,0 +1,110 @@
+// The battle council's pages over the war fixture's battle on its castle
+// field: "battle-council" the attacker's council, "battle-council-defender"
+// the defender's with his reinforcements shown on the cards ("援軍" on).
+#include <memory>
+
+#include "battle/core/BattleResources.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/BattleScreenSeams.h"
+#include "battle/screen/council/CouncilScene.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "data/GameData.h"
+#include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+#include "tools/world/WarFixture.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
+
+class CouncilPage final : public IGalleryPage {
+public:
+    explicit CouncilPage(bool defender) : defender_(defender) {}
+    ~CouncilPage() override {
+        council_.reset();
+        if (harness_) harness_->Release();
+        if (harness_) harness_->SetPresentation(nullptr);
+        screen_.reset();
+    }
+
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        InstallGameRules();
+        InstallStrategyRules();
+        builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
+        builder_->Build(db_);
+        db_.ResetGameData();
+        const WarFixture war = BuildWarFixture(db_, *builder_, {});
+        if (war.targetCity < 0 || war.mainUnits.empty()) return false;
+        const int32_t map = GalleryCastleMap();
+        resources_.data = world::MakeBattlefieldResources(map, false);
+        resources_.data[663] = world::MakeFormationGridTable();
+        resources_.data[664] = world::MakeFormationCountTable();
+        BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
+        const int32_t side = defender_ ? 1 : 0;
+        // Both sides' strategists; the defender brings a reinforcement army of three units.
+        setup_.strategist[0] = war.mainUnits.front();
+        setup_.strategist[1] = war.mainUnits.back();
+        if (defender_) {
+            const BattleUnitEntry first = setup_.entries[10 * kEntriesPerArmySlot];
+            for (int e = 0; e < 3; ++e) setup_.entries[11 * kEntriesPerArmySlot + e] = first;
+        }
+        harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
+        BattleScreenParts parts;
+        parts.db = &db_;
+        parts.input = &input_;
+        parts.outputs = &outputs_;
+        parts.displayW = width;
+        parts.displayH = height;
+        parts.now = [] { return 0u; };
+        screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
+        harness_->SetPresentation(screen_.get());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = side * 10;
+        o.playerSide = side;
+        if (!harness_->Start(setup_, o)) return false;
+        council_ = std::make_unique<council::CCouncilSceneManager>(db_, harness_->Scene(), setup_);
+        council_->Open();
+        if (defender_) council_->SetReinforcementToggle(0, 1);
+        return council_->IsOpen();
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        if (!council_) return out;
+        out.push_back({"player side", council_->Panel(0).GetAbsoluteRect()});
+        out.push_back({"other side", council_->Panel(4).GetAbsoluteRect()});
+        out.push_back({"plan", council_->Panel(9).GetAbsoluteRect()});
+        out.push_back({"points", council_->Panel(8).GetAbsoluteRect()});
+        out.push_back({"player card", council_->Card(0, 0).GetAbsoluteRect()});
+        out.push_back({"other card", council_->Card(1, 0).GetAbsoluteRect()});
+        return out;
+    }
+
+private:
+    bool defender_;
+    CGameData db_;
+    std::unique_ptr<CWorldBuilder> builder_;
+    MemoryBattleResources resources_;
+    BattleSetup setup_{};
+    std::unique_ptr<BattleHarness> harness_;
+    ScriptedBattleInput input_;
+    IScreenOutputs outputs_;
+    std::unique_ptr<CBattleScreen> screen_;
+    std::unique_ptr<council::CCouncilSceneManager> council_;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator*) { return std::make_unique<CouncilPage>(false); }
+std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator*) {
+    return std::make_unique<CouncilPage>(true);
+}
