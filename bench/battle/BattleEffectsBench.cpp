@@ -11,7 +11,10 @@
 //     tactic. Goal: ratio <= 0.1.
 //   BM_LogicTickWithEffects: one logic tick with the screen and all of it
 //     installed against the headless tick of the same state; the state hashes
-//     agree. Goal: ratio <= 1.1.
+//     agree. Goal: ratio <= 1.1. Each side's battle runs a few untimed ticks
+//     after its set-up first (as BattleScreenBench's tick case does), so the
+//     ticks timed are running ones, not the first after the shown battle's
+//     set-up has filled the caches with its pictures, figures and sprites.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -255,6 +258,7 @@ void BM_CardUpdates(benchmark::State& state) {
 BENCHMARK(BM_CardUpdates)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 constexpr int kTicksARound = 40;
+constexpr int kUntimedTicks = 10;
 
 void BM_LogicTickWithEffects(benchmark::State& state) {
     EffectsBattle battle(false);
@@ -263,11 +267,13 @@ void BM_LogicTickWithEffects(benchmark::State& state) {
     for (auto _ : state) {
         battle.Begin(true);
         battle.FillEffects(false);
+        for (int i = 0; i < kUntimedTicks; ++i) battle.harness.Tick();
         pair.A([&] {
             for (int i = 0; i < kTicksARound; ++i) battle.harness.Tick();
         });
         const uint64_t shown = battle.harness.Scene().StateHash();
         battle.Begin(false);
+        for (int i = 0; i < kUntimedTicks; ++i) battle.harness.Tick();
         pair.B([&] {
             for (int i = 0; i < kTicksARound; ++i) battle.harness.Tick();
         });
