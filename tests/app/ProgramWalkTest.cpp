@@ -118,6 +118,7 @@
 // ---- the war screens ----
 #include "app/ProgramWarScreens.h"
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
+#include "battle/screen/council/CouncilScene.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -1910,6 +1911,15 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     std::vector<BattleCommand> posted;
     const auto screenSize = [] { return g_shownScreen->Screen().ScreenSize(); };
     const auto side = [] { return g_shownBattle->Scene().state.playerSideMask & 1 ? 0 : 1; };
+    // The ruler leads in person: the battle council opens first, and he decides on it.
+    bool councilDecided = false;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        councilDecided = true;
+        return ClickView(decide);
+    });
     Then([&] {
         if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
         // The pointer rested on the chosen window for a frame: the unit under it is his.
@@ -1989,6 +1999,7 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
 
     EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    EXPECT_TRUE(councilDecided) << "the council opened before the battle and was decided";
     EXPECT_EQ(g_screensGiven, 1) << "the battle was shown on the program's screen";
     // The battle's frames keep the frames' time: the sound threads' pacing moves no clock.
     EXPECT_GT(framesSeen, 10);
