@@ -17,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/kernels/Operators.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/kernels/RowGroups.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Walks.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 
 namespace kernels {
 
@@ -345,6 +347,11 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             }
             for (; i + 16 <= n; i += 16) Sixteen(c, d + i, s + i);
             for (; i + 4 <= n; i += 4) Four(c, d + i, s + i);
+        } else if constexpr (St::A && !St::T && !St::C && !St::W && std::is_same_v<Combine, SourceCombine> &&
+                             std::is_same_v<Lanes, CopyLanes>) {
+            // The plain blend under a global alpha (a layer fading in or out): eight pixels a
+            // step where the processor has AVX2, the words of the groups below.
+            i = WeighRunGlobalAlphaAvx2(d, s, n, c.g);
         }
 #endif
         Engine::RunInFours(c, d + i, s + i, n - i);
