@@ -8,17 +8,32 @@
 namespace kernels {
 namespace {
 
-// The SSE2 rule's steps on eight pixels (each instruction works within its 16-bit lanes).
-[[gnu::target("avx2")]] int WeighRunAvx2Of(uint32_t* d, const uint32_t* s, int n, uint32_t g) {
+// min(255, (byte * factor) >> 6) in 16-bit lanes, as the SSE2 tint works it out.
+[[gnu::target("avx2")]] inline __m256i TintLanes(__m256i wide, __m256i factors) {
+    __m256i p = _mm256_mullo_epi16(wide, factors);
+    p = _mm256_adds_epu16(p, p);
+    p = _mm256_adds_epu16(p, p);
+    return _mm256_srli_epi16(p, 8);
+}
+
+// The SSE2 rule's steps on eight pixels (each instruction works within its 128-bit half, so the
+// unpacking and packing of the tint keep every pixel in its place).
+template <bool A, bool C>
+[[gnu::target("avx2")]] int WeighRunAvx2Of(uint32_t* d, const uint32_t* s, int n, uint32_t g, uint32_t colour) {
     const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1));
     const __m256i zero = _mm256_setzero_si256();
+    // The colour's four factors in 16-bit lanes, twice in each half.
+    const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), zero);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv, dv;
         std::memcpy(&sv, s + i, 32);
-        // The weights: sa * (g + 1) is below 65536, so the low 16-bit lane of each pixel holds it.
-        const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), alphaPlus1), 8);
+        if constexpr (C)
+            sv = _mm256_packus_epi16(TintLanes(_mm256_unpacklo_epi8(sv, zero), factors), TintLanes(_mm256_unpackhi_epi8(sv, zero), factors));
+        __m256i a = _mm256_srli_epi32(sv, 24);
+        // sa * (g + 1) is below 65536: the low 16-bit lane of each pixel holds it.
+        if constexpr (A) a = _mm256_srli_epi32(_mm256_mullo_epi16(a, alphaPlus1), 8);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // every weight 0
         std::memcpy(&dv, d + i, 32);
         const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
@@ -41,14 +56,15 @@ const bool g_hasAvx2 = [] {
 
 }  // namespace
 
-int WeighRunGlobalAlphaAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t g) {
+int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour) {
     if (!g_hasAvx2 || n < 8) return 0;
-    return WeighRunAvx2Of(d, s, n, g);
+    if (alpha) return tint ? WeighRunAvx2Of<true, true>(d, s, n, g, colour) : WeighRunAvx2Of<true, false>(d, s, n, g, colour);
+    return tint ? WeighRunAvx2Of<false, true>(d, s, n, g, colour) : WeighRunAvx2Of<false, false>(d, s, n, g, colour);
 }
 
 }  // namespace kernels
 #else
 namespace kernels {
-int WeighRunGlobalAlphaAvx2(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
+int WeighRunAvx2(uint32_t*, const uint32_t*, int, bool, uint32_t, bool, uint32_t) { return 0; }
 }  // namespace kernels
 #endif
