@@ -387,6 +387,21 @@ TEST(Sse2ValuesTest, BlendRows) {
     for (const PixelCase& c : cases) RunPixelCase(c);
 }
 
+// Sprite-like pixels: runs of 1 to longestRun pixels, each run of one of four kinds drawn at
+// random: the first `opaqueKinds` kinds opaque, the next clear, the others of random alphas.
+static void FillSpriteRuns(CVexorSurface& s, uint32_t seed, uint32_t longestRun, uint32_t opaqueKinds) {
+    std::mt19937 rng(seed);
+    const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+    for (size_t i = 0; i < n;) {
+        const size_t run = 1 + rng() % longestRun;
+        const uint32_t kind = rng() % 4;
+        for (size_t k = 0; k < run && i < n; ++k, ++i) {
+            const uint32_t a = kind < opaqueKinds ? 255u : kind == opaqueKinds ? 0u : rng() & 0xFFu;
+            s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
+        }
+    }
+}
+
 // A blit large enough to stream from memory (kernels::kStreamPixels pixels or more) takes the
 // plain per-pixel blend through sorted chunks of sixteens (the tinted one as before). Sprite-like
 // rows (runs of opaque, clear and partly transparent pixels) at two alignments, plain and tinted,
@@ -394,18 +409,7 @@ TEST(Sse2ValuesTest, BlendRows) {
 TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
     constexpr int32_t kW = 1031, kRows = 256;
     ASSERT_GE(int64_t{kW - 4} * kRows, kernels::kStreamPixels);
-    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) {
-        std::mt19937 rng(seed);
-        const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
-        for (size_t i = 0; i < n;) {
-            const size_t run = 1 + rng() % 64;
-            const uint32_t kind = rng() % 4;
-            for (size_t k = 0; k < run && i < n; ++k, ++i) {
-                const uint32_t a = kind <= 1 ? 255u : kind == 2 ? 0u : rng() & 0xFFu;
-                s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
-            }
-        }
-    };
+    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) { FillSpriteRuns(s, seed, 64, 2); };
     for (const uint32_t index : {0x202u, 0x222u}) {
         for (const int32_t dx : {0, 3}) {
             SCOPED_TRACE(Hex(index) + " at " + std::to_string(dx));
@@ -458,18 +462,7 @@ TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
 // partly transparent), at global alphas from 0 to 254 and tints that darken, brighten and
 // saturate, against the model, with the surfaces' guards intact.
 TEST(Sse2ValuesTest, BlendRowsOfEveryLengthMatchTheModel) {
-    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) {
-        std::mt19937 rng(seed);
-        const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
-        for (size_t i = 0; i < n;) {
-            const size_t run = 1 + rng() % 24;
-            const uint32_t kind = rng() % 4;
-            for (size_t k = 0; k < run && i < n; ++k, ++i) {
-                const uint32_t a = kind == 0 ? 255u : kind == 1 ? 0u : rng() & 0xFFu;
-                s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
-            }
-        }
-    };
+    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) { FillSpriteRuns(s, seed, 24, 1); };
     struct Shape {
         int32_t w, rows;
     };
