@@ -17,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/kernels/Operators.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/kernels/RowGroups.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Walks.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 
 namespace kernels {
 
@@ -284,6 +286,8 @@ template <class Combine, class Lanes, bool WholeConstant>
 struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRule<Combine, Lanes, WholeConstant>> {
     using Engine = GroupRowEngine<Sse2WeighRule>;
     using Sse2DepthTest<WholeConstant>::DepthTest;
+    // The per-pixel blend of operator 2 itself (not a combining operator's weighing).
+    static constexpr bool kPlainBlend = std::is_same_v<Combine, SourceCombine> && std::is_same_v<Lanes, CopyLanes>;
 
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
@@ -333,6 +337,14 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
                     n -= done;
                 }
             }
+            if constexpr (St::C && !St::W && kPlainBlend) {
+                // Tinted (townspeople, units in a force's colour): eight pixels a step where the
+                // processor has AVX2, the words Sixteen gives.
+                const int done = WeighRunAvx2(d, s, n, false, 255, true, c.m);
+                d += done;
+                s += done;
+                n -= done;
+            }
             const int whole = n & ~3;
             if (n >= 4 && whole != n) {
                 __m128i px, z;
@@ -345,6 +357,10 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             }
             for (; i + 16 <= n; i += 16) Sixteen(c, d + i, s + i);
             for (; i + 4 <= n; i += 4) Four(c, d + i, s + i);
+        } else if constexpr (!St::T && !St::W && kPlainBlend) {
+            // Under a global alpha (a layer fading in or out): eight pixels a step where the
+            // processor has AVX2, the words of the groups below.
+            i = WeighRunAvx2(d, s, n, true, c.g, St::C, c.m);
         }
 #endif
         Engine::RunInFours(c, d + i, s + i, n - i);

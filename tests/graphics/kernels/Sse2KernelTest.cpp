@@ -387,6 +387,21 @@ TEST(Sse2ValuesTest, BlendRows) {
     for (const PixelCase& c : cases) RunPixelCase(c);
 }
 
+// Sprite-like pixels: runs of 1 to longestRun pixels, each run of one of four kinds drawn at
+// random: the first `opaqueKinds` kinds opaque, the next clear, the others of random alphas.
+static void FillSpriteRuns(CVexorSurface& s, uint32_t seed, uint32_t longestRun, uint32_t opaqueKinds) {
+    std::mt19937 rng(seed);
+    const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+    for (size_t i = 0; i < n;) {
+        const size_t run = 1 + rng() % longestRun;
+        const uint32_t kind = rng() % 4;
+        for (size_t k = 0; k < run && i < n; ++k, ++i) {
+            const uint32_t a = kind < opaqueKinds ? 255u : kind == opaqueKinds ? 0u : rng() & 0xFFu;
+            s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
+        }
+    }
+}
+
 // A blit large enough to stream from memory (kernels::kStreamPixels pixels or more) takes the
 // plain per-pixel blend through sorted chunks of sixteens (the tinted one as before). Sprite-like
 // rows (runs of opaque, clear and partly transparent pixels) at two alignments, plain and tinted,
@@ -394,18 +409,7 @@ TEST(Sse2ValuesTest, BlendRows) {
 TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
     constexpr int32_t kW = 1031, kRows = 256;
     ASSERT_GE(int64_t{kW - 4} * kRows, kernels::kStreamPixels);
-    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) {
-        std::mt19937 rng(seed);
-        const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
-        for (size_t i = 0; i < n;) {
-            const size_t run = 1 + rng() % 64;
-            const uint32_t kind = rng() % 4;
-            for (size_t k = 0; k < run && i < n; ++k, ++i) {
-                const uint32_t a = kind <= 1 ? 255u : kind == 2 ? 0u : rng() & 0xFFu;
-                s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
-            }
-        }
-    };
+    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) { FillSpriteRuns(s, seed, 64, 2); };
     for (const uint32_t index : {0x202u, 0x222u}) {
         for (const int32_t dx : {0, 3}) {
             SCOPED_TRACE(Hex(index) + " at " + std::to_string(dx));
@@ -449,6 +453,75 @@ TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
             EXPECT_EQ(bad, 0u);
             EXPECT_TRUE(alloc.GuardsIntact());
         }
+    }
+}
+
+// The blend under a global alpha (a layer fading), tinted (figures in a force's colour) or both
+// takes eight pixels a step where the processor has AVX2: rows of every length from 1 to 40 at
+// four destination alignments, and one wide surface, with sprite-like runs (clear, opaque,
+// partly transparent), at global alphas from 0 to 254 and tints that darken, brighten and
+// saturate, against the model, with the surfaces' guards intact.
+TEST(Sse2ValuesTest, BlendRowsOfEveryLengthMatchTheModel) {
+    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) { FillSpriteRuns(s, seed, 24, 1); };
+    struct Shape {
+        int32_t w, rows;
+    };
+    std::vector<Shape> shapes;
+    for (int32_t w = 1; w <= 40; ++w) shapes.push_back({w, 3});
+    shapes.push_back({1031, 40});
+    struct Blend {
+        uint32_t index;
+        std::vector<uint32_t> alphas;
+        std::vector<uint32_t> colours;
+    };
+    const Blend blends[] = {
+        {0x212, {0, 1, 127, 128, 200, 254}, {kNeutralColour}},
+        {0x222, {255}, {0x50407060u, 0x20103F08u, 0xFF80FFC0u}},
+        {0x232, {1, 128, 254}, {0x50407060u, 0xFF80FFC0u}},
+    };
+    const auto runOne = [&](uint32_t index, const Shape& shape, int32_t dx, uint32_t alpha, uint32_t colour) {
+        SCOPED_TRACE(Hex(index) + " width " + std::to_string(shape.w) + " at " + std::to_string(dx) + " alpha " +
+                     std::to_string(alpha) + " colour " + Hex(colour));
+        GuardedAllocator alloc;
+        CVexorSurface dst, src;
+        EXPECT_TRUE(dst.CreateBuffer(&alloc, shape.w + 4, shape.rows, false));
+        EXPECT_TRUE(src.CreateBuffer(&alloc, shape.w + 1, shape.rows, false));
+        if (!dst.pixels || !src.pixels) return size_t{0};
+        fillRuns(src, 5u + static_cast<uint32_t>(shape.w) * 7u + alpha);
+        fillRuns(dst, 9u + static_cast<uint32_t>(dx) * 13u + alpha + colour);
+        RefRequest r;
+        r.sx = 1;
+        r.dx = dx;
+        r.sw = r.dw = shape.w;
+        r.sh = r.dh = shape.rows;
+        r.alpha = alpha;
+        r.colour = colour;
+        const RefImage before = RefImage::From(dst);
+        RefImage expect = before;
+        const RefImage srcModel = RefImage::From(src);
+        std::string why;
+        EXPECT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
+        RunKernelAt(index, &dst, &src, r);
+        const RefImage got = RefImage::From(dst);
+        size_t bad = 0, changed = 0;
+        for (size_t i = 0; i < got.pixels.size(); ++i) {
+            if (expect.pixels[i] != before.pixels[i]) ++changed;
+            if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
+                ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
+                              << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
+        }
+        EXPECT_EQ(bad, 0u);
+        EXPECT_TRUE(alloc.GuardsIntact());
+        return changed;
+    };
+    for (const Blend& blend : blends) {
+        size_t changed = 0;
+        for (const Shape& shape : shapes)
+            for (const int32_t dx : {0, 1, 2, 3})
+                for (const uint32_t alpha : blend.alphas)
+                    for (const uint32_t colour : blend.colours) changed += runOne(blend.index, shape, dx, alpha, colour);
+        // The cases blend: most of them change pixels.
+        EXPECT_GT(changed, 50000u) << Hex(blend.index);
     }
 }
 

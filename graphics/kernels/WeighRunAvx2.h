@@ -1,0 +1,16 @@
+// The per-pixel alpha blend of operator 2, eight pixels at once with AVX2, for runs without
+// depth: the source is tinted by the colour multiplier where `tint` (every byte
+// min(255, (byte * factor) >> 6)), its weight is its alpha sa, scaled by the global alpha as
+// (sa * (g + 1)) >> 8 where `alpha`, and every byte becomes (s * a + d * (256 - a)) >> 8: the
+// words the SSE2 rule gives bit for bit.
+#pragma once
+
+#include <cstdint>
+
+namespace kernels {
+
+// Blends the first n & ~7 pixels of s over d (runs that do not overlap) and returns how many it
+// did: 0, with nothing done, where the processor has no AVX2.
+int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour);
+
+}  // namespace kernels
