@@ -23,6 +23,23 @@ battle::DuelCardTable GalleryDuelCards() {
     return t;
 }
 
+void FillGalleryDuelSetup(battle::DuelWindowSetup& s, const battle::DuelCardTable& cards) {
+    s.sideA = 0;
+    s.strikeFactor = 2;
+    s.cards = &cards;
+    // Invented leaders: "Kurosawa" and "Minase", both men.
+    s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
+    s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
+}
+
+void StartGalleryDuelRound(battle::screen::CDuelWindow& window) {
+    using namespace battle;
+    const std::array<DuelHand, 2> hands{
+        DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
+        DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
+    window.StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+}
+
 namespace {
 
 using namespace battle;
@@ -38,19 +55,11 @@ public:
         root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
         display.SetTopView(root_.get());
         DuelWindowSetup s;
-        s.sideA = 0;
-        s.strikeFactor = 2;
-        s.cards = &cards_;
-        // Invented leaders: "Kurosawa" and "Minase".
-        s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
-        s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
+        FillGalleryDuelSetup(s, cards_);
         window_ = std::make_unique<CDuelWindow>(s);
         if (!window_->Build()) return false;
         window_->RunOpening();
-        const std::array<DuelHand, 2> hands{
-            DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
-            DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
-        window_->StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+        StartGalleryDuelRound(*window_);
         // The player presses both cards of kind 0 and chooses strike.
         Press(window_->CardButton(0, 0), kDuelCardIdA);
         Press(window_->CardButton(0, 1), kDuelCardIdA + 1);

@@ -15,9 +15,13 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-// Invented leaders: "Kurosawa" and "Minase", both men.
-const DuelLeaderShown kLeaderA{100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
-const DuelLeaderShown kLeaderB{101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
+// The gallery's leaders, as the duel window's set-up gives them.
+std::array<DuelLeaderShown, 2> Leaders() {
+    const DuelCardTable cards = GalleryDuelCards();
+    DuelWindowSetup s;
+    FillGalleryDuelSetup(s, cards);
+    return s.leader;
+}
 
 class DuelExchangePage final : public IGalleryPage {
 public:
@@ -29,17 +33,11 @@ public:
         root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
         display.SetTopView(root_.get());
         DuelWindowSetup s;
-        s.sideA = 0;
-        s.strikeFactor = 2;
-        s.cards = &cards_;
-        s.leader = {kLeaderA, kLeaderB};
+        FillGalleryDuelSetup(s, cards_);
         window_ = std::make_unique<CDuelWindow>(s);
         if (!window_->Build()) return false;
         window_->RunOpening();
-        const std::array<DuelHand, 2> hands{
-            DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
-            DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
-        window_->StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+        StartGalleryDuelRound(*window_);
         window_->EndChoice();
         // Both plays revealed: side A's two cards of kind 0 with strike against side B's 9 of kind 1.
         SingleCombatPlay a, b;
@@ -92,8 +90,8 @@ public:
         r.roundWinner = {0, 0, -1, -1, -1};
         r.roundGain = {30, 120, -1, -1, -1};
         r.life = {250, -50};
-        r.result = {kLeaderA.unitSlot, kLeaderB.unitSlot, 300};
-        r.leader = {kLeaderA, kLeaderB};
+        r.leader = Leaders();
+        r.result = {r.leader[0].unitSlot, r.leader[1].unitSlot, 300};
         show_ = MakeSimpleDuelShow(r);
         show_.allocator = allocator_;
         view_ = std::make_unique<SimpleDuelSceneView>(show_);

@@ -51,8 +51,16 @@ std::unique_ptr<IGalleryPage> MakeDuelSimplePage(zngl::IMemoryAllocator* allocat
 // The duel pages' card table: kinds 0..2, each beating the next (tools/gallery/DuelPages.cpp).
 namespace battle {
 struct DuelCardTable;
+struct DuelWindowSetup;
+namespace screen {
+class CDuelWindow;
 }
+}  // namespace battle
 battle::DuelCardTable GalleryDuelCards();
+// The duel pages' window set-up: the player on side A over `cards`, the gallery's two
+// invented leaders; and their first round dealt with the gallery's hands.
+void FillGalleryDuelSetup(battle::DuelWindowSetup& s, const battle::DuelCardTable& cards);
+void StartGalleryDuelRound(battle::screen::CDuelWindow& window);
 // ---- end of duel presentation ----
 // ---- the main screen's order dialogs ----
 // "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)
