@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graphics/kernels/Avx2Lanes.h"
 #include "graphics/kernels/Sse2Lanes.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -63,15 +64,10 @@ namespace {
     FillBlendRunFromSse2(out + i, under + i, count - i, colour);
 }
 
-const bool g_hasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 bool FillBlendRunFromAvx2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
-    if (!g_hasAvx2) return false;
+    if (!HasAvx2()) return false;
     FillBlendRunAvx2Of(out, under, count, colour);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graphics/kernels/Avx2Lanes.h"
 #include "graphics/kernels/Sse2Lanes.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -72,17 +73,6 @@ namespace {
     const __m256i odd = _mm256_andnot_si256(
         low, _mm256_add_epi16(_mm256_add_epi16(_mm256_andnot_si256(low, d), oddD),
                               _mm256_mullo_epi16(_mm256_sub_epi16(oddT, oddD), kk)));
-    return _mm256_or_si256(even, odd);
-}
-
-// Every byte (s a + d (256 - a)) >> 8, as Blend in Sse2Lanes.h.
-[[gnu::target("avx2")]] inline __m256i Sse2Blend8(__m256i s, __m256i d, __m256i alpha) {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
-    const __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-    const __m256i evenDiff = _mm256_sub_epi16(_mm256_and_si256(s, low), _mm256_and_si256(d, low));
-    const __m256i oddDiff = _mm256_sub_epi16(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8));
-    const __m256i even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(d, 8), _mm256_mullo_epi16(evenDiff, a)), 8);
-    const __m256i odd = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_andnot_si256(low, d), _mm256_mullo_epi16(oddDiff, a)));
     return _mm256_or_si256(even, odd);
 }
 
@@ -167,7 +157,7 @@ struct BlendStep8 {
         if (_mm256_testz_si256(t, alphaByte)) return d;  // a clear group leaves the pixels under it
         if (g == 255u && _mm256_testc_si256(t, alphaByte)) return OpaqueBlend8(t, d, sse2);
         const __m256i a = Weight8(t, alphaPlus1);
-        return sse2 ? Sse2Blend8(t, d, a) : PlainBlend8(t, d, a);
+        return sse2 ? BlendLanes8(t, d, a) : PlainBlend8(t, d, a);
     }
 };
 
@@ -188,7 +178,7 @@ struct AddStep8 {
         const __m256i c = _mm256_adds_epu8(d, t);
         if (_mm256_testc_si256(c, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)))) return OpaqueBlend8(c, d, sse2);
         const __m256i a = _mm256_srli_epi32(c, 24);
-        return sse2 ? Sse2Blend8(c, d, a) : PlainBlend8(c, d, a);
+        return sse2 ? BlendLanes8(c, d, a) : PlainBlend8(c, d, a);
     }
 };
 
@@ -199,27 +189,22 @@ struct AddStep8 {
 }
 // ---- end of one layer added from another run ----
 
-const bool g_layerBlendAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 bool BlendTwoLayersRunAvx2(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                            std::size_t count, uint32_t g) {
-    if (!g_layerBlendAvx2) return false;
+    if (!HasAvx2()) return false;
     BlendTwoLayersRunAvx2Of(out, under, first, second, count, g);
     return true;
 }
 bool BlendLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
                            bool sse2) {
-    if (!g_layerBlendAvx2) return false;
+    if (!HasAvx2()) return false;
     BlendLayerRunFromAvx2Of(out, under, layer, count, g, sse2);
     return true;
 }
 bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
-    if (!g_layerBlendAvx2) return false;
+    if (!HasAvx2()) return false;
     AddLayerRunFromAvx2Of(out, under, layer, count, sse2);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graphics/kernels/Avx2Lanes.h"
 #include "graphics/kernels/Sse2Lanes.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -107,15 +108,10 @@ template <ToneKind Kind>
     ToneRunSse2Of<Kind>(pixels + i, count - i, a);
 }
 
-const bool g_hasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
-    if (!g_hasAvx2) return false;
+    if (!HasAvx2()) return false;
     if (pixels == nullptr || amount <= 0) return true;
     const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
     if (kind == ToneKind::Grey) ToneRunAvx2Of<ToneKind::Grey>(pixels, count, a);

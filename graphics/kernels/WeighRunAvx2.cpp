@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
+#include "graphics/kernels/Avx2Lanes.h"
 
 namespace kernels {
 namespace {
@@ -20,7 +20,6 @@ namespace {
 // unpacking and packing of the tint keep every pixel in its place).
 template <bool A, bool C>
 [[gnu::target("avx2")]] int WeighRunAvx2Of(uint32_t* d, const uint32_t* s, int n, uint32_t g, uint32_t colour) {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1));
     const __m256i zero = _mm256_setzero_si256();
     // The colour's four factors in 16-bit lanes, twice in each half.
@@ -36,28 +35,16 @@ template <bool A, bool C>
         if constexpr (A) a = _mm256_srli_epi32(_mm256_mullo_epi16(a, alphaPlus1), 8);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // every weight 0
         std::memcpy(&dv, d + i, 32);
-        const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-        const __m256i evenDiff = _mm256_sub_epi16(_mm256_and_si256(sv, low), _mm256_and_si256(dv, low));
-        const __m256i oddDiff = _mm256_sub_epi16(_mm256_srli_epi16(sv, 8), _mm256_srli_epi16(dv, 8));
-        const __m256i even =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(dv, 8), _mm256_mullo_epi16(evenDiff, a2)), 8);
-        const __m256i odd =
-            _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_andnot_si256(low, dv), _mm256_mullo_epi16(oddDiff, a2)));
-        const __m256i out = _mm256_or_si256(even, odd);
+        const __m256i out = BlendLanes8(sv, dv, a);
         std::memcpy(d + i, &out, 32);
     }
     return i;
 }
 
-const bool g_hasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 }  // namespace
 
 int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour) {
-    if (!g_hasAvx2 || n < 8) return 0;
+    if (!HasAvx2() || n < 8) return 0;
     if (alpha) return tint ? WeighRunAvx2Of<true, true>(d, s, n, g, colour) : WeighRunAvx2Of<true, false>(d, s, n, g, colour);
     return tint ? WeighRunAvx2Of<false, true>(d, s, n, g, colour) : WeighRunAvx2Of<false, false>(d, s, n, g, colour);
 }

@@ -32,12 +32,21 @@ void FillGalleryDuelSetup(battle::DuelWindowSetup& s, const battle::DuelCardTabl
     s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
 }
 
-void StartGalleryDuelRound(battle::screen::CDuelWindow& window) {
+std::unique_ptr<battle::screen::CDuelWindow> OpenGalleryDuelWindow(const battle::DuelCardTable& cards) {
     using namespace battle;
+    DuelWindowSetup s;
+    FillGalleryDuelSetup(s, cards);
+    auto window = std::make_unique<screen::CDuelWindow>(s);
+    if (!window->Build()) {
+        window->Release();
+        return nullptr;
+    }
+    window->RunOpening();
     const std::array<DuelHand, 2> hands{
         DuelHand{DuelCard{0, 8}, DuelCard{0, 6}, DuelCard{1, 7}, DuelCard{1, 4}, DuelCard{2, 9}},
         DuelHand{DuelCard{0, 5}, DuelCard{1, 9}, DuelCard{1, 3}, DuelCard{2, 6}, DuelCard{2, 5}}};
-    window.StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+    window->StartRound(hands, {5, 5}, {{{1, 1}, {1, 0}}}, {{{1, 0, 0}, {0, 0, 1}}});
+    return window;
 }
 
 namespace {
@@ -54,12 +63,8 @@ public:
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
         display.SetTopView(root_.get());
-        DuelWindowSetup s;
-        FillGalleryDuelSetup(s, cards_);
-        window_ = std::make_unique<CDuelWindow>(s);
-        if (!window_->Build()) return false;
-        window_->RunOpening();
-        StartGalleryDuelRound(*window_);
+        window_ = OpenGalleryDuelWindow(cards_);
+        if (!window_) return false;
         // The player presses both cards of kind 0 and chooses strike.
         Press(window_->CardButton(0, 0), kDuelCardIdA);
         Press(window_->CardButton(0, 1), kDuelCardIdA + 1);

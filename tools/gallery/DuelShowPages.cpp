@@ -32,12 +32,8 @@ public:
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
         display.SetTopView(root_.get());
-        DuelWindowSetup s;
-        FillGalleryDuelSetup(s, cards_);
-        window_ = std::make_unique<CDuelWindow>(s);
-        if (!window_->Build()) return false;
-        window_->RunOpening();
-        StartGalleryDuelRound(*window_);
+        window_ = OpenGalleryDuelWindow(cards_);
+        if (!window_) return false;
         window_->EndChoice();
         // Both plays revealed: side A's two cards of kind 0 with strike against side B's 9 of kind 1.
         SingleCombatPlay a, b;

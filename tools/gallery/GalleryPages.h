@@ -58,9 +58,11 @@ class CDuelWindow;
 }  // namespace battle
 battle::DuelCardTable GalleryDuelCards();
 // The duel pages' window set-up: the player on side A over `cards`, the gallery's two
-// invented leaders; and their first round dealt with the gallery's hands.
+// invented leaders.
 void FillGalleryDuelSetup(battle::DuelWindowSetup& s, const battle::DuelCardTable& cards);
-void StartGalleryDuelRound(battle::screen::CDuelWindow& window);
+// A duel window over that set-up, built, past its opening and with its first round dealt
+// from the gallery's hands; null when it cannot be built.
+std::unique_ptr<battle::screen::CDuelWindow> OpenGalleryDuelWindow(const battle::DuelCardTable& cards);
 // ---- end of duel presentation ----
 // ---- the main screen's order dialogs ----
 // "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)

@@ -36,17 +36,17 @@ constexpr int32_t kFaceW = 324, kFaceH = 460;
 constexpr uint32_t kStandInPanel = 0xFF302418u, kStandInFace = 0xFF605048u;
 
 // The texts' surfaces and where each side's lands on the panel.
-struct TextSpec {
+struct TextPlate {
     int32_t w, h, font, style, placement;
     std::array<VxPoint, 2> at;  // by role
     int32_t shownW, shownH;     // drawn scaled to this size
 };
-constexpr TextSpec kArmyText{168, 24, 1, 19, 2, {VxPoint{196, 320}, VxPoint{916, 320}}, 168, 24};
-constexpr TextSpec kUnitText{256, 64, 2, 19, 2, {VxPoint{184, 346}, VxPoint{904, 346}}, 192, 48};
-constexpr TextSpec kWarLabel{48, 24, 1, 0, 0, {VxPoint{196, 287}, VxPoint{1004, 287}}, 48, 24};
-constexpr TextSpec kWarValue{36, 24, 1, 0, 1, {VxPoint{264, 287}, VxPoint{1072, 287}}, 36, 24};
+constexpr TextPlate kArmyText{168, 24, 1, 19, 2, {VxPoint{196, 320}, VxPoint{916, 320}}, 168, 24};
+constexpr TextPlate kUnitText{256, 64, 2, 19, 2, {VxPoint{184, 346}, VxPoint{904, 346}}, 192, 48};
+constexpr TextPlate kWarLabel{48, 24, 1, 0, 0, {VxPoint{196, 287}, VxPoint{1004, 287}}, 48, 24};
+constexpr TextPlate kWarValue{36, 24, 1, 0, 1, {VxPoint{264, 287}, VxPoint{1072, 287}}, 36, 24};
 // In the order of SimpleDuelSceneView's texts: army name, unit name, war label, war value.
-constexpr std::array<const TextSpec*, 4> kTextSpecs{&kArmyText, &kUnitText, &kWarLabel, &kWarValue};
+constexpr std::array<const TextPlate*, 4> kTextPlates{&kArmyText, &kUnitText, &kWarLabel, &kWarValue};
 constexpr std::array<VxPoint, 2> kNamePlateAt{VxPoint{133, 320}, VxPoint{767, 320}};
 constexpr std::array<VxPoint, 2> kWarFrameAt{VxPoint{142, 277}, VxPoint{938, 277}};
 constexpr VxPoint kEmblemAt{575, 163}, kTitlePlateAt{240, 17};
@@ -99,14 +99,14 @@ void SimpleDuelSceneView::Place(Piece& p, int32_t x, int32_t y, bool shown, uint
 }
 
 CVexorSurface* SimpleDuelSceneView::MakeText(int32_t which, const char* text) {
-    const TextSpec& spec = *kTextSpecs[static_cast<std::size_t>(which)];
-    CVexorSurface* s = MakeSurface(spec.w, spec.h);
+    const TextPlate& plate = *kTextPlates[static_cast<std::size_t>(which)];
+    CVexorSurface* s = MakeSurface(plate.w, plate.h);
     if (!s) return nullptr;
     CTextArea area;
     area.InitOnSurface(s);
-    area.SetFontSize(spec.font);
-    area.ApplyTextStyle(spec.style);
-    area.DrawTextAt(0, 0, text, spec.placement);
+    area.SetFontSize(plate.font);
+    area.ApplyTextStyle(plate.style);
+    area.DrawTextAt(0, 0, text, plate.placement);
     MarkSurfaceWritten(*s);
     return s;
 }
@@ -240,9 +240,9 @@ void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
                     kSimpleNeutralColour, BlitOp::BlendAlphaLayer);
     }
     for (const Text& t : texts_) {
-        const TextSpec& spec = *kTextSpecs[static_cast<std::size_t>(t.spec)];
-        const VxPoint at = spec.at[static_cast<std::size_t>(t.role)];
-        BlitInto(t.surface, {0, 0, spec.w, spec.h}, at.x, at.y, spec.shownW, spec.shownH, f.platesAlpha,
+        const TextPlate& plate = *kTextPlates[static_cast<std::size_t>(t.plate)];
+        const VxPoint at = plate.at[static_cast<std::size_t>(t.role)];
+        BlitInto(t.surface, {0, 0, plate.w, plate.h}, at.x, at.y, plate.shownW, plate.shownH, f.platesAlpha,
                  kSimpleNeutralColour, BlitOp::Blend);
     }
     MarkSurfaceWritten(*panelSurface_);

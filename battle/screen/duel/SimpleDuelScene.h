@@ -98,7 +98,7 @@ private:
     };
     struct Text {
         CVexorSurface* surface = nullptr;
-        int32_t spec = 0;  // army name, unit name, war label, war value
+        int32_t plate = 0;  // army name, unit name, war label, war value
         int32_t role = 0;
     };
     CVexorSurface* MakeSurface(int32_t w, int32_t h);

@@ -1,0 +1,37 @@
+// What the AVX2 kernels share: whether the processor runs AVX2 (asked once), and the SSE2
+// rule's per-pixel alpha blend on eight pixels. Each instruction works within its 128-bit
+// half, so every pixel stays in its place. Only for x86-64 with GCC or clang; the callers
+// keep their own plain path for other builds and processors.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+namespace kernels {
+
+// True when the processor runs AVX2 instructions.
+inline bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// Every byte (s a + d (256 - a)) >> 8 for the weight a (0..256) in each pixel's low lane,
+// as Blend in Sse2Lanes.h.
+[[gnu::target("avx2")]] inline __m256i BlendLanes8(__m256i s, __m256i d, __m256i alpha) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i evenDiff = _mm256_sub_epi16(_mm256_and_si256(s, low), _mm256_and_si256(d, low));
+    const __m256i oddDiff = _mm256_sub_epi16(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8));
+    const __m256i even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(d, 8), _mm256_mullo_epi16(evenDiff, a)), 8);
+    const __m256i odd = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_andnot_si256(low, d), _mm256_mullo_epi16(oddDiff, a)));
+    return _mm256_or_si256(even, odd);
+}
+
+}  // namespace kernels
+
+#endif
