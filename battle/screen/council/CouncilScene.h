@@ -36,12 +36,15 @@ public:
     virtual void PrepareCommentaryPersons(CBtlSceneManager& scene) = 0;
     virtual void ShowBattleCommentary(CBtlSceneManager& scene, bool onlineStyle) = 0;
     virtual void ShowFirstBattleAdvice(CBtlSceneManager& scene) = 0;
+    // The adviser's words when the deployment scene opens in a commented battle.
+    virtual void ShowDeploymentCommentary(CBtlSceneManager& scene) = 0;
 };
 class HeadlessCouncilCommentary final : public ICouncilCommentary {
 public:
     void PrepareCommentaryPersons(CBtlSceneManager&) override {}
     void ShowBattleCommentary(CBtlSceneManager&, bool) override {}
     void ShowFirstBattleAdvice(CBtlSceneManager&) override {}
+    void ShowDeploymentCommentary(CBtlSceneManager&) override {}
 };
 // Null: the headless form. Returns the previous one (null for the headless one).
 ICouncilCommentary* SetCouncilCommentary(ICouncilCommentary* commentary);
