@@ -58,6 +58,7 @@ public:
     using WidgetHarness::InjectIn;
     using WidgetHarness::MouseEvent;
     using WidgetHarness::MoveIn;
+    using WidgetHarness::Pixel;
     using WidgetHarness::Step;
     CVexorDisplayManager& Display() { return display_; }
 };

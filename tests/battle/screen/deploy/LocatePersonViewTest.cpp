@@ -10,6 +10,7 @@
 #include "battle/screen/BattleLayout.h"
 #include "battle/setup/BattleSetup.h"
 #include "data/GameData.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "data/records/Person.h"
 #include "lists/columns/OfficerColumns.h"
 #include "tests/battle/screen/deploy/DeployRowsKit.h"
@@ -275,6 +276,29 @@ TEST_F(LocatePersonViewTest, DestroyingTheRowsTakesThemOutOfTheScene) {
     EXPECT_EQ(root->FirstChild(), nullptr);
     // Making them again gives ten new rows.
     EXPECT_EQ(MakeRows(Units(1)), kLocateRowCount);
+}
+
+TEST_F(LocatePersonViewTest, DetachingTakesTheRowsPicturesOutOfTheScreenAndAttachingPutsThemBack) {
+    MakeRows(Units(1));
+    CLocatePersonView& r = Row(0);
+    const auto parts = [&] {
+        return std::vector<const CImageSprite*>{&r.FrameSprite(), &r.FaceSprite(), &r.IconSprite(), &r.NameSprite()};
+    };
+    r.AttachSprites();
+    CVexorSpriteScreen* screen = widgets->Display().CurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const CImageSprite* s : parts()) EXPECT_EQ(s->Screen(), screen);
+    EXPECT_TRUE(r.DetachSprites());
+    for (const CImageSprite* s : parts()) EXPECT_EQ(s->Screen(), nullptr);
+    r.AttachSprites();
+    for (const CImageSprite* s : parts()) EXPECT_EQ(s->Screen(), screen);
+    // Shown again, the row's frame is presented where it stands.
+    widgets->Step(2);
+    // (The presented colour rounds a little.)
+    const uint32_t shown = widgets->Pixel(100, 54 + 18);
+    for (int shift = 0; shift < 24; shift += 8)
+        EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(kMainFrame >> shift & 0xFF), 4) << shift;
+    EXPECT_EQ(widgets->Pixel(5, 54 + 18) & 0xFFFFFFu, 0u) << "nothing beside the row";
 }
 
 TEST(DeployTextStyles, StyleOptionsMapToTextStyles) {
