@@ -278,6 +278,20 @@ TEST_F(LocatePersonViewTest, DestroyingTheRowsTakesThemOutOfTheScene) {
     EXPECT_EQ(MakeRows(Units(1)), kLocateRowCount);
 }
 
+TEST_F(LocatePersonViewTest, ARowThatLosesItsUnitUnderThePointerHandsTheHoverToTheScene) {
+    MakeRows(Units(2));
+    const VxPoint c = Centre(Row(1).GetAbsoluteRect());
+    widgets->MoveIn(0, c.x, c.y);
+    widgets->Step(2);
+    ASSERT_EQ(widgets->Display().HoveredView(), rows[1]);
+    EXPECT_TRUE(Row(1).HasFlag(kViewHovered));
+    Row(1).SetUnit(nullptr);
+    EXPECT_EQ(widgets->Display().HoveredView(), root.get());
+    EXPECT_FALSE(Row(1).HasFlag(kViewHovered));
+    // Row 0 keeps its input.
+    EXPECT_TRUE(Row(0).HasFlag(kViewInput));
+}
+
 TEST_F(LocatePersonViewTest, DetachingTakesTheRowsPicturesOutOfTheScreenAndAttachingPutsThemBack) {
     MakeRows(Units(1));
     CLocatePersonView& r = Row(0);

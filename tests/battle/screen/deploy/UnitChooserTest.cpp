@@ -35,8 +35,8 @@ protected:
         DestroyUnitChooser(chooser, &heap);
         DeployWorld::TearDown();
     }
-    // The chooser over the units, shown at (220, 277) as the scene opens it.
-    void Open(const std::vector<CUnitFormation*>& units) {
+    // The chooser as the scene makes it, hidden.
+    void Make() {
         UnitChooserSetup s;
         s.allocator = &heap;
         s.parent = root.get();
@@ -44,6 +44,10 @@ protected:
         s.items = items.data();
         s.readout = &readout;
         chooser = CreateUnitChooser(s);
+    }
+    // The chooser over the units, shown at (220, 277) as the scene opens it.
+    void Open(const std::vector<CUnitFormation*>& units) {
+        Make();
         ASSERT_NE(chooser, nullptr);
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i] = {i < units.size() ? units[i] : nullptr, 1, 0};
@@ -98,13 +102,7 @@ TEST(DeploySuitability, OnlyTheThreeKindAndClassPairsSuitAndNeverTheCamps) {
 }
 
 TEST_F(UnitChooserTest, TheChooserIsMadeHiddenWithTheBattleUnitBalloonAndTheNameColumn) {
-    UnitChooserSetup s;
-    s.allocator = &heap;
-    s.parent = root.get();
-    s.priority = kChooserPriority;
-    s.items = items.data();
-    s.readout = &readout;
-    chooser = CreateUnitChooser(s);
+    Make();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->Parent(), root.get());
     EXPECT_FALSE(chooser->IsShown());
@@ -128,7 +126,9 @@ TEST_F(UnitChooserTest, TheChooserIsMadeHiddenWithTheBattleUnitBalloonAndTheName
     // Clicks where it lies reach nothing while it is hidden.
     widgets->Step(2);
     ClickAt({chooser->GetAbsoluteRect().x + 60, chooser->GetAbsoluteRect().y + 60});
-    EXPECT_TRUE(root->events.empty() || root->Clicks(CImageListBase::kButtonIdBase) == 0);
+    for (const ViewNotification& e : root->events)
+        EXPECT_FALSE(e.id >= CImageListBase::kButtonIdBase && e.id < CImageListBase::kButtonIdBase + 100) << e.id;
+    for (const ListItem& item : items) EXPECT_EQ(item.selected, 0);
     DestroyUnitChooser(chooser, &heap);
     EXPECT_EQ(chooser, nullptr);
     EXPECT_EQ(root->FirstChild(), nullptr);
