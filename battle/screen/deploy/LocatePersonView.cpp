@@ -76,7 +76,9 @@ bool DrawUnitTroopIcon(CVexorSurface* target, const VxRect& rect, const Deployme
     VxRect sheetRect{};
     CVexorSurface* sheet = GetImageSurface(cell.image, &sheetRect);
     if (!sheet) {
-        GetErrLog().Writef("deployment: troop icon sheet %d is not loaded\n", cell.image);
+        static bool logged = false;
+        if (!logged) GetErrLog().Writef("deployment: troop icon sheet %d is not loaded\n", cell.image);
+        logged = true;
         return false;
     }
     target->Blit(sheet, rect, {sheetRect.x + cell.cell.x, sheetRect.y + cell.cell.y, cell.cell.w, cell.cell.h}, 255,

@@ -157,6 +157,24 @@ TEST_F(LocatePersonViewTest, ARowWithoutAFaceInTheCacheLeavesTheFrameAlone) {
     units[0]->entry = own;
 }
 
+TEST_F(LocatePersonViewTest, WithoutABattleSceneOrFaceCacheOnlyTheNameAndTroopsAreDrawn) {
+    const std::vector<CUnitFormation*> units = Units(1);
+    ASSERT_EQ(units.size(), 1u);
+    readout.scene = nullptr;
+    MakeRows(units);
+    EXPECT_TRUE(Row(0).IsShown());
+    EXPECT_FALSE(Row(0).FaceDrawn());
+    EXPECT_EQ(SurfacePixel(Row(0).FaceSprite(), 16, 16), 0u);
+    EXPECT_EQ(SurfacePixel(Row(0).IconSprite(), 10, 10), 0u);
+    EXPECT_GT(std::strlen(Row(0).NameText()), 0u);
+    EXPECT_TRUE(Row(0).TroopCounter().Digit(kRowTroopDigits - 1)->IsVisible());
+    // Without the face cache the row has no leader face.
+    ASSERT_NE(Row(0).GetLeaderFace(), nullptr);
+    SetFrameBuffer(nullptr);
+    EXPECT_EQ(Row(0).GetLeaderFace(), nullptr);
+    SetFrameBuffer(faces.get());
+}
+
 TEST_F(LocatePersonViewTest, TintsColourTheFrameFaceAndIcon) {
     MakeRows(Units(2));
     for (uint32_t tint : {kRowTintSelected, kRowTintNeutral, 0x40606060u}) {
