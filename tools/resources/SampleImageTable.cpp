@@ -38,6 +38,9 @@ constexpr const char* kAfterBattle = "AddAfterBattlePictures";  // tools/resourc
 // ---- duel window ----
 constexpr const char* kDuelWindow = "AddDuelWindowImageSets";  // tools/resources/battle/DuelWindowArt.cpp
 // ---- end of duel window ----
+// ---- deployment scene ----
+constexpr const char* kDeployment = "AddDeploymentImageSets";  // tools/resources/battle/DeploymentArt.cpp
+// ---- end of deployment scene ----
 // ---- battle council ----
 constexpr const char* kCouncil = "AddCouncilPictures";  // tools/resources/battle/CouncilArt.cpp
 // ---- end of battle council ----
@@ -696,6 +699,21 @@ constexpr SampleImageRow kRows[] = {
     {208, 1531, 3907, 3909, kDuelScene, "short duel scene's banner 3907 (800 x 120, a red sash, 一騎), panel 3908 (1280 x 540 "
                                         "lacquer, gold rules, two portrait wells), emblem 3909 (130 x 130, a ring and crossed blades)"},
     {209, 164, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
+    // ---- deployment scene ----
+    // The deployment scene's pictures (tools/resources/battle/DeploymentArt.cpp).
+    {189, 165, 3450, 3458, kDeployment, "deployment overview's map frame, nine parts (16-pixel corners: ink, gold and ink rims)"},
+    {190, 166, 3459, 3461, kDeployment, "deployment unit row frame, three parts (12-pixel caps, slate blue)"},
+    {191, 167, 3462, 3464, kDeployment, "deployment unit row frame of a reinforcement, three parts (moss green)"},
+    {192, 168, 3465, 3473, kDeployment, "deployment position panel frame, nine parts (10-pixel corners, steel rim)"},
+    {193, 169, 3474, 3482, kDeployment, "deployment position panel frame hovered, nine parts (gold rim)"},
+    {194, 170, 3483, 3488, kDeployment, "deployment marker gauge: bars 3483 (kinds 0-5, amber) and 3484 (kinds 6-8, green), "
+                                        "38 x 10; 3485, 3486 spare; background 3487 (60 x 20); digits 3488 (80 x 14, cells 8 x 14)"},
+    {194, 170, 3489, 3507, kDeployment, "deployment legend icons (32 x 32) and marker images, own side then the other: "
+                                        "watchtower 3489 / strip 3491, battery 3493 / 3495, storehouse 3497 / 3499, keep strip "
+                                        "3501 (strips 72 x 38), camp icon 3503, camp marker 3505, no-side marker 3507 (32 x 32)"},
+    {194, 170, 3508, 3528, kDeployment, "deployment marker frames (72 x 64): camps 3508-3513, 3514-3516 spare, no side "
+                                        "3517-3518, posts 3519-3524, keeps 3525-3527; extra legend line 3528 (160 x 32)"},
+    // ---- end of deployment scene ----
     {kPictureResourceRow, -1, 452, 467, "MakeDuelPictures", "duel pictures by the leaders' pair (320 x 180, shown at 640 x 360): "
                                                          "452 + 4 x pair + still 0, side B won 1, side A won 2, draw 3"},
     {kPictureResourceRow, -1, 672, 672, "MakeDuelPictures", "the duel help (780 x 572: three cards of a kind, the moves, the lamps)"},
