@@ -7,7 +7,6 @@
 #include <set>
 
 #include "graphics/resources/ImageSet.h"
-#include "tests/graphics/test_resources_fixture.h"
 #include "tests/tools/battle-art/HeldPictureCheck.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
@@ -43,43 +42,20 @@ int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
 // A data folder with only the deployment scene's sets and their directory.
 class DeploymentImageSets : public ::testing::Test {
 protected:
-    DeploymentImageSets() {
-        std::map<int32_t, restools::Bytes> resources;
-        std::vector<restools::ImageSetDirRecord> directory;
-        for (const restools::SampleImageSet& s : DeploymentSets()) {
-            const int32_t res = restools::SampleImageSetResource(s.setId);
-            EXPECT_GE(res, 0) << s.setId;
-            resources[res] = restools::BuildImageSet(s.pictures, s.firstImageId);
-            directory.push_back({s.setId, static_cast<uint32_t>(res), s.firstImageId, static_cast<uint32_t>(s.pictures.size())});
-        }
-        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(directory);
-        EXPECT_TRUE(folder.Start(resources));
-    }
+    DeploymentImageSets() { EXPECT_TRUE(StartFolderWithSets(folder, DeploymentSets())); }
     ResourceFolder folder;
 };
 
 TEST_F(DeploymentImageSets, EveryPictureTheSceneReadsResolvesAtItsSizeWhileItsSetIsHeld) {
-    struct Run {
-        int32_t set;
-        uint32_t first, last;
-        int32_t w, h;  // 0: any size above 1 x 1
-    };
-    const Run runs[] = {
-        {189, 3450, 3450, 16, 16}, {189, 3451, 3451, 16, 16}, {189, 3452, 3452, 16, 16}, {189, 3453, 3453, 16, 16},
-        {189, 3454, 3454, 16, 16}, {189, 3455, 3458, 16, 16},
-        {190, 3459, 3459, 12, 36}, {190, 3460, 3460, 12, 36}, {190, 3461, 3461, 12, 36},
-        {191, 3462, 3462, 12, 36}, {191, 3463, 3463, 12, 36}, {191, 3464, 3464, 12, 36},
+    const HeldPictureRun runs[] = {
+        {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
         {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
         {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
         {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
         {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
         {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
     };
-    for (const Run& r : runs)
-        for (uint32_t id = r.first; id <= r.last; ++id) {
-            ExpectPictureWhileSetHeld(r.set, id, r.w, r.h);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    ExpectRunsWhileSetHeld(runs);
 }
 
 // The alpha hit test finds a marker anywhere inside its frame; the ring shows the side (own

@@ -11,15 +11,7 @@ namespace restools {
 
 namespace {
 
-using battleart::Box;
-using battleart::Ellipse;
-using battleart::Line;
-using battleart::Plot;
-using battleart::Rect;
-using battleart::Shade;
-using battleart::kGold;
-using battleart::kInk;
-using battleart::kLight;
+using namespace battleart;
 
 // The sides' hues (the player's holdings blue, the other side's red) and the no-side grey.
 constexpr uint32_t kOwnHue = Argb(255, 56, 104, 196), kOtherHue = Argb(255, 188, 52, 44);
