@@ -706,7 +706,7 @@ constexpr SampleImageRow kRows[] = {
     {191, 167, 3462, 3464, kDeployment, "deployment unit row frame of a reinforcement, three parts (moss green)"},
     {192, 168, 3465, 3473, kDeployment, "deployment position panel frame, nine parts (10-pixel corners, steel rim)"},
     {193, 169, 3474, 3482, kDeployment, "deployment position panel frame hovered, nine parts (gold rim)"},
-    {194, 170, 3483, 3488, kDeployment, "deployment marker gauge: bars 3483 (kinds 0-5, amber) and 3484 (kinds 6-8, green), "
+    {194, 170, 3483, 3488, kDeployment, "deployment marker gauge: bars 3483 (keeps, camps not swapped; amber) and 3484 (the others; green), "
                                         "38 x 10; 3485, 3486 spare; background 3487 (60 x 20); digits 3488 (80 x 14, cells 8 x 14)"},
     {194, 170, 3489, 3507, kDeployment, "deployment legend icons (32 x 32) and marker images, own side then the other: "
                                         "watchtower 3489 / strip 3491, battery 3493 / 3495, storehouse 3497 / 3499, keep strip "

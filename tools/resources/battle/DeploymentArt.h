@@ -19,8 +19,8 @@ inline constexpr uint32_t kDeployHoveredPanelSet = 193, kDeployHoveredPanelFirst
 inline constexpr uint32_t kDeployPictureSet = 194, kDeployPictureFirst = 3483, kDeployPictureLast = 3528;
 
 // Set 194's pictures.
-inline constexpr uint32_t kDeployKeepBar = 3483;        // 38 x 10, the gauge of kinds 0-5
-inline constexpr uint32_t kDeployPostBar = 3484;        // 38 x 10, the gauge of kinds 6-8
+inline constexpr uint32_t kDeployKeepBar = 3483;        // 38 x 10, the keeps' gauge (kinds 0-5) with the camps not swapped
+inline constexpr uint32_t kDeployPostBar = 3484;        // 38 x 10, every other gauge (kinds 6-8; swapped keeps)
 inline constexpr uint32_t kDeployGaugeBack = 3487;      // 60 x 20
 inline constexpr uint32_t kDeployDigits = 3488;         // 80 x 14: digits 0-9 in cells of 8 x 14
 inline constexpr uint32_t kDeployExtraLegend = 3528;    // 160 x 32
