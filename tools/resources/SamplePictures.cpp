@@ -258,12 +258,14 @@ Image SlicedPicture(uint32_t w, uint32_t h, uint32_t fill) {
     return MakeFramePicture(w, h, Argb(255, 12, 10, 8), fill, Argb(255, 230, 200, 130), Argb(255, 90, 70, 30), 2);
 }
 
-// Seven-segment digits 0-9 side by side in cells of cw x ch.
-Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour) {
+// Seven-segment digits 0-9 side by side in cells of cw x ch. inset: the first column of a
+// digit's left stroke (its last column on the right is cw - 1 - inset); a font drawn with its
+// digits closer than a cell apart keeps wide insets so its digits do not run together.
+Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1) {
     static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     Image img(cw * 10, ch, 0);
     const uint32_t t = std::max<uint32_t>(1, std::min(cw, ch) / 6);  // stroke
-    const uint32_t l = 1, r = cw - 2, top = 1, mid = ch / 2, bot = ch - 2;
+    const uint32_t l = inset, r = cw - 1 - inset, top = 1, mid = ch / 2, bot = ch - 2;
     for (uint32_t d = 0; d < 10; ++d) {
         const uint32_t ox = d * cw;
         // Strokes stay inside their cell: a thick one never reaches the next digit.
@@ -1091,7 +1093,9 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
                                                    {18, 12}, {8, 14},  {32, 32}, {12, 16}, {10, 12}};
         const uint32_t colours[3] = {Argb(255, 250, 240, 200), Argb(255, 255, 210, 90), Argb(255, 160, 230, 255)};
         std::vector<Image> fonts;
-        for (int i = 0; i < 11; ++i) fonts.push_back(DigitStrip(kCells[i][0], kCells[i][1], colours[i % 3]));
+        // Font 9 (the leadership digits of the unit cards) is drawn with its digits 8 pixels
+        // apart: each digit keeps to columns 2-8 of its 12, so neighbours stay one column apart.
+        for (int i = 0; i < 11; ++i) fonts.push_back(DigitStrip(kCells[i][0], kCells[i][1], colours[i % 3], i == 9 ? 3 : 1));
         resources[1551] = BuildTextureContainer(fonts);
     }
     AddFlagResources(resources);
