@@ -16,10 +16,10 @@ CouncilAnswer CCouncilScenes::RunCouncil(CBtlSceneManager& scene, BattleSetup& s
     return answer;
 }
 
-bool CCouncilScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
+bool CCouncilScenes::RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) {
     // No deployment scene opens yet: the defender's fade ends before the battle shows.
     UndoCouncilFade();
-    return headless_.RunDeployment(placed, ai);
+    return headless_.RunDeployment(scene, placed, ai);
 }
 
 }  // namespace battle::council
