@@ -165,10 +165,12 @@ void DestroyLegendLabels(DeploymentLegend& legend) {
 }
 
 std::array<int32_t, kDeployPositions> SortPanelOrder(std::span<const VxRect, kDeployPositions> markerRects,
-                                                     int32_t markerCount) {
+                                                     std::span<const bool, kDeployPositions> hasMarker) {
     std::array<int32_t, kDeployPositions> order{0, 1, 2, 3, 4, 5, 6, 7};
-    const auto n = static_cast<std::size_t>(std::clamp(markerCount, 0, kDeployPositions));
-    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), [&](int32_t a, int32_t b) {
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const bool ma = hasMarker[static_cast<std::size_t>(a)], mb = hasMarker[static_cast<std::size_t>(b)];
+        if (ma != mb) return ma;
+        if (!ma) return false;
         const VxRect& ra = markerRects[static_cast<std::size_t>(a)];
         const VxRect& rb = markerRects[static_cast<std::size_t>(b)];
         return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;

@@ -123,10 +123,11 @@ void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* alloca
 void DestroyLegendLabels(DeploymentLegend& legend);
 
 // ---- panel order and chooser placement --------------------------------------
-// Position ids 0..7, the first markerCount sorted by marker y, ties by x.
-// markerOfSlot: the marker rectangles in dialog coordinates, indexed by position.
+// Position ids 0..7 in panel order: the positions with a marker sorted by
+// marker y, ties by x (marker rectangles in dialog coordinates, by position),
+// then the others in id order.
 std::array<int32_t, kDeployPositions> SortPanelOrder(std::span<const VxRect, kDeployPositions> markerRects,
-                                                     int32_t markerCount);
+                                                     std::span<const bool, kDeployPositions> hasMarker);
 // The chooser's frame on the screen (its picture list at + 15, 10 of it);
 // the backdrop's rectangle is this one; buttons at their relative rectangles.
 VxRect ChooserFrameRect(VxPoint dialogOrigin);

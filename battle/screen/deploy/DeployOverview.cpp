@@ -291,6 +291,64 @@ void ReleaseMarkerPictures(MarkerPictures& p) {
     p.layer = nullptr;
 }
 
+int32_t PostOrderOf(std::span<const int32_t, kFurtherPositions> kinds, int32_t position) {
+    int32_t n = 0;
+    for (int32_t p = 2; p < position && p < kDeployPositions; ++p) {
+        const int32_t k = kinds[static_cast<std::size_t>(p - 2)];
+        if (k >= 6 && k <= 8) ++n;
+    }
+    return n;
+}
+
+int32_t BuildPositionMarkers(const BattlefieldOverview& overview, std::span<const int32_t> objectIds, CGameData* db,
+                             bool demonstration, zngl::IMemoryAllocator* allocator,
+                             std::array<PositionMarker, kDeployPositions>& out) {
+    ReleasePositionMarkers(out);
+    const BattlefieldCity city = db ? FindBattlefieldCity(*db, overview.MapIndex()) : BattlefieldCity{};
+    int32_t made = 0;
+    int32_t r = 0;
+    for (int32_t p = 0; p < kDeployPositions; ++p) {
+        PositionMarker& m = out[static_cast<std::size_t>(p)];
+        VxPoint at{};
+        if (!overview.GetMarkerRect(p, at)) continue;
+        const int32_t kind = overview.Kind(p);
+        int32_t span = 0;
+        int32_t pointKind = -1;
+        if (p >= 2) {
+            const int32_t found = FindPositionPointRecord(objectIds, r, span);
+            if (found >= 0) {
+                r = found;
+                m.pointRecord = found;
+                pointKind = PointKindOfObject(objectIds[static_cast<std::size_t>(found)]);
+            }
+        }
+        const int32_t image = overview.GetMarkerImage(p);
+        if (image == kNoMarkerImage) {
+            m.pointRecord = -1;
+            continue;
+        }
+        const MarkerGauge gauge = GetMarkerGauge(db, city, kind, PostOrderOf(overview.Kinds(), p), demonstration);
+        if (!ComposeMarkerPictures(m.pictures, allocator, image, at, pointKind, kind, gauge)) {
+            GetErrLog().Writef("deployment: no memory for the marker of position %d\n", p);
+            m.pointRecord = -1;
+            continue;
+        }
+        m.markerImage = image;
+        m.selectable = p != 0 && kind != kUnselectableKind;
+        m.rect = {kOverviewRect.x + at.x, kOverviewRect.y + at.y, kMarkerSize.x, kMarkerSize.y};
+        r += span;
+        ++made;
+    }
+    return made;
+}
+
+void ReleasePositionMarkers(std::array<PositionMarker, kDeployPositions>& markers) {
+    for (PositionMarker& m : markers) {
+        ReleaseMarkerPictures(m.pictures);
+        m = PositionMarker{};
+    }
+}
+
 // ---- BattlefieldOverview ----------------------------------------------------
 
 BattlefieldOverview::~BattlefieldOverview() { ReleaseBattlefieldOverview(); }

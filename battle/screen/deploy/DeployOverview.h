@@ -190,6 +190,27 @@ private:
     std::array<VxRect, 12> markerRects_{};
 };
 
+// The marker of one position as the scene's button shows it.
+struct PositionMarker {
+    int32_t markerImage = kNoMarkerImage;  // -1: the position has no marker
+    bool selectable = false;               // may receive units (never 0, kind 9)
+    VxRect rect{};                         // dialog coordinates: 256 + x, 57 + y, 72 x 64
+    int32_t pointRecord = -1;              // the paired point record, -1 none
+    MarkerPictures pictures;
+};
+// The gauge's post number of a position: how many kind 6..8 positions come
+// before it among positions 2..7.
+int32_t PostOrderOf(std::span<const int32_t, kFurtherPositions> kinds, int32_t position);
+// Makes the markers of positions 0..7: the marker rectangle, the point record
+// paired with each further position (from `objectIds`, each record's object
+// id: the battle's during deployment, the stage's in the preview), the marker
+// image, the three looks and the information layer. db null: no gauge values.
+// Returns how many positions got a marker. The caller holds the image sets.
+int32_t BuildPositionMarkers(const BattlefieldOverview& overview, std::span<const int32_t> objectIds, CGameData* db,
+                             bool demonstration, zngl::IMemoryAllocator* allocator,
+                             std::array<PositionMarker, kDeployPositions>& out);
+void ReleasePositionMarkers(std::array<PositionMarker, kDeployPositions>& markers);
+
 // Reads the 192-byte marker block of a stage (twelve x, y, w, h int32) from
 // the stage marker table; false (and zero rectangles) on any fault.
 bool ReadStageMarkerBlock(IBattleResources& resources, int32_t stage, std::array<VxRect, 12>& out);
