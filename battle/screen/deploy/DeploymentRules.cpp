@@ -24,7 +24,7 @@ CUnitFormation* UnitOfEntry(const UnitManager* units, const std::array<int32_t, 
 }
 }  // namespace
 
-int32_t ReadStartPosition(int32_t word) { return word >= 1 && word < kDeploymentPositions ? word : kDefenderCamp; }
+int32_t ReadStartPosition(int32_t word) { return word >= 1 && word < kDeployPositions ? word : kDefenderCamp; }
 
 DeploymentEntries BuildDeploymentEntryList(const BattleSetup& setup, const UnitManager* units, PlayerGroups player) {
     DeploymentEntries out;

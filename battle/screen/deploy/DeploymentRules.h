@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/screen/deploy/DeployOverview.h"
+#include "battle/screen/deploy/LocatePersonView.h"
 #include "rules/sorting/ColumnDescriptor.h"
 
 struct BattleSetup;
@@ -21,14 +23,10 @@ namespace battle::deploy {
 // Deployment positions: 0 the attackers' camp, 1 the defenders' camp, 2..7 the
 // stage's further positions (strongholds), and the reserve of units listed
 // without a position.
+// (kReservePosition and kDeployPositions with the overview, the row tints with the rows.)
 inline constexpr int32_t kAttackerCamp = 0;
 inline constexpr int32_t kDefenderCamp = 1;
-inline constexpr int32_t kDeploymentPositions = 8;
-inline constexpr int32_t kReservePosition = 255;
 inline constexpr int32_t kMaxDeploymentEntries = 10;
-// Row tints: neutral, and the rows of the units the chooser has selected.
-inline constexpr uint32_t kRowTintNeutral = 0x40404040u;
-inline constexpr uint32_t kRowTintSelected = 0x40808080u;
 
 struct DeploymentEntry {
     CUnitFormation* unit = nullptr;

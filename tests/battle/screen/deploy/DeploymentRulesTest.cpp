@@ -11,39 +11,18 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "tests/battle/SceneKit.h"
+#include "tests/battle/screen/deploy/DeployBattleKit.h"
 
 using namespace battle;
 using namespace battle::deploy;
 
 namespace {
 
-struct Place {
-    int32_t group, slot, word, officer;
-};
+using Place = DefenderPlace;
 
 class DeploymentRulesTest : public SceneWorld {
 protected:
-    // The defending side holds exactly the given entries, copies of its first
-    // one with their own start words and leaders; the attackers keep theirs.
-    void Defenders(const std::vector<Place>& places) {
-        BattleUnitEntry model{};
-        for (int e = 60; e < kBattleEntries; ++e)
-            if (setup->entries[e].used == 1) {
-                model = setup->entries[e];
-                break;
-            }
-        ASSERT_EQ(model.used, 1) << "the fixture has defenders";
-        for (int e = 60; e < kBattleEntries; ++e) {
-            setup->entries[e].used = 0;
-            setup->entryPlacement[e] = 0;
-        }
-        for (const Place& p : places) {
-            const int e = p.group * kEntriesPerArmySlot + p.slot;
-            setup->entries[e] = model;
-            setup->entries[e].officer = p.officer;
-            setup->entryPlacement[e] = p.word;
-        }
-    }
+    void Defenders(const std::vector<Place>& places) { ASSERT_TRUE(SetDefenders(*setup, places)); }
     void Begin(int32_t firstRuler, int32_t lastRuler = -1) {
         HarnessOptions o;
         o.quick = 0;
