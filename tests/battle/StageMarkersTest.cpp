@@ -1,0 +1,107 @@
+#include "battle/field/StageMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "engine/InputStream.h"
+
+namespace {
+
+using battle::MarkerRect;
+using battle::StageMarkerRects;
+
+// A table whose every word is distinct: stage s, rectangle r, field f holds
+// 1000 s + 10 r + f (so a block read from the wrong offset or a field read in
+// the wrong order shows).
+std::vector<uint8_t> DistinctTable() {
+    std::vector<uint8_t> t(battle::kStageMarkerResourceBytes);
+    for (int s = 1; s <= battle::kStageCount; ++s)
+        for (int r = 0; r < 12; ++r)
+            for (int f = 0; f < 4; ++f)
+                battle::StoreI32(&t[static_cast<std::size_t>((s - 1) * 192 + 16 * r + 4 * f)], 1000 * s + 10 * r + f);
+    return t;
+}
+
+StageMarkerRects Garbage() {
+    StageMarkerRects g;
+    for (auto& r : g) r = {7, 7, 7, 7};
+    return g;
+}
+
+TEST(StageMarkers, ReadsTheBlockOfEachStage) {
+    const std::vector<uint8_t> table = DistinctTable();
+    for (int32_t stage : {1, 2, 14, 27}) {
+        zngl::CByteArrayInputStream in(table.data(), 0, table.size());
+        StageMarkerRects out = Garbage();
+        const char* why = nullptr;
+        ASSERT_TRUE(battle::ReadStageMarkerRects(in, stage, out, &why)) << stage;
+        for (int r = 0; r < 12; ++r) {
+            const int32_t b = 1000 * stage + 10 * r;
+            EXPECT_EQ(out[static_cast<std::size_t>(r)], (MarkerRect{b, b + 1, b + 2, b + 3})) << stage << " " << r;
+        }
+    }
+}
+
+TEST(StageMarkers, NegativeWordsReadSigned) {
+    std::vector<uint8_t> table(battle::kStageMarkerResourceBytes, 0);
+    battle::StoreI32(&table[192 * 4], -5);  // stage 5, rectangle 0, x
+    zngl::CByteArrayInputStream in(table.data(), 0, table.size());
+    StageMarkerRects out;
+    ASSERT_TRUE(battle::ReadStageMarkerRects(in, 5, out));
+    EXPECT_EQ(out[0].x, -5);
+}
+
+TEST(StageMarkers, RefusesBadStageOrSizeAndLeavesZero) {
+    const std::vector<uint8_t> table = DistinctTable();
+    struct Case {
+        const char* name;
+        std::size_t size;
+        int32_t stage;
+    } cases[] = {
+        {"stage 0", table.size(), 0},
+        {"stage 28", table.size(), 28},
+        {"negative stage", table.size(), -1},
+        {"short by one byte", table.size() - 1, 1},
+        {"one block short", table.size() - 192, 1},
+        {"one byte long", table.size() + 1, 1},
+        {"empty", 0, 1},
+    };
+    std::vector<uint8_t> longer = table;
+    longer.push_back(0);
+    for (const Case& c : cases) {
+        zngl::CByteArrayInputStream in(longer.data(), 0, c.size);
+        StageMarkerRects out = Garbage();
+        const char* why = nullptr;
+        EXPECT_FALSE(battle::ReadStageMarkerRects(in, c.stage, out, &why)) << c.name;
+        EXPECT_NE(why, nullptr) << c.name;
+        EXPECT_EQ(out, StageMarkerRects{}) << c.name;
+    }
+}
+
+TEST(StageMarkers, ReadsFromTheResourceAndRefusesItsAbsence) {
+    battle::MemoryBattleResources resources;
+    StageMarkerRects out = Garbage();
+    const char* why = nullptr;
+    EXPECT_FALSE(battle::ReadStageMarkerRects(resources, 3, out, &why));
+    EXPECT_NE(why, nullptr);
+    EXPECT_EQ(out, StageMarkerRects{});
+
+    resources.data[battle::kStageMarkerResource] = DistinctTable();
+    ASSERT_TRUE(battle::ReadStageMarkerRects(resources, 3, out, &why));
+    EXPECT_EQ(out[11], (MarkerRect{3110, 3111, 3112, 3113}));
+
+    // The program's resources: the same table once installed.
+    battle::SetBattleResources(&resources);
+    out = Garbage();
+    EXPECT_TRUE(battle::ReadStageMarkerRects(3, out));
+    EXPECT_EQ(out[0], (MarkerRect{3000, 3001, 3002, 3003}));
+    resources.data[battle::kStageMarkerResource].resize(100);
+    EXPECT_FALSE(battle::ReadStageMarkerRects(3, out));
+    EXPECT_EQ(out, StageMarkerRects{});
+    battle::SetBattleResources(nullptr);
+}
+
+}  // namespace
