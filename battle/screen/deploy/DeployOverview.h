@@ -211,8 +211,8 @@ int32_t BuildPositionMarkers(const BattlefieldOverview& overview, std::span<cons
                              std::array<PositionMarker, kDeployPositions>& out);
 void ReleasePositionMarkers(std::array<PositionMarker, kDeployPositions>& markers);
 
-// Reads the 192-byte marker block of a stage (twelve x, y, w, h int32) from
-// the stage marker table; false (and zero rectangles) on any fault.
+// The 192-byte marker block of a stage (twelve x, y, w, h int32) from the
+// stage marker table; false (zero rectangles, logged) on any fault.
 bool ReadStageMarkerBlock(IBattleResources& resources, int32_t stage, std::array<VxRect, 12>& out);
 
 }  // namespace battle::deploy
