@@ -109,6 +109,8 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
     legend.panelsMade = false;
     if (p.preview) return;
     legend.panelSets.Hold({kPanelFrameSet, kHoverFrameSet});
+    // Unpack both frames' sheets now: a layout on hover then only draws.
+    for (int32_t id = kPanelFrameFirst; id <= kHoverFrameLast; ++id) GetImageSurface(id);
     for (int i = 0; i < kPanelSprites; ++i) {
         CImageSprite& sprite = legend.panels[static_cast<std::size_t>(i)];
         if (sprite.CreateSurface(a, {o.x + kPanelX, o.y + kPanelTop}, p.priority + kPanelPriority,
@@ -162,6 +164,26 @@ void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* a, con
 
 void DestroyLegendLabels(DeploymentLegend& legend) {
     for (CFontSprite& s : legend.labels) s.ReleaseSurface();
+}
+
+namespace {
+template <class F>
+void ForEachLegendSprite(DeploymentLegend& legend, F&& f) {
+    for (CImageSprite& s : legend.legend) f(s);
+    for (CFontSprite& s : legend.labels) f(s);
+    for (CImageSprite& s : legend.panels) f(s);
+    f(legend.chooserBackdrop);
+}
+}  // namespace
+
+void AttachLegendSprites(DeploymentLegend& legend) {
+    ForEachLegendSprite(legend, [](CImageSprite& s) {
+        if (s.Surface()) s.AddToCurrentScreen();
+    });
+}
+
+void DetachLegendSprites(DeploymentLegend& legend) {
+    ForEachLegendSprite(legend, [](CImageSprite& s) { s.RemoveFromScreen(); });
 }
 
 std::array<int32_t, kDeployPositions> SortPanelOrder(std::span<const VxRect, kDeployPositions> markerRects,

@@ -121,6 +121,10 @@ void DestroyDeploymentLegend(DeploymentLegend& legend);
 void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* allocator, const LegendParams& params,
                         std::span<const int32_t> kinds);
 void DestroyLegendLabels(DeploymentLegend& legend);
+// Puts the legend, label, panel and chooser backdrop sprites that exist into
+// the current sprite screen (the scene's AttachSprites), or takes them out.
+void AttachLegendSprites(DeploymentLegend& legend);
+void DetachLegendSprites(DeploymentLegend& legend);
 
 // ---- panel order and chooser placement --------------------------------------
 // Position ids 0..7 in panel order: the positions with a marker sorted by
