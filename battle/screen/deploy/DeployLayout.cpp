@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -327,6 +328,21 @@ void ConnectorDots::ShowConnector(int32_t p, VxPoint start, VxPoint end) {
         }
     }
     shown_[static_cast<std::size_t>(p)] = shown;
+}
+
+ConnectorDots* CreateConnectorDots(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority) {
+    if (!allocator) return nullptr;
+    ConnectorDots* dots = zngl::New<ConnectorDots>(*allocator);
+    if (dots && !dots->Create(allocator, parent, priority))
+        GetErrLog().Writef("deployment: no memory for some connector dots\n");
+    return dots;
+}
+
+void DestroyConnectorDots(zngl::IMemoryAllocator* allocator, ConnectorDots*& dots) {
+    if (!dots) return;
+    dots->Destroy();
+    if (allocator) zngl::Delete(*allocator, dots);
+    dots = nullptr;
 }
 
 // ---- the layout -----------------------------------------------------------------

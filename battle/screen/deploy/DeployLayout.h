@@ -174,6 +174,12 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
 };
 
+// Allocates the dots from the allocator and makes them (ConnectorDots::Create);
+// null without memory. DestroyConnectorDots takes them out of their screen and
+// frees them; the pointer becomes null.
+ConnectorDots* CreateConnectorDots(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority);
+void DestroyConnectorDots(zngl::IMemoryAllocator* allocator, ConnectorDots*& dots);
+
 // ---- the layout -------------------------------------------------------------
 // One listed unit as the layout sees it.
 struct PanelEntry {

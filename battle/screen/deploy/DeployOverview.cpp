@@ -10,6 +10,7 @@
 #include "data/RecordHooks.h"
 #include "data/records/City.h"
 #include "engine/InputStream.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -415,6 +416,22 @@ void BattlefieldOverview::ReleaseBattlefieldOverview() {
     sprite_.ReleaseSurface();
     DeleteSurface(picture_);
     picture_ = nullptr;
+}
+
+BattlefieldOverview* CreateBattlefieldOverview(zngl::IMemoryAllocator* allocator, CView* parent, int32_t mapIndex,
+                                               int32_t campSwap, int32_t priority, IBattleResources& resources) {
+    if (!allocator) return nullptr;
+    BattlefieldOverview* o = zngl::New<BattlefieldOverview>(*allocator);
+    if (!o) return nullptr;
+    if (o->LoadBattlefieldOverview(parent, allocator, mapIndex, campSwap, priority, resources)) o->DrawPicture();
+    return o;
+}
+
+void DestroyBattlefieldOverview(zngl::IMemoryAllocator* allocator, BattlefieldOverview*& overview) {
+    if (!overview) return;
+    overview->ReleaseBattlefieldOverview();
+    if (allocator) zngl::Delete(*allocator, overview);
+    overview = nullptr;
 }
 
 bool BattlefieldOverview::GetMarkerRect(int32_t position, VxPoint& at) const {

@@ -31,8 +31,8 @@ TEST_F(DeployAllocations, HoverAndMoveRelayoutsAllocateNothing) {
         params.priority = 0x100;
         DeploymentLegend legend;
         CreateDeploymentLegend(legend, &heap, params);
-        auto dots = std::make_unique<ConnectorDots>();
-        ASSERT_TRUE(dots->Create(&heap, &parent, params.priority));
+        ConnectorDots* dots = CreateConnectorDots(&heap, &parent, params.priority);
+        ASSERT_NE(dots, nullptr);
         std::array<VxRect, 8> markers{};
         const VxPoint at[7] = {{268, 333}, {696, 65}, {352, 147}, {479, 64}, {445, 314}, {644, 139}, {300, 240}};
         for (int i = 0; i < 7; ++i) markers[static_cast<std::size_t>(i)] = {at[i].x, at[i].y, 72, 64};
@@ -56,7 +56,8 @@ TEST_F(DeployAllocations, HoverAndMoveRelayoutsAllocateNothing) {
         }
         EXPECT_EQ(counted, 0);
         EXPECT_EQ(out.rowsUsed, 10);
-        dots->Destroy();
+        DestroyConnectorDots(&heap, dots);
+        EXPECT_EQ(dots, nullptr);
         DestroyDeploymentLegend(legend);
     }
     ReleaseImageSet(194);

@@ -466,11 +466,18 @@ TEST_F(DeployOverviewLoad, ThePictureKindsAndMarkerRectanglesAreRead) {
     Step();
     EXPECT_FALSE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));
     // The camp swap exchanges the camps' images.
-    BattlefieldOverview swapped;
-    ASSERT_TRUE(swapped.LoadBattlefieldOverview(&parent, &heap, kMap, 1, 0x102, res));
-    EXPECT_EQ(swapped.GetMarkerImage(0), 3505);
-    EXPECT_EQ(swapped.GetMarkerImage(1), 3506);
-    EXPECT_EQ(swapped.GetMarkerImage(3), 3492);
+    BattlefieldOverview* swapped = CreateBattlefieldOverview(&heap, &parent, kMap, 1, 0x102, res);
+    ASSERT_NE(swapped, nullptr);
+    EXPECT_TRUE(swapped->HasPicture());
+    EXPECT_EQ(swapped->GetMarkerImage(0), 3505);
+    EXPECT_EQ(swapped->GetMarkerImage(1), 3506);
+    EXPECT_EQ(swapped->GetMarkerImage(3), 3492);
+    Step();
+    EXPECT_TRUE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));  // the other overview's
+    DestroyBattlefieldOverview(&heap, swapped);
+    EXPECT_EQ(swapped, nullptr);
+    Step();
+    EXPECT_FALSE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));
 }
 
 TEST_F(DeployOverviewLoad, AMissingPictureLeavesOnlyTheCampsAtTheOriginLoggedOnce) {
