@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/screen/deploy/LocatePersonView.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -75,17 +76,6 @@ int32_t PositionKindMessageId(std::span<const int32_t> kinds) {
     return 6246;
 }
 
-int32_t TextStyleForOption(int32_t option) {
-    switch (option) {
-        case 1: return 2;
-        case 2: return 6;
-        case 3: return 22;
-        case 4: return 8;
-        case 8: return 1;
-        default: return 0;
-    }
-}
-
 void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a, const LegendParams& p) {
     const VxPoint o = p.dialogOrigin;
     for (int i = 0; i < kLegendSprites; ++i) {
@@ -154,7 +144,7 @@ void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* a, con
         area.SetFontSize(0);
         area.SetGlyphCell(10, 20);
         area.SetLineSpacing(4);
-        area.ApplyTextStyle(TextStyleForOption(row.heading ? p.headingStyleOption : p.bodyStyleOption));
+        area.ApplyTextStyle(TextStyleOfOption(row.heading ? p.headingStyleOption : p.bodyStyleOption));
         if (row.centred)
             area.DrawAlignedText(row.rect.w / 2, 0, 2, "%s", text);
         else

@@ -79,8 +79,6 @@ struct LabelRow {
 extern const std::array<LabelRow, kLabelSprites> kLabelRows;
 // The message of label 1: 6247 + the first kind in 0..5, 6246 when none.
 int32_t PositionKindMessageId(std::span<const int32_t> kinds);
-// The text style of a style option: 1 -> 2, 2 -> 6, 3 -> 22, 4 -> 8, 8 -> 1, other -> 0.
-int32_t TextStyleForOption(int32_t option);
 
 // The panel frames: normal and hovered nine-part runs and their image sets; the
 // chooser backdrop's.

@@ -8,6 +8,7 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "battle/screen/deploy/LocatePersonView.h"
 #include "tests/battle/screen/deploy/DeployKit.h"
 
 namespace battle::deploy {
@@ -280,7 +281,7 @@ TEST(DeployLabels, LabelsFollowTheFirstStrongholdKindAndTheStyleOptions) {
     const int32_t want[] = {6250, 6246, 6252};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PositionKindMessageId(cases[i]), want[i]) << i;
     const int32_t styles[][2] = {{0, 0}, {1, 2}, {2, 6}, {3, 22}, {4, 8}, {5, 0}, {7, 0}, {8, 1}, {9, 0}, {-1, 0}};
-    for (const auto& s : styles) EXPECT_EQ(TextStyleForOption(s[0]), s[1]) << s[0];
+    for (const auto& s : styles) EXPECT_EQ(TextStyleOfOption(s[0]), s[1]) << s[0];
     EXPECT_EQ(kLabelRows[0].messageId, 6246);
     EXPECT_TRUE(kLabelRows[0].centred && kLabelRows[2].centred);
     for (int i : {1, 3, 4, 5}) EXPECT_FALSE(kLabelRows[static_cast<std::size_t>(i)].centred) << i;
