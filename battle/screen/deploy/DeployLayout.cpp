@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/screen/deploy/LocatePersonView.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -74,17 +76,6 @@ int32_t PositionKindMessageId(std::span<const int32_t> kinds) {
     return 6246;
 }
 
-int32_t TextStyleForOption(int32_t option) {
-    switch (option) {
-        case 1: return 2;
-        case 2: return 6;
-        case 3: return 22;
-        case 4: return 8;
-        case 8: return 1;
-        default: return 0;
-    }
-}
-
 void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a, const LegendParams& p) {
     const VxPoint o = p.dialogOrigin;
     for (int i = 0; i < kLegendSprites; ++i) {
@@ -109,6 +100,8 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
     legend.panelsMade = false;
     if (p.preview) return;
     legend.panelSets.Hold({kPanelFrameSet, kHoverFrameSet});
+    // Unpack both frames' sheets now: a layout on hover then only draws.
+    for (int32_t id = kPanelFrameFirst; id <= kHoverFrameLast; ++id) GetImageSurface(id);
     for (int i = 0; i < kPanelSprites; ++i) {
         CImageSprite& sprite = legend.panels[static_cast<std::size_t>(i)];
         if (sprite.CreateSurface(a, {o.x + kPanelX, o.y + kPanelTop}, p.priority + kPanelPriority,
@@ -151,7 +144,7 @@ void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* a, con
         area.SetFontSize(0);
         area.SetGlyphCell(10, 20);
         area.SetLineSpacing(4);
-        area.ApplyTextStyle(TextStyleForOption(row.heading ? p.headingStyleOption : p.bodyStyleOption));
+        area.ApplyTextStyle(TextStyleOfOption(row.heading ? p.headingStyleOption : p.bodyStyleOption));
         if (row.centred)
             area.DrawAlignedText(row.rect.w / 2, 0, 2, "%s", text);
         else
@@ -162,6 +155,26 @@ void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* a, con
 
 void DestroyLegendLabels(DeploymentLegend& legend) {
     for (CFontSprite& s : legend.labels) s.ReleaseSurface();
+}
+
+namespace {
+template <class F>
+void ForEachLegendSprite(DeploymentLegend& legend, F&& f) {
+    for (CImageSprite& s : legend.legend) f(s);
+    for (CFontSprite& s : legend.labels) f(s);
+    for (CImageSprite& s : legend.panels) f(s);
+    f(legend.chooserBackdrop);
+}
+}  // namespace
+
+void AttachLegendSprites(DeploymentLegend& legend) {
+    ForEachLegendSprite(legend, [](CImageSprite& s) {
+        if (s.Surface()) s.AddToCurrentScreen();
+    });
+}
+
+void DetachLegendSprites(DeploymentLegend& legend) {
+    ForEachLegendSprite(legend, [](CImageSprite& s) { s.RemoveFromScreen(); });
 }
 
 std::array<int32_t, kDeployPositions> SortPanelOrder(std::span<const VxRect, kDeployPositions> markerRects,
@@ -305,6 +318,21 @@ void ConnectorDots::ShowConnector(int32_t p, VxPoint start, VxPoint end) {
         }
     }
     shown_[static_cast<std::size_t>(p)] = shown;
+}
+
+ConnectorDots* CreateConnectorDots(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority) {
+    if (!allocator) return nullptr;
+    ConnectorDots* dots = zngl::New<ConnectorDots>(*allocator);
+    if (dots && !dots->Create(allocator, parent, priority))
+        GetErrLog().Writef("deployment: no memory for some connector dots\n");
+    return dots;
+}
+
+void DestroyConnectorDots(zngl::IMemoryAllocator* allocator, ConnectorDots*& dots) {
+    if (!dots) return;
+    dots->Destroy();
+    if (allocator) zngl::Delete(*allocator, dots);
+    dots = nullptr;
 }
 
 // ---- the layout -----------------------------------------------------------------

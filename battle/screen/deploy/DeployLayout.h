@@ -79,8 +79,6 @@ struct LabelRow {
 extern const std::array<LabelRow, kLabelSprites> kLabelRows;
 // The message of label 1: 6247 + the first kind in 0..5, 6246 when none.
 int32_t PositionKindMessageId(std::span<const int32_t> kinds);
-// The text style of a style option: 1 -> 2, 2 -> 6, 3 -> 22, 4 -> 8, 8 -> 1, other -> 0.
-int32_t TextStyleForOption(int32_t option);
 
 // The panel frames: normal and hovered nine-part runs and their image sets; the
 // chooser backdrop's.
@@ -121,6 +119,10 @@ void DestroyDeploymentLegend(DeploymentLegend& legend);
 void CreateLegendLabels(DeploymentLegend& legend, zngl::IMemoryAllocator* allocator, const LegendParams& params,
                         std::span<const int32_t> kinds);
 void DestroyLegendLabels(DeploymentLegend& legend);
+// Puts the legend, label, panel and chooser backdrop sprites that exist into
+// the current sprite screen (the scene's AttachSprites), or takes them out.
+void AttachLegendSprites(DeploymentLegend& legend);
+void DetachLegendSprites(DeploymentLegend& legend);
 
 // ---- panel order and chooser placement --------------------------------------
 // Position ids 0..7 in panel order: the positions with a marker sorted by
@@ -169,6 +171,12 @@ private:
     std::array<int32_t, kDeployPositions> shown_{};
     zngl::IMemoryAllocator* allocator_ = nullptr;
 };
+
+// Allocates the dots from the allocator and makes them (ConnectorDots::Create);
+// null without memory. DestroyConnectorDots takes them out of their screen and
+// frees them; the pointer becomes null.
+ConnectorDots* CreateConnectorDots(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority);
+void DestroyConnectorDots(zngl::IMemoryAllocator* allocator, ConnectorDots*& dots);
 
 // ---- the layout -------------------------------------------------------------
 // One listed unit as the layout sees it.

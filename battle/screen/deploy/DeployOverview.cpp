@@ -5,10 +5,12 @@
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
+#include "battle/field/StageMarkers.h"
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
 #include "data/records/City.h"
 #include "engine/InputStream.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -29,8 +31,6 @@ constexpr std::array<int32_t, 45> kOverviewPictures{
 // Object ids 0..94 by point kind: the first id of each of the 22 kinds.
 constexpr std::array<int32_t, 23> kKindFirstId{0,  2,  5,  8,  10, 12, 18, 22, 25, 28, 31, 34,
                                                38, 42, 43, 44, 48, 55, 61, 83, 87, 91, 95};
-
-constexpr int32_t kStageBlockBytes = 192;
 
 }  // namespace
 
@@ -90,11 +90,14 @@ std::array<int32_t, kFurtherPositions> ReadPositionKinds(IBattleResources& resou
 
 bool ReadStageMarkerBlock(IBattleResources& resources, int32_t stage, std::array<VxRect, 12>& out) {
     out.fill({});
-    // ---- stand-in until the generated marker table's reader lands ----
-    (void)resources;
-    (void)stage;
-    (void)kStageBlockBytes;
-    return false;
+    StageMarkerRects rects{};
+    const char* why = "";
+    if (!ReadStageMarkerRects(resources, stage, rects, &why)) {
+        GetErrLog().Writef("deployment: marker rectangles of stage %d refused: %s\n", stage, why ? why : "");
+        return false;
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) out[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+    return true;
 }
 
 int32_t PointKindOfObject(int32_t objectId) {
@@ -393,8 +396,7 @@ bool BattlefieldOverview::LoadBattlefieldOverview(CView* parent, zngl::IMemoryAl
     sprite_.SetVisible(true);
     sprite_.AddToCurrentScreen();
     kinds_ = ReadPositionKinds(resources, mapIndex);
-    if (!ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_))
-        GetErrLog().Writef("deployment: marker rectangles of map %d cannot be read\n", mapIndex);
+    ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_);
     return true;
 }
 
@@ -414,6 +416,22 @@ void BattlefieldOverview::ReleaseBattlefieldOverview() {
     sprite_.ReleaseSurface();
     DeleteSurface(picture_);
     picture_ = nullptr;
+}
+
+BattlefieldOverview* CreateBattlefieldOverview(zngl::IMemoryAllocator* allocator, CView* parent, int32_t mapIndex,
+                                               int32_t campSwap, int32_t priority, IBattleResources& resources) {
+    if (!allocator) return nullptr;
+    BattlefieldOverview* o = zngl::New<BattlefieldOverview>(*allocator);
+    if (!o) return nullptr;
+    if (o->LoadBattlefieldOverview(parent, allocator, mapIndex, campSwap, priority, resources)) o->DrawPicture();
+    return o;
+}
+
+void DestroyBattlefieldOverview(zngl::IMemoryAllocator* allocator, BattlefieldOverview*& overview) {
+    if (!overview) return;
+    overview->ReleaseBattlefieldOverview();
+    if (allocator) zngl::Delete(*allocator, overview);
+    overview = nullptr;
 }
 
 bool BattlefieldOverview::GetMarkerRect(int32_t position, VxPoint& at) const {

@@ -211,8 +211,17 @@ int32_t BuildPositionMarkers(const BattlefieldOverview& overview, std::span<cons
                              std::array<PositionMarker, kDeployPositions>& out);
 void ReleasePositionMarkers(std::array<PositionMarker, kDeployPositions>& markers);
 
-// Reads the 192-byte marker block of a stage (twelve x, y, w, h int32) from
-// the stage marker table; false (and zero rectangles) on any fault.
+// Allocates an overview from the allocator, loads it (LoadBattlefieldOverview)
+// and draws its picture. Null only without memory; a picture that cannot be
+// read still gives an overview (without picture). priority: the overview
+// sprite's (the dialog's + kOverviewPriority).
+BattlefieldOverview* CreateBattlefieldOverview(zngl::IMemoryAllocator* allocator, CView* parent, int32_t mapIndex,
+                                               int32_t campSwap, int32_t priority, IBattleResources& resources);
+// Releases, destroys and frees it; the pointer becomes null.
+void DestroyBattlefieldOverview(zngl::IMemoryAllocator* allocator, BattlefieldOverview*& overview);
+
+// The 192-byte marker block of a stage (twelve x, y, w, h int32) from the
+// stage marker table; false (zero rectangles, logged) on any fault.
 bool ReadStageMarkerBlock(IBattleResources& resources, int32_t stage, std::array<VxRect, 12>& out);
 
 }  // namespace battle::deploy

@@ -39,6 +39,8 @@ constexpr int32_t kTroopIconSet = 196;
 // The image set of the face frame (2913).
 constexpr int32_t kRowFaceFrameSet = 157;
 constexpr VxPoint kFirstPanelRow{13, 54};
+// The face's colour multiplier as it is added over its frame.
+constexpr uint32_t kRowFaceColour = 0x00404040u;
 // The stand-in of a missing frame.
 constexpr uint32_t kRowStandInFrame = 0xC0403828u;
 
@@ -200,7 +202,7 @@ void CLocatePersonView::DrawFace() {
         if (work.Create(kRowFaceRect.w, kRowFaceRect.h, allocator_)) {
             work.Copy(face, {faceRect.x, faceRect.y, std::min(faceRect.w, kRowFaceRect.w), std::min(faceRect.h, kRowFaceRect.h)},
                       0, 0);
-            target->Blit(&work, {0, 0, kRowFaceRect.w, kRowFaceRect.h}, {0, 0, kRowFaceRect.w, kRowFaceRect.h}, 255, kNeutralColour,
+            target->Blit(&work, {0, 0, kRowFaceRect.w, kRowFaceRect.h}, {0, 0, kRowFaceRect.w, kRowFaceRect.h}, 255, kRowFaceColour,
                          ScaleMode::OneToOne, BlitOp::AddBlend);
         }
     }
