@@ -32,8 +32,6 @@ namespace battle::deploy {
 namespace {
 
 constexpr int32_t kButtonSkin = 362;
-// The image sets of the chooser's select buttons and the shared button sets.
-constexpr std::array<int32_t, 7> kButtonSets{83, 85, 6, 7, 8, 9, 80};
 constexpr std::array<const char*, kActionButtons> kActionCaptions{SJ("自動配置"), SJ("攻撃側一覧"), SJ("守備側一覧"),
                                                                   SJ("戦場確認")};
 constexpr int32_t kChooserDarkLevel = 178;
@@ -396,6 +394,9 @@ void CUnitLocateSceneManager::DestroyStandardButtons() {
         }
         chooserButtons_[i] = nullptr;
     }
+    for (std::size_t i = 0; i < kChooserButtonSets.size(); ++i)
+        if (buttonSetsHeld_[i]) ReleaseImageSet(kChooserButtonSets[i]);
+    buttonSetsHeld_.fill(false);
     DestroyMarkers();
     CVexorDialog::DestroyStandardButtons();
 }
@@ -498,8 +499,8 @@ void CUnitLocateSceneManager::CreateActionButtons() {
 
 void CUnitLocateSceneManager::CreateChooserButtons() {
     CView* client = Client();
-    std::array<bool, kButtonSets.size()> held{};
-    for (std::size_t i = 0; i < kButtonSets.size(); ++i) held[i] = LoadImageSet(kButtonSets[i]) == 1;
+    // The select buttons show the sets' pictures: the sets stay held while the buttons stand.
+    for (std::size_t i = 0; i < kChooserButtonSets.size(); ++i) buttonSetsHeld_[i] = LoadImageSet(kChooserButtonSets[i]) == 1;
     const std::array<const char*, 2> captions{SJ("決定"), SJ("戻る")};
     const std::array<VxRect, 2> rects{kDecideRect, kBackRect};
     for (int i = 0; i < 2; ++i) {
@@ -525,8 +526,6 @@ void CUnitLocateSceneManager::CreateChooserButtons() {
         b->SetImages(i == 0 ? kSelectAllImages : kSelectNoneImages);
         chooserButtons_[static_cast<std::size_t>(2 + i)] = b;
     }
-    for (std::size_t i = 0; i < kButtonSets.size(); ++i)
-        if (held[i]) ReleaseImageSet(kButtonSets[i]);
     for (CVexorButton* b : chooserButtons_)
         if (b) {
             b->SetVisible(false);

@@ -46,7 +46,8 @@ inline constexpr int32_t kDeploymentScreenId = 123, kPreviewScreenId = 132;
 inline constexpr int32_t kDeploymentTune = 22;
 inline constexpr int32_t kDeploymentImageSet = 194;
 inline constexpr int32_t kDeploymentDecideKind = 8, kPreviewCancelKind = 0;
-inline constexpr int32_t kUnitListCode = 24;
+// The image sets of the chooser's select buttons and the shared button sets.
+inline constexpr std::array<int32_t, 7> kChooserButtonSets{83, 85, 6, 7, 8, 9, 80};
 // Sounds: a marker overlay's click, a refused one, the chooser's back.
 inline constexpr int32_t kMarkerSound = 1, kRefusedSound = 5, kBackSound = 3;
 // Screen effects of the current sprite screen: the darkening behind the dialog,
@@ -190,6 +191,7 @@ private:
     std::array<BattlePoint, kMaxPoints>* points_ = nullptr;
     bool imageSetHeld_ = false;
     bool fontsHeld_ = false;
+    std::array<bool, kChooserButtonSets.size()> buttonSetsHeld_{};
     bool partsMade_ = false;
     // The screen effect levels this scene started (ended by it alone).
     bool chooserDark_ = false;

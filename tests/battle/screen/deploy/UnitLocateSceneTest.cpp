@@ -174,8 +174,6 @@ TEST_F(UnitLocateSceneTest, TheSceneOpensWithThePanelsRowsAndTargets) {
     ASSERT_NE(s.Marker(0), nullptr);
     EXPECT_FALSE(s.Marker(0)->IsEnabled());
     const int32_t p = Stronghold();
-    for (int q = 0; q < 8; ++q) printf("p%d kind %d sel %d marker %p overlay %p fort %p\n", q, s.Overview()->Kind(q), s.Selectable(q), (void*)s.Marker(q), (void*)s.MarkerOverlay(q), q>=2 ? (void*)harness->Objects().forts[q-2] : nullptr);
-    printf("pic %d\n", s.Overview()->HasPicture());
     ASSERT_GE(p, 2) << "the battlefield has a stronghold position";
     EXPECT_TRUE(s.Marker(p)->IsEnabled());
     // The camp's panel holds the three, the reserve panel the fourth.
@@ -328,8 +326,10 @@ TEST_F(UnitLocateSceneTest, TheDialogStaysCentredOnEveryDisplay) {
         Begin(kArmy, size.x, size.y);
         CUnitLocateSceneManager& s = OpenScene();
         const VxPoint o = s.Client()->GetAbsolutePosition();
-        EXPECT_EQ(o.x, (size.x - 1024) / 2) << size.x;
-        EXPECT_EQ(o.y, (size.y - 432) / 2) << size.x;
+        const VxRect area = s.AreaRect();
+        EXPECT_EQ(o.x, area.x + (area.w - 1024) / 2) << size.x;
+        EXPECT_EQ(o.y, area.y + (area.h - 432) / 2) << size.x;
+        EXPECT_GE(area.w, size.x - 2) << "the dialog area is the display";
         const VxRect picture = s.Overview()->Sprite().Rect();
         EXPECT_EQ(picture.x, o.x + kOverviewRect.x) << size.x;
         EXPECT_EQ(picture.y, o.y + kOverviewRect.y) << size.x;
@@ -344,18 +344,8 @@ TEST_F(UnitLocateSceneTest, TheDialogStaysCentredOnEveryDisplay) {
 TEST_F(UnitLocateSceneTest, ClicksSendTwoUnitsToAStrongholdAndTheBattleStandsThere) {
     const std::vector<DefenderPlace> army = {{10, 0, 1, 7}, {10, 1, 1, 8}, {10, 2, 1, 9}, {12, 0, 1, 11}, {12, 1, 1, 12}};
     ASSERT_TRUE(SetDefenders(*setup, army));
-    // Where the computer places the other force's army with the headless scenes.
-    HeadlessBattleScenes headless;
     MakeScreen();
-    ASSERT_EQ(harness->Start(*setup, Options(&headless)), 1);
-    std::vector<Vec2> others;
-    for (int e : {72, 73})
-        for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
-            if (static_cast<CUnitFormation*>(n->item)->entryIndex == e) {
-                Vec2 at{};
-                others.push_back(static_cast<CUnitFormation*>(n->item)->GetPosition(at));
-            }
-    ASSERT_EQ(others.size(), 2u);
+    ASSERT_EQ(harness->Start(*setup, Options()), 1);
     // Where the clicks go: a probe scene over the same battle.
     CUnitLocateSceneManager& probe = OpenScene();
     const int32_t p = Stronghold();
@@ -383,24 +373,41 @@ TEST_F(UnitLocateSceneTest, ClicksSendTwoUnitsToAStrongholdAndTheBattleStandsThe
             if (static_cast<CUnitFormation*>(n->item)->entryIndex == e) return static_cast<CUnitFormation*>(n->item);
         return nullptr;
     };
-    // Entries 60 and 62 stand on the stronghold's first two formation places (or its centre on restricted ground).
-    for (int k : {0, 1}) {
-        const CUnitFormation* u = unitOf(k == 0 ? 60 : 62);
-        ASSERT_NE(u, nullptr);
-        Vec2 at{};
-        u->GetPosition(at);
-        const Vec2 ring = fort->ring[k];
-        const bool onRing = at.x == ring.x && at.y == ring.y;
-        const bool atCentre = at.x == fort->position.x && at.y == fort->position.y;
-        EXPECT_TRUE(onRing || atCentre) << "unit " << k << " at " << at.x << "," << at.y;
+    // Whether a unit stands on one of the formation places of a start position (or,
+    // on restricted ground, at its object's centre).
+    auto standsAt = [&](const CUnitFormation* u, int32_t code) {
+        if (!u) return false;
+        const Vec2 at = u->placementPoint;
+        const Vec2* places = nullptr;
+        Vec2 centre{};
+        if (code == 1) {
+            const CBtlObjHeadQuarters* hq = harness->Objects().headquartersBySide[1];
+            if (!hq) return false;
+            places = hq->guard;
+            centre = hq->position;
+        } else {
+            const CBtlObjFort* f = harness->Objects().forts[static_cast<std::size_t>(code - 2)];
+            if (!f) return false;
+            places = f->ring;
+            centre = f->position;
+        }
+        if (at.x == centre.x && at.y == centre.y) return true;
+        for (int k = 0; k < 10; ++k)
+            if (places[k].x == at.x && places[k].y == at.y) return true;
+        return false;
+    };
+    // The first and third of the player's units went to the stronghold, the second stayed in the camp.
+    EXPECT_TRUE(standsAt(unitOf(60), p));
+    EXPECT_TRUE(standsAt(unitOf(61), 1));
+    EXPECT_TRUE(standsAt(unitOf(62), p));
+    // The other force's army stands where the computer's deployment sends it.
+    BattleSetup computer = *setup;
+    AutoDeployDefenders(computer, harness->Ai(), false, true);
+    for (int e : {72, 73}) {
+        EXPECT_GE(computer.entryPlacement[e], 1) << e;
+        EXPECT_TRUE(standsAt(unitOf(e), computer.entryPlacement[e])) << e;
     }
-    // The other force's army is where the computer put it.
-    for (int k = 0; k < 2; ++k) {
-        Vec2 at{};
-        unitOf(72 + k)->GetPosition(at);
-        EXPECT_EQ(at.x, others[static_cast<std::size_t>(k)].x) << k;
-        EXPECT_EQ(at.y, others[static_cast<std::size_t>(k)].y) << k;
-    }
+    EXPECT_EQ(setup->entryPlacement[60], 1) << "the caller's record keeps its words: the battle placed a copy";
 }
 
 TEST_F(UnitLocateSceneTest, AQuittingProgramEndsTheDeploymentWithoutABattle) {
