@@ -35,6 +35,16 @@ struct MarkerRect {
 };
 using StageMarkerRects = std::array<MarkerRect, kStageMarkerRectCount>;
 
+// The overview picture resource of battlefield map code 0-44 (a "GT1G" texture container
+// of one 512 x 354 surface); 0 for codes 45-49 and any other code, which have none.
+constexpr int32_t GetOverviewPictureResourceId(int32_t mapCode) {
+    constexpr int32_t kIds[45] = {1745, 1746, 1757, 1765, 1749, 1779, 1751, 1754, 1769, 1742, 1761, 1767,
+                                  1775, 1764, 1773, 1774, 1748, 1758, 1770, 1771, 1776, 1768, 1752, 1755,
+                                  1766, 1760, 1750, 1743, 1778, 1772, 1763, 1756, 1747, 1753, 1759, 1780,
+                                  1786, 1762, 1777, 1781, 1782, 1783, 1784, 1785, 1744};
+    return mapCode >= 0 && mapCode < 45 ? kIds[mapCode] : 0;
+}
+
 // Reads the block of `stage` (1-27) from a stream over the whole table. False,
 // with out all zero and the fault in *why (when given), for a stage out of
 // range or a stream whose size is not exactly the table's.

@@ -11,14 +11,15 @@ namespace {
 // The program's kind pictures. 20-22 are map pictures (1280 x 720), 60-63 and 171-180
 // illustrations, 138-170 the officer pictures (360 x 432), 86, 103 and 104 the talent
 // screens' backdrops (1280 x 720). The resources 1643-1659 are the plan stills and the
-// event result's background, so the pictures after 173 and the backdrops lie at 1742-1751.
+// event result's background, and 1742-1786 the battlefield overviews, so the pictures
+// after 173 and the backdrops lie at 140-149.
 constexpr KindPictureRow kRows[] = {
     {20, 22, 1600},
     {60, 63, 1603},
-    {86, 86, 1742},
-    {103, 104, 1743},
+    {86, 86, 140},
+    {103, 104, 141},
     {138, 173, 1607},
-    {174, 180, 1745},
+    {174, 180, 143},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
 #include "battle/field/PathSearch.h"
+#include "battle/field/StageMarkers.h"
 #include "battle/objects/BtlObjManager.h"
 #include "engine/FileSystem.h"
 #include "graphics/resources/PreloadCache.h"
@@ -527,5 +528,99 @@ TEST(BattleMapDesigns, LentBytesOpenAsCopiesDo) {
     }
     EXPECT_EQ(refused, 12);  // the map view's six resources, either way
 }
+
+// ---- the deployment overview ----
+// The stage marker table as the sample data holds it, read through the battle's reader.
+battle::StageMarkerRects SampleStageMarkers(int32_t stage) {
+    battle::MemoryBattleResources resources;
+    resources.data[battle::kStageMarkerResource] = BattleResources().at(battle::kStageMarkerResource);
+    battle::StageMarkerRects rects;
+    const char* why = nullptr;
+    EXPECT_TRUE(battle::ReadStageMarkerRects(resources, stage, rects, &why)) << stage << ": " << (why ? why : "");
+    return rects;
+}
+
+// The fort types the sample data gives map code m (resource 669).
+std::array<int32_t, 6> SampleFortTypes(int32_t m) {
+    const std::vector<uint8_t>& t = BattleResources().at(battle::kFortTypeResource);
+    std::array<int32_t, 6> out{};
+    for (int i = 0; i < 6; ++i) out[static_cast<std::size_t>(i)] = battle::LoadI32(&t[static_cast<std::size_t>(24 * m + 4 * i)]);
+    return out;
+}
+
+TEST(StageMarkerTable, EveryStageHasItsCampsAndTypedFortsInsideThePicture) {
+    ASSERT_EQ(BattleResources().at(battle::kStageMarkerResource).size(), battle::kStageMarkerResourceBytes);
+    for (int32_t stage = 1; stage <= battle::kStageCount; ++stage) {
+        const battle::StageMarkerRects rects = SampleStageMarkers(stage);
+        auto present = [&](int p) { return rects[static_cast<std::size_t>(p)].x != 0 || rects[static_cast<std::size_t>(p)].y != 0; };
+        for (int p = 0; p < 8; ++p) {
+            const battle::MarkerRect& r = rects[static_cast<std::size_t>(p)];
+            if (!present(p)) {
+                EXPECT_EQ(r, battle::MarkerRect{}) << stage << " " << p << ": an absent position is all zero";
+                EXPECT_GE(p, 2) << stage << ": both camps always have a marker";
+                continue;
+            }
+            EXPECT_EQ(r.w, 72) << stage << " " << p;
+            EXPECT_EQ(r.h, 64) << stage << " " << p;
+            EXPECT_GE(r.x, 0) << stage << " " << p;
+            EXPECT_GE(r.y, 0) << stage << " " << p;
+            EXPECT_LE(r.x + r.w, 512) << stage << " " << p;
+            EXPECT_LE(r.y + r.h, 354) << stage << " " << p;
+            // The objects stand closer than a marker's size, so markers may overlap; but no
+            // marker covers another's centre, where its object and its connector's end are.
+            for (int q = 0; q < 8; ++q) {
+                if (q == p || !present(q)) continue;
+                const battle::MarkerRect& o = rects[static_cast<std::size_t>(q)];
+                const int32_t cx = o.x + o.w / 2, cy = o.y + o.h / 2;
+                EXPECT_FALSE(cx >= r.x && cx < r.x + r.w && cy >= r.y && cy < r.y + r.h)
+                    << stage << ": marker " << p << " covers the centre of marker " << q;
+            }
+        }
+        for (int p = 8; p < 12; ++p) EXPECT_EQ(rects[static_cast<std::size_t>(p)], battle::MarkerRect{}) << stage;
+        // Every map of the stage types exactly the forts that have a marker.
+        for (int32_t m = 0; m < 45; ++m) {
+            if (battle::GetBattlefieldLayout(m) != stage) continue;
+            const std::array<int32_t, 6> types = SampleFortTypes(m);
+            for (int p = 2; p < 8; ++p) {
+                const int32_t t = types[static_cast<std::size_t>(p - 2)];
+                EXPECT_EQ(t >= 0 && t <= 9, present(p)) << "map " << m << " position " << p << " type " << t;
+            }
+        }
+    }
+}
+
+TEST(StageMarkerTable, TheReversedTerrainGivesTheAttackersTheUpperCamp) {
+    const battle::StageMarkerRects reversed = SampleStageMarkers(22), plain = SampleStageMarkers(18);
+    EXPECT_LT(reversed[0].y, reversed[1].y);
+    EXPECT_GT(plain[0].y, plain[1].y);
+}
+
+// Each marker stands on the object the battle builds for its position: the camps by side,
+// the forts in the manager's order, on every map code of the stages.
+TEST_F(BattleMapsArchives, EveryMarkerIsCentredOnItsPositionsObject) {
+    Field f;
+    battle::ArchiveBattleResources archives;
+    auto expectOn = [](const battle::MarkerRect& r, double cellX, double cellY, int32_t code, int p) {
+        EXPECT_NEAR(r.x + 36, world::OverviewPixelX(cellX), 1.0) << "map " << code << " position " << p;
+        EXPECT_NEAR(r.y + 32, world::OverviewPixelY(cellY), 1.0) << "map " << code << " position " << p;
+    };
+    for (int32_t code = 0; code < 45; ++code) {
+        ASSERT_TRUE(battle::OpenBattlefield(code, &f.arena.Heap(), archives, f.view, f.objects, f.grid)) << code;
+        const battle::StageMarkerRects rects = SampleStageMarkers(battle::GetBattlefieldLayout(code));
+        for (int s = 0; s < 2; ++s) {
+            const battle::CBtlObjHeadQuarters* hq = f.objects.headquartersBySide[static_cast<std::size_t>(s)];
+            ASSERT_NE(hq, nullptr) << code;
+            expectOn(rects[static_cast<std::size_t>(s)], hq->cell.x + 4.0, hq->cell.y + 4.0, code, s);
+        }
+        for (int k = 0; k < 6; ++k) {
+            const battle::MarkerRect& r = rects[static_cast<std::size_t>(2 + k)];
+            const battle::CBtlObjFort* fort = f.objects.forts[static_cast<std::size_t>(k)];
+            EXPECT_EQ(fort != nullptr, r.x != 0 || r.y != 0) << "map " << code << " fort " << k;
+            if (fort) expectOn(r, fort->cell.x + 3.0, fort->cell.y + 3.0, code, 2 + k);
+        }
+        battle::CloseBattlefield(f.view, f.objects, f.grid);
+    }
+}
+// ---- end of the deployment overview ----
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/core/BattleResources.h"
+#include "battle/field/MapView.h"
 #include "engine/InputStream.h"
 
 namespace {
@@ -102,6 +103,26 @@ TEST(StageMarkers, ReadsFromTheResourceAndRefusesItsAbsence) {
     EXPECT_FALSE(battle::ReadStageMarkerRects(3, out));
     EXPECT_EQ(out, StageMarkerRects{});
     battle::SetBattleResources(nullptr);
+}
+
+// The table is indexed by the battlefield layout of a map code: codes 0-44 take their layout
+// from the fixed table below, 45-49 layouts 1-5; the overview pictures by map code likewise.
+TEST(StageMarkers, StagesAndOverviewPicturesFollowTheMapCode) {
+    constexpr int32_t kStages[50] = {2,  3,  7,  10, 4,  20, 5,  6,  12, 1,  9,  11, 16, 10, 14, 15, 3,
+                                     7,  12, 13, 17, 11, 5,  6,  10, 8,  4,  1,  19, 13, 9,  6,  3,  5,
+                                     8,  21, 22, 9,  18, 23, 24, 25, 26, 27, 2,  1,  2,  3,  4,  5};
+    constexpr int32_t kOverviews[45] = {1745, 1746, 1757, 1765, 1749, 1779, 1751, 1754, 1769, 1742, 1761, 1767,
+                                        1775, 1764, 1773, 1774, 1748, 1758, 1770, 1771, 1776, 1768, 1752, 1755,
+                                        1766, 1760, 1750, 1743, 1778, 1772, 1763, 1756, 1747, 1753, 1759, 1780,
+                                        1786, 1762, 1777, 1781, 1782, 1783, 1784, 1785, 1744};
+    for (int32_t m = 0; m < 50; ++m) {
+        EXPECT_EQ(battle::GetBattlefieldLayout(m), kStages[m]) << m;
+        EXPECT_EQ(battle::GetOverviewPictureResourceId(m), m < 45 ? kOverviews[m] : 0) << m;
+    }
+    for (int32_t m : {-1, 50, 89}) {
+        EXPECT_EQ(battle::GetBattlefieldLayout(m), 0) << m;
+        EXPECT_EQ(battle::GetOverviewPictureResourceId(m), 0) << m;
+    }
 }
 
 }  // namespace

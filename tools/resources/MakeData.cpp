@@ -12,8 +12,8 @@
 // every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
 // twice, or one the sample pictures already use, is refused. --battlefields no leaves out
 // the battlefields' base, depth, overlay and mini map pictures (about 350 MB of the
-// archives; a battle then draws its ground from the terrain codes). The city maps'
-// pictures and building archive are always drawn.
+// archives; a battle then draws its ground from the terrain codes). The battlefields'
+// overview pictures, the city maps' pictures and building archive are always drawn.
 //
 //   vexor-mkdata --shared-ids
 //
@@ -228,6 +228,14 @@ int main(int argc, char** argv) {
     // The battlefields' pictures: the maps of one design share one copy of each.
     std::map<int32_t, std::shared_ptr<const restools::Bytes>> battlefields =
         battlefieldPictures ? restools::MakeBattlefieldPictures() : std::map<int32_t, std::shared_ptr<const restools::Bytes>>{};
+    // ---- the deployment overview ----
+    // The battlefields' overview pictures, small enough to be drawn always.
+    for (const auto& [id, bytes] : restools::MakeBattlefieldOverviews())
+        if (!battlefields.emplace(id, bytes).second) {
+            std::fprintf(stderr, "vexor-mkdata: overview picture %d given twice\n", id);
+            ++failures;
+        }
+    // ---- end of the deployment overview ----
     // The city maps' pictures and buildings (the layouts of one design share one copy).
     for (const auto& [id, bytes] : restools::MakeCityMapPictures())
         if (!battlefields.emplace(id, bytes).second) {

@@ -38,6 +38,9 @@ constexpr const char* kAfterBattle = "AddAfterBattlePictures";  // tools/resourc
 // ---- duel window ----
 constexpr const char* kDuelWindow = "AddDuelWindowImageSets";  // tools/resources/battle/DuelWindowArt.cpp
 // ---- end of duel window ----
+// ---- deployment scene ----
+constexpr const char* kDeployment = "AddDeploymentImageSets";  // tools/resources/battle/DeploymentArt.cpp
+// ---- end of deployment scene ----
 // ---- battle council ----
 constexpr const char* kCouncil = "AddCouncilPictures";  // tools/resources/battle/CouncilArt.cpp
 // ---- end of battle council ----
@@ -658,32 +661,32 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle effects ----
     // ---- battle steps ----
     // The battle presentation steps' cut-ins (tools/resources/battle/BattleStepArt.cpp).
-    {124, 1752, 1941, 1949, kBattleSteps, "small tactic panel frame of a side played here, nine parts (16-pixel corners, blue rim)"},
-    {125, 1753, 1950, 1958, kBattleSteps, "small tactic panel frame of any other side, nine parts (16-pixel corners, red rim)"},
-    {126, 1754, 1959, 1967, kBattleSteps, "small tactic panel face frame, nine parts (8-pixel corners, gold rim, clear inside)"},
-    {128, 1755, 1969, 1969, kBattleSteps, "victory title (560 x 280)"},
-    {128, 1755, 1970, 1993, kBattleSteps, "victory strokes: the title's parts inside the 24 stroke rectangles"},
-    {129, 1756, 1994, 1994, kBattleSteps, "defeat title (520 x 200)"},
-    {130, 1757, 1998, 1998, kBattleSteps, "tactic band light (1280 x 448, clear but for slanted light strips)"},
-    {131, 1758, 1999, 2002, kBattleSteps, "death: closing title 1999 (480 x 180), falling banner 2000 (160 x 240), rising light "
+    {124, 150, 1941, 1949, kBattleSteps, "small tactic panel frame of a side played here, nine parts (16-pixel corners, blue rim)"},
+    {125, 151, 1950, 1958, kBattleSteps, "small tactic panel frame of any other side, nine parts (16-pixel corners, red rim)"},
+    {126, 152, 1959, 1967, kBattleSteps, "small tactic panel face frame, nine parts (8-pixel corners, gold rim, clear inside)"},
+    {128, 153, 1969, 1969, kBattleSteps, "victory title (560 x 280)"},
+    {128, 153, 1970, 1993, kBattleSteps, "victory strokes: the title's parts inside the 24 stroke rectangles"},
+    {129, 154, 1994, 1994, kBattleSteps, "defeat title (520 x 200)"},
+    {130, 155, 1998, 1998, kBattleSteps, "tactic band light (1280 x 448, clear but for slanted light strips)"},
+    {131, 156, 1999, 2002, kBattleSteps, "death: closing title 1999 (480 x 180), falling banner 2000 (160 x 240), rising light "
                                           "2001 (48 x 48), band 2002 (1280 x 448)"},
-    {132, 1759, 2003, 2003, kBattleSteps, "capture stamp (320 x 200, a red seal)"},
-    {133, 1760, 2004, 2004, kBattleSteps, "opening title (560 x 200)"},
-    {134, 1761, 2005, 2007, kBattleSteps, "retreat title halves 2005 and 2006 (200 x 200), band 2007 (1280 x 448)"},
-    {135, 1762, 2382, 2382, kBattleSteps, "draw title (520 x 200)"},
-    {136, 1763, 2383, 2384, kBattleSteps, "officer banner name plates (300 x 80): the player's side 2383 (blue), the other 2384 (red)"},
+    {132, 157, 2003, 2003, kBattleSteps, "capture stamp (320 x 200, a red seal)"},
+    {133, 158, 2004, 2004, kBattleSteps, "opening title (560 x 200)"},
+    {134, 159, 2005, 2007, kBattleSteps, "retreat title halves 2005 and 2006 (200 x 200), band 2007 (1280 x 448)"},
+    {135, 160, 2382, 2382, kBattleSteps, "draw title (520 x 200)"},
+    {136, 161, 2383, 2384, kBattleSteps, "officer banner name plates (300 x 80): the player's side 2383 (blue), the other 2384 (red)"},
     // ---- battle windows ----
-    {137, 1764, 2385, 2392, kBattleWindows, "unit focus window labels: leadership, war, intelligence, attack, defence, siege "
+    {137, 162, 2385, 2392, kBattleWindows, "unit focus window labels: leadership, war, intelligence, attack, defence, siege "
                                             "(28 x 16), tactic value 2391 (56 x 16), target 2392 (32 x 16)"},
     // ---- battle command windows ----
-    {137, 1764, 2393, 2407, kBattleCommand, "plan info panel pictures (150 x 28): 2383 + kind for kinds 10-19, 2373 + kind for "
+    {137, 162, 2393, 2407, kBattleCommand, "plan info panel pictures (150 x 28): 2383 + kind for kinds 10-19, 2373 + kind for "
                                             "kinds 30-34"},
     // ---- end of battle command windows ----
-    {137, 1764, 2408, 2427, kBattleWindows, "unit focus window battle skill cells (36 x 16): 2408 + 2k the leader has skill 10 + k, "
+    {137, 162, 2408, 2427, kBattleWindows, "unit focus window battle skill cells (36 x 16): 2408 + 2k the leader has skill 10 + k, "
                                             "2409 + 2k he lacks it"},
-    {137, 1764, 2428, 2508, kBattleWindows, "unit focus window tactic names 2428 + tactic id (76 x 16)"},
+    {137, 162, 2428, 2508, kBattleWindows, "unit focus window tactic names 2428 + tactic id (76 x 16)"},
     // ---- end of battle windows ----
-    {137, 1764, 2509, 2610, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
+    {137, 162, 2509, 2610, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
     {kPictureResourceRow, -1, 420, 439, "MakeBattleStepPictures", "tactic band pictures (1280 x 448): 420 + 2k the player's side, 421 + 2k "
                                                       "the other side (mirrored), tactic category k"},
     {kPictureResourceRow, -1, 440, 446, "MakeBattleStepPictures", "cut-in bands and lights: capture 440, death light 441 (1280 x 900), defeat "
@@ -691,11 +694,26 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle steps ----
     // ---- duel presentation ----
     // The duel's pictures (tools/resources/battle/DuelSceneArt.cpp).
-    {130, 1757, 1995, 1996, kDuelScene, "short duel scene's nameplate frames (380 x 80): side A's 1995 (blue), side B's 1996 (red)"},
-    {130, 1757, 1997, 1997, kDuelScene, "spare (1 x 1)"},
+    {130, 155, 1995, 1996, kDuelScene, "short duel scene's nameplate frames (380 x 80): side A's 1995 (blue), side B's 1996 (red)"},
+    {130, 155, 1997, 1997, kDuelScene, "spare (1 x 1)"},
     {208, 1531, 3907, 3909, kDuelScene, "short duel scene's banner 3907 (800 x 120, a red sash, 一騎), panel 3908 (1280 x 540 "
                                         "lacquer, gold rules, two portrait wells), emblem 3909 (130 x 130, a ring and crossed blades)"},
-    {209, 1766, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
+    {209, 164, 3926, 3927, kDuelScene, "short duel scene's war label frame 3926 (200 x 44) and title plate 3927 (800 x 44)"},
+    // ---- deployment scene ----
+    // The deployment scene's pictures (tools/resources/battle/DeploymentArt.cpp).
+    {189, 165, 3450, 3458, kDeployment, "deployment overview's map frame, nine parts (16-pixel corners: ink, gold and ink rims)"},
+    {190, 166, 3459, 3461, kDeployment, "deployment unit row frame, three parts (12-pixel caps, slate blue)"},
+    {191, 167, 3462, 3464, kDeployment, "deployment unit row frame of a reinforcement, three parts (moss green)"},
+    {192, 168, 3465, 3473, kDeployment, "deployment position panel frame, nine parts (10-pixel corners, steel rim)"},
+    {193, 169, 3474, 3482, kDeployment, "deployment position panel frame hovered, nine parts (gold rim)"},
+    {194, 170, 3483, 3488, kDeployment, "deployment marker gauge: bars 3483 (kinds 0-5, amber) and 3484 (kinds 6-8, green), "
+                                        "38 x 10; 3485, 3486 spare; background 3487 (60 x 20); digits 3488 (80 x 14, cells 8 x 14)"},
+    {194, 170, 3489, 3507, kDeployment, "deployment legend icons (32 x 32) and marker images, own side then the other: "
+                                        "watchtower 3489 / strip 3491, battery 3493 / 3495, storehouse 3497 / 3499, keep strip "
+                                        "3501 (strips 72 x 38), camp icon 3503, camp marker 3505, no-side marker 3507 (32 x 32)"},
+    {194, 170, 3508, 3528, kDeployment, "deployment marker frames (72 x 64): camps 3508-3513, 3514-3516 spare, no side "
+                                        "3517-3518, posts 3519-3524, keeps 3525-3527; extra legend line 3528 (160 x 32)"},
+    // ---- end of deployment scene ----
     {kPictureResourceRow, -1, 452, 467, "MakeDuelPictures", "duel pictures by the leaders' pair (320 x 180, shown at 640 x 360): "
                                                          "452 + 4 x pair + still 0, side B won 1, side A won 2, draw 3"},
     {kPictureResourceRow, -1, 672, 672, "MakeDuelPictures", "the duel help (780 x 572: three cards of a kind, the moves, the lamps)"},

@@ -67,6 +67,19 @@ std::vector<uint8_t> WriteTerrainAttributes(const char* version, int32_t vw, int
     return out;
 }
 
+std::vector<uint8_t> WriteStageMarkerTable(std::span<const battle::StageMarkerRects> stages) {
+    std::vector<uint8_t> out;
+    out.reserve(stages.size() * battle::kStageMarkerBlockBytes);
+    for (const battle::StageMarkerRects& rects : stages)
+        for (const battle::MarkerRect& r : rects) {
+            Put32(out, r.x);
+            Put32(out, r.y);
+            Put32(out, r.w);
+            Put32(out, r.h);
+        }
+    return out;
+}
+
 std::vector<uint8_t> WritePointTable(const std::vector<PointRecord>& points, int64_t count) {
     std::vector<uint8_t> out;
     PutTag(out, "QMVB");

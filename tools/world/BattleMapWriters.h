@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "battle/field/StageMarkers.h"
 
 namespace world {
 
@@ -30,6 +33,10 @@ struct PointRecord {
 };
 // "QMVB", "1002", count, records; count overrides the record count when >= 0.
 std::vector<uint8_t> WritePointTable(const std::vector<PointRecord>& points, int64_t count = -1);
+
+// The stage marker table: the blocks of stages 1-27 in order, each twelve {x, y, w, h}
+// int32 rectangles (docs/formats/battle-maps.md).
+std::vector<uint8_t> WriteStageMarkerTable(std::span<const battle::StageMarkerRects> stages);
 
 }  // namespace world
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -221,6 +222,50 @@ BattleMapDesign DrawBattleDesign(BattleDesign design, int32_t mainGate) {
     return d;
 }
 
+// ---- the deployment overview ----
+std::array<DeploymentPosition, 8> DeploymentPositionsOf(const BattleMapDesign& design, bool sidesReversed) {
+    std::array<DeploymentPosition, 8> out{};
+    // The battle's grouping: headquarters points in twos, fort points in threes (kinds 2-7)
+    // or fours (83-94); an object stands on its first point's cell.
+    DeploymentPosition camps[2];
+    int32_t camp = 0, fort = 0, inGroup = 0;
+    for (const PointRecord& p : design.points) {
+        const int32_t k = p.kind;
+        const bool hq = k == 0 || k == 1 || (k >= 8 && k <= 11);
+        const bool fortKind = (k >= 2 && k <= 7) || (k >= 83 && k <= 94);
+        if (hq && camp < 2) {
+            if (inGroup == 0) camps[camp] = {true, p.cellX + 4.0, p.cellY + 4.0};
+            if (++inGroup == 2) ++camp, inGroup = 0;
+        } else if (fortKind && fort < 6) {
+            if (inGroup == 0) out[static_cast<std::size_t>(2 + fort)] = {true, p.cellX + 3.0, p.cellY + 3.0};
+            if (++inGroup == (k <= 7 ? 3 : 4)) ++fort, inGroup = 0;
+        }
+    }
+    // Side 0 (the attackers) holds the camp lower on the picture.
+    const bool firstIsLower = camps[0].cellY > camps[1].cellY;
+    out[0] = firstIsLower != sidesReversed ? camps[0] : camps[1];
+    out[1] = firstIsLower != sidesReversed ? camps[1] : camps[0];
+    return out;
+}
+
+battle::StageMarkerRects StageMarkerRectsOf(const BattleMapDesign& design, bool sidesReversed) {
+    battle::StageMarkerRects rects{};
+    const std::array<DeploymentPosition, 8> positions = DeploymentPositionsOf(design, sidesReversed);
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        if (!positions[p].present) continue;
+        auto place = [](double centre, int32_t half, int32_t limit) {
+            return std::clamp(static_cast<int32_t>(std::lround(centre)) - half, 1, limit);
+        };
+        rects[p] = {place(OverviewPixelX(positions[p].cellX), battle::kStageMarkerWidth / 2,
+                          battle::kOverviewWidth - battle::kStageMarkerWidth),
+                    place(OverviewPixelY(positions[p].cellY), battle::kStageMarkerHeight / 2,
+                          battle::kOverviewHeight - battle::kStageMarkerHeight),
+                    battle::kStageMarkerWidth, battle::kStageMarkerHeight};
+    }
+    return rects;
+}
+// ---- end of the deployment overview ----
+
 BattleMapDesign MirrorBattleDesign(const BattleMapDesign& d) {
     BattleMapDesign m = d;
     for (int x = 0; x < kWorld; ++x)
@@ -423,6 +468,9 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattlefieldResources(int32_t mapCode
     PutWords(&types[24 * mapCode], d.fortTypes, 6);
     r[665] = directions;
     r[669] = types;
+    std::array<battle::StageMarkerRects, battle::kStageCount> markers{};
+    markers[static_cast<std::size_t>(n - 1)] = StageMarkerRectsOf(d, TerrainSidesReversed(n));
+    r[battle::kStageMarkerResource] = WriteStageMarkerTable(markers);
     if (withPathTables) {
         constexpr int32_t kPaths[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
                                         516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
@@ -478,8 +526,10 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
                                     516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
     constexpr int32_t kSpecialPaths[5] = {526, 527, 528, 624, 625};
     std::vector<uint8_t> directions(8 * 32, 0);
+    std::array<battle::StageMarkerRects, battle::kStageCount> markers{};
     for (int32_t n = 1; n <= 27; ++n) {
         const BattleMapDesign& d = design(n);
+        markers[static_cast<std::size_t>(n - 1)] = StageMarkerRectsOf(d, TerrainSidesReversed(n));
         store({{990 + n, 1017 + n, 1044 + n}, 963 + n, 720 + n, 1116 + n}, d, false);
         if (n == 14) store({{533, 534, 532}, 536, 535, 530}, d, false);
         r[1714 + n] = WritePointTable(d.points);
@@ -497,6 +547,7 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
         PutWords(&directions[8 * (26 + s)], d.directions, 2);
     }
     r[665] = directions;
+    r[battle::kStageMarkerResource] = WriteStageMarkerTable(markers);
     // Fort types of map codes 0-44 by their terrain number.
     constexpr int32_t kLayouts[45] = {2, 3, 7, 10, 4, 20, 5, 6, 12, 1, 9, 11, 16, 10, 14, 15, 3, 7, 12, 13, 17, 11, 5,
                                       6, 10, 8, 4, 1, 19, 13, 9, 6, 3, 5, 8, 21, 22, 9, 18, 23, 24, 25, 26, 27, 2};

@@ -8,6 +8,9 @@
 #include <set>
 
 #include "battle/field/MapView.h"
+#include "battle/field/StageMarkers.h"
+#include "battle/core/BattleResources.h"
+#include "graphics/resources/KindPicture.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -357,5 +360,121 @@ TEST(BattlefieldPictures, NoIdIsTakenTwice) {
         EXPECT_FALSE(sets.count(id)) << id;
     }
 }
+
+// ---- the deployment overview ----
+const std::map<int32_t, std::shared_ptr<const restools::Bytes>>& Overviews() {
+    static const auto overviews = restools::MakeBattlefieldOverviews();
+    return overviews;
+}
+
+// The decoded overview picture of a map code, row by row (0xAARRGGBB).
+std::vector<uint32_t> DecodedOverview(int32_t mapCode, int32_t& width, int32_t& height) {
+    std::vector<uint32_t> out;
+    width = height = 0;
+    const auto it = Overviews().find(battle::GetOverviewPictureResourceId(mapCode));
+    if (it == Overviews().end()) return out;
+    zngl::CByteArrayInputStream in(it->second->data(), 0, it->second->size());
+    CVexorSurface* s = nullptr;
+    int32_t count = 0;
+    if (ReadTextureContainer(&in, &s, &count, &zngl::GetDefaultAllocator()) != 1) return out;
+    width = s[0].width;
+    height = s[0].height;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) out.push_back(*s[0].PixelAt(x, y));
+    DestroySurfaceArray(s, count);
+    return out;
+}
+
+TEST(BattlefieldOverviews, EveryBattlefieldHasOnePictureAtItsIdAndTheDemoMapsNone) {
+    std::set<int32_t> ids;
+    for (int32_t m = 0; m < 45; ++m) {
+        const int32_t id = battle::GetOverviewPictureResourceId(m);
+        EXPECT_GE(id, 1742) << m;
+        EXPECT_LE(id, 1786) << m;
+        EXPECT_TRUE(ids.insert(id).second) << "id " << id << " named twice";
+        int32_t w = 0, h = 0;
+        EXPECT_FALSE(DecodedOverview(m, w, h).empty()) << m;
+        EXPECT_EQ(w, 512) << m;
+        EXPECT_EQ(h, 354) << m;
+    }
+    EXPECT_EQ(Overviews().size(), 45u);
+    for (int32_t m : {-1, 45, 49, 50}) EXPECT_EQ(battle::GetOverviewPictureResourceId(m), 0) << m;
+    // Maps of one design share one copy; the designs differ.
+    EXPECT_EQ(Overviews().at(battle::GetOverviewPictureResourceId(9)), Overviews().at(battle::GetOverviewPictureResourceId(4)))
+        << "terrains 1 and 4: two fields";
+    EXPECT_NE(*Overviews().at(battle::GetOverviewPictureResourceId(9)), *Overviews().at(battle::GetOverviewPictureResourceId(0)))
+        << "a field and a pass";
+    EXPECT_NE(*Overviews().at(battle::GetOverviewPictureResourceId(36)), *Overviews().at(battle::GetOverviewPictureResourceId(38)))
+        << "the castle upside down and the castle";
+}
+
+// Every marker of the stage marker table stands on its object's mark on the picture: a
+// tent's canvas on the camps, a tower's stone on the forts; and the ground shows its terrain.
+TEST(BattlefieldOverviews, TheMarkersStandOnTheirObjectsMarks) {
+    battle::MemoryBattleResources resources;
+    resources.data[battle::kStageMarkerResource] = BattleData().at(battle::kStageMarkerResource);
+    const uint32_t canvas = restools::Argb(255, 236, 226, 196), stone = restools::Argb(255, 184, 178, 166);
+    for (int32_t m = 0; m < 45; ++m) {
+        int32_t w = 0, h = 0;
+        const std::vector<uint32_t> px = DecodedOverview(m, w, h);
+        ASSERT_EQ(px.size(), 512u * 354u) << m;
+        battle::StageMarkerRects rects;
+        ASSERT_TRUE(battle::ReadStageMarkerRects(resources, battle::GetBattlefieldLayout(m), rects)) << m;
+        for (int p = 0; p < 8; ++p) {
+            const battle::MarkerRect& r = rects[static_cast<std::size_t>(p)];
+            if (r.x == 0 && r.y == 0) continue;
+            const uint32_t c = px[static_cast<std::size_t>(r.y + 32) * 512 + static_cast<std::size_t>(r.x + 36)];
+            EXPECT_EQ(c, p < 2 ? canvas : stone) << "map " << m << " position " << p;
+        }
+    }
+}
+
+TEST(BattlefieldOverviews, TheGroundShowsWaterWallsAndGrassWhereTheTerrainHasThem) {
+    struct Case {
+        int32_t mapCode;
+        double cellX, cellY;  // a point inside a broad stretch of one look
+        const char* what;
+    } cases[] = {
+        {1, 40.5, 121.5, "the river (terrain 3)"},
+        {0, 40.5, 160.5, "open ground on the pass's lowest level (terrain 2)"},
+        {38, 110.5, 67.0, "the castle's north wall (terrain 18)"},
+        {9, 60.5, 150.5, "open ground of the field (terrain 1)"},
+    };
+    for (const Case& c : cases) {
+        int32_t w = 0, h = 0;
+        const std::vector<uint32_t> px = DecodedOverview(c.mapCode, w, h);
+        ASSERT_EQ(px.size(), 512u * 354u) << c.what;
+        const int32_t x = static_cast<int32_t>(world::OverviewPixelX(c.cellX));
+        const int32_t y = static_cast<int32_t>(world::OverviewPixelY(c.cellY));
+        const uint32_t v = px[static_cast<std::size_t>(y) * 512 + static_cast<std::size_t>(x)];
+        const int r = v >> 16 & 0xFF, g = v >> 8 & 0xFF, b = v & 0xFF;
+        const std::string what = c.what;
+        if (what.find("river") != std::string::npos) {
+            EXPECT_GT(b, r + 40) << c.what;
+            EXPECT_GT(b, g) << c.what;
+        } else if (what.find("wall") != std::string::npos) {
+            EXPECT_LT(std::abs(r - b), 40) << c.what << " is grey";
+            EXPECT_GT(r + g + b, 300) << c.what;
+        } else {
+            EXPECT_GT(g, r) << c.what << " is green";
+            EXPECT_GT(g, b) << c.what << " is green";
+        }
+    }
+}
+
+// No overview takes an id of another resource of the sample data: the image sets, the kind
+// pictures, the battle data and the battlefields' other pictures.
+TEST(BattlefieldOverviews, NoIdIsTakenTwice) {
+    std::set<int32_t> others;
+    for (const restools::SampleImageRow& r : restools::SampleImageTable())
+        if (r.set != restools::kPictureResourceRow) others.insert(r.resource);
+        else for (uint32_t id = r.first; id <= r.last; ++id) others.insert(static_cast<int32_t>(id));
+    for (const KindPictureRow& r : KindPictureTable())
+        for (int32_t k = 0; k <= r.lastPicture - r.firstPicture; ++k) others.insert(r.firstResource + k);
+    for (const auto& [id, bytes] : BattleData()) others.insert(id);
+    for (const auto& [id, bytes] : Pictures()) others.insert(id);
+    for (const auto& [id, bytes] : Overviews()) EXPECT_FALSE(others.count(id)) << id;
+}
+// ---- end of the deployment overview ----
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattleWindowArt.h"  // battle windows
 #include "tools/resources/battle/CouncilArt.h"  // battle council
+#include "tools/resources/battle/DeploymentArt.h"  // deployment scene
 
 namespace restools {
 
@@ -513,6 +514,9 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     // ---- battle council ----
     AddCouncilPictures(sets);
     // ---- end of battle council ----
+    // ---- deployment scene ----
+    AddDeploymentImageSets(sets, painter);
+    // ---- end of deployment scene ----
 }
 
 Bytes BuildBattleShadows() {

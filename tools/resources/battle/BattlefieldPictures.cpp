@@ -6,6 +6,7 @@
 #include <thread>
 #include <tuple>
 
+#include "battle/field/StageMarkers.h"
 #include "tools/resources/battle/BattleArtDraw.h"
 
 namespace restools {
@@ -450,5 +451,106 @@ std::map<int32_t, std::shared_ptr<const Bytes>> MakeBattlefieldPictures() {
     }
     return out;
 }
+
+// ---- the deployment overview ----
+Image DrawBattlefieldOverview(const world::BattleMapDesign& design) {
+    const Terrain t{design};
+    const std::vector<Look> looks = CellLooks(t);
+    Image img(kOverviewPictureWidth, kOverviewPictureHeight, 0);
+    auto cellOfPixel = [](int32_t px, int32_t py) {
+        const int32_t cx = static_cast<int32_t>(std::floor(world::OverviewCellX(px + 0.5)));
+        const int32_t cy = static_cast<int32_t>(std::floor(world::OverviewCellY(py + 0.5)));
+        return std::pair{std::clamp(cx, 0, kCells - 1), std::clamp(cy, 0, kCells - 1)};
+    };
+    auto lookAt = [&](int32_t cx, int32_t cy) { return looks[static_cast<std::size_t>(cx) * kCells + static_cast<std::size_t>(cy)]; };
+    // What a dark edge separates: open ground of one level, water, walls and rock, the
+    // camps' and forts' ground (each its own), gates.
+    auto edgeClass = [&](int32_t cx, int32_t cy) {
+        const Look l = lookAt(cx, cy);
+        int32_t k = 0;
+        switch (l) {
+            case Look::Water: k = 1; break;
+            case Look::Wall: case Look::Rock: k = 2; break;
+            case Look::Camp: k = 3; break;
+            case Look::FortGround: k = 4; break;
+            case Look::Gate: k = 5; break;
+            case Look::Void: k = 6; break;
+            default: break;
+        }
+        return k * 8 + kLevelOf[t.Code(cx, cy) & 31];
+    };
+    for (int32_t py = 0; py < kOverviewPictureHeight; ++py)
+        for (int32_t px = 0; px < kOverviewPictureWidth; ++px) {
+            const auto [cx, cy] = cellOfPixel(px, py);
+            const Look look = lookAt(cx, cy);
+            const int32_t level = kLevelOf[t.Code(cx, cy) & 31];
+            uint32_t c = LookColour(look, level);
+            // Each level up clearly lighter (the base picture's step is too faint at this size),
+            // and broad faint patches so open ground does not look flat.
+            c = Blend(c, Argb(255, 222, 212, 170), static_cast<uint32_t>(std::clamp(level, 0, 4) * 24));
+            c = Blend(c, Argb(255, 250, 246, 220), Patches(px * 4, py * 4) / 16);
+            if (look == Look::Wood) {
+                // Trees: a dark dot on each 4 x 4 block, jittered.
+                const uint32_t n = Noise(static_cast<uint32_t>(px / 4), static_cast<uint32_t>(py / 4), 41);
+                const int32_t tx = px / 4 * 4 + static_cast<int32_t>(n % 3), ty = py / 4 * 4 + static_cast<int32_t>(n / 3 % 3);
+                if (std::abs(px - tx) + std::abs(py - ty) <= 1) c = Argb(255, 28, 60, 30);
+            } else if (look == Look::Water && (px + 2 * (py / 3)) % 11 == 0 && py % 3 == 0) {
+                c = Blend(c, Argb(255, 200, 220, 240), 90);  // ripples
+            }
+            const int32_t own = edgeClass(cx, cy);
+            bool edge = false;
+            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}}) {
+                const int32_t nx = px + dx, ny = py + dy;
+                if (nx < 0 || ny < 0 || nx >= kOverviewPictureWidth || ny >= kOverviewPictureHeight) continue;
+                const auto [ox, oy] = cellOfPixel(nx, ny);
+                if (edgeClass(ox, oy) != own) edge = true;
+            }
+            if (edge) c = Blend(c, Argb(255, 24, 20, 16), 150);
+            img.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py)) = c;
+        }
+    // The marks of the camps and forts, at their squares' centres.
+    const std::array<world::DeploymentPosition, 8> positions = world::DeploymentPositionsOf(design, false);
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        if (!positions[p].present) continue;
+        const int32_t x = static_cast<int32_t>(std::lround(world::OverviewPixelX(positions[p].cellX)));
+        const int32_t y = static_cast<int32_t>(std::lround(world::OverviewPixelY(positions[p].cellY)));
+        if (p < 2) {
+            // A tent: canvas widening downward under a dark ridge, a pennant on its pole.
+            for (int32_t j = 0; j <= 8; ++j) battleart::Rect(img, x - j * 3 / 4, y - 4 + j, 2 * (j * 3 / 4) + 1, 1, Argb(255, 236, 226, 196));
+            battleart::Line(img, x + 0.5, y - 4, x - 5.5, y + 5, 1.2, battleart::kInk);
+            battleart::Line(img, x + 0.5, y - 4, x + 6.5, y + 5, 1.2, battleart::kInk);
+            battleart::Rect(img, x - 6, y + 4, 13, 1, battleart::kInk);
+            battleart::Rect(img, x, y - 9, 1, 6, battleart::kInk);
+            battleart::Rect(img, x + 1, y - 9, 4, 2, Argb(255, 200, 60, 44));
+        } else {
+            // A tower: a stone block with two merlons and a dark door.
+            battleart::Rect(img, x - 4, y - 3, 9, 8, Argb(255, 184, 178, 166));
+            battleart::Rect(img, x - 4, y - 5, 3, 2, Argb(255, 184, 178, 166));
+            battleart::Rect(img, x + 2, y - 5, 3, 2, Argb(255, 184, 178, 166));
+            battleart::Box(img, x - 4, y - 3, 9, 8, 1, battleart::kInk);
+            battleart::Rect(img, x - 1, y + 1, 3, 4, battleart::kInk);
+        }
+    }
+    return img;
+}
+
+std::map<int32_t, std::shared_ptr<const Bytes>> MakeBattlefieldOverviews() {
+    std::map<int32_t, std::shared_ptr<const Bytes>> out;
+    std::map<std::pair<world::BattleDesign, bool>, std::shared_ptr<const Bytes>> drawn;
+    for (int32_t m = 0; m < 45; ++m) {
+        const int32_t n = kTerrainOfMap[m];
+        const std::pair key{world::DesignOfTerrain(n), world::TerrainSidesReversed(n)};
+        auto it = drawn.find(key);
+        if (it == drawn.end()) {
+            world::BattleMapDesign d = world::DrawBattleDesign(key.first, -1);
+            if (key.second) d = world::MirrorBattleDesign(d);
+            const Image picture = DrawBattlefieldOverview(d);
+            it = drawn.emplace(key, std::make_shared<const Bytes>(BuildTextureContainer(std::span<const Image>(&picture, 1)))).first;
+        }
+        out[battle::GetOverviewPictureResourceId(m)] = it->second;
+    }
+    return out;
+}
+// ---- end of the deployment overview ----
 
 }  // namespace restools

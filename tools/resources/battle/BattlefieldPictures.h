@@ -53,4 +53,17 @@ Bytes WriteBattleWords(const std::vector<uint32_t>& words);
 // one copy (the archive writer stores equal entries once).
 std::map<int32_t, std::shared_ptr<const Bytes>> MakeBattlefieldPictures();
 
+// ---- the deployment overview ----
+// The deployment scene's overview of a design: 512 x 354, the world's cells from (35, 64) at
+// 2.75 pixels a cell (world::OverviewPixelX / Y), each pixel its cell's look in the base
+// picture's colours (higher ground lighter), a dark edge where the level changes or ground
+// meets water or a wall, the woods dotted with trees, and the camps and forts drawn as their
+// ground with a dark rim and a mark: a tent on a camp, a tower on a fort.
+inline constexpr int32_t kOverviewPictureWidth = 512, kOverviewPictureHeight = 354;
+Image DrawBattlefieldOverview(const world::BattleMapDesign& design);
+// The overview pictures of map codes 0-44 by resource id (battle::GetOverviewPictureResourceId),
+// one "GT1G" container of one surface each; the maps of one design share one copy.
+std::map<int32_t, std::shared_ptr<const Bytes>> MakeBattlefieldOverviews();
+// ---- end of the deployment overview ----
+
 }  // namespace restools
