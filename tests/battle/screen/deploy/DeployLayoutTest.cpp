@@ -8,6 +8,8 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/text/BitmapFont.h"
+#include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
 #include "tests/battle/screen/deploy/DeployKit.h"
 
@@ -306,6 +308,45 @@ TEST_F(DeployLayoutScreen, TheSixLabelSpritesStandAtTheirRectangles) {
         EXPECT_EQ(s.OwnSurface()->height, want.h);
         EXPECT_EQ(s.Priority(), 0x102);
     }
+}
+
+TEST_F(DeployLayoutScreen, LabelTextsComeFromTheirMessagesCentredOrFromTheLeft) {
+    restools::FontSizeSource size;
+    size.cellWidth = 10;
+    size.cellHeight = 20;
+    size.bitsPerPixel = 1;
+    size.glyphs['A'] = std::vector<uint8_t>(200, 255);
+    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
+    MessageStoreScope messages({{6246, "A"}, {6247, "AAAAAAAA"}, {6250, "AAA"}, {6253, "AA"}, {6254, "AAAA"},
+                                {6255, "AAAAAA"}, {6256, "AAAAA"}});
+    ASSERT_TRUE(messages.Ok());
+    CreateLegendLabels(legend, &heap, params, std::array<int32_t, 6>{-1, 9, 3, 0, 0, 0});
+    // The columns of each label's surface that hold text.
+    auto inked = [&](int i) {
+        const CVexorSurface* s = legend.labels[static_cast<std::size_t>(i)].OwnSurface();
+        int first = -1, last = -1;
+        for (int x = 0; x < s->width; ++x)
+            for (int y = 0; y < s->height; ++y)
+                if (At(s, x, y) >> 24) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return std::pair<int, int>{first, last};
+    };
+    struct Case {
+        int label, first, last;
+    };
+    // Centred: 0 ("A" in 100) and 2 ("AA" in 100); from the left: 1 (the kind-3 text), 3, 4, 5.
+    const Case cases[] = {{0, 45, 54}, {1, 0, 29}, {2, 40, 59}, {3, 0, 39}, {4, 0, 49}, {5, 0, 59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto [first, last] = inked(c.label);
+        EXPECT_NEAR(first, c.first, 1);
+        EXPECT_NEAR(last, c.last, 1);
+    }
+    DestroyLegendLabels(legend);
+    UnloadBitmapFont();
 }
 
 TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrames) {
