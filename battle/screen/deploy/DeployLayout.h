@@ -163,12 +163,17 @@ public:
     void HideConnector(int32_t position);
     const CVexorSprite& Dot(int32_t position, int32_t s) const { return dots_[position][s]; }
     CVexorSurface* Surface(int32_t position) const { return surfaces_[position]; }
+    // Whether the connector's dot picture is the stroke across x (a shallow connector).
+    bool StrokesAcrossX(int32_t position) const { return pattern_[position] == 1; }
     int32_t ShownCount(int32_t position) const { return shown_[position]; }
 
 private:
     std::array<std::array<CVexorSprite, kDotsPerPosition>, kDeployPositions> dots_;
     std::array<CVexorSurface*, kDeployPositions> surfaces_{};
     std::array<int32_t, kDeployPositions> shown_{};
+    // Which stroke each dot picture holds (-1 none, 0 across y, 1 across x): a
+    // layout that keeps a connector's slope leaves its dots' picture as drawn.
+    std::array<int8_t, kDeployPositions> pattern_{-1, -1, -1, -1, -1, -1, -1, -1};
     zngl::IMemoryAllocator* allocator_ = nullptr;
 };
 

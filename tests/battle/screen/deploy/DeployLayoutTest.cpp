@@ -402,6 +402,31 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
     for (int p = 0; p < 8; ++p) EXPECT_EQ(dots.ShownCount(p), 0);
 }
 
+TEST_F(DeployLayoutScreen, EachConnectorsDotPictureFollowsItsSlope) {
+    CreateDeploymentLegend(legend, &heap, params);
+    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    // Position 1 far right (shallow); position 2 below-left of its panel (steep).
+    std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}, {0, 330}});
+    const std::array<int32_t, 8> order{1, 2, 0, 3, 4, 5, 6, 7};
+    const std::vector<PanelEntry> entries{{1, true}, {2, true}};
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    ASSERT_GT(dots.ShownCount(1), 0);
+    ASSERT_GT(dots.ShownCount(2), 0);
+    EXPECT_TRUE(dots.StrokesAcrossX(1));
+    EXPECT_FALSE(dots.StrokesAcrossX(2));
+    // A shallow connector's stroke runs down column 2, a steep one's along row 2.
+    EXPECT_EQ(At(dots.Surface(1), 2, 0), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(1), 0, 2), 0u);
+    EXPECT_EQ(At(dots.Surface(2), 0, 2), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(2), 2, 0), 0u);
+    // Position 2's marker moves level with its panel: its picture turns.
+    markers[2] = {500, 40, 72, 64};
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    EXPECT_TRUE(dots.StrokesAcrossX(2));
+    EXPECT_EQ(At(dots.Surface(2), 2, 0), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(2), 0, 2), 0u);
+}
+
 TEST_F(DeployLayoutScreen, AConnectorLongerThan600IsCutAt600Dots) {
     CreateDeploymentLegend(legend, &heap, params);
     ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
