@@ -384,19 +384,27 @@ bool BattlefieldOverview::LoadBattlefieldOverview(CView* parent, zngl::IMemoryAl
                        BlitOp::Copy);
     }
     DestroySurfaceArray(loaded, count);
+    // Without its marker rectangles the picture would show markers at its corner:
+    // the overview then falls back as for a missing picture.
+    if (picture_ && !ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_)) {
+        GetErrLog().Writef("deployment: overview of map %d shown without picture: no marker rectangles\n", mapIndex);
+        DeleteSurface(picture_);
+        picture_ = nullptr;
+        return false;
+    }
     const VxPoint o = parent ? parent->GetAbsolutePosition() : VxPoint{};
     if (!picture_ || !sprite_.CreateSurface(allocator, {o.x + rect_.x, o.y + rect_.y}, priority, {rect_.w, rect_.h}, parent,
                                             true, CVexorSurface::Init::Uncleared)) {
         GetErrLog().Writef("deployment: overview of map %d: no memory for its picture\n", mapIndex);
         DeleteSurface(picture_);
         picture_ = nullptr;
+        markerRects_.fill({});
         return false;
     }
     DrawPicture();
     sprite_.SetVisible(true);
     sprite_.AddToCurrentScreen();
     kinds_ = ReadPositionKinds(resources, mapIndex);
-    ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_);
     return true;
 }
 
