@@ -70,20 +70,10 @@ bool LoadStagePointRecords(IBattleResources& resources, int32_t mapIndex, std::s
 
 std::array<int32_t, kFurtherPositions> ReadPositionKinds(IBattleResources& resources, int32_t mapIndex) {
     std::array<int32_t, kFurtherPositions> kinds;
-    if (mapIndex >= 45 && mapIndex <= 49) {
-        kinds.fill(kUnselectableKind);
-        return kinds;
-    }
     kinds.fill(kNoKind);
-    uint8_t b[24];
-    auto s = mapIndex >= 0 && mapIndex < 45 ? resources.OpenToRead(kPositionKindResource) : nullptr;
-    if (!s || !s->Seek(static_cast<uint64_t>(mapIndex) * 24) || s->Read(b, 0, 24) != 24) {
+    if (mapIndex < 0 || mapIndex > 49 || !ReadFortTypes(resources, mapIndex, kinds)) {
+        kinds.fill(kNoKind);
         GetErrLog().Writef("deployment: position kinds of map %d cannot be read\n", mapIndex);
-        return kinds;
-    }
-    for (int i = 0; i < kFurtherPositions; ++i) {
-        const int32_t k = LoadI32(b + 4 * i);
-        kinds[static_cast<std::size_t>(i)] = k >= 0 && k <= 9 ? k : kNoKind;
     }
     return kinds;
 }
