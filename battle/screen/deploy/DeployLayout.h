@@ -158,7 +158,8 @@ public:
     bool Create(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority);
     void Destroy();
     void HideAll();
-    // Shows the connector of a position (redraws its dot picture).
+    // Shows the connector of a position: its dots along the walk, the others
+    // hidden; the dot picture is redrawn when the connector's slope turns.
     void ShowConnector(int32_t position, VxPoint start, VxPoint end);
     void HideConnector(int32_t position);
     const CVexorSprite& Dot(int32_t position, int32_t s) const { return dots_[position][s]; }

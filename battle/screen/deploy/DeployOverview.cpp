@@ -202,8 +202,10 @@ bool DrawMarkerImage(int32_t imageId, CVexorSurface& into, VxPoint at, uint32_t 
     VxRect src{};
     CVexorSurface* source = imageId >= 0 ? GetImageSurface(imageId, &src) : nullptr;
     if (!source) {
-        static std::array<bool, 64> logged{};
-        const int slot = imageId >= 3450 && imageId < 3450 + 64 ? imageId - 3450 : 63;
+        // The marker pictures' ids (3483..3528) are logged each once, any other under one slot.
+        constexpr int32_t kFirst = 3483, kLast = 3528;
+        static std::array<bool, kLast - kFirst + 2> logged{};
+        const int slot = imageId >= kFirst && imageId <= kLast ? imageId - kFirst : kLast - kFirst + 1;
         if (!logged[static_cast<std::size_t>(slot)]) {
             logged[static_cast<std::size_t>(slot)] = true;
             GetErrLog().Writef("deployment: marker image %d missing; left blank\n", imageId);
