@@ -12,6 +12,7 @@
 #include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
 #include "tests/battle/screen/deploy/DeployKit.h"
+#include "tests/battle/screen/windows/WindowKit.h"
 
 namespace battle::deploy {
 namespace {
@@ -311,29 +312,11 @@ TEST_F(DeployLayoutScreen, TheSixLabelSpritesStandAtTheirRectangles) {
 }
 
 TEST_F(DeployLayoutScreen, LabelTextsComeFromTheirMessagesCentredOrFromTheLeft) {
-    restools::FontSizeSource size;
-    size.cellWidth = 10;
-    size.cellHeight = 20;
-    size.bitsPerPixel = 1;
-    size.glyphs['A'] = std::vector<uint8_t>(200, 255);
-    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
+    ASSERT_TRUE(wkit::LoadSolidFont());
     MessageStoreScope messages({{6246, "A"}, {6247, "AAAAAAAA"}, {6250, "AAA"}, {6253, "AA"}, {6254, "AAAA"},
                                 {6255, "AAAAAA"}, {6256, "AAAAA"}});
     ASSERT_TRUE(messages.Ok());
     CreateLegendLabels(legend, &heap, params, std::array<int32_t, 6>{-1, 9, 3, 0, 0, 0});
-    // The columns of each label's surface that hold text.
-    auto inked = [&](int i) {
-        const CVexorSurface* s = legend.labels[static_cast<std::size_t>(i)].OwnSurface();
-        int first = -1, last = -1;
-        for (int x = 0; x < s->width; ++x)
-            for (int y = 0; y < s->height; ++y)
-                if (At(s, x, y) >> 24) {
-                    if (first < 0) first = x;
-                    last = x;
-                    break;
-                }
-        return std::pair<int, int>{first, last};
-    };
     struct Case {
         int label, first, last;
     };
@@ -341,7 +324,7 @@ TEST_F(DeployLayoutScreen, LabelTextsComeFromTheirMessagesCentredOrFromTheLeft) 
     const Case cases[] = {{0, 45, 54}, {1, 0, 29}, {2, 40, 59}, {3, 0, 39}, {4, 0, 49}, {5, 0, 59}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto [first, last] = inked(c.label);
+        const auto [first, last] = wkit::InkColumns(*legend.labels[static_cast<std::size_t>(c.label)].OwnSurface());
         EXPECT_NEAR(first, c.first, 1);
         EXPECT_NEAR(last, c.last, 1);
     }
