@@ -116,7 +116,9 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
     FramedSprite(legend.chooserBackdrop, a, frame, p.priority + kChooserBackdropPriority, kChooserBackdropFirst,
                  kChooserBackdropLast, p.parent);
     if (held) ReleaseImageSet(kChooserBackdropSet);
+    // Hidden until a chooser opens, and in the screen from now on as the dots are.
     legend.chooserBackdrop.SetVisible(false);
+    if (legend.chooserBackdrop.Surface()) legend.chooserBackdrop.AddToCurrentScreen();
 }
 
 void DestroyDeploymentLegend(DeploymentLegend& legend) {

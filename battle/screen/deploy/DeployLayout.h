@@ -111,8 +111,10 @@ struct LegendParams {
     int32_t bodyStyleOption = 0;
 };
 // Makes the eight legend sprites and, unless previewing, the nine panel
-// sprites and the chooser backdrop (hidden), loading and releasing the image
-// sets they need. A missing picture leaves a plain stand-in (logged).
+// sprites and the chooser backdrop (hidden; the backdrop goes into the current
+// sprite screen at once, the others with AttachLegendSprites), loading and
+// releasing the image sets they need. A missing picture leaves a plain
+// stand-in (logged).
 void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* allocator, const LegendParams& params);
 void DestroyDeploymentLegend(DeploymentLegend& legend);
 // The six labels' text sprites, their texts looked up by message id.

@@ -266,6 +266,24 @@ TEST_F(DeployLayoutScreen, TheLegendStandsAtItsRowsWithTheSwappedIcons) {
     EXPECT_EQ(legend.chooserBackdrop.Priority(), 0x100 + 19);
 }
 
+TEST_F(DeployLayoutScreen, TheChoosersBackdropShowsWhenTheChooserOpens) {
+    CreateDeploymentLegend(legend, &heap, params);
+    ASSERT_NE(legend.chooserBackdrop.Screen(), nullptr);  // without an attach
+    const VxRect frame = ChooserFrameRect({0, 72});
+    Step();
+    EXPECT_FALSE(FrameAt(frame.x + 2, frame.y + 2, ImageColour(735)));
+    legend.chooserBackdrop.SetVisible(true);
+    Step();
+    EXPECT_TRUE(FrameAt(frame.x + 2, frame.y + 2, ImageColour(735)));
+    EXPECT_TRUE(FrameAt(frame.x + frame.w - 3, frame.y + frame.h - 3, ImageColour(743)));
+    EXPECT_EQ(frame.w, 614);
+    EXPECT_EQ(frame.h, 224);
+    DetachLegendSprites(legend);
+    EXPECT_EQ(legend.chooserBackdrop.Screen(), nullptr);
+    AttachLegendSprites(legend);
+    EXPECT_NE(legend.chooserBackdrop.Screen(), nullptr);
+}
+
 TEST_F(DeployLayoutScreen, TheExtraLegendShowsAndThePreviewMakesNoPanels) {
     params.extraLegend = true;
     params.preview = true;
