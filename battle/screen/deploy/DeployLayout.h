@@ -202,7 +202,9 @@ struct PanelLayout {
         int32_t units = 0;
     };
     std::array<Panel, kPanelSprites> panels{};
-    // Each entry's row: its top-left, and its order in its panel's list.
+    // Each entry's row: its top-left (dialog coordinates) and the panel it
+    // stands in (0..7, 8 the reserve; -1 for an entry whose position is
+    // neither 0..7 nor 255, which gets no row).
     std::array<VxPoint, kPanelRows> rowAt{};
     std::array<int32_t, kPanelRows> rowPanel{};
     int32_t rowsUsed = 0;

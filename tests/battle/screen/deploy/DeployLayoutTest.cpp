@@ -121,6 +121,16 @@ TEST_F(DeployLayoutMath, TheReservePanelHasNoConnectorAndTheOthersEndAtTheirMark
     for (int p : {0, 3, 4, 5, 6, 7}) EXPECT_EQ(out.connectors[static_cast<std::size_t>(p)].dots, 0) << p;
 }
 
+TEST_F(DeployLayoutMath, AnEntryOfNoPositionGetsNoRowAndOnlyTenAreLaidOut) {
+    std::vector<PanelEntry> entries(12, PanelEntry{1, true});
+    entries[3].position = 9;
+    ComputeDeploymentLayout(entries, order, -1, markers, origin, out);
+    EXPECT_EQ(out.rowPanel[3], -1);
+    EXPECT_EQ(out.panels[1].units, 9);
+    EXPECT_EQ(out.rowsUsed, 9);
+    EXPECT_EQ(out.rowAt[9].y, 54 + 36 * 8);
+}
+
 TEST_F(DeployLayoutMath, WithNoUnitsNothingIsShown) {
     ComputeDeploymentLayout({}, order, 1, markers, origin, out);
     EXPECT_EQ(out.rowsUsed, 0);
