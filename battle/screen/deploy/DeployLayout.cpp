@@ -116,7 +116,9 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
     FramedSprite(legend.chooserBackdrop, a, frame, p.priority + kChooserBackdropPriority, kChooserBackdropFirst,
                  kChooserBackdropLast, p.parent);
     if (held) ReleaseImageSet(kChooserBackdropSet);
+    // Hidden until a chooser opens, and in the screen from now on as the dots are.
     legend.chooserBackdrop.SetVisible(false);
+    if (legend.chooserBackdrop.Surface()) legend.chooserBackdrop.AddToCurrentScreen();
 }
 
 void DestroyDeploymentLegend(DeploymentLegend& legend) {
@@ -258,6 +260,7 @@ bool ConnectorDots::Create(zngl::IMemoryAllocator* allocator, CView* parent, int
             continue;
         }
         surface->FillRect({0, 0, kDotSize, kDotSize}, 0xFFFFFFFFu, 0);
+        pattern_[static_cast<std::size_t>(p)] = -1;
         for (CVexorSprite& dot : dots_[static_cast<std::size_t>(p)]) {
             dot.Bind(priority + kDotPriority, {0, 0, kDotSize, kDotSize}, parent, static_cast<int32_t>(BlitOp::Blend));
             dot.SetSurface(surface);
@@ -284,6 +287,7 @@ void ConnectorDots::Destroy() {
         surfaces_[static_cast<std::size_t>(p)] = nullptr;
     }
     shown_.fill(0);
+    pattern_.fill(-1);
 }
 
 void ConnectorDots::HideAll() {
@@ -302,7 +306,12 @@ void ConnectorDots::ShowConnector(int32_t p, VxPoint start, VxPoint end) {
     if (p < 0 || p >= kDeployPositions) return;
     CVexorSurface* surface = surfaces_[static_cast<std::size_t>(p)];
     if (!surface) return;
-    DrawConnectorDot(*surface, end.x - start.x, end.y - start.y);
+    const int32_t dx = end.x - start.x, dy = end.y - start.y;
+    const int8_t pattern = dx != 0 && std::abs(dy) < std::abs(dx) ? 1 : 0;
+    if (pattern_[static_cast<std::size_t>(p)] != pattern) {
+        DrawConnectorDot(*surface, dx, dy);
+        pattern_[static_cast<std::size_t>(p)] = pattern;
+    }
     auto& row = dots_[static_cast<std::size_t>(p)];
     int32_t shown = 0;
     for (int32_t s = 0; s < kDotsPerPosition; ++s) {

@@ -111,8 +111,10 @@ struct LegendParams {
     int32_t bodyStyleOption = 0;
 };
 // Makes the eight legend sprites and, unless previewing, the nine panel
-// sprites and the chooser backdrop (hidden), loading and releasing the image
-// sets they need. A missing picture leaves a plain stand-in (logged).
+// sprites and the chooser backdrop (hidden; the backdrop goes into the current
+// sprite screen at once, the others with AttachLegendSprites), loading and
+// releasing the image sets they need. A missing picture leaves a plain
+// stand-in (logged).
 void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* allocator, const LegendParams& params);
 void DestroyDeploymentLegend(DeploymentLegend& legend);
 // The six labels' text sprites, their texts looked up by message id.
@@ -158,17 +160,23 @@ public:
     bool Create(zngl::IMemoryAllocator* allocator, CView* parent, int32_t priority);
     void Destroy();
     void HideAll();
-    // Shows the connector of a position (redraws its dot picture).
+    // Shows the connector of a position: its dots along the walk, the others
+    // hidden; the dot picture is redrawn when the connector's slope turns.
     void ShowConnector(int32_t position, VxPoint start, VxPoint end);
     void HideConnector(int32_t position);
     const CVexorSprite& Dot(int32_t position, int32_t s) const { return dots_[position][s]; }
     CVexorSurface* Surface(int32_t position) const { return surfaces_[position]; }
+    // Whether the connector's dot picture is the stroke across x (a shallow connector).
+    bool StrokesAcrossX(int32_t position) const { return pattern_[position] == 1; }
     int32_t ShownCount(int32_t position) const { return shown_[position]; }
 
 private:
     std::array<std::array<CVexorSprite, kDotsPerPosition>, kDeployPositions> dots_;
     std::array<CVexorSurface*, kDeployPositions> surfaces_{};
     std::array<int32_t, kDeployPositions> shown_{};
+    // Which stroke each dot picture holds (-1 none, 0 across y, 1 across x): a
+    // layout that keeps a connector's slope leaves its dots' picture as drawn.
+    std::array<int8_t, kDeployPositions> pattern_{-1, -1, -1, -1, -1, -1, -1, -1};
     zngl::IMemoryAllocator* allocator_ = nullptr;
 };
 
@@ -194,7 +202,9 @@ struct PanelLayout {
         int32_t units = 0;
     };
     std::array<Panel, kPanelSprites> panels{};
-    // Each entry's row: its top-left, and its order in its panel's list.
+    // Each entry's row: its top-left (dialog coordinates) and the panel it
+    // stands in (0..7, 8 the reserve; -1 for an entry whose position is
+    // neither 0..7 nor 255, which gets no row).
     std::array<VxPoint, kPanelRows> rowAt{};
     std::array<int32_t, kPanelRows> rowPanel{};
     int32_t rowsUsed = 0;

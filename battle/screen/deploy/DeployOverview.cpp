@@ -70,20 +70,10 @@ bool LoadStagePointRecords(IBattleResources& resources, int32_t mapIndex, std::s
 
 std::array<int32_t, kFurtherPositions> ReadPositionKinds(IBattleResources& resources, int32_t mapIndex) {
     std::array<int32_t, kFurtherPositions> kinds;
-    if (mapIndex >= 45 && mapIndex <= 49) {
-        kinds.fill(kUnselectableKind);
-        return kinds;
-    }
     kinds.fill(kNoKind);
-    uint8_t b[24];
-    auto s = mapIndex >= 0 && mapIndex < 45 ? resources.OpenToRead(kPositionKindResource) : nullptr;
-    if (!s || !s->Seek(static_cast<uint64_t>(mapIndex) * 24) || s->Read(b, 0, 24) != 24) {
+    if (mapIndex < 0 || mapIndex > 49 || !ReadFortTypes(resources, mapIndex, kinds)) {
+        kinds.fill(kNoKind);
         GetErrLog().Writef("deployment: position kinds of map %d cannot be read\n", mapIndex);
-        return kinds;
-    }
-    for (int i = 0; i < kFurtherPositions; ++i) {
-        const int32_t k = LoadI32(b + 4 * i);
-        kinds[static_cast<std::size_t>(i)] = k >= 0 && k <= 9 ? k : kNoKind;
     }
     return kinds;
 }
@@ -212,8 +202,10 @@ bool DrawMarkerImage(int32_t imageId, CVexorSurface& into, VxPoint at, uint32_t 
     VxRect src{};
     CVexorSurface* source = imageId >= 0 ? GetImageSurface(imageId, &src) : nullptr;
     if (!source) {
-        static std::array<bool, 64> logged{};
-        const int slot = imageId >= 3450 && imageId < 3450 + 64 ? imageId - 3450 : 63;
+        // The marker pictures' ids (3483..3528) are logged each once, any other under one slot.
+        constexpr int32_t kFirst = 3483, kLast = 3528;
+        static std::array<bool, kLast - kFirst + 2> logged{};
+        const int slot = imageId >= kFirst && imageId <= kLast ? imageId - kFirst : kLast - kFirst + 1;
         if (!logged[static_cast<std::size_t>(slot)]) {
             logged[static_cast<std::size_t>(slot)] = true;
             GetErrLog().Writef("deployment: marker image %d missing; left blank\n", imageId);
@@ -384,19 +376,27 @@ bool BattlefieldOverview::LoadBattlefieldOverview(CView* parent, zngl::IMemoryAl
                        BlitOp::Copy);
     }
     DestroySurfaceArray(loaded, count);
+    // Without its marker rectangles the picture would show markers at its corner:
+    // the overview then falls back as for a missing picture.
+    if (picture_ && !ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_)) {
+        GetErrLog().Writef("deployment: overview of map %d shown without picture: no marker rectangles\n", mapIndex);
+        DeleteSurface(picture_);
+        picture_ = nullptr;
+        return false;
+    }
     const VxPoint o = parent ? parent->GetAbsolutePosition() : VxPoint{};
     if (!picture_ || !sprite_.CreateSurface(allocator, {o.x + rect_.x, o.y + rect_.y}, priority, {rect_.w, rect_.h}, parent,
                                             true, CVexorSurface::Init::Uncleared)) {
         GetErrLog().Writef("deployment: overview of map %d: no memory for its picture\n", mapIndex);
         DeleteSurface(picture_);
         picture_ = nullptr;
+        markerRects_.fill({});
         return false;
     }
     DrawPicture();
     sprite_.SetVisible(true);
     sprite_.AddToCurrentScreen();
     kinds_ = ReadPositionKinds(resources, mapIndex);
-    ReadStageMarkerBlock(resources, GetStageNumber(mapIndex), markerRects_);
     return true;
 }
 

@@ -152,9 +152,10 @@ public:
 
     // Reads the picture, the kinds and the marker rectangles, and shows the
     // picture's sprite at the dialog's origin + 256, 57 (into the current
-    // sprite screen). False when the picture or its sprite cannot be made:
-    // the overview then has no picture, kinds -1 and zero marker rectangles
-    // (logged once), so only the two camps remain, at the picture's origin.
+    // sprite screen). False when the picture, its marker rectangles or its
+    // sprite cannot be had: the overview then has no picture, kinds -1 and zero
+    // marker rectangles (logged once), so only the two camps remain, at the
+    // picture's origin.
     bool LoadBattlefieldOverview(CView* parent, zngl::IMemoryAllocator* allocator, int32_t mapIndex, int32_t campSwap,
                                  int32_t priority, IBattleResources& resources);
     // Copies the loaded picture into the one the sprite shows.

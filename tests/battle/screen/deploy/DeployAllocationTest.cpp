@@ -44,15 +44,30 @@ TEST_F(DeployAllocations, HoverAndMoveRelayoutsAllocateNothing) {
         PanelLayout out;
         LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, *dots, out);
         Step();
-        // The display's own frame work is not the layout's: only the layouts are counted.
-        int64_t counted = 0;
-        for (int round = 0; round < 60; ++round) {
-            const int32_t hovered = round % 9 - 1;
-            if (round % 5 == 4) entries[static_cast<std::size_t>(round % 9)].position = 1 + round % 7;
+        // Hovering the markers in turn, from the first hover on.
+        int64_t hovers = 0;
+        for (int round = 0; round < 27; ++round) {
             const int64_t before = CountedAllocations();
-            LayoutDeploymentPanels(entries, order, hovered, markers, {0, 72}, true, legend, *dots, out);
-            counted += CountedAllocations() - before;
+            LayoutDeploymentPanels(entries, order, round % 9 - 1, markers, {0, 72}, true, legend, *dots, out);
+            hovers += CountedAllocations() - before;
             Step();
+        }
+        EXPECT_EQ(hovers, 0);
+        // The display's own frame work is not the layout's: only the layouts are counted,
+        // on a second pass, once the display's change lists have grown to what 4,800 dots
+        // moving at once ask of them.
+        const std::array<PanelEntry, 10> start = entries;
+        int64_t counted = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            entries = start;
+            for (int round = 0; round < 60; ++round) {
+                const int32_t hovered = round % 9 - 1;
+                if (round % 5 == 4) entries[static_cast<std::size_t>(round % 9)].position = 1 + round % 7;
+                const int64_t before = CountedAllocations();
+                LayoutDeploymentPanels(entries, order, hovered, markers, {0, 72}, true, legend, *dots, out);
+                if (pass == 1) counted += CountedAllocations() - before;
+                Step();
+            }
         }
         EXPECT_EQ(counted, 0);
         EXPECT_EQ(out.rowsUsed, 10);

@@ -10,6 +10,7 @@
 #include "battle/core/BattleResources.h"
 #include "battle/screen/deploy/DeployLayout.h"
 #include "battle/screen/deploy/DeployOverview.h"
+#include "tests/battle/ObjectKit.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/world/BattleMapWriters.h"
@@ -60,20 +61,11 @@ inline void AddDeploymentSets(WidgetImageFolder& folder) {
     folder.AddSet(193, 3474, SolidRun(3474, 3482, 6, 6));
 }
 
-inline world::PointRecord Point(int32_t kind, int32_t x, int32_t y) {
-    world::PointRecord r;
-    r.kind = kind;
-    r.cellX = x;
-    r.cellY = y;
-    r.markerY = 100;
-    return r;
-}
-
 // Two headquarters, a three-point stronghold, a gate, a large four-point one (kind 21).
 inline std::vector<world::PointRecord> StagePoints() {
-    return {Point(0, 100, 150), Point(1, 100, 150), Point(2, 120, 120), Point(3, 120, 120), Point(4, 120, 120),
-            Point(22, 110, 100), Point(23, 110, 100), Point(24, 110, 100), Point(91, 80, 100), Point(92, 80, 100),
-            Point(93, 80, 100), Point(94, 80, 100)};
+    auto p = PointAt;
+    return {p(0, 100, 150),  p(1, 100, 150),  p(2, 120, 120), p(3, 120, 120), p(4, 120, 120), p(22, 110, 100),
+            p(23, 110, 100), p(24, 110, 100), p(91, 80, 100), p(92, 80, 100), p(93, 80, 100), p(94, 80, 100)};
 }
 
 // The overview picture: left half one colour, right half another.

@@ -8,8 +8,11 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/text/BitmapFont.h"
+#include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
 #include "tests/battle/screen/deploy/DeployKit.h"
+#include "tests/battle/screen/windows/WindowKit.h"
 
 namespace battle::deploy {
 namespace {
@@ -116,6 +119,16 @@ TEST_F(DeployLayoutMath, TheReservePanelHasNoConnectorAndTheOthersEndAtTheirMark
     EXPECT_TRUE(out.panels[2].hovered);
     EXPECT_FALSE(out.panels[1].hovered);
     for (int p : {0, 3, 4, 5, 6, 7}) EXPECT_EQ(out.connectors[static_cast<std::size_t>(p)].dots, 0) << p;
+}
+
+TEST_F(DeployLayoutMath, AnEntryOfNoPositionGetsNoRowAndOnlyTenAreLaidOut) {
+    std::vector<PanelEntry> entries(12, PanelEntry{1, true});
+    entries[3].position = 9;
+    ComputeDeploymentLayout(entries, order, -1, markers, origin, out);
+    EXPECT_EQ(out.rowPanel[3], -1);
+    EXPECT_EQ(out.panels[1].units, 9);
+    EXPECT_EQ(out.rowsUsed, 9);
+    EXPECT_EQ(out.rowAt[9].y, 54 + 36 * 8);
 }
 
 TEST_F(DeployLayoutMath, WithNoUnitsNothingIsShown) {
@@ -263,6 +276,24 @@ TEST_F(DeployLayoutScreen, TheLegendStandsAtItsRowsWithTheSwappedIcons) {
     EXPECT_EQ(legend.chooserBackdrop.Priority(), 0x100 + 19);
 }
 
+TEST_F(DeployLayoutScreen, TheChoosersBackdropShowsWhenTheChooserOpens) {
+    CreateDeploymentLegend(legend, &heap, params);
+    ASSERT_NE(legend.chooserBackdrop.Screen(), nullptr);  // without an attach
+    const VxRect frame = ChooserFrameRect({0, 72});
+    Step();
+    EXPECT_FALSE(FrameAt(frame.x + 2, frame.y + 2, ImageColour(735)));
+    legend.chooserBackdrop.SetVisible(true);
+    Step();
+    EXPECT_TRUE(FrameAt(frame.x + 2, frame.y + 2, ImageColour(735)));
+    EXPECT_TRUE(FrameAt(frame.x + frame.w - 3, frame.y + frame.h - 3, ImageColour(743)));
+    EXPECT_EQ(frame.w, 614);
+    EXPECT_EQ(frame.h, 224);
+    DetachLegendSprites(legend);
+    EXPECT_EQ(legend.chooserBackdrop.Screen(), nullptr);
+    AttachLegendSprites(legend);
+    EXPECT_NE(legend.chooserBackdrop.Screen(), nullptr);
+}
+
 TEST_F(DeployLayoutScreen, TheExtraLegendShowsAndThePreviewMakesNoPanels) {
     params.extraLegend = true;
     params.preview = true;
@@ -306,6 +337,27 @@ TEST_F(DeployLayoutScreen, TheSixLabelSpritesStandAtTheirRectangles) {
         EXPECT_EQ(s.OwnSurface()->height, want.h);
         EXPECT_EQ(s.Priority(), 0x102);
     }
+}
+
+TEST_F(DeployLayoutScreen, LabelTextsComeFromTheirMessagesCentredOrFromTheLeft) {
+    ASSERT_TRUE(wkit::LoadSolidFont());
+    MessageStoreScope messages({{6246, "A"}, {6247, "AAAAAAAA"}, {6250, "AAA"}, {6253, "AA"}, {6254, "AAAA"},
+                                {6255, "AAAAAA"}, {6256, "AAAAA"}});
+    ASSERT_TRUE(messages.Ok());
+    CreateLegendLabels(legend, &heap, params, std::array<int32_t, 6>{-1, 9, 3, 0, 0, 0});
+    struct Case {
+        int label, first, last;
+    };
+    // Centred: 0 ("A" in 100) and 2 ("AA" in 100); from the left: 1 (the kind-3 text), 3, 4, 5.
+    const Case cases[] = {{0, 45, 54}, {1, 0, 29}, {2, 40, 59}, {3, 0, 39}, {4, 0, 49}, {5, 0, 59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto [first, last] = wkit::InkColumns(*legend.labels[static_cast<std::size_t>(c.label)].OwnSurface());
+        EXPECT_NEAR(first, c.first, 1);
+        EXPECT_NEAR(last, c.last, 1);
+    }
+    DestroyLegendLabels(legend);
+    UnloadBitmapFont();
 }
 
 TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrames) {
@@ -359,6 +411,31 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
     EXPECT_EQ(legend.panels[1].Rect().h, 104);
     dots.HideAll();
     for (int p = 0; p < 8; ++p) EXPECT_EQ(dots.ShownCount(p), 0);
+}
+
+TEST_F(DeployLayoutScreen, EachConnectorsDotPictureFollowsItsSlope) {
+    CreateDeploymentLegend(legend, &heap, params);
+    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    // Position 1 far right (shallow); position 2 below-left of its panel (steep).
+    std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}, {0, 330}});
+    const std::array<int32_t, 8> order{1, 2, 0, 3, 4, 5, 6, 7};
+    const std::vector<PanelEntry> entries{{1, true}, {2, true}};
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    ASSERT_GT(dots.ShownCount(1), 0);
+    ASSERT_GT(dots.ShownCount(2), 0);
+    EXPECT_TRUE(dots.StrokesAcrossX(1));
+    EXPECT_FALSE(dots.StrokesAcrossX(2));
+    // A shallow connector's stroke runs down column 2, a steep one's along row 2.
+    EXPECT_EQ(At(dots.Surface(1), 2, 0), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(1), 0, 2), 0u);
+    EXPECT_EQ(At(dots.Surface(2), 0, 2), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(2), 2, 0), 0u);
+    // Position 2's marker moves level with its panel: its picture turns.
+    markers[2] = {500, 40, 72, 64};
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    EXPECT_TRUE(dots.StrokesAcrossX(2));
+    EXPECT_EQ(At(dots.Surface(2), 2, 0), 0x4DC8C8C8u);
+    EXPECT_EQ(At(dots.Surface(2), 0, 2), 0u);
 }
 
 TEST_F(DeployLayoutScreen, AConnectorLongerThan600IsCutAt600Dots) {

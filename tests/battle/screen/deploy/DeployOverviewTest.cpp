@@ -485,12 +485,19 @@ TEST_F(DeployOverviewLoad, AMissingPictureLeavesOnlyTheCampsAtTheOriginLoggedOnc
     std::filesystem::create_directories(dir);
     GetErrLog().Close();
     ASSERT_TRUE(GetErrLog().Open(dir.string(), dir.string()));
-    std::vector<uint8_t> damaged = res.data[GetOverviewPictureId(kMap)];
+    const std::vector<uint8_t> picture = res.data[GetOverviewPictureId(kMap)];
+    const std::vector<uint8_t> table = res.data[kStageMarkerResource];
+    std::vector<uint8_t> damaged = picture;
     damaged.resize(40);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "missing" : "damaged");
+    const char* names[] = {"missing picture", "damaged picture", "short marker table", "missing marker table"};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(names[round]);
+        res.data[GetOverviewPictureId(kMap)] = picture;
+        res.data[kStageMarkerResource] = table;
         if (round == 0) res.data.erase(GetOverviewPictureId(kMap));
-        else res.data[GetOverviewPictureId(kMap)] = damaged;
+        if (round == 1) res.data[GetOverviewPictureId(kMap)] = damaged;
+        if (round == 2) res.data[kStageMarkerResource].resize(table.size() - 1);
+        if (round == 3) res.data.erase(kStageMarkerResource);
         BattlefieldOverview o;
         EXPECT_FALSE(o.LoadBattlefieldOverview(&parent, &heap, kMap, 0, 0x102, res));
         EXPECT_FALSE(o.HasPicture());
@@ -512,12 +519,16 @@ TEST_F(DeployOverviewLoad, AMissingPictureLeavesOnlyTheCampsAtTheOriginLoggedOnc
     std::ifstream in(path, std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(dir);
-    std::size_t lines = 0;
-    for (std::size_t at = logged.find("overview picture"); at != std::string::npos;
-         at = logged.find("overview picture", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 2u) << logged;  // once for each of the two loads
-    EXPECT_EQ(logged.find("marker rectangles"), std::string::npos) << logged;
+    auto count = [&](const char* what) {
+        std::size_t lines = 0;
+        for (std::size_t at = logged.find(what); at != std::string::npos; at = logged.find(what, at + 1)) ++lines;
+        return lines;
+    };
+    // Once for each load: the picture's two, then the marker table's two (its reader's
+    // refusal and the fall-back).
+    EXPECT_EQ(count("overview picture"), 2u) << logged;
+    EXPECT_EQ(count("marker rectangles of stage 2 refused"), 2u) << logged;
+    EXPECT_EQ(count("shown without picture"), 2u) << logged;
 }
 
 TEST_F(DeployOverviewLoad, AShortKindResourceGivesKindsOfNone) {
