@@ -2030,8 +2030,8 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
 
 // ---- the deployment scene ----
 // A war on the ruler's city that he defends in person: after the council the
-// deployment opens; he sends his first unit to a stronghold, ends the scene, and
-// the battle starts with that unit on the stronghold.
+// deployment opens; he sends his first two units to a stronghold, ends the scene,
+// and the battle starts with those units on the stronghold.
 TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     const int32_t ruler = Ruler(player);
     const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
@@ -2049,7 +2049,8 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
     ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
 
-    bool councilDecided = false, deploymentOpened = false, deploymentDecided = false, onStronghold = false;
+    bool councilDecided = false, deploymentOpened = false, deploymentDecided = false;
+    int32_t onStronghold = 0;  // of his first two units
     int32_t position = -1;
     Then([&] {
         auto* council = FindKind<battle::council::CCouncilSceneManager>();
@@ -2061,18 +2062,20 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     // The deployment: the first stronghold that can take his units.
     Then([&] {
         auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-        if (!scene || !scene->IsOpen()) return false;
+        if (!scene || !scene->IsOpen() || scene->Opening()) return false;
         deploymentOpened = true;
         for (int32_t p = 2; p < battle::deploy::kDeployPositions && position < 0; ++p)
             if (scene->Marker(p) && scene->Marker(p)->IsEnabled() && scene->MarkerOverlay(p)) position = p;
         return position < 0 || ClickView(scene->MarkerOverlay(position));
     });
-    Then([&] {
-        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-        if (position < 0) return true;
-        CImageListBtn* first = scene && scene->Chooser() ? scene->Chooser()->Button(0) : nullptr;
-        return first && first->IsShown() && ClickView(first);
-    });
+    // His first two units, one picture each.
+    for (int picture : {0, 1})
+        Then([&, picture] {
+            auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+            if (position < 0) return true;
+            CImageListBtn* b = scene && scene->Chooser() ? scene->Chooser()->Button(picture) : nullptr;
+            return b && b->IsShown() && ClickView(b);
+        });
     Then([&] {
         auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
         CVexorButton* confirm = scene ? scene->ChooserButton(0) : nullptr;
@@ -2093,10 +2096,11 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
             position >= 2 ? g_shownBattle->Objects().forts[static_cast<std::size_t>(position - 2)] : nullptr;
         for (BtlNode* n = g_shownBattle->Units().GetUnitList(1)->Head(); n && fort; n = n->next) {
             const auto* u = static_cast<const battle::CUnitFormation*>(n->item);
-            if (u->entryIndex != 60) continue;
+            if (u->entryIndex != 60 && u->entryIndex != 61) continue;
             const battle::Vec2 at = u->placementPoint;
-            onStronghold = at.x == fort->position.x && at.y == fort->position.y;
-            for (const battle::Vec2& ring : fort->ring) onStronghold = onStronghold || (ring.x == at.x && ring.y == at.y);
+            bool here = at.x == fort->position.x && at.y == fort->position.y;
+            for (const battle::Vec2& ring : fort->ring) here = here || (ring.x == at.x && ring.y == at.y);
+            onStronghold += here ? 1 : 0;
         }
         g_shownBattle->Scene().state.quick = 1;
         return true;
@@ -2111,7 +2115,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
     ASSERT_GE(position, 2) << "a stronghold could take his units";
     EXPECT_TRUE(deploymentDecided);
-    EXPECT_TRUE(onStronghold) << "the unit sent to the stronghold starts there";
+    EXPECT_EQ(onStronghold, 2) << "the two units sent to the stronghold start there";
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
 }
 // ---- end of the deployment scene ----

@@ -3,7 +3,9 @@
 // and another force's in reserve, "deploy-chooser" the chooser open over a post
 // (kind 6) with one unit selected and its row tinted, "deploy-preview" a city's
 // battlefield as the main screen previews it.
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "battle/core/BattleResources.h"
 #include "battle/scene/BattleHarness.h"
@@ -14,6 +16,8 @@
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
 #include "data/GameData.h"
+#include "engine/FileSystem.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
@@ -21,6 +25,7 @@
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"
 #include "tools/world/World.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 
@@ -32,18 +37,25 @@ enum class DeployPage { Idle, Chooser, Preview };
 
 class DeploymentPage final : public IGalleryPage {
 public:
-    explicit DeploymentPage(DeployPage page) : page_(page) {}
+    DeploymentPage(zngl::IMemoryAllocator* allocator, DeployPage page) : allocator_(allocator), page_(page) {}
     ~DeploymentPage() override {
         if (scene_) scene_->Close();
         scene_.reset();
         if (harness_) harness_->Release();
         if (harness_) harness_->SetPresentation(nullptr);
         screen_.reset();
+        if (store_) ShutdownMessageStore();
+        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         InstallGameRules();
         InstallStrategyRules();
+        // The leaders' faces through the face cache of the sample banks, and the legend's
+        // texts from the sample data's messages, as the program has them.
+        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
+        if (!GetMessageManager() && messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
+            store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder_->Build(db_);
         db_.ResetGameData();
@@ -53,6 +65,8 @@ public:
         resources_.data = world::MakeBattlefieldResources(map, false);
         resources_.data[663] = world::MakeFormationGridTable();
         resources_.data[664] = world::MakeFormationCountTable();
+        // The overview picture of the field as the sample data holds it.
+        CopyFromSampleData(GetOverviewPictureId(map));
         if (page_ == DeployPage::Preview) {
             scene_ = std::make_unique<CUnitLocateSceneManager>(db_, resources_, nullptr, nullptr, nullptr, true);
             scene_->SetDeploymentParams(1, map, 0, 1);
@@ -143,9 +157,19 @@ public:
     }
 
 private:
+    void CopyFromSampleData(int32_t id) {
+        std::vector<uint8_t> bytes;
+        auto in = GetBattleResources().Open(id);
+        if (in && ReadAllBytes(*in, bytes, 16u << 20)) resources_.data[id] = std::move(bytes);
+        else std::fprintf(stderr, "vexor-gallery: resource %d is not in the sample data\n", id);
+    }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+    zngl::IMemoryAllocator* allocator_;
     DeployPage page_;
+    CVexorFrameBuffer faces_;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
     CGameData db_;
     std::unique_ptr<CWorldBuilder> builder_;
     MemoryBattleResources resources_;
@@ -159,12 +183,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IGalleryPage> MakeDeployIdlePage(zngl::IMemoryAllocator*) {
-    return std::make_unique<DeploymentPage>(DeployPage::Idle);
+std::unique_ptr<IGalleryPage> MakeDeployIdlePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DeploymentPage>(allocator, DeployPage::Idle);
 }
-std::unique_ptr<IGalleryPage> MakeDeployChooserPage(zngl::IMemoryAllocator*) {
-    return std::make_unique<DeploymentPage>(DeployPage::Chooser);
+std::unique_ptr<IGalleryPage> MakeDeployChooserPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DeploymentPage>(allocator, DeployPage::Chooser);
 }
-std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator*) {
-    return std::make_unique<DeploymentPage>(DeployPage::Preview);
+std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DeploymentPage>(allocator, DeployPage::Preview);
 }

@@ -325,10 +325,16 @@ void CUnitLocateSceneManager::Open() {
     Relayout();
     UpdateMarkerStates();
     // The council's fade to black ends here; the scene waits for the picture to show.
+    // Nothing waits for a decision yet: input during the fade is dropped, so that no
+    // click is taken before the scene can answer it.
+    opening_ = true;
     if (council::UndoCouncilFade(kFadeBackMs))
         if (CVexorScreenEffect* e = CurrentEffect(council::kCouncilFadeEffect))
-            for (int i = 0; i < kFadeWaitFrames && e->Level() != 0; ++i)
+            for (int i = 0; i < kFadeWaitFrames && e->Level() != 0; ++i) {
+                if (CVexorDisplayManager* d = GetDisplayManager()) d->SetFlags(kDisplayDiscardInput, true);
                 if (StepFrame() != 0) break;
+            }
+    opening_ = false;
     animateMoves_ = true;
 }
 

@@ -101,6 +101,8 @@ public:
     // ---- what the scene shows (tests, gallery) ---------------------------------
     bool Preview() const { return preview_; }
     int32_t Mode() const { return mode_; }
+    // While the opening fade runs: the scene takes no input yet.
+    bool Opening() const { return opening_; }
     int32_t ChosenPosition() const { return chosenPosition_; }
     const DeploymentEntries& Entries() const { return entries_; }
     const BattleSetup& SetupCopy() const { return *setup_; }
@@ -180,6 +182,7 @@ private:
     int32_t mode_ = 0;
     bool animateMoves_ = false;
     bool closing_ = false;
+    bool opening_ = false;
     DeploymentLegend* legend_ = nullptr;
     BattleSetup* setup_ = nullptr;
     std::array<CVexorStrNarButton*, kActionButtons> actionButtons_{};
