@@ -145,6 +145,11 @@ public:
         if (const BattlefieldOverview* o = scene_->Overview()) out.push_back({"overview", o->Sprite().Rect()});
         for (int32_t p : {0, 1})
             if (const CView* m = scene_->Marker(p)) out.push_back({p == 0 ? "attackers' camp" : "defenders' camp", m->GetAbsoluteRect()});
+        if (const DeploymentLegend* l = scene_->Legend()) {
+            out.push_back({"legend heading", l->labels[0].Rect()});
+            out.push_back({"legend body", l->labels[1].Rect()});
+            out.push_back({"stronghold kinds", l->labels[2].Rect()});
+        }
         if (scene_->Preview()) return out;
         for (int k = 0; k < 4; ++k)
             if (const CView* row = scene_->Row(k)) out.push_back({"unit row " + std::to_string(k), row->GetAbsoluteRect()});
@@ -152,6 +157,7 @@ public:
         if (page_ == DeployPage::Chooser && scene_->Chooser()) {
             out.push_back({"chooser", scene_->Chooser()->GetAbsoluteRect()});
             out.push_back({"chooser decide", scene_->ChooserButton(0)->GetAbsoluteRect()});
+            if (const CView* first = scene_->Chooser()->Button(0)) out.push_back({"first picture", first->GetAbsoluteRect()});
         }
         return out;
     }
