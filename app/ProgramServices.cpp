@@ -16,6 +16,7 @@
 // ---- end of the duel window ----
 // ---- the battle council ----
 #include "battle/screen/council/CouncilScenes.h"
+#include "battle/screen/deploy/UnitLocateScene.h"
 // ---- end of the battle council ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
@@ -394,6 +395,12 @@ bool StartMessageWindow(void*) {
         // choice for a war he does not lead is in the program's war screens below).
         InstallCouncilScenes();
         // ---- end of the battle council ----
+        // ---- the deployment scene ----
+        // The defender's deployment runs inside the council's scenes; its preview of a
+        // city's battlefield stands behind the main screen's and the information
+        // window's battlefield views.
+        InstallBattlefieldPreview();
+        // ---- end of the deployment scene ----
         // ---- tactic steps ----
         // The secret plans' and broken gates' movies of the battle steps.
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
@@ -464,6 +471,9 @@ void StopMessageWindow() {
     // ---- the battle council ----
     RemoveCouncilScenes();
     // ---- end of the battle council ----
+    // ---- the deployment scene ----
+    RemoveBattlefieldPreview();
+    // ---- end of the deployment scene ----
     // ---- tactic steps ----
     if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
         current != &PlayBattleStepMovie)

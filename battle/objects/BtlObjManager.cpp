@@ -141,6 +141,21 @@ bool ReadPointTable(zngl::IInputStream& in, bool battleMap, std::vector<BattlePo
     return true;
 }
 
+bool ReadFortTypes(IBattleResources& resources, int32_t mapCode, std::array<int32_t, 6>& types) {
+    if (mapCode >= 45) {
+        types.fill(9);
+        return true;
+    }
+    uint8_t b[24];
+    auto s = mapCode >= 0 ? resources.OpenToRead(kFortTypeResource) : nullptr;
+    if (!s || !s->Seek(static_cast<uint64_t>(mapCode) * 24) || s->Read(b, 0, 24) != 24) return false;
+    for (int i = 0; i < 6; ++i) {
+        const int32_t t = LoadI32(b + 4 * i);
+        types[static_cast<std::size_t>(i)] = t >= 0 && t <= 9 ? t : -1;
+    }
+    return true;
+}
+
 CBtlObjManager::CBtlObjManager() = default;
 CBtlObjManager::~CBtlObjManager() { ReleaseObjects(); }
 
@@ -325,23 +340,16 @@ void CBtlObjManager::BuildObjects(IBattleResources& resources) {
             hq->BuildGuardPositions(HeadquartersDirectionVector(headquartersDirection[s]));
         }
 
-    // Fort types.
-    int32_t types[6] = {0, 0, 0, 0, 0, 0};
-    if (mapCode >= 45) {
-        std::fill(std::begin(types), std::end(types), 9);
-    } else if (auto s = resources.OpenToRead(kFortTypeResource)) {
-        uint8_t b[24];
-        if (s->Seek(static_cast<uint64_t>(mapCode) * 24) && s->Read(b, 0, 24) == 24)
-            for (int i = 0; i < 6; ++i) types[i] = LoadI32(b + 4 * i);
-    }
+    // Fort types (0 each when they cannot be read).
+    std::array<int32_t, 6> types{};
+    ReadFortTypes(resources, mapCode, types);
     for (int32_t i = 0; i < 6; ++i) {
         CBtlObjFort* fort = forts[i];
         if (!fort) continue;
         fort->SetSide(scene.kind == 0 ? 1 : kNeutralSide);
         fort->ShowMarkers(fort->side == kNeutralSide ? 2 : scene.groupOfSlotKind[static_cast<std::size_t>(2 * fort->side)] / 2);
         fort->BuildRing(headquartersDirection[1]);
-        const int32_t t = types[i];
-        fort->fortType = t >= 0 && t <= 9 ? t : -1;
+        fort->fortType = types[static_cast<std::size_t>(i)];
         if (fort->fortType == 9) {
             fort->durability = 0;
             fort->side = kNeutralSide;

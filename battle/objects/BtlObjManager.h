@@ -67,6 +67,10 @@ bool ReadPointTable(zngl::IInputStream& in, bool battleMap, std::vector<BattlePo
 
 inline constexpr int32_t kHeadquartersResource = 665;
 inline constexpr int32_t kFortTypeResource = 669;
+// The types of a map's six forts (the deployment's positions 2-7): all 9 for
+// maps 45 and above; else the map's 24 bytes of resource 669, each value
+// outside 0-9 as -1. False, with types untouched, when they cannot be read.
+bool ReadFortTypes(IBattleResources& resources, int32_t mapCode, std::array<int32_t, 6>& types);
 
 class CBtlObjManager final : public IGroundObjects {
 public:

@@ -56,7 +56,7 @@ bool IsRulerEntry(const BattleState& s, int32_t entry) {
 }
 }  // namespace
 
-bool HeadlessBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
+bool HeadlessBattleScenes::RunDeployment(CBtlSceneManager&, BattleSetup& placed, const BtlAlgoManager& ai) {
     AutoDeployDefenders(placed, ai, true, false);
     return true;
 }
@@ -70,7 +70,7 @@ CouncilAnswer ScriptedBattleScenes::RunCouncil(CBtlSceneManager&, BattleSetup& s
     return {councilFight, councilOut, councilCommentary};
 }
 
-bool ScriptedBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
+bool ScriptedBattleScenes::RunDeployment(CBtlSceneManager&, BattleSetup& placed, const BtlAlgoManager& ai) {
     ++deployments;
     if (!deploymentOk) return false;
     const BattleState* s = const_cast<BtlAlgoManager&>(ai).World().scene;
@@ -163,7 +163,7 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
         if (!deployed_) deployed_ = std::make_unique<BattleSetup>();
         *deployed_ = councilSetup;
         const bool playerDefends = o.scenes ? o.playerSide == 1 : (s.playerSideMask & 2) != 0;
-        if (o.scenes && playerDefends && rulerSlot && !o.quick && !o.scenes->RunDeployment(*deployed_, *ai_)) {
+        if (o.scenes && playerDefends && rulerSlot && !o.quick && !o.scenes->RunDeployment(scene_, *deployed_, *ai_)) {
             GetErrLog().Write("battle harness: the deployment scene failed\n");
             Release();
             return 0;

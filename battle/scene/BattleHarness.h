@@ -46,14 +46,15 @@ public:
     // plans, which the harness hands with the commentary to the scene before
     // its first tick.
     virtual CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) = 0;
-    // Places the ruler slots' entries (their entryPlacement codes in placed);
-    // false: the scene failed and the battle does not start.
-    virtual bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) = 0;
+    // Places the ruler slots' entries (their entryPlacement codes in placed)
+    // over the set-up scene; false: the scene ended without a decision (the
+    // program closes) and the battle does not start.
+    virtual bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) = 0;
 };
 class HeadlessBattleScenes final : public IBattleScenes {
 public:
     CouncilAnswer RunCouncil(CBtlSceneManager&, BattleSetup&, int32_t) override { return {}; }
-    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
+    bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override;
 };
 // Answers from its fields and counts the calls.
 class ScriptedBattleScenes final : public IBattleScenes {
@@ -61,7 +62,7 @@ public:
     // Writes councilPlans into the set-up's plans (a -2 leaves that side's).
     CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) override;
     // Every ruler slot's used entry gets the code (the failure changes nothing).
-    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
+    bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override;
     bool councilFight = true;
     int32_t councilOut = 0;
     int32_t councilCommentary = 0;

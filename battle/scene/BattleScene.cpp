@@ -311,7 +311,7 @@ int32_t CBtlSceneManager::CreateBattleUnits(const BattleSetup& setup) {
         state.fieldTroops[static_cast<std::size_t>(side)] = 0;
     }
     const CHeikaElement* kinds = services_.db ? &services_.db->GetHeikaElement() : nullptr;
-    std::array<int32_t, 4> inGroup{};
+    const std::array<int32_t, kBattleEntries> numbers = NumberBattleUnitSlots(setup);
     std::array<int32_t, 2> placed{};
     for (int32_t slot = 0; slot < kBattleArmySlots; ++slot) {
         const int32_t side = slot / 10;
@@ -325,17 +325,15 @@ int32_t CBtlSceneManager::CreateBattleUnits(const BattleSetup& setup) {
             const int32_t e = slot * kEntriesPerArmySlot + k;
             const BattleUnitEntry& entry = setup.entries[e];
             if (entry.used != 1) continue;
-            const int32_t n = inGroup[static_cast<std::size_t>(group)];
-            if (n >= 8) {
+            const int32_t index = numbers[static_cast<std::size_t>(e)];
+            if (index < 0) {
                 GetErrLog().Writef("battle units: a ninth unit of slot group %d (army slot %d) refused\n", group, slot);
                 return 0;
             }
-            const int32_t index = 8 * group + n;
             if (!units->AddUnit(index, &entry, side, slot, state.quick == 0)) {
                 GetErrLog().Writef("battle units: unit %d of army slot %d not made\n", index, slot);
                 return 0;
             }
-            ++inGroup[static_cast<std::size_t>(group)];
             ++unitCount;
             CUnitFormation* u = units->GetActiveUnit(index);
             u->SetEntryIndex(e);

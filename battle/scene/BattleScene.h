@@ -171,6 +171,8 @@ public:
 
     // The presentation in use (the headless one when none is installed).
     IBattleScenePresentation& Presentation() const;
+    // The battle's arena for the scenes before it (council, deployment); null outside a battle.
+    zngl::IMemoryAllocator* SceneArena() const { return thirdArena_; }
 
 private:
     // The clock's rules of one update (UpdateBattleClock adds the combos' triggers).

@@ -221,3 +221,20 @@ const char* FormatBattleUnitName(const BattleUnitEntry& e) {
     out[n] = 0;
     return out;
 }
+
+std::array<int32_t, kBattleEntries> NumberBattleUnitSlots(const BattleSetup& setup) {
+    std::array<int32_t, kBattleEntries> slots;
+    slots.fill(-1);
+    std::array<int32_t, 4> inPair{};
+    for (int32_t army = 0; army < kBattleArmySlots; ++army) {
+        const int32_t pair = 2 * (army / 10) + (army % 10 != 0 ? 1 : 0);
+        for (int32_t k = 0; k < kEntriesPerArmySlot; ++k) {
+            const int32_t e = army * kEntriesPerArmySlot + k;
+            if (setup.entries[e].used != 1) continue;
+            int32_t& n = inPair[static_cast<std::size_t>(pair)];
+            if (n < kUnitsPerSlotPair) slots[static_cast<std::size_t>(e)] = kUnitsPerSlotPair * pair + n;
+            ++n;
+        }
+    }
+    return slots;
+}

@@ -5,6 +5,7 @@
 // (docs/formats/battle-records.md).
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +126,14 @@ struct BattleSetupFieldLimit {
     int32_t min, max;
 };
 std::span<const BattleSetupFieldLimit> BattleSetupLimits();
+
+// The unit manager's slot of every used entry, as the battle makes its units:
+// the army slots are taken in order and each used entry (used == 1) gets
+// 8 x pair + the pair's running number, pair = side x 2 + 1 for a
+// reinforcement army slot (slot % 10 != 0). An unused entry, and a used one
+// beyond the eighth of its pair (which the battle refuses), get -1.
+inline constexpr int kUnitsPerSlotPair = 8;
+std::array<int32_t, kBattleEntries> NumberBattleUnitSlots(const BattleSetup& setup);
 
 // --- unit entries ---------------------------------------------------------------------------
 

@@ -119,6 +119,7 @@
 #include "app/ProgramWarScreens.h"
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/screen/council/CouncilScene.h"
+#include "battle/screen/deploy/UnitLocateScene.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -1124,7 +1125,7 @@ TEST_F(ProgramWalk, ARightClickOnTheHeirListKeepsTheSuccessionOrder) {
 // ---- the information window ----
 TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAListWindow) {
     ASSERT_NE(GetInfoRegionalMap(), nullptr) << "the windowed program's maps behind the window";
-    ASSERT_EQ(GetBattlefieldViewer(), nullptr) << "no viewing scene yet";
+    ASSERT_NE(GetBattlefieldViewer(), nullptr) << "the deployment scene's preview behind the battlefield views";
     OpenMainScreen();
     const int codes = GetListContextHolder().CodeCount();
     int32_t rows = -1;
@@ -2026,6 +2027,98 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     EXPECT_EQ(Army(slots[0]).Get(Bits(15, 0, 2)), r.winner[0] ? 0 : 1) << "the attacker's outcome";
     EXPECT_EQ(Army(slots[10]).Get(Bits(15, 0, 2)), r.winner[1] ? 0 : 1) << "the defender's outcome";
 }
+
+// ---- the deployment scene ----
+// A war on the ruler's city that he defends in person: after the council the
+// deployment opens; he sends his first two units to a stronghold, ends the scene,
+// and the battle starts with those units on the stronghold.
+TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GE(theirs.size(), 1u);
+    std::array<int32_t, 20> slots{};
+    slots.fill(-1);
+    slots[0] = FreeArmy(-1);
+    slots[10] = FreeArmy(slots[0]);
+    ASSERT_GE(slots[10], 0);
+    FormArmy(slots[0], theirs, neighbourCity, playerCity, 300);
+    FormArmy(slots[10], own, playerCity, playerCity, 2000);
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
+    ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
+
+    bool councilDecided = false, deploymentOpened = false, deploymentDecided = false;
+    int32_t onStronghold = 0;  // of his first two units
+    int32_t position = -1;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        councilDecided = true;
+        return ClickView(decide);
+    });
+    // The deployment: the first stronghold that can take his units.
+    Then([&] {
+        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+        if (!scene || !scene->IsOpen() || scene->Opening()) return false;
+        deploymentOpened = true;
+        for (int32_t p = 2; p < battle::deploy::kDeployPositions && position < 0; ++p)
+            if (scene->Marker(p) && scene->Marker(p)->IsEnabled() && scene->MarkerOverlay(p)) position = p;
+        return position < 0 || ClickView(scene->MarkerOverlay(position));
+    });
+    // His first two units, one picture each.
+    for (int picture : {0, 1})
+        Then([&, picture] {
+            auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+            if (position < 0) return true;
+            CImageListBtn* b = scene && scene->Chooser() ? scene->Chooser()->Button(picture) : nullptr;
+            return b && b->IsShown() && ClickView(b);
+        });
+    Then([&] {
+        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+        CVexorButton* confirm = scene ? scene->ChooserButton(0) : nullptr;
+        if (position < 0) return true;
+        return confirm && confirm->IsEnabled() && ClickView(confirm);
+    });
+    Then([&] {
+        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+        CVexorNarButton* end = scene ? scene->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!end || scene->Mode() != 0 || !end->IsEnabled()) return false;
+        deploymentDecided = true;
+        return ClickView(end);
+    });
+    // The battle starts with the first unit on the stronghold; the computer fights it.
+    Then([&] {
+        if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
+        const battle::CBtlObjFort* fort =
+            position >= 2 ? g_shownBattle->Objects().forts[static_cast<std::size_t>(position - 2)] : nullptr;
+        for (BtlNode* n = g_shownBattle->Units().GetUnitList(1)->Head(); n && fort; n = n->next) {
+            const auto* u = static_cast<const battle::CUnitFormation*>(n->item);
+            if (u->entryIndex != 60 && u->entryIndex != 61) continue;
+            const battle::Vec2 at = u->placementPoint;
+            bool here = at.x == fort->position.x && at.y == fort->position.y;
+            for (const battle::Vec2& ring : fort->ring) here = here || (ring.x == at.x && ring.y == at.y);
+            onStronghold += here ? 1 : 0;
+        }
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    EXPECT_TRUE(councilDecided);
+    EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
+    ASSERT_GE(position, 2) << "a stronghold could take his units";
+    EXPECT_TRUE(deploymentDecided);
+    EXPECT_EQ(onStronghold, 2) << "the two units sent to the stronghold start there";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+// ---- end of the deployment scene ----
 
 }  // namespace
 

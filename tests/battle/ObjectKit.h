@@ -68,6 +68,16 @@ public:
     }
 };
 
+// A point record of the kind on cell (x, y), its marker at y 100.
+inline world::PointRecord PointAt(int32_t kind, int32_t x, int32_t y) {
+    world::PointRecord r;
+    r.kind = kind;
+    r.cellX = x;
+    r.cellY = y;
+    r.markerY = 100;
+    return r;
+}
+
 class ObjectFixture : public ::testing::Test {
 protected:
     static constexpr int32_t kMap = 9;  // terrain number 1, index 0
@@ -91,14 +101,7 @@ protected:
         manager.TeardownBattle();
         grid.Release();
     }
-    static world::PointRecord P(int32_t kind, int32_t x, int32_t y) {
-        world::PointRecord r;
-        r.kind = kind;
-        r.cellX = x;
-        r.cellY = y;
-        r.markerY = 100;
-        return r;
-    }
+    static world::PointRecord P(int32_t kind, int32_t x, int32_t y) { return PointAt(kind, x, y); }
     // Two headquarters, a three-point fort, a four-point fort and two gates.
     static std::vector<world::PointRecord> Castle() {
         return {P(0, 100, 150), P(1, 100, 150), P(8, 100, 70), P(9, 100, 70),  P(2, 120, 120), P(3, 120, 120),

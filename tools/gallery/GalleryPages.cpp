@@ -83,6 +83,11 @@ constexpr NamedPage kPages[] = {
     {"battle-council", &MakeCouncilPage},
     {"battle-council-defender", &MakeDefenderCouncilPage},
     // ---- end of battle council ----
+    // ---- deployment scene ----
+    {"deploy-idle", &MakeDeployIdlePage},
+    {"deploy-chooser", &MakeDeployChooserPage},
+    {"deploy-preview", &MakeDeployPreviewPage},
+    // ---- end of deployment scene ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

@@ -160,6 +160,12 @@ int32_t GalleryCastleMap();
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
 // ---- end of battle council ----
+// ---- deployment scene ----
+// "deploy-idle", "deploy-chooser" and "deploy-preview" (tools/gallery/DeploymentPages.cpp).
+std::unique_ptr<IGalleryPage> MakeDeployIdlePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDeployChooserPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator* allocator);
+// ---- end of deployment scene ----
 // ---- end of battle panels ----
 // ---- post-battle dialog ----
 // "after-battle-2" and "after-battle-4": the post-battle dialog with two and with four

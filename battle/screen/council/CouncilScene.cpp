@@ -640,8 +640,10 @@ void CCouncilSceneManager::ChangeCouncilBattlePlan() {
 }
 
 void CCouncilSceneManager::ShowCouncilUnitList(bool playerSide) {
-    const int32_t side = playerSide ? side_ : 1 - side_;
-    const UnitManager* units = scene_.Services().units;
+    RunBattleUnitList(scene_.Services().units, playerSide ? side_ : 1 - side_, record_.priority + 4096);
+}
+
+void RunBattleUnitList(const UnitManager* units, int32_t side, int32_t priority) {
     std::vector<ListItem> rows;
     rows.reserve(static_cast<std::size_t>(CouncilCountSideUnits(units, side)));
     for (BtlNode* n = units && units->GetUnitList(side) ? units->GetUnitList(side)->Head() : nullptr; n; n = n->next)
@@ -651,7 +653,7 @@ void CCouncilSceneManager::ShowCouncilUnitList(bool playerSide) {
     request.items = rows;
     request.code = kUnitListCode;
     request.displayKind = kDisplayViewOnly;
-    request.priority = record_.priority + 4096;
+    request.priority = priority;
     GetListSelectionService().Run(request);
 }
 
@@ -731,11 +733,12 @@ int32_t RunBattleCouncil(CGameData& db, CBtlSceneManager& scene, BattleSetup& se
     return 1;
 }
 
-void UndoCouncilFade() {
-    if (!g_fadeOwned) return;
+bool UndoCouncilFade(uint32_t fadeBackMs) {
+    if (!g_fadeOwned) return false;
     g_fadeOwned = false;
     if (CVexorScreenEffect* e = CurrentEffect(kCouncilFadeEffect))
-        if (e->NestCount() > 0) e->Stop(false, 300);
+        if (e->NestCount() > 0) e->Stop(false, fadeBackMs);
+    return true;
 }
 
 }  // namespace battle::council

@@ -23,6 +23,7 @@ struct BattleSetup;
 namespace battle {
 class CBtlSceneManager;
 class CUnitFormation;
+class UnitManager;
 }  // namespace battle
 
 namespace battle::council {
@@ -184,9 +185,13 @@ private:
 // commentary setting the battle runs with.
 int32_t RunBattleCouncil(CGameData& db, CBtlSceneManager& scene, BattleSetup& setup, int32_t& opponentFlag,
                          int32_t& commentary);
-// Undoes the council's fade of a defender's council when no deployment scene
-// takes the black screen over (before the first battle frame).
-void UndoCouncilFade();
+// Undoes the council's fade of a defender's council: the deployment scene
+// does when it opens, else the battle before its first frame. False when the
+// council holds no fade.
+bool UndoCouncilFade(uint32_t fadeBackMs = 300);
+
+// One side's battle units in the battle-unit list, to look at (nothing changes).
+void RunBattleUnitList(const UnitManager* units, int32_t side, int32_t priority);
 
 // Looks over the battlefield: the battle windows for viewing, battle frames
 // that do not advance the battle, until a right click or Escape ends it.

@@ -5,6 +5,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/council/CouncilScene.h"
+#include "battle/screen/deploy/UnitLocateScene.h"
 #include "data/GameData.h"
 
 namespace battle::council {
@@ -16,10 +17,16 @@ CouncilAnswer CCouncilScenes::RunCouncil(CBtlSceneManager& scene, BattleSetup& s
     return answer;
 }
 
-bool CCouncilScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
-    // No deployment scene opens yet: the defender's fade ends before the battle shows.
-    UndoCouncilFade();
-    return headless_.RunDeployment(placed, ai);
+bool CCouncilScenes::RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) {
+    if (!scene.Presentation().HasDisplay()) {
+        UndoCouncilFade();
+        return headless_.RunDeployment(scene, placed, ai);
+    }
+    // The scene takes the council's fade to black over; 0 only when the wait
+    // ended without a decision (the program closes).
+    const int32_t placedByPlayer = deploy::RunUnitDeployment(db_, scene, ai, placed, scene.SceneArena());
+    UndoCouncilFade();  // nothing left when the scene opened
+    return placedByPlayer != 0;
 }
 
 }  // namespace battle::council

@@ -15,7 +15,7 @@ class CCouncilScenes final : public IBattleScenes {
 public:
     explicit CCouncilScenes(CGameData& db) : db_(db) {}
     CouncilAnswer RunCouncil(CBtlSceneManager& scene, BattleSetup& setup, int32_t callerValue) override;
-    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
+    bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override;
 
 private:
     CGameData& db_;

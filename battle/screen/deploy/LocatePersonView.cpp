@@ -39,8 +39,9 @@ constexpr int32_t kTroopIconSet = 196;
 // The image set of the face frame (2913).
 constexpr int32_t kRowFaceFrameSet = 157;
 constexpr VxPoint kFirstPanelRow{13, 54};
-// The face's colour multiplier as it is added over its frame.
-constexpr uint32_t kRowFaceColour = 0x00404040u;
+// The face is added at full strength, its alpha too: the frame's socket is clear, and a
+// face added without alpha would leave it clear.
+constexpr uint32_t kRowFaceColour = kNeutralColour;
 // The stand-in of a missing frame.
 constexpr uint32_t kRowStandInFrame = 0xC0403828u;
 

@@ -88,6 +88,15 @@ inline restools::Image SmallTroopSheet() {
 
 class DeployWorld : public SceneWorld {
 protected:
+    // The face frame: solid, or (as the sample art draws it) a 2-pixel edge clear inside.
+    static restools::Image FaceFramePicture(bool clearInside) {
+        restools::Image img = SolidPicture(32, 32, kFaceFrame);
+        if (clearInside)
+            for (uint32_t y = 2; y < 30; ++y)
+                for (uint32_t x = 2; x < 30; ++x) img.pixels[y * 32 + x] = 0;
+        return img;
+    }
+    bool clearFaceSocket = false;  // set before SetUp
     void SetUp() override {
         SceneWorld::SetUp();
         widgets = std::make_unique<DeployWidgets>();
@@ -100,7 +109,7 @@ protected:
                                    SolidPicture(8, 36, kReinforcementFrame)});
         std::vector<restools::Image> low;
         for (int32_t id = 2801; id <= 2961; ++id)
-            low.push_back(id == 2901 ? SolidPicture(52, 20, kPlate) : id == 2913 ? SolidPicture(32, 32, kFaceFrame)
+            low.push_back(id == 2901 ? SolidPicture(52, 20, kPlate) : id == 2913 ? FaceFramePicture(clearFaceSocket)
                                                                                  : SolidPicture(1, 1, 0));
         images->AddSet(157, 2801, std::move(low));
         images->AddSet(196, 3855, {SolidPicture(360, 80, 0xFF000000u), SmallTroopSheet()});

@@ -138,6 +138,30 @@ TEST_F(LocatePersonViewTest, ARowShowsItsLeadersNameFaceTroopIconAndTroops) {
     EXPECT_EQ(Row(1).NameSprite().Rect().x, o.x + 38);
 }
 
+// The sample art's face frame is clear inside: the face shows there, opaque.
+class LocatePersonViewClearSocketTest : public LocatePersonViewTest {
+protected:
+    LocatePersonViewClearSocketTest() { clearFaceSocket = true; }
+};
+
+TEST_F(LocatePersonViewClearSocketTest, TheFaceShowsInsideAFrameClearInside) {
+    const std::vector<CUnitFormation*> units = Defenders();
+    ASSERT_GE(units.size(), 1u);
+    MakeRows(units);
+    CLocatePersonView& r = Row(0);
+    ASSERT_TRUE(r.FaceDrawn());
+    VxRect at{};
+    const CVexorSurface* face = r.GetLeaderFace(&at);
+    ASSERT_NE(face, nullptr);
+    const uint32_t want = *face->PixelAt(at.x + 16, at.y + 16);
+    const uint32_t p = SurfacePixel(r.FaceSprite(), 16, 16);
+    EXPECT_GE(p >> 24, 0xF0u) << "the socket holds the face, opaque";
+    EXPECT_TRUE(ColourNear(p, want)) << std::hex << p << " " << want;
+    // The edge keeps the frame, the face added over it.
+    const uint32_t edge = SurfacePixel(r.FaceSprite(), 1, 16);
+    for (int shift = 0; shift < 24; shift += 8) EXPECT_GE(edge >> shift & 0xFF, kFaceFrame >> shift & 0xFF);
+}
+
 TEST_F(LocatePersonViewTest, ARowWithoutAFaceInTheCacheLeavesTheFrameAlone) {
     std::vector<CUnitFormation*> units = Units(1);
     ASSERT_EQ(units.size(), 1u);
