@@ -323,6 +323,9 @@ VxRect LocateRowRect(int32_t k) {
 int32_t CreateUnitViews(LocateRows& rows, const LocateRowsSetup& setup, std::span<const LocateRowUnit> units) {
     DestroyUnitViews(rows, setup.allocator);
     if (!setup.allocator) return 0;
+    // The rows' pictures are unpacked once for all ten rows, not once a row.
+    CImageSetHold sets;
+    sets.Hold({kRowFrameSet, kReinforcementRowFrameSet, kTroopIconSet, kRowFaceFrameSet});
     int32_t made = 0;
     for (int32_t k = 0; k < kLocateRowCount; ++k) {
         const LocateRowUnit* u = static_cast<std::size_t>(k) < units.size() ? &units[static_cast<std::size_t>(k)] : nullptr;
