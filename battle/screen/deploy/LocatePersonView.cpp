@@ -34,10 +34,6 @@ constexpr VxPoint kRowNameCell{10, 20};
 // No options store holds a body text-style option yet: the default option reads as style 0.
 constexpr int32_t kBodyStyleOption = 0;
 // The panel rows the scene lays its rows into: x 13, one every 36 pixels from y 54.
-// The image set of the troop icon sheets.
-constexpr int32_t kTroopIconSet = 196;
-// The image set of the face frame (2913).
-constexpr int32_t kRowFaceFrameSet = 157;
 constexpr VxPoint kFirstPanelRow{13, 54};
 // The face's colour multiplier as it is added over its frame.
 constexpr uint32_t kRowFaceColour = 0x00404040u;

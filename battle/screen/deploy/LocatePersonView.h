@@ -46,8 +46,10 @@ inline constexpr int32_t kRowSlideMs = 500;
 // The row frames' image sets and their three-part frames (main group, reinforcement).
 inline constexpr int32_t kRowFrameSet = 190, kReinforcementRowFrameSet = 191;
 inline constexpr int32_t kRowFrameFirst = 3459, kReinforcementRowFrameFirst = 3462;
-// The frame drawn round the small face.
-inline constexpr int32_t kRowFaceFrameImage = 2913;
+// The frame drawn round the small face, and its image set.
+inline constexpr int32_t kRowFaceFrameImage = 2913, kRowFaceFrameSet = 157;
+// The image set of the troop icon sheets (the rows' and the chooser's icons).
+inline constexpr int32_t kTroopIconSet = 196;
 // The face cache's variant of the small leader faces.
 inline constexpr int32_t kRowFaceVariant = 3;
 inline constexpr int32_t kRowTroopFont = 1;
