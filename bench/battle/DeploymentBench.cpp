@@ -12,8 +12,6 @@
 //   BM_DeployWholeRedraw: the whole display redrawn under the open scene. Goal: <= 6.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -27,7 +25,6 @@
 #include "bench/ui/SampleMount.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
-#include "graphics/sprite/SpriteScreen.h"
 #include "tools/alloc/CountingNew.h"
 #include "ui/widgets/ModalWait.h"
 
@@ -155,6 +152,7 @@ void BM_DeployHoverRelayout(benchmark::State& state) {
     // The heap allocations of the relayouts, and apart from them those of the display's own
     // frame work.
     int64_t allocations = 0, frameAllocations = 0;
+    int64_t drawnArea = 0, rects = 0;
     auto hover = [&] {
         const int64_t before = CountedAllocations();
         scene->OnEvent(Enter(*scene, b.positions[next]));
@@ -163,9 +161,12 @@ void BM_DeployHoverRelayout(benchmark::State& state) {
         DrawFrame();
         allocations += laidOut - before;
         frameAllocations += CountedAllocations() - laidOut;
+        const FrameStats& f = b.screen.display.LastFrame();
+        drawnArea += f.presentedArea;
+        rects += f.rectCount;
     };
     for (std::size_t i = 0; i < 2 * n; ++i) hover();
-    allocations = frameAllocations = 0;
+    allocations = frameAllocations = drawnArea = rects = 0;
     benchscreen::FullCopy copy(kW, kH);
     zngl::IMemoryAllocator* arena = b.harness->Scene().SceneArena();
     const std::size_t arenaBefore = arena->GetUsedSize();
@@ -180,9 +181,13 @@ void BM_DeployHoverRelayout(benchmark::State& state) {
     state.counters["frame_allocations"] = static_cast<double>(frameAllocations);
     state.counters["arena_bytes_gained"] = static_cast<double>(arena->GetUsedSize() - arenaBefore);
     state.counters["positions"] = static_cast<double>(n);
+    // The share of the screen a hover's frame draws, and its rectangles.
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["drawn_share"] = static_cast<double>(drawnArea) / (frames * kW * kH);
+    state.counters["rects"] = static_cast<double>(rects) / frames;
     scene->Close();
 }
-BENCHMARK(BM_DeployHoverRelayout)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DeployHoverRelayout)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_DeployOpen(benchmark::State& state) {
     DeployBench& b = TheBench();
@@ -247,19 +252,6 @@ void BM_DeployWholeRedraw(benchmark::State& state) {
     if (!b.ok) return state.SkipWithError(b.why);
     auto scene = b.OpenScene(state);
     if (!scene) return;
-    if (std::getenv("DEPLOY_BENCH_SPRITES")) {
-        for (int i = 0; i <= CVexorDisplayManager::kMaxExtraScreens; ++i) {
-            CVexorSpriteScreen* sc = b.screen.display.Screen(i);
-            if (!sc) continue;
-            for (CVexorSprite* sp = sc->First(); sp; sp = sp->NextInScreen()) {
-                if (!sp->IsVisible()) continue;
-                const VxRect r = sp->Rect();
-                std::fprintf(stderr, "screen %d prio %d rect %d,%d %dx%d op %d alpha %d colour %08x surf %p\n", i,
-                             sp->Priority(), r.x, r.y, r.w, r.h, sp->Operator(), sp->Alpha(), sp->Colour(),
-                             static_cast<void*>(sp->Surface()));
-            }
-        }
-    }
     benchscreen::FullCopy copy(kW, kH);
     benchratio::RunRounds(
         state, [&] { b.screen.display.InvalidateAll(); }, [&] { DrawFrame(); }, copy)
