@@ -7,7 +7,9 @@
 
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/BitmapFont.h"
 #include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
@@ -522,6 +524,34 @@ TEST_F(DeployLayoutScreen, KeptPanelLooksMatchFreshlyDrawnOnes) {
         Step();
     }
     EXPECT_GE(compared, 30);
+}
+
+// The scene's dots come from its allocator: 8 x 600 sprites into the current sprite screen,
+// hidden, over eight white 5 x 5 pictures; destroying them takes them out and gives the
+// memory back. Without an allocator there are none.
+TEST_F(DeployLayoutScreen, ConnectorDotsAreMadeIntoTheScreenAndDestroyedOutOfIt) {
+    EXPECT_EQ(CreateConnectorDots(nullptr, &parent, params.priority), nullptr);
+    CVexorSpriteScreen* screen = GetDisplayManager()->CurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    const int32_t sprites = screen->Count();
+    const std::size_t used = heap.GetUsedSize();
+    ConnectorDots* made = CreateConnectorDots(&heap, &parent, params.priority);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(screen->Count(), sprites + 8 * 600);
+    EXPECT_GT(heap.GetUsedSize(), used);
+    for (int p = 0; p < 8; ++p) {
+        ASSERT_NE(made->Surface(p), nullptr);
+        EXPECT_EQ(made->Surface(p)->width, 5);
+        EXPECT_EQ(At(made->Surface(p), 0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(made->Dot(p, 0).Alpha(), 179);
+        EXPECT_FALSE(made->Dot(p, 0).IsVisible());
+        EXPECT_EQ(made->Dot(p, 0).Screen(), screen);
+    }
+    DestroyConnectorDots(&heap, made);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(screen->Count(), sprites);
+    EXPECT_EQ(heap.GetUsedSize(), used);
+    DestroyConnectorDots(&heap, made);  // none left: nothing happens
 }
 
 // A layout that leaves a connector where it runs leaves its dots as they are; dots hidden
