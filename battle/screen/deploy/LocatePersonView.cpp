@@ -91,6 +91,7 @@ bool CLocatePersonView::Init(int32_t id, int32_t priority, const VxRect& rect, z
     readout_ = readout;
     reinforcement_ = reinforcement;
     CView::Setup(allocator, id, priority, rect, parent);
+    pictureSets_.Hold({reinforcement ? kReinforcementRowFrameSet : kRowFrameSet, kTroopIconSet, kRowFaceFrameSet});
     CreateImageSprites();
     CreateNameSprite();
     if (!troops_.Create(1, allocator, kRowTroopFont, 0, kRowTroopDigits, priority + 2, this, kRowTroopsAt.x, kRowTroopsAt.y))
@@ -143,6 +144,7 @@ void CLocatePersonView::Release() {
     icon_.ReleaseSurface();
     face_.ReleaseSurface();
     frame_.ReleaseSurface();
+    pictureSets_.Release();
     unit_ = nullptr;
     moving_ = false;
     CView::Release();
@@ -319,9 +321,6 @@ VxRect LocateRowRect(int32_t k) {
 int32_t CreateUnitViews(LocateRows& rows, const LocateRowsSetup& setup, std::span<const LocateRowUnit> units) {
     DestroyUnitViews(rows, setup.allocator);
     if (!setup.allocator) return 0;
-    // The rows' pictures are unpacked once for all ten rows, not once a row.
-    CImageSetHold sets;
-    sets.Hold({kRowFrameSet, kReinforcementRowFrameSet, kTroopIconSet, kRowFaceFrameSet});
     int32_t made = 0;
     for (int32_t k = 0; k < kLocateRowCount; ++k) {
         const LocateRowUnit* u = static_cast<std::size_t>(k) < units.size() ? &units[static_cast<std::size_t>(k)] : nullptr;

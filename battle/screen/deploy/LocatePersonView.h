@@ -16,6 +16,7 @@
 #include <span>
 
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
 #include "ui/widgets/controls/DigitStrip.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -138,6 +139,10 @@ private:
     void DrawName();
 
     const DeploymentReadout* readout_ = nullptr;
+    // The row's frame set, the troop icons' and the face frame's, held while the row is made:
+    // its redraws and the other rows (and the chooser's pictures, which share two of them)
+    // find the sheets unpacked.
+    CImageSetHold pictureSets_;
     CImageSprite frame_, face_, icon_;
     CFontSprite nameSprite_;
     CUnitFormation* unit_ = nullptr;

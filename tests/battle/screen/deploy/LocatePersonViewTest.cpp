@@ -11,6 +11,7 @@
 #include "battle/setup/BattleSetup.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
+#include "graphics/resources/ImageSet.h"
 #include "lists/columns/OfficerColumns.h"
 #include "tests/battle/screen/deploy/DeployRowsKit.h"
 
@@ -275,6 +276,21 @@ TEST_F(LocatePersonViewTest, DestroyingTheRowsTakesThemOutOfTheScene) {
     EXPECT_EQ(root->FirstChild(), nullptr);
     // Making them again gives ten new rows.
     EXPECT_EQ(MakeRows(Units(1)), kLocateRowCount);
+}
+
+// The rows hold their pictures' sets while they exist (a redraw finds the sheets
+// unpacked) and give them back when they are destroyed.
+TEST_F(LocatePersonViewTest, RowsHoldTheirPictureSetsUntilTheyAreDestroyed) {
+    const int32_t sets[] = {kRowFrameSet, kReinforcementRowFrameSet, kTroopIconSet, kRowFaceFrameSet};
+    int before[4];
+    for (int i = 0; i < 4; ++i) before[i] = GetImageSetRefCount(sets[i]);
+    MakeRows(Units(2), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_GT(GetImageSetRefCount(sets[i]), before[i]) << sets[i];
+    EXPECT_TRUE(ImageSheetUnpacked(kRowFaceFrameImage));
+    Row(1).SetUnit(Row(0).Unit());  // a redraw of a made row
+    EXPECT_TRUE(ImageSheetUnpacked(kRowFaceFrameImage));
+    DestroyUnitViews(rows, &heap);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(GetImageSetRefCount(sets[i]), before[i]) << sets[i];
 }
 
 TEST(DeployTextStyles, StyleOptionsMapToTextStyles) {
