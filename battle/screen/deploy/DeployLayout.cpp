@@ -56,12 +56,13 @@ void FramedSprite(CImageSprite& sprite, zngl::IMemoryAllocator* a, const VxRect&
     MarkSurfaceWritten(*s);
 }
 
-// Draws a panel's frame over its height into its surface.
-void DrawPanelFrame(CImageSprite& sprite, int32_t height, bool hovered) {
-    CVexorSurface* s = sprite.OwnSurface();
+// Draws a panel's frame over its height into a panel surface.
+void DrawPanelFrame(CVexorSurface* s, int32_t height, bool hovered) {
     if (!s) return;
-    s->FillRect({0, 0, kPanelWidth, kPanelSurfaceHeight}, 0, 0);
+    // Only the panel's height is shown (the sprite's source is cut to it): the rows below
+    // are cleared when a taller panel is drawn.
     const VxRect r{0, 0, kPanelWidth, height};
+    s->FillRect(r, 0, 0);
     const int32_t first = hovered ? kHoverFrameFirst : kPanelFrameFirst;
     const int32_t last = hovered ? kHoverFrameLast : kPanelFrameLast;
     if (BuildFramedSurface(first, last, &s, r, FrameLayout::Auto, nullptr) != 1) s->FillRect(r, kStandInColour, 0);
@@ -104,11 +105,25 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
     for (int32_t id = kPanelFrameFirst; id <= kHoverFrameLast; ++id) GetImageSurface(id);
     for (int i = 0; i < kPanelSprites; ++i) {
         CImageSprite& sprite = legend.panels[static_cast<std::size_t>(i)];
+        // Uncleared: a panel shows only the rows its frame was drawn over.
         if (sprite.CreateSurface(a, {o.x + kPanelX, o.y + kPanelTop}, p.priority + kPanelPriority,
-                                 {kPanelWidth, kPanelSurfaceHeight}, p.parent, true))
+                                 {kPanelWidth, kPanelSurfaceHeight}, p.parent, true, CVexorSurface::Init::Uncleared))
             sprite.SetVisible(false);
         legend.drawnHeight[static_cast<std::size_t>(i)] = 0;
         legend.drawnFrame[static_cast<std::size_t>(i)] = 0;
+        if (i >= kDeployPositions || !sprite.OwnSurface()) continue;
+        // Made as the panel's own surface is (the sprite owns it once exchanged); every
+        // pixel shown is drawn before it shows.
+        CVexorSurface*& other = legend.otherLook[static_cast<std::size_t>(i)];
+        other = NewSurface(sprite.OwnAllocator());
+        if (other && !other->Create(kPanelWidth, kPanelSurfaceHeight, sprite.OwnAllocator(),
+                                    CVexorSurface::Init::Uncleared)) {
+            DeleteSurface(other);
+            other = nullptr;
+        }
+        if (other) other->flags = static_cast<uint16_t>(other->flags | kSurfaceToolkitOwn);
+        legend.otherHeight[static_cast<std::size_t>(i)] = 0;
+        legend.otherFrame[static_cast<std::size_t>(i)] = 0;
     }
     legend.panelsMade = true;
     const bool held = LoadImageSet(kChooserBackdropSet) == 1;
@@ -124,6 +139,12 @@ void CreateDeploymentLegend(DeploymentLegend& legend, zngl::IMemoryAllocator* a,
 void DestroyDeploymentLegend(DeploymentLegend& legend) {
     for (CImageSprite& s : legend.legend) s.ReleaseSurface();
     for (CImageSprite& s : legend.panels) s.ReleaseSurface();
+    for (CVexorSurface*& other : legend.otherLook) {
+        DeleteSurface(other);
+        other = nullptr;
+    }
+    legend.otherHeight.fill(0);
+    legend.otherFrame.fill(0);
     legend.chooserBackdrop.ReleaseSurface();
     legend.panelSets.Release();
     legend.panelsMade = false;
@@ -306,6 +327,12 @@ void ConnectorDots::ShowConnector(int32_t p, VxPoint start, VxPoint end) {
     if (p < 0 || p >= kDeployPositions) return;
     CVexorSurface* surface = surfaces_[static_cast<std::size_t>(p)];
     if (!surface) return;
+    const auto i = static_cast<std::size_t>(p);
+    if (shown_[i] > 0 && shownStart_[i].x == start.x && shownStart_[i].y == start.y && shownEnd_[i].x == end.x &&
+        shownEnd_[i].y == end.y)
+        return;
+    shownStart_[i] = start;
+    shownEnd_[i] = end;
     const int32_t dx = end.x - start.x, dy = end.y - start.y;
     const int8_t pattern = dx != 0 && std::abs(dy) < std::abs(dx) ? 1 : 0;
     if (pattern_[static_cast<std::size_t>(p)] != pattern) {
@@ -412,7 +439,20 @@ void LayoutDeploymentPanels(std::span<const PanelEntry> entries, std::span<const
         int32_t& drawnHeight = legend.drawnHeight[static_cast<std::size_t>(i)];
         int32_t& drawnFrame = legend.drawnFrame[static_cast<std::size_t>(i)];
         if (drawnHeight != pl.rect.h || drawnFrame != frame) {
-            DrawPanelFrame(sprite, pl.rect.h, pl.hovered);
+            CVexorSurface* other = i < kDeployPositions ? legend.otherLook[static_cast<std::size_t>(i)] : nullptr;
+            if (!other) {
+                DrawPanelFrame(sprite.OwnSurface(), pl.rect.h, pl.hovered);
+            } else {
+                // The look asked for is the kept one, or is drawn there; the look shown
+                // until now is kept in its place.
+                int32_t& otherHeight = legend.otherHeight[static_cast<std::size_t>(i)];
+                int32_t& otherFrame = legend.otherFrame[static_cast<std::size_t>(i)];
+                if (otherHeight != pl.rect.h || otherFrame != frame) DrawPanelFrame(other, pl.rect.h, pl.hovered);
+                legend.otherLook[static_cast<std::size_t>(i)] = sprite.ExchangeOwnSurface(other);
+                otherHeight = drawnHeight;
+                otherFrame = drawnFrame;
+                sprite.Invalidate();
+            }
             drawnHeight = pl.rect.h;
             drawnFrame = frame;
         }

@@ -96,6 +96,12 @@ struct DeploymentLegend {
     // normal, 2 hovered), so a layout redraws only a panel that changed.
     std::array<int32_t, kPanelSprites> drawnHeight{};
     std::array<int32_t, kPanelSprites> drawnFrame{};
+    // The other look of each position's panel (the reserve is never hovered):
+    // the look the panel showed before, kept with its height and frame, so a
+    // hover going back and forth exchanges two drawn surfaces and draws nothing.
+    std::array<CVexorSurface*, kDeployPositions> otherLook{};
+    std::array<int32_t, kDeployPositions> otherHeight{};
+    std::array<int32_t, kDeployPositions> otherFrame{};
     bool panelsMade = false;
     CImageSetHold panelSets;  // the two panel frame sets while the panels exist
 };
@@ -177,6 +183,8 @@ private:
     // Which stroke each dot picture holds (-1 none, 0 across y, 1 across x): a
     // layout that keeps a connector's slope leaves its dots' picture as drawn.
     std::array<int8_t, kDeployPositions> pattern_{-1, -1, -1, -1, -1, -1, -1, -1};
+    // Where each shown connector runs: a layout that keeps it (a hover) leaves its dots as they are.
+    std::array<VxPoint, kDeployPositions> shownStart_{}, shownEnd_{};
     zngl::IMemoryAllocator* allocator_ = nullptr;
 };
 

@@ -34,10 +34,6 @@ constexpr VxPoint kRowNameCell{10, 20};
 // No options store holds a body text-style option yet: the default option reads as style 0.
 constexpr int32_t kBodyStyleOption = 0;
 // The panel rows the scene lays its rows into: x 13, one every 36 pixels from y 54.
-// The image set of the troop icon sheets.
-constexpr int32_t kTroopIconSet = 196;
-// The image set of the face frame (2913).
-constexpr int32_t kRowFaceFrameSet = 157;
 constexpr VxPoint kFirstPanelRow{13, 54};
 // The face is added at full strength, its alpha too: the frame's socket is clear, and a
 // face added without alpha would leave it clear.
@@ -98,6 +94,7 @@ bool CLocatePersonView::Init(int32_t id, int32_t priority, const VxRect& rect, z
     readout_ = readout;
     reinforcement_ = reinforcement;
     CView::Setup(allocator, id, priority, rect, parent);
+    pictureSets_.Hold({reinforcement ? kReinforcementRowFrameSet : kRowFrameSet, kTroopIconSet, kRowFaceFrameSet});
     CreateImageSprites();
     CreateNameSprite();
     if (!troops_.Create(1, allocator, kRowTroopFont, 0, kRowTroopDigits, priority + 2, this, kRowTroopsAt.x, kRowTroopsAt.y))
@@ -150,6 +147,7 @@ void CLocatePersonView::Release() {
     icon_.ReleaseSurface();
     face_.ReleaseSurface();
     frame_.ReleaseSurface();
+    pictureSets_.Release();
     unit_ = nullptr;
     moving_ = false;
     CView::Release();

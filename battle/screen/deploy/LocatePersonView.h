@@ -16,6 +16,7 @@
 #include <span>
 
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
 #include "ui/widgets/controls/DigitStrip.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -46,8 +47,10 @@ inline constexpr int32_t kRowSlideMs = 500;
 // The row frames' image sets and their three-part frames (main group, reinforcement).
 inline constexpr int32_t kRowFrameSet = 190, kReinforcementRowFrameSet = 191;
 inline constexpr int32_t kRowFrameFirst = 3459, kReinforcementRowFrameFirst = 3462;
-// The frame drawn round the small face.
-inline constexpr int32_t kRowFaceFrameImage = 2913;
+// The frame drawn round the small face, and its image set.
+inline constexpr int32_t kRowFaceFrameImage = 2913, kRowFaceFrameSet = 157;
+// The image set of the troop icon sheets (the rows' and the chooser's icons).
+inline constexpr int32_t kTroopIconSet = 196;
 // The face cache's variant of the small leader faces.
 inline constexpr int32_t kRowFaceVariant = 3;
 inline constexpr int32_t kRowTroopFont = 1;
@@ -136,6 +139,10 @@ private:
     void DrawName();
 
     const DeploymentReadout* readout_ = nullptr;
+    // The row's frame set, the troop icons' and the face frame's, held while the row is made:
+    // its redraws and the other rows (and the chooser's pictures, which share two of them)
+    // find the sheets unpacked.
+    CImageSetHold pictureSets_;
     CImageSprite frame_, face_, icon_;
     CFontSprite nameSprite_;
     CUnitFormation* unit_ = nullptr;

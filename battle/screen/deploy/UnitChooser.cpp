@@ -222,6 +222,7 @@ CUnitFormationImageListCtrl::CUnitFormationImageListCtrl(const DeploymentReadout
       owner_(owner) {
     if (!pairA) valuePairA_ = kNoPair;
     if (!pairB) valuePairB_ = kNoPair;
+    pictureSets_.Hold({kChooserPlateSet, kTroopIconSet});
     Create();
 }
 

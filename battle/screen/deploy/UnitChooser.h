@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "battle/screen/deploy/LocatePersonView.h"
+#include "graphics/resources/ImageSet.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
 
@@ -100,6 +101,9 @@ public:
 
 private:
     const DeploymentReadout* owner_ = nullptr;
+    // The leadership plate's and the troop icons' sets, held while the chooser exists: its
+    // pictures are drawn again at every opening, each sheet unpacked once.
+    CImageSetHold pictureSets_;
 };
 
 struct UnitChooserSetup {

@@ -7,7 +7,9 @@
 
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/BitmapFont.h"
 #include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
@@ -450,6 +452,135 @@ TEST_F(DeployLayoutScreen, AConnectorLongerThan600IsCutAt600Dots) {
     EXPECT_EQ(dots.ShownCount(1), 600);
     EXPECT_TRUE(dots.Dot(1, 599).IsVisible());
     EXPECT_EQ(dots.Dot(1, 599).Rect().x, out.connectors[1].start.x + 599);
+}
+
+// Hovers back and forth, units moving between positions and the panels hidden and shown
+// again end with every shown panel as a legend laid out once at the end draws it; a hover
+// that goes back only exchanges the two looks the panel keeps.
+TEST_F(DeployLayoutScreen, KeptPanelLooksMatchFreshlyDrawnOnes) {
+    CreateDeploymentLegend(legend, &heap, params);
+    AttachLegendSprites(legend);
+    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    const std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}, {352, 147}, {479, 64}, {445, 314}});
+    const std::array<int32_t, 8> order{3, 1, 2, 4, 0, 5, 6, 7};
+    std::vector<PanelEntry> entries{{1, true}, {1, true}, {4, true}, {2, true}, {255, false}};
+    // A hover on position 1 and back: both looks drawn once, then only exchanged.
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    const CVexorSurface* normal = legend.panels[1].OwnSurface();
+    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    const CVexorSurface* hovered = legend.panels[1].OwnSurface();
+    EXPECT_NE(hovered, normal);
+    EXPECT_EQ(legend.otherLook[1], normal);
+    EXPECT_EQ(legend.panels[1].Surface(), hovered);
+    EXPECT_TRUE(ColourNear(At(hovered, 1, 1), ImageColour(3474)));
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    EXPECT_EQ(legend.panels[1].OwnSurface(), normal);
+    EXPECT_EQ(legend.otherLook[1], hovered);
+    EXPECT_TRUE(ColourNear(At(normal, 1, 1), ImageColour(3465)));
+    Step();
+    EXPECT_TRUE(FrameAt(13 + 1, 72 + 56 + 1, ImageColour(3465)));
+    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    Step();
+    EXPECT_TRUE(FrameAt(13 + 1, 72 + 56 + 1, ImageColour(3474)));
+    // The panels change height under hovers, are hidden and shown again; after each layout
+    // every shown panel is what a legend made afresh draws for the same layout.
+    struct Move {
+        int32_t entry, position, hovered;
+        bool visible;
+    };
+    const Move moves[] = {{-1, 0, 1, true},  {2, 1, 1, true},   {-1, 0, -1, true}, {-1, 0, 1, true},
+                          {2, 4, -1, true},  {0, 4, 4, true},   {-1, 0, 2, false}, {3, 1, 1, true},
+                          {0, 1, -1, true},  {-1, 0, 1, true},  {2, 1, 4, true},   {-1, 0, -1, true}};
+    int compared = 0;
+    for (const Move& st : moves) {
+        SCOPED_TRACE(compared);
+        if (st.entry >= 0) entries[static_cast<std::size_t>(st.entry)].position = st.position;
+        LayoutDeploymentPanels(entries, order, st.hovered, markers, {0, 72}, st.visible, legend, dots, out);
+        DeploymentLegend fresh;
+        CreateDeploymentLegend(fresh, &heap, params);
+        ConnectorDots freshDots;
+        ASSERT_TRUE(freshDots.Create(&heap, &parent, params.priority));
+        PanelLayout freshOut;
+        LayoutDeploymentPanels(entries, order, st.hovered, markers, {0, 72}, st.visible, fresh, freshDots, freshOut);
+        for (int i = 0; i < kPanelSprites; ++i) {
+            SCOPED_TRACE(i);
+            const CImageSprite& kept = legend.panels[static_cast<std::size_t>(i)];
+            const CImageSprite& made = fresh.panels[static_cast<std::size_t>(i)];
+            ASSERT_EQ(kept.IsVisible(), made.IsVisible());
+            if (!out.panels[static_cast<std::size_t>(i)].shown) continue;
+            ++compared;
+            ASSERT_EQ(kept.Rect().y, made.Rect().y);
+            ASSERT_EQ(kept.Rect().h, made.Rect().h);
+            ASSERT_EQ(kept.SourceRect().h, made.Rect().h);
+            ASSERT_EQ(kept.Surface(), kept.OwnSurface());
+            int differ = 0;
+            for (int32_t y = 0; y < made.Rect().h; ++y)
+                for (int32_t x = 0; x < kPanelWidth; ++x)
+                    differ += At(kept.OwnSurface(), x, y) != At(made.OwnSurface(), x, y);
+            EXPECT_EQ(differ, 0);
+        }
+        freshDots.Destroy();
+        DestroyDeploymentLegend(fresh);
+        Step();
+    }
+    EXPECT_GE(compared, 30);
+}
+
+// The scene's dots come from its allocator: 8 x 600 sprites into the current sprite screen,
+// hidden, over eight white 5 x 5 pictures; destroying them takes them out and gives the
+// memory back. Without an allocator there are none.
+TEST_F(DeployLayoutScreen, ConnectorDotsAreMadeIntoTheScreenAndDestroyedOutOfIt) {
+    EXPECT_EQ(CreateConnectorDots(nullptr, &parent, params.priority), nullptr);
+    CVexorSpriteScreen* screen = GetDisplayManager()->CurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    const int32_t sprites = screen->Count();
+    const std::size_t used = heap.GetUsedSize();
+    ConnectorDots* made = CreateConnectorDots(&heap, &parent, params.priority);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(screen->Count(), sprites + 8 * 600);
+    EXPECT_GT(heap.GetUsedSize(), used);
+    for (int p = 0; p < 8; ++p) {
+        ASSERT_NE(made->Surface(p), nullptr);
+        EXPECT_EQ(made->Surface(p)->width, 5);
+        EXPECT_EQ(At(made->Surface(p), 0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(made->Dot(p, 0).Alpha(), 179);
+        EXPECT_FALSE(made->Dot(p, 0).IsVisible());
+        EXPECT_EQ(made->Dot(p, 0).Screen(), screen);
+    }
+    DestroyConnectorDots(&heap, made);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(screen->Count(), sprites);
+    EXPECT_EQ(heap.GetUsedSize(), used);
+    DestroyConnectorDots(&heap, made);  // none left: nothing happens
+}
+
+// A layout that leaves a connector where it runs leaves its dots as they are; dots hidden
+// in between come back, and a connector that moves is walked again.
+TEST_F(DeployLayoutScreen, AConnectorThatStaysIsLeftAndOneHiddenOrMovedIsShownAgain) {
+    CreateDeploymentLegend(legend, &heap, params);
+    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}});
+    const std::array<int32_t, 8> order{1, 0, 2, 3, 4, 5, 6, 7};
+    const std::vector<PanelEntry> entries{{1, true}};
+    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    const int32_t count = dots.ShownCount(1);
+    ASSERT_GT(count, 0);
+    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    EXPECT_EQ(dots.ShownCount(1), count);
+    EXPECT_TRUE(dots.Dot(1, count - 1).IsVisible());
+    dots.HideAll();
+    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    EXPECT_EQ(dots.ShownCount(1), count);
+    for (int32_t s = 0; s < count; ++s) ASSERT_TRUE(dots.Dot(1, s).IsVisible()) << s;
+    // The marker moves up and left: a shorter connector, the dots past it hidden.
+    markers[1] = {596, 40, 72, 64};
+    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    const int32_t shorter = ConnectorDotCount(out.connectors[1].start, out.connectors[1].end);
+    ASSERT_LT(shorter, count);
+    EXPECT_EQ(dots.ShownCount(1), shorter);
+    EXPECT_TRUE(dots.Dot(1, shorter - 1).IsVisible());
+    EXPECT_FALSE(dots.Dot(1, shorter).IsVisible());
+    EXPECT_EQ(dots.Dot(1, shorter - 1).Rect().x, out.connectors[1].start.x + shorter - 1);
 }
 
 }  // namespace

@@ -480,6 +480,41 @@ TEST_F(DeployOverviewLoad, ThePictureKindsAndMarkerRectanglesAreRead) {
     EXPECT_FALSE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));
 }
 
+// What the sprite shows is a copy of the loaded picture: drawing the picture again undoes
+// any change to the copy, and releasing the overview gives back all it took and takes the
+// picture off the screen, the marker data staying readable.
+TEST_F(DeployOverviewLoad, DrawingRestoresTheShownCopyAndReleasingGivesBackItsMemory) {
+    Step();
+    const std::size_t before = heap.GetUsedSize();
+    BattlefieldOverview o;
+    ASSERT_TRUE(o.LoadBattlefieldOverview(&parent, &heap, kMap, 0, 0x102, res));
+    EXPECT_GT(heap.GetUsedSize(), before + 2u * 512u * 354u * 4u - 1u);  // the picture and its copy
+    CVexorSurface* shown = o.Sprite().OwnSurface();
+    ASSERT_NE(shown, nullptr);
+    o.DrawPicture();
+    EXPECT_TRUE(ColourNear(At(shown, 10, 10), kit::kPictureLeft));
+    shown->FillRect({0, 0, 512, 354}, 0xFF0000FFu, 0);
+    MarkSurfaceWritten(*shown);
+    EXPECT_EQ(At(shown, 10, 10), 0xFF0000FFu);
+    o.DrawPicture();
+    EXPECT_EQ(o.Sprite().OwnSurface(), shown);
+    EXPECT_TRUE(ColourNear(At(shown, 10, 10), kit::kPictureLeft));
+    EXPECT_TRUE(ColourNear(At(shown, 500, 340), kit::kPictureRight));
+    Step();
+    EXPECT_TRUE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));
+    o.ReleaseBattlefieldOverview();
+    EXPECT_FALSE(o.HasPicture());
+    EXPECT_EQ(o.Sprite().OwnSurface(), nullptr);
+    EXPECT_EQ(heap.GetUsedSize(), before);
+    o.DrawPicture();  // nothing to draw from or into
+    o.SetVisible(true);
+    o.ReleaseBattlefieldOverview();  // a second release does nothing
+    EXPECT_EQ(heap.GetUsedSize(), before);
+    EXPECT_EQ(o.GetMarkerImage(2), 3501);
+    Step();
+    EXPECT_FALSE(PixelIs(256 + 10, 57 + 10, kit::kPictureLeft));
+}
+
 TEST_F(DeployOverviewLoad, AMissingPictureLeavesOnlyTheCampsAtTheOriginLoggedOnce) {
     const auto dir = std::filesystem::temp_directory_path() / ("dep-layout-log-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);

@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "data/records/Person.h"
+#include "graphics/resources/ImageSet.h"
 #include "lists/columns/OfficerColumns.h"
 #include "tests/battle/screen/deploy/DeployRowsKit.h"
 
@@ -355,6 +356,19 @@ TEST_F(LocatePersonViewTest, DetachingTakesTheRowsPicturesOutOfTheScreenAndAttac
     for (int shift = 0; shift < 24; shift += 8)
         EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(kMainFrame >> shift & 0xFF), 4) << shift;
     EXPECT_EQ(widgets->Pixel(5, 54 + 18) & 0xFFFFFFu, 0u) << "nothing beside the row";
+// The rows hold their pictures' sets while they exist (a redraw finds the sheets
+// unpacked) and give them back when they are destroyed.
+TEST_F(LocatePersonViewTest, RowsHoldTheirPictureSetsUntilTheyAreDestroyed) {
+    const int32_t sets[] = {kRowFrameSet, kReinforcementRowFrameSet, kTroopIconSet, kRowFaceFrameSet};
+    int before[4];
+    for (int i = 0; i < 4; ++i) before[i] = GetImageSetRefCount(sets[i]);
+    MakeRows(Units(2), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_GT(GetImageSetRefCount(sets[i]), before[i]) << sets[i];
+    EXPECT_TRUE(ImageSheetUnpacked(kRowFaceFrameImage));
+    Row(1).SetUnit(Row(0).Unit());  // a redraw of a made row
+    EXPECT_TRUE(ImageSheetUnpacked(kRowFaceFrameImage));
+    DestroyUnitViews(rows, &heap);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(GetImageSetRefCount(sets[i]), before[i]) << sets[i];
 }
 
 TEST(DeployTextStyles, StyleOptionsMapToTextStyles) {
