@@ -316,13 +316,18 @@ TEST_F(HintAdviserTest, ACourtRankCountsAndNoPositiveScoreKeepsTheDefault) {
 // ---- the opening and the sighting in a battle ----
 class PracticeGuidanceTest : public SceneWorld {
 protected:
-    void Begin(int32_t course, int32_t guidance) {
-        setup->practiceType = course;
+    // A shown practice battle of the course the ruler of slot 0 leads.
+    static HarnessOptions Practice(IBattleScenes* scenes = nullptr) {
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
         o.practice = 1;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
+        o.scenes = scenes;
+        return o;
+    }
+    void Begin(int32_t course, int32_t guidance) {
+        setup->practiceType = course;
+        ASSERT_EQ(harness->Start(*setup, Practice()), 1);
         S().guidance = guidance;
         SceneServices services = Scene().Services();
         services.directions = &recorded;
@@ -392,12 +397,7 @@ TEST_F(PracticeGuidanceTest, TheCouncilsCommentaryStartsTheGuidanceAtTheOpening)
         ScriptedBattleScenes scenes;
         scenes.councilCommentary = commentary;
         setup->practiceType = 1;
-        HarnessOptions o;
-        o.quick = 0;
-        o.firstRulerSlot = 0;
-        o.practice = 1;
-        o.scenes = &scenes;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
+        ASSERT_EQ(harness->Start(*setup, Practice(&scenes)), 1);
         EXPECT_EQ(S().guidance, commentary);
         for (int32_t h = 30; h <= 33; ++h) EXPECT_EQ(IsHintPending(h, S()), false) << h;
         EXPECT_EQ(harness->Directions().Waiting() > 0, commentary == 1) << "the opening script waits to play";
@@ -412,11 +412,7 @@ TEST_F(PracticeGuidanceTest, TheFirstSightingInTheFirstCourseExplainsItOnce) {
         SCOPED_TRACE(course);
         harness->SetPresentation(&shown);
         setup->practiceType = course;
-        HarnessOptions o;
-        o.quick = 0;
-        o.firstRulerSlot = 0;
-        o.practice = 1;
-        ASSERT_EQ(harness->Start(*setup, o), 1);
+        ASSERT_EQ(harness->Start(*setup, Practice()), 1);
         S().guidance = 1;
         UnitManager& units = harness->Units();
         units.UpdateSighting();
