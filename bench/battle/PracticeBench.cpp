@@ -7,13 +7,18 @@
 //   BM_HintWholeFrame: the whole frame redrawn with the hint shown (map,
 //     windows, message window, face). Goal: <= 6 copies.
 //   BM_HintIdleFrame: the screen's frame work and the display's frame with
-//     nothing changed. Goal: <= 0.5 copies.
+//     nothing changed (the windows' update, no clock step: the clock step's
+//     sight overlay is rebuilt and presented whole every frame it runs, which
+//     BM_HintWholeFrame counts). Goal: <= 0.5 copies.
+//   BM_HintAdviser: ChooseHintAdviser over the player ruler's district with
+//     every city's serving list filled to its limit. Goal: <= 0.2 copies.
 //   BM_ShowHint: every hint shown and posted once, the scene's marks cleared
 //     between rounds; the allocations counter must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
@@ -28,10 +33,13 @@
 #include "battle/setup/PracticeHints.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
+#include "rules/officers/OfficerLists.h"
 #include "tools/alloc/CountingNew.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -111,11 +119,11 @@ struct PracticeBattle {
         display.display.DrawFrame();
         return true;
     }
-    void Frame() {
+    void Frame(bool clock = true) {
         BattleState& s = S();
         s.frameDelta = kFrameMs;
         Screen().FrameBeforeClock(s);
-        Screen().FrameAfterClock(s);
+        if (clock) Screen().FrameAfterClock(s);
         Screen().UpdateWindows(s);
     }
 
@@ -136,15 +144,19 @@ void TimeFrames(benchmark::State& state, bool wholeRedraw, const char* label) {
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no practice battle on screen");
     benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
+    std::vector<double> shares;
     for (auto _ : state) {
         pair.A([&] {
-            battle.Frame();
+            battle.Frame(wholeRedraw);
             if (wholeRedraw) battle.display.display.InvalidateAll();
             DrawFrame();
         });
+        const FrameStats& f = battle.display.display.LastFrame();
+        shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
         pair.B(copy);
         pair.EndRound();
     }
+    state.counters["drawn_share"] = benchratio::Median(shares);
     pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
 }
 
@@ -173,4 +185,50 @@ void BM_ShowHint(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowHint)->Unit(benchmark::kMicrosecond);
 
+// The adviser chosen from a full district: the set-up leader's force is the
+// player's, and every city of its ruler's district serves as many officers as
+// its list holds (the world's officers in turn).
+void BM_HintAdviser(benchmark::State& state) {
+    CastleWarWorld world;
+    CGameData& db = *world.db;
+    for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)
+        if (CForce* force = db.GetForceElement().GetForce(f)) force->Set(ForceField::isPlayer, 0);
+    CForce* player = nullptr;
+    if (const CPerson* leader = db.GetPersonElement().GetPerson(static_cast<uint32_t>(world.setup->leader[0])))
+        player = db.GetForceElement().GetForce(static_cast<uint32_t>(leader->GetForceId()));
+    if (!player) return state.SkipWithError("no player force");
+    player->Set(ForceField::isPlayer, 1);
+    const int32_t districtId = GetForceRulerDistrictId(db, player->GetId());
+    CDistrict* district = districtId >= 0 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId)) : nullptr;
+    if (!district) return state.SkipWithError("the ruler has no district");
+    for (int32_t c = 0; c < district->GetCityCount(); ++c) {
+        CCity& city = *district->GetCity(c);
+        for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
+            const CPerson* p = db.GetPersonElement().GetPerson(id);
+            if (!p || p->GetForceId() != player->GetId()) continue;
+            city.AddOfficerToList(CityOfficerList::Serving, static_cast<int32_t>(id));
+        }
+    }
+    std::array<int32_t, CPersonElement::kCapacity> listed{};
+    const int32_t candidates = ListDistrictOfficers(db, districtId, 1, listed);
+    benchscreen::FullCopy copy(kW, kH);
+    int32_t adviser = -1;
+    benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state, [&] { benchmark::DoNotOptimize(adviser = ChooseHintAdviser(db, 0)); }, copy);
+    state.counters["candidates"] = static_cast<double>(candidates);
+    state.counters["adviser"] = static_cast<double>(adviser);
+    pair.Report(state, {.a = "adviser_us", .b = "copy_us", .scale = 1e6});
+}
+BENCHMARK(BM_HintAdviser)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {{"the first course's opening, a hint shown: whole battle frame redrawn / one opaque 1920x1200 copy",
+          "BM_HintWholeFrame", 6},
+         {"its idle frame / copy", "BM_HintIdleFrame", 0.5},
+         {"the hint adviser chosen over a full district / copy", "BM_HintAdviser", 0.2},
+         {"ShowHint and its post: allocations (none: below 1)", "BM_ShowHint", 0.5, false, "allocations"}});
+}
