@@ -1043,10 +1043,8 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
         auto& f = static_cast<CBtlObjFort&>(target);
         if (f.durability <= 0) return;
         f.underAttack = 1;
-        if (s->practice && PlayerLeads(*s, f.side) && !PlayerLeads(*s, side)) {
-            Vec2 at;
-            RunHintEvent(*s, context->directions, HintEvent::StrongholdAttacked, GetPosition(at));
-        }
+        if (s->practice && PlayerLeads(*s, f.side) && !PlayerLeads(*s, side))
+            RunHintEvent(*s, context->directions, HintEvent::StrongholdAttacked, f.position);
         const int64_t period = int64_t{Param(174)} - (kind4 ? 500 : 0);
         if (!strike6 && ModAtLeast1(x, period) != 0) return;
         f.durability = std::max(0, f.durability - GetFortDamage(*this, f.fortType >= 0 && f.fortType < 6, strike6));

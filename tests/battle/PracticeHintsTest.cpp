@@ -461,4 +461,69 @@ TEST_F(PracticeGuidanceTest, TheFirstChancesOfAPlanAndATacticAreExplainedOnce) {
     EXPECT_EQ(S().hintEventRun[static_cast<std::size_t>(HintEvent::PlanUsable)], 0) << "the plan is the siege course's";
 }
 
+// The attacks the battle's own combat explains: a unit striking a gate, a
+// camp or a stronghold calls the event of its course once, with the camera on
+// the thing attacked; an attack the event is not about explains nothing.
+TEST_F(PracticeGuidanceTest, AttacksOnAGateACampAndAStrongholdAreExplainedOnceWhereTheyHappen) {
+    struct Row {
+        int32_t course;
+        const char* what;
+        int32_t attackerSide;  // 0 the player's
+        int32_t targetKind;
+        HintList hints;  // none: the attack explains nothing
+    };
+    const Row rows[] = {
+        {1, "the player's unit at a gate", 0, kBtlObjGate, Plain({48, 49})},
+        {1, "the enemy at the player's camp", 1, kBtlObjHeadQuarters, Plain({51, 52})},
+        {1, "the player's unit at the enemy's camp", 0, kBtlObjHeadQuarters, {}},
+        {2, "the enemy at the player's camp", 1, kBtlObjHeadQuarters, Plain({67, 68})},
+        {2, "the enemy at the player's stronghold", 1, kBtlObjFort, Plain({60, 61, 62, 63, 64})},
+        {2, "the player's unit at his own stronghold", 0, kBtlObjFort, {}},
+        {0, "the enemy at the player's camp in the first course", 1, kBtlObjHeadQuarters, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        recorded.posted.clear();
+        Begin(r.course, 1);
+        CBtlObjManager& objects = harness->Objects();
+        CBtlBaseObj* target = nullptr;
+        if (r.targetKind == kBtlObjHeadQuarters) {
+            // The camp of the side the attacker is not on.
+            target = objects.headquartersBySide[static_cast<std::size_t>(1 - r.attackerSide)];
+        } else if (r.targetKind == kBtlObjGate) {
+            for (CBtlObjDoor* g : objects.gates)
+                if (g && !target) target = g;
+        } else {
+            for (CBtlObjFort* f : objects.forts)
+                if (f && !target) target = f;
+            if (auto* fort = static_cast<CBtlObjFort*>(target)) {
+                fort->SetSide(0);  // the player holds it
+                fort->durability = std::max(fort->durability, 100);
+            }
+        }
+        ASSERT_NE(target, nullptr) << "the battlefield has the object";
+        CUnitFormation* attacker = harness->Units().GetActiveUnit(r.attackerSide * 16);
+        ASSERT_NE(attacker, nullptr);
+        UnitContext context = *attacker->context;
+        context.directions = &recorded;
+        const UnitContext* own = attacker->context;
+        attacker->context = &context;
+        attacker->ResolveAttack(*target);
+        attacker->ResolveAttack(*target);
+        attacker->context = own;
+        EXPECT_EQ(PostedHints(recorded), r.hints);
+        for (const auto& [hint, picture] : r.hints) EXPECT_FALSE(IsHintPending(hint, S())) << hint;
+        if (!r.hints.empty() && r.targetKind != kBtlObjHeadQuarters) {
+            // The camera goes to the thing attacked first.
+            Vec2 at;
+            target->GetPosition(at);
+            ASSERT_FALSE(recorded.posted.empty());
+            EXPECT_EQ(recorded.posted[0].kind, kDirCameraMove);
+            EXPECT_EQ(recorded.posted[0].param[0], at.x);
+            EXPECT_EQ(recorded.posted[0].param[1], at.y);
+        }
+        harness->Release();
+    }
+}
+
 }  // namespace
