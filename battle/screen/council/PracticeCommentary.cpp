@@ -80,6 +80,7 @@ void PracticeCommentary::ShowDeploymentCommentary(CBtlSceneManager& scene) {
     CGameData* db = scene.Services().db;
     const BattleState& s = scene.state;
     if (!db || !IsPracticeBattle(s) || s.practiceType != 2) return;
+    if (s.hintAdviser < 0) PrepareHintSpeakers(scene);
     std::array<int32_t, std::size(kDeploymentLines)> lines{};
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i] = s.dragScroll != 0 ? kDeploymentLines[i].dragMessage : kDeploymentLines[i].message;

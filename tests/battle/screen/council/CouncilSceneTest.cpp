@@ -549,6 +549,49 @@ TEST_F(FirstBattleAdviceTest, APracticeCouncilSaysItsCoursesThreeLinesWithTheBox
     }
     EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 0);
 }
+
+// The defending course's deployment: four lines said in turn by the adviser and
+// the advised officer, the dragging player's where a line has one; no other
+// course and no war battle says them.
+TEST_F(FirstBattleAdviceTest, TheDefendingCoursesDeploymentSaysItsFourLinesInTurn) {
+    struct Case {
+        int32_t practice, course, drag;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {
+        {1, 2, 0, {6869, 6871, 6872, 6874}},
+        {1, 2, 1, {6870, 6871, 6873, 6875}},
+        {1, 1, 0, {}},
+        {0, 2, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "practice " << c.practice << " course " << c.course << " drag " << c.drag);
+        Show();
+        S().practice = c.practice;
+        S().practiceType = c.course;
+        S().dragScroll = c.drag;
+        S().hintAdviser = -1;  // chosen when the words are said
+        S().hintAdvised = -1;
+        messages.entries.clear();
+        GetCouncilCommentary().ShowDeploymentCommentary(Scene());
+        const auto lines = RuleLines(messages);
+        ASSERT_EQ(lines.size(), c.ids.size());
+        if (!c.ids.empty()) {
+            ASSERT_GE(S().hintAdviser, 0);
+            EXPECT_EQ(S().hintAdvised, setup->leader[0]);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int32_t speaker = i % 2 == 0 ? S().hintAdviser : S().hintAdvised;
+            const int32_t listener = i % 2 == 0 ? S().hintAdvised : S().hintAdviser;
+            RuleRequest r(c.ids[i]);
+            r.Tag(RecordKind::Person, speaker, 0).Tag(RecordKind::Person, listener, 1);
+            EXPECT_EQ(lines[i].first, RuleRequestText(*db, r)) << i;
+            EXPECT_FALSE(lines[i].first.empty()) << "the sample messages hold line " << c.ids[i];
+            EXPECT_EQ(lines[i].second, speaker) << i;
+        }
+        Close();
+    }
+}
 // ---- end of practice commentary ----
 
 }  // namespace
