@@ -1,5 +1,7 @@
 #include "battle/setup/PracticeHints.h"
 
+#include "rules/core/SharedQueries.h"
+
 #include <algorithm>
 #include <array>
 
@@ -164,9 +166,8 @@ bool RunScript(const BattleState& s, IBattleDirections* d, HintEvent event, cons
     return true;
 }
 
-const CPerson* PersonOf(CGameData& db, int32_t id) {
-    return id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
-}
+// An officer the world holds (a row without one is none).
+const CPerson* PersonOf(CGameData& db, int32_t id) { return FindPerson(db, id); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // first sighting's explanation in a shown battle.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -245,6 +246,31 @@ TEST_F(HintAdviserTest, OtherKindsHaveOfficer194AndNoPlayerForceNone) {
     player->Set(ForceField::isPlayer, 0);
     EXPECT_EQ(ChooseHintAdviser(*db, 0), -1) << "no player force";
     EXPECT_EQ(ChooseHintAdviser(*db, 1), kOnlineHintAdviser);
+}
+
+// Without the player's ruler, or with no officer in the default adviser's row when
+// nobody scores, there is no adviser; the hints then show without a face.
+TEST_F(HintAdviserTest, NoRulerOrAnEmptyDefaultRowGivesNoAdviser) {
+    // Nobody scores above 0 (intelligence 1 less the capped distance 5).
+    Param(380, 5);
+    Person(ruler).Set(PersonField::compatibility, 0);
+    for (int32_t id : candidates) {
+        Plain(id, 1);
+        Person(id).Set(PersonField::compatibility, 10);
+    }
+    ASSERT_EQ(ChooseHintAdviser(*db, 0), kDefaultHintAdviser);
+    CPerson& fallback = Person(kDefaultHintAdviser);
+    const std::string family(fallback.GetText(PersonField::familyName));
+    const std::string given(fallback.GetText(PersonField::givenName));
+    fallback.SetText(PersonField::familyName, "");
+    fallback.SetText(PersonField::givenName, "");
+    EXPECT_EQ(ChooseHintAdviser(*db, 0), -1) << "the row names no officer";
+    Person(candidates[1]).Set(PersonField::intelligence, 30);
+    EXPECT_EQ(ChooseHintAdviser(*db, 0), candidates[1]) << "a scoring officer needs no default";
+    fallback.SetText(PersonField::familyName, family);
+    fallback.SetText(PersonField::givenName, given);
+    player->Set(ForceField::ruler, -1);
+    EXPECT_EQ(ChooseHintAdviser(*db, 0), -1) << "a player force without a ruler";
 }
 
 TEST_F(HintAdviserTest, TheBestScoreWinsTheFirstOnATieAndExclusionsNeverAdvise) {

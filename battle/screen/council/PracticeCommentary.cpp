@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "frame/Game.h"
 #include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
 #include "ui/MessageService.h"
 
 namespace battle::council {
@@ -23,9 +24,7 @@ constexpr std::array<int32_t, 3 * kCommentaryLinesPerCourse> MakeCourseLines() {
 }
 constexpr std::array<int32_t, 3 * kCommentaryLinesPerCourse> kCourseLines = MakeCourseLines();
 
-const CPerson* CommentaryPerson(CGameData& db, int32_t id) {
-    return id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
-}
+const CPerson* CommentaryPerson(CGameData& db, int32_t id) { return FindPerson(db, id); }
 
 // One line said by the speaker to the listener ({P0} the speaker, {P1} the listener).
 void Say(CGameData& db, IMessageService& m, int32_t message, const CPerson& speaker, const CPerson& listener) {
