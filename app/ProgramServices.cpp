@@ -18,6 +18,9 @@
 #include "battle/screen/council/CouncilScenes.h"
 #include "battle/screen/deploy/UnitLocateScene.h"
 // ---- end of the battle council ----
+// ---- practice commentary ----
+#include "battle/screen/council/PracticeCommentary.h"
+// ---- end of practice commentary ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -401,6 +404,10 @@ bool StartMessageWindow(void*) {
         // window's battlefield views.
         InstallBattlefieldPreview();
         // ---- end of the deployment scene ----
+        // ---- practice commentary ----
+        // The practice council's commentary and the first war battle's advice.
+        battle::council::InstallPracticeCommentary();
+        // ---- end of practice commentary ----
         // ---- tactic steps ----
         // The secret plans' and broken gates' movies of the battle steps.
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
@@ -474,6 +481,9 @@ void StopMessageWindow() {
     // ---- the deployment scene ----
     RemoveBattlefieldPreview();
     // ---- end of the deployment scene ----
+    // ---- practice commentary ----
+    battle::council::RemovePracticeCommentary();
+    // ---- end of practice commentary ----
     // ---- tactic steps ----
     if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
         current != &PlayBattleStepMovie)

@@ -120,6 +120,8 @@
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/deploy/UnitLocateScene.h"
+#include "battle/screen/council/PracticeCommentary.h"
+#include "frame/Game.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -1914,11 +1916,13 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     const auto side = [] { return g_shownBattle->Scene().state.playerSideMask & 1 ? 0 : 1; };
     // The ruler leads in person: the battle council opens first, and he decides on it.
     bool councilDecided = false;
+    int32_t readAtCouncil = -1;
     Then([&] {
         auto* council = FindKind<battle::council::CCouncilSceneManager>();
         CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
         if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
         councilDecided = true;
+        readAtCouncil = messagesRead;
         return ClickView(decide);
     });
     Then([&] {
@@ -1997,7 +2001,15 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
 
     const std::array<int32_t, 2> plans{-1, -1};
     battle::GetWarBattleResults() = {};
+    // The program's council speaks the practice commentary and the first battle's advice:
+    // this is the ruler's first battle in person, with the advice setting on.
+    EXPECT_NE(dynamic_cast<battle::council::PracticeCommentary*>(&battle::council::GetCouncilCommentary()), nullptr);
+    ASSERT_NE(GetStrategyAdviceSetting(), 1);
+    ASSERT_EQ(db->TestFlagBit(battle::council::kFirstBattleAdviceFlag), 0);
+    const int32_t readBefore = messagesRead;
     PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_GT(readAtCouncil, readBefore) << "the adviser's words were said in the council and clicked away";
+    EXPECT_EQ(db->TestFlagBit(battle::council::kFirstBattleAdviceFlag), 1) << "given once a game";
 
     EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
     EXPECT_TRUE(councilDecided) << "the council opened before the battle and was decided";

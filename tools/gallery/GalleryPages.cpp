@@ -88,6 +88,9 @@ constexpr NamedPage kPages[] = {
     {"deploy-chooser", &MakeDeployChooserPage},
     {"deploy-preview", &MakeDeployPreviewPage},
     // ---- end of deployment scene ----
+    // ---- practice hints ----
+    {"practice-hint", &MakePracticeHintPage},
+    // ---- end of practice hints ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----
