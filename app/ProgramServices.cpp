@@ -18,6 +18,9 @@
 // ---- the battle council ----
 #include "battle/screen/council/CouncilScenes.h"
 // ---- end of the battle council ----
+// ---- practice commentary ----
+#include "battle/screen/council/PracticeCommentary.h"
+// ---- end of practice commentary ----
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -395,6 +398,10 @@ bool StartMessageWindow(void*) {
         // choice for a war he does not lead is in the program's war screens below).
         InstallCouncilScenes();
         // ---- end of the battle council ----
+        // ---- practice commentary ----
+        // The practice council's commentary and the first war battle's advice.
+        battle::council::InstallPracticeCommentary();
+        // ---- end of practice commentary ----
         // ---- tactic steps ----
         // The secret plans' and broken gates' movies of the battle steps.
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
@@ -465,6 +472,9 @@ void StopMessageWindow() {
     // ---- the battle council ----
     RemoveCouncilScenes();
     // ---- end of the battle council ----
+    // ---- practice commentary ----
+    battle::council::RemovePracticeCommentary();
+    // ---- end of practice commentary ----
     // ---- tactic steps ----
     if (battle::screen::StepMoviePlayer current = battle::screen::SetStepMoviePlayer(nullptr);
         current != &PlayBattleStepMovie)

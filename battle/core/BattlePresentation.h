@@ -1,7 +1,7 @@
 // The one seam between the battle rules and what the player sees and hears:
 // effects at battlefield points, battle sounds (plain and positional), alert
-// banners, mini-map marks, command-window counts, the side panel, hints and
-// arrow volleys. The rules call it and never read anything back that changes
+// banners, mini-map marks, command-window counts, the side panel and arrow
+// volleys (the practice hints go through the presentation queue). The rules call it and never read anything back that changes
 // an outcome; the headless implementation does nothing, the recording one
 // keeps every call for tests. Positions are world points (10 fraction bits).
 #pragma once
@@ -69,14 +69,11 @@ public:
     // Clears the loop flag: the sound ends by itself.
     virtual void EndSoundLoop(int32_t sound) = 0;
     virtual void ReleaseSound(int32_t sound) = 0;
-    // --- windows, banners, hints -----------------------------------------------------
+    // --- windows, banners -----------------------------------------------------------
     virtual void RaiseAlertBanner(int32_t kind) = 0;
     virtual void MarkMiniMap(int32_t objectKind, int32_t index) = 0;
     virtual void AddCommandWindowCount(int32_t side, int32_t delta) = 0;
     virtual void SetSidePanelValue(int32_t side, int32_t value) = 0;
-    virtual void ShowHint(int32_t hint, int32_t displayParameter) = 0;
-    // A practice script over a range of hints.
-    virtual void RunHintScript(int32_t firstHint, int32_t lastHint) = 0;
 };
 
 // Nothing is shown or heard; no handle is ever given.
@@ -100,8 +97,6 @@ public:
     void MarkMiniMap(int32_t, int32_t) override {}
     void AddCommandWindowCount(int32_t, int32_t) override {}
     void SetSidePanelValue(int32_t, int32_t) override {}
-    void ShowHint(int32_t, int32_t) override {}
-    void RunHintScript(int32_t, int32_t) override {}
 };
 
 // Keeps every call in order as (operation, a, b, point, point2); tracked effects
@@ -154,8 +149,6 @@ public:
     void MarkMiniMap(int32_t kind, int32_t index) override { calls.push_back({"miniMap", kind, index}); }
     void AddCommandWindowCount(int32_t side, int32_t delta) override { calls.push_back({"count", side, delta}); }
     void SetSidePanelValue(int32_t side, int32_t value) override { calls.push_back({"panel", side, value}); }
-    void ShowHint(int32_t hint, int32_t param) override { calls.push_back({"hint", hint, param}); }
-    void RunHintScript(int32_t first, int32_t last) override { calls.push_back({"hintScript", first, last}); }
 
     // The calls of one operation, in order.
     std::vector<Call> Of(const std::string& op) const {

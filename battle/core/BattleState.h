@@ -12,6 +12,8 @@ namespace battle {
 
 inline constexpr int kSides = 2;
 inline constexpr int kArmySlots = 20;
+// The practice hint events that each run their script once (PracticeHints.h).
+inline constexpr int kHintEventWords = 8;
 
 // battleFlags bits.
 inline constexpr uint64_t kBattleRunning = 0x2;
@@ -100,8 +102,19 @@ struct BattleState {
     int32_t clockOutTick = -1;
     // 1 when the battle was ended by force at its tick cap.
     int32_t overrun = 0;
-    // Practice hints already shown: bits 0-63 in word 0, 64-127 in word 1.
-    std::array<uint64_t, 2> hintsShown{};
+    // Practice hints already shown: bits 0-63 in word 0, 64-127 in word 1. The
+    // marks and the hint events' condition words are the guidance's own
+    // bookkeeping: rules that only read the scene (a strike, the sighting) set
+    // them, and no outcome reads them.
+    mutable std::array<uint64_t, 2> hintsShown{};
+    mutable std::array<int32_t, kHintEventWords> hintEventRun{};  // 1 once the event's script ran
+    // The practice guidance's speakers: the adviser whose face the hints and the
+    // commentary show and the officer he speaks to (-1 none).
+    int32_t hintAdviser = -1;
+    int32_t hintAdvised = -1;
+    // A shown war battle of the ordinary kind in which the player's ruler leads
+    // an army: its council gives the first-battle advice once a game.
+    int32_t firstBattleAdvice = 0;
 };
 
 // Every word back to its reset value; the replay slot counter survives.

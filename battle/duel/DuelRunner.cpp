@@ -7,6 +7,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/units/UnitFormation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
@@ -84,6 +85,9 @@ DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene) {
     c.playerSlots = {s.firstRulerSlot, s.lastRulerSlot};
     if (c.playerSlots[0] == -1) c.playerSlots = {s.lastRulerSlot, -1};
     c.runningCounter = s.tickCount;
+    // A practice battle's guidance starts the duel at the first attack, to show it.
+    c.tipsAvailable = IsPracticeBattle(s);
+    c.tipsOn = s.guidance != 0;
     return c;
 }
 
@@ -173,7 +177,8 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
         ws.autoPlay = mode.computerDecides;
         ws.online = mode.online;
         ws.hasPlayerSlots = s.firstRulerSlot != -1 || s.lastRulerSlot != -1 ? 1 : 0;
-        ws.tipsOn = 0;
+        // The duel help picture, the first time a battle with guidance shows a duel.
+        ws.tipsOn = ShowBattleTipOnce(s) >= 0 ? 1 : 0;
         ws.strikeFactor = params.strikeFactor;
         ws.leader = {MakeDuelLeaderShown(*bySide[0], db), MakeDuelLeaderShown(*bySide[1], db)};
         ws.cards = &cards;

@@ -13,6 +13,7 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/stats/BattleStatistics.h"
 #include "data/AdjustParam.h"
 
@@ -112,10 +113,7 @@ void RunHintSequence(CBtlObjManager& m, Vec2 at, const HintStep (&steps)[N]) {
         PostArrowMarker(*d, at, 0);
         d->PostBtlDirection(kDir2DSound, 18, 0, 0);
     }
-    for (const HintStep& s : steps) {
-        m.Presentation().ShowHint(s.hint, s.param);
-        MarkHintShown(s.hint, scene);
-    }
+    for (const HintStep& s : steps) ShowHint(scene, m.Directions(), s.hint, s.param);
     if (IBattleDirections* d = m.Directions()) PostResume(*d);
 }
 
@@ -414,10 +412,10 @@ void CBtlObjFort::Update() {
         }
         if (IsPlayerSide(scene, newSide)) {
             if (scene.practiceType == 0 && IsHintPending(9, scene)) {
-                constexpr HintStep steps[] = {{9, 0}, {10, 0}, {11, 0}, {12, 35}, {13, 36}};
+                constexpr HintStep steps[] = {{9, kHintNoPicture}, {10, kHintNoPicture}, {11, kHintNoPicture}, {12, 35}, {13, 36}};
                 RunHintSequence(*manager_, position, steps);
-            } else if (scene.practiceType == 1) {
-                p.RunHintScript(34, 39);
+            } else {
+                RunHintEvent(scene, manager_->Directions(), HintEvent::FortTaken, position);
             }
         }
         side = newSide;
@@ -460,16 +458,16 @@ bool CBtlObjFort::FireTick() {
         const int32_t firedAt = list == 2 ? -1 : list;
         if (firedAt >= 0 && IsPlayerSide(scene, firedAt) && scene.practiceType == 1) {
             if (IsHintPending(40, scene)) {
-                constexpr HintStep steps[] = {{40, 0}, {41, 48}, {42, 0}};
+                constexpr HintStep steps[] = {{40, kHintNoPicture}, {41, 48}, {42, kHintNoPicture}};
                 RunHintSequence(*manager_, position, steps);
             }
             if (fortType >= 6 && fortType <= 8) {
                 if (IsHintPending(43, scene)) {
-                    constexpr HintStep steps[] = {{43, 0}, {44, 49}};
+                    constexpr HintStep steps[] = {{43, kHintNoPicture}, {44, 49}};
                     RunHintSequence(*manager_, position, steps);
                 }
             } else if (large && IsHintPending(45, scene)) {
-                constexpr HintStep steps[] = {{45, 0}, {46, 50}, {47, 51}};
+                constexpr HintStep steps[] = {{45, kHintNoPicture}, {46, 50}, {47, 51}};
                 RunHintSequence(*manager_, position, steps);
             }
         }

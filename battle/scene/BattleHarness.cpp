@@ -6,6 +6,8 @@
 #include "battle/core/BattleAllocator.h"
 #include "battle/field/Battlefield.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/setup/PracticeHints.h"
+#include "battle/stats/BattleStatistics.h"
 #include "frame/system/Log.h"
 
 namespace battle {
@@ -138,6 +140,8 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
     }
     BattleState& s = scene_.state;
     const bool rulerSlot = s.firstRulerSlot >= 0;
+    // A shown war battle the player's ruler leads: its council gives the first-battle advice.
+    s.firstBattleAdvice = setup.kind == 0 && !IsPracticeBattle(s) && rulerSlot && !o.quick ? 1 : 0;
     // The council, for a battle with the player's ruler that is not quick.
     int32_t council = 0;
     if (o.scenes && rulerSlot && !o.quick) {
@@ -171,6 +175,8 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
         AutoDeployDefenders(*deployed_, *ai_, !playerDefends, true);
         PlaceDeployedUnits(*deployed_, units_, objects_);
     }
+    // The practice guidance the council switched on opens with its course's script.
+    if (IsHintSystemActive(s)) StartPracticeGuidance(scene_);
     s.councilResult = council;
     scene_.ResetTickBase();
     scriptCursor_ = 0;

@@ -48,8 +48,6 @@ public:
     void MarkMiniMap(int32_t objectKind, int32_t index) override;
     void AddCommandWindowCount(int32_t side, int32_t delta) override;
     void SetSidePanelValue(int32_t side, int32_t value) override;
-    void ShowHint(int32_t hint, int32_t parameter) override { Inner().ShowHint(hint, parameter); }
-    void RunHintScript(int32_t first, int32_t last) override { Inner().RunHintScript(first, last); }
 
 private:
     IBattlePresentation& Inner() const { return inner_ ? *inner_ : headless_; }

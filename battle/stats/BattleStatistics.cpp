@@ -112,7 +112,7 @@ bool IsHintPending(int32_t hint, const battle::BattleState& s) {
     return (s.hintsShown[hint >> 6] & (uint64_t{1} << (hint & 63))) == 0;
 }
 
-void MarkHintShown(int32_t hint, battle::BattleState& s) {
+void MarkHintShown(int32_t hint, const battle::BattleState& s) {
     if (hint < 0 || hint > 127) return;
     s.hintsShown[hint >> 6] |= uint64_t{1} << (hint & 63);
 }

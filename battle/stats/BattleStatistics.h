@@ -50,7 +50,7 @@ int32_t GetUnitStatTactics(int32_t side, int32_t slot);
 bool IsHintSystemActive(const battle::BattleState& scene);
 // Active and hint n (0-127) not yet shown; false outside 0-127.
 bool IsHintPending(int32_t hint, const battle::BattleState& scene);
-void MarkHintShown(int32_t hint, battle::BattleState& scene);
+void MarkHintShown(int32_t hint, const battle::BattleState& scene);  // the marks are mutable bookkeeping
 
 // --- city battlefield values ----------------------------------------------------------------
 // Gate values 0-2 of the first battlefield map: 0 above index 2, -1 without the map.

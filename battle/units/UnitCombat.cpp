@@ -16,6 +16,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/CombatQuick.h"
 #include "battle/units/UnitManager.h"
@@ -901,6 +902,13 @@ std::array<int32_t, 3> SingleCombatCommandArgs(const BattleState& s, const CUnit
             IsOnlineKind(s.kind) ? GetPlayerSide(s) : CarryDuelSwitch(PlayerDuelSwitch(s, first.armySlot, second.armySlot))};
 }
 
+namespace {
+// Whether the player leads side (0 or 1; a neutral owner is nobody's).
+bool PlayerLeads(const BattleState& s, int32_t side) {
+    return (side == 0 || side == 1) && ((s.playerSideMask >> side) & 1u) != 0;
+}
+}  // namespace
+
 void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
     BattleState* s = const_cast<BattleState*>(context->scene);
     if (!s) return;
@@ -1016,6 +1024,8 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
     if (kind == kBtlObjHeadQuarters) {
         auto& h = static_cast<CBtlObjHeadQuarters&>(target);
         h.underAttack = 1;
+        if (s->practice && PlayerLeads(*s, h.side) && !PlayerLeads(*s, side))
+            RunHintEvent(*s, context->directions, HintEvent::HeadquartersAttacked, h.position);
         const int64_t period = int64_t{Param(174)} - (kind4 ? 400 : 0);
         if (!strike6 && ModAtLeast1(x, period) != 0) return;
         const std::size_t hs = static_cast<std::size_t>(h.side & 1);
@@ -1033,6 +1043,10 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
         auto& f = static_cast<CBtlObjFort&>(target);
         if (f.durability <= 0) return;
         f.underAttack = 1;
+        if (s->practice && PlayerLeads(*s, f.side) && !PlayerLeads(*s, side)) {
+            Vec2 at;
+            RunHintEvent(*s, context->directions, HintEvent::StrongholdAttacked, GetPosition(at));
+        }
         const int64_t period = int64_t{Param(174)} - (kind4 ? 500 : 0);
         if (!strike6 && ModAtLeast1(x, period) != 0) return;
         f.durability = std::max(0, f.durability - GetFortDamage(*this, f.fortType >= 0 && f.fortType < 6, strike6));
@@ -1050,6 +1064,7 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
         auto& g = static_cast<CBtlObjDoor&>(target);
         const int64_t period = int64_t{s->siege ? Param(587) : Param(174)} - (kind4 ? 500 : 0);
         g.underAttack = 1;
+        if (s->practice && PlayerLeads(*s, side)) RunHintEvent(*s, context->directions, HintEvent::GateAttacked, g.position);
         if (!strike6 && ModAtLeast1(x, period) != 0) return;
         g.durability = std::max(0, g.durability - GetGateDamage(*this, g.mainGate != 0, strike6));
         if (((s->playerSideMask >> (g.side & 1)) & 1u) && context->directions)

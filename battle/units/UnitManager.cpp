@@ -14,6 +14,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitSoldier.h"
@@ -346,6 +347,9 @@ std::array<uint32_t, 2> UnitManager::SightSides() {
             if (newly && alerts) {
                 Vec2 at;
                 context_.presentation->SightingAlert(i, u->unitIndex, u->GetPosition(at));
+                // The first course explains the sighted enemy once.
+                if (scene_->practiceType == 0 && IsHintPending(14, *scene_))
+                    RunHintEvent(*scene_, context_.directions, HintEvent::FirstSighting, at);
             }
         }
         knownMasks_[static_cast<std::size_t>(i)] =

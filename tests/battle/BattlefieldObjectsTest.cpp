@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ObjectKit.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/stats/BattleStatistics.h"
 #include "data/AdjustParam.h"
 
@@ -231,6 +232,22 @@ TEST_F(FortFixture, ClaimsChangeHandsOnlyWhenBrokenAndUncontested) {
     EXPECT_EQ(shown.Of("effect"), (std::vector<Call>{{"effect", 24, 0, fort->position}}));
 }
 
+// The hints a recording of posted requests holds, in posting order: (hint, display parameter),
+// told by their messages (no hint here has a second message on this scene).
+std::vector<std::pair<int32_t, int32_t>> PostedHints(const battle::RecordingBattleDirections& d, bool drag = false) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const battle::DirectionRequest& r : d.posted) {
+        if (r.kind != battle::kDirAdvice) continue;
+        int32_t hint = -1;
+        for (int32_t h = 0; h < battle::kHintCount && hint < 0; ++h)
+            if (battle::HintMessageId(h, drag) == r.param[0]) hint = h;
+        out.emplace_back(hint, r.param[2]);
+    }
+    return out;
+}
+using HintList = std::vector<std::pair<int32_t, int32_t>>;
+constexpr int32_t kNoPic = battle::kHintNoPicture;
+
 TEST_F(FortFixture, PracticeHintsAtTheFirstCapture) {
     scene.practice = 1;
     scene.guidance = 1;
@@ -239,28 +256,48 @@ TEST_F(FortFixture, PracticeHintsAtTheFirstCapture) {
     fort->Claim(0);
     Tick();
     EXPECT_FALSE(IsHintPending(9, scene));
-    EXPECT_EQ(shown.Of("hint"), (std::vector<Call>{{"hint", 9}, {"hint", 10}, {"hint", 11}, {"hint", 12, 35}, {"hint", 13, 36}}));
-    ASSERT_EQ(directions.posted.size(), 4u);
+    EXPECT_EQ(PostedHints(directions), (HintList{{9, kNoPic}, {10, kNoPic}, {11, kNoPic}, {12, 35}, {13, 36}}));
+    ASSERT_EQ(directions.posted.size(), 9u);
     EXPECT_EQ(directions.posted[0].kind, battle::kDirCameraMove);
     EXPECT_EQ(directions.posted[0].param[0], fort->position.x);
     EXPECT_EQ(directions.posted[0].param[2], 1000);
     EXPECT_EQ(directions.posted[1].kind, battle::kDirEffectArrow);
     EXPECT_EQ(directions.posted[2].kind, battle::kDir2DSound);
     EXPECT_EQ(directions.posted[2].param[0], 18);
-    EXPECT_EQ(directions.posted[3].kind, battle::kDirResumption);
+    EXPECT_EQ(directions.posted[8].kind, battle::kDirResumption);
     // Lost and taken again: the hints are not repeated.
     fort->Claim(1);
     Tick();
     fort->Claim(0);
     Tick();
-    EXPECT_EQ(shown.Of("hint").size(), 5u);
-    // Practice type 1 runs its script instead.
+    EXPECT_EQ(PostedHints(directions).size(), 5u);
+    // Practice type 1 runs its script instead, once.
     scene.practiceType = 1;
-    fort->Claim(1);
-    Tick();
-    fort->Claim(0);
-    Tick();
-    EXPECT_EQ(shown.Of("hintScript"), (std::vector<Call>{{"hintScript", 34, 39}}));
+    directions.posted.clear();
+    for (int round = 0; round < 2; ++round) {
+        fort->Claim(1);
+        Tick();
+        fort->Claim(0);
+        Tick();
+    }
+    EXPECT_EQ(PostedHints(directions),
+              (HintList{{34, kNoPic}, {35, kNoPic}, {36, kNoPic}, {37, kNoPic}, {38, kNoPic}, {39, kNoPic}}));
+    ASSERT_FALSE(directions.posted.empty());
+    EXPECT_EQ(directions.posted.back().kind, battle::kDirResumption);
+}
+
+// Without guidance no capture posts a hint, in either course.
+TEST_F(FortFixture, NoHintsWithoutGuidance) {
+    scene.practice = 1;
+    for (int32_t course : {0, 1}) {
+        scene.practiceType = course;
+        fort->durability = 0;
+        fort->Claim(1);
+        Tick();
+        fort->Claim(0);
+        Tick();
+    }
+    EXPECT_TRUE(PostedHints(directions).empty());
 }
 
 TEST_F(FortFixture, TypeNineNeverFiresNorIsATarget) {

@@ -532,15 +532,24 @@ int32_t CCouncilSceneManager::DoModal() {
     Open();
     const BattleState& s = scene_.state;
     ICouncilCommentary& commentary = GetCouncilCommentary();
+    // The decision buttons rest while the adviser speaks.
+    const auto buttons = [this](bool on) {
+        for (CVexorDialog::Button b : {kDecide, kCancel})
+            if (StandardButton(b)) StandardButton(b)->SetEnabled(on);
+    };
     if (IsPracticeBattle(s)) {
         commentary.PrepareCommentaryPersons(scene_);
         if (commentaryOn_) {
-            for (CVexorDialog::Button b : {kDecide, kCancel})
-                if (StandardButton(b)) StandardButton(b)->SetEnabled(false);
+            buttons(false);
             commentary.ShowBattleCommentary(scene_, s.kind != 0);
-            for (CVexorDialog::Button b : {kDecide, kCancel})
-                if (StandardButton(b)) StandardButton(b)->SetEnabled(true);
+            buttons(true);
         }
+    } else if (s.firstBattleAdvice != 0 && db_.TestFlagBit(kFirstBattleAdviceFlag) == 0) {
+        // The player's first battle in person: the advice once a game (the mark is saved with it).
+        buttons(false);
+        commentary.ShowFirstBattleAdvice(scene_);
+        db_.SetFlagBit(kFirstBattleAdviceFlag);
+        buttons(true);
     }
     WaitModalResult(0);
     Close();

@@ -46,6 +46,8 @@ public:
     void ShowFirstBattleAdvice(CBtlSceneManager&) override {}
     void ShowDeploymentCommentary(CBtlSceneManager&) override {}
 };
+// The game's flag bit that marks the first-battle advice as given.
+inline constexpr int kFirstBattleAdviceFlag = 0;
 // Null: the headless form. Returns the previous one (null for the headless one).
 ICouncilCommentary* SetCouncilCommentary(ICouncilCommentary* commentary);
 ICouncilCommentary& GetCouncilCommentary();

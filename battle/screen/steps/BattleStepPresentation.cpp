@@ -802,9 +802,15 @@ void BattleStepPresentation::ShowAdvice(int32_t messageId, int32_t ruleNumber, c
     if (parts_.harness) {
         const BattleState& st = parts_.harness->Scene().state;
         const int32_t side = GetPlayerSide(st);
-        const int32_t officer = st.setup && (side == 0 || side == 1) ? st.setup->strategist[side] : -1;
+        // A practice battle's remarks are the hint adviser's, spoken to the
+        // advised officer (no adviser: no face); other battles' the strategist's.
+        const bool practice = IsPracticeBattle(st);
+        const int32_t officer = practice                                      ? st.hintAdviser
+                                : st.setup && (side == 0 || side == 1) ? st.setup->strategist[side]
+                                                                        : -1;
         if (officer >= 0) advisor = parts_.db->GetPersonElement().GetPerson(static_cast<uint32_t>(officer));
         if (!address && officer >= 0) r.Tag(RecordKind::Person, officer, 0);
+        if (practice && st.hintAdvised >= 0) r.Tag(RecordKind::Person, st.hintAdvised, 1);
     }
     if (address) r.Text(0, address);
     const std::string text = RuleRequestText(*parts_.db, r);

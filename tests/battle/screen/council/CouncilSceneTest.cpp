@@ -13,6 +13,10 @@
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/council/CouncilScenes.h"
+#include "battle/screen/council/PracticeCommentary.h"
+#include "data/files/SaveDataFile.h"
+#include "tools/world/WorldFolders.h"
+#include "tests/rules/SampleMessages.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/RuleTables.h"
@@ -395,5 +399,156 @@ TEST_F(CouncilSceneTest, APracticeCouncilsCommentaryBoxIsSavedAndReachesTheBattl
     GetGame().Record() = record;
     SetCommentarySetting(saved);
 }
+
+// ---- practice commentary ----
+// The program's commentary installed in the council's seam for one test.
+class CommentaryScope {
+public:
+    CommentaryScope() : previous_(SetCouncilCommentary(&commentary_)) {}
+    ~CommentaryScope() { SetCouncilCommentary(previous_); }
+
+private:
+    PracticeCommentary commentary_;
+    ICouncilCommentary* previous_;
+};
+
+// The rule messages the service was given, as (message text, speaker id).
+std::vector<std::pair<std::string, int32_t>> RuleLines(const CRecordingMessageService& m) {
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (const auto& e : m.entries)
+        if (e.kind == CRecordingMessageService::Kind::Rule) out.emplace_back(e.text, e.officer ? e.officer->GetId() : -1);
+    return out;
+}
+
+class FirstBattleAdviceTest : public CouncilSceneTest {
+protected:
+    void SetUp() override {
+        CouncilSceneTest::SetUp();
+        record_ = GetGame().Record();
+        SetSystemOption(SysOption::StrategyAdvice, 0);
+        ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
+        // Side 0's force is the player's: its ruler's district gives the adviser.
+        ForceOfSide(0).Set(ForceField::isPlayer, 1);
+        // The sample texts of the practice battles.
+        std::map<uint32_t, std::string> texts;
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile("practice.txt", texts, &why)) << why;
+        ASSERT_TRUE(samplemessages::Install(texts));
+        // The advice is not given yet in this game.
+        flags_ = db->GetProgress(ProgressField::flagBits);
+        db->SetProgress(ProgressField::flagBits, flags_ & ~1);
+    }
+    void TearDown() override {
+        GetGame().Record() = record_;
+        ShutdownMessageStore();
+        CouncilSceneTest::TearDown();
+    }
+    // One council, decided by a click on its decide button.
+    void Decide() {
+        const VxRect decide = Probe(-1);
+        widgets->ClickIn(300, Centre(decide).x, Centre(decide).y);
+        int32_t flag = -1, commentary = -1;
+        ASSERT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    }
+    std::string Advice() {
+        RuleRequest r(kFirstBattleAdviceMessage);
+        r.Tag(RecordKind::Person, S().hintAdviser, 0).Tag(RecordKind::Person, S().hintAdvised, 1);
+        return RuleRequestText(*db, r);
+    }
+    SystemRecord record_;
+    int32_t flags_ = 0;
+    CommentaryScope commentary_;
+};
+
+TEST_F(FirstBattleAdviceTest, TheFirstWarCouncilGivesTheAdviceOnceAndTheMarkIsSavedWithTheGame) {
+    Show();
+    ASSERT_EQ(S().firstBattleAdvice, 1) << "a shown ordinary battle the ruler leads";
+    Decide();
+    ASSERT_GE(S().hintAdviser, 0) << "the ruler's district gives an adviser";
+    EXPECT_EQ(S().hintAdvised, setup->leader[0]);
+    EXPECT_EQ(RuleLines(messages), (std::vector<std::pair<std::string, int32_t>>{{Advice(), S().hintAdviser}}));
+    EXPECT_FALSE(Advice().empty()) << "the sample messages hold the advice";
+    EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 1);
+    // A second council of the same game says nothing more.
+    messages.entries.clear();
+    Decide();
+    EXPECT_TRUE(RuleLines(messages).empty());
+    // The mark travels with the saved game.
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(CreateSaveFile("SaveDat_05.VXR", file));
+        const bool blocks = db->SaveGameData(file);
+        ASSERT_TRUE(FinishSaveFile(file) && blocks);
+    }
+    db->SetProgress(ProgressField::flagBits, flags_ & ~1);
+    ASSERT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 0);
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(OpenSaveFile(file, "SaveDat_05.VXR"));
+        EXPECT_EQ(db->LoadGameData(file), LoadResult::Ok);
+        CloseSaveFile(file);
+    }
+    EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 1) << "loaded back with the game";
+}
+
+TEST_F(FirstBattleAdviceTest, WithTheAdviceSettingOffNothingIsSaidButTheMarkIsSet) {
+    SetSystemOption(SysOption::StrategyAdvice, 1);
+    Show();
+    Decide();
+    EXPECT_TRUE(RuleLines(messages).empty());
+    EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 1);
+}
+
+TEST_F(FirstBattleAdviceTest, APracticeOrQuickBattleIsNoFirstBattle) {
+    Show();
+    S().practice = 1;
+    S().practiceType = 0;
+    SetCommentarySetting(0);
+    Decide();
+    EXPECT_TRUE(RuleLines(messages).empty());
+    EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 0) << "a practice battle leaves the mark alone";
+    Close();
+    // Quick: no council and no advice flag.
+    MakeScreen();
+    HarnessOptions o;
+    o.quick = 1;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    EXPECT_EQ(S().firstBattleAdvice, 0);
+}
+
+// The practice council's commentary: the course's three lines by the adviser, to
+// the advised officer, while the box is checked; nothing unchecked.
+TEST_F(FirstBattleAdviceTest, APracticeCouncilSaysItsCoursesThreeLinesWithTheBoxChecked) {
+    struct Case {
+        int32_t course;
+        int32_t commentary;
+        std::size_t lines;
+    };
+    for (const Case c : {Case{0, 1, 3}, Case{1, 1, 3}, Case{2, 1, 3}, Case{1, 0, 0}}) {
+        SCOPED_TRACE(c.course);
+        Show();
+        S().practice = 1;
+        S().practiceType = c.course;
+        SetCommentarySetting(c.commentary);
+        messages.entries.clear();
+        Decide();
+        const auto lines = RuleLines(messages);
+        ASSERT_EQ(lines.size(), c.lines);
+        const std::span<const int32_t> ids = CourseCommentaryLines(c.course);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            RuleRequest r(ids[i]);
+            r.Tag(RecordKind::Person, S().hintAdviser, 0).Tag(RecordKind::Person, S().hintAdvised, 1);
+            EXPECT_EQ(lines[i].first, RuleRequestText(*db, r)) << i;
+            EXPECT_FALSE(lines[i].first.empty()) << "the sample messages hold line " << ids[i];
+            EXPECT_EQ(lines[i].second, S().hintAdviser);
+        }
+        Close();
+    }
+    EXPECT_EQ(db->TestFlagBit(kFirstBattleAdviceFlag), 0);
+}
+// ---- end of practice commentary ----
 
 }  // namespace
