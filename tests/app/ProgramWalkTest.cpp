@@ -2193,9 +2193,10 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
             side = battle::GetPlayerSide(s);
             return ClickView(decide);
         });
+        // Once the battle stands on the screen, the rest goes to the computer.
         Then([&] {
-            if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
-            g_shownBattle->Scene().state.quick = 1;  // the rest to the computer
+            if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+            g_shownBattle->Scene().state.quick = 1;
             return true;
         });
         // His screen again, waiting for him: where it stands, then the end of his turn.
