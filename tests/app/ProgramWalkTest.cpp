@@ -337,6 +337,14 @@ protected:
             return ClickView(b);
         });
     }
+    // A click on a button of the open system window.
+    void ClickSystemButton(KinouButton button) {
+        Then([this, button] {
+            auto* w = FindKind<CTacKinouWin>();
+            CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(button)) : nullptr;
+            return b && b->IsShown() && ClickView(b);
+        });
+    }
     void ClickId(int32_t id, platform::MouseButton button = platform::MouseButton::Left) {
         Then([this, id, button] {
             CView* v = FindView(id);
@@ -2171,11 +2179,7 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
             CMainScreenButton* b = main ? main->Button(1) : nullptr;
             return b && b->IsShown() && b->IsEnabled() && ClickView(b);
         });
-        Then([this] {
-            auto* w = FindKind<CTacKinouWin>();
-            CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Practice)) : nullptr;
-            return b && b->IsShown() && ClickView(b);
-        });
+        ClickSystemButton(KinouButton::Practice);
         Then([&] {
             auto* t = FindKind<CTacKinouSubWin_Training>();
             return t && t->Button(row.course) && ClickView(t->Button(row.course));
@@ -2238,11 +2242,7 @@ TEST_F(ProgramWalk, TheCourseWindowGoesBackWithoutABattleOnARightClickOrEscape) 
         const uint64_t before = StateHash(*db);
         bool courses = false, stillOpen = false;
         ClickButton(1);
-        Then([this] {
-            auto* w = FindKind<CTacKinouWin>();
-            CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Practice)) : nullptr;
-            return b && b->IsShown() && ClickView(b);
-        });
+        ClickSystemButton(KinouButton::Practice);
         Then([&] {
             auto* t = FindKind<CTacKinouSubWin_Training>();
             if (!t || !t->IsShown()) return false;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "GiveUpScreen.h"
+#include "MemoryReplaySink.h"
 #include "SceneKit.h"
 #include "battle/commands/ReplayFile.h"
 #include "battle/driver/BattleDriver.h"
@@ -33,26 +35,6 @@ const std::map<int32_t, std::vector<uint8_t>>& PracticeBattleData() {
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
     return data;
 }
-
-// Replays kept in memory: the bytes of each file kept.
-class PracticeReplaySink final : public IReplaySink {
-public:
-    int Open(const char*) override {
-        bytes.clear();
-        return 0;
-    }
-    bool Write(const void* data, std::size_t size) override {
-        bytes.append(static_cast<const char*>(data), size);
-        return true;
-    }
-    int Close() override {
-        kept.push_back(bytes);
-        return 0;
-    }
-    void Discard() override {}
-    std::string bytes;
-    std::vector<std::string> kept;
-};
 
 // What the driver's scene held when the council opened, and the council's and
 // placement's answers. The placement is the defender's automatic one.
@@ -166,7 +148,7 @@ protected:
     }
 
     MemoryBattleResources resources;
-    PracticeReplaySink sink;
+    MemoryReplaySink sink;
     PracticeScenes scenes;
 
 private:
@@ -362,9 +344,9 @@ TEST_F(PracticeBattleTest, EachCourseIsFoughtToItsEndAndChangesNothing) {
         EXPECT_EQ(scenes.councils, 1);
         EXPECT_EQ(scenes.deployments, w.playerSide == 1 ? 1 : 0) << "the player places his units when he defends";
         ASSERT_EQ(sink.kept.size(), 1u) << "the battle ran to its end";
-        ASSERT_GE(sink.kept[0].size(), sizeof(BattleSetup));
+        ASSERT_GE(sink.bytes.size(), sizeof(BattleSetup));
         BattleSetup fought;
-        std::memcpy(&fought, sink.kept[0].data(), sizeof fought);
+        std::memcpy(&fought, sink.bytes.data(), sizeof fought);
         EXPECT_EQ(fought.practiceType, w.type);
         EXPECT_EQ(fought.mapCode, w.mapCode);
         EXPECT_EQ(fought.version, ::kBattleSetupVersion);
@@ -394,26 +376,6 @@ TEST_F(PracticeBattleTest, APlacementLeftWithoutADecisionFightsNoBattle) {
     EXPECT_EQ(StateHash(*db), before);
 }
 
-// A screen that gives the battle up (to go to the title) at its tenth frame.
-class GivingUpSession final : public IBattleScreenSession {
-public:
-    explicit GivingUpSession(BattleHarness& harness) : harness_(harness) {}
-    IBattleScenePresentation& Presentation() override { return shown_; }
-    bool StepProgramFrame() override {
-        platform::AdvanceVirtualClock(100);
-        if (++frames == 10) harness_.Scene().AbandonBattle();
-        return true;
-    }
-    static inline int frames = 0;
-
-private:
-    BattleHarness& harness_;
-    HeadlessScenePresentation shown_;
-};
-std::unique_ptr<IBattleScreenSession> GivingUpScreen(CGameData&, BattleHarness& harness) {
-    return std::make_unique<GivingUpSession>(harness);
-}
-
 // The player's turn's request runs the course from the strategic screen and
 // answers the quit flag, which a battle given up raises.
 TEST_F(PracticeBattleTest, TheRequestedBattleRunsTheCourseAndAnswersTheQuitFlag) {
@@ -422,18 +384,23 @@ TEST_F(PracticeBattleTest, TheRequestedBattleRunsTheCourseAndAnswersTheQuitFlag)
     EXPECT_FALSE(RunRequestedBattle(*db, 1));
     ASSERT_EQ(sink.kept.size(), 1u);
     BattleSetup fought;
-    std::memcpy(&fought, sink.kept[0].data(), sizeof fought);
+    std::memcpy(&fought, sink.bytes.data(), sizeof fought);
     EXPECT_EQ(fought.practiceType, 1);
     EXPECT_EQ(fought.kind, 0) << "from the strategic screen";
     EXPECT_EQ(fought.strategist[0], 1409);
     EXPECT_FALSE(RunRequestedBattle(*db, 7)) << "a refused course asks for nothing";
     EXPECT_EQ(sink.kept.size(), 1u);
     // Given up on the screen: the title is asked for, and still nothing changed.
-    SetBattleScreenFactory(&GivingUpScreen);
-    GivingUpSession::frames = 0;
+    GiveUpScript script;
+    script.giveUpAt = 120;  // after the course's opening guidance, while the battle runs
+    script.handOverAt = -1;
+    g_giveUp = &script;
+    SetBattleScreenFactory(&GiveUpFactory);
     const uint64_t before = StateHash(*db);
     EXPECT_TRUE(RunRequestedBattle(*db, 0));
-    EXPECT_EQ(GivingUpSession::frames, 10);
+    EXPECT_EQ(script.frames, 120) << "the battle ends in the frame it was given up";
+    EXPECT_GT(script.ticksAtGiveUp, 0) << "given up while it ran";
+    g_giveUp = nullptr;
     EXPECT_TRUE(BattleQuitFlag());
     EXPECT_EQ(StateHash(*db), before);
     EXPECT_EQ(GetWarBattleResults().fought, 0);
