@@ -12,6 +12,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/sound/BattleSound.h"
 #include "battle/units/UnitManager.h"
 #include "data/AdjustParam.h"
@@ -306,6 +307,8 @@ void CBtlSceneManager::RunClockRules() {
                 o->UpdateObjects();
             AddFortHoldingTime(*o);
         }
+        // i. The practice guidance's first chances: a tactic, the secret plan.
+        CheckPracticeHintChances(*this);
     }
     if (TestBattleFlag(s, kBattleRunning)) CheckBattleEnd();
     // A battle whose end step never runs is ended by the time rule.

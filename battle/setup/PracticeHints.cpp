@@ -9,7 +9,9 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/stats/BattleStatistics.h"
+#include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/officers/Familiarity.h"
@@ -189,6 +191,30 @@ bool RunHintEvent(const BattleState& s, IBattleDirections* d, HintEvent event, V
     targets.at[kAtEvent] = at;
     targets.known[kAtEvent] = true;
     return RunScript(s, d, event, targets);
+}
+
+void CheckPracticeHintChances(CBtlSceneManager& scene) {
+    const BattleState& s = scene.state;
+    if (!IsHintSystemActive(s)) return;
+    const int32_t player = GetPlayerSide(s) & 1;
+    const std::size_t own = static_cast<std::size_t>(player), enemy = static_cast<std::size_t>(1 - player);
+    IBattleDirections* d = scene.Services().directions;
+    if (s.practiceType == 0 && s.hintEventRun[static_cast<std::size_t>(HintEvent::TacticUsable)] == 0)
+        if (const UnitManager* units = scene.Services().units)
+            if (const BtlList* list = units->GetUnitList(player))
+                for (const BtlNode* n = list->Head(); n; n = n->next) {
+                    const auto* u = static_cast<const CUnitFormation*>(n->item);
+                    if (!u || !CanUseTactic(*u)) continue;
+                    Vec2 at;
+                    RunHintEvent(s, d, HintEvent::TacticUsable, u->GetPosition(at));
+                    break;
+                }
+    // The plan can be set off while it is not used and the enemy's plan 10 does not bar it.
+    if (s.practiceType == 1 && s.hintEventRun[static_cast<std::size_t>(HintEvent::PlanUsable)] == 0 &&
+        s.secretPlan[own] >= 0 && !s.planUsed[own] && s.activePlan[enemy] != 10)
+        if (const CBtlObjManager* objects = scene.Services().objects)
+            if (const CBtlObjHeadQuarters* hq = objects->headquartersBySide[own])
+                RunHintEvent(s, d, HintEvent::PlanUsable, hq->position);
 }
 
 int32_t ChooseHintAdviser(CGameData& db, int32_t kind) {

@@ -65,6 +65,11 @@ static_assert(static_cast<int>(HintEvent::StrongholdAttacked) < kHintEventWords)
 // whether the script ran. Allocates nothing.
 bool RunHintEvent(const BattleState& scene, IBattleDirections* directions, HintEvent event, Vec2 at);
 
+// Once a clock step: the first moment one of the player's units can use its
+// tactic (course 0) and the first moment the player's secret plan can be set off
+// (course 1, pointed at his headquarters) run their events.
+void CheckPracticeHintChances(CBtlSceneManager& scene);
+
 // The officer whose face the hints show (-1 none): officer 194 outside the
 // ordinary kind; otherwise, with the player's force and its ruler, the best
 // scored officer of the ruler's district who is not the ruler, close to him or

@@ -14,6 +14,7 @@
 #include "frame/Game.h"
 #include "battle/duel/DuelRunner.h"
 #include "battle/duel/SingleCombatRules.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitManager.h"
@@ -991,6 +992,55 @@ protected:
         return static_cast<int32_t>(std::count(log.begin(), log.end(), std::string(what)));
     }
 };
+
+// ---- practice duel help ----
+// A practice battle with guidance starts the duel at the first attack, whatever
+// the leaders (the tips pair holds), and its window shows the help once; without
+// guidance, or in a war battle, the ordinary conditions decide and no help shows.
+TEST_F(DuelWindowSeamTest, GuidanceStartsThePracticeDuelAtOnceAndItsWindowShowsTheHelpOnce) {
+    struct Row {
+        const char* what;
+        int32_t practice, guidance;
+        bool startsAtOnce;
+        int32_t help;
+    };
+    const Row rows[] = {{"practice with guidance", 1, 1, true, 1},
+                        {"practice without guidance", 1, 0, false, 0},
+                        {"war battle", 0, 1, false, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RecordingDuelScreens screens;
+        screens.openingAnswer = 1;
+        DuelScreensScope scope(&screens);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        o.practice = r.practice;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        S().guidance = r.guidance;
+        auto [a, b] = Pair();
+        ASSERT_TRUE(a && b);
+        const DuelStartContext c = MakeDuelStartContext(Scene());
+        EXPECT_EQ(c.tipsAvailable, r.practice != 0);
+        EXPECT_EQ(c.tipsOn, r.guidance != 0);
+        // A leader without troops fails the ordinary conditions.
+        const int32_t troops = a->troops;
+        a->troops = 10;
+        EXPECT_EQ(harness->Duels().CanStartSingleCombat(*a, *b, 1), r.startsAtOnce);
+        a->troops = troops;
+        for (auto& d : S().delegation) d[3] = 1;
+        CountingChooser chooser;
+        harness->Duels().SetChooser(&chooser);
+        DuelOutcome out;
+        ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
+        harness->Duels().SetChooser(nullptr);
+        ASSERT_EQ(screens.opened.size(), 1u);
+        EXPECT_EQ(screens.opened[0].tipsOn, r.help);
+        EXPECT_EQ(ShowBattleTipOnce(S()), -1) << "never a second time in this battle";
+        harness->Release();
+    }
+}
+// ---- end of practice duel help ----
 
 TEST_F(DuelWindowSeamTest, AShownDuelOfThePlayerIsFoughtInItsWindowWithTheConfirmedPlays) {
     // The computer plays side A in the window first; its plays are then

@@ -83,6 +83,9 @@ constexpr NamedPage kPages[] = {
     {"battle-council", &MakeCouncilPage},
     {"battle-council-defender", &MakeDefenderCouncilPage},
     // ---- end of battle council ----
+    // ---- practice hints ----
+    {"practice-hint", &MakePracticeHintPage},
+    // ---- end of practice hints ----
     // The city view.
     {"city-view", &MakeCityViewPage},
     // ---- the city view's town ----

@@ -159,6 +159,9 @@ int32_t GalleryCastleMap();
 // "battle-council" and "battle-council-defender" (tools/gallery/CouncilPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
+// ---- practice hints ----
+std::unique_ptr<IGalleryPage> MakePracticeHintPage(zngl::IMemoryAllocator* allocator);
+// ---- end of practice hints ----
 // ---- end of battle council ----
 // ---- end of battle panels ----
 // ---- post-battle dialog ----

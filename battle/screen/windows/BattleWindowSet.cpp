@@ -9,6 +9,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/core/BattleDirections.h"
+#include "battle/setup/PracticeHints.h"
 #include "battle/stats/BattleStatistics.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
@@ -53,13 +54,8 @@ bool BattleWindowSet::Create(const BattleWindowSetParts& parts, int32_t displayW
 
 // ---- command windows ----
 namespace {
-// The hints that explain the delegation menu, and their messages (the second for a
-// player who scrolls the map by dragging).
-struct CommentaryHint {
-    int32_t hint, message, dragMessage;
-};
-constexpr CommentaryHint kDelegationHints[] = {{27, 6825, 6825}, {28, 6826, 6827}};
-constexpr int32_t kCommentarySound = 18;
+// The hints that explain the delegation menu (their messages are the hint table's).
+constexpr int32_t kDelegationHints[] = {27, 28};
 
 bool HintShown(const BattleState& s, int32_t hint) {
     return (s.hintsShown[static_cast<std::size_t>(hint >> 6)] >> (hint & 63)) & 1u;
@@ -69,11 +65,11 @@ bool HintShown(const BattleState& s, int32_t hint) {
 int32_t PostDelegationCommentary(BattleState& s, IBattleDirections* directions, bool commentaryOn) {
     if (!directions || !commentaryOn || !IsPracticeBattle(s)) return 0;
     int32_t posted = 0;
-    for (const CommentaryHint& h : kDelegationHints) {
-        if (HintShown(s, h.hint)) continue;
-        if (posted == 0) directions->PostBtlDirection(kDir2DSound, kCommentarySound, 0, 0);
-        directions->PostBtlDirection(kDirAdvice, s.dragScroll ? h.dragMessage : h.message, 0, -1);
-        MarkHintShown(h.hint, s);
+    for (const int32_t hint : kDelegationHints) {
+        if (HintShown(s, hint)) continue;
+        if (posted == 0) directions->PostBtlDirection(kDir2DSound, kHintSound, 0, 0);
+        directions->PostBtlDirection(kDirAdvice, HintMessageId(hint, s.dragScroll != 0), 0, kHintNoPicture);
+        MarkHintShown(hint, s);
         ++posted;
     }
     if (posted > 0) PostResume(*directions);

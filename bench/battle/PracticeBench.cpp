@@ -1,0 +1,176 @@
+// The practice battles on a headless 1920 x 1200 display: the first course's
+// battle on the program's battle screen (a BattleScreenSession with the
+// installed windows and the sample data's art), its guidance opened and its
+// first hint said in the message window beside the adviser's face. Each case
+// is timed against one opaque 1920 x 1200 full-screen copy in the same run,
+// interleaved:
+//   BM_HintWholeFrame: the whole frame redrawn with the hint shown (map,
+//     windows, message window, face). Goal: <= 6 copies.
+//   BM_HintIdleFrame: the screen's frame work and the display's frame with
+//     nothing changed. Goal: <= 0.5 copies.
+//   BM_ShowHint: every hint shown and posted once, the scene's marks cleared
+//     between rounds; the allocations counter must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/BenchRatio.h"
+#include "bench/BenchScreen.h"
+#include "bench/battle/BenchScreenParts.h"
+#include "bench/battle/BenchWorld.h"
+#include "bench/ui/SampleMount.h"
+#include "battle/core/BattleDirections.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleScreen.h"
+#include "battle/screen/BattleScreenSession.h"
+#include "battle/setup/PracticeHints.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
+#include "tools/alloc/CountingNew.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
+
+namespace {
+
+using namespace battle;
+using namespace battle::screen;
+
+constexpr int32_t kW = 1920, kH = 1200;
+constexpr int32_t kFrameMs = 16;
+
+CGameData* g_db = nullptr;
+bool Portrait(void*, int32_t personId, int32_t, CVexorSurface** surface, VxRect* rect) {
+    const CPerson* p = g_db && personId >= 0 ? g_db->GetPersonElement().GetPerson(static_cast<uint32_t>(personId)) : nullptr;
+    FacePicture face;
+    if (!p || !LoadFacePicture(p->Get(PersonField::face), 0, &face)) return false;
+    *surface = face.surface;
+    *rect = face.rect;
+    return true;
+}
+
+// The first course's battle on the screen, its guidance opened, the first hint in the window.
+struct PracticeBattle {
+    PracticeBattle() : mount(true, true), display(kW, kH, 1000), harness(*world.db, world.resources, 8u << 20) {
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+        if (faces.Initialise()) previousFaces = SetFrameBuffer(&faces);
+        g_db = world.db.get();
+        SetPortraitProvider(&Portrait, nullptr);
+        BattleScreenParts parts = BenchScreenParts(world.db.get(), &input, kW, kH, true);
+        parts.battleWindows = true;
+        session = std::make_unique<BattleScreenSession>(harness, parts);
+    }
+    ~PracticeBattle() {
+        if (window.IsOpen()) window.Close();
+        window.Destroy();
+        SetPortraitProvider(nullptr, nullptr);
+        g_db = nullptr;
+        harness.Release();
+        harness.SetDirectionPresentation(nullptr);
+        harness.SetPresentation(nullptr);
+        session.reset();
+        DestroyWorkSurfaces();
+        GetFrameSurfacePool() = FrameSurfacePool{};
+        if (GetFrameBuffer() == &faces) SetFrameBuffer(previousFaces);
+    }
+    CBattleScreen& Screen() { return session->Screen(); }
+    BattleState& S() { return harness.Scene().state; }
+    bool Begin() {
+        world.setup->practiceType = 0;
+        if (const CPerson* leader = world.db->GetPersonElement().GetPerson(static_cast<uint32_t>(world.setup->leader[0])))
+            if (CForce* force = world.db->GetForceElement().GetForce(static_cast<uint32_t>(leader->GetForceId())))
+                force->Set(ForceField::isPlayer, 1);
+        harness.SetPresentation(&session->Presentation());
+        harness.SetDirectionPresentation(session->DirectionPresentation());
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        o.practice = 1;
+        if (!harness.Start(*world.setup, o) || !Screen().SceneWindowOpen()) return false;
+        S().guidance = 1;
+        StartPracticeGuidance(harness.Scene());
+        // The opening's script stands at its first remark: the queue is let go and the
+        // remark said in the window as the message step says it.
+        CBtlDirectionManager& q = harness.Directions();
+        q.ReleaseBtlDirectionSteps();
+        q.ResetBtlDirectionQueue();
+        q.InitBtlDirectionSteps();
+        if (S().hintAdviser < 0 || !window.Create()) return false;
+        window.Open();
+        window.SayBy(S().hintAdviser, 0, nullptr,
+                     "\x82\xb1\x82\xea\x82\xe6\x82\xe8\x89\x89\x8f\x4b\x82\xf0\x8e\x6e\x82\xdf\x82\xdc\x82\xb7\x81\x42",
+                     false, 0);
+        for (int i = 0; i < 4; ++i) Frame();
+        display.display.InvalidateAll();
+        display.display.DrawFrame();
+        return true;
+    }
+    void Frame() {
+        BattleState& s = S();
+        s.frameDelta = kFrameMs;
+        Screen().FrameBeforeClock(s);
+        Screen().FrameAfterClock(s);
+        Screen().UpdateWindows(s);
+    }
+
+    SampleMount mount;
+    CVexorFrameBuffer faces;
+    CVexorFrameBuffer* previousFaces = nullptr;
+    benchscreen::HeadlessScreen display;
+    CastleWarWorld world;
+    BattleHarness harness;
+    ScriptedBattleInput input;
+    std::unique_ptr<BattleScreenSession> session;
+    CMesWin window;
+};
+
+// The battle's frame against the copy: the whole screen redrawn, or only what changed.
+void TimeFrames(benchmark::State& state, bool wholeRedraw, const char* label) {
+    PracticeBattle battle;
+    if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no practice battle on screen");
+    benchscreen::FullCopy copy(kW, kH);
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        pair.A([&] {
+            battle.Frame();
+            if (wholeRedraw) battle.display.display.InvalidateAll();
+            DrawFrame();
+        });
+        pair.B(copy);
+        pair.EndRound();
+    }
+    pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
+}
+
+void BM_HintWholeFrame(benchmark::State& state) { TimeFrames(state, true, "frame_us"); }
+BENCHMARK(BM_HintWholeFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_HintIdleFrame(benchmark::State& state) { TimeFrames(state, false, "idle_us"); }
+BENCHMARK(BM_HintIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ShowHint(benchmark::State& state) {
+    BattleState s;
+    s.practice = 1;
+    s.guidance = 1;
+    RecordingBattleDirections d;
+    d.posted.reserve(2 * kHintCount);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        s.hintsShown = {};
+        d.posted.clear();
+        const int64_t before = CountedAllocations();
+        for (int32_t h = 0; h < kHintCount; ++h) benchmark::DoNotOptimize(ShowHint(s, &d, h));
+        allocations += CountedAllocations() - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["posted"] = static_cast<double>(d.posted.size());
+}
+BENCHMARK(BM_ShowHint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
