@@ -1,6 +1,5 @@
-// The practice battle's set-up, a case of practice_bench (its main and goals are in
-// PracticeBenchMain.cpp), timed against one opaque 1920 x 1200 full-screen copy in the
-// same run, interleaved:
+// practice_setup_bench: the practice battle's set-up, timed against one opaque
+// 1920 x 1200 full-screen copy in the same run, interleaved:
 //   BM_PracticeSetupWithAdviser: the course's record filled from its table (course 0,
 //     from the strategic screen) and the hints' adviser chosen over the player's ruler's
 //     district holding every serving officer of the sample world. Goal: <= 0.2.
@@ -79,3 +78,12 @@ void BM_PracticeSetupWithAdviser(benchmark::State& state) {
 BENCHMARK(BM_PracticeSetupWithAdviser)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::RunWithGoals(argc, argv,
+                                    {
+                                        {"the practice set-up with the hints' adviser over a full district / "
+                                         "one opaque 1920x1200 copy",
+                                         "BM_PracticeSetupWithAdviser", 0.2},
+                                    });
+}
