@@ -2,7 +2,8 @@
 // table gives it (from the strategic screen and from the online mode), what
 // the driver is handed (ruler slots, player side, not quick, practice), the
 // refused courses and sides, every course fought to its end headless with the
-// council (commentary on) and, when the player defends, the placement, and
+// council (commentary on) and, when the player defends, the placement, the
+// commentary opening each course with its hints, and
 // nothing of the game changed by any of it.
 #include <gtest/gtest.h>
 
@@ -361,6 +362,99 @@ TEST_F(PracticeBattleTest, EachCourseIsFoughtToItsEndAndChangesNothing) {
         EXPECT_EQ(r.abandoned, 0);
         EXPECT_FALSE(BattleQuitFlag());
     }
+}
+
+// A shown battle without a display that looks at the scene every program frame: the
+// guidance and the hints marked shown, and from the given frame on the battle handed to
+// the computer.
+struct GuidanceWatch {
+    int32_t frames = 0;
+    int32_t handOverAt = 40;
+    int32_t guidanceFrames = 0;              // frames with the guidance on
+    std::array<uint64_t, 2> shownAtFirst{};  // the hints shown when the first frame began
+    std::array<uint64_t, 2> shownAtEnd{};    // and when the last one ended
+};
+GuidanceWatch* g_watch = nullptr;
+
+class GuidanceWatchSession final : public IBattleScreenSession {
+public:
+    explicit GuidanceWatchSession(BattleHarness& harness) : harness_(harness) {}
+    IBattleScenePresentation& Presentation() override { return shown_; }
+    bool StepProgramFrame() override {
+        GuidanceWatch& w = *g_watch;
+        BattleState& s = harness_.Scene().state;
+        if (w.frames++ == 0) w.shownAtFirst = s.hintsShown;
+        if (s.guidance != 0) ++w.guidanceFrames;
+        platform::AdvanceVirtualClock(100);
+        if (w.frames == w.handOverAt) s.quick = 1;
+        w.shownAtEnd = s.hintsShown;
+        return true;
+    }
+
+private:
+    BattleHarness& harness_;
+    HeadlessScenePresentation shown_;
+};
+std::unique_ptr<IBattleScreenSession> GuidanceWatchScreen(CGameData&, BattleHarness& harness) {
+    return std::make_unique<GuidanceWatchSession>(harness);
+}
+
+bool HintMarked(const std::array<uint64_t, 2>& mask, int32_t hint) {
+    return ((mask[static_cast<std::size_t>(hint / 64)] >> (hint % 64)) & 1u) != 0;
+}
+
+// The council's commentary is the course's guidance: on, the battle opens with its
+// course's hints shown; off, the same course shows none from its start to its end.
+TEST_F(PracticeBattleTest, TheCouncilsCommentaryOpensEachCourseWithItsHints) {
+    struct Row {
+        int32_t type, firstHint, lastHint;
+    } rows[] = {{0, 0, 8}, {1, 30, 33}, {2, 53, 56}};
+    platform::VirtualClockScope clock{1000};
+    SetBattleScreenFactory(&GuidanceWatchScreen);
+    for (const Row& row : rows)
+        for (const bool commentary : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.type) + (commentary ? " commentary on" : " commentary off"));
+            // A council that answers with or without the commentary.
+            class Council final : public IBattleScenes {
+            public:
+                explicit Council(bool on) : on_(on) {}
+                CouncilAnswer RunCouncil(CBtlSceneManager&, BattleSetup&, int32_t) override {
+                    CouncilAnswer a;
+                    a.commentary = on_ ? 1 : 0;
+                    return a;
+                }
+                bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override {
+                    return headless_.RunDeployment(placed, ai);
+                }
+
+            private:
+                bool on_;
+                HeadlessBattleScenes headless_;
+            } council(commentary);
+            IBattleScenes* previous = SetBattleScenes(&council);
+            GuidanceWatch watch;
+            g_watch = &watch;
+            sink.kept.clear();
+            const uint64_t before = StateHash(*db);
+            StartPracticeBattle(*db, row.type, false);
+            g_watch = nullptr;
+            SetBattleScenes(previous);
+            ASSERT_EQ(sink.kept.size(), 1u) << "the course was fought to its end";
+            ASSERT_GE(watch.frames, watch.handOverAt);
+            EXPECT_EQ(StateHash(*db), before);
+            if (!commentary) {
+                EXPECT_EQ(watch.guidanceFrames, 0);
+                EXPECT_EQ(watch.shownAtEnd, (std::array<uint64_t, 2>{})) << "no hint in a battle without guidance";
+                continue;
+            }
+            EXPECT_EQ(watch.guidanceFrames, watch.frames) << "the guidance stays on through the battle";
+            for (int32_t h = 0; h < 80; ++h) {
+                const bool opening = h >= row.firstHint && h <= row.lastHint;
+                EXPECT_EQ(HintMarked(watch.shownAtFirst, h), opening) << "hint " << h << " before the first frame";
+                if (opening) EXPECT_TRUE(HintMarked(watch.shownAtEnd, h)) << h;
+            }
+        }
+    SetBattleScreenFactory(nullptr);
 }
 
 TEST_F(PracticeBattleTest, APlacementLeftWithoutADecisionFightsNoBattle) {
