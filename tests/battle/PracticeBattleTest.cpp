@@ -457,6 +457,32 @@ TEST_F(PracticeBattleTest, TheCouncilsCommentaryOpensEachCourseWithItsHints) {
     SetBattleScreenFactory(nullptr);
 }
 
+// Started from the online mode, a course is fought as the online kind, without the
+// strategist the strategic game's course gives the player, and changes nothing either.
+TEST_F(PracticeBattleTest, ACourseFromTheOnlineModeIsFoughtWithoutThePlayersStrategist) {
+    platform::VirtualClockScope clock{1000};
+    for (const CourseWant& w : kCourseWants) {
+        SCOPED_TRACE(w.type);
+        scenes = PracticeScenes{};
+        sink.kept.clear();
+        const uint64_t before = StateHash(*db);
+        const int32_t answer = StartPracticeBattle(*db, w.type, true);
+        EXPECT_TRUE(answer == 0 || answer == 1);
+        ASSERT_EQ(scenes.councils, 1);
+        EXPECT_EQ(scenes.atCouncil.kind, 4);
+        EXPECT_EQ(scenes.atCouncil.practice, 1);
+        ASSERT_EQ(sink.kept.size(), 1u) << "the battle ran to its end";
+        ASSERT_GE(sink.bytes.size(), sizeof(BattleSetup));
+        BattleSetup fought;
+        std::memcpy(&fought, sink.bytes.data(), sizeof fought);
+        EXPECT_EQ(fought.kind, 4);
+        EXPECT_EQ(fought.strategist[0], w.onlineStrategist[0]);
+        EXPECT_EQ(fought.strategist[1], w.onlineStrategist[1]);
+        EXPECT_EQ(StateHash(*db), before);
+        EXPECT_EQ(GetWarBattleResults().fought, 0);
+    }
+}
+
 TEST_F(PracticeBattleTest, APlacementLeftWithoutADecisionFightsNoBattle) {
     scenes.deploy = false;
     const uint64_t before = StateHash(*db);
