@@ -10,6 +10,7 @@
 #include "battle/core/BattleManagers.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
+#include "battle/setup/PracticeBattles.h"
 #include "battle/screen/BattleScreenSession.h"
 // ---- the duel window ----
 #include "battle/screen/duel/DuelWindow.h"
@@ -718,12 +719,13 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallMonthTurnSteps();
     // ---- the player's turn ----
     // The player's force map and city view wait for his requests; a secret plan he carried
-    // out is presented on the screen. (A requested battle is logged until the practice
-    // battles install theirs.)
+    // out is presented on the screen; a practice course asked for from the system window is
+    // fought between the strategy phases.
     InstallPlayerTurn();
     {
         PlayerTurnHooks hooks = GetPlayerTurnHooks();
         hooks.showPlanPresentation = &ShowSecretPlanPresentation;
+        hooks.runRequestedBattle = &battle::RunRequestedBattle;
         SetPlayerTurnHooks(hooks);
     }
     // ---- end of the player's turn ----

@@ -282,6 +282,7 @@ BattleScreenFactory GetBattleScreenFactory() { return g_screenFactory; }
 
 void SetBattleReplaySink(IReplaySink* sink) { g_replaySink = sink; }
 void SetBattleArenaBytes(std::size_t bytes) { g_arenaBytes = bytes; }
+std::size_t GetBattleArenaBytes() { return g_arenaBytes ? g_arenaBytes : kBattleMainArenaBytes; }
 
 BattleDriver::BattleDriver(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
     : db_(db), harness_(std::make_unique<BattleHarness>(db, resources, arenaBytes)) {}
@@ -547,7 +548,7 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
     WarBattleResults& r = GetWarBattleResults();
     r = WarBattleResults{};
     RecordBattleUnitTable(db, slots, r);
-    BattleDriver driver(db, GetBattleResources(), g_arenaBytes ? g_arenaBytes : kBattleMainArenaBytes);
+    BattleDriver driver(db, GetBattleResources(), GetBattleArenaBytes());
     HarnessOptions o;
     o.firstRulerSlot = args.firstRulerSlot;
     o.lastRulerSlot = args.lastRulerSlot;

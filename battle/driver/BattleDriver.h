@@ -92,6 +92,8 @@ IBattleScenes* SetBattleScenes(IBattleScenes* scenes);
 // size of its main arena; the program's values unless a test sets them.
 void SetBattleReplaySink(IReplaySink* sink);
 void SetBattleArenaBytes(std::size_t bytes);  // 0: kBattleMainArenaBytes
+// The main arena every driver the program makes reserves.
+std::size_t GetBattleArenaBytes();
 
 // The screen of a battle that is not quick: the presentation the battle runs
 // behind and the program's own frame between battle frames.

@@ -32,6 +32,10 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "battle/setup/WarSetup.h"
+// ---- practice battles ----
+#include "frame/Game.h"
+#include "strategy/turn/PlayerTurn.h"
+// ---- end of practice battles ----
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/AdvisorProgress.h"
@@ -334,6 +338,14 @@ protected:
             CMainScreenButton* b = Main()->Button(index);
             if (!b || !b->IsShown() || !b->IsEnabled()) return false;
             return ClickView(b);
+        });
+    }
+    // A click on a button of the open system window.
+    void ClickSystemButton(KinouButton button) {
+        Then([this, button] {
+            auto* w = FindKind<CTacKinouWin>();
+            CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(button)) : nullptr;
+            return b && b->IsShown() && ClickView(b);
         });
     }
     void ClickId(int32_t id, platform::MouseButton button = platform::MouseButton::Left) {
@@ -2247,5 +2259,129 @@ TEST_F(ProgramWalk, TheOrderAndDistrictCommandsOpenTheirDialogs) {
     EXPECT_EQ(SaveBodyBytes(*db), body);
 }
 
+// ---- practice battles ----
+// "機能", "戦闘演習", a course: the turn closes his screen, the course is fought on the
+// program's battle screen (he decides on its council and hands the battle to the
+// computer), and his screen comes back on the same city with nothing of the game changed.
+TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenComesBack) {
+    struct Row {
+        int32_t course, mapCode;
+    } rows[] = {{0, 45}, {1, 9}, {2, 15}};
+    IMonthScreenProvider* provider = GetStrategySessionServices().screens;
+    ASSERT_NE(provider, nullptr) << "the windowed program's screens";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.course);
+        g_screensGiven = 0;
+        month = std::make_unique<MonthScreen>(*provider);
+        ASSERT_TRUE(month->Replace(*db, playerCity, TurnScreenKind::PlayerForceMap));
+        // His turn keeps the city he stands on in the game (as each request he makes writes it).
+        db->SetProgress(kPlayerCity, playerCity);
+        battle::GetWarBattleResults() = {};  // what an earlier war left is not this battle's
+        const uint64_t before = StateHash(*db);
+        const auto waiting = [] { return dynamic_cast<CTacMainBase*>(GetWaitingPlayerScreen()); };
+        Then([&] {
+            CTacMainBase* main = waiting();
+            CMainScreenButton* b = main ? main->Button(1) : nullptr;
+            return b && b->IsShown() && b->IsEnabled() && ClickView(b);
+        });
+        ClickSystemButton(KinouButton::Practice);
+        Then([&] {
+            auto* t = FindKind<CTacKinouSubWin_Training>();
+            return t && t->Button(row.course) && ClickView(t->Button(row.course));
+        });
+        // The council of the course's battle: what the battle is, then his decision.
+        int32_t type = -1, map = -1, practice = -1, side = -1;
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!g_shownBattle || !decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+            const battle::BattleState& s = g_shownBattle->Scene().state;
+            type = s.practiceType;
+            map = s.mapCode;
+            practice = s.practice;
+            side = battle::GetPlayerSide(s);
+            return ClickView(decide);
+        });
+        // Once the battle stands on the screen, the rest goes to the computer.
+        Then([&] {
+            if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        // His screen again, waiting for him: where it stands, then the end of his turn.
+        int32_t cityAfter = -1;
+        uint64_t after = 0;
+        Then([&] {
+            CTacMainBase* main = waiting();
+            if (g_screensGiven == 0 || !main) return false;
+            cityAfter = main->CurrentCity();
+            after = StateHash(*db);
+            MainScreenRequest* r = GetWaitingPlayerScreen()->TurnRequest();
+            r->endTurn = 1;
+            r->requestFlag = 1;
+            return true;
+        });
+        RunPlayerScreens(*db, playerCity, *month);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_EQ(g_screensGiven, 1) << "one battle, on the program's screen";
+        EXPECT_EQ(type, row.course);
+        EXPECT_EQ(map, row.mapCode);
+        EXPECT_EQ(practice, 1);
+        EXPECT_EQ(side, row.course == 2 ? 1 : 0);
+        EXPECT_EQ(cityAfter, playerCity) << "the screen came back on his city";
+        EXPECT_EQ(after, before) << "the course changed nothing of the game";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+        EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
+        month->Close();
+        month.reset();
+    }
+}
+
+// A right click or Escape in the course window goes back without a battle: no request
+// reaches the turn, and nothing changed.
+TEST_F(ProgramWalk, TheCourseWindowGoesBackWithoutABattleOnARightClickOrEscape) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "right click");
+        OpenMainScreen();
+        const uint64_t before = StateHash(*db);
+        bool courses = false, stillOpen = false;
+        ClickButton(1);
+        ClickSystemButton(KinouButton::Practice);
+        Then([&] {
+            auto* t = FindKind<CTacKinouSubWin_Training>();
+            if (!t || !t->IsShown()) return false;
+            courses = true;
+            if (!escape) return ClickView(t, platform::MouseButton::Right);
+            auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+            platform::Event e;
+            e.vk = platform::vk::Escape;
+            e.type = platform::EventType::KeyDown;
+            window->InjectEventAt(platform::NowMs(), e);
+            e.type = platform::EventType::KeyUp;
+            window->InjectEventAt(platform::NowMs() + 48, e);
+            return true;
+        });
+        // Back in the system window, which a right click closes.
+        Then([&] {
+            if (FindKind<CTacKinouSubWin_Training>()) return false;
+            auto* w = FindKind<CTacKinouWin>();
+            if (!w) return false;
+            stillOpen = true;
+            return ClickView(w, platform::MouseButton::Right);
+        });
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        EXPECT_TRUE(courses);
+        EXPECT_TRUE(stillOpen) << "the system window stays after the course window";
+        EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr);
+        EXPECT_EQ(screen->Request().battleRequest, 0);
+        EXPECT_EQ(screen->Request().requestFlag, 0) << "nothing asked of the turn";
+        EXPECT_EQ(StateHash(*db), before);
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+}
+// ---- end of practice battles ----
+
 }  // namespace
-// ---- end of the order and district commands ----

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "GiveUpScreen.h"
+#include "MemoryReplaySink.h"
 #include "SceneKit.h"
 #include "battle/commands/ReplayFile.h"
 #include "battle/core/BattlePresentation.h"
@@ -52,28 +54,6 @@ const std::map<int32_t, std::vector<uint8_t>>& DriverBattleData() {
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
     return data;
 }
-
-// Replays kept in memory: the paths opened and the bytes of each kept file.
-class MemoryReplaySink final : public IReplaySink {
-public:
-    int Open(const char* path) override {
-        current = path;
-        bytes.clear();
-        return failOpen ? 2 : 0;
-    }
-    bool Write(const void* data, std::size_t size) override {
-        bytes.append(static_cast<const char*>(data), size);
-        return true;
-    }
-    int Close() override {
-        kept.emplace_back(current, bytes.size());
-        return 0;
-    }
-    void Discard() override {}
-    bool failOpen = false;
-    std::string current, bytes;
-    std::vector<std::pair<std::string, std::size_t>> kept;
-};
 
 // What the write-back touches, for comparisons of whole worlds.
 std::vector<int32_t> Snapshot(CGameData& db) {
@@ -458,42 +438,6 @@ TEST_F(BattleDriverTest, AHandedOverBattleRunsBehindTheLoadingView) {
 }
 
 // ---- abandoned battles ----
-// A shown battle without a display: every program frame the script may give the
-// battle up (as the function menu's start-menu answer does) or hand it over.
-struct GiveUpScript {
-    int32_t frames = 0;
-    int32_t giveUpAt = -1;    // the frame that gives the battle up (-1 never)
-    int32_t handOverAt = 30;  // the frame that raises quick
-    int32_t ticksAtGiveUp = -1;
-};
-GiveUpScript* g_giveUp = nullptr;
-
-class GiveUpSession final : public IBattleScreenSession {
-public:
-    explicit GiveUpSession(BattleHarness& harness) : harness_(harness) {}
-    IBattleScenePresentation& Presentation() override { return shown_; }
-    bool StepProgramFrame() override {
-        GiveUpScript& s = *g_giveUp;
-        ++s.frames;
-        platform::AdvanceVirtualClock(100);
-        CBtlSceneManager& scene = harness_.Scene();
-        if (s.frames == s.giveUpAt) {
-            s.ticksAtGiveUp = scene.state.tickCount;
-            scene.AbandonBattle();
-        }
-        if (s.frames == s.handOverAt) scene.state.quick = 1;
-        return true;
-    }
-
-private:
-    BattleHarness& harness_;
-    HeadlessScenePresentation shown_;
-};
-
-std::unique_ptr<IBattleScreenSession> GiveUpFactory(CGameData&, BattleHarness& harness) {
-    return std::make_unique<GiveUpSession>(harness);
-}
-
 TEST_F(BattleDriverTest, ABattleGivenUpMidRunChangesNothingOfTheGameAndIsNotCounted) {
     platform::VirtualClockScope clock{1000};
     const BattleScreenFactory previous = SetBattleScreenFactory(&GiveUpFactory);

@@ -16,8 +16,8 @@
 
 int main(int argc, char** argv) {
     std::string out;
-    // The sample world stands on the force map's geography.
-    WorldOptions options = MapWorldOptions();
+    // The sample world stands on the force map's geography, with the practice officers.
+    WorldOptions options = SampleWorldOptions();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {

@@ -115,6 +115,12 @@ WorldOptions MapWorldOptions() {
     return o;
 }
 
+WorldOptions SampleWorldOptions() {
+    WorldOptions o = MapWorldOptions();
+    o.practiceOfficers = true;
+    return o;
+}
+
 WorldOptions SmallWorldOptions(int cityCount, int forceCount) {
     WorldOptions o;
     o.cityCount = std::clamp(cityCount, 3, 10);
@@ -651,6 +657,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);
     if (options_.foreignTribes) FillWorldTribes(data, options_);
+    if (options_.practiceOfficers) FillPracticeOfficers(data, options_);
     FillWorldCommandRecords(data, options_);
 }
 

@@ -122,6 +122,38 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
     }
 }
 
+void FillPracticeOfficers(CGameData& data, const WorldOptions& options) {
+    // The row after each tribe's reserve (1379, 1385, ... 1409): officers who never
+    // appear in the game and only lead the practice battles' armies.
+    struct Row {
+        const char* family;
+        const char* given;
+        int32_t leadership, war, intelligence;
+    };
+    constexpr std::array<Row, kTribes> kRows = {{{"演", "武", 82, 76, 60},
+                                                 {"演", "剛", 70, 80, 42},
+                                                 {"演", "迅", 72, 68, 55},
+                                                 {"演", "堅", 75, 64, 58},
+                                                 {"演", "烈", 66, 78, 45},
+                                                 {"習", "賢", 58, 35, 92}}};
+    const int32_t born = options.startYear - 30;
+    for (int k = 0; k < kTribes; ++k) {
+        const int32_t id = kReserveFirst + k * kReserveStride + kReserveSize;
+        MakeOfficer(data, id, k, 4 + kReserveSize, static_cast<int32_t>(PersonStatus::NotYetAppeared),
+                    PlaceCode::kForeignCity + k, -1, born);
+        CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(id));
+        const Row& row = kRows[static_cast<std::size_t>(k)];
+        SetText(p, PersonField::familyName, row.family);
+        SetText(p, PersonField::givenName, row.given);
+        SetText(p, PersonField::nameReading, "えんしゅう");
+        p.Set(PersonField::leadership, row.leadership);
+        p.Set(PersonField::war, row.war);
+        p.Set(PersonField::intelligence, row.intelligence);
+        // Never appears by himself.
+        p.Set(PersonField::appearanceYear, 2047);
+    }
+}
+
 std::vector<uint8_t> BuildInvasionTable() {
     // Tribe 0 stays at home; the others come most in spring and autumn.
     std::vector<uint8_t> table(24, 0);

@@ -12,5 +12,8 @@ class CGameData;
 struct WorldOptions;
 
 void FillWorldTribes(CGameData& data, const WorldOptions& options);
+// The six rows the tribes leave free after their reserves (1379, 1385, 1391,
+// 1397, 1403, 1409): officers who never appear and serve the practice battles.
+void FillPracticeOfficers(CGameData& data, const WorldOptions& options);
 // The 24 invasion chances in percent (4 x foreign force + season).
 std::vector<uint8_t> BuildInvasionTable();

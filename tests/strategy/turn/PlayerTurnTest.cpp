@@ -21,6 +21,7 @@
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/MonthTurns.h"
 #include "strategy/turn/PlayerTurn.h"
+#include "strategy/turn/StrategySession.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
 
 namespace {
@@ -329,6 +330,73 @@ TEST_F(PlayerTurn, ABattleRunsBetweenThePhasesAndTheScreenComesBack) {
     EXPECT_EQ(g_battles, 12);
     ASSERT_EQ(provider.made.size(), 4u);
     EXPECT_EQ(provider.made[2].kind, TurnScreenKind::CityView) << "the same kind as before the battle";
+}
+
+// The strategy phase's tear-down and set-up, and each requested battle between them: in
+// the log as "PhaseEnd", "PhaseBegin" and "Battle:<argument>", with the screens made.
+class RecordingPhase final : public IStrategyPhase {
+public:
+    void Begin() override { Log().push_back("PhaseBegin"); }
+    void End() override { Log().push_back("PhaseEnd"); }
+};
+bool g_battleToTitle = false;
+int g_screensWhileFought = -1;  // the player's screen waiting while the battle ran: 1, else 0
+bool RecordedBattle(CGameData&, int32_t argument) {
+    Log().push_back("Battle:" + std::to_string(argument));
+    g_screensWhileFought = GetWaitingPlayerScreen() ? 1 : 0;
+    return g_battleToTitle;
+}
+
+// A battle asked for on another city: the screen is closed, the phase torn down, the battle
+// fought, the phase set up again, and a screen of the same kind opened on the asked city.
+// A battle given up to go to the title opens no screen and ends the turn for the title.
+TEST_F(PlayerTurn, ABattleRunsWithThePhaseTornDownAndAnswersTheTitle) {
+    RecordingPhase phase;
+    IStrategyPhase* previous = SetStrategyPhase(&phase);
+    PlayerTurnHooks hooks = GetPlayerTurnHooks();
+    hooks.runRequestedBattle = &RecordedBattle;
+    SetPlayerTurnHooks(hooks);
+    const int32_t other = OtherCity();
+    ASSERT_GE(other, 0);
+    for (const bool toTitle : {false, true}) {
+        SCOPED_TRACE(toTitle ? "given up" : "fought");
+        Log().clear();
+        g_battleToTitle = toTitle;
+        g_screensWhileFought = -1;
+        provider.script = {[other](MainScreenRequest& r) {
+                               r.requestedCity = other;
+                               r.battleRequest = 1;
+                               r.battleKind = 1;
+                               r.requestFlag = 1;
+                           },
+                           &EndTurn};
+        Run();
+        std::vector<std::string> around;
+        for (const std::string& step : Log())
+            if (step == "PhaseEnd" || step == "PhaseBegin" || step.rfind("Battle:", 0) == 0 ||
+                step.rfind("Make:", 0) == 0)
+                around.push_back(step);
+        const std::string reopened = "Make:" + std::to_string(static_cast<int>(TurnScreenKind::PlayerForceMap)) +
+                                     "@" + std::to_string(other);
+        std::vector<std::string> want = {"PhaseEnd", "Battle:1", "PhaseBegin"};
+        if (!toTitle) want.push_back(reopened);
+        // Before: the player's map of the month; after: the end of the turn (the computer's map).
+        const auto from = std::find(around.begin(), around.end(), "PhaseEnd");
+        ASSERT_GE(around.end() - from, static_cast<std::ptrdiff_t>(want.size())) << testing::PrintToString(around);
+        EXPECT_EQ(std::vector<std::string>(from, from + static_cast<std::ptrdiff_t>(want.size())), want);
+        EXPECT_EQ(std::count(around.begin(), from, "PhaseBegin"), 0) << "the phase is torn down once, for the battle";
+        EXPECT_EQ(g_screensWhileFought, 0) << "no screen of the player's while the battle runs";
+        EXPECT_EQ(db->GetProgress(kPlayerCity), other) << "the asked city is remembered";
+        if (toTitle) {
+            EXPECT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::ReturnToTitle));
+            EXPECT_EQ(provider.script.size(), 1u) << "the turn asked nothing more of the player";
+            GetGame().SetGameState(0);
+        } else {
+            EXPECT_EQ(GetGame().GetGameState(), 0);
+            EXPECT_TRUE(provider.script.empty()) << "the reopened screen took the end of the turn";
+        }
+    }
+    SetStrategyPhase(previous);
 }
 
 TEST_F(PlayerTurn, ADisplayChangeRepeatedTwice) {
