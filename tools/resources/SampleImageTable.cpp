@@ -606,6 +606,7 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle steps ----
     // ---- battle council ----
     {196, 1588, 3863, 3864, kCouncil, "council combo markers: unit card 3863 (96 x 110), strategist 3864 (48 x 60)"},
+    {207, 1770, 3976, 3984, kCouncil, "council battlefield thumbnail frame, nine parts (12 x 12 corners, clear inside)"},
     // ---- end of battle council ----
     // ---- battle windows ----
     {196, 1588, 3865, 3865, kBattleWindows, "unit focus window status icon (20 x 16)"},
