@@ -651,6 +651,7 @@ constexpr SampleImageRow kRows[] = {
     {208, 1531, 3911, 3922, kDuelWindow, "the strike 3911 (a burst) and counter 3917 (a turning arrow) buttons (64 x 58): normal, hovered, "
                                          "pressed, disabled, inactive, inactive disabled (the last also side B's move place)"},
     {208, 1531, 3923, 3925, kDuelWindow, "the three-kinds bonus lamps (24 x 24, gold)"},
+    {82, 1771, 807, 815, kDuelWindow, "the duel's movie area frame, nine parts (12 x 12 corners, clear inside)"},
     // ---- end of duel window ----
     // ---- battle effects ----
     {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},

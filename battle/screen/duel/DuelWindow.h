@@ -22,6 +22,9 @@
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
+class CNoticeWindow;
+class CVexorScreenEffect;
+
 class CEffectAnime;
 
 namespace battle::screen {
@@ -123,6 +126,12 @@ inline constexpr int32_t kDuelMoveGainedSound = 144;
 // The duel help picture and its size.
 inline constexpr int32_t kDuelHelpImage = 672;
 inline constexpr int32_t kDuelHelpW = 780, kDuelHelpH = 572;
+// The help's notice window within the picture, its priority, and the darkening under it:
+// screen effect 0 to the dialogs' level over 300 ms, lifted over 500 ms.
+inline constexpr int32_t kDuelHelpNoticeX = 220, kDuelHelpNoticeY = 502;
+inline constexpr int32_t kDuelHelpPriority = kDuelControlPriority + 1;
+inline constexpr int32_t kDuelHelpDimEffect = 0;
+inline constexpr uint32_t kDuelHelpDarkenMs = 300, kDuelHelpLiftMs = 500;
 
 // ---- the rules of what the window shows --------------------------------------------------------
 
@@ -208,6 +217,8 @@ public:
     void ShowRoundNumber();
     // The duel help the first time a duel is played with battle tips on and offline.
     void ShowDuelHelpOnce();
+    // The help's notice window while the help waits (null otherwise).
+    const CNoticeWindow* HelpNotice() const { return helpNotice_.get(); }
     // The marks over the opponent's cards for a kind and move (kind 255: none shown).
     void ShowAffinityMarks(uint8_t kind, uint8_t move, int32_t hoverCard);
     // The play panel and move panel of a role.
@@ -273,6 +284,8 @@ private:
     std::array<CImageSprite, 16> shortTicks_;
     std::array<CImageSprite, 2> movePlaces_;
     CImageSprite help_;
+    std::unique_ptr<CNoticeWindow> helpNotice_;
+    static CVexorScreenEffect* HelpDimEffect();
     std::array<TiledGauge, 3> gauges_;
     std::array<DuelHand, 2> handCopy_{};
     std::array<std::array<int32_t, 2>, 2> lastSpecial_{};
