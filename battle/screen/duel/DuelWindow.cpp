@@ -351,6 +351,8 @@ void CDuelWindow::StartRound(const std::array<DuelHand, 2>& hands, const std::ar
     ShowHands(byRole, true);
     ShowMoveButtons({special[Idx(sideA_)], special[Idx(sideB_)]});
     ShowRoundNumber();
+    // The movie's clash scenes run while the player chooses.
+    if (movie_) movie_->PlayScene(kSegRoundStart);
     ShowDuelHelpOnce();
     UpdateKindLamps(false);
 }
@@ -412,6 +414,8 @@ void CDuelWindow::ResetHelpShown() { g_helpsShown = 0; }
 void CDuelWindow::ShowDuelHelpOnce() {
     if (!setup_.tipsOn || setup_.online || g_helpsShown > 0 || quitting_) return;
     ++g_helpsShown;
+    // The movie holds hidden while the help stands.
+    if (movie_) movie_->Pause();
     // The help picture stands centred on the display over a darkened screen, with a
     // notice window whose close button ends the wait.
     const CVexorDisplayManager* d = GetDisplayManager();
@@ -446,6 +450,7 @@ void CDuelWindow::ShowDuelHelpOnce() {
     if (dim) dim->Stop(false, kDuelHelpLiftMs);
     help_.SetVisible(false);
     help_.ReleaseSurface();
+    if (movie_) movie_->Resume();
 }
 
 CVexorScreenEffect* CDuelWindow::HelpDimEffect() {
@@ -615,6 +620,7 @@ int32_t CDuelWindow::StepAndWatch() {
 void CDuelWindow::Release() {
     if (released_) return;
     released_ = true;
+    movie_.reset();
     UpdateKindLamps(true);
     for (TiledGauge& g : gauges_) g.Release();
     for (CImageSprite& s : layout_) s.ReleaseSurface();
