@@ -2282,6 +2282,8 @@ int32_t RecordingRunner(CGameData& db, BattleSetup& setup, std::span<const int32
 
 }  // namespace
 
+// For a war of the player's force whose ruler does not lead any of its armies, the plan his
+// council picks is the one the battle is set up with; a computer force's council is never asked.
 TEST_F(WarPhasesTest, ThePlanThePlayerPicksForAWarHeDoesNotLeadReachesTheBattlesSetUp) {
     struct Case {
         const char* name;
@@ -2292,7 +2294,7 @@ TEST_F(WarPhasesTest, ThePlanThePlayerPicksForAWarHeDoesNotLeadReachesTheBattles
     const Case cases[] = {
         {"a picked plan", true, 12, 12},
         {"another picked plan", true, 30, 30},
-        {"no valid plan", true, -1, -1},
+        {"no valid plan: the battle goes without one", true, -1, -1},
         {"a computer force is not asked", false, 12, -2},
     };
     for (const Case& c : cases) {
