@@ -142,6 +142,8 @@ private:
 class CStrategistView final : public CImageListPersonBtn {
 public:
     static constexpr int32_t kWidth = 54, kHeight = 66, kFaceW = 48, kFaceH = 60;
+    // The size of the face pictures it shows (scaled into kFaceW x kFaceH).
+    static constexpr int32_t kFacePictureW = 90, kFacePictureH = 128;
     explicit CStrategistView(zngl::IMemoryAllocator* allocator);
     ~CStrategistView() override;
     // Places the portrait and binds the officer (null: none; the view is then

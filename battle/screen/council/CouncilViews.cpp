@@ -49,8 +49,10 @@ bool ShowCouncilBalloon(CView& view, int32_t kind, const void* subject) {
 // ---- the strategist's portrait ---------------------------------------------------------------
 
 CStrategistView::CStrategistView(zngl::IMemoryAllocator* allocator)
+    // The face pictures are the 90 x 128 ones of the unit cards, scaled down into the
+    // 48 x 60 inside of the portrait: their whole width and the top 112 rows, as on a card.
     : CImageListPersonBtn(allocator, nullptr, nullptr, 1, 1, picturerules::MarkKind::kNone, PictureSize{kWidth, kHeight},
-                          PictureSize{kFaceW, kFaceH}, PictureSize{kFaceW, kFaceH}),
+                          PictureSize{kFacePictureW, kFacePictureH}, PictureSize{kFacePictureW, kFacePictureH}),
       markerAllocator_(allocator) {
     SetBalloonKind(-1);  // the view shows its own balloon
 }

@@ -492,6 +492,13 @@ TEST_F(CouncilSceneTest, TheStrategistsShowTheirPortraitsAndTheMarkerOfTheirSkil
         EXPECT_EQ(council.Strategist(0)->GetAbsoluteRect().w, CStrategistView::kWidth);
         EXPECT_NE(council.Strategist(0)->LastFace(), nullptr) << "his face is drawn";
         EXPECT_TRUE(council.Strategist(0)->IsShown());
+        // The whole width of his face picture is scaled into the portrait, not a corner of it.
+        FacePicture face;
+        ASSERT_TRUE(LoadFacePicture(Person(strategist).Get(PersonField::face), 1, &face));
+        PictureSize size;
+        council.Strategist(0)->GetPictureSize(&size);
+        EXPECT_EQ(size.width, face.rect.w);
+        EXPECT_LE(size.height, face.rect.h);
         ASSERT_NE(council.SkillMarker(0), nullptr);
         ASSERT_NE(council.SkillMarker(1), nullptr);
         const CSkill* skill = db->GetSkillElement().GetSkill(kCouncilMarkerSkill);
