@@ -12,6 +12,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreenSession.h"
 // ---- the duel window ----
+#include "app/ProgramDuelMovie.h"
 #include "battle/screen/duel/DuelWindow.h"
 // ---- end of the duel window ----
 // ---- the battle council ----
@@ -64,8 +65,6 @@
 #include "startup/flow/ConfigEditManager.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/TitleLoop.h"
-#include "frame/system/Settings.h"
-#include "startup/movie/DuelMovieCallback.h"
 #include "startup/movie/MovieWindows.h"
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
@@ -172,46 +171,6 @@ std::unique_ptr<battle::screen::ProgramDuelScreens> g_duelScreens;
 battle::IDuelScreens* g_previousDuelScreens = nullptr;
 battle::screen::DuelMovieOpener g_previousDuelMovieOpener = nullptr;
 
-// The single-combat movie in the duel window, through the movie player: its scenes
-// jumped to and watched by the duel movie's callback.
-class CProgramDuelMovie final : public battle::screen::IDuelMovie {
-public:
-    bool Start(const battle::screen::DuelMovieRequest& r) {
-        movie::MovieParams p;
-        p.x = r.area.x;
-        p.y = r.area.y;
-        p.width = r.area.w;
-        p.height = r.area.h;
-        p.movieIndex = r.movieIndex;
-        for (int i = 0; i < 2; ++i) {
-            p.fighters[i] = r.fighters[static_cast<std::size_t>(i)];
-            p.partners[i] = r.partners[static_cast<std::size_t>(i)];
-        }
-        player_.Init(p);
-        // A file that does not open is logged by the player.
-        if (!player_.Start()) return false;
-        callback_ = dynamic_cast<movie::CSingleCombatMovieCallback*>(player_.Callback());
-        return callback_ != nullptr;
-    }
-    void PlayScene(int32_t scene) override { movie::JumpToDuelMovieScene(callback_, scene); }
-    bool SceneDone(int32_t scene) override {
-        return player_.IsFinished() || movie::IsDuelMovieSceneDone(scene, callback_);
-    }
-    void Pause() override { movie::PauseMovie(callback_); }
-    void Resume() override { movie::ResumeMovie(callback_); }
-
-private:
-    movie::CMoviePlayer player_;
-    movie::CSingleCombatMovieCallback* callback_ = nullptr;
-};
-
-// Movies play only while they are switched on and the file opens.
-std::unique_ptr<battle::screen::IDuelMovie> OpenProgramDuelMovie(const battle::screen::DuelMovieRequest& r) {
-    if (!IsMovieEnabled()) return nullptr;
-    auto m = std::make_unique<CProgramDuelMovie>();
-    if (!m->Start(r)) return nullptr;
-    return m;
-}
 // ---- end of the duel window ----
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
