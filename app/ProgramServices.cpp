@@ -13,6 +13,7 @@
 #include "battle/setup/PracticeBattles.h"
 #include "battle/screen/BattleScreenSession.h"
 // ---- the duel window ----
+#include "app/ProgramDuelMovie.h"
 #include "battle/screen/duel/DuelWindow.h"
 // ---- end of the duel window ----
 // ---- the battle council ----
@@ -173,6 +174,8 @@ ITalentUi* g_previousTalentUi = nullptr;
 // ---- the duel window ----
 std::unique_ptr<battle::screen::ProgramDuelScreens> g_duelScreens;
 battle::IDuelScreens* g_previousDuelScreens = nullptr;
+battle::screen::DuelMovieOpener g_previousDuelMovieOpener = nullptr;
+
 // ---- end of the duel window ----
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
@@ -431,6 +434,7 @@ bool StartMessageWindow(void*) {
         // A shown duel of the player's army is fought in its window on the display.
         g_duelScreens = std::make_unique<battle::screen::ProgramDuelScreens>();
         g_previousDuelScreens = battle::SetDuelScreens(g_duelScreens.get());
+        g_previousDuelMovieOpener = battle::screen::SetDuelMovieOpener(&OpenProgramDuelMovie);
         // ---- end of the duel window ----
     }
     StartPlanScreens(PlayerScreensShown());
@@ -454,6 +458,9 @@ void StopMessageWindow() {
     if (g_duelScreens) {
         battle::IDuelScreens* current = battle::SetDuelScreens(g_previousDuelScreens);
         if (current != g_duelScreens.get()) battle::SetDuelScreens(current);  // someone else's stays
+        const battle::screen::DuelMovieOpener opener = battle::screen::SetDuelMovieOpener(g_previousDuelMovieOpener);
+        if (opener != &OpenProgramDuelMovie) battle::screen::SetDuelMovieOpener(opener);
+        g_previousDuelMovieOpener = nullptr;
         g_duelScreens.reset();
         g_previousDuelScreens = nullptr;
     }

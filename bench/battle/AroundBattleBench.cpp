@@ -6,7 +6,11 @@
 //                                  reinforcements, four leaders' faces) opened, through its
 //                                  first presented frame                               <= 10
 // ---- end of post-battle dialog ----
-// The duel's cases are in AroundBattleDuelBench.cpp.
+// ---- battle council ----
+//   BM_CouncilOpenTwelveCards      the council opened with twelve unit cards      <= 10
+//   BM_CouncilIdleFrame            one waiting frame of the open council          <= 0.5
+// ---- end of battle council ----
+// The duel's cases are in AroundBattleDuelBench.cpp, the council's in AroundBattleCouncilBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -125,5 +129,9 @@ int main(int argc, char** argv) {
                                         {"opening the duel window (no movie) / copy", "BM_DuelOpening", 10},
                                         {"one frame of the simplified duel scene / copy", "BM_SimpleDuelFrame", 1.5},
                                         // ---- end of duel presentation ----
+                                        // ---- battle council (AroundBattleCouncilBench.cpp) ----
+                                        {"opening the council with twelve cards / copy", "BM_CouncilOpenTwelveCards", 10},
+                                        {"council idle frame / copy", "BM_CouncilIdleFrame", 0.5},
+                                        // ---- end of battle council ----
                                     });
 }

@@ -210,6 +210,7 @@ public:
             // ---- the duel window ----
             EXPECT_EQ(dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens()), nullptr)
                 << "the shutdown puts the duel screens the program found back";
+            EXPECT_FALSE(battle::screen::HasDuelMovieOpener()) << "and takes its duel movie away";
             // ---- end of the duel window ----
             RunShutdown();
         }
@@ -816,6 +817,7 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
 TEST_F(ProgramWalk, AShownDuelOpensItsWindowOnTheProgramsDisplay) {
     auto* screens = dynamic_cast<battle::screen::ProgramDuelScreens*>(&battle::GetDuelScreens());
     ASSERT_NE(screens, nullptr);
+    EXPECT_TRUE(battle::screen::HasDuelMovieOpener()) << "the window's movie area plays the program's duel movie";
     const battle::DuelCardTable cards{};
     battle::DuelWindowSetup setup;
     setup.cards = &cards;

@@ -12,6 +12,9 @@
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
 #include "data/GameData.h"
+#include "engine/FileSystem.h"
+#include "graphics/messages/MessageStore.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
@@ -31,6 +34,8 @@ public:
     ~CouncilPage() override {
         council_.reset();
         if (harness_) harness_->Release();
+        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
+        if (store_) ShutdownMessageStore();
         if (harness_) harness_->SetPresentation(nullptr);
         screen_.reset();
     }
@@ -38,6 +43,10 @@ public:
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         InstallGameRules();
         InstallStrategyRules();
+        // The leaders' faces through the face cache, and the dialog's title from the messages.
+        if (!GetFrameBuffer() && faces_.Initialise()) SetFrameBuffer(&faces_);
+        if (!GetMessageManager() && messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
+            store_ = InitMessageStore(messageFiles_);
         builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder_->Build(db_);
         db_.ResetGameData();
@@ -86,6 +95,14 @@ public:
         out.push_back({"points", council_->Panel(8).GetAbsoluteRect()});
         out.push_back({"player card", council_->Card(0, 0).GetAbsoluteRect()});
         out.push_back({"other card", council_->Card(1, 0).GetAbsoluteRect()});
+        if (council_->Thumbnail().IsCreated()) {
+            const VxPoint at = council_->Client()->GetAbsolutePosition();
+            out.push_back({"battlefield", {at.x + 416, at.y + 56, 192, 192}});
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (const auto* st = council_->Strategist(i)) out.push_back({i == 0 ? "player strategist" : "other strategist", st->GetAbsoluteRect()});
+            if (const auto* m = council_->SkillMarker(i)) out.push_back({i == 0 ? "player skill" : "other skill", m->GetAbsoluteRect()});
+        }
         return out;
     }
 
@@ -100,6 +117,9 @@ private:
     IScreenOutputs outputs_;
     std::unique_ptr<CBattleScreen> screen_;
     std::unique_ptr<council::CCouncilSceneManager> council_;
+    CVexorFrameBuffer faces_;
+    zngl::CFileSystem messageFiles_;
+    bool store_ = false;
 };
 
 }  // namespace

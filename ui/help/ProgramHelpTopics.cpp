@@ -26,6 +26,10 @@ constexpr int32_t kProgramTopics[] = {
     442,  // 武将抜擢: the talent promotion
     480,  // 編制（コマンド）: the organisation command
     577,  // ロード: the load dialog
+    // ---- around the battle ----
+    110,  // 軍議: the battle council
+    297,  // 戦闘結果: the post-battle dialog
+    // ---- end of around the battle ----
 };
 }  // namespace
 

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "battle/core/BattleState.h"
+#include "battle/field/MapView.h"
 #include "battle/scene/BattleCombos.h"
 #include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleLayout.h"
+#include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/windows/BtlWindowScene.h"
 #include "battle/setup/BattleSetup.h"
@@ -15,6 +18,7 @@
 #include "data/RuleTables.h"
 #include "data/records/City.h"
 #include "data/records/Person.h"
+#include "data/records/Military.h"
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
@@ -33,6 +37,7 @@
 #include "sound/SoundService.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace battle::council {
@@ -60,6 +65,14 @@ constexpr int32_t kLabelPlateImage = 2901;
 constexpr int32_t kStrategistMarkImage = 3849;
 constexpr int32_t kPanelSet = 70, kPlateSet = 69, kCardSet = 52;
 constexpr int32_t kButtonSkin = 362, kListSkin = 832, kToggleSkin = 374;
+// The card's portrait button and its picture, the troop icon.
+constexpr int32_t kCardPortraitW = 96, kCardPortraitH = 118, kCardPictureW = 90, kCardPictureH = 128;
+constexpr int32_t kCardIconSide = 20;
+constexpr uint32_t kIconStandIn = 0xFFC8C0B0u;
+// The strategists' portraits' control ids from the base control id; the skill markers' look.
+constexpr int32_t kCouncilStrategistIds = 986896;
+constexpr std::array<int32_t, 3> kPortraitSets{22, 23, 53};
+constexpr char kSkillMarkerKind = 38, kGlyphHasSkill = '&', kGlyphLacksSkill = '*';
 
 // The value panels: caption layout and rectangle (the table of the screen).
 struct PanelRow {
@@ -159,15 +172,28 @@ bool CCouncilPersonView::Init(const VxRect& rect, int32_t id, int32_t priority, 
     Release();
     CView::Setup(a, id, priority, rect, parent);
     const VxPoint o = GetAbsolutePosition();
+    // The leader's portrait behind the card's plates; the card itself takes the pointer.
+    portrait_ = std::make_unique<CImageListPersonBtn>(a, nullptr, nullptr, 1, 1, picturerules::MarkKind::kNone,
+                                                      PictureSize{kCardPortraitW, kCardPortraitH},
+                                                      PictureSize{kCardPictureW, kCardPictureH},
+                                                      PictureSize{kCardPictureW, kCardPictureH});
+    portrait_->SetBalloonKind(-1);
+    if (portrait_->Create(id, priority, {3, 3, kCardPortraitW, kCardPortraitH}, this)) {
+        portrait_->SetInputEnabled(false);
+    } else {
+        GetErrLog().Write("battle council: a unit card's portrait could not be made\n");
+        portrait_.reset();
+    }
     const bool held = LoadImageSet(kCardSet) == 1;
-    FramedPlate(plate_, a, {o.x, o.y + 69}, priority, {96, 49}, kCardPlateFirst, kCardPlateLast, this);
+    FramedPlate(plate_, a, {o.x, o.y + 69}, priority + 1, {96, 49}, kCardPlateFirst, kCardPlateLast, this);
     if (held) ReleaseImageSet(kCardSet);
-    if (!label_.SetImage({o.x + 41, o.y + 3}, priority, kLabelPlateImage, this, a))
+    if (!label_.SetImage({o.x + 41, o.y + 3}, priority + 1, kLabelPlateImage, this, a))
         GetErrLog().Writef("battle council: the card label picture %d is missing\n", kLabelPlateImage);
-    nameSprite_.CreateSurface(a, {o.x + 6, o.y + 68}, priority + 1, {84, 24}, this);
-    troopSprite_.CreateSurface(a, {o.x + 32, o.y + 89}, priority + 1, {54, 24}, this);
-    valueSprite_.CreateSurface(a, {o.x + 50, o.y + 1}, priority + 1, {40, 24}, this);
-    if (!marker_.SetImage({o.x, o.y - 30}, priority + 2, kComboMarkerImage, this, a))
+    icon_.CreateSurface(a, {o.x + 12, o.y + 91}, priority + 2, {kCardIconSide, kCardIconSide}, this, true);
+    nameSprite_.CreateSurface(a, {o.x + 6, o.y + 68}, priority + 2, {84, 24}, this);
+    troopSprite_.CreateSurface(a, {o.x + 32, o.y + 89}, priority + 2, {54, 24}, this);
+    valueSprite_.CreateSurface(a, {o.x + 50, o.y + 1}, priority + 2, {40, 24}, this);
+    if (!marker_.SetImage({o.x, o.y - 30}, priority + 3, kComboMarkerImage, this, a))
         GetErrLog().Writef("battle council: the combo marker picture %d is missing\n", kComboMarkerImage);
     marker_.SetVisible(false);
     made_ = true;
@@ -180,8 +206,11 @@ bool CCouncilPersonView::Init(const VxRect& rect, int32_t id, int32_t priority, 
 void CCouncilPersonView::Release() {
     if (!made_) return;
     made_ = false;
+    if (portrait_) portrait_->Release();
+    portrait_.reset();
     plate_.ReleaseSurface();
     label_.ReleaseSurface();
+    icon_.ReleaseSurface();
     nameSprite_.ReleaseSurface();
     troopSprite_.ReleaseSurface();
     valueSprite_.ReleaseSurface();
@@ -192,6 +221,7 @@ void CCouncilPersonView::Release() {
 
 void CCouncilPersonView::SetUnit(CGameData& db, CBtlSceneManager& scene, CUnitFormation* unit, bool ownSide) {
     unit_ = unit;
+    scene_ = &scene;
     ownSide_ = ownSide;
     combo_ = unit && scene.Banners().GetComboRelationForUnit(unit->unitIndex) != -1;
     blink_ = 0;
@@ -203,14 +233,37 @@ void CCouncilPersonView::SetUnit(CGameData& db, CBtlSceneManager& scene, CUnitFo
         return;
     }
     Redraw(db);
+    DrawTroopIcon(scene);
     SetVisible(true);
     SetInputEnabled(true);
+}
+
+void CCouncilPersonView::DrawTroopIcon(const CBtlSceneManager& scene) {
+    CVexorSurface* s = icon_.OwnSurface();
+    if (!s || !unit_) return;
+    s->Clear();
+    const screen::TroopIconCell cell =
+        screen::GetTroopIconCell(true, screen::CardColourOf(*unit_, scene.state), unit_->entry ? unit_->entry->troopClass : 0);
+    VxRect sheetRect{};
+    if (CVexorSurface* sheet = GetImageSurface(cell.image, &sheetRect))
+        s->Copy(sheet, {sheetRect.x + cell.cell.x, sheetRect.y + cell.cell.y, kCardIconSide, kCardIconSide}, 0, 0);
+    else
+        s->FillRect({2, 2, kCardIconSide - 4, kCardIconSide - 4}, kIconStandIn, 0);
+    MarkSurfaceWritten(*s);
 }
 
 void CCouncilPersonView::Redraw(CGameData& db) {
     const int32_t officer = unit_ && unit_->entry ? unit_->entry->officer : -1;
     const CPerson* leader = CouncilPerson(db, officer);
     name_ = leader ? GetPersonNameText(leader) : "";
+    if (portrait_) {
+        portraitItem_.record = leader;
+        if (leader) {
+            portrait_->SetItem(&portraitItem_);
+        } else {
+            portrait_->InvalidateItem();
+        }
+    }
     troopText_ = FormatToString("%d", unit_ ? unit_->troops : 0);
     DrawLine(nameSprite_, name_, 2);
     DrawLine(troopSprite_, troopText_, 1);
@@ -219,9 +272,10 @@ void CCouncilPersonView::Redraw(CGameData& db) {
 
 void CCouncilPersonView::SetVisible(bool on) {
     on = on && unit_ != nullptr;
-    for (CImageSprite* s : {static_cast<CImageSprite*>(&plate_), &label_, static_cast<CImageSprite*>(&nameSprite_),
+    for (CImageSprite* s : {static_cast<CImageSprite*>(&plate_), &label_, &icon_, static_cast<CImageSprite*>(&nameSprite_),
                             static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_)})
         s->SetVisible(on);
+    if (portrait_) portrait_->SetVisible(on && portraitItem_.record != nullptr);
     marker_.SetVisible(false);
     blink_ = 0;
     CView::SetVisible(on);
@@ -244,15 +298,44 @@ void CCouncilPersonView::OnFrame(uint32_t elapsedMs) {
     CView::OnFrame(elapsedMs);
 }
 
+void CCouncilPersonView::OnMouseEnter() {
+    CView::OnMouseEnter();
+    if (portrait_) {
+        portrait_->SetFlags(kViewHovered, true);
+        portrait_->Refresh();
+    }
+}
+
+void CCouncilPersonView::OnMouseLeave() {
+    if (portrait_) {
+        portrait_->SetFlags(kViewHovered, false);
+        portrait_->Refresh();
+    }
+    if (CBalloonInfo* b = InstalledBalloon()) b->SetVisible(false);
+    CView::OnMouseLeave();
+}
+
+void CCouncilPersonView::OnMouseMove(VxPoint p) {
+    // The unit's own card in an ordinary battle, else its leader's.
+    const CPerson* leader = portrait_ ? static_cast<const CPerson*>(portraitItem_.record) : nullptr;
+    if (unit_ && leader && scene_) {
+        if (CanShowUnitDetails(*scene_))
+            ShowCouncilBalloon(*this, kBalloonUnitKind, unit_->entry);
+        else
+            ShowCouncilBalloon(*this, kBalloonPersonKind, leader);
+    }
+    CView::OnMouseMove(p);
+}
+
 void CCouncilPersonView::AttachSprites() {
-    for (CImageSprite* s : {&plate_, &label_, static_cast<CImageSprite*>(&nameSprite_),
+    for (CImageSprite* s : {&plate_, &label_, &icon_, static_cast<CImageSprite*>(&nameSprite_),
                             static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_), &marker_})
         if (s->Surface()) s->AddToCurrentScreen();
     CView::AttachSprites();
 }
 
 bool CCouncilPersonView::DetachSprites() {
-    for (CImageSprite* s : {&plate_, &label_, static_cast<CImageSprite*>(&nameSprite_),
+    for (CImageSprite* s : {&plate_, &label_, &icon_, static_cast<CImageSprite*>(&nameSprite_),
                             static_cast<CImageSprite*>(&troopSprite_), static_cast<CImageSprite*>(&valueSprite_), &marker_})
         s->RemoveFromScreen();
     return CView::DetachSprites();
@@ -304,7 +387,11 @@ void CCouncilSceneManager::Open() {
     CreateCouncilPanels();
     CreateCouncilBackground();
     CreateCouncilTexts();
+    // The portraits' frames and marks, held while the cards and strategists live.
+    for (std::size_t i = 0; i < kPortraitSets.size(); ++i) portraitSetsHeld_[i] = LoadImageSet(kPortraitSets[i]) == 1;
+    CreateCouncilStrategists();
     CreateStandardButtons();
+    CreateCouncilMiniMap();
     CreateCouncilUnitCards();
     partsMade_ = true;
     CVexorDialog::Open();
@@ -432,10 +519,73 @@ void CCouncilSceneManager::CreateCouncilUnitCards() {
         }
 }
 
+void CCouncilSceneManager::CreateCouncilMiniMap() {
+    zngl::IMemoryAllocator* a = DialogAllocator();
+    const VxPoint o = Client()->GetAbsolutePosition();
+    const bool held = LoadImageSet(kThumbFrameSet) == 1;
+    FramedPlate(thumbFrame_, a, {o.x + 412, o.y + 52}, record_.priority + 1, {200, 200}, kThumbFrameFirst,
+                kThumbFrameLast, Client());
+    if (held) ReleaseImageSet(kThumbFrameSet);
+    const SceneServices& sv = scene_.Services();
+    thumbWorld_.sources = {&scene_, sv.units, sv.objects, sv.view};
+    thumbnail_.SetView(sv.view);
+    if (thumbnail_.Create(scene_.state.mapCode, record_.priority + 2, Client(), a, 0, 416, 56, sv.resources) != 1) {
+        GetErrLog().Write("battle council: the battlefield thumbnail could not be made\n");
+        return;
+    }
+    RedrawThumbnail();
+}
+
+void CCouncilSceneManager::RedrawThumbnail() {
+    if (!thumbnail_.IsCreated()) return;
+    if (const MapView* view = scene_.Services().view) thumbnail_.SetZoom(view->zoom);
+    thumbnail_.Draw(thumbWorld_);
+}
+
+void CCouncilSceneManager::CreateCouncilStrategists() {
+    zngl::IMemoryAllocator* a = DialogAllocator();
+    static constexpr std::array<VxPoint, 2> kPortraitAt{{{346, 248}, {622, 248}}};
+    static constexpr std::array<VxRect, 2> kMarkerRect{{{401, 283, 80, 28}, {541, 283, 80, 28}}};
+    const CSkill* skill = db_.GetSkillElement().GetSkill(static_cast<uint32_t>(kCouncilMarkerSkill));
+    const std::string skillName = skill ? std::string(skill->GetText(SkillField::name)) : std::string();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int32_t side = i == 0 ? side_ : 1 - side_;
+        const CPerson* st = CouncilPerson(db_, CouncilStrategist(scene_.state, side));
+        auto view = std::make_unique<CStrategistView>(a);
+        const VxRect rect{kPortraitAt[i].x, kPortraitAt[i].y, CStrategistView::kWidth, CStrategistView::kHeight};
+        if (view->SetPerson(record_.clientId + kCouncilStrategistIds + static_cast<int32_t>(i), record_.priority + 16,
+                            rect, Client(), st, scene_))
+            strategists_[i] = std::move(view);
+        else
+            GetErrLog().Write("battle council: a strategist's portrait could not be made\n");
+        auto marker = std::make_unique<CMarkerView>();
+        if (!marker->Create(kMarkerRect[i], a, record_.clientId + kCouncilSkillMarkers + static_cast<int32_t>(i),
+                            record_.priority + 1, kSkillMarkerKind, Client()))
+            continue;
+        const bool has = st && st->HasSkill(kCouncilMarkerSkill);
+        marker->SetText(skillName.c_str());
+        marker->SetMarkGlyph(has ? kGlyphHasSkill : kGlyphLacksSkill);
+        marker->SetTextStyle(has ? kCouncilMarkerHasStyle : kCouncilMarkerLacksStyle);
+        marker->SetSkillTip(kCouncilMarkerSkill);
+        skillMarkers_[i] = std::move(marker);
+    }
+}
+
 void CCouncilSceneManager::DestroyCouncilParts() {
     if (!partsMade_) return;
     partsMade_ = false;
     for (CCouncilPersonView& c : cards_) c.Release();
+    thumbnail_.Destroy();
+    thumbFrame_.ReleaseSurface();
+    for (auto& v : strategists_)
+        if (v) v->Release();
+    for (auto& m : skillMarkers_)
+        if (m) m->Release();
+    strategists_ = {};
+    skillMarkers_ = {};
+    for (std::size_t i = 0; i < kPortraitSets.size(); ++i)
+        if (portraitSetsHeld_[i]) ReleaseImageSet(kPortraitSets[i]);
+    portraitSetsHeld_ = {};
     for (CFontSprite& t : texts_) t.ReleaseSurface();
     for (CImageSprite& b : backdrops_) b.ReleaseSurface();
     for (std::size_t i = 0; i < panels_.size(); ++i)
@@ -447,6 +597,7 @@ void CCouncilSceneManager::DestroyCouncilParts() {
 
 void CCouncilSceneManager::AttachSprites() {
     CVexorDialog::AttachSprites();
+    if (thumbFrame_.Surface()) thumbFrame_.AddToCurrentScreen();
     for (CImageSprite& b : backdrops_)
         if (b.Surface()) b.AddToCurrentScreen();
     for (CFontSprite& t : texts_)
@@ -454,6 +605,7 @@ void CCouncilSceneManager::AttachSprites() {
 }
 
 bool CCouncilSceneManager::DetachSprites() {
+    thumbFrame_.RemoveFromScreen();
     for (CImageSprite& b : backdrops_) b.RemoveFromScreen();
     for (CFontSprite& t : texts_) t.RemoveFromScreen();
     return CVexorDialog::DetachSprites();
@@ -466,8 +618,14 @@ void CCouncilSceneManager::Show(bool on) {
     }
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttonMade_[i]) buttons_[i].SetVisible(on);
+    if (thumbnail_.IsCreated()) thumbnail_.sprite.SetVisible(on);
+    thumbFrame_.SetVisible(on);
     for (CFontSprite& t : texts_) t.SetVisible(on);
     for (CImageSprite& b : backdrops_) b.SetVisible(on);
+    for (auto& v : strategists_)
+        if (v) v->SetVisible(on);
+    for (auto& m : skillMarkers_)
+        if (m) m->SetVisible(on);
     for (std::size_t i = 0; i < panels_.size(); ++i)
         if (panelMade_[i]) panels_[i].SetVisible(on);
     SetVisible(on);
@@ -674,6 +832,7 @@ void CCouncilSceneManager::RunCouncilBattlefieldView() {
     dimmed_ = false;
     RunBattlefieldView(scene_);
     Show(true);
+    RedrawThumbnail();
     if (wasDimmed)
         if (CVexorScreenEffect* e = CurrentEffect(0)) {
             e->Start(1000, record_.priority - 1, kDialogDimLevel, 0);

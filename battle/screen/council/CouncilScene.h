@@ -11,9 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "battle/screen/world/MiniMap.h"
+#include "lists/pictures/PersonPictureList.h"
 #include "ui/inputs/ValuePanel.h"
+#include "ui/markers/MarkerViews.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/pictures/ImageSprites.h"
 
@@ -69,6 +73,24 @@ inline constexpr int32_t kCouncilTune = 22;
 // The defender's fade before the deployment: screen effect 2 to black.
 inline constexpr int32_t kCouncilFadeEffect = 2;
 inline constexpr int32_t kCouncilFadeFrames = 62;
+// The skill the strategists' markers name, lit when the strategist has it.
+inline constexpr int32_t kCouncilMarkerSkill = 19;
+inline constexpr int32_t kCouncilMarkerHasStyle = 38, kCouncilMarkerLacksStyle = 42;
+inline constexpr int32_t kCouncilSkillMarkers = 18;  // and 19: from the base control id
+// The balloon's card kinds: an officer, a battle unit, a strategist.
+inline constexpr int32_t kBalloonPersonKind = 2, kBalloonUnitKind = 17, kBalloonStrategistKind = 24;
+// The balloon points at a view's rectangle moved this far up.
+inline constexpr int32_t kCouncilBalloonLift = 40;
+// The thumbnail's frame: nine parts of its own image set.
+inline constexpr int32_t kThumbFrameFirst = 3976, kThumbFrameLast = 3984, kThumbFrameSet = 207;
+
+// Whether the balloon may show a unit's own card (else its leader's): always
+// in an ordinary battle.
+bool CanShowUnitDetails(const CBtlSceneManager& scene);
+// Shows the installed balloon over a view's rectangle (lifted) with a card of the
+// kind about the subject; false when no balloon is installed or another modal view
+// than one of the view's ancestors holds the display.
+bool ShowCouncilBalloon(CView& view, int32_t kind, const void* subject);
 
 // One unit card: the leader's name, the unit's troops and first leader value.
 class CCouncilPersonView final : public CView {
@@ -82,10 +104,16 @@ public:
     void SetVisible(bool on) override;
     void SetInputEnabled(bool on) override;
     void OnFrame(uint32_t elapsedMs) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void OnMouseMove(VxPoint p) override;
     void AttachSprites() override;
     bool DetachSprites() override;
 
     CUnitFormation* Unit() const { return unit_; }
+    // The leader's portrait (null until the card is made) and the troop icon.
+    const CImageListPersonBtn* Portrait() const { return portrait_.get(); }
+    const CImageSprite& TroopIcon() const { return icon_; }
     bool OwnSide() const { return ownSide_; }
     bool Combo() const { return combo_; }
     int32_t BlinkCounter() const { return blink_; }
@@ -96,15 +124,57 @@ public:
 private:
     void Redraw(CGameData& db);
 
-    CImageSprite plate_, label_;
+    void DrawTroopIcon(const CBtlSceneManager& scene);
+
+    CImageSprite plate_, label_, icon_;
     CFontSprite nameSprite_, troopSprite_, valueSprite_;
     CImageSprite marker_;
+    std::unique_ptr<CImageListPersonBtn> portrait_;
+    ListItem portraitItem_;
+    CBtlSceneManager* scene_ = nullptr;
     CUnitFormation* unit_ = nullptr;
     bool ownSide_ = false;
     bool combo_ = false;
     int32_t blink_ = 0;
     std::string name_, troopText_;
     bool made_ = false;
+};
+
+// A strategist's portrait between the armies, with the combo marker of an
+// officer the battle's combo table names and the balloon of his card.
+class CStrategistView final : public CImageListPersonBtn {
+public:
+    static constexpr int32_t kWidth = 54, kHeight = 66, kFaceW = 48, kFaceH = 60;
+    // The size of the face pictures it shows (scaled into kFaceW x kFaceH).
+    static constexpr int32_t kFacePictureW = 90, kFacePictureH = 128;
+    explicit CStrategistView(zngl::IMemoryAllocator* allocator);
+    ~CStrategistView() override;
+    // Places the portrait and binds the officer (null: none; the view is then
+    // disabled and without input).
+    bool SetPerson(int32_t id, int32_t priority, const VxRect& rect, CView* parent, const CPerson* officer,
+                   CBtlSceneManager& scene);
+    void Release() override;
+    void SetVisible(bool on) override;
+    void OnFrame(uint32_t elapsedMs) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void OnMouseMove(VxPoint p) override;
+    void AttachSprites() override;
+    bool DetachSprites() override;
+
+    const CPerson* Officer() const { return officer_; }
+    bool Combo() const { return combo_; }
+    int32_t BlinkCounter() const { return blink_; }
+    const CImageSprite& Marker() const { return marker_; }
+
+private:
+    const CPerson* officer_ = nullptr;
+    ListItem item_;
+    CBtlSceneManager* scene_ = nullptr;
+    int32_t blink_ = 0;
+    bool combo_ = false;
+    CImageSprite marker_;
+    zngl::IMemoryAllocator* markerAllocator_ = nullptr;
 };
 
 class CCouncilSceneManager final : public CVexorDialog {
@@ -148,6 +218,13 @@ public:
     const std::string& TitleText() const { return title_; }
     const std::string& StrategistName(int i) const { return strategistNames_[static_cast<std::size_t>(i)]; }
     bool CommentaryChecked() const { return commentaryOn_; }
+    // The battlefield thumbnail and its frame, the strategists and their skill markers.
+    const BtlMiniMap& Thumbnail() const { return thumbnail_; }
+    const CImageSprite& ThumbnailFrame() const { return thumbFrame_; }
+    const CStrategistView* Strategist(int i) const { return strategists_[static_cast<std::size_t>(i)].get(); }
+    const CMarkerView* SkillMarker(int i) const { return skillMarkers_[static_cast<std::size_t>(i)].get(); }
+    // Draws the units' places on the thumbnail again.
+    void RedrawThumbnail();
     // Where a control stands on the display (its rectangle in display coordinates).
     VxRect ControlRect(int32_t control);
 
@@ -156,6 +233,8 @@ private:
     void CreateCouncilBackground();
     void CreateCouncilTexts();
     void CreateCouncilUnitCards();
+    void CreateCouncilMiniMap();
+    void CreateCouncilStrategists();
     void DestroyCouncilParts();
     int32_t PanelOf(int32_t side, int item) const;
 
@@ -173,6 +252,12 @@ private:
     std::string title_;
     std::array<std::string, 2> strategistNames_;
     std::array<CCouncilPersonView, 12> cards_;
+    BtlMiniMap thumbnail_;
+    BattleMiniMapWorld thumbWorld_;
+    CImageSprite thumbFrame_;
+    std::array<std::unique_ptr<CStrategistView>, 2> strategists_;
+    std::array<std::unique_ptr<CMarkerView>, 2> skillMarkers_;
+    std::array<bool, 3> portraitSetsHeld_{};
     // Unit lists, side toggles (player main, player support, enemy main, enemy support), view, change, commentary.
     std::array<CVexorStrNarButton, 9> buttons_;
     std::array<bool, 9> buttonMade_{};

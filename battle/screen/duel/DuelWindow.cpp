@@ -1,5 +1,10 @@
 #include "battle/screen/duel/DuelWindow.h"
 
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/Windows.h"
 #include "battle/screen/duel/SimpleDuelScene.h"
 #include "graphics/sprite/EffectAnime.h"
 
@@ -346,6 +351,8 @@ void CDuelWindow::StartRound(const std::array<DuelHand, 2>& hands, const std::ar
     ShowHands(byRole, true);
     ShowMoveButtons({special[Idx(sideA_)], special[Idx(sideB_)]});
     ShowRoundNumber();
+    // The movie's clash scenes run while the player chooses.
+    if (movie_) movie_->PlayScene(kSegRoundStart);
     ShowDuelHelpOnce();
     UpdateKindLamps(false);
 }
@@ -407,17 +414,49 @@ void CDuelWindow::ResetHelpShown() { g_helpsShown = 0; }
 void CDuelWindow::ShowDuelHelpOnce() {
     if (!setup_.tipsOn || setup_.online || g_helpsShown > 0 || quitting_) return;
     ++g_helpsShown;
-    const VxRect local{(kDuelWindowW - kDuelHelpW) / 2, (kDuelWindowH - kDuelHelpH) / 2, kDuelHelpW, kDuelHelpH};
-    // The help is a picture resource, drawn into the sprite's own surface.
-    PlacePicture(help_, -1, kDuelControlPriority + 1, local);
+    // The movie holds hidden while the help stands.
+    if (movie_) movie_->Pause();
+    // The help picture stands centred on the display over a darkened screen, with a
+    // notice window whose close button ends the wait.
+    const CVexorDisplayManager* d = GetDisplayManager();
+    const VxPoint o = GetAbsolutePosition();  // the picture is placed in the window's coordinates
+    const int32_t dw = d ? d->Width() : kDuelWindowW, dh = d ? d->Height() : kDuelWindowH;
+    const VxRect local{(dw - kDuelHelpW) / 2 - o.x, (dh - kDuelHelpH) / 2 - o.y, kDuelHelpW, kDuelHelpH};
+    CVexorScreenEffect* dim = HelpDimEffect();
+    if (dim) dim->Start(kDuelHelpDarkenMs, kDuelHelpPriority - 1, kDialogDimLevel, 0);
+    PlacePicture(help_, -1, kDuelHelpPriority, local);
     DrawResourcePicture(help_, kDuelHelpImage);
     help_.SetVisible(true);
-    // The help stays until the player clicks.
-    WasClicked();
-    while (!WasClicked())
-        if (StepAndWatch()) break;
+    helpNotice_ = std::make_unique<CNoticeWindow>();
+    const int32_t below = kDuelHelpPriority;
+    if (helpNotice_->Create({o.x + local.x + kDuelHelpNoticeX, o.y + local.y + kDuelHelpNoticeY}, &below)) {
+        // The notice takes the input while it waits.
+        CVexorDisplayManager* display = GetDisplayManager();
+        CView* previous = display ? display->ModalView() : nullptr;
+        if (display) display->SetModalView(helpNotice_.get());
+        while (!helpNotice_->Closed())
+            if (StepAndWatch()) break;
+        helpNotice_->Close();
+        if (display) display->SetModalView(previous);
+    } else {
+        // Without its notice the help waits for a click anywhere.
+        GetErrLog().Write("duel window: the help's notice window could not be opened\n");
+        WasClicked();
+        while (!WasClicked())
+            if (StepAndWatch()) break;
+    }
+    helpNotice_.reset();
+    // The darkening is lifted once no other request holds it.
+    if (dim) dim->Stop(false, kDuelHelpLiftMs);
     help_.SetVisible(false);
     help_.ReleaseSurface();
+    if (movie_) movie_->Resume();
+}
+
+CVexorScreenEffect* CDuelWindow::HelpDimEffect() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    CVexorSpriteScreen* screen = d ? d->CurrentScreen() : nullptr;
+    return screen ? &screen->Effect(kDuelHelpDimEffect) : nullptr;
 }
 
 void CDuelWindow::OnEvent(const ViewNotification& n) {
@@ -581,6 +620,7 @@ int32_t CDuelWindow::StepAndWatch() {
 void CDuelWindow::Release() {
     if (released_) return;
     released_ = true;
+    movie_.reset();
     UpdateKindLamps(true);
     for (TiledGauge& g : gauges_) g.Release();
     for (CImageSprite& s : layout_) s.ReleaseSurface();

@@ -16,11 +16,15 @@
 #include <string>
 
 #include "battle/duel/DuelScreens.h"
+#include "battle/screen/duel/DuelMovie.h"
 #include "battle/screen/duel/DuelShowTables.h"
 #include "graphics/sprite/TiledGauge.h"
 #include "graphics/view/Window.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"
+
+class CNoticeWindow;
+class CVexorScreenEffect;
 
 class CEffectAnime;
 
@@ -123,6 +127,12 @@ inline constexpr int32_t kDuelMoveGainedSound = 144;
 // The duel help picture and its size.
 inline constexpr int32_t kDuelHelpImage = 672;
 inline constexpr int32_t kDuelHelpW = 780, kDuelHelpH = 572;
+// The help's notice window within the picture, its priority, and the darkening under it:
+// screen effect 0 to the dialogs' level over 300 ms, lifted over 500 ms.
+inline constexpr int32_t kDuelHelpNoticeX = 220, kDuelHelpNoticeY = 502;
+inline constexpr int32_t kDuelHelpPriority = kDuelControlPriority + 1;
+inline constexpr int32_t kDuelHelpDimEffect = 0;
+inline constexpr uint32_t kDuelHelpDarkenMs = 300, kDuelHelpLiftMs = 500;
 
 // ---- the rules of what the window shows --------------------------------------------------------
 
@@ -208,6 +218,8 @@ public:
     void ShowRoundNumber();
     // The duel help the first time a duel is played with battle tips on and offline.
     void ShowDuelHelpOnce();
+    // The help's notice window while the help waits (null otherwise).
+    const CNoticeWindow* HelpNotice() const { return helpNotice_.get(); }
     // The marks over the opponent's cards for a kind and move (kind 255: none shown).
     void ShowAffinityMarks(uint8_t kind, uint8_t move, int32_t hoverCard);
     // The play panel and move panel of a role.
@@ -219,8 +231,11 @@ public:
     static void ResetHelpShown();  // tests
 
     // ---- duel presentation ----
-    // The timed sequences' steps (DuelWindowShow.cpp). Without a movie the
-    // middle of the window shows still pictures and every wait is a fixed time.
+    // The timed sequences' steps (DuelWindowShow.cpp). With the single-combat
+    // movie playing in the movie area each step plays its scene and waits for
+    // its end (never longer than kDuelMovieWaitMs: an overrunning movie is
+    // dropped for the stills); without one the middle of the window shows still
+    // pictures and every wait is a fixed time.
     void SetMoveButtonImages();
     void PlayIntro();
     void SlideInPortraits();
@@ -236,6 +251,8 @@ public:
     void ShowRoundWinner(int32_t winnerRole);
     void AnimateLifeBar(int32_t newLifeA);
     void SepiaLoserPortrait(const std::array<int32_t, 2>& livesByRole);
+    // The movie's knockdown scene of a side whose life fell below 0 (nothing without a movie).
+    void PlayKnockdownSegment(const std::array<int32_t, 2>& livesByRole);
     void ShowResult(const std::array<int32_t, 2>& livesByRole);
     void UpdateBlinking(uint32_t nowMs);
     const KindLampState& LampState() const { return lamps_; }
@@ -243,6 +260,8 @@ public:
     // The leaders' pair index (-1: none) and the picture the movie area shows (-1: none).
     int32_t PairIndex() const { return pairIndex_; }
     int32_t ShownStill() const { return shownStill_; }
+    // Whether the movie plays in the movie area (opened by the opening, dropped when it overran).
+    bool MoviePlaying() const { return movie_ != nullptr; }
     // ---- end of duel presentation ----
 
 private:
@@ -273,6 +292,8 @@ private:
     std::array<CImageSprite, 16> shortTicks_;
     std::array<CImageSprite, 2> movePlaces_;
     CImageSprite help_;
+    std::unique_ptr<CNoticeWindow> helpNotice_;
+    static CVexorScreenEffect* HelpDimEffect();
     std::array<TiledGauge, 3> gauges_;
     std::array<DuelHand, 2> handCopy_{};
     std::array<std::array<int32_t, 2>, 2> lastSpecial_{};
@@ -291,6 +312,12 @@ private:
     // ---- duel presentation ----
     // Runs waiting steps for ms milliseconds, calling step(t) before each; 1 on quitting.
     int32_t RunFor(uint32_t ms, const std::function<void(uint32_t)>& step);
+    // The movie for the leaders' pair, opened at the opening when an opener is installed.
+    void OpenMovie();
+    // Plays a scene of the movie and waits for its end (nothing without a movie); 1 on quitting.
+    int32_t AwaitScene(int32_t scene);
+    // Gives the movie up for the still pictures (logged with the reason).
+    void DropMovie(const char* why);
     // The movie area's picture resource (drawn into its own surface), -1 hides it.
     void ShowStill(int32_t resource);
     // A picture resource scaled into the sprite's own surface (a plain stand-in when it
@@ -306,6 +333,7 @@ private:
     bool ticked_ = false;
     int32_t pairIndex_ = -1;
     int32_t shownStill_ = -1;
+    std::unique_ptr<IDuelMovie> movie_;
     // ---- end of duel presentation ----
 };
 

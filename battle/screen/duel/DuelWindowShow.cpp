@@ -4,8 +4,9 @@
 // round's winner and the life bar), the closing with the result, and the
 // waiting step that keeps effects and the lamps' pulse running. Each sequence
 // runs to its end inside its call, one frame per waiting step; none changes
-// the duel's rules. The movie area shows the pair's still and result pictures
-// (the single-combat movie is not played here).
+// the duel's rules. The movie area plays the single-combat movie of the
+// leaders' pair when the program's opener gives one, each step waiting for its
+// scene; otherwise it shows the pair's still and result pictures.
 #include <algorithm>
 #include <cstdlib>
 
@@ -80,6 +81,53 @@ int32_t CDuelWindow::RunFor(uint32_t ms, const std::function<void(uint32_t)>& st
     return quit;
 }
 
+// ---- the movie --------------------------------------------------------------------------------
+
+void CDuelWindow::OpenMovie() {
+    if (movie_ || pairIndex_ < 0 || !HasDuelMovieOpener()) return;
+    DuelMovieRequest r;
+    r.movieIndex = DuelMovieIndex(pairIndex_);
+    const VxPoint o = Origin();
+    const VxRect& area = kDuelLayout[kLayMovie].rect;
+    r.area = {o.x + area.x, o.y + area.y, area.w, area.h};
+    r.fighters = {setup_.leader[Idx(sideA_)].officer, setup_.leader[Idx(sideB_)].officer};
+    r.partners = {r.fighters[1], r.fighters[0]};
+    // Null when movies are off or the file does not open (the opener logs the latter).
+    movie_ = OpenDuelMovie(r);
+    // The movie plays over the area: its still stays hidden under it.
+    if (movie_) layout_[Idx(kLayMovie)].SetVisible(false);
+}
+
+void CDuelWindow::DropMovie(const char* why) {
+    if (!movie_) return;
+    GetErrLog().Writef("duel window: the movie is given up (%s), the still pictures show\n", why);
+    movie_.reset();
+    layout_[Idx(kLayMovie)].SetVisible(shownStill_ >= 0);
+}
+
+int32_t CDuelWindow::AwaitScene(int32_t scene) {
+    if (quitting_) return 1;
+    if (!movie_ || scene < 0) return 0;
+    movie_->PlayScene(scene);
+    // Nothing of the window reacts while the scene plays.
+    const bool input = HasFlag(kViewInput);
+    SetInputEnabled(false);
+    const uint32_t start = platform::NowMs();
+    int32_t quit = 0;
+    while (movie_ && !movie_->SceneDone(scene)) {
+        if (platform::NowMs() - start >= kDuelMovieWaitMs) {
+            DropMovie("a scene ran past the longest wait");
+            break;
+        }
+        if (Tick(true)) {
+            quit = 1;
+            break;
+        }
+    }
+    SetInputEnabled(input);
+    return quit;
+}
+
 void CDuelWindow::ShowStill(int32_t resource) {
     shownStill_ = DrawResourcePicture(layout_[Idx(kLayMovie)], resource) ? resource : -1;
 }
@@ -118,6 +166,7 @@ int32_t CDuelWindow::RunOpening() {
         setup_.autoPlay = AskYesNo(ask.c_str()) ? 1 : 0;
     }
     SetMoveButtonImages();
+    OpenMovie();
     PlayIntro();
     SlideInPortraits();
     FadeInControls();
@@ -149,12 +198,30 @@ void CDuelWindow::PlayIntro() {
     });
     band.SetSourceRect(src);
     band.SetRect({o.x + full.x, o.y + full.y, full.w, full.h});
+    AwaitScene(kSegIntro);
 }
 
 void CDuelWindow::SlideInPortraits() {
-    // Without a movie both portraits stand at their places at once.
+    // With the movie the portraits slide in from the window's edges while it introduces
+    // the leaders; without one both stand at their places at once.
+    const VxPoint o = Origin();
+    if (movie_) {
+        for (int32_t role = 0; role < 2; ++role) layout_[Idx(kLayFaceA + role)].SetVisible(true);
+        RunFor(kSlideMs, [&](uint32_t t) {
+            const int32_t d = kSlide - kSlide * static_cast<int32_t>(t) / static_cast<int32_t>(kSlideMs);
+            for (int32_t role = 0; role < 2; ++role) {
+                const VxRect& r = kDuelLayout[Idx(kLayFaceA + role)].rect;
+                CImageSprite& face = layout_[Idx(kLayFaceA + role)];
+                face.SetRect({o.x + r.x + (role == 0 ? -d : d), o.y + r.y, r.w, r.h});
+                face.SetAlpha(static_cast<uint8_t>(255 * t / kSlideMs));
+            }
+        });
+        AwaitScene(kSegPortraits);
+    }
     for (int32_t role = 0; role < 2; ++role) {
+        const VxRect& r = kDuelLayout[Idx(kLayFaceA + role)].rect;
         CImageSprite& face = layout_[Idx(kLayFaceA + role)];
+        face.SetRect({o.x + r.x, o.y + r.y, r.w, r.h});
         face.SetAlpha(255);
         face.SetVisible(true);
     }
@@ -162,8 +229,11 @@ void CDuelWindow::SlideInPortraits() {
 }
 
 void CDuelWindow::FadeInControls() {
+    AwaitScene(kSegControls);
     for (int32_t i = 0; i < kDuelLayoutCount; ++i) {
         if (i == kLayLifeMarker) continue;
+        // The playing movie covers its area.
+        if (i == kLayMovie && movie_) continue;
         // The play panels show once there is a play.
         if (i >= kLayPlayA && i <= kLayMoveB) continue;
         layout_[Idx(i)].SetAlpha(255);
@@ -285,8 +355,17 @@ void CDuelWindow::PresentExchange(const SingleCombatPlay& a, const SingleCombatP
     if (!built_ || quitting_) return;
     AnimatePlayedCards();
     DrawPlaySummaries();
+    // The movie plays the exchange's outcome before the plays are revealed, and its
+    // reaction while the life bar moves.
+    int32_t reaction = -1;
+    if (movie_) {
+        const int32_t code = GetExchangeOutcomeCode(a, b, changeA, changeB);
+        if (AwaitScene(OutcomeMovieSegment(code))) return;
+        reaction = OutcomeReactionSegment(code);
+    }
     RevealPlays(a, b);
     ShowRoundWinner(changeA == changeB ? -1 : changeA > changeB ? 0 : 1);
+    if (movie_ && reaction >= 0) movie_->PlayScene(reaction);
     AnimateLifeBar(lifeA);
 }
 
@@ -401,9 +480,9 @@ void CDuelWindow::AnimateLifeBar(int32_t newLifeA) {
     const VxPoint o = Origin();
     const VxRect bar = kDuelLifeRect, mr = kDuelLayout[kLayLifeMarker].rect;
     if (m.sounded) {
-        // The side that gains says its line (no movie speaks for it here).
+        // The side that gains says its line, unless the movie speaks for it.
         const int32_t gainer = m.to > m.from ? sideA_ : sideB_;
-        SayDuelLine(setup_.leader[Idx(gainer)], kVoiceGain);
+        if (!movie_) SayDuelLine(setup_.leader[Idx(gainer)], kVoiceGain);
         PlaySound(kLifeBarSound);
         marker.SetVisible(true);
     }
@@ -426,6 +505,8 @@ void CDuelWindow::RunClosing(const std::array<int32_t, 2>& lives) {
     const std::array<int32_t, 2> byRole{lives[Idx(sideA_)], lives[Idx(sideB_)]};
     gauges_[0].SetValue(ClampDuelLife(byRole[0]));
     SepiaLoserPortrait(byRole);
+    PlayKnockdownSegment(byRole);
+    if (quitting_) return;
     ShowResult(byRole);
 }
 
@@ -438,15 +519,28 @@ void CDuelWindow::SepiaLoserPortrait(const std::array<int32_t, 2>& byRole) {
     }
 }
 
+void CDuelWindow::PlayKnockdownSegment(const std::array<int32_t, 2>& byRole) {
+    const DuelClosing c = MakeDuelClosing(byRole[0], byRole[1], pairIndex_);
+    if (c.knockdownSegment >= 0) AwaitScene(c.knockdownSegment);
+}
+
 void CDuelWindow::ShowResult(const std::array<int32_t, 2>& byRole) {
     const DuelClosing c = MakeDuelClosing(byRole[0], byRole[1], pairIndex_);
-    if (c.resultPicture >= 0) ShowStill(c.resultPicture);
-    layout_[Idx(kLayMovie)].SetVisible(c.resultPicture >= 0);
+    if (!movie_) {
+        if (c.resultPicture >= 0) ShowStill(c.resultPicture);
+        layout_[Idx(kLayMovie)].SetVisible(c.resultPicture >= 0);
+    }
     if (c.silenceMusic) {
         SetBgmVolume(0);
         PlaySound(kSoundAWon);
     }
     if (c.winnerRole >= 0) SayDuelLine(setup_.leader[Idx(c.winnerRole == 0 ? sideA_ : sideB_)], kVoiceWinner);
+    // The movie's result scene, or the still for a fixed time (also when the movie was
+    // given up during the scene).
+    if (movie_) {
+        AwaitScene(c.resultSegment);
+        return;
+    }
     RunFor(kClosingStillMs, [](uint32_t) {});
 }
 

@@ -46,6 +46,7 @@
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
+#include "strategy/turn/WarShared.h"
 #include "tests/battle/SceneKit.h"
 #include "data/files/SaveDataFile.h"
 #include <filesystem>
@@ -2250,3 +2251,88 @@ TEST_F(WarSortiesTest, AWarFoughtInTwoProcessesGivesTheSameSaveBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's council for a war he does not lead: answers a plan and keeps the force it
+// was asked for.
+struct PlanChoosingScreens final : IWarScreens {
+    int32_t RunPlayerCouncil(CGameData&, int32_t force, const WarSides&) override {
+        askedForces.push_back(force);
+        return plan;
+    }
+    void BeginShownBattle() override {}
+    void EndShownBattle() override {}
+    void ShowAfterBattle(const AfterBattleRecord&) override {}
+    int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override { return -1; }
+    int32_t plan = -1;
+    std::vector<int32_t> askedForces;
+};
+
+// The battle runner between the war and the battle driver: keeps the set-up's plans.
+WarBattleRunner g_realRunner = nullptr;
+std::array<int32_t, 2> g_setupPlans{-9, -9};
+int32_t g_runs = 0;
+int32_t RecordingRunner(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                        const WarBattleArgs& args) {
+    g_setupPlans = {setup.secretPlan[0], setup.secretPlan[1]};
+    ++g_runs;
+    return g_realRunner ? g_realRunner(db, setup, slots, args) : 0;
+}
+
+}  // namespace
+
+// For a war of the player's force whose ruler does not lead any of its armies, the plan his
+// council picks is the one the battle is set up with; a computer force's council is never asked.
+TEST_F(WarPhasesTest, ThePlanThePlayerPicksForAWarHeDoesNotLeadReachesTheBattlesSetUp) {
+    struct Case {
+        const char* name;
+        bool playerAttacker;
+        int32_t answer;    // the council's answer
+        int32_t expected;  // the attacker's plan in the set-up; -2: the AI's own decision
+    };
+    const Case cases[] = {
+        {"a picked plan", true, 12, 12},
+        {"another picked plan", true, 30, 30},
+        {"no valid plan: the battle goes without one", true, -1, -1},
+        {"a computer force is not asked", false, 12, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        ReturnArmyToCity(*db, war.armySlots[1], -1, 1);
+        SetSpectatorMode(false);
+        SetSystemOption(SysOption::OtherBattles, 0);
+        // The attacker's force is the player's, its army from a district its ruler does not lead.
+        CForce& attacker = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce));
+        attacker.Set(ForceField::isPlayer, c.playerAttacker ? 1 : 0);
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 0);
+        CDistrict& d = *db->GetDistrictElement().GetDistrict(
+            static_cast<uint32_t>(Army(war.armySlots[0]).Get(GunzeiField::districtId)));
+        const int32_t ruler = attacker.Get(ForceField::ruler);
+        if (d.Get(DistrictField::viceroy) == ruler) d.Set(DistrictField::viceroy, -1);
+        ASSERT_FALSE(war::IsRulerLedArmy(*db, war.armySlots[0]));
+        const int32_t aiPlan = DecideAiCouncilTactic(*db, war.armySlots[0], war.targetCity);
+        PlanChoosingScreens screens;
+        screens.plan = c.answer;
+        SetWarScreens(&screens);
+        // The quick battle is chosen when asked.
+        messages.answers = {0, 0, 0, 0};
+        g_runs = 0;
+        g_setupPlans = {-9, -9};
+        g_realRunner = SetWarBattleRunner(&RecordingRunner);
+        FightSecondPhase();
+        SetWarBattleRunner(g_realRunner);
+        SetWarScreens(nullptr);
+        ASSERT_EQ(g_runs, 1) << "one battle was set up";
+        if (c.playerAttacker) {
+            ASSERT_EQ(screens.askedForces.size(), 1u);
+            EXPECT_EQ(screens.askedForces[0], war.attackerForce);
+            EXPECT_EQ(g_setupPlans[0], c.expected);
+        } else {
+            EXPECT_TRUE(screens.askedForces.empty());
+            EXPECT_EQ(g_setupPlans[0], aiPlan);
+        }
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+}

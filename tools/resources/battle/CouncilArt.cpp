@@ -47,6 +47,20 @@ Image ComboMarker(int32_t w, int32_t h) {
         }
     return img;
 }
+// The thumbnail's frame: a gold-edged dark wood border 8 pixels wide, clear
+// inside, so that the map shows through; corners 12 pixels square.
+std::vector<Image> ThumbnailFrame() {
+    constexpr int32_t kSide = 32, kEdge = 8;
+    const uint32_t wood = Argb(255, 58, 40, 26);
+    Image img(kSide, kSide, 0);
+    Rect(img, 0, 0, kSide, kEdge, wood);
+    Rect(img, 0, kSide - kEdge, kSide, kEdge, wood);
+    Rect(img, 0, kEdge, kEdge, kSide - 2 * kEdge, wood);
+    Rect(img, kSide - kEdge, kEdge, kEdge, kSide - 2 * kEdge, wood);
+    Box(img, 0, 0, kSide, kSide, 1, kGold);
+    Box(img, kEdge - 2, kEdge - 2, kSide - 2 * (kEdge - 2), kSide - 2 * (kEdge - 2), 1, kGold);
+    return SliceNine(img, 12, 12, 8, 8);
+}
 }  // namespace
 
 void AddCouncilPictures(std::vector<SampleImageSet>& sets) {
@@ -56,6 +70,8 @@ void AddCouncilPictures(std::vector<SampleImageSet>& sets) {
         Put(*s, kCouncilCardCombo, ComboMarker(96, 110));
         Put(*s, kCouncilStrategistCombo, ComboMarker(48, 60));
     }
+    SampleImageSet frame{kCouncilThumbFrameSet, kCouncilThumbFrameFirst, ThumbnailFrame()};
+    sets.push_back(std::move(frame));
 }
 
 }  // namespace restools

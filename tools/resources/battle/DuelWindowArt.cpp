@@ -219,6 +219,20 @@ void AddDuelWindowImageSets(std::vector<SampleImageSet>& sets, const WordPainter
             for (int32_t look = 0; look < 6; ++look) Put(s, kDuelMovePictures[m] + static_cast<uint32_t>(look), MoveButton(m, look));
         sets.push_back(std::move(s));
     }
+    // Set 82: the frame around the movie area, nine parts with 12 x 12 corners: a gold
+    // rule between two dark edges, clear inside so that the picture shows through.
+    {
+        constexpr int32_t kSide = 32, kEdge = 10;
+        const uint32_t dark = Argb(255, 36, 24, 16);
+        Image frame(kSide, kSide, 0);
+        Rect(frame, 0, 0, kSide, kEdge, dark);
+        Rect(frame, 0, kSide - kEdge, kSide, kEdge, dark);
+        Rect(frame, 0, kEdge, kEdge, kSide - 2 * kEdge, dark);
+        Rect(frame, kSide - kEdge, kEdge, kEdge, kSide - 2 * kEdge, dark);
+        Box(frame, 3, 3, kSide - 6, kSide - 6, 2, kGold);
+        Box(frame, kEdge - 1, kEdge - 1, kSide - 2 * (kEdge - 1), kSide - 2 * (kEdge - 1), 1, kGold);
+        sets.push_back({kDuelMovieFrameSet, kDuelMovieFrameFirst, SliceNine(frame, 12, 12, 8, 8)});
+    }
 }
 
 }  // namespace restools

@@ -9,7 +9,9 @@
 
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
+#include "battle/screen/BattleLayout.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/cards/BattleUnitCards.h"
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/council/CouncilScenes.h"
@@ -21,6 +23,10 @@
 #include "battle/units/UnitManager.h"
 #include "data/RuleTables.h"
 #include "data/records/Force.h"
+#include "data/records/Military.h"
+#include "graphics/resources/ImageSet.h"
+#include "ui/widgets/Balloon.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "frame/Game.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
@@ -54,7 +60,12 @@ public:
 
 // The sample data's pictures (the dialogs' frames and buttons, the battle's sets), made once.
 const std::map<int32_t, restools::Bytes>& SampleResources() {
-    static const std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    static const std::map<int32_t, restools::Bytes> resources = [] {
+        std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
+        // The sample world's faces, for the cards' and the strategists' portraits.
+        for (auto& [id, bytes] : restools::MakeSampleFaceBanks(restools::SampleWorldFaces())) r[id] = std::move(bytes);
+        return r;
+    }();
     return resources;
 }
 
@@ -96,6 +107,10 @@ protected:
         widgets = std::make_unique<CouncilWidgets>(1024, 576);
         images = std::make_unique<ResourceFolder>();
         ASSERT_TRUE(images->Start(SampleResources()));
+        // The leaders' faces through the program's face cache.
+        faces = std::make_unique<CVexorFrameBuffer>();
+        ASSERT_TRUE(faces->Initialise());
+        SetFrameBuffer(faces.get());
         screen::BattleScreenParts parts;
         parts.db = db.get();
         parts.picker = &picker;
@@ -120,6 +135,8 @@ protected:
         harness->Release();
         harness->SetPresentation(nullptr);
         screen.reset();
+        if (faces && GetFrameBuffer() == faces.get()) SetFrameBuffer(nullptr);
+        faces.reset();
         widgets.reset();
         images.reset();
     }
@@ -147,6 +164,7 @@ protected:
     IListSelectionService* oldLists = nullptr;
     std::unique_ptr<CouncilWidgets> widgets;
     std::unique_ptr<ResourceFolder> images;
+    std::unique_ptr<CVexorFrameBuffer> faces;
     std::unique_ptr<screen::CBattleScreen> screen;
 };
 
@@ -593,5 +611,183 @@ TEST_F(FirstBattleAdviceTest, TheDefendingCoursesDeploymentSaysItsFourLinesInTur
     }
 }
 // ---- end of practice commentary ----
+
+}  // namespace
+
+namespace {
+
+// The pixel of a surface at (x, y).
+uint32_t PixelOf(const CVexorSurface& s, int32_t x, int32_t y) {
+    return s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch) + static_cast<std::size_t>(x)];
+}
+
+TEST_F(CouncilSceneTest, TheCardsShowTheirLeadersPortraitAndTheTroopIconOfTheirKind) {
+    // Two units of other troop classes than the rest.
+    setup->entries[0].troopClass = 1;
+    setup->entries[1].troopClass = 5;
+    Show();
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    int checked = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 6; ++i) {
+            const CCouncilPersonView& card = council.Card(side, i);
+            if (!card.Unit()) continue;
+            const CUnitFormation& u = *card.Unit();
+            const CPerson* leader = db->GetPersonElement().GetPerson(static_cast<uint32_t>(u.entry->officer));
+            ASSERT_NE(card.Portrait(), nullptr);
+            EXPECT_EQ(card.Portrait()->ItemObject(), leader) << side << " " << i;
+            EXPECT_TRUE(card.Portrait()->IsShown());
+            // The face is drawn into the portrait's look.
+            const CVexorSurface* look = card.Portrait()->StateImage(card.Portrait()->LastState());
+            ASSERT_NE(look, nullptr);
+            EXPECT_NE(PixelOf(*look, look->width / 2, look->height / 2) >> 24, 0u);
+            EXPECT_NE(card.Portrait()->LastFace(), nullptr);
+            // The icon is the sheet's cell of the unit's troop class in its colour row.
+            const screen::TroopIconCell cell =
+                screen::GetTroopIconCell(true, screen::CardColourOf(u, S()), u.entry->troopClass);
+            VxRect sheetRect{};
+            const CVexorSurface* sheet = GetImageSurface(cell.image, &sheetRect);
+            const CVexorSurface* icon = card.TroopIcon().OwnSurface();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_NE(icon, nullptr);
+            int same = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    same += PixelOf(*icon, x, y) ==
+                                    PixelOf(*sheet, sheetRect.x + cell.cell.x + x, sheetRect.y + cell.cell.y + y)
+                                ? 1
+                                : 0;
+            EXPECT_EQ(same, 400) << side << " " << i;
+            ++checked;
+        }
+    EXPECT_GE(checked, 4);
+    // Classes 1 and 5 have icons of their own.
+    const CVexorSurface* a = council.Card(0, 0).TroopIcon().OwnSurface();
+    const CVexorSurface* b = council.Card(0, 1).TroopIcon().OwnSurface();
+    int differ = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) differ += PixelOf(*a, x, y) != PixelOf(*b, x, y) ? 1 : 0;
+    EXPECT_GT(differ, 0);
+    // Hiding the council hides the portraits with the cards.
+    council.Show(false);
+    EXPECT_FALSE(council.Card(0, 0).Portrait()->IsShown());
+    council.Close();
+}
+
+TEST_F(CouncilSceneTest, TheStrategistsShowTheirPortraitsAndTheMarkerOfTheirSkill) {
+    setup->strategist[1] = war.mainUnits.back();
+    Person(strategist).SetSkill(kCouncilMarkerSkill, 1);
+    Person(setup->strategist[1]).SetSkill(kCouncilMarkerSkill, 0);
+    Show();
+    {
+        CCouncilSceneManager council(*db, Scene(), *setup);
+        council.Open();
+        ASSERT_NE(council.Strategist(0), nullptr);
+        ASSERT_NE(council.Strategist(1), nullptr);
+        EXPECT_EQ(council.Strategist(0)->Officer(), &Person(strategist));
+        EXPECT_EQ(council.Strategist(1)->Officer(), &Person(setup->strategist[1]));
+        EXPECT_EQ(council.Strategist(0)->GetAbsoluteRect().w, CStrategistView::kWidth);
+        EXPECT_NE(council.Strategist(0)->LastFace(), nullptr) << "his face is drawn";
+        EXPECT_TRUE(council.Strategist(0)->IsShown());
+        // The whole width of his face picture is scaled into the portrait, not a corner of it.
+        FacePicture face;
+        ASSERT_TRUE(LoadFacePicture(Person(strategist).Get(PersonField::face), 1, &face));
+        PictureSize size;
+        council.Strategist(0)->GetPictureSize(&size);
+        EXPECT_EQ(size.width, face.rect.w);
+        EXPECT_LE(size.height, face.rect.h);
+        ASSERT_NE(council.SkillMarker(0), nullptr);
+        ASSERT_NE(council.SkillMarker(1), nullptr);
+        const CSkill* skill = db->GetSkillElement().GetSkill(kCouncilMarkerSkill);
+        EXPECT_EQ(std::string(council.SkillMarker(0)->Label().Text()), std::string(skill->GetText(SkillField::name)));
+        EXPECT_EQ(council.SkillMarker(0)->Label().TextStyle(), kCouncilMarkerHasStyle);
+        EXPECT_EQ(council.SkillMarker(1)->Label().TextStyle(), kCouncilMarkerLacksStyle);
+        council.Close();
+    }
+    // No strategist on the other side: an empty portrait without input.
+    setup->strategist[1] = -1;
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    ASSERT_NE(council.Strategist(1), nullptr);
+    EXPECT_EQ(council.Strategist(1)->Officer(), nullptr);
+    EXPECT_FALSE(council.Strategist(1)->IsEnabled());
+    EXPECT_FALSE(council.Strategist(1)->Combo());
+    EXPECT_EQ(council.SkillMarker(1)->Label().TextStyle(), kCouncilMarkerLacksStyle);
+    council.Close();
+}
+
+TEST_F(CouncilSceneTest, TheThumbnailShowsTheBattlefieldInItsFrameAndHidesWithTheCouncil) {
+    Show();
+    CCouncilSceneManager council(*db, Scene(), *setup);
+    council.Open();
+    ASSERT_TRUE(council.Thumbnail().IsCreated());
+    EXPECT_EQ(council.Thumbnail().mapCode, S().mapCode);
+    const VxPoint at = council.Client()->GetAbsolutePosition();
+    const VxRect dest = council.Thumbnail().sprite.Rect();
+    EXPECT_EQ(dest.x, at.x + 416);
+    EXPECT_EQ(dest.y, at.y + 56);
+    EXPECT_TRUE(council.Thumbnail().sprite.IsVisible());
+    // The frame: 200 x 200 around it, its border drawn and its inside clear.
+    const CVexorSurface* frame = council.ThumbnailFrame().OwnSurface();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width, 200);
+    EXPECT_EQ(frame->height, 200);
+    EXPECT_NE(PixelOf(*frame, 2, 100) >> 24, 0u) << "the border";
+    EXPECT_EQ(PixelOf(*frame, 100, 100) >> 24, 0u) << "the map shows through";
+    council.Show(false);
+    EXPECT_FALSE(council.Thumbnail().sprite.IsVisible());
+    EXPECT_FALSE(council.ThumbnailFrame().IsVisible());
+    council.Show(true);
+    EXPECT_TRUE(council.Thumbnail().sprite.IsVisible());
+    council.Close();
+    EXPECT_FALSE(council.Thumbnail().IsCreated()) << "closing frees the thumbnail";
+}
+
+TEST_F(CouncilSceneTest, TheBalloonShowsTheUnitUnderTheCardAndTheStrategistUnderHisPortrait) {
+    setup->strategist[1] = war.mainUnits.back();
+    Show();
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    CBalloonInfo& balloon = *holder.balloon;
+    struct Case {
+        bool practice;
+        int which;  // 0 a card, 1 the player's strategist, 2 the other strategist
+        int32_t kind;
+    };
+    const Case cases[] = {{false, 0, kBalloonUnitKind}, {false, 1, kBalloonStrategistKind},
+                          {false, 2, kBalloonStrategistKind}, {true, 0, kBalloonUnitKind}, {true, 1, -1}};
+    for (const Case& c : cases) {
+        S().practice = c.practice ? 1 : 0;
+        S().practiceType = 0;
+        balloon.SetVisible(false);
+        balloon.SetKind(-1);
+        CCouncilSceneManager council(*db, Scene(), *setup);
+        council.Open();
+        const VxRect r = c.which == 0 ? council.Card(0, 0).GetAbsoluteRect() : council.Strategist(c.which - 1)->GetAbsoluteRect();
+        widgets->MoveIn(20, Centre(r).x, Centre(r).y);
+        widgets->MoveIn(60, Centre(r).x + 2, Centre(r).y + 2);
+        widgets->Step(10);
+        if (c.kind < 0) {
+            EXPECT_FALSE(balloon.IsVisible()) << "a practice battle shows no strategist's card";
+        } else {
+            EXPECT_TRUE(balloon.IsVisible()) << c.which;
+            EXPECT_EQ(balloon.Kind(), c.kind) << c.which;
+            const void* subject = c.which == 0 ? static_cast<const void*>(council.Card(0, 0).Unit()->entry)
+                                               : static_cast<const void*>(council.Strategist(c.which - 1)->Officer());
+            EXPECT_EQ(balloon.Subject(0), subject) << c.which;
+        }
+        // Leaving for an empty place of the council hides it.
+        const VxPoint empty = council.Client()->GetAbsolutePosition();
+        widgets->MoveIn(20, empty.x + 370, empty.y + 150);
+        widgets->Step(10);
+        EXPECT_FALSE(balloon.IsVisible()) << c.which;
+        council.Close();
+    }
+    S().practice = 0;
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
+}
 
 }  // namespace

@@ -3,6 +3,10 @@
 // the marks over the opponent's cards, the countdown, the help shown once,
 // release, and a whole duel played by clicks against the same plays given to
 // the rules through a scripted chooser.
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "ui/widgets/Dialog.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +46,7 @@ protected:
         // Set 87: the window's pictures 1174-1217; set 208: 3894-3925; set 83: the confirm skin.
         images.AddSet(87, 1174, wkit::ImageRun(1174, 1217, 60, 76));
         images.AddSet(208, 3894, wkit::ImageRun(3894, 3925, 64, 58));
-        images.AddSet(83, 828, wkit::ImageRun(828, 828, 76, 64));
+        images.AddSet(83, 828, wkit::ImageRun(828, 849, 76, 64));  // and the notice's close button 847
         EXPECT_TRUE(images.Start());
         display_.SetTopView(&root);
         CDuelWindow::ResetHelpShown();
@@ -298,13 +302,25 @@ TEST_F(DuelWindowTest, TheHelpShowsOnceWithTipsOn) {
     setup.tipsOn = 1;
     Open();
     hands = {Hand({{0, 7}}), Hand({{1, 6}})};
-    // The help waits for a click.
-    ClickIn(200, 500, 300, 48);
+    // The help stands centred on the display; its notice's close button ends the wait,
+    // Escape does not.
+    const VxPoint help{(kW - kDuelHelpW) / 2, (kH - kDuelHelpH) / 2};
+    // (The notice window is kept on the display: 88 high.)
+    const VxPoint close{help.x + kDuelHelpNoticeX + 142 + 38, std::min(help.y + kDuelHelpNoticeY, kH - 88) + 7 + 28};
+    KeyIn(200, platform::vk::Escape);
+    ClickIn(800, close.x, close.y, 48);
+    CVexorScreenEffect& dim = GetDisplayManager()->CurrentScreen()->Effect(kDuelHelpDimEffect);
     const uint64_t before = GetFrameCount();
     window->StartRound(hands, {1, 1}, {}, {});
     EXPECT_EQ(CDuelWindow::HelpsShown(), 1);
-    EXPECT_GE(GetFrameCount() - before, 12u) << "it waited for the click";
+    EXPECT_GE(GetFrameCount() - before, 800u / 16u) << "it waited for the notice's button";
     EXPECT_FALSE(window->Quitting());
+    EXPECT_EQ(window->HelpNotice(), nullptr) << "the notice is gone";
+    // The darkening is being lifted over 500 ms.
+    EXPECT_EQ(dim.NestCount(), 0);
+    EXPECT_GT(dim.Level(), 0);
+    Step(40);
+    EXPECT_EQ(dim.Level(), 0);
     window.reset();
     Open();
     const uint64_t second = GetFrameCount();
