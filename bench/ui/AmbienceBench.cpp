@@ -229,6 +229,9 @@ void CityFrame(benchmark::State& state, bool withTown) {
         },
         [] { TheWorld().Copy(); });
     state.counters["birds"] = birds.ActiveCount();
+    const FrameStats& last = screen.display.LastFrame();
+    state.counters["rects"] = last.rectCount;
+    state.counters["area_share"] = static_cast<double>(last.presentedArea) / (double{kW} * kH);
     if (town) state.counters["walkers"] = BenchTown::Walkers();
     flyers.Teardown();
     birds.Release();

@@ -78,10 +78,27 @@ struct GroupRowEngine {
                                std::ptrdiff_t sPitch, int n, int64_t rows, std::ptrdiff_t sourceDist) {
         GroupContext<Stage> c(st, sourceDist);
         c.streams = int64_t{n} * rows >= kStreamPixels;
-        for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) RunRow(c, d, s, n);
+        // A narrow block (a figure off its sheet) reads rows far apart that the processor
+        // does not see coming: the rows two ahead are asked for while this one is drawn.
+        const bool narrow = n <= kPrefetchedRowPixels && rows > 2;
+        for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+            if (narrow && j + 2 < rows) {
+                PrefetchRun(s + 2 * sPitch, n);
+                PrefetchRun(d + 2 * dPitch, n);
+            }
+            RunRow(c, d, s, n);
+        }
     }
 
 private:
+    static constexpr int kPrefetchedRowPixels = 256;
+    static void PrefetchRun(const uint32_t* p, int n) {
+        const auto* bytes = reinterpret_cast<const char*>(p);
+        const auto* end = reinterpret_cast<const char*>(p + n - 1);
+        for (; bytes <= end; bytes += 64) __builtin_prefetch(bytes);
+        __builtin_prefetch(end);
+    }
+
     template <class Context>
     static void RunRow(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         if (Disjoint(d, n, s, n)) {

@@ -24,10 +24,14 @@ template <bool A, bool C>
     const __m256i zero = _mm256_setzero_si256();
     // The colour's four factors in 16-bit lanes, twice in each half.
     const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), zero);
+    // The alpha bytes of the source: where all eight are 0 so is every weight (the tint and the
+    // global alpha only scale it), and the eight are left before the tint is worked out.
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv, dv;
         std::memcpy(&sv, s + i, 32);
+        if (_mm256_testz_si256(sv, alphaBytes)) continue;
         if constexpr (C)
             sv = _mm256_packus_epi16(TintLanes(_mm256_unpacklo_epi8(sv, zero), factors), TintLanes(_mm256_unpackhi_epi8(sv, zero), factors));
         __m256i a = _mm256_srli_epi32(sv, 24);

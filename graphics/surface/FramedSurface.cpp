@@ -1,6 +1,7 @@
 #include "graphics/surface/FramedSurface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/surface/Blit.h"
@@ -18,6 +19,9 @@ struct Part {
 // Stretches a picture of a sheet without taking colour from its neighbours on the sheet:
 // the picture is copied into a work surface with its edge pixels repeated one pixel all
 // round, so the bilinear filter finds the picture's own edge wherever it samples past it.
+// The work surface is kept from call to call (a portrait's stretch would otherwise take
+// and clear a fresh buffer each time) up to 2 MB; every pixel of its shape is written
+// before the filter reads it.
 void PutPart(CVexorSurface* target, const Part& part, int x, int y, int w, int h, BlitOp op) {
     if (w <= 0 || h <= 0 || part.rect.w <= 0 || part.rect.h <= 0) return;
     const BlitRect src{part.rect.x, part.rect.y, part.rect.w, part.rect.h};
@@ -27,15 +31,23 @@ void PutPart(CVexorSurface* target, const Part& part, int x, int y, int w, int h
         return;
     }
     const int pw = part.rect.w, ph = part.rect.h;
-    CVexorSurface work;
-    if (!work.Create(pw + 2, ph + 2, &zngl::GetDefaultAllocator())) return;
+    // The allocator is reached before the surface is made, so it outlives it.
+    zngl::IMemoryAllocator& allocator = zngl::GetDefaultAllocator();
+    thread_local CVexorSurface work;
+    if (!work.Reshape(&allocator, pw + 2, ph + 2, false)) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(pw) * sizeof(uint32_t);
     for (int yy = -1; yy <= ph; ++yy) {
         const int sy = part.rect.y + std::clamp(yy, 0, ph - 1);
-        const uint32_t* srcRow = part.surface->pixels + static_cast<std::ptrdiff_t>(sy) * part.surface->pitch;
+        const uint32_t* srcRow = part.surface->pixels + static_cast<std::ptrdiff_t>(sy) * part.surface->pitch + part.rect.x;
         uint32_t* dstRow = work.pixels + static_cast<std::ptrdiff_t>(yy + 1) * work.pitch;
-        for (int xx = -1; xx <= pw; ++xx) dstRow[xx + 1] = srcRow[part.rect.x + std::clamp(xx, 0, pw - 1)];
+        dstRow[0] = srcRow[0];
+        std::memcpy(dstRow + 1, srcRow, rowBytes);
+        dstRow[pw + 1] = srcRow[pw - 1];
     }
     DrawImage(dst, {1, 1, pw, ph}, target, &work, 255, ScaleMode::Bilinear, op);
+    // A large picture's buffer is not held on after its stretch.
+    constexpr std::size_t kKeptWorkWords = std::size_t{1} << 19;
+    if (work.heldWords > kKeptWorkWords) work.Destroy();
 }
 
 void Put(CVexorSurface* target, const Part& part, int x, int y, int w, int h, BlitOp op) {

@@ -532,9 +532,15 @@ void CCitizenBaseObj::Update(uint32_t dt) {
         if (!Run(state, budget)) break;
     }
     if (dir.x != 0 || dir.y != 0) {
-        const int64_t len = TownSqrt(int64_t{dir.x} * dir.x + int64_t{dir.y} * dir.y);
-        facing = battle::VectorToDirection12(static_cast<int32_t>(int64_t{dir.x} * 32768 / len),
-                                     static_cast<int32_t>(int64_t{dir.y} * 32768 / len));
+        // The facing of a direction: worked out again only when the direction changed (a
+        // walker keeps its direction along a road).
+        if (dir != facingDir_) {
+            const int64_t len = TownSqrt(int64_t{dir.x} * dir.x + int64_t{dir.y} * dir.y);
+            facingOfDir_ = battle::VectorToDirection12(static_cast<int32_t>(int64_t{dir.x} * 32768 / len),
+                                                       static_cast<int32_t>(int64_t{dir.y} * 32768 / len));
+            facingDir_ = dir;
+        }
+        facing = facingOfDir_;
     }
     const int32_t moved = static_cast<int32_t>(std::min<uint32_t>(dt, static_cast<uint32_t>(std::abs(side))));
     side += side > 0 ? -moved : moved;

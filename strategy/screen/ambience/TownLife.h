@@ -222,6 +222,11 @@ public:
     CCitizenBaseObj& operator=(CCitizenBaseObj&&) noexcept;
 
 private:
+    // The last direction whose facing was worked out, and that facing (a zero direction:
+    // none yet).
+    TownPoint facingDir_;
+    int32_t facingOfDir_ = 0;
+
     bool Run(State s, int64_t budget);
     bool DecideRoadDir();
     bool Transfer(State then);

@@ -596,6 +596,46 @@ TEST_F(TownLifeTest, AWalkerWhoseSideMemoryForbidsTheTurnTakesHalfSteps) {
     }
 }
 
+TEST_F(TownLifeTest, AFiguresFacingFollowsItsDirectionEveryFrameItChanges) {
+    auto [a, b, road] = StraightRoad();
+    CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 128, 10);
+    ASSERT_NE(w, nullptr);
+    // Held where it stands (no movement decides a direction), the direction set by hand.
+    w->state = CCitizenBaseObj::State::None;
+    constexpr int32_t kDiag = 11585;  // 16384 / sqrt 2
+    struct Case {
+        TownPoint dir;
+        int32_t facing;
+    } cases[] = {
+        {{kTownUnit, 0}, 4},        // east
+        {{0, kTownUnit}, 0},        // south: straight down the screen
+        {{kTownUnit, 0}, 4},        // east again, after another direction
+        {{0, -kTownUnit}, 7},       // north
+        {{-kTownUnit, 0}, 10},      // west
+        {{kDiag, kDiag}, 3},        // south-east: the tangent 1000 lies in the next sector
+        {{kDiag, -kDiag}, 5},       // north-east
+        {{-kDiag, kDiag}, 11},      // south-west
+        {{kTownUnit, 0}, 4},        // east once more
+        {{3, 1}, 4},                // a short direction scales up to the same sector
+        {{1, 4}, 0},                // steep: the tangent 4000 is above every bound
+        {{1, -4}, 7},               // steep upward: -4000 is below every bound
+    };
+    for (const Case& c : cases) {
+        w->dir = c.dir;
+        w->Update(16);
+        EXPECT_EQ(w->facing, c.facing) << c.dir.x << "," << c.dir.y;
+        // Set by hand with the direction unchanged, the facing is the direction's again.
+        w->facing = 11 - c.facing;
+        w->Update(16);
+        EXPECT_EQ(w->facing, c.facing) << c.dir.x << "," << c.dir.y << " after a facing set by hand";
+    }
+    // Without a direction the facing stays as it is.
+    w->dir = {};
+    w->facing = 6;
+    w->Update(16);
+    EXPECT_EQ(w->facing, 6);
+}
+
 TEST_F(TownLifeTest, AFullRoadMakesWalkersWaitAtItsBorderUntilASlotFrees) {
     auto [a, b, road] = StraightRoad();
     CCitizenBaseObj* w = SpawnCitizenOnRoad(1, road, 255, 8);
