@@ -261,13 +261,35 @@ TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByO
     ASSERT_TRUE(w.Create(&heap, &root));
     CVexorSurface merged;
     ASSERT_TRUE(merged.CreateBuffer(&heap, kW, kH, false));
-    TestUnit t;
+    TestUnit t("ABCDE", "FGHIJ");  // a name as long as its box
     t.u.closeAttack = 40;  // below its base
     t.u.defence = 70;      // above it
     t.entry.skills[12] = 1;
-    for (const bool compact : {false, true}) {
-        SCOPED_TRACE(compact ? "compact" : "full");
+    for (const int pass : {0, 1, 2}) {
+        const bool compact = pass == 1;
+        SCOPED_TRACE(pass == 0 ? "full" : pass == 1 ? "compact" : "five status icons, the last over the name");
+        if (pass == 2) {
+            t.u.flags |= battle::kUnitHidden | 0x20 | battle::kUnitConfused;
+            t.u.support = 1;
+            t.u.rescue = 1;
+        }
         w.Show(t.u, {31, 17}, compact);
+        if (pass == 2) {
+            // The fifth icon lies over the end of the name: see-through, so the order shows.
+            ASSERT_TRUE(w.Icon(4).IsVisible());
+            CVexorSurface* icon = const_cast<CVexorSurface*>(w.Icon(4).Surface());
+            ASSERT_NE(icon, nullptr);
+            const VxRect src = w.Icon(4).SourceRect();
+            for (int32_t y = src.y; y < src.y + src.h; ++y)
+                for (int32_t x = src.x; x < src.x + src.w; ++x) {
+                    uint32_t& px = *icon->PixelAt(x, y);
+                    px = (px & 0x00FFFFFFu) | 0x90000000u;
+                }
+            MarkSurfaceWritten(*icon);
+            w.SetVisible(true);
+            ASSERT_TRUE(RectsOverlap(w.Icon(4).Rect(), w.TargetSprite().Rect()) ||
+                        RectsOverlap(w.Icon(4).Rect(), VxRect{31 + 8, 17 + 7, 80, 20}));
+        }
         ASSERT_GT(w.MergedPartCount(), 20);
         display_.InvalidateAll();
         display_.DrawFrame();
