@@ -5,8 +5,10 @@
 // 1920 x 1200 full-screen copy in the same run, interleaved:
 //   BM_WholeFrame: the whole battle frame redrawn, map and windows: the
 //     screen's frame work and a full-screen DrawFrame. Goal: <= 8 copies.
-//   BM_HudRedraw: only the windows' rectangles invalidated and redrawn, the map
-//     unchanged. Goal: <= 2 copies.
+//   BM_HudRedraw: only the windows invalidated and redrawn, the map unchanged: every
+//     sprite of the windows (drawn from the windows' priority up) in their rectangles
+//     says it changed, as a window that draws itself anew does, and the display draws
+//     them. Goal: <= 2 copies.
 //   BM_TypicalFrame: the windows' frame: the command windows over the 32
 //     units, both gauges flowing, the totals, the mini map, the focus window
 //     following the pointer (half a second on each unit, then the next), and
@@ -38,6 +40,8 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -119,6 +123,18 @@ struct HudBattle {
         }
         return out;
     }
+    // The windows' sprites: every visible sprite of the base screen drawn from the windows'
+    // priority up that meets one of their rectangles.
+    std::vector<const CVexorSprite*> HudSprites(const std::vector<VxRect>& rects) {
+        std::vector<const CVexorSprite*> out;
+        const CVexorSpriteScreen* base = display.display.Screen(0);
+        for (const CVexorSprite* s = base ? base->First() : nullptr; s; s = s->NextInScreen()) {
+            if (!s->IsVisible() || s->Priority() < kBattleWindowPriority) continue;
+            const VxRect c = s->CoveredRect();
+            if (std::any_of(rects.begin(), rects.end(), [&c](const VxRect& r) { return RectsOverlap(c, r); })) out.push_back(s);
+        }
+        return out;
+    }
     // The windows' rectangles: every shown window in the scene window the windows
     // stand in, and the command windows' places.
     std::vector<VxRect> HudRects() {
@@ -175,6 +191,7 @@ void BM_HudRedraw(benchmark::State& state) {
     HudBattle battle;
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no battle on screen");
     const std::vector<VxRect> rects = battle.HudRects();
+    const std::vector<const CVexorSprite*> sprites = battle.HudSprites(rects);
     int64_t area = 0;
     for (const VxRect& r : rects) area += static_cast<int64_t>(r.w) * r.h;
     benchscreen::FullCopy copy(kW, kH);
@@ -182,7 +199,7 @@ void BM_HudRedraw(benchmark::State& state) {
     std::vector<double> shares;
     for (auto _ : state) {
         pair.A([&] {
-            for (const VxRect& r : rects) battle.display.display.InvalidateRect(r);
+            for (const CVexorSprite* s : sprites) s->Invalidate();
             DrawFrame();
         });
         shares.push_back(Share(battle.display.display.LastFrame()));
@@ -190,6 +207,7 @@ void BM_HudRedraw(benchmark::State& state) {
         pair.EndRound();
     }
     state.counters["windows"] = static_cast<double>(rects.size());
+    state.counters["sprites"] = static_cast<double>(sprites.size());
     state.counters["window_share"] = static_cast<double>(area) / (static_cast<double>(kW) * kH);
     state.counters["drawn_share"] = benchratio::Median(shares);
     pair.Report(state, {.a = "hud_us", .b = "copy_us", .scale = 1e6});

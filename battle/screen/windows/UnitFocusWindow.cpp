@@ -2,6 +2,7 @@
 #include "battle/screen/windows/UnitFocusWindow.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObject.h"
@@ -15,7 +16,9 @@
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisString.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/kernels/PixelMath.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 
@@ -220,7 +223,8 @@ bool CBtlUnitFocusWindow::Create(zngl::IMemoryAllocator* allocator, CView* paren
     CVexorSprite* own = CreateSprite({0, 0, kFocusW, kFocusFullH});
     if (!own || !fullBack_.Create(kFocusW, kFocusFullH, allocator) ||
         !compactBack_.Create(kFocusW, kFocusCompactH, allocator) || !nameSurface_.Create(kNameRect.w, kNameRect.h, allocator) ||
-        !targetSurface_.Create(kTargetRect.w, kTargetRect.h, allocator)) {
+        !targetSurface_.Create(kTargetRect.w, kTargetRect.h, allocator) ||
+        !flatPicture_.Create(kFocusW, kFocusFullH, allocator)) {
         created_ = true;
         Release();
         return false;
@@ -250,6 +254,13 @@ bool CBtlUnitFocusWindow::Create(zngl::IMemoryAllocator* allocator, CView* paren
         s.SetVisible(false);
         s.AddToCurrentScreen();
     }
+    // The merged parts' picture: in the screen only while parts are drawn through it.
+    flatPicture_.flags |= kSurfaceToolkitOwn;
+    flatSprite_.Create(&flatPicture_, p, this, kSpriteOpAlphaBlend);
+    flatSprite_.SetVisible(false);
+    mergedCount_ = 0;
+    textsRedrawn_ = true;
+    looks_ = {};
     for (int i = 0; i < kFocusNumbers; ++i)
         numbers_[static_cast<std::size_t>(i)].Create(1, allocator, 0, 0, kNumberTable[i].digits, p, this,
                                                      kNumberTable[i].at.x, kNumberTable[i].at.y);
@@ -281,10 +292,13 @@ void CBtlUnitFocusWindow::Release() {
     for (CVexorSprite* s : {&parts_[0], &parts_[1], &parts_[2], &parts_[3], &parts_[4], &parts_[5], &parts_[6],
                             &parts_[7], &parts_[8], &parts_[9], &parts_[10], &parts_[11], &parts_[12], &parts_[13],
                             &icons_[0], &icons_[1], &icons_[2], &icons_[3], &icons_[4], &textSprites_[0],
-                            &textSprites_[1]}) {
+                            &textSprites_[1], &flatSprite_}) {
         s->RemoveFromScreen();
         s->Reset();
     }
+    flatPicture_.Destroy();
+    mergedCount_ = 0;
+    looks_ = {};
     for (CDigitStrip& n : numbers_) n.Destroy();
     fullBack_.Destroy();
     compactBack_.Destroy();
@@ -311,7 +325,7 @@ void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool c
     sprite_->SetSurface(&back);
     sprite_->SetSourceRect(r);
     spriteLocal_ = r;
-    SetRect({position.x, position.y, r.w, r.h});
+    CView::SetRect({position.x, position.y, r.w, r.h});  // the parts are laid out below
     const bool newUnit = &u != lastUnit_;
     const FocusContent c = FocusContentOf(&u);
     // The tactic's value is drawn again only for another unit.
@@ -322,6 +336,7 @@ void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool c
         DrawTacticAndSkills();
         DrawSqueezedText(alloc_, content_.name.c_str(), nameSurface_, {0, 0, kNameRect.w, kNameRect.h},
                          {0, 0, kNameRect.w, kNameRect.h});
+        textsRedrawn_ = true;
         lastUnit_ = &u;
     }
     const IBtlFocusableObj* target = FocusTargetOf(u);
@@ -335,6 +350,7 @@ void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool c
         }
         lastTarget_ = target;
         targetDrawn_ = true;
+        textsRedrawn_ = true;
     }
     ApplyLayout(!compact);
     SetVisible(true);
@@ -405,6 +421,144 @@ void CBtlUnitFocusWindow::SetVisible(bool on) {
     }
     for (CVexorSprite& s : parts_) s.SetVisible(on);
     for (CVexorSprite& s : textSprites_) s.SetVisible(on);
+    if (created_) MergeParts();
 }
+
+void CBtlUnitFocusWindow::SetRect(const VxRect& rect) {
+    CView::SetRect(rect);
+    if (!created_) return;
+    ApplyLayout(!compact_);
+    if (HasFlag(kViewShown)) MergeParts();
+}
+
+// ---- merged parts ----
+void CBtlUnitFocusWindow::SetMergedParts(bool on) {
+    if (mergeOn_ == on) return;
+    mergeOn_ = on;
+    if (created_) MergeParts();
+}
+
+int CBtlUnitFocusWindow::PartSprites(std::array<CVexorSprite*, kPartSprites>& out) {
+    int n = 0;
+    for (CVexorSprite& s : parts_) out[static_cast<std::size_t>(n++)] = &s;
+    for (CVexorSprite& s : icons_) out[static_cast<std::size_t>(n++)] = &s;
+    for (CVexorSprite& s : textSprites_) out[static_cast<std::size_t>(n++)] = &s;
+    for (CDigitStrip& strip : numbers_)
+        for (int i = 0; i < strip.Count() && n < kPartSprites; ++i)
+            if (CVexorSprite* d = strip.Digit(i)) out[static_cast<std::size_t>(n++)] = d;
+    return n;
+}
+
+void CBtlUnitFocusWindow::UnmergeParts() {
+    if (mergedCount_ == 0 && !flatSprite_.Screen()) return;
+    CVexorSpriteScreen* screen = sprite_ ? sprite_->Screen() : nullptr;
+    std::array<CVexorSprite*, kPartSprites> parts{};
+    const int n = PartSprites(parts);
+    // Out and in again in drawing order: the merged ones were out of the screen.
+    for (int i = 0; i < n; ++i) parts[static_cast<std::size_t>(i)]->RemoveFromScreen();
+    flatSprite_.RemoveFromScreen();
+    for (int i = 0; i < n; ++i) {
+        CVexorSprite& s = *parts[static_cast<std::size_t>(i)];
+        if (screen) s.AddToScreen(screen);
+        else s.AddToCurrentScreen();
+    }
+    mergedCount_ = 0;
+    looks_ = {};
+    textsRedrawn_ = true;
+}
+
+void CBtlUnitFocusWindow::MergeParts() {
+    CVexorSpriteScreen* screen = sprite_ ? sprite_->Screen() : nullptr;
+    if (!mergeOn_ || !HasFlag(kViewShown) || !screen || !flatPicture_.pixels || !sprite_ ||
+        sprite_->Rect().w > flatPicture_.width || sprite_->Rect().h > flatPicture_.height) {
+        UnmergeParts();
+        flatSprite_.SetVisible(false);
+        return;
+    }
+    std::array<CVexorSprite*, kPartSprites> parts{};
+    const int n = PartSprites(parts);
+    const VxRect box = sprite_->Rect();
+    // Which parts the picture takes, in drawing order: a plain sprite that blends 1:1 at full
+    // alpha (tinted or not) without depth, inside the window, meeting no part drawn before it.
+    // Every other part stays a sprite, drawn after the picture; so a part after one of those
+    // that it meets stays a sprite too. Parts that draw nothing go with the picture.
+    std::array<PartLook, kPartSprites> looks{};
+    std::array<VxRect, kPartSprites> taken{};
+    int takenCount = 0, merged = 0;
+    for (int i = 0; i < n; ++i) {
+        const CVexorSprite& s = *parts[static_cast<std::size_t>(i)];
+        PartLook& l = looks[static_cast<std::size_t>(i)];
+        const VxRect r = s.Rect();
+        l.surface = s.Surface();
+        l.src = s.SourceRect();
+        l.at = {r.x - box.x, r.y - box.y, r.w, r.h};
+        l.colour = s.Colour();
+        l.alpha = s.Alpha();
+        l.op = s.Operator();
+        l.visible = s.IsVisible();
+        const VxRect covered = s.CoveredRect();
+        const bool nothing = !l.visible || !l.surface || !l.surface->pixels || RectEmpty(covered) ||
+                             RectEmpty(IntersectRect(l.src, VxRect{0, 0, l.surface->width, l.surface->height}));
+        if (nothing) {
+            l = PartLook{};  // where it lies or what it would show does not matter
+            l.merged = true;
+            continue;
+        }
+        bool clear = typeid(s) == typeid(CVexorSprite) && l.op == kSpriteOpAlphaBlend && l.alpha == 255 &&
+                     !s.TestsDepth() && !s.WritesDepth() && !s.NeedsTargetClip() &&
+                     SameRect(IntersectRect(covered, box), covered);
+        for (int k = 0; k < takenCount && clear; ++k) clear = !RectsOverlap(taken[static_cast<std::size_t>(k)], covered);
+        taken[static_cast<std::size_t>(takenCount++)] = covered;
+        l.merged = clear;
+        merged += clear ? 1 : 0;
+    }
+    bool sameLooks = !textsRedrawn_ && flatSprite_.Screen() == screen;
+    bool samePlaces = sameLooks;
+    for (int i = 0; i < n && samePlaces; ++i) {
+        const PartLook& now = looks[static_cast<std::size_t>(i)];
+        const PartLook& was = looks_[static_cast<std::size_t>(i)];
+        samePlaces = now.merged == was.merged;
+        sameLooks = sameLooks && now == was;
+    }
+    if (!samePlaces) {
+        // The picture first, then the parts it does not take, in their order.
+        for (int i = 0; i < n; ++i) parts[static_cast<std::size_t>(i)]->RemoveFromScreen();
+        flatSprite_.RemoveFromScreen();
+        flatSprite_.AddToScreen(screen);
+        for (int i = 0; i < n; ++i)
+            if (!looks[static_cast<std::size_t>(i)].merged) parts[static_cast<std::size_t>(i)]->AddToScreen(screen);
+    }
+    if (!sameLooks || !samePlaces) {
+        // Each taken part's pixels as its blend takes them: its source clipped to its surface,
+        // the tint applied. The parts meet none of one another, so each pixel holds at most one.
+        flatPicture_.Clear();
+        for (int i = 0; i < n; ++i) {
+            const PartLook& l = looks[static_cast<std::size_t>(i)];
+            const CVexorSprite& s = *parts[static_cast<std::size_t>(i)];
+            if (!l.merged || !l.visible || !l.surface || !l.surface->pixels || RectEmpty(s.CoveredRect())) continue;
+            const VxRect sr = IntersectRect(l.src, VxRect{0, 0, l.surface->width, l.surface->height});
+            if (RectEmpty(sr)) continue;
+            const VxRect d{l.at.x + (sr.x - l.src.x), l.at.y + (sr.y - l.src.y), sr.w, sr.h};
+            for (int32_t y = 0; y < d.h; ++y) {
+                const uint32_t* from = l.surface->PixelAt(sr.x, sr.y + y);
+                uint32_t* to = flatPicture_.PixelAt(d.x, d.y + y);
+                if (l.colour == kNeutralColour) {
+                    std::copy(from, from + d.w, to);
+                } else {
+                    for (int32_t x = 0; x < d.w; ++x) to[x] = kernels::ModulateColour(from[x], l.colour);
+                }
+            }
+        }
+        MarkSurfaceWritten(flatPicture_);
+        ++mergedDraws_;
+        looks_ = looks;
+        textsRedrawn_ = false;
+    }
+    mergedCount_ = merged;
+    flatSprite_.SetSourceRect({0, 0, box.w, box.h});
+    flatSprite_.SetRect(box);
+    flatSprite_.SetVisible(merged > 0);
+}
+// ---- end of merged parts ----
 
 }  // namespace battle::screen

@@ -77,6 +77,9 @@ public:
     // shows it at the position. Nothing for a unit whose leader is not in the game.
     void Show(const CUnitFormation& u, VxPoint position, bool compact);
     void SetVisible(bool on) override;
+    // Moves the window; every part follows at once.
+    void SetRect(const VxRect& rect) override;
+    using CView::SetPosition;
     // The own sprite's size; {-1, -1} without one.
     VxPoint GetSize() const;
     void MoveTo(int32_t x, int32_t y) { SetPosition(VxPoint{x, y}); }
@@ -91,12 +94,45 @@ public:
     const CVexorSprite& TargetSprite() const { return textSprites_[1]; }
     int TacticDraws() const { return tacticDraws_; }
     bool Compact() const { return compact_; }
+    // While the window shows, the parts that blend 1:1 over the background without touching
+    // one another are drawn as one picture (flatPicture_) instead of one sprite each: a window
+    // following the pointer then costs the display two blends instead of fifty. The picture
+    // holds each part's pixels as its blend takes them (tinted), so the display shows the same
+    // pixels either way. Off: every part is a sprite of the screen (tests compare the two).
+    void SetMergedParts(bool on);
+    // The parts drawn through the merged picture now (0: none).
+    int MergedPartCount() const { return mergedCount_; }
+    // How often the merged picture was drawn anew.
+    int MergedPictureDraws() const { return mergedDraws_; }
 
 private:
     void DrawBackground(CVexorSurface& s, bool compact);
     void DrawTacticAndSkills();
     void ApplyLayout(bool full);
     void ShowIcons();
+    // ---- merged parts ----
+    static constexpr int kPartSprites = 14 + kFocusStatusIcons + 2 + 30;
+    // The part sprites in drawing order (parts, icons, texts, digits); their count.
+    int PartSprites(std::array<CVexorSprite*, kPartSprites>& out);
+    // Sorts the parts into the merged picture and the screen, draws the picture when what it
+    // shows changed and keeps the screen's sprites as that sorting says.
+    void MergeParts();
+    // Every part back in the screen, the merged picture out of it.
+    void UnmergeParts();
+    // What a part looks like in the window (its place relative to the window).
+    struct PartLook {
+        const CVexorSurface* surface = nullptr;
+        VxRect src{}, at{};
+        uint32_t colour = 0;
+        uint8_t alpha = 0;
+        int32_t op = 0;
+        bool visible = false, merged = false;
+        bool operator==(const PartLook& o) const {
+            return surface == o.surface && SameRect(src, o.src) && SameRect(at, o.at) && colour == o.colour &&
+                   alpha == o.alpha && op == o.op && visible == o.visible && merged == o.merged;
+        }
+    };
+    // ---- end of merged parts ----
 
     zngl::IMemoryAllocator* alloc_ = nullptr;
     bool created_ = false, setHeld_ = false, compact_ = false;
@@ -112,6 +148,14 @@ private:
     const IBtlFocusableObj* lastTarget_ = nullptr;
     bool targetDrawn_ = false;
     int tacticDraws_ = 0;
+    // ---- merged parts ----
+    bool mergeOn_ = true;
+    bool textsRedrawn_ = true;  // the name or target text was drawn since the picture was
+    CVexorSurface flatPicture_;
+    CVexorSprite flatSprite_;
+    std::array<PartLook, kPartSprites> looks_{};
+    int mergedCount_ = 0, mergedDraws_ = 0;
+    // ---- end of merged parts ----
 };
 
 }  // namespace battle::screen

@@ -123,6 +123,7 @@ const CVexorSprite* CDigitStrip::Digit(int i) const {
     return digits_ && i >= 0 && i < count_ ? &digits_[i] : nullptr;
 }
 
+CVexorSprite* CDigitStrip::Digit(int i) { return digits_ && i >= 0 && i < count_ ? &digits_[i] : nullptr; }
 void CDigitStrip::SetNumber(int64_t n) {
     if (!created_) return;
     number_ = n < 0 ? 0 : n;

@@ -57,6 +57,8 @@ public:
     bool IsCreated() const { return created_; }
     int32_t Count() const { return count_; }
     const CVexorSprite* Digit(int i) const;
+    // The digit sprite itself, for an owner that draws the strip its own way (null outside).
+    CVexorSprite* Digit(int i);
     const CView& Container() const { return container_; }
 
 private:

@@ -285,6 +285,51 @@ TEST_F(InstalledWindowsTest, TheWindowsDrawOverTheKeptMapPictureAsAFreshComposit
     harness->Release();
     EXPECT_EQ(d->KeptLayerScreen(), nullptr) << "the scene's end stops the keeping";
 }
+
+// The focus window draws most of its parts through one merged picture. Frame after frame of the
+// pointer going from unit to unit, with the battle stepping under it (its numbers and tints
+// change), the display shows what it shows with every part a sprite of its own.
+TEST_F(InstalledWindowsTest, TheFocusWindowsMergedPartsShowWhatItsPartsShowOneByOne) {
+    Open(1024, 576);
+    CVexorDisplayManager* d = GetDisplayManager();
+    ASSERT_NE(d, nullptr);
+    CBtlUnitFocusWindow& focus = screen->InstalledWindows()->Focus();
+    CVexorSurface merged;
+    ASSERT_TRUE(merged.CreateBuffer(&zngl::GetDefaultAllocator(), d->Width(), d->Height(), false));
+    const std::vector<int32_t> stops = {Slots(1, false).front(), Slots(0, false).front(), Slots(1, false).back()};
+    int32_t compared = 0, redrawn = 0;
+    for (int32_t frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
+        const Vec2 at = At(stops[static_cast<std::size_t>(frame / 8) % stops.size()]);
+        widgets->MoveIn(0, at.x + frame % 4, at.y);
+        widgets->Step(1);
+        if (frame % 3 == 2) harness->Tick();
+        S().frameDelta = 16;
+        screen->FrameBeforeClock(S());
+        screen->UpdateWindows(S());
+        d->DrawFrame();
+        if (!focus.HasFlag(kViewShown)) continue;
+        EXPECT_GE(focus.MergedPartCount(), 10) << "the parts that can be are drawn through the merged picture";
+        // The parts follow the window at once.
+        EXPECT_EQ(focus.Part(2).Rect().x, focus.Rect().x + 8);
+        for (int32_t y = 0; y < d->Height(); ++y)
+            std::copy_n(d->BackBuffer()->PixelAt(0, y), d->Width(), merged.PixelAt(0, y));
+        const int draws = focus.MergedPictureDraws();
+        focus.SetMergedParts(false);
+        EXPECT_EQ(focus.MergedPartCount(), 0);
+        d->InvalidateAll();
+        d->DrawFrame();
+        ExpectSamePixels(*d->BackBuffer(), merged, d->Width(), d->Height(), "every part a sprite");
+        focus.SetMergedParts(true);
+        d->InvalidateAll();
+        d->DrawFrame();
+        ExpectSamePixels(*d->BackBuffer(), merged, d->Width(), d->Height(), "merged again");
+        redrawn += focus.MergedPictureDraws() > draws + 1 ? 1 : 0;
+        ++compared;
+    }
+    EXPECT_GT(compared, 12) << "the focus window follows the pointer";
+    EXPECT_EQ(redrawn, 0) << "the picture is drawn again only once after the parts went back";
+}
 // ---- end of kept map picture ----
 
 // ---- installed mini map window ----

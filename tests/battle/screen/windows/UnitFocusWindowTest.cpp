@@ -13,6 +13,7 @@
 #include "frame/text/SjisTexts.h"
 #include "graphics/resources/ImageSet.h"
 #include "tests/battle/screen/windows/WindowKit.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 using battle::CUnitFormation;
 using battle::screen::CBtlUnitFocusWindow;
@@ -205,6 +206,102 @@ TEST_F(UnitFocusWindowTest, TheWindowShowsTheUnitsSkillsTacticModeAndTroopKind) 
     EXPECT_FALSE(w.Number(6).Digit(4)->IsVisible());
     w.Release();
     EXPECT_EQ(root.FirstChild(), nullptr);
+}
+
+// A window moved to another place takes its parts along at once, merged or not, and the parts
+// that blend 1:1 over the background are drawn through one picture, drawn anew only when what
+// they show changes.
+TEST_F(UnitFocusWindowTest, AMovedWindowTakesItsPartsAlongAndItsMergedPictureIsDrawnOnlyOnChange) {
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    TestUnit t;
+    w.Show(t.u, {300, 200}, false);
+    EXPECT_GT(w.MergedPartCount(), 20);
+    const int draws = w.MergedPictureDraws();
+    for (const bool merged : {true, false}) {
+        SCOPED_TRACE(merged ? "merged" : "one sprite each");
+        w.SetMergedParts(merged);
+        for (const VxPoint to : {VxPoint{420, 260}, VxPoint{10, 30}}) {
+            w.MoveTo(to.x, to.y);
+            EXPECT_EQ(w.Part(2).Rect().x, to.x + 8);
+            EXPECT_EQ(w.Part(2).Rect().y, to.y + 155);
+            EXPECT_EQ(w.TargetSprite().Rect().x, to.x + 45);
+            EXPECT_EQ(w.Number(6).Digit(4)->Rect().y, to.y + 47);
+            EXPECT_EQ(w.Icon(0).Rect().x, to.x + 166);
+        }
+    }
+    EXPECT_EQ(w.MergedPartCount(), 0);
+    w.SetMergedParts(true);
+    const int afterBack = w.MergedPictureDraws();
+    EXPECT_EQ(afterBack, draws + 1) << "moving draws nothing anew; merging again does once";
+    for (int frame = 0; frame < 10; ++frame) w.Show(t.u, {40 + frame, 30}, false);
+    EXPECT_EQ(w.MergedPictureDraws(), afterBack);
+    t.u.troops = 77;  // a number changes: the picture shows it
+    w.Show(t.u, {50, 30}, false);
+    EXPECT_EQ(w.MergedPictureDraws(), afterBack + 1);
+    w.SetVisible(false);
+    EXPECT_FALSE(w.Part(2).IsVisible());
+    w.Release();
+}
+
+// Over a picture of every colour and alpha, the window with its parts merged shows on the
+// display what it shows with each part a sprite: the tinted numbers (above, below and at their
+// bases), the skills, the names, full and compact.
+TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByOne) {
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(kW, kH, &heap));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            *ground.PixelAt(x, y) = static_cast<uint32_t>(((x * 7 + y) & 0xFF) << 24 | (x * 13 & 0xFF) << 16 |
+                                                          (y * 5 & 0xFF) << 8 | ((x ^ y) & 0xFF));
+    CVexorSprite under;
+    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
+    ASSERT_TRUE(under.AddToCurrentScreen());
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    CVexorSurface merged;
+    ASSERT_TRUE(merged.CreateBuffer(&heap, kW, kH, false));
+    TestUnit t("ABCDE", "FGHIJ");  // a name as long as its box
+    t.u.closeAttack = 40;  // below its base
+    t.u.defence = 70;      // above it
+    t.entry.skills[12] = 1;
+    for (const int pass : {0, 1, 2}) {
+        const bool compact = pass == 1;
+        SCOPED_TRACE(pass == 0 ? "full" : pass == 1 ? "compact" : "five status icons, the last over the name");
+        if (pass == 2) {
+            t.u.flags |= battle::kUnitHidden | 0x20 | battle::kUnitConfused;
+            t.u.support = 1;
+            t.u.rescue = 1;
+        }
+        w.Show(t.u, {31, 17}, compact);
+        if (pass == 2) {
+            // The fifth icon lies over the end of the name: see-through, so the order shows.
+            ASSERT_TRUE(w.Icon(4).IsVisible());
+            CVexorSurface* icon = const_cast<CVexorSurface*>(w.Icon(4).Surface());
+            ASSERT_NE(icon, nullptr);
+            const VxRect src = w.Icon(4).SourceRect();
+            for (int32_t y = src.y; y < src.y + src.h; ++y)
+                for (int32_t x = src.x; x < src.x + src.w; ++x) {
+                    uint32_t& px = *icon->PixelAt(x, y);
+                    px = (px & 0x00FFFFFFu) | 0x90000000u;
+                }
+            MarkSurfaceWritten(*icon);
+            w.SetVisible(true);
+            ASSERT_TRUE(RectsOverlap(w.Icon(4).Rect(), w.TargetSprite().Rect()) ||
+                        RectsOverlap(w.Icon(4).Rect(), VxRect{31 + 8, 17 + 7, 80, 20}));
+        }
+        ASSERT_GT(w.MergedPartCount(), 20);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
+        w.SetMergedParts(true);
+    }
+    w.Release();
+    under.RemoveFromScreen();
 }
 
 TEST_F(UnitFocusWindowTest, TheSameUnitIsRedrawnOnlyOnceAndALeaderOutsideTheGameShowsNothing) {
