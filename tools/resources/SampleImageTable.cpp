@@ -609,7 +609,7 @@ constexpr SampleImageRow kRows[] = {
     // ---- end of battle steps ----
     // ---- battle council ----
     {196, 1588, 3863, 3864, kCouncil, "council combo markers: unit card 3863 (96 x 110), strategist 3864 (48 x 60)"},
-    {207, 1770, 3976, 3984, kCouncil, "council battlefield thumbnail frame, nine parts (12 x 12 corners, clear inside)"},
+    {207, 171, 3976, 3984, kCouncil, "council battlefield thumbnail frame, nine parts (12 x 12 corners, clear inside)"},
     // ---- end of battle council ----
     // ---- battle windows ----
     {196, 1588, 3865, 3865, kBattleWindows, "unit focus window status icon (20 x 16)"},
@@ -654,7 +654,7 @@ constexpr SampleImageRow kRows[] = {
     {208, 1531, 3911, 3922, kDuelWindow, "the strike 3911 (a burst) and counter 3917 (a turning arrow) buttons (64 x 58): normal, hovered, "
                                          "pressed, disabled, inactive, inactive disabled (the last also side B's move place)"},
     {208, 1531, 3923, 3925, kDuelWindow, "the three-kinds bonus lamps (24 x 24, gold)"},
-    {82, 1771, 807, 815, kDuelWindow, "the duel's movie area frame, nine parts (12 x 12 corners, clear inside)"},
+    {82, 172, 807, 815, kDuelWindow, "the duel's movie area frame, nine parts (12 x 12 corners, clear inside)"},
     // ---- end of duel window ----
     // ---- battle effects ----
     {206, 1596, 3931, 3931, kBattle, "the cut-in banners' first panel (560 x 72, red sash at the left)"},

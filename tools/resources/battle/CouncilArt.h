@@ -13,7 +13,7 @@ inline constexpr uint32_t kCouncilLabelPlate = 2901;     // set 157, 52 x 20
 inline constexpr uint32_t kCouncilStrategistMark = 3849;  // set 196, 52 x 40
 inline constexpr uint32_t kCouncilCardCombo = 3863;      // set 196, 96 x 110
 inline constexpr uint32_t kCouncilStrategistCombo = 3864;  // set 196, 48 x 60
-// The battlefield thumbnail's frame: nine parts of set 207 (resource 1770).
+// The battlefield thumbnail's frame: nine parts of set 207 (resource 171).
 inline constexpr uint32_t kCouncilThumbFrameSet = 207, kCouncilThumbFrameFirst = 3976, kCouncilThumbFrameLast = 3984;
 
 // Puts the pictures into the sets that hold their ids (sets 157 and 196 must

@@ -15,7 +15,7 @@ namespace restools {
 
 inline constexpr uint32_t kDuelSet87First = 1174, kDuelSet87Last = 1217;
 inline constexpr uint32_t kDuelSet208First = 3894, kDuelSet208Last = 3925;
-// The movie area's nine-part frame (set 82, resource 1771).
+// The movie area's nine-part frame (set 82, resource 172).
 inline constexpr uint32_t kDuelMovieFrameSet = 82, kDuelMovieFrameFirst = 807, kDuelMovieFrameLast = 815;
 // The cards of kind 0, 1, 2 start here: normal, hovered, pressed, disabled, the play panel's picture.
 inline constexpr uint32_t kDuelCardPictures[3] = {1181, 1186, 1191};
