@@ -356,6 +356,8 @@ TEST_F(LocatePersonViewTest, DetachingTakesTheRowsPicturesOutOfTheScreenAndAttac
     for (int shift = 0; shift < 24; shift += 8)
         EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(kMainFrame >> shift & 0xFF), 4) << shift;
     EXPECT_EQ(widgets->Pixel(5, 54 + 18) & 0xFFFFFFu, 0u) << "nothing beside the row";
+}
+
 // The rows hold their pictures' sets while they exist (a redraw finds the sheets
 // unpacked) and give them back when they are destroyed.
 TEST_F(LocatePersonViewTest, RowsHoldTheirPictureSetsUntilTheyAreDestroyed) {
