@@ -50,9 +50,9 @@ public:
         a.commentary = 1;
         return a;
     }
-    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override {
+    bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override {
         ++deployments;
-        if (!deploy || !headless.RunDeployment(placed, ai)) return false;
+        if (!deploy || !headless.RunDeployment(scene, placed, ai)) return false;
         for (int e = 0; e < kBattleEntries; ++e) placedCodes[e] = placed.entryPlacement[e];
         return true;
     }
@@ -423,7 +423,7 @@ TEST_F(PracticeBattleTest, TheCouncilsCommentaryOpensEachCourseWithItsHints) {
                     a.commentary = on_ ? 1 : 0;
                     return a;
                 }
-                bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override {
+                bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override {
                     return headless_.RunDeployment(placed, ai);
                 }
 
