@@ -424,7 +424,7 @@ TEST_F(PracticeBattleTest, TheCouncilsCommentaryOpensEachCourseWithItsHints) {
                     return a;
                 }
                 bool RunDeployment(CBtlSceneManager& scene, BattleSetup& placed, const BtlAlgoManager& ai) override {
-                    return headless_.RunDeployment(placed, ai);
+                    return headless_.RunDeployment(scene, placed, ai);
                 }
 
             private:
