@@ -46,6 +46,30 @@ TEST(StageMarkers, ReadsTheBlockOfEachStage) {
     }
 }
 
+// A first stage laid out as a hand-made table would hold it: six positions with their 72 x 64
+// rectangles, the last two absent (all zero), the spare four zero; the stage after it differs.
+TEST(StageMarkers, ReadsAHandMadeFirstStage) {
+    const int32_t origins[8][2] = {{12, 276}, {440, 8}, {96, 90}, {223, 7}, {189, 257}, {388, 82}, {0, 0}, {0, 0}};
+    std::vector<uint8_t> table(battle::kStageMarkerResourceBytes, 0);
+    for (int r = 0; r < 8; ++r) {
+        if (origins[r][0] == 0 && origins[r][1] == 0) continue;
+        const int32_t words[4] = {origins[r][0], origins[r][1], 72, 64};
+        for (int f = 0; f < 4; ++f) battle::StoreI32(&table[static_cast<std::size_t>(16 * r + 4 * f)], words[f]);
+    }
+    battle::StoreI32(&table[192], 500);  // stage 2, rectangle 0, x
+    zngl::CByteArrayInputStream in(table.data(), 0, table.size());
+    StageMarkerRects out = Garbage();
+    ASSERT_TRUE(battle::ReadStageMarkerRects(in, 1, out));
+    for (int r = 0; r < 12; ++r) {
+        const bool present = r < 6;
+        const MarkerRect want = present ? MarkerRect{origins[r][0], origins[r][1], 72, 64} : MarkerRect{};
+        EXPECT_EQ(out[static_cast<std::size_t>(r)], want) << r;
+    }
+    zngl::CByteArrayInputStream again(table.data(), 0, table.size());
+    ASSERT_TRUE(battle::ReadStageMarkerRects(again, 2, out));
+    EXPECT_EQ(out[0], (MarkerRect{500, 0, 0, 0}));
+}
+
 TEST(StageMarkers, NegativeWordsReadSigned) {
     std::vector<uint8_t> table(battle::kStageMarkerResourceBytes, 0);
     battle::StoreI32(&table[192 * 4], -5);  // stage 5, rectangle 0, x
