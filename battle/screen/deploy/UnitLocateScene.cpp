@@ -368,7 +368,8 @@ void CUnitLocateSceneManager::Close() {
 
 int32_t CUnitLocateSceneManager::DoModal() {
     Open();
-    if (!IsOpen()) return 0;
+    openFailed_ = !IsOpen();
+    if (openFailed_) return 0;
     if (scene_ && IsPracticeBattle(scene_->state) && GetCommentarySetting() != 0)
         council::GetCouncilCommentary().ShowDeploymentCommentary(*scene_);
     result_ = 0;
@@ -785,25 +786,38 @@ void CUnitLocateSceneManager::OnCancel() {
 
 int32_t RunUnitDeployment(CGameData& db, CBtlSceneManager& scene, const BtlAlgoManager& ai, BattleSetup& setup,
                           zngl::IMemoryAllocator* allocator) {
+    // Without a display nobody can be asked: the computer places the army.
+    if (!GetDisplayManager()) {
+        AutoDeployDefenders(setup, ai, true, false);
+        return 1;
+    }
     IBattleResources* resources = scene.Services().resources;
     zngl::IMemoryAllocator& a = allocator ? *allocator : zngl::GetDefaultAllocator();
     auto* dialog = zngl::New<CUnitLocateSceneManager>(a, db, resources ? *resources : GetBattleResources(), &scene, &ai,
                                                       &a, false);
     if (!dialog) {
         GetErrLog().Write("deployment: no memory for the scene; the computer places the army\n");
+        AutoDeployDefenders(setup, ai, true, false);
         return 1;
     }
     dialog->SetDeploymentParams(0, scene.state.mapCode, 0, setup.sideFlags[1] & kSideFlagNeighbourSupport);
     dialog->BuildDeploymentEntries(setup);
     PlayBgm(kDeploymentTune);
-    const int32_t result = dialog->DoModal();
+    int32_t result = dialog->DoModal();
     if (result != 0) dialog->WriteBackDeploymentPositions(setup);
+    if (dialog->OpenFailed()) {
+        // No scene to wait on: nobody was asked, so the computer places the army.
+        GetErrLog().Write("deployment: the scene could not open; the computer places the army\n");
+        AutoDeployDefenders(setup, ai, true, false);
+        result = 1;
+    }
     zngl::Delete(a, dialog);
     return result;
 }
 
 int32_t ShowBattlefieldPreview(CGameData& db, IBattleResources& resources, zngl::IMemoryAllocator* allocator,
                                int32_t mapIndex, int32_t campSwap, int32_t extraLegend) {
+    if (!GetDisplayManager()) return 0;  // nothing to show it on
     zngl::IMemoryAllocator& a = allocator ? *allocator : zngl::GetDefaultAllocator();
     auto* dialog = zngl::New<CUnitLocateSceneManager>(a, db, resources, nullptr, nullptr, &a, true);
     if (!dialog) {

@@ -103,6 +103,8 @@ public:
     int32_t Mode() const { return mode_; }
     // While the opening fade runs: the scene takes no input yet.
     bool Opening() const { return opening_; }
+    // The last DoModal found no scene to open (nothing was shown, nobody asked).
+    bool OpenFailed() const { return openFailed_; }
     int32_t ChosenPosition() const { return chosenPosition_; }
     const DeploymentEntries& Entries() const { return entries_; }
     const BattleSetup& SetupCopy() const { return *setup_; }
@@ -183,6 +185,7 @@ private:
     bool animateMoves_ = false;
     bool closing_ = false;
     bool opening_ = false;
+    bool openFailed_ = false;
     DeploymentLegend* legend_ = nullptr;
     BattleSetup* setup_ = nullptr;
     std::array<CVexorStrNarButton*, kActionButtons> actionButtons_{};
@@ -204,10 +207,12 @@ private:
 // The defender's deployment over the set-up scene: 1 when the player ended it
 // (the start positions of the set-up's defenders are then written), 0 when the
 // wait ended without a decision (the program closes; nothing is written).
+// Without a display, or when the scene cannot be made or opened, nobody is
+// asked: the computer places the player's armies and the answer is 1.
 int32_t RunUnitDeployment(CGameData& db, CBtlSceneManager& scene, const BtlAlgoManager& ai, BattleSetup& setup,
                           zngl::IMemoryAllocator* allocator);
 // The battlefield preview of a map: changes nothing; the music playing before
-// plays again afterwards.
+// plays again afterwards. Without a display it answers 0 at once.
 int32_t ShowBattlefieldPreview(CGameData& db, IBattleResources& resources, zngl::IMemoryAllocator* allocator,
                                int32_t mapIndex, int32_t campSwap, int32_t extraLegend);
 

@@ -421,6 +421,21 @@ TEST_F(UnitLocateSceneTest, AQuittingProgramEndsTheDeploymentWithoutABattle) {
     EXPECT_EQ(std::memcmp(&before, setup.get(), sizeof(BattleSetup)), 0);
 }
 
+TEST_F(UnitLocateSceneTest, WithoutADisplayTheComputerPlacesAndThePreviewAnswersAtOnce) {
+    // No display: the scene asks nobody.
+    ASSERT_TRUE(SetDefenders(*setup, kArmy));
+    ASSERT_EQ(harness->Start(*setup, Options()), 1);
+    ASSERT_EQ(GetDisplayManager(), nullptr);
+    BattleSetup placed = *setup, expected = *setup;
+    AutoDeployDefenders(expected, harness->Ai(), true, false);
+    ASSERT_NE(std::memcmp(&placed, &expected, sizeof(BattleSetup)), 0) << "the computer moves some unit";
+    EXPECT_EQ(RunUnitDeployment(*db, Scene(), harness->Ai(), placed, Scene().SceneArena()), 1);
+    EXPECT_EQ(std::memcmp(&placed, &expected, sizeof(BattleSetup)), 0) << "the computer's placement of his armies";
+    const uint64_t hash = StateHash(*db);
+    EXPECT_EQ(ShowBattlefieldPreview(*db, resources, nullptr, mapCode, 0, 0), 0);
+    EXPECT_EQ(StateHash(*db), hash);
+}
+
 // ---- the preview ----------------------------------------------------------------------------
 
 TEST_F(UnitLocateSceneTest, ThePreviewShowsTheFieldChangesNothingAndGivesTheMusicBack) {
