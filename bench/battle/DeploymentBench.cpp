@@ -26,6 +26,8 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/alloc/CountingNew.h"
+#include "ui/widgets/pictures/FaceCache.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace {
@@ -37,13 +39,18 @@ constexpr int32_t kW = 1920, kH = 1200;
 constexpr int kUnits = 10;
 constexpr int kPositionsUsed = 7;
 
-// The sample data mounted, the display, and the war's battle started with the player's
-// side rebuilt as ten units of his two armies, standing over seven positions (the
-// defenders' camp and the stage's further positions that take units, as many as there
-// are, the rest in the camp).
+// The sample data mounted, the display, the program's work surfaces and face cache, and
+// the war's battle started with the player's side rebuilt as ten units of his two armies,
+// standing over seven positions (the defenders' camp and the stage's further positions
+// that take units, as many as there are, the rest in the camp).
 struct DeployBench {
     SampleMount mount{true, true};
     benchscreen::HeadlessScreen screen{kW, kH, 10000};
+    // As the program starts: the screen-size work surfaces the dialogs borrow their frames
+    // from, and the face cache.
+    bool workSurfaces = CreateWorkSurfaces(&zngl::GetDefaultAllocator()) == kWorkSurfaceCount;
+    CVexorFrameBuffer faces;
+    CVexorFrameBuffer* previousFaces = nullptr;
     CastleWarWorld world;
     std::unique_ptr<BattleHarness> harness;
     std::vector<int32_t> positions;  // the positions the units stand at
@@ -52,6 +59,9 @@ struct DeployBench {
 
     DeployBench() {
         if (!mount.ok) return;
+        why = "the work surfaces or the face cache could not be made";
+        if (!workSurfaces || !faces.Initialise()) return;
+        previousFaces = SetFrameBuffer(&faces);
         // The battlefield's overview picture from the sample data, beside the world's stage data.
         why = "the sample data has no overview picture of the field";
         {
@@ -100,6 +110,9 @@ struct DeployBench {
     }
     ~DeployBench() {
         if (harness) harness->Release();
+        DestroyWorkSurfaces();
+        GetFrameSurfacePool() = FrameSurfacePool{};
+        if (GetFrameBuffer() == &faces) SetFrameBuffer(previousFaces);
     }
     std::unique_ptr<CUnitLocateSceneManager> MakeScene(const BattleSetup* setup = nullptr) {
         auto scene = std::make_unique<CUnitLocateSceneManager>(*world.db, world.resources, &harness->Scene(),
