@@ -8,13 +8,11 @@
 namespace kernels {
 namespace {
 
-// min(255, (byte * factor) >> 6) in 16-bit lanes, as the SSE2 tint works it out.
-[[gnu::target("avx2")]] inline __m256i TintLanes(__m256i wide, __m256i factors) {
-    __m256i p = _mm256_mullo_epi16(wide, factors);
-    p = _mm256_adds_epu16(p, p);
-    p = _mm256_adds_epu16(p, p);
-    return _mm256_srli_epi16(p, 8);
-}
+// (byte * factor) >> 6 in 16-bit lanes, from the bytes in the lanes' high halves (byte * 256)
+// and the factors times 4: the high word of their product. It is at most 1016; the packing
+// into bytes that follows saturates it to min(255, (byte * factor) >> 6), as the SSE2 tint
+// works it out.
+[[gnu::target("avx2")]] inline __m256i TintLanes(__m256i high, __m256i factors4) { return _mm256_mulhi_epu16(high, factors4); }
 
 // The SSE2 rule's steps on eight pixels (each instruction works within its 128-bit half, so the
 // unpacking and packing of the tint keep every pixel in its place).
@@ -22,8 +20,9 @@ template <bool A, bool C>
 [[gnu::target("avx2")]] int WeighRunAvx2Of(uint32_t* d, const uint32_t* s, int n, uint32_t g, uint32_t colour) {
     const __m256i alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1));
     const __m256i zero = _mm256_setzero_si256();
-    // The colour's four factors in 16-bit lanes, twice in each half.
-    const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), zero);
+    // The colour's four factors times 4 in 16-bit lanes, twice in each half.
+    const __m256i factors4 =
+        _mm256_slli_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
     // The alpha bytes of the source: where all eight are 0 so is every weight (the tint and the
     // global alpha only scale it), and the eight are left before the tint is worked out.
     const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
@@ -33,7 +32,8 @@ template <bool A, bool C>
         std::memcpy(&sv, s + i, 32);
         if (_mm256_testz_si256(sv, alphaBytes)) continue;
         if constexpr (C)
-            sv = _mm256_packus_epi16(TintLanes(_mm256_unpacklo_epi8(sv, zero), factors), TintLanes(_mm256_unpackhi_epi8(sv, zero), factors));
+            sv = _mm256_packus_epi16(TintLanes(_mm256_unpacklo_epi8(zero, sv), factors4),
+                                     TintLanes(_mm256_unpackhi_epi8(zero, sv), factors4));
         __m256i a = _mm256_srli_epi32(sv, 24);
         // sa * (g + 1) is below 65536: the low 16-bit lane of each pixel holds it.
         if constexpr (A) a = _mm256_srli_epi32(_mm256_mullo_epi16(a, alphaPlus1), 8);

@@ -198,32 +198,52 @@ bool CCitizenBasePath::HasFreeOccupantSlot() const { return occupantCount < kTow
 
 int32_t CCitizenBasePath::OccupantCount() const { return occupantCount; }
 
+namespace {
+
+// IsWalkerAhead over a path's occupants, with the searcher's values taken once for all the
+// paths a search looks through: the distance test first, the lane and the reach only for the
+// near ones.
+class OccupantSearch {
+public:
+    OccupantSearch(const CCitizenBaseObj& self, TownPoint dir, int32_t k, int32_t d)
+        : self_(self), dir_(dir), k_(k), sx_(W(self.pos.x)), sy_(W(self.pos.y)), selfRadius_(W(self.radius)),
+          reach2_((int64_t{k} * d) * (int64_t{k} * d)) {}
+
+    CCitizenBaseObj* In(const CCitizenBasePath& path) const {
+        CCitizenBaseObj* best = nullptr;
+        int64_t bestD = 0;
+        int32_t left = path.occupantCount;
+        for (CCitizenBaseObj* q : path.occupants) {
+            if (left == 0) break;
+            if (!q) continue;
+            --left;
+            if (q == &self_ || !q->active) continue;
+            const int64_t vx = W(q->pos.x) - sx_, vy = W(q->pos.y) - sy_;
+            const int64_t d2 = vx * vx + vy * vy;
+            if (d2 >= reach2_ || (best && d2 >= bestD)) continue;
+            const int64_t radii = (selfRadius_ + W(q->radius)) * kTownUnit;
+            const int64_t lateral = std::llabs(int64_t{dir_.x} * vy - int64_t{dir_.y} * vx);
+            const int64_t along = int64_t{dir_.x} * vx + int64_t{dir_.y} * vy;
+            if (lateral < radii && along > 0 && along < radii * k_) {
+                best = q;
+                bestD = d2;
+            }
+        }
+        return best;
+    }
+    CCitizenBaseObj* In(const CCitizenBasePath* path) const { return path ? In(*path) : nullptr; }
+
+private:
+    const CCitizenBaseObj& self_;
+    TownPoint dir_;
+    int64_t k_, sx_, sy_, selfRadius_, reach2_;
+};
+
+}  // namespace
+
 CCitizenBaseObj* CCitizenBasePath::SearchOccupants(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                     int32_t d) const {
-    // IsWalkerAhead with the searcher's values taken once: the distance test first, the
-    // lane and the reach only for the near ones.
-    CCitizenBaseObj* best = nullptr;
-    int64_t bestD = 0;
-    int32_t left = occupantCount;
-    const int64_t sx = W(self.pos.x), sy = W(self.pos.y), selfRadius = W(self.radius);
-    const int64_t reach = int64_t{k} * d, reach2 = reach * reach;
-    for (CCitizenBaseObj* q : occupants) {
-        if (left == 0) break;
-        if (!q) continue;
-        --left;
-        if (q == &self || !q->active) continue;
-        const int64_t vx = W(q->pos.x) - sx, vy = W(q->pos.y) - sy;
-        const int64_t d2 = vx * vx + vy * vy;
-        if (d2 >= reach2 || (best && d2 >= bestD)) continue;
-        const int64_t radii = (selfRadius + W(q->radius)) * kTownUnit;
-        const int64_t lateral = std::llabs(int64_t{dir.x} * vy - int64_t{dir.y} * vx);
-        const int64_t along = int64_t{dir.x} * vx + int64_t{dir.y} * vy;
-        if (lateral < radii && along > 0 && along < radii * k) {
-            best = q;
-            bestD = d2;
-        }
-    }
-    return best;
+    return OccupantSearch(self, dir, k, d).In(*this);
 }
 
 CCitizenBaseObj* CCitizenBasePath::FindWalkerAhead(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
@@ -245,7 +265,8 @@ int32_t CCitizenBasePoint::GetHeight(TownPoint) const { return groundHeight; }
 int32_t CCitizenBasePoint::GetBridgeHeight(TownPoint p) const {
     int32_t best = 0;
     for (const CCitizenBasePath* l : links)
-        if (const CCitizenRoad* r = AsRoad(l); r && IsOnRoadBand(r, p)) best = std::max(best, r->GetBridgeHeight(p));
+        if (const CCitizenRoad* r = AsRoad(l); r && r->arch > 0 && IsOnRoadBand(r, p))  // a flat road gives 0
+            best = std::max(best, r->GetBridgeHeight(p));
     return best;
 }
 
@@ -264,10 +285,10 @@ int32_t CCitizenInterSection::RoadCount() const {
 
 CCitizenBaseObj* CCitizenInterSection::FindWalkerAhead(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                        int32_t d) const {
-    if (CCitizenBaseObj* q = SearchOccupants(self, dir, k, d)) return q;
+    const OccupantSearch search(self, dir, k, d);
+    if (CCitizenBaseObj* q = search.In(*this)) return q;
     for (const CCitizenBasePath* l : links)
-        if (l)
-            if (CCitizenBaseObj* q = l->SearchOccupants(self, dir, k, d)) return q;
+        if (CCitizenBaseObj* q = search.In(l)) return q;
     return nullptr;
 }
 
@@ -284,8 +305,9 @@ void CCitizenHouse::Deactivate() {
 
 CCitizenBaseObj* CCitizenHouse::FindWalkerAhead(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                 int32_t d) const {
-    if (CCitizenBaseObj* q = SearchOccupants(self, dir, k, d)) return q;
-    return links[0] ? links[0]->SearchOccupants(self, dir, k, d) : nullptr;
+    const OccupantSearch search(self, dir, k, d);
+    if (CCitizenBaseObj* q = search.In(*this)) return q;
+    return search.In(links[0]);
 }
 
 void CCitizenHouse::Update(uint32_t) {
@@ -340,10 +362,10 @@ bool CCitizenRoad::InitRoad(CCitizenInterSection* a, CCitizenInterSection* b, in
 
 CCitizenBaseObj* CCitizenRoad::FindWalkerAhead(const CCitizenBaseObj& self, TownPoint dir, int32_t k,
                                                int32_t d) const {
-    if (CCitizenBaseObj* q = SearchOccupants(self, dir, k, d)) return q;
+    const OccupantSearch search(self, dir, k, d);
+    if (CCitizenBaseObj* q = search.In(*this)) return q;
     for (const CCitizenBasePath* end : {links[0], links[1]})
-        if (end)
-            if (CCitizenBaseObj* q = end->SearchOccupants(self, dir, k, d)) return q;
+        if (CCitizenBaseObj* q = search.In(end)) return q;
     return nullptr;
 }
 
@@ -355,10 +377,15 @@ int32_t CCitizenRoad::GetHeight(TownPoint p) const {
     const int64_t l = ex * ex + ey * ey;
     if (l == 0) return a->groundHeight;
     const int64_t t = std::clamp<int64_t>((W(p.x) - W(a->position.x)) * ex + (W(p.y) - W(a->position.y)) * ey, 0, l);
-    int64_t h = a->groundHeight + (int64_t{b->groundHeight} - a->groundHeight) * t / l;
-    const int64_t u = (2 * t - l) * 256 / l;
-    const int64_t archValue = (49152 - u * u) * arch * 50 / 65536;
-    if (archValue > 0) h += archValue;
+    // The slope and the arch each add nothing where they are 0 (most roads): their divisions
+    // are left out there.
+    int64_t h = a->groundHeight;
+    if (const int64_t rise = int64_t{b->groundHeight} - a->groundHeight; rise != 0) h += rise * t / l;
+    if (arch != 0) {
+        const int64_t u = (2 * t - l) * 256 / l;
+        const int64_t archValue = (49152 - u * u) * arch * 50 / 65536;
+        if (archValue > 0) h += archValue;
+    }
     return static_cast<int32_t>(h);
 }
 
@@ -553,7 +580,9 @@ void CCitizenBaseObj::UpdateSprite() {
         int32_t height = current->GetHeight(pos);
         screen = g_ground->WorldToScreen(pos, height, depth);
         if (walking) {
-            const bool onBridge = current->GetBridgeHeight(pos) > 0;
+            // On a road the bridge height is its height where it is arched: the one just found.
+            const CCitizenRoad* road = AsRoad(current);
+            const bool onBridge = road ? road->arch > 0 && height > 0 : current->GetBridgeHeight(pos) > 0;
             const int32_t low = depth & 0xFFFFFF, top = depth & ~0xFFFFFF;
             depth = top | std::max(0, low - (onBridge ? 65536 : 16));
         }

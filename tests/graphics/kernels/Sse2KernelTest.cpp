@@ -525,6 +525,58 @@ TEST(Sse2ValuesTest, BlendRowsOfEveryLengthMatchTheModel) {
     }
 }
 
+// The tinted blends, with and without a global alpha, over every source byte against every
+// factor: each of the 256 colours puts one factor in all four channels and its neighbours in
+// the next, over rows whose pixels carry every byte in every channel (in runs of eight and
+// more, as the eight-pixel steps take them), and every pixel matches the model.
+TEST(Sse2ValuesTest, TintedBlendsOfEveryByteAndFactorMatchTheModel) {
+    constexpr int32_t kW = 256 + 3, kRows = 4;
+    GuardedAllocator alloc;
+    CVexorSurface src;
+    ASSERT_TRUE(src.CreateBuffer(&alloc, kW, kRows, false));
+    for (int32_t y = 0; y < kRows; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint32_t b = static_cast<uint32_t>(x) & 255u;
+            // Row 0: the byte in every channel; the others turn the channels round.
+            const uint32_t k = static_cast<uint32_t>(y) * 85u;
+            src.pixels[static_cast<size_t>(y) * static_cast<size_t>(src.pitch) + static_cast<size_t>(x)] =
+                b << 24 | ((b + k) & 255u) << 16 | ((b + 2 * k) & 255u) << 8 | ((b * 7 + k) & 255u);
+        }
+    const RefImage srcModel = RefImage::From(src);
+    size_t changed = 0;
+    for (const uint32_t index : {0x222u, 0x232u})
+        for (uint32_t f = 0; f < 256; ++f) {
+            const uint32_t colour = f << 24 | ((f + 1) & 255u) << 16 | ((f + 64) & 255u) << 8 | ((f * 3) & 255u);
+            const uint32_t alpha = index == 0x232u ? 1 + f % 254 : 255;
+            SCOPED_TRACE(Hex(index) + " colour " + Hex(colour) + " alpha " + std::to_string(alpha));
+            CVexorSurface dst;
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, kW, kRows, false));
+            FillSpriteRuns(dst, 31u + f, 24, 1);
+            RefRequest r;
+            r.sw = r.dw = kW;
+            r.sh = r.dh = kRows;
+            r.alpha = alpha;
+            r.colour = colour;
+            const RefImage before = RefImage::From(dst);
+            RefImage expect = before;
+            std::string why;
+            ASSERT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
+            RunKernelAt(index, &dst, &src, r);
+            const RefImage got = RefImage::From(dst);
+            size_t bad = 0;
+            for (size_t i = 0; i < got.pixels.size(); ++i) {
+                if (expect.pixels[i] != before.pixels[i]) ++changed;
+                if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
+                    ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
+                                  << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
+            }
+            EXPECT_EQ(bad, 0u);
+        }
+    EXPECT_TRUE(alloc.GuardsIntact());
+    // Most pixels are weighed in: the cases blend.
+    EXPECT_GT(changed, size_t{200000});
+}
+
 TEST(Sse2ValuesTest, CopyRows) {
     const uint32_t p = 0x80FF4020u;
     const PixelCase cases[] = {

@@ -4,6 +4,7 @@
 // the corridor and the search for a figure ahead), all on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -444,6 +445,111 @@ TEST_F(TownLifeTest, TheSameCityAndMonthGiveTheSameTownAfterTwoHundredFrames) {
                 EXPECT_TRUE(IsInsideTownArea(o.pos));
             }
         }
+}
+
+// A crowded town on sloping ground, through many frames: every figure's search through its
+// path and that path's neighbours finds what the lane test taken figure by figure finds over
+// the same paths in the same order (the nearest, the first of equals), and every road's height
+// and bridge height at the figures' places follow the road's rule.
+TEST_F(TownLifeTest, ACrowdedTownsSearchesAndHeightsFollowTheFigureByFigureRules) {
+    for (int32_t cx = 0; cx <= 256; ++cx)
+        for (int32_t cy = 0; cy <= 256; ++cy) ground.heights[{cx, cy}] = (cx * 7 + cy * 3) % 23;
+    // The layout with the most roads among those with a bridge.
+    int32_t chosen = -1;
+    std::size_t most = 0;
+    for (int32_t k = 0; k < kTownLayoutCount; ++k) {
+        const TownLayout* layout = GetTownLayout(k);
+        ASSERT_NE(layout, nullptr);
+        const bool arched = std::any_of(layout->roads.begin(), layout->roads.end(), [](const TownRoadRecord& r) { return r.arch > 0; });
+        if (arched && layout->roads.size() > most) {
+            chosen = k;
+            most = layout->roads.size();
+        }
+    }
+    ASSERT_GE(chosen, 0) << "a layout has a bridge";
+    facts.layout = chosen;
+    facts.walkers = kTownMaxWalkers;
+    ASSERT_TRUE(SetupTownLife(3, Facilities(0), 0, &zngl::GetDefaultAllocator()));
+    TownLife& t = GetTownLife();
+    for (int32_t kind = 0; kind < kTownWalkerKinds; ++kind)
+        for (int32_t r = 0; ActiveTownFigures(kind) < kTownWalkerPool && r < 64 * kTownRoads; ++r) {
+            CCitizenRoad& road = t.roads[static_cast<std::size_t>(r % t.roadCount)];
+            if (road.HasFreeOccupantSlot()) SpawnCitizenOnRoad(kind, &road, (r * 37) % 256, 40);
+        }
+    const auto nearestIn = [](const CCitizenBasePath* p, const CCitizenBaseObj& self, TownPoint dir, int32_t k,
+                              int32_t d) -> CCitizenBaseObj* {
+        if (!p) return nullptr;
+        CCitizenBaseObj* best = nullptr;
+        int64_t bestD = 0;
+        for (CCitizenBaseObj* q : p->occupants) {
+            int64_t d2 = 0;
+            if (q && q != &self && q->active && IsWalkerAhead(self, *q, dir, k, d, d2) && (!best || d2 < bestD)) {
+                best = q;
+                bestD = d2;
+            }
+        }
+        return best;
+    };
+    const auto expectedAhead = [&](const CCitizenBaseObj& self, TownPoint dir, int32_t k, int32_t d) -> CCitizenBaseObj* {
+        const CCitizenBasePath* c = self.current;
+        if (CCitizenBaseObj* q = nearestIn(c, self, dir, k, d)) return q;
+        const std::size_t neighbours = c->PathKind() == CCitizenBasePath::Kind::Junction ? 4
+                                       : c->PathKind() == CCitizenBasePath::Kind::Road   ? 2
+                                                                                         : 1;
+        for (std::size_t i = 0; i < neighbours; ++i)
+            if (CCitizenBaseObj* q = nearestIn(c->links[i], self, dir, k, d)) return q;
+        return nullptr;
+    };
+    const auto roadHeight = [](const CCitizenRoad& r, TownPoint p) -> int32_t {
+        const CCitizenBasePoint* a = r.End(0);
+        const CCitizenBasePoint* b = r.End(1);
+        const int64_t ax = a->position.x / 1024, ay = a->position.y / 1024;
+        const int64_t ex = b->position.x / 1024 - ax, ey = b->position.y / 1024 - ay;
+        const int64_t l = ex * ex + ey * ey;
+        if (l == 0) return a->groundHeight;
+        const int64_t tt = std::clamp<int64_t>((p.x / 1024 - ax) * ex + (p.y / 1024 - ay) * ey, 0, l);
+        int64_t h = a->groundHeight + (int64_t{b->groundHeight} - a->groundHeight) * tt / l;
+        const int64_t u = (2 * tt - l) * 256 / l;
+        const int64_t arch = (49152 - u * u) * r.arch * 50 / 65536;
+        return static_cast<int32_t>(arch > 0 ? h + arch : h);
+    };
+    const auto roadBridge = [&](const CCitizenRoad& r, TownPoint p) { return r.arch > 0 ? roadHeight(r, p) : 0; };
+    const auto asRoad = [](const CCitizenBasePath* p) {
+        return p && p->PathKind() == CCitizenBasePath::Kind::Road ? static_cast<const CCitizenRoad*>(p) : nullptr;
+    };
+    int64_t searches = 0, found = 0, heights = 0, sloped = 0, bridges = 0;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        StepTownLife(16);
+        for (auto& pool : t.walkers)
+            for (CCitizenBaseObj& w : pool) {
+                if (!w.active || !w.current) continue;
+                const int32_t r = w.radius / 1024;
+                for (const TownPoint dir : {w.dir, TownPoint{-w.dir.y, w.dir.x}})
+                    for (const auto [k, d] : {std::pair{8, 2 * r}, std::pair{2, r}}) {
+                        CCitizenBaseObj* expected = expectedAhead(w, dir, k, d);
+                        ASSERT_EQ(w.current->FindWalkerAhead(w, dir, k, d), expected) << "frame " << frame;
+                        ++searches;
+                        found += expected != nullptr;
+                    }
+                if (const CCitizenRoad* road = asRoad(w.current)) {
+                    ASSERT_EQ(road->GetHeight(w.pos), roadHeight(*road, w.pos));
+                    ASSERT_EQ(road->GetBridgeHeight(w.pos), roadBridge(*road, w.pos));
+                    ++heights;
+                    sloped += road->End(0)->groundHeight != road->End(1)->groundHeight;
+                    bridges += road->arch > 0;
+                } else {
+                    int32_t best = 0;
+                    for (const CCitizenBasePath* l : w.current->links)
+                        if (const CCitizenRoad* lr = asRoad(l); lr && IsOnRoadBand(lr, w.pos))
+                            best = std::max(best, roadBridge(*lr, w.pos));
+                    ASSERT_EQ(w.current->GetBridgeHeight(w.pos), best);
+                }
+            }
+    }
+    EXPECT_GT(searches, 40000);
+    EXPECT_GT(found, searches / 20) << "the crowd gives figures ahead";
+    EXPECT_GT(sloped, heights / 4) << "the roads climb";
+    EXPECT_GT(bridges, 0) << "some figures cross a bridge";
 }
 
 TEST_F(TownLifeTest, AFrameGapAdvancesTheTownByFiveHundredMillisecondsAtMost) {
