@@ -126,6 +126,8 @@
 #include "battle/screen/deploy/UnitLocateScene.h"
 #include "battle/screen/council/PracticeCommentary.h"
 #include "frame/Game.h"
+#include "battle/screen/menus/FunctionMenu.h"
+#include "battle/screen/windows/MiniMapWindowRules.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -2338,6 +2340,69 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
         month->Close();
         month.reset();
     }
+}
+
+// A course given up on the battle screen: the mini map's function button, "start menu"
+// and yes to its question end the battle, and the turn goes to the title with nothing of
+// the game changed and no screen of his opened again.
+TEST_F(ProgramWar, APracticeCourseGivenUpFromTheFunctionMenuGoesToTheTitle) {
+    IMonthScreenProvider* provider = GetStrategySessionServices().screens;
+    ASSERT_NE(provider, nullptr) << "the windowed program's screens";
+    month = std::make_unique<MonthScreen>(*provider);
+    ASSERT_TRUE(month->Replace(*db, playerCity, TurnScreenKind::PlayerForceMap));
+    db->SetProgress(kPlayerCity, playerCity);
+    battle::GetWarBattleResults() = {};
+    const uint64_t before = StateHash(*db);
+    const auto waiting = [] { return dynamic_cast<CTacMainBase*>(GetWaitingPlayerScreen()); };
+    Then([&] {
+        CTacMainBase* main = waiting();
+        CMainScreenButton* b = main ? main->Button(1) : nullptr;
+        return b && b->IsShown() && b->IsEnabled() && ClickView(b);
+    });
+    ClickSystemButton(KinouButton::Practice);
+    Then([&] {
+        auto* t = FindKind<CTacKinouSubWin_Training>();
+        return t && t->Button(1) && ClickView(t->Button(1));
+    });
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        return g_shownBattle && decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+    });
+    // The battle on the screen, running: the mini map window's function button.
+    int32_t ticksAtMenu = -1, menuWaits = 0;
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        CView* function = FindView(battle::screen::kMiniFunctionId);
+        if (!function || !function->IsShown() || g_shownBattle->Scene().state.tickCount <= 0) return false;
+        // Not while the guidance's steps hold the player's input.
+        const battle::CBtlSceneManager& scene = g_shownBattle->Scene();
+        if (scene.IsPlayerInputBlocked() || scene.IsBattleInputBlocked()) return false;
+        ticksAtMenu = scene.state.tickCount;
+        return ClickView(function);
+    });
+    Then([&] {
+        auto* menu = FindKind<battle::screen::CBtlKinouWin>();
+        // A menu that never comes: the battle goes to the computer, and the checks below fail.
+        if (!menu && ++menuWaits == 400 && g_shownBattle) g_shownBattle->Scene().state.quick = 1;
+        CVexorStrNarButton* b = menu ? menu->ButtonAt(battle::screen::CBtlKinouWin::kStartMenu) : nullptr;
+        if (!b || !b->IsShown()) return false;
+        answers = {true};
+        return ClickView(b);
+    });
+    RunPlayerScreens(*db, playerCity, *month);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_GT(ticksAtMenu, 0) << "the battle ran when it was given up";
+    EXPECT_EQ(answered, (std::vector<bool>{true}));
+    EXPECT_EQ(g_screensGiven, 1);
+    EXPECT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::ReturnToTitle)) << "the title is asked for";
+    EXPECT_EQ(month->Map(), nullptr) << "no screen of his opened again after the battle";
+    EXPECT_EQ(StateHash(*db), before) << "the course changed nothing of the game";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    GetGame().SetGameState(0);
+    month->Close();
+    month.reset();
 }
 
 // A right click or Escape in the course window goes back without a battle: no request
