@@ -1,4 +1,4 @@
-// practice_setup_bench: the practice battle's set-up, timed against one opaque
+// The practice battle's set-up (a case of practice_bench), timed against one opaque
 // 1920 x 1200 full-screen copy in the same run, interleaved:
 //   BM_PracticeSetupWithAdviser: the course's record filled from its table (course 0,
 //     from the strategic screen) and the hints' adviser chosen over the player's ruler's
@@ -78,12 +78,3 @@ void BM_PracticeSetupWithAdviser(benchmark::State& state) {
 BENCHMARK(BM_PracticeSetupWithAdviser)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    return benchratio::RunWithGoals(argc, argv,
-                                    {
-                                        {"the practice set-up with the hints' adviser over a full district / "
-                                         "one opaque 1920x1200 copy",
-                                         "BM_PracticeSetupWithAdviser", 0.2},
-                                    });
-}
