@@ -2306,6 +2306,17 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
             side = battle::GetPlayerSide(s);
             return ClickView(decide);
         });
+        // The defending course places its units: he keeps the computer's placement.
+        bool deployed = false;
+        if (row.course == 2)
+            Then([&] {
+                auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
+                CVexorNarButton* end = scene ? scene->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!scene || !scene->IsOpen() || scene->Opening() || scene->Mode() != 0 || !end || !end->IsEnabled())
+                    return false;
+                deployed = true;
+                return ClickView(end);
+            });
         // Once the battle stands on the screen, the rest goes to the computer.
         Then([&] {
             if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
@@ -2333,6 +2344,7 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
         EXPECT_EQ(map, row.mapCode);
         EXPECT_EQ(practice, 1);
         EXPECT_EQ(side, row.course == 2 ? 1 : 0);
+        EXPECT_EQ(deployed, row.course == 2) << "the defending course opens the deployment";
         EXPECT_EQ(cityAfter, playerCity) << "the screen came back on his city";
         EXPECT_EQ(after, before) << "the course changed nothing of the game";
         EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
