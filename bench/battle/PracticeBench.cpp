@@ -145,7 +145,7 @@ void TimeFrames(benchmark::State& state, bool wholeRedraw, bool clock, const cha
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no practice battle on screen");
     benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
-    std::vector<double> shares;
+    std::vector<double> shares, overlayShares;
     for (auto _ : state) {
         pair.A([&] {
             battle.Frame(clock);
@@ -154,10 +154,14 @@ void TimeFrames(benchmark::State& state, bool wholeRedraw, bool clock, const cha
         });
         const FrameStats& f = battle.display.display.LastFrame();
         shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
+        double marked = 0;
+        for (const VxRect& r : battle.Screen().Overlay().LastMarked()) marked += static_cast<double>(r.w) * r.h;
+        overlayShares.push_back(marked / (double{kW} * kH));
         pair.B(copy);
         pair.EndRound();
     }
     state.counters["drawn_share"] = benchratio::Median(shares);
+    state.counters["overlay_share"] = benchratio::Median(overlayShares);
     pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
 }
 

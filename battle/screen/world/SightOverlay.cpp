@@ -24,6 +24,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/kernels/VectorState.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/Blit.h"
 #include "platform/LargeBlock.h"
 
@@ -250,14 +251,38 @@ void CVexorViewSprite::SetLayer(const IGroundLayer* layer, int32_t layerIndex) {
 }
 
 void CVexorViewSprite::Update(Vec2 origin, const SightScene& scene) {
+    marked_.clear();
     SetVisible(enabled_ != 0 && IsCreated());
-    if (enabled_ == 0 || !IsCreated()) return;
+    if (enabled_ == 0 || !IsCreated()) {
+        shownValid_ = false;
+        return;
+    }
+    // Each block's look follows from its cell (the origin and the cache) and
+    // its factors (the lights and the tactic area), and the colours.
+    const bool whole = !shownValid_ || rebuild_ != 0 || origin.x != shownOrigin_.x || origin.y != shownOrigin_.y ||
+                       fogColour_ != shownFog_ || tacticColour_ != shownTactic_;
     origin_ = origin;
     UpdateCache(origin);
     BuildLights(scene);
     lastOrigin_ = origin;
     rebuild_ = 0;
-    Invalidate();
+    if (whole) {
+        Mark({0, 0, drawWidth_, drawHeight_});
+    } else {
+        MarkChangedBlocks(shownLights_, shownTacticArea_);
+    }
+    shownLights_ = lights_;
+    shownTacticArea_ = tactic_;
+    shownValid_ = true;
+    shownOrigin_ = origin;
+    shownFog_ = fogColour_;
+    shownTactic_ = tacticColour_;
+}
+
+void CVexorViewSprite::Mark(const VxRect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    marked_.push_back(r);
+    if (CVexorSpriteScreen* screen = Screen(); screen && IsVisible()) screen->InvalidateBy(*this, r);
 }
 
 void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) {
@@ -529,6 +554,86 @@ bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, i
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What an update changed.
+
+namespace {
+
+bool SameLight(const SightLightTable& a, const SightLightTable& b, int32_t i) {
+    return a.xy[2 * i] == b.xy[2 * i] && a.xy[2 * i + 1] == b.xy[2 * i + 1] && a.inner[i] == b.inner[i] &&
+           a.outer[i] == b.outer[i];
+}
+
+// A disc a changed light lights (or lit), and the display blocks found in it.
+struct ChangedDisc {
+    int32_t x, y;
+    int64_t outer;  // squared radius: the light leaves every factor from it on as it is
+    int32_t bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
+    void Take(int32_t bx, int32_t by) {
+        bx0 = std::min(bx0, bx), bx1 = std::max(bx1, bx);
+        by0 = std::min(by0, by), by1 = std::max(by1, by);
+    }
+};
+
+}  // namespace
+
+void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const SightTacticArea& tacticBefore) {
+    // A light that moved, grew, came or went changes the factor only where its
+    // old or its new disc reaches: elsewhere the smallest of the others' ramps
+    // is the factor before and after.
+    std::vector<ChangedDisc> discs;
+    for (int32_t i = 0; i < std::max(before.count, lights_.count); ++i) {
+        const bool was = i < before.count, is = i < lights_.count;
+        if (was && is && SameLight(before, lights_, i)) continue;
+        if (was) discs.push_back({before.xy[2 * i], before.xy[2 * i + 1], before.outer[i]});
+        if (is) discs.push_back({lights_.xy[2 * i], lights_.xy[2 * i + 1], lights_.outer[i]});
+    }
+    const bool tacticChanged = !(tacticBefore == tactic_);
+    if (discs.empty() && !tacticChanged) return;
+
+    const int32_t blocksX = (drawWidth_ + kBlock - 1) / kBlock, blocksY = (drawHeight_ + kBlock - 1) / kBlock;
+    const int64_t lengthBefore = IntVectorLength(tacticBefore.cosine, tacticBefore.sine);
+    const int64_t lengthNow = IntVectorLength(tactic_.cosine, tactic_.sine);
+    ChangedDisc tinted{0, 0, 0};
+    std::vector<LayerCell> cells;
+    std::vector<int32_t> reaching;
+    reaching.reserve(discs.size());
+    for (int32_t by = 0; by < blocksY; ++by) {
+        FillCells(by, 0, blocksX, cells);
+        const GroundBox box = BoxOf(cells.data(), blocksX);
+        reaching.clear();
+        for (std::size_t d = 0; d < discs.size(); ++d) {
+            const ChangedDisc& c = discs[d];
+            const int64_t dx = std::max({0, box.hmin - c.x, c.x - box.hmax});
+            const int64_t dy = std::max({0, box.vmin - c.y, c.y - box.vmax});
+            if (dx * dx + dy * dy < c.outer) reaching.push_back(static_cast<int32_t>(d));
+        }
+        const bool tactic =
+            tacticChanged && (TacticMayReach(tacticBefore, lengthBefore, box.hmin, box.hmax, box.vmin, box.vmax) ||
+                              TacticMayReach(tactic_, lengthNow, box.hmin, box.hmax, box.vmin, box.vmax));
+        if (reaching.empty() && !tactic) continue;
+        for (int32_t bx = 0; bx < blocksX; ++bx) {
+            const LayerCell c = cells[static_cast<std::size_t>(bx)];
+            for (const int32_t d : reaching) {
+                ChangedDisc& disc = discs[static_cast<std::size_t>(d)];
+                const int64_t dx = int64_t{c.x} - disc.x, dy = int64_t{c.y} - disc.y;
+                if (dx * dx + dy * dy < disc.outer) disc.Take(bx, by);
+            }
+            if (tactic && TacticTintStrength(tacticBefore, c.x, c.y) != TacticTintStrength(tactic_, c.x, c.y))
+                tinted.Take(bx, by);
+        }
+    }
+    discs.push_back(tinted);
+    for (const ChangedDisc& d : discs) {
+        if (d.bx0 > d.bx1) continue;
+        const int32_t x0 = d.bx0 * kBlock, y0 = d.by0 * kBlock;
+        const int32_t x1 = std::min(drawWidth_, (d.bx1 + 1) * kBlock), y1 = std::min(drawHeight_, (d.by1 + 1) * kBlock);
+        Mark({x0, y0, x1 - x0, y1 - y0});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
     cells.resize(static_cast<std::size_t>(bx1 - bx0));
