@@ -230,6 +230,7 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     }
     rebuild_ = 1;
     enabled_ = 1;
+    shownValid_ = false;
     lastOrigin_ = origin_ = {12800, 12800};
     lights_ = {};
     tactic_ = {};
@@ -565,9 +566,11 @@ bool SameLight(const SightLightTable& a, const SightLightTable& b, int32_t i) {
            a.outer[i] == b.outer[i];
 }
 
+}  // namespace
+
 // A disc a changed light lights (or lit), and the display blocks found in it.
-struct ChangedDisc {
-    int32_t x, y;
+struct CVexorViewSprite::ChangedDisc {
+    int32_t x = 0, y = 0;
     int64_t outer;  // squared radius: the light leaves every factor from it on as it is
     int32_t bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
     void Take(int32_t bx, int32_t by) {
@@ -576,13 +579,13 @@ struct ChangedDisc {
     }
 };
 
-}  // namespace
-
 void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const SightTacticArea& tacticBefore) {
     // A light that moved, grew, came or went changes the factor only where its
     // old or its new disc reaches: elsewhere the smallest of the others' ramps
     // is the factor before and after.
-    std::vector<ChangedDisc> discs;
+    // The buffers are the sprite's, kept from frame to frame.
+    std::vector<ChangedDisc>& discs = markDiscs_;
+    discs.clear();
     for (int32_t i = 0; i < std::max(before.count, lights_.count); ++i) {
         const bool was = i < before.count, is = i < lights_.count;
         if (was && is && SameLight(before, lights_, i)) continue;
@@ -595,10 +598,9 @@ void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const Si
     const int32_t blocksX = (drawWidth_ + kBlock - 1) / kBlock, blocksY = (drawHeight_ + kBlock - 1) / kBlock;
     const int64_t lengthBefore = IntVectorLength(tacticBefore.cosine, tacticBefore.sine);
     const int64_t lengthNow = IntVectorLength(tactic_.cosine, tactic_.sine);
-    ChangedDisc tinted{0, 0, 0};
-    std::vector<LayerCell> cells;
-    std::vector<int32_t> reaching;
-    reaching.reserve(discs.size());
+    ChangedDisc tinted;
+    std::vector<LayerCell>& cells = markCells_;
+    std::vector<int32_t>& reaching = markReaching_;
     for (int32_t by = 0; by < blocksY; ++by) {
         FillCells(by, 0, blocksX, cells);
         const GroundBox box = BoxOf(cells.data(), blocksX);

@@ -195,6 +195,7 @@ public:
 
 private:
     struct Band;
+    struct ChangedDisc;
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
@@ -235,6 +236,9 @@ private:
     SightLightTable shownLights_;
     SightTacticArea shownTacticArea_;
     std::vector<VxRect> marked_;
+    std::vector<ChangedDisc> markDiscs_;
+    std::vector<LayerCell> markCells_;
+    std::vector<int32_t> markReaching_;
     std::vector<LayerCell> rowBuffer_;
     std::vector<uint32_t> stripOffsets_;  // each strip column's cell from its ring row's first
     std::vector<uint32_t> stripLines_;    // offsets of the strip's first cell on each memory line
