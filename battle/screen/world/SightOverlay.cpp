@@ -443,10 +443,8 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 
-namespace {
-
 // The box of a set of ground positions.
-struct GroundBox {
+struct CVexorViewSprite::GroundBox {
     int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
     void Add(const LayerCell& c) {
         hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
@@ -457,6 +455,10 @@ struct GroundBox {
         vmin = std::min(vmin, b.vmin), vmax = std::max(vmax, b.vmax);
     }
 };
+
+namespace {
+
+using GroundBox = CVexorViewSprite::GroundBox;
 
 // The box of n cells (n > 0), four at a time on 16-bit lanes where SSE2 is there.
 GroundBox BoxOf(const LayerCell* cells, int32_t n) {
@@ -573,9 +575,10 @@ struct CVexorViewSprite::ChangedDisc {
     int32_t x = 0, y = 0;
     int64_t outer;  // squared radius: the light leaves every factor from it on as it is
     int32_t bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
-    void Take(int32_t bx, int32_t by) {
-        bx0 = std::min(bx0, bx), bx1 = std::max(bx1, bx);
-        by0 = std::min(by0, by), by1 = std::max(by1, by);
+    // Blocks first-last of rows top-bottom.
+    void Take(int32_t first, int32_t last, int32_t top, int32_t bottom) {
+        bx0 = std::min(bx0, first), bx1 = std::max(bx1, last);
+        by0 = std::min(by0, top), by1 = std::max(by1, bottom);
     }
 };
 
@@ -595,35 +598,53 @@ void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const Si
     const bool tacticChanged = !(tacticBefore == tactic_);
     if (discs.empty() && !tacticChanged) return;
 
+    // Band by band of kBandRows rows of blocks, run by run of kRun blocks: a
+    // run whose box of ground positions a changed disc meets, or the old or new
+    // tactic area may reach, is taken whole (more than changed, never less).
+    constexpr int32_t kRun = 16, kBandRows = 4;
     const int32_t blocksX = (drawWidth_ + kBlock - 1) / kBlock, blocksY = (drawHeight_ + kBlock - 1) / kBlock;
+    const int32_t runs = (blocksX + kRun - 1) / kRun;
     const int64_t lengthBefore = IntVectorLength(tacticBefore.cosine, tacticBefore.sine);
     const int64_t lengthNow = IntVectorLength(tactic_.cosine, tactic_.sine);
+    const auto meets = [](const ChangedDisc& c, const GroundBox& box) {
+        const int64_t dx = std::max({0, box.hmin - c.x, c.x - box.hmax});
+        const int64_t dy = std::max({0, box.vmin - c.y, c.y - box.vmax});
+        return dx * dx + dy * dy < c.outer;
+    };
+    const auto tints = [&](const GroundBox& box) {
+        return tacticChanged && (TacticMayReach(tacticBefore, lengthBefore, box.hmin, box.hmax, box.vmin, box.vmax) ||
+                                 TacticMayReach(tactic_, lengthNow, box.hmin, box.hmax, box.vmin, box.vmax));
+    };
     ChangedDisc tinted;
     std::vector<LayerCell>& cells = markCells_;
     std::vector<int32_t>& reaching = markReaching_;
-    for (int32_t by = 0; by < blocksY; ++by) {
-        FillCells(by, 0, blocksX, cells);
-        const GroundBox box = BoxOf(cells.data(), blocksX);
-        reaching.clear();
-        for (std::size_t d = 0; d < discs.size(); ++d) {
-            const ChangedDisc& c = discs[d];
-            const int64_t dx = std::max({0, box.hmin - c.x, c.x - box.hmax});
-            const int64_t dy = std::max({0, box.vmin - c.y, c.y - box.vmax});
-            if (dx * dx + dy * dy < c.outer) reaching.push_back(static_cast<int32_t>(d));
+    std::vector<GroundBox>& runBoxes = markBoxes_;
+    for (int32_t by = 0; by < blocksY; by += kBandRows) {
+        const int32_t last = std::min(blocksY, by + kBandRows) - 1;
+        runBoxes.assign(static_cast<std::size_t>(runs), GroundBox{});
+        GroundBox bandBox;
+        for (int32_t row = by; row <= last; ++row) {
+            FillCells(row, 0, blocksX, cells);
+            for (int32_t r = 0; r < runs; ++r) {
+                const int32_t first = r * kRun;
+                runBoxes[static_cast<std::size_t>(r)].Add(
+                    BoxOf(&cells[static_cast<std::size_t>(first)], std::min(kRun, blocksX - first)));
+            }
         }
-        const bool tactic =
-            tacticChanged && (TacticMayReach(tacticBefore, lengthBefore, box.hmin, box.hmax, box.vmin, box.vmax) ||
-                              TacticMayReach(tactic_, lengthNow, box.hmin, box.hmax, box.vmin, box.vmax));
-        if (reaching.empty() && !tactic) continue;
-        for (int32_t bx = 0; bx < blocksX; ++bx) {
-            const LayerCell c = cells[static_cast<std::size_t>(bx)];
+        for (const GroundBox& box : runBoxes) bandBox.Add(box);
+        reaching.clear();
+        for (std::size_t d = 0; d < discs.size(); ++d)
+            if (meets(discs[d], bandBox)) reaching.push_back(static_cast<int32_t>(d));
+        const bool bandTint = tints(bandBox);
+        if (reaching.empty() && !bandTint) continue;
+        for (int32_t r = 0; r < runs; ++r) {
+            const GroundBox& box = runBoxes[static_cast<std::size_t>(r)];
+            const int32_t first = r * kRun, end = std::min(blocksX, first + kRun) - 1;
             for (const int32_t d : reaching) {
                 ChangedDisc& disc = discs[static_cast<std::size_t>(d)];
-                const int64_t dx = int64_t{c.x} - disc.x, dy = int64_t{c.y} - disc.y;
-                if (dx * dx + dy * dy < disc.outer) disc.Take(bx, by);
+                if (meets(disc, box)) disc.Take(first, end, by, last);
             }
-            if (tactic && TacticTintStrength(tacticBefore, c.x, c.y) != TacticTintStrength(tactic_, c.x, c.y))
-                tinted.Take(bx, by);
+            if (bandTint && tints(box)) tinted.Take(first, end, by, last);
         }
     }
     discs.push_back(tinted);

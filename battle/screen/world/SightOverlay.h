@@ -127,6 +127,9 @@ public:
     static constexpr int32_t kPriority = 48;
     static constexpr int32_t kRevealRadius = 32767;
 
+    // The box of a set of ground positions (the drawing's and the marks' work).
+    struct GroundBox;
+
     CVexorViewSprite();
     ~CVexorViewSprite() override;
 
@@ -239,6 +242,7 @@ private:
     std::vector<ChangedDisc> markDiscs_;
     std::vector<LayerCell> markCells_;
     std::vector<int32_t> markReaching_;
+    std::vector<GroundBox> markBoxes_;
     std::vector<LayerCell> rowBuffer_;
     std::vector<uint32_t> stripOffsets_;  // each strip column's cell from its ring row's first
     std::vector<uint32_t> stripLines_;    // offsets of the strip's first cell on each memory line
