@@ -4,6 +4,9 @@
 //  - the sight overlay over the whole screen with 40 lights and a tactic area,
 //    SSE2 and plain renderers; goals: at most 1.5 and 4 copies;
 //  - the overlay's cache after an 8-pixel scroll; goal: at most 0.1 copies;
+//  - the overlay's update with the view standing still: every light as it was
+//    (nothing marked), and a tick's moves (every unit 8 units on, the tactic
+//    rim pulsing: the blocks they reach marked); reported with the marked share;
 //  - a mini-map redraw with both headquarters, six forts and 32 unit dots;
 //    goal: at most 0.05 copies;
 //  - opening a battlefield's pictures into both zoom layers (base, depth and
@@ -116,6 +119,42 @@ void BM_OverlayCache_Scroll8(benchmark::State& state) {
     pair.Report(state, {.a = "cache_us", .b = "copy_us", .scale = 1e6});
 }
 
+// The overlay's frame update over a still view, each round either the same
+// scene or every unit moved and the rim's highlight changed.
+void OverlayMarks(benchmark::State& state, bool moves) {
+    Field field;
+    battle::MapGroundLayer layer(field.view, 0);
+    battle::CVexorViewSprite overlay;
+    if (!overlay.Create(&zngl::GetDefaultAllocator(), &field.display)) {
+        state.SkipWithError("no overlay");
+        return;
+    }
+    overlay.SetLayer(&layer, 0);
+    const battle::Vec2 origin{-field.view.scrollOffset.x, -field.view.scrollOffset.y};
+    battle::SightScene scene = FullScene();
+    overlay.Update(origin, scene);
+    int step = 8;
+    std::vector<double> shares;
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        if (moves) {
+            for (battle::SightLight& u : scene.units) u.x += step;
+            scene.tactic.highlight += step;
+            step = -step;
+        }
+        pair.A([&] { overlay.Update(origin, scene); });
+        double marked = 0;
+        for (const VxRect& r : overlay.LastMarked()) marked += static_cast<double>(r.w) * r.h;
+        shares.push_back(marked / (double{kW} * kH));
+        pair.B([&] { field.Copy(); });
+        pair.EndRound();
+    }
+    state.counters["marked_share"] = benchratio::Median(shares);
+    pair.Report(state, {.a = "update_us", .b = "copy_us", .scale = 1e6});
+}
+void BM_OverlayUpdate_Still(benchmark::State& state) { OverlayMarks(state, false); }
+void BM_OverlayUpdate_TickMoves(benchmark::State& state) { OverlayMarks(state, true); }
+
 class BenchWorld final : public battle::IMiniMapWorld {
 public:
     void Collect(std::vector<battle::MiniMapObject>& o, std::vector<battle::MiniMapUnit>& u) const override {
@@ -193,6 +232,8 @@ void BM_OpenBattlefieldPictures(benchmark::State& state) {
 BENCHMARK(BM_Overlay_Sse2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Overlay_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OverlayCache_Scroll8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OverlayUpdate_Still)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OverlayUpdate_TickMoves)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_MiniMap_Redraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_OpenBattlefieldPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
@@ -203,6 +244,8 @@ int main(int argc, char** argv) {
                                     {{"sight overlay, SSE2 / one 1920 x 1200 copy", "BM_Overlay_Sse2", 1.5},
                                      {"sight overlay, plain / copy", "BM_Overlay_Plain", 4},
                                      {"overlay cache after an 8-pixel scroll / copy", "BM_OverlayCache_Scroll8", 0.1},
+                                     {"overlay update, nothing changed / copy", "BM_OverlayUpdate_Still", 0},
+                                     {"overlay update after a tick's moves / copy", "BM_OverlayUpdate_TickMoves", 0},
                                      {"mini-map redraw / copy", "BM_MiniMap_Redraw", 0.05},
                                      {"opening a battlefield with both zoom layers / copy",
                                       "BM_OpenBattlefieldPictures", 25}});

@@ -7,9 +7,10 @@
 //   BM_HintWholeFrame: the whole frame redrawn with the hint shown (map,
 //     windows, message window, face). Goal: <= 6 copies.
 //   BM_HintIdleFrame: the screen's frame work and the display's frame with
-//     nothing changed (the windows' update, no clock step: the clock step's
-//     sight overlay is rebuilt and presented whole every frame it runs, which
-//     BM_HintWholeFrame counts). Goal: <= 0.5 copies.
+//     nothing changed (the windows' update, no clock step). Goal: <= 0.5 copies.
+//   BM_HintIdleClockFrame: the same with the clock step's presentation (route
+//     arrows, effects, notes, cut-ins, the sight overlay) run as well, the
+//     battle standing still. Goal: <= 0.5 copies.
 //   BM_HintAdviser: ChooseHintAdviser over the player ruler's district with
 //     every city's serving list filled to its limit (reported beside the set-up's
 //     goal, BM_PracticeSetupWithAdviser in PracticeSetupBench.cpp: <= 0.2 copies).
@@ -140,32 +141,39 @@ struct PracticeBattle {
 };
 
 // The battle's frame against the copy: the whole screen redrawn, or only what changed.
-void TimeFrames(benchmark::State& state, bool wholeRedraw, const char* label) {
+void TimeFrames(benchmark::State& state, bool wholeRedraw, bool clock, const char* label) {
     PracticeBattle battle;
     if (!battle.mount.ok || !battle.Begin()) return state.SkipWithError("no practice battle on screen");
     benchscreen::FullCopy copy(kW, kH);
     benchratio::Interleaved pair;
-    std::vector<double> shares;
+    std::vector<double> shares, overlayShares;
     for (auto _ : state) {
         pair.A([&] {
-            battle.Frame(wholeRedraw);
+            battle.Frame(clock);
             if (wholeRedraw) battle.display.display.InvalidateAll();
             DrawFrame();
         });
         const FrameStats& f = battle.display.display.LastFrame();
         shares.push_back(f.screenArea > 0 ? static_cast<double>(f.presentedArea) / static_cast<double>(f.screenArea) : 0);
+        double marked = 0;
+        for (const VxRect& r : battle.Screen().Overlay().LastMarked()) marked += static_cast<double>(r.w) * r.h;
+        overlayShares.push_back(marked / (double{kW} * kH));
         pair.B(copy);
         pair.EndRound();
     }
     state.counters["drawn_share"] = benchratio::Median(shares);
+    state.counters["overlay_share"] = benchratio::Median(overlayShares);
     pair.Report(state, {.a = label, .b = "copy_us", .scale = 1e6});
 }
 
-void BM_HintWholeFrame(benchmark::State& state) { TimeFrames(state, true, "frame_us"); }
+void BM_HintWholeFrame(benchmark::State& state) { TimeFrames(state, true, true, "frame_us"); }
 BENCHMARK(BM_HintWholeFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-void BM_HintIdleFrame(benchmark::State& state) { TimeFrames(state, false, "idle_us"); }
+void BM_HintIdleFrame(benchmark::State& state) { TimeFrames(state, false, false, "idle_us"); }
 BENCHMARK(BM_HintIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_HintIdleClockFrame(benchmark::State& state) { TimeFrames(state, false, true, "idle_us"); }
+BENCHMARK(BM_HintIdleClockFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_ShowHint(benchmark::State& state) {
     BattleState s;
@@ -230,6 +238,7 @@ int main(int argc, char** argv) {
         {{"the first course's opening, a hint shown: whole battle frame redrawn / one opaque 1920x1200 copy",
           "BM_HintWholeFrame", 6},
          {"its idle frame / copy", "BM_HintIdleFrame", 0.5},
+         {"its idle frame with the clock step's presentation / copy", "BM_HintIdleClockFrame", 0.5},
          {"the practice set-up with the hints' adviser over a full district / copy", "BM_PracticeSetupWithAdviser", 0.2},
          {"the hint adviser alone over every city filled to its limit / copy", "BM_HintAdviser", 0},
          {"ShowHint and its post: allocations (none: below 1)", "BM_ShowHint", 0.5, false, "allocations"}});

@@ -24,6 +24,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/kernels/VectorState.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/Blit.h"
 #include "platform/LargeBlock.h"
 
@@ -229,6 +230,7 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     }
     rebuild_ = 1;
     enabled_ = 1;
+    shownValid_ = false;
     lastOrigin_ = origin_ = {12800, 12800};
     lights_ = {};
     tactic_ = {};
@@ -250,14 +252,38 @@ void CVexorViewSprite::SetLayer(const IGroundLayer* layer, int32_t layerIndex) {
 }
 
 void CVexorViewSprite::Update(Vec2 origin, const SightScene& scene) {
+    marked_.clear();
     SetVisible(enabled_ != 0 && IsCreated());
-    if (enabled_ == 0 || !IsCreated()) return;
+    if (enabled_ == 0 || !IsCreated()) {
+        shownValid_ = false;
+        return;
+    }
+    // Each block's look follows from its cell (the origin and the cache) and
+    // its factors (the lights and the tactic area), and the colours.
+    const bool whole = !shownValid_ || rebuild_ != 0 || origin.x != shownOrigin_.x || origin.y != shownOrigin_.y ||
+                       fogColour_ != shownFog_ || tacticColour_ != shownTactic_;
     origin_ = origin;
     UpdateCache(origin);
     BuildLights(scene);
     lastOrigin_ = origin;
     rebuild_ = 0;
-    Invalidate();
+    if (whole) {
+        Mark({0, 0, drawWidth_, drawHeight_});
+    } else {
+        MarkChangedBlocks(shownLights_, shownTacticArea_);
+    }
+    shownLights_ = lights_;
+    shownTacticArea_ = tactic_;
+    shownValid_ = true;
+    shownOrigin_ = origin;
+    shownFog_ = fogColour_;
+    shownTactic_ = tacticColour_;
+}
+
+void CVexorViewSprite::Mark(const VxRect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    marked_.push_back(r);
+    if (CVexorSpriteScreen* screen = Screen(); screen && IsVisible()) screen->InvalidateBy(*this, r);
 }
 
 void CVexorViewSprite::CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1) {
@@ -417,10 +443,8 @@ int32_t CVexorViewSprite::TintStrengthAt(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 
-namespace {
-
 // The box of a set of ground positions.
-struct GroundBox {
+struct CVexorViewSprite::GroundBox {
     int32_t hmin = INT32_MAX, hmax = INT32_MIN, vmin = INT32_MAX, vmax = INT32_MIN;
     void Add(const LayerCell& c) {
         hmin = std::min<int32_t>(hmin, c.x), hmax = std::max<int32_t>(hmax, c.x);
@@ -431,6 +455,10 @@ struct GroundBox {
         vmin = std::min(vmin, b.vmin), vmax = std::max(vmax, b.vmax);
     }
 };
+
+namespace {
+
+using GroundBox = CVexorViewSprite::GroundBox;
 
 // The box of n cells (n > 0), four at a time on 16-bit lanes where SSE2 is there.
 GroundBox BoxOf(const LayerCell* cells, int32_t n) {
@@ -529,6 +557,106 @@ bool TacticMayReach(const SightTacticArea& area, int64_t length, int32_t hmin, i
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What an update changed.
+
+namespace {
+
+bool SameLight(const SightLightTable& a, const SightLightTable& b, int32_t i) {
+    return a.xy[2 * i] == b.xy[2 * i] && a.xy[2 * i + 1] == b.xy[2 * i + 1] && a.inner[i] == b.inner[i] &&
+           a.outer[i] == b.outer[i];
+}
+
+}  // namespace
+
+// A disc a changed light lights (or lit), and the display blocks found in it.
+struct CVexorViewSprite::ChangedDisc {
+    int32_t x = 0, y = 0;
+    int64_t outer;  // squared radius: the light leaves every factor from it on as it is
+    int32_t bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
+    // Blocks first-last of rows top-bottom.
+    void Take(int32_t first, int32_t last, int32_t top, int32_t bottom) {
+        bx0 = std::min(bx0, first), bx1 = std::max(bx1, last);
+        by0 = std::min(by0, top), by1 = std::max(by1, bottom);
+    }
+};
+
+void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const SightTacticArea& tacticBefore) {
+    // A light that moved, grew, came or went changes the factor only where its
+    // old or its new disc reaches: elsewhere the smallest of the others' ramps
+    // is the factor before and after.
+    // The buffers are the sprite's, kept from frame to frame.
+    std::vector<ChangedDisc>& discs = markDiscs_;
+    discs.clear();
+    for (int32_t i = 0; i < std::max(before.count, lights_.count); ++i) {
+        const bool was = i < before.count, is = i < lights_.count;
+        if (was && is && SameLight(before, lights_, i)) continue;
+        if (was) discs.push_back({before.xy[2 * i], before.xy[2 * i + 1], before.outer[i]});
+        if (is) discs.push_back({lights_.xy[2 * i], lights_.xy[2 * i + 1], lights_.outer[i]});
+    }
+    const bool tacticChanged = !(tacticBefore == tactic_);
+    if (discs.empty() && !tacticChanged) return;
+
+    // Band by band of kBandRows rows of blocks, run by run of kRun blocks: a
+    // run whose box of ground positions a changed disc meets, or the old or new
+    // tactic area may reach, is taken whole (more than changed, never less).
+    constexpr int32_t kRun = 16, kBandRows = 4;
+    const int32_t blocksX = (drawWidth_ + kBlock - 1) / kBlock, blocksY = (drawHeight_ + kBlock - 1) / kBlock;
+    const int32_t runs = (blocksX + kRun - 1) / kRun;
+    const int64_t lengthBefore = IntVectorLength(tacticBefore.cosine, tacticBefore.sine);
+    const int64_t lengthNow = IntVectorLength(tactic_.cosine, tactic_.sine);
+    const auto meets = [](const ChangedDisc& c, const GroundBox& box) {
+        const int64_t dx = std::max({0, box.hmin - c.x, c.x - box.hmax});
+        const int64_t dy = std::max({0, box.vmin - c.y, c.y - box.vmax});
+        return dx * dx + dy * dy < c.outer;
+    };
+    const auto tints = [&](const GroundBox& box) {
+        return tacticChanged && (TacticMayReach(tacticBefore, lengthBefore, box.hmin, box.hmax, box.vmin, box.vmax) ||
+                                 TacticMayReach(tactic_, lengthNow, box.hmin, box.hmax, box.vmin, box.vmax));
+    };
+    ChangedDisc tinted;
+    std::vector<LayerCell>& cells = markCells_;
+    std::vector<int32_t>& reaching = markReaching_;
+    std::vector<GroundBox>& runBoxes = markBoxes_;
+    for (int32_t by = 0; by < blocksY; by += kBandRows) {
+        const int32_t last = std::min(blocksY, by + kBandRows) - 1;
+        runBoxes.assign(static_cast<std::size_t>(runs), GroundBox{});
+        GroundBox bandBox;
+        for (int32_t row = by; row <= last; ++row) {
+            FillCells(row, 0, blocksX, cells);
+            for (int32_t r = 0; r < runs; ++r) {
+                const int32_t first = r * kRun;
+                runBoxes[static_cast<std::size_t>(r)].Add(
+                    BoxOf(&cells[static_cast<std::size_t>(first)], std::min(kRun, blocksX - first)));
+            }
+        }
+        for (const GroundBox& box : runBoxes) bandBox.Add(box);
+        reaching.clear();
+        for (std::size_t d = 0; d < discs.size(); ++d)
+            if (meets(discs[d], bandBox)) reaching.push_back(static_cast<int32_t>(d));
+        const bool bandTint = tints(bandBox);
+        if (reaching.empty() && !bandTint) continue;
+        for (int32_t r = 0; r < runs; ++r) {
+            const GroundBox& box = runBoxes[static_cast<std::size_t>(r)];
+            const int32_t first = r * kRun, end = std::min(blocksX, first + kRun) - 1;
+            for (const int32_t d : reaching) {
+                ChangedDisc& disc = discs[static_cast<std::size_t>(d)];
+                if (meets(disc, box)) disc.Take(first, end, by, last);
+            }
+            if (bandTint && tints(box)) tinted.Take(first, end, by, last);
+        }
+    }
+    discs.push_back(tinted);
+    for (const ChangedDisc& d : discs) {
+        if (d.bx0 > d.bx1) continue;
+        const int32_t x0 = d.bx0 * kBlock, y0 = d.by0 * kBlock;
+        const int32_t x1 = std::min(drawWidth_, (d.bx1 + 1) * kBlock), y1 = std::min(drawHeight_, (d.by1 + 1) * kBlock);
+        Mark({x0, y0, x1 - x0, y1 - y0});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void CVexorViewSprite::FillCells(int32_t blockY, int32_t bx0, int32_t bx1, std::vector<LayerCell>& cells) const {
     cells.resize(static_cast<std::size_t>(bx1 - bx0));

@@ -127,6 +127,9 @@ public:
     static constexpr int32_t kPriority = 48;
     static constexpr int32_t kRevealRadius = 32767;
 
+    // The box of a set of ground positions (the drawing's and the marks' work).
+    struct GroundBox;
+
     CVexorViewSprite();
     ~CVexorViewSprite() override;
 
@@ -145,7 +148,10 @@ public:
     void SetLayer(const IGroundLayer* layer, int32_t layerIndex);
     // Once a battle frame: shows or hides the sprite by the enabled flag; when
     // enabled, the origin (the layer position of the screen's top-left corner),
-    // the cache, the lights; marks the drawn area changed.
+    // the cache, the lights. Marks changed only what may look different: the
+    // whole drawn area after a rebuild, a new origin or new colours; else the
+    // blocks that a light or the tactic area that changed can reach; nothing
+    // when the lights and the tactic area are as they were.
     void Update(Vec2 origin, const SightScene& scene);
     // The cache for a new origin: a rebuild copies the whole window, else only
     // the fresh strips.
@@ -176,6 +182,9 @@ public:
     int32_t LayerIndex() const { return layerIndex_; }
     // Cells the last UpdateCache copied.
     int64_t LastCopiedCells() const { return lastCopied_; }
+    // The display areas the last Update marked changed (one rectangle the whole
+    // drawn area when it marked all of it; none when nothing changed).
+    const std::vector<VxRect>& LastMarked() const { return marked_; }
     int32_t DrawWidth() const { return drawWidth_; }
     int32_t DrawHeight() const { return drawHeight_; }
     int32_t CacheWidth() const { return cacheWidth_; }
@@ -189,6 +198,7 @@ public:
 
 private:
     struct Band;
+    struct ChangedDisc;
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
@@ -201,6 +211,11 @@ private:
     // Asks for the lines of ring row cy that the offsets of a strip (see
     // CopyRect) name.
     void PrefetchStripRow(int32_t cy) const;
+    // Marks the blocks whose look the change from `lights` and `tactic` (the
+    // last frame's) to this frame's may alter; the origin and the cache are
+    // the last frame's.
+    void MarkChangedBlocks(const SightLightTable& lights, const SightTacticArea& tactic);
+    void Mark(const VxRect& r);
 
     int32_t drawWidth_ = 1, drawHeight_ = 1;
     int32_t cacheWidth_ = 0, cacheHeight_ = 0;
@@ -217,6 +232,17 @@ private:
     uint32_t tacticColour_ = kTacticColour;
     int32_t enabled_ = 1;
     int64_t lastCopied_ = 0;
+    // What the display shows of the overlay: valid once an update marked it all.
+    bool shownValid_ = false;
+    Vec2 shownOrigin_{};
+    uint32_t shownFog_ = 0, shownTactic_ = 0;
+    SightLightTable shownLights_;
+    SightTacticArea shownTacticArea_;
+    std::vector<VxRect> marked_;
+    std::vector<ChangedDisc> markDiscs_;
+    std::vector<LayerCell> markCells_;
+    std::vector<int32_t> markReaching_;
+    std::vector<GroundBox> markBoxes_;
     std::vector<LayerCell> rowBuffer_;
     std::vector<uint32_t> stripOffsets_;  // each strip column's cell from its ring row's first
     std::vector<uint32_t> stripLines_;    // offsets of the strip's first cell on each memory line

@@ -789,6 +789,69 @@ TEST_F(BattleScreenTest, TheSightOverlayIsBuiltForTheDisplayAndRebuiltAtADisplay
     EXPECT_FALSE(screen->Overlay().IsCreated());
 }
 
+// With the battle standing still, the screen's frame with the clock step's
+// presentation presents nothing new; a unit whose sight changed is shown at
+// once, the display then showing what a whole redraw shows.
+TEST_F(BattleScreenTest, AnIdleFrameAfterTheClockStepPresentsNothingAndASightChangeIsShown) {
+    Open();
+    ASSERT_TRUE(screen->Overlay().IsCreated());
+    S().secretPlan = {11, -1};  // the overlay fogs what the player cannot see
+    S().activePlan = {-1, -1};
+    CVexorDisplayManager& display = widgets->Display();
+    for (int32_t i = 0; i < 3; ++i) {
+        platform::AdvanceVirtualClock(100);
+        harness->Frame();
+        widgets->Step();
+    }
+    // Frames between ticks: the clock stands, no tick is due.
+    S().tickFlag = 0;
+    auto screenFrame = [&] {
+        screen->FrameBeforeClock(S());
+        screen->FrameAfterClock(S());
+        screen->UpdateWindows(S());
+        return display.DrawFrame();
+    };
+    // The soldiers fade in over their first frames while the battle time runs.
+    for (int32_t i = 0; i < 40 && screenFrame(); ++i) {
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        const bool drew = screenFrame();
+        std::string rects;
+        for (const VxRect& r : display.LastPresentedRects())
+            rects += " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + ")";
+        EXPECT_FALSE(drew) << "idle frame " << i << " presented" << rects;
+        EXPECT_TRUE(screen->Overlay().LastMarked().empty());
+    }
+    auto picture = [&] {
+        std::vector<uint32_t> frame;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) frame.push_back(widgets->Pixel(x, y));
+        return frame;
+    };
+    // A unit of the player's side sees farther: its blocks are marked, not the whole screen.
+    CUnitFormation* seer = nullptr;
+    for (int32_t slot = 0; slot < 32 && !seer; ++slot)
+        if (CUnitFormation* u = Unit(slot); u && u->GetSide() == 0 && u->GetLeaderSoldier()) seer = u;
+    ASSERT_NE(seer, nullptr);
+    for (const int32_t sight : {seer->sightRange + 300, seer->sightRange - 300}) {
+        SCOPED_TRACE(sight);
+        seer->sightRange = sight;
+        ASSERT_TRUE(screenFrame());
+        int64_t marked = 0;
+        for (const VxRect& r : screen->Overlay().LastMarked()) marked += int64_t{r.w} * r.h;
+        EXPECT_GT(marked, 0);
+        EXPECT_LT(marked, int64_t{kW} * kH);
+        const std::vector<uint32_t> shown = picture();
+        display.InvalidateAll();
+        display.DrawFrame();
+        const std::vector<uint32_t> whole = picture();
+        int64_t differ = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != whole[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_FALSE(screenFrame()) << "and the frame after it is idle again";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,10 +5,13 @@
 #include <array>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/Blit.h"
 #include "tests/battle/MapKit.h"
 
@@ -523,6 +526,199 @@ TEST_F(OddOverlayTest, BlocksAreCutAtTheDrawAreasEdge) {
         EXPECT_EQ(*part.PixelAt(22, 14), 0xFF808080u);   // past the draw area
         EXPECT_EQ(*part.PixelAt(10, 15), 0xFF808080u);   // below it
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frame after frame over a patterned map, the display shows what composing the
+// map and the overlay from scratch shows, while each update marks only what its
+// change can reach: nothing when the scene is as it was, the whole drawn area
+// after a scroll or new colours, a part of it when a light or the tactic area
+// changed.
+class OverlayFramesTest : public OverlayTest {
+protected:
+    explicit OverlayFramesTest(int32_t w = 1024, int32_t h = 576) : OverlayTest(w, h) {}
+    void SetUp() override {
+        OverlayTest::SetUp();
+        const int32_t w = display.Width(), h = display.Height();
+        ASSERT_TRUE(ground.Create(w, h, &zngl::GetDefaultAllocator()));
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                *ground.PixelAt(x, y) =
+                    0xFF000000u | uint32_t(x * 7 & 255) << 16 | uint32_t(y * 3 & 255) << 8 | uint32_t((x + 2 * y) & 255);
+        ASSERT_TRUE(map.Create(&ground, 0, nullptr, kSpriteOpCopy));
+        ASSERT_TRUE(map.AddToCurrentScreen());
+        overlay.SetColours(0x00203040u, CVexorViewSprite::kTacticColour);
+    }
+    int64_t MarkedArea() const {
+        int64_t area = 0;
+        for (const VxRect& r : overlay.LastMarked()) area += int64_t{r.w} * r.h;
+        return area;
+    }
+    int64_t ScreenArea() const { return int64_t{display.Width()} * display.Height(); }
+    // The display's picture against the map and the overlay composed from scratch.
+    int64_t PixelsUnlikeAFreshComposition() {
+        const int32_t w = display.Width(), h = display.Height();
+        CVexorSurface fresh;
+        EXPECT_TRUE(fresh.CreateBuffer(&zngl::GetDefaultAllocator(), w, h, true));
+        fresh.ClearDepth(0x00FFFFFFu);
+        fresh.FillRect({0, 0, w, h}, 0xFF000000u, 0);
+        for (int i = 0; i < display.ScreenCount(); ++i)
+            CVexorSpriteManager::DrawSprites(*display.Screen(i), fresh, {0, 0, w, h}, {0, 0});
+        int64_t unlike = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) unlike += *display.BackBuffer()->PixelAt(x, y) != *fresh.PixelAt(x, y);
+        return unlike;
+    }
+
+    CVexorSurface ground;
+    CVexorSprite map;
+};
+
+// A scene of three units, a camp and a fort around the window at (500, 400)
+// (ground about 1500-4570 by 1600-3900).
+SightScene FieldScene() {
+    SightScene scene;
+    scene.units = {{2000, 2000, 300}, {3000, 2600, 250}, {4000, 3400, 80}};
+    scene.headquarters = {{1700, 3500, 400}};
+    scene.forts = {{3600, 1800, 200}};
+    return scene;
+}
+
+battle::SightTactic FieldTactic(int32_t highlight) {
+    battle::SightTactic t;
+    t.shown = true;
+    t.a = 400;
+    t.b = 300;
+    t.centreX = 3000;
+    t.centreY = 2600;
+    t.cosine = -32768;
+    t.highlight = highlight;
+    return t;
+}
+
+TEST_F(OverlayFramesTest, EachFrameShowsAFreshCompositionAndMarksOnlyWhatChanged) {
+    enum Marks { kNothing, kPart, kSome, kAll };  // kSome: marked, perhaps everywhere
+    struct Step {
+        const char* what;
+        Vec2 origin;
+        SightScene scene;
+        Marks marks;
+        uint32_t fog = 0x00203040u;
+    };
+    std::vector<Step> steps;
+    auto add = [&](const char* what, Marks marks, auto change, Vec2 origin = {500, 400}) {
+        Step s{what, origin, steps.empty() ? FieldScene() : steps.back().scene, marks};
+        if (!steps.empty()) s.fog = steps.back().fog;
+        change(s);
+        steps.push_back(s);
+    };
+    auto same = [](Step&) {};
+    add("the first frame", kAll, same);
+    add("nothing changed", kNothing, same);
+    add("a unit moved", kPart, [](Step& s) { s.scene.units[1].x += 60; });
+    add("a unit's sight grew", kPart, [](Step& s) { s.scene.units[2].radius = 220; });
+    add("a unit came", kPart, [](Step& s) { s.scene.units.push_back({2500, 3100, 150}); });
+    add("the first unit left (the later lights move up)", kPart,
+        [](Step& s) { s.scene.units.erase(s.scene.units.begin()); });
+    add("the fort fell", kPart, [](Step& s) { s.scene.forts.clear(); });
+    add("nothing changed again", kNothing, same);
+    add("a tactic area shown", kPart, [](Step& s) { s.scene.tactic = FieldTactic(40); });
+    add("its rim pulsed", kPart, [](Step& s) { s.scene.tactic.highlight = 200; });
+    add("its unit turned and moved", kPart, [](Step& s) {
+        s.scene.tactic.cosine = 0x5A82;
+        s.scene.tactic.sine = 0x5A82;
+        s.scene.tactic.centreX += 90;
+    });
+    add("the area hidden", kPart, [](Step& s) { s.scene.tactic = {}; });
+    add("the revealing plan", kSome, [](Step& s) { s.scene.reveal = true; });
+    add("the plan over", kSome, [](Step& s) { s.scene.reveal = false; });
+    add("a new fog colour", kAll, [](Step& s) { s.fog = 0x00405060u; });
+    add("a scroll of 8 pixels", kAll, same, {508, 400});
+    add("nothing changed after the scroll", kNothing, same, {508, 400});
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        overlay.SetColours(s.fog, CVexorViewSprite::kTacticColour);
+        overlay.Update(s.origin, s.scene);
+        const bool drew = display.DrawFrame();
+        switch (s.marks) {
+        case kNothing:
+            EXPECT_TRUE(overlay.LastMarked().empty());
+            EXPECT_FALSE(drew) << "an idle frame presents nothing";
+            break;
+        case kPart:
+            EXPECT_GT(MarkedArea(), 0);
+            EXPECT_LT(MarkedArea(), ScreenArea() * 3 / 4);
+            EXPECT_TRUE(drew);
+            break;
+        case kSome:
+            EXPECT_GT(MarkedArea(), 0);
+            EXPECT_TRUE(drew);
+            break;
+        case kAll:
+            EXPECT_EQ(MarkedArea(), ScreenArea());
+            EXPECT_TRUE(drew);
+            break;
+        }
+        EXPECT_EQ(PixelsUnlikeAFreshComposition(), 0);
+    }
+}
+
+// A light changed by a direct build between two updates is still shown: the
+// next update compares with what it showed last, not with the table it finds.
+TEST_F(OverlayFramesTest, LightsBuiltBetweenUpdatesAreComparedWithWhatWasShown) {
+    overlay.Update({500, 400}, FieldScene());
+    display.DrawFrame();
+    SightScene moved = FieldScene();
+    moved.units[0].x += 200;
+    overlay.BuildLights(moved);
+    overlay.Update({500, 400}, moved);
+    EXPECT_GT(MarkedArea(), 0);
+    display.DrawFrame();
+    EXPECT_EQ(PixelsUnlikeAFreshComposition(), 0);
+}
+
+// Hidden and shown again, the overlay is marked whole; on an odd display the
+// marks stay inside the drawn area.
+TEST_F(OverlayFramesTest, AnOverlayShownAgainIsMarkedWhole) {
+    overlay.Update({500, 400}, FieldScene());
+    display.DrawFrame();
+    overlay.SetEnabled(false);
+    overlay.Update({500, 400}, FieldScene());
+    EXPECT_TRUE(overlay.LastMarked().empty());
+    display.DrawFrame();
+    EXPECT_EQ(PixelsUnlikeAFreshComposition(), 0);
+    overlay.SetEnabled(true);
+    overlay.Update({500, 400}, FieldScene());
+    EXPECT_EQ(MarkedArea(), ScreenArea());
+    display.DrawFrame();
+    EXPECT_EQ(PixelsUnlikeAFreshComposition(), 0);
+}
+
+class OddOverlayFramesTest : public OverlayFramesTest {
+protected:
+    OddOverlayFramesTest() : OverlayFramesTest(1023, 575) {}
+};
+
+TEST_F(OddOverlayFramesTest, MarksAtTheEdgeStayInsideTheDrawnArea) {
+    ASSERT_EQ(overlay.DrawWidth(), 1023);
+    SightScene scene = FieldScene();
+    overlay.Update({500, 400}, scene);
+    display.DrawFrame();
+    // A light past the window's bottom right corner, moved.
+    scene.units.push_back({4560, 3890, 300});
+    overlay.Update({500, 400}, scene);
+    ASSERT_FALSE(overlay.LastMarked().empty());
+    for (const VxRect& r : overlay.LastMarked()) {
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, 1023);
+        EXPECT_LE(r.y + r.h, 575);
+    }
+    EXPECT_TRUE(display.DrawFrame());
+    EXPECT_EQ(PixelsUnlikeAFreshComposition(), 0);
 }
 
 }  // namespace
