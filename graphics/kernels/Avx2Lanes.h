@@ -20,6 +20,15 @@ inline bool HasAvx2() {
     return has;
 }
 
+// AVX-512 with its byte and word instructions (F and BW), which the sixteen-pixel forms use.
+inline bool HasAvx512Bw() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return has;
+}
+
 // Every byte (s a + d (256 - a)) >> 8 for the weight a (0..256) in each pixel's low lane,
 // as Blend in Sse2Lanes.h.
 [[gnu::target("avx2")]] inline __m256i BlendLanes8(__m256i s, __m256i d, __m256i alpha) {

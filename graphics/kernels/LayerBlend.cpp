@@ -112,11 +112,91 @@ namespace {
             continue;
         }
         if (under) std::memcpy(&d, under + i, 32);
-        d = LayerOver8(t2, LayerOver8(t1, d, alphaPlus1), alphaPlus1);
+        // A layer clear over the eight pixels leaves them as they are: only the other is blended.
+        if (!_mm256_testz_si256(t1, alphaByte)) d = LayerOver8(t1, d, alphaPlus1);
+        if (!_mm256_testz_si256(t2, alphaByte)) d = LayerOver8(t2, d, alphaPlus1);
         std::memcpy(out + i, &d, 32);
     }
     BlendTwoLayersRunSse2(out + i, under ? under + i : nullptr, first + i, second + i, count - i, g);
 }
+
+// ---- sixteen pixels at once ----
+// GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The eight-pixel steps on sixteen pixels with AVX-512 (BW for the 16-bit lanes): the same
+// instructions on four 128-bit quarters, so the same words.
+#define VX_TARGET_AVX512 gnu::target("avx512f,avx512bw")
+
+// Every byte (t (a + 1) + d (256 - a)) >> 8, as PlainBlend8.
+[[VX_TARGET_AVX512]] inline __m512i PlainBlend16(__m512i t, __m512i d, __m512i a) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i k = _mm512_add_epi32(a, _mm512_set1_epi32(1));
+    const __m512i kk = _mm512_or_si512(k, _mm512_slli_epi32(k, 16));
+    const __m512i evenT = _mm512_and_si512(t, low), evenD = _mm512_and_si512(d, low);
+    const __m512i even = _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_slli_epi16(d, 8), evenD), _mm512_mullo_epi16(_mm512_sub_epi16(evenT, evenD), kk)),
+        8);
+    const __m512i oddT = _mm512_srli_epi16(t, 8), oddD = _mm512_srli_epi16(d, 8);
+    const __m512i odd = _mm512_andnot_si512(
+        low, _mm512_add_epi16(_mm512_add_epi16(_mm512_andnot_si512(low, d), oddD),
+                              _mm512_mullo_epi16(_mm512_sub_epi16(oddT, oddD), kk)));
+    return _mm512_or_si512(even, odd);
+}
+
+// Every byte (s a + d (256 - a)) >> 8, as BlendLanes8.
+[[VX_TARGET_AVX512]] inline __m512i BlendLanes16(__m512i s, __m512i d, __m512i alpha) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i a = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
+    const __m512i evenDiff = _mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low));
+    const __m512i oddDiff = _mm512_sub_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8));
+    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(d, 8), _mm512_mullo_epi16(evenDiff, a)), 8);
+    const __m512i odd = _mm512_andnot_si512(low, _mm512_add_epi16(_mm512_andnot_si512(low, d), _mm512_mullo_epi16(oddDiff, a)));
+    return _mm512_or_si512(even, odd);
+}
+
+[[VX_TARGET_AVX512]] inline __m512i Weight16(__m512i t, __m512i alphaPlus1) {
+    return _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
+}
+
+[[VX_TARGET_AVX512]] inline __m512i LayerOver16(__m512i t, __m512i d, __m512i alphaPlus1) {
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const __m512i a = Weight16(t, alphaPlus1);
+    const __mmask16 none = _mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512());
+    const __m512i larger = _mm512_and_si512(_mm512_max_epu8(t, d), alphaByte);
+    const __m512i out = _mm512_or_si512(_mm512_andnot_si512(alphaByte, PlainBlend16(t, d, a)), larger);
+    return _mm512_mask_blend_epi32(none, out, d);
+}
+
+[[VX_TARGET_AVX512]] void BlendTwoLayersRunAvx512Of(uint32_t* out, const uint32_t* under, const uint32_t* first,
+                                                      const uint32_t* second, std::size_t count, uint32_t g) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>((g > 255u ? 255u : g) + 1u));
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        FetchAhead(first, i, count);
+        FetchAhead(second, i, count);
+        FetchAhead(under, i, count);
+        const __m512i t1 = _mm512_loadu_si512(first + i), t2 = _mm512_loadu_si512(second + i);
+        const __mmask16 lit1 = _mm512_test_epi32_mask(t1, alphaByte), lit2 = _mm512_test_epi32_mask(t2, alphaByte);
+        if ((lit1 | lit2) == 0) {
+            // Both layers clear over the sixteen pixels: they stay as they are.
+            if (out == under) continue;
+            _mm512_storeu_si512(out + i, under ? _mm512_loadu_si512(under + i) : _mm512_setzero_si512());
+            continue;
+        }
+        __m512i d = under ? _mm512_loadu_si512(under + i) : _mm512_setzero_si512();
+        // A layer clear over the sixteen pixels leaves them as they are: only the other is blended.
+        if (lit1) d = LayerOver16(t1, d, alphaPlus1);
+        if (lit2) d = LayerOver16(t2, d, alphaPlus1);
+        _mm512_storeu_si512(out + i, d);
+    }
+    BlendTwoLayersRunAvx2Of(out + i, under ? under + i : nullptr, first + i, second + i, count - i, g);
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
 
 // ---- one layer from another run ----
 // t weighed 255 throughout: the plain blend gives t itself, the SSE2 one every byte
@@ -168,6 +248,45 @@ struct BlendStep8 {
     const std::size_t i = EightsFrom(out, under, layer, count, step);
     BlendLayerRunFromSse2(out + i, under + i, layer + i, count - i, g, sse2);
 }
+
+// ---- sixteen pixels at once ----
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// t weighed 255 throughout, as OpaqueBlend8.
+[[VX_TARGET_AVX512]] inline __m512i OpaqueBlend16(__m512i t, __m512i d, bool sse2) {
+    if (!sse2) return t;
+    const __mmask64 below = _mm512_cmplt_epu8_mask(d, t);
+    return _mm512_mask_sub_epi8(t, below, t, _mm512_set1_epi8(1));
+}
+
+[[VX_TARGET_AVX512]] void BlendLayerRunFromAvx512Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                      std::size_t count, uint32_t g, bool sse2) {
+    g = g > 255u ? 255u : g;
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        FetchAhead(layer, i, count);
+        FetchAhead(under, i, count);
+        const __m512i t = _mm512_loadu_si512(layer + i), d = _mm512_loadu_si512(under + i);
+        const __mmask16 lit = _mm512_test_epi32_mask(t, alphaByte);
+        __m512i r = d;  // a clear group leaves the pixels under it
+        if (lit) {
+            const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(t, alphaByte), alphaByte);
+            if (g == 255u && opaque == 0xFFFF) {
+                r = OpaqueBlend16(t, d, sse2);
+            } else {
+                const __m512i a = Weight16(t, alphaPlus1);
+                r = sse2 ? BlendLanes16(t, d, a) : PlainBlend16(t, d, a);
+            }
+        }
+        _mm512_storeu_si512(out + i, r);
+    }
+    BlendLayerRunFromAvx2Of(out + i, under + i, layer + i, count - i, g, sse2);
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
 // ---- end of one layer from another run ----
 
 // ---- one layer added from another run ----
@@ -187,6 +306,33 @@ struct AddStep8 {
     const std::size_t i = EightsFrom(out, under, layer, count, AddStep8{sse2});
     AddLayerRunFromPlain(out + i, under + i, layer + i, count - i, sse2);
 }
+
+// ---- sixteen pixels at once ----
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+[[VX_TARGET_AVX512]] void AddLayerRunFromAvx512Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                    std::size_t count, bool sse2) {
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        FetchAhead(layer, i, count);
+        FetchAhead(under, i, count);
+        const __m512i t = _mm512_loadu_si512(layer + i), d = _mm512_loadu_si512(under + i);
+        const __m512i c = _mm512_adds_epu8(d, t);
+        __m512i r;
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(c, alphaByte), alphaByte) == 0xFFFF) {
+            r = OpaqueBlend16(c, d, sse2);
+        } else {
+            const __m512i a = _mm512_srli_epi32(c, 24);
+            r = sse2 ? BlendLanes16(c, d, a) : PlainBlend16(c, d, a);
+        }
+        _mm512_storeu_si512(out + i, r);
+    }
+    AddLayerRunFromAvx2Of(out + i, under + i, layer + i, count - i, sse2);
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
 // ---- end of one layer added from another run ----
 
 }  // namespace
@@ -203,9 +349,26 @@ bool BlendLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t*
     BlendLayerRunFromAvx2Of(out, under, layer, count, g, sse2);
     return true;
 }
+bool BlendTwoLayersRunAvx512(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
+                             std::size_t count, uint32_t g) {
+    if (!HasAvx512Bw()) return false;
+    BlendTwoLayersRunAvx512Of(out, under, first, second, count, g);
+    return true;
+}
+bool BlendLayerRunFromAvx512(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
+                             bool sse2) {
+    if (!HasAvx512Bw()) return false;
+    BlendLayerRunFromAvx512Of(out, under, layer, count, g, sse2);
+    return true;
+}
 bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
     if (!HasAvx2()) return false;
     AddLayerRunFromAvx2Of(out, under, layer, count, sse2);
+    return true;
+}
+bool AddLayerRunFromAvx512(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
+    if (!HasAvx512Bw()) return false;
+    AddLayerRunFromAvx512Of(out, under, layer, count, sse2);
     return true;
 }
 #endif
@@ -256,13 +419,20 @@ bool BlendTwoLayersRunAvx2(uint32_t*, const uint32_t*, const uint32_t*, const ui
     return false;
 }
 bool BlendLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
+bool BlendTwoLayersRunAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t) {
+    return false;
+}
+bool BlendLayerRunFromAvx512(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool) { return false; }
 bool AddLayerRunFromAvx2(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
+bool AddLayerRunFromAvx512(uint32_t*, const uint32_t*, const uint32_t*, std::size_t, bool) { return false; }
 #endif
 
 void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                        std::size_t count, uint32_t g) {
     if constexpr (kSse2Lanes) {
-        if (!BlendTwoLayersRunAvx2(out, under, first, second, count, g)) BlendTwoLayersRunSse2(out, under, first, second, count, g);
+        if (!BlendTwoLayersRunAvx512(out, under, first, second, count, g) &&
+            !BlendTwoLayersRunAvx2(out, under, first, second, count, g))
+            BlendTwoLayersRunSse2(out, under, first, second, count, g);
     } else {
         BlendTwoLayersRunPlain(out, under, first, second, count, g);
     }
@@ -271,14 +441,17 @@ void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* fir
 void BlendLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
                        bool sse2) {
     if constexpr (kSse2Lanes) {
-        if (!BlendLayerRunFromAvx2(out, under, layer, count, g, sse2)) BlendLayerRunFromSse2(out, under, layer, count, g, sse2);
+        if (!BlendLayerRunFromAvx512(out, under, layer, count, g, sse2) &&
+            !BlendLayerRunFromAvx2(out, under, layer, count, g, sse2))
+            BlendLayerRunFromSse2(out, under, layer, count, g, sse2);
     } else {
         BlendLayerRunFromPlain(out, under, layer, count, g, sse2);
     }
 }
 
 void AddLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2) {
-    if (!AddLayerRunFromAvx2(out, under, layer, count, sse2)) AddLayerRunFromPlain(out, under, layer, count, sse2);
+    if (!AddLayerRunFromAvx512(out, under, layer, count, sse2) && !AddLayerRunFromAvx2(out, under, layer, count, sse2))
+        AddLayerRunFromPlain(out, under, layer, count, sse2);
 }
 
 }  // namespace kernels

@@ -6,8 +6,8 @@
 //
 // BlendTwoLayersRunPlain is the reference, one pixel at a time through the operator's own
 // rule; BlendTwoLayersRunSse2 does four pixels at once and gives the same words bit for bit;
-// BlendTwoLayersRunAvx2 does eight at once (the same words again); BlendTwoLayersRun takes the
-// widest form the processor has.
+// BlendTwoLayersRunAvx2 does eight at once (the same words again), BlendTwoLayersRunAvx512
+// sixteen; BlendTwoLayersRun takes the widest form the processor has.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,11 @@ bool BlendTwoLayersRunSse2(uint32_t* out, const uint32_t* under, const uint32_t*
 // False, with nothing done, where the processor has no AVX2.
 bool BlendTwoLayersRunAvx2(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                            std::size_t count, uint32_t g);
+
+// Sixteen at once with AVX-512 (F and BW), the same words again; false, with nothing done,
+// where the processor has no AVX-512.
+bool BlendTwoLayersRunAvx512(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
+                             std::size_t count, uint32_t g);
 
 void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* first, const uint32_t* second,
                        std::size_t count, uint32_t g);
@@ -78,6 +83,10 @@ bool BlendLayerRunFromSse2(uint32_t* out, const uint32_t* under, const uint32_t*
 // has no AVX2.
 bool BlendLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
                            bool sse2);
+// Sixteen at once with AVX-512 (F and BW), the same words; false, with nothing done, where
+// the processor has no AVX-512.
+bool BlendLayerRunFromAvx512(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
+                             bool sse2);
 void BlendLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, uint32_t g,
                        bool sse2);
 // ---- end of one layer from another run ----
@@ -114,6 +123,9 @@ inline void AddLayerRunFromPlain(uint32_t* out, const uint32_t* under, const uin
 // Eight at once with AVX2, the same words; false, with nothing done, where the processor has
 // no AVX2.
 bool AddLayerRunFromAvx2(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2);
+// Sixteen at once with AVX-512 (F and BW), the same words; false, with nothing done, where
+// the processor has no AVX-512.
+bool AddLayerRunFromAvx512(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2);
 void AddLayerRunFrom(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count, bool sse2);
 // ---- end of one layer added from another run ----
 

@@ -87,6 +87,58 @@ TEST(LayerBlendTest, FourPixelFormMatchesPlainForEveryAlphaAndLength) {
     }
 }
 
+// The sixteen-pixel forms against the plain ones: layers clear in stretches long enough to
+// leave whole groups of sixteen clear in one layer, the other or both (and opaque stretches
+// for the one-layer form), runs of every length to 99 off every boundary, in place, from
+// another run and over cleared pixels; outside the run the target keeps its words.
+TEST(LayerBlendTest, SixteenPixelFormsMatchPlain) {
+    std::mt19937 rng(303);
+    constexpr std::size_t kN = 120;
+    for (uint32_t g : {0u, 1u, 64u, 127u, 128u, 200u, 254u, 255u, 256u})
+        for (std::size_t period : {std::size_t{16}, std::size_t{23}, std::size_t{40}}) {
+            const std::vector<uint32_t> under = RandomRun(rng, kN);
+            const std::vector<uint32_t> first = LayerRun(rng, kN, period);
+            std::vector<uint32_t> second = LayerRun(rng, kN, period + 13);
+            for (std::size_t start = 0; start < 16; start += 5)
+                for (std::size_t n = 0; n <= 99; ++n) {
+                    for (const bool inPlace : {true, false})
+                        for (const uint32_t* from : {under.data() + start, static_cast<const uint32_t*>(nullptr)}) {
+                            if (inPlace && !from) continue;
+                            std::vector<uint32_t> zeros(kN, 0u);
+                            std::vector<uint32_t> plain(inPlace ? under : std::vector<uint32_t>(kN, 0xDEADBEEFu)), wide(plain);
+                            const uint32_t* src = from ? from : zeros.data() + start;
+                            kernels::BlendTwoLayersRunPlain(plain.data() + start, inPlace ? plain.data() + start : src,
+                                                            first.data() + start, second.data() + start, n, g);
+                            if (!kernels::BlendTwoLayersRunAvx512(wide.data() + start, inPlace ? wide.data() + start : from,
+                                                                  first.data() + start, second.data() + start, n, g))
+                                GTEST_SKIP() << "no AVX-512 here";
+                            ASSERT_EQ(plain, wide) << "two layers, sixteen at once: alpha " << g << " period " << period
+                                                   << " start " << start << " length " << n << (inPlace ? " in place" : "")
+                                                   << (from ? "" : " over cleared pixels");
+                        }
+                    for (const bool sse2 : {true, false}) {
+                        // The layer clear, opaque and random in stretches.
+                        std::vector<uint32_t> layer = first;
+                        for (std::size_t i = 0; i < kN; ++i)
+                            if ((i / period) % 3 == 1) layer[i] |= 0xFF000000u;
+                        std::vector<uint32_t> plain(kN, 0xDEADBEEFu), wide(plain);
+                        kernels::BlendLayerRunFromPlain(plain.data() + start, under.data() + start, layer.data() + start, n, g, sse2);
+                        ASSERT_TRUE(kernels::BlendLayerRunFromAvx512(wide.data() + start, under.data() + start,
+                                                                     layer.data() + start, n, g, sse2));
+                        ASSERT_EQ(plain, wide) << "one layer, sixteen at once: " << (sse2 ? "sse2" : "plain") << " alpha "
+                                               << g << " period " << period << " start " << start << " length " << n;
+                        // The light added over the band: a sum opaque in stretches, random alpha elsewhere.
+                        std::vector<uint32_t> addPlain(kN, 0xDEADBEEFu), addWide(addPlain);
+                        kernels::AddLayerRunFromPlain(addPlain.data() + start, under.data() + start, layer.data() + start, n, sse2);
+                        ASSERT_TRUE(kernels::AddLayerRunFromAvx512(addWide.data() + start, under.data() + start,
+                                                                   layer.data() + start, n, sse2));
+                        ASSERT_EQ(addPlain, addWide) << "one layer added, sixteen at once: " << (sse2 ? "sse2" : "plain")
+                                                     << " period " << period << " start " << start << " length " << n;
+                    }
+                }
+        }
+}
+
 // A few hand-worked pixels of the rule: a clear layer leaves the pixel, an opaque layer at
 // global alpha 255 replaces it, and at 128 an opaque white over black gives (255 * 129) >> 8
 // per colour byte, keeping the larger alpha.
