@@ -3,11 +3,13 @@
 // their side and look, and the gauge's digits and the frames are drawn where they are read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "battle/field/StageMarkers.h"
 #include "engine/FileSystem.h"
@@ -186,6 +188,41 @@ TEST_F(DeploymentSampleData, EveryPictureTheSceneReadsIsThereAtItsSize) {
         {52, 642, 650, 0, 0}, {70, 735, 743, 0, 0}, {69, 726, 734, 0, 0}, {50, 636, 638, 0, 0},
     };
     ExpectRunsWhileSetHeld(runs);
+}
+
+// The select-all and select-none buttons are whole plates at the 64 x 36 the chooser gives
+// them: clear corners and the dark rim close to every edge (a plate cut from a larger
+// picture runs off at the right and the bottom instead).
+TEST_F(DeploymentSampleData, TheSelectButtonsArePlatesWithTheirRimOnEveryEdge) {
+    ASSERT_EQ(LoadImageSet(85), 1);
+    for (int32_t id = 1068; id <= 1075; ++id) {
+        SCOPED_TRACE(id);
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(r.w, 64);
+        ASSERT_EQ(r.h, 36);
+        auto at = [&](int32_t x, int32_t y) { return *s->PixelAt(r.x + x, r.y + y); };
+        const std::array<std::pair<int32_t, int32_t>, 4> corners{{{0, 0}, {63, 0}, {0, 35}, {63, 35}}};
+        for (const auto& [x, y] : corners)
+            EXPECT_EQ(Alpha(at(x, y)), 0u) << "corner " << x << "," << y;
+        // From each edge's middle inwards: the first opaque pixel is the rim, within two pixels.
+        struct Walk {
+            int32_t x, y, dx, dy;
+        };
+        const std::array<Walk, 4> walks{{{32, 0, 0, 1}, {32, 35, 0, -1}, {0, 18, 1, 0}, {63, 18, -1, 0}}};
+        for (const Walk& w : walks) {
+            int32_t step = 0;
+            while (step < 10 && Alpha(at(w.x + step * w.dx, w.y + step * w.dy)) == 0) ++step;
+            EXPECT_LE(step, 2) << "edge from " << w.x << "," << w.y;
+            // The rim is darker than the plate inside it.
+            const uint32_t rim = at(w.x + step * w.dx, w.y + step * w.dy);
+            const uint32_t inside = at(w.x + (step + 6) * w.dx, w.y + (step + 6) * w.dy);
+            EXPECT_LT(Red(rim) + Green(rim) + Blue(rim), Red(inside) + Green(inside) + Blue(inside))
+                << "rim at the edge from " << w.x << "," << w.y;
+        }
+    }
+    ReleaseImageSet(85);
 }
 
 // The leadership digits of the chooser's cards: digit font 9 of the digit fonts (ten cells of
