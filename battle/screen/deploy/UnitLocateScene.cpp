@@ -274,12 +274,9 @@ void CUnitLocateSceneManager::Open() {
     CView* client = Client();
     const VxPoint o = client->GetAbsolutePosition();
     const int32_t base = record_.priority;
-    overview_ = Make<BattlefieldOverview>();
-    if (overview_) {
-        overview_->LoadBattlefieldOverview(client, DialogAllocator(), mapIndex_, campSwap_, base + kOverviewPriority,
-                                           resources_);
-        overview_->DrawPicture();
-    }
+    overview_ = CreateBattlefieldOverview(DialogAllocator(), client, mapIndex_, campSwap_, base + kOverviewPriority,
+                                          resources_);
+    if (!overview_) GetErrLog().Write("deployment: no memory for the battlefield overview\n");
     legend_ = Make<DeploymentLegend>();
     LegendParams lp;
     lp.parent = client;
@@ -306,8 +303,8 @@ void CUnitLocateSceneManager::Open() {
         rs.readout = &readout_;
         CreateUnitViews(rows_, rs, std::span<const LocateRowUnit>(units.data(), static_cast<std::size_t>(entries_.count)));
     }
-    dots_ = Make<ConnectorDots>();
-    if (dots_) dots_->Create(DialogAllocator(), client, base + kDotPriority);
+    dots_ = CreateConnectorDots(DialogAllocator(), client, base + kDotPriority);
+    if (!dots_) GetErrLog().Write("deployment: no memory for the connector dots\n");
     if (!preview_) {
         UnitChooserSetup cs;
         cs.allocator = DialogAllocator();
@@ -347,8 +344,7 @@ void CUnitLocateSceneManager::Close() {
     if (chooserDark_) EndEffectLevel(kChooserEffect, 0);
     chooserDark_ = false;
     if (chooser_) DestroyUnitChooser(chooser_, DialogAllocator());
-    if (dots_) dots_->Destroy();
-    Free(dots_);
+    DestroyConnectorDots(DialogAllocator(), dots_);
     DestroyUnitViews(rows_, DialogAllocator());
     DestroyStandardButtons();
     if (legend_) {
@@ -356,8 +352,7 @@ void CUnitLocateSceneManager::Close() {
         DestroyDeploymentLegend(*legend_);
     }
     Free(legend_);
-    if (overview_) overview_->ReleaseBattlefieldOverview();
-    Free(overview_);
+    DestroyBattlefieldOverview(DialogAllocator(), overview_);
     if (imageSetHeld_) ReleaseImageSet(kDeploymentImageSet);
     imageSetHeld_ = false;
     if (fontsHeld_) ReleaseDigitFonts();
@@ -595,22 +590,11 @@ void CUnitLocateSceneManager::Show(bool visible) {
 
 void CUnitLocateSceneManager::AttachSprites() {
     CVexorDialog::AttachSprites();
-    if (!legend_) return;
-    for (CImageSprite& s : legend_->legend)
-        if (s.Surface()) s.AddToCurrentScreen();
-    for (CFontSprite& s : legend_->labels)
-        if (s.Surface()) s.AddToCurrentScreen();
-    if (!preview_)
-        for (CImageSprite& s : legend_->panels)
-            if (s.Surface()) s.AddToCurrentScreen();
+    if (legend_) AttachLegendSprites(*legend_);
 }
 
 bool CUnitLocateSceneManager::DetachSprites() {
-    if (legend_) {
-        for (CImageSprite& s : legend_->legend) s.RemoveFromScreen();
-        for (CFontSprite& s : legend_->labels) s.RemoveFromScreen();
-        for (CImageSprite& s : legend_->panels) s.RemoveFromScreen();
-    }
+    if (legend_) DetachLegendSprites(*legend_);
     return CVexorDialog::DetachSprites();
 }
 
