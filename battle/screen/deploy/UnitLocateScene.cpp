@@ -427,10 +427,8 @@ void CUnitLocateSceneManager::CreateMarkers() {
         if (m.markerImage == kNoMarkerImage) continue;
         has[static_cast<std::size_t>(p)] = true;
         rects[static_cast<std::size_t>(p)] = m.rect;
-        CVexorNarButton* b = Make<CVexorNarButton>();
+        CVexorNarButton* b = MakePictureButton(kMarkerIdOffset + 2 * p, kMarkerPriority, m.rect);
         if (!b) continue;
-        b->SetAllocator(DialogAllocator());
-        InitViewInParent(b, record_.clientId + kMarkerIdOffset + 2 * p, record_.priority + kMarkerPriority, client, m.rect);
         b->SetFlags(0x100000u | kViewAlphaHitTest, true);
         const auto& looks = m.pictures.looks;
         // The preview keeps the markers' normal look.
@@ -479,20 +477,32 @@ void CUnitLocateSceneManager::DestroyMarkers() {
     markerCount_ = 0;
 }
 
-void CUnitLocateSceneManager::CreateActionButtons() {
-    CView* client = Client();
-    for (int i = 0; i < kActionButtons; ++i) {
-        CVexorStrNarButton* b = Make<CVexorStrNarButton>();
-        if (!b) continue;
-        if (!b->Create(client, record_.clientId + kAutoPlaceId + i, record_.priority + kActionButtonPriority,
-                       kActionButtonRects[static_cast<std::size_t>(i)], DialogAllocator())) {
-            Free(b);
-            continue;
-        }
-        b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
-        b->SetText(kActionCaptions[static_cast<std::size_t>(i)], nullptr, 2);
-        actionButtons_[static_cast<std::size_t>(i)] = b;
+CVexorStrNarButton* CUnitLocateSceneManager::MakeCaptionButton(int32_t control, int32_t priority, const VxRect& rect,
+                                                               const char* caption) {
+    CVexorStrNarButton* b = Make<CVexorStrNarButton>();
+    if (!b) return nullptr;
+    if (!b->Create(Client(), record_.clientId + control, record_.priority + priority, rect, DialogAllocator())) {
+        Free(b);
+        return nullptr;
     }
+    b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
+    b->SetText(caption, nullptr, 2);
+    return b;
+}
+
+CVexorNarButton* CUnitLocateSceneManager::MakePictureButton(int32_t control, int32_t priority, const VxRect& rect) {
+    CVexorNarButton* b = Make<CVexorNarButton>();
+    if (!b) return nullptr;
+    b->SetAllocator(DialogAllocator());
+    InitViewInParent(b, record_.clientId + control, record_.priority + priority, Client(), rect);
+    return b;
+}
+
+void CUnitLocateSceneManager::CreateActionButtons() {
+    for (int i = 0; i < kActionButtons; ++i)
+        actionButtons_[static_cast<std::size_t>(i)] =
+            MakeCaptionButton(kAutoPlaceId + i, kActionButtonPriority, kActionButtonRects[static_cast<std::size_t>(i)],
+                              kActionCaptions[static_cast<std::size_t>(i)]);
     Enable(actionButtons_[0], true, true);
     Enable(actionButtons_[3], true, true);
     Enable(actionButtons_[1], SideListsEnabled(), true);
@@ -500,32 +510,20 @@ void CUnitLocateSceneManager::CreateActionButtons() {
 }
 
 void CUnitLocateSceneManager::CreateChooserButtons() {
-    CView* client = Client();
     // The select buttons show the sets' pictures: the sets stay held while the buttons stand.
     for (std::size_t i = 0; i < kChooserButtonSets.size(); ++i) buttonSetsHeld_[i] = LoadImageSet(kChooserButtonSets[i]) == 1;
     const std::array<const char*, 2> captions{SJ("決定"), SJ("戻る")};
     const std::array<VxRect, 2> rects{kDecideRect, kBackRect};
     for (int i = 0; i < 2; ++i) {
-        CVexorStrNarButton* b = Make<CVexorStrNarButton>();
-        if (!b) continue;
-        if (!b->Create(client, record_.clientId + kChooserDecideId + i, record_.priority + kChooserPriority,
-                       rects[static_cast<std::size_t>(i)], DialogAllocator())) {
-            Free(b);
-            continue;
-        }
-        b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
-        b->SetText(captions[static_cast<std::size_t>(i)], nullptr, 2);
-        if (i == 1) b->SetSounds(kBackSound, kRefusedSound);
+        CVexorStrNarButton* b = MakeCaptionButton(kChooserDecideId + i, kChooserPriority,
+                                                  rects[static_cast<std::size_t>(i)], captions[static_cast<std::size_t>(i)]);
+        if (b && i == 1) b->SetSounds(kBackSound, kRefusedSound);
         chooserButtons_[static_cast<std::size_t>(i)] = b;
     }
     const std::array<VxRect, 2> selectRects{kSelectAllRect, kSelectNoneRect};
     for (int i = 0; i < 2; ++i) {
-        CVexorNarButton* b = Make<CVexorNarButton>();
-        if (!b) continue;
-        b->SetAllocator(DialogAllocator());
-        InitViewInParent(b, record_.clientId + kSelectAllId + i, record_.priority + kChooserPriority, client,
-                         selectRects[static_cast<std::size_t>(i)]);
-        b->SetImages(i == 0 ? kSelectAllImages : kSelectNoneImages);
+        CVexorNarButton* b = MakePictureButton(kSelectAllId + i, kChooserPriority, selectRects[static_cast<std::size_t>(i)]);
+        if (b) b->SetImages(i == 0 ? kSelectAllImages : kSelectNoneImages);
         chooserButtons_[static_cast<std::size_t>(2 + i)] = b;
     }
     for (CVexorButton* b : chooserButtons_)
