@@ -60,16 +60,18 @@ protected:
     ResourceFolder folder;
 };
 
+// The scene's own sets (189-194), each picture at the size it is drawn or composed from.
+const HeldPictureRun kSceneSetRuns[] = {
+    {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
+    {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
+    {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
+    {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
+    {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
+    {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
+};
+
 TEST_F(DeploymentImageSets, EveryPictureTheSceneReadsResolvesAtItsSizeWhileItsSetIsHeld) {
-    const HeldPictureRun runs[] = {
-        {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
-        {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
-        {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
-        {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
-        {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
-        {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
-    };
-    ExpectRunsWhileSetHeld(runs);
+    ExpectRunsWhileSetHeld(kSceneSetRuns);
 }
 
 // The alpha hit test finds a marker anywhere inside its frame; the ring shows the side (own
@@ -171,14 +173,9 @@ protected:
 // Every picture the scene, its unit rows and its chooser read: its own sets and the shared
 // frames and buttons, each at the size it is drawn or composed from.
 TEST_F(DeploymentSampleData, EveryPictureTheSceneReadsIsThereAtItsSize) {
+    ExpectRunsWhileSetHeld(kSceneSetRuns);
+    if (HasFatalFailure()) return;
     const HeldPictureRun runs[] = {
-        // the scene's own sets
-        {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
-        {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
-        {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
-        {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
-        {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
-        {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
         // the select-all and select-none buttons, drawn at their own size
         {85, 1068, 1075, 64, 36},
         // the unit card's label plate and the unit row's face frame
