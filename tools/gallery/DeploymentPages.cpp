@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "battle/core/BattleResources.h"
-#include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
-#include "battle/screen/BattleScreen.h"
-#include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/deploy/UnitLocateScene.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
-#include "data/GameData.h"
 #include "engine/FileSystem.h"
-#include "graphics/messages/MessageStore.h"
-#include "rules/core/GameRules.h"
-#include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/world/BattleFormations.h"
-#include "tools/world/BattleMaps.h"
-#include "tools/world/WarFixture.h"
-#include "tools/world/World.h"
-#include "ui/widgets/pictures/FaceCache.h"
+#include "tools/gallery/WarBattleStage.h"
 
 namespace {
 
@@ -37,73 +26,49 @@ enum class DeployPage { Idle, Chooser, Preview };
 
 class DeploymentPage final : public IGalleryPage {
 public:
-    DeploymentPage(zngl::IMemoryAllocator* allocator, DeployPage page) : allocator_(allocator), page_(page) {}
+    DeploymentPage(zngl::IMemoryAllocator* allocator, DeployPage page) : stage_(allocator), page_(page) {}
     ~DeploymentPage() override {
         if (scene_) scene_->Close();
         scene_.reset();
-        if (harness_) harness_->Release();
-        if (harness_) harness_->SetPresentation(nullptr);
-        screen_.reset();
-        if (store_) ShutdownMessageStore();
-        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        InstallGameRules();
-        InstallStrategyRules();
-        // The leaders' faces through the face cache of the sample banks, and the legend's
-        // texts from the sample data's messages, as the program has them.
-        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
-        if (!GetMessageManager() && messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
-            store_ = InitMessageStore(messageFiles_);
-        builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
-        builder_->Build(db_);
-        db_.ResetGameData();
-        const WarFixture war = BuildWarFixture(db_, *builder_, {});
-        if (war.targetCity < 0 || war.mainUnits.empty()) return false;
-        const int32_t map = GalleryCastleMap();
-        resources_.data = world::MakeBattlefieldResources(map, false);
-        resources_.data[663] = world::MakeFormationGridTable();
-        resources_.data[664] = world::MakeFormationCountTable();
+        if (!stage_.BuildWar()) return false;
+        CGameData& db = stage_.db;
+        MemoryBattleResources& resources = stage_.resources;
+        BattleSetup& setup = stage_.setup;
+        const WarFixture& war = stage_.war;
+        const int32_t map = stage_.map;
         // The overview picture of the field as the sample data holds it.
         CopyFromSampleData(GetOverviewPictureId(map));
         if (page_ == DeployPage::Preview) {
-            scene_ = std::make_unique<CUnitLocateSceneManager>(db_, resources_, nullptr, nullptr, nullptr, true);
+            scene_ = std::make_unique<CUnitLocateSceneManager>(db, resources, nullptr, nullptr, nullptr, true);
             scene_->SetDeploymentParams(1, map, 0, 1);
             scene_->Open();
             return scene_->IsOpen();
         }
-        BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
+        BuildWarBattleSetup(db, setup, war.armySlots, war.plans, map, 0);
         // The player's main army of four (two led by one officer) and another force's reinforcement.
-        const BattleUnitEntry first = setup_.entries[10 * kEntriesPerArmySlot];
+        const BattleUnitEntry first = setup.entries[10 * kEntriesPerArmySlot];
         if (first.used != 1) return false;
-        for (int e = 10 * kEntriesPerArmySlot; e < kBattleEntries; ++e) setup_.entries[e].used = 0;
-        for (int k = 0; k < 4; ++k) setup_.entries[10 * kEntriesPerArmySlot + k] = first;
-        setup_.entries[12 * kEntriesPerArmySlot] = first;
-        for (int k = 0; k < 4; ++k) setup_.entries[10 * kEntriesPerArmySlot + k].officer = war.mainUnits[static_cast<std::size_t>(k) % war.mainUnits.size()];
-        harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
-        BattleScreenParts parts;
-        parts.db = &db_;
-        parts.input = &input_;
-        parts.outputs = &outputs_;
-        parts.displayW = width;
-        parts.displayH = height;
-        parts.now = [] { return 0u; };
-        screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
-        harness_->SetPresentation(screen_.get());
+        for (int e = 10 * kEntriesPerArmySlot; e < kBattleEntries; ++e) setup.entries[e].used = 0;
+        for (int k = 0; k < 4; ++k) setup.entries[10 * kEntriesPerArmySlot + k] = first;
+        setup.entries[12 * kEntriesPerArmySlot] = first;
+        for (int k = 0; k < 4; ++k) setup.entries[10 * kEntriesPerArmySlot + k].officer = war.mainUnits[static_cast<std::size_t>(k) % war.mainUnits.size()];
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 10;
         o.playerSide = 1;
         o.ai = 1;
-        if (!harness_->Start(setup_, o)) return false;
+        if (!stage_.StartBattle(width, height, o, false)) return false;
+        BattleHarness& harness = *stage_.harness;
         // The positions the stage offers, from a first look; then the units stand at three of them.
         int32_t post = -1, other = -1;
         {
-            CUnitLocateSceneManager probe(db_, resources_, &harness_->Scene(), &harness_->Ai(),
-                                          harness_->Scene().SceneArena(), false);
+            CUnitLocateSceneManager probe(db, resources, &harness.Scene(), &harness.Ai(),
+                                          harness.Scene().SceneArena(), false);
             probe.SetDeploymentParams(0, map, 0, 0);
-            probe.BuildDeploymentEntries(setup_);
+            probe.BuildDeploymentEntries(setup);
             probe.Open();
             for (int32_t p = 2; p < kDeployPositions; ++p) {
                 if (!probe.Selectable(p) || !probe.MarkerOverlay(p)) continue;
@@ -113,15 +78,15 @@ public:
             probe.Close();
         }
         const int32_t base = 10 * kEntriesPerArmySlot;
-        setup_.entryPlacement[base + 0] = 1;
-        setup_.entryPlacement[base + 1] = 1;
-        setup_.entryPlacement[base + 2] = other >= 0 ? other : 1;
-        setup_.entryPlacement[base + 3] = post >= 0 ? post : 1;
-        if (page_ == DeployPage::Chooser && post >= 0) setup_.entryPlacement[base + 3] = other >= 0 ? other : 1;
-        scene_ = std::make_unique<CUnitLocateSceneManager>(db_, resources_, &harness_->Scene(), &harness_->Ai(),
-                                                           harness_->Scene().SceneArena(), false);
-        scene_->SetDeploymentParams(0, map, 0, setup_.sideFlags[1] & kSideFlagNeighbourSupport);
-        scene_->BuildDeploymentEntries(setup_);
+        setup.entryPlacement[base + 0] = 1;
+        setup.entryPlacement[base + 1] = 1;
+        setup.entryPlacement[base + 2] = other >= 0 ? other : 1;
+        setup.entryPlacement[base + 3] = post >= 0 ? post : 1;
+        if (page_ == DeployPage::Chooser && post >= 0) setup.entryPlacement[base + 3] = other >= 0 ? other : 1;
+        scene_ = std::make_unique<CUnitLocateSceneManager>(db, resources, &harness.Scene(), &harness.Ai(),
+                                                           harness.Scene().SceneArena(), false);
+        scene_->SetDeploymentParams(0, map, 0, setup.sideFlags[1] & kSideFlagNeighbourSupport);
+        scene_->BuildDeploymentEntries(setup);
         scene_->Open();
         if (!scene_->IsOpen()) return false;
         if (page_ == DeployPage::Chooser) {
@@ -166,24 +131,13 @@ private:
     void CopyFromSampleData(int32_t id) {
         std::vector<uint8_t> bytes;
         auto in = GetBattleResources().Open(id);
-        if (in && ReadAllBytes(*in, bytes, 16u << 20)) resources_.data[id] = std::move(bytes);
+        if (in && ReadAllBytes(*in, bytes, 16u << 20)) stage_.resources.data[id] = std::move(bytes);
         else std::fprintf(stderr, "vexor-gallery: resource %d is not in the sample data\n", id);
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-    zngl::IMemoryAllocator* allocator_;
+    GalleryWarBattle stage_;
     DeployPage page_;
-    CVexorFrameBuffer faces_;
-    zngl::CFileSystem messageFiles_;
-    bool store_ = false;
-    CGameData db_;
-    std::unique_ptr<CWorldBuilder> builder_;
-    MemoryBattleResources resources_;
-    BattleSetup setup_{};
-    std::unique_ptr<BattleHarness> harness_;
-    ScriptedBattleInput input_;
-    IScreenOutputs outputs_;
-    std::unique_ptr<CBattleScreen> screen_;
     std::unique_ptr<CUnitLocateSceneManager> scene_;
 };
 

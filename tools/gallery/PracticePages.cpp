@@ -22,6 +22,7 @@
 #include "rules/core/RuleRequest.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/WarBattleStage.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"
@@ -47,69 +48,44 @@ bool PagePortrait(void* user, int32_t personId, int32_t, CVexorSurface** surface
 
 class PracticeHintPage final : public IGalleryPage {
 public:
-    explicit PracticeHintPage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+    explicit PracticeHintPage(zngl::IMemoryAllocator* allocator) : allocator_(allocator), stage_(allocator) {}
     ~PracticeHintPage() override {
         if (window_) {
             if (window_->IsOpen()) window_->Close();
             window_->Destroy();
         }
         SetPortraitProvider(nullptr, nullptr);
-        if (harness_) harness_->Release();
-        if (harness_) harness_->SetPresentation(nullptr);
-        screen_.reset();
-        if (store_) ShutdownMessageStore();
-        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         width_ = width;
         height_ = height;
-        InstallGameRules();
-        InstallStrategyRules();
-        if (!GetFrameBuffer() && faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
-        if (!GetMessageManager() && messageFiles_.Mount("program", VEXOR_GALLERY_DATA) == 0)
-            store_ = InitMessageStore(messageFiles_);
-        builder_ = std::make_unique<CWorldBuilder>(StandardWorldOptions());
-        builder_->Build(db_);
-        db_.ResetGameData();
-        const WarFixture war = BuildWarFixture(db_, *builder_, {});
-        if (war.targetCity < 0 || war.mainUnits.empty()) return false;
-        const int32_t map = GalleryCastleMap();
-        resources_.data = world::MakeBattlefieldResources(map, false);
-        resources_.data[663] = world::MakeFormationGridTable();
-        resources_.data[664] = world::MakeFormationCountTable();
-        BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
-        setup_.practiceType = 0;
+        if (!stage_.BuildWar()) return false;
+        CGameData& db = stage_.db;
+        BattleSetup& setup = stage_.setup;
+        const WarFixture& war = stage_.war;
+        const int32_t map = stage_.map;
+        BuildWarBattleSetup(db, setup, war.armySlots, war.plans, map, 0);
+        setup.practiceType = 0;
         // The player leads side 0's force: the adviser comes from its ruler's district.
-        if (const CPerson* leader = db_.GetPersonElement().GetPerson(static_cast<uint32_t>(setup_.leader[0])))
-            if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(leader->GetForceId())))
+        if (const CPerson* leader = db.GetPersonElement().GetPerson(static_cast<uint32_t>(setup.leader[0])))
+            if (CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(leader->GetForceId())))
                 force->Set(ForceField::isPlayer, 1);
-        harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
-        BattleScreenParts parts;
-        parts.db = &db_;
-        parts.input = &input_;
-        parts.outputs = &outputs_;
-        parts.displayW = width;
-        parts.displayH = height;
-        parts.now = [] { return 0u; };
-        parts.battleWindows = true;
-        screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
-        harness_->SetPresentation(screen_.get());
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
         o.practice = 1;
-        if (!harness_->Start(setup_, o)) return false;
-        BattleState& s = harness_->Scene().state;
+        if (!stage_.StartBattle(width, height, o, true)) return false;
+        BattleState& s = stage_.harness->Scene().state;
         s.guidance = 1;
-        StartPracticeGuidance(harness_->Scene());
+        StartPracticeGuidance(stage_.harness->Scene());
         Show();
         // The opening's first remark, as the presentation's message step says it.
         RuleRequest hint(HintMessageId(0, s.dragScroll != 0));
         hint.Tag(RecordKind::Person, s.hintAdviser, 0).Tag(RecordKind::Person, s.hintAdvised, 1);
-        const std::string text = RuleRequestText(db_, hint);
+        const std::string text = RuleRequestText(db, hint);
         if (s.hintAdviser < 0 || text.empty()) return false;
-        SetPortraitProvider(&PagePortrait, &db_);
+        SetPortraitProvider(&PagePortrait, &db);
         window_ = std::make_unique<CMesWin>();
         if (!window_->Create(allocator_)) return false;
         window_->Open();
@@ -129,25 +105,15 @@ public:
 
 private:
     void Show() {
-        const BattleState& s = harness_->Scene().state;
-        screen_->FrameBeforeClock(s);
-        screen_->FrameAfterClock(s);
-        screen_->UpdateWindows(s);
+        const BattleState& s = stage_.harness->Scene().state;
+        stage_.screen->FrameBeforeClock(s);
+        stage_.screen->FrameAfterClock(s);
+        stage_.screen->UpdateWindows(s);
     }
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_ = 0, height_ = 0;
-    CVexorFrameBuffer faces_;
-    zngl::CFileSystem messageFiles_;
-    bool store_ = false;
-    CGameData db_;
-    std::unique_ptr<CWorldBuilder> builder_;
-    MemoryBattleResources resources_;
-    BattleSetup setup_{};
-    std::unique_ptr<BattleHarness> harness_;
-    ScriptedBattleInput input_;
-    IScreenOutputs outputs_;
-    std::unique_ptr<CBattleScreen> screen_;
+    GalleryWarBattle stage_;
     std::unique_ptr<CMesWin> window_;
 };
 

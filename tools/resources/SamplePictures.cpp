@@ -183,9 +183,9 @@ std::vector<Image> SliceThree(const Image& p, uint32_t a, uint32_t b) {
 
 // ---- widget pictures ---------------------------------------------------------------
 
-// A 76 x 56 round button of a state: 0 normal, 1 hovered, 2 pressed.
-Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes) {
-    const uint32_t w = 76, h = 56;
+// A round button of a state: 0 normal, 1 hovered, 2 pressed; 76 x 56 unless told.
+Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes, uint32_t w = 76,
+                  uint32_t h = 56) {
     Image img(w, h, 0);
     const uint32_t fill = state == 1 ? Mix(base, Argb(255, 255, 255, 255), 1, 4)
                                      : (state == 2 ? Mix(base, Argb(255, 0, 0, 0), 1, 3) : base);
@@ -671,11 +671,13 @@ void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, 
         std::vector<Image> states;
         const uint32_t base = k == 0 ? Argb(255, 50, 100, 130) : Argb(255, 120, 70, 50);
         for (int st : {0, 1, 2}) {
-            Image b = RoundButton(base, st, painter, k == 0 ? kAll : kNone, k == 0);
-            states.push_back(Crop(b, 0, 0, std::min<uint32_t>(b.width, 64), std::min<uint32_t>(b.height, 36)));
+            // Drawn at the buttons' own 64 x 36, so the plate's edge runs all round.
+            states.push_back(RoundButton(base, st, painter, k == 0 ? kAll : kNone, k == 0, 64, 36));
         }
         Image off = states[0];
-        for (uint32_t& px : off.pixels) px = Mix(px, Argb(255, 96, 96, 96), 2, 3);
+        // Greyed where the plate is; the clear corners stay clear.
+        for (uint32_t& px : off.pixels)
+            if (px >> 24) px = Mix(px, Argb(255, 96, 96, 96), 2, 3);
         states.push_back(off);
         AddRun(selection, 1068 + 4 * static_cast<uint32_t>(k), states);
     }

@@ -274,12 +274,9 @@ void CUnitLocateSceneManager::Open() {
     CView* client = Client();
     const VxPoint o = client->GetAbsolutePosition();
     const int32_t base = record_.priority;
-    overview_ = Make<BattlefieldOverview>();
-    if (overview_) {
-        overview_->LoadBattlefieldOverview(client, DialogAllocator(), mapIndex_, campSwap_, base + kOverviewPriority,
-                                           resources_);
-        overview_->DrawPicture();
-    }
+    overview_ = CreateBattlefieldOverview(DialogAllocator(), client, mapIndex_, campSwap_, base + kOverviewPriority,
+                                          resources_);
+    if (!overview_) GetErrLog().Write("deployment: no memory for the battlefield overview\n");
     legend_ = Make<DeploymentLegend>();
     LegendParams lp;
     lp.parent = client;
@@ -306,8 +303,8 @@ void CUnitLocateSceneManager::Open() {
         rs.readout = &readout_;
         CreateUnitViews(rows_, rs, std::span<const LocateRowUnit>(units.data(), static_cast<std::size_t>(entries_.count)));
     }
-    dots_ = Make<ConnectorDots>();
-    if (dots_) dots_->Create(DialogAllocator(), client, base + kDotPriority);
+    dots_ = CreateConnectorDots(DialogAllocator(), client, base + kDotPriority);
+    if (!dots_) GetErrLog().Write("deployment: no memory for the connector dots\n");
     if (!preview_) {
         UnitChooserSetup cs;
         cs.allocator = DialogAllocator();
@@ -347,8 +344,7 @@ void CUnitLocateSceneManager::Close() {
     if (chooserDark_) EndEffectLevel(kChooserEffect, 0);
     chooserDark_ = false;
     if (chooser_) DestroyUnitChooser(chooser_, DialogAllocator());
-    if (dots_) dots_->Destroy();
-    Free(dots_);
+    DestroyConnectorDots(DialogAllocator(), dots_);
     DestroyUnitViews(rows_, DialogAllocator());
     DestroyStandardButtons();
     if (legend_) {
@@ -356,8 +352,7 @@ void CUnitLocateSceneManager::Close() {
         DestroyDeploymentLegend(*legend_);
     }
     Free(legend_);
-    if (overview_) overview_->ReleaseBattlefieldOverview();
-    Free(overview_);
+    DestroyBattlefieldOverview(DialogAllocator(), overview_);
     if (imageSetHeld_) ReleaseImageSet(kDeploymentImageSet);
     imageSetHeld_ = false;
     if (fontsHeld_) ReleaseDigitFonts();
@@ -432,10 +427,8 @@ void CUnitLocateSceneManager::CreateMarkers() {
         if (m.markerImage == kNoMarkerImage) continue;
         has[static_cast<std::size_t>(p)] = true;
         rects[static_cast<std::size_t>(p)] = m.rect;
-        CVexorNarButton* b = Make<CVexorNarButton>();
+        CVexorNarButton* b = MakePictureButton(kMarkerIdOffset + 2 * p, kMarkerPriority, m.rect);
         if (!b) continue;
-        b->SetAllocator(DialogAllocator());
-        InitViewInParent(b, record_.clientId + kMarkerIdOffset + 2 * p, record_.priority + kMarkerPriority, client, m.rect);
         b->SetFlags(0x100000u | kViewAlphaHitTest, true);
         const auto& looks = m.pictures.looks;
         // The preview keeps the markers' normal look.
@@ -484,20 +477,32 @@ void CUnitLocateSceneManager::DestroyMarkers() {
     markerCount_ = 0;
 }
 
-void CUnitLocateSceneManager::CreateActionButtons() {
-    CView* client = Client();
-    for (int i = 0; i < kActionButtons; ++i) {
-        CVexorStrNarButton* b = Make<CVexorStrNarButton>();
-        if (!b) continue;
-        if (!b->Create(client, record_.clientId + kAutoPlaceId + i, record_.priority + kActionButtonPriority,
-                       kActionButtonRects[static_cast<std::size_t>(i)], DialogAllocator())) {
-            Free(b);
-            continue;
-        }
-        b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
-        b->SetText(kActionCaptions[static_cast<std::size_t>(i)], nullptr, 2);
-        actionButtons_[static_cast<std::size_t>(i)] = b;
+CVexorStrNarButton* CUnitLocateSceneManager::MakeCaptionButton(int32_t control, int32_t priority, const VxRect& rect,
+                                                               const char* caption) {
+    CVexorStrNarButton* b = Make<CVexorStrNarButton>();
+    if (!b) return nullptr;
+    if (!b->Create(Client(), record_.clientId + control, record_.priority + priority, rect, DialogAllocator())) {
+        Free(b);
+        return nullptr;
     }
+    b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
+    b->SetText(caption, nullptr, 2);
+    return b;
+}
+
+CVexorNarButton* CUnitLocateSceneManager::MakePictureButton(int32_t control, int32_t priority, const VxRect& rect) {
+    CVexorNarButton* b = Make<CVexorNarButton>();
+    if (!b) return nullptr;
+    b->SetAllocator(DialogAllocator());
+    InitViewInParent(b, record_.clientId + control, record_.priority + priority, Client(), rect);
+    return b;
+}
+
+void CUnitLocateSceneManager::CreateActionButtons() {
+    for (int i = 0; i < kActionButtons; ++i)
+        actionButtons_[static_cast<std::size_t>(i)] =
+            MakeCaptionButton(kAutoPlaceId + i, kActionButtonPriority, kActionButtonRects[static_cast<std::size_t>(i)],
+                              kActionCaptions[static_cast<std::size_t>(i)]);
     Enable(actionButtons_[0], true, true);
     Enable(actionButtons_[3], true, true);
     Enable(actionButtons_[1], SideListsEnabled(), true);
@@ -505,32 +510,20 @@ void CUnitLocateSceneManager::CreateActionButtons() {
 }
 
 void CUnitLocateSceneManager::CreateChooserButtons() {
-    CView* client = Client();
     // The select buttons show the sets' pictures: the sets stay held while the buttons stand.
     for (std::size_t i = 0; i < kChooserButtonSets.size(); ++i) buttonSetsHeld_[i] = LoadImageSet(kChooserButtonSets[i]) == 1;
     const std::array<const char*, 2> captions{SJ("決定"), SJ("戻る")};
     const std::array<VxRect, 2> rects{kDecideRect, kBackRect};
     for (int i = 0; i < 2; ++i) {
-        CVexorStrNarButton* b = Make<CVexorStrNarButton>();
-        if (!b) continue;
-        if (!b->Create(client, record_.clientId + kChooserDecideId + i, record_.priority + kChooserPriority,
-                       rects[static_cast<std::size_t>(i)], DialogAllocator())) {
-            Free(b);
-            continue;
-        }
-        b->SetSkin({kButtonSkin, kButtonSkin + 1, kButtonSkin + 2, kButtonSkin + 2, kButtonSkin + 3, kButtonSkin + 3}, 2);
-        b->SetText(captions[static_cast<std::size_t>(i)], nullptr, 2);
-        if (i == 1) b->SetSounds(kBackSound, kRefusedSound);
+        CVexorStrNarButton* b = MakeCaptionButton(kChooserDecideId + i, kChooserPriority,
+                                                  rects[static_cast<std::size_t>(i)], captions[static_cast<std::size_t>(i)]);
+        if (b && i == 1) b->SetSounds(kBackSound, kRefusedSound);
         chooserButtons_[static_cast<std::size_t>(i)] = b;
     }
     const std::array<VxRect, 2> selectRects{kSelectAllRect, kSelectNoneRect};
     for (int i = 0; i < 2; ++i) {
-        CVexorNarButton* b = Make<CVexorNarButton>();
-        if (!b) continue;
-        b->SetAllocator(DialogAllocator());
-        InitViewInParent(b, record_.clientId + kSelectAllId + i, record_.priority + kChooserPriority, client,
-                         selectRects[static_cast<std::size_t>(i)]);
-        b->SetImages(i == 0 ? kSelectAllImages : kSelectNoneImages);
+        CVexorNarButton* b = MakePictureButton(kSelectAllId + i, kChooserPriority, selectRects[static_cast<std::size_t>(i)]);
+        if (b) b->SetImages(i == 0 ? kSelectAllImages : kSelectNoneImages);
         chooserButtons_[static_cast<std::size_t>(2 + i)] = b;
     }
     for (CVexorButton* b : chooserButtons_)
@@ -595,22 +588,11 @@ void CUnitLocateSceneManager::Show(bool visible) {
 
 void CUnitLocateSceneManager::AttachSprites() {
     CVexorDialog::AttachSprites();
-    if (!legend_) return;
-    for (CImageSprite& s : legend_->legend)
-        if (s.Surface()) s.AddToCurrentScreen();
-    for (CFontSprite& s : legend_->labels)
-        if (s.Surface()) s.AddToCurrentScreen();
-    if (!preview_)
-        for (CImageSprite& s : legend_->panels)
-            if (s.Surface()) s.AddToCurrentScreen();
+    if (legend_) AttachLegendSprites(*legend_);
 }
 
 bool CUnitLocateSceneManager::DetachSprites() {
-    if (legend_) {
-        for (CImageSprite& s : legend_->legend) s.RemoveFromScreen();
-        for (CFontSprite& s : legend_->labels) s.RemoveFromScreen();
-        for (CImageSprite& s : legend_->panels) s.RemoveFromScreen();
-    }
+    if (legend_) DetachLegendSprites(*legend_);
     return CVexorDialog::DetachSprites();
 }
 

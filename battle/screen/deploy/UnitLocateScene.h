@@ -142,6 +142,10 @@ public:
 private:
     void CreateMarkers();
     void DestroyMarkers();
+    // A captioned button (skin 362, caption centred) or a picture button at a control id
+    // and priority from the dialog's; null (logged) without memory.
+    CVexorStrNarButton* MakeCaptionButton(int32_t control, int32_t priority, const VxRect& rect, const char* caption);
+    CVexorNarButton* MakePictureButton(int32_t control, int32_t priority, const VxRect& rect);
     void CreateActionButtons();
     void CreateChooserButtons();
     void EndChoosing(bool move, bool rightClick);

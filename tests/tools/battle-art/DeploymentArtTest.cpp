@@ -3,11 +3,13 @@
 // their side and look, and the gauge's digits and the frames are drawn where they are read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "battle/field/StageMarkers.h"
 #include "engine/FileSystem.h"
@@ -58,16 +60,18 @@ protected:
     ResourceFolder folder;
 };
 
+// The scene's own sets (189-194), each picture at the size it is drawn or composed from.
+const HeldPictureRun kSceneSetRuns[] = {
+    {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
+    {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
+    {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
+    {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
+    {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
+    {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
+};
+
 TEST_F(DeploymentImageSets, EveryPictureTheSceneReadsResolvesAtItsSizeWhileItsSetIsHeld) {
-    const HeldPictureRun runs[] = {
-        {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
-        {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
-        {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
-        {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
-        {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
-        {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
-    };
-    ExpectRunsWhileSetHeld(runs);
+    ExpectRunsWhileSetHeld(kSceneSetRuns);
 }
 
 // The alpha hit test finds a marker anywhere inside its frame; the ring shows the side (own
@@ -169,14 +173,9 @@ protected:
 // Every picture the scene, its unit rows and its chooser read: its own sets and the shared
 // frames and buttons, each at the size it is drawn or composed from.
 TEST_F(DeploymentSampleData, EveryPictureTheSceneReadsIsThereAtItsSize) {
+    ExpectRunsWhileSetHeld(kSceneSetRuns);
+    if (HasFatalFailure()) return;
     const HeldPictureRun runs[] = {
-        // the scene's own sets
-        {189, 3450, 3458, 16, 16}, {190, 3459, 3461, 12, 36}, {191, 3462, 3464, 12, 36},
-        {192, 3465, 3473, 10, 10}, {193, 3474, 3482, 10, 10},
-        {194, 3483, 3484, 38, 10}, {194, 3487, 3487, 60, 20}, {194, 3488, 3488, 80, 14},
-        {194, 3489, 3490, 32, 32}, {194, 3491, 3492, 72, 38}, {194, 3493, 3494, 32, 32}, {194, 3495, 3496, 72, 38},
-        {194, 3497, 3498, 32, 32}, {194, 3499, 3502, 72, 38}, {194, 3503, 3507, 32, 32},
-        {194, 3508, 3513, 72, 64}, {194, 3517, 3527, 72, 64}, {194, 3528, 3528, 160, 32},
         // the select-all and select-none buttons, drawn at their own size
         {85, 1068, 1075, 64, 36},
         // the unit card's label plate and the unit row's face frame
@@ -186,6 +185,41 @@ TEST_F(DeploymentSampleData, EveryPictureTheSceneReadsIsThereAtItsSize) {
         {52, 642, 650, 0, 0}, {70, 735, 743, 0, 0}, {69, 726, 734, 0, 0}, {50, 636, 638, 0, 0},
     };
     ExpectRunsWhileSetHeld(runs);
+}
+
+// The select-all and select-none buttons are whole plates at the 64 x 36 the chooser gives
+// them: clear corners and the dark rim close to every edge (a plate cut from a larger
+// picture runs off at the right and the bottom instead).
+TEST_F(DeploymentSampleData, TheSelectButtonsArePlatesWithTheirRimOnEveryEdge) {
+    ASSERT_EQ(LoadImageSet(85), 1);
+    for (int32_t id = 1068; id <= 1075; ++id) {
+        SCOPED_TRACE(id);
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(r.w, 64);
+        ASSERT_EQ(r.h, 36);
+        auto at = [&](int32_t x, int32_t y) { return *s->PixelAt(r.x + x, r.y + y); };
+        const std::array<std::pair<int32_t, int32_t>, 4> corners{{{0, 0}, {63, 0}, {0, 35}, {63, 35}}};
+        for (const auto& [x, y] : corners)
+            EXPECT_EQ(Alpha(at(x, y)), 0u) << "corner " << x << "," << y;
+        // From each edge's middle inwards: the first opaque pixel is the rim, within two pixels.
+        struct Walk {
+            int32_t x, y, dx, dy;
+        };
+        const std::array<Walk, 4> walks{{{32, 0, 0, 1}, {32, 35, 0, -1}, {0, 18, 1, 0}, {63, 18, -1, 0}}};
+        for (const Walk& w : walks) {
+            int32_t step = 0;
+            while (step < 10 && Alpha(at(w.x + step * w.dx, w.y + step * w.dy)) == 0) ++step;
+            EXPECT_LE(step, 2) << "edge from " << w.x << "," << w.y;
+            // The rim is darker than the plate inside it.
+            const uint32_t rim = at(w.x + step * w.dx, w.y + step * w.dy);
+            const uint32_t inside = at(w.x + (step + 6) * w.dx, w.y + (step + 6) * w.dy);
+            EXPECT_LT(Red(rim) + Green(rim) + Blue(rim), Red(inside) + Green(inside) + Blue(inside))
+                << "rim at the edge from " << w.x << "," << w.y;
+        }
+    }
+    ReleaseImageSet(85);
 }
 
 // The leadership digits of the chooser's cards: digit font 9 of the digit fonts (ten cells of

@@ -3,6 +3,7 @@
 // labels, the chooser's place, and the layout applied to its sprites.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "engine/HeapAllocator.h"
@@ -231,6 +232,16 @@ protected:
     static uint32_t At(const CVexorSurface* s, int32_t x, int32_t y) {
         return *const_cast<CVexorSurface*>(s)->PixelAt(x, y);
     }
+    // The legend and the dots, made as the scene makes them.
+    void MakeLegendAndDots() {
+        CreateDeploymentLegend(legend, &heap, params);
+        ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    }
+    // A layout over the fixture's legend and dots, the dialog at 0, 72.
+    void LayOut(std::span<const PanelEntry> entries, std::span<const int32_t, kDeployPositions> order, int32_t hovered,
+                std::span<const VxRect, kDeployPositions> markers, bool visible = true) {
+        LayoutDeploymentPanels(entries, order, hovered, markers, {0, 72}, visible, legend, dots, out);
+    }
     // A presented frame pixel: the stretched frames come out at alpha 254, so each
     // channel may lie a few steps below the picture's.
     ::testing::AssertionResult FrameAt(int32_t x, int32_t y, uint32_t want) const {
@@ -375,7 +386,7 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
     const std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}, {352, 147}, {479, 64}, {445, 314}});
     const std::array<int32_t, 8> order{3, 1, 2, 4, 0, 5, 6, 7};
     std::vector<PanelEntry> entries{{1, true}, {1, true}, {4, true}, {255, false}};
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     EXPECT_TRUE(legend.panels[1].IsVisible());
     EXPECT_TRUE(legend.panels[4].IsVisible());
     EXPECT_TRUE(legend.panels[8].IsVisible());
@@ -395,7 +406,7 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
     // The panel of position 1 has the normal frame; hovering position 1 draws the other.
     EXPECT_TRUE(ColourNear(At(legend.panels[1].OwnSurface(), 1, 1), ImageColour(3465)));
     EXPECT_EQ(legend.drawnFrame[1], 1);
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     EXPECT_EQ(legend.drawnFrame[1], 2);
     EXPECT_EQ(legend.drawnFrame[4], 1);
     EXPECT_TRUE(ColourNear(At(legend.panels[1].OwnSurface(), 1, 1), ImageColour(3474)));
@@ -405,7 +416,7 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
     EXPECT_TRUE(FrameAt(13 + 1, 72 + 164 + 1, ImageColour(3465)));  // the reserve's, normal frame
     // The units leave position 4: its panel and dots go.
     entries[2].position = 1;
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, false, legend, dots, out);
+    LayOut(entries, order, -1, markers, false);
     EXPECT_FALSE(legend.panels[4].IsVisible());
     EXPECT_FALSE(legend.panels[1].IsVisible());  // panels hidden with the scene
     EXPECT_EQ(dots.ShownCount(4), 0);
@@ -416,13 +427,12 @@ TEST_F(DeployLayoutScreen, TheLayoutMovesPanelsAndDotsAndRedrawsOnlyChangedFrame
 }
 
 TEST_F(DeployLayoutScreen, EachConnectorsDotPictureFollowsItsSlope) {
-    CreateDeploymentLegend(legend, &heap, params);
-    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    ASSERT_NO_FATAL_FAILURE(MakeLegendAndDots());
     // Position 1 far right (shallow); position 2 below-left of its panel (steep).
     std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}, {0, 330}});
     const std::array<int32_t, 8> order{1, 2, 0, 3, 4, 5, 6, 7};
     const std::vector<PanelEntry> entries{{1, true}, {2, true}};
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     ASSERT_GT(dots.ShownCount(1), 0);
     ASSERT_GT(dots.ShownCount(2), 0);
     EXPECT_TRUE(dots.StrokesAcrossX(1));
@@ -434,20 +444,19 @@ TEST_F(DeployLayoutScreen, EachConnectorsDotPictureFollowsItsSlope) {
     EXPECT_EQ(At(dots.Surface(2), 2, 0), 0u);
     // Position 2's marker moves level with its panel: its picture turns.
     markers[2] = {500, 40, 72, 64};
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     EXPECT_TRUE(dots.StrokesAcrossX(2));
     EXPECT_EQ(At(dots.Surface(2), 2, 0), 0x4DC8C8C8u);
     EXPECT_EQ(At(dots.Surface(2), 0, 2), 0u);
 }
 
 TEST_F(DeployLayoutScreen, AConnectorLongerThan600IsCutAt600Dots) {
-    CreateDeploymentLegend(legend, &heap, params);
-    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    ASSERT_NO_FATAL_FAILURE(MakeLegendAndDots());
     // A marker far to the right of the panels (an overview wider than its picture).
     std::array<VxRect, 8> markers = Rects({{268, 333}, {940, 65}});
     const std::array<int32_t, 8> order{1, 0, 2, 3, 4, 5, 6, 7};
     const std::vector<PanelEntry> entries{{1, true}};
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     EXPECT_GT(out.connectors[1].end.x - out.connectors[1].start.x, 600);
     EXPECT_EQ(dots.ShownCount(1), 600);
     EXPECT_TRUE(dots.Dot(1, 599).IsVisible());
@@ -465,21 +474,21 @@ TEST_F(DeployLayoutScreen, KeptPanelLooksMatchFreshlyDrawnOnes) {
     const std::array<int32_t, 8> order{3, 1, 2, 4, 0, 5, 6, 7};
     std::vector<PanelEntry> entries{{1, true}, {1, true}, {4, true}, {2, true}, {255, false}};
     // A hover on position 1 and back: both looks drawn once, then only exchanged.
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     const CVexorSurface* normal = legend.panels[1].OwnSurface();
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     const CVexorSurface* hovered = legend.panels[1].OwnSurface();
     EXPECT_NE(hovered, normal);
     EXPECT_EQ(legend.otherLook[1], normal);
     EXPECT_EQ(legend.panels[1].Surface(), hovered);
     EXPECT_TRUE(ColourNear(At(hovered, 1, 1), ImageColour(3474)));
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     EXPECT_EQ(legend.panels[1].OwnSurface(), normal);
     EXPECT_EQ(legend.otherLook[1], hovered);
     EXPECT_TRUE(ColourNear(At(normal, 1, 1), ImageColour(3465)));
     Step();
     EXPECT_TRUE(FrameAt(13 + 1, 72 + 56 + 1, ImageColour(3465)));
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     Step();
     EXPECT_TRUE(FrameAt(13 + 1, 72 + 56 + 1, ImageColour(3474)));
     // The panels change height under hovers, are hidden and shown again; after each layout
@@ -495,7 +504,7 @@ TEST_F(DeployLayoutScreen, KeptPanelLooksMatchFreshlyDrawnOnes) {
     for (const Move& st : moves) {
         SCOPED_TRACE(compared);
         if (st.entry >= 0) entries[static_cast<std::size_t>(st.entry)].position = st.position;
-        LayoutDeploymentPanels(entries, order, st.hovered, markers, {0, 72}, st.visible, legend, dots, out);
+        LayOut(entries, order, st.hovered, markers, st.visible);
         DeploymentLegend fresh;
         CreateDeploymentLegend(fresh, &heap, params);
         ConnectorDots freshDots;
@@ -557,24 +566,23 @@ TEST_F(DeployLayoutScreen, ConnectorDotsAreMadeIntoTheScreenAndDestroyedOutOfIt)
 // A layout that leaves a connector where it runs leaves its dots as they are; dots hidden
 // in between come back, and a connector that moves is walked again.
 TEST_F(DeployLayoutScreen, AConnectorThatStaysIsLeftAndOneHiddenOrMovedIsShownAgain) {
-    CreateDeploymentLegend(legend, &heap, params);
-    ASSERT_TRUE(dots.Create(&heap, &parent, params.priority));
+    ASSERT_NO_FATAL_FAILURE(MakeLegendAndDots());
     std::array<VxRect, 8> markers = Rects({{268, 333}, {696, 65}});
     const std::array<int32_t, 8> order{1, 0, 2, 3, 4, 5, 6, 7};
     const std::vector<PanelEntry> entries{{1, true}};
-    LayoutDeploymentPanels(entries, order, -1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, -1, markers);
     const int32_t count = dots.ShownCount(1);
     ASSERT_GT(count, 0);
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     EXPECT_EQ(dots.ShownCount(1), count);
     EXPECT_TRUE(dots.Dot(1, count - 1).IsVisible());
     dots.HideAll();
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     EXPECT_EQ(dots.ShownCount(1), count);
     for (int32_t s = 0; s < count; ++s) ASSERT_TRUE(dots.Dot(1, s).IsVisible()) << s;
     // The marker moves up and left: a shorter connector, the dots past it hidden.
     markers[1] = {596, 40, 72, 64};
-    LayoutDeploymentPanels(entries, order, 1, markers, {0, 72}, true, legend, dots, out);
+    LayOut(entries, order, 1, markers);
     const int32_t shorter = ConnectorDotCount(out.connectors[1].start, out.connectors[1].end);
     ASSERT_LT(shorter, count);
     EXPECT_EQ(dots.ShownCount(1), shorter);
