@@ -14,8 +14,7 @@
 #include "battle/screen/duel/DuelMovie.h"
 #include "battle/screen/duel/DuelShowTables.h"
 #include "battle/screen/duel/DuelWindow.h"
-#include "tests/battle/DuelKit.h"
-#include "tests/battle/screen/windows/WindowKit.h"
+#include "tests/battle/screen/duel/DuelWindowFixture.h"
 
 namespace {
 
@@ -65,47 +64,19 @@ std::unique_ptr<IDuelMovie> OpenRecordingMovie(const DuelMovieRequest& r) {
     return std::make_unique<RecordingMovie>();
 }
 
-class DuelWindowMovieTest : public WidgetHarness {
+// Movie 9 for the two men; set 83 holds the help's notice pictures too.
+class DuelWindowMovieTest : public duel_window_fixture::DuelWindowFixture {
 protected:
-    DuelWindowMovieTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr) {
-        images.AddSet(87, 1174, wkit::ImageRun(1174, 1217, 60, 76));
-        images.AddSet(208, 3894, wkit::ImageRun(3894, 3925, 64, 58));
-        images.AddSet(83, 828, wkit::ImageRun(828, 849, 76, 64));
-        EXPECT_TRUE(images.Start());
-        display_.SetTopView(&root);
-        CDuelWindow::ResetHelpShown();
+    DuelWindowMovieTest() : DuelWindowFixture(849) {
         g_log = MovieLog{};
         previous_ = SetDuelMovieOpener(&OpenRecordingMovie);
-        setup.sideA = 0;
-        setup.strikeFactor = 3;
-        setup.cards = &cards;
-        // Both leaders men: movie 9 and the pair's pictures 464-467.
-        setup.leader[0] = {10, -1, 0, 0, 93, 3, "Kuroda", "Kuroda"};
-        setup.leader[1] = {11, -1, 0, 0, 88, 20, "Mizuno", "Mizuno"};
     }
     ~DuelWindowMovieTest() override {
         if (window) window->Release();
         window.reset();
         SetDuelMovieOpener(previous_);
-        display_.SetTopView(nullptr);
-    }
-    void Open() {
-        window = std::make_unique<CDuelWindow>(setup);
-        ASSERT_TRUE(window->Build());
-        window->RunOpening();
-    }
-    template <class F>
-    uint32_t Timed(F&& f) {
-        const uint32_t start = Now();
-        f();
-        return Now() - start;
     }
 
-    DuelCardTable cards = dkit::TestCards();
-    DuelWindowSetup setup;
-    WidgetImageFolder images;
-    CView root;
-    std::unique_ptr<CDuelWindow> window;
     DuelMovieOpener previous_ = nullptr;
 };
 

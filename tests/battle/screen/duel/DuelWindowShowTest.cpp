@@ -9,57 +9,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/duel/DuelScreens.h"
-#include "tests/battle/DuelKit.h"
 #include "battle/screen/duel/DuelShowTables.h"
 #include "battle/screen/duel/DuelWindow.h"
-#include "tests/battle/screen/windows/WindowKit.h"
+#include "tests/battle/screen/duel/DuelWindowFixture.h"
 
 namespace {
 
 using namespace battle;
 using namespace battle::screen;
 
-class DuelWindowShowTest : public WidgetHarness {
-protected:
-    DuelWindowShowTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr) {
-        images.AddSet(87, 1174, wkit::ImageRun(1174, 1217, 60, 76));
-        images.AddSet(208, 3894, wkit::ImageRun(3894, 3925, 64, 58));
-        images.AddSet(83, 828, wkit::ImageRun(828, 828, 76, 64));
-        EXPECT_TRUE(images.Start());
-        display_.SetTopView(&root);
-        CDuelWindow::ResetHelpShown();
-        setup.sideA = 0;
-        setup.strikeFactor = 3;
-        setup.cards = &cards;
-        // Both leaders men: the pair's pictures 464-467.
-        setup.leader[0] = {10, -1, 0, 0, 93, 3, "Kuroda", "Kuroda"};
-        setup.leader[1] = {11, -1, 0, 0, 88, 20, "Mizuno", "Mizuno"};
-    }
-    ~DuelWindowShowTest() override {
-        if (window) window->Release();
-        window.reset();
-        display_.SetTopView(nullptr);
-    }
-    void Open() {
-        window = std::make_unique<CDuelWindow>(setup);
-        ASSERT_TRUE(window->Build());
-        window->RunOpening();
-    }
-    // Milliseconds a call takes on the virtual clock.
-    template <class F>
-    uint32_t Timed(F&& f) {
-        const uint32_t start = Now();
-        f();
-        return Now() - start;
-    }
-
-    DuelCardTable cards = dkit::TestCards();
-    DuelWindowSetup setup;
-    WidgetImageFolder images;
-    CView root;
-    std::unique_ptr<CDuelWindow> window;
-};
+// The pair's pictures 464-467; set 83 holds the help picture alone.
+class DuelWindowShowTest : public duel_window_fixture::DuelWindowFixture {};
 
 TEST_F(DuelWindowShowTest, TheOpeningOpensTheBandOverASecondAndShowsThePairsStill) {
     window = std::make_unique<CDuelWindow>(setup);
