@@ -26,6 +26,7 @@
 #include "bench/BenchScreen.h"
 #include "bench/battle/BenchScreenParts.h"
 #include "bench/battle/BenchWorld.h"
+#include "bench/battle/WindowedBattle.h"
 #include "bench/ui/SampleMount.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
@@ -57,29 +58,13 @@ constexpr int64_t kRestFrames = 30;
 
 // The war's battle on the program's battle screen at the bench size, every unit
 // slot filled, the windows installed and shown; only the pointer is scripted.
-struct HudBattle {
-    HudBattle() : mount(true, true), display(kW, kH, 1000), harness(*world.db, world.resources, 8u << 20) {
-        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
-        if (faces.Initialise()) previousFaces = SetFrameBuffer(&faces);
+struct HudBattle : WindowedBattle {
+    HudBattle() {
         input.cursor = {kW / 2, kH / 2};
-        BattleScreenParts parts = BenchScreenParts(world.db.get(), &input, kW, kH, true);
-        parts.battleWindows = true;  // as the program's factory asks
-        session = std::make_unique<BattleScreenSession>(harness, parts);
+        MakeSession();
     }
-    ~HudBattle() {
-        harness.Release();
-        harness.SetDirectionPresentation(nullptr);
-        harness.SetPresentation(nullptr);
-        session.reset();
-        DestroyWorkSurfaces();
-        GetFrameSurfacePool() = FrameSurfacePool{};
-        if (GetFrameBuffer() == &faces) SetFrameBuffer(previousFaces);
-    }
-    CBattleScreen& Screen() { return session->Screen(); }
-    BattleState& S() { return harness.Scene().state; }
     bool Begin() {
-        harness.SetPresentation(&session->Presentation());
-        harness.SetDirectionPresentation(session->DirectionPresentation());
+        Present();
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
@@ -153,15 +138,6 @@ struct HudBattle {
         }
         return out;
     }
-
-    SampleMount mount;
-    CVexorFrameBuffer faces;
-    CVexorFrameBuffer* previousFaces = nullptr;
-    benchscreen::HeadlessScreen display;
-    CastleWarWorld world;
-    BattleHarness harness;
-    ScriptedBattleInput input;
-    std::unique_ptr<BattleScreenSession> session;
 };
 
 double Share(const FrameStats& f) {

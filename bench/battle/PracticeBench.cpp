@@ -26,6 +26,7 @@
 #include "bench/BenchScreen.h"
 #include "bench/battle/BenchScreenParts.h"
 #include "bench/battle/BenchWorld.h"
+#include "bench/battle/WindowedBattle.h"
 #include "bench/ui/SampleMount.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/scene/BattleHarness.h"
@@ -66,38 +67,24 @@ bool Portrait(void*, int32_t personId, int32_t, CVexorSurface** surface, VxRect*
 }
 
 // The first course's battle on the screen, its guidance opened, the first hint in the window.
-struct PracticeBattle {
-    PracticeBattle() : mount(true, true), display(kW, kH, 1000), harness(*world.db, world.resources, 8u << 20) {
-        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
-        if (faces.Initialise()) previousFaces = SetFrameBuffer(&faces);
+struct PracticeBattle : WindowedBattle {
+    PracticeBattle() {
         g_db = world.db.get();
         SetPortraitProvider(&Portrait, nullptr);
-        BattleScreenParts parts = BenchScreenParts(world.db.get(), &input, kW, kH, true);
-        parts.battleWindows = true;
-        session = std::make_unique<BattleScreenSession>(harness, parts);
+        MakeSession();
     }
     ~PracticeBattle() {
         if (window.IsOpen()) window.Close();
         window.Destroy();
         SetPortraitProvider(nullptr, nullptr);
         g_db = nullptr;
-        harness.Release();
-        harness.SetDirectionPresentation(nullptr);
-        harness.SetPresentation(nullptr);
-        session.reset();
-        DestroyWorkSurfaces();
-        GetFrameSurfacePool() = FrameSurfacePool{};
-        if (GetFrameBuffer() == &faces) SetFrameBuffer(previousFaces);
     }
-    CBattleScreen& Screen() { return session->Screen(); }
-    BattleState& S() { return harness.Scene().state; }
     bool Begin() {
         world.setup->practiceType = 0;
         if (const CPerson* leader = world.db->GetPersonElement().GetPerson(static_cast<uint32_t>(world.setup->leader[0])))
             if (CForce* force = world.db->GetForceElement().GetForce(static_cast<uint32_t>(leader->GetForceId())))
                 force->Set(ForceField::isPlayer, 1);
-        harness.SetPresentation(&session->Presentation());
-        harness.SetDirectionPresentation(session->DirectionPresentation());
+        Present();
         HarnessOptions o;
         o.quick = 0;
         o.firstRulerSlot = 0;
@@ -129,14 +116,6 @@ struct PracticeBattle {
         Screen().UpdateWindows(s);
     }
 
-    SampleMount mount;
-    CVexorFrameBuffer faces;
-    CVexorFrameBuffer* previousFaces = nullptr;
-    benchscreen::HeadlessScreen display;
-    CastleWarWorld world;
-    BattleHarness harness;
-    ScriptedBattleInput input;
-    std::unique_ptr<BattleScreenSession> session;
     CMesWin window;
 };
 
