@@ -1870,6 +1870,19 @@ protected:
     }
     // An army of `officers` (the first leads) of the district of its leader, in `city`,
     // marching on `target`, every unit with `troops` soldiers.
+    // A war's two armies: slot 0 marches from its city on the target, slot 10 holds the
+    // target (-1 in slot 10 when no second army is free).
+    std::array<int32_t, 20> WarArmies(const std::vector<int32_t>& attackers, int32_t from, int32_t attackTroops,
+                                      const std::vector<int32_t>& defenders, int32_t target, int32_t defendTroops) {
+        std::array<int32_t, 20> slots{};
+        slots.fill(-1);
+        slots[0] = FreeArmy(-1);
+        slots[10] = FreeArmy(slots[0]);
+        if (slots[10] < 0) return slots;
+        FormArmy(slots[0], attackers, from, target, attackTroops);
+        FormArmy(slots[10], defenders, target, target, defendTroops);
+        return slots;
+    }
     void FormArmy(int32_t army, const std::vector<int32_t>& officers, int32_t city, int32_t target, int32_t troops) {
         CGunzei& g = Army(army);
         g.SetRaw(GunzeiField::leaderId, static_cast<uint32_t>(officers.front()));
@@ -1908,13 +1921,8 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
     ASSERT_GE(own.size(), 2u);
     ASSERT_GE(theirs.size(), 1u);
-    std::array<int32_t, 20> slots{};
-    slots.fill(-1);
-    slots[0] = FreeArmy(-1);
-    slots[10] = FreeArmy(slots[0]);
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
     ASSERT_GE(slots[10], 0);
-    FormArmy(slots[0], own, playerCity, neighbourCity, 2000);
-    FormArmy(slots[10], theirs, neighbourCity, neighbourCity, 300);
     const WarBattleChoice choice = ChooseWarBattle(*db, slots);
     ASSERT_GE(choice.mapCode, 0) << "the neighbour's city has a battlefield";
     ASSERT_EQ(choice.firstRulerSlot, 0) << "the ruler leads the army";
@@ -2066,13 +2074,8 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
     ASSERT_GE(own.size(), 2u);
     ASSERT_GE(theirs.size(), 1u);
-    std::array<int32_t, 20> slots{};
-    slots.fill(-1);
-    slots[0] = FreeArmy(-1);
-    slots[10] = FreeArmy(slots[0]);
+    const std::array<int32_t, 20> slots = WarArmies(theirs, neighbourCity, 300, own, playerCity, 2000);
     ASSERT_GE(slots[10], 0);
-    FormArmy(slots[0], theirs, neighbourCity, playerCity, 300);
-    FormArmy(slots[10], own, playerCity, playerCity, 2000);
     const WarBattleChoice choice = ChooseWarBattle(*db, slots);
     ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
     ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
