@@ -72,16 +72,31 @@ battle::SightScene FullScene() {
     return scene;
 }
 
-void Overlay(benchmark::State& state, battle::SightRenderer renderer) {
-    Field field;
-    battle::MapGroundLayer layer(field.view, 0);
-    battle::CVexorViewSprite overlay;
-    if (!overlay.Create(&zngl::GetDefaultAllocator(), &field.display)) {
-        state.SkipWithError("no overlay");
-        return;
+// The sight overlay made over the field's ground layer; a bench that finds it not
+// made skips with an error.
+struct FieldOverlay {
+    FieldOverlay() : layer(field.view, 0) {
+        made = overlay.Create(&zngl::GetDefaultAllocator(), &field.display);
+        if (made) overlay.SetLayer(&layer, 0);
     }
-    overlay.SetLayer(&layer, 0);
-    const battle::Vec2 origin{-field.view.scrollOffset.x, -field.view.scrollOffset.y};
+    bool Made(benchmark::State& state) {
+        if (!made) state.SkipWithError("no overlay");
+        return made;
+    }
+    battle::Vec2 Origin() const { return {-field.view.scrollOffset.x, -field.view.scrollOffset.y}; }
+
+    Field field;
+    battle::MapGroundLayer layer;
+    battle::CVexorViewSprite overlay;
+    bool made = false;
+};
+
+void Overlay(benchmark::State& state, battle::SightRenderer renderer) {
+    FieldOverlay parts;
+    if (!parts.Made(state)) return;
+    Field& field = parts.field;
+    battle::CVexorViewSprite& overlay = parts.overlay;
+    const battle::Vec2 origin = parts.Origin();
     overlay.Update(origin, FullScene());
     benchratio::Interleaved pair;
     for (auto _ : state) {
@@ -95,14 +110,10 @@ void BM_Overlay_Sse2(benchmark::State& state) { Overlay(state, battle::SightRend
 void BM_Overlay_Plain(benchmark::State& state) { Overlay(state, battle::SightRenderer::Plain); }
 
 void BM_OverlayCache_Scroll8(benchmark::State& state) {
-    Field field;
-    battle::MapGroundLayer layer(field.view, 0);
-    battle::CVexorViewSprite overlay;
-    if (!overlay.Create(&zngl::GetDefaultAllocator(), &field.display)) {
-        state.SkipWithError("no overlay");
-        return;
-    }
-    overlay.SetLayer(&layer, 0);
+    FieldOverlay parts;
+    if (!parts.Made(state)) return;
+    Field& field = parts.field;
+    battle::CVexorViewSprite& overlay = parts.overlay;
     const battle::SightScene none;
     battle::Vec2 origin{400, 500};
     overlay.Update(origin, none);
@@ -122,15 +133,11 @@ void BM_OverlayCache_Scroll8(benchmark::State& state) {
 // The overlay's frame update over a still view, each round either the same
 // scene or every unit moved and the rim's highlight changed.
 void OverlayMarks(benchmark::State& state, bool moves) {
-    Field field;
-    battle::MapGroundLayer layer(field.view, 0);
-    battle::CVexorViewSprite overlay;
-    if (!overlay.Create(&zngl::GetDefaultAllocator(), &field.display)) {
-        state.SkipWithError("no overlay");
-        return;
-    }
-    overlay.SetLayer(&layer, 0);
-    const battle::Vec2 origin{-field.view.scrollOffset.x, -field.view.scrollOffset.y};
+    FieldOverlay parts;
+    if (!parts.Made(state)) return;
+    Field& field = parts.field;
+    battle::CVexorViewSprite& overlay = parts.overlay;
+    const battle::Vec2 origin = parts.Origin();
     battle::SightScene scene = FullScene();
     overlay.Update(origin, scene);
     int step = 8;
