@@ -31,15 +31,7 @@ protected:
     BattleImageSets() {
         std::vector<restools::SampleImageSet> sets;
         restools::AddBattleImageSets(sets, {});
-        std::map<int32_t, restools::Bytes> resources;
-        std::vector<restools::ImageSetDirRecord> directory;
-        for (const restools::SampleImageSet& s : sets) {
-            const int32_t res = restools::SampleImageSetResource(s.setId);
-            EXPECT_GE(res, 0) << s.setId;
-            resources[res] = restools::BuildImageSet(s.pictures, s.firstImageId);
-            directory.push_back({s.setId, static_cast<uint32_t>(res), s.firstImageId, static_cast<uint32_t>(s.pictures.size())});
-        }
-        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(directory);
+        std::map<int32_t, restools::Bytes> resources = ImageSetResources(sets);
         resources[restools::kBattleShadowResource] = restools::BuildBattleShadows();
         std::vector<restools::Image> cursors{restools::Image(32, 32, 0xFF000000u), restools::Image(32, 32, 0xFF000000u)};
         for (restools::Image& c : restools::BattleCursorPictures()) cursors.push_back(std::move(c));

@@ -45,8 +45,8 @@ inline void ExpectRunsWhileSetHeld(std::span<const HeldPictureRun> runs) {
         }
 }
 
-// Starts a data folder holding the sets at their sample resources and their directory.
-inline bool StartFolderWithSets(ResourceFolder& folder, const std::vector<restools::SampleImageSet>& sets) {
+// The sets at their sample resources and their directory, as a data folder holds them.
+inline std::map<int32_t, restools::Bytes> ImageSetResources(const std::vector<restools::SampleImageSet>& sets) {
     std::map<int32_t, restools::Bytes> resources;
     std::vector<restools::ImageSetDirRecord> directory;
     for (const restools::SampleImageSet& s : sets) {
@@ -56,5 +56,10 @@ inline bool StartFolderWithSets(ResourceFolder& folder, const std::vector<restoo
         directory.push_back({s.setId, static_cast<uint32_t>(res), s.firstImageId, static_cast<uint32_t>(s.pictures.size())});
     }
     resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(directory);
-    return folder.Start(resources);
+    return resources;
+}
+
+// Starts a data folder holding the sets at their sample resources and their directory.
+inline bool StartFolderWithSets(ResourceFolder& folder, const std::vector<restools::SampleImageSet>& sets) {
+    return folder.Start(ImageSetResources(sets));
 }
