@@ -205,7 +205,7 @@ protected:
         // A force whose ruler's district lists three officers close to nobody.
         for (uint32_t f = 0; f < CForceElement::kCapacity && candidates.size() < 3; ++f) {
             CForce* force = db->GetForceElement().GetForce(f);
-            if (!force || force->Get(ForceField::ruler) < 0) continue;
+            if (!force || IsFieldNone(ForceField::ruler, force->Get(ForceField::ruler))) continue;
             const int32_t district = GetForceRulerDistrictId(*db, force->GetId());
             if (district < 0) continue;
             std::array<int32_t, CPersonElement::kCapacity> listed{};

@@ -30,6 +30,7 @@
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "graphics/Surface.h"
+#include "tools/gallery/GalleryScreenParts.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "data/records/Person.h"
 #include "graphics/sprite/Sprite.h"
@@ -132,14 +133,8 @@ public:
         CopyFigureResources();
         BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
         harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
-        BattleScreenParts parts;
-        parts.db = &db_;
-        parts.input = &input_;
-        parts.outputs = &outputs_;
-        parts.displayW = width;
-        parts.displayH = height;
-        parts.now = [] { return 0u; };
-        parts.battleWindows = view_ == BattleView::Windows;  // battle windows
+        const BattleScreenParts parts =
+            GalleryScreenParts(db_, input_, outputs_, width, height, view_ == BattleView::Windows);
         screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
         harness_->SetPresentation(screen_.get());
         HarnessOptions o;

@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "engine/FileSystem.h"
 #include "graphics/messages/MessageStore.h"
+#include "tools/gallery/GalleryScreenParts.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -66,13 +67,7 @@ public:
             for (int e = 0; e < 3; ++e) setup_.entries[11 * kEntriesPerArmySlot + e] = first;
         }
         harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
-        BattleScreenParts parts;
-        parts.db = &db_;
-        parts.input = &input_;
-        parts.outputs = &outputs_;
-        parts.displayW = width;
-        parts.displayH = height;
-        parts.now = [] { return 0u; };
+        const BattleScreenParts parts = GalleryScreenParts(db_, input_, outputs_, width, height, false);
         screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
         harness_->SetPresentation(screen_.get());
         HarnessOptions o;

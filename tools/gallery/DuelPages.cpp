@@ -6,6 +6,7 @@
 #include "battle/screen/duel/DuelWindow.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
+#include "tools/gallery/DuelWindowPage.h"
 #include "tools/gallery/GalleryPages.h"
 
 // Kinds 0..2: each beats the next and loses to the one before.
@@ -54,34 +55,26 @@ namespace {
 using namespace battle;
 using namespace battle::screen;
 
-class DuelChoosingPage final : public IGalleryPage {
+class DuelChoosingPage final : public GalleryDuelWindowPage {
 public:
-    explicit DuelChoosingPage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
-    ~DuelChoosingPage() override {
-        if (window_) window_->Release();
-    }
+    using GalleryDuelWindowPage::GalleryDuelWindowPage;
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
-        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
-        display.SetTopView(root_.get());
-        window_ = OpenGalleryDuelWindow(cards_);
-        if (!window_) return false;
+        if (!OpenWindow(display, width, height)) return false;
         // The player presses both cards of kind 0 and chooses strike.
         Press(window_->CardButton(0, 0), kDuelCardIdA);
         Press(window_->CardButton(0, 1), kDuelCardIdA + 1);
         Press(window_->MoveButton(0, 0), kDuelStrikeId);
-        origin_ = window_->GetAbsolutePosition();
         return true;
     }
     std::vector<GalleryRegion> Regions() const override {
-        auto at = [&](VxRect r) { return VxRect{origin_.x + r.x, origin_.y + r.y, r.w, r.h}; };
         return {
-            {"side A's cards", at({kDuelCardRectA.x, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
-            {"side B's cards", at({kDuelCardBX, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
-            {"marks", at({kDuelMarkX, kDuelMarkY, 5 * kDuelCardStep, kDuelMarkSize})},
-            {"strike", at({kDuelMovePlace[0][0].x, kDuelMovePlace[0][0].y, kDuelMoveW, kDuelMoveH})},
-            {"play panel", at(kDuelLayout[kLayPlayA].rect)},
-            {"upper panel", at(kDuelLayout[kLayUpperPanel].rect)},
-            {"life bar", at(kDuelLifeRect)},
+            {"side A's cards", At({kDuelCardRectA.x, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
+            {"side B's cards", At({kDuelCardBX, kDuelCardRectA.y, 5 * kDuelCardStep, kDuelCardRectA.h})},
+            {"marks", At({kDuelMarkX, kDuelMarkY, 5 * kDuelCardStep, kDuelMarkSize})},
+            {"strike", At({kDuelMovePlace[0][0].x, kDuelMovePlace[0][0].y, kDuelMoveW, kDuelMoveH})},
+            {"play panel", At(kDuelLayout[kLayPlayA].rect)},
+            {"upper panel", At(kDuelLayout[kLayUpperPanel].rect)},
+            {"life bar", At(kDuelLifeRect)},
         };
     }
 
@@ -91,11 +84,6 @@ private:
         b.Refresh();
         window_->OnEvent(ViewNotification::Make(ViewNotify::Click, id, 0));
     }
-    zngl::IMemoryAllocator* allocator_;
-    DuelCardTable cards_ = GalleryDuelCards();
-    std::unique_ptr<CView> root_;
-    std::unique_ptr<CDuelWindow> window_;
-    VxPoint origin_{};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/screen/duel/SimpleDuelScene.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
+#include "tools/gallery/DuelWindowPage.h"
 #include "tools/gallery/GalleryPages.h"
 
 namespace {
@@ -23,17 +24,11 @@ std::array<DuelLeaderShown, 2> Leaders() {
     return s.leader;
 }
 
-class DuelExchangePage final : public IGalleryPage {
+class DuelExchangePage final : public GalleryDuelWindowPage {
 public:
-    explicit DuelExchangePage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
-    ~DuelExchangePage() override {
-        if (window_) window_->Release();
-    }
+    using GalleryDuelWindowPage::GalleryDuelWindowPage;
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
-        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
-        display.SetTopView(root_.get());
-        window_ = OpenGalleryDuelWindow(cards_);
-        if (!window_) return false;
+        if (!OpenWindow(display, width, height)) return false;
         window_->EndChoice();
         // Both plays revealed: side A's two cards of kind 0 with strike against side B's 9 of kind 1.
         SingleCombatPlay a, b;
@@ -45,7 +40,6 @@ public:
         const LifeBarMotion m = MakeLifeBarMotion(100, 156);
         const LifeBarFrame f = LifeBarAt(m, m.lengthMs / 2);
         window_->LifeBar().SetValue(f.bar);
-        origin_ = window_->GetAbsolutePosition();
         CImageSprite& glow = window_->LayoutSprite(kLayLifeMarker);
         const VxRect mr = kDuelLayout[kLayLifeMarker].rect;
         const int32_t x = kDuelLifeRect.x + kDuelLifeRect.w * f.marker / kDuelLifeMax;
@@ -55,22 +49,14 @@ public:
         return true;
     }
     std::vector<GalleryRegion> Regions() const override {
-        auto at = [&](VxRect r) { return VxRect{origin_.x + r.x, origin_.y + r.y, r.w, r.h}; };
         return {
-            {"side A's play", at(kDuelLayout[kLayPlayA].rect)},
-            {"side B's play", at(kDuelLayout[kLayPlayB].rect)},
-            {"strike panel", at(kDuelLayout[kLayMoveA].rect)},
-            {"life bar", at(kDuelLifeRect)},
-            {"movie area", at(kDuelLayout[kLayMovie].rect)},
+            {"side A's play", At(kDuelLayout[kLayPlayA].rect)},
+            {"side B's play", At(kDuelLayout[kLayPlayB].rect)},
+            {"strike panel", At(kDuelLayout[kLayMoveA].rect)},
+            {"life bar", At(kDuelLifeRect)},
+            {"movie area", At(kDuelLayout[kLayMovie].rect)},
         };
     }
-
-private:
-    zngl::IMemoryAllocator* allocator_;
-    DuelCardTable cards_ = GalleryDuelCards();
-    std::unique_ptr<CView> root_;
-    std::unique_ptr<CDuelWindow> window_;
-    VxPoint origin_{};
 };
 
 class DuelSimplePage final : public IGalleryPage {

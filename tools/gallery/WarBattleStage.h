@@ -19,6 +19,7 @@
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/GalleryScreenParts.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"
@@ -62,15 +63,8 @@ public:
     // The harness and its battle screen over `setup`, started with the options.
     bool StartBattle(int32_t width, int32_t height, const battle::HarnessOptions& options, bool battleWindows) {
         harness = std::make_unique<battle::BattleHarness>(db, resources, 3u << 20);
-        battle::screen::BattleScreenParts parts;
-        parts.db = &db;
-        parts.input = &input;
-        parts.outputs = &outputs;
-        parts.displayW = width;
-        parts.displayH = height;
-        parts.now = [] { return 0u; };
-        parts.battleWindows = battleWindows;
-        screen = std::make_unique<battle::screen::CBattleScreen>(*harness, parts);
+        screen = std::make_unique<battle::screen::CBattleScreen>(
+            *harness, GalleryScreenParts(db, input, outputs, width, height, battleWindows));
         harness->SetPresentation(screen.get());
         return harness->Start(setup, options);
     }

@@ -283,18 +283,19 @@ void CCouncilPersonView::SetVisible(bool on) {
 
 void CCouncilPersonView::SetInputEnabled(bool on) { CView::SetInputEnabled(on && unit_ != nullptr); }
 
-void CCouncilPersonView::OnFrame(uint32_t elapsedMs) {
-    if (combo_ && IsShown()) {
-        blink_ = (blink_ + 1) % 60;
-        const CVexorSurface* image = GetImageSurface(kComboMarkerImage);
-        const MarkerRows rows = CouncilMarkerRows(blink_, image ? image->height : 0, false);
-        if (rows.shown && image) {
-            const VxPoint o = GetAbsolutePosition();
-            marker_.SetSourceRect({0, rows.srcY, image->width, rows.h});
-            marker_.SetRect({o.x + rows.x, o.y + rows.y, image->width, rows.h});
-        }
-        marker_.SetVisible(rows.shown && image);
+void StepComboMarker(CImageSprite& marker, int32_t& blink, int32_t imageId, bool strategist, VxPoint origin) {
+    blink = (blink + 1) % 60;
+    const CVexorSurface* image = GetImageSurface(imageId);
+    const MarkerRows rows = CouncilMarkerRows(blink, image ? image->height : 0, strategist);
+    if (rows.shown && image) {
+        marker.SetSourceRect({0, rows.srcY, image->width, rows.h});
+        marker.SetRect({origin.x + rows.x, origin.y + rows.y, image->width, rows.h});
     }
+    marker.SetVisible(rows.shown && image);
+}
+
+void CCouncilPersonView::OnFrame(uint32_t elapsedMs) {
+    if (combo_ && IsShown()) StepComboMarker(marker_, blink_, kComboMarkerImage, false, GetAbsolutePosition());
     CView::OnFrame(elapsedMs);
 }
 

@@ -92,6 +92,11 @@ bool CanShowUnitDetails(const CBtlSceneManager& scene);
 // than one of the view's ancestors holds the display.
 bool ShowCouncilBalloon(CView& view, int32_t kind, const void* subject);
 
+// One frame of a combo marker's blink: advances the counter and shows the
+// marker picture's rows due at it, over the view at origin (the strategist's
+// marker or a unit card's).
+void StepComboMarker(CImageSprite& marker, int32_t& blink, int32_t imageId, bool strategist, VxPoint origin);
+
 // One unit card: the leader's name, the unit's troops and first leader value.
 class CCouncilPersonView final : public CView {
 public:

@@ -102,17 +102,7 @@ void CStrategistView::SetVisible(bool on) {
 }
 
 void CStrategistView::OnFrame(uint32_t elapsedMs) {
-    if (combo_ && IsShown()) {
-        blink_ = (blink_ + 1) % 60;
-        const CVexorSurface* image = GetImageSurface(kStrategistComboImage);
-        const MarkerRows rows = CouncilMarkerRows(blink_, image ? image->height : 0, true);
-        if (rows.shown && image) {
-            const VxPoint o = GetAbsolutePosition();
-            marker_.SetSourceRect({0, rows.srcY, image->width, rows.h});
-            marker_.SetRect({o.x + rows.x, o.y + rows.y, image->width, rows.h});
-        }
-        marker_.SetVisible(rows.shown && image);
-    }
+    if (combo_ && IsShown()) StepComboMarker(marker_, blink_, kStrategistComboImage, true, GetAbsolutePosition());
     CImageListPersonBtn::OnFrame(elapsedMs);
 }
 
