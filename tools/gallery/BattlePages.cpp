@@ -30,6 +30,7 @@
 #include "battle/screen/steps/BattleStepPresentation.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "graphics/Surface.h"
+#include "tools/gallery/GalleryBattleResources.h"
 #include "tools/gallery/GalleryScreenParts.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "data/records/Person.h"
@@ -126,11 +127,7 @@ public:
         const WarFixture war = BuildWarFixture(db_, *builder_, {});
         if (war.targetCity < 0) return false;
         const int32_t map = CastleMap();
-        resources_.data = world::MakeBattlefieldResources(map, false);
-        resources_.data[663] = world::MakeFormationGridTable();
-        resources_.data[664] = world::MakeFormationCountTable();
-        // The soldier sheets, their animation rows and the shadows as the sample data holds them.
-        CopyFigureResources();
+        FillGalleryBattleResources(resources_, map);
         BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
         harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
         const BattleScreenParts parts =
@@ -199,19 +196,6 @@ public:
     }
 
 private:
-    void CopyFigureResources() {
-        ArchiveBattleResources archives;
-        std::vector<int32_t> ids{kShadowResource};
-        for (int32_t kind = 0; kind < kImageKinds; ++kind) {
-            ids.push_back(kSoldierSheetResource + kind);
-            ids.push_back(kSoldierAnimResource + kind);
-        }
-        for (const int32_t id : ids)
-            if (auto in = archives.Open(id)) {
-                std::vector<uint8_t> bytes;
-                if (ReadAllBytes(*in, bytes, 64u << 20)) resources_.data[id] = std::move(bytes);
-            }
-    }
     // ---- focus notes ----
     // The smallest rectangle holding both (an empty one holds nothing).
     static VxRect BoundingRect(const VxRect& a, const VxRect& b) {

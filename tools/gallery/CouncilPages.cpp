@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "engine/FileSystem.h"
 #include "graphics/messages/MessageStore.h"
+#include "tools/gallery/GalleryBattleResources.h"
 #include "tools/gallery/GalleryScreenParts.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "rules/core/GameRules.h"
@@ -54,9 +55,7 @@ public:
         const WarFixture war = BuildWarFixture(db_, *builder_, {});
         if (war.targetCity < 0 || war.mainUnits.empty()) return false;
         const int32_t map = GalleryCastleMap();
-        resources_.data = world::MakeBattlefieldResources(map, false);
-        resources_.data[663] = world::MakeFormationGridTable();
-        resources_.data[664] = world::MakeFormationCountTable();
+        FillGalleryBattleResources(resources_, map);
         BuildWarBattleSetup(db_, setup_, war.armySlots, war.plans, map, 0);
         const int32_t side = defender_ ? 1 : 0;
         // Both sides' strategists; the defender brings a reinforcement army of three units.

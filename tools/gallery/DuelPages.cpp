@@ -28,9 +28,9 @@ void FillGalleryDuelSetup(battle::DuelWindowSetup& s, const battle::DuelCardTabl
     s.sideA = 0;
     s.strikeFactor = 2;
     s.cards = &cards;
-    // Invented leaders: "Kurosawa" and "Minase", both men.
-    s.leader[0] = {100, -1, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
-    s.leader[1] = {101, -1, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
+    // Invented leaders: "Kurosawa" and "Minase", both men, with faces the sample banks always hold.
+    s.leader[0] = {100, 1402, 0, 0, 94, 3, "\x8d\x95\x91\xf2\x81\x40\x8c\x95", "\x8d\x95\x91\xf2"};
+    s.leader[1] = {101, 1410, 0, 0, 91, 18, "\x90\x85\x90\xa3\x81\x40\x90\x5e", "\x90\x85\x90\xa3"};
 }
 
 std::unique_ptr<battle::screen::CDuelWindow> OpenGalleryDuelWindow(const battle::DuelCardTable& cards) {

@@ -100,6 +100,7 @@ public:
 
 private:
     zngl::IMemoryAllocator* allocator_;
+    GalleryFaces faces_;
     std::unique_ptr<CView> root_;
     SimpleDuelShow show_;
     std::unique_ptr<SimpleDuelSceneView> view_;

@@ -11,6 +11,24 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
 #include "tools/gallery/GalleryPages.h"
+#include "ui/widgets/pictures/FaceCache.h"
+
+// The leaders' faces through a face cache of the sample banks, while the page lives
+// (none is installed when another cache already serves).
+class GalleryFaces {
+public:
+    GalleryFaces() {
+        if (!GetFrameBuffer() && faces_.Initialise()) SetFrameBuffer(&faces_);
+    }
+    ~GalleryFaces() {
+        if (GetFrameBuffer() == &faces_) SetFrameBuffer(nullptr);
+    }
+    GalleryFaces(const GalleryFaces&) = delete;
+    GalleryFaces& operator=(const GalleryFaces&) = delete;
+
+private:
+    CVexorFrameBuffer faces_;
+};
 
 class GalleryDuelWindowPage : public IGalleryPage {
 public:
@@ -33,6 +51,7 @@ protected:
     VxRect At(VxRect r) const { return {origin_.x + r.x, origin_.y + r.y, r.w, r.h}; }
 
     zngl::IMemoryAllocator* allocator_;
+    GalleryFaces faces_;
     battle::DuelCardTable cards_ = GalleryDuelCards();
     std::unique_ptr<CView> root_;
     std::unique_ptr<battle::screen::CDuelWindow> window_;

@@ -24,6 +24,7 @@
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
@@ -51,7 +52,7 @@ public:
             SetMessageWindow(nullptr);
             window_->Destroy();
         }
-        SetFrameBuffer(nullptr);
+        services_.Stop();
         CreateCallbackList(false);
     }
 
@@ -60,7 +61,8 @@ protected:
         root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
         display.SetTopView(root_.get());
         CreateCallbackList(true);
-        if (faces_.Initialise(allocator_)) SetFrameBuffer(&faces_);
+        // The faces and the sample data's message texts (the skip question among them).
+        services_.Start(allocator_, {.workSurfaces = false});
         InstallGameRules();
         InstallStrategyRules();
         CWorldBuilder(StandardWorldOptions()).Build(world_);
@@ -80,7 +82,7 @@ protected:
 
     zngl::IMemoryAllocator* allocator_;
     std::unique_ptr<CView> root_;
-    CVexorFrameBuffer faces_;
+    GalleryPageServices services_;
     CGameData world_;
     std::unique_ptr<CMesWin> window_;
     std::unique_ptr<CWindowEventScene> scene_;

@@ -53,6 +53,7 @@
 #include "frame/FrameStep.h"
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayFrameHooks.h"
 #include "graphics/display/DisplayManager.h"
@@ -62,6 +63,7 @@
 #include "graphics/text/BitmapFont.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextStyle.h"
+#include "platform/FileOps.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/VideoSystem.h"
@@ -72,6 +74,7 @@
 #include "strategy/BalloonCardSource.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/StartupPages.h"
+#include "tools/gallery/Tour.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
@@ -121,8 +124,21 @@ void Usage() {
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
                  "                     [--screenshot FILE] [--check-regions] [--step KIND --at MS]\n"
                  "                     [--step-parts NAME,NAME...] [--windows-state docked|popup|menu]\n"
+                 "                     [--log-folder DIR [--log-name NAME]]\n"
+                 "       vexor-gallery --tour DIR [--data DIR] [--sizes WxH,WxH] [--pages NAME,NAME] [--jobs N]\n"
                  "pages: 1-%d, %s\n",
                  kPageCount, names.c_str());
+}
+
+// "a,b,c" into its non-empty items.
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) out.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
 }
 
 // "WxH" with both from 320 to 4096.
@@ -963,7 +979,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t page = 1, frames = 0;
-    std::string screenshot, pageName;
+    std::string screenshot, pageName, logFolder, logName = "vexor-gallery.log";
+    // ---- the screen tour ----
+    std::string tourFolder;
+    TourOptions tour;
+    // ---- end of the screen tour ----
     int32_t width = kWidth, height = kHeight;
     bool checkRegions = false;
     int32_t stepKind = 15, stepAt = 500;  // battle steps
@@ -1011,14 +1031,7 @@ int main(int argc, char** argv) {
             else stepAt = static_cast<int32_t>(value);
             SetGalleryStepFreeze(stepKind, stepAt);
         } else if (a == "--step-parts" && k + 1 < rest.size()) {
-            std::vector<std::string> names;
-            std::string list = rest[++k];
-            for (std::size_t at = 0; at <= list.size();) {
-                const std::size_t comma = std::min(list.find(',', at), list.size());
-                if (comma > at) names.push_back(list.substr(at, comma - at));
-                at = comma + 1;
-            }
-            SetGalleryStepParts(std::move(names));
+            SetGalleryStepParts(SplitList(rest[++k]));
         // ---- end of battle steps ----
         // ---- installed mini map window ----
         } else if (a == "--windows-state" && k + 1 < rest.size()) {
@@ -1027,6 +1040,37 @@ int main(int argc, char** argv) {
                 return 2;
             }
         // ---- end of installed mini map window ----
+        // ---- the screen tour ----
+        } else if (a == "--tour" && k + 1 < rest.size()) {
+            tourFolder = rest[++k];
+        } else if (a == "--sizes" && k + 1 < rest.size()) {
+            tour.sizes.clear();
+            for (const std::string& item : SplitList(rest[++k])) {
+                int32_t w = 0, h = 0;
+                if (!ParseSize(item, w, h)) {
+                    std::fprintf(stderr, "vexor-gallery: a size is WxH, each from 320 to 4096\n");
+                    return 2;
+                }
+                tour.sizes.emplace_back(w, h);
+            }
+        } else if (a == "--pages" && k + 1 < rest.size()) {
+            tour.only = SplitList(rest[++k]);
+        } else if (a == "--jobs" && k + 1 < rest.size()) {
+            uint64_t jobs = 0;
+            if (!platform::ParseCountArgument(rest[++k], jobs) || jobs < 1 || jobs > 256) {
+                std::fprintf(stderr, "vexor-gallery: --jobs takes 1 to 256\n");
+                return 2;
+            }
+            tour.jobs = static_cast<uint32_t>(jobs);
+        // ---- end of the screen tour ----
+        } else if (a == "--log-folder" && k + 1 < rest.size()) {
+            logFolder = rest[++k];
+        } else if (a == "--log-name" && k + 1 < rest.size()) {
+            logName = rest[++k];
+            if (logName.empty() || logName.find('/') != std::string::npos) {
+                std::fprintf(stderr, "vexor-gallery: --log-name takes a file name\n");
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -1037,6 +1081,23 @@ int main(int argc, char** argv) {
         }
     }
     const std::string data = options.dataFolder.empty() ? std::string(VEXOR_GALLERY_DATA) : options.dataFolder;
+    // ---- the screen tour ----
+    if (!tourFolder.empty()) {
+        platform::FileInfo self;
+        if (!platform::RunningProgramFile(tour.program, self)) tour.program = argc > 0 ? argv[0] : "";
+        tour.folder = tourFolder;
+        tour.data = data;
+        if (tour.sizes.empty()) {
+            std::fprintf(stderr, "vexor-gallery: --sizes names no size\n");
+            return 2;
+        }
+        return RunGalleryTour(tour);
+    }
+    // ---- end of the screen tour ----
+    if (!logFolder.empty()) {
+        SetLogFileName(logName);
+        if (!GetErrLog().Open(logFolder, "")) std::fprintf(stderr, "vexor-gallery: no log in %s\n", logFolder.c_str());
+    }
     const bool startupPage = IsStartupPage(pageName);
     if (startupPage && (width < 1024 || height < 576 || width > 1920 || height > 1200)) {
         std::fprintf(stderr, "vexor-gallery: the start-up pages run from 1024x576 to 1920x1200\n");
@@ -1149,5 +1210,6 @@ int main(int argc, char** argv) {
         UnloadBitmapFont();
     }
     platform::Stop();
+    GetErrLog().Close();
     return status;
 }

@@ -19,6 +19,7 @@
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/GalleryBattleResources.h"
 #include "tools/gallery/GalleryScreenParts.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
@@ -54,9 +55,7 @@ public:
         war = BuildWarFixture(db, *builder, {});
         if (war.targetCity < 0 || war.mainUnits.empty()) return false;
         map = GalleryCastleMap();
-        resources.data = world::MakeBattlefieldResources(map, false);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
+        FillGalleryBattleResources(resources, map);
         return true;
     }
 
