@@ -56,6 +56,7 @@
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "tests/app/ProgramFolders.h"
+#include "tests/app/NewGameSteps.h"
 #include "tests/app/ScriptedPerson.h"
 #include "tests/app/ViewPoint.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -207,25 +208,11 @@ protected:
             acted_ = false;
         }
         if (!modal || acted_ || ++settle_ < 40) return;
-        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+        if (dynamic_cast<CStartupTitleDialog*>(modal) && !seen_.empty()) {
             acted_ = true;
-            if (!seen_.empty()) return RequestQuit();  // back at the title after the game: the walk ends
-            ClickAt({400, 300});
-        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
-            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
-            acted_ = true;
-            Click(host->View().Entry(1));
-        } else if (auto* scenario = dynamic_cast<CVexOpeningScenarioSelectionDialog*>(modal)) {
-            if (scenario->View().ScenarioCount() == 0 || scenario->View().IsFading()) return;
-            acted_ = true;
-            Click(scenario->View().Card(0));
-        } else if (auto* config = dynamic_cast<CStartupConfigurationDlg*>(modal)) {
-            acted_ = true;
-            Click(*config->StandardButton(CStartupBaseDialog::kFirst));
-        } else if (auto* confirm = dynamic_cast<CStartupConfirmationDialog*>(modal)) {
-            acted_ = true;
-            Click(*confirm->StandardButton(CStartupBaseDialog::kFirst));
+            return RequestQuit();  // back at the title after the game: the walk ends
         }
+        acted_ = programwalk::ActOnNewGameScreen(modal);
     }
 
     // The system window and its save and load dialogs, by the phase of the script; true when
