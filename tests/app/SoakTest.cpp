@@ -52,6 +52,8 @@
 #include "rules/core/SeededRandom.h"
 #include "startup/SaveSlots.h"
 #include "startup/flow/NewGame.h"
+#include "startup/screens/StartupTitle.h"
+#include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "tests/app/NewGameSteps.h"
@@ -83,6 +85,7 @@ struct SoakOutcome {
     int32_t turnWaits = 0;        // frames the player's turn waited on his screen
     int32_t deepestWait = 0;      // the deepest modal wait seen
     int32_t months = 0;           // months the game went through
+    int32_t newGames = 0;         // new games started again after the game went back to the title
     int32_t roundTrip = 0;        // 1: saved and loaded back to the same hash; -1: it differed; 0: not made
     int32_t failedAtEvent = -1;   // the event at which the first failure was seen
     char failure[512] = {};       // the first failure, in words
@@ -180,6 +183,13 @@ private:
         CheckModalState(modal, turnWaits);
         if (turnWaits) ++outcome_.turnWaits;
         outcome_.months = std::max(outcome_.months, GetGameData().GetProgress(ProgressField::monthCounter));
+        // A game seed back at the title before its budget is spent plays a new game again.
+        if (!fromTitle_ && !scripted_ && events_ < budget_ && dynamic_cast<CStartupTitleDialog*>(modal)) {
+            scripted_ = true;
+            lists_.script.push_back({false, {static_cast<int32_t>(seed_ % 3)}});
+            previousLists_ = SetListSelectionService(&lists_);
+            ++outcome_.newGames;
+        }
         if (scripted_) {
             // The way into the game: until the player's first turn waits on his screen.
             if (turnWaits) {
@@ -247,12 +257,23 @@ private:
         SetQuitAfterFrames(1);
     }
 
+    // A game seed leaves the system window's quit and return-to-menu buttons alone (a
+    // click anywhere may still find them): its budget is for the game.
+    bool Avoided(const CView* b) const {
+        if (fromTitle_) return false;
+        auto* kinou = Person::FindShown<CTacKinouWin>();
+        if (!kinou) return false;
+        for (const KinouButton k : {KinouButton::Quit, KinouButton::StartMenu})
+            if (b == kinou->Button(static_cast<int32_t>(k))) return true;
+        return false;
+    }
+
     // The shown, enabled buttons in front of the person: under the modal view when one is
     // set, else under the active window and the top view.
-    static void CollectButtons(CView* v, std::vector<CView*>& out, const VxRect& screen) {
+    void CollectButtons(CView* v, std::vector<CView*>& out, const VxRect& screen) {
         for (; v; v = v->NextSibling()) {
             if (!v->IsShown()) continue;
-            if (auto* b = dynamic_cast<CButton*>(v); b && b->IsEnabled()) {
+            if (auto* b = dynamic_cast<CButton*>(v); b && b->IsEnabled() && !Avoided(b)) {
                 const VxRect r = b->GetAbsoluteRect();
                 if (r.w > 0 && r.h > 0 && r.x + r.w > screen.x && r.y + r.h > screen.y && r.x < screen.x + screen.w &&
                     r.y < screen.y + screen.h)
@@ -362,8 +383,9 @@ private:
 void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle) {
     SCOPED_TRACE("seed " + std::to_string(seed) + (fromTitle ? " from the title" : " in a new game"));
     const SoakOutcome o = SoakRun(seed, events, fromTitle).Run();
-    std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d\n",
-                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip);
+    std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d, "
+                "%d new games again\n",
+                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames);
     EXPECT_EQ(o.failure[0], '\0') << o.failure << " (at event " << o.failedAtEvent << ")";
     EXPECT_NE(o.roundTrip, -1) << "the game saved at the end loaded back to another state";
     if (!fromTitle) {
