@@ -1,7 +1,8 @@
 // The battle screen's costs on the 32-unit battle at 1920 x 1200.
 //   BM_LogicTickWithScreen: one logic tick (UpdateBattleClock through the quick
 //     tick, without the screen's per-frame work) with the screen installed,
-//     against the same tick of a headless twin battle. Goal: ratio <= 1.1.
+//     against the same tick of a headless twin battle, each begun after the
+//     same sweep through memory. Goal: ratio <= 1.1.
 //   BM_ScreenFrameWork: the screen's per-frame work round the clock (edge
 //     scroll, camera, hover, release polling, cursor, route arrows, figures and
 //     the focus-window pass) against one opaque 1920 x 1200 copy (reported).
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
@@ -43,6 +45,16 @@ struct ShownBattle {
         harness.Release();
         harness.SetPresentation(nullptr);
     }
+    // Each battle's ticks begin after the same sweep through memory three
+    // times the size of the caches, which the screen's set-up (its pictures)
+    // makes anyway: without it the headless battle's first ticks and route
+    // searches would find the battle's tables and the route search's reach
+    // tables in the caches as its set-up and the last battle left them, and
+    // the two sides would differ by that alone.
+    void Sweep() {
+        for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<uint8_t>(sweep[i] + 1);
+        benchmark::DoNotOptimize(sweep.data());
+    }
     void Begin(bool withScreen) {
         harness.Release();
         harness.SetPresentation(withScreen ? screen.get() : nullptr);
@@ -51,12 +63,14 @@ struct ShownBattle {
         o.firstRulerSlot = 0;
         o.ai = 1;
         harness.Start(*world.setup, o);
+        Sweep();
         for (int i = 0; i < 10; ++i) harness.Tick();
     }
     CastleWarWorld world;
     BattleHarness harness;
     ScriptedBattleInput input;
     std::unique_ptr<CBattleScreen> screen;
+    std::vector<uint8_t> sweep = std::vector<uint8_t>(std::size_t{96} << 20);
 };
 
 constexpr int kTicksARound = 40;

@@ -2,7 +2,10 @@
 // copy timed in the same run, each round timing both (bench/BenchRatio.h; the
 // ratios are the medians of the rounds):
 //  - the sight overlay over the whole screen with 40 lights and a tactic area,
-//    SSE2 and plain renderers; goals: at most 1.5 and 4 copies;
+//    SSE2 and plain renderers, the scene as it was (the rows' factors kept
+//    from the last draw); goals: at most 1.5 and 4 copies; and reported, the
+//    SSE2 draw with every factor worked out afresh, and after a tick's moves
+//    (every unit 8 units on: the rows they reach worked out again);
 //  - the overlay's cache after an 8-pixel scroll; goal: at most 0.1 copies;
 //  - the overlay's update with the view standing still: every light as it was
 //    (nothing marked), and a tick's moves (every unit 8 units on, the tactic
@@ -108,6 +111,39 @@ void Overlay(benchmark::State& state, battle::SightRenderer renderer) {
 }
 void BM_Overlay_Sse2(benchmark::State& state) { Overlay(state, battle::SightRenderer::Sse2); }
 void BM_Overlay_Plain(benchmark::State& state) { Overlay(state, battle::SightRenderer::Plain); }
+
+// The SSE2 draw of the whole screen, each round either with no factors kept
+// or after an update that moved every unit (untimed).
+void OverlayRecomputed(benchmark::State& state, bool moves) {
+    FieldOverlay parts;
+    if (!parts.Made(state)) return;
+    Field& field = parts.field;
+    battle::CVexorViewSprite& overlay = parts.overlay;
+    const battle::Vec2 origin = parts.Origin();
+    battle::SightScene scene = FullScene();
+    overlay.Update(origin, scene);
+    overlay.DrawWith(battle::SightRenderer::Sse2, field.target, {0, 0, kW, kH}, {0, 0});
+    int step = 8;
+    std::vector<double> kept;
+    benchratio::Interleaved pair;
+    for (auto _ : state) {
+        if (moves) {
+            for (battle::SightLight& u : scene.units) u.x += step;
+            step = -step;
+            overlay.Update(origin, scene);
+        } else {
+            overlay.ForgetFactors();
+        }
+        kept.push_back(overlay.KeptRows());
+        pair.A([&] { overlay.DrawWith(battle::SightRenderer::Sse2, field.target, {0, 0, kW, kH}, {0, 0}); });
+        pair.B([&] { field.Copy(); });
+        pair.EndRound();
+    }
+    state.counters["kept_rows"] = benchratio::Median(kept);
+    pair.Report(state, {.a = "overlay_us", .b = "copy_us", .scale = 1e6});
+}
+void BM_Overlay_Sse2_Afresh(benchmark::State& state) { OverlayRecomputed(state, false); }
+void BM_Overlay_Sse2_TickMoves(benchmark::State& state) { OverlayRecomputed(state, true); }
 
 void BM_OverlayCache_Scroll8(benchmark::State& state) {
     FieldOverlay parts;
@@ -238,6 +274,8 @@ void BM_OpenBattlefieldPictures(benchmark::State& state) {
 
 BENCHMARK(BM_Overlay_Sse2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Overlay_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Overlay_Sse2_Afresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Overlay_Sse2_TickMoves)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OverlayCache_Scroll8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_OverlayUpdate_Still)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_OverlayUpdate_TickMoves)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -250,6 +288,8 @@ int main(int argc, char** argv) {
     return benchratio::RunWithGoals(argc, argv,
                                     {{"sight overlay, SSE2 / one 1920 x 1200 copy", "BM_Overlay_Sse2", 1.5},
                                      {"sight overlay, plain / copy", "BM_Overlay_Plain", 4},
+                                     {"sight overlay, SSE2, every factor afresh / copy", "BM_Overlay_Sse2_Afresh", 0},
+                                     {"sight overlay, SSE2, after a tick's moves / copy", "BM_Overlay_Sse2_TickMoves", 0},
                                      {"overlay cache after an 8-pixel scroll / copy", "BM_OverlayCache_Scroll8", 0.1},
                                      {"overlay update, nothing changed / copy", "BM_OverlayUpdate_Still", 0},
                                      {"overlay update after a tick's moves / copy", "BM_OverlayUpdate_TickMoves", 0},

@@ -231,6 +231,7 @@ bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayMa
     rebuild_ = 1;
     enabled_ = 1;
     shownValid_ = false;
+    keptRows_.clear();
     lastOrigin_ = origin_ = {12800, 12800};
     lights_ = {};
     tactic_ = {};
@@ -243,6 +244,7 @@ void CVexorViewSprite::Destroy() {
     cache_ = nullptr;
     allocator_ = nullptr;
     cacheWidth_ = cacheHeight_ = 0;
+    keptRows_.clear();
 }
 
 void CVexorViewSprite::SetLayer(const IGroundLayer* layer, int32_t layerIndex) {
@@ -264,10 +266,11 @@ void CVexorViewSprite::Update(Vec2 origin, const SightScene& scene) {
                        fogColour_ != shownFog_ || tacticColour_ != shownTactic_;
     origin_ = origin;
     UpdateCache(origin);
-    BuildLights(scene);
+    BuildLightTable(scene);
     lastOrigin_ = origin;
     rebuild_ = 0;
     if (whole) {
+        ForgetFactors();
         Mark({0, 0, drawWidth_, drawHeight_});
     } else {
         MarkChangedBlocks(shownLights_, shownTacticArea_);
@@ -283,6 +286,8 @@ void CVexorViewSprite::Update(Vec2 origin, const SightScene& scene) {
 void CVexorViewSprite::Mark(const VxRect& r) {
     if (r.w <= 0 || r.h <= 0) return;
     marked_.push_back(r);
+    // What may look different there may have other factors.
+    ForgetRows(r.y / kBlock, (r.y + r.h + kBlock - 1) / kBlock);
     if (CVexorSpriteScreen* screen = Screen(); screen && IsVisible()) screen->InvalidateBy(*this, r);
 }
 
@@ -365,9 +370,29 @@ void CVexorViewSprite::UpdateCache(Vec2 origin) {
     CopyRect(y0, l, f, g);
     CopyRect(b, y1, f, g);
     CopyRect(l, b, f, g);
+    // New cells under the window: the rows' factors follow from them.
+    if (lastCopied_ > 0) ForgetFactors();
 }
 
 void CVexorViewSprite::BuildLights(const SightScene& scene) {
+    BuildLightTable(scene);
+    ForgetFactors();
+}
+
+void CVexorViewSprite::ForgetFactors() const {
+    for (KeptRow& row : keptRows_) row.renderer = 0;
+}
+
+void CVexorViewSprite::ForgetRows(int32_t by0, int32_t by1) const {
+    by0 = std::max(by0, 0), by1 = std::min(by1, static_cast<int32_t>(keptRows_.size()));
+    for (int32_t by = by0; by < by1; ++by) keptRows_[static_cast<std::size_t>(by)].renderer = 0;
+}
+
+int32_t CVexorViewSprite::KeptRows() const {
+    return static_cast<int32_t>(std::count_if(keptRows_.begin(), keptRows_.end(), [](const KeptRow& r) { return r.renderer != 0; }));
+}
+
+void CVexorViewSprite::BuildLightTable(const SightScene& scene) {
     lights_ = {};
     auto add = [&](const SightLight& light) {
         if (lights_.count >= SightLightTable::kMaxLights) return;
@@ -498,19 +523,16 @@ struct CVexorViewSprite::Band {
     SightLightTable lights;        // the lights that reach the run of blocks
     std::vector<int16_t> fog, tint;  // each block's factors m and k
     std::vector<GroundBox> boxes;    // each run's ground positions' box
-    struct Span {
-        int32_t b0, b1;  // blocks [b0, b1) of the row
-        int32_t m, k;
-    };
-    std::vector<Span> spans;  // in order; neighbours differ in m or k
+    std::vector<FactorSpan>* spans = nullptr;  // in order; neighbours differ in m or k
     // Blocks [b0, b1) with the factors m and k, joined to the last span when
     // that ends at b0 with the same factors.
     void AddSpan(int32_t b0, int32_t b1, int32_t m, int32_t k) {
-        if (!spans.empty() && spans.back().b1 == b0 && spans.back().m == m && spans.back().k == k) {
-            spans.back().b1 = b1;
+        std::vector<FactorSpan>& to = *spans;
+        if (!to.empty() && to.back().b1 == b0 && to.back().m == m && to.back().k == k) {
+            to.back().b1 = b1;
             return;
         }
-        spans.push_back({b0, b1, m, k});
+        to.push_back({b0, b1, m, k});
     }
     // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
     // stretch of equal factors one span.
@@ -920,6 +942,78 @@ void CVexorViewSprite::DrawWith(SightRenderer renderer, CVexorSurface& target, c
     DrawRows(sse2, target, clip, origin);
 }
 
+void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx1, Band& band,
+                                  std::vector<FactorSpan>& spans) const {
+    // Lights and the tactic area are culled for the row of blocks, then for
+    // each run of blocks of the row.
+    constexpr int32_t kRunBlocks = 32;
+    const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
+    band.spans = &spans;
+    FillCells(by, bx0, bx1, band.cells);
+    kernels::ClearUpperVectorHalves();  // the row's SSE2 work after the cells' copy
+    band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
+    band.tint.resize(band.cells.size());
+    // Each run's box of ground positions; the row's is their union.
+    const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
+    band.boxes.resize(static_cast<std::size_t>(runs));
+    GroundBox rowBox;
+    for (int32_t r = 0; r < runs; ++r) {
+        const int32_t first = r * kRunBlocks;
+        band.boxes[static_cast<std::size_t>(r)] = BoxOf(&band.cells[static_cast<std::size_t>(first)],
+                                                        std::min(kRunBlocks, blocks - first));
+        rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
+    }
+    bool rowLit = false;
+    CullLights(sse2, lights_, rowBox, band.rowLights, rowLit);
+    // A row that one light holds, or that none reaches, is even; one that
+    // the tactic area cannot reach has no tint in any of its runs.
+    const bool evenRow = rowLit || band.rowLights.count == 0;
+    const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
+    for (int32_t r = 0; r < runs; ++r) {
+        const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
+        const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
+        bool allLit = rowLit;
+        if (evenRow)
+            band.lights.count = 0;
+        else
+            CullLights(sse2, band.rowLights, box, band.lights, allLit);
+        const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
+        const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
+        if (evenFog && !tactic) {
+            band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
+            continue;
+        }
+        const std::size_t first = static_cast<std::size_t>(run - bx0);
+        const int32_t n = runEnd - run;
+        int16_t* fog = &band.fog[first];
+        if (evenFog) {
+            std::fill_n(fog, n, allLit ? 0 : kFullFog);
+        } else {
+#if defined(__SSE2__)
+            if (sse2) {
+                FogFactorsSse2(band.lights, &band.cells[first], n, fog);
+            } else
+#endif
+            {
+                for (int32_t j = 0; j < n; ++j) {
+                    const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                    fog[j] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
+                }
+            }
+        }
+        int16_t* tint = nullptr;
+        if (tactic) {
+            tint = &band.tint[first];
+            for (int32_t j = 0; j < n; ++j) {
+                const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
+                tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
+            }
+        }
+        band.AddSpans(sse2, run, n, fog, tint);
+    }
+    kernels::ClearUpperVectorHalves();  // after the factors' fills
+}
+
 void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
     if (!cache_ || !target.pixels) return;
     // The area drawn: the clip within the draw area and within the target.
@@ -928,82 +1022,31 @@ void CVexorViewSprite::DrawRows(bool sse2, CVexorSurface& target, const VxRect& 
     const int32_t y1 = std::min({clip.y + clip.h, drawHeight_, origin.y + target.height});
     if (x0 >= x1 || y0 >= y1) return;
     const int32_t bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
-    // Lights and the tactic area are culled for each row of blocks, then for
-    // each run of blocks of the row.
-    constexpr int32_t kRunBlocks = 32;
-    const int64_t facingLength = IntVectorLength(tactic_.cosine, tactic_.sine);
+    const int32_t blocksX = (drawWidth_ + kBlock - 1) / kBlock, blocksY = (drawHeight_ + kBlock - 1) / kBlock;
+    if (keptRows_.size() != static_cast<std::size_t>(blocksY)) {
+        keptRows_.clear();
+        keptRows_.resize(static_cast<std::size_t>(blocksY));
+    }
+    const int32_t renderer = sse2 ? 2 : 1;
+    kernels::ClearUpperVectorHalves();  // SSE2 work after whatever wrote the target
     Band band;
     for (int32_t by = y0 / kBlock; by * kBlock < y1; ++by) {
         const int32_t ry0 = std::max(y0, by * kBlock), ry1 = std::min(y1, by * kBlock + kBlock);
-        FillCells(by, bx0, bx1, band.cells);
-        kernels::ClearUpperVectorHalves();  // the row's SSE2 work after the cells' copy
-        band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
-        band.tint.resize(band.cells.size());
-        // Each run's box of ground positions; the row's is their union.
-        const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
-        band.boxes.resize(static_cast<std::size_t>(runs));
-        GroundBox rowBox;
-        for (int32_t r = 0; r < runs; ++r) {
-            const int32_t first = r * kRunBlocks;
-            band.boxes[static_cast<std::size_t>(r)] = BoxOf(&band.cells[static_cast<std::size_t>(first)],
-                                                            std::min(kRunBlocks, blocks - first));
-            rowBox.Add(band.boxes[static_cast<std::size_t>(r)]);
+        // A row not kept is worked out over the whole width and kept, so that
+        // the draws of its other parts until it changes only mix.
+        KeptRow& kept = keptRows_[static_cast<std::size_t>(by)];
+        if (kept.renderer != renderer) {
+            kept.spans.clear();
+            RowFactors(sse2, by, 0, blocksX, band, kept.spans);
+            kept.renderer = renderer;
         }
-        bool rowLit = false;
-        CullLights(sse2, lights_, rowBox, band.rowLights, rowLit);
-        // A row that one light holds, or that none reaches, is even; one that
-        // the tactic area cannot reach has no tint in any of its runs.
-        const bool evenRow = rowLit || band.rowLights.count == 0;
-        const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
-        band.spans.clear();
-        for (int32_t r = 0; r < runs; ++r) {
-            const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
-            const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
-            bool allLit = rowLit;
-            if (evenRow)
-                band.lights.count = 0;
-            else
-                CullLights(sse2, band.rowLights, box, band.lights, allLit);
-            const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
-            const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
-            if (evenFog && !tactic) {
-                band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
-                continue;
-            }
-            const std::size_t first = static_cast<std::size_t>(run - bx0);
-            const int32_t n = runEnd - run;
-            int16_t* fog = &band.fog[first];
-            if (evenFog) {
-                std::fill_n(fog, n, allLit ? 0 : kFullFog);
-            } else {
-#if defined(__SSE2__)
-                if (sse2) {
-                    FogFactorsSse2(band.lights, &band.cells[first], n, fog);
-                } else
-#endif
-                {
-                    for (int32_t j = 0; j < n; ++j) {
-                        const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                        fog[j] = static_cast<int16_t>(FogFactor(band.lights, c.x, c.y));
-                    }
-                }
-            }
-            int16_t* tint = nullptr;
-            if (tactic) {
-                tint = &band.tint[first];
-                for (int32_t j = 0; j < n; ++j) {
-                    const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
-                    tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));
-                }
-            }
-            band.AddSpans(sse2, run, n, fog, tint);
-        }
-        kernels::ClearUpperVectorHalves();  // after the factors' fills
         // Span by span over the band's rows (the span's mixing terms made once).
         uint32_t* row = target.PixelAt(x0 - origin.x, ry0 - origin.y);  // display x0
-        for (const Band::Span& span : band.spans) {
+        for (const FactorSpan& span : kept.spans) {
+            if (span.b1 <= bx0) continue;
+            if (span.b0 >= bx1) break;
             const int32_t px0 = std::max(x0, span.b0 * kBlock) - x0, px1 = std::min(x1, span.b1 * kBlock) - x0;
-            if (span.m != 0 || span.k != 0)  // else both mixes keep every pixel
+            if (px0 < px1 && (span.m != 0 || span.k != 0))  // else both mixes keep every pixel
                 MixSpan(sse2, row + px0, target.pitch, ry1 - ry0, px1 - px0, span.m, span.k);
         }
     }

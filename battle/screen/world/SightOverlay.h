@@ -13,7 +13,10 @@
 // that the cells one row of blocks reads lie side by side; the ring's sides
 // are rounded up to a multiple of 4 for it. The drawing evaluates one light sum per block of 4 x 4 screen
 // pixels (blocks at the draw area's edge are cut there); the plain and the SSE2
-// renderer give the same pixels.
+// renderer give the same pixels. The factors of a row of blocks are kept, as
+// runs of equal factors over the row's whole width, from the draw that first
+// needs them until an update changes what the row shows: a draw of a row it
+// keeps only mixes the pixels.
 #pragma once
 
 #include <array>
@@ -157,6 +160,10 @@ public:
     // the fresh strips.
     void UpdateCache(Vec2 origin);
     void BuildLights(const SightScene& scene);
+    // Drops every kept row of factors: the next draw works them out afresh.
+    void ForgetFactors() const;
+    // Rows of blocks whose factors are kept (for the renderer that worked them out).
+    int32_t KeptRows() const;
 
     // CVexorSprite
     void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override;
@@ -199,6 +206,21 @@ public:
 private:
     struct Band;
     struct ChangedDisc;
+    // Blocks [b0, b1) of a row with the fog factor m and the tint strength k.
+    struct FactorSpan {
+        int32_t b0, b1;
+        int32_t m, k;
+    };
+    // The factors of one row of blocks over the draw area's width.
+    struct KeptRow {
+        int32_t renderer = 0;  // 0: none kept; 1 plain, 2 SSE2
+        std::vector<FactorSpan> spans;
+    };
+    void BuildLightTable(const SightScene& scene);
+    // Works out the factors of row `by`, blocks [bx0, bx1), into `spans`.
+    void RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx1, Band& band, std::vector<FactorSpan>& spans) const;
+    // Drops the kept rows of blocks [by0, by1).
+    void ForgetRows(int32_t by0, int32_t by1) const;
     void DrawRows(bool sse2, CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
     void CopyRect(int32_t y0, int32_t y1, int32_t x0, int32_t x1);
     const LayerCell& CellForScreen(int32_t x, int32_t y) const;
@@ -246,6 +268,7 @@ private:
     std::vector<LayerCell> rowBuffer_;
     std::vector<uint32_t> stripOffsets_;  // each strip column's cell from its ring row's first
     std::vector<uint32_t> stripLines_;    // offsets of the strip's first cell on each memory line
+    mutable std::vector<KeptRow> keptRows_;  // one a row of blocks of the draw area
 };
 
 // The tint strength k of a tactic area at a ground position (0 with no area).

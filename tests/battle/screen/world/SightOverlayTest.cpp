@@ -421,7 +421,7 @@ protected:
 };
 class SmallOddOverlayTest : public OddOverlayTest {
 protected:
-    SmallOddOverlayTest() : OddOverlayTest(514, 290) {}
+    SmallOddOverlayTest(int32_t w = 514, int32_t h = 290) : OddOverlayTest(w, h) {}
     // The pixel the rules give, block by block, without the drawing's culling.
     uint32_t Expected(uint32_t pixel, int32_t x, int32_t y, const VxRect& clip) const {
         if (x < std::max(clip.x, 0) || y < std::max(clip.y, 0) || x >= std::min(clip.x + clip.w, overlay.DrawWidth()) ||
@@ -506,6 +506,122 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 100) << "kind " << kind;
 }
 
+// Frame after frame of random changes, each drawn in random parts with either
+// renderer over the factors the overlay keeps: every pixel is what the rules
+// give for the scene of that frame.
+TEST_F(SmallOddOverlayTest, KeptFactorsFollowEveryChange) {
+    std::mt19937 rng(20270101);
+    auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    SightScene scene;
+    for (int i = 0; i < 12; ++i) scene.units.push_back({uniform(200, 2400), uniform(200, 1600), uniform(60, 500)});
+    scene.headquarters.push_back({1200, 900, 400});
+    scene.tactic = Tactic(300, 250, 40, 90);
+    scene.tactic.centreX = 1000;
+    scene.tactic.centreY = 800;
+    Vec2 origin{300, 200};
+    std::array<int, 8> kinds{};
+    int64_t keptDraws = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int kind = round == 0 ? 0 : uniform(0, 7);
+        ++kinds[static_cast<std::size_t>(kind)];
+        bool build = false;
+        switch (kind) {
+        case 0: break;  // as it was
+        case 1: scene.units[static_cast<std::size_t>(uniform(0, 11))].x += uniform(-40, 40); break;
+        case 2: scene.units[static_cast<std::size_t>(uniform(0, 11))].radius = uniform(30, 600); break;
+        case 3: scene.tactic.highlight = uniform(0, 255); scene.tactic.centreY += uniform(-30, 30); break;
+        case 4: origin.x += uniform(-6, 6), origin.y += uniform(-6, 6); break;
+        case 5: overlay.SetColours(static_cast<uint32_t>(uniform(0, INT32_MAX)), CVexorViewSprite::kTacticColour); break;
+        case 6: scene.reveal = !scene.reveal; break;
+        case 7: scene.headquarters[0].y += uniform(-50, 50), build = true; break;  // built between updates
+        }
+        if (build) overlay.BuildLights(scene);
+        else overlay.Update(origin, scene);
+        for (int draw = 0; draw < 3; ++draw) {
+            CVexorSurface target;
+            Fill(target, 0);
+            for (int32_t y = 0; y < target.height; ++y)
+                for (int32_t x = 0; x < target.pitch; ++x) *target.PixelAt(x, y) = static_cast<uint32_t>(rng());
+            const std::vector<uint32_t> original(target.pixels, target.pixels + std::size_t{static_cast<uint32_t>(target.pitch)} * target.height);
+            const VxRect clip = draw == 0 ? VxRect{0, 0, 514, 290}
+                                          : VxRect{uniform(-10, 400), uniform(-10, 250), uniform(1, 300), uniform(1, 120)};
+            keptDraws += overlay.KeptRows() > 0;
+            overlay.DrawWith(uniform(0, 1) ? SightRenderer::Sse2 : SightRenderer::Plain, target, clip, {0, 0});
+            int64_t wrong = 0;
+            for (int32_t y = 0; y < target.height; ++y)
+                for (int32_t x = 0; x < target.pitch; ++x)
+                    wrong += *target.PixelAt(x, y) != Expected(original[std::size_t{static_cast<uint32_t>(y * target.pitch + x)}], x, y, clip);
+            ASSERT_EQ(wrong, 0) << "round " << round << " change " << kind << " draw " << draw;
+        }
+    }
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 2) << "change " << kind;
+    EXPECT_GT(keptDraws, 60);  // most draws found rows kept
+}
+
+// A still scene keeps every row's factors; a moved light drops the rows it can
+// reach; a scroll, a direct build or a forget drops them all.
+TEST_F(SmallOddOverlayTest, AStillSceneKeepsItsRowsAndAChangeDropsWhatItReaches) {
+    const int32_t rows = (290 + 3) / 4;
+    SightScene scene;
+    scene.units = {{800, 500, 200}, {1600, 1100, 150}};
+    overlay.Update({200, 100}, scene);
+    EXPECT_EQ(overlay.KeptRows(), 0);
+    CVexorSurface target;
+    Fill(target, 0xFF808080u);
+    overlay.DrawWith(SightRenderer::Sse2, target, {100, 40, 20, 8}, {0, 0});
+    EXPECT_EQ(overlay.KeptRows(), 2);  // the two rows drawn, whole
+    overlay.DrawWith(SightRenderer::Sse2, target, {0, 0, 514, 290}, {0, 0});
+    EXPECT_EQ(overlay.KeptRows(), rows);
+    overlay.Update({200, 100}, scene);
+    EXPECT_EQ(overlay.KeptRows(), rows);
+    scene.units[0].x += 20;
+    overlay.Update({200, 100}, scene);
+    EXPECT_GT(overlay.KeptRows(), 0);
+    EXPECT_LT(overlay.KeptRows(), rows);
+    overlay.DrawWith(SightRenderer::Sse2, target, {0, 0, 514, 290}, {0, 0});
+    EXPECT_EQ(overlay.KeptRows(), rows);
+    overlay.Update({204, 100}, scene);
+    EXPECT_EQ(overlay.KeptRows(), 0);
+    overlay.DrawWith(SightRenderer::Sse2, target, {0, 0, 514, 290}, {0, 0});
+    overlay.BuildLights(scene);
+    EXPECT_EQ(overlay.KeptRows(), 0);
+    overlay.DrawWith(SightRenderer::Plain, target, {0, 0, 514, 290}, {0, 0});
+    EXPECT_EQ(overlay.KeptRows(), rows);
+    overlay.ForgetFactors();
+    EXPECT_EQ(overlay.KeptRows(), 0);
+}
+
+// A display as wide as the cache: a scroll's strip lands on the ring columns
+// the window shows.
+class WideShortOverlayTest : public SmallOddOverlayTest {
+protected:
+    WideShortOverlayTest() : SmallOddOverlayTest(1924, 8) {}
+};
+
+// The cache moved on its own (without an update) under kept rows: the next
+// draw follows the cells the window now finds.
+TEST_F(WideShortOverlayTest, KeptRowsFollowTheCellsACacheUpdateWrites) {
+    ASSERT_EQ(overlay.CacheWidth(), 1924);
+    SightScene scene;
+    scene.units = {{800, 816, 150}, {4000, 820, 300}};
+    overlay.Update({300, 200}, scene);
+    CVexorSurface target;
+    Fill(target, 0xFF808080u);
+    overlay.DrawWith(SightRenderer::Sse2, target, display.Bounds(), {0, 0});
+    ASSERT_EQ(overlay.KeptRows(), 2);
+    const int32_t litBefore = overlay.FogFactorAt(0, 0);
+    overlay.UpdateCache({306, 200});
+    ASSERT_NE(overlay.FogFactorAt(0, 0), litBefore);  // the window's first columns hold other ground now
+    for (SightRenderer r : {SightRenderer::Sse2, SightRenderer::Plain}) {
+        Fill(target, 0xFF808080u);
+        overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+        int64_t wrong = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 1924; ++x) wrong += *target.PixelAt(x, y) != Expected(0xFF808080u, x, y, display.Bounds());
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(OddOverlayTest, BlocksAreCutAtTheDrawAreasEdge) {
     overlay.Update({0, 0}, SightScene{});
     for (SightRenderer r : {SightRenderer::Plain, SightRenderer::Sse2}) {
@@ -565,6 +681,7 @@ protected:
         EXPECT_TRUE(fresh.CreateBuffer(&zngl::GetDefaultAllocator(), w, h, true));
         fresh.ClearDepth(0x00FFFFFFu);
         fresh.FillRect({0, 0, w, h}, 0xFF000000u, 0);
+        overlay.ForgetFactors();  // the overlay's factors worked out from the scene alone
         for (int i = 0; i < display.ScreenCount(); ++i)
             CVexorSpriteManager::DrawSprites(*display.Screen(i), fresh, {0, 0, w, h}, {0, 0});
         int64_t unlike = 0;
