@@ -488,8 +488,9 @@ void CBtlCommandWindow::CreateButtons() {
     const bool noCommander = FirstSlot() < 0;
     if (CBtlButton* d = CommandButton(2)) {
         d->SetFlags(kViewLatched, true);
-        const bool tutorial = IsPracticeBattle(s) && !IsOnlineKind(s.kind);
-        d->SetEnabled(!(tutorial || noCommander));
+        // A tutorial battle keeps the button on as well: opening the menu there is what
+        // runs the scene's commentary on it (the delegation-open step acts in no other battle).
+        d->SetEnabled(!noCommander);
     }
     if (CBtlButton* next = CommandButton(1)) {
         int32_t armies = 0;
