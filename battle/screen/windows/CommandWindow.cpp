@@ -484,7 +484,6 @@ void CBtlCommandWindow::CreateButtons() {
         buttons_[static_cast<std::size_t>(i)] = std::move(b);
         SetButtonImages(i);
     }
-    const BattleState& s = State();
     const bool noCommander = FirstSlot() < 0;
     if (CBtlButton* d = CommandButton(2)) {
         d->SetFlags(kViewLatched, true);
