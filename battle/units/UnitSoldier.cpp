@@ -92,17 +92,22 @@ int32_t AnimationRow(int32_t imageKind, int32_t animation) {
     return kAnimationRows[imageKind][animation];
 }
 
-bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop,
-                        AnimationFrame& out) {
-    if (direction < 0 || direction >= table.columns || row < 0) return false;
+int32_t FindAnimationFrameIndex(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop) {
+    if (direction < 0 || direction >= table.columns || row < 0) return -1;
     const std::size_t list = static_cast<std::size_t>(direction) + static_cast<std::size_t>(row) * table.columns;
-    if (list >= table.lists.size()) return false;
+    if (list >= table.lists.size()) return -1;
     const auto [first, count] = table.lists[list];
-    if (count <= 0 || first < 0 || static_cast<std::size_t>(first) + count > table.frames.size()) return false;
+    if (count <= 0 || first < 0 || static_cast<std::size_t>(first) + count > table.frames.size()) return -1;
     const AnimationFrame* frames = &table.frames[static_cast<std::size_t>(first)];
     const int32_t i = FindFrameAtTime(count, time, loop, [frames](int32_t k) { return int64_t{frames[k].endTime}; });
+    return i < 0 ? -1 : first + i;
+}
+
+bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop,
+                        AnimationFrame& out) {
+    const int32_t i = FindAnimationFrameIndex(direction, table, row, time, loop);
     if (i < 0) return false;
-    out = frames[i];
+    out = table.frames[static_cast<std::size_t>(i)];
     return true;
 }
 

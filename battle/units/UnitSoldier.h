@@ -71,6 +71,8 @@ struct AnimationTable {
 // count or the list is empty or outside the table.
 bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop,
                         AnimationFrame& out);
+// The same frame's index in table.frames; -1 where FindAnimationFrame answers false.
+int32_t FindAnimationFrameIndex(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop);
 // One step of a 12-direction turn from d toward t.
 int32_t TurnToward(int32_t d, int32_t t);
 // TurnToward without the remainders for directions within 0-11 (the same

@@ -15,6 +15,8 @@ public:
     explicit GroundFigureProjection(const MapView& view) : view_(view) {}
     VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const override;
     int32_t LayerAt(Vec2 position) const override;
+    // The view's zoom and scroll and the ground grid the layers are read from.
+    bool PlacementKey(Key& key) const override;
     // The layer a position on a given layer is drawn on.
     int32_t DrawLayer(int32_t layer, Vec2 position) const;
 

@@ -58,6 +58,21 @@ int32_t ShadowOfKind(int32_t imageKind) {
     return FiguresOfImageKind(imageKind) == 1 ? 2 : 0;
 }
 
+// One frame's step of a look's fades while the battle time runs.
+void StepFades(uint32_t state, bool hidden, int32_t& previousAlpha, int32_t& targetAlpha, int32_t& shownAlpha) {
+    previousAlpha = targetAlpha;
+    if (state & kSoldierDying)
+        targetAlpha = std::max(0, targetAlpha - 8);
+    else if (state & kSoldierFallen)
+        targetAlpha = std::max(0, targetAlpha - 4);
+    else
+        targetAlpha = std::min(255, targetAlpha + 16);
+    if (hidden)
+        shownAlpha = std::max(96, shownAlpha - 32);
+    else if (shownAlpha < targetAlpha)
+        shownAlpha = std::min(targetAlpha, shownAlpha + 32);
+}
+
 }  // namespace
 
 int32_t HitMoment(int32_t imageKind, int32_t duration) {
@@ -195,6 +210,7 @@ bool SoldierFigures::Attach(const CUnitSoldier& s, CVexorSpriteScreen* screen, c
 }
 
 void SoldierFigures::Detach() {
+    settled_.valid = false;
     for (CVexorSprite& b : body) b.RemoveFromScreen();
     for (CVexorSprite& h : shadow) h.RemoveFromScreen();
     figures = 0;
@@ -316,12 +332,14 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
     const int32_t shownRow = RowFor(s.imageKind, animation);
     for (int f = 0; f < figures; ++f) {
         const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
-        AnimationFrame shown;
         // A clip that does not loop holds its last frame once played out.
         const int32_t end = ClipDuration(table, g.direction, shownRow);
         const int32_t time = loop ? timer + g.phase : std::min(timer + g.phase, end);
-        if (imageSet && FindAnimationFrame(g.direction, table, shownRow, time, loop, shown)) {
-            PlaceFigure(s, f, frame, shown);
+        const int32_t shown = imageSet ? FindAnimationFrameIndex(g.direction, table, shownRow, time, loop) : -1;
+        shownFrame[static_cast<std::size_t>(f)] = shown;
+        if (shown >= 0) {
+            const auto i = static_cast<std::size_t>(shown);
+            PlaceFigure(s, f, frame, table.frames[i], i < imageSet->drawn.size() ? &imageSet->drawn[i] : nullptr);
         } else {
             body[static_cast<std::size_t>(f)].SetAlpha(0);
         }
@@ -329,7 +347,7 @@ void SoldierFigures::UpdateAnimation(const CUnitSoldier& s, const FigureFrame& f
 }
 
 void SoldierFigures::PlaceFigure(const CUnitSoldier& s, int32_t f, const FigureFrame& frame,
-                                 const AnimationFrame& shown) {
+                                 const AnimationFrame& shown, const VxRect* drawnPart) {
     if (f < 0 || f >= figures) return;
     const CUnitFormation* u = s.unit;
     int32_t d = 0;
@@ -342,8 +360,11 @@ void SoldierFigures::PlaceFigure(const CUnitSoldier& s, int32_t f, const FigureF
     screenPoint[static_cast<std::size_t>(f)] = p;
     CVexorSprite& b = body[static_cast<std::size_t>(f)];
     const VxRect dest{p.x - shown.ox, p.y - shown.oy, shown.sw, shown.sh};
-    b.SetSourceRect({shown.sx, shown.sy, shown.sw, shown.sh});
-    b.SetRect(dest);
+    // Only the part of the frame that holds pixels is drawn (its transparent margin would
+    // blend nothing), so a change of the figure's look marks no more than that part.
+    const VxRect part = drawnPart ? *drawnPart : VxRect{shown.sx, shown.sy, shown.sw, shown.sh};
+    b.SetSourceRect(part);
+    b.SetRect({dest.x + (part.x - shown.sx), dest.y + (part.y - shown.sy), part.w, part.h});
     b.SetDepth(static_cast<uint32_t>(d), true, false);
     CVexorSprite& h = shadow[static_cast<std::size_t>(f)];
     if (const CVexorSurface* sp = h.Surface()) {
@@ -361,6 +382,15 @@ void SoldierFigures::PlaceFigure(const CUnitSoldier& s, int32_t f, const FigureF
     }
 }
 
+int32_t SoldierFigures::TintLevel(uint32_t unitFlags, uint32_t display, const FigureFrame& frame) {
+    if (unitFlags & kUnitDimmed) return 32;
+    if (display & kDisplaySelected) return 16 + frame.arcHeight;
+    return std::min(255, ((display & kDisplayHighlighted)    ? 128
+                          : (display & kDisplayUnderPointer) ? 96
+                                                             : 64) +
+                             frame.flashLevel);
+}
+
 void SoldierFigures::UpdateVisual(const CUnitSoldier& s, const FigureFrame& frame) {
     const CUnitFormation* u = s.unit;
     const uint32_t unitFlags = u ? u->flags : 0;
@@ -370,19 +400,7 @@ void SoldierFigures::UpdateVisual(const CUnitSoldier& s, const FigureFrame& fram
     if (seen && BattleDistance(lastPosition, s.position) > kJumpDistance) previousAlpha = targetAlpha = shownAlpha = 0;
     lastPosition = s.position;
     // 1. The fades move only while the battle time runs.
-    if (frame.timeRuns) {
-        previousAlpha = targetAlpha;
-        if (s.state & kSoldierDying)
-            targetAlpha = std::max(0, targetAlpha - 8);
-        else if (s.state & kSoldierFallen)
-            targetAlpha = std::max(0, targetAlpha - 4);
-        else
-            targetAlpha = std::min(255, targetAlpha + 16);
-        if (hidden)
-            shownAlpha = std::max(96, shownAlpha - 32);
-        else if (shownAlpha < targetAlpha)
-            shownAlpha = std::min(targetAlpha, shownAlpha + 32);
-    }
+    if (frame.timeRuns) StepFades(s.state, hidden, previousAlpha, targetAlpha, shownAlpha);
     // 2. Every frame: the alphas between ticks.
     const int32_t fraction = frame.scene ? std::clamp(frame.scene->tickFraction, 0, 256) : 256;
     const int32_t interpolated = previousAlpha + (targetAlpha - previousAlpha) * fraction / 256;
@@ -396,16 +414,7 @@ void SoldierFigures::UpdateVisual(const CUnitSoldier& s, const FigureFrame& fram
     // 3. While shown: the animation, and the tint toward its grey.
     if (bodyAlpha > 0) {
         UpdateAnimation(s, frame);
-        int32_t level;
-        if (unitFlags & kUnitDimmed)
-            level = 32;
-        else if (display & kDisplaySelected)
-            level = 16 + frame.arcHeight;
-        else
-            level = std::min(255, ((display & kDisplayHighlighted)    ? 128
-                                   : (display & kDisplayUnderPointer) ? 96
-                                                                      : 64) +
-                                      frame.flashLevel);
+        const int32_t level = TintLevel(unitFlags, display, frame);
         for (int f = 0; f < figures; ++f) {
             int32_t& t = tint[static_cast<std::size_t>(f)];
             const int32_t diff = level - t;
@@ -427,6 +436,112 @@ void SoldierFigures::UpdateVisual(const CUnitSoldier& s, const FigureFrame& fram
     }
 }
 
+namespace {
+// Whether a standing soldier of this unit asks for its stand animation again whatever its
+// animation clock says (ChooseAnimation's answer for it reads no clock and draws nothing).
+bool StandsStill(const CUnitSoldier& s, const CUnitFormation& u) {
+    return s.position == s.previous && !(s.state & (kSoldierFallen | kSoldierStruck)) && !(u.flags & kUnitEngaged) &&
+           !u.OrderTarget() && !s.target;
+}
+}  // namespace
+
+void SoldierFigures::NoteSettled(const CUnitSoldier& s, const FigureFrame& frame) {
+    settled_.valid = false;
+    const CUnitFormation* u = s.unit;
+    IFigureProjection::Key placement;
+    if (!u || !imageSet || figures <= 0 || !frame.scene || !frame.projection || !frame.projection->PlacementKey(placement))
+        return;
+    // The fade step leaves the alphas as they are (or time stands still).
+    const bool hidden = (u->flags & kUnitHidden) && !(u->displayFlags & kDisplayUnderPointer);
+    int32_t p = previousAlpha, t = targetAlpha, sh = shownAlpha;
+    if (frame.timeRuns) StepFades(s.state, hidden, p, t, sh);
+    if (p != previousAlpha || t != targetAlpha || sh != shownAlpha) return;
+    const int32_t fraction = std::clamp(frame.scene->tickFraction, 0, 256);
+    const int32_t interpolated = previousAlpha + (targetAlpha - previousAlpha) * fraction / 256;
+    const bool shown = std::min({interpolated, shownAlpha, int32_t{frame.unitAlpha}}) > 0;
+    const int32_t level = TintLevel(u->flags, u->displayFlags, frame);
+    if (shown) {
+        // Shown: standing in its stand animation, tinted to its level, every figure on a picture.
+        if (animation != kAnimStand || !loop || !StandsStill(s, *u)) return;
+        for (int f = 0; f < figures; ++f)
+            if (tint[static_cast<std::size_t>(f)] != level || shownFrame[static_cast<std::size_t>(f)] < 0) return;
+    } else if (animation == kAnimRun) {
+        // Not shown, a frame neither animates nor tints it; only a runner's dust could come.
+        return;
+    }
+    Settled& k = settled_;
+    k.shown = shown;
+    k.timeRuns = frame.timeRuns;
+    k.position = s.position;
+    k.previous = s.previous;
+    for (int f = 0; f < 3; ++f) {
+        const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
+        k.figurePrevious[static_cast<std::size_t>(f)] = g.previous;
+        k.figureCurrent[static_cast<std::size_t>(f)] = g.current;
+        k.direction[static_cast<std::size_t>(f)] = g.direction;
+        k.phase[static_cast<std::size_t>(f)] = g.phase;
+    }
+    k.state = s.state;
+    k.unitFlags = u->flags;
+    k.displayFlags = u->displayFlags;
+    k.tickFraction = frame.scene->tickFraction;
+    k.unitAlpha = frame.unitAlpha;
+    k.imageKind = s.imageKind;
+    k.level = level;
+    k.placement = placement;
+    k.set = imageSet;
+    k.target = s.target;
+    k.valid = true;
+}
+
+bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame) {
+    const Settled& k = settled_;
+    const CUnitFormation* u = s.unit;
+    if (!k.valid || !u || !frame.scene || !frame.projection || imageSet != k.set) return false;
+    if (k.timeRuns != frame.timeRuns || k.position != s.position || k.previous != s.previous || k.state != s.state ||
+        k.unitFlags != u->flags || k.displayFlags != u->displayFlags || k.tickFraction != frame.scene->tickFraction ||
+        k.unitAlpha != frame.unitAlpha || k.imageKind != s.imageKind || k.target != s.target)
+        return false;
+    for (int f = 0; f < 3; ++f) {
+        const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
+        const auto i = static_cast<std::size_t>(f);
+        if (k.figurePrevious[i] != g.previous || k.figureCurrent[i] != g.current || k.direction[i] != g.direction ||
+            k.phase[i] != g.phase)
+            return false;
+    }
+    IFigureProjection::Key placement;
+    if (!frame.projection->PlacementKey(placement) || !(placement == k.placement)) return false;
+    if (!k.shown) return animation != kAnimRun;  // nothing of it changes
+    if (animation != kAnimStand || !loop || !StandsStill(s, *u) || TintLevel(u->flags, u->displayFlags, frame) != k.level)
+        return false;
+    for (int f = 0; f < figures; ++f)
+        if (tint[static_cast<std::size_t>(f)] != k.level) return false;
+    // The animation clock as UpdateAnimation moves it for a standing soldier, and the
+    // pictures it shows then: the same ones, or the whole frame is made again.
+    const AnimationTable table = imageSet->Table();
+    const int32_t row = RowFor(s.imageKind, kAnimStand);
+    const int32_t duration = ClipDuration(table, s.figures[0].direction, row);
+    const int32_t speed = (s.state & kSoldierCatchingUp) ? 3 : 1;
+    const int32_t delta = std::max(0, frame.scene->frameDelta) * speed;
+    const int64_t before = timer, after = int64_t{timer} + delta;
+    const int32_t nextTimer = static_cast<int32_t>(std::min<int64_t>(after, INT32_MAX));
+    for (int f = 0; f < figures; ++f) {
+        const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
+        if (FindAnimationFrameIndex(g.direction, table, row, nextTimer + g.phase, true) !=
+            shownFrame[static_cast<std::size_t>(f)])
+            return false;
+    }
+    timer = nextTimer;
+    finished = duration > 0 ? (before / duration != after / duration) : true;
+    // A stand's hit moment launches nothing: only whether it has passed is kept.
+    const int32_t hit = HitMoment(s.imageKind, duration);
+    if (duration > 0 && !hitFired && !(u->flags & kUnitDimmed) &&
+        FloorDiv(after - hit, duration) > FloorDiv(before - hit, duration))
+        hitFired = true;
+    if (finished) hitFired = false;
+    return true;
+}
+
 bool SoldierFigures::ContainsPoint(const CUnitSoldier& s, VxPoint p) const {
     if ((s.state & kSoldierFallen) || (s.unit && (s.unit->flags & kUnitOut))) return false;
     if (screenRect.w <= 0 || screenRect.h <= 0) return false;
@@ -444,6 +559,7 @@ bool SoldierFigures::OverlapsRect(const CUnitSoldier& s, const VxRect& r) const 
 }
 
 void SoldierFigures::HideFigures() {
+    settled_.valid = false;
     for (int f = 0; f < figures; ++f) {
         body[static_cast<std::size_t>(f)].SetAlpha(0);
         shadow[static_cast<std::size_t>(f)].SetAlpha(0);
@@ -452,6 +568,7 @@ void SoldierFigures::HideFigures() {
 }
 
 void SoldierFigures::ResetFigureSprites() {
+    settled_.valid = false;
     for (int f = 0; f < figures; ++f) {
         CVexorSprite& b = body[static_cast<std::size_t>(f)];
         CVexorSprite& h = shadow[static_cast<std::size_t>(f)];
@@ -506,8 +623,11 @@ void UnitFigures::Update(const CUnitFormation& unit, const FigureFrame& frame) {
         if (!look) continue;
         active[static_cast<std::size_t>(s - unit.soldiers)] = 1;
         if (look->imageSetIndex < 0 || look->imageSet == nullptr) look->SelectImageSet(*s, frame);
+        // A settled look that this frame would leave as it is only moves its clock.
+        if (look->KeepSettled(*s, frame)) continue;
         look->Interpolate(*s, frame);
         look->UpdateVisual(*s, frame);
+        look->NoteSettled(*s, frame);
     }
     for (std::size_t i = 0; i < looks_.size(); ++i)
         if (!active[i] && looks_[i]) looks_[i]->HideFigures();

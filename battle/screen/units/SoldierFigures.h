@@ -38,6 +38,17 @@ public:
     virtual ~IFigureProjection() = default;
     virtual VxPoint Place(int32_t layer, Vec2 position, int32_t& depth) const = 0;
     virtual int32_t LayerAt(Vec2 position) const = 0;
+    // What Place and LayerAt depend on besides their arguments (a scroll, a zoom), as
+    // words that differ whenever an answer could; false when it cannot be told, and the
+    // figures then place themselves afresh every frame.
+    struct Key {
+        int64_t a = 0, b = 0, c = 0;
+        bool operator==(const Key&) const = default;
+    };
+    virtual bool PlacementKey(Key& key) const {
+        (void)key;
+        return false;
+    }
 };
 
 // One missile or blow a hit moment launches: its kind, from a figure's
@@ -132,12 +143,25 @@ public:
     // places the figures while shown).
     void Interpolate(const CUnitSoldier& soldier, const FigureFrame& frame);
     void UpdateVisual(const CUnitSoldier& soldier, const FigureFrame& frame);
+    // A settled look: a soldier standing shown, its fades and tint at rest, whose frame
+    // found the same pictures as the one before; or one not shown at all, its fades at rest. NoteSettled (after UpdateVisual)
+    // records what such a look was made from; KeepSettled answers true, having moved the
+    // animation clock as UpdateVisual would, when the frame would change nothing else of
+    // it (the same soldier, unit, frame values and placement, and the same pictures at the
+    // new time), so Interpolate and UpdateVisual may be left out; false changes nothing.
+    bool KeepSettled(const CUnitSoldier& soldier, const FigureFrame& frame);
+    void NoteSettled(const CUnitSoldier& soldier, const FigureFrame& frame);
+    bool IsSettled() const { return settled_.valid; }
+    // The tint level the figures move toward.
+    static int32_t TintLevel(uint32_t unitFlags, uint32_t displayFlags, const FigureFrame& frame);
     void UpdateAnimation(const CUnitSoldier& soldier, const FigureFrame& frame);
     // The animation the soldier asks for now (-1: keep), and taking it.
     int32_t ChooseAnimation(const CUnitSoldier& soldier, const FigureFrame& frame, bool& loopOut) const;
     void ApplyAnimation(int32_t requested, bool requestedLoop, bool timeRuns);
+    // drawnPart: the part of the frame's source rectangle that holds pixels (null: all of
+    // it); the body sprite draws only that part, the soldier's screen rectangle is the whole frame's.
     void PlaceFigure(const CUnitSoldier& soldier, int32_t figure, const FigureFrame& frame,
-                     const AnimationFrame& shown);
+                     const AnimationFrame& shown, const VxRect* drawnPart = nullptr);
     // Tests against the figures' screen rectangle; a fallen soldier or one of a
     // unit out of the battle never hits.
     bool ContainsPoint(const CUnitSoldier& soldier, VxPoint p) const;
@@ -165,9 +189,28 @@ public:
     VxRect screenRect{};
     Vec2 lastPosition{};
     bool seen = false;
+    // Per figure the index of the frame it shows in its set's table (-1: none).
+    std::array<int32_t, 3> shownFrame{-1, -1, -1};
     std::array<CVexorSprite, 3> body;
     std::array<CVexorSprite, 3> shadow;
     int32_t figures = 0;
+
+private:
+    // What the last settled look was made from.
+    struct Settled {
+        bool valid = false;
+        bool shown = false;  // standing shown, else not shown at all
+        bool timeRuns = false;
+        Vec2 position{}, previous{};
+        std::array<Vec2, 3> figurePrevious{}, figureCurrent{};
+        std::array<int32_t, 3> direction{}, phase{};
+        uint32_t state = 0, unitFlags = 0, displayFlags = 0;
+        int32_t tickFraction = 0, unitAlpha = 0, imageKind = 0, level = 0;
+        IFigureProjection::Key placement{};
+        const SoldierImageSet* set = nullptr;
+        const IBtlFocusableObj* target = nullptr;
+    };
+    Settled settled_;
 };
 
 // The looks of one unit's soldiers, by the soldier's index in its unit.

@@ -98,6 +98,31 @@ bool DrawRoundShadow(CVexorSurface& s, int32_t w, int32_t h, zngl::IMemoryAlloca
 
 }  // namespace
 
+void FindDrawnParts(SoldierImageSet& set) {
+    set.drawn.clear();
+    set.drawn.reserve(set.frames.size());
+    const CVexorSurface& s = set.surface;
+    for (const AnimationFrame& f : set.frames) {
+        const VxRect whole{f.sx, f.sy, f.sw, f.sh};
+        const bool inside = s.pixels && f.sw > 0 && f.sh > 0 && f.sx >= 0 && f.sy >= 0 &&
+                            int64_t{f.sx} + f.sw <= s.width && int64_t{f.sy} + f.sh <= s.height;
+        if (!inside) {
+            set.drawn.push_back(whole);
+            continue;
+        }
+        int32_t x0 = f.sx + f.sw, y0 = f.sy + f.sh, x1 = f.sx - 1, y1 = f.sy - 1;
+        for (int32_t y = f.sy; y < f.sy + f.sh; ++y) {
+            const uint32_t* row = s.PixelAt(f.sx, y);
+            for (int32_t x = 0; x < f.sw; ++x) {
+                if ((row[x] >> 24) == 0) continue;
+                x0 = std::min(x0, f.sx + x), x1 = std::max(x1, f.sx + x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        set.drawn.push_back(x1 < x0 ? VxRect{f.sx, f.sy, 0, 0} : VxRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    }
+}
+
 int32_t SoldierImageSetIndex(int32_t imageKind, int32_t scheme, int32_t colour) {
     if (imageKind < 0 || imageKind >= kImageKinds || scheme < 0 || scheme >= kColourSchemes || colour < 0) return -1;
     return imageKind * kSetsPerKind + scheme * kSideColours + std::min(colour, kSideColours - 1);
@@ -138,6 +163,7 @@ bool SoldierImageTable::Load(ISoldierSheetSource* source, uint32_t kindMask, zng
             if (!set->surface.Create(plainSheet_.width, plainSheet_.height, allocator)) return Release(), false;
             RecolourKeyPixels(set->surface, plainSheet_, plainKeys_, SideColour(scheme, colour));
             PlainTable(*set);
+            FindDrawnParts(*set);
             set->plain = true;
             plainSets_[static_cast<std::size_t>(scheme * kSideColours + colour)] = std::move(set);
         }
@@ -161,6 +187,7 @@ std::unique_ptr<SoldierImageSet> SoldierImageTable::Build(int32_t index) const {
         PlainTable(*set);
     else
         TableFrom(*k.anime, *set);
+    FindDrawnParts(*set);
     set->plain = plain;
     return set;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/units/UnitSoldier.h"
+#include "frame/Geometry.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/KeyRecolour.h"
 
@@ -48,10 +49,18 @@ struct SoldierImageSet {
     CVexorSurface surface;
     std::vector<std::array<int32_t, 2>> lists;
     std::vector<AnimationFrame> frames;
+    // Per frame the part of its source rectangle that holds a pixel not wholly
+    // transparent (empty: none), in surface coordinates. A figure draws only
+    // that part: the rest would blend nothing. Left empty, every frame is drawn whole.
+    std::vector<VxRect> drawn;
     int32_t columns = 0;
     bool plain = false;  // a stand-in figure
     AnimationTable Table() const { return {columns, lists, frames}; }
 };
+
+// Fills set.drawn from the set's surface and frames (a frame reaching outside
+// the surface keeps its whole rectangle).
+void FindDrawnParts(SoldierImageSet& set);
 
 // Size of a plain stand-in figure and where it stands on its point.
 inline constexpr int32_t kPlainFigureWidth = 24, kPlainFigureHeight = 32;

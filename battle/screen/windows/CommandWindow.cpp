@@ -484,12 +484,12 @@ void CBtlCommandWindow::CreateButtons() {
         buttons_[static_cast<std::size_t>(i)] = std::move(b);
         SetButtonImages(i);
     }
-    const BattleState& s = State();
     const bool noCommander = FirstSlot() < 0;
     if (CBtlButton* d = CommandButton(2)) {
         d->SetFlags(kViewLatched, true);
-        const bool tutorial = IsPracticeBattle(s) && !IsOnlineKind(s.kind);
-        d->SetEnabled(!(tutorial || noCommander));
+        // A tutorial battle keeps the button on as well: opening the menu there is what
+        // runs the scene's commentary on it (the delegation-open step acts in no other battle).
+        d->SetEnabled(!noCommander);
     }
     if (CBtlButton* next = CommandButton(1)) {
         int32_t armies = 0;

@@ -44,12 +44,14 @@ public:
     static constexpr int32_t kDepth = 5000;
 };
 
-// Every kind's sheet: row r's frames stand at source y = 8 x r, 4 x 8 pixels,
+// Every kind's sheet, opaque grey: row r's frames stand at source y = 8 x r, 4 x 8 pixels,
 // each clip two frames ending at 100 and 200 ms, hot spot (2, 7).
 class RowSheets final : public ISoldierSheetSource {
 public:
     RowSheets() {
         EXPECT_TRUE(sheet.Create(8, 64, &zngl::GetDefaultAllocator()));
+        // Every pixel drawn: a figure covers its whole frame.
+        sheet.FillRect({0, 0, 8, 64}, 0xFF808080u, 0);
         anime.SetRowCount(8);
         for (int r = 0; r < 8; ++r)
             for (int d = 0; d < CAnimeTable::kDirections; ++d)

@@ -102,11 +102,14 @@ TEST_F(FigurePlacesTest, PlainFiguresDrawInTheSideColourWithTheirShadows) {
         if (n->item != &leader) figures.Of(*u, static_cast<CUnitSoldier*>(n->item))->HideFigures();
     const VxRect body = look->body[0].CoveredRect();
     ASSERT_GT(body.w, 0);
-    // Draw the screen around the leader onto a surface whose origin is the figure's corner.
+    // Draw the screen around the leader onto a surface whose origin is the figure's corner
+    // (its frame's, the soldier's screen rectangle: the sprite draws only the frame's pixels).
+    const VxRect frameRect = look->screenRect;
+    ASSERT_EQ(frameRect.w, kPlainFigureWidth);
     CVexorSurface target;
     ASSERT_TRUE(target.Create(64, 64, &zngl::GetDefaultAllocator()));
     target.FillRect({0, 0, 64, 64}, 0xFFC0C0C0u, 0);  // light ground
-    const VxPoint origin{body.x - 16, body.y - 16};
+    const VxPoint origin{frameRect.x - 16, frameRect.y - 16};
     CVexorSpriteManager::DrawSprites(screen, target, {origin.x, origin.y, 64, 64}, origin);
     // The plain figure's body (12, 12 of its frame) in the side colour of the unit's group.
     const std::array<uint8_t, 3> c = SideColour(0, scene.groupOfSlotKind[0]);

@@ -1572,25 +1572,24 @@ TEST_F(CommandWindowTest, OpeningTheDelegationMenuRunsTheScenesCommentaryStep) {
     ASSERT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
     EXPECT_EQ(hinted(), 0u);
     Close();
-    // A tutorial battle: its delegation button is off, so a click opens nothing.
+    // A tutorial battle: its delegation button is on, and the player's click opening the
+    // menu runs the step: both hints go to the queue.
     openPractice = 1;
     ASSERT_NO_FATAL_FAILURE(Open());
     CBtlButton* button = Full().CommandButton(2);
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->IsEnabled());
-    ClickView(*button);
-    EXPECT_FALSE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
-    EXPECT_EQ(hinted(), 0u);
-    // Switched on, the menu's opening runs the step: both hints go to the queue.
-    button->SetEnabled(true);
+    EXPECT_TRUE(button->IsEnabled());
+    const int32_t waiting = harness->Directions().Waiting();
     ClickView(*button);
     ASSERT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
     EXPECT_EQ(hinted(), 3u);
+    // The hint sound, the two lines and the resumption wait in the presentation queue.
+    EXPECT_EQ(harness->Directions().Waiting(), waiting + 4);
     Close();
-    // The commentary off: nothing.
+    // The commentary off: the menu opens, nothing is explained.
     SetCommentarySetting(0);
     ASSERT_NO_FATAL_FAILURE(Open());
-    Full().CommandButton(2)->SetEnabled(true);
+    EXPECT_TRUE(Full().CommandButton(2)->IsEnabled());
     ClickView(*Full().CommandButton(2));
     EXPECT_TRUE(screen->InstalledWindows()->Delegation()->HasFlag(kViewShown));
     EXPECT_EQ(hinted(), 0u);
