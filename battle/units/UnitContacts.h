@@ -110,6 +110,11 @@ struct ContactsMemo {
 // every unit (the facts below, in all-units order); a list whose serial is
 // the one its collection left holds what that collection put in it.
 struct TacticTargetsMemo {
+    // Room for every slot in both tables from the start: no step allocates.
+    TacticTargetsMemo() {
+        facts.reserve(kUnitSlots);
+        scratch.reserve(kUnitSlots);
+    }
     struct Facts {
         CUnitFormation* unit = nullptr;
         Vec2 position{};           // the leader's point (read only for candidates)
