@@ -146,22 +146,122 @@ __attribute__((noinline)) void CollectSplashTargetsAround(CUnitFormation& u, con
 
 }  // namespace
 
-void CollectTacticTargets(CUnitFormation& u) {
+namespace {
+
+// The tactic's candidates over the facts of every unit: the same tests in the
+// same order as CollectTacticTargetsOver, each unit's part read once per step.
+__attribute__((noinline)) void CollectTacticTargetsFrom(CUnitFormation& u, const CTactics* t, int32_t mode,
+                                                        Vec2 ul, int32_t level, bool water,
+                                                        const std::vector<TacticTargetsMemo::Facts>& facts) {
+    using Facts = TacticTargetsMemo::Facts;
+    const int64_t range = int64_t{static_cast<int32_t>(Word(t, 22) & 0x1FFFFFu)} << 10;
+    const int32_t id = t->Get(TacticsField::id);
+    uint32_t classes = 0;
+    for (int32_t c = 0; c <= 4; ++c)
+        if (Word(t, 29 + c) != 0) classes |= 1u << c;
+    if (!classes) return;
+    // The facts that rule a unit out by the tactic alone.
+    const uint32_t refuse = (id == 31 ? TacticTargetsMemo::kFree : 0u) |
+                            (id == 32 || id == 33 || id == 34 || id == 44 ? TacticTargetsMemo::kFullEffect : 0u);
+    BtlList& list = u.contactLists[kListTactic];
+    for (const Facts& f : facts) {
+        if (f.tacticClass < 0 || f.tacticClass > 4 || !((classes >> f.tacticClass) & 1u)) continue;
+        if (mode == 0 && f.side != u.side) continue;
+        if (mode == 1 && f.side == u.side) continue;
+        if (!water && f.level != level && !(f.bits & TacticTargetsMemo::kOnRestricted)) continue;
+        const int32_t d = BattleDistance(ul, f.position);
+        if (d > range) continue;
+        if (f.bits & refuse) continue;
+        list.Add(d, f.unit, false);
+    }
+}
+
+// What the collection reads of every unit, in all-units order; a change moves the version on.
+void RefreshTacticFacts(UnitManager& m) {
+    TacticTargetsMemo& memo = m.TacticMemo();
+    std::vector<TacticTargetsMemo::Facts>& out = memo.scratch;
+    out.clear();
+    const BtlList* all = m.GetAllUnits();
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+        auto& v = *static_cast<CUnitFormation*>(n->item);
+        TacticTargetsMemo::Facts f;
+        f.unit = &v;
+        f.side = v.side;
+        if (v.InUse() && !v.IsLeaderOnly()) {
+            f.tacticClass = TacticClass(v);
+            v.GetPosition(f.position);
+            CBtlGroundGrid* vg = UnitGrid(v);
+            const GroundCell* cell = vg ? &vg->CellOfPoint(f.position) : nullptr;
+            f.level = cell ? cell->level : 0;
+            if (cell && (cell->flags & kCellRestricted)) f.bits |= TacticTargetsMemo::kOnRestricted;
+            if (!(v.flags & kUnitConfused) && !v.lockedTarget) f.bits |= TacticTargetsMemo::kFree;
+            if (v.effectLevel == 3) f.bits |= TacticTargetsMemo::kFullEffect;
+        }
+        out.push_back(f);
+    }
+    if (out != memo.facts) {
+        memo.facts.swap(out);
+        ++memo.version;
+    }
+}
+
+// One unit's collection. The literal steps clear the list and walk every unit
+// pair as they stand; otherwise a unit whose tactic, leader's point and ground,
+// the facts of every unit and its own list are all as its last collection
+// left them keeps the list. (A unit in use and not down to its leader finds
+// its own point and ground among the facts as well; its key holds them for
+// one that is not.)
+void CollectTacticTargetsOf(CUnitFormation& u, bool factsFresh) {
     if (!u.contactLists) return;
-    // An empty list is left as it is (clearing it would change nothing but its serial).
-    if (!u.contactLists[kListTactic].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListTactic].Clear();
-    if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
-    // The officer's tactic (GetTacticId, TacticOf).
+    const bool literal = u.context && u.context->literalSteps;
+    BtlList& list = u.contactLists[kListTactic];
+    const bool moving = !IsStationaryOrder(u.OrderState()) && !(u.flags & (kUnitLeaderOnly | kUnitStopped));
     const int32_t tactic = u.entry ? u.entry->tacticId : -1;
-    const CTactics* t = TacticOf(u, tactic);
-    if (!t) return;
-    const int32_t mode = static_cast<int32_t>((Word(t, 20) >> 9) & 7u);
-    if (mode == 3) {
-        if (Applies(t, u)) u.contactLists[kListTactic].Add(0, &u, false);
+    const CTactics* t = moving ? TacticOf(u, tactic) : nullptr;
+    const int32_t mode = t ? static_cast<int32_t>((Word(t, 20) >> 9) & 7u) : -1;
+    UnitManager* m = u.context ? u.context->units : nullptr;
+    if (literal || !m || mode < 0 || mode > 2 || !AnyClassWord(t)) {
+        // An empty list is left as it is (clearing it would change nothing but its serial).
+        if (!list.Empty() || literal) list.Clear();
+        if (mode == 3) {
+            if (Applies(t, u)) list.Add(0, &u, false);
+            return;
+        }
+        if (mode >= 0 && mode <= 2 && AnyClassWord(t)) CollectTacticTargetsOver(u, t, mode);
         return;
     }
-    if (mode > 2 || !AnyClassWord(t)) return;
-    CollectTacticTargetsOver(u, t, mode);
+    Vec2 ul;
+    u.GetPosition(ul);
+    // The leader's ground: its height layer and whether it is water (LeaderLevel, LeaderFlags).
+    const CBtlGroundGrid* g = UnitGrid(u);
+    const GroundCell* own = g ? &const_cast<CBtlGroundGrid*>(g)->CellOfPoint(ul) : nullptr;
+    const int32_t level = own ? own->level : 0;
+    const bool water = own && (own->flags & kCellRestricted) != 0;
+    TacticTargetsMemo& memo = m->TacticMemo();
+    if (!factsFresh) RefreshTacticFacts(*m);
+    TacticTargetsMemo::Kept& k = memo.kept[static_cast<std::size_t>(u.unitIndex & 31)];
+    if (k.serial != 0 && k.serial == list.Serial() && k.version == memo.version && k.unit == &u && k.tactic == t &&
+        k.leader == ul && k.level == level && k.water == water) {
+        ++memo.hits;
+        return;
+    }
+    ++memo.builds;
+    if (!list.Empty()) list.Clear();
+    const uint32_t drops = GetBtlNodePool().drops;
+    CollectTacticTargetsFrom(u, t, mode, ul, level, water, memo.facts);
+    // A list the pool cut short is not kept: a later collection may find room.
+    k = {GetBtlNodePool().drops == drops ? list.Serial() : 0, memo.version, &u, t, ul, level, water};
+}
+
+}  // namespace
+
+void CollectTacticTargets(CUnitFormation& u) { CollectTacticTargetsOf(u, false); }
+
+void CollectAllTacticTargets(UnitManager& m) {
+    if (!m.Context().literalSteps) RefreshTacticFacts(m);
+    const BtlList* all = m.GetAllUnits();
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next)
+        CollectTacticTargetsOf(*static_cast<CUnitFormation*>(n->item), true);
 }
 
 void CollectSplashTargets(CUnitFormation& u) {

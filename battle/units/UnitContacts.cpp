@@ -498,7 +498,7 @@ void UnitManager::UpdateContacts(bool full) {
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
                                 std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
         PutBackContacts(false);
-        ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
+        CollectAllTacticTargets(*this);
         if (full) PutBackContacts(true);
         ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
         return;
@@ -803,7 +803,7 @@ void UnitManager::UpdateContacts(bool full) {
         }
     }
     // 6. Tactic candidates.
-    ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
+    CollectAllTacticTargets(*this);
     if (full) {
         // 7. Soldier contacts.
         const int32_t melee = Sat32(int64_t{Param(212)} << 10);

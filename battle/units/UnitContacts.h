@@ -16,6 +16,7 @@ class IBtlFocusableObj;
 
 namespace battle {
 
+class CUnitFormation;
 class CUnitSoldier;
 struct GroundCell;
 
@@ -100,6 +101,51 @@ struct ContactsMemo {
     std::array<int64_t, kUnitSlots> seenLeader{};
     // Turns put back (tests and benchmarks read them).
     uint64_t turnHits = 0;
+};
+
+// What the tactic candidates' collection last read and left, so that a unit
+// whose inputs are all as they were keeps its list instead of building it
+// again (logic cache, not battle state). A unit's list is a function of its
+// own tactic, its leader's point and ground, and what the collection reads of
+// every unit (the facts below, in all-units order); a list whose serial is
+// the one its collection left holds what that collection put in it.
+struct TacticTargetsMemo {
+    // Room for every slot in both tables from the start: no step allocates.
+    TacticTargetsMemo() {
+        facts.reserve(kUnitSlots);
+        scratch.reserve(kUnitSlots);
+    }
+    struct Facts {
+        CUnitFormation* unit = nullptr;
+        Vec2 position{};           // the leader's point (read only for candidates)
+        int32_t side = 0;
+        int32_t tacticClass = -1;  // -1: no candidate (out of use or leader only)
+        int32_t level = 0;         // the height layer under the leader
+        uint32_t bits = 0;         // kOnRestricted, kFree, kFullEffect
+        friend bool operator==(const Facts&, const Facts&) = default;
+    };
+    static constexpr uint32_t kOnRestricted = 1;  // the leader stands on restricted ground
+    static constexpr uint32_t kFree = 2;          // neither confused nor locked on a target
+    static constexpr uint32_t kFullEffect = 4;    // effect level 3
+    std::vector<Facts> facts, scratch;
+    uint64_t version = 1;  // moves on whenever the facts change
+    struct Kept {
+        uint64_t serial = 0;  // the list's serial as its collection left it (0: nothing kept)
+        uint64_t version = 0;
+        const CUnitFormation* unit = nullptr;
+        const void* tactic = nullptr;
+        Vec2 leader{};
+        int32_t level = 0;
+        bool water = false;
+    };
+    std::array<Kept, kUnitSlots> kept{};
+    // Collections that kept their list and those that built it (tests and benchmarks read them).
+    uint64_t hits = 0, builds = 0;
+    void Forget() {
+        for (Kept& k : kept) k.serial = 0;
+        facts.clear();
+        ++version;
+    }
 };
 
 }  // namespace battle

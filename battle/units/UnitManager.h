@@ -153,8 +153,14 @@ public:
     // UpdateContacts (every second tick; the soldiers' part on full refreshes).
     void UpdateContacts(bool fullRefresh);
     // The contact step's kept answer is dropped: the next step works it out (benchmarks).
-    void ForgetContacts() { contactsMemo_.unitKept = contactsMemo_.figureKept = false; }
+    void ForgetContacts() {
+        contactsMemo_.unitKept = contactsMemo_.figureKept = false;
+        tacticMemo_.Forget();
+    }
     const ContactsMemo& KeptContacts() const { return contactsMemo_; }
+    // What the tactic candidates' collection keeps between steps.
+    TacticTargetsMemo& TacticMemo() { return tacticMemo_; }
+    const TacticTargetsMemo& TacticMemo() const { return tacticMemo_; }
     // Tests: each step of UpdateFrame reports its name.
     void SetFrameTrace(UnitFrameTrace trace, void* user) {
         trace_ = trace;
@@ -311,6 +317,7 @@ private:
     bool replaying_ = false;
     // What the contact step last read and left (logic cache, not battle state).
     ContactsMemo contactsMemo_;
+    TacticTargetsMemo tacticMemo_;
     // The contact step's unit key (false: the step cannot be kept, work it out)
     // or, asked after it, the figures' key.
     // The unit key also gives every listed unit's leader's cell flags, by slot,

@@ -9,6 +9,8 @@
 
 namespace battle {
 
+class UnitManager;
+
 // Hands a cue to the presentation (nothing is read back).
 void Cue(const CUnitFormation& u, int32_t kind, int32_t a, int32_t b);
 // Whether the battle AI runs the unit's side (no online battle, no player side).
@@ -53,6 +55,8 @@ int32_t TechBonus(const CUnitFormation& u, int32_t index);
 const CTactics* TacticOf(const CUnitFormation& u, int32_t id);
 // Contact lists 6 (tactic candidates) and 7 (splash targets).
 void CollectTacticTargets(CUnitFormation& u);
+// Every unit's tactic candidates, in all-units order (the contact step).
+void CollectAllTacticTargets(UnitManager& m);
 void CollectSplashTargets(CUnitFormation& u);
 // The height layer of the ground under the unit's leader and its flags.
 int32_t LeaderLevel(const CUnitFormation& u);

@@ -79,6 +79,7 @@ struct Run {
     double ms = 0;
     int32_t ticks = 0;
     int32_t endReason = -1;
+    uint64_t tacticHits = 0, tacticBuilds = 0;  // tactic candidate lists kept and built
 };
 
 // The battle runs to its end, or for at most `maxTicks` ticks when that is above 0.
@@ -105,6 +106,8 @@ Run OneBattle(Script script, int32_t maxTicks = 0) {
     while ((maxTicks <= 0 || r.ticks < maxTicks) && h.Tick()) ++r.ticks;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     r.endReason = h.Scene().endReason;
+    r.tacticHits = h.Units().TacticMemo().hits;
+    r.tacticBuilds = h.Units().TacticMemo().builds;
     return r;
 }
 
@@ -139,11 +142,15 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     double ms = 0;
     int32_t ticks = 0;
     const battle::PathSearchStats before = battle::GetPathSearchStats();
+    Run a;
     for (auto _ : state) {
-        const Run a = OneBattle(Script::kAttack);
+        a = OneBattle(Script::kAttack);
         ms += a.ms;
         ticks = a.ticks;
     }
+    // The units' tactic candidate lists a battle kept and built.
+    state.counters["tactic_lists_kept"] = static_cast<double>(a.tacticHits);
+    state.counters["tactic_lists_built"] = static_cast<double>(a.tacticBuilds);
     const double n = static_cast<double>(state.iterations());
     state.counters["ms_per_battle"] = ms / n;
     state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;

@@ -141,14 +141,16 @@ void BM_CampaignMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignMonths)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stretches, from scans of ten years (--scan SEED 120) of seeds 1, 2 and
-// 1234: battles against a tribe's army (the first war phase) are rare; of
-// these seeds only seed 2 fights one, in month 67. Seed 2's months 60-71 (the
-// month counter) hold it and a battle of the second phase in the same month;
-// months 92-103 hold none (the nearest battles are in months 91 and 106).
-constexpr int32_t kStretchSeed = 2;
-constexpr int32_t kBattleStart = 60;  // months played before the stretch with battles
-constexpr int32_t kCalmStart = 92;    // and before the battle-free one
+// The stretches, from scans of ten years (--scan SEED 120): battles against
+// a tribe's army (the first war phase) are rare; of seeds 1, 2, 3 and 1234
+// only seed 1234 fights one, in month 58 (seed 2's, in month 67, went with
+// later changes to the game). Seed 1234's months 52-63 (the month counter)
+// hold it and the battles of the second phase of months 52 and 53; months
+// 40-51 hold none (its first battle is in month 52, and no later twelve
+// months pass without one).
+constexpr int32_t kStretchSeed = 1234;
+constexpr int32_t kBattleStart = 52;  // months played before the stretch with battles
+constexpr int32_t kCalmStart = 40;    // and before the battle-free one
 constexpr int32_t kStretchMonths = 12;
 
 struct Snapshot {

@@ -20,8 +20,11 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/records/Military.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -851,3 +854,163 @@ TEST_F(UnitContactsBattleTest, ThreeCrowdsMatchTheLiteralWalkEveryTick) { Expect
 TEST_F(UnitContactsBattleTest, AScatteredBattleMatchesTheLiteralWalkEveryTick) { ExpectSame(2, 800000, 11); }
 
 }  // namespace
+
+namespace {
+
+// Every unit's tactic candidates: the key and slot of each, list by list.
+std::vector<int64_t> TacticLists(UnitManager& m) {
+    std::vector<int64_t> out;
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        const CUnitFormation* u = m.GetActiveUnit(slot);
+        out.push_back(-1000 - slot);
+        if (!u || !u->contactLists) continue;
+        for (BtlNode* n = u->contactLists[kListTactic].Head(); n; n = n->next) {
+            out.push_back(n->key);
+            out.push_back(Identity(n->item));
+        }
+    }
+    return out;
+}
+
+// The tactics (by lookup number) that pick their candidates among other
+// units (sides 0-2 by word 20, a class word, a range), those whose own id is
+// one of `ids` (all of them when none is given).
+std::vector<int32_t> CandidateTactics(CGameData& db, std::initializer_list<int32_t> ids) {
+    auto word = [](const CTactics* t, int w) {
+        const uint8_t* r = t->Record() + 4 * w;
+        return static_cast<uint32_t>(r[0]) | static_cast<uint32_t>(r[1]) << 8 | static_cast<uint32_t>(r[2]) << 16 |
+               static_cast<uint32_t>(r[3]) << 24;
+    };
+    std::vector<int32_t> out;
+    for (uint32_t k = 0; k < 256; ++k) {
+        const CTactics* t = db.GetTacticsElement().GetTactics(k);
+        if (!t) continue;
+        const uint32_t mode = (word(t, 20) >> 9) & 7u;
+        const bool classes = (word(t, 29) | word(t, 30) | word(t, 31) | word(t, 32) | word(t, 33)) != 0;
+        if (mode > 2 || !classes || (word(t, 22) & 0x1FFFFFu) == 0) continue;
+        const int32_t id = t->Get(TacticsField::id);
+        if (ids.size() == 0 || std::find(ids.begin(), ids.end(), id) != ids.end()) out.push_back(static_cast<int32_t>(k));
+    }
+    return out;
+}
+
+// What one round changes before the collection runs again.
+enum class TacticChange { kNone, kMoveEnemy, kMoveSelf, kConfuse, kLock, kFullEffect, kClass, kLeaderOnly, kRetreat,
+                          kOtherTactic, kForeignAdd };
+
+}  // namespace
+
+// The collection that keeps a unit's list while its inputs hold, against the
+// literal collection, after each kind of change to what it reads: the same
+// candidates, keys and order for every unit, and kept lists among them.
+TEST_F(UnitContactsTest, KeptTacticCandidatesMatchTheLiteralCollection) {
+    platform::VirtualClockScope clock(4242);
+    // Tactics of every kind among the units (ids taking turns), on both sides
+    // those that pass over confused, locked or fully affected units.
+    const std::vector<int32_t> any = CandidateTactics(*db, {}), free = CandidateTactics(*db, {31}),
+                               full = CandidateTactics(*db, {32, 33, 34, 44});
+    ASSERT_FALSE(any.empty());
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        const std::vector<int32_t>& from = slot % 4 == 0 && !free.empty() ? free : slot % 4 == 1 && !full.empty() ? full : any;
+        entries[static_cast<std::size_t>(slot)].tacticId = from[static_cast<std::size_t>(slot / 4) % from.size()];
+    }
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    for (int32_t t = 0; t < kFightTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{99};
+    Crowd(rng, 2, 300000);
+    // Where the data has no tactic of candidates that passes over confused or
+    // locked units (id 31) or fully affected ones (32), of those the units
+    // hold every third takes the one id and every third the other for the
+    // rounds (put back at the end).
+    std::vector<std::pair<CTactics*, int32_t>> retagged;
+    for (std::size_t k = 0; k < any.size(); ++k) {
+        const int32_t id = k % 3 == 0 && free.empty() ? 31 : k % 3 == 1 && full.empty() ? 32 : -1;
+        if (id < 0) continue;
+        CTactics* t = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(any[k]));
+        retagged.emplace_back(t, t->Get(TacticsField::id));
+        t->Set(TacticsField::id, id);
+        ASSERT_EQ(t->Get(TacticsField::id), id);
+    }
+    constexpr TacticChange kChanges[] = {TacticChange::kNone,       TacticChange::kMoveEnemy, TacticChange::kMoveSelf,
+                                         TacticChange::kConfuse,    TacticChange::kLock,      TacticChange::kFullEffect,
+                                         TacticChange::kClass,      TacticChange::kLeaderOnly, TacticChange::kRetreat,
+                                         TacticChange::kOtherTactic, TacticChange::kForeignAdd};
+    const TacticTargetsMemo& memo = m.TacticMemo();
+    const uint64_t hits0 = memo.hits;
+    int64_t listed = 0;
+    std::array<int32_t, std::size(kChanges)> changedLists{};
+    for (int32_t round = 0; round < 120; ++round) {
+        const std::size_t which = static_cast<std::size_t>(round) % std::size(kChanges);
+        const TacticChange change = kChanges[which];
+        SCOPED_TRACE("round " + std::to_string(round) + " change " + std::to_string(static_cast<int>(change)));
+        m.UseLiteralUnitSteps(false);
+        CollectAllTacticTargets(m);
+        const uint64_t before = memo.hits;
+        CollectAllTacticTargets(m);
+        const std::vector<int64_t> unchanged = TacticLists(m);
+        EXPECT_GT(memo.hits, before) << "a collection with nothing changed keeps lists";
+        CUnitFormation* u = nullptr;
+        for (int32_t tries = 0; tries < 64 && !u; ++tries) {
+            CUnitFormation* c = m.GetActiveUnit(static_cast<int32_t>(rng.Next(kUnitSlots)));
+            if (c && c->InUse() && c->leaderSoldier && !c->IsLeaderOnly()) u = c;
+        }
+        ASSERT_NE(u, nullptr);
+        CUnitFormation* other = m.GetActiveUnit((u->unitIndex + 16) % 32);
+        auto forAll = [&m](auto f) {
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+                if (CUnitFormation* v = m.GetActiveUnit(slot)) f(*v);
+        };
+        switch (change) {
+        case TacticChange::kNone: break;
+        case TacticChange::kMoveEnemy:
+        case TacticChange::kMoveSelf: {
+            CUnitFormation* moved = change == TacticChange::kMoveSelf || !other ? u : other;
+            moved->leaderSoldier->position.x += rng.Between(-400000, 400000);
+            moved->leaderSoldier->position.y += rng.Between(-400000, 400000);
+            break;
+        }
+        // These three for every unit at once: a unit is a candidate of few collectors.
+        case TacticChange::kConfuse: forAll([](CUnitFormation& v) { v.flags ^= kUnitConfused; }); break;
+        case TacticChange::kLock:
+            forAll([&](CUnitFormation& v) { v.lockedTarget = v.lockedTarget ? nullptr : other; });
+            break;
+        case TacticChange::kFullEffect:
+            forAll([](CUnitFormation& v) { v.effectLevel = v.effectLevel == 3 ? 0 : 3; });
+            break;
+        case TacticChange::kClass: u->attackType = (u->attackType + 1) % 4; break;
+        case TacticChange::kLeaderOnly: u->flags |= kUnitLeaderOnly; break;
+        case TacticChange::kRetreat:
+            if (u->orders) u->orders->Push(kOrderRetreat, nullptr, nullptr, nullptr);
+            break;
+        case TacticChange::kOtherTactic:
+            if (u->unitIndex >= 0 && entries[static_cast<std::size_t>(u->unitIndex)].tacticId >= 0 && u->entry == &entries[static_cast<std::size_t>(u->unitIndex)])
+                entries[static_cast<std::size_t>(u->unitIndex)].tacticId = any[rng.Next(static_cast<uint32_t>(any.size()))];
+            break;
+        case TacticChange::kForeignAdd:
+            // A list changed by another hand is built again.
+            if (u->contactLists) u->contactLists[kListTactic].Add(123, other ? other : u, false);
+            break;
+        }
+        CollectAllTacticTargets(m);
+        const std::vector<int64_t> kept = TacticLists(m);
+        m.UseLiteralUnitSteps(true);
+        CollectAllTacticTargets(m);
+        const std::vector<int64_t> literal = TacticLists(m);
+        m.UseLiteralUnitSteps(false);
+        ASSERT_EQ(kept, literal);
+        listed += static_cast<int64_t>(literal.size()) - kUnitSlots;
+        changedLists[which] += literal != unchanged ? 1 : 0;
+        // Undo what would end the unit's part in later rounds.
+        u->flags &= ~kUnitLeaderOnly;
+        if (change == TacticChange::kRetreat && u->orders) u->orders->Pop();
+    }
+    EXPECT_GT(memo.hits, hits0);
+    EXPECT_GT(listed, 200) << "units found tactic candidates";
+    // Each change but none changed some unit's list in some round (a list
+    // written by another hand is only to be built again: the equality above).
+    for (std::size_t i = 1; i + 1 < std::size(kChanges); ++i) EXPECT_GT(changedLists[i], 0) << "change " << i;
+    for (const auto& [t, id] : retagged) t->Set(TacticsField::id, id);
+    EXPECT_EQ(changedLists[0], 0);
+    harness->Release();
+}
