@@ -416,6 +416,27 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     return best;
 }
 
+std::size_t CVexorDisplayManager::OverwritingPickAbove(const VxRect& r, const std::vector<uint32_t>& picks,
+                                                       std::size_t first, VxRect& hidden) const {
+    // The sprites from `first` up to the pick are drawn only around it: each of them must keep
+    // to the pieces it is given and leave the depth plane alone. Of the sprites that may be the
+    // pick, the one that hides the most (the later of equals).
+    std::size_t best = picks.size();
+    int64_t bestArea = 0;
+    for (std::size_t j = first; j < picks.size(); ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        if (!RectsOverlap(f.covered, r)) continue;
+        const VxRect o = IntersectRect(f.covered, r);
+        if (RectArea(o) >= bestArea && f.sprite->OverwritesRect(o)) {
+            best = j;
+            bestArea = RectArea(o);
+            hidden = o;
+        }
+        if (f.needsClip || f.writesDepth) break;
+    }
+    return best;
+}
+
 void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                         const std::vector<uint32_t>& picks, std::size_t end) {
     // The background and the colour fills over the whole of r that follow it come to one
@@ -521,6 +542,32 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
     back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     std::size_t above = dim;
     if (underDimValid_) {
+        // Under a sprite above the dimming that overwrites part of r (a window's opaque plate)
+        // the dimmed picture and the sprites between would be written only to be written
+        // over: they are drawn in the pieces of r around that part.
+        VxRect hidden{};
+        const std::size_t top = OverwritingPickAbove(r, picks, dim + 1, hidden);
+        if (top < picks.size()) {
+            for (const VxRect& piece : PiecesAround(r, hidden)) {
+                if (RectEmpty(piece)) continue;
+                std::size_t from = dim;
+                if (underDimSprite_->DrawOver(*back_, *underDim_, piece))
+                    from = dim + 1;
+                else
+                    CopyPixelRows(*back_, piece.x, piece.y, *underDim_, piece.x, piece.y, piece.w, piece.h);
+                lastFrame_.keptUnderDimming += RectArea(piece);
+                for (std::size_t j = from; j < top; ++j) {
+                    const FrameSprite& f = frameSprites_[picks[j]];
+                    if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                }
+            }
+            lastFrame_.hiddenUnderDimming += RectArea(hidden);
+            for (std::size_t j = top; j < picks.size(); ++j) {
+                const FrameSprite& f = frameSprites_[picks[j]];
+                if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+            }
+            return true;
+        }
         // The dimming blends straight from the kept picture: one pass, not a copy and a blend.
         if (underDimSprite_->DrawOver(*back_, *underDim_, r))
             above = dim + 1;

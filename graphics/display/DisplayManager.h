@@ -50,6 +50,7 @@ struct FrameStats {
     int64_t presentedArea = 0;  // pixels presented (overlaps counted twice)
     int64_t screenArea = 0;
     int64_t keptUnderDimming = 0;  // pixels copied from the picture kept under a dimming
+    int64_t hiddenUnderDimming = 0;  // pixels under a dimming left out under an opaque sprite above it
 };
 
 class CVexorDisplayManager {
@@ -208,6 +209,10 @@ private:
     // part in hidden) and under which everything may be drawn around that part alone: the one
     // whose part saves the most passes; -1 when there is none.
     int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const;
+    // Among the picks from `first` on, the sprite that overwrites the largest part of r with
+    // only sprites that keep to their pieces before it; picks.size() for none.
+    std::size_t OverwritingPickAbove(const VxRect& r, const std::vector<uint32_t>& picks, std::size_t first,
+                                     VxRect& hidden) const;
     // The background and picks[0, end) that meet r, drawn into r.
     void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
                       std::size_t end);

@@ -1,5 +1,5 @@
 // What the AVX2 kernels share: whether the processor runs AVX2 (asked once), and the SSE2
-// rule's per-pixel alpha blend on eight pixels. Each instruction works within its 128-bit
+// rule's per-pixel alpha blend on eight pixels (and on sixteen with AVX-512). Each instruction works within its 128-bit
 // half, so every pixel stays in its place. Only for x86-64 with GCC or clang; the callers
 // keep their own plain path for other builds and processors.
 #pragma once
@@ -40,6 +40,22 @@ inline bool HasAvx512Bw() {
     const __m256i odd = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_andnot_si256(low, d), _mm256_mullo_epi16(oddDiff, a)));
     return _mm256_or_si256(even, odd);
 }
+
+// The same on sixteen pixels with AVX-512 (F and BW): BlendLanes8's steps on four 128-bit
+// quarters, so the same words.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+[[gnu::target("avx512f,avx512bw")]] inline __m512i BlendLanes16(__m512i s, __m512i d, __m512i alpha) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i a = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
+    const __m512i evenDiff = _mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low));
+    const __m512i oddDiff = _mm512_sub_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8));
+    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(d, 8), _mm512_mullo_epi16(evenDiff, a)), 8);
+    const __m512i odd = _mm512_andnot_si512(low, _mm512_add_epi16(_mm512_andnot_si512(low, d), _mm512_mullo_epi16(oddDiff, a)));
+    return _mm512_or_si512(even, odd);
+}
+#pragma GCC diagnostic pop
 
 }  // namespace kernels
 

@@ -64,6 +64,37 @@ namespace {
     FillBlendRunFromSse2(out + i, under + i, count - i, colour);
 }
 
+// ---- sixteen pixels at once ----
+// GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The eight-pixel steps on four 128-bit quarters, so the same words; the odd bytes' mask and
+// the join of the two halves are one logic step.
+[[gnu::target("avx512f,avx512bw")]] void FillBlendRunAvx512Of(uint32_t* out, const uint32_t* under, std::size_t count,
+                                                               uint32_t colour) {
+    const uint32_t a = colour >> 24;
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i c = _mm512_set1_epi32(static_cast<int32_t>(colour));
+    const __m512i w = _mm512_set1_epi16(static_cast<int16_t>(256 - a));
+    const __m512i s = _mm512_set1_epi16(static_cast<int16_t>(a + 1));
+    const __m512i evenShare = _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
+    const __m512i oddShare = _mm512_mullo_epi16(_mm512_srli_epi16(c, 8), s);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i d = _mm512_loadu_si512(under + i);
+        const __m512i even =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), w), evenShare), 8);
+        const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), w), oddShare);
+        // even | (odd & ~low)
+        _mm512_storeu_si512(out + i, _mm512_ternarylogic_epi32(even, odd, low, 0xF4));
+    }
+    FillBlendRunAvx2Of(out + i, under + i, count - i, colour);
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
+
 }  // namespace
 
 bool FillBlendRunFromAvx2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
@@ -71,13 +102,21 @@ bool FillBlendRunFromAvx2(uint32_t* out, const uint32_t* under, std::size_t coun
     FillBlendRunAvx2Of(out, under, count, colour);
     return true;
 }
+
+bool FillBlendRunFromAvx512(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
+    if (!HasAvx512Bw()) return false;
+    FillBlendRunAvx512Of(out, under, count, colour);
+    return true;
+}
 #else
 bool FillBlendRunFromAvx2(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
+bool FillBlendRunFromAvx512(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
 #endif
 
 #else
 
 bool FillBlendRunFromAvx2(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
+bool FillBlendRunFromAvx512(uint32_t*, const uint32_t*, std::size_t, uint32_t) { return false; }
 
 bool FillBlendRunFromSse2(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     FillBlendRunFromPlain(out, under, count, colour);
@@ -88,7 +127,8 @@ bool FillBlendRunFromSse2(uint32_t* out, const uint32_t* under, std::size_t coun
 
 void FillBlendRunFrom(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     if constexpr (kSse2Lanes) {
-        if (!FillBlendRunFromAvx2(out, under, count, colour)) FillBlendRunFromSse2(out, under, count, colour);
+        if (!FillBlendRunFromAvx512(out, under, count, colour) && !FillBlendRunFromAvx2(out, under, count, colour))
+            FillBlendRunFromSse2(out, under, count, colour);
     } else {
         FillBlendRunFromPlain(out, under, count, colour);
     }

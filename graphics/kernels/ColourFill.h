@@ -35,6 +35,13 @@ inline bool FillBlendRunAvx2(uint32_t* pixels, std::size_t count, uint32_t colou
     return FillBlendRunFromAvx2(pixels, pixels, count, colour);
 }
 
+// Sixteen pixels at once with AVX-512 (F and BW), the same words again; false, with nothing
+// done, where the processor has no AVX-512 BW.
+bool FillBlendRunFromAvx512(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour);
+inline bool FillBlendRunAvx512(uint32_t* pixels, std::size_t count, uint32_t colour) {
+    return FillBlendRunFromAvx512(pixels, pixels, count, colour);
+}
+
 void FillBlendRunFrom(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour);
 inline void FillBlendRun(uint32_t* pixels, std::size_t count, uint32_t colour) {
     FillBlendRunFrom(pixels, pixels, count, colour);

@@ -146,17 +146,6 @@ namespace {
     return _mm512_or_si512(even, odd);
 }
 
-// Every byte (s a + d (256 - a)) >> 8, as BlendLanes8.
-[[VX_TARGET_AVX512]] inline __m512i BlendLanes16(__m512i s, __m512i d, __m512i alpha) {
-    const __m512i low = _mm512_set1_epi16(0x00FF);
-    const __m512i a = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
-    const __m512i evenDiff = _mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low));
-    const __m512i oddDiff = _mm512_sub_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8));
-    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(d, 8), _mm512_mullo_epi16(evenDiff, a)), 8);
-    const __m512i odd = _mm512_andnot_si512(low, _mm512_add_epi16(_mm512_andnot_si512(low, d), _mm512_mullo_epi16(oddDiff, a)));
-    return _mm512_or_si512(even, odd);
-}
-
 [[VX_TARGET_AVX512]] inline __m512i Weight16(__m512i t, __m512i alphaPlus1) {
     return _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
 }

@@ -1,5 +1,7 @@
 #include "graphics/kernels/Toning.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/kernels/Avx2Lanes.h"
@@ -108,7 +110,64 @@ template <ToneKind Kind>
     ToneRunSse2Of<Kind>(pixels + i, count - i, a);
 }
 
+// ---- sixteen pixels at once ----
+// GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// ToneEight's steps on four 128-bit quarters, so the same words: the word blend becomes a
+// masked one, and the green/alpha sums' high bytes join the blue/red bytes in one logic step.
+template <ToneKind Kind>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i ToneSixteen(__m512i p, __m512i sw, __m512i dw, __m512i greens,
+                                                               __m512i lumas) {
+    const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
+    const __m512i ga = _mm512_srli_epi16(p, 8);
+    const __m512i sum = _mm512_add_epi32(_mm512_madd_epi16(rb, _mm512_set1_epi32(19595 << 16 | 7471)),
+                                         _mm512_madd_epi16(_mm512_shuffle_epi8(p, greens), _mm512_set1_epi32(19234 << 16 | 19235)));
+    __m512i trb = _mm512_shuffle_epi8(sum, lumas);
+    __m512i tga = _mm512_mask_blend_epi16(0xAAAAAAAAu, trb, ga);
+    if constexpr (Kind == ToneKind::Sepia) {
+        trb = _mm512_adds_epu8(_mm512_subs_epu8(trb, _mm512_set1_epi32(41)), _mm512_set1_epi32(20 << 16));
+        tga = _mm512_subs_epu8(tga, _mm512_set1_epi32(2));
+    }
+    const __m512i orb =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(trb, sw), _mm512_mullo_epi16(rb, dw)), 8);
+    const __m512i oga = _mm512_add_epi16(_mm512_mullo_epi16(tga, sw), _mm512_mullo_epi16(ga, dw));
+    // orb | (oga & 0xFF00FF00)
+    return _mm512_ternarylogic_epi32(orb, oga, _mm512_set1_epi32(static_cast<int32_t>(0xFF00FF00u)), 0xF8);
+}
+
+template <ToneKind Kind>
+[[gnu::target("avx512f,avx512bw")]] void ToneRunAvx512Of(uint32_t* pixels, std::size_t count, uint32_t a) {
+    const __m512i sw = _mm512_set1_epi16(static_cast<int16_t>(a + 1));
+    const __m512i dw = _mm512_set1_epi16(static_cast<int16_t>(256 - a));
+    const __m512i greens = _mm512_broadcast_i32x4(_mm_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128));
+    const __m512i lumas = _mm512_broadcast_i32x4(_mm_setr_epi8(2, -128, 2, -128, 6, -128, 6, -128, 10, -128, 10, -128, 14, -128, 14, -128));
+    // The pixels up to a 64-byte boundary by eight at once, so that no load or store of
+    // sixteen straddles two cache lines.
+    std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
+    ToneRunAvx2Of<Kind>(pixels, i, a);
+#pragma GCC unroll 2
+    for (; i + 16 <= count; i += 16) {
+        _mm512_storeu_si512(pixels + i, ToneSixteen<Kind>(_mm512_loadu_si512(pixels + i), sw, dw, greens, lumas));
+    }
+    ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
+
 }  // namespace
+
+bool ToneRunAvx512(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if (!HasAvx512Bw()) return false;
+    if (pixels == nullptr || amount <= 0) return true;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    if (kind == ToneKind::Grey) ToneRunAvx512Of<ToneKind::Grey>(pixels, count, a);
+    else ToneRunAvx512Of<ToneKind::Sepia>(pixels, count, a);
+    return true;
+}
 
 bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if (!HasAvx2()) return false;
@@ -120,6 +179,7 @@ bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 }
 #else
 bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
+bool ToneRunAvx512(uint32_t*, std::size_t, int, ToneKind) { return false; }
 #endif
 
 bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
@@ -138,12 +198,14 @@ bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 }
 
 bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
+bool ToneRunAvx512(uint32_t*, std::size_t, int, ToneKind) { return false; }
 
 #endif
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if constexpr (kSse2Lanes) {
-        if (!ToneRunAvx2(pixels, count, amount, kind)) ToneRunSse2(pixels, count, amount, kind);
+        if (!ToneRunAvx512(pixels, count, amount, kind) && !ToneRunAvx2(pixels, count, amount, kind))
+            ToneRunSse2(pixels, count, amount, kind);
     } else {
         ToneRunPlain(pixels, count, amount, kind);
     }

@@ -4,8 +4,8 @@
 // that luminance + 20, - 2 and - 41 for red, green and blue, each clamped to 0..255.
 //
 // ToneRunPlain is the reference, one pixel at a time; ToneRunSse2 does four pixels at once
-// and gives the same words bit for bit (its tail runs the plain form). ToneRun picks the
-// widest form the processor has.
+// and gives the same words bit for bit (its tail runs the plain form); the eight- and
+// sixteen-pixel forms below give them again. ToneRun picks the widest form the processor has.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,11 @@ bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 // four-pixel form.
 // False, with nothing done, where the processor has no AVX2.
 bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
+
+// Sixteen pixels at once with AVX-512 (F and BW), the eight-pixel form's steps on four
+// 128-bit quarters, so the same words; its tail runs the eight-pixel form.
+// False, with nothing done, where the processor has no AVX-512 BW.
+bool ToneRunAvx512(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 

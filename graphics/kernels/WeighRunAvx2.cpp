@@ -45,12 +45,55 @@ template <bool A, bool C>
     return i;
 }
 
+// ---- sixteen pixels at once ----
+// GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+[[gnu::target("avx512f,avx512bw")]] inline __m512i TintLanes16(__m512i high, __m512i factors4) {
+    return _mm512_mulhi_epu16(high, factors4);
+}
+
+// The eight-pixel steps on four 128-bit quarters, so the same words; returns how many pixels
+// it did (n & ~15).
+template <bool A, bool C>
+[[gnu::target("avx512f,avx512bw")]] int WeighRunAvx512Of(uint32_t* d, const uint32_t* s, int n, uint32_t g,
+                                                          uint32_t colour) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i factors4 =
+        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
+    const __m512i alphaBytes = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512i sv = _mm512_loadu_si512(s + i);
+        if (_mm512_test_epi32_mask(sv, alphaBytes) == 0) continue;
+        if constexpr (C)
+            sv = _mm512_packus_epi16(TintLanes16(_mm512_unpacklo_epi8(zero, sv), factors4),
+                                     TintLanes16(_mm512_unpackhi_epi8(zero, sv), factors4));
+        __m512i a = _mm512_srli_epi32(sv, 24);
+        if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
+        if (_mm512_test_epi32_mask(a, a) == 0) continue;  // every weight 0
+        _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
+
+template <bool A, bool C>
+int WeighRunWidest(uint32_t* d, const uint32_t* s, int n, uint32_t g, uint32_t colour) {
+    const int done = HasAvx512Bw() ? WeighRunAvx512Of<A, C>(d, s, n, g, colour) : 0;
+    return done + WeighRunAvx2Of<A, C>(d + done, s + done, n - done, g, colour);
+}
+
 }  // namespace
 
 int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour) {
     if (!HasAvx2() || n < 8) return 0;
-    if (alpha) return tint ? WeighRunAvx2Of<true, true>(d, s, n, g, colour) : WeighRunAvx2Of<true, false>(d, s, n, g, colour);
-    return tint ? WeighRunAvx2Of<false, true>(d, s, n, g, colour) : WeighRunAvx2Of<false, false>(d, s, n, g, colour);
+    if (alpha) return tint ? WeighRunWidest<true, true>(d, s, n, g, colour) : WeighRunWidest<true, false>(d, s, n, g, colour);
+    return tint ? WeighRunWidest<false, true>(d, s, n, g, colour) : WeighRunWidest<false, false>(d, s, n, g, colour);
 }
 
 }  // namespace kernels

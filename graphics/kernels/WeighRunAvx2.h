@@ -10,7 +10,8 @@
 namespace kernels {
 
 // Blends the first n & ~7 pixels of s over d (runs that do not overlap) and returns how many it
-// did: 0, with nothing done, where the processor has no AVX2.
+// did: 0, with nothing done, where the processor has no AVX2. Where it has AVX-512 (F and BW)
+// the pixels go sixteen at once first, the same words again.
 int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour);
 
 }  // namespace kernels

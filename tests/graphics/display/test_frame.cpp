@@ -377,6 +377,75 @@ TEST_F(FrameTest, UnderADimmingEveryLevelOfTheFadeMatchesDrawingEverySprite) {
     }
 }
 
+// Over a dimming, an opaque plate above it hides part of what a frame redraws: the dimmed
+// picture and the sprites between the dimming and the plate are drawn only around it, and every
+// frame shows what a full composition gives, while the level fades, while only a sprite over the
+// plate fades, as that sprite moves across the plate's edge, and once the plate no longer hides.
+TEST_F(FrameTest, AnOpaquePlateOverADimmingHidesWhatLiesUnderIt) {
+    CVexorSurface plateFace, faderFace;
+    MakeSurface(plateFace, 120, 90, [](int x, int y) { return 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | 0x30u; });
+    MakeSurface(faderFace, 50, 40, [](int x, int y) { return (uint32_t(80 + x * 3) << 24) | uint32_t(y * 6) << 8 | 0x00800000u; });
+    CVexorSprite between, plate, fader;
+    // Between the dimming (15) and the plate: translucent, reaching out of the plate's left edge.
+    between.Create(&panel_, 16, nullptr, kSpriteOpAlphaBlend);
+    between.SetPosition(0, 100);
+    // Clear of the stretched picture, whose cut edges would have a frame composed apart.
+    plate.Create(&plateFace, 17, nullptr, kSpriteOpCopy);
+    plate.SetPosition(10, 80);
+    fader.Create(&faderFace, 25, nullptr, kSpriteOpAlphaBlend);
+    fader.SetPosition(40, 100);
+    fader.SetAlpha(40);
+    for (CVexorSprite* sp : {&between, &plate, &fader}) sp->AddToCurrentScreen();
+    display_.DrawFrame();
+    CVexorScreenEffect& effect = display_.CurrentScreen()->Effect(0);
+    effect.Start(160, 15, 190, 0);
+    Advance(16);
+    display_.DrawFrame();  // the first dimmed frame composes the picture under it
+    ExpectWindowMatchesReference();
+    // The level fading: the whole screen again, the plate's part left out.
+    for (int frame = 0; frame < 20 && effect.Level() != 190; ++frame) {
+        SCOPED_TRACE(frame);
+        Advance(16);
+        display_.DrawFrame();
+        EXPECT_EQ(display_.LastFrame().hiddenUnderDimming, 120 * 90);
+        EXPECT_GT(display_.LastFrame().keptUnderDimming, 0);
+        ExpectWindowMatchesReference();
+    }
+    EXPECT_EQ(effect.Level(), 190);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool hidden;  // part of the frame lies under the plate
+    };
+    const Case cases[] = {
+        {"the fader over the plate fades", [&] { fader.SetAlpha(120); }, true},
+        {"it fades on", [&] { fader.SetAlpha(200); }, true},
+        {"it moves across the plate's right edge", [&] { fader.SetPosition(100, 130); }, true},
+        {"it fades there", [&] { fader.SetAlpha(90); }, true},
+        {"the sprite between changes", [&] { between.SetAlpha(150); }, true},
+        {"the plate made translucent", [&] { plate.SetAlpha(200); }, false},
+        {"the fader fades over the translucent plate", [&] { fader.SetAlpha(160); }, false},
+        {"the plate opaque again", [&] { plate.SetAlpha(255); }, true},
+        {"the plate hidden", [&] { plate.SetVisible(false); }, false},
+        {"the fader fades with the plate hidden", [&] { fader.SetAlpha(60); }, false},
+        {"the plate shown again", [&] { plate.SetVisible(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Advance(16);
+        c.change();
+        EXPECT_TRUE(display_.DrawFrame());
+        EXPECT_EQ(display_.LastFrame().hiddenUnderDimming > 0, c.hidden);
+        ExpectWindowMatchesReference();
+    }
+    effect.Stop(true, 0);
+    Advance(16);
+    display_.DrawFrame();
+    EXPECT_EQ(display_.LastFrame().hiddenUnderDimming, 0);
+    ExpectWindowMatchesReference();
+    for (CVexorSprite* sp : {&between, &plate, &fader}) sp->RemoveFromScreen();
+}
+
 TEST_F(FrameTest, ManyScatteredChangesBecomeOneFullPresent) {
     display_.DrawFrame();
     std::vector<std::unique_ptr<CVexorSprite>> dots;

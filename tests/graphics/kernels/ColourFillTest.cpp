@@ -1,4 +1,4 @@
-// Blending one colour over a run of pixels: the four- and eight-pixel forms against the plain one for
+// Blending one colour over a run of pixels: the four-, eight- and sixteen-pixel forms against the plain one for
 // every alpha, runs of every short length and off a four-pixel boundary, in place and from another
 // run; and the surface's translucent rectangle fill, which uses it, inside and outside its rectangle.
 #include <gtest/gtest.h>
@@ -24,12 +24,15 @@ TEST(ColourFillTest, FourPixelFormMatchesPlainForEveryAlphaAndLength) {
         const uint32_t colour = a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
         for (std::size_t start = 0; start < 4; ++start)
             for (std::size_t n = 0; n <= 37; ++n) {
-                std::vector<uint32_t> plain(source), fast(source), wide(source);
+                std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
                 kernels::FillBlendRunPlain(plain.data() + start, n, colour);
                 kernels::FillBlendRunSse2(fast.data() + start, n, colour);
                 ASSERT_EQ(plain, fast) << "alpha " << a << " start " << start << " length " << n;
                 if (kernels::FillBlendRunAvx2(wide.data() + start, n, colour)) {
                     ASSERT_EQ(plain, wide) << "eight at once: alpha " << a << " start " << start << " length " << n;
+                }
+                if (kernels::FillBlendRunAvx512(wider.data() + start, n, colour)) {
+                    ASSERT_EQ(plain, wider) << "sixteen at once: alpha " << a << " start " << start << " length " << n;
                 }
             }
     }
@@ -54,13 +57,16 @@ TEST(ColourFillTest, BlendFromAnotherRunMatchesBlendInPlace) {
                 std::copy(inPlace.begin() + static_cast<std::ptrdiff_t>(start),
                           inPlace.begin() + static_cast<std::ptrdiff_t>(start + n),
                           expected.begin() + static_cast<std::ptrdiff_t>(start));
-                std::vector<uint32_t> plain(stale), fast(stale), wide(stale), best(stale);
+                std::vector<uint32_t> plain(stale), fast(stale), wide(stale), wider(stale), best(stale);
                 kernels::FillBlendRunFromPlain(plain.data() + start, under.data() + start, n, colour);
                 ASSERT_EQ(plain, expected) << "plain: alpha " << a << " start " << start << " length " << n;
                 kernels::FillBlendRunFromSse2(fast.data() + start, under.data() + start, n, colour);
                 ASSERT_EQ(fast, expected) << "four at once: alpha " << a << " start " << start << " length " << n;
                 if (kernels::FillBlendRunFromAvx2(wide.data() + start, under.data() + start, n, colour)) {
                     ASSERT_EQ(wide, expected) << "eight at once: alpha " << a << " start " << start << " length " << n;
+                }
+                if (kernels::FillBlendRunFromAvx512(wider.data() + start, under.data() + start, n, colour)) {
+                    ASSERT_EQ(wider, expected) << "sixteen at once: alpha " << a << " start " << start << " length " << n;
                 }
                 kernels::FillBlendRunFrom(best.data() + start, under.data() + start, n, colour);
                 ASSERT_EQ(best, expected) << "widest: alpha " << a << " start " << start << " length " << n;
@@ -77,12 +83,15 @@ TEST(ColourFillTest, ChannelExtremesBlendExactly) {
     for (uint32_t a : {1u, 2u, 127u, 128u, 254u, 255u})
         for (uint32_t c : bytes) {
             const uint32_t colour = a << 24 | c << 16 | (255 - c) << 8 | c;
-            std::vector<uint32_t> plain(source), fast(source), wide(source);
+            std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
             kernels::FillBlendRunPlain(plain.data(), plain.size(), colour);
             kernels::FillBlendRunSse2(fast.data(), fast.size(), colour);
             ASSERT_EQ(plain, fast) << "alpha " << a << " byte " << c;
             if (kernels::FillBlendRunAvx2(wide.data(), wide.size(), colour)) {
                 ASSERT_EQ(plain, wide) << "eight at once: alpha " << a << " byte " << c;
+            }
+            if (kernels::FillBlendRunAvx512(wider.data(), wider.size(), colour)) {
+                ASSERT_EQ(plain, wider) << "sixteen at once: alpha " << a << " byte " << c;
             }
         }
     // White at alpha 128 over clear black: (255 * 129) >> 8 = 128 in each colour byte, and

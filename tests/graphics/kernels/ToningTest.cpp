@@ -1,4 +1,4 @@
-// Toning a run of pixels towards grey or warm grey: the four- and eight-pixel forms against
+// Toning a run of pixels towards grey or warm grey: the four-, eight- and sixteen-pixel forms against
 // the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
@@ -28,8 +28,9 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
     struct Shape {
         int32_t width, pitch, height;
     };
-    // Odd and even widths, padded pitches, runs shorter than four pixels.
-    const Shape shapes[] = {{1, 1, 3}, {3, 3, 2}, {5, 7, 3}, {17, 20, 4}, {33, 33, 5}, {64, 67, 2}, {360, 361, 2}};
+    // Odd and even widths, padded pitches, runs shorter than four pixels; 47 and 31 leave
+    // tails of every kind behind sixteen at once.
+    const Shape shapes[] = {{1, 1, 3}, {3, 3, 2}, {5, 7, 3}, {17, 20, 4}, {33, 33, 5}, {47, 47, 1}, {31, 31, 1}, {64, 67, 2}, {360, 361, 2}};
     uint32_t seed = 7;
     for (const Shape& shape : shapes) {
         const std::size_t n = static_cast<std::size_t>(shape.pitch) * static_cast<std::size_t>(shape.height);
@@ -38,7 +39,7 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
             for (int amount = -1; amount <= 256; ++amount) {
                 // Start at each of four offsets so that the vector loads fall off alignment.
                 for (std::size_t start = 0; start < 4; ++start) {
-                    std::vector<uint32_t> plain(source), fast(source), wide(source);
+                    std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
                     kernels::ToneRunPlain(plain.data() + start, n, amount, kind);
                     kernels::ToneRunSse2(fast.data() + start, n, amount, kind);
                     ASSERT_EQ(plain, fast) << "width " << shape.width << " pitch " << shape.pitch << " amount "
@@ -48,6 +49,11 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
                         ASSERT_EQ(plain, wide) << "eight at once: width " << shape.width << " pitch "
                                                << shape.pitch << " amount " << amount << " start " << start
                                                << " kind " << static_cast<int>(kind);
+                    }
+                    if (kernels::ToneRunAvx512(wider.data() + start, n, amount, kind)) {
+                        ASSERT_EQ(plain, wider) << "sixteen at once: width " << shape.width << " pitch "
+                                                << shape.pitch << " amount " << amount << " start " << start
+                                                << " kind " << static_cast<int>(kind);
                     }
                 }
             }
@@ -65,12 +71,15 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
                 for (uint32_t a : {0u, 128u, 255u}) source.push_back(a << 24 | r << 16 | g << 8 | b);
     for (ToneKind kind : kKinds) {
         for (int amount = 1; amount <= 255; ++amount) {
-            std::vector<uint32_t> plain(source), fast(source), wide(source);
+            std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
             kernels::ToneRunPlain(plain.data(), plain.size(), amount, kind);
             kernels::ToneRunSse2(fast.data(), fast.size(), amount, kind);
             ASSERT_EQ(plain, fast) << "amount " << amount << " kind " << static_cast<int>(kind);
             if (kernels::ToneRunAvx2(wide.data(), wide.size(), amount, kind)) {
                 ASSERT_EQ(plain, wide) << "eight at once: amount " << amount << " kind " << static_cast<int>(kind);
+            }
+            if (kernels::ToneRunAvx512(wider.data(), wider.size(), amount, kind)) {
+                ASSERT_EQ(plain, wider) << "sixteen at once: amount " << amount << " kind " << static_cast<int>(kind);
             }
         }
     }
