@@ -111,6 +111,7 @@ public:
             // Memory ran short: the kept sets no one holds make room, and the set is read again.
             set->Free();
             set = std::make_unique<LoadedSet>();
+            ++decodes_[static_cast<std::size_t>(setId)];
             decoded = Decode(directory_[static_cast<std::size_t>(setId)], *set, true);
         }
         if (!decoded) {
