@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "battle/screen/duel/SimpleDuelScene.h"
@@ -169,14 +170,21 @@ TEST_F(SimpleDuelPanelTest, EveryFrameShowsThePanelAFreshCompositionGivesComposi
     int32_t lastPhase = -1, frames = 0, compared = 0, roundFrames = 0;
     std::array<bool, 2> lastSepia{};
     bool sawSepia = false;
-    uint64_t roundCompositions = 0;
+    uint64_t roundCompositions = 0, roundChanges = 0;
+    // What the frame asks the panel to show.
+    auto look = [](const SimpleDuelFrame& g) {
+        return std::tuple(g.emblemAlpha, g.emblemColour, g.platesAlpha, g.portraitAlpha, g.portraitX, g.sepia);
+    };
+    auto lastLook = look(f);
     for (uint32_t now = 0; tl.Frame(now, f); now += kFrameMs, ++frames) {
         const uint64_t composed = view.PanelCompositions();
         view.Draw(f);
         if (f.phase == kSimpleRounds) {
             ++roundFrames;
             roundCompositions += view.PanelCompositions() - composed;
+            roundChanges += look(f) != lastLook ? 1 : 0;
         }
+        lastLook = look(f);
         sawSepia = sawSepia || f.sepia[0] || f.sepia[1];
         if (frames % 7 == 0 || f.phase != lastPhase || f.sepia != lastSepia) {
             SCOPED_TRACE(testing::Message() << "frame " << frames << " phase " << f.phase);
@@ -197,8 +205,9 @@ TEST_F(SimpleDuelPanelTest, EveryFrameShowsThePanelAFreshCompositionGivesComposi
     EXPECT_TRUE(sawSepia) << "the loser's portrait turns sepia in the last round";
     EXPECT_GT(compared, 20);
     EXPECT_GT(roundFrames, 50);
-    EXPECT_GE(roundCompositions, 1u) << "the sepia portrait";
-    EXPECT_LE(roundCompositions, 4u) << "a still panel is not composed again";
+    EXPECT_GE(roundChanges, 1u) << "the sepia portrait";
+    EXPECT_EQ(roundCompositions, roundChanges) << "composed once per change, a still panel not again";
+    EXPECT_LT(roundCompositions, static_cast<uint64_t>(roundFrames) / 2);
     EXPECT_LT(view.PanelCompositions(), static_cast<uint64_t>(frames) / 2);
 }
 
