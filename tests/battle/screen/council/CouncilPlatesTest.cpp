@@ -19,24 +19,24 @@ namespace {
 constexpr int32_t kFirst = 735, kLast = 743;
 
 // Nine pictures of a frame, each with a gradient of its own (and a see-through corner), so that
-// a stretched or shifted piece shows.
-std::vector<restools::Image> FramePieces(uint32_t tint) {
-    std::vector<restools::Image> pieces;
+// a stretched or shifted image shows.
+std::vector<restools::Image> FrameImages(uint32_t tint) {
+    std::vector<restools::Image> run;
     for (uint32_t k = 0; k < 9; ++k) {
         restools::Image im(12, 10, 0);
         for (uint32_t y = 0; y < 10; ++y)
             for (uint32_t x = 0; x < 12; ++x)
                 im.At(x, y) = (x + y < 3 ? 0x40000000u : 0xFF000000u) | ((tint + k * 0x1F) & 0xFFu) << 16 | (x * 20) << 8 | y * 25;
-        pieces.push_back(im);
+        run.push_back(im);
     }
-    return pieces;
+    return run;
 }
 
 class CouncilPlatesTest : public WidgetHarness {
 protected:
     CouncilPlatesTest() {
-        images.AddSet(70, kFirst, FramePieces(0x10));
-        images.AddSet(71, kFirst, FramePieces(0x60));  // the same ids, other pictures
+        images.AddSet(70, kFirst, FrameImages(0x10));
+        images.AddSet(71, kFirst, FrameImages(0x60));  // the same ids, other pictures
         EXPECT_TRUE(images.Start());
         ClearKeptCouncilPlates();
     }
