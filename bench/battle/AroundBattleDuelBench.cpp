@@ -9,7 +9,8 @@
 //   BM_DuelOpening: the duel window built over the battle and first drawn (no
 //     movie), then given back. Goal: <= 10.
 //   BM_SimpleDuelFrame: one frame of the short duel scene in its rounds: the
-//     panel rebuilt, the gauge, marker and portraits moved, drawn. Goal: <= 1.5.
+//     panel composed again when it changes (the sepia portrait), the gauge and
+//     marker moved, drawn. Goal: <= 1.5.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

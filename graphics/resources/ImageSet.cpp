@@ -39,6 +39,7 @@ struct LoadedSet {
     std::vector<SheetSource> sources;    // one per sheet
     std::vector<uint8_t> bytes;          // the resource, held while a sheet still waits
     std::size_t waiting = 0;
+    bool outOfMemory = false;  // the last read failed for want of memory
 
     void Free() {
         for (SheetArray& a : arrays) DestroySurfaceArray(a.surfaces, a.count);
@@ -77,6 +78,8 @@ public:
             known_[d.setId] = true;
         }
         sets_.resize(vxfmt::kImageSetMaxCount);
+        kept_.assign(vxfmt::kImageSetMaxCount, false);
+        decodes_.assign(vxfmt::kImageSetMaxCount, 0);
         owner_.assign(vxfmt::kImageIdLimit, 0);
         directoryStamp_ = ++directoriesRead_;
         return true;
@@ -94,14 +97,24 @@ public:
             return 0;
         }
         std::unique_ptr<LoadedSet>& slot = sets_[static_cast<std::size_t>(setId)];
-        if (slot && slot->refCount > 0) {
-            // A further reference makes the set answer for its ids again while it is held.
+        if (slot) {
+            // A further reference (or the first one of a kept set) makes the set answer for
+            // its ids again while it is held; nothing is read again.
             ++slot->refCount;
             Claim(setId, *slot);
             return 1;
         }
         auto set = std::make_unique<LoadedSet>();
-        if (!Decode(directory_[static_cast<std::size_t>(setId)], *set)) {
+        ++decodes_[static_cast<std::size_t>(setId)];
+        bool decoded = Decode(directory_[static_cast<std::size_t>(setId)], *set, false);
+        if (!decoded && set->outOfMemory && TrimKeptLocked() > 0) {
+            // Memory ran short: the kept sets no one holds make room, and the set is read again.
+            set->Free();
+            set = std::make_unique<LoadedSet>();
+            ++decodes_[static_cast<std::size_t>(setId)];
+            decoded = Decode(directory_[static_cast<std::size_t>(setId)], *set, true);
+        }
+        if (!decoded) {
             set->Free();
             return 0;
         }
@@ -118,9 +131,24 @@ public:
         if (!slot || slot->refCount <= 0) return;
         --slot->refCount;
         Unclaim(setId, *slot);
-        if (slot->refCount > 0) return;
+        if (slot->refCount > 0 || kept_[static_cast<std::size_t>(setId)]) return;
         slot->Free();
         slot.reset();
+    }
+
+    void Keep(int32_t setId) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (Known(setId)) kept_[static_cast<std::size_t>(setId)] = true;
+    }
+
+    int Trim() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return TrimKeptLocked();
+    }
+
+    uint32_t Decodes(int32_t setId) {
+        std::lock_guard<std::mutex> guard(lock_);
+        return Known(setId) ? decodes_[static_cast<std::size_t>(setId)] : 0;
     }
 
     int RefCount(int32_t setId) {
@@ -165,12 +193,15 @@ private:
         sets_.clear();
         directory_.clear();
         known_.clear();
+        kept_.clear();
+        decodes_.clear();
         owner_.clear();
         answerOrder_.clear();
         directoryStamp_ = 0;
     }
 
-    bool Decode(const ImageSetDirEntry& d, LoadedSet& set) {
+    // `retried`: the second read after memory ran short (its failure is logged either way).
+    bool Decode(const ImageSetDirEntry& d, LoadedSet& set, bool retried) {
         CResourceArchiveManager* archives = GetResourceArchiveManager();
         std::vector<uint8_t> bytes;
         if (!archives || !archives->ReadResource(static_cast<int32_t>(d.resourceId), bytes)) {
@@ -218,7 +249,10 @@ private:
             if (uint32_t{p.x} + p.w > s.width || uint32_t{p.y} + p.h > s.height) e = FormatError::BadData;
         }
         if (e != FormatError::None) {
-            GetErrLog().Writef("image set %u (resource %u) refused: %s\n", d.setId, d.resourceId, FormatErrorText(e));
+            set.outOfMemory = e == FormatError::NoMemory;
+            if (!set.outOfMemory || retried || !AnyKeptUnheld())
+                GetErrLog().Writef("image set %u (resource %u) refused: %s\n", d.setId, d.resourceId,
+                                   FormatErrorText(e));
             return false;
         }
         set.firstImageId = index.firstImageId;
@@ -231,14 +265,18 @@ private:
 
     // Unpacks a sheet on its first use. False when its pixels are damaged: the sheet is
     // then logged once and stays empty, its pictures are absent.
-    static bool Unpack(LoadedSet& set, std::size_t sheet) {
+    // Memory short for the sheet's pixels: the kept sets no one holds make room first.
+    bool Unpack(LoadedSet& set, std::size_t sheet) {
         SheetSource& src = set.sources[sheet];
         if (src.state != SheetSource::State::Waiting) return src.state == SheetSource::State::Ready;
         CVexorSurface& s = *set.sheets[sheet];
         FormatError e = FormatError::NoMemory;
-        // The unpacker writes every pixel of the picture, the padding columns start cleared.
-        if (s.Create(static_cast<int32_t>(src.info.width), static_cast<int32_t>(src.info.height),
-                     &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared)) {
+        auto create = [&] {
+            // The unpacker writes every pixel of the picture, the padding columns start cleared.
+            return s.Create(static_cast<int32_t>(src.info.width), static_cast<int32_t>(src.info.height),
+                            &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared);
+        };
+        if (create() || (TrimKeptLocked() > 0 && create())) {
             SpanByteSource source(std::span<const uint8_t>(set.bytes).subspan(src.offset, src.info.storedSize));
             std::vector<uint8_t> scratch;
             e = ReadTextureSurface(source, src.info, s.pixels, static_cast<uint32_t>(s.pitch), scratch);
@@ -251,6 +289,24 @@ private:
         }
         if (--set.waiting == 0) set.bytes = {};
         return e == FormatError::None;
+    }
+
+    bool AnyKeptUnheld() const {
+        for (const auto& s : sets_)
+            if (s && s->refCount == 0) return true;
+        return false;
+    }
+
+    // Frees the kept sets that no reference holds (they answer for no ids); the number freed.
+    int TrimKeptLocked() {
+        int freed = 0;
+        for (auto& s : sets_) {
+            if (!s || s->refCount > 0) continue;
+            s->Free();
+            s.reset();
+            ++freed;
+        }
+        return freed;
     }
 
     // Every reference taken is one entry of the answer order, newest last: the set of the
@@ -291,7 +347,11 @@ private:
     std::mutex lock_;
     std::vector<ImageSetDirEntry> directory_;
     std::vector<bool> known_;
+    // A set is loaded while it is held, and a kept one also after: a slot with no reference
+    // holds a kept set's tables and unpacked sheets for its next load.
     std::vector<std::unique_ptr<LoadedSet>> sets_;
+    std::vector<bool> kept_;         // by set id: stays decoded once loaded
+    std::vector<uint32_t> decodes_;  // by set id: times its tables were read
     std::vector<uint16_t> owner_;  // image id -> set id + 1, 0 when no loaded set holds it
     std::vector<int32_t> answerOrder_;  // one set id per reference held, newest last
     // The directory read last, numbered from 1 for the life of the program (0: none).
@@ -330,6 +390,9 @@ bool InitImageSetManager() { return Manager().Init(); }
 void ShutdownImageSetManager() { Manager().Shutdown(); }
 int LoadImageSet(int32_t setId) { return Manager().Load(setId); }
 void ReleaseImageSet(int32_t setId) { Manager().Release(setId); }
+void KeepImageSetDecoded(int32_t setId) { Manager().Keep(setId); }
+int TrimKeptImageSets() { return Manager().Trim(); }
+uint32_t GetImageSetDecodeCount(int32_t setId) { return Manager().Decodes(setId); }
 int GetImageSetRefCount(int32_t setId) { return Manager().RefCount(setId); }
 int AcquireImageSets6To9(int flag) { return AcquireGroup(6, 9, flag); }
 int AcquireImageSets10To21(int flag) { return AcquireGroup(10, 21, flag); }

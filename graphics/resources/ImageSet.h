@@ -3,7 +3,8 @@
 // directory (global resource 1) says which resource holds which set and which image ids it
 // covers. Every LoadImageSet is paired with a ReleaseImageSet; the first load reads and
 // checks the set's tables and sheet headers, a sheet's pixels are unpacked when a picture on
-// it is first asked for (GetImageSurface), and all is freed when the last reference goes.
+// it is first asked for (GetImageSurface), and all is freed when the last reference goes,
+// unless the set is kept (KeepImageSetDecoded).
 // Safe from any thread; the surfaces handed out stay valid while their set is held.
 #pragma once
 
@@ -31,6 +32,20 @@ int LoadImageSet(int32_t setId);
 // ignored.
 void ReleaseImageSet(int32_t setId);
 int GetImageSetRefCount(int32_t setId);
+
+// Keeps the set decoded: once loaded, its tables and unpacked sheets stay when its last
+// reference is released, so its next load reads and unpacks nothing again and its pictures
+// are the very same surfaces. A kept set no one holds answers for no ids (GetImageSurface,
+// ImageSheetUnpacked and GetImageSetRefCount see it as not loaded). It is freed by
+// ShutdownImageSetManager (which also forgets the marks), by TrimKeptImageSets, and when a
+// load or an unpacking runs short of memory (that one is then tried again). For the sets
+// that many short-lived windows share. A set that is not in the directory is ignored.
+void KeepImageSetDecoded(int32_t setId);
+// Frees every kept set that no reference holds; the number of sets freed. The marks stay.
+int TrimKeptImageSets();
+// How many times the set's tables were read since the directory was (0 for an unknown set):
+// a load that finds the set held or kept reads nothing.
+uint32_t GetImageSetDecodeCount(int32_t setId);
 
 // The image sets an owner holds while it is open: Hold loads each set in order and keeps the
 // references it took, Release drops them in reverse order, and the holder's end releases what

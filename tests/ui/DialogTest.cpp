@@ -2,6 +2,7 @@
 // decide and cancel by click, right click and Enter, dimming levels, the code stack and
 // the frame surface pool.
 #include <span>
+#include <vector>
 
 #include "engine/System.h"
 #include "graphics/Surface.h"
@@ -462,6 +463,37 @@ TEST_F(DialogTest, TheSurfacesKeptForTheNextDialogTakeNoRoomInTheSystemHeap) {
     }
     ReleaseDialogBackgrounds();
     EXPECT_EQ(heap.GetUsedSize(), before);
+}
+
+// The button set every dialog draws from stays decoded between dialogs: the next dialog reads
+// and unpacks none of it again, and the screen shows the very same pixels, plates, buttons and
+// hint line, whichever style the dialog has.
+TEST_F(DialogTest, TheNextDialogReadsTheButtonSetNoMoreAndLooksTheSame) {
+    const uint32_t decodes = GetImageSetDecodeCount(83);
+    ASSERT_EQ(GetImageSetRefCount(83), 0);
+    for (const uint32_t style : {uint32_t{kDialogDecide | kDialogCancel}, uint32_t{kDialogDecide | kDialogCancel | kDialogThird}}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        std::vector<uint32_t> shown;
+        for (int round = 0; round < 3; ++round) {
+            CVexorDialog d;
+            Make(d, style, 2, 1, 0, Record(900, 454));
+            d.Open();
+            d.SetHintText("hint");
+            Step();
+            std::vector<uint32_t> now;
+            now.reserve(1024 * 576);
+            for (int32_t y = 0; y < 576; ++y)
+                for (int32_t x = 0; x < 1024; ++x) now.push_back(Pixel(x, y));
+            EXPECT_TRUE(PixelIs(d.HintRect().x + 2, d.HintRect().y + 2, Colour((style & kDialogThird) ? 969 : 861)));
+            if (round == 0) shown = std::move(now);
+            else EXPECT_TRUE(now == shown) << "round " << round << " shows other pixels";
+            d.Close();
+            d.Destroy();
+            EXPECT_EQ(GetImageSetRefCount(83), 0) << "no reference left behind";
+            EXPECT_EQ(GetImageSurface(828), nullptr) << "the kept set answers for nothing while no one holds it";
+        }
+    }
+    EXPECT_EQ(GetImageSetDecodeCount(83), decodes + 1) << "read at the first dialog only";
 }
 
 TEST_F(DialogTest, TheHintLineShowsAndHides) {

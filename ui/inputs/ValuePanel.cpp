@@ -188,6 +188,7 @@ void CParamView2::DrawExtraItemMarks() {
     CVexorSurface* frame = items_[kFrame].OwnSurface();
     if (!frame) return;
     const int32_t mark = (layout_.flags & kPanelAltBar) ? 894 : 893;
+    KeepImageSetDecoded(83);  // the dialogs' shared set
     LoadImageSet(83);
     VxRect r;
     if (GetImageSurface(mark, &r)) {

@@ -200,6 +200,9 @@ bool CVexorDialog::Create() {
     }
     LoadImageSet(kFrameSet);
     imageSetHeld_ = true;
+    // Every dialog draws its plates and standard buttons from this set: it stays decoded
+    // between dialogs, so an opening neither reads nor unpacks it again.
+    KeepImageSetDecoded(kButtonSet);
     const bool framed = BuildFrame();
     SetAllocator(a);
     CView::Setup(a, record_.id, record_.priority, area_, nullptr);

@@ -9,6 +9,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleLayout.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/council/CouncilPlates.h"
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/windows/BtlWindowScene.h"
 #include "battle/setup/BattleSetup.h"
@@ -125,12 +126,10 @@ void DrawLine(CFontSprite& sprite, const std::string& text, int placement) {
 // A plate framed from a nine-image run; a plain stand-in (logged) when the run is missing.
 void FramedPlate(CImageSprite& sprite, zngl::IMemoryAllocator* a, VxPoint at, int32_t priority, VxPoint size,
                  int32_t first, int32_t last, CView* parent) {
-    if (!sprite.CreateSurface(a, at, priority, size, parent, true)) return;
+    // Uncleared: the plate writes every pixel (a kept one is copied whole).
+    if (!sprite.CreateSurface(a, at, priority, size, parent, true, CVexorSurface::Init::Uncleared)) return;
     CVexorSurface* s = sprite.OwnSurface();
-    if (BuildFramedSurface(first, last, &s, {0, 0, size.x, size.y}, FrameLayout::Auto, a) == 1) {
-        MarkSurfaceWritten(*s);
-        return;
-    }
+    if (DrawCouncilPlate(*s, first, last, a)) return;
     GetErrLog().Writef("battle council: frame pictures %d-%d missing; a plain plate stands in\n", first, last);
     s->FillRect({0, 0, size.x, size.y}, 0xC0302818u, 0);
     MarkSurfaceWritten(*s);

@@ -215,14 +215,7 @@ void SimpleDuelSceneView::BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uin
     if (CVexorSurface* s = Picture(id, r)) BlitInto(s, r, at.x, at.y, r.w, r.h, alpha, colour, op);
 }
 
-void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
-    // The banner, centred, sliding in from the right.
-    if (banner_.made) {
-        const VxRect r = banner_.sprite.Rect();
-        Place(banner_, (displayW_ - r.w) / 2 + f.bannerDx, (displayH_ - r.h) / 2, f.bannerShown, f.bannerAlpha);
-    }
-
-    // The panel surface, rebuilt from its clean copy.
+void SimpleDuelSceneView::ComposePanel(const SimpleDuelFrame& f) {
     panelSurface_->Copy(clean_, {0, 0, panelW_, panelH_}, 0, 0);
     BlitPicture(kSimpleEmblemImage, kEmblemAt, f.emblemAlpha, f.emblemColour, BlitOp::Blend);
     BlitPicture(kSimpleTitlePlateImage, kTitlePlateAt, f.platesAlpha, kSimpleNeutralColour, BlitOp::BlendAlphaLayer);
@@ -246,6 +239,33 @@ void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
                  kSimpleNeutralColour, BlitOp::Blend);
     }
     MarkSurfaceWritten(*panelSurface_);
+}
+
+void SimpleDuelSceneView::Draw(const SimpleDuelFrame& f) {
+    // The banner, centred, sliding in from the right.
+    if (banner_.made) {
+        const VxRect r = banner_.sprite.Rect();
+        Place(banner_, (displayW_ - r.w) / 2 + f.bannerDx, (displayH_ - r.h) / 2, f.bannerShown, f.bannerAlpha);
+    }
+
+    // The panel surface, rebuilt from its clean copy when it is to show something else than
+    // it shows (in the rounds it stands still: only the gauge and the marker move).
+    PanelLook look;
+    look.emblemAlpha = f.emblemAlpha;
+    look.platesAlpha = f.platesAlpha;
+    look.emblemColour = f.emblemColour;
+    look.portraitAlpha = f.portraitAlpha;
+    look.portraitX = f.portraitX;
+    look.sepia = f.sepia;
+    look.pictures = {ImageSourceStamp(kSimpleEmblemImage), ImageSourceStamp(kSimpleTitlePlateImage),
+                     ImageSourceStamp(kSimpleNamePlateA), ImageSourceStamp(kSimpleNamePlateB),
+                     ImageSourceStamp(kSimpleWarFrameImage)};
+    if (!panelComposed_ || look != composed_) {
+        ComposePanel(f);
+        composed_ = look;
+        panelComposed_ = true;
+        ++compositions_;
+    }
 
     // Only the band about the middle line shows while the panel opens.
     const int32_t band = std::clamp(f.bandHeight, 0, panelH_);
@@ -301,6 +321,7 @@ void SimpleDuelSceneView::TearDown() {
     DeleteSurface(panelSurface_);
     DeleteSurface(clean_);
     panelSurface_ = clean_ = nullptr;
+    panelComposed_ = false;
     for (std::size_t r = 0; r < 2; ++r) {
         DeleteSurface(portrait_[r]);
         DeleteSurface(sepiaPortrait_[r]);

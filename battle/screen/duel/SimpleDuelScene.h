@@ -90,11 +90,25 @@ public:
     int32_t PanelH() const { return panelH_; }
     // The panel's top-left corner on the display.
     VxPoint PanelOrigin() const { return {ox_, oy_}; }
+    // The panel as drawn last, and how many times it was composed (a frame that shows the
+    // panel as the frame before did leaves it as it was).
+    const CVexorSurface* PanelSurface() const { return panelSurface_; }
+    uint64_t PanelCompositions() const { return compositions_; }
 
 private:
     struct Piece {
         CVexorSprite sprite;
         bool made = false;
+    };
+    // What the panel shows: a frame with the same look as the last composed one leaves it.
+    struct PanelLook {
+        uint8_t emblemAlpha = 0, platesAlpha = 0;
+        uint32_t emblemColour = 0;
+        std::array<uint8_t, 2> portraitAlpha{};
+        std::array<int32_t, 2> portraitX{};
+        std::array<bool, 2> sepia{};
+        std::array<uint64_t, 5> pictures{};  // the drawn pictures' sources (ImageSourceStamp)
+        bool operator==(const PanelLook&) const = default;
     };
     struct Text {
         CVexorSurface* surface = nullptr;
@@ -108,6 +122,8 @@ private:
     void BlitInto(CVexorSurface* src, const VxRect& srcRect, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t alpha,
                   uint32_t colour, BlitOp op);
     void BlitPicture(int32_t id, VxPoint at, uint8_t alpha, uint32_t colour, BlitOp op);
+    // The panel rebuilt from its clean copy with the frame's emblem, portraits and plates.
+    void ComposePanel(const SimpleDuelFrame& f);
     void TearDown();
 
     const SimpleDuelShow& show_;
@@ -125,6 +141,9 @@ private:
     std::array<CVexorSurface*, 2> portrait_{};
     std::array<CVexorSurface*, 2> sepiaPortrait_{};
     std::vector<Text> texts_;
+    PanelLook composed_;
+    bool panelComposed_ = false;
+    uint64_t compositions_ = 0;
 };
 
 // Plays the scene; 1 when the program quits during it, else 0. Returns at once

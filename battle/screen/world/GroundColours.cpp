@@ -1,6 +1,9 @@
 #include "battle/screen/world/GroundColours.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "battle/field/MapView.h"
 #include "graphics/Surface.h"
@@ -51,16 +54,28 @@ void DrawFlatGround(CVexorSurface& target, const MapView& view, const VxRect& ar
         return;
     const BattleTerrain& terrain = view.Terrain();
     const bool hasTerrain = !terrain.attributes.empty();
+    // Each block is one colour, written straight into the rows (a block at the right edge runs
+    // on into the padding columns, as a filled rectangle clipped to the pitch would).
+    std::vector<int32_t> columns;  // the map x of each block's column
+    for (int32_t x = 0; x < target.width; x += block)
+        columns.push_back(area.x + static_cast<int32_t>(static_cast<int64_t>(x) * area.w / target.width));
     for (int32_t y = 0; y < target.height; y += block) {
         const int32_t py = area.y + static_cast<int32_t>(static_cast<int64_t>(y) * area.h / target.height);
-        for (int32_t x = 0; x < target.width; x += block) {
-            const int32_t px = area.x + static_cast<int32_t>(static_cast<int64_t>(x) * area.w / target.width);
+        const int32_t rows = std::min(block, target.height - y);
+        for (int32_t x = 0, column = 0; x < target.width; x += block, ++column) {
+            const int32_t px = columns[static_cast<std::size_t>(column)];
             uint32_t colour = kPlainGround;
             if (hasTerrain) {
                 const Vec2 ground = view.MapPointToGround(0, {px, py});
                 colour = FlatGroundColour(terrain.TerrainCode(ground.x / 50, ground.y / 50));
             }
-            target.FillRect({x, y, block, block}, colour, 0);
+            uint32_t* at = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x;
+            if (block == 1) {
+                *at = colour;
+                continue;
+            }
+            const int32_t run = std::min(block, target.pitch - x);
+            for (int32_t r = 0; r < rows; ++r, at += target.pitch) std::fill(at, at + run, colour);
         }
     }
     MarkSurfaceWritten(target);

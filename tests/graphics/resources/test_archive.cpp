@@ -431,6 +431,93 @@ TEST_F(ResourcesArchiveTest, ATakenReferenceAnswersUntilItIsReleased) {
     EXPECT_EQ(pixel(3006), 0u);
 }
 
+// A kept set is read and unpacked once: after its last release it answers for nothing, and its
+// next load reads nothing again and hands out the very same surfaces and pixels. A set not kept
+// is read at every first load. Trimming (or shutting down) frees the kept sets no one holds.
+TEST_F(ResourcesArchiveTest, AKeptSetIsDecodedOnceAndItsSurfacesStay) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    zngl::IMemoryAllocator& heap = zngl::GetDefaultAllocator();
+    const std::size_t before = heap.GetUsedSize();
+    KeepImageSetDecoded(50);
+    KeepImageSetDecoded(999);  // not in the directory: ignored
+    EXPECT_EQ(GetImageSetDecodeCount(999), 0u);
+    VxRect r{};
+    ASSERT_EQ(LoadImageSet(50), 1);
+    CVexorSurface* first = GetImageSurface(5000, &r);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetImageSurface(5001), nullptr) << "the damaged sheet";
+    ReleaseImageSet(50);
+    EXPECT_EQ(GetImageSetRefCount(50), 0);
+    EXPECT_EQ(GetImageSurface(5000), nullptr) << "a kept set no one holds answers for nothing";
+    EXPECT_FALSE(ImageSheetUnpacked(5000));
+    EXPECT_GT(heap.GetUsedSize(), before + std::size_t{64 * 64 * 4}) << "its unpacked sheet stays";
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(LoadImageSet(50), 1);
+        EXPECT_TRUE(ImageSheetUnpacked(5000)) << "nothing to unpack again";
+        VxRect again{};
+        EXPECT_EQ(GetImageSurface(5000, &again), first);
+        EXPECT_EQ(again.x, r.x);
+        EXPECT_EQ(again.w, 64);
+        EXPECT_EQ(*first->PixelAt(again.x + 63, again.y + 63), 0xFF500000u);
+        EXPECT_EQ(GetImageSurface(5001), nullptr) << "still refused";
+        ReleaseImageSet(50);
+    }
+    EXPECT_EQ(GetImageSetDecodeCount(50), 1u);
+    // A set that is not kept is read at each first load.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(LoadImageSet(30), 1);
+        ReleaseImageSet(30);
+    }
+    EXPECT_EQ(GetImageSetDecodeCount(30), 2u);
+    // A held kept set is not trimmed; once released it is, and the next load reads it again.
+    ASSERT_EQ(LoadImageSet(50), 1);
+    EXPECT_EQ(TrimKeptImageSets(), 0);
+    EXPECT_NE(GetImageSurface(5000), nullptr);
+    ReleaseImageSet(50);
+    EXPECT_EQ(TrimKeptImageSets(), 1);
+    EXPECT_EQ(heap.GetUsedSize(), before);
+    ASSERT_EQ(LoadImageSet(50), 1);
+    EXPECT_FALSE(ImageSheetUnpacked(5000));
+    EXPECT_EQ(GetImageSetDecodeCount(50), 2u);
+    ReleaseImageSet(50);
+    // Shutting down frees it and forgets the mark: after a new start the set goes at its release.
+    ShutdownImageSetManager();
+    EXPECT_EQ(heap.GetUsedSize(), before);
+    ASSERT_TRUE(InitImageSetManager());
+    EXPECT_EQ(GetImageSetDecodeCount(50), 0u);
+    ASSERT_EQ(LoadImageSet(50), 1);
+    ASSERT_NE(GetImageSurface(5000), nullptr);
+    ReleaseImageSet(50);
+    EXPECT_EQ(heap.GetUsedSize(), before);
+}
+
+// A kept set no one holds gives its ids back: the sets still held answer for them, and when it
+// is loaded again it answers as the newest reference, as a freshly read set would.
+TEST_F(ResourcesArchiveTest, AKeptSetThatIsNotHeldLeavesItsIdsToTheHeldSets) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    auto pixel = [](int32_t id) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        return s ? *s->PixelAt(r.x, r.y) : 0u;
+    };
+    KeepImageSetDecoded(31);
+    ASSERT_EQ(LoadImageSet(30), 1);  // 3000-3009
+    ASSERT_EQ(LoadImageSet(31), 1);  // 3005-3014
+    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    ReleaseImageSet(31);
+    EXPECT_EQ(pixel(3006), 0xFF300006u);
+    EXPECT_EQ(pixel(3012), 0u);
+    ASSERT_EQ(LoadImageSet(31), 1);
+    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    EXPECT_EQ(pixel(3012), 0xFF310007u);
+    ReleaseImageSet(31);
+    ReleaseImageSet(30);
+    EXPECT_EQ(pixel(3006), 0u);
+    EXPECT_EQ(GetImageSetDecodeCount(31), 1u);
+}
+
 TEST_F(ResourcesArchiveTest, GroupedAcquiresAreAllOrNothing) {
     ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
     ASSERT_TRUE(InitImageSetManager());

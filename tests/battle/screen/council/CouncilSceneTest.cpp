@@ -12,6 +12,7 @@
 #include "battle/screen/BattleLayout.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/council/CouncilPlates.h"
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/council/CouncilScenes.h"
@@ -56,6 +57,7 @@ public:
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
     using WidgetHarness::SetFrameBudget;
+    using WidgetHarness::Pixel;
 };
 
 // The sample data's pictures (the dialogs' frames and buttons, the battle's sets), made once.
@@ -715,6 +717,46 @@ TEST_F(CouncilSceneTest, TheStrategistsShowTheirPortraitsAndTheMarkerOfTheirSkil
     EXPECT_FALSE(council.Strategist(1)->Combo());
     EXPECT_EQ(council.SkillMarker(1)->Label().TextStyle(), kCouncilMarkerLacksStyle);
     council.Close();
+}
+
+// A council opened again shows the very same screen: its plates are the kept copies (nothing
+// framed again), the dialogs' button set is not read again, and every presented pixel, cards,
+// portraits, plates, thumbnail and buttons, is what the first opening showed.
+TEST_F(CouncilSceneTest, ACouncilOpenedAgainShowsTheSameScreenWithoutFramingOrReadingAgain) {
+    setup->strategist[1] = war.mainUnits.back();
+    Show();
+    ClearKeptCouncilPlates();
+    const uint64_t before = CouncilPlatesFramed();
+    std::vector<uint32_t> first;
+    uint64_t framed = 0;
+    uint32_t decodes = 0;
+    for (int round = 0; round < 3; ++round) {
+        CCouncilSceneManager council(*db, Scene(), *setup);
+        council.Open();
+        GetDisplayManager()->InvalidateAll();
+        GetDisplayManager()->DrawFrame();
+        std::vector<uint32_t> shown;
+        shown.reserve(1024 * 576);
+        for (int32_t y = 0; y < 576; ++y)
+            for (int32_t x = 0; x < 1024; ++x) shown.push_back(widgets->Pixel(x, y));
+        if (round == 0) {
+            first = std::move(shown);
+            framed = CouncilPlatesFramed();
+            decodes = GetImageSetDecodeCount(83);
+            // One of each run and size: the cards' panels and plates, the two plate sizes, the
+            // thumbnail's frame.
+            EXPECT_GE(framed - before, 4u);
+            EXPECT_GE(decodes, 1u);
+        } else {
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != first[i] ? 1 : 0;
+            EXPECT_EQ(differ, 0u) << "round " << round;
+            EXPECT_EQ(CouncilPlatesFramed(), framed) << "round " << round;
+            EXPECT_EQ(GetImageSetDecodeCount(83), decodes) << "round " << round;
+        }
+        council.Close();
+        GetDisplayManager()->DrawFrame();
+    }
 }
 
 TEST_F(CouncilSceneTest, TheThumbnailShowsTheBattlefieldInItsFrameAndHidesWithTheCouncil) {

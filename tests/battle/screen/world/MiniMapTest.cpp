@@ -105,6 +105,53 @@ TEST(MiniMapIcons, AStrikingDotPulsesWithTheBlinkCounter) {
     EXPECT_EQ(battle::StrikePulseTint(3, 0, true), 0x40404040u);
 }
 
+// The flat ground is the per-block fill it always was: on a map of varied terrain codes, for
+// blocks of one, three and eight pixels and widths with and without padding columns, every
+// pixel (padding included) equals one filled rectangle per block, clipped to the pitch.
+TEST(FlatGround, EveryBlockIsOneFilledRectangleClippedToThePitch) {
+    MapKit kit;
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) kit.SetCode(x, y, static_cast<uint8_t>((x / 3 + y / 5 * 7) % 32));
+    battle::MemoryBattleResources resources;
+    kit.Store(resources, 9);
+    battle::MapView view;
+    ASSERT_EQ(view.OpenMapView(0, nullptr, 9, resources), 1);
+    struct Case {
+        int32_t w, h, block;
+    };
+    for (const Case c : {Case{192, 192, 1}, Case{190, 77, 1}, Case{101, 53, 3}, Case{130, 90, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " block " << c.block);
+        const VxRect area{304, 580, 2508, 1653};
+        CVexorSurface drawn, want;
+        ASSERT_TRUE(drawn.Create(c.w, c.h, &zngl::GetDefaultAllocator()));
+        ASSERT_TRUE(want.Create(c.w, c.h, &zngl::GetDefaultAllocator()));
+        drawn.FillRect({0, 0, drawn.pitch, drawn.height}, 0xFF010203u, 0);
+        want.FillRect({0, 0, want.pitch, want.height}, 0xFF010203u, 0);
+        battle::DrawFlatGround(drawn, view, area, c.block);
+        const battle::BattleTerrain& terrain = view.Terrain();
+        for (int32_t y = 0; y < c.h; y += c.block)
+            for (int32_t x = 0; x < c.w; x += c.block) {
+                const Vec2 g = view.MapPointToGround(
+                    0, {area.x + static_cast<int32_t>(int64_t{x} * area.w / c.w),
+                        area.y + static_cast<int32_t>(int64_t{y} * area.h / c.h)});
+                want.FillRect({x, y, c.block, c.block},
+                              battle::FlatGroundColour(terrain.TerrainCode(g.x / 50, g.y / 50)), 0);
+            }
+        std::size_t codes = 0;
+        std::vector<bool> seen(32, false);
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < drawn.pitch; ++x) {
+                ASSERT_EQ(*drawn.PixelAt(x, y), *want.PixelAt(x, y)) << x << ", " << y;
+                for (uint8_t k = 0; k < 32; ++k)
+                    if (!seen[k] && *want.PixelAt(x, y) == battle::FlatGroundColour(k)) {
+                        seen[k] = true;
+                        ++codes;
+                    }
+            }
+        EXPECT_GT(codes, 4u) << "the map shows several grounds";
+    }
+}
+
 // Icon sheets: every cell of the object icons and dots a colour of its own.
 constexpr uint32_t kPicture = 0xFF102030u;
 uint32_t ObjectCellColour(int32_t cell) { return 0xFF000000u | static_cast<uint32_t>(cell / 20 + 1) * 0x0A0000u; }
