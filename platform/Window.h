@@ -53,6 +53,10 @@ public:
     // client area). An empty list shows nothing new. The buffer should be the
     // client size; other sizes are clipped.
     virtual bool Present(const PixelView& frame, std::span<const Rect> rects) = 0;
+    // Counts the times the shown image was lost and made again blank (a new buffer at another
+    // size): a caller that presents only changed rectangles presents the whole frame when it
+    // differs from the last one it saw.
+    virtual uint64_t ImageGeneration() const { return 0; }
 
     // Collects what the window system has queued into the event queue and updates
     // the key, button and cursor state. Never blocks.
