@@ -149,7 +149,7 @@ public:
         // ARGB8888 is stored as the bytes blue, green, red, alpha on little-endian machines.
         texture_ = sdl::Get().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return false;
-        ++generation_;  // a blank texture: the next present shows the whole frame
+        generation_ = NextImageGeneration();  // a blank texture: the next present shows the whole frame
         sdl::Get().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // Start black rather than with whatever the texture memory held.
         void* pixels = nullptr;

@@ -26,7 +26,7 @@ void Paint(CVexorSurface& s, int32_t w, int32_t h, uint32_t alpha, uint32_t seed
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             *s.PixelAt(x, y) = alpha << 24 | (static_cast<uint32_t>(x * 7 + seed) & 255) << 16 |
-                               (static_cast<uint32_t>(y * 5 + seed) & 255) << 8 | static_cast<uint32_t>(x ^ y) & 255;
+                               (static_cast<uint32_t>(y * 5 + seed) & 255) << 8 | (static_cast<uint32_t>(x ^ y) & 255);
 }
 
 // A display presenting to a headless window: a backdrop, a half-transparent panel and a row of

@@ -238,7 +238,9 @@ TEST_F(FrameTest, AFrameChangingOneRectangleShowsTheWholeExpectedScreen) {
                 changedOutside += window_.PixelAt(x, y) != before[static_cast<size_t>(y * kW + x)];
             }
         EXPECT_EQ(changedOutside, 0);
-        if (c.area.w < kW) EXPECT_GT(kept, int64_t{kW} * kH / 2) << "most of the screen was left as it was";
+        if (c.area.w < kW) {
+            EXPECT_GT(kept, int64_t{kW} * kH / 2) << "most of the screen was left as it was";
+        }
     }
 }
 
