@@ -47,6 +47,7 @@ void HeadlessWindow::AllocatePixels() {
     pixelCount_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     pixels_.reset(static_cast<uint32_t*>(std::calloc(pixelCount_ ? pixelCount_ : 1, sizeof(uint32_t))));
     if (!pixels_) throw std::bad_alloc();
+    generation_ = NextImageGeneration();
 }
 
 void HeadlessWindow::SetTitle(std::string_view utf8) { title_ = std::string(utf8); }

@@ -29,6 +29,7 @@ public:
     ScreenMode Mode() const override { return mode_; }
     bool SetMode(int32_t width, int32_t height, ScreenMode mode) override;
     bool Present(const PixelView& frame, std::span<const Rect> rects) override;
+    uint64_t ImageGeneration() const override { return generation_; }
     void PumpEvents() override;
     bool PollEvent(Event& out) override;
     bool HasQueuedCloseRequest() const override { return state_.HasQueued(EventType::CloseRequest); }
@@ -84,6 +85,7 @@ private:
     };
     std::unique_ptr<uint32_t[], FreeDeleter> pixels_;
     std::size_t pixelCount_ = 0;
+    uint64_t generation_ = 0;  // pixel buffers made
     void AllocatePixels();
     std::vector<Rect> lastRects_;
     uint64_t presentCount_ = 0;

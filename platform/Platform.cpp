@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,8 +10,15 @@
 #include "platform/HeadlessVideo.h"
 #include "platform/SdlVideo.h"
 #include "platform/VideoSystem.h"
+#include "platform/Window.h"
 
 namespace platform {
+
+uint64_t NextImageGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 namespace {
 
 struct State {

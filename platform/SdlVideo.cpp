@@ -149,6 +149,7 @@ public:
         // ARGB8888 is stored as the bytes blue, green, red, alpha on little-endian machines.
         texture_ = sdl::Get().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return false;
+        generation_ = NextImageGeneration();  // a blank texture: the next present shows the whole frame
         sdl::Get().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // Start black rather than with whatever the texture memory held.
         void* pixels = nullptr;
@@ -196,6 +197,8 @@ public:
         ShowTexture();
         return true;
     }
+
+    uint64_t ImageGeneration() const override { return generation_; }
 
     bool Present(const PixelView& frame, std::span<const Rect> rects) override {
         if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width || !texture_) return false;
@@ -503,6 +506,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
+    uint64_t generation_ = 0;  // textures made
     int32_t width_, height_;
     ScreenMode mode_;
     InputState state_;

@@ -53,6 +53,11 @@ public:
     // client area). An empty list shows nothing new. The buffer should be the
     // client size; other sizes are clipped.
     virtual bool Present(const PixelView& frame, std::span<const Rect> rects) = 0;
+    // Names the window's shown image: a new one each time it is made blank (a new buffer at
+    // another size), never the same for two images of the program, so a window made where an
+    // old one was is told apart too. A caller that presents only changed rectangles presents
+    // the whole frame when it differs from the last one it saw.
+    virtual uint64_t ImageGeneration() const { return 0; }
 
     // Collects what the window system has queued into the event queue and updates
     // the key, button and cursor state. Never blocks.
@@ -100,5 +105,8 @@ public:
     virtual void ResetClickLatch() {}
     // ---- end of click latch ----
 };
+
+// A value for ImageGeneration that no image of the program had before (thread-safe).
+uint64_t NextImageGeneration();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 //   BM_DimmingFrame       one frame of the dimming fade behind the open window              <= 1.5
 //   BM_OpenVersionWindow  surface, boxes, pictures, text, first frame (and the close)       <= 4
 //   BM_IdleFrame          a frame with the system window open and the dimming settled       <= 0.5
+//                         (both frame cases count the display's allocations a frame: none)
 //   BM_OfficerDirectory   the directory's items built from every officer record (1350
 //                         candidates) and its selection opened on the officer list, whose
 //                         window builds the page model and draws its first page, then a
@@ -27,6 +28,7 @@
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
+#include "tools/alloc/CountingNew.h"
 // ---- the officer directory ----
 #include "data/records/Person.h"
 #include "lists/ColumnListDrawer.h"
@@ -77,6 +79,23 @@ void TimeFrames(benchmark::State& state, const char* counter, Measured measured)
     benchratio::TimeFramesAgainstCopy(state, counter, measured, [] { TheWorld().Copy(); });
 }
 
+// The display's frame, its allocations counted once the first frames have made the display's
+// buffers and lists at the sizes these frames need (the steady frames make none).
+struct CountedFrames {
+    static constexpr int64_t kFirstFrames = 8;
+    int64_t allocations = 0, frames = 0, seen = 0;
+    void Draw(CVexorDisplayManager& display) {
+        const int64_t before = CountedAllocations();
+        display.DrawFrame();
+        if (++seen <= kFirstFrames) return;
+        allocations += CountedAllocations() - before;
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["frame_allocations"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    }
+};
+
 void BM_OpenSystemWindow(benchmark::State& state) {
     OpenScreen s(state);
     if (!s.map) return;
@@ -97,6 +116,7 @@ void BM_DimmingFrame(benchmark::State& state) {
     window.Open();
     s.screen.display.DrawFrame();
     CVexorScreenEffect* dim = KinouDimEffect();
+    CountedFrames counted;
     TimeFrames(state, "dim_ms", [&] {
         // The fade runs 1000 ms: it starts again when it has settled.
         if (dim && !dim->IsFading()) {
@@ -104,8 +124,9 @@ void BM_DimmingFrame(benchmark::State& state) {
             dim->Start(kKinouDimMs, 0x50000 - 1, kKinouDimLevel, 0);
         }
         platform::AdvanceVirtualClock(16);
-        s.screen.display.DrawFrame();
+        counted.Draw(s.screen.display);
     });
+    counted.Report(state);
     window.Close();
 }
 
@@ -134,11 +155,13 @@ void BM_IdleFrame(benchmark::State& state) {
         platform::AdvanceVirtualClock(16);
         s.screen.display.DrawFrame();
     }
+    CountedFrames counted;
     TimeFrames(state, "frame_ms", [&] {
         platform::AdvanceVirtualClock(16);
         s.map->Tick();
-        s.screen.display.DrawFrame();
+        counted.Draw(s.screen.display);
     });
+    counted.Report(state);
     window.Close();
 }
 
@@ -199,6 +222,8 @@ int main(int argc, char** argv) {
                                      {"one frame of the dimming behind it / copy", "BM_DimmingFrame", 1.5},
                                      {"opening the version window / copy", "BM_OpenVersionWindow", 4.0},
                                      {"idle frame with the system window open / copy", "BM_IdleFrame", 0.5},
+                                     {"the dimming's frames: the display's allocations a frame (none: below 1)",
+                                      "BM_DimmingFrame", 0.5, false, "frame_allocations"},
                                      {"the officer directory's items and list, 1350 candidates / copy",
                                       "BM_OfficerDirectory", 10.0}});
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/MemoryAllocator.h"
@@ -47,16 +48,18 @@ void CopyDepthRows(CVexorSurface& to, int32_t dx, int32_t dy, CVexorSurface& fro
     to.SettleDepth();
     CopyPlaneRows(&CVexorSurface::depthPlane, to, dx, dy, from, sx, sy, w, h);
 }
-// The area of r that the parts cover, each pixel counted once.
-int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts) {
-    std::vector<VxRect> in;
+// The area of r that the parts cover, each pixel counted once. The work lists are the caller's,
+// kept from call to call.
+int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts, std::vector<VxRect>& in, std::vector<int32_t>& xs,
+                    std::vector<std::pair<int32_t, int32_t>>& rows) {
+    in.clear();
     for (const VxRect& p : parts) {
         const VxRect o = IntersectRect(p, r);
         if (!RectEmpty(o)) in.push_back(o);
     }
     if (in.size() <= 1) return in.empty() ? 0 : RectArea(in[0]);
     // Column by column between the parts' left and right edges, the rows the parts hold there.
-    std::vector<int32_t> xs;
+    xs.clear();
     for (const VxRect& o : in) {
         xs.push_back(o.x);
         xs.push_back(o.x + o.w);
@@ -64,7 +67,6 @@ int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts) {
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     int64_t area = 0;
-    std::vector<std::pair<int32_t, int32_t>> rows;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         rows.clear();
         for (const VxRect& o : in)
@@ -367,13 +369,15 @@ const std::vector<uint32_t>& CVexorDisplayManager::RectPicks(const VxRect& r) {
     const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
     if (last == first) return bands_[first];
     bandPicks_.clear();
-    // Each band's list is in order already: merged band by band.
+    // Each band's list is in order already: merged band by band through a second list (the two
+    // trade their buffers, which stay from frame to frame: merging in place would take a buffer
+    // each time), the indices the lists share kept once.
     for (std::size_t b = first; b <= last; ++b) {
-        const auto middle = static_cast<std::ptrdiff_t>(bandPicks_.size());
-        bandPicks_.insert(bandPicks_.end(), bands_[b].begin(), bands_[b].end());
-        std::inplace_merge(bandPicks_.begin(), bandPicks_.begin() + middle, bandPicks_.end());
+        bandMerge_.clear();
+        std::set_union(bandPicks_.begin(), bandPicks_.end(), bands_[b].begin(), bands_[b].end(),
+                       std::back_inserter(bandMerge_));
+        bandPicks_.swap(bandMerge_);
     }
-    bandPicks_.erase(std::unique(bandPicks_.begin(), bandPicks_.end()), bandPicks_.end());
     return bandPicks_;
 }
 
@@ -783,7 +787,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_ || !kept_ || !kept_->pixels) return false;
     // Where (nearly) everything under the layer changed this frame the picture would serve this
     // frame only.
-    if (AreaCovered(r, keptFrameTouched_) * 4 >= RectArea(r) * 3) return false;
+    if (AreaCovered(r, keptFrameTouched_, coverIn_, coverXs_, coverRows_) * 4 >= RectArea(r) * 3) return false;
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());
     // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
@@ -902,9 +906,15 @@ bool CVexorDisplayManager::DrawFrame() {
     if (dirty_.Empty()) {
         frameSprites_.clear();
         lastRects_.clear();
+        // Nothing changed, but a window that does not show the frame yet is shown all of it: the
+        // back buffer holds it whole.
+        if (NeedsWholePresent()) {
+            lastRects_.push_back(Bounds());
+            Present();
+        }
         return false;
     }
-    lastRects_ = dirty_.Resolve(kWholeScreenShare);
+    dirty_.ResolveInto(lastRects_, kWholeScreenShare);
     dirty_.Clear();
     // The back buffer's depth words are read only inside the rectangle being composed, whose
     // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is
@@ -925,13 +935,31 @@ bool CVexorDisplayManager::DrawFrame() {
     lastFrame_.drawn = true;
     lastFrame_.rectCount = static_cast<int>(lastRects_.size());
     for (const VxRect& r : lastRects_) lastFrame_.presentedArea += RectArea(r);
-    if (window_) {
-        std::vector<platform::Rect> rects;
-        rects.reserve(lastRects_.size());
-        for (const VxRect& r : lastRects_) rects.push_back({r.x, r.y, r.w, r.h});
-        window_->Present(platform::PixelView{back_->pixels, width_, height_, back_->pitch}, rects);
-    }
+    Present();
     return true;
+}
+
+bool CVexorDisplayManager::NeedsWholePresent() const {
+    return window_ && (window_ != presentedTo_ || window_->ClientWidth() != presentedW_ ||
+                       window_->ClientHeight() != presentedH_ || window_->ImageGeneration() != presentedGeneration_);
+}
+
+void CVexorDisplayManager::Present() {
+    if (!window_) return;
+    // The list keeps its buffer from frame to frame: a frame allocates nothing.
+    std::vector<platform::Rect>& rects = presentRects_;
+    rects.clear();
+    if (NeedsWholePresent()) {
+        // A window new to the frames, or made again at another size, holds nothing of them yet.
+        rects.push_back({0, 0, width_, height_});
+    } else {
+        for (const VxRect& r : lastRects_) rects.push_back({r.x, r.y, r.w, r.h});
+    }
+    presentedTo_ = window_;
+    presentedW_ = window_->ClientWidth();
+    presentedH_ = window_->ClientHeight();
+    presentedGeneration_ = window_->ImageGeneration();
+    window_->Present(platform::PixelView{back_->pixels, width_, height_, back_->pitch}, rects);
 }
 
 // ---- free forms --------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics/surface/DirtyRegion.h"
@@ -21,6 +22,7 @@ class IMemoryAllocator;
 }
 namespace platform {
 class IWindow;
+struct Rect;
 }
 class CView;
 class CVexorColourSprite;
@@ -168,7 +170,9 @@ public:
     // Below this many pixels the whole of r is marked.
     static constexpr int64_t kSeenPartMinArea = 64 * 64;
     bool HasChanges() const { return !dirty_.Empty(); }
-    // The window the frames are presented to (may be null: compose only).
+    // The window the frames are presented to (may be null: compose only). A window that was
+    // not presented to yet, or whose client size changed since, is shown the whole screen at
+    // the next frame, whatever changed.
     void SetPresentWindow(platform::IWindow* w) { window_ = w; }
     platform::IWindow* PresentWindow() const { return window_; }
     // Updates the screen effects, looks for sprites whose surfaces changed, and
@@ -299,6 +303,15 @@ private:
     uint32_t background_ = 0xFF000000u;
     FrameStats lastFrame_;
     std::vector<VxRect> lastRects_;
+    std::vector<platform::Rect> presentRects_;  // the present list, its buffer kept
+    // The window the last frame was presented to, and its client size and image generation then.
+    const platform::IWindow* presentedTo_ = nullptr;
+    int32_t presentedW_ = 0, presentedH_ = 0;
+    uint64_t presentedGeneration_ = 0;
+    // Whether the present window must be shown the whole screen (a window new to the frames or
+    // of another size): true after NeedsWholePresent found so.
+    bool NeedsWholePresent() const;
+    void Present();
     struct FrameSprite {
         const CVexorSprite* sprite;
         VxRect covered;
@@ -342,7 +355,7 @@ private:
     // the display, and the indices a rectangle across several bands collects.
     static constexpr int32_t kBandRows = 64;
     std::vector<std::vector<uint32_t>> bands_;
-    std::vector<uint32_t> bandPicks_;
+    std::vector<uint32_t> bandPicks_, bandMerge_;
     // ---- the picture under a dimming ----
     CVexorSurface* underDim_ = nullptr;            // display-sized, no depth
     const CVexorColourSprite* underDimSprite_ = nullptr;  // the dimming it lies under
@@ -372,6 +385,10 @@ private:
     // stale parts a rectangle goes through, each sprite's place in the last frame's list.
     std::vector<VxRect> keptTouchedWork_, keptStaleWork_;
     std::vector<int64_t> keptWas_;
+    // The work lists of measuring how much of a rectangle the changed parts cover.
+    std::vector<VxRect> coverIn_;
+    std::vector<int32_t> coverXs_;
+    std::vector<std::pair<int32_t, int32_t>> coverRows_;
     // The sprites under the kept layer at the last frame, with their surfaces and places, and
     // the clear colour then: what changed among them since marks their places.
     struct KeptSprite {

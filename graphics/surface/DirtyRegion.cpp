@@ -45,12 +45,23 @@ void CDirtyRegion::Clear() {
 }
 
 std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
-    if (full_) return {bounds_};
-    std::vector<VxRect> out = rects_;
+    std::vector<VxRect> out;
+    ResolveInto(out, fullShare);
+    return out;
+}
+
+void CDirtyRegion::ResolveInto(std::vector<VxRect>& out, double fullShare) const {
+    out.clear();
+    if (full_) {
+        out.push_back(bounds_);
+        return;
+    }
+    out.assign(rects_.begin(), rects_.end());
     // Merge until no pair is worth merging; a rectangle that grew is tried again against
     // the rest in the same pass. (WorthMerging with the areas kept beside the rectangles,
     // none of which is empty.)
-    std::vector<int64_t> areas(out.size());
+    std::vector<int64_t>& areas = areas_;
+    areas.resize(out.size());
     for (size_t i = 0; i < out.size(); ++i) areas[i] = RectArea(out[i]);
     const auto worth = [&](size_t i, size_t j) {
         const VxRect& a = out[i];
@@ -88,9 +99,12 @@ std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
         auto waste = [&](size_t a, size_t b) {
             return RectArea(UnionRect(out[a], out[b])) - RectArea(out[a]) - RectArea(out[b]);
         };
-        std::vector<bool> alive(n, true);
-        std::vector<int64_t> bestWaste(n, std::numeric_limits<int64_t>::max());
-        std::vector<size_t> partner(n, 0);
+        std::vector<uint8_t>& alive = alive_;
+        std::vector<int64_t>& bestWaste = bestWaste_;
+        std::vector<size_t>& partner = partner_;
+        alive.assign(n, 1);
+        bestWaste.assign(n, std::numeric_limits<int64_t>::max());
+        partner.assign(n, 0);
         auto findBest = [&](size_t i) {
             bestWaste[i] = std::numeric_limits<int64_t>::max();
             for (size_t j = 0; j < n; ++j) {
@@ -106,7 +120,7 @@ std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
                 if (alive[i] && (a == n || bestWaste[i] < bestWaste[a])) a = i;
             const size_t b = partner[a];
             out[a] = UnionRect(out[a], out[b]);
-            alive[b] = false;
+            alive[b] = 0;
             findBest(a);
             for (size_t k = 0; k < n; ++k) {
                 if (!alive[k] || k == a) continue;
@@ -118,15 +132,15 @@ std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
                 }
             }
         }
-        std::vector<VxRect> kept;
+        // The living ones close up in place, in their order.
+        size_t kept = 0;
         for (size_t i = 0; i < n; ++i)
-            if (alive[i]) kept.push_back(out[i]);
-        out.swap(kept);
+            if (alive[i]) out[kept++] = out[i];
+        out.resize(kept);
     }
     if (!RectEmpty(bounds_)) {
         int64_t area = 0;
         for (const VxRect& r : out) area += RectArea(r);
-        if (static_cast<double>(area) >= fullShare * static_cast<double>(RectArea(bounds_))) return {bounds_};
+        if (static_cast<double>(area) >= fullShare * static_cast<double>(RectArea(bounds_))) out.assign(1, bounds_);
     }
-    return out;
 }

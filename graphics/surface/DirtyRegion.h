@@ -22,6 +22,9 @@ public:
     // the result covers `fullShare` (0..1) of the bounds or more, the one result is
     // the whole bounds. Rectangles of the result may overlap.
     std::vector<VxRect> Resolve(double fullShare = 0.6) const;
+    // The same into out (its contents replaced). The work lists it uses stay with the region
+    // and out keeps its buffer, so that a frame of the usual size allocates nothing.
+    void ResolveInto(std::vector<VxRect>& out, double fullShare = 0.6) const;
 
     static constexpr size_t kMaxRects = 128;
 
@@ -29,4 +32,8 @@ private:
     VxRect bounds_{};
     std::vector<VxRect> rects_;
     bool full_ = false;
+    // Work lists of ResolveInto, kept from call to call.
+    mutable std::vector<int64_t> areas_, bestWaste_;
+    mutable std::vector<size_t> partner_;
+    mutable std::vector<uint8_t> alive_;
 };

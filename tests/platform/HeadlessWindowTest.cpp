@@ -149,6 +149,24 @@ TEST(HeadlessVideo, AWindowThatKeepsNoFramesCopiesNothing) {
     EXPECT_EQ(AsHeadless(*kept).PixelAt(3, 1), 0xFF445566u);
 }
 
+// Each image a window shows is named apart: two windows never share a name, a new buffer at
+// another size gets a new one, and a mode change that keeps the size keeps it.
+TEST(HeadlessVideo, EveryNewImageHasANameOfItsOwn) {
+    HeadlessVideoSystem video;
+    auto a = MakeWindow(video, 8, 4);
+    auto b = MakeWindow(video, 8, 4);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const uint64_t first = a->ImageGeneration();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(b->ImageGeneration(), first);
+    ASSERT_TRUE(a->SetMode(8, 4, ScreenMode::FullScreen));
+    EXPECT_EQ(a->ImageGeneration(), first) << "the same buffer";
+    ASSERT_TRUE(a->SetMode(16, 4, ScreenMode::Windowed));
+    EXPECT_NE(a->ImageGeneration(), first);
+    EXPECT_NE(a->ImageGeneration(), b->ImageGeneration());
+}
+
 TEST(HeadlessVideo, SetModeResizesAndSwitches) {
     HeadlessVideoSystem video;
     auto w = MakeWindow(video, 8, 4);

@@ -85,6 +85,19 @@ TEST_F(SdlBackend, ListsADisplayWithModes) {
     EXPECT_EQ(video_->FindDisplay(displays[0].name), 0);
 }
 
+// The texture's name changes when it is made again blank at another size, so the display shows
+// the whole screen after it; a mode change that keeps the size keeps the texture and its name.
+TEST_F(SdlBackend, ANewTextureHasANewImageName) {
+    IWindow& w = Open(64, 48);
+    ASSERT_NE(window_, nullptr);
+    const uint64_t first = w.ImageGeneration();
+    EXPECT_NE(first, 0u);
+    ASSERT_TRUE(w.SetMode(64, 48, ScreenMode::Windowed));
+    EXPECT_EQ(w.ImageGeneration(), first);
+    ASSERT_TRUE(w.SetMode(80, 60, ScreenMode::Windowed));
+    EXPECT_NE(w.ImageGeneration(), first);
+}
+
 TEST_F(SdlBackend, CreatesAWindowAndPresentsRectangles) {
     IWindow& w = Open(64, 48);
     ASSERT_NE(window_, nullptr);

@@ -197,6 +197,85 @@ TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {
     ExpectWindowMatchesReference();
 }
 
+// A frame that changes one rectangle presents that rectangle alone, and the window then shows
+// the whole screen as composing every sprite afresh gives: the pixels outside it are the ones
+// the window held before.
+TEST_F(FrameTest, AFrameChangingOneRectangleShowsTheWholeExpectedScreen) {
+    display_.DrawFrame();
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        VxRect area;  // where the change lies
+    };
+    const Change changes[] = {
+        {"a sprite moved by a pixel", [&] { small.SetPosition(11, 150); }, {10, 150, 41, 30}},
+        {"a blend's alpha", [&] { panel.SetAlpha(90); }, {50, 40, 40, 30}},
+        {"a pixel of the backdrop drawn on",
+         [&] {
+             *backdrop_.PixelAt(300, 190) = 0xFF10E020u;
+             MarkSurfaceWritten(backdrop_);
+         },
+         {0, 0, kW, kH}},
+        {"a sprite hidden", [&] { small.SetVisible(false); }, {11, 150, 40, 30}},
+        {"a sprite at the screen's corner", [&] { small.SetPosition(kW - 20, kH - 10); small.SetVisible(true); },
+         {0, 0, kW, kH}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> before(window_.Pixels().begin(), window_.Pixels().end());
+        c.change();
+        ASSERT_TRUE(display_.DrawFrame());
+        ExpectPresentedWithin({c.area});
+        ExpectWindowMatchesReference();
+        int64_t kept = 0, changedOutside = 0;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) {
+                bool presented = false;
+                for (const platform::Rect& r : window_.LastPresentedRects())
+                    presented = presented || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+                if (presented) continue;
+                ++kept;
+                changedOutside += window_.PixelAt(x, y) != before[static_cast<size_t>(y * kW + x)];
+            }
+        EXPECT_EQ(changedOutside, 0);
+        if (c.area.w < kW) {
+            EXPECT_GT(kept, int64_t{kW} * kH / 2) << "most of the screen was left as it was";
+        }
+    }
+}
+
+// A window that was not presented to yet, or that was made again at another size, holds none
+// of the frame: it is shown the whole screen at the next frame, even one in which nothing
+// changed; after that only the changes again.
+TEST_F(FrameTest, ANewOrResizedPresentWindowIsShownTheWholeScreen) {
+    display_.DrawFrame();
+    platform::HeadlessWindow other(platform::WindowDesc{"other", kW, kH});
+    display_.SetPresentWindow(&other);
+    EXPECT_FALSE(display_.DrawFrame()) << "nothing changed";
+    ASSERT_EQ(other.PresentCount(), 1u);
+    ASSERT_EQ(other.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(other.LastPresentedRects()[0].w * other.LastPresentedRects()[0].h, kW * kH);
+    EXPECT_FALSE(display_.DrawFrame());
+    EXPECT_EQ(other.PresentCount(), 1u) << "an unchanged frame presents nothing again";
+    small.SetPosition(12, 151);
+    ASSERT_TRUE(display_.DrawFrame());
+    ASSERT_EQ(other.PresentCount(), 2u);
+    EXPECT_LT(display_.LastFrame().presentedArea, int64_t{kW} * kH / 4);
+    // Made again at another size and back: its image was cleared each time.
+    ASSERT_TRUE(other.SetMode(kW + 40, kH, platform::ScreenMode::Windowed));
+    ASSERT_TRUE(other.SetMode(kW, kH, platform::ScreenMode::Windowed));
+    small.SetPosition(13, 151);
+    ASSERT_TRUE(display_.DrawFrame());
+    ASSERT_EQ(other.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(other.LastPresentedRects()[0].w * other.LastPresentedRects()[0].h, kW * kH);
+    // The first window back: it missed the frames in between, so it is shown the whole screen too.
+    display_.SetPresentWindow(&window_);
+    EXPECT_FALSE(display_.DrawFrame());
+    ASSERT_EQ(window_.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(window_.LastPresentedRects()[0].w * window_.LastPresentedRects()[0].h, kW * kH);
+    ExpectWindowMatchesReference();
+}
+
 TEST_F(FrameTest, ChangedRectangleCrossingAScaledSpriteMatchesTheFullComposition) {
     display_.DrawFrame();
     // The panel moves over a corner of the stretched picture: the changed area cuts
