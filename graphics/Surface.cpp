@@ -105,6 +105,7 @@ bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h,
     if (pixels == nullptr || allocator != alloc || words > heldWords)
         return CreateBuffer(alloc, w, h, withDepth, Init::Uncleared);
     ClearPaddingColumns(pixels, w, p, rows);
+    ClearSurfaceShown(*this);
     flags = 0;
     LayOut(w, h, withDepth);
     blitContext = BlitContext{};
@@ -114,6 +115,7 @@ bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h,
 
 void CVexorSurface::Destroy() {
     if (pixels != nullptr && allocator != nullptr) allocator->Free(pixels);
+    ClearSurfaceShown(*this);
     flags = 0;
     pixels = nullptr;
     depthPlane = nullptr;

@@ -14,6 +14,8 @@
 // This header stays light: the kernels library includes it for the layout alone.
 #pragma once
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstddef>
 #include <cstdint>
@@ -210,8 +212,19 @@ inline ScaleMode BilinearWhenSizesDiffer(const BlitRect& a, const BlitRect& b) {
     return (a.w == b.w && a.h == b.h) ? ScaleMode::OneToOne : ScaleMode::Bilinear;
 }
 
+// How many times a surface the display had shown was written (its kSurfaceShown cleared), over
+// the program's run (wraps): while the count stands still, every surface the display marked
+// shown is as it was shown.
+inline std::atomic<uint32_t> g_shownSurfaceWrites{0};
+inline uint32_t ShownSurfaceWrites() { return g_shownSurfaceWrites.load(std::memory_order_relaxed); }
+// Clears kSurfaceShown, counting the write when the surface had it.
+inline void ClearSurfaceShown(CVexorSurface& s) {
+    if (!(s.flags & kSurfaceShown)) return;
+    s.flags = static_cast<uint16_t>(s.flags & ~kSurfaceShown);
+    g_shownSurfaceWrites.fetch_add(1, std::memory_order_relaxed);
+}
 // Marks a surface written outside DispatchBlit, so the display draws it again.
-inline void MarkSurfaceWritten(CVexorSurface& s) { s.flags = static_cast<uint16_t>(s.flags & ~kSurfaceShown); }
+inline void MarkSurfaceWritten(CVexorSurface& s) { ClearSurfaceShown(s); }
 
 // Allocates and constructs a surface object in the allocator's memory (tag 37) and records
 // the allocator as its owner and as its buffer allocator. Null on failure.

@@ -286,8 +286,6 @@ void CVexorDisplayManager::NoteSpriteChanged(const CVexorSprite& sprite) {
 }
 
 void CVexorDisplayManager::TakeFrameSprites() {
-    frameSprites_.clear();
-    frameNeedsClip_ = false;
     const auto take = [](SpriteEntry& e) {
         const CVexorSprite* s = e.sprite;
         // A plain sprite that draws nothing (faded out to alpha 0) is left out of the frame's
@@ -299,6 +297,22 @@ void CVexorDisplayManager::TakeFrameSprites() {
         e.needsClip = s->NeedsTargetClip();
         e.surface = s->ContentSurface();
         e.writesDepth = s->WritesDepth();
+        e.testsDepth = s->TestsDepth();
+    };
+    // A change that named no sprite, or another set of screens: every entry is taken again.
+    bool takeAll = touchedAll_;
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (frameScreens_[i] == screens_[i].get()) continue;
+        frameScreens_[i] = screens_[i].get();
+        takeAll = true;
+    }
+    // The list is laid out again when it was taken whole or a screen's list or a sprite's
+    // visibility changed.
+    bool layOut = takeAll;
+    std::array<bool, 1 + kMaxExtraScreens> relisted{};
+    // The entries taken again this frame; a surface not shown yet marks the sprite's place.
+    const auto check = [this](const SpriteEntry& e) {
+        if (e.visible && e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
     };
     for (std::size_t i = 0; i < screens_.size(); ++i) {
         const CVexorSpriteScreen* screen = screens_[i].get();
@@ -313,53 +327,163 @@ void CVexorDisplayManager::TakeFrameSprites() {
                 s->frameIndex_ = static_cast<int32_t>(index);
                 const bool plain = typeid(*s) == typeid(CVexorSprite);
                 if (!plain) order.ownKinds.push_back(index);
-                order.entries.push_back({s, {}, nullptr, false, false, false, plain});
+                order.entries.push_back({s, {}, nullptr, false, false, false, false, plain, 0});
             }
             order.version = screen->OrderVersion();
+            relisted[i] = true;
+            layOut = true;
         }
-        std::vector<SpriteEntry>& entries = order.entries;
+    }
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        const CVexorSpriteScreen* screen = screens_[i].get();
+        if (!screen) continue;
+        std::vector<SpriteEntry>& entries = orders_[i].entries;
         const std::size_t n = entries.size();
-        if (listChanged || touchedAll_) {
+        if (takeAll || relisted[i]) {
             for (std::size_t k = 0; k < n; ++k) {
                 // The sprites lie apart in memory: the ones a little ahead are fetched meanwhile.
                 constexpr std::size_t kAhead = 24;
                 if (k + kAhead < n) __builtin_prefetch(entries[k + kAhead].sprite);
                 take(entries[k]);
             }
-        } else {
-            for (const SpriteTouch& t : touches_)
-                if (t.screen == screen && t.index >= 0 && static_cast<std::size_t>(t.index) < n &&
-                    entries[static_cast<std::size_t>(t.index)].sprite == t.sprite)
-                    take(entries[static_cast<std::size_t>(t.index)]);
-            for (const uint32_t k : order.ownKinds) take(entries[k]);
+            continue;
         }
-        for (const SpriteEntry& e : entries) {
-            if (!e.visible) continue;
-            frameSprites_.push_back({e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, static_cast<uint8_t>(i)});
-            frameNeedsClip_ = frameNeedsClip_ || e.needsClip;
-            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
+        // An entry taken again keeps its frame sprite while it stays visible (the list keeps
+        // its order); one shown or hidden lays the list out again.
+        const auto retake = [&](SpriteEntry& e) {
+            const SpriteEntry before = e;
+            take(e);
+            if (before.visible != e.visible) {
+                layOut = true;
+                return;
+            }
+            if (!e.visible || layOut) return;
+            check(e);
+            if (before.surface == e.surface && SameRect(before.covered, e.covered) && before.needsClip == e.needsClip &&
+                before.writesDepth == e.writesDepth && before.testsDepth == e.testsDepth)
+                return;
+            FrameSprite& f = frameSprites_[e.slot];
+            frameClippers_ += (e.needsClip ? 1 : 0) - (f.needsClip ? 1 : 0);
+            frameDepthWriters_ += (e.writesDepth ? 1 : 0) - (f.writesDepth ? 1 : 0);
+            f.covered = e.covered;
+            f.needsClip = e.needsClip;
+            f.surface = e.surface;
+            f.writesDepth = e.writesDepth;
+            f.testsDepth = e.testsDepth;
+            NoteFrameSpriteChanged(e.slot);
+        };
+        for (const SpriteTouch& t : touches_)
+            if (t.screen == screen && t.index >= 0 && static_cast<std::size_t>(t.index) < n &&
+                entries[static_cast<std::size_t>(t.index)].sprite == t.sprite)
+                retake(entries[static_cast<std::size_t>(t.index)]);
+        // The sprites of their own kinds lie apart in memory: the ones a little ahead are
+        // fetched meanwhile (most are hidden, and only their visibility is read).
+        const std::vector<uint32_t>& own = orders_[i].ownKinds;
+        for (std::size_t j = 0; j < own.size(); ++j) {
+            constexpr std::size_t kAhead = 16;
+            if (j + kAhead < own.size()) __builtin_prefetch(entries[own[j + kAhead]].sprite);
+            retake(entries[own[j]]);
         }
     }
     touches_.clear();
     touchedAll_ = false;
+    if (layOut) {
+        LayOutFrameSprites();
+    } else if (!FrameSurfacesAsShown()) {
+        // A shown surface was written since: every sprite's is looked at.
+        for (const FrameSprite& f : frameSprites_)
+            if (f.surface && !(f.surface->flags & kSurfaceShown)) dirty_.Add(f.covered);
+    }
+    frameNeedsClip_ = frameClippers_ > 0;
+}
+
+void CVexorDisplayManager::LayOutFrameSprites() {
+    frameSprites_.clear();
+    frameChanged_.clear();
+    frameLaidOut_ = true;
+    frameClippers_ = frameDepthWriters_ = 0;
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (!screens_[i]) continue;
+        for (SpriteEntry& e : orders_[i].entries) {
+            if (!e.visible) continue;
+            e.slot = static_cast<uint32_t>(frameSprites_.size());
+            frameSprites_.push_back(
+                {e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, e.testsDepth, static_cast<uint8_t>(i)});
+            frameClippers_ += e.needsClip ? 1 : 0;
+            frameDepthWriters_ += e.writesDepth ? 1 : 0;
+            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
+        }
+    }
+}
+
+void CVexorDisplayManager::NoteFrameSpriteChanged(uint32_t slot) {
+    if (frameLaidOut_) return;  // everything is taken anew at the next drawn frame
+    if (frameChanged_.size() >= kFrameChangesAtMost) {
+        frameLaidOut_ = true;
+        frameChanged_.clear();
+        return;
+    }
+    frameChanged_.push_back(slot);
+}
+
+bool CVexorDisplayManager::FrameSurfacesAsShown() const {
+    return !frameLaidOut_ && shownWritesValid_ && ShownSurfaceWrites() == shownWritesSeen_;
 }
 
 void CVexorDisplayManager::BandFrameSprites() {
-    bands_.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
-    for (std::vector<uint32_t>& band : bands_) band.clear();
-    for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
-        const VxRect on = IntersectRect(frameSprites_[i].covered, Bounds());
-        if (RectEmpty(on)) continue;  // meets no rectangle of the display
-        for (int32_t b = on.y / kBandRows; b <= (on.y + on.h - 1) / kBandRows; ++b)
-            bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+    const auto bandsOf = [this](const VxRect& covered) -> std::pair<int32_t, int32_t> {
+        const VxRect on = IntersectRect(covered, Bounds());
+        if (RectEmpty(on)) return {0, -1};  // meets no rectangle of the display
+        return {on.y / kBandRows, (on.y + on.h - 1) / kBandRows};
+    };
+    const auto bandCount = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
+    if (frameLaidOut_ || !bandsListed_ || bands_.size() != bandCount || slotBands_.size() != frameSprites_.size()) {
+        bands_.resize(bandCount);
+        for (std::vector<uint32_t>& band : bands_) band.clear();
+        slotBands_.resize(frameSprites_.size());
+        for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
+            const auto span = bandsOf(frameSprites_[i].covered);
+            slotBands_[i] = span;
+            for (int32_t b = span.first; b <= span.second; ++b) bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+        }
+        bandsListed_ = true;
+        return;
+    }
+    // Each band's list stays in drawing order: a sprite leaves the bands it left and comes into
+    // the others at its place.
+    for (const uint32_t slot : frameChanged_) {
+        const auto span = bandsOf(frameSprites_[slot].covered);
+        std::pair<int32_t, int32_t>& was = slotBands_[slot];
+        if (span == was) continue;
+        for (int32_t b = was.first; b <= was.second; ++b) {
+            if (b >= span.first && b <= span.second) continue;
+            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
+            const auto at = std::lower_bound(band.begin(), band.end(), slot);
+            if (at != band.end() && *at == slot) band.erase(at);
+        }
+        for (int32_t b = span.first; b <= span.second; ++b) {
+            if (b >= was.first && b <= was.second) continue;
+            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
+            const auto at = std::lower_bound(band.begin(), band.end(), slot);
+            if (at == band.end() || *at != slot) band.insert(at, slot);
+        }
+        was = span;
     }
 }
 
 // The surfaces the frame showed: those of the visible sprites (a hidden sprite's surface is
-// looked at again when it is shown, its place then being drawn anyway).
+// looked at again when it is shown, its place then being drawn anyway). While no shown surface
+// was written since the last frame only the sprites changed in place can show one not marked.
 void CVexorDisplayManager::MarkSurfacesShown() {
-    for (const FrameSprite& f : frameSprites_)
-        if (f.surface) f.surface->flags |= kSurfaceShown;
+    if (FrameSurfacesAsShown()) {
+        for (const uint32_t slot : frameChanged_)
+            if (CVexorSurface* s = frameSprites_[slot].surface) s->flags |= kSurfaceShown;
+    } else {
+        for (const FrameSprite& f : frameSprites_)
+            if (f.surface) f.surface->flags |= kSurfaceShown;
+    }
+    shownWritesSeen_ = ShownSurfaceWrites();
+    shownWritesValid_ = true;
 }
 
 const std::vector<uint32_t>& CVexorDisplayManager::RectPicks(const VxRect& r) {
@@ -392,7 +516,8 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
     return false;
 }
 
-int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const {
+int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden,
+                                          std::size_t start) const {
     // What lies under the pick is drawn only around it: every sprite there must keep to the
     // pieces it is given and leave the depth plane alone. Among the sprites that may be the
     // pick, the one that saves the most: the part it hides times the passes under it there
@@ -402,7 +527,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     int64_t bestSaving = 0;
     int64_t under = 0;  // sprites so far that meet r
     bool underKeeps = true;
-    for (std::size_t j = 0; j < picks.size(); ++j) {
+    for (std::size_t j = start; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
         if (!RectsOverlap(f.covered, r)) continue;
         const VxRect o = IntersectRect(f.covered, r);
@@ -416,27 +541,6 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
         }
         ++under;
         if (f.needsClip || f.writesDepth) underKeeps = false;
-    }
-    return best;
-}
-
-std::size_t CVexorDisplayManager::OverwritingPickAbove(const VxRect& r, const std::vector<uint32_t>& picks,
-                                                       std::size_t first, VxRect& hidden) const {
-    // The sprites from `first` up to the pick are drawn only around it: each of them must keep
-    // to the pieces it is given and leave the depth plane alone. Of the sprites that may be the
-    // pick, the one that hides the most (the later of equals).
-    std::size_t best = picks.size();
-    int64_t bestArea = 0;
-    for (std::size_t j = first; j < picks.size(); ++j) {
-        const FrameSprite& f = frameSprites_[picks[j]];
-        if (!RectsOverlap(f.covered, r)) continue;
-        const VxRect o = IntersectRect(f.covered, r);
-        if (RectArea(o) >= bestArea && f.sprite->OverwritesRect(o)) {
-            best = j;
-            bestArea = RectArea(o);
-            hidden = o;
-        }
-        if (f.needsClip || f.writesDepth) break;
     }
     return best;
 }
@@ -550,8 +654,8 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
         // the dimmed picture and the sprites between would be written only to be written
         // over: they are drawn in the pieces of r around that part.
         VxRect hidden{};
-        const std::size_t top = OverwritingPickAbove(r, picks, dim + 1, hidden);
-        if (top < picks.size()) {
+        if (const int pick = OverwritingPick(r, picks, hidden, dim + 1); pick >= 0) {
+            const auto top = static_cast<std::size_t>(pick);
             for (const VxRect& piece : PiecesAround(r, hidden)) {
                 if (RectEmpty(piece)) continue;
                 std::size_t from = dim;
@@ -600,6 +704,7 @@ void CVexorDisplayManager::KeepPictureBelow(const CVexorSpriteScreen* screen, in
     keptFrameTouched_.clear();
     keptStale_.clear();
     keptBelow_.clear();
+    keptListed_ = false;
     // The picture's surface is made as keeping starts, not at a frame of what moves over it,
     // and stays for the next keeping.
     if (screen) MakeKeptSurface();
@@ -655,48 +760,8 @@ void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect&
     parts[best] = UnionRect(parts[best], r);
 }
 
-void CVexorDisplayManager::FindKeptLayer() {
-    keptIndex_ = -1;
-    // The touches move to a list kept from frame to frame (the two lists trade their buffers):
-    // a frame of changes under the layer allocates nothing.
-    std::vector<VxRect>& touched = keptTouchedWork_;
-    touched.clear();
-    touched.swap(keptTouched_);
-    bool touchedAll = keptTouchedAll_;
-    keptTouchedAll_ = false;
-    keptFrameTouched_.clear();
-    keptFrameTouchedAll_ = true;
-    const auto stop = [this] {
-        keptValid_ = false;
-        keptBelow_.clear();
-        keptStale_.clear();
-    };
-    // A frame dimmed as a whole draws through the picture under its dimming.
-    if (!keepScreen_ || underDimIndex_ >= 0) return stop();
-    // The frame sprites run screen by screen: those of the screens under the kept one are
-    // under it, and in the kept screen those below the priority.
-    int keptScreen = -1;
-    for (int i = 0; i <= kMaxExtraScreens; ++i)
-        if (screens_[static_cast<size_t>(i)].get() == keepScreen_) keptScreen = i;
-    std::size_t first = 0;
-    while (first < frameSprites_.size() &&
-           (frameSprites_[first].screen < keptScreen ||
-            (frameSprites_[first].screen == keptScreen && frameSprites_[first].sprite->Priority() < keepPriority_)))
-        ++first;
-    if (first == 0 || first == frameSprites_.size()) return stop();
-    // The depth written under the kept layer (the battle map's terrain) is kept with the
-    // picture: a rectangle takes it from there when a sprite from the layer up tests depth.
-    bool writesDepth = false;
-    for (std::size_t j = 0; j < first && !writesDepth; ++j) writesDepth = frameSprites_[j].writesDepth;
-    keptDepth_ = false;
-    if (writesDepth)
-        for (std::size_t j = first; j < frameSprites_.size() && !keptDepth_; ++j)
-            keptDepth_ = frameSprites_[j].sprite->TestsDepth();
-    if (!MakeKeptSurface()) return stop();
-    // What changed among the sprites under the layer since the last frame marks its places:
-    // a sprite shown, hidden, moved or given another surface, a surface drawn on; a change of
-    // their order or of the clear colour marks everything.
-    if (!keptValid_ || background_ != keptBackground_) touchedAll = true;
+// The sprites under the kept layer compared with those of the last drawn frame, and listed.
+void CVexorDisplayManager::TakeKeptBelow(std::size_t first, std::vector<VxRect>& touched, bool& touchedAll) {
     bool same = keptBelow_.size() == first;
     for (std::size_t j = 0; same && j < first; ++j) {
         const FrameSprite& f = frameSprites_[j];
@@ -735,6 +800,84 @@ void CVexorDisplayManager::FindKeptLayer() {
         const FrameSprite& f = frameSprites_[j];
         keptBelow_.push_back({f.sprite, f.surface, f.covered});
         if (f.surface && !(f.surface->flags & kSurfaceShown)) touched.push_back(f.covered);
+    }
+    keptListed_ = true;
+    keptFirst_ = first;
+}
+
+void CVexorDisplayManager::FindKeptLayer() {
+    keptIndex_ = -1;
+    // The touches move to a list kept from frame to frame (the two lists trade their buffers):
+    // a frame of changes under the layer allocates nothing.
+    std::vector<VxRect>& touched = keptTouchedWork_;
+    touched.clear();
+    touched.swap(keptTouched_);
+    bool touchedAll = keptTouchedAll_;
+    keptTouchedAll_ = false;
+    keptFrameTouched_.clear();
+    keptFrameTouchedAll_ = true;
+    const auto stop = [this] {
+        keptValid_ = false;
+        keptBelow_.clear();
+        keptListed_ = false;
+        keptStale_.clear();
+    };
+    // A frame dimmed as a whole draws through the picture under its dimming.
+    if (!keepScreen_ || underDimIndex_ >= 0) return stop();
+    // The frame sprites run screen by screen: those of the screens under the kept one are
+    // under it, and in the kept screen those below the priority.
+    // While the list stands as it was at the last drawn frame (its sprites, their order and so
+    // their priorities) the first sprite of the layer is where it was.
+    const bool listed = keptListed_ && !frameLaidOut_ && keptBelow_.size() == keptFirst_;
+    std::size_t first = keptFirst_;
+    if (!listed) {
+        int keptScreen = -1;
+        for (int i = 0; i <= kMaxExtraScreens; ++i)
+            if (screens_[static_cast<size_t>(i)].get() == keepScreen_) keptScreen = i;
+        first = 0;
+        while (first < frameSprites_.size() &&
+               (frameSprites_[first].screen < keptScreen ||
+                (frameSprites_[first].screen == keptScreen && frameSprites_[first].sprite->Priority() < keepPriority_)))
+            ++first;
+    }
+    if (first == 0 || first == frameSprites_.size()) return stop();
+    // The depth written under the kept layer (the battle map's terrain) is kept with the
+    // picture: a rectangle takes it from there when a sprite from the layer up tests depth.
+    bool writesDepth = false;
+    for (std::size_t j = 0; j < first && !writesDepth; ++j) writesDepth = frameSprites_[j].writesDepth;
+    keptDepth_ = false;
+    if (writesDepth)
+        for (std::size_t j = first; j < frameSprites_.size() && !keptDepth_; ++j) keptDepth_ = frameSprites_[j].testsDepth;
+    if (!MakeKeptSurface()) return stop();
+    // What changed among the sprites under the layer since the last frame marks its places:
+    // a sprite shown, hidden, moved or given another surface, a surface drawn on; a change of
+    // their order or of the clear colour marks everything.
+    if (!keptValid_ || background_ != keptBackground_) touchedAll = true;
+    if (listed && !touchedAll) {
+        // Only the sprites changed in place since the last drawn frame can differ from the
+        // picture's: their old and new places; a surface written since is looked at in all.
+        for (const uint32_t slot : frameChanged_) {
+            if (slot >= first) continue;
+            const FrameSprite& f = frameSprites_[slot];
+            KeptSprite& k = keptBelow_[slot];
+            if (k.surface == f.surface && SameRect(k.covered, f.covered)) continue;
+            touched.push_back(k.covered);
+            touched.push_back(f.covered);
+            k.surface = f.surface;
+            k.covered = f.covered;
+        }
+        if (FrameSurfacesAsShown()) {
+            for (const uint32_t slot : frameChanged_)
+                if (const CVexorSurface* surface = slot < first ? frameSprites_[slot].surface : nullptr;
+                    surface && !(surface->flags & kSurfaceShown))
+                    touched.push_back(frameSprites_[slot].covered);
+        } else {
+            for (std::size_t j = 0; j < first; ++j)
+                if (const FrameSprite& f = frameSprites_[j]; f.surface && !(f.surface->flags & kSurfaceShown))
+                    touched.push_back(f.covered);
+        }
+    } else {
+        TakeKeptBelow(first, touched, touchedAll);
     }
     keptBackground_ = background_;
     if (touched.size() > kKeptTouchesAtMost) touchedAll = true;
@@ -816,6 +959,26 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         // No sprite from the layer up reads depth: the rectangle's depth is the far one.
         back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     }
+    keptUsed_ = true;
+    // Under a sprite from the layer up that overwrites part of r (a small cut-in's opaque
+    // panel) the picture is copied, and the sprites between drawn, only around that part.
+    VxRect hidden{};
+    if (const int top = OverwritingPick(r, picks, hidden, end); top >= 0) {
+        const auto over = static_cast<std::size_t>(top);
+        for (const VxRect& piece : PiecesAround(r, hidden)) {
+            if (RectEmpty(piece)) continue;
+            CopyPixelRows(*back_, piece.x, piece.y, *kept_, piece.x, piece.y, piece.w, piece.h);
+            for (std::size_t k = end; k < over; ++k) {
+                const FrameSprite& f = frameSprites_[picks[k]];
+                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+            }
+        }
+        for (std::size_t k = over; k < picks.size(); ++k) {
+            const FrameSprite& f = frameSprites_[picks[k]];
+            if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        }
+        return true;
+    }
     // The first sprite from the layer up that meets r (a cut-in's band) is blended over the
     // kept picture straight into the back buffer where it can be, instead of over a copy of it;
     // the rest of r is copied from the picture.
@@ -833,7 +996,6 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         const FrameSprite& f = frameSprites_[*j];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }
-    keptUsed_ = true;
     return true;
 }
 
@@ -904,7 +1066,7 @@ bool CVexorDisplayManager::DrawFrame() {
     TakeFrameSprites();
     FindDimming();
     if (dirty_.Empty()) {
-        frameSprites_.clear();
+        // The list and what changed in it since the last drawn frame stay for the next.
         lastRects_.clear();
         // Nothing changed, but a window that does not show the frame yet is shown all of it: the
         // back buffer holds it whole.
@@ -924,14 +1086,15 @@ bool CVexorDisplayManager::DrawFrame() {
     FindKeptLayer();
     // Without a sprite that writes depth every depth word read while composing is the far depth
     // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
-    depthFar_ = true;
-    for (const FrameSprite& f : frameSprites_) depthFar_ = depthFar_ && !f.sprite->WritesDepth();
+    depthFar_ = frameDepthWriters_ == 0;
     MarkDepthFar(back_);
     for (const VxRect& r : lastRects_) ComposeRect(r);
     depthFar_ = false;
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
     MarkSurfacesShown();
-    frameSprites_.clear();
+    // The list stands for the next frame, as the bands and the kept picture's now take it.
+    frameChanged_.clear();
+    frameLaidOut_ = false;
     lastFrame_.drawn = true;
     lastFrame_.rectCount = static_cast<int>(lastRects_.size());
     for (const VxRect& r : lastRects_) lastFrame_.presentedArea += RectArea(r);

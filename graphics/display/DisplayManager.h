@@ -211,12 +211,9 @@ private:
     bool RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const;
     // The position in picks of a sprite that writes part of r whatever lay under it (that
     // part in hidden) and under which everything may be drawn around that part alone: the one
-    // whose part saves the most passes; -1 when there is none.
-    int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden) const;
-    // Among the picks from `first` on, the sprite that overwrites the largest part of r with
-    // only sprites that keep to their pieces before it; picks.size() for none.
-    std::size_t OverwritingPickAbove(const VxRect& r, const std::vector<uint32_t>& picks, std::size_t first,
-                                     VxRect& hidden) const;
+    // whose part saves the most passes; -1 when there is none. Only picks from `start` on are
+    // looked at (those before it lie in a picture drawn already).
+    int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden, std::size_t start = 0) const;
     // The background and picks[0, end) that meet r, drawn into r.
     void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
                       std::size_t end);
@@ -225,8 +222,20 @@ private:
     // The visible sprites of every screen in drawing order, with their covered rectangles and
     // surfaces, taken once a frame (composing changes no sprite): the places of those whose
     // surfaces changed go to the changed area, and each rectangle's passes look only at these.
+    // The list stands from frame to frame: it is laid out again only when a screen's list
+    // changed, a sprite was shown or hidden, or a change named no sprite; otherwise the
+    // sprites taken again update their own entries, which are noted as changed.
     void TakeFrameSprites();
-    // The frame sprites of each band of rows.
+    // Lays the frame sprites out again from the screens' entries.
+    void LayOutFrameSprites();
+    // A frame sprite's entry changed: noted for the bands and the kept picture (too many at
+    // once and the next drawn frame takes everything again).
+    void NoteFrameSpriteChanged(uint32_t slot);
+    // Whether every frame sprite's surface may be taken as shown when it was last marked so: no
+    // shown surface was written since and the list was not laid out again.
+    bool FrameSurfacesAsShown() const;
+    // The frame sprites of each band of rows: all of them when the list was laid out again,
+    // else only those noted as changed move between bands.
     void BandFrameSprites();
     // ---- the picture under a dimming ----
     // While a screen effect dims the whole display, the composition of everything drawn before
@@ -257,6 +266,10 @@ private:
     // After FindDimming: the first frame sprite of the kept layer, and the parts of the kept
     // picture that what changed under the layer since the last frame leaves out of date.
     void FindKeptLayer();
+    // FindKeptLayer's comparison of the sprites under the layer, frameSprites_[0, first), with
+    // those of the last drawn frame (keptBelow_): the places of what changed go to touched (a
+    // change of order sets touchedAll); keptBelow_ then lists this frame's.
+    void TakeKeptBelow(std::size_t first, std::vector<VxRect>& touched, bool& touchedAll);
     // The kept picture's surface at the display's size, with a depth plane; false without one.
     // A surface made anew holds nothing yet: the picture is then out of date everywhere.
     bool MakeKeptSurface();
@@ -318,9 +331,22 @@ private:
         bool needsClip;
         CVexorSurface* surface;  // its content surface
         bool writesDepth;
+        bool testsDepth;
         uint8_t screen;  // the index of its screen
     };
     std::vector<FrameSprite> frameSprites_;
+    // Since the last drawn frame: whether the list was laid out again, and else the entries
+    // that changed in place (an entry may come more than once).
+    bool frameLaidOut_ = true;
+    std::vector<uint32_t> frameChanged_;
+    static constexpr std::size_t kFrameChangesAtMost = 4096;
+    // The screens the list was taken from.
+    std::array<const CVexorSpriteScreen*, 1 + kMaxExtraScreens> frameScreens_{};
+    // How many frame sprites cannot clip themselves exactly, and how many write depth.
+    int32_t frameClippers_ = 0, frameDepthWriters_ = 0;
+    // The count of shown-surface writes when the frame's surfaces were last marked shown.
+    uint32_t shownWritesSeen_ = 0;
+    bool shownWritesValid_ = false;
     // Each screen's sprites in list order with what a frame needs of each, taken again when the
     // list changed (its order version). A frame takes again only the entries of the sprites
     // that said they changed since the last frame, of every sprite of a kind of its own (whose
@@ -332,7 +358,9 @@ private:
         bool visible;  // and draws something
         bool needsClip;
         bool writesDepth;
+        bool testsDepth;
         bool plain;  // of the kind CVexorSprite itself
+        uint32_t slot;  // its frame sprite while visible
     };
     struct ScreenOrder {
         uint64_t version = 0;
@@ -356,6 +384,9 @@ private:
     static constexpr int32_t kBandRows = 64;
     std::vector<std::vector<uint32_t>> bands_;
     std::vector<uint32_t> bandPicks_, bandMerge_;
+    // Each frame sprite's bands as they were listed: first and last (first > last: none).
+    std::vector<std::pair<int32_t, int32_t>> slotBands_;
+    bool bandsListed_ = false;  // bands_ and slotBands_ hold the last drawn frame's list
     // ---- the picture under a dimming ----
     CVexorSurface* underDim_ = nullptr;            // display-sized, no depth
     const CVexorColourSprite* underDimSprite_ = nullptr;  // the dimming it lies under
@@ -397,6 +428,9 @@ private:
         VxRect covered;
     };
     std::vector<KeptSprite> keptBelow_;
+    // keptBelow_ holds frameSprites_[0, keptFirst_) of the last drawn frame, for this layer.
+    bool keptListed_ = false;
+    std::size_t keptFirst_ = 0;
     uint32_t keptBackground_ = 0;
     bool keptUsed_ = false;
 

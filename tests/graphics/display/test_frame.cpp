@@ -1,6 +1,7 @@
 // Changed-rectangle presentation: after every frame the headless window must
 // show exactly what a full composition of all sprites gives, while only the
 // changed rectangles were presented.
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1215,5 +1216,90 @@ TEST_F(FrameTest, SpritesFadedOutDrawNothingAndShowAgainWhenTheyFadeIn) {
         step.change();
         EXPECT_TRUE(display_.DrawFrame());
         ExpectWindowMatchesReference();
+    }
+}
+
+// The frame's list of sprites stands from frame to frame and is taken again only where
+// something changed. Many sprites in every band of rows, some under a kept layer, change in
+// every way a frame meets (moved within and across bands, off the display and back, shown and
+// hidden, faded out and in, another surface, a shown surface drawn on with no sprite changed,
+// another priority, depth used or not), several changes and frames that draw nothing between
+// drawn frames: every drawn frame shows what a composition from scratch shows.
+TEST_F(FrameTest, AListStandingFromFrameToFrameFollowsEveryChange) {
+    constexpr int kSurfaces = 4, kSprites = 48;
+    std::array<CVexorSurface, kSurfaces> faces;
+    for (int k = 0; k < kSurfaces; ++k)
+        MakeSurface(faces[static_cast<std::size_t>(k)], 18 + 6 * k, 14 + 5 * k, [k](int x, int y) {
+            return (k % 2 == 0 ? 0xFF000000u : 0xA0000000u) | uint32_t(x * 11 + k * 60) << 16 | uint32_t(y * 13 & 255) << 8 |
+                   uint32_t(k * 50);
+        });
+    std::vector<std::unique_ptr<CVexorSprite>> sprites;
+    uint32_t seed = 12345u;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < kSprites; ++i) {
+        auto s = std::make_unique<CVexorSprite>();
+        // Priorities 30-49: those under 40 lie under the kept layer.
+        s->Create(&faces[static_cast<std::size_t>(i % kSurfaces)], 30 + i % 20, nullptr,
+                  i % 3 == 0 ? kSpriteOpCopy : kSpriteOpAlphaBlend);
+        s->SetPosition(static_cast<int32_t>(next(kW - 10)), static_cast<int32_t>(next(kH - 10)));
+        s->AddToCurrentScreen();
+        sprites.push_back(std::move(s));
+    }
+    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+    const auto change = [&] {
+        CVexorSprite& s = *sprites[next(kSprites)];
+        const VxRect at = s.CoveredRect();
+        switch (next(10)) {
+        case 0:  // a small move, mostly within its bands
+            s.SetPosition(at.x + static_cast<int32_t>(next(7)) - 3, at.y + static_cast<int32_t>(next(7)) - 3);
+            break;
+        case 1:  // across the display, into other bands
+            s.SetPosition(static_cast<int32_t>(next(kW)) - 10, static_cast<int32_t>(next(kH)) - 10);
+            break;
+        case 2:  // off the display
+            s.SetPosition(kW + 20, static_cast<int32_t>(next(kH)));
+            break;
+        case 3:
+            s.SetVisible(!s.IsVisible());
+            break;
+        case 4:
+            s.SetAlpha(s.Alpha() == 0 ? 200 : 0);
+            break;
+        case 5:
+            s.SetSurface(&faces[next(kSurfaces)]);
+            break;
+        case 6: {  // a surface drawn on: nothing else says so
+            CVexorSurface& f = faces[next(kSurfaces)];
+            f.FillRect({static_cast<int32_t>(next(8)), static_cast<int32_t>(next(8)), 5, 4},
+                       0xFF000000u | (seed & 0xFFFFFFu), 0);
+            break;
+        }
+        case 7:
+            s.SetPriority(30 + static_cast<int32_t>(next(20)));
+            break;
+        case 8:
+            s.SetRect({at.x, at.y, 8 + static_cast<int32_t>(next(30)), 8 + static_cast<int32_t>(next(30))});
+            break;
+        default:
+            s.SetDepth(0x100u + next(0x100), next(2) == 0, next(2) == 0);
+            break;
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        // Frames between that may draw nothing (a change off the display) or draw unchecked.
+        for (uint32_t n = next(3); n > 0; --n) {
+            change();
+            display_.DrawFrame();
+        }
+        for (uint32_t n = 1 + next(3); n > 0; --n) change();
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+        if (HasFailure()) break;
     }
 }

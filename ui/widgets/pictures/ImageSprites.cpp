@@ -106,7 +106,8 @@ int CAlphaSprite::NeedsRedraw() const {
 void CAlphaSprite::SetChanged(int flag) {
     for (CVexorSurface* s : {surface_, alphaSurface_}) {
         if (!s) continue;
-        s->flags = static_cast<uint16_t>(flag ? (s->flags & ~kSurfaceShown) : (s->flags | kSurfaceShown));
+        if (flag) ClearSurfaceShown(*s);
+        else s->flags = static_cast<uint16_t>(s->flags | kSurfaceShown);
     }
 }
 
