@@ -49,6 +49,18 @@ bool Applies(const CTactics* t, const CUnitFormation& u) {
     return c >= 0 && c <= 4 && Word(t, 29 + c) != 0;
 }
 
+// The leader's ground at `at`: its height layer and whether it is water (LeaderLevel,
+// LeaderFlags).
+struct GroundAt {
+    int32_t level;
+    bool water;
+};
+GroundAt LeaderGround(const CUnitFormation& u, Vec2 at) {
+    const CBtlGroundGrid* g = UnitGrid(u);
+    const GroundCell* own = g ? &const_cast<CBtlGroundGrid*>(g)->CellOfPoint(at) : nullptr;
+    return {own ? own->level : 0, own && (own->flags & kCellRestricted) != 0};
+}
+
 }  // namespace
 
 int32_t LeaderLevel(const CUnitFormation& u) {
@@ -97,11 +109,9 @@ __attribute__((noinline)) void CollectTacticTargetsOver(CUnitFormation& u, const
     const BtlList* all = m ? m->GetAllUnits() : nullptr;
     Vec2 ul;
     u.GetPosition(ul);
-    // The leader's ground: its height layer and whether it is water (LeaderLevel, LeaderFlags).
-    const CBtlGroundGrid* g = UnitGrid(u);
-    const GroundCell* own = g ? &const_cast<CBtlGroundGrid*>(g)->CellOfPoint(ul) : nullptr;
-    const int32_t level = own ? own->level : 0;
-    const bool water = own && (own->flags & kCellRestricted) != 0;
+    const GroundAt ground = LeaderGround(u, ul);
+    const int32_t level = ground.level;
+    const bool water = ground.water;
     for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         auto& v = *static_cast<CUnitFormation*>(n->item);
         if (mode == 0 && v.side != u.side) continue;
@@ -232,11 +242,9 @@ void CollectTacticTargetsOf(CUnitFormation& u, bool factsFresh) {
     }
     Vec2 ul;
     u.GetPosition(ul);
-    // The leader's ground: its height layer and whether it is water (LeaderLevel, LeaderFlags).
-    const CBtlGroundGrid* g = UnitGrid(u);
-    const GroundCell* own = g ? &const_cast<CBtlGroundGrid*>(g)->CellOfPoint(ul) : nullptr;
-    const int32_t level = own ? own->level : 0;
-    const bool water = own && (own->flags & kCellRestricted) != 0;
+    const GroundAt ground = LeaderGround(u, ul);
+    const int32_t level = ground.level;
+    const bool water = ground.water;
     TacticTargetsMemo& memo = m->TacticMemo();
     if (!factsFresh) RefreshTacticFacts(*m);
     TacticTargetsMemo::Kept& k = memo.kept[static_cast<std::size_t>(u.unitIndex & 31)];

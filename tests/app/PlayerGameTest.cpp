@@ -170,12 +170,7 @@ protected:
         if (!started_) return;
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetNewGameSeed(-1);
-        StopProgramServices();
-        RunShutdown();
-        platform::Stop();
-        ResetMessagePump();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        programwalk::StopProgramInFolders(root_);
         started_ = false;
     }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/ProgramServices.h"
+#include "frame/GameFlow.h"
+#include "frame/MessagePump.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -39,6 +41,17 @@ inline std::filesystem::path StartProgramInFolders(const std::string& name) {
     platform::UseVirtualClock(10000);
     InstallProgramServices(ProgramServiceOptions{false, true});
     return root;
+}
+
+// Takes down what StartProgramInFolders started and the game's start-up made (the
+// services, the shutdown, the backend, the message pump's state) and the folders.
+inline void StopProgramInFolders(const std::filesystem::path& root) {
+    StopProgramServices();
+    RunShutdown();
+    platform::Stop();
+    ResetMessagePump();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace programwalk

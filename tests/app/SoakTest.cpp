@@ -150,12 +150,7 @@ private:
         outcome_.frames = frames_;
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetNewGameSeed(-1);
-        StopProgramServices();
-        RunShutdown();
-        platform::Stop();
-        ResetMessagePump();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        programwalk::StopProgramInFolders(root_);
     }
 
     static void Frame(void* user, uint32_t) { static_cast<SoakRun*>(user)->Step(); }
