@@ -351,6 +351,14 @@ protected:
             return b && b->IsShown() && ClickView(b);
         });
     }
+    // "戦闘演習" in the open system window, then the course's button of its sub-window.
+    void ClickPracticeCourse(int32_t course) {
+        ClickSystemButton(KinouButton::Practice);
+        Then([this, course] {
+            auto* t = FindKind<CTacKinouSubWin_Training>();
+            return t && t->Button(course) && ClickView(t->Button(course));
+        });
+    }
     void ClickId(int32_t id, platform::MouseButton button = platform::MouseButton::Left) {
         Then([this, id, button] {
             CView* v = FindView(id);
@@ -1440,15 +1448,7 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     OpenMainScreen();
     // "機能", "戦闘演習", the second course: the battle request of kind 1 on the current city.
     ClickButton(1);
-    Then([this] {
-        auto* w = FindKind<CTacKinouWin>();
-        CVexorStrNarButton* b = w ? w->Button(static_cast<int32_t>(KinouButton::Practice)) : nullptr;
-        return b && b->IsShown() && ClickView(b);
-    });
-    Then([this] {
-        auto* t = FindKind<CTacKinouSubWin_Training>();
-        return t && t->Button(1) && ClickView(t->Button(1));
-    });
+    ClickPracticeCourse(1);
     ASSERT_TRUE(Play()) << script.size() << " actions left";
     EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr) << "the window closed with its result";
     EXPECT_EQ(screen->Request().battleRequest, 1);
@@ -2291,11 +2291,7 @@ TEST_F(ProgramWar, APracticeCourseChosenInTheSystemWindowIsFoughtAndTheScreenCom
             CMainScreenButton* b = main ? main->Button(1) : nullptr;
             return b && b->IsShown() && b->IsEnabled() && ClickView(b);
         });
-        ClickSystemButton(KinouButton::Practice);
-        Then([&] {
-            auto* t = FindKind<CTacKinouSubWin_Training>();
-            return t && t->Button(row.course) && ClickView(t->Button(row.course));
-        });
+        ClickPracticeCourse(row.course);
         // The council of the course's battle: what the battle is, then his decision.
         int32_t type = -1, map = -1, practice = -1, side = -1;
         Then([&] {
@@ -2374,11 +2370,7 @@ TEST_F(ProgramWar, APracticeCourseGivenUpFromTheFunctionMenuGoesToTheTitle) {
         CMainScreenButton* b = main ? main->Button(1) : nullptr;
         return b && b->IsShown() && b->IsEnabled() && ClickView(b);
     });
-    ClickSystemButton(KinouButton::Practice);
-    Then([&] {
-        auto* t = FindKind<CTacKinouSubWin_Training>();
-        return t && t->Button(1) && ClickView(t->Button(1));
-    });
+    ClickPracticeCourse(1);
     Then([&] {
         auto* council = FindKind<battle::council::CCouncilSceneManager>();
         CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;

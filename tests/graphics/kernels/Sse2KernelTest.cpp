@@ -20,6 +20,25 @@
 
 using namespace sse2test;
 
+namespace {
+
+// The pixels where the kernel's picture differs from the model's, each of the first four a
+// failure naming it and both words; with `before`, *changed counts on by the pixels the
+// model changed from it.
+size_t PixelsAgainstModel(const RefImage& got, const RefImage& expect, int32_t pitch, const RefImage* before = nullptr,
+                          size_t* changed = nullptr) {
+    size_t bad = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+        if (before && changed && expect.pixels[i] != before->pixels[i]) ++*changed;
+        if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
+            ADD_FAILURE() << "pixel " << i % static_cast<size_t>(pitch) << "," << i / static_cast<size_t>(pitch) << ": "
+                          << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
+    }
+    return bad;
+}
+
+}  // namespace
+
 
 // ---------------------------------------------------------------------------------------
 // Groups of a row.
@@ -445,12 +464,7 @@ TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
             ASSERT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
             RunKernelAt(index, &dst, &src, r);
             const RefImage got = RefImage::From(dst);
-            size_t bad = 0;
-            for (size_t i = 0; i < got.pixels.size(); ++i)
-                if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
-                    ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
-                                  << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
-            EXPECT_EQ(bad, 0u);
+            EXPECT_EQ(PixelsAgainstModel(got, expect, dst.pitch), 0u);
             EXPECT_TRUE(alloc.GuardsIntact());
         }
     }
@@ -503,14 +517,8 @@ TEST(Sse2ValuesTest, BlendRowsOfEveryLengthMatchTheModel) {
         EXPECT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
         RunKernelAt(index, &dst, &src, r);
         const RefImage got = RefImage::From(dst);
-        size_t bad = 0, changed = 0;
-        for (size_t i = 0; i < got.pixels.size(); ++i) {
-            if (expect.pixels[i] != before.pixels[i]) ++changed;
-            if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
-                ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
-                              << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
-        }
-        EXPECT_EQ(bad, 0u);
+        size_t changed = 0;
+        EXPECT_EQ(PixelsAgainstModel(got, expect, dst.pitch, &before, &changed), 0u);
         EXPECT_TRUE(alloc.GuardsIntact());
         return changed;
     };
@@ -563,14 +571,7 @@ TEST(Sse2ValuesTest, TintedBlendsOfEveryByteAndFactorMatchTheModel) {
             ASSERT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
             RunKernelAt(index, &dst, &src, r);
             const RefImage got = RefImage::From(dst);
-            size_t bad = 0;
-            for (size_t i = 0; i < got.pixels.size(); ++i) {
-                if (expect.pixels[i] != before.pixels[i]) ++changed;
-                if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
-                    ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
-                                  << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
-            }
-            EXPECT_EQ(bad, 0u);
+            EXPECT_EQ(PixelsAgainstModel(got, expect, dst.pitch, &before, &changed), 0u);
         }
     EXPECT_TRUE(alloc.GuardsIntact());
     // Most pixels are weighed in: the cases blend.

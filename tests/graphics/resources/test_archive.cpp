@@ -116,6 +116,13 @@ protected:
     zngl::CFileSystem fileSystem;
 };
 
+// The first pixel of an image id as the image sets answer now (0: none answers).
+uint32_t FirstPixel(int32_t id) {
+    VxRect r;
+    CVexorSurface* s = GetImageSurface(id, &r);
+    return s ? *s->PixelAt(r.x, r.y) : 0u;
+}
+
 }  // namespace
 
 TEST_F(ResourcesArchiveTest, ResourcesReadBackByIdAtTheBounds) {
@@ -405,30 +412,25 @@ TEST_F(ResourcesArchiveTest, OverlappingSetsNewestAnswersAndOlderComesBack) {
 TEST_F(ResourcesArchiveTest, ATakenReferenceAnswersUntilItIsReleased) {
     ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
     ASSERT_TRUE(InitImageSetManager());
-    auto pixel = [](int32_t id) {
-        VxRect r;
-        CVexorSurface* s = GetImageSurface(id, &r);
-        return s ? *s->PixelAt(r.x, r.y) : 0u;
-    };
     ASSERT_EQ(LoadImageSet(30), 1);  // a long holder of 3000-3009
     ASSERT_EQ(LoadImageSet(31), 1);  // 3005-3014, loaded later
-    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF310001u);
     ASSERT_EQ(LoadImageSet(30), 1);  // a screen draws with set 30
-    EXPECT_EQ(pixel(3006), 0xFF300006u);
-    EXPECT_EQ(pixel(3012), 0xFF310007u) << "ids only set 31 covers stay its own";
-    EXPECT_EQ(pixel(3002), 0xFF300002u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF300006u);
+    EXPECT_EQ(FirstPixel(3012), 0xFF310007u) << "ids only set 31 covers stay its own";
+    EXPECT_EQ(FirstPixel(3002), 0xFF300002u);
     ASSERT_EQ(LoadImageSet(31), 1);  // and another with set 31 inside it
-    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF310001u);
     ReleaseImageSet(31);
-    EXPECT_EQ(pixel(3006), 0xFF300006u) << "the inner release gives the id back to set 30's draw";
+    EXPECT_EQ(FirstPixel(3006), 0xFF300006u) << "the inner release gives the id back to set 30's draw";
     ReleaseImageSet(30);
-    EXPECT_EQ(pixel(3006), 0xFF310001u) << "the draw is over: the set loaded later answers again";
+    EXPECT_EQ(FirstPixel(3006), 0xFF310001u) << "the draw is over: the set loaded later answers again";
     EXPECT_EQ(GetImageSetRefCount(30), 1);
     ReleaseImageSet(31);
-    EXPECT_EQ(pixel(3006), 0xFF300006u);
-    EXPECT_EQ(pixel(3012), 0u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF300006u);
+    EXPECT_EQ(FirstPixel(3012), 0u);
     ReleaseImageSet(30);
-    EXPECT_EQ(pixel(3006), 0u);
+    EXPECT_EQ(FirstPixel(3006), 0u);
 }
 
 // A kept set is read and unpacked once: after its last release it answers for nothing, and its
@@ -497,24 +499,19 @@ TEST_F(ResourcesArchiveTest, AKeptSetIsDecodedOnceAndItsSurfacesStay) {
 TEST_F(ResourcesArchiveTest, AKeptSetThatIsNotHeldLeavesItsIdsToTheHeldSets) {
     ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
     ASSERT_TRUE(InitImageSetManager());
-    auto pixel = [](int32_t id) {
-        VxRect r;
-        CVexorSurface* s = GetImageSurface(id, &r);
-        return s ? *s->PixelAt(r.x, r.y) : 0u;
-    };
     KeepImageSetDecoded(31);
     ASSERT_EQ(LoadImageSet(30), 1);  // 3000-3009
     ASSERT_EQ(LoadImageSet(31), 1);  // 3005-3014
-    EXPECT_EQ(pixel(3006), 0xFF310001u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF310001u);
     ReleaseImageSet(31);
-    EXPECT_EQ(pixel(3006), 0xFF300006u);
-    EXPECT_EQ(pixel(3012), 0u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF300006u);
+    EXPECT_EQ(FirstPixel(3012), 0u);
     ASSERT_EQ(LoadImageSet(31), 1);
-    EXPECT_EQ(pixel(3006), 0xFF310001u);
-    EXPECT_EQ(pixel(3012), 0xFF310007u);
+    EXPECT_EQ(FirstPixel(3006), 0xFF310001u);
+    EXPECT_EQ(FirstPixel(3012), 0xFF310007u);
     ReleaseImageSet(31);
     ReleaseImageSet(30);
-    EXPECT_EQ(pixel(3006), 0u);
+    EXPECT_EQ(FirstPixel(3006), 0u);
     EXPECT_EQ(GetImageSetDecodeCount(31), 1u);
 }
 

@@ -19,29 +19,34 @@ using namespace battle::screen;
 
 namespace {
 
+// Side 0 is side A, "Kano" (slot 3) against "Ubel" (slot 20), B's life ending at 210, over
+// the rounds given.
+SimpleSingleCombatRecord SampleRecord(int32_t rounds, decltype(SimpleSingleCombatRecord::roundWinner) winners,
+                                      decltype(SimpleSingleCombatRecord::roundGain) gains) {
+    SimpleSingleCombatRecord r;
+    r.sideA = 0;
+    r.rounds = rounds;
+    r.roundWinner = winners;
+    r.roundGain = gains;
+    r.life = {-10, 210};
+    r.result = {20, 3, 220};
+    r.leader[0].unitSlot = 3;
+    r.leader[0].unitName = "Kano";
+    r.leader[0].armyName = "Kano";
+    r.leader[0].war = 77;
+    r.leader[1].unitSlot = 20;
+    r.leader[1].unitName = "Ubel";
+    r.leader[1].war = 91;
+    return r;
+}
+
 class SimpleDuelSceneTest : public WidgetHarness {
 protected:
     SimpleDuelSceneTest() { SetFrameSlot(FrameSlot::PeerToPeer, &Sample, this); }
     ~SimpleDuelSceneTest() override { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
 
     // Side 0 is side A; side A wins round 0 by 40 and side B the last by 150.
-    static SimpleSingleCombatRecord Record() {
-        SimpleSingleCombatRecord r;
-        r.sideA = 0;
-        r.rounds = 2;
-        r.roundWinner = {0, 1, -1, -1, -1};
-        r.roundGain = {40, 150, -1, -1, -1};
-        r.life = {-10, 210};
-        r.result = {20, 3, 220};
-        r.leader[0].unitSlot = 3;
-        r.leader[0].unitName = "Kano";
-        r.leader[0].armyName = "Kano";
-        r.leader[0].war = 77;
-        r.leader[1].unitSlot = 20;
-        r.leader[1].unitName = "Ubel";
-        r.leader[1].war = 91;
-        return r;
-    }
+    static SimpleSingleCombatRecord Record() { return SampleRecord(2, {0, 1, -1, -1, -1}, {40, 150, -1, -1, -1}); }
     // Runs the scene; the frames it ran.
     uint64_t Play(const SimpleSingleCombatRecord& r) {
         const uint64_t before = GetFrameCount();
@@ -147,20 +152,7 @@ protected:
 // only the gauge and the marker move, a frame leaves it as it was. At every phase and every
 // seventh frame the panel equals the one a scene composing that frame afresh draws.
 TEST_F(SimpleDuelPanelTest, EveryFrameShowsThePanelAFreshCompositionGivesComposingOnlyOnChanges) {
-    SimpleSingleCombatRecord r;
-    r.sideA = 0;
-    r.rounds = 3;
-    r.roundWinner = {0, 1, 1, -1, -1};
-    r.roundGain = {40, 30, 150, -1, -1};
-    r.life = {-10, 210};
-    r.result = {20, 3, 220};
-    r.leader[0].unitSlot = 3;
-    r.leader[0].unitName = "Kano";
-    r.leader[0].armyName = "Kano";
-    r.leader[0].war = 77;
-    r.leader[1].unitSlot = 20;
-    r.leader[1].unitName = "Ubel";
-    r.leader[1].war = 91;
+    const SimpleSingleCombatRecord r = SampleRecord(3, {0, 1, 1, -1, -1}, {40, 30, 150, -1, -1});
     const SimpleDuelShow show = MakeSimpleDuelShow(r);
     SimpleDuelSceneView view(show);
     ASSERT_TRUE(view.Build());
