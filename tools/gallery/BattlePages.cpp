@@ -8,7 +8,8 @@
 // "battle-steps": one presentation step frozen at a time of its clock;
 // "battle-windows": the totals window paused, the unit focus window beside a unit,
 // both command windows (three number groups, a selection, the plan panel with its deviser)
-// and the mini map window docked (as the pop-up, or with the function menu open, by its state);
+// and the mini map window docked (as the pop-up, with the function menu open, or with the
+// delegation menu open, by its state);
 // "battle-panels": the fort, a headquarters and a point panel, and the tactic gauge mid-burst.
 #include <algorithm>
 #include <array>
@@ -72,8 +73,9 @@ std::vector<std::string> g_stepParts;
 // ---- end of battle steps ----
 
 // ---- installed mini map window ----
-// The windows page's state: the mini map docked, as the pop-up, or the function menu open.
-enum class WindowsState { Docked, Popup, Menu };
+// The windows page's state: the mini map docked, as the pop-up, the function menu open, or
+// the delegation menu open over the command window.
+enum class WindowsState { Docked, Popup, Menu, Delegation };
 WindowsState g_windowsState = WindowsState::Docked;
 // ---- end of installed mini map window ----
 
@@ -169,13 +171,14 @@ public:
         // ---- battle windows ----
         if (view_ == BattleView::Windows) {
             out.push_back({"totals window", totalsRect_});
-            out.push_back({"focus window", focusRect_});
+            if (g_windowsState != WindowsState::Delegation) out.push_back({"focus window", focusRect_});
             out.push_back({"full command window", fullRect_});
             out.push_back({"compact command window", compactRect_});
             out.push_back({"plan panel", planRect_});
             // ---- installed mini map window ----
             out.push_back({g_windowsState == WindowsState::Popup ? "mini map pop-up" : "mini map window", miniRect_});
             if (menuOpen_) out.push_back({"function menu", menu_.MenuRect()});
+            if (delegationRect_.w) out.push_back({"delegation menu", delegationRect_});
             // ---- end of installed mini map window ----
         }
         // ---- end of battle windows ----
@@ -486,7 +489,9 @@ private:
         totalsRect_ = windows->Totals().GetAbsoluteRect();
         const int32_t unit = FirstOwn(0);
         const Vec2 at = PointOf(unit);
-        if (const CUnitFormation* u = harness_->Units().GetActiveUnit(unit)) {
+        // The delegation menu opens where the focus window would stand: that page leaves it shut.
+        const CUnitFormation* u = harness_->Units().GetActiveUnit(unit);
+        if (u && g_windowsState != WindowsState::Delegation) {
             CBtlUnitFocusWindow& focus = windows->Focus();
             const VxPoint p{std::clamp(at.x + 40, 0, width_ - kFocusW), std::clamp(at.y - 100, 0, height_ - kFocusFullH)};
             focus.Show(*u, p, false);
@@ -505,6 +510,16 @@ private:
         }
         // ---- end of installed mini map window ----
         ShowCommandWindows(*windows);
+        if (g_windowsState == WindowsState::Delegation) ShowDelegation(*windows);
+    }
+    // The delegation menu as its button opens it over the command window, for the army
+    // the command window shows.
+    void ShowDelegation(BattleWindowSet& windows) {
+        CBtlIninMenu* delegation = windows.Delegation();
+        if (!delegation) return;
+        delegation->SetVisible(true);
+        Show();
+        delegationRect_ = ClipToDisplay(delegation->GetAbsoluteRect(), width_, height_);
     }
     // Both command windows: the player's army in three number groups (its first unit
     // alone, the next two, the last two) with its first unit selected, and the plan's
@@ -544,6 +559,7 @@ private:
     VxRect miniRect_{};
     CBtlKinouWin menu_;
     bool menuOpen_ = false;
+    VxRect delegationRect_{};
     // ---- end of installed mini map window ----
     // ---- end of battle windows ----
     void ShowCards() {
@@ -691,6 +707,7 @@ bool SetGalleryWindowsState(const std::string& name) {
     if (name == "docked") g_windowsState = WindowsState::Docked;
     else if (name == "popup") g_windowsState = WindowsState::Popup;
     else if (name == "menu") g_windowsState = WindowsState::Menu;
+    else if (name == "delegation") g_windowsState = WindowsState::Delegation;
     else return false;
     return true;
 }

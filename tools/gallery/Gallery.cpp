@@ -123,7 +123,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
                  "                     [--screenshot FILE] [--check-regions] [--step KIND --at MS]\n"
-                 "                     [--step-parts NAME,NAME...] [--windows-state docked|popup|menu]\n"
+                 "                     [--step-parts NAME,NAME...] [--windows-state docked|popup|menu|delegation]\n"
                  "                     [--log-folder DIR [--log-name NAME]]\n"
                  "       vexor-gallery --tour DIR [--data DIR] [--sizes WxH,WxH] [--pages NAME,NAME] [--jobs N]\n"
                  "pages: 1-%d, %s\n",
@@ -1036,7 +1036,7 @@ int main(int argc, char** argv) {
         // ---- installed mini map window ----
         } else if (a == "--windows-state" && k + 1 < rest.size()) {
             if (!SetGalleryWindowsState(rest[++k])) {
-                std::fprintf(stderr, "vexor-gallery: --windows-state takes docked, popup or menu\n");
+                std::fprintf(stderr, "vexor-gallery: --windows-state takes docked, popup, menu or delegation\n");
                 return 2;
             }
         // ---- end of installed mini map window ----

@@ -31,6 +31,7 @@ const std::vector<Variant>& Variants() {
         {"battle-steps", "victory", {"--step", "5", "--at", "4500"}},
         {"battle-windows", "popup", {"--windows-state", "popup"}},
         {"battle-windows", "menu", {"--windows-state", "menu"}},
+        {"battle-windows", "delegation", {"--windows-state", "delegation"}},
     };
     return kVariants;
 }

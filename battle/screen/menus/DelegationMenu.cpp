@@ -50,10 +50,12 @@ int32_t CBtlIninMenu::Create(VxPoint position, zngl::IMemoryAllocator* allocator
     VxRect src{};
     CVexorSurface* picture = GetImageSurface(kDelegationMenuPicture, &src);
     if (picture && overlay_.Create(picture, kMenuPriority, this, 2)) {
+        // The picture sits in a shared sheet: the sprite shows its own rectangle at its
+        // own size (not the sheet's, which would stretch it over the screen).
         overlay_.SetSourceRect(src);
         overlay_.AddToCurrentScreen();
         const VxPoint at = GetAbsolutePosition();
-        overlay_.SetPosition({at.x + kOverlayAt.x, at.y + kOverlayAt.y});
+        overlay_.SetRect({at.x + kOverlayAt.x, at.y + kOverlayAt.y, src.w, src.h});
     }
     AcquireImageSets10To21(1);
     AcquireImageSets6To9(1);

@@ -50,7 +50,9 @@ class DelegationMenuTest : public WidgetHarness {
 protected:
     static constexpr VxPoint kAt{100, 80};
     DelegationMenuTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr), scene(&root) {
-        images.AddSet(157, 2922, {SolidPicture(330, 240, wkit::ColourOf(2922))});
+        // The menu's picture second in its sheet, as in the game's sets: it does not start at
+        // the sheet's corner and is smaller than the sheet.
+        images.AddSet(157, 2921, {SolidPicture(64, 48, wkit::ColourOf(2921)), SolidPicture(330, 240, wkit::ColourOf(2922))});
         // The framed plate of the close button's skin (the menu holds its set).
         images.AddSet(80, 783, wkit::ImageRun(783, 791, 12, 12));
         EXPECT_TRUE(images.Start());
@@ -105,6 +107,20 @@ TEST_F(DelegationMenuTest, IsBuiltHiddenWithTheLayoutsButtons) {
     EXPECT_EQ(menu.CloseButton()->Id(), 0x5100);
     EXPECT_EQ(menu.CloseButton()->GetAbsoluteRect().x, kAt.x + 103);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(menu.Group(c)->MemberCount(), 2) << c;
+}
+
+// The second copy of the picture stands at (520, -20) from the menu at the picture's own
+// size; sized as the whole sheet it stretched over the screen's lower right corner.
+TEST_F(DelegationMenuTest, TheOverlayShowsThePictureAtItsOwnSize) {
+    Open();
+    const CVexorSprite& overlay = menu.Overlay();
+    EXPECT_EQ(overlay.Rect().x, kAt.x + 520);
+    EXPECT_EQ(overlay.Rect().y, kAt.y - 20);
+    EXPECT_EQ(overlay.Rect().w, 330);
+    EXPECT_EQ(overlay.Rect().h, 240);
+    EXPECT_EQ(overlay.SourceRect().w, 330);
+    EXPECT_EQ(overlay.SourceRect().h, 240);
+    EXPECT_TRUE(overlay.IsVisible());
 }
 
 TEST_F(DelegationMenuTest, ManualInTheThirdRowForSlotTwelveStoresWordFifty) {
