@@ -41,6 +41,7 @@ constexpr NamedPage kPages[] = {
     {"map-plans", &MakeMapPlansPage},
     {"map-target", &MakeMapTargetPage},
     {"map-organise", &MakeMapOrganisePage},
+    {"map-technology", &MakeMapTechnologyPage},
     // The secret plans.
     {"plan-anime", &MakePlanAnimePage},
     {"stratagems", &MakeStratagemsPage},

@@ -3,9 +3,10 @@
 //   "map-plans"     the running secret plans (mode 7), the force option with the plan card
 //                   of a force that runs one;
 //   "map-target"    a plan's target map (mode 9) with the officer panel and the legend;
-//   "map-organise"  the organisation dialog (mode 4) of a force with two districts.
+//   "map-organise"  the organisation dialog (mode 4) of a force with two districts;
+//   "map-technology" the city technology map beside its list, the third technology shown.
 // The regions named for the check: the map, the information page, and the plan card, the
-// officer panel and the legend or the group buttons.
+// officer panel and the legend, the group buttons or the technology list.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/StrategyRules.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "strategy/dialogs/mapcommands/CityTechMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/dialogs/mapcommands/HisakuActivation.h"
 #include "strategy/dialogs/mappages/HisakuAdvisor.h"
@@ -40,8 +42,9 @@
 
 namespace {
 
-enum class MapPageKind { Plans, Target, Organise };
+enum class MapPageKind { Plans, Target, Organise, Technology };
 constexpr int32_t kShownPlan = 5;
+constexpr int32_t kCityTechListCode = 120;
 
 // The running-plans dialog with the force option on one force's plan.
 class CPlansGalleryDialog final : public CMiddleMapDialog {
@@ -75,6 +78,7 @@ public:
             case MapPageKind::Plans: return BuildPlans();
             case MapPageKind::Target: return BuildTarget();
             case MapPageKind::Organise: return BuildOrganise();
+            case MapPageKind::Technology: return BuildTechnology();
         }
         return false;
     }
@@ -85,6 +89,12 @@ public:
         const VxPoint c = dialog_->Client()->GetAbsolutePosition();
         const VxRect map{c.x + kMapDialogMapRect.x - kMapDialogRect.x, c.y + kMapDialogMapRect.y - kMapDialogRect.y,
                          kMapDialogMapRect.w, kMapDialogMapRect.h};
+        if (kind_ == MapPageKind::Technology) {
+            // The technology map has its own layout: the list on the left, the map beside it.
+            out.push_back({"map", Clip({c.x + 217, c.y + 6, 656, 410})});
+            out.push_back({"technology list", Clip({c.x + 69, c.y + 64, 136, 320})});
+            return out;
+        }
         out.push_back({"map", Clip(map)});
         out.push_back({"page", Clip({c.x + 6, c.y + 44, 220, 210})});
         const auto screen = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -98,6 +108,7 @@ public:
                 out.push_back({"legend", screen(854, 401, 152, 92)});
                 break;
             case MapPageKind::Organise: out.push_back({"group buttons", Clip({c.x + 106, c.y + 10, 240, 36})}); break;
+            case MapPageKind::Technology: break;
         }
         return out;
     }
@@ -220,6 +231,30 @@ private:
         return true;
     }
 
+    bool BuildTechnology() {
+        for (int32_t c = 0; c < 40; ++c) {
+            const CCity* city = world_.GetCityElement().GetCity(static_cast<uint32_t>(c));
+            items_[static_cast<size_t>(c)].record = city && city->IsValid() ? city : nullptr;
+            items_[static_cast<size_t>(c)].enabled = 1;
+        }
+        auto dialog = std::make_unique<CCityTechMapDialog>(world_);
+        DialogCreateRecord record = Record(kMapDialogInfoPriority);
+        record.id = 0;
+        record.screenId = kCityTechListCode;  // opened from the city technology list
+        dialog->Setup(record);
+        MiddleMapRequest r = Request(kMapCityTechs, kMapDialogInfoPriority, 0, 0);
+        r.setup.originCity = 0;
+        dialog->SetRequest(r);
+        dialog->SetStyle(kDialogCancel);
+        dialog->SetKinds(0, 1, 0);
+        dialog->Open();
+        CCityTechMapDialog* tech = dialog.get();
+        dialog_ = std::move(dialog);
+        if (tech->TechCount() < 3) return false;
+        tech->ChooseLine(2);
+        return true;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     MapPageKind kind_;
     CGameData world_;
@@ -239,4 +274,7 @@ std::unique_ptr<IGalleryPage> MakeMapTargetPage(zngl::IMemoryAllocator* allocato
 }
 std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Organise);
+}
+std::unique_ptr<IGalleryPage> MakeMapTechnologyPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Technology);
 }

@@ -79,9 +79,12 @@ void CCityTechMapDialog::CreateCaption() {
             s->FillRect({0, 0, kCaptionRect.w, kCaptionRect.h}, 0xE0403020u, 0);
         ReleaseImageSet(kCaptionPlateSet);
         MarkSurfaceWritten(*s);
+        plate_.AddToCurrentScreen();
     }
-    if (caption_.CreateSurface(a, at, record_.priority + 4, {kCaptionRect.w, kCaptionRect.h}, client))
+    if (caption_.CreateSurface(a, at, record_.priority + 4, {kCaptionRect.w, kCaptionRect.h}, client)) {
         SetSpriteLabelText(SpriteLabel{nullptr, 2, 7, 0}, &caption_, SJ("都市技術"));
+        caption_.AddToCurrentScreen();
+    }
 }
 
 void CCityTechMapDialog::CreateStandardButtons() {

@@ -44,6 +44,9 @@ public:
     int32_t ShownTechnology() const { return shown_; }
     int32_t TechCount() const { return static_cast<int32_t>(techs_.size()); }
     CScrollView* TechList() const { return list_.get(); }
+    // The caption over the list and its plate.
+    const CFontSprite& Caption() const { return caption_; }
+    const CImageSprite& CaptionPlate() const { return plate_; }
     // Shows technology line s on the map; a line past the list changes nothing.
     void ChooseLine(int32_t line);
 

@@ -213,6 +213,10 @@ TEST_F(CityTechMap, OpensOnTheFirstTechnologyAndCountsOnCancel) {
         ASSERT_NE(d, nullptr);
         shown = d->ShownTechnology();
         count = d->TechCount();
+        // The caption over the list is on the screen with the dialog.
+        EXPECT_NE(d->Caption().Screen(), nullptr);
+        EXPECT_NE(d->CaptionPlate().Screen(), nullptr);
+        EXPECT_NE(d->Caption().OwnSurface(), nullptr);
         d->ChooseLine(count);  // a line past the list changes nothing
         EXPECT_EQ(d->ShownTechnology(), shown);
         d->ChooseLine(-1);
