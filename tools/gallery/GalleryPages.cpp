@@ -183,6 +183,7 @@ constexpr NamedPage kPages[] = {
     {"system-window", &MakeSystemWindowPage},
     {"system-help", &MakeSystemHelpPage},
     {"system-practice", &MakeSystemPracticePage},
+    {"system-records", &MakeSystemRecordsPage},
     // ---- end of the system-function window ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

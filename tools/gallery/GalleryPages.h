@@ -269,11 +269,12 @@ std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* alloc
 // "talent-result-status" (2), "talent-result-graduation" (3) and "talent-result-growth" (4)
 // (tools/gallery/TalentResultPages.cpp).
 std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* allocator, int32_t mode);
-// ---- the system-function window's pages "system-window", "system-help" and "system-practice"
-// (tools/gallery/SystemWindowPages.cpp) ----
+// ---- the system-function window's pages "system-window", "system-help", "system-practice"
+// and "system-records" (tools/gallery/SystemWindowPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allocator);
 // ---- the map and city ambience ----
 // The banner's and the march's pages "banner-intro" (0), "banner-clash" (1), "banner-end" (2)
 // and "march" (3) (tools/gallery/AmbiencePages.cpp).

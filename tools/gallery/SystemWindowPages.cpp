@@ -2,7 +2,8 @@
 // screen (the player force's turn on the force map's geography):
 //   "system-window"    the system-function window open, the screen dimmed behind it;
 //   "system-help"      the window with its help sub-window and the version window above;
-//   "system-practice"  the window with the battle-practice sub-window.
+//   "system-practice"  the window with the battle-practice sub-window;
+//   "system-records"   the window with the records sub-window.
 // The regions named for the check: each window's frame corner and its buttons, and the
 // version window's boxes, pictures and version text.
 #include <array>
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class SystemPageKind { System, Help, Practice };
+enum class SystemPageKind { System, Help, Practice, Records };
 
 class SystemWindowPage final : public IGalleryPage {
 public:
@@ -72,6 +73,10 @@ public:
             version_->Open();
         } else if (kind_ == SystemPageKind::Practice) {
             sub_ = std::make_unique<CTacKinouSubWin_Training>();
+            sub_->Init(above);
+            sub_->Open();
+        } else if (kind_ == SystemPageKind::Records) {
+            sub_ = std::make_unique<CTacKinouSubWin_Record>();
             sub_->Init(above);
             sub_->Open();
         }
@@ -132,4 +137,7 @@ std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocat
 }
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<SystemWindowPage>(allocator, SystemPageKind::Practice);
+}
+std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<SystemWindowPage>(allocator, SystemPageKind::Records);
 }
