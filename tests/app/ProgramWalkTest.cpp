@@ -2081,6 +2081,7 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     ASSERT_GE(slots[10], 0);
     ASSERT_EQ(ChooseWarBattle(*db, slots).firstRulerSlot, 0) << "the ruler leads the army";
 
+    // Units 0-15 are the attacker's, 16-31 the defender's, in their armies' order.
     const char* const kOrders =
         "# the ruler's second and third units go forward; then his army withdraws\n"
         "battle order 1 move 128 128 at 5\n"
@@ -2117,17 +2118,21 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     EXPECT_EQ(record.strayCommands, 0) << "every command the screen posted came of an order";
     for (std::size_t i = 0; i + 1 < orders.size(); ++i)
         EXPECT_GE(record.landedAfter[i], 0) << "order " << i + 1 << " reached the battle's log";
-    // The orders as the battle took them: the attack of the clicked unit on the clicked target,
+    // The orders as the battle took them: each clicked unit alone sent to the clicked cell,
     // then the withdrawal of the ruler's army.
-    const int32_t side = 0;
-    const auto& normal = shown.logs.logs[0][side];
-    EXPECT_TRUE(std::any_of(normal.begin(), normal.end(), [](const BattleCommand& c) {
-        return c.kind == kCmdAttack && c.args[0] == (1 << 1) && c.args[1] == 16;
-    })) << "unit 1 attacks unit 16";
+    const auto& normal = shown.logs.logs[0][0];
+    const auto movedTo = [&](int32_t unit, int32_t x, int32_t y) {
+        return std::any_of(normal.begin(), normal.end(), [&](const BattleCommand& c) {
+            return c.kind == kCmdMove && c.args[0] == (1 << unit) && battle::CBtlGroundGrid::AbsoluteCellOf(c.args[1]) == x &&
+                   battle::CBtlGroundGrid::AbsoluteCellOf(c.args[2]) == y;
+        });
+    };
+    EXPECT_TRUE(movedTo(1, 128, 128)) << "unit 1 goes to cell 128,128";
+    EXPECT_TRUE(movedTo(2, 124, 150)) << "unit 2 goes to cell 124,150";
     bool withdrew = false;
-    for (const auto& log : {shown.logs.logs[0][side], shown.logs.logs[1][side]})
-        for (const BattleCommand& c : log) withdrew = withdrew || (c.kind == kCmdWithdraw && c.args[0] == slots[0] * 0);
-    EXPECT_TRUE(withdrew) << "the ruler's army withdrew";
+    for (const auto& log : {shown.logs.logs[0][0], shown.logs.logs[1][0]})
+        for (const BattleCommand& c : log) withdrew = withdrew || (c.kind == kCmdWithdraw && c.args[0] == 0);
+    EXPECT_TRUE(withdrew) << "the ruler's army (slot 0) withdrew";
     EXPECT_EQ(shown.winner[1], 1) << "the side that stayed won";
 
     std::string failure;

@@ -297,6 +297,9 @@ public:
             ++p->frame_;
             if (p->frame_ == 1) p->record_.tickBase = s.lastFrameTime - static_cast<uint32_t>(s.frameDelta);
             p->record_.frameTimes.push_back(s.lastFrameTime);
+            p->record_.frameBusy.push_back(s.presentationBusy != 0);
+            p->end_.frameStates.push_back({s.tickCount, harness_.Scene().StateHash(false)});
+            if (std::getenv("VX_DUMP2")) fprintf(stderr, "W %d tick %d paused %d delta %d time %u step %d busy %d hash %llx\n", p->frame_, s.tickCount, s.paused, s.frameDelta, s.lastFrameTime, s.stepCount, s.presentationBusy, (unsigned long long)harness_.Scene().StateHash(false));
         }
         const int64_t before = PlayerPosts(harness_);
         const bool going = inner_->StepProgramFrame();
@@ -316,6 +319,7 @@ private:
         CatchEnd(harness_, p->end_);
         // The last battle frame ran without a program frame after it.
         p->record_.frameTimes.push_back(harness_.Scene().state.lastFrameTime);
+        p->record_.frameBusy.push_back(harness_.Scene().state.presentationBusy != 0);
         p->end_.frames = static_cast<int32_t>(p->record_.frameTimes.size());
         // A person waiting for the battle's end has given his orders.
         if (p->next_ < p->orders_.size() && p->orders_[p->next_].kind == BattleOrder::Kind::End) p->Finish();
@@ -654,17 +658,34 @@ public:
         Twin& t = *g_twin;
         ++frame_;
         t.end.frames = frame_;
-        for (std::size_t i = 0; i < t.orders.size(); ++i)
-            if (t.record.landedAfter[i] == frame_) Give(t.orders[i]);
+        t.end.frameStates.push_back({h_.Scene().state.tickCount, h_.Scene().StateHash(false)});
+        if (std::getenv("VX_DUMP2")) { const auto& s = h_.Scene().state; fprintf(stderr, "T %d tick %d paused %d delta %d time %u step %d busy %d hash %llx\n", frame_, s.tickCount, s.paused, s.frameDelta, s.lastFrameTime, s.stepCount, s.presentationBusy, (unsigned long long)h_.Scene().StateHash(false)); }
+        // The shown battle's frame this frame stands for. While a presentation step holds
+        // the battle, no rule runs: a step shown longer or shorter than here is passed over.
         const std::vector<uint32_t>& times = t.record.frameTimes;
-        const std::size_t k = static_cast<std::size_t>(frame_);
-        if (k < times.size()) {
-            platform::SetVirtualClock(times[k]);
-        } else {
+        const std::vector<bool>& busy = t.record.frameBusy;
+        const std::size_t n = std::min(times.size(), busy.size());
+        const bool held = h_.Scene().state.presentationBusy != 0;
+        constexpr uint32_t kFrameMs = 100;
+        if (matched_ >= n) {
             if (t.failure.empty()) t.failure = "the twin's battle ran past the shown battle's frames";
-            platform::SetVirtualClock(platform::NowMs() + 100);
-            if (frame_ > static_cast<int32_t>(times.size()) + 20000) return false;
+            platform::SetVirtualClock(platform::NowMs() + kFrameMs);
+            return frame_ <= static_cast<int32_t>(n) + 20000;
         }
+        if (held && !busy[matched_]) {
+            platform::SetVirtualClock(platform::NowMs() + kFrameMs);
+            return true;
+        }
+        if (!held)
+            while (matched_ + 1 < n && busy[matched_]) ++matched_;
+        for (std::size_t i = 0; i < t.orders.size(); ++i)
+            if (!given_[i] && t.record.landedAfter[i] == static_cast<int32_t>(matched_) + 1) {
+                given_[i] = true;
+                Give(t.orders[i]);
+            }
+        const uint32_t step = matched_ + 1 < n ? times[matched_ + 1] - times[matched_] : kFrameMs;
+        ++matched_;
+        platform::SetVirtualClock(platform::NowMs() + step);
         return true;
     }
 
@@ -722,6 +743,8 @@ private:
     NamedPicker picker_;
     battle::screen::UnitSelection selection_{battle::screen::SelectionContext{}};
     int32_t frame_ = 0;
+    std::size_t matched_ = 0;  // the shown battle's frame (0-based) the last frame stood for
+    std::vector<bool> given_ = std::vector<bool>(g_twin ? g_twin->orders.size() : 0, false);
 };
 
 std::unique_ptr<battle::IBattleScreenSession> MakeTwinSession(CGameData&, BattleHarness& h) {
@@ -796,7 +819,21 @@ std::string CompareBattleEnds(const BattleEnd& a, const BattleEnd& b) {
                 return s.str();
             }
         }
-    if (a.frames != b.frames) return s << "frames: shown " << a.frames << ", twin " << b.frames, s.str();
+    // The battles' course: each state the battle went through, once (a presentation step
+    // holds a state for as many frames as it is shown).
+    const auto course = [](const BattleEnd& e) {
+        std::vector<std::pair<int32_t, uint64_t>> c;
+        for (const auto& f : e.frameStates)
+            if (c.empty() || c.back() != f) c.push_back(f);
+        return c;
+    };
+    const auto ca = course(a), cb = course(b);
+    for (std::size_t k = 0; k < std::min(ca.size(), cb.size()); ++k)
+        if (ca[k] != cb[k])
+            return s << "the battles part at their state " << k + 1 << " (ticks: shown " << ca[k].first << ", twin "
+                     << cb[k].first << ")",
+                   s.str();
+    if (ca.size() != cb.size()) return s << "states: shown " << ca.size() << ", twin " << cb.size(), s.str();
     if (a.tickCount != b.tickCount) return s << "ticks: shown " << a.tickCount << ", twin " << b.tickCount, s.str();
     if (a.result != b.result || a.winner != b.winner)
         return s << "result: shown " << a.result << ", twin " << b.result, s.str();

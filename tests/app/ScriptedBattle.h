@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,8 @@ struct BattleEnd {
     std::array<int32_t, 2> winner{};
     int32_t tickCount = 0;
     int32_t frames = 0;       // battle frames run
+    // After every battle frame but the last: the tick count and the scene's state hash.
+    std::vector<std::pair<int32_t, uint64_t>> frameStates;
     battle::CommandRecording logs;
     uint64_t gameHash = 0;    // the game's state hash after the war was written back
     int32_t won = 0;          // the war runner's answer
@@ -89,6 +92,7 @@ struct WarRecord {
     // for frame k).
     uint32_t tickBase = 0;
     std::vector<uint32_t> frameTimes;
+    std::vector<bool> frameBusy;  // a presentation step held the battle after the frame
     // Per order, the battle frame after which its commands reached the log (-1: none did),
     // and commands of the player's side posted while no order was under way.
     std::vector<int32_t> landedAfter;
