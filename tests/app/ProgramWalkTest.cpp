@@ -2083,10 +2083,12 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
 
     // Units 0-15 are the attacker's, 16-31 the defender's, in their armies' order.
     const char* const kOrders =
-        "# the ruler's second and third units go forward; then his army withdraws\n"
+        "# the ruler's second and third units go forward, his fourth attacks the enemy's\n"
+        "# headquarters (target 33); then his army withdraws\n"
         "battle order 1 move 128 128 at 5\n"
         "battle order 2 move 124 150 at 20\n"
-        "battle retreat at 60\n"
+        "battle order 3 attack 33 at 30\n"
+        "battle retreat at 80\n"
         "battle end\n";
     std::vector<scriptedbattle::BattleOrder> orders;
     std::string error;
@@ -2129,6 +2131,9 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     };
     EXPECT_TRUE(movedTo(1, 128, 128)) << "unit 1 goes to cell 128,128";
     EXPECT_TRUE(movedTo(2, 124, 150)) << "unit 2 goes to cell 124,150";
+    EXPECT_TRUE(std::any_of(normal.begin(), normal.end(), [](const BattleCommand& c) {
+        return c.kind == kCmdAttack && c.args[0] == (1 << 3) && c.args[1] == 33;
+    })) << "unit 3 attacks the defender's headquarters";
     bool withdrew = false;
     for (const auto& log : {shown.logs.logs[0][0], shown.logs.logs[1][0]})
         for (const BattleCommand& c : log) withdrew = withdrew || (c.kind == kCmdWithdraw && c.args[0] == 0);

@@ -11,6 +11,7 @@
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/screen/BattleScreen.h"
@@ -223,6 +224,14 @@ int64_t PlayerPosts(BattleHarness& h) {
 
 ScreenBattlePlayer* g_player = nullptr;
 
+// The headquarters (32-33), gate (34-37) or fort (38-43) an attack's target number names.
+IBtlFocusableObj* TargetObject(battle::CBtlObjManager& objects, int32_t number) {
+    if (number >= 32 && number < 34) return objects.headquartersBySide[static_cast<std::size_t>(number - 32)];
+    if (number >= 34 && number < 38) return objects.gates[static_cast<std::size_t>(number - 34)];
+    if (number >= 38 && number < 44) return objects.forts[static_cast<std::size_t>(number - 38)];
+    return nullptr;
+}
+
 // ---- input through the headless backend's queue ----
 platform::HeadlessWindow* Window() { return dynamic_cast<platform::HeadlessWindow*>(GetMainWindow()); }
 void MoveTo(VxPoint p) {
@@ -299,7 +308,6 @@ public:
             p->record_.frameTimes.push_back(s.lastFrameTime);
             p->record_.frameBusy.push_back(s.presentationBusy != 0);
             p->end_.frameStates.push_back({s.tickCount, harness_.Scene().StateHash(false)});
-            if (std::getenv("VX_DUMP2")) fprintf(stderr, "W %d tick %d paused %d delta %d time %u step %d busy %d hash %llx\n", p->frame_, s.tickCount, s.paused, s.frameDelta, s.lastFrameTime, s.stepCount, s.presentationBusy, (unsigned long long)harness_.Scene().StateHash(false));
         }
         const int64_t before = PlayerPosts(harness_);
         const bool going = inner_->StepProgramFrame();
@@ -442,6 +450,31 @@ bool ScreenBattlePlayer::PointOnUnit(int32_t slot, VxPoint& out) const {
     return false;
 }
 
+bool ScreenBattlePlayer::PointOnObject(int32_t number, VxPoint& out) const {
+    battle::screen::CBattleScreen* screen = Screen();
+    if (!screen || !harness_) return false;
+    const battle::screen::IBattlePicker* picker = screen->Selection().Context().picker;
+    IBtlFocusableObj* o = TargetObject(harness_->Objects(), number);
+    if (!picker || !o) return false;
+    Vec2 position;
+    const Vec2 at = battle::screen::UnitPosToMapPoint(harness_->View(), &harness_->Grid(), o->GetPosition(position));
+    for (int32_t r = 0; r <= 48; r += 2)
+        for (int32_t dy = -r; dy <= r; dy += 2)
+            for (int32_t dx = -r; dx <= r; dx += 2) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                const Vec2 p{at.x + dx, at.y + dy};
+                if (!FreeOfWindows({p.x, p.y}) || picker->ObjectAt(p) != o) continue;
+                bool clear = true;
+                for (int32_t slot = 0; slot < 32 && clear; ++slot)
+                    if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot); u && u->InUse() && picker->UnitHitKey(*u, p) >= 0)
+                        clear = false;
+                if (!clear) continue;
+                out = {p.x, p.y};
+                return true;
+            }
+    return false;
+}
+
 bool ScreenBattlePlayer::PointOnCell(int32_t x, int32_t y, VxPoint& out) const {
     battle::screen::CBattleScreen* screen = Screen();
     if (!screen || !harness_) return false;
@@ -510,24 +543,22 @@ bool ScreenBattlePlayer::Act() {
     }
     battle::CBtlSceneManager& scene = harness_->Scene();
     const battle::BattleState& s = scene.state;
-    if (std::getenv("VX_DUMP") && s.tickCount % 10 == 0) {
-        fprintf(stderr, "order %zu stage %d\n", next_, stage_);
-        const battle::screen::IBattlePicker* picker = screen->Selection().Context().picker;
-        for (int32_t slot = 0; slot < 32; ++slot)
-            if (const CUnitFormation* u = harness_->Units().GetActiveUnit(slot); u && u->InUse()) {
-                const Vec2 p = picker->UnitPoint(*u);
-                if (slot == 0) fprintf(stderr, "screen %d x %d\n", screen->ScreenSize()[0], screen->ScreenSize()[1]);
-                fprintf(stderr, "tick %d vis %d unit %d side %d out %d state %d disp %x pos %d,%d cell %d,%d point %d,%d\n", s.tickCount, harness_->Units().IsUnitVisibleToPlayer(slot), slot, u->side, u->IsOut(),
-                        u->OrderState(), u->displayFlags, u->position.x, u->position.y, battle::CBtlGroundGrid::AbsoluteCellOf(u->position.x),
-                        battle::CBtlGroundGrid::AbsoluteCellOf(u->position.y), p.x, p.y);
-            }
-    }
     constexpr int32_t kTries = 40, kWait = 60, kSightWait = 3000;
     if (stage_ == 0) {
         if (scene.IsPlayerInputBlocked() || s.tickCount < o.atTick || s.paused) return false;
         switch (o.kind) {
-        case BattleOrder::Kind::Select:
         case BattleOrder::Kind::Attack:
+            if (o.unit >= 32) {
+                if (!PointOnObject(o.unit, point_)) {
+                    if (++waited_ > kSightWait) Fail("target " + std::to_string(o.unit) + " did not come to be picked on the display");
+                    IBtlFocusableObj* t = TargetObject(harness_->Objects(), o.unit);
+                    Vec2 position;
+                    return t && EdgeTowards(battle::screen::UnitPosToMapPoint(harness_->View(), &harness_->Grid(), t->GetPosition(position)));
+                }
+                break;
+            }
+            [[fallthrough]];
+        case BattleOrder::Kind::Select:
             if (!PointOnUnit(o.unit, point_)) {
                 // Not to be picked yet: out of sight, behind another, or off the display, where
                 // the pointer at the display's edge scrolls the map towards it.
@@ -573,8 +604,11 @@ bool ScreenBattlePlayer::Act() {
     if (stage_ == 1) {
         // The pointer rested: the screen's own hover names what lies under it.
         const CUnitFormation* f = harness_->Units().focusUnit;
-        const bool right = o.kind == BattleOrder::Kind::Move ? f == nullptr && !screen->Selection().ObjectUnderPointer({point_.x, point_.y})
-                                                              : f && f->unitIndex == o.unit;
+        const IBtlFocusableObj* under = screen->Selection().ObjectUnderPointer({point_.x, point_.y});
+        const bool onObject = o.kind == BattleOrder::Kind::Attack && o.unit >= 32;
+        const bool right = o.kind == BattleOrder::Kind::Move ? f == nullptr && !under
+                           : onObject                        ? f == nullptr && under && under == TargetObject(harness_->Objects(), o.unit)
+                                                             : f && f->unitIndex == o.unit;
         if (!right) {
             if (++waited_ < 3) return false;
             stage_ = 0;
@@ -659,7 +693,6 @@ public:
         ++frame_;
         t.end.frames = frame_;
         t.end.frameStates.push_back({h_.Scene().state.tickCount, h_.Scene().StateHash(false)});
-        if (std::getenv("VX_DUMP2")) { const auto& s = h_.Scene().state; fprintf(stderr, "T %d tick %d paused %d delta %d time %u step %d busy %d hash %llx\n", frame_, s.tickCount, s.paused, s.frameDelta, s.lastFrameTime, s.stepCount, s.presentationBusy, (unsigned long long)h_.Scene().StateHash(false)); }
         // The shown battle's frame this frame stands for. While a presentation step holds
         // the battle, no rule runs: a step shown longer or shorter than here is passed over.
         const std::vector<uint32_t>& times = t.record.frameTimes;
@@ -720,6 +753,7 @@ private:
             break;
         case BattleOrder::Kind::Attack:
             picker_.unit = o.unit < 32 ? units.GetActiveUnit(o.unit) : nullptr;
+            picker_.object = o.unit < 32 ? nullptr : TargetObject(h_.Objects(), o.unit);
             selection_.UpdateFocus(anywhere);
             selection_.OrderSelectedUnits(side, anywhere, false);
             break;

@@ -141,6 +141,7 @@ private:
     // The display point where the unit alone is picked; false when none is on the display.
     bool PointOnUnit(int32_t slot, VxPoint& out) const;
     bool PointOnCell(int32_t x, int32_t y, VxPoint& out) const;
+    bool PointOnObject(int32_t number, VxPoint& out) const;
     bool FreeOfWindows(VxPoint p) const;
     // The pointer rests at the display's edge towards a unit off the display (true when it moved).
     bool EdgeTowards(battle::Vec2 at);
