@@ -2077,6 +2077,7 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
     ASSERT_GE(own.size(), 3u);
     ASSERT_GE(theirs.size(), 1u);
+    const std::vector<uint8_t> beforeArmies = SaveBodyBytes(*db);
     const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
     ASSERT_GE(slots[10], 0);
     ASSERT_EQ(ChooseWarBattle(*db, slots).firstRulerSlot, 0) << "the ruler leads the army";
@@ -2146,6 +2147,20 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, twin), "");
     EXPECT_EQ(shown.sceneHash, twin.sceneHash);
     EXPECT_EQ(shown.gameHash, twin.gameHash);
+
+    // The same decisions again without a screen: the armies formed and the war prepared as
+    // before, its battle played by the twin inside the war runner.
+    ASSERT_TRUE(RestoreSaveBody(*db, beforeArmies));
+    battle::BattleReplayCounter() = record.replayCounter;
+    ASSERT_EQ(WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300), slots);
+    scriptedbattle::HeadlessTwinPlayer headless(record, orders);
+    headless.Install();
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    headless.Uninstall();
+    ASSERT_TRUE(headless.Played());
+    EXPECT_EQ(headless.Failure(), "");
+    EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, headless.End()), "");
+    EXPECT_EQ(StateHash(*db), shown.gameHash) << "the game after the war";
 }
 // ---- end of a battle of scripted orders ----
 

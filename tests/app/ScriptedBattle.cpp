@@ -787,24 +787,17 @@ std::unique_ptr<battle::IBattleScreenSession> MakeTwinSession(CGameData&, Battle
 
 }  // namespace
 
-BattleEnd RunHeadlessTwin(CGameData& db, const WarRecord& record, const std::vector<BattleOrder>& orders,
-                          std::string& failure) {
-    failure.clear();
-    if (!record.taken || record.landedAfter.size() != orders.size()) {
-        failure = "no shown war was recorded for these orders";
-        return {};
-    }
-    if (!RestoreSaveBody(db, record.gameBefore)) {
-        failure = "the game before the war could not be put back";
-        return {};
-    }
+namespace {
+
+// The twin's war from the set-up given, over the game as it stands.
+BattleEnd PlayTwin(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots, const WarBattleArgs& args,
+                   const WarRecord& record, const std::vector<BattleOrder>& orders, std::string& failure) {
     Twin twin{record, orders, {}, {}};
     g_twin = &twin;
     TwinScenes scenes(record);
     const battle::BattleScreenFactory screens = battle::SetBattleScreenFactory(&MakeTwinSession);
     battle::IBattleScenes* before = battle::SetBattleScenes(&scenes);
     const uint32_t now = platform::NowMs();
-    battle::BattleReplayCounter() = record.replayCounter;
     platform::SetVirtualClock(record.tickBase);
     // The battle's clock starts when the set-up is done (the loading view goes): the first
     // frame then comes at the shown battle's first frame's time.
@@ -815,8 +808,7 @@ BattleEnd RunHeadlessTwin(CGameData& db, const WarRecord& record, const std::vec
                                                           platform::SetVirtualClock(s_record->frameTimes.front());
                                                   }};
     const battle::BattleLoadingHooks* loading = battle::SetBattleLoadingHooks(&hooks);
-    BattleSetup setup = record.setup;
-    twin.end.won = battle::RunWarBattle(db, setup, record.slots, record.args);
+    twin.end.won = battle::RunWarBattle(db, setup, slots, args);
     battle::SetBattleLoadingHooks(loading);
     s_record = nullptr;
     twin.end.gameHash = StateHash(db);
@@ -824,8 +816,72 @@ BattleEnd RunHeadlessTwin(CGameData& db, const WarRecord& record, const std::vec
     battle::SetBattleScenes(before);
     battle::SetBattleScreenFactory(screens);
     g_twin = nullptr;
-    failure = twin.failure;
+    if (failure.empty()) failure = twin.failure;
     return twin.end;
+}
+
+bool Recorded(const WarRecord& record, const std::vector<BattleOrder>& orders, std::string& failure) {
+    if (record.taken && record.landedAfter.size() == orders.size()) return true;
+    failure = "no shown war was recorded for these orders";
+    return false;
+}
+
+HeadlessTwinPlayer* g_headless = nullptr;
+
+}  // namespace
+
+BattleEnd RunHeadlessTwin(CGameData& db, const WarRecord& record, const std::vector<BattleOrder>& orders,
+                          std::string& failure) {
+    failure.clear();
+    if (!Recorded(record, orders, failure)) return {};
+    if (!RestoreSaveBody(db, record.gameBefore)) {
+        failure = "the game before the war could not be put back";
+        return {};
+    }
+    battle::BattleReplayCounter() = record.replayCounter;
+    BattleSetup setup = record.setup;
+    return PlayTwin(db, setup, record.slots, record.args, record, orders, failure);
+}
+
+HeadlessTwinPlayer::HeadlessTwinPlayer(const WarRecord& record, std::vector<BattleOrder> orders)
+    : record_(record), orders_(std::move(orders)) {}
+HeadlessTwinPlayer::~HeadlessTwinPlayer() { Uninstall(); }
+
+void HeadlessTwinPlayer::Install() {
+    if (installed_ || g_headless) return;
+    g_headless = this;
+    installed_ = true;
+    innerRunner_ = ::SetWarBattleRunner(&HeadlessTwinPlayer::RunWar);
+}
+
+void HeadlessTwinPlayer::Uninstall() {
+    if (!installed_) return;
+    ::SetWarBattleRunner(innerRunner_);
+    installed_ = false;
+    if (g_headless == this) g_headless = nullptr;
+}
+
+int32_t HeadlessTwinPlayer::RunWar(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                                   const WarBattleArgs& args) {
+    HeadlessTwinPlayer* p = g_headless;
+    const ::WarBattleRunner inner = p && p->innerRunner_ ? p->innerRunner_ : &battle::RunWarBattle;
+    if (!p || p->played_) return inner(db, setup, slots, args);
+    p->played_ = true;
+    std::string& why = p->failure_;
+    if (!Recorded(p->record_, p->orders_, why)) return inner(db, setup, slots, args);
+    // The war must begin where the shown one began: the same game, armies and arguments.
+    if (const std::vector<uint8_t> now = SaveBodyBytes(db); now != p->record_.gameBefore)
+        why = "the game before the war differs from the shown run's at byte " +
+              std::to_string(FirstDifferentByte(now, p->record_.gameBefore));
+    else if (!std::equal(slots.begin(), slots.end(), p->record_.slots.begin()) ||
+             args.firstRulerSlot != p->record_.args.firstRulerSlot || args.lastRulerSlot != p->record_.args.lastRulerSlot ||
+             args.quick != p->record_.args.quick || args.playerSide != p->record_.args.playerSide ||
+             args.foreignAttacker != p->record_.args.foreignAttacker)
+        why = "the war's armies or arguments differ from the shown run's";
+    else if (battle::BattleReplayCounter() != p->record_.replayCounter)
+        why = "the battle replay counter differs from the shown run's";
+    p->end_ = PlayTwin(db, setup, slots, args, p->record_, p->orders_, why);
+    return p->end_.won;
 }
 
 std::string CompareBattleEnds(const BattleEnd& a, const BattleEnd& b) {

@@ -169,6 +169,33 @@ private:
 BattleEnd RunHeadlessTwin(CGameData& db, const WarRecord& record, const std::vector<BattleOrder>& orders,
                           std::string& failure);
 
+// The twin inside a headless run of the same decisions: installed, it plays the first war
+// the game fights (through the war runner) as the recorded one was played, over the game as
+// it stands, and tells when that war did not begin as the shown one did (the game, the
+// armies, the arguments). Later wars go to the runner it found.
+class HeadlessTwinPlayer {
+public:
+    HeadlessTwinPlayer(const WarRecord& record, std::vector<BattleOrder> orders);
+    ~HeadlessTwinPlayer();
+    HeadlessTwinPlayer(const HeadlessTwinPlayer&) = delete;
+    HeadlessTwinPlayer& operator=(const HeadlessTwinPlayer&) = delete;
+    void Install();
+    void Uninstall();
+    bool Played() const { return played_; }
+    const BattleEnd& End() const { return end_; }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    static int32_t RunWar(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                          const WarBattleArgs& args);
+    const WarRecord& record_;
+    std::vector<BattleOrder> orders_;
+    BattleEnd end_;
+    std::string failure_;
+    bool installed_ = false, played_ = false;
+    ::WarBattleRunner innerRunner_ = nullptr;
+};
+
 // The first difference of two battle ends in words (empty when they agree).
 std::string CompareBattleEnds(const BattleEnd& shown, const BattleEnd& twin);
 
