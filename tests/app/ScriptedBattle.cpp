@@ -263,7 +263,7 @@ public:
     explicit Scenes(battle::IBattleScenes& inner) : inner_(inner) {}
     battle::CouncilAnswer RunCouncil(battle::CBtlSceneManager& scene, BattleSetup& setup, int32_t caller) override {
         const battle::CouncilAnswer a = inner_.RunCouncil(scene, setup, caller);
-        if (g_player) {
+        if (g_player && g_player->inWar_) {
             WarRecord& r = g_player->record_;
             r.councilRan = true;
             r.council = a;
@@ -274,7 +274,7 @@ public:
     }
     bool RunDeployment(battle::CBtlSceneManager& scene, BattleSetup& placed, const battle::BtlAlgoManager& ai) override {
         const bool ok = inner_.RunDeployment(scene, placed, ai);
-        if (g_player) {
+        if (g_player && g_player->inWar_) {
             g_player->record_.deploymentRan = true;
             g_player->record_.deploymentOk = ok;
             g_player->record_.deployed = placed;
@@ -339,6 +339,7 @@ private:
 
 ScreenBattlePlayer::ScreenBattlePlayer(std::vector<BattleOrder> orders) : orders_(std::move(orders)) {
     record_.landedAfter.assign(orders_.size(), -1);
+    record_.givenAfter.assign(orders_.size(), -1);
 }
 ScreenBattlePlayer::~ScreenBattlePlayer() { Uninstall(); }
 
@@ -375,7 +376,9 @@ int32_t ScreenBattlePlayer::RunWar(CGameData& db, BattleSetup& setup, std::span<
     r.setup = setup;
     std::copy(slots.begin(), slots.end(), r.slots.begin());
     r.args = args;
+    p->inWar_ = true;
     const int32_t won = inner(db, setup, slots, args);
+    p->inWar_ = false;
     p->end_.won = won;
     p->end_.gameHash = StateHash(db);
     return won;
@@ -385,7 +388,8 @@ std::unique_ptr<battle::IBattleScreenSession> ScreenBattlePlayer::MakeScreen(CGa
     ScreenBattlePlayer* p = g_player;
     const battle::BattleScreenFactory inner = p ? p->innerScreens_ : nullptr;
     std::unique_ptr<battle::IBattleScreenSession> made = inner ? inner(db, harness) : nullptr;
-    if (!made || !p || p->harness_) return made;
+    // Only the kept war's battle is watched (not a practice battle, nor a later war).
+    if (!made || !p || p->harness_ || !p->inWar_ || p->end_.seen) return made;
     p->harness_ = &harness;
     p->session_ = dynamic_cast<battle::screen::BattleScreenSession*>(made.get());
     p->frame_ = 0;
@@ -404,6 +408,7 @@ void ScreenBattlePlayer::Fail(std::string why) {
 }
 
 void ScreenBattlePlayer::Finish() {
+    if (next_ < record_.givenAfter.size()) record_.givenAfter[next_] = frame_;
     ++next_;
     stage_ = waited_ = tries_ = 0;
 }
@@ -596,7 +601,6 @@ bool ScreenBattlePlayer::Act() {
         }
         MoveTo(point_);
         edge_ = {-1, -1};
-        waited_ = 0;
         stage_ = 1;
         waited_ = 0;
         return true;
@@ -677,6 +681,13 @@ private:
 
 bool AnswerYes(void*, int32_t) { return true; }
 
+// The frame after which the twin gives an order: where its commands left, else where the
+// person saw it given (a selection that changed nothing posts nothing).
+int32_t AfterFrame(const WarRecord& r, std::size_t order) {
+    if (r.landedAfter[order] >= 0) return r.landedAfter[order];
+    return order < r.givenAfter.size() ? r.givenAfter[order] : -1;
+}
+
 struct Twin {
     const WarRecord& record;
     const std::vector<BattleOrder>& orders;
@@ -712,7 +723,7 @@ public:
         if (!held)
             while (matched_ + 1 < n && busy[matched_]) ++matched_;
         for (std::size_t i = 0; i < t.orders.size(); ++i)
-            if (!given_[i] && t.record.landedAfter[i] == static_cast<int32_t>(matched_) + 1) {
+            if (!given_[i] && AfterFrame(t.record, i) == static_cast<int32_t>(matched_) + 1) {
                 given_[i] = true;
                 Give(t.orders[i]);
             }
@@ -821,7 +832,7 @@ BattleEnd PlayTwin(CGameData& db, BattleSetup& setup, std::span<const int32_t, 2
 }
 
 bool Recorded(const WarRecord& record, const std::vector<BattleOrder>& orders, std::string& failure) {
-    if (record.taken && record.landedAfter.size() == orders.size()) return true;
+    if (record.taken && record.landedAfter.size() == orders.size() && record.givenAfter.size() == orders.size()) return true;
     failure = "no shown war was recorded for these orders";
     return false;
 }

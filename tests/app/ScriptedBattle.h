@@ -96,6 +96,7 @@ struct WarRecord {
     // Per order, the battle frame after which its commands reached the log (-1: none did),
     // and commands of the player's side posted while no order was under way.
     std::vector<int32_t> landedAfter;
+    std::vector<int32_t> givenAfter;  // the frame in which the person saw the order given (-1: never)
     int32_t strayCommands = 0;
 };
 
@@ -154,6 +155,7 @@ private:
     WarRecord record_;
     BattleEnd end_;
     bool installed_ = false;
+    bool inWar_ = false;  // the kept war is being fought
     battle::BattleHarness* harness_ = nullptr;
     battle::screen::BattleScreenSession* session_ = nullptr;
     ::WarBattleRunner innerRunner_ = nullptr;
