@@ -2147,6 +2147,13 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, twin), "");
     EXPECT_EQ(shown.sceneHash, twin.sceneHash);
     EXPECT_EQ(shown.gameHash, twin.gameHash);
+    // The twin gives its own orders: another cell for unit 2 makes another battle.
+    std::vector<scriptedbattle::BattleOrder> other = orders;
+    for (scriptedbattle::BattleOrder& o : other)
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Move && o.x == 124) o.y = 152;
+    const scriptedbattle::BattleEnd elsewhere = scriptedbattle::RunHeadlessTwin(*db, record, other, failure);
+    EXPECT_NE(scriptedbattle::CompareBattleEnds(shown, elsewhere).find("log 0 row 0"), std::string::npos)
+        << scriptedbattle::CompareBattleEnds(shown, elsewhere);
 
     // The same decisions again without a screen: the armies formed and the war prepared as
     // before, its battle played by the twin inside the war runner.
