@@ -212,14 +212,12 @@ private:
     std::function<void()> released_;
 };
 
-// The commands the player's side has posted so far (both logs).
+// Where the player's side's rows of both logs are written next: it moves with every command
+// posted for him (a frame never posts a whole ring's worth).
 int64_t PlayerPosts(BattleHarness& h) {
     battle::UnitManager& u = h.Units();
     const int32_t row = battle::GetPlayerSide(h.Scene().state);
-    int64_t n = 0;
-    for (CommandLog* log : {&u.NormalLog(), &u.PauseLog()})
-        n += log->WriteCursor(row) + (log->Wrapped(row) ? kCommandRowSize : 0) * 1000;
-    return n;
+    return int64_t{u.NormalLog().WriteCursor(row)} * kCommandRowSize + u.PauseLog().WriteCursor(row);
 }
 
 ScreenBattlePlayer* g_player = nullptr;

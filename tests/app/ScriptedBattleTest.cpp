@@ -53,7 +53,7 @@ TEST(BattleOrderLines, EachLineGivesItsOrdersWithTheTickOnTheFirst) {
 TEST(BattleOrderLines, ABadLineIsRefusedWithItsReasonAndAddsNothing) {
     const struct {
         const char* line;
-        const char* reason;  // a piece of the error
+        const char* reason;  // words the error holds
     } cases[] = {
         {"", "starts with \"battle\""},
         {"select 4", "starts with \"battle\""},
