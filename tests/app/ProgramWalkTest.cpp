@@ -32,6 +32,7 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/screen/BattleScreenSession.h"
 #include "battle/setup/WarSetup.h"
+#include "tests/app/ScriptedBattle.h"
 // ---- practice battles ----
 #include "frame/Game.h"
 #include "strategy/turn/PlayerTurn.h"
@@ -2063,6 +2064,112 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     EXPECT_EQ(Army(slots[0]).Get(Bits(15, 0, 2)), r.winner[0] ? 0 : 1) << "the attacker's outcome";
     EXPECT_EQ(Army(slots[10]).Get(Bits(15, 0, 2)), r.winner[1] ? 0 : 1) << "the defender's outcome";
 }
+
+// ---- a battle of scripted orders and its headless twin ----
+// The person fights a war of his ruler on the battle screen with a few orders of the battle
+// script: each becomes clicks on the figures the screen draws. The same war played again
+// from the same game without a screen, the same orders given through the battle's order
+// functions after the same frames, ends in the same battle and the same game.
+TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
+    idleStepMs = 84;  // a frame of the person's waiting is one battle tick
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 3u);
+    ASSERT_GE(theirs.size(), 1u);
+    const std::vector<uint8_t> beforeArmies = SaveBodyBytes(*db);
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    ASSERT_EQ(ChooseWarBattle(*db, slots).firstRulerSlot, 0) << "the ruler leads the army";
+
+    // Units 0-15 are the attacker's, 16-31 the defender's, in their armies' order.
+    const char* const kOrders =
+        "# the ruler's second and third units go forward, his fourth attacks the enemy's\n"
+        "# headquarters (target 33); then his army withdraws\n"
+        "battle order 1 move 128 128 at 5\n"
+        "battle order 2 move 124 150 at 20\n"
+        "battle order 3 attack 33 at 30\n"
+        "battle retreat at 80\n"
+        "battle end\n";
+    std::vector<scriptedbattle::BattleOrder> orders;
+    std::string error;
+    ASSERT_TRUE(scriptedbattle::ParseBattleOrders(kOrders, orders, error)) << error;
+    scriptedbattle::ScreenBattlePlayer person(orders);
+    person.Install();
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        return ClickView(decide);
+    });
+    Then([&] {
+        if (person.Act()) pause = 3;
+        // A person who cannot give his orders hands the battle over.
+        if (!person.Failure().empty() && person.Battle()) person.Battle()->Scene().state.quick = 1;
+        return person.Done();
+    });
+    answers.push_back(true);  // yes, the army withdraws
+    const std::array<int32_t, 2> plans{-1, -1};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    person.Uninstall();
+    ASSERT_EQ(person.Failure(), "");
+    ASSERT_TRUE(person.Done());
+    const scriptedbattle::WarRecord& record = person.Record();
+    const scriptedbattle::BattleEnd shown = person.End();
+    ASSERT_TRUE(record.taken);
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(record.strayCommands, 0) << "every command the screen posted came of an order";
+    for (std::size_t i = 0; i + 1 < orders.size(); ++i)
+        EXPECT_GE(record.landedAfter[i], 0) << "order " << i + 1 << " reached the battle's log";
+    // The orders as the battle took them: each clicked unit alone sent to the clicked cell,
+    // then the withdrawal of the ruler's army.
+    const auto& normal = shown.logs.logs[0][0];
+    const auto movedTo = [&](int32_t unit, int32_t x, int32_t y) {
+        return std::any_of(normal.begin(), normal.end(), [&](const BattleCommand& c) {
+            return c.kind == kCmdMove && c.args[0] == (1 << unit) && battle::CBtlGroundGrid::AbsoluteCellOf(c.args[1]) == x &&
+                   battle::CBtlGroundGrid::AbsoluteCellOf(c.args[2]) == y;
+        });
+    };
+    EXPECT_TRUE(movedTo(1, 128, 128)) << "unit 1 goes to cell 128,128";
+    EXPECT_TRUE(movedTo(2, 124, 150)) << "unit 2 goes to cell 124,150";
+    EXPECT_TRUE(std::any_of(normal.begin(), normal.end(), [](const BattleCommand& c) {
+        return c.kind == kCmdAttack && c.args[0] == (1 << 3) && c.args[1] == 33;
+    })) << "unit 3 attacks the defender's headquarters";
+    bool withdrew = false;
+    for (const auto& log : {shown.logs.logs[0][0], shown.logs.logs[1][0]})
+        for (const BattleCommand& c : log) withdrew = withdrew || (c.kind == kCmdWithdraw && c.args[0] == 0);
+    EXPECT_TRUE(withdrew) << "the ruler's army (slot 0) withdrew";
+    EXPECT_EQ(shown.winner[1], 1) << "the side that stayed won";
+
+    std::string failure;
+    const scriptedbattle::BattleEnd twin = scriptedbattle::RunHeadlessTwin(*db, record, orders, failure);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, twin), "");
+    EXPECT_EQ(shown.sceneHash, twin.sceneHash);
+    EXPECT_EQ(shown.gameHash, twin.gameHash);
+    // The twin gives its own orders: another cell for unit 2 makes another battle.
+    std::vector<scriptedbattle::BattleOrder> other = orders;
+    for (scriptedbattle::BattleOrder& o : other)
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Move && o.x == 124) o.y = 152;
+    const scriptedbattle::BattleEnd elsewhere = scriptedbattle::RunHeadlessTwin(*db, record, other, failure);
+    EXPECT_NE(scriptedbattle::CompareBattleEnds(shown, elsewhere).find("log 0 row 0"), std::string::npos)
+        << scriptedbattle::CompareBattleEnds(shown, elsewhere);
+
+    // The same decisions again without a screen: the armies formed and the war prepared as
+    // before, its battle played by the twin inside the war runner.
+    ASSERT_TRUE(RestoreSaveBody(*db, beforeArmies));
+    battle::BattleReplayCounter() = record.replayCounter;
+    ASSERT_EQ(WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300), slots);
+    scriptedbattle::HeadlessTwinPlayer headless(record, orders);
+    headless.Install();
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    headless.Uninstall();
+    ASSERT_TRUE(headless.Played());
+    EXPECT_EQ(headless.Failure(), "");
+    EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, headless.End()), "");
+    EXPECT_EQ(StateHash(*db), shown.gameHash) << "the game after the war";
+}
+// ---- end of a battle of scripted orders ----
 
 // ---- the deployment scene ----
 // A war on the ruler's city that he defends in person: after the council the
