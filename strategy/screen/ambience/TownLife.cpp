@@ -246,11 +246,11 @@ public:
             const TownPoint u = path.occupantUnits[i];
             const int64_t vx = int64_t{u.x} - sx_, vy = int64_t{u.y} - sy_;
             const int64_t d2 = vx * vx + vy * vy;
+            if (d2 >= reach2_ || d2 >= bestD) continue;
             const int64_t radii = (selfRadius_ + path.occupantRadius[i]) * kTownUnit;
             const int64_t lateral = std::llabs(int64_t{dir_.x} * vy - int64_t{dir_.y} * vx);
             const int64_t along = int64_t{dir_.x} * vx + int64_t{dir_.y} * vy;
-            const bool hit = (q != &self_) & (d2 < reach2_) & (d2 < bestD) & (lateral < radii) & (along > 0) &
-                             (along < radii * k_);
+            const bool hit = (q != &self_) & (lateral < radii) & (along > 0) & (along < radii * k_);
             best = hit ? q : best;
             bestD = hit ? d2 : bestD;
         }
@@ -609,6 +609,44 @@ void CCitizenBaseObj::Update(uint32_t dt) {
     UpdateSprite();
 }
 
+namespace {
+
+// TownSpriteScale of the display, worked out again only when its size changed.
+int64_t DisplaySpriteScale() {
+    static int32_t width = -1, height = -1;
+    static int64_t scale = 1024;
+    const CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return 1024;
+    if (d->Width() != width || d->Height() != height) {
+        width = d->Width();
+        height = d->Height();
+        scale = TownSpriteScale(width, height);
+    }
+    return scale;
+}
+
+}  // namespace
+
+// CAnimeTable::FrameIndexAt of a looping clip, kept while the time stays within the frame
+// found last (a walker's frame lasts many frame steps).
+int32_t CCitizenBaseObj::FrameAt(std::span<const AnimeFrame> clip, uint32_t t) {
+    if (clip.data() == frameClip_ && clip.size() == frameClipSize_ && t - frameFrom_ < frameSpan_) return frameIndex_;
+    frameClip_ = clip.data();
+    frameClipSize_ = clip.size();
+    frameSpan_ = 0;
+    frameIndex_ = CAnimeTable::FrameIndexAt(clip, t, true);
+    if (frameIndex_ < 0) return frameIndex_;
+    const uint32_t total = clip.back().endMs;
+    const uint32_t local = t % total;
+    const auto i = static_cast<std::size_t>(frameIndex_);
+    const uint32_t start = i == 0 ? 0 : clip[i - 1].endMs;
+    const uint32_t end = std::min(clip[i].endMs, total);
+    if (local < start || local >= end) return frameIndex_;  // not a plain frame: looked up every time
+    frameFrom_ = t - (local - start);
+    frameSpan_ = end - start;
+    return frameIndex_;
+}
+
 void CCitizenBaseObj::UpdateSprite() {
     if (g_ground && current) {
         int32_t height = current->GetHeight(pos);
@@ -622,11 +660,10 @@ void CCitizenBaseObj::UpdateSprite() {
         }
         if (sprite && sheetData) {
             const std::span<const AnimeFrame> clip = sheetData->table.Clip(action, facing);
-            const int32_t i = CAnimeTable::FrameIndexAt(clip, static_cast<uint32_t>(phase + animTime), true);
+            const int32_t i = FrameAt(clip, static_cast<uint32_t>(phase + animTime));
             if (i >= 0) {
                 const AnimeFrame& f = clip[static_cast<std::size_t>(i)];
-                const CVexorDisplayManager* d = GetDisplayManager();
-                const int64_t scale = d ? TownSpriteScale(d->Width(), d->Height()) : 1024;
+                const int64_t scale = DisplaySpriteScale();
                 const VxRect r{static_cast<int32_t>(screen.x - f.hotSpot.x * scale / 1024),
                                static_cast<int32_t>(screen.y - f.hotSpot.y * scale / 1024),
                                static_cast<int32_t>(f.source.w * scale / 1024), static_cast<int32_t>(f.source.h * scale / 1024)};

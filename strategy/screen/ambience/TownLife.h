@@ -15,6 +15,7 @@
 #include "strategy/screen/ambience/TownLayouts.h"
 
 class CVexorSprite;
+struct AnimeFrame;
 struct EffectAnimeSheet;
 namespace zngl {
 class IMemoryAllocator;
@@ -240,6 +241,12 @@ private:
     // none yet).
     TownPoint facingDir_;
     int32_t facingOfDir_ = 0;
+    // The frame of the clip last shown and the stretch of animation time it covers: from
+    // frameFrom_ for frameSpan_ ms (a span of 0: none yet).
+    const AnimeFrame* frameClip_ = nullptr;
+    std::size_t frameClipSize_ = 0;
+    uint32_t frameFrom_ = 0, frameSpan_ = 0;
+    int32_t frameIndex_ = -1;
 
     bool Run(State s, int64_t budget);
     bool DecideRoadDir();
@@ -248,6 +255,7 @@ private:
     bool DecideBasePointDir();
     bool MoveBasePoint(int64_t budget);
     void UpdateSprite();
+    int32_t FrameAt(std::span<const AnimeFrame> clip, uint32_t t);
     CCitizenRoad* LegRoad() const;
 };
 
