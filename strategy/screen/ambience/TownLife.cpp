@@ -1082,12 +1082,6 @@ bool SetupTownLife(int32_t city, std::span<const int32_t> facilities, int32_t sl
 void StepTownLife(uint32_t dt) {
     TownLife& t = GetTownLife();
     dt = std::min(dt, kTownStepLimitMs);
-    // The searches read the paths' tables of places: take every figure's place as it stands.
-    for (CCitizenBaseObj& p : t.pillars)
-        if (p.active && p.registered) p.registered->RefreshOccupant(&p);
-    for (auto& pool : t.walkers)
-        for (CCitizenBaseObj& w : pool)
-            if (w.active && w.registered) w.registered->RefreshOccupant(&w);
     for (CCitizenBaseObj& p : t.pillars)
         if (p.active) p.Update(dt);
     for (auto& pool : t.walkers)

@@ -110,8 +110,8 @@ public:
     int32_t occupantCount = 0;  // the slots in use
     uint32_t occupiedSlots = 0;  // bit i set while occupants[i] holds a figure
     // Each occupant's place in whole world units and its radius in world units, as the
-    // searches read them: taken when it joins, and again whenever the figure moves (and for
-    // every figure at the start of a frame step).
+    // searches read them: taken when it joins and again whenever the figure moves in its
+    // update. Code that places a figure by hand while it is registered calls RefreshOccupant.
     std::array<TownPoint, kTownOccupants> occupantUnits{};
     std::array<int32_t, kTownOccupants> occupantRadius{};
     TownPoint position;

@@ -223,7 +223,7 @@ protected:
     }
     // Puts a walker on a road from one end toward the other, at a place, walking.
     // The figure takes its place before it joins the road: a path reads its occupants' places
-    // from its own table, which a figure's move (or the next frame step) brings up to date.
+    // from its own table, which the figure's own moves keep up to date.
     static void PutOnRoad(CCitizenBaseObj* o, CCitizenRoad* road, CCitizenBasePath* from, CCitizenBasePath* to,
                           TownPoint at) {
         o->registered->RemoveOccupant(o);
