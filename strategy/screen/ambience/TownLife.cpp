@@ -659,7 +659,13 @@ void CCitizenBaseObj::UpdateSprite() {
             depth = top | std::max(0, low - (onBridge ? 65536 : 16));
         }
         if (sprite && sheetData) {
-            const std::span<const AnimeFrame> clip = sheetData->table.Clip(action, facing);
+            if (sheetData != clipSheet_ || action != clipAction_ || facing != clipFacing_) {
+                clipSheet_ = sheetData;
+                clipAction_ = action;
+                clipFacing_ = facing;
+                clip_ = sheetData->table.Clip(action, facing);
+            }
+            const std::span<const AnimeFrame> clip = clip_;
             const int32_t i = FrameAt(clip, static_cast<uint32_t>(phase + animTime));
             if (i >= 0) {
                 const AnimeFrame& f = clip[static_cast<std::size_t>(i)];

@@ -243,6 +243,10 @@ private:
     int32_t facingOfDir_ = 0;
     // The frame of the clip last shown and the stretch of animation time it covers: from
     // frameFrom_ for frameSpan_ ms (a span of 0: none yet).
+    // The clip of the sheet's row and facing last shown (its sheet, action and facing).
+    const EffectAnimeSheet* clipSheet_ = nullptr;
+    int32_t clipAction_ = -1, clipFacing_ = -1;
+    std::span<const AnimeFrame> clip_;
     const AnimeFrame* frameClip_ = nullptr;
     std::size_t frameClipSize_ = 0;
     uint32_t frameFrom_ = 0, frameSpan_ = 0;
