@@ -1,7 +1,9 @@
 #include "strategy/screen/ambience/TownLife.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -164,6 +166,7 @@ void CCitizenBasePath::Init(TownPoint p, int32_t w) {
     links = {};
     occupants = {};
     occupantCount = 0;
+    occupiedSlots = 0;
     position = p;
     width = w;
     active = true;
@@ -174,24 +177,45 @@ void CCitizenBasePath::Deactivate() {
     links = {};
     occupants = {};
     occupantCount = 0;
+    occupiedSlots = 0;
 }
 
+static_assert(kTownOccupants == 32, "a path's occupied slots are the bits of one 32-bit word");
+
+// A figure takes the first free slot; the searches visit the occupied slots in slot order.
 bool CCitizenBasePath::AddOccupant(CCitizenBaseObj* o) {
-    for (CCitizenBaseObj*& slot : occupants)
-        if (!slot) {
-            slot = o;
-            ++occupantCount;
-            return true;
-        }
-    return false;
+    if (!o || occupiedSlots == ~uint32_t{0}) return false;
+    const int i = std::countr_one(occupiedSlots);
+    occupants[static_cast<std::size_t>(i)] = o;
+    occupiedSlots |= uint32_t{1} << i;
+    ++occupantCount;
+    o->occupantSlot = i;
+    occupantUnits[static_cast<std::size_t>(i)] = {static_cast<int32_t>(W(o->pos.x)), static_cast<int32_t>(W(o->pos.y))};
+    occupantRadius[static_cast<std::size_t>(i)] = static_cast<int32_t>(W(o->radius));
+    return true;
+}
+
+void CCitizenBasePath::RefreshOccupant(const CCitizenBaseObj* o) {
+    auto take = [&](std::size_t i) {
+        occupantUnits[i] = {static_cast<int32_t>(W(o->pos.x)), static_cast<int32_t>(W(o->pos.y))};
+        occupantRadius[i] = static_cast<int32_t>(W(o->radius));
+    };
+    const auto hint = static_cast<std::size_t>(o->occupantSlot & (kTownOccupants - 1));
+    if (occupants[hint] == o && (occupiedSlots >> hint & 1u) != 0) return take(hint);
+    for (uint32_t m = occupiedSlots; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (occupants[i] == o) take(i);
+    }
 }
 
 void CCitizenBasePath::RemoveOccupant(const CCitizenBaseObj* o) {
-    for (CCitizenBaseObj*& slot : occupants)
-        if (slot == o) {
-            slot = nullptr;
-            --occupantCount;
-        }
+    for (uint32_t m = occupiedSlots; m != 0; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (occupants[static_cast<std::size_t>(i)] != o) continue;
+        occupants[static_cast<std::size_t>(i)] = nullptr;
+        occupiedSlots &= ~(uint32_t{1} << i);
+        --occupantCount;
+    }
 }
 
 bool CCitizenBasePath::HasFreeOccupantSlot() const { return occupantCount < kTownOccupants; }
@@ -209,25 +233,26 @@ public:
         : self_(self), dir_(dir), k_(k), sx_(W(self.pos.x)), sy_(W(self.pos.y)), selfRadius_(W(self.radius)),
           reach2_((int64_t{k} * d) * (int64_t{k} * d)) {}
 
+    // A path holds only figures that are set up (they join in their set-up and leave on
+    // removal), and its occupants' places are read from its own table.
+    // Every occupant's tests are worked out whole and combined without branches: which
+    // occupants are near is different from search to search and would not be predicted.
     CCitizenBaseObj* In(const CCitizenBasePath& path) const {
         CCitizenBaseObj* best = nullptr;
-        int64_t bestD = 0;
-        int32_t left = path.occupantCount;
-        for (CCitizenBaseObj* q : path.occupants) {
-            if (left == 0) break;
-            if (!q) continue;
-            --left;
-            if (q == &self_ || !q->active) continue;
-            const int64_t vx = W(q->pos.x) - sx_, vy = W(q->pos.y) - sy_;
+        int64_t bestD = INT64_MAX;
+        for (uint32_t m = path.occupiedSlots; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            CCitizenBaseObj* q = path.occupants[i];
+            const TownPoint u = path.occupantUnits[i];
+            const int64_t vx = int64_t{u.x} - sx_, vy = int64_t{u.y} - sy_;
             const int64_t d2 = vx * vx + vy * vy;
-            if (d2 >= reach2_ || (best && d2 >= bestD)) continue;
-            const int64_t radii = (selfRadius_ + W(q->radius)) * kTownUnit;
+            if (d2 >= reach2_ || d2 >= bestD) continue;
+            const int64_t radii = (selfRadius_ + path.occupantRadius[i]) * kTownUnit;
             const int64_t lateral = std::llabs(int64_t{dir_.x} * vy - int64_t{dir_.y} * vx);
             const int64_t along = int64_t{dir_.x} * vx + int64_t{dir_.y} * vy;
-            if (lateral < radii && along > 0 && along < radii * k_) {
-                best = q;
-                bestD = d2;
-            }
+            const bool hit = (q != &self_) & (lateral < radii) & (along > 0) & (along < radii * k_);
+            best = hit ? q : best;
+            bestD = hit ? d2 : bestD;
         }
         return best;
     }
@@ -338,6 +363,9 @@ void CCitizenRoad::Deactivate() {
                 if (l == this) l = nullptr;
     arch = 0;
     length = 0;
+    endUnits = {};
+    widthUnits = 0;
+    bandReach = 0;
     CCitizenBasePath::Deactivate();
 }
 
@@ -355,8 +383,12 @@ bool CCitizenRoad::InitRoad(CCitizenInterSection* a, CCitizenInterSection* b, in
     a->width = std::max(a->width, width);
     b->width = std::max(b->width, width);
     arch = archHeight;
-    const int64_t dx = W(b->position.x) - W(a->position.x), dy = W(b->position.y) - W(a->position.y);
+    endUnits = {TownPoint{static_cast<int32_t>(W(a->position.x)), static_cast<int32_t>(W(a->position.y))},
+                TownPoint{static_cast<int32_t>(W(b->position.x)), static_cast<int32_t>(W(b->position.y))}};
+    const int64_t dx = endUnits[1].x - endUnits[0].x, dy = endUnits[1].y - endUnits[0].y;
     length = static_cast<int32_t>(TownSqrt(dx * dx + dy * dy));
+    widthUnits = RoadWidthUnits(this);
+    bandReach = int64_t{length} * widthUnits;
     return true;
 }
 
@@ -373,10 +405,11 @@ int32_t CCitizenRoad::GetHeight(TownPoint p) const {
     const CCitizenBasePoint* a = End(0);
     const CCitizenBasePoint* b = End(1);
     if (!a || !b) return 0;
-    const int64_t ex = W(b->position.x) - W(a->position.x), ey = W(b->position.y) - W(a->position.y);
+    const int64_t ax = endUnits[0].x, ay = endUnits[0].y;
+    const int64_t ex = endUnits[1].x - ax, ey = endUnits[1].y - ay;
     const int64_t l = ex * ex + ey * ey;
     if (l == 0) return a->groundHeight;
-    const int64_t t = std::clamp<int64_t>((W(p.x) - W(a->position.x)) * ex + (W(p.y) - W(a->position.y)) * ey, 0, l);
+    const int64_t t = std::clamp<int64_t>((W(p.x) - ax) * ex + (W(p.y) - ay) * ey, 0, l);
     // The slope and the arch each add nothing where they are 0 (most roads): their divisions
     // are left out there.
     int64_t h = a->groundHeight;
@@ -411,17 +444,17 @@ TownPoint GetRoadVector(const CCitizenBasePath* from, const CCitizenRoad* road) 
 // ---- the corridor tests ------------------------------------------------------------------
 
 bool IsInsideTownArea(TownPoint p) {
-    const int32_t cx = p.x / kTownCellUnits, cy = p.y / kTownCellUnits;
-    return p.x >= 0 && p.y >= 0 && cx >= kTownArea0 && cx <= kTownArea1 && cy >= kTownArea0 && cy <= kTownArea1;
+    // Cells kTownArea0 to kTownArea1 on both axes (a negative place is outside).
+    constexpr int64_t low = int64_t{kTownArea0} * kTownCellUnits, high = int64_t{kTownArea1 + 1} * kTownCellUnits;
+    return p.x >= low && p.x < high && p.y >= low && p.y < high;
 }
 
 bool IsOnRoadBand(const CCitizenRoad* road, TownPoint p) {
     if (!road || !road->End(0) || !road->End(1)) return false;
-    const int64_t ax = W(road->End(0)->position.x), ay = W(road->End(0)->position.y);
-    const int64_t bx = W(road->End(1)->position.x), by = W(road->End(1)->position.y);
+    const int64_t ax = road->endUnits[0].x, ay = road->endUnits[0].y;
+    const int64_t bx = road->endUnits[1].x, by = road->endUnits[1].y;
     const int64_t px = W(p.x), py = W(p.y);
-    const int64_t l = GetRoadLength(road), w = RoadWidthUnits(road);
-    const int64_t lw = l * w;
+    const int64_t lw = road->bandReach;
     const int64_t crossA = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     const int64_t crossB = (ax - bx) * (py - by) - (ay - by) * (px - bx);
     const int64_t dotA = (bx - ax) * (px - ax) + (by - ay) * (py - ay);
@@ -432,10 +465,11 @@ bool IsOnRoadBand(const CCitizenRoad* road, TownPoint p) {
 bool IsInNextRoadBand(const CCitizenRoad* road, TownPoint p, const CCitizenBasePath* end) {
     const CCitizenBasePoint* other = GetOtherRoadEnd(end, road);
     if (!other) return false;
-    const int64_t ax = W(end->position.x), ay = W(end->position.y);
-    const int64_t bx = W(other->position.x), by = W(other->position.y);
+    const std::size_t from = road->links[0] == end ? 0 : 1;
+    const int64_t ax = road->endUnits[from].x, ay = road->endUnits[from].y;
+    const int64_t bx = road->endUnits[1 - from].x, by = road->endUnits[1 - from].y;
     const int64_t px = W(p.x), py = W(p.y);
-    const int64_t lw = int64_t{GetRoadLength(road)} * RoadWidthUnits(road);
+    const int64_t lw = road->bandReach;
     const int64_t cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     const int64_t dot = (px - bx) * (ax - bx) + (py - by) * (ay - by);
     return cross >= -lw && cross <= lw && dot >= 0;
@@ -575,6 +609,44 @@ void CCitizenBaseObj::Update(uint32_t dt) {
     UpdateSprite();
 }
 
+namespace {
+
+// TownSpriteScale of the display, worked out again only when its size changed.
+int64_t DisplaySpriteScale() {
+    static int32_t width = -1, height = -1;
+    static int64_t scale = 1024;
+    const CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return 1024;
+    if (d->Width() != width || d->Height() != height) {
+        width = d->Width();
+        height = d->Height();
+        scale = TownSpriteScale(width, height);
+    }
+    return scale;
+}
+
+}  // namespace
+
+// CAnimeTable::FrameIndexAt of a looping clip, kept while the time stays within the frame
+// found last (a walker's frame lasts many frame steps).
+int32_t CCitizenBaseObj::FrameAt(std::span<const AnimeFrame> clip, uint32_t t) {
+    if (clip.data() == frameClip_ && clip.size() == frameClipSize_ && t - frameFrom_ < frameSpan_) return frameIndex_;
+    frameClip_ = clip.data();
+    frameClipSize_ = clip.size();
+    frameSpan_ = 0;
+    frameIndex_ = CAnimeTable::FrameIndexAt(clip, t, true);
+    if (frameIndex_ < 0) return frameIndex_;
+    const uint32_t total = clip.back().endMs;
+    const uint32_t local = t % total;
+    const auto i = static_cast<std::size_t>(frameIndex_);
+    const uint32_t start = i == 0 ? 0 : clip[i - 1].endMs;
+    const uint32_t end = std::min(clip[i].endMs, total);
+    if (local < start || local >= end) return frameIndex_;  // not a plain frame: looked up every time
+    frameFrom_ = t - (local - start);
+    frameSpan_ = end - start;
+    return frameIndex_;
+}
+
 void CCitizenBaseObj::UpdateSprite() {
     if (g_ground && current) {
         int32_t height = current->GetHeight(pos);
@@ -587,12 +659,17 @@ void CCitizenBaseObj::UpdateSprite() {
             depth = top | std::max(0, low - (onBridge ? 65536 : 16));
         }
         if (sprite && sheetData) {
-            const std::span<const AnimeFrame> clip = sheetData->table.Clip(action, facing);
-            const int32_t i = CAnimeTable::FrameIndexAt(clip, static_cast<uint32_t>(phase + animTime), true);
+            if (sheetData != clipSheet_ || action != clipAction_ || facing != clipFacing_) {
+                clipSheet_ = sheetData;
+                clipAction_ = action;
+                clipFacing_ = facing;
+                clip_ = sheetData->table.Clip(action, facing);
+            }
+            const std::span<const AnimeFrame> clip = clip_;
+            const int32_t i = FrameAt(clip, static_cast<uint32_t>(phase + animTime));
             if (i >= 0) {
                 const AnimeFrame& f = clip[static_cast<std::size_t>(i)];
-                const CVexorDisplayManager* d = GetDisplayManager();
-                const int64_t scale = d ? TownSpriteScale(d->Width(), d->Height()) : 1024;
+                const int64_t scale = DisplaySpriteScale();
                 const VxRect r{static_cast<int32_t>(screen.x - f.hotSpot.x * scale / 1024),
                                static_cast<int32_t>(screen.y - f.hotSpot.y * scale / 1024),
                                static_cast<int32_t>(f.source.w * scale / 1024), static_cast<int32_t>(f.source.h * scale / 1024)};
@@ -606,6 +683,7 @@ void CCitizenBaseObj::UpdateSprite() {
         }
     }
     pos = next;
+    if (registered) registered->RefreshOccupant(this);
 }
 
 bool CCitizenBaseObj::Run(State s, int64_t budget) {
@@ -728,11 +806,10 @@ bool CCitizenBaseObj::IsInsideCorridor(TownPoint p) const {
     const CCitizenBasePath* j = SharedEnd(a, b);
     if (!j || a == b) return false;
     // The wedge between the two roads at their junction, widened by their widths.
-    const CCitizenBasePoint* ea = GetOtherRoadEnd(j, a);
-    const CCitizenBasePoint* eb = GetOtherRoadEnd(j, b);
-    const int64_t jx = W(j->position.x), jy = W(j->position.y);
-    const int64_t ux = W(ea->position.x) - jx, uy = W(ea->position.y) - jy;
-    const int64_t vx = W(eb->position.x) - jx, vy = W(eb->position.y) - jy;
+    const std::size_t ja = a->links[0] == j ? 0 : 1, jb = b->links[0] == j ? 0 : 1;
+    const int64_t jx = a->endUnits[ja].x, jy = a->endUnits[ja].y;
+    const int64_t ux = a->endUnits[1 - ja].x - jx, uy = a->endUnits[1 - ja].y - jy;
+    const int64_t vx = b->endUnits[1 - jb].x - jx, vy = b->endUnits[1 - jb].y - jy;
     const int64_t turn = ux * vy - uy * vx;
     if (turn == 0) return false;
     const int64_t s = turn > 0 ? 1 : -1;

@@ -15,6 +15,7 @@
 #include "strategy/screen/ambience/TownLayouts.h"
 
 class CVexorSprite;
+struct AnimeFrame;
 struct EffectAnimeSheet;
 namespace zngl {
 class IMemoryAllocator;
@@ -95,6 +96,8 @@ public:
 
     bool AddOccupant(CCitizenBaseObj* o);
     void RemoveOccupant(const CCitizenBaseObj* o);
+    // Takes an occupant's place and radius again after they changed (see occupantUnits).
+    void RefreshOccupant(const CCitizenBaseObj* o);
     bool HasFreeOccupantSlot() const;
     int32_t OccupantCount() const;
     // The nearest figure ahead among this path's own occupants.
@@ -105,6 +108,12 @@ public:
     std::array<CCitizenBasePath*, 4> links{};
     std::array<CCitizenBaseObj*, kTownOccupants> occupants{};
     int32_t occupantCount = 0;  // the slots in use
+    uint32_t occupiedSlots = 0;  // bit i set while occupants[i] holds a figure
+    // Each occupant's place in whole world units and its radius in world units, as the
+    // searches read them: taken when it joins and again whenever the figure moves in its
+    // update. Code that places a figure by hand while it is registered calls RefreshOccupant.
+    std::array<TownPoint, kTownOccupants> occupantUnits{};
+    std::array<int32_t, kTownOccupants> occupantRadius{};
     TownPoint position;
     int32_t width = 0;  // x 1024
 
@@ -156,6 +165,11 @@ public:
     CCitizenBasePoint* End(int32_t i) const { return static_cast<CCitizenBasePoint*>(links[static_cast<std::size_t>(i)]); }
     int32_t arch = 0;
     int32_t length = 0;  // world units, kept from the set-up
+    // The two ends in whole world units, its width in world units and length x width, kept
+    // from the set-up (the ends do not move while the road stands).
+    std::array<TownPoint, 2> endUnits{};
+    int32_t widthUnits = 0;
+    int64_t bandReach = 0;
 };
 
 // The road's other end from a point (null when the point is not one of its ends), its
@@ -200,6 +214,7 @@ public:
     CCitizenBasePath* nextPath = nullptr;
     CCitizenBasePath* after = nullptr;
     CCitizenBasePath* registered = nullptr;  // the path whose occupants hold the figure
+    int32_t occupantSlot = 0;                // its slot there (the last path it joined)
     int32_t step = 1, stepCopy = 1;
     int32_t divisor = 1;
     int64_t animTime = 0;
@@ -226,6 +241,16 @@ private:
     // none yet).
     TownPoint facingDir_;
     int32_t facingOfDir_ = 0;
+    // The frame of the clip last shown and the stretch of animation time it covers: from
+    // frameFrom_ for frameSpan_ ms (a span of 0: none yet).
+    // The clip of the sheet's row and facing last shown (its sheet, action and facing).
+    const EffectAnimeSheet* clipSheet_ = nullptr;
+    int32_t clipAction_ = -1, clipFacing_ = -1;
+    std::span<const AnimeFrame> clip_;
+    const AnimeFrame* frameClip_ = nullptr;
+    std::size_t frameClipSize_ = 0;
+    uint32_t frameFrom_ = 0, frameSpan_ = 0;
+    int32_t frameIndex_ = -1;
 
     bool Run(State s, int64_t budget);
     bool DecideRoadDir();
@@ -234,6 +259,7 @@ private:
     bool DecideBasePointDir();
     bool MoveBasePoint(int64_t budget);
     void UpdateSprite();
+    int32_t FrameAt(std::span<const AnimeFrame> clip, uint32_t t);
     CCitizenRoad* LegRoad() const;
 };
 

@@ -222,9 +222,12 @@ protected:
         return {a, b, Road(0, a, b, 45)};
     }
     // Puts a walker on a road from one end toward the other, at a place, walking.
+    // The figure takes its place before it joins the road: a path reads its occupants' places
+    // from its own table, which the figure's own moves keep up to date.
     static void PutOnRoad(CCitizenBaseObj* o, CCitizenRoad* road, CCitizenBasePath* from, CCitizenBasePath* to,
                           TownPoint at) {
         o->registered->RemoveOccupant(o);
+        o->pos = o->next = at;
         road->AddOccupant(o);
         o->registered = road;
         o->previous = from;
@@ -450,7 +453,9 @@ TEST_F(TownLifeTest, TheSameCityAndMonthGiveTheSameTownAfterTwoHundredFrames) {
 // A crowded town on sloping ground, through many frames: every figure's search through its
 // path and that path's neighbours finds what the lane test taken figure by figure finds over
 // the same paths in the same order (the nearest, the first of equals), and every road's height
-// and bridge height at the figures' places follow the road's rule.
+// and bridge height at the figures' places follow the road's rule, as do the road bands, the
+// next road's band and the corridor at places in and around each figure's corridor (worked
+// out here from the ends' places as they stand).
 TEST_F(TownLifeTest, ACrowdedTownsSearchesAndHeightsFollowTheFigureByFigureRules) {
     for (int32_t cx = 0; cx <= 256; ++cx)
         for (int32_t cy = 0; cy <= 256; ++cy) ground.heights[{cx, cy}] = (cx * 7 + cy * 3) % 23;
@@ -517,7 +522,62 @@ TEST_F(TownLifeTest, ACrowdedTownsSearchesAndHeightsFollowTheFigureByFigureRules
     const auto asRoad = [](const CCitizenBasePath* p) {
         return p && p->PathKind() == CCitizenBasePath::Kind::Road ? static_cast<const CCitizenRoad*>(p) : nullptr;
     };
+    // The bands and the corridor from the ends' places (world units), the road's length and width.
+    const auto units = [](const CCitizenBasePath* p) {
+        return std::pair<int64_t, int64_t>{p->position.x / 1024, p->position.y / 1024};
+    };
+    const auto bandRef = [&](const CCitizenRoad* road, TownPoint p) {
+        if (!road || !road->End(0) || !road->End(1)) return false;
+        const auto [ax, ay] = units(road->End(0));
+        const auto [bx, by] = units(road->End(1));
+        const int64_t px = p.x / 1024, py = p.y / 1024;
+        const int64_t lw = int64_t{road->length} * (road->width / 1024);
+        const int64_t crossA = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+        const int64_t crossB = (ax - bx) * (py - by) - (ay - by) * (px - bx);
+        const int64_t dotA = (bx - ax) * (px - ax) + (by - ay) * (py - ay);
+        const int64_t dotB = (ax - bx) * (px - bx) + (ay - by) * (py - by);
+        return std::llabs(crossA) <= lw && std::llabs(crossB) <= lw && dotA >= -lw && dotB >= -lw;
+    };
+    const auto otherEnd = [](const CCitizenRoad* road, const CCitizenBasePath* end) -> const CCitizenBasePath* {
+        if (!road || !end) return nullptr;
+        return road->links[0] == end ? road->links[1] : road->links[1] == end ? road->links[0] : nullptr;
+    };
+    const auto nextBandRef = [&](const CCitizenRoad* road, TownPoint p, const CCitizenBasePath* end) {
+        const CCitizenBasePath* other = otherEnd(road, end);
+        if (!other) return false;
+        const auto [ax, ay] = units(end);
+        const auto [bx, by] = units(other);
+        const int64_t px = p.x / 1024, py = p.y / 1024;
+        const int64_t lw = int64_t{road->length} * (road->width / 1024);
+        const int64_t cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+        const int64_t dot = (px - bx) * (ax - bx) + (py - by) * (ay - by);
+        return cross >= -lw && cross <= lw && dot >= 0;
+    };
+    const auto corridorRef = [&](const CCitizenBaseObj& w, TownPoint p) {
+        const int64_t lowEdge = 64 * 51200, highEdge = 193 * 51200;
+        if (p.x < lowEdge || p.x >= highEdge || p.y < lowEdge || p.y >= highEdge) return false;
+        const CCitizenRoad* a = asRoad(w.current) ? asRoad(w.current) : asRoad(w.previous);
+        const CCitizenRoad* b = asRoad(w.nextPath);
+        if (bandRef(a, p) || bandRef(b, p)) return true;
+        if (!a || !b || a == b) return false;
+        const CCitizenBasePath* j = nullptr;
+        for (const CCitizenBasePath* e : {a->links[0], a->links[1]})
+            if (!j && e && (e == b->links[0] || e == b->links[1])) j = e;
+        if (!j) return false;
+        const auto [jx, jy] = units(j);
+        const auto [eax, eay] = units(otherEnd(a, j));
+        const auto [ebx, eby] = units(otherEnd(b, j));
+        const int64_t ux = eax - jx, uy = eay - jy, vx = ebx - jx, vy = eby - jy;
+        const int64_t turn = ux * vy - uy * vx;
+        if (turn == 0) return false;
+        const int64_t sgn = turn > 0 ? 1 : -1;
+        const int64_t px = p.x / 1024 - jx, py = p.y / 1024 - jy;
+        const int64_t la = a->length, lb = b->length, wa = a->width / 1024, wb = b->width / 1024;
+        return sgn * (ux * py - uy * px) >= -wa * la && -sgn * (vx * py - vy * px) >= -wb * lb &&
+               ux * px + uy * py <= (la + wa) * la && vx * px + vy * py <= (lb + wb) * lb;
+    };
     int64_t searches = 0, found = 0, heights = 0, sloped = 0, bridges = 0;
+    int64_t bandsIn = 0, bandsOut = 0, nextIn = 0, corridorIn = 0, corridorOut = 0;
     for (int32_t frame = 0; frame < 40; ++frame) {
         StepTownLife(16);
         for (auto& pool : t.walkers)
@@ -540,12 +600,36 @@ TEST_F(TownLifeTest, ACrowdedTownsSearchesAndHeightsFollowTheFigureByFigureRules
                 } else {
                     int32_t best = 0;
                     for (const CCitizenBasePath* l : w.current->links)
-                        if (const CCitizenRoad* lr = asRoad(l); lr && IsOnRoadBand(lr, w.pos))
+                        if (const CCitizenRoad* lr = asRoad(l); lr && bandRef(lr, w.pos))
                             best = std::max(best, roadBridge(*lr, w.pos));
                     ASSERT_EQ(w.current->GetBridgeHeight(w.pos), best);
                 }
+                for (const int32_t dx : {0, 40, -70})
+                    for (const int32_t dy : {0, 35, -60}) {
+                        const TownPoint p{w.pos.x + dx * 1024, w.pos.y + dy * 1024};
+                        for (const CCitizenBasePath* l : {w.previous, w.current, w.nextPath}) {
+                            const CCitizenRoad* road = asRoad(l);
+                            if (!road) continue;
+                            const bool in = bandRef(road, p);
+                            ASSERT_EQ(IsOnRoadBand(road, p), in) << "frame " << frame;
+                            (in ? bandsIn : bandsOut) += 1;
+                            for (const CCitizenBasePath* end : {w.after, road->links[0], road->links[1]}) {
+                                const bool next = nextBandRef(road, p, end);
+                                ASSERT_EQ(IsInNextRoadBand(road, p, end), next) << "frame " << frame;
+                                nextIn += next;
+                            }
+                        }
+                        const bool inside = corridorRef(w, p);
+                        ASSERT_EQ(w.IsInsideCorridor(p), inside) << "frame " << frame;
+                        (inside ? corridorIn : corridorOut) += 1;
+                    }
             }
     }
+    EXPECT_GT(bandsIn, 1000);
+    EXPECT_GT(bandsOut, 1000);
+    EXPECT_GT(nextIn, 1000);
+    EXPECT_GT(corridorIn, 1000);
+    EXPECT_GT(corridorOut, 1000);
     EXPECT_GT(searches, 40000);
     EXPECT_GT(found, searches / 20) << "the crowd gives figures ahead";
     EXPECT_GT(sloped, heights / 4) << "the roads climb";
