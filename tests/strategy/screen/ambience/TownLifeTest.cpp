@@ -585,7 +585,7 @@ TEST_F(TownLifeTest, ACrowdedTownsSearchesAndHeightsFollowTheFigureByFigureRules
                 if (!w.active || !w.current) continue;
                 const int32_t r = w.radius / 1024;
                 for (const TownPoint dir : {w.dir, TownPoint{-w.dir.y, w.dir.x}})
-                    for (const auto [k, d] : {std::pair{8, 2 * r}, std::pair{2, r}}) {
+                    for (const auto& [k, d] : {std::pair{8, 2 * r}, std::pair{2, r}}) {
                         CCitizenBaseObj* expected = expectedAhead(w, dir, k, d);
                         ASSERT_EQ(w.current->FindWalkerAhead(w, dir, k, d), expected) << "frame " << frame;
                         ++searches;
