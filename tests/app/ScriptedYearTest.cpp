@@ -1,0 +1,624 @@
+// A person's script played twice from the title over the sample data with game salt 7,
+// each game in a child process of its own, side by side:
+//  - on the screens: every action a click at the control's own rectangle (the end-turn
+//    button and yes to its question; the city on the force map, the facility's plate and
+//    its posting button, the officer's line in the posting strip, its close button and the
+//    map button; the system window's save and load and their slot buttons), the waits on
+//    the virtual clock;
+//  - by the rules: the same decisions given to the functions the screens call when the
+//    player accepts (the posting choice, the save into the slot, the load of its file and
+//    the loaded game's restart, the end of turn written into the turn's request block),
+//    with no screen clicked.
+// The program's own waits (messages, questions, event scenes) are answered alike in both.
+// After each action the month and the state hash are noted; the two games must agree at
+// every note, the first disagreement named by its action's line and its month.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/files/StateHash.h"
+#include "data/records/House.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/MainWindow.h"
+#include "frame/MessagePump.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "startup/SaveSlots.h"
+#include "startup/flow/NewGame.h"
+#include "startup/screens/LoadDialog.h"
+#include "startup/screens/SaveCommentDialog.h"
+#include "startup/screens/SaveDialog.h"
+#include "startup/screens/StartupTitle.h"
+#include "strategy/CityView.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/SystemWindow.h"
+#include "strategy/screen/city/CityFacilityWindows.h"
+#include "strategy/screen/city/CityView.h"
+#include "strategy/screen/city/FacilityCommands.h"
+#include "strategy/turn/GameLoad.h"
+#include "strategy/turn/PlayerTurn.h"
+#include "tests/app/NewGameSteps.h"
+#include "tests/app/PlayerScript.h"
+#include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
+#include "tests/app/ViewPoint.h"
+#include "ui/ListSelection.h"
+#include "ui/lists/pictures/ImageListBase.h"
+#include "ui/lists/pictures/ImageListBtn.h"
+#include "lists/pictures/PersonPictureList.h"
+
+namespace fs = std::filesystem;
+namespace ps = playerscript;
+
+namespace {
+
+constexpr int32_t kSalt = 7;
+constexpr int32_t kRulerLine = 2;  // the ruler: the third force of the list
+
+// How the actions reach the game.
+enum class Form : int32_t { Screens, Rules };
+const char* NameOf(Form f) { return f == Form::Screens ? "on the screens" : "by the rules"; }
+
+// What one game noted: after each action (action -1: the first wait of the first month).
+struct Note {
+    int32_t action = -1;
+    int32_t month = -1;
+    uint64_t hash = 0;
+};
+
+struct Outcome {
+    std::vector<Note> notes;
+    std::string error;
+    double wallMs = 0;
+    double virtualMs = 0;
+    bool reported = false;  // false: the child died before it reported
+};
+
+// Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
+bool Tracing() { return std::getenv("VEXOR_SCRIPT_TRACE") != nullptr; }
+
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form) : actions_(actions), form_(form) {}
+
+    // One whole game in this process; the notes and the first error.
+    Outcome Play() {
+        Outcome out;
+        root_ = programwalk::StartProgramInFolders(form_ == Form::Screens ? "vexor-year-screens" : "vexor-year-rules");
+        if (RunStartup() != 0) {
+            out.error = "the program did not start";
+            programwalk::StopProgramInFolders(root_);
+            return out;
+        }
+        ShowFirstScreen();
+        SetNewGameSeed(kSalt);
+        SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
+        const auto wall0 = std::chrono::steady_clock::now();
+        const uint32_t virtual0 = platform::NowMs();
+        if (StartUpGame() == 0) {
+            CScriptedListSelectionService lists;
+            lists.script.push_back({false, {kRulerLine}});
+            IListSelectionService* previous = SetListSelectionService(&lists);
+            SetQuitAfterFrames(40000 + 12000 * static_cast<int32_t>(actions_.size()));
+            RunGameMain();
+            SetListSelectionService(previous);
+        } else {
+            Fail("the game did not start up");
+        }
+        out.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+        out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
+        if (error_.empty() && next_ < actions_.size())
+            error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetNewGameSeed(-1);
+        programwalk::StopProgramInFolders(root_);
+        out.notes = notes_;
+        out.error = error_;
+        out.reported = true;
+        return out;
+    }
+
+private:
+    using Person = programwalk::ScriptedPerson;
+    static void Frame(void* user, uint32_t) { static_cast<ScriptedPlayer*>(user)->Step(); }
+    static void Click(const CView& v) { Person::Click(v); }
+    static void ClickWhereItTakes(CView& v) { Person::ClickAt(programwalk::PointTakingClicks(&v)); }
+    static void MoveTo(VxPoint p) {
+        auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        if (!video) return;
+        platform::Event e;
+        e.type = platform::EventType::MouseMove, e.x = p.x, e.y = p.y;
+        video->InjectEventAt(platform::NowMs(), e);
+    }
+    static void Quit() { SetQuitAfterFrames(1); }
+
+    void Fail(const std::string& why) {
+        if (error_.empty()) {
+            error_ = NameOf(form_);
+            error_ += ": ";
+            if (next_ < actions_.size()) error_ += ps::Describe(actions_[next_]) + ": ";
+            error_ += why;
+        }
+        Quit();
+    }
+    const ps::Action& Current() const { return actions_[next_]; }
+    void NoteNow(int32_t action) {
+        CGameData& db = GetGameData();
+        notes_.push_back({action, db.GetProgress(ProgressField::monthCounter), StateHash(db)});
+    }
+    // The current action is done: noted, and the next one begins at the next settled wait.
+    void Complete() {
+        NoteNow(static_cast<int32_t>(next_));
+        ++next_;
+        busy_ = false;
+        stage_.clear();
+        step_ = 0;
+        clickedEnd_ = false;
+        person_.answers.clear();
+        settle_ = 0;
+    }
+
+    // One frame of the person.
+    void Step() {
+        platform::AdvanceVirtualClock(16);
+        // The end-turn button's question, while his turn still waits on the screen.
+        if (clickedEnd_ && GetWaitingPlayerScreen()) {
+            if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
+                if (++questionSettle_ < 12) return;
+                questionSettle_ = 0;
+                Click(q->YesButton());
+                return;
+            }
+        }
+        if (person_.AnswerWaits()) return;
+        if (inRules_ || !error_.empty()) return;  // a rule call runs its own waits
+        if (form_ == Form::Screens && OnSystemWindows()) return;
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnWait(waiting);
+        waitingFor_ = nullptr;  // between two waits (the next may have the same address)
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        if (modal != current_) {
+            current_ = modal;
+            settle_ = 0;
+            acted_ = false;
+        }
+        if (!modal || acted_ || ++settle_ < 40) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal) && !notes_.empty()) {
+            acted_ = true;
+            return Fail("the game went back to the title");
+        }
+        acted_ = programwalk::ActOnNewGameScreen(modal);
+    }
+
+    // The player's turn waits on his screen.
+    void OnWait(IForceMap* waiting) {
+        auto* main = dynamic_cast<CTacMainBase*>(waiting);
+        if (!main) return;
+        if (waiting != waitingFor_) {
+            waitingFor_ = waiting;
+            settle_ = 0;
+            if (notes_.empty()) return NoteNow(-1);  // the first month's turn
+            // The end of turn and the load are done at the next turn's wait.
+            if (busy_ && (Current().verb == ps::Verb::EndTurn || Current().verb == ps::Verb::Load)) Complete();
+            return;
+        }
+        if (++settle_ < 40 || !main->InputEnabled()) return;
+        if (!busy_) {
+            if (next_ >= actions_.size()) return Quit();  // the script is played
+            busy_ = true;
+            step_ = 0;
+            stage_ = "begun";
+        }
+        if (form_ == Form::Rules) return ByRules(*main);
+        ByScreens(*main);
+    }
+
+    // ---- by the rules ----------------------------------------------------------------
+
+    // Runs a rule call; the program's waits inside it are answered, nothing else acts.
+    template <class F>
+    auto InRules(F&& f) {
+        inRules_ = true;
+        auto r = f();
+        inRules_ = false;
+        return r;
+    }
+
+    void ByRules(CTacMainBase& main) {
+        const ps::Action& a = Current();
+        CGameData& db = GetGameData();
+        switch (a.verb) {
+            case ps::Verb::EndTurn: {
+                if (step_ > 0) return;  // done at the next turn's wait
+                const CMainScreenButton* end = main.Button(21);
+                if (!end || !end->IsShown() || !end->IsEnabled()) return Fail("the turn cannot be ended now");
+                main.Request().endTurn = 1;
+                main.Request().requestFlag = 1;
+                step_ = 1;
+                return;
+            }
+            case ps::Verb::Post: {
+                const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
+                if (!ok) return Fail("the posting was refused");
+                return Complete();
+            }
+            case ps::Verb::Save: {
+                SaveSystemData();
+                SetSaveComment("");  // a new slot's comment, as the save dialog leaves it
+                if (InRules([&] { return SaveGameToSlot(a.args[0]); }) != SaveSlotResult::Ok)
+                    return Fail("the save was not written");
+                return Complete();
+            }
+            case ps::Verb::Load: {
+                if (step_ > 0) return;
+                const std::string file = SaveSlotFileName(a.args[0]);
+                if (InRules([&] { return LoadSavedGame(file); }) != GameLoadResult::Ok)
+                    return Fail("the save " + file + " did not load");
+                ClearFacilityWorkFlags();
+                main.ActOnSystemResult(kKinouLoaded, 0, 0, 0);
+                step_ = 1;
+                return;
+            }
+            default: return Fail("this action is not played by the rules yet");
+        }
+    }
+
+    // ---- on the screens ------------------------------------------------------------
+
+    void ByScreens(CTacMainBase& main) {
+        const ps::Action& a = Current();
+        switch (a.verb) {
+            case ps::Verb::EndTurn: {
+                if (clickedEnd_) return;
+                const CMainScreenButton* end = main.Button(21);
+                if (!end || !end->IsShown() || !end->IsEnabled()) return Fail("the end-turn button is not enabled");
+                clickedEnd_ = true;
+                questionSettle_ = 0;
+                stage_ = "the end-turn button clicked";
+                Click(*end);
+                return;
+            }
+            case ps::Verb::Post: return PostOnScreens(main, a.args[0], a.args[1]);
+            case ps::Verb::Save:
+            case ps::Verb::Load: {
+                if (step_ == 0) {
+                    CMainScreenButton* system = main.Button(1);
+                    if (!system || !system->IsShown() || !system->IsEnabled())
+                        return Fail("the system button is not enabled");
+                    person_.answers.assign(8, true);  // the dialogs' own questions
+                    step_ = 1;
+                    sawDialog_ = false;
+                    stage_ = "the system button clicked";
+                    Click(*system);
+                    return;
+                }
+                // Back at the wait with every system window closed.
+                if (a.verb == ps::Verb::Save && sawDialog_) return Complete();
+                if (++idle_ > 200) return Fail("the system window did not open (" + stage_ + ")");
+                return;
+            }
+            default: return Fail("this action is not played on the screens yet");
+        }
+    }
+
+    // The system window and its save and load dialogs while a save or a load is played;
+    // true while one of them is in front (acted on once it settled).
+    bool OnSystemWindows() {
+        auto* kinou = Person::FindShown<CTacKinouWin>();
+        auto* save = Person::FindShown<CSaveDlg>();
+        auto* comment = Person::FindShown<CSaveImeDlg>();
+        auto* load = Person::FindShown<CSavedataLoadDlg>();
+        if (!kinou && !save && !comment && !load) return false;
+        idle_ = 0;
+        const bool saving = busy_ && next_ < actions_.size() && Current().verb == ps::Verb::Save;
+        const bool loading = busy_ && next_ < actions_.size() && Current().verb == ps::Verb::Load;
+        if (save || load) sawDialog_ = true;
+        if (++windowSettle_ < 40) return true;
+        windowSettle_ = 0;
+        const int32_t slot = saving || loading ? Current().args[0] : -1;
+        if (comment) {
+            stage_ = "the save comment decided";
+            Click(comment->DecideButton());
+        } else if (save) {
+            if (!saving) Fail("a save dialog opened outside a save");
+            else ClickSlot(save->Pages(), slot, "the save slot clicked");
+        } else if (load) {
+            if (!loading) Fail("a load dialog opened outside a load");
+            else ClickSlot(load->View().Pages(), slot, "the load slot clicked");
+        } else if (kinou) {
+            const KinouButton b = sawDialog_ || (!saving && !loading) ? KinouButton::Back
+                                  : saving                            ? KinouButton::Save
+                                                                      : KinouButton::Load;
+            if (CVexorStrNarButton* button = kinou->Button(static_cast<int32_t>(b)); button && button->IsShown()) {
+                stage_ = "a system window button clicked";
+                Click(*button);
+            }
+        }
+        return true;
+    }
+
+    // The slot's button on its page (the page's button first when another page shows).
+    void ClickSlot(CSlotPages& pages, int32_t slot, const char* what) {
+        if (pages.IsSliding()) return;
+        const int32_t page = slot / kSlotsPerPage;
+        if (pages.CurrentPage() != page) {
+            stage_ = "the slot's page clicked";
+            Click(pages.PageButton(page));
+            return;
+        }
+        stage_ = what;
+        Click(pages.SlotButton(slot));
+    }
+
+    static CHouse* Facility(int32_t id) {
+        return id >= 0 && id < 480 ? GetGameData().GetHouseElement().GetHouse(static_cast<uint32_t>(id)) : nullptr;
+    }
+
+    // The posting: his city on the force map, the facility's plate in the city view (the
+    // pointer rests on it until its panel shows), its posting button, the officer's line
+    // in the strip, the strip's close button, the map button; done back on the force map.
+    void PostOnScreens(CTacMainBase& main, int32_t facility, int32_t officer) {
+        auto* city = dynamic_cast<CTacDomainCity*>(&main);
+        auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+        CTacHaizokuWin* strip = windows ? windows->Posting() : nullptr;
+        ++idle_;
+        switch (step_) {
+            case 0:  // the city view
+                if (city) {
+                    step_ = 1, idle_ = 0;
+                    return;
+                }
+                if (auto* map = dynamic_cast<CForceMap*>(&main); map && idle_ == 1) {
+                    stage_ = "his city clicked on the force map";
+                    ClickWhereItTakes(map->Territory(map->CurrentCity()));
+                }
+                if (idle_ > 400) return Fail("the city view did not open");
+                return;
+            case 1: {  // the facility's plate and its posting button
+                if (!city) return;
+                int32_t slot = -1;
+                for (int32_t s = 0; s < city->Plates().Count(); ++s)
+                    if (city->FacilityOfSlot(s) == facility) slot = s;
+                if (Tracing() && idle_ == 1)
+                    for (int32_t s = 0; s < city->Plates().Count(); ++s)
+                        if (CHouse* h = Facility(city->FacilityOfSlot(s)))
+                            std::fprintf(stderr, "plate %d: facility %d kind %d worker %d\n", s, city->FacilityOfSlot(s),
+                                         h->GetHouseKind(), h->WorkerId());
+                if (slot < 0) return Fail("the city view has no plate of this facility");
+                if (city->PanelFacility() == facility) {
+                    CMainScreenButton* post = city->Button(36);
+                    if (post && post->IsShown() && post->IsEnabled()) {
+                        stage_ = "the posting button clicked";
+                        ClickWhereItTakes(*post);
+                        step_ = 2, idle_ = 0;
+                        return;
+                    }
+                    if (idle_ > 120) return Fail("the facility's posting button is not enabled");
+                    return;
+                }
+                if (idle_ == 2) {
+                    stage_ = "the pointer on the facility's plate";
+                    const VxRect r = city->Plates().Button(slot).GetAbsoluteRect();
+                    MoveTo({r.x + r.w / 2, r.y + r.h / 2});
+                }
+                if (idle_ > 120) return Fail("the facility's panel did not show");
+                return;
+            }
+            case 2: {  // the officer's line in the strip
+                if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) {
+                    if (idle_ > 400) return Fail("the posting strip did not open");
+                    return;
+                }
+                CImageListBase& list = *strip->List();
+                if (Tracing() && idle_ == 1)
+                    for (int32_t i = 0; i < strip->OfficerCount(); ++i)
+                        std::fprintf(stderr, "strip line %d: officer %d\n", i, strip->OfficerAt(i));
+                for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                    if (CImageListBtn* b = list.Button(i);
+                        b && b->IsShown() && strip->OfficerAt(list.ItemOfButton(i)) == officer) {
+                        stage_ = "the officer's line clicked in the posting strip";
+                        ClickWhereItTakes(*b);
+                        step_ = 3, idle_ = 0;
+                        return;
+                    }
+                if (idle_ > 60) return Fail("the officer is not in sight in the posting strip");
+                return;
+            }
+            case 3:  // the choice applied: the strip closed
+                if (!strip || !strip->IsBuilt()) return;
+                if (strip->CurrentOfficer() != officer) {
+                    if (idle_ > 400) return Fail("the strip did not take the officer");
+                    return;
+                }
+                stage_ = "the posting strip's close button clicked";
+                ClickWhereItTakes(strip->Control(PostingControl::Close));
+                step_ = 4, idle_ = 0;
+                return;
+            case 4: {  // back to the force map
+                if (dynamic_cast<CForceMap*>(&main)) return Complete();
+                if (!city || city->CitySubMode() != 0 || city->CameraMoving()) {
+                    if (idle_ > 600) return Fail("the city view did not leave the strip");
+                    return;
+                }
+                CMainScreenButton* map = city->Button(3);
+                if (!map || !map->IsShown() || !map->IsEnabled()) return;
+                if (idle_ % 200 == 1) {
+                    stage_ = "the map button clicked";
+                    Click(*map);
+                }
+                if (idle_ > 600) return Fail("the map button did not bring back the force map");
+                return;
+            }
+            default: return;
+        }
+    }
+
+    const std::vector<ps::Action>& actions_;
+    Form form_;
+    fs::path root_;
+    std::size_t next_ = 0;  // the action under way or next
+    bool busy_ = false;     // the action at next_ has begun
+    int32_t step_ = 0;      // where the action stands
+    int32_t idle_ = 0;      // frames in the current step
+    std::string stage_;     // the last thing done, for a report
+    bool clickedEnd_ = false;
+    bool sawDialog_ = false;
+    bool inRules_ = false;
+    int questionSettle_ = 0;
+    int windowSettle_ = 0;
+    int settle_ = 0;
+    bool acted_ = false;
+    CView* current_ = nullptr;
+    IForceMap* waitingFor_ = nullptr;
+    Person person_;
+    std::vector<Note> notes_;
+    std::string error_;
+};
+
+// ---- the two games side by side, each in a child process ---------------------------
+
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Child StartGame(const std::vector<ps::Action>& actions, Form form) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ScriptedPlayer player(actions, form);
+        const Outcome out = player.Play();
+        const auto put = [&](const void* p, std::size_t n) {
+            if (::write(fds[1], p, n) != static_cast<ssize_t>(n)) ::_exit(2);
+        };
+        const uint32_t count = static_cast<uint32_t>(out.notes.size()), length = static_cast<uint32_t>(out.error.size());
+        put(&count, sizeof count);
+        if (count) put(out.notes.data(), count * sizeof(Note));
+        put(&length, sizeof length);
+        if (length) put(out.error.data(), length);
+        put(&out.wallMs, sizeof out.wallMs);
+        put(&out.virtualMs, sizeof out.virtualMs);
+        ::close(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+Outcome FinishGame(Child c) {
+    Outcome out;
+    if (c.pid < 0) {
+        out.error = "the game could not be started in a child process";
+        return out;
+    }
+    const auto get = [&](void* p, std::size_t n) {
+        auto* at = static_cast<char*>(p);
+        while (n > 0) {
+            const ssize_t r = ::read(c.fd, at, n);
+            if (r <= 0) return false;
+            at += r, n -= static_cast<std::size_t>(r);
+        }
+        return true;
+    };
+    uint32_t count = 0, length = 0;
+    bool ok = get(&count, sizeof count) && count < 100000;
+    if (ok) {
+        out.notes.resize(count);
+        ok = (count == 0 || get(out.notes.data(), count * sizeof(Note))) && get(&length, sizeof length) && length < 100000;
+    }
+    if (ok) {
+        out.error.resize(length);
+        ok = (length == 0 || get(out.error.data(), length)) && get(&out.wallMs, sizeof out.wallMs) &&
+             get(&out.virtualMs, sizeof out.virtualMs);
+    }
+    ::close(c.fd);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    out.reported = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!out.reported) out.error = "the game's process died before it reported (status " + std::to_string(status) + ")";
+    return out;
+}
+
+// The month each note should show: the first month's, one more after each end of turn,
+// the saved one after a load.
+std::vector<int32_t> ExpectedMonths(const std::vector<ps::Action>& actions, int32_t first) {
+    std::vector<int32_t> out{first};
+    std::vector<int32_t> savedMonth(ps::kMaxSlot + 1, -1);
+    int32_t month = first;
+    for (const ps::Action& a : actions) {
+        if (a.verb == ps::Verb::EndTurn) ++month;
+        if (a.verb == ps::Verb::Save) savedMonth[static_cast<std::size_t>(a.args[0])] = month;
+        if (a.verb == ps::Verb::Load) month = savedMonth[static_cast<std::size_t>(a.args[0])];
+        out.push_back(month);
+    }
+    return out;
+}
+
+std::string ScriptPath() { return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/year.txt"; }
+
+TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
+    const ps::Script script = ps::ReadScriptFile(ScriptPath());
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_FALSE(script.actions.empty());
+    const std::vector<ps::Action>& actions = script.actions;
+
+    const Child screensChild = StartGame(actions, Form::Screens);
+    const Child rulesChild = StartGame(actions, Form::Rules);
+    const Outcome screens = FinishGame(screensChild);
+    const Outcome rules = FinishGame(rulesChild);
+    EXPECT_EQ(screens.error, "");
+    EXPECT_EQ(rules.error, "");
+    ASSERT_FALSE(screens.notes.empty()) << "the screens' game reached its first turn";
+    ASSERT_FALSE(rules.notes.empty()) << "the rules' game reached its first turn";
+
+    // Both games agree at every note; the first disagreement names its action and month.
+    const std::size_t common = std::min(screens.notes.size(), rules.notes.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const Note& s = screens.notes[i];
+        const Note& r = rules.notes[i];
+        const std::string where = s.action < 0 ? std::string("the first wait of the first month")
+                                               : "after " + ps::Describe(actions[static_cast<std::size_t>(s.action)]);
+        ASSERT_EQ(s.action, r.action) << where;
+        ASSERT_EQ(s.month, r.month) << "the games' months differ " << where;
+        ASSERT_EQ(s.hash, r.hash) << "the screens changed the game otherwise than the rules " << where
+                                  << " (month counter " << s.month << ")";
+    }
+    ASSERT_EQ(screens.notes.size(), actions.size() + 1) << "every action was played on the screens";
+    ASSERT_EQ(rules.notes.size(), actions.size() + 1) << "every action was played by the rules";
+
+    // The months went on as the script says, and each end of turn changed the game.
+    const std::vector<int32_t> months = ExpectedMonths(actions, screens.notes[0].month);
+    for (std::size_t i = 0; i < screens.notes.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? std::string("the first wait") : ps::Describe(actions[i - 1]));
+        EXPECT_EQ(screens.notes[i].month, months[i]);
+        if (i > 0 && actions[i - 1].verb == ps::Verb::EndTurn) {
+            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the month was played";
+        }
+    }
+
+    const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
+    std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time)\n",
+                screens.virtualMs, screens.wallMs, ratio);
+    std::printf("the same by the rules: %.0f ms virtual in %.0f ms wall time\n", rules.virtualMs, rules.wallMs);
+    RecordProperty("virtual_ms", static_cast<int>(screens.virtualMs));
+    RecordProperty("wall_ms", static_cast<int>(screens.wallMs));
+}
+
+}  // namespace
