@@ -14,6 +14,8 @@
 // every note, the first disagreement named by its action's line and its month.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,15 +77,19 @@ enum class Form : int32_t { Screens, Rules };
 const char* NameOf(Form f) { return f == Form::Screens ? "on the screens" : "by the rules"; }
 
 // What one game noted: after each action (action -1: the first wait of the first month).
+constexpr std::size_t kMaxBlocks = 64;
 struct Note {
     int32_t action = -1;
     int32_t month = -1;
     uint64_t hash = 0;
+    uint32_t blockCount = 0;
+    std::array<uint64_t, kMaxBlocks> blocks{};  // each save block's own hash, in order
 };
 
 struct Outcome {
     std::vector<Note> notes;
     std::string error;
+    std::string blockNames;  // the save blocks' names, comma-separated
     double wallMs = 0;
     double virtualMs = 0;
     bool reported = false;  // false: the child died before it reported
@@ -129,6 +135,7 @@ public:
         programwalk::StopProgramInFolders(root_);
         out.notes = notes_;
         out.error = error_;
+        out.blockNames = blockNames_;
         out.reported = true;
         return out;
     }
@@ -159,7 +166,24 @@ private:
     const ps::Action& Current() const { return actions_[next_]; }
     void NoteNow(int32_t action) {
         CGameData& db = GetGameData();
-        notes_.push_back({action, db.GetProgress(ProgressField::monthCounter), StateHash(db)});
+        Note n{action, db.GetProgress(ProgressField::monthCounter), StateHash(db)};
+        const std::vector<StateBlockHash> blocks = StateBlockHashes(db);
+        n.blockCount = static_cast<uint32_t>(std::min(blocks.size(), kMaxBlocks));
+        blockNames_.clear();
+        for (uint32_t i = 0; i < n.blockCount; ++i) {
+            n.blocks[i] = blocks[i].hash;
+            blockNames_ += (i ? "," : "") + blocks[i].name;
+        }
+        notes_.push_back(n);
+        if (const char* dump = std::getenv("VEXOR_SCRIPT_DUMP")) {
+            // The progress record of each note, for a look at what differs.
+            const std::string name = std::string(dump) + "/" + (form_ == Form::Screens ? "screens" : "rules") + "-" +
+                                     std::to_string(notes_.size() - 1) + ".progress";
+            if (FILE* f = std::fopen(name.c_str(), "wb")) {
+                std::fwrite(db.ProgressBlock().data(), 1, db.ProgressBlock().size(), f);
+                std::fclose(f);
+            }
+        }
     }
     // The current action is done: noted, and the next one begins at the next settled wait.
     void Complete() {
@@ -239,6 +263,13 @@ private:
         return r;
     }
 
+    // The request to the turn for the screen's current city: from the force map his city's
+    // view, from the city view the force map.
+    static void RequestCity(CTacMainBase& main) {
+        main.Request().requestedCity = main.CurrentCity();
+        main.Request().requestFlag = 1;
+    }
+
     void ByRules(CTacMainBase& main) {
         const ps::Action& a = Current();
         CGameData& db = GetGameData();
@@ -253,9 +284,29 @@ private:
                 return;
             }
             case ps::Verb::Post: {
-                const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
-                if (!ok) return Fail("the posting was refused");
-                return Complete();
+                // The city view and back are his requests to the turn, as the map's click on
+                // his city and the city view's map button post them; the choice between is
+                // the posting strip's.
+                if (step_ == 0) {
+                    step_ = 1;
+                    if (!dynamic_cast<CTacDomainCity*>(&main)) return RequestCity(main);
+                }
+                if (step_ == 1) {
+                    if (!dynamic_cast<CTacDomainCity*>(&main)) return;
+                    // The facility's panel he opens on the way to its posting button: the
+                    // panel's first showing in a game brings the advisor's tip on it.
+                    InRules([&] {
+                        main.OpenCommandPanel(5, nullptr);
+                        return 0;
+                    });
+                    main.CloseCommandPanel();
+                    const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
+                    if (!ok) return Fail("the posting was refused");
+                    step_ = 2;
+                    return RequestCity(main);
+                }
+                if (dynamic_cast<CForceMap*>(&main)) return Complete();
+                return;
             }
             case ps::Verb::Save: {
                 SaveSystemData();
@@ -425,7 +476,7 @@ private:
                     return;
                 }
                 CImageListBase& list = *strip->List();
-                if (Tracing() && idle_ == 1)
+                if (Tracing() && !tracedStrip_ && (tracedStrip_ = true))
                     for (int32_t i = 0; i < strip->OfficerCount(); ++i)
                         std::fprintf(stderr, "strip line %d: officer %d\n", i, strip->OfficerAt(i));
                 for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
@@ -479,6 +530,7 @@ private:
     bool clickedEnd_ = false;
     bool sawDialog_ = false;
     bool inRules_ = false;
+    bool tracedStrip_ = false;
     int questionSettle_ = 0;
     int windowSettle_ = 0;
     int settle_ = 0;
@@ -488,6 +540,7 @@ private:
     Person person_;
     std::vector<Note> notes_;
     std::string error_;
+    std::string blockNames_;
 };
 
 // ---- the two games side by side, each in a child process ---------------------------
@@ -513,6 +566,9 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form) {
         if (count) put(out.notes.data(), count * sizeof(Note));
         put(&length, sizeof length);
         if (length) put(out.error.data(), length);
+        const uint32_t names = static_cast<uint32_t>(out.blockNames.size());
+        put(&names, sizeof names);
+        if (names) put(out.blockNames.data(), names);
         put(&out.wallMs, sizeof out.wallMs);
         put(&out.virtualMs, sizeof out.virtualMs);
         ::close(fds[1]);
@@ -545,7 +601,10 @@ Outcome FinishGame(Child c) {
     }
     if (ok) {
         out.error.resize(length);
-        ok = (length == 0 || get(out.error.data(), length)) && get(&out.wallMs, sizeof out.wallMs) &&
+        uint32_t names = 0;
+        ok = (length == 0 || get(out.error.data(), length)) && get(&names, sizeof names) && names < 100000;
+        if (ok) out.blockNames.resize(names);
+        ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
              get(&out.virtualMs, sizeof out.virtualMs);
     }
     ::close(c.fd);
@@ -569,6 +628,20 @@ std::vector<int32_t> ExpectedMonths(const std::vector<ps::Action>& actions, int3
         out.push_back(month);
     }
     return out;
+}
+
+// The names of the save blocks whose hashes differ between two notes.
+std::string DifferingBlocks(const Note& a, const Note& b, const std::string& names) {
+    std::vector<std::string> name;
+    for (std::size_t at = 0; at <= names.size();) {
+        const std::size_t comma = std::min(names.find(',', at), names.size());
+        name.push_back(names.substr(at, comma - at));
+        at = comma + 1;
+    }
+    std::string out;
+    for (uint32_t i = 0; i < std::min(a.blockCount, b.blockCount); ++i)
+        if (a.blocks[i] != b.blocks[i]) out += (out.empty() ? "" : ", ") + (i < name.size() ? name[i] : std::to_string(i));
+    return out.empty() ? "none (the blocks differ in number)" : out;
 }
 
 std::string ScriptPath() { return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/year.txt"; }
@@ -598,7 +671,8 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         ASSERT_EQ(s.action, r.action) << where;
         ASSERT_EQ(s.month, r.month) << "the games' months differ " << where;
         ASSERT_EQ(s.hash, r.hash) << "the screens changed the game otherwise than the rules " << where
-                                  << " (month counter " << s.month << ")";
+                                  << " (month counter " << s.month << "); the blocks that differ: "
+                                  << DifferingBlocks(s, r, screens.blockNames);
     }
     ASSERT_EQ(screens.notes.size(), actions.size() + 1) << "every action was played on the screens";
     ASSERT_EQ(rules.notes.size(), actions.size() + 1) << "every action was played by the rules";
