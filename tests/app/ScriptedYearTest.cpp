@@ -192,6 +192,7 @@ private:
         busy_ = false;
         stage_.clear();
         step_ = 0;
+        idle_ = 0;
         clickedEnd_ = false;
         person_.answers.clear();
         settle_ = 0;
@@ -246,6 +247,7 @@ private:
             if (next_ >= actions_.size()) return Quit();  // the script is played
             busy_ = true;
             step_ = 0;
+            idle_ = 0;
             stage_ = "begun";
         }
         if (form_ == Form::Rules) return ByRules(*main);
