@@ -80,6 +80,10 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
         a.verb = Verb::Post;
         return r.Number(1, kMaxFacility, "facility", a) && r.Number(2, kMaxOfficer, "officer", a) && r.End(3);
     }
+    if (verb == "build") {
+        a.verb = Verb::Build;
+        return r.Number(1, kMaxFacility, "facility", a) && r.Number(2, kMaxFacilityType, "type", a) && r.End(3);
+    }
     if (verb == "save" || verb == "load") {
         a.verb = verb == "save" ? Verb::Save : Verb::Load;
         return r.Number(1, kMaxSlot, "slot", a) && r.End(2);

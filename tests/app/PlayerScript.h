@@ -14,6 +14,7 @@ namespace playerscript {
 enum class Verb : int32_t {
     EndTurn,      // end-turn
     Post,         // post <facility> <officer>
+    Build,        // build <facility> <type>
     Save,         // save <slot>
     Load,         // load <slot>
     Command,      // command <category> <command>
@@ -56,6 +57,7 @@ std::string Describe(const Action& a);
 // Ranges the parser holds each number to.
 inline constexpr int32_t kMaxFacility = 479;
 inline constexpr int32_t kMaxOfficer = 1299;
+inline constexpr int32_t kMaxFacilityType = 999;
 inline constexpr int32_t kMaxSlot = 29;
 inline constexpr int32_t kMaxCategory = 5;
 inline constexpr int32_t kMaxCommandOfCategory = 3;

@@ -52,6 +52,7 @@
 #include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/FacilityCommands.h"
+#include "strategy/screen/city/KensetsuWin.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "tests/app/NewGameSteps.h"
@@ -63,6 +64,7 @@
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 #include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
 
 namespace fs = std::filesystem;
 namespace ps = playerscript;
@@ -285,7 +287,8 @@ private:
                 step_ = 1;
                 return;
             }
-            case ps::Verb::Post: {
+            case ps::Verb::Post:
+            case ps::Verb::Build: {
                 // The city view and back are his requests to the turn, as the map's click on
                 // his city and the city view's map button post them; the choice between is
                 // the posting strip's.
@@ -302,8 +305,15 @@ private:
                         return 0;
                     });
                     main.CloseCommandPanel();
-                    const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
-                    if (!ok) return Fail("the posting was refused");
+                    if (a.verb == ps::Verb::Post) {
+                        const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
+                        if (!ok) return Fail("the posting was refused");
+                    } else {
+                        // The construction strip's request, carried out with no screen to serve.
+                        const ConstructionRequest request{a.args[0], a.args[1], false, false};
+                        ICityCommandHost host;
+                        InRules([&] { return ApplyConstructionRequest(db, request, main.CurrentCity(), host); });
+                    }
                     step_ = 2;
                     return RequestCity(main);
                 }
@@ -346,7 +356,8 @@ private:
                 Click(*end);
                 return;
             }
-            case ps::Verb::Post: return PostOnScreens(main, a.args[0], a.args[1]);
+            case ps::Verb::Post: return StripOnScreens(main, true, a.args[0], a.args[1]);
+            case ps::Verb::Build: return StripOnScreens(main, false, a.args[0], a.args[1]);
             case ps::Verb::Save:
             case ps::Verb::Load: {
                 if (step_ == 0) {
@@ -422,13 +433,46 @@ private:
         return id >= 0 && id < 480 ? GetGameData().GetHouseElement().GetHouse(static_cast<uint32_t>(id)) : nullptr;
     }
 
-    // The posting: his city on the force map, the facility's plate in the city view (the
-    // pointer rests on it until its panel shows), its posting button, the officer's line
-    // in the strip, the strip's close button, the map button; done back on the force map.
-    void PostOnScreens(CTacMainBase& main, int32_t facility, int32_t officer) {
-        auto* city = dynamic_cast<CTacDomainCity*>(&main);
+    // The strip of the action: the posting strip (button 36) or the construction strip
+    // (button 37) of the city view.
+    struct StripSeen {
+        CView* view = nullptr;
+        bool open = false;
+        CImageListBase* list = nullptr;
+        int32_t current = -1;  // the officer posted, or the facility's type
+        CView* close = nullptr;
+    };
+    static StripSeen SeeStrip(bool posting, int32_t facility) {
+        StripSeen out;
         auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
-        CTacHaizokuWin* strip = windows ? windows->Posting() : nullptr;
+        if (!windows) return out;
+        if (posting) {
+            if (CTacHaizokuWin* w = windows->Posting(); w && w->IsBuilt()) {
+                out = {w, w->IsOpen() != 0, w->List(), w->CurrentOfficer(), &w->Control(PostingControl::Close)};
+            }
+        } else if (CTacKensetsuWin* w = windows->Construction(); w && w->IsBuilt()) {
+            // The strip does not read its facility again: the type is the facility's record's.
+            const CHouse* h = Facility(facility);
+            out = {w, w->IsOpen() != 0, w->List(), h && !h->IsEmpty() ? h->Get(HouseField::designId) : -1,
+                   &w->Control(ConstructionControl::Close)};
+        }
+        return out;
+    }
+    // What the strip's item stands for: an officer, or a facility type.
+    static int32_t StripItem(bool posting, int32_t item) {
+        auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+        if (!windows) return -1;
+        return posting ? windows->Posting()->OfficerAt(item) : windows->Construction()->TypeAt(item);
+    }
+
+    // The posting and the construction: his city on the force map, the facility's plate
+    // in the city view (the pointer rests on it until its panel shows), its posting or
+    // construction button, the officer's or the type's line in the strip, the strip's
+    // close button, the map button; done back on the force map.
+    void StripOnScreens(CTacMainBase& main, bool posting, int32_t facility, int32_t choice) {
+        auto* city = dynamic_cast<CTacDomainCity*>(&main);
+        const StripSeen strip = SeeStrip(posting, facility);
+        const char* what = posting ? "officer" : "type";
         ++idle_;
         switch (step_) {
             case 0:  // the city view
@@ -442,7 +486,7 @@ private:
                 }
                 if (idle_ > 400) return Fail("the city view did not open");
                 return;
-            case 1: {  // the facility's plate and its posting button
+            case 1: {  // the facility's plate and its strip's button
                 if (!city) return;
                 int32_t slot = -1;
                 for (int32_t s = 0; s < city->Plates().Count(); ++s)
@@ -454,14 +498,15 @@ private:
                                          h->GetHouseKind(), h->WorkerId());
                 if (slot < 0) return Fail("the city view has no plate of this facility");
                 if (city->PanelFacility() == facility) {
-                    CMainScreenButton* post = city->Button(36);
-                    if (post && post->IsShown() && post->IsEnabled()) {
-                        stage_ = "the posting button clicked";
-                        ClickWhereItTakes(*post);
+                    CMainScreenButton* button = city->Button(posting ? 36 : 37);
+                    if (button && button->IsShown() && button->IsEnabled()) {
+                        stage_ = posting ? "the posting button clicked" : "the construction button clicked";
+                        ClickWhereItTakes(*button);
                         step_ = 2, idle_ = 0;
                         return;
                     }
-                    if (idle_ > 120) return Fail("the facility's posting button is not enabled");
+                    if (idle_ > 120) return Fail(posting ? "the facility's posting button is not enabled"
+                                                         : "the facility's construction button is not enabled");
                     return;
                 }
                 if (idle_ == 2) {
@@ -472,34 +517,34 @@ private:
                 if (idle_ > 120) return Fail("the facility's panel did not show");
                 return;
             }
-            case 2: {  // the officer's line in the strip
-                if (!strip || !strip->IsBuilt() || strip->IsOpen() == 0 || !strip->List()) {
-                    if (idle_ > 400) return Fail("the posting strip did not open");
+            case 2: {  // the choice's line in the strip
+                if (!strip.view || !strip.open || !strip.list) {
+                    if (idle_ > 400) return Fail("the strip did not open");
                     return;
                 }
-                CImageListBase& list = *strip->List();
+                CImageListBase& list = *strip.list;
                 if (Tracing() && !tracedStrip_ && (tracedStrip_ = true))
-                    for (int32_t i = 0; i < strip->OfficerCount(); ++i)
-                        std::fprintf(stderr, "strip line %d: officer %d\n", i, strip->OfficerAt(i));
+                    for (int32_t i = 0; i < list.ItemCount(); ++i)
+                        std::fprintf(stderr, "strip line %d: %s %d\n", i, what, StripItem(posting, i));
                 for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
                     if (CImageListBtn* b = list.Button(i);
-                        b && b->IsShown() && strip->OfficerAt(list.ItemOfButton(i)) == officer) {
-                        stage_ = "the officer's line clicked in the posting strip";
+                        b && b->IsShown() && StripItem(posting, list.ItemOfButton(i)) == choice) {
+                        stage_ = std::string("the ") + what + "'s line clicked in the strip";
                         ClickWhereItTakes(*b);
                         step_ = 3, idle_ = 0;
                         return;
                     }
-                if (idle_ > 60) return Fail("the officer is not in sight in the posting strip");
+                if (idle_ > 60) return Fail(std::string("the ") + what + " is not in sight in the strip");
                 return;
             }
             case 3:  // the choice applied: the strip closed
-                if (!strip || !strip->IsBuilt()) return;
-                if (strip->CurrentOfficer() != officer) {
-                    if (idle_ > 400) return Fail("the strip did not take the officer");
+                if (!strip.view) return;
+                if (strip.current != choice) {
+                    if (idle_ > 400) return Fail(std::string("the strip did not take the ") + what);
                     return;
                 }
-                stage_ = "the posting strip's close button clicked";
-                ClickWhereItTakes(strip->Control(PostingControl::Close));
+                stage_ = "the strip's close button clicked";
+                ClickWhereItTakes(*strip.close);
                 step_ = 4, idle_ = 0;
                 return;
             case 4: {  // back to the force map
@@ -684,8 +729,13 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     for (std::size_t i = 0; i < screens.notes.size(); ++i) {
         SCOPED_TRACE(i == 0 ? std::string("the first wait") : ps::Describe(actions[i - 1]));
         EXPECT_EQ(screens.notes[i].month, months[i]);
-        if (i > 0 && actions[i - 1].verb == ps::Verb::EndTurn) {
-            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the month was played";
+        if (i == 0) continue;
+        const ps::Verb verb = actions[i - 1].verb;
+        if (verb == ps::Verb::EndTurn || verb == ps::Verb::Post || verb == ps::Verb::Build) {
+            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the action changed the game";
+        }
+        if (verb == ps::Verb::Save) {
+            EXPECT_EQ(screens.notes[i].hash, screens.notes[i - 1].hash) << "the save changed nothing of the game";
         }
     }
 
