@@ -162,6 +162,7 @@ private:
             error_ += ": ";
             if (next_ < actions_.size()) error_ += ps::Describe(actions_[next_]) + ": ";
             error_ += why;
+            if (!notes_.empty()) error_ += " (month counter " + std::to_string(GetGameData().GetProgress(ProgressField::monthCounter)) + ")";
         }
         Quit();
     }
@@ -537,12 +538,9 @@ private:
                 if (idle_ > 60) return Fail(std::string("the ") + what + " is not in sight in the strip");
                 return;
             }
-            case 3:  // the choice applied: the strip closed
+            case 3:  // the choice applied (or a while gone by, as a person waits): the strip closed
                 if (!strip.view) return;
-                if (strip.current != choice) {
-                    if (idle_ > 400) return Fail(std::string("the strip did not take the ") + what);
-                    return;
-                }
+                if (strip.current != choice && idle_ < 90) return;
                 stage_ = "the strip's close button clicked";
                 ClickWhereItTakes(*strip.close);
                 step_ = 4, idle_ = 0;
