@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "data/GameData.h"
@@ -94,11 +95,18 @@ struct Outcome {
     std::string blockNames;  // the save blocks' names, comma-separated
     double wallMs = 0;
     double virtualMs = 0;
+    double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
     bool reported = false;  // false: the child died before it reported
 };
 
 // Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
 bool Tracing() { return std::getenv("VEXOR_SCRIPT_TRACE") != nullptr; }
+
+double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 class ScriptedPlayer {
 public:
@@ -117,6 +125,7 @@ public:
         SetNewGameSeed(kSalt);
         SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
         const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = CpuMs();
         const uint32_t virtual0 = platform::NowMs();
         if (StartUpGame() == 0) {
             CScriptedListSelectionService lists;
@@ -130,6 +139,7 @@ public:
         }
         out.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
         out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
+        out.cpuMs = CpuMs() - cpu0;
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
@@ -616,6 +626,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form) {
         if (names) put(out.blockNames.data(), names);
         put(&out.wallMs, sizeof out.wallMs);
         put(&out.virtualMs, sizeof out.virtualMs);
+        put(&out.cpuMs, sizeof out.cpuMs);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -650,7 +661,7 @@ Outcome FinishGame(Child c) {
         ok = (length == 0 || get(out.error.data(), length)) && get(&names, sizeof names) && names < 100000;
         if (ok) out.blockNames.resize(names);
         ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
-             get(&out.virtualMs, sizeof out.virtualMs);
+             get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs);
     }
     ::close(c.fd);
     int status = 0;
@@ -738,8 +749,10 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     }
 
     const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
-    std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time)\n",
-                screens.virtualMs, screens.wallMs, ratio);
+    std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time), "
+                "%.0f ms processor time (%.1fx)\n",
+                screens.virtualMs, screens.wallMs, ratio, screens.cpuMs,
+                screens.cpuMs > 0 ? screens.virtualMs / screens.cpuMs : 0.0);
     std::printf("the same by the rules: %.0f ms virtual in %.0f ms wall time\n", rules.virtualMs, rules.wallMs);
     RecordProperty("virtual_ms", static_cast<int>(screens.virtualMs));
     RecordProperty("wall_ms", static_cast<int>(screens.wallMs));
