@@ -40,6 +40,9 @@
 #include "frame/Startup.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "data/records/City.h"
 #include "startup/SaveSlots.h"
 #include "startup/flow/NewGame.h"
 #include "startup/screens/LoadDialog.h"
@@ -250,7 +253,16 @@ private:
         if (waiting != waitingFor_) {
             waitingFor_ = waiting;
             settle_ = 0;
-            if (notes_.empty()) return NoteNow(-1);  // the first month's turn
+            if (notes_.empty()) {
+                if (Tracing()) {
+                    CGameData& db = GetGameData();
+                    std::fprintf(stderr, "player force %d, city %d\n", GetPlayerForceId(db), main->CurrentCity());
+                    for (int32_t c = 0; c < kCityCount; ++c)
+                        if (const CCity* city = FindCity(db, c))
+                            std::fprintf(stderr, "city %d: force %d\n", c, city->GetForceId());
+                }
+                return NoteNow(-1);  // the first month's turn
+            }
             // The end of turn and the load are done at the next turn's wait.
             if (busy_ && (Current().verb == ps::Verb::EndTurn || Current().verb == ps::Verb::Load)) Complete();
             return;
