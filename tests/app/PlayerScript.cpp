@@ -112,7 +112,13 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
     }
     if (verb == "negotiate") {
         a.verb = Verb::Negotiate;
-        return r.Number(1, kMaxForce, "force", a) && r.Number(2, kMaxId, "proposal", a) && r.End(3);
+        const std::string_view how = r.At(1);
+        if (how == "accept" || how == "break") {
+            a.args.push_back(how == "accept" ? 1 : 0);
+            return r.End(2);
+        }
+        if (how.empty()) return r.Fail("missing how to negotiate (accept or break)");
+        return r.Fail("unknown negotiation answer \"" + std::string(how) + "\" (accept or break)");
     }
     if (verb == "talent") {
         a.verb = Verb::Talent;

@@ -21,7 +21,7 @@ enum class Verb : int32_t {
     Pick,         // pick <what> <id>   (what: officer, city, force, item)
     Accept,       // accept
     Cancel,       // cancel
-    Negotiate,    // negotiate <force> <proposal>
+    Negotiate,    // negotiate accept | negotiate break  (args: 1 accept, 0 break)
     Talent,       // talent <step> <officer>
     BattleQuick,  // battle quick
     BattleScreen, // battle screen

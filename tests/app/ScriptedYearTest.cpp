@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "data/records/City.h"
+#include "data/records/District.h"
 #include "startup/SaveSlots.h"
 #include "startup/flow/NewGame.h"
 #include "startup/screens/LoadDialog.h"
@@ -52,11 +54,19 @@
 #include "strategy/CityView.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/FacilityCommands.h"
 #include "strategy/screen/city/KensetsuWin.h"
+#include "strategy/commands/personnel/StipendRaise.h"
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/commands/DiplomacyOrders.h"
+#include "strategy/dialogs/orders/EnvoyDialogs.h"
+#include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
+#include "strategy/diplomacy/NegotiationPlayerUi.h"
+#include "data/records/Force.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "tests/app/NewGameSteps.h"
@@ -111,6 +121,28 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The rules form's negotiation: each step decided as presented (or the negotiation broken
+// off), as the person answers the negotiation dialog; the presentation stays the program's.
+class RulesNegotiation final : public INegotiationPlayerUi {
+public:
+    explicit RulesNegotiation(INegotiationPlayerUi& shown, const int32_t& answer) : shown_(shown), answer_(answer) {}
+    int32_t RunNegotiationStep(CGameData&, NegotiationProposal&) override { return answer_ > 0 ? 1 : 0; }
+    int32_t ChooseTribeDeal(CGameData&, int32_t, int32_t, ForeignTribeDeal&) override { return 0; }
+    int32_t ChoosePlanToDrop(CGameData&, int32_t, int32_t, int32_t, int32_t* dropped) override {
+        if (dropped) *dropped = -1;
+        return 0;
+    }
+    void ShowBackdrop(int32_t picture) override { shown_.ShowBackdrop(picture); }
+    void ReleaseBackdrop() override { shown_.ReleaseBackdrop(); }
+    void PushNegotiationScreen() override { shown_.PushNegotiationScreen(); }
+    void PopNegotiationScreen() override { shown_.PopNegotiationScreen(); }
+    void FocusPlayerCity() override { shown_.FocusPlayerCity(); }
+
+private:
+    INegotiationPlayerUi& shown_;
+    const int32_t& answer_;
+};
+
 class ScriptedPlayer {
 public:
     ScriptedPlayer(const std::vector<ps::Action>& actions, Form form) : actions_(actions), form_(form) {}
@@ -126,6 +158,9 @@ public:
         }
         ShowFirstScreen();
         SetNewGameSeed(kSalt);
+        RulesNegotiation negotiation(GetNegotiationPlayerUi(), negotiate_);
+        INegotiationPlayerUi* shownNegotiation = nullptr;
+        if (form_ == Form::Rules) shownNegotiation = SetNegotiationPlayerUi(&negotiation);
         SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = CpuMs();
@@ -147,6 +182,7 @@ public:
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetNewGameSeed(-1);
+        if (form_ == Form::Rules) SetNegotiationPlayerUi(shownNegotiation);
         programwalk::StopProgramInFolders(root_);
         out.notes = notes_;
         out.error = error_;
@@ -217,6 +253,13 @@ private:
     // One frame of the person.
     void Step() {
         platform::AdvanceVirtualClock(16);
+        if (Tracing() && ++frames_ % 3000 == 0) {
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* modal = d ? d->ModalView() : nullptr;
+            std::fprintf(stderr, "frame %d: modal %s, waiting %d, message waits %d, question %d, stage %s\n", frames_,
+                         modal ? typeid(*modal).name() : "none", GetWaitingPlayerScreen() != nullptr,
+                         Person::MessageWaits(), Person::OpenQuestion() != nullptr, stage_.c_str());
+        }
         // The end-turn button's question, while his turn still waits on the screen.
         if (clickedEnd_ && GetWaitingPlayerScreen()) {
             if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
@@ -229,6 +272,7 @@ private:
         if (person_.AnswerWaits()) return;
         if (inRules_ || !error_.empty()) return;  // a rule call runs its own waits
         if (form_ == Form::Screens && OnSystemWindows()) return;
+        if (form_ == Form::Screens && OnCommandDialog()) return;
         if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnWait(waiting);
         waitingFor_ = nullptr;  // between two waits (the next may have the same address)
         CVexorDisplayManager* d = GetDisplayManager();
@@ -260,6 +304,11 @@ private:
                     for (int32_t c = 0; c < kCityCount; ++c)
                         if (const CCity* city = FindCity(db, c))
                             std::fprintf(stderr, "city %d: force %d\n", c, city->GetForceId());
+                    for (const CommandRow& row : CommandTable()) {
+                        const int32_t key = CommandKeyValue(db, row.key, main->CurrentCity());
+                        std::fprintf(stderr, "command %d (category %d): check %d\n", row.index, row.category,
+                                     RunCommandCheck(db, row, key, nullptr));
+                    }
                 }
                 return NoteNow(-1);  // the first month's turn
             }
@@ -360,8 +409,116 @@ private:
                 step_ = 1;
                 return;
             }
+            case ps::Verb::Negotiate:
+                negotiate_ = a.args[0];
+                return Complete();
+            case ps::Verb::Command: {
+                const int32_t index = CommandIndex(a);
+                const CommandRow* row = FindCommandRow(index);
+                if (!row) return Fail("the category has no such command");
+                const int32_t key = CommandKeyValue(db, row->key, main.CurrentCity());
+                if (RunCommandCheck(db, *row, key, nullptr) == 0) return Fail("the command cannot be given now");
+                if (index != kStipendRaiseCommand && index != kDiplomacyCommand)
+                    return Fail("this command is not played by the rules yet");
+                const CCity* city = FindCity(db, key);
+                if (!city) return Fail("the command has no city");
+                // The stipend raise's list as the dialog's first opening makes it.
+                if (index == kStipendRaiseCommand) {
+                    stipend_ = BeginStipendRaise(db, city->Get(CityField::district));
+                    OpenStipendRaiseList(db, stipend_);
+                }
+                // The diplomacy command's advisor tip, as the main screen gives it before the dialog.
+                if (index == kDiplomacyCommand)
+                    InRules([&] {
+                        ShowAdvisorTipFor(main, AdvisorTopic::Diplomacy, city->GetForceId());
+                        return 0;
+                    });
+                commandRow_ = index;
+                commandKey_ = key;
+                picks_.clear();
+                envoy_ = target_ = -1;
+                return Complete();
+            }
+            case ps::Verb::Pick: {
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kDiplomacyCommand) {
+                    if (a.args[0] == static_cast<int32_t>(ps::PickKind::Officer)) envoy_ = a.args[1];
+                    else if (a.args[0] == static_cast<int32_t>(ps::PickKind::Force)) {
+                        std::array<int32_t, 40> forces{};
+                        const int32_t n = std::clamp(ListDiplomacyTargets(db, commandKey_, forces), 0, 40);
+                        if (std::find(forces.begin(), forces.begin() + n, a.args[1]) == forces.begin() + n)
+                            return Fail("the force is not one the envoy can address");
+                        target_ = a.args[1];
+                    } else return Fail("the dialog lists envoys and forces");
+                    return Complete();
+                }
+                if (a.args[0] != static_cast<int32_t>(ps::PickKind::Officer)) return Fail("the dialog lists officers");
+                bool listed = false;
+                for (const StipendRaiseItem& item : stipend_.items) listed |= item.officer == a.args[1] && item.enabled;
+                if (!listed) return Fail("the officer is not an enabled line of the dialog's list");
+                picks_.push_back(a.args[1]);
+                return Complete();
+            }
+            case ps::Verb::Accept: {
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kDiplomacyCommand) {
+                    // The envoy and the force chosen, no obstacle to ask about: the order,
+                    // given once the dialog closed.
+                    if (envoy_ < 0 || target_ < 0) return Fail("the decide button is not enabled");
+                    if (DiplomacyOfferObstacle(db, envoy_, target_) != 0)
+                        return Fail("the offer meets an obstacle (its question is answered no)");
+                    const DiplomacyDecision decision{envoy_, commandKey_, target_,
+                                                     DiplomacyDuration(db, commandKey_, target_), -1, -1, -1};
+                    if (!InRules([&] { return IssueDiplomacyOrder(db, decision); })) return Fail("the order was refused");
+                    commandRow_ = -1;
+                    return Complete();
+                }
+                // The ticked lines, the decide (its button enabled only when the raises can
+                // be paid), the raise applied once the dialog closed, the dialog opened again.
+                for (StipendRaiseItem& item : stipend_.items)
+                    item.selected = item.enabled && std::find(picks_.begin(), picks_.end(), item.officer) != picks_.end();
+                UpdateStipendRaiseCosts(db, stipend_);
+                if (const int32_t why = StipendRaiseDecideReason(db, stipend_); why != 0)
+                {
+                    std::string figures;
+                    for (int32_t d = 0; d < stipend_.districtCount; ++d) {
+                        const CDistrict* district = FindDistrict(db, stipend_.districts[static_cast<std::size_t>(d)]);
+                        figures += " district " + std::to_string(stipend_.districts[static_cast<std::size_t>(d)]) + " gold " +
+                                   std::to_string(district ? district->Get(DistrictField::gold) : -1) + " balance " +
+                                   std::to_string(DistrictGoldBalance(db, stipend_.districts[static_cast<std::size_t>(d)])) +
+                                   " cost " + std::to_string(stipend_.costs[static_cast<std::size_t>(d)]);
+                    }
+                    return Fail("the decide button is not enabled (message " + std::to_string(why) + figures + ")");
+                }
+                StipendRaiseDecision decision;
+                if (!InRules([&] { return DecideStipendRaise(db, stipend_, decision); }))
+                    return Fail("the decision was refused");
+                InRules([&] {
+                    ApplyStipendRaise(db, decision);
+                    return 0;
+                });
+                picks_.clear();
+                OpenStipendRaiseList(db, stipend_);
+                return Complete();
+            }
+            case ps::Verb::Cancel:
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                commandRow_ = -1;
+                picks_.clear();
+                return Complete();
             default: return Fail("this action is not played by the rules yet");
         }
+    }
+
+    // The command button of the action's category and place in its panel (-1 none).
+    static int32_t CommandIndex(const ps::Action& a) {
+        const CommandFrameShape* shape = CommandFrameOf(a.args[0]);
+        return shape ? shape->buttons[static_cast<std::size_t>(a.args[1])] : -1;
+    }
+    // The main screen's button that opens a category's panel (-1 none).
+    static int32_t CategoryButton(int32_t category) {
+        static constexpr int32_t kButtons[] = {20, 19, 18, 17, 16};
+        return category >= 0 && category < 5 ? kButtons[category] : -1;
     }
 
     // ---- on the screens ------------------------------------------------------------
@@ -399,7 +556,154 @@ private:
                 if (++idle_ > 200) return Fail("the system window did not open (" + stage_ + ")");
                 return;
             }
+            case ps::Verb::Negotiate:
+                negotiate_ = a.args[0];
+                return Complete();
+            case ps::Verb::Command: {
+                const int32_t index = CommandIndex(a);
+                ++idle_;
+                if (step_ == 0) {
+                    CMainScreenButton* open = main.Button(CategoryButton(a.args[0]));
+                    if (!open || !open->IsShown() || !open->IsEnabled())
+                        return Fail("the category's button is not enabled");
+                    stage_ = "the category's button clicked";
+                    Click(*open);
+                    step_ = 1, idle_ = 0;
+                    return;
+                }
+                if (step_ == 1) {
+                    if (!main.IsCommandPanelOpen() || main.OpenCategory() != a.args[0]) {
+                        if (idle_ > 200) return Fail("the category's panel did not open");
+                        return;
+                    }
+                    CMainScreenButton* command = index >= 0 ? main.Button(index) : nullptr;
+                    if (!command || !command->IsShown()) return Fail("the category has no such command");
+                    if (!command->IsEnabled()) return Fail("the command cannot be given now");
+                    if (idle_ < 20) return;
+                    stage_ = "the command's button clicked";
+                    Click(*command);
+                    step_ = 2, idle_ = 0;
+                    return;
+                }
+                if (idle_ > 400) return Fail("the command's dialog did not open");
+                return;
+            }
+            case ps::Verb::Cancel:
+            case ps::Verb::Accept:
+                // Back at the wait once the dialog closed.
+                if (step_ == 1) return Complete();
+                return Fail("no command dialog is open");
+            case ps::Verb::Pick: return Fail("no command dialog is open");
             default: return Fail("this action is not played on the screens yet");
+        }
+    }
+
+    // Clicks the shown line of the strip whose row holds the id; false when none shows.
+    template <class Strip>
+    static bool ClickStripLine(Strip& strip, int32_t id) {
+        auto* list = strip.List();
+        if (!list) return false;
+        if (Tracing())
+            for (std::size_t i = 0; i < strip.Ids().size(); ++i)
+                std::fprintf(stderr, "dialog line %zu: id %d\n", i, strip.Ids()[i]);
+        for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i) {
+            const int32_t item = list->ItemOfButton(i);
+            if (CImageListBtn* b = list->Button(i); b && b->IsShown() && item >= 0 &&
+                                                     item < static_cast<int32_t>(strip.Ids().size()) &&
+                                                     strip.Ids()[static_cast<std::size_t>(item)] == id) {
+                ClickWhereItTakes(*b);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A command dialog in front: the command's action done once it settled, then the
+    // script's lines in it (a line of its list picked, the decide or the cancel button).
+    // True while one is in front.
+    bool OnCommandDialog() {
+        auto* dialog = Person::FindShown<CStrategyBaseCmdDialog2>();
+        if (!dialog) {
+            if (answeredBreak_ && !Person::OpenQuestion()) person_.answers.clear(), answeredBreak_ = false;
+            return false;
+        }
+        if (auto* step = dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) {
+            // A step of a negotiation: decided as presented, or the negotiation broken off.
+            if (step != negotiationShown_) negotiationShown_ = step, negotiationSettle_ = 0;
+            if (++negotiationSettle_ != 60) return true;
+            CVexorNarButton* b = step->StandardButton(negotiate_ > 0 ? CVexorDialog::kDecide : CVexorDialog::kCancel);
+            if (!b || !b->IsShown() || !b->IsEnabled())
+                return Fail(negotiate_ > 0 ? "the negotiation's decide button is not enabled"
+                                           : "the negotiation's cancel button is not enabled"),
+                       true;
+            // Breaking off asks whether he means it: yes.
+            if (negotiate_ <= 0) person_.answers.assign(1, true), answeredBreak_ = true;
+            if (Tracing())
+                std::fprintf(stderr, "negotiation step: %s clicked (mode %d)\n", negotiate_ > 0 ? "decide" : "cancel",
+                             step->Proposal().mode);
+            ClickWhereItTakes(*b);
+            negotiationSettle_ = -200;  // the next step's dialog may be the same one
+            return true;
+        }
+        if (answeredBreak_) person_.answers.clear(), answeredBreak_ = false;
+        if (!busy_) {
+            if (next_ >= actions_.size()) return true;
+            busy_ = true;
+            step_ = 0, idle_ = 0;
+            stage_ = "begun in the dialog";
+        }
+        if (++idle_ < 40) return true;
+        const ps::Action& a = Current();
+        switch (a.verb) {
+            case ps::Verb::Command:
+                if (step_ == 2) Complete();
+                return true;
+            case ps::Verb::Pick: {
+                if (step_ == 1) {
+                    Complete();
+                    return true;
+                }
+                const int32_t kind = a.args[0], id = a.args[1];
+                bool clicked = false;
+                if (auto* stipend = dynamic_cast<CKazouCmdDialog*>(dialog)) {
+                    if (kind != static_cast<int32_t>(ps::PickKind::Officer)) return Fail("the dialog lists officers"), true;
+                    clicked = ClickStripLine(stipend->Strip(), id);
+                } else if (auto* envoy = dynamic_cast<CGaikouCmdDialog*>(dialog)) {
+                    if (kind == static_cast<int32_t>(ps::PickKind::Officer)) clicked = ClickStripLine(envoy->Envoys(), id);
+                    else if (kind == static_cast<int32_t>(ps::PickKind::Force)) {
+                        // The forces are shown by their rulers.
+                        const CForce* force = FindForce(GetGameData(), id);
+                        clicked = force && ClickStripLine(envoy->Targets(), force->Get(ForceField::ruler));
+                    } else return Fail("the dialog lists envoys and forces"), true;
+                } else {
+                    return Fail("this dialog's list is not picked on the screens yet"), true;
+                }
+                if (clicked) {
+                    stage_ = "the line clicked in the dialog";
+                    step_ = 1, idle_ = 0;
+                    return true;
+                }
+                return Fail("the line is not in sight in the dialog's list"), true;
+            }
+            case ps::Verb::Accept:
+            case ps::Verb::Cancel: {
+                if (step_ == 1) {
+                    // The dialog opened again after the decision was applied.
+                    if (a.verb == ps::Verb::Accept) Complete();
+                    return true;
+                }
+                CVexorNarButton* b =
+                    dialog->StandardButton(a.verb == ps::Verb::Accept ? CVexorDialog::kDecide : CVexorDialog::kCancel);
+                if (!b || !b->IsShown() || !b->IsEnabled())
+                    return Fail(a.verb == ps::Verb::Accept ? "the decide button is not enabled"
+                                                           : "the cancel button is not enabled"),
+                           true;
+                stage_ = a.verb == ps::Verb::Accept ? "the decide button clicked" : "the cancel button clicked";
+                Click(*b);
+                step_ = 1, idle_ = -200;  // the dialog closes and opens again meanwhile
+                return true;
+            }
+            default: return Fail(std::string("a dialog is open (") + typeid(*dialog).name() + ")"), true;
         }
     }
 
@@ -597,6 +901,20 @@ private:
     bool clickedEnd_ = false;
     bool sawDialog_ = false;
     bool inRules_ = false;
+    // The command dialog the rules form has open (its list and the officers picked in it).
+    static constexpr int32_t kStipendRaiseCommand = 32;
+    static constexpr int32_t kDiplomacyCommand = 27;
+    int32_t commandRow_ = -1;
+    int32_t commandKey_ = -1;
+    // The standing answer to the negotiations (1 each step decided as presented, 0 broken off).
+    int32_t negotiate_ = 0;
+    CView* negotiationShown_ = nullptr;
+    int negotiationSettle_ = 0;
+    bool answeredBreak_ = false;
+    int frames_ = 0;
+    int32_t envoy_ = -1, target_ = -1;
+    StipendRaiseState stipend_;
+    std::vector<int32_t> picks_;
     bool tracedStrip_ = false;
     int questionSettle_ = 0;
     int windowSettle_ = 0;
@@ -724,6 +1042,7 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     const Child rulesChild = StartGame(actions, Form::Rules);
     const Outcome screens = FinishGame(screensChild);
     const Outcome rules = FinishGame(rulesChild);
+    std::printf("the games took %.0f and %.0f ms on the virtual clock\n", screens.virtualMs, rules.virtualMs);
     EXPECT_EQ(screens.error, "");
     EXPECT_EQ(rules.error, "");
     ASSERT_FALSE(screens.notes.empty()) << "the screens' game reached its first turn";
