@@ -66,6 +66,8 @@
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
+#include "data/records/Person.h"
 #include "data/records/Force.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/PlayerTurn.h"
@@ -108,6 +110,7 @@ struct Outcome {
     std::string blockNames;  // the save blocks' names, comma-separated
     double wallMs = 0;
     double virtualMs = 0;
+    int32_t negotiationSteps = 0;  // steps of negotiations the person answered
     double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
     bool reported = false;  // false: the child died before it reported
 };
@@ -126,7 +129,18 @@ double CpuMs() {
 class RulesNegotiation final : public INegotiationPlayerUi {
 public:
     explicit RulesNegotiation(INegotiationPlayerUi& shown, const int32_t& answer) : shown_(shown), answer_(answer) {}
-    int32_t RunNegotiationStep(CGameData&, NegotiationProposal&) override { return answer_ > 0 ? 1 : 0; }
+    int32_t RunNegotiationStep(CGameData& db, NegotiationProposal& proposal) override {
+        // The once-only advice on negotiation that the step's dialog gives as it opens.
+        if (proposal.replyFlag == 0) {
+            const CPerson* envoy = FindPerson(db, proposal.envoy);
+            ExplainNegotiation(db, envoy ? envoy->GetForceId() : -1, proposal.envoy);
+        } else {
+            ExplainNegotiation(db, proposal.targetForce, -1);
+        }
+        ++steps;
+        return answer_ > 0 ? 1 : 0;
+    }
+    int32_t steps = 0;
     int32_t ChooseTribeDeal(CGameData&, int32_t, int32_t, ForeignTribeDeal&) override { return 0; }
     int32_t ChoosePlanToDrop(CGameData&, int32_t, int32_t, int32_t, int32_t* dropped) override {
         if (dropped) *dropped = -1;
@@ -178,6 +192,7 @@ public:
         out.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
         out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
         out.cpuMs = CpuMs() - cpu0;
+        out.negotiationSteps = form_ == Form::Rules ? negotiation.steps : negotiationClicks_;
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
@@ -265,6 +280,24 @@ private:
             if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
                 if (++questionSettle_ < 12) return;
                 questionSettle_ = 0;
+                Click(q->YesButton());
+                return;
+            }
+        }
+        if (Tracing()) {
+            const bool q = Person::OpenQuestion() != nullptr;
+            if (q != questionTraced_)
+                std::fprintf(stderr, "frame %d: question %s, answers queued %zu, yes shown %d, break %d\n", frames_,
+                             q ? "open" : "closed", person_.answers.size(),
+                             q && Person::OpenQuestion()->YesButton().IsShown(), answeredBreak_);
+            questionTraced_ = q;
+        }
+        // The question whether he breaks the negotiation off: yes.
+        if (answeredBreak_) {
+            if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
+                if (++questionSettle_ < 12) return;
+                questionSettle_ = 0;
+                answeredBreak_ = false;
                 Click(q->YesButton());
                 return;
             }
@@ -623,10 +656,7 @@ private:
     // True while one is in front.
     bool OnCommandDialog() {
         auto* dialog = Person::FindShown<CStrategyBaseCmdDialog2>();
-        if (!dialog) {
-            if (answeredBreak_ && !Person::OpenQuestion()) person_.answers.clear(), answeredBreak_ = false;
-            return false;
-        }
+        if (!dialog) return false;
         if (auto* step = dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) {
             // A step of a negotiation: decided as presented, or the negotiation broken off.
             if (step != negotiationShown_) negotiationShown_ = step, negotiationSettle_ = 0;
@@ -636,16 +666,17 @@ private:
                 return Fail(negotiate_ > 0 ? "the negotiation's decide button is not enabled"
                                            : "the negotiation's cancel button is not enabled"),
                        true;
-            // Breaking off asks whether he means it: yes.
-            if (negotiate_ <= 0) person_.answers.assign(1, true), answeredBreak_ = true;
+            // Breaking off asks whether he means it: yes (in Step).
+            answeredBreak_ = negotiate_ <= 0;
             if (Tracing())
                 std::fprintf(stderr, "negotiation step: %s clicked (mode %d)\n", negotiate_ > 0 ? "decide" : "cancel",
                              step->Proposal().mode);
             ClickWhereItTakes(*b);
+            if (step != lastStepAnswered_) ++negotiationClicks_, lastStepAnswered_ = step;
             negotiationSettle_ = -200;  // the next step's dialog may be the same one
             return true;
         }
-        if (answeredBreak_) person_.answers.clear(), answeredBreak_ = false;
+
         if (!busy_) {
             if (next_ >= actions_.size()) return true;
             busy_ = true;
@@ -911,7 +942,10 @@ private:
     CView* negotiationShown_ = nullptr;
     int negotiationSettle_ = 0;
     bool answeredBreak_ = false;
+    int32_t negotiationClicks_ = 0;  // negotiation steps answered on the screens
+    CView* lastStepAnswered_ = nullptr;
     int frames_ = 0;
+    bool questionTraced_ = false;
     int32_t envoy_ = -1, target_ = -1;
     StipendRaiseState stipend_;
     std::vector<int32_t> picks_;
@@ -957,6 +991,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form) {
         put(&out.wallMs, sizeof out.wallMs);
         put(&out.virtualMs, sizeof out.virtualMs);
         put(&out.cpuMs, sizeof out.cpuMs);
+        put(&out.negotiationSteps, sizeof out.negotiationSteps);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -991,7 +1026,8 @@ Outcome FinishGame(Child c) {
         ok = (length == 0 || get(out.error.data(), length)) && get(&names, sizeof names) && names < 100000;
         if (ok) out.blockNames.resize(names);
         ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
-             get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs);
+             get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs) &&
+             get(&out.negotiationSteps, sizeof out.negotiationSteps);
     }
     ::close(c.fd);
     int status = 0;
@@ -1077,6 +1113,12 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         if (verb == ps::Verb::Save) {
             EXPECT_EQ(screens.notes[i].hash, screens.notes[i - 1].hash) << "the save changed nothing of the game";
         }
+    }
+
+    // The negotiations the script answers took place, step for step alike.
+    EXPECT_EQ(screens.negotiationSteps, rules.negotiationSteps);
+    if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::Negotiate; })) {
+        EXPECT_GT(rules.negotiationSteps, 0) << "a negotiation was answered";
     }
 
     const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
