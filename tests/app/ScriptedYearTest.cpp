@@ -111,6 +111,7 @@ struct Outcome {
     double wallMs = 0;
     double virtualMs = 0;
     int32_t negotiationSteps = 0;  // steps of negotiations the person answered
+    int32_t eventScenes = 0;       // event scenes shown to the person
     double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
     bool reported = false;  // false: the child died before it reported
 };
@@ -193,6 +194,7 @@ public:
         out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
         out.cpuMs = CpuMs() - cpu0;
         out.negotiationSteps = form_ == Form::Rules ? negotiation.steps : negotiationClicks_;
+        out.eventScenes = eventScenes_;
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
@@ -291,6 +293,13 @@ private:
                              q ? "open" : "closed", person_.answers.size(),
                              q && Person::OpenQuestion()->YesButton().IsShown(), answeredBreak_);
             questionTraced_ = q;
+        }
+        {
+            // The event scenes shown to him, one each time one comes in front.
+            CVexorDisplayManager* d = GetDisplayManager();
+            const bool scene = d && dynamic_cast<CEventSoleWindow*>(d->ModalView()) != nullptr;
+            if (scene && !inScene_) ++eventScenes_;
+            inScene_ = scene;
         }
         // The question whether he breaks the negotiation off: yes.
         if (answeredBreak_) {
@@ -942,6 +951,8 @@ private:
     CView* negotiationShown_ = nullptr;
     int negotiationSettle_ = 0;
     bool answeredBreak_ = false;
+    bool inScene_ = false;
+    int32_t eventScenes_ = 0;
     int32_t negotiationClicks_ = 0;  // negotiation steps answered on the screens
     CView* lastStepAnswered_ = nullptr;
     int frames_ = 0;
@@ -992,6 +1003,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form) {
         put(&out.virtualMs, sizeof out.virtualMs);
         put(&out.cpuMs, sizeof out.cpuMs);
         put(&out.negotiationSteps, sizeof out.negotiationSteps);
+        put(&out.eventScenes, sizeof out.eventScenes);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -1027,7 +1039,7 @@ Outcome FinishGame(Child c) {
         if (ok) out.blockNames.resize(names);
         ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
              get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs) &&
-             get(&out.negotiationSteps, sizeof out.negotiationSteps);
+             get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes);
     }
     ::close(c.fd);
     int status = 0;
@@ -1120,6 +1132,11 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::Negotiate; })) {
         EXPECT_GT(rules.negotiationSteps, 0) << "a negotiation was answered";
     }
+
+    // The monthly events came alike; the year shows at least one.
+    EXPECT_EQ(screens.eventScenes, rules.eventScenes);
+    EXPECT_GT(screens.eventScenes, 0) << "an event scene was shown";
+    std::printf("event scenes shown: %d; negotiation steps answered: %d\n", screens.eventScenes, screens.negotiationSteps);
 
     const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
     std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time), "
