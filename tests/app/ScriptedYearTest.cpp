@@ -1136,7 +1136,9 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     // The monthly events came alike; the year shows at least one.
     EXPECT_EQ(screens.eventScenes, rules.eventScenes);
     EXPECT_GT(screens.eventScenes, 0) << "an event scene was shown";
-    std::printf("event scenes shown: %d; negotiation steps answered: %d\n", screens.eventScenes, screens.negotiationSteps);
+    std::printf("event scenes shown: %d; negotiation steps answered: %d; the last state hash %016llx\n",
+                screens.eventScenes, screens.negotiationSteps,
+                static_cast<unsigned long long>(screens.notes.back().hash));
 
     const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
     std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time), "
