@@ -1,0 +1,1153 @@
+// A person's script played twice from the title over the sample data with game salt 7,
+// each game in a child process of its own, side by side:
+//  - on the screens: every action a click at the control's own rectangle (the end-turn
+//    button and yes to its question; the city on the force map, the facility's plate and
+//    its posting button, the officer's line in the posting strip, its close button and the
+//    map button; the system window's save and load and their slot buttons), the waits on
+//    the virtual clock;
+//  - by the rules: the same decisions given to the functions the screens call when the
+//    player accepts (the posting choice, the save into the slot, the load of its file and
+//    the loaded game's restart, the end of turn written into the turn's request block),
+//    with no screen clicked.
+// The program's own waits (messages, questions, event scenes) are answered alike in both.
+// After each action the month and the state hash are noted; the two games must agree at
+// every note, the first disagreement named by its action's line and its month.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <typeinfo>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/files/StateHash.h"
+#include "data/records/House.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/MainWindow.h"
+#include "frame/MessagePump.h"
+#include "frame/Startup.h"
+#include "graphics/display/DisplayManager.h"
+#include "platform/Clock.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "startup/SaveSlots.h"
+#include "startup/flow/NewGame.h"
+#include "startup/screens/LoadDialog.h"
+#include "startup/screens/SaveCommentDialog.h"
+#include "startup/screens/SaveDialog.h"
+#include "startup/screens/StartupTitle.h"
+#include "strategy/CityView.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MainScreenBase.h"
+#include "strategy/screen/MainScreenHandlers.h"
+#include "strategy/screen/SystemWindow.h"
+#include "strategy/screen/city/CityFacilityWindows.h"
+#include "strategy/screen/city/CityView.h"
+#include "strategy/screen/city/FacilityCommands.h"
+#include "strategy/screen/city/KensetsuWin.h"
+#include "strategy/commands/personnel/StipendRaise.h"
+#include "strategy/dialogs/ordinance/KazouCmdDialog.h"
+#include "strategy/commands/DiplomacyOrders.h"
+#include "strategy/dialogs/orders/EnvoyDialogs.h"
+#include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
+#include "strategy/diplomacy/NegotiationPlayerUi.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
+#include "data/records/Person.h"
+#include "data/records/Force.h"
+#include "strategy/turn/GameLoad.h"
+#include "strategy/turn/PlayerTurn.h"
+#include "tests/app/NewGameSteps.h"
+#include "tests/app/PlayerScript.h"
+#include "tests/app/ProgramFolders.h"
+#include "tests/app/ScriptedPerson.h"
+#include "tests/app/ViewPoint.h"
+#include "ui/ListSelection.h"
+#include "ui/lists/pictures/ImageListBase.h"
+#include "ui/lists/pictures/ImageListBtn.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
+
+namespace fs = std::filesystem;
+namespace ps = playerscript;
+
+namespace {
+
+constexpr int32_t kSalt = 7;
+constexpr int32_t kRulerLine = 2;  // the ruler: the third force of the list
+
+// How the actions reach the game.
+enum class Form : int32_t { Screens, Rules };
+const char* NameOf(Form f) { return f == Form::Screens ? "on the screens" : "by the rules"; }
+
+// What one game noted: after each action (action -1: the first wait of the first month).
+constexpr std::size_t kMaxBlocks = 64;
+struct Note {
+    int32_t action = -1;
+    int32_t month = -1;
+    uint64_t hash = 0;
+    uint32_t blockCount = 0;
+    std::array<uint64_t, kMaxBlocks> blocks{};  // each save block's own hash, in order
+};
+
+struct Outcome {
+    std::vector<Note> notes;
+    std::string error;
+    std::string blockNames;  // the save blocks' names, comma-separated
+    double wallMs = 0;
+    double virtualMs = 0;
+    int32_t negotiationSteps = 0;  // steps of negotiations the person answered
+    int32_t eventScenes = 0;       // event scenes shown to the person
+    double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
+    bool reported = false;  // false: the child died before it reported
+};
+
+// Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
+bool Tracing() { return std::getenv("VEXOR_SCRIPT_TRACE") != nullptr; }
+
+double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The rules form's negotiation: each step decided as presented (or the negotiation broken
+// off), as the person answers the negotiation dialog; the presentation stays the program's.
+class RulesNegotiation final : public INegotiationPlayerUi {
+public:
+    explicit RulesNegotiation(INegotiationPlayerUi& shown, const int32_t& answer) : shown_(shown), answer_(answer) {}
+    int32_t RunNegotiationStep(CGameData& db, NegotiationProposal& proposal) override {
+        // The once-only advice on negotiation that the step's dialog gives as it opens.
+        if (proposal.replyFlag == 0) {
+            const CPerson* envoy = FindPerson(db, proposal.envoy);
+            ExplainNegotiation(db, envoy ? envoy->GetForceId() : -1, proposal.envoy);
+        } else {
+            ExplainNegotiation(db, proposal.targetForce, -1);
+        }
+        ++steps;
+        return answer_ > 0 ? 1 : 0;
+    }
+    int32_t steps = 0;
+    int32_t ChooseTribeDeal(CGameData&, int32_t, int32_t, ForeignTribeDeal&) override { return 0; }
+    int32_t ChoosePlanToDrop(CGameData&, int32_t, int32_t, int32_t, int32_t* dropped) override {
+        if (dropped) *dropped = -1;
+        return 0;
+    }
+    void ShowBackdrop(int32_t picture) override { shown_.ShowBackdrop(picture); }
+    void ReleaseBackdrop() override { shown_.ReleaseBackdrop(); }
+    void PushNegotiationScreen() override { shown_.PushNegotiationScreen(); }
+    void PopNegotiationScreen() override { shown_.PopNegotiationScreen(); }
+    void FocusPlayerCity() override { shown_.FocusPlayerCity(); }
+
+private:
+    INegotiationPlayerUi& shown_;
+    const int32_t& answer_;
+};
+
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form) : actions_(actions), form_(form) {}
+
+    // One whole game in this process; the notes and the first error.
+    Outcome Play() {
+        Outcome out;
+        root_ = programwalk::StartProgramInFolders(form_ == Form::Screens ? "vexor-year-screens" : "vexor-year-rules");
+        if (RunStartup() != 0) {
+            out.error = "the program did not start";
+            programwalk::StopProgramInFolders(root_);
+            return out;
+        }
+        ShowFirstScreen();
+        SetNewGameSeed(kSalt);
+        RulesNegotiation negotiation(GetNegotiationPlayerUi(), negotiate_);
+        INegotiationPlayerUi* shownNegotiation = nullptr;
+        if (form_ == Form::Rules) shownNegotiation = SetNegotiationPlayerUi(&negotiation);
+        SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = CpuMs();
+        const uint32_t virtual0 = platform::NowMs();
+        if (StartUpGame() == 0) {
+            CScriptedListSelectionService lists;
+            lists.script.push_back({false, {kRulerLine}});
+            IListSelectionService* previous = SetListSelectionService(&lists);
+            SetQuitAfterFrames(40000 + 12000 * static_cast<int32_t>(actions_.size()));
+            RunGameMain();
+            SetListSelectionService(previous);
+        } else {
+            Fail("the game did not start up");
+        }
+        out.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+        out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
+        out.cpuMs = CpuMs() - cpu0;
+        out.negotiationSteps = form_ == Form::Rules ? negotiation.steps : negotiationClicks_;
+        out.eventScenes = eventScenes_;
+        if (error_.empty() && next_ < actions_.size())
+            error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetNewGameSeed(-1);
+        if (form_ == Form::Rules) SetNegotiationPlayerUi(shownNegotiation);
+        programwalk::StopProgramInFolders(root_);
+        out.notes = notes_;
+        out.error = error_;
+        out.blockNames = blockNames_;
+        out.reported = true;
+        return out;
+    }
+
+private:
+    using Person = programwalk::ScriptedPerson;
+    static void Frame(void* user, uint32_t) { static_cast<ScriptedPlayer*>(user)->Step(); }
+    static void Click(const CView& v) { Person::Click(v); }
+    static void ClickWhereItTakes(CView& v) { Person::ClickAt(programwalk::PointTakingClicks(&v)); }
+    static void MoveTo(VxPoint p) {
+        auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+        if (!video) return;
+        platform::Event e;
+        e.type = platform::EventType::MouseMove, e.x = p.x, e.y = p.y;
+        video->InjectEventAt(platform::NowMs(), e);
+    }
+    static void Quit() { SetQuitAfterFrames(1); }
+
+    void Fail(const std::string& why) {
+        if (error_.empty()) {
+            error_ = NameOf(form_);
+            error_ += ": ";
+            if (next_ < actions_.size()) error_ += ps::Describe(actions_[next_]) + ": ";
+            error_ += why;
+            if (!notes_.empty()) error_ += " (month counter " + std::to_string(GetGameData().GetProgress(ProgressField::monthCounter)) + ")";
+        }
+        Quit();
+    }
+    const ps::Action& Current() const { return actions_[next_]; }
+    void NoteNow(int32_t action) {
+        CGameData& db = GetGameData();
+        Note n{action, db.GetProgress(ProgressField::monthCounter), StateHash(db)};
+        const std::vector<StateBlockHash> blocks = StateBlockHashes(db);
+        n.blockCount = static_cast<uint32_t>(std::min(blocks.size(), kMaxBlocks));
+        blockNames_.clear();
+        for (uint32_t i = 0; i < n.blockCount; ++i) {
+            n.blocks[i] = blocks[i].hash;
+            blockNames_ += (i ? "," : "") + blocks[i].name;
+        }
+        notes_.push_back(n);
+        if (const char* dump = std::getenv("VEXOR_SCRIPT_DUMP")) {
+            // The progress record of each note, for a look at what differs.
+            const std::string name = std::string(dump) + "/" + (form_ == Form::Screens ? "screens" : "rules") + "-" +
+                                     std::to_string(notes_.size() - 1) + ".progress";
+            if (FILE* f = std::fopen(name.c_str(), "wb")) {
+                std::fwrite(db.ProgressBlock().data(), 1, db.ProgressBlock().size(), f);
+                std::fclose(f);
+            }
+        }
+    }
+    // The current action is done: noted, and the next one begins at the next settled wait.
+    void Complete() {
+        NoteNow(static_cast<int32_t>(next_));
+        ++next_;
+        busy_ = false;
+        stage_.clear();
+        step_ = 0;
+        idle_ = 0;
+        clickedEnd_ = false;
+        person_.answers.clear();
+        settle_ = 0;
+    }
+
+    // One frame of the person.
+    void Step() {
+        platform::AdvanceVirtualClock(16);
+        if (Tracing() && ++frames_ % 3000 == 0) {
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* modal = d ? d->ModalView() : nullptr;
+            std::fprintf(stderr, "frame %d: modal %s, waiting %d, message waits %d, question %d, stage %s\n", frames_,
+                         modal ? typeid(*modal).name() : "none", GetWaitingPlayerScreen() != nullptr,
+                         Person::MessageWaits(), Person::OpenQuestion() != nullptr, stage_.c_str());
+        }
+        // The end-turn button's question, while his turn still waits on the screen.
+        if (clickedEnd_ && GetWaitingPlayerScreen()) {
+            if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
+                if (++questionSettle_ < 12) return;
+                questionSettle_ = 0;
+                Click(q->YesButton());
+                return;
+            }
+        }
+        if (Tracing()) {
+            const bool q = Person::OpenQuestion() != nullptr;
+            if (q != questionTraced_)
+                std::fprintf(stderr, "frame %d: question %s, answers queued %zu, yes shown %d, break %d\n", frames_,
+                             q ? "open" : "closed", person_.answers.size(),
+                             q && Person::OpenQuestion()->YesButton().IsShown(), answeredBreak_);
+            questionTraced_ = q;
+        }
+        {
+            // The event scenes shown to him, one each time one comes in front.
+            CVexorDisplayManager* d = GetDisplayManager();
+            const bool scene = d && dynamic_cast<CEventSoleWindow*>(d->ModalView()) != nullptr;
+            if (scene && !inScene_) ++eventScenes_;
+            inScene_ = scene;
+        }
+        // The question whether he breaks the negotiation off: yes.
+        if (answeredBreak_) {
+            if (CYNWindow* q = Person::OpenQuestion(); q && q->YesButton().IsShown()) {
+                if (++questionSettle_ < 12) return;
+                questionSettle_ = 0;
+                answeredBreak_ = false;
+                Click(q->YesButton());
+                return;
+            }
+        }
+        if (person_.AnswerWaits()) return;
+        if (inRules_ || !error_.empty()) return;  // a rule call runs its own waits
+        if (form_ == Form::Screens && OnSystemWindows()) return;
+        if (form_ == Form::Screens && OnCommandDialog()) return;
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnWait(waiting);
+        waitingFor_ = nullptr;  // between two waits (the next may have the same address)
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        if (modal != current_) {
+            current_ = modal;
+            settle_ = 0;
+            acted_ = false;
+        }
+        if (!modal || acted_ || ++settle_ < 40) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal) && !notes_.empty()) {
+            acted_ = true;
+            return Fail("the game went back to the title");
+        }
+        acted_ = programwalk::ActOnNewGameScreen(modal);
+    }
+
+    // The player's turn waits on his screen.
+    void OnWait(IForceMap* waiting) {
+        auto* main = dynamic_cast<CTacMainBase*>(waiting);
+        if (!main) return;
+        if (waiting != waitingFor_) {
+            waitingFor_ = waiting;
+            settle_ = 0;
+            if (notes_.empty()) {
+                if (Tracing()) {
+                    CGameData& db = GetGameData();
+                    std::fprintf(stderr, "player force %d, city %d\n", GetPlayerForceId(db), main->CurrentCity());
+                    for (int32_t c = 0; c < kCityCount; ++c)
+                        if (const CCity* city = FindCity(db, c))
+                            std::fprintf(stderr, "city %d: force %d\n", c, city->GetForceId());
+                    for (const CommandRow& row : CommandTable()) {
+                        const int32_t key = CommandKeyValue(db, row.key, main->CurrentCity());
+                        std::fprintf(stderr, "command %d (category %d): check %d\n", row.index, row.category,
+                                     RunCommandCheck(db, row, key, nullptr));
+                    }
+                }
+                return NoteNow(-1);  // the first month's turn
+            }
+            // The end of turn and the load are done at the next turn's wait.
+            if (busy_ && (Current().verb == ps::Verb::EndTurn || Current().verb == ps::Verb::Load)) Complete();
+            return;
+        }
+        if (++settle_ < 40 || !main->InputEnabled()) return;
+        if (!busy_) {
+            if (next_ >= actions_.size()) return Quit();  // the script is played
+            busy_ = true;
+            step_ = 0;
+            idle_ = 0;
+            stage_ = "begun";
+        }
+        if (form_ == Form::Rules) return ByRules(*main);
+        ByScreens(*main);
+    }
+
+    // ---- by the rules ----------------------------------------------------------------
+
+    // Runs a rule call; the program's waits inside it are answered, nothing else acts.
+    template <class F>
+    auto InRules(F&& f) {
+        inRules_ = true;
+        auto r = f();
+        inRules_ = false;
+        return r;
+    }
+
+    // The request to the turn for the screen's current city: from the force map his city's
+    // view, from the city view the force map.
+    static void RequestCity(CTacMainBase& main) {
+        main.Request().requestedCity = main.CurrentCity();
+        main.Request().requestFlag = 1;
+    }
+
+    void ByRules(CTacMainBase& main) {
+        const ps::Action& a = Current();
+        CGameData& db = GetGameData();
+        switch (a.verb) {
+            case ps::Verb::EndTurn: {
+                if (step_ > 0) return;  // done at the next turn's wait
+                const CMainScreenButton* end = main.Button(21);
+                if (!end || !end->IsShown() || !end->IsEnabled()) return Fail("the turn cannot be ended now");
+                main.Request().endTurn = 1;
+                main.Request().requestFlag = 1;
+                step_ = 1;
+                return;
+            }
+            case ps::Verb::Post:
+            case ps::Verb::Build: {
+                // The city view and back are his requests to the turn, as the map's click on
+                // his city and the city view's map button post them; the choice between is
+                // the posting strip's.
+                if (step_ == 0) {
+                    step_ = 1;
+                    if (!dynamic_cast<CTacDomainCity*>(&main)) return RequestCity(main);
+                }
+                if (step_ == 1) {
+                    if (!dynamic_cast<CTacDomainCity*>(&main)) return;
+                    // The facility's panel he opens on the way to its posting button: the
+                    // panel's first showing in a game brings the advisor's tip on it.
+                    InRules([&] {
+                        main.OpenCommandPanel(5, nullptr);
+                        return 0;
+                    });
+                    main.CloseCommandPanel();
+                    if (a.verb == ps::Verb::Post) {
+                        const bool ok = InRules([&] { return ApplyPostingChoice(db, a.args[0], a.args[1]); });
+                        if (!ok) return Fail("the posting was refused");
+                    } else {
+                        // The construction strip's request, carried out with no screen to serve.
+                        const ConstructionRequest request{a.args[0], a.args[1], false, false};
+                        ICityCommandHost host;
+                        InRules([&] { return ApplyConstructionRequest(db, request, main.CurrentCity(), host); });
+                    }
+                    step_ = 2;
+                    return RequestCity(main);
+                }
+                if (dynamic_cast<CForceMap*>(&main)) return Complete();
+                return;
+            }
+            case ps::Verb::Save: {
+                SaveSystemData();
+                SetSaveComment("");  // a new slot's comment, as the save dialog leaves it
+                if (InRules([&] { return SaveGameToSlot(a.args[0]); }) != SaveSlotResult::Ok)
+                    return Fail("the save was not written");
+                return Complete();
+            }
+            case ps::Verb::Load: {
+                if (step_ > 0) return;
+                const std::string file = SaveSlotFileName(a.args[0]);
+                if (InRules([&] { return LoadSavedGame(file); }) != GameLoadResult::Ok)
+                    return Fail("the save " + file + " did not load");
+                ClearFacilityWorkFlags();
+                main.ActOnSystemResult(kKinouLoaded, 0, 0, 0);
+                step_ = 1;
+                return;
+            }
+            case ps::Verb::Negotiate:
+                negotiate_ = a.args[0];
+                return Complete();
+            case ps::Verb::Command: {
+                const int32_t index = CommandIndex(a);
+                const CommandRow* row = FindCommandRow(index);
+                if (!row) return Fail("the category has no such command");
+                const int32_t key = CommandKeyValue(db, row->key, main.CurrentCity());
+                if (RunCommandCheck(db, *row, key, nullptr) == 0) return Fail("the command cannot be given now");
+                if (index != kStipendRaiseCommand && index != kDiplomacyCommand)
+                    return Fail("this command is not played by the rules yet");
+                const CCity* city = FindCity(db, key);
+                if (!city) return Fail("the command has no city");
+                // The stipend raise's list as the dialog's first opening makes it.
+                if (index == kStipendRaiseCommand) {
+                    stipend_ = BeginStipendRaise(db, city->Get(CityField::district));
+                    OpenStipendRaiseList(db, stipend_);
+                }
+                // The diplomacy command's advisor tip, as the main screen gives it before the dialog.
+                if (index == kDiplomacyCommand)
+                    InRules([&] {
+                        ShowAdvisorTipFor(main, AdvisorTopic::Diplomacy, city->GetForceId());
+                        return 0;
+                    });
+                commandRow_ = index;
+                commandKey_ = key;
+                picks_.clear();
+                envoy_ = target_ = -1;
+                return Complete();
+            }
+            case ps::Verb::Pick: {
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kDiplomacyCommand) {
+                    if (a.args[0] == static_cast<int32_t>(ps::PickKind::Officer)) envoy_ = a.args[1];
+                    else if (a.args[0] == static_cast<int32_t>(ps::PickKind::Force)) {
+                        std::array<int32_t, 40> forces{};
+                        const int32_t n = std::clamp(ListDiplomacyTargets(db, commandKey_, forces), 0, 40);
+                        if (std::find(forces.begin(), forces.begin() + n, a.args[1]) == forces.begin() + n)
+                            return Fail("the force is not one the envoy can address");
+                        target_ = a.args[1];
+                    } else return Fail("the dialog lists envoys and forces");
+                    return Complete();
+                }
+                if (a.args[0] != static_cast<int32_t>(ps::PickKind::Officer)) return Fail("the dialog lists officers");
+                bool listed = false;
+                for (const StipendRaiseItem& item : stipend_.items) listed |= item.officer == a.args[1] && item.enabled;
+                if (!listed) return Fail("the officer is not an enabled line of the dialog's list");
+                picks_.push_back(a.args[1]);
+                return Complete();
+            }
+            case ps::Verb::Accept: {
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kDiplomacyCommand) {
+                    // The envoy and the force chosen, no obstacle to ask about: the order,
+                    // given once the dialog closed.
+                    if (envoy_ < 0 || target_ < 0) return Fail("the decide button is not enabled");
+                    if (DiplomacyOfferObstacle(db, envoy_, target_) != 0)
+                        return Fail("the offer meets an obstacle (its question is answered no)");
+                    const DiplomacyDecision decision{envoy_, commandKey_, target_,
+                                                     DiplomacyDuration(db, commandKey_, target_), -1, -1, -1};
+                    if (!InRules([&] { return IssueDiplomacyOrder(db, decision); })) return Fail("the order was refused");
+                    commandRow_ = -1;
+                    return Complete();
+                }
+                // The ticked lines, the decide (its button enabled only when the raises can
+                // be paid), the raise applied once the dialog closed, the dialog opened again.
+                for (StipendRaiseItem& item : stipend_.items)
+                    item.selected = item.enabled && std::find(picks_.begin(), picks_.end(), item.officer) != picks_.end();
+                UpdateStipendRaiseCosts(db, stipend_);
+                if (const int32_t why = StipendRaiseDecideReason(db, stipend_); why != 0)
+                {
+                    std::string figures;
+                    for (int32_t d = 0; d < stipend_.districtCount; ++d) {
+                        const CDistrict* district = FindDistrict(db, stipend_.districts[static_cast<std::size_t>(d)]);
+                        figures += " district " + std::to_string(stipend_.districts[static_cast<std::size_t>(d)]) + " gold " +
+                                   std::to_string(district ? district->Get(DistrictField::gold) : -1) + " balance " +
+                                   std::to_string(DistrictGoldBalance(db, stipend_.districts[static_cast<std::size_t>(d)])) +
+                                   " cost " + std::to_string(stipend_.costs[static_cast<std::size_t>(d)]);
+                    }
+                    return Fail("the decide button is not enabled (message " + std::to_string(why) + figures + ")");
+                }
+                StipendRaiseDecision decision;
+                if (!InRules([&] { return DecideStipendRaise(db, stipend_, decision); }))
+                    return Fail("the decision was refused");
+                InRules([&] {
+                    ApplyStipendRaise(db, decision);
+                    return 0;
+                });
+                picks_.clear();
+                OpenStipendRaiseList(db, stipend_);
+                return Complete();
+            }
+            case ps::Verb::Cancel:
+                if (commandRow_ < 0) return Fail("no command dialog is open");
+                commandRow_ = -1;
+                picks_.clear();
+                return Complete();
+            default: return Fail("this action is not played by the rules yet");
+        }
+    }
+
+    // The command button of the action's category and place in its panel (-1 none).
+    static int32_t CommandIndex(const ps::Action& a) {
+        const CommandFrameShape* shape = CommandFrameOf(a.args[0]);
+        return shape ? shape->buttons[static_cast<std::size_t>(a.args[1])] : -1;
+    }
+    // The main screen's button that opens a category's panel (-1 none).
+    static int32_t CategoryButton(int32_t category) {
+        static constexpr int32_t kButtons[] = {20, 19, 18, 17, 16};
+        return category >= 0 && category < 5 ? kButtons[category] : -1;
+    }
+
+    // ---- on the screens ------------------------------------------------------------
+
+    void ByScreens(CTacMainBase& main) {
+        const ps::Action& a = Current();
+        switch (a.verb) {
+            case ps::Verb::EndTurn: {
+                if (clickedEnd_) return;
+                const CMainScreenButton* end = main.Button(21);
+                if (!end || !end->IsShown() || !end->IsEnabled()) return Fail("the end-turn button is not enabled");
+                clickedEnd_ = true;
+                questionSettle_ = 0;
+                stage_ = "the end-turn button clicked";
+                Click(*end);
+                return;
+            }
+            case ps::Verb::Post: return StripOnScreens(main, true, a.args[0], a.args[1]);
+            case ps::Verb::Build: return StripOnScreens(main, false, a.args[0], a.args[1]);
+            case ps::Verb::Save:
+            case ps::Verb::Load: {
+                if (step_ == 0) {
+                    CMainScreenButton* system = main.Button(1);
+                    if (!system || !system->IsShown() || !system->IsEnabled())
+                        return Fail("the system button is not enabled");
+                    person_.answers.assign(8, true);  // the dialogs' own questions
+                    step_ = 1;
+                    sawDialog_ = false;
+                    stage_ = "the system button clicked";
+                    Click(*system);
+                    return;
+                }
+                // Back at the wait with every system window closed.
+                if (a.verb == ps::Verb::Save && sawDialog_) return Complete();
+                if (++idle_ > 200) return Fail("the system window did not open (" + stage_ + ")");
+                return;
+            }
+            case ps::Verb::Negotiate:
+                negotiate_ = a.args[0];
+                return Complete();
+            case ps::Verb::Command: {
+                const int32_t index = CommandIndex(a);
+                ++idle_;
+                if (step_ == 0) {
+                    CMainScreenButton* open = main.Button(CategoryButton(a.args[0]));
+                    if (!open || !open->IsShown() || !open->IsEnabled())
+                        return Fail("the category's button is not enabled");
+                    stage_ = "the category's button clicked";
+                    Click(*open);
+                    step_ = 1, idle_ = 0;
+                    return;
+                }
+                if (step_ == 1) {
+                    if (!main.IsCommandPanelOpen() || main.OpenCategory() != a.args[0]) {
+                        if (idle_ > 200) return Fail("the category's panel did not open");
+                        return;
+                    }
+                    CMainScreenButton* command = index >= 0 ? main.Button(index) : nullptr;
+                    if (!command || !command->IsShown()) return Fail("the category has no such command");
+                    if (!command->IsEnabled()) return Fail("the command cannot be given now");
+                    if (idle_ < 20) return;
+                    stage_ = "the command's button clicked";
+                    Click(*command);
+                    step_ = 2, idle_ = 0;
+                    return;
+                }
+                if (idle_ > 400) return Fail("the command's dialog did not open");
+                return;
+            }
+            case ps::Verb::Cancel:
+            case ps::Verb::Accept:
+                // Back at the wait once the dialog closed.
+                if (step_ == 1) return Complete();
+                return Fail("no command dialog is open");
+            case ps::Verb::Pick: return Fail("no command dialog is open");
+            default: return Fail("this action is not played on the screens yet");
+        }
+    }
+
+    // Clicks the shown line of the strip whose row holds the id; false when none shows.
+    template <class Strip>
+    static bool ClickStripLine(Strip& strip, int32_t id) {
+        auto* list = strip.List();
+        if (!list) return false;
+        if (Tracing())
+            for (std::size_t i = 0; i < strip.Ids().size(); ++i)
+                std::fprintf(stderr, "dialog line %zu: id %d\n", i, strip.Ids()[i]);
+        for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i) {
+            const int32_t item = list->ItemOfButton(i);
+            if (CImageListBtn* b = list->Button(i); b && b->IsShown() && item >= 0 &&
+                                                     item < static_cast<int32_t>(strip.Ids().size()) &&
+                                                     strip.Ids()[static_cast<std::size_t>(item)] == id) {
+                ClickWhereItTakes(*b);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A command dialog in front: the command's action done once it settled, then the
+    // script's lines in it (a line of its list picked, the decide or the cancel button).
+    // True while one is in front.
+    bool OnCommandDialog() {
+        auto* dialog = Person::FindShown<CStrategyBaseCmdDialog2>();
+        if (!dialog) return false;
+        if (auto* step = dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) {
+            // A step of a negotiation: decided as presented, or the negotiation broken off.
+            if (step != negotiationShown_) negotiationShown_ = step, negotiationSettle_ = 0;
+            if (++negotiationSettle_ != 60) return true;
+            CVexorNarButton* b = step->StandardButton(negotiate_ > 0 ? CVexorDialog::kDecide : CVexorDialog::kCancel);
+            if (!b || !b->IsShown() || !b->IsEnabled())
+                return Fail(negotiate_ > 0 ? "the negotiation's decide button is not enabled"
+                                           : "the negotiation's cancel button is not enabled"),
+                       true;
+            // Breaking off asks whether he means it: yes (in Step).
+            answeredBreak_ = negotiate_ <= 0;
+            if (Tracing())
+                std::fprintf(stderr, "negotiation step: %s clicked (mode %d)\n", negotiate_ > 0 ? "decide" : "cancel",
+                             step->Proposal().mode);
+            ClickWhereItTakes(*b);
+            if (step != lastStepAnswered_) ++negotiationClicks_, lastStepAnswered_ = step;
+            negotiationSettle_ = -200;  // the next step's dialog may be the same one
+            return true;
+        }
+
+        if (!busy_) {
+            if (next_ >= actions_.size()) return true;
+            busy_ = true;
+            step_ = 0, idle_ = 0;
+            stage_ = "begun in the dialog";
+        }
+        if (++idle_ < 40) return true;
+        const ps::Action& a = Current();
+        switch (a.verb) {
+            case ps::Verb::Command:
+                if (step_ == 2) Complete();
+                return true;
+            case ps::Verb::Pick: {
+                if (step_ == 1) {
+                    Complete();
+                    return true;
+                }
+                const int32_t kind = a.args[0], id = a.args[1];
+                bool clicked = false;
+                if (auto* stipend = dynamic_cast<CKazouCmdDialog*>(dialog)) {
+                    if (kind != static_cast<int32_t>(ps::PickKind::Officer)) return Fail("the dialog lists officers"), true;
+                    clicked = ClickStripLine(stipend->Strip(), id);
+                } else if (auto* envoy = dynamic_cast<CGaikouCmdDialog*>(dialog)) {
+                    if (kind == static_cast<int32_t>(ps::PickKind::Officer)) clicked = ClickStripLine(envoy->Envoys(), id);
+                    else if (kind == static_cast<int32_t>(ps::PickKind::Force)) {
+                        // The forces are shown by their rulers.
+                        const CForce* force = FindForce(GetGameData(), id);
+                        clicked = force && ClickStripLine(envoy->Targets(), force->Get(ForceField::ruler));
+                    } else return Fail("the dialog lists envoys and forces"), true;
+                } else {
+                    return Fail("this dialog's list is not picked on the screens yet"), true;
+                }
+                if (clicked) {
+                    stage_ = "the line clicked in the dialog";
+                    step_ = 1, idle_ = 0;
+                    return true;
+                }
+                return Fail("the line is not in sight in the dialog's list"), true;
+            }
+            case ps::Verb::Accept:
+            case ps::Verb::Cancel: {
+                if (step_ == 1) {
+                    // The dialog opened again after the decision was applied.
+                    if (a.verb == ps::Verb::Accept) Complete();
+                    return true;
+                }
+                CVexorNarButton* b =
+                    dialog->StandardButton(a.verb == ps::Verb::Accept ? CVexorDialog::kDecide : CVexorDialog::kCancel);
+                if (!b || !b->IsShown() || !b->IsEnabled())
+                    return Fail(a.verb == ps::Verb::Accept ? "the decide button is not enabled"
+                                                           : "the cancel button is not enabled"),
+                           true;
+                stage_ = a.verb == ps::Verb::Accept ? "the decide button clicked" : "the cancel button clicked";
+                Click(*b);
+                step_ = 1, idle_ = -200;  // the dialog closes and opens again meanwhile
+                return true;
+            }
+            default: return Fail(std::string("a dialog is open (") + typeid(*dialog).name() + ")"), true;
+        }
+    }
+
+    // The system window and its save and load dialogs while a save or a load is played;
+    // true while one of them is in front (acted on once it settled).
+    bool OnSystemWindows() {
+        auto* kinou = Person::FindShown<CTacKinouWin>();
+        auto* save = Person::FindShown<CSaveDlg>();
+        auto* comment = Person::FindShown<CSaveImeDlg>();
+        auto* load = Person::FindShown<CSavedataLoadDlg>();
+        if (!kinou && !save && !comment && !load) return false;
+        idle_ = 0;
+        const bool saving = busy_ && next_ < actions_.size() && Current().verb == ps::Verb::Save;
+        const bool loading = busy_ && next_ < actions_.size() && Current().verb == ps::Verb::Load;
+        if (save || load) sawDialog_ = true;
+        if (++windowSettle_ < 40) return true;
+        windowSettle_ = 0;
+        const int32_t slot = saving || loading ? Current().args[0] : -1;
+        if (comment) {
+            stage_ = "the save comment decided";
+            Click(comment->DecideButton());
+        } else if (save) {
+            if (!saving) Fail("a save dialog opened outside a save");
+            else ClickSlot(save->Pages(), slot, "the save slot clicked");
+        } else if (load) {
+            if (!loading) Fail("a load dialog opened outside a load");
+            else ClickSlot(load->View().Pages(), slot, "the load slot clicked");
+        } else if (kinou) {
+            const KinouButton b = sawDialog_ || (!saving && !loading) ? KinouButton::Back
+                                  : saving                            ? KinouButton::Save
+                                                                      : KinouButton::Load;
+            if (CVexorStrNarButton* button = kinou->Button(static_cast<int32_t>(b)); button && button->IsShown()) {
+                stage_ = "a system window button clicked";
+                Click(*button);
+            }
+        }
+        return true;
+    }
+
+    // The slot's button on its page (the page's button first when another page shows).
+    void ClickSlot(CSlotPages& pages, int32_t slot, const char* what) {
+        if (pages.IsSliding()) return;
+        const int32_t page = slot / kSlotsPerPage;
+        if (pages.CurrentPage() != page) {
+            stage_ = "the slot's page clicked";
+            Click(pages.PageButton(page));
+            return;
+        }
+        stage_ = what;
+        Click(pages.SlotButton(slot));
+    }
+
+    static CHouse* Facility(int32_t id) {
+        return id >= 0 && id < 480 ? GetGameData().GetHouseElement().GetHouse(static_cast<uint32_t>(id)) : nullptr;
+    }
+
+    // The strip of the action: the posting strip (button 36) or the construction strip
+    // (button 37) of the city view.
+    struct StripSeen {
+        CView* view = nullptr;
+        bool open = false;
+        CImageListBase* list = nullptr;
+        int32_t current = -1;  // the officer posted, or the facility's type
+        CView* close = nullptr;
+    };
+    static StripSeen SeeStrip(bool posting, int32_t facility) {
+        StripSeen out;
+        auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+        if (!windows) return out;
+        if (posting) {
+            if (CTacHaizokuWin* w = windows->Posting(); w && w->IsBuilt()) {
+                out = {w, w->IsOpen() != 0, w->List(), w->CurrentOfficer(), &w->Control(PostingControl::Close)};
+            }
+        } else if (CTacKensetsuWin* w = windows->Construction(); w && w->IsBuilt()) {
+            // The strip does not read its facility again: the type is the facility's record's.
+            const CHouse* h = Facility(facility);
+            out = {w, w->IsOpen() != 0, w->List(), h && !h->IsEmpty() ? h->Get(HouseField::designId) : -1,
+                   &w->Control(ConstructionControl::Close)};
+        }
+        return out;
+    }
+    // What the strip's item stands for: an officer, or a facility type.
+    static int32_t StripItem(bool posting, int32_t item) {
+        auto* windows = dynamic_cast<CCityFacilityWindows*>(&GetCityFacilityWindows());
+        if (!windows) return -1;
+        return posting ? windows->Posting()->OfficerAt(item) : windows->Construction()->TypeAt(item);
+    }
+
+    // The posting and the construction: his city on the force map, the facility's plate
+    // in the city view (the pointer rests on it until its panel shows), its posting or
+    // construction button, the officer's or the type's line in the strip, the strip's
+    // close button, the map button; done back on the force map.
+    void StripOnScreens(CTacMainBase& main, bool posting, int32_t facility, int32_t choice) {
+        auto* city = dynamic_cast<CTacDomainCity*>(&main);
+        const StripSeen strip = SeeStrip(posting, facility);
+        const char* what = posting ? "officer" : "type";
+        ++idle_;
+        switch (step_) {
+            case 0:  // the city view
+                if (city) {
+                    step_ = 1, idle_ = 0;
+                    return;
+                }
+                if (auto* map = dynamic_cast<CForceMap*>(&main); map && idle_ == 1) {
+                    stage_ = "his city clicked on the force map";
+                    ClickWhereItTakes(map->Territory(map->CurrentCity()));
+                }
+                if (idle_ > 400) return Fail("the city view did not open");
+                return;
+            case 1: {  // the facility's plate and its strip's button
+                if (!city) return;
+                int32_t slot = -1;
+                for (int32_t s = 0; s < city->Plates().Count(); ++s)
+                    if (city->FacilityOfSlot(s) == facility) slot = s;
+                if (Tracing() && idle_ == 1)
+                    for (int32_t s = 0; s < city->Plates().Count(); ++s)
+                        if (CHouse* h = Facility(city->FacilityOfSlot(s)))
+                            std::fprintf(stderr, "plate %d: facility %d kind %d worker %d\n", s, city->FacilityOfSlot(s),
+                                         h->GetHouseKind(), h->WorkerId());
+                if (slot < 0) return Fail("the city view has no plate of this facility");
+                if (city->PanelFacility() == facility) {
+                    CMainScreenButton* button = city->Button(posting ? 36 : 37);
+                    if (button && button->IsShown() && button->IsEnabled()) {
+                        stage_ = posting ? "the posting button clicked" : "the construction button clicked";
+                        ClickWhereItTakes(*button);
+                        step_ = 2, idle_ = 0;
+                        return;
+                    }
+                    if (idle_ > 120) return Fail(posting ? "the facility's posting button is not enabled"
+                                                         : "the facility's construction button is not enabled");
+                    return;
+                }
+                if (idle_ == 2) {
+                    stage_ = "the pointer on the facility's plate";
+                    const VxRect r = city->Plates().Button(slot).GetAbsoluteRect();
+                    MoveTo({r.x + r.w / 2, r.y + r.h / 2});
+                }
+                if (idle_ > 120) return Fail("the facility's panel did not show");
+                return;
+            }
+            case 2: {  // the choice's line in the strip
+                if (!strip.view || !strip.open || !strip.list) {
+                    if (idle_ > 400) return Fail("the strip did not open");
+                    return;
+                }
+                CImageListBase& list = *strip.list;
+                if (Tracing() && !tracedStrip_ && (tracedStrip_ = true))
+                    for (int32_t i = 0; i < list.ItemCount(); ++i)
+                        std::fprintf(stderr, "strip line %d: %s %d\n", i, what, StripItem(posting, i));
+                for (int32_t i = 0; i < CImageListBase::kMaxButtons; ++i)
+                    if (CImageListBtn* b = list.Button(i);
+                        b && b->IsShown() && StripItem(posting, list.ItemOfButton(i)) == choice) {
+                        stage_ = std::string("the ") + what + "'s line clicked in the strip";
+                        ClickWhereItTakes(*b);
+                        step_ = 3, idle_ = 0;
+                        return;
+                    }
+                if (idle_ > 60) return Fail(std::string("the ") + what + " is not in sight in the strip");
+                return;
+            }
+            case 3:  // the choice applied (or a while gone by, as a person waits): the strip closed
+                if (!strip.view) return;
+                if (strip.current != choice && idle_ < 90) return;
+                stage_ = "the strip's close button clicked";
+                ClickWhereItTakes(*strip.close);
+                step_ = 4, idle_ = 0;
+                return;
+            case 4: {  // back to the force map
+                if (dynamic_cast<CForceMap*>(&main)) return Complete();
+                if (!city || city->CitySubMode() != 0 || city->CameraMoving()) {
+                    if (idle_ > 600) return Fail("the city view did not leave the strip");
+                    return;
+                }
+                CMainScreenButton* map = city->Button(3);
+                if (!map || !map->IsShown() || !map->IsEnabled()) return;
+                if (idle_ % 200 == 1) {
+                    stage_ = "the map button clicked";
+                    Click(*map);
+                }
+                if (idle_ > 600) return Fail("the map button did not bring back the force map");
+                return;
+            }
+            default: return;
+        }
+    }
+
+    const std::vector<ps::Action>& actions_;
+    Form form_;
+    fs::path root_;
+    std::size_t next_ = 0;  // the action under way or next
+    bool busy_ = false;     // the action at next_ has begun
+    int32_t step_ = 0;      // where the action stands
+    int32_t idle_ = 0;      // frames in the current step
+    std::string stage_;     // the last thing done, for a report
+    bool clickedEnd_ = false;
+    bool sawDialog_ = false;
+    bool inRules_ = false;
+    // The command dialog the rules form has open (its list and the officers picked in it).
+    static constexpr int32_t kStipendRaiseCommand = 32;
+    static constexpr int32_t kDiplomacyCommand = 27;
+    int32_t commandRow_ = -1;
+    int32_t commandKey_ = -1;
+    // The standing answer to the negotiations (1 each step decided as presented, 0 broken off).
+    int32_t negotiate_ = 0;
+    CView* negotiationShown_ = nullptr;
+    int negotiationSettle_ = 0;
+    bool answeredBreak_ = false;
+    bool inScene_ = false;
+    int32_t eventScenes_ = 0;
+    int32_t negotiationClicks_ = 0;  // negotiation steps answered on the screens
+    CView* lastStepAnswered_ = nullptr;
+    int frames_ = 0;
+    bool questionTraced_ = false;
+    int32_t envoy_ = -1, target_ = -1;
+    StipendRaiseState stipend_;
+    std::vector<int32_t> picks_;
+    bool tracedStrip_ = false;
+    int questionSettle_ = 0;
+    int windowSettle_ = 0;
+    int settle_ = 0;
+    bool acted_ = false;
+    CView* current_ = nullptr;
+    IForceMap* waitingFor_ = nullptr;
+    Person person_;
+    std::vector<Note> notes_;
+    std::string error_;
+    std::string blockNames_;
+};
+
+// ---- the two games side by side, each in a child process ---------------------------
+
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Child StartGame(const std::vector<ps::Action>& actions, Form form) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ScriptedPlayer player(actions, form);
+        const Outcome out = player.Play();
+        const auto put = [&](const void* p, std::size_t n) {
+            if (::write(fds[1], p, n) != static_cast<ssize_t>(n)) ::_exit(2);
+        };
+        const uint32_t count = static_cast<uint32_t>(out.notes.size()), length = static_cast<uint32_t>(out.error.size());
+        put(&count, sizeof count);
+        if (count) put(out.notes.data(), count * sizeof(Note));
+        put(&length, sizeof length);
+        if (length) put(out.error.data(), length);
+        const uint32_t names = static_cast<uint32_t>(out.blockNames.size());
+        put(&names, sizeof names);
+        if (names) put(out.blockNames.data(), names);
+        put(&out.wallMs, sizeof out.wallMs);
+        put(&out.virtualMs, sizeof out.virtualMs);
+        put(&out.cpuMs, sizeof out.cpuMs);
+        put(&out.negotiationSteps, sizeof out.negotiationSteps);
+        put(&out.eventScenes, sizeof out.eventScenes);
+        ::close(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+Outcome FinishGame(Child c) {
+    Outcome out;
+    if (c.pid < 0) {
+        out.error = "the game could not be started in a child process";
+        return out;
+    }
+    const auto get = [&](void* p, std::size_t n) {
+        auto* at = static_cast<char*>(p);
+        while (n > 0) {
+            const ssize_t r = ::read(c.fd, at, n);
+            if (r <= 0) return false;
+            at += r, n -= static_cast<std::size_t>(r);
+        }
+        return true;
+    };
+    uint32_t count = 0, length = 0;
+    bool ok = get(&count, sizeof count) && count < 100000;
+    if (ok) {
+        out.notes.resize(count);
+        ok = (count == 0 || get(out.notes.data(), count * sizeof(Note))) && get(&length, sizeof length) && length < 100000;
+    }
+    if (ok) {
+        out.error.resize(length);
+        uint32_t names = 0;
+        ok = (length == 0 || get(out.error.data(), length)) && get(&names, sizeof names) && names < 100000;
+        if (ok) out.blockNames.resize(names);
+        ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
+             get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs) &&
+             get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes);
+    }
+    ::close(c.fd);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    out.reported = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!out.reported) out.error = "the game's process died before it reported (status " + std::to_string(status) + ")";
+    return out;
+}
+
+// The month each note should show: the first month's, one more after each end of turn,
+// the saved one after a load.
+std::vector<int32_t> ExpectedMonths(const std::vector<ps::Action>& actions, int32_t first) {
+    std::vector<int32_t> out{first};
+    std::vector<int32_t> savedMonth(ps::kMaxSlot + 1, -1);
+    int32_t month = first;
+    for (const ps::Action& a : actions) {
+        if (a.verb == ps::Verb::EndTurn) ++month;
+        if (a.verb == ps::Verb::Save) savedMonth[static_cast<std::size_t>(a.args[0])] = month;
+        if (a.verb == ps::Verb::Load) month = savedMonth[static_cast<std::size_t>(a.args[0])];
+        out.push_back(month);
+    }
+    return out;
+}
+
+// The names of the save blocks whose hashes differ between two notes.
+std::string DifferingBlocks(const Note& a, const Note& b, const std::string& names) {
+    std::vector<std::string> name;
+    for (std::size_t at = 0; at <= names.size();) {
+        const std::size_t comma = std::min(names.find(',', at), names.size());
+        name.push_back(names.substr(at, comma - at));
+        at = comma + 1;
+    }
+    std::string out;
+    for (uint32_t i = 0; i < std::min(a.blockCount, b.blockCount); ++i)
+        if (a.blocks[i] != b.blocks[i]) out += (out.empty() ? "" : ", ") + (i < name.size() ? name[i] : std::to_string(i));
+    return out.empty() ? "none (the blocks differ in number)" : out;
+}
+
+std::string ScriptPath() { return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/year.txt"; }
+
+TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
+    const ps::Script script = ps::ReadScriptFile(ScriptPath());
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_FALSE(script.actions.empty());
+    const std::vector<ps::Action>& actions = script.actions;
+
+    const Child screensChild = StartGame(actions, Form::Screens);
+    const Child rulesChild = StartGame(actions, Form::Rules);
+    const Outcome screens = FinishGame(screensChild);
+    const Outcome rules = FinishGame(rulesChild);
+    std::printf("the games took %.0f and %.0f ms on the virtual clock\n", screens.virtualMs, rules.virtualMs);
+    EXPECT_EQ(screens.error, "");
+    EXPECT_EQ(rules.error, "");
+    ASSERT_FALSE(screens.notes.empty()) << "the screens' game reached its first turn";
+    ASSERT_FALSE(rules.notes.empty()) << "the rules' game reached its first turn";
+
+    // Both games agree at every note; the first disagreement names its action and month.
+    const std::size_t common = std::min(screens.notes.size(), rules.notes.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const Note& s = screens.notes[i];
+        const Note& r = rules.notes[i];
+        const std::string where = s.action < 0 ? std::string("the first wait of the first month")
+                                               : "after " + ps::Describe(actions[static_cast<std::size_t>(s.action)]);
+        ASSERT_EQ(s.action, r.action) << where;
+        ASSERT_EQ(s.month, r.month) << "the games' months differ " << where;
+        ASSERT_EQ(s.hash, r.hash) << "the screens changed the game otherwise than the rules " << where
+                                  << " (month counter " << s.month << "); the blocks that differ: "
+                                  << DifferingBlocks(s, r, screens.blockNames);
+    }
+    ASSERT_EQ(screens.notes.size(), actions.size() + 1) << "every action was played on the screens";
+    ASSERT_EQ(rules.notes.size(), actions.size() + 1) << "every action was played by the rules";
+
+    // The months went on as the script says, and each end of turn changed the game.
+    const std::vector<int32_t> months = ExpectedMonths(actions, screens.notes[0].month);
+    for (std::size_t i = 0; i < screens.notes.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? std::string("the first wait") : ps::Describe(actions[i - 1]));
+        EXPECT_EQ(screens.notes[i].month, months[i]);
+        if (i == 0) continue;
+        const ps::Verb verb = actions[i - 1].verb;
+        if (verb == ps::Verb::EndTurn || verb == ps::Verb::Post || verb == ps::Verb::Build) {
+            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the action changed the game";
+        }
+        if (verb == ps::Verb::Save) {
+            EXPECT_EQ(screens.notes[i].hash, screens.notes[i - 1].hash) << "the save changed nothing of the game";
+        }
+    }
+
+    // The negotiations the script answers took place, step for step alike.
+    EXPECT_EQ(screens.negotiationSteps, rules.negotiationSteps);
+    if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::Negotiate; })) {
+        EXPECT_GT(rules.negotiationSteps, 0) << "a negotiation was answered";
+    }
+
+    // The monthly events came alike; the year shows at least one.
+    EXPECT_EQ(screens.eventScenes, rules.eventScenes);
+    EXPECT_GT(screens.eventScenes, 0) << "an event scene was shown";
+    std::printf("event scenes shown: %d; negotiation steps answered: %d; the last state hash %016llx\n",
+                screens.eventScenes, screens.negotiationSteps,
+                static_cast<unsigned long long>(screens.notes.back().hash));
+
+    const double ratio = screens.wallMs > 0 ? screens.virtualMs / screens.wallMs : 0;
+    std::printf("scripted game on the screens: %.0f ms on the virtual clock in %.0f ms wall time (%.1fx real time), "
+                "%.0f ms processor time (%.1fx)\n",
+                screens.virtualMs, screens.wallMs, ratio, screens.cpuMs,
+                screens.cpuMs > 0 ? screens.virtualMs / screens.cpuMs : 0.0);
+    std::printf("the same by the rules: %.0f ms virtual in %.0f ms wall time\n", rules.virtualMs, rules.wallMs);
+    RecordProperty("virtual_ms", static_cast<int>(screens.virtualMs));
+    RecordProperty("wall_ms", static_cast<int>(screens.wallMs));
+}
+
+}  // namespace
