@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -535,28 +536,35 @@ struct CVexorViewSprite::Band {
         to.push_back({b0, b1, m, k});
     }
     // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
-    // stretch of equal factors one span.
+    // stretch of equal factors one span. Where SSE2 is there, eight blocks at a
+    // time are compared with the ones before them, and only the blocks that
+    // differ begin a span.
     void AddSpans(bool sse2, int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
         int32_t start = 0;
-        int32_t lastM = m[0], lastK = k ? k[0] : 0;
-        for (int32_t j = 1; j < n; ++j) {
+        const auto split = [&](int32_t j) {
+            AddSpan(b0 + start, b0 + j, m[start], k ? k[start] : 0);
+            start = j;
+        };
+        int32_t j = 1;
 #if defined(__SSE2__)
-            // Without tint, eight blocks at a time while each equals the one before.
-            if (sse2 && !k)
-                while (j + 8 <= n && _mm_movemask_epi8(_mm_cmpeq_epi16(
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)))) == 0xFFFF)
-                    j += 8;
-            if (j == n) break;
+        if (sse2)
+            for (; j + 8 <= n; j += 8) {
+                __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)));
+                if (k)
+                    same = _mm_and_si128(same, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + j)),
+                                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + j - 1))));
+                // Two mask bits a block: the low one of each block that differs.
+                for (uint32_t differ = ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & 0x5555u; differ != 0;
+                     differ &= differ - 1)
+                    split(j + std::countr_zero(differ) / 2);
+            }
 #else
-            (void)sse2;
+        (void)sse2;
 #endif
-            const int32_t mj = m[j], kj = k ? k[j] : 0;
-            if (mj == lastM && kj == lastK) continue;
-            AddSpan(b0 + start, b0 + j, lastM, lastK);
-            start = j, lastM = mj, lastK = kj;
-        }
-        AddSpan(b0 + start, b0 + n, lastM, lastK);
+        for (; j < n; ++j)
+            if (m[j] != m[j - 1] || (k && k[j] != k[j - 1])) split(j);
+        AddSpan(b0 + start, b0 + n, m[start], k ? k[start] : 0);
     }
 };
 
@@ -805,8 +813,24 @@ namespace {
 // inexact quotient lies at least 1/divisor (2^-31) from the next integer,
 // far more than the division's rounding (2^-46 at quotients below 128). out
 // has room for n rounded up to a multiple of four.
+// One light's terms on every lane, made once for a run of blocks.
+struct LightLanes {
+    __m128i pos;    // the ground position, both axes on 16-bit lanes
+    __m128i inner;  // the squared radii
+    __m128i outer;
+    __m128d width;  // outer - inner
+};
+
 void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
     const __m128i full = _mm_set1_epi32(kFullFog);
+    const int32_t count = std::min(lights.count, SightLightTable::kMaxLights);
+    LightLanes lanes[SightLightTable::kMaxLights];
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                 static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+        lanes[i] = {_mm_set1_epi32(pos), _mm_set1_epi32(lights.inner[i]), _mm_set1_epi32(lights.outer[i]),
+                    _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]))};
+    }
     for (int32_t j = 0; j < n; j += 4) {
         // A cell's two coordinates are one 32-bit lane as they lie; the last
         // group of a row that is not full repeats its last cell.
@@ -822,21 +846,20 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
         __m128i m = full;
         __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
         int lit = 0;
-        for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
-            const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
-                                                     static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
-            const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
+        for (int32_t i = 0; i < count && lit != 0xF; ++i) {
+            const LightLanes& light = lanes[i];
+            const __m128i d = _mm_sub_epi16(hv, light.pos);
             const __m128i q = _mm_madd_epi16(d, d);
-            const __m128i inner = _mm_set1_epi32(lights.inner[i]);
+            const __m128i inner = light.inner;
             const __m128i inside = _mm_cmplt_epi32(q, inner);
             litLanes = _mm_or_si128(litLanes, inside);
             lit = _mm_movemask_ps(_mm_castsi128_ps(litLanes));
             // The lanes on this light's ramp: past its inner radius, short of its outer one.
-            const __m128i onRamp = _mm_andnot_si128(inside, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])));
+            const __m128i onRamp = _mm_andnot_si128(inside, _mm_cmplt_epi32(q, light.outer));
             if ((_mm_movemask_ps(_mm_castsi128_ps(onRamp)) & ~lit) == 0) continue;
             // (q - inner) x 128 / (outer - inner) on the ramp's lanes (below 2^31 there).
             const __m128i above = _mm_slli_epi32(_mm_sub_epi32(q, inner), 7);
-            const __m128d width = _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]));
+            const __m128d width = light.width;
             const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(above), width));
             const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(above, _MM_SHUFFLE(1, 0, 3, 2))), width));
             const __m128i ramp = _mm_or_si128(_mm_and_si128(onRamp, _mm_unpacklo_epi64(low, high)), _mm_andnot_si128(onRamp, full));
