@@ -492,10 +492,19 @@ GroundBox BoxOf(const LayerCell* cells, int32_t n) {
 #if defined(__SSE2__)
     static_assert(sizeof(LayerCell) == 4);
     if (n >= 4) {
-        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), hi = lo;
-        for (int32_t i = 4; i < n; i += 4) {
+        const auto at = [cells](int32_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)); };
+        __m128i lo = at(0), hi = lo, lo2 = lo, hi2 = lo;
+        int32_t i = 4;
+        // Eight cells a step in two pairs of registers, then the rest four at a time.
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = at(i), b = at(i + 4);
+            lo = _mm_min_epi16(lo, a), hi = _mm_max_epi16(hi, a);
+            lo2 = _mm_min_epi16(lo2, b), hi2 = _mm_max_epi16(hi2, b);
+        }
+        lo = _mm_min_epi16(lo, lo2), hi = _mm_max_epi16(hi, hi2);
+        for (; i < n; i += 4) {
             // The last four may overlap the ones before: the box is the same.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + std::min(i, n - 4)));
+            const __m128i v = at(std::min(i, n - 4));
             lo = _mm_min_epi16(lo, v);
             hi = _mm_max_epi16(hi, v);
         }
@@ -518,10 +527,27 @@ GroundBox BoxOf(const LayerCell* cells, int32_t n) {
 // The lights that can reach a row of blocks: those whose disc meets the box of
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
+namespace {
+#if defined(__SSE2__)
+// One light's terms on every lane, made once for a row of blocks.
+struct LightLanes {
+    __m128i pos;    // the ground position, both axes on 16-bit lanes
+    __m128i inner;  // the squared radii
+    __m128i outer;
+    __m128d width;  // outer - inner
+};
+#endif
+}  // namespace
+
 struct CVexorViewSprite::Band {
     std::vector<LayerCell> cells;  // the row's blocks' ground positions
     SightLightTable rowLights;     // the lights that reach the row
-    SightLightTable lights;        // the lights that reach the run of blocks
+    SightLightTable lights;        // the lights that reach the run of blocks (plain renderer)
+#if defined(__SSE2__)
+    // The SSE2 renderer's: the row's lights' lane terms, and which of them reach the run.
+    LightLanes rowLanes[SightLightTable::kMaxLights];
+    uint64_t runLights = 0;
+#endif
     std::vector<int16_t> fog, tint;  // each block's factors m and k
     std::vector<GroundBox> boxes;    // each run's ground positions' box
     std::vector<FactorSpan>* spans = nullptr;  // in order; neighbours differ in m or k
@@ -787,6 +813,44 @@ void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLi
     allLit = lit != 0;
     PadLastGroup(out);
 }
+
+// Which lights of `from` (bit i: light i) meet the box, as CullLightsToSse2
+// finds them, and allLit as it gives it.
+uint64_t LightsMeetingSse2(const SightLightTable& from, const GroundBox& box, bool& allLit) {
+    const auto pair = [](int32_t h, int32_t v) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
+    };
+    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    uint64_t meeting = 0;
+    int lit = 0;
+    for (int32_t i = 0; i < from.count; i += 4) {
+        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
+        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
+        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
+        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
+                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
+        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
+        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
+        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
+        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
+        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
+        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+        meeting |= static_cast<uint64_t>(meets) << i;
+    }
+    allLit = lit != 0;
+    return meeting;
+}
+
+// The lane terms of every light of the table.
+void MakeLightLanes(const SightLightTable& lights, LightLanes* lanes) {
+    const int32_t count = std::min(lights.count, SightLightTable::kMaxLights);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                 static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+        lanes[i] = {_mm_set1_epi32(pos), _mm_set1_epi32(lights.inner[i]), _mm_set1_epi32(lights.outer[i]),
+                    _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]))};
+    }
+}
 #endif
 
 void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
@@ -811,26 +875,11 @@ namespace {
 // double precision, which gives the plain rule's integer quotient exactly:
 // its dividend (below 2^31) and divisor (at least 1) are exact doubles, and an
 // inexact quotient lies at least 1/divisor (2^-31) from the next integer,
-// far more than the division's rounding (2^-46 at quotients below 128). out
-// has room for n rounded up to a multiple of four.
-// One light's terms on every lane, made once for a run of blocks.
-struct LightLanes {
-    __m128i pos;    // the ground position, both axes on 16-bit lanes
-    __m128i inner;  // the squared radii
-    __m128i outer;
-    __m128d width;  // outer - inner
-};
-
-void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+// far more than the division's rounding (2^-46 at quotients below 128). The
+// lights are those of `lanes` whose bits `lights` sets. out has room for n
+// rounded up to a multiple of four.
+void FogFactorsSse2(const LightLanes* lanes, uint64_t lights, const LayerCell* cells, int32_t n, int16_t* out) {
     const __m128i full = _mm_set1_epi32(kFullFog);
-    const int32_t count = std::min(lights.count, SightLightTable::kMaxLights);
-    LightLanes lanes[SightLightTable::kMaxLights];
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
-                                                 static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
-        lanes[i] = {_mm_set1_epi32(pos), _mm_set1_epi32(lights.inner[i]), _mm_set1_epi32(lights.outer[i]),
-                    _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]))};
-    }
     for (int32_t j = 0; j < n; j += 4) {
         // A cell's two coordinates are one 32-bit lane as they lie; the last
         // group of a row that is not full repeats its last cell.
@@ -846,8 +895,8 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
         __m128i m = full;
         __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
         int lit = 0;
-        for (int32_t i = 0; i < count && lit != 0xF; ++i) {
-            const LightLanes& light = lanes[i];
+        for (uint64_t rest = lights; rest != 0 && lit != 0xF; rest &= rest - 1) {
+            const LightLanes& light = lanes[std::countr_zero(rest)];
             const __m128i d = _mm_sub_epi16(hv, light.pos);
             const __m128i q = _mm_madd_epi16(d, d);
             const __m128i inner = light.inner;
@@ -992,16 +1041,32 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
     // the tactic area cannot reach has no tint in any of its runs.
     const bool evenRow = rowLit || band.rowLights.count == 0;
     const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
+#if defined(__SSE2__)
+    // The SSE2 renderer names a run's lights by their places in the row's
+    // table, whose lane terms are made once for the row.
+    if (sse2 && !evenRow) MakeLightLanes(band.rowLights, band.rowLanes);
+#endif
     for (int32_t r = 0; r < runs; ++r) {
         const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
         const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
         bool allLit = rowLit;
-        if (evenRow)
+        int32_t runLights = 0;  // lights that reach the run
+        if (evenRow) {
             band.lights.count = 0;
-        else
-            CullLights(sse2, band.rowLights, box, band.lights, allLit);
+        } else {
+#if defined(__SSE2__)
+            if (sse2) {
+                band.runLights = LightsMeetingSse2(band.rowLights, box, allLit);
+                runLights = std::popcount(band.runLights);
+            } else
+#endif
+            {
+                CullLights(false, band.rowLights, box, band.lights, allLit);
+                runLights = band.lights.count;
+            }
+        }
         const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
-        const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
+        const bool evenFog = allLit || runLights == 0;  // every block lit, or none reached by a light
         if (evenFog && !tactic) {
             band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
             continue;
@@ -1014,7 +1079,7 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
         } else {
 #if defined(__SSE2__)
             if (sse2) {
-                FogFactorsSse2(band.lights, &band.cells[first], n, fog);
+                FogFactorsSse2(band.rowLanes, band.runLights, &band.cells[first], n, fog);
             } else
 #endif
             {
