@@ -573,18 +573,26 @@ struct CVexorViewSprite::Band {
         };
         int32_t j = 1;
 #if defined(__SSE2__)
-        if (sse2)
-            for (; j + 8 <= n; j += 8) {
-                __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
-                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)));
-                if (k)
-                    same = _mm_and_si128(same, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + j)),
-                                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + j - 1))));
-                // Two mask bits a block: the low one of each block that differs.
-                for (uint32_t differ = ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & 0x5555u; differ != 0;
-                     differ &= differ - 1)
-                    split(j + std::countr_zero(differ) / 2);
+        // The blocks from `at` to at + 7 that differ from the ones before,
+        // those before `from` left out: two mask bits a block, the low one of
+        // each that differs.
+        const auto differing = [&](int32_t at, int32_t from) {
+            __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + at)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + at - 1)));
+            if (k)
+                same = _mm_and_si128(same, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + at)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + at - 1))));
+            return ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & (0x5555u << (2 * (from - at)) & 0x5555u);
+        };
+        if (sse2 && n >= 9) {
+            for (; j + 8 <= n; j += 8)
+                for (uint32_t d = differing(j, j); d != 0; d &= d - 1) split(j + std::countr_zero(d) / 2);
+            // The last blocks by the eight that end the run.
+            if (j < n) {
+                for (uint32_t d = differing(n - 8, j); d != 0; d &= d - 1) split(n - 8 + std::countr_zero(d) / 2);
+                j = n;
             }
+        }
 #else
         (void)sse2;
 #endif
@@ -1050,23 +1058,23 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
         const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
         const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
         bool allLit = rowLit;
-        int32_t runLights = 0;  // lights that reach the run
+        bool reached = false;  // a light reaches the run
         if (evenRow) {
             band.lights.count = 0;
         } else {
 #if defined(__SSE2__)
             if (sse2) {
                 band.runLights = LightsMeetingSse2(band.rowLights, box, allLit);
-                runLights = std::popcount(band.runLights);
+                reached = band.runLights != 0;
             } else
 #endif
             {
                 CullLights(false, band.rowLights, box, band.lights, allLit);
-                runLights = band.lights.count;
+                reached = band.lights.count != 0;
             }
         }
         const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
-        const bool evenFog = allLit || runLights == 0;  // every block lit, or none reached by a light
+        const bool evenFog = allLit || !reached;  // every block lit, or none reached by a light
         if (evenFog && !tactic) {
             band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
             continue;
