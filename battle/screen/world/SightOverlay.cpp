@@ -930,6 +930,88 @@ void FogFactorsSse2(const LightLanes* lanes, uint64_t lights, const LayerCell* c
     }
 }
 
+// Whether TintStrengthsSse2 takes the area: its facing's parts fit 16-bit
+// lanes, its scales and offset lie within +-32767.
+bool TintLanesFit(const SightTacticArea& area) {
+    const auto within = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    return area.outer != 0 && within(area.cosine, -32768, 32767) && within(area.sine, -32768, 32767) &&
+           within(area.a, 0, 32767) && within(area.b, 0, 32767) && within(area.d, -32767, 32767);
+}
+
+// TacticTintStrength of n blocks (an area TintLanesFit takes), four a step.
+// Every term is the rule's exactly: the ground lies within 0-12800, so the
+// rotation's two sums (below 2^30) come from madd_epi16 and, divided by 32768
+// (towards zero), fit 16 bits; the scales' products and the offset's b x d
+// stay below 2^31; u and t lie below 2^23, so their squares' sum and the three
+// radii (below 2^46) are exact doubles, and each ramp's quotient, a dividend
+// below 2^53 over its divisor, is the rule's integer quotient (as in
+// FogFactorsSse2). out has room for n rounded up to a multiple of four.
+void TintStrengthsSse2(const SightTacticArea& area, const LayerCell* cells, int32_t n, int16_t* out) {
+    static_assert(kGroundExtent <= 16384, "ground differences and their negations fit 16-bit lanes");
+    const auto pair16 = [](int32_t lo, int32_t hi) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(lo) | static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16));
+    };
+    const __m128i centre = pair16(area.centreX, area.centreY);
+    const __m128i facing = pair16(area.sine, area.cosine);  // (sine, cosine) on each lane's two halves
+    const __m128i scaleA = _mm_set1_epi32(area.a & 0xFFFF), scaleB = _mm_set1_epi32(area.b & 0xFFFF);
+    const __m128i offsetB = _mm_set1_epi32(area.b * area.d);
+    const __m128i negateHigh = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    const __m128d inner = _mm_set1_pd(static_cast<double>(area.inner)), middle = _mm_set1_pd(static_cast<double>(area.middle));
+    const __m128d outer = _mm_set1_pd(static_cast<double>(area.outer));
+    const __m128d width1 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.middle - area.inner)));
+    const __m128d width2 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.outer - area.middle)));
+    const __m128d scale = _mm_set1_pd(128.0);
+    // The rule's value of two lanes (as doubles) from their u and t.
+    const auto value = [&](__m128i u, __m128i t) {
+        const __m128d du = _mm_cvtepi32_pd(u), dt = _mm_cvtepi32_pd(t);
+        const __m128d q = _mm_add_pd(_mm_mul_pd(du, du), _mm_mul_pd(dt, dt));
+        const __m128d first = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, inner), scale), width1)));
+        const __m128d second = _mm_add_pd(
+            scale, _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, middle), scale), width2))));
+        const __m128d belowInner = _mm_cmplt_pd(q, inner), belowMiddle = _mm_cmplt_pd(q, middle), belowOuter = _mm_cmplt_pd(q, outer);
+        __m128d v = _mm_or_pd(_mm_and_pd(belowOuter, second), _mm_andnot_pd(belowOuter, _mm_set1_pd(256.0)));
+        v = _mm_or_pd(_mm_and_pd(belowMiddle, first), _mm_andnot_pd(belowMiddle, v));
+        return _mm_cvttpd_epi32(_mm_andnot_pd(belowInner, v));  // 0 below the inner radius
+    };
+    const auto select = [](__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); };
+    const __m128i s = _mm_set1_epi32(area.s), sRest = _mm_set1_epi32(area.sRest);
+    const __m128i c32 = _mm_set1_epi32(32), c128 = _mm_set1_epi32(128), c256 = _mm_set1_epi32(256);
+    for (int32_t j = 0; j < n; j += 4) {
+        __m128i hv;
+        if (j + 4 <= n) {
+            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
+        } else {
+            alignas(16) LayerCell packed[4];
+            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
+            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+        }
+        // (dx, dy) = centre - ground on each lane's halves, and (dx, -dy).
+        const __m128i d = _mm_sub_epi16(centre, hv);
+        const __m128i dNeg = _mm_sub_epi16(_mm_xor_si128(d, negateHigh), negateHigh);  // dy negated: (dx, -dy)
+        // (dy, dx): the halves swapped.
+        const __m128i dSwap = _mm_or_si128(_mm_srli_epi32(d, 16), _mm_slli_epi32(d, 16));
+        const auto towardsZero = [](__m128i x) {  // x / 32768, truncated
+            return _mm_srai_epi32(_mm_add_epi32(x, _mm_and_si128(_mm_srai_epi32(x, 31), _mm_set1_epi32(0x7FFF))), 15);
+        };
+        const __m128i across = towardsZero(_mm_madd_epi16(dNeg, facing));  // (sine dx - cosine dy) / 32768
+        const __m128i along = towardsZero(_mm_madd_epi16(dSwap, facing));  // (sine dy + cosine dx) / 32768
+        const __m128i u = _mm_srai_epi32(_mm_madd_epi16(_mm_and_si128(across, low16), scaleA), 8);
+        const __m128i t = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_and_si128(along, low16), scaleB), offsetB), 8);
+        const __m128i low = value(u, t);
+        const __m128i high = value(_mm_shuffle_epi32(u, _MM_SHUFFLE(1, 0, 3, 2)), _mm_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2)));
+        __m128i v = _mm_unpacklo_epi64(low, high);
+        // The rim pulses with the unit's highlight, then the strength by the value.
+        const __m128i rim = _mm_cmplt_epi32(v, c128);
+        v = select(rim, select(_mm_cmplt_epi32(s, v), s, v), select(_mm_cmpgt_epi32(sRest, v), sRest, v));
+        v = select(_mm_cmpgt_epi32(v, c256), c256, v);
+        __m128i k = select(_mm_cmplt_epi32(v, c256), _mm_sub_epi32(c256, v), _mm_setzero_si128());
+        k = select(_mm_cmplt_epi32(v, c128), v, k);
+        k = select(_mm_cmplt_epi32(v, c32), c32, k);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(k, k));
+    }
+}
+
 // Four pixels moved towards the fog colour by m, then towards the tint by k.
 inline __m128i MixFour(__m128i px, __m128i fogTerm, __m128i fogKeep, __m128i tintTerm, __m128i tintKeep) {
     const __m128i zero = _mm_setzero_si128();
@@ -1032,7 +1114,7 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
     FillCells(by, bx0, bx1, band.cells);
     kernels::ClearUpperVectorHalves();  // the row's SSE2 work after the cells' copy
     band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
-    band.tint.resize(band.cells.size());
+    band.tint.resize(band.cells.size() + 4);  // room for a last group of four written whole
     // Each run's box of ground positions; the row's is their union.
     const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
     band.boxes.resize(static_cast<std::size_t>(runs));
@@ -1050,6 +1132,7 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
     const bool evenRow = rowLit || band.rowLights.count == 0;
     const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
 #if defined(__SSE2__)
+    const bool tintLanes = TintLanesFit(tactic_);
     // The SSE2 renderer names a run's lights by their places in the row's
     // table, whose lane terms are made once for the row.
     if (sse2 && !evenRow) MakeLightLanes(band.rowLights, band.rowLanes);
@@ -1100,6 +1183,11 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
         int16_t* tint = nullptr;
         if (tactic) {
             tint = &band.tint[first];
+#if defined(__SSE2__)
+            if (sse2 && tintLanes) {
+                TintStrengthsSse2(tactic_, &band.cells[first], n, tint);
+            } else
+#endif
             for (int32_t j = 0; j < n; ++j) {
                 const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
                 tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));

@@ -556,6 +556,46 @@ TEST_F(SmallOddOverlayTest, GroundInNoOrderAlongARowIsDrawnAsTheRulesSay) {
     }
 }
 
+// Tactic areas at the edges of what a battle gives (the largest scales, offsets
+// both ways, facings along the axes and between, facings past 16 bits) over a
+// light: both renderers tint every block as the rule does.
+TEST_F(SmallOddOverlayTest, TacticAreasAtTheEdgesAreTintedAsTheRulesSay) {
+    struct Area {
+        int32_t a, b, d, cosine, sine, highlight;
+    };
+    const Area areas[] = {
+        {32766, 32766, 32766, -32768, 0, 255}, {51, 51, -32766, 32767, 0, 0},     {700, 400, -32766, 0, 32767, 128},
+        {32766, 60, 1, -23170, 23170, 77},    {60, 32766, -1, 23170, -23170, 200}, {300, 250, 40, 40000, 0, 90},
+        {300, 250, 40, 3, -40000, 90},        {5000, 3000, -20000, -1, -32768, 1}, {400, 300, -40000, -32768, 0, 50},
+    };
+    int64_t tinted = 0;
+    for (const Area& area : areas) {
+        SightScene scene;
+        scene.units = {{1200, 900, 700}};
+        scene.tactic = Tactic(area.a, area.b, area.d, area.highlight);
+        const LayerCell centre = PatternLayer::Expected(300 + 257, 200 + 145);
+        scene.tactic.centreX = centre.x;
+        scene.tactic.centreY = centre.y;
+        scene.tactic.cosine = area.cosine;
+        scene.tactic.sine = area.sine;
+        overlay.Update({300, 200}, scene);
+        for (SightRenderer r : {SightRenderer::Sse2, SightRenderer::Plain}) {
+            overlay.ForgetFactors();
+            CVexorSurface target;
+            Fill(target, 0xFF808080u);
+            overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+            int64_t wrong = 0;
+            for (int32_t y = 0; y < target.height; ++y)
+                for (int32_t x = 0; x < overlay.DrawWidth(); ++x)
+                    wrong += *target.PixelAt(x, y) != Expected(0xFF808080u, x, y, display.Bounds());
+            EXPECT_EQ(wrong, 0) << area.a << " " << area.b << " " << area.d << (r == SightRenderer::Sse2 ? " SSE2" : " plain");
+        }
+        for (int32_t y = 0; y < overlay.DrawHeight(); y += 4)
+            for (int32_t x = 0; x < overlay.DrawWidth(); x += 4) tinted += overlay.TintStrengthAt(x, y) != 0;
+    }
+    EXPECT_GT(tinted, 1000);  // the areas tinted blocks
+}
+
 // Frame after frame of random changes, each drawn in random parts with either
 // renderer over the factors the overlay keeps: every pixel is what the rules
 // give for the scene of that frame.
