@@ -962,16 +962,22 @@ void TintStrengthsSse2(const SightTacticArea& area, const LayerCell* cells, int3
     const __m128d width1 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.middle - area.inner)));
     const __m128d width2 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.outer - area.middle)));
     const __m128d scale = _mm_set1_pd(128.0);
-    // The rule's value of two lanes (as doubles) from their u and t.
+    // The rule's value of two lanes (as doubles) from their u and t; the
+    // ramps' quotients only where a lane lies on one.
     const auto value = [&](__m128i u, __m128i t) {
         const __m128d du = _mm_cvtepi32_pd(u), dt = _mm_cvtepi32_pd(t);
         const __m128d q = _mm_add_pd(_mm_mul_pd(du, du), _mm_mul_pd(dt, dt));
-        const __m128d first = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, inner), scale), width1)));
-        const __m128d second = _mm_add_pd(
-            scale, _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, middle), scale), width2))));
         const __m128d belowInner = _mm_cmplt_pd(q, inner), belowMiddle = _mm_cmplt_pd(q, middle), belowOuter = _mm_cmplt_pd(q, outer);
-        __m128d v = _mm_or_pd(_mm_and_pd(belowOuter, second), _mm_andnot_pd(belowOuter, _mm_set1_pd(256.0)));
-        v = _mm_or_pd(_mm_and_pd(belowMiddle, first), _mm_andnot_pd(belowMiddle, v));
+        __m128d v = _mm_andnot_pd(belowOuter, _mm_set1_pd(256.0));
+        if (_mm_movemask_pd(_mm_andnot_pd(belowMiddle, belowOuter)) != 0) {
+            const __m128d second = _mm_add_pd(
+                scale, _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, middle), scale), width2))));
+            v = _mm_or_pd(_mm_and_pd(belowOuter, second), v);
+        }
+        if (_mm_movemask_pd(_mm_andnot_pd(belowInner, belowMiddle)) != 0) {
+            const __m128d first = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, inner), scale), width1)));
+            v = _mm_or_pd(_mm_and_pd(belowMiddle, first), _mm_andnot_pd(belowMiddle, v));
+        }
         return _mm_cvttpd_epi32(_mm_andnot_pd(belowInner, v));  // 0 below the inner radius
     };
     const auto select = [](__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); };
