@@ -99,13 +99,14 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
 
 namespace {
 
-// The far layer's rows whose near rows lie within the first readRows rows of the near layer.
-int32_t ReducedRowsReadable(int32_t readRows) {
+// The far layer's rows from `from` on whose near rows lie within the first
+// readRows rows of the near layer: the end of their run.
+int32_t ReducedRowsReadable(int32_t from, int32_t readRows) {
     // The far layer's row j reads the near rows y0 and y0 + 1 (clamped to the
     // picture), y0 the whole part of its 16.16 position j x step + step / 2 -
     // 1/2, as the scaled blit places its samples.
     constexpr uint32_t kStep = static_cast<uint32_t>(int64_t{kBasePictureHeight} * 65536 / kReducedLayerHeight);
-    int32_t j = 0;
+    int32_t j = from;
     while (j < kReducedLayerHeight) {
         const uint32_t ay = static_cast<uint32_t>(j) * kStep + (kStep >> 1) - 0x8000u;
         const int32_t last = std::clamp((static_cast<int32_t>(ay) >> 16) + 1, 0, kBasePictureHeight - 1);
@@ -118,7 +119,7 @@ int32_t ReducedRowsReadable(int32_t readRows) {
 }  // namespace
 
 void BattleMapPictures::ReduceRows(int32_t readRows) {
-    const int32_t j0 = reducedRows_, j1 = std::max(j0, ReducedRowsReadable(readRows));
+    const int32_t j0 = reducedRows_, j1 = ReducedRowsReadable(j0, readRows);
     if (j0 >= j1) return;
     // A view of the far layer's rows j0 up to j1, into which the whole scaled
     // picture is blitted: the blit cuts the rows outside the view and places
