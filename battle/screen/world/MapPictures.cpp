@@ -82,15 +82,60 @@ bool BattleMapPictures::ReadBase(IBattleResources& resources, int32_t id) {
     // in place from the left: a pixel's word ends before the bytes of the
     // next source pixel begin, and its own two bytes are read first.
     static_assert(std::endian::native == std::endian::little, "the pictures' words are read as stored");
+    // The far layer's rows are scaled from the near layer's band by band, as
+    // soon as the rows they read are widened, while those are still in the caches.
     CVexorSurface& layer = terrain_[0];
+    constexpr int32_t kBand = 32;
     for (int32_t y = 0; y < kBasePictureHeight; ++y) {
         uint32_t* out = layer.PixelAt(0, y);
         uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + kRowBytes;
         if (!ReadExactly(*in, bytes, kRowBytes)) return false;
         kernels::ClearUpperVectorHalves();  // SSE2 after the read's copy
         kernels::Widen565Run(bytes, out, kBasePictureWidth);
+        if ((y + 1) % kBand == 0) ReduceRows(y + 1);
     }
     return true;
+}
+
+namespace {
+
+// The far layer's rows from `from` on whose near rows lie within the first
+// readRows rows of the near layer: the end of their run.
+int32_t ReducedRowsReadable(int32_t from, int32_t readRows) {
+    // The far layer's row j reads the near rows y0 and y0 + 1 (clamped to the
+    // picture), y0 the whole part of its 16.16 position j x step + step / 2 -
+    // 1/2, as the scaled blit places its samples.
+    constexpr uint32_t kStep = static_cast<uint32_t>(int64_t{kBasePictureHeight} * 65536 / kReducedLayerHeight);
+    int32_t j = from;
+    while (j < kReducedLayerHeight) {
+        const uint32_t ay = static_cast<uint32_t>(j) * kStep + (kStep >> 1) - 0x8000u;
+        const int32_t last = std::clamp((static_cast<int32_t>(ay) >> 16) + 1, 0, kBasePictureHeight - 1);
+        if (last >= readRows) break;
+        ++j;
+    }
+    return j;
+}
+
+}  // namespace
+
+void BattleMapPictures::ReduceRows(int32_t readRows) {
+    const int32_t j0 = reducedRows_, j1 = ReducedRowsReadable(j0, readRows);
+    if (j0 >= j1) return;
+    // A view of the far layer's rows j0 up to j1, into which the whole scaled
+    // picture is blitted: the blit cuts the rows outside the view and places
+    // every sample as in a blit of the whole layer.
+    CVexorSurface& far = terrain_[1];
+    CVexorSurface rows;
+    rows.pixels = far.PixelAt(0, j0);
+    rows.width = far.width;
+    rows.height = j1 - j0;
+    rows.pitch = far.pitch;
+    rows.rowsAllocated = rows.height;
+    rows.Blit(&terrain_[0], {0, -j0, kReducedLayerWidth, kReducedLayerHeight},
+              {0, 0, kBasePictureWidth, kBasePictureHeight}, 255, kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
+    rows.pixels = nullptr;  // borrowed: the view frees nothing
+    reducedRows_ = j1;
+    MarkSurfaceWritten(far);
 }
 
 // The depth or overlay picture (1536 x 1344 words) written nearest-neighbour
@@ -156,16 +201,18 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
         }
     }
     IBattleResources& res = resources ? *resources : GetBattleResources();
+    // The far layer is the near one scaled (bilinear), begun while the near
+    // one is read.
+    reducedRows_ = 0;
     baseStandIn_ = !ReadBase(res, ids.base);
     if (baseStandIn_) {
         GetErrLog().Writef("battle pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
                            ids.base, view.mapCode);
         DrawFlatGround(terrain_[0], view, {0, 0, kBasePictureWidth, kBasePictureHeight}, 8);
+        reducedRows_ = 0;  // rows scaled from a part read are made again
     }
     MarkSurfaceWritten(terrain_[0]);
-    terrain_[1].Blit(&terrain_[0], {0, 0, kReducedLayerWidth, kReducedLayerHeight},
-                     {0, 0, kBasePictureWidth, kBasePictureHeight}, 255, kNeutralColour, ScaleMode::Bilinear,
-                     BlitOp::Copy);
+    ReduceRows(kBasePictureHeight);
     depthMissing_ = !ReadQuarterPicture(res, ids.depth, true);
     if (depthMissing_) {
         GetErrLog().Writef("battle pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,

@@ -121,6 +121,9 @@ public:
 
 private:
     bool ReadBase(IBattleResources& resources, int32_t id);
+    // The far layer's rows not yet made whose near rows lie within the first
+    // readRows rows, scaled from the near layer.
+    void ReduceRows(int32_t readRows);
     bool ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth);
     void Bind();
     int32_t OpenCity(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources& resources);
@@ -139,6 +142,7 @@ private:
     int32_t tileColumns_ = 0, tileRows_ = 0;
     bool city_ = false;
     int32_t zoom_ = 0;
+    int32_t reducedRows_ = 0;  // the far layer's rows made so far
     bool open_ = false;
     bool baseStandIn_ = false, depthMissing_ = false, overlayMissing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "battle/screen/world/SightOverlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -491,10 +492,19 @@ GroundBox BoxOf(const LayerCell* cells, int32_t n) {
 #if defined(__SSE2__)
     static_assert(sizeof(LayerCell) == 4);
     if (n >= 4) {
-        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), hi = lo;
-        for (int32_t i = 4; i < n; i += 4) {
+        const auto at = [cells](int32_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)); };
+        __m128i lo = at(0), hi = lo, lo2 = lo, hi2 = lo;
+        int32_t i = 4;
+        // Eight cells a step in two pairs of registers, then the rest four at a time.
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = at(i), b = at(i + 4);
+            lo = _mm_min_epi16(lo, a), hi = _mm_max_epi16(hi, a);
+            lo2 = _mm_min_epi16(lo2, b), hi2 = _mm_max_epi16(hi2, b);
+        }
+        lo = _mm_min_epi16(lo, lo2), hi = _mm_max_epi16(hi, hi2);
+        for (; i < n; i += 4) {
             // The last four may overlap the ones before: the box is the same.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + std::min(i, n - 4)));
+            const __m128i v = at(std::min(i, n - 4));
             lo = _mm_min_epi16(lo, v);
             hi = _mm_max_epi16(hi, v);
         }
@@ -517,10 +527,27 @@ GroundBox BoxOf(const LayerCell* cells, int32_t n) {
 // The lights that can reach a row of blocks: those whose disc meets the box of
 // the row's ground positions (a light farther off leaves every block's factor
 // as it is), in groups of four.
+namespace {
+#if defined(__SSE2__)
+// One light's terms on every lane, made once for a row of blocks.
+struct LightLanes {
+    __m128i pos;    // the ground position, both axes on 16-bit lanes
+    __m128i inner;  // the squared radii
+    __m128i outer;
+    __m128d width;  // outer - inner
+};
+#endif
+}  // namespace
+
 struct CVexorViewSprite::Band {
     std::vector<LayerCell> cells;  // the row's blocks' ground positions
     SightLightTable rowLights;     // the lights that reach the row
-    SightLightTable lights;        // the lights that reach the run of blocks
+    SightLightTable lights;        // the lights that reach the run of blocks (plain renderer)
+#if defined(__SSE2__)
+    // The SSE2 renderer's: the row's lights' lane terms, and which of them reach the run.
+    LightLanes rowLanes[SightLightTable::kMaxLights];
+    uint64_t runLights = 0;
+#endif
     std::vector<int16_t> fog, tint;  // each block's factors m and k
     std::vector<GroundBox> boxes;    // each run's ground positions' box
     std::vector<FactorSpan>* spans = nullptr;  // in order; neighbours differ in m or k
@@ -535,28 +562,43 @@ struct CVexorViewSprite::Band {
         to.push_back({b0, b1, m, k});
     }
     // Blocks [b0, b0 + n) with their factors (no tint: k 0 for all), each
-    // stretch of equal factors one span.
+    // stretch of equal factors one span. Where SSE2 is there, eight blocks at a
+    // time are compared with the ones before them, and only the blocks that
+    // differ begin a span.
     void AddSpans(bool sse2, int32_t b0, int32_t n, const int16_t* m, const int16_t* k) {
         int32_t start = 0;
-        int32_t lastM = m[0], lastK = k ? k[0] : 0;
-        for (int32_t j = 1; j < n; ++j) {
+        const auto split = [&](int32_t j) {
+            AddSpan(b0 + start, b0 + j, m[start], k ? k[start] : 0);
+            start = j;
+        };
+        int32_t j = 1;
 #if defined(__SSE2__)
-            // Without tint, eight blocks at a time while each equals the one before.
-            if (sse2 && !k)
-                while (j + 8 <= n && _mm_movemask_epi8(_mm_cmpeq_epi16(
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j - 1)))) == 0xFFFF)
-                    j += 8;
-            if (j == n) break;
-#else
-            (void)sse2;
-#endif
-            const int32_t mj = m[j], kj = k ? k[j] : 0;
-            if (mj == lastM && kj == lastK) continue;
-            AddSpan(b0 + start, b0 + j, lastM, lastK);
-            start = j, lastM = mj, lastK = kj;
+        // The blocks from `at` to at + 7 that differ from the ones before,
+        // those before `from` left out: two mask bits a block, the low one of
+        // each that differs.
+        const auto differing = [&](int32_t at, int32_t from) {
+            __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + at)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + at - 1)));
+            if (k)
+                same = _mm_and_si128(same, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + at)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + at - 1))));
+            return ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & (0x5555u << (2 * (from - at)) & 0x5555u);
+        };
+        if (sse2 && n >= 9) {
+            for (; j + 8 <= n; j += 8)
+                for (uint32_t d = differing(j, j); d != 0; d &= d - 1) split(j + std::countr_zero(d) / 2);
+            // The last blocks by the eight that end the run.
+            if (j < n) {
+                for (uint32_t d = differing(n - 8, j); d != 0; d &= d - 1) split(n - 8 + std::countr_zero(d) / 2);
+                j = n;
+            }
         }
-        AddSpan(b0 + start, b0 + n, lastM, lastK);
+#else
+        (void)sse2;
+#endif
+        for (; j < n; ++j)
+            if (m[j] != m[j - 1] || (k && k[j] != k[j - 1])) split(j);
+        AddSpan(b0 + start, b0 + n, m[start], k ? k[start] : 0);
     }
 };
 
@@ -779,6 +821,44 @@ void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLi
     allLit = lit != 0;
     PadLastGroup(out);
 }
+
+// Which lights of `from` (bit i: light i) meet the box, as CullLightsToSse2
+// finds them, and allLit as it gives it.
+uint64_t LightsMeetingSse2(const SightLightTable& from, const GroundBox& box, bool& allLit) {
+    const auto pair = [](int32_t h, int32_t v) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
+    };
+    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    uint64_t meeting = 0;
+    int lit = 0;
+    for (int32_t i = 0; i < from.count; i += 4) {
+        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
+        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
+        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
+        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
+                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
+        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
+        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
+        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
+        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
+        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
+        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+        meeting |= static_cast<uint64_t>(meets) << i;
+    }
+    allLit = lit != 0;
+    return meeting;
+}
+
+// The lane terms of every light of the table.
+void MakeLightLanes(const SightLightTable& lights, LightLanes* lanes) {
+    const int32_t count = std::min(lights.count, SightLightTable::kMaxLights);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
+                                                 static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
+        lanes[i] = {_mm_set1_epi32(pos), _mm_set1_epi32(lights.inner[i]), _mm_set1_epi32(lights.outer[i]),
+                    _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]))};
+    }
+}
 #endif
 
 void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
@@ -803,9 +883,10 @@ namespace {
 // double precision, which gives the plain rule's integer quotient exactly:
 // its dividend (below 2^31) and divisor (at least 1) are exact doubles, and an
 // inexact quotient lies at least 1/divisor (2^-31) from the next integer,
-// far more than the division's rounding (2^-46 at quotients below 128). out
-// has room for n rounded up to a multiple of four.
-void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32_t n, int16_t* out) {
+// far more than the division's rounding (2^-46 at quotients below 128). The
+// lights are those of `lanes` whose bits `lights` sets. out has room for n
+// rounded up to a multiple of four.
+void FogFactorsSse2(const LightLanes* lanes, uint64_t lights, const LayerCell* cells, int32_t n, int16_t* out) {
     const __m128i full = _mm_set1_epi32(kFullFog);
     for (int32_t j = 0; j < n; j += 4) {
         // A cell's two coordinates are one 32-bit lane as they lie; the last
@@ -822,21 +903,20 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
         __m128i m = full;
         __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
         int lit = 0;
-        for (int32_t i = 0; i < lights.count && lit != 0xF; ++i) {
-            const int32_t pos = static_cast<int32_t>(static_cast<uint16_t>(lights.xy[2 * i]) |
-                                                     static_cast<uint32_t>(static_cast<uint16_t>(lights.xy[2 * i + 1])) << 16);
-            const __m128i d = _mm_sub_epi16(hv, _mm_set1_epi32(pos));
+        for (uint64_t rest = lights; rest != 0 && lit != 0xF; rest &= rest - 1) {
+            const LightLanes& light = lanes[std::countr_zero(rest)];
+            const __m128i d = _mm_sub_epi16(hv, light.pos);
             const __m128i q = _mm_madd_epi16(d, d);
-            const __m128i inner = _mm_set1_epi32(lights.inner[i]);
+            const __m128i inner = light.inner;
             const __m128i inside = _mm_cmplt_epi32(q, inner);
             litLanes = _mm_or_si128(litLanes, inside);
             lit = _mm_movemask_ps(_mm_castsi128_ps(litLanes));
             // The lanes on this light's ramp: past its inner radius, short of its outer one.
-            const __m128i onRamp = _mm_andnot_si128(inside, _mm_cmplt_epi32(q, _mm_set1_epi32(lights.outer[i])));
+            const __m128i onRamp = _mm_andnot_si128(inside, _mm_cmplt_epi32(q, light.outer));
             if ((_mm_movemask_ps(_mm_castsi128_ps(onRamp)) & ~lit) == 0) continue;
             // (q - inner) x 128 / (outer - inner) on the ramp's lanes (below 2^31 there).
             const __m128i above = _mm_slli_epi32(_mm_sub_epi32(q, inner), 7);
-            const __m128d width = _mm_set1_pd(static_cast<double>(int64_t{lights.outer[i]} - lights.inner[i]));
+            const __m128d width = light.width;
             const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(above), width));
             const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(above, _MM_SHUFFLE(1, 0, 3, 2))), width));
             const __m128i ramp = _mm_or_si128(_mm_and_si128(onRamp, _mm_unpacklo_epi64(low, high)), _mm_andnot_si128(onRamp, full));
@@ -847,6 +927,94 @@ void FogFactorsSse2(const SightLightTable& lights, const LayerCell* cells, int32
         // The four factors at once (out has room for a whole last group).
         const __m128i factors = _mm_andnot_si128(litLanes, m);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(factors, factors));
+    }
+}
+
+// Whether TintStrengthsSse2 takes the area: its facing's parts fit 16-bit
+// lanes, its scales and offset lie within +-32767.
+bool TintLanesFit(const SightTacticArea& area) {
+    const auto within = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    return area.outer != 0 && within(area.cosine, -32768, 32767) && within(area.sine, -32768, 32767) &&
+           within(area.a, 0, 32767) && within(area.b, 0, 32767) && within(area.d, -32767, 32767);
+}
+
+// TacticTintStrength of n blocks (an area TintLanesFit takes), four a step.
+// Every term is the rule's exactly: the ground lies within 0-12800, so the
+// rotation's two sums (below 2^30) come from madd_epi16 and, divided by 32768
+// (towards zero), fit 16 bits; the scales' products and the offset's b x d
+// stay below 2^31; u and t lie below 2^23, so their squares' sum and the three
+// radii (below 2^46) are exact doubles, and each ramp's quotient, a dividend
+// below 2^53 over its divisor, is the rule's integer quotient (as in
+// FogFactorsSse2). out has room for n rounded up to a multiple of four.
+void TintStrengthsSse2(const SightTacticArea& area, const LayerCell* cells, int32_t n, int16_t* out) {
+    static_assert(kGroundExtent <= 16384, "ground differences and their negations fit 16-bit lanes");
+    const auto pair16 = [](int32_t lo, int32_t hi) {
+        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(lo) | static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16));
+    };
+    const __m128i centre = pair16(area.centreX, area.centreY);
+    const __m128i facing = pair16(area.sine, area.cosine);  // (sine, cosine) on each lane's two halves
+    const __m128i scaleA = _mm_set1_epi32(area.a & 0xFFFF), scaleB = _mm_set1_epi32(area.b & 0xFFFF);
+    const __m128i offsetB = _mm_set1_epi32(area.b * area.d);
+    const __m128i negateHigh = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    const __m128d inner = _mm_set1_pd(static_cast<double>(area.inner)), middle = _mm_set1_pd(static_cast<double>(area.middle));
+    const __m128d outer = _mm_set1_pd(static_cast<double>(area.outer));
+    const __m128d width1 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.middle - area.inner)));
+    const __m128d width2 = _mm_set1_pd(static_cast<double>(std::max<int64_t>(1, area.outer - area.middle)));
+    const __m128d scale = _mm_set1_pd(128.0);
+    // The rule's value of two lanes (as doubles) from their u and t; the
+    // ramps' quotients only where a lane lies on one.
+    const auto value = [&](__m128i u, __m128i t) {
+        const __m128d du = _mm_cvtepi32_pd(u), dt = _mm_cvtepi32_pd(t);
+        const __m128d q = _mm_add_pd(_mm_mul_pd(du, du), _mm_mul_pd(dt, dt));
+        const __m128d belowInner = _mm_cmplt_pd(q, inner), belowMiddle = _mm_cmplt_pd(q, middle), belowOuter = _mm_cmplt_pd(q, outer);
+        __m128d v = _mm_andnot_pd(belowOuter, _mm_set1_pd(256.0));
+        if (_mm_movemask_pd(_mm_andnot_pd(belowMiddle, belowOuter)) != 0) {
+            const __m128d second = _mm_add_pd(
+                scale, _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, middle), scale), width2))));
+            v = _mm_or_pd(_mm_and_pd(belowOuter, second), v);
+        }
+        if (_mm_movemask_pd(_mm_andnot_pd(belowInner, belowMiddle)) != 0) {
+            const __m128d first = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(q, inner), scale), width1)));
+            v = _mm_or_pd(_mm_and_pd(belowMiddle, first), _mm_andnot_pd(belowMiddle, v));
+        }
+        return _mm_cvttpd_epi32(_mm_andnot_pd(belowInner, v));  // 0 below the inner radius
+    };
+    const auto select = [](__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); };
+    const __m128i s = _mm_set1_epi32(area.s), sRest = _mm_set1_epi32(area.sRest);
+    const __m128i c32 = _mm_set1_epi32(32), c128 = _mm_set1_epi32(128), c256 = _mm_set1_epi32(256);
+    for (int32_t j = 0; j < n; j += 4) {
+        __m128i hv;
+        if (j + 4 <= n) {
+            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
+        } else {
+            alignas(16) LayerCell packed[4];
+            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
+            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+        }
+        // (dx, dy) = centre - ground on each lane's halves, and (dx, -dy).
+        const __m128i d = _mm_sub_epi16(centre, hv);
+        const __m128i dNeg = _mm_sub_epi16(_mm_xor_si128(d, negateHigh), negateHigh);  // dy negated: (dx, -dy)
+        // (dy, dx): the halves swapped.
+        const __m128i dSwap = _mm_or_si128(_mm_srli_epi32(d, 16), _mm_slli_epi32(d, 16));
+        const auto towardsZero = [](__m128i x) {  // x / 32768, truncated
+            return _mm_srai_epi32(_mm_add_epi32(x, _mm_and_si128(_mm_srai_epi32(x, 31), _mm_set1_epi32(0x7FFF))), 15);
+        };
+        const __m128i across = towardsZero(_mm_madd_epi16(dNeg, facing));  // (sine dx - cosine dy) / 32768
+        const __m128i along = towardsZero(_mm_madd_epi16(dSwap, facing));  // (sine dy + cosine dx) / 32768
+        const __m128i u = _mm_srai_epi32(_mm_madd_epi16(_mm_and_si128(across, low16), scaleA), 8);
+        const __m128i t = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_and_si128(along, low16), scaleB), offsetB), 8);
+        const __m128i low = value(u, t);
+        const __m128i high = value(_mm_shuffle_epi32(u, _MM_SHUFFLE(1, 0, 3, 2)), _mm_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2)));
+        __m128i v = _mm_unpacklo_epi64(low, high);
+        // The rim pulses with the unit's highlight, then the strength by the value.
+        const __m128i rim = _mm_cmplt_epi32(v, c128);
+        v = select(rim, select(_mm_cmplt_epi32(s, v), s, v), select(_mm_cmpgt_epi32(sRest, v), sRest, v));
+        v = select(_mm_cmpgt_epi32(v, c256), c256, v);
+        __m128i k = select(_mm_cmplt_epi32(v, c256), _mm_sub_epi32(c256, v), _mm_setzero_si128());
+        k = select(_mm_cmplt_epi32(v, c128), v, k);
+        k = select(_mm_cmplt_epi32(v, c32), c32, k);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(k, k));
     }
 }
 
@@ -952,7 +1120,7 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
     FillCells(by, bx0, bx1, band.cells);
     kernels::ClearUpperVectorHalves();  // the row's SSE2 work after the cells' copy
     band.fog.resize(band.cells.size() + 4);  // room for a last group of four written whole
-    band.tint.resize(band.cells.size());
+    band.tint.resize(band.cells.size() + 4);  // room for a last group of four written whole
     // Each run's box of ground positions; the row's is their union.
     const int32_t blocks = bx1 - bx0, runs = (blocks + kRunBlocks - 1) / kRunBlocks;
     band.boxes.resize(static_cast<std::size_t>(runs));
@@ -969,16 +1137,33 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
     // the tactic area cannot reach has no tint in any of its runs.
     const bool evenRow = rowLit || band.rowLights.count == 0;
     const bool rowTactic = TacticMayReach(tactic_, facingLength, rowBox.hmin, rowBox.hmax, rowBox.vmin, rowBox.vmax);
+#if defined(__SSE2__)
+    const bool tintLanes = TintLanesFit(tactic_);
+    // The SSE2 renderer names a run's lights by their places in the row's
+    // table, whose lane terms are made once for the row.
+    if (sse2 && !evenRow) MakeLightLanes(band.rowLights, band.rowLanes);
+#endif
     for (int32_t r = 0; r < runs; ++r) {
         const int32_t run = bx0 + r * kRunBlocks, runEnd = std::min(bx1, run + kRunBlocks);
         const GroundBox& box = band.boxes[static_cast<std::size_t>(r)];
         bool allLit = rowLit;
-        if (evenRow)
+        bool reached = false;  // a light reaches the run
+        if (evenRow) {
             band.lights.count = 0;
-        else
-            CullLights(sse2, band.rowLights, box, band.lights, allLit);
+        } else {
+#if defined(__SSE2__)
+            if (sse2) {
+                band.runLights = LightsMeetingSse2(band.rowLights, box, allLit);
+                reached = band.runLights != 0;
+            } else
+#endif
+            {
+                CullLights(false, band.rowLights, box, band.lights, allLit);
+                reached = band.lights.count != 0;
+            }
+        }
         const bool tactic = rowTactic && TacticMayReach(tactic_, facingLength, box.hmin, box.hmax, box.vmin, box.vmax);
-        const bool evenFog = allLit || band.lights.count == 0;  // every block lit, or none reached by a light
+        const bool evenFog = allLit || !reached;  // every block lit, or none reached by a light
         if (evenFog && !tactic) {
             band.AddSpan(run, runEnd, allLit ? 0 : kFullFog, 0);
             continue;
@@ -991,7 +1176,7 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
         } else {
 #if defined(__SSE2__)
             if (sse2) {
-                FogFactorsSse2(band.lights, &band.cells[first], n, fog);
+                FogFactorsSse2(band.rowLanes, band.runLights, &band.cells[first], n, fog);
             } else
 #endif
             {
@@ -1004,6 +1189,11 @@ void CVexorViewSprite::RowFactors(bool sse2, int32_t by, int32_t bx0, int32_t bx
         int16_t* tint = nullptr;
         if (tactic) {
             tint = &band.tint[first];
+#if defined(__SSE2__)
+            if (sse2 && tintLanes) {
+                TintStrengthsSse2(tactic_, &band.cells[first], n, tint);
+            } else
+#endif
             for (int32_t j = 0; j < n; ++j) {
                 const LayerCell c = band.cells[first + static_cast<std::size_t>(j)];
                 tint[j] = static_cast<int16_t>(TacticTintStrength(tactic_, c.x, c.y));

@@ -137,6 +137,47 @@ TEST_F(MapPicturesTest, EveryPixelOfTheNearLayerIsItsBaseWordWidened) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The pixels of the far layer that differ from the near layer scaled whole by
+// one bilinear blit.
+int64_t FarPixelsUnlikeTheNearLayerScaled(BattleMapPictures& pictures) {
+    CVexorSurface& near = pictures.Terrain(0);
+    const CVexorSurface& far = pictures.Terrain(1);
+    CVexorSurface scaled;
+    if (!scaled.Create(far.width, far.height, &zngl::GetDefaultAllocator())) return -1;
+    scaled.Blit(&near, {0, 0, far.width, far.height}, {0, 0, near.width, near.height}, 255, kNeutralColour,
+                ScaleMode::Bilinear, BlitOp::Copy);
+    int64_t wrong = 0;
+    for (int32_t y = 0; y < far.height; ++y)
+        for (int32_t x = 0; x < far.width; ++x) wrong += *far.PixelAt(x, y) != *scaled.PixelAt(x, y);
+    return wrong;
+}
+
+TEST_F(MapPicturesTest, TheFarLayerIsTheNearLayerScaledWhole) {
+    // A base picture whose every row and column differs from its neighbours',
+    // so that a far row made from other near rows, or with other weights, shows.
+    const auto word = [](int32_t x, int32_t y) {
+        return static_cast<uint16_t>((x * 2654435761u + y * 40503u) >> 7 ^ static_cast<uint32_t>(y * 977));
+    };
+    std::vector<uint8_t>& base = resources.data[battle::GetMapPictureIds(kMapCode).base];
+    for (int32_t y = 0; y < 2688; ++y)
+        for (int32_t x = 0; x < 3072; ++x) {
+            const uint16_t v = word(x, y);
+            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2] = static_cast<uint8_t>(v);
+            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2 + 1] = static_cast<uint8_t>(v >> 8);
+        }
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_FALSE(pictures.BaseStandIn());
+    EXPECT_EQ(FarPixelsUnlikeTheNearLayerScaled(pictures), 0);
+    // Opened again over the last battle's layers: every row made afresh.
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_EQ(FarPixelsUnlikeTheNearLayerScaled(pictures), 0);
+    // The plain ground that stands in for a missing picture is scaled the same way.
+    resources.data.erase(battle::GetMapPictureIds(kMapCode).base);
+    ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
+    EXPECT_TRUE(pictures.BaseStandIn());
+    EXPECT_EQ(FarPixelsUnlikeTheNearLayerScaled(pictures), 0);
+}
+
 TEST_F(MapPicturesTest, EveryWordOfEveryRowIsItsNearestSourceWord) {
     ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
     // Every row, whole (every column of both ratios, the last included): each

@@ -506,6 +506,96 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 100) << "kind " << kind;
 }
 
+// A layer whose neighbouring pixels show ground far apart (a hash of the pixel
+// within 0-6000 on both axes): a row's blocks lie in no order, so a box or a
+// cull that took only some of a run's blocks would lose lights they need.
+class ScrambledLayer final : public battle::IGroundLayer {
+public:
+    int32_t Width() const override { return 3072; }
+    int32_t Height() const override { return 2688; }
+    void Row(int32_t y, int32_t x0, int32_t x1, LayerCell* out) const override {
+        for (int32_t x = x0; x < x1; ++x) {
+            uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
+            h ^= h >> 15, h *= 2246822519u, h ^= h >> 13;
+            out[x - x0] = {static_cast<int16_t>(h % 6001u), static_cast<int16_t>((h >> 16) % 6001u)};
+        }
+    }
+};
+
+TEST_F(SmallOddOverlayTest, GroundInNoOrderAlongARowIsDrawnAsTheRulesSay) {
+    ScrambledLayer scrambled;
+    overlay.SetLayer(&scrambled, 1);
+    std::mt19937 rng(20270102);
+    auto uniform = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    for (int round = 0; round < 6; ++round) {
+        SightScene scene;
+        for (int i = 0; i < 3 + round * 7; ++i) scene.units.push_back({uniform(0, 6000), uniform(0, 6000), uniform(100, 900)});
+        if (round % 2 == 1) {
+            scene.tactic = Tactic(uniform(150, 700), uniform(150, 700), uniform(-300, 300), uniform(0, 255));
+            scene.tactic.centreX = uniform(1000, 5000);
+            scene.tactic.centreY = uniform(1000, 5000);
+        }
+        overlay.Update({uniform(0, 1500), uniform(0, 1500)}, scene);
+        for (SightRenderer r : {SightRenderer::Sse2, SightRenderer::Plain}) {
+            overlay.ForgetFactors();
+            CVexorSurface target;
+            Fill(target, 0xFF808080u);
+            overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+            int64_t wrong = 0, lit = 0, fogged = 0;
+            for (int32_t y = 0; y < target.height; ++y)
+                for (int32_t x = 0; x < overlay.DrawWidth(); ++x) {
+                    wrong += *target.PixelAt(x, y) != Expected(0xFF808080u, x, y, display.Bounds());
+                    const int32_t m = overlay.FogFactorAt(x, y);
+                    lit += m == 0, fogged += m == 128;
+                }
+            EXPECT_EQ(wrong, 0) << "round " << round << (r == SightRenderer::Sse2 ? " SSE2" : " plain");
+            // Lit and fogged blocks side by side along the rows.
+            EXPECT_GT(lit, 0) << round;
+            EXPECT_GT(fogged, 0) << round;
+        }
+    }
+}
+
+// Tactic areas at the edges of what a battle gives (the largest scales, offsets
+// both ways, facings along the axes and between, facings past 16 bits) over a
+// light: both renderers tint every block as the rule does.
+TEST_F(SmallOddOverlayTest, TacticAreasAtTheEdgesAreTintedAsTheRulesSay) {
+    struct Area {
+        int32_t a, b, d, cosine, sine, highlight;
+    };
+    const Area areas[] = {
+        {32766, 32766, 32766, -32768, 0, 255}, {51, 51, -32766, 32767, 0, 0},     {700, 400, -32766, 0, 32767, 128},
+        {32766, 60, 1, -23170, 23170, 77},    {60, 32766, -1, 23170, -23170, 200}, {300, 250, 40, 40000, 0, 90},
+        {300, 250, 40, 3, -40000, 90},        {5000, 3000, -20000, -1, -32768, 1}, {400, 300, -40000, -32768, 0, 50},
+    };
+    int64_t tinted = 0;
+    for (const Area& area : areas) {
+        SightScene scene;
+        scene.units = {{1200, 900, 700}};
+        scene.tactic = Tactic(area.a, area.b, area.d, area.highlight);
+        const LayerCell centre = PatternLayer::Expected(300 + 257, 200 + 145);
+        scene.tactic.centreX = centre.x;
+        scene.tactic.centreY = centre.y;
+        scene.tactic.cosine = area.cosine;
+        scene.tactic.sine = area.sine;
+        overlay.Update({300, 200}, scene);
+        for (SightRenderer r : {SightRenderer::Sse2, SightRenderer::Plain}) {
+            overlay.ForgetFactors();
+            CVexorSurface target;
+            Fill(target, 0xFF808080u);
+            overlay.DrawWith(r, target, display.Bounds(), {0, 0});
+            int64_t wrong = 0;
+            for (int32_t y = 0; y < target.height; ++y)
+                for (int32_t x = 0; x < overlay.DrawWidth(); ++x)
+                    wrong += *target.PixelAt(x, y) != Expected(0xFF808080u, x, y, display.Bounds());
+            EXPECT_EQ(wrong, 0) << area.a << " " << area.b << " " << area.d << (r == SightRenderer::Sse2 ? " SSE2" : " plain");
+        }
+        for (int32_t y = 0; y < overlay.DrawHeight(); y += 4)
+            for (int32_t x = 0; x < overlay.DrawWidth(); x += 4) tinted += overlay.TintStrengthAt(x, y) != 0;
+    }
+    EXPECT_GT(tinted, 1000);  // the areas tinted blocks
+}
+
 // Frame after frame of random changes, each drawn in random parts with either
 // renderer over the factors the overlay keeps: every pixel is what the rules
 // give for the scene of that frame.
