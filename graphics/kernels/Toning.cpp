@@ -1,6 +1,7 @@
 #include "graphics/kernels/Toning.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -186,10 +187,13 @@ template <ToneKind Kind>
     const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>(((0x100u - a) & 0xFFu) << 8 | (a + 1)));
     // The 16-bit lanes' high bytes: those of the low pairs (each quarter's first two pixels)
     // then of the high pairs (its last two), quarter by quarter.
-    alignas(64) int8_t highBytes[64];
-    for (int q = 0; q < 4; ++q)
-        for (int k = 0; k < 16; ++k) highBytes[q * 16 + k] = static_cast<int8_t>((k < 8 ? 0 : 64) + q * 16 + 2 * (k % 8) + 1);
-    const __m512i pick = _mm512_load_si512(highBytes);
+    alignas(64) static constexpr std::array<int8_t, 64> kHighBytes = [] {
+        std::array<int8_t, 64> bytes{};
+        for (int q = 0; q < 4; ++q)
+            for (int k = 0; k < 16; ++k) bytes[static_cast<std::size_t>(q * 16 + k)] = static_cast<int8_t>((k < 8 ? 0 : 64) + q * 16 + 2 * (k % 8) + 1);
+        return bytes;
+    }();
+    const __m512i pick = _mm512_load_si512(kHighBytes.data());
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
