@@ -1,6 +1,7 @@
 #include "graphics/kernels/Toning.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -155,6 +156,61 @@ template <ToneKind Kind>
     }
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
 }
+
+// ---- sixteen pixels at once by byte pairs ----
+// The blend (t (a + 1) + c (256 - a)) >> 8 of a colour byte c towards its target byte t is
+// c + ((t (a + 1) - c a) >> 8), the shift a floor: 256 c leaves the sum's low byte alone. For
+// a below 127 both weights fit a signed byte, and t (a + 1) - c a lies within
+// [-255 * 126, 255 * 127], so one multiply-add of unsigned byte pairs (t, c) by the signed
+// pair (a + 1, -a) gives it exactly in a 16-bit lane, whose high byte is that floor modulo 256.
+// The pairs are the target's bytes interleaved with the pixel's; the high bytes are picked back
+// into pixel order by one byte permute and added to the colour bytes (the alpha byte is kept).
+// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step.
+inline bool HasAvx512Pairs() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasAvx512Bw() && __builtin_cpu_supports("avx512vbmi") != 0 && __builtin_cpu_supports("avx512vnni") != 0;
+    }();
+    return has;
+}
+
+constexpr uint32_t kPairAmountsBelow = 127;
+
+template <ToneKind Kind>
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni")]] void ToneRunPairsOf(uint32_t* pixels, std::size_t count,
+                                                                               uint32_t a) {
+    const __m512i greens = _mm512_broadcast_i32x4(_mm_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128));
+    // The luminance (each sum's third byte) in the pixel's three colour bytes.
+    const __m512i lumas = _mm512_broadcast_i32x4(_mm_setr_epi8(2, 2, 2, -128, 6, 6, 6, -128, 10, 10, 10, -128, 14, 14, 14, -128));
+    const __m512i blueRed = _mm512_set1_epi32(19595 << 16 | 7471);
+    const __m512i green = _mm512_set1_epi32(19234 << 16 | 19235);
+    const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>(((0x100u - a) & 0xFFu) << 8 | (a + 1)));
+    // The 16-bit lanes' high bytes: those of the low pairs (each quarter's first two pixels)
+    // then of the high pairs (its last two), quarter by quarter.
+    alignas(64) static constexpr std::array<int8_t, 64> kHighBytes = [] {
+        std::array<int8_t, 64> bytes{};
+        for (int q = 0; q < 4; ++q)
+            for (int k = 0; k < 16; ++k) bytes[static_cast<std::size_t>(q * 16 + k)] = static_cast<int8_t>((k < 8 ? 0 : 64) + q * 16 + 2 * (k % 8) + 1);
+        return bytes;
+    }();
+    const __m512i pick = _mm512_load_si512(kHighBytes.data());
+    constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
+    ToneRunAvx2Of<Kind>(pixels, i, a);
+    for (; i + 16 <= count; i += 16) {
+        const __m512i p = _mm512_loadu_si512(pixels + i);
+        const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
+        const __m512i sum = _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
+        __m512i t = _mm512_shuffle_epi8(sum, lumas);
+        if constexpr (Kind == ToneKind::Sepia)
+            t = _mm512_adds_epu8(_mm512_subs_epu8(t, _mm512_set1_epi32(41 | 2 << 8)), _mm512_set1_epi32(20 << 16));
+        const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(t, p), weights);
+        const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(t, p), weights);
+        _mm512_storeu_si512(pixels + i, _mm512_mask_add_epi8(p, kColourBytes, p, _mm512_permutex2var_epi8(low, pick, high)));
+    }
+    ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
+}
+// ---- end of sixteen pixels at once by byte pairs ----
 #pragma GCC diagnostic pop
 // ---- end of sixteen pixels at once ----
 
@@ -169,6 +225,16 @@ bool ToneRunAvx512(uint32_t* pixels, std::size_t count, int amount, ToneKind kin
     return true;
 }
 
+bool ToneRunAvx512Pairs(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
+    if (!HasAvx512Pairs()) return false;
+    if (pixels == nullptr || amount <= 0) return true;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    if (a >= kPairAmountsBelow) return ToneRunAvx512(pixels, count, amount, kind);
+    if (kind == ToneKind::Grey) ToneRunPairsOf<ToneKind::Grey>(pixels, count, a);
+    else ToneRunPairsOf<ToneKind::Sepia>(pixels, count, a);
+    return true;
+}
+
 bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if (!HasAvx2()) return false;
     if (pixels == nullptr || amount <= 0) return true;
@@ -180,6 +246,7 @@ bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 #else
 bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
 bool ToneRunAvx512(uint32_t*, std::size_t, int, ToneKind) { return false; }
+bool ToneRunAvx512Pairs(uint32_t*, std::size_t, int, ToneKind) { return false; }
 #endif
 
 bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
@@ -199,12 +266,14 @@ bool ToneRunSse2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 
 bool ToneRunAvx2(uint32_t*, std::size_t, int, ToneKind) { return false; }
 bool ToneRunAvx512(uint32_t*, std::size_t, int, ToneKind) { return false; }
+bool ToneRunAvx512Pairs(uint32_t*, std::size_t, int, ToneKind) { return false; }
 
 #endif
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind) {
     if constexpr (kSse2Lanes) {
-        if (!ToneRunAvx512(pixels, count, amount, kind) && !ToneRunAvx2(pixels, count, amount, kind))
+        if (!ToneRunAvx512Pairs(pixels, count, amount, kind) && !ToneRunAvx512(pixels, count, amount, kind) &&
+            !ToneRunAvx2(pixels, count, amount, kind))
             ToneRunSse2(pixels, count, amount, kind);
     } else {
         ToneRunPlain(pixels, count, amount, kind);

@@ -5,7 +5,7 @@
 //
 // ToneRunPlain is the reference, one pixel at a time; ToneRunSse2 does four pixels at once
 // and gives the same words bit for bit (its tail runs the plain form); the eight- and
-// sixteen-pixel forms below give them again. ToneRun picks the widest form the processor has.
+// sixteen-pixel forms below give them again. ToneRun picks the fastest form the processor has.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +55,12 @@ bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 // 128-bit quarters, so the same words; its tail runs the eight-pixel form.
 // False, with nothing done, where the processor has no AVX-512 BW.
 bool ToneRunAvx512(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
+
+// Sixteen pixels at once by byte pairs, the same words again by fewer steps: with AVX-512 F and
+// BW and the byte-permute (VBMI) and dot-product (VNNI) additions. Amounts below 127 take the
+// pair form; larger ones run the sixteen-pixel form above. False, with nothing done, where the
+// processor lacks one of them.
+bool ToneRunAvx512Pairs(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 

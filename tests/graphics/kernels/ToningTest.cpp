@@ -1,5 +1,5 @@
-// Toning a run of pixels towards grey or warm grey: the four-, eight- and sixteen-pixel forms against
-// the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
+// Toning a run of pixels towards grey or warm grey: the four-, eight- and sixteen-pixel forms (the
+// last also by byte pairs) against the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
             for (int amount = -1; amount <= 256; ++amount) {
                 // Start at each of four offsets so that the vector loads fall off alignment.
                 for (std::size_t start = 0; start < 4; ++start) {
-                    std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
+                    std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source), pairs(source);
                     kernels::ToneRunPlain(plain.data() + start, n, amount, kind);
                     kernels::ToneRunSse2(fast.data() + start, n, amount, kind);
                     ASSERT_EQ(plain, fast) << "width " << shape.width << " pitch " << shape.pitch << " amount "
@@ -52,6 +52,11 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
                     }
                     if (kernels::ToneRunAvx512(wider.data() + start, n, amount, kind)) {
                         ASSERT_EQ(plain, wider) << "sixteen at once: width " << shape.width << " pitch "
+                                                << shape.pitch << " amount " << amount << " start " << start
+                                                << " kind " << static_cast<int>(kind);
+                    }
+                    if (kernels::ToneRunAvx512Pairs(pairs.data() + start, n, amount, kind)) {
+                        ASSERT_EQ(plain, pairs) << "sixteen by byte pairs: width " << shape.width << " pitch "
                                                 << shape.pitch << " amount " << amount << " start " << start
                                                 << " kind " << static_cast<int>(kind);
                     }
@@ -71,7 +76,7 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
                 for (uint32_t a : {0u, 128u, 255u}) source.push_back(a << 24 | r << 16 | g << 8 | b);
     for (ToneKind kind : kKinds) {
         for (int amount = 1; amount <= 255; ++amount) {
-            std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source);
+            std::vector<uint32_t> plain(source), fast(source), wide(source), wider(source), pairs(source);
             kernels::ToneRunPlain(plain.data(), plain.size(), amount, kind);
             kernels::ToneRunSse2(fast.data(), fast.size(), amount, kind);
             ASSERT_EQ(plain, fast) << "amount " << amount << " kind " << static_cast<int>(kind);
@@ -81,8 +86,25 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
             if (kernels::ToneRunAvx512(wider.data(), wider.size(), amount, kind)) {
                 ASSERT_EQ(plain, wider) << "sixteen at once: amount " << amount << " kind " << static_cast<int>(kind);
             }
+            if (kernels::ToneRunAvx512Pairs(pairs.data(), pairs.size(), amount, kind)) {
+                ASSERT_EQ(plain, pairs) << "sixteen by byte pairs: amount " << amount << " kind " << static_cast<int>(kind);
+            }
         }
     }
+}
+
+// What ToneRun picks for each amount gives the plain form's words over a portrait's plane, on
+// both sides of the amount where the byte-pair form hands over to the wider multiplies.
+TEST(ToningTest, FastestFormMatchesPlainOnAPortrait) {
+    const std::size_t n = 360 * 512;
+    const std::vector<uint32_t> source = RandomPixels(n, 41);
+    for (ToneKind kind : kKinds)
+        for (int amount : {1, 2, 16, 17, 64, 125, 126, 127, 128, 200, 254, 255}) {
+            std::vector<uint32_t> plain(source), best(source);
+            kernels::ToneRunPlain(plain.data(), n, amount, kind);
+            kernels::ToneRun(best.data(), n, amount, kind);
+            ASSERT_EQ(plain, best) << "amount " << amount << " kind " << static_cast<int>(kind);
+        }
 }
 
 TEST(ToningTest, WorkedValues) {
