@@ -466,7 +466,9 @@ TEST_F(UnitLocateSceneTest, ThePreviewHasNoRowsNoSceneButtonsAndNoEnabledMarker)
     ASSERT_TRUE(preview.IsOpen());
     EXPECT_GE(preview.MarkerCount(), 2);
     for (int32_t p = 0; p < kDeployPositions; ++p)
-        if (preview.Marker(p)) EXPECT_FALSE(preview.Marker(p)->IsEnabled()) << p;
+        if (preview.Marker(p)) {
+            EXPECT_FALSE(preview.Marker(p)->IsEnabled()) << p;
+        }
     for (int i = 0; i < kActionButtons; ++i) EXPECT_EQ(preview.ActionButton(i), nullptr) << i;
     for (int k = 0; k < kLocateRowCount; ++k) EXPECT_EQ(preview.Row(k), nullptr) << k;
     EXPECT_EQ(preview.Chooser(), nullptr);
