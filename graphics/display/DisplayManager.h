@@ -349,8 +349,11 @@ private:
     bool shownWritesValid_ = false;
     // Each screen's sprites in list order with what a frame needs of each, taken again when the
     // list changed (its order version). A frame takes again only the entries of the sprites
-    // that said they changed since the last frame, of every sprite of a kind of its own (whose
-    // place or surface may change without a word), or of all when a change named no sprite.
+    // that said they changed since the last frame, of every shown sprite of a kind of its own
+    // (whose place or surface may change without a word), or of all when a change named no
+    // sprite. A hidden sprite, of whatever kind, is shown only through a change that names it
+    // (SetVisible, or a kind's own marking of the place it takes): until then it costs a frame
+    // nothing.
     struct SpriteEntry {
         const CVexorSprite* sprite;
         VxRect covered;
@@ -366,6 +369,7 @@ private:
         uint64_t version = 0;
         std::vector<SpriteEntry> entries;
         std::vector<uint32_t> ownKinds;  // the entries of sprites of a kind derived from CVexorSprite
+        std::vector<uint32_t> ownShown;  // those of them visible when the list was last laid out
     };
     std::array<ScreenOrder, 1 + kMaxExtraScreens> orders_;
     // The sprites that changed since the last frame: their screen, entry and address, as they
