@@ -1,0 +1,173 @@
+// The tactic band made row by row as the frame is composed shows, word for word,
+// what the band drawn into its surface and shown by a plain sprite shows: runs of
+// any length from any row, both sides, every text alpha, the light at any
+// offset, the band clipped by the screen's edge, faded, tinted and over a kept
+// picture.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "battle/directions/timelines/TacticTimeline.h"
+#include "battle/screen/steps/CutInPartSprite.h"
+#include "battle/screen/steps/TacticRedraws.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "tests/graphics/RandomPixels.h"
+
+using namespace battle;
+using namespace battle::screen;
+using namespace battle::timeline;
+
+namespace {
+
+struct Owned {
+    Owned(int32_t w, int32_t h) {
+        s = NewSurface(&zngl::GetDefaultAllocator());
+        EXPECT_TRUE(s && s->Create(w, h, &zngl::GetDefaultAllocator()));
+    }
+    ~Owned() { DeleteSurface(s); }
+    CVexorSurface* s = nullptr;
+};
+
+template <class F>
+void Paint(CVexorSurface& s, F f) {
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x) *s.PixelAt(x, y) = f(x, y);
+}
+
+// A picture with opaque, translucent and clear parts, a light of slanted strips (clear between
+// them) and text rows of random words.
+struct BandPieces {
+    BandPieces() : band(kTacticBandW, kTacticBandSurfaceH), picture(kTacticBandW, kTacticBandH), light(kTacticBandW, kTacticBandH) {
+        std::mt19937 rng(7);
+        Paint(*band.s, [&](int32_t, int32_t) { return RandomTestPixel(rng); });
+        Paint(*picture.s, [](int32_t x, int32_t y) {
+            const uint32_t a = x < 900 ? 255u : (x < 1100 ? uint32_t(x * 3 & 255) : 0u);
+            return a << 24 | uint32_t(x * 7 & 255) << 16 | uint32_t(y * 5 & 255) << 8 | uint32_t((x ^ y) & 255);
+        });
+        Paint(*light.s, [](int32_t x, int32_t y) {
+            const int32_t d = (x + y / 3) % 300;
+            return d < 90 ? uint32_t(40 + d * 2) << 24 | 0x00FFF8E0u : 0u;
+        });
+    }
+    // The band as drawn into its surface, on a copy.
+    void DrawInto(CVexorSurface& out, int32_t offset, uint8_t alpha, bool player, bool withPicture) {
+        out.Copy(band.s, {0, 0, band.s->width, band.s->height}, 0, 0);
+        DrawTacticBandLayers(out, withPicture ? picture.s : nullptr, {0, 0, kTacticBandW, kTacticBandH}, light.s,
+                             {0, 0, kTacticBandW, kTacticBandH}, offset);
+        BlendTacticTexts(out, player, alpha);
+    }
+    Owned band, picture, light;
+};
+
+TEST(BandRows, RunsOfRowsHoldWhatTheBandSurfaceHolds) {
+    BandPieces p;
+    Owned drawn(kTacticBandW, kTacticBandSurfaceH), run(kTacticBandW, 40);
+    struct Case { int32_t offset; uint8_t alpha; bool player; bool picture; };
+    for (const Case c : {Case{0, 0, true, true}, Case{37, 255, true, true}, Case{-500, 128, false, true},
+                         Case{1279, 200, false, false}, Case{-1280, 255, true, true}}) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + " alpha " + std::to_string(c.alpha));
+        p.DrawInto(*drawn.s, c.offset, c.alpha, c.player, c.picture);
+        TacticBandRows rows;
+        ASSERT_TRUE(rows.Set(*p.band.s, c.picture ? p.picture.s : nullptr, {0, 0, kTacticBandW, kTacticBandH}, p.light.s,
+                             {0, 0, kTacticBandW, kTacticBandH}, c.offset, c.alpha, c.player));
+        // Runs of uneven lengths over every row, across the texts' boxes and below the band.
+        int bad = 0;
+        for (int32_t y = 0, k = 0; y < kTacticBandSurfaceH; ++k) {
+            const int32_t n = std::min(1 + (k * 13) % 40, kTacticBandSurfaceH - y);
+            rows.Rows(y, n, *run.s);
+            for (int32_t r = 0; r < n; ++r)
+                for (int32_t x = 0; x < kTacticBandW; ++x)
+                    if (*run.s->PixelAt(x, r) != *drawn.s->PixelAt(x, y + r) && bad++ < 4)
+                        ADD_FAILURE() << "row " << y + r << " column " << x << ": " << std::hex << *run.s->PixelAt(x, r)
+                                      << " drawn " << *drawn.s->PixelAt(x, y + r);
+            y += n;
+        }
+        EXPECT_EQ(bad, 0);
+    }
+}
+
+TEST(BandRows, APicturePartlyOutsideItsSurfaceIsLeftToTheSurface) {
+    BandPieces p;
+    TacticBandRows rows;
+    EXPECT_FALSE(rows.Set(*p.band.s, p.picture.s, {10, 0, kTacticBandW, kTacticBandH}, p.light.s,
+                          {0, 0, kTacticBandW, kTacticBandH}, 0, 255, true));
+    EXPECT_TRUE(rows.Set(*p.band.s, p.picture.s, {0, 0, 600, 200}, p.light.s, {0, 0, kTacticBandW, kTacticBandH}, 0, 255, true));
+}
+
+// On the display: the band made at the frame above, the band drawn into a surface below, over
+// one repeating map, kept under the cut-in layer or not.
+TEST(BandRows, TheSpriteShowsWhatAPlainSpriteOfTheDrawnBandShows) {
+    constexpr int32_t kW = 1280, kH = 1000, kApart = 500;
+    CVexorDisplayManager display(kW, kH, &zngl::GetDefaultAllocator());
+    DisplayScope scope(&display);
+    Owned map(kW, kH);
+    Paint(*map.s, [](int32_t x, int32_t y) {
+        const int32_t v = y % kApart;
+        return 0xFF000000u | uint32_t(x * 3 & 255) << 16 | uint32_t(v * 5 & 255) << 8 | uint32_t((x ^ v) & 255);
+    });
+    CVexorSprite ground;
+    ground.Create(map.s, 0, nullptr, kSpriteOpCopy);
+    ground.AddToCurrentScreen();
+    BandPieces p;
+    Owned drawn(kTacticBandW, kTacticBandSurfaceH), run(kTacticBandW, 16);
+    TacticBandRows rows;
+    CutInPartSprite made;
+    CVexorSprite plain;
+    ASSERT_TRUE(display.PushSpriteScreen());
+    made.Create(p.band.s, 10, nullptr, kSpriteOpAlphaBlend);
+    plain.Create(drawn.s, 10, nullptr, kSpriteOpAlphaBlend);
+    made.AddToCurrentScreen();
+    plain.AddToCurrentScreen();
+    made.MakeRowsWith(&rows, run.s);
+    struct Case { const char* what; int32_t x, y; uint8_t alpha; uint32_t colour; bool kept; int32_t offset; };
+    const Case cases[] = {
+        {"whole", 0, 0, 255, kNeutralColour, false, 100},
+        {"over the kept picture", 0, 0, 255, kNeutralColour, true, 400},
+        {"moved, kept", 0, 20, 255, kNeutralColour, true, 410},
+        {"clipped by the left edge, faded", -150, 30, 170, kNeutralColour, true, -77},
+        {"tinted", 40, 10, 255, 0x40404080u, true, 5},
+        {"faded out", 0, 0, 0, kNeutralColour, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display.KeepPictureBelow(c.kept ? display.CurrentScreen() : nullptr, INT32_MIN);
+        p.DrawInto(*drawn.s, c.offset, 255, true, true);
+        MarkSurfaceWritten(*drawn.s);
+        ASSERT_TRUE(rows.Set(*p.band.s, p.picture.s, {0, 0, kTacticBandW, kTacticBandH}, p.light.s,
+                             {0, 0, kTacticBandW, kTacticBandH}, c.offset, 255, true));
+        for (CVexorSprite* s : {static_cast<CVexorSprite*>(&made), &plain}) {
+            const int32_t y = c.y + (s == &plain ? kApart : 0);
+            s->SetSourceRect({0, 0, kTacticBandW, kTacticBandH});
+            s->SetRect({c.x, y, kTacticBandW, kTacticBandH});
+            s->SetAlpha(c.alpha);
+            s->SetColour(c.colour);
+            s->SetVisible(true);
+            s->Invalidate();
+        }
+        ASSERT_TRUE(made.DrawsMadeRows());
+        display.DrawFrame();
+        if (c.kept) display.DrawFrame();  // the second frame over the picture kept by the first
+        int bad = 0;
+        CVexorSurface& back = *display.BackBuffer();
+        for (int32_t y = 0; y < kApart; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                if (*back.PixelAt(x, y) != *back.PixelAt(x, y + kApart) && bad++ < 4)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": made " << std::hex << *back.PixelAt(x, y) << " drawn "
+                                  << *back.PixelAt(x, y + kApart);
+        EXPECT_EQ(bad, 0);
+    }
+    // Scaled, it is not drawn from made rows.
+    made.SetRect({0, 0, kTacticBandW / 2, kTacticBandH});
+    EXPECT_FALSE(made.DrawsMadeRows());
+    made.MakeRowsWith(nullptr, nullptr);
+    display.KeepPictureBelow(nullptr, 0);
+    made.RemoveFromScreen();
+    plain.RemoveFromScreen();
+    display.PopSpriteScreen();
+}
+
+}  // namespace
