@@ -344,7 +344,7 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
 bool BattleStepPresentation::MakeRunSurface() {
     if (run_) return true;
     run_ = NewSurface(Allocator());
-    if (run_ && run_->Create(timeline::kTacticBandW, kBandRunRows, Allocator())) return true;
+    if (run_ && run_->Create(kPartMaxSide, kBandRunRows, Allocator())) return true;
     DeleteSurface(run_);
     run_ = nullptr;
     return false;
@@ -391,14 +391,17 @@ void BattleStepPresentation::Redraw(Slot& s_, const CutInRedrawArgs& args, bool 
         }
     }
     // ---- end of tactic steps ----
-    // A tactic band shown 1:1 makes its rows at the frame, straight over what lies under it.
-    if (madeAtFrame && args.kind == CutInRedraw::TacticBand && c.surface && !s->sprite.NeedsTargetClip() &&
-        MakeRunSurface() && c.surface->width <= run_->width && s->bandRows.Take(c, args)) {
-        if (args.d & timeline::kTacticRedrawTexts) MarkSurfaceWritten(*c.surface);
+    // A band shown 1:1 and redrawn tick by tick (the tactic band, the retreat band, the death
+    // sweep) makes its rows at the frame, straight over what lies under it.
+    const bool tactic = args.kind == CutInRedraw::TacticBand;
+    const bool window = args.kind == CutInRedraw::RetreatBand || args.kind == CutInRedraw::DeathSweep;
+    if (madeAtFrame && (tactic || window) && c.surface && !s->sprite.NeedsTargetClip() && MakeRunSurface() &&
+        c.surface->width <= run_->width && (tactic ? s->bandRows.Take(c, args) : s->windowRows.Take(c, args))) {
+        if (tactic && (args.d & timeline::kTacticRedrawTexts)) MarkSurfaceWritten(*c.surface);
         s->rowsArgs = args;
-        s->rowsArgs.d &= ~timeline::kTacticRedrawTexts;  // drawn into their rows already
+        if (tactic) s->rowsArgs.d &= ~timeline::kTacticRedrawTexts;  // drawn into their rows already
         s->surfaceBehind = true;
-        s->sprite.MakeRowsWith(&s->bandRows, run_);
+        s->sprite.MakeRowsWith(tactic ? static_cast<const ICutInRows*>(&s->bandRows) : &s->windowRows, run_);
         s->sprite.Invalidate();
         return;
     }

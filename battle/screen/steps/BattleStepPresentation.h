@@ -16,6 +16,7 @@
 
 #include "battle/directions/DirectionSeams.h"
 #include "battle/screen/steps/CutInPartSprite.h"
+#include "battle/screen/steps/FateRedraws.h"
 #include "battle/screen/steps/StepRedraws.h"
 #include "battle/screen/steps/TacticRedraws.h"
 #include "graphics/sprite/Sprite.h"
@@ -208,6 +209,7 @@ private:
         // A band whose rows are made at the frame: their maker, the redraw it stands for (to
         // draw it into the surface when the surface must hold it) and whether it does not.
         TacticBandRows bandRows;
+        BandWindowRows windowRows;
         CutInRedrawArgs rowsArgs{};
         bool surfaceBehind = false;
     };

@@ -1,8 +1,9 @@
-// The tactic band made row by row as the frame is composed shows, word for word,
-// what the band drawn into its surface and shown by a plain sprite shows: runs of
-// any length from any row, both sides, every text alpha, the light at any
-// offset, the band clipped by the screen's edge, faded, tinted and over a kept
-// picture.
+// The bands made row by row as the frame is composed show, word for word, what
+// the band drawn into its surface and shown by a plain sprite shows. The tactic
+// band: runs of any length from any row, both sides, every text alpha, the light
+// at any offset, the band clipped by the screen's edge, faded, tinted and over a
+// kept picture. The retreat band and the death sweep: the window anywhere in its
+// picture, the surface's rows and columns past the image kept.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "battle/directions/timelines/TacticTimeline.h"
 #include "battle/screen/steps/CutInPartSprite.h"
+#include "battle/screen/steps/FateRedraws.h"
 #include "battle/screen/steps/TacticRedraws.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -96,6 +98,58 @@ TEST(BandRows, APicturePartlyOutsideItsSurfaceIsLeftToTheSurface) {
     EXPECT_FALSE(rows.Set(*p.band.s, p.picture.s, {10, 0, kTacticBandW, kTacticBandH}, p.light.s,
                           {0, 0, kTacticBandW, kTacticBandH}, 0, 255, true));
     EXPECT_TRUE(rows.Set(*p.band.s, p.picture.s, {0, 0, 600, 200}, p.light.s, {0, 0, kTacticBandW, kTacticBandH}, 0, 255, true));
+}
+
+TEST(BandRows, BandWindowRowsHoldWhatTheBandSurfaceHolds) {
+    std::mt19937 rng(11);
+    struct Case {
+        const char* what;
+        int32_t bandW, bandH;      // the band surface
+        VxRect image;              // the image's rectangle in its surface (1400 x 500)
+        int32_t pictureW, pictureH;  // the window's picture
+        int32_t x, y;              // the window's place (kept inside the picture)
+    };
+    const Case cases[] = {
+        {"a death sweep at its first row", 1280, 900, {0, 0, 1280, 448}, 1280, 900, 0, 0},
+        {"a death sweep half way", 1280, 900, {60, 30, 1280, 448}, 1280, 900, 0, 300},
+        {"a death sweep past its end", 1280, 900, {0, 0, 1280, 448}, 1280, 900, 0, 5000},
+        {"a retreat band's light moved", 1280, 448, {0, 0, 1280, 448}, 1500, 448, 170, 0},
+        {"a band wider than its image", 1400, 460, {0, 0, 1000, 448}, 1500, 448, 33, 0},
+        {"a window narrower than the image", 1280, 448, {0, 0, 1280, 448}, 900, 448, 0, 0},
+    };
+    Owned image(1400, 500);
+    Paint(*image.s, [&](int32_t, int32_t) { return RandomTestPixel(rng) | 0xFF000000u; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned band(c.bandW, c.bandH), drawn(c.bandW, c.bandH), picture(c.pictureW, c.pictureH), run(c.bandW, 24);
+        Paint(*band.s, [&](int32_t, int32_t) { return RandomTestPixel(rng); });
+        Paint(*picture.s, [&](int32_t, int32_t) { return RandomTestPixel(rng); });
+        drawn.s->Copy(band.s, {0, 0, c.bandW, c.bandH}, 0, 0);
+        const VxRect whole{0, 0, c.pictureW, c.pictureH};
+        DrawBandWithWindow(*drawn.s, image.s, c.image, picture.s, whole, c.x, c.y);
+        BandWindowRows rows;
+        ASSERT_TRUE(rows.Set(*band.s, image.s, c.image, picture.s, whole, c.x, c.y));
+        int bad = 0;
+        for (int32_t y = 0, k = 0; y < c.bandH; ++k) {
+            const int32_t n = std::min(1 + (k * 7) % 24, c.bandH - y);
+            rows.Rows(y, n, *run.s);
+            for (int32_t r = 0; r < n; ++r)
+                for (int32_t x = 0; x < c.bandW; ++x)
+                    if (*run.s->PixelAt(x, r) != *drawn.s->PixelAt(x, y + r) && bad++ < 4)
+                        ADD_FAILURE() << "row " << y + r << " column " << x << ": " << std::hex << *run.s->PixelAt(x, r)
+                                      << " drawn " << *drawn.s->PixelAt(x, y + r);
+            y += n;
+        }
+        EXPECT_EQ(bad, 0);
+    }
+    // Left to the surface: an image partly outside its surface, a window shorter than the image,
+    // no image, no picture.
+    Owned band(1280, 448), picture(1280, 300);
+    BandWindowRows rows;
+    EXPECT_FALSE(rows.Set(*band.s, image.s, {200, 0, 1280, 448}, picture.s, {0, 0, 1280, 300}, 0, 0));
+    EXPECT_FALSE(rows.Set(*band.s, image.s, {0, 0, 1280, 448}, picture.s, {0, 0, 1280, 300}, 0, 0));
+    EXPECT_FALSE(rows.Set(*band.s, nullptr, {0, 0, 1280, 448}, picture.s, {0, 0, 1280, 300}, 0, 0));
+    EXPECT_FALSE(rows.Set(*band.s, image.s, {0, 0, 1280, 448}, nullptr, {0, 0, 1280, 300}, 0, 0));
 }
 
 // On the display: the band made at the frame above, the band drawn into a surface below, over
