@@ -1083,6 +1083,7 @@ bool CVexorDisplayManager::DrawFrame() {
     }
     dirty_.ResolveInto(lastRects_, kWholeScreenShare);
     dirty_.Clear();
+    ++composedFrames_;
     // The back buffer's depth words are read only inside the rectangle being composed, whose
     // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is
     // never read before it is deferred again.

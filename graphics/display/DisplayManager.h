@@ -201,6 +201,9 @@ public:
     int32_t KeptLayerPriority() const { return keepPriority_; }
     // Whether the last frame composed its rectangles from the kept picture.
     bool DrewFromKeptPicture() const { return keptUsed_; }
+    // How many frames composed something so far (a sprite drawn more than once in a frame, one
+    // rectangle after another, tells the frames apart by it).
+    uint64_t ComposedFrames() const { return composedFrames_; }
 
 private:
     void ComposeRect(const VxRect& r);
@@ -437,6 +440,7 @@ private:
     std::size_t keptFirst_ = 0;
     uint32_t keptBackground_ = 0;
     bool keptUsed_ = false;
+    uint64_t composedFrames_ = 0;
 
 public:
     // Input state kept by the router.

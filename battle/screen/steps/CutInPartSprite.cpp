@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
 
 namespace battle::screen {
 
 void CutInPartSprite::MakeRowsWith(const ICutInRows* rows, CVexorSurface* run) {
     rows_ = rows && run && run->pixels && run->height > 0 ? rows : nullptr;
     run_ = rows_ ? run : nullptr;
+    fresh_ = rows_ != nullptr;
+}
+
+bool CutInPartSprite::MadeThisFrame() const {
+    const CVexorDisplayManager* d = Screen() ? Screen()->Display() : nullptr;
+    const uint64_t frame = d ? d->ComposedFrames() : 0;
+    if (frame == rowsFrame_) return true;
+    if (fresh_ || !d) {
+        fresh_ = false;
+        rowsFrame_ = frame;
+        return true;
+    }
+    // No new rows since the last frame: the surface is brought to hold them, once.
+    rows_->Rows(0, surface_->height, 0, surface_->width, *surface_);
+    MarkSurfaceWritten(*surface_);
+    rows_ = nullptr;
+    return false;
 }
 
 bool CutInPartSprite::DrawsMadeRows() const {
@@ -26,8 +45,9 @@ void CutInPartSprite::ForEachRun(const VxRect& clip, F draw) const {
     const int32_t first = s.y + (c.y - d.y), last = first + c.h;
     // The run of the part's rows [y, y + n): its row 0 lies where row y does.
     const auto one = [&](int32_t y, int32_t n) {
-        rows_->Rows(y, n, *run_);
-        const VxRect runSrc{s.x + (c.x - d.x), 0, c.w, n};
+        const int32_t x0 = s.x + (c.x - d.x);
+        rows_->Rows(y, n, x0, x0 + c.w, *run_);
+        const VxRect runSrc{x0, 0, c.w, n};
         const VxPoint at{c.x, c.y + (y - first)};
         draw(*run_, runSrc, at, VxRect{at.x, at.y, c.w, n});
     };
@@ -45,7 +65,7 @@ void CutInPartSprite::ForEachRun(const VxRect& clip, F draw) const {
 }
 
 void CutInPartSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
-    if (!DrawsMadeRows()) {
+    if (!DrawsMadeRows() || !MadeThisFrame()) {
         CVexorSprite::Draw(target, clip, origin);
         return;
     }
@@ -57,7 +77,7 @@ void CutInPartSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint or
 
 bool CutInPartSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
     if (!surface_ || NeedsTargetClip()) return false;
-    if (!DrawsMadeRows()) return DrawOverOneToOne(target, under, clip, *surface_, src_, {rect_.x, rect_.y});
+    if (!DrawsMadeRows() || !MadeThisFrame()) return DrawOverOneToOne(target, under, clip, *surface_, src_, {rect_.x, rect_.y});
     // The same conditions as one pass from the surface: checked once for the whole clip.
     if (op_ != kSpriteOpAlphaBlend || colour_ != kNeutralColour || depthTest_ || depthWrite_ || RectEmpty(clip))
         return false;

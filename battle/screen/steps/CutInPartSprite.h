@@ -17,9 +17,10 @@ namespace battle::screen {
 class ICutInRows {
 public:
     virtual ~ICutInRows() = default;
-    // Writes rows [y, y + n) of the part, every column of its surface, into rows [0, n) of
-    // run (at least as wide as the part's surface and n rows high).
-    virtual void Rows(int32_t y, int32_t n, CVexorSurface& run) const = 0;
+    // Writes columns [x0, x1) of rows [y, y + n) of the part (0 <= x0 <= x1 <= its surface's
+    // width) into the same columns of rows [0, n) of run (at least as wide as the part's
+    // surface and n rows high); run's other columns are left as they are.
+    virtual void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const = 0;
     // Whether row y and the row as far from the bottom read the same rows of what they are
     // made from (a light mirrored top to bottom): the runs are then made from the top and the
     // bottom in turn, so that the second of two such runs finds what it reads in the cache.
@@ -29,7 +30,11 @@ public:
 class CutInPartSprite final : public CVexorSprite {
 public:
     // The part's rows come from `rows`, made in `run` (its height the rows a run holds),
-    // while the sprite is drawn 1:1; null rows: from its surface, as a plain sprite.
+    // while the sprite is drawn 1:1; null rows: from its surface, as a plain sprite. Rows are
+    // made in the frames that follow a call (a band redrawn tick by tick calls it each tick);
+    // a frame that draws the part without a call since the frame before draws the rows into
+    // the surface once, and the part is then drawn from there (a band standing still, or
+    // sliding, is not made again frame after frame).
     void MakeRowsWith(const ICutInRows* rows, CVexorSurface* run);
     const ICutInRows* RowMaker() const { return rows_; }
     // Whether drawing makes the rows (the maker set and the sprite drawn 1:1); else the
@@ -45,9 +50,13 @@ private:
     // point it lies at.
     template <class F>
     void ForEachRun(const VxRect& clip, F draw) const;
+    // Whether this frame draws from made rows; false after drawing them into the surface.
+    bool MadeThisFrame() const;
 
-    const ICutInRows* rows_ = nullptr;
+    mutable const ICutInRows* rows_ = nullptr;
     CVexorSurface* run_ = nullptr;
+    mutable bool fresh_ = false;         // handed rows since the last frame that drew them
+    mutable uint64_t rowsFrame_ = ~0ull;  // the frame drawing from them
 };
 
 }  // namespace battle::screen

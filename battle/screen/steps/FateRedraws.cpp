@@ -104,10 +104,17 @@ bool BandWindowRows::Take(StepRedrawContext& c, const CutInRedrawArgs& a) {
     return Set(*c.surface, image, r, c.source, c.sourceRect, sweep ? 0 : a.a, sweep ? a.a : 0);
 }
 
-void BandWindowRows::Rows(int32_t y, int32_t n, CVexorSurface& run) const {
+void BandWindowRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const {
     if (!band_ || !band_->pixels || n <= 0) return;
     const CVexorSurface& band = *band_;
+    x0 = std::clamp(x0, 0, band.width);
+    x1 = std::clamp(x1, x0, band.width);
     const bool sse2 = GetSse2Flag() != 0;
+    // Columns [a, b) of a row copied from `from` (a row starting at column 0).
+    const auto copy = [](uint32_t* out, const uint32_t* from, int32_t a, int32_t b) {
+        // memmove: the band surface may be the run (the rows drawn into the surface itself).
+        if (b > a && out != from) std::memmove(out + a, from + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    };
     for (int32_t k = 0; k < n; ++k) {
         const int32_t row = y + k;
         uint32_t* out = run.PixelAt(0, k);
@@ -115,17 +122,18 @@ void BandWindowRows::Rows(int32_t y, int32_t n, CVexorSurface& run) const {
         const uint32_t* kept = band.PixelAt(0, row);
         if (row >= imageRows_) {
             // Below the image: the surface's row as it stands.
-            std::memcpy(out, kept, static_cast<std::size_t>(band.width) * sizeof(uint32_t));
+            copy(out, kept, x0, x1);
             continue;
         }
         // The image's row with the window added over it, the rest of the image's row, then
         // the surface's columns past the image as they stand.
         const uint32_t* under = image_ + static_cast<std::ptrdiff_t>(row) * imageStride_;
         const uint32_t* light = window_ + static_cast<std::ptrdiff_t>(row) * windowStride_;
-        kernels::AddLayerRunFrom(out, under, light, static_cast<std::size_t>(windowW_), sse2);
-        std::memcpy(out + windowW_, under + windowW_, static_cast<std::size_t>(imageW_ - windowW_) * sizeof(uint32_t));
-        if (band.width > imageW_)
-            std::memcpy(out + imageW_, kept + imageW_, static_cast<std::size_t>(band.width - imageW_) * sizeof(uint32_t));
+        const int32_t addedEnd = std::min(x1, windowW_);
+        if (addedEnd > x0)
+            kernels::AddLayerRunFrom(out + x0, under + x0, light + x0, static_cast<std::size_t>(addedEnd - x0), sse2);
+        copy(out, under, std::max(x0, windowW_), std::min(x1, imageW_));
+        copy(out, kept, std::max(x0, imageW_), x1);
     }
 }
 

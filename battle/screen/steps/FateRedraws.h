@@ -27,7 +27,7 @@ public:
     // The same from its pieces; false as above.
     bool Set(CVexorSurface& band, CVexorSurface* image, const VxRect& r, CVexorSurface* source, const VxRect& pictureRect,
              int32_t x, int32_t y);
-    void Rows(int32_t y, int32_t n, CVexorSurface& run) const override;
+    void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
 
 private:
     CVexorSurface* band_ = nullptr;

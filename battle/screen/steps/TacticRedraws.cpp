@@ -70,6 +70,35 @@ void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width
     if (width > copied) std::memset(out + copied, 0, static_cast<std::size_t>(width - copied) * sizeof(uint32_t));
 }
 
+// Columns [x0, x1) of what BandRow writes (out and under start at column 0; the others are
+// left as they are): the same words, each pixel going through the same blend.
+void BandRowColumns(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+                    const uint32_t* mirrored, int32_t w, int32_t s, int32_t x0, int32_t x1) {
+    if (!under) underW = 0;
+    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
+    // The columns [a, b) lit from light column c, inside [x0, x1).
+    const auto span = [&](int32_t a, int32_t b, int32_t c) {
+        const int32_t from = std::max(a, x0), to = std::min(b, x1);
+        if (to <= from) return;
+        c += from - a;
+        const int32_t mid = std::clamp(underW, from, to);
+        if (mid > from)
+            kernels::BlendTwoLayersRun(out + from, under + from, plain + c, mirrored + c, static_cast<std::size_t>(mid - from),
+                                       kLightAlpha);
+        if (to > mid)
+            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - from), mirrored + c + (mid - from),
+                                       static_cast<std::size_t>(to - mid), kLightAlpha);
+    };
+    span(0, std::min(w - s, lit), s);
+    span(w - s, lit, 0);
+    // The columns past the light: the picture's, then cleared.
+    const int32_t copied = std::max(lit, std::min(underW, width));
+    if (const int32_t a = std::max(lit, x0), b = std::min(copied, x1); b > a && out != under)
+        std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    if (const int32_t a = std::max(copied, x0), b = std::min(width, x1); b > a)
+        std::memset(out + a, 0, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+}
+
 // The light's two rows over band row y (y < h of a strip h rows high): its row y and its row
 // h - 1 - y (mirrored top to bottom); false where they are not in the light's surface.
 bool LightRows(const CVexorSurface& light, const VxRect& lightRect, int32_t h, int32_t y, const uint32_t*& plain,
@@ -242,33 +271,39 @@ bool TacticBandRows::Set(CVexorSurface& band, CVexorSurface* picture, const VxRe
     return true;
 }
 
-void TacticBandRows::Rows(int32_t y, int32_t n, CVexorSurface& run) const {
+void TacticBandRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const {
     if (!band_ || !band_->pixels || n <= 0) return;
     const CVexorSurface& band = *band_;
+    x0 = std::clamp(x0, 0, band.width);
+    x1 = std::clamp(x1, x0, band.width);
     const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
     const int32_t pictureW = picture_ ? std::min(pictureRect_.w, bandRect.w) : 0;
     const int32_t pictureH = picture_ ? std::min(pictureRect_.h, bandRect.h) : 0;
     int32_t w = 0, h = 0, s = 0;
     const bool lit = LightStripSize(light_, lightRect_, offset_, w, h, s);
-    const auto width = static_cast<std::size_t>(band.width);
+    // Columns [a, b) of a row copied from the band surface's row yy.
+    const auto keep = [&band](uint32_t* out, int32_t yy, int32_t a, int32_t b) {
+        // memmove: the band surface may be the run (the rows drawn into the surface itself).
+        if (b > a) std::memmove(out + a, band.PixelAt(a, yy), static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    };
     for (int32_t r = 0; r < n; ++r) {
         const int32_t yy = y + r;
         uint32_t* out = run.PixelAt(0, r);
         if (!out || yy < 0 || yy >= band.height) continue;
         if (yy >= bandRect.h) {
             // Below the band's rows: what the surface holds (the texts' rows).
-            std::memcpy(out, band.PixelAt(0, yy), width * sizeof(uint32_t));
+            keep(out, yy, x0, x1);
             continue;
         }
         const uint32_t *plain = nullptr, *mirrored = nullptr;
         if (lit && yy < h) LightRows(*light_, lightRect_, h, yy, plain, mirrored);
         const uint32_t* under = picture_ && yy < pictureH ? picture_->PixelAt(pictureRect_.x, pictureRect_.y + yy) : nullptr;
-        BandRow(out, under, pictureW, bandRect.w, plain, mirrored, w, s);
+        BandRowColumns(out, under, pictureW, bandRect.w, plain, mirrored, w, s, x0, std::min(x1, bandRect.w));
         // Columns past the band's (a surface wider than the band) keep what the surface holds.
-        if (band.width > bandRect.w)
-            std::memcpy(out + bandRect.w, band.PixelAt(bandRect.w, yy), (width - static_cast<std::size_t>(bandRect.w)) * sizeof(uint32_t));
+        keep(out, yy, std::max(x0, bandRect.w), x1);
     }
-    // The texts at their alpha, from their rows into the parts of their boxes among these rows.
+    // The texts at their alpha, from their rows into the parts of their boxes among these rows
+    // and columns.
     if (textAlpha_ == 0 || band.height < kTacticBandSurfaceH) return;
     const struct {
         CutInRect box;
@@ -276,10 +311,11 @@ void TacticBandRows::Rows(int32_t y, int32_t n, CVexorSurface& run) const {
     } texts[] = {{TacticNameBox(playerSide_), kTacticNameRow}, {TacticLineBox(playerSide_), kTacticLineRow}};
     for (const auto& t : texts) {
         const int32_t top = std::max(y, t.box.y), bottom = std::min(y + n, t.box.y + t.box.h);
-        if (bottom <= top) continue;
-        run.Blit(const_cast<CVexorSurface*>(band_), {t.box.x, top - y, t.box.w, bottom - top},
-                 {0, t.row + (top - t.box.y), t.box.w, bottom - top}, textAlpha_, kNeutralColour, ScaleMode::OneToOne,
-                 BlitOp::Blend);
+        const int32_t left = std::max(x0, t.box.x), right = std::min(x1, t.box.x + t.box.w);
+        if (bottom <= top || right <= left) continue;
+        run.Blit(const_cast<CVexorSurface*>(band_), {left, top - y, right - left, bottom - top},
+                 {left - t.box.x, t.row + (top - t.box.y), right - left, bottom - top}, textAlpha_, kNeutralColour,
+                 ScaleMode::OneToOne, BlitOp::Blend);
     }
 }
 

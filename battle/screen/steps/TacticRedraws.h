@@ -39,7 +39,7 @@ public:
     // none), the light (null: none), the light's offset, the texts' alpha and the side.
     bool Set(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
              const VxRect& lightRect, int32_t offset, uint8_t textAlpha, bool playerSide);
-    void Rows(int32_t y, int32_t n, CVexorSurface& run) const override;
+    void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
     // The second strip is the first mirrored top to bottom.
     bool MirroredRows() const override { return true; }
 

@@ -65,6 +65,31 @@ struct BandPieces {
     Owned band, picture, light;
 };
 
+// Runs of rows made one after another down the whole surface, their lengths and columns
+// varied with step: every third run whole, the others some columns from some column on. Each
+// run's columns must hold the drawn surface's words, and the run's other columns what they
+// held before. Returns the pixels that differ.
+int CompareRuns(const ICutInRows& rows, CVexorSurface& drawn, CVexorSurface& run, int32_t step) {
+    constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+    int bad = 0;
+    for (int32_t y = 0, k = 0; y < drawn.height; ++k) {
+        const int32_t n = std::min(1 + (k * step) % run.height, drawn.height - y);
+        const int32_t x0 = k % 3 == 0 ? 0 : (k * 97) % (drawn.width / 2);
+        const int32_t x1 = k % 3 == 0 ? drawn.width : drawn.width - (k * 53) % (drawn.width / 3);
+        run.FillRect({0, 0, run.width, run.height}, kUntouched, 0);
+        rows.Rows(y, n, x0, x1, run);
+        for (int32_t r = 0; r < n; ++r)
+            for (int32_t x = 0; x < drawn.width; ++x) {
+                const uint32_t want = x >= x0 && x < x1 ? *drawn.PixelAt(x, y + r) : kUntouched;
+                if (*run.PixelAt(x, r) != want && bad++ < 4)
+                    ADD_FAILURE() << "row " << y + r << " column " << x << " (run of columns " << x0 << "-" << x1
+                                  << "): " << std::hex << *run.PixelAt(x, r) << " wanted " << want;
+            }
+        y += n;
+    }
+    return bad;
+}
+
 TEST(BandRows, RunsOfRowsHoldWhatTheBandSurfaceHolds) {
     BandPieces p;
     Owned drawn(kTacticBandW, kTacticBandSurfaceH), run(kTacticBandW, 40);
@@ -76,19 +101,9 @@ TEST(BandRows, RunsOfRowsHoldWhatTheBandSurfaceHolds) {
         TacticBandRows rows;
         ASSERT_TRUE(rows.Set(*p.band.s, c.picture ? p.picture.s : nullptr, {0, 0, kTacticBandW, kTacticBandH}, p.light.s,
                              {0, 0, kTacticBandW, kTacticBandH}, c.offset, c.alpha, c.player));
-        // Runs of uneven lengths over every row, across the texts' boxes and below the band.
-        int bad = 0;
-        for (int32_t y = 0, k = 0; y < kTacticBandSurfaceH; ++k) {
-            const int32_t n = std::min(1 + (k * 13) % 40, kTacticBandSurfaceH - y);
-            rows.Rows(y, n, *run.s);
-            for (int32_t r = 0; r < n; ++r)
-                for (int32_t x = 0; x < kTacticBandW; ++x)
-                    if (*run.s->PixelAt(x, r) != *drawn.s->PixelAt(x, y + r) && bad++ < 4)
-                        ADD_FAILURE() << "row " << y + r << " column " << x << ": " << std::hex << *run.s->PixelAt(x, r)
-                                      << " drawn " << *drawn.s->PixelAt(x, y + r);
-            y += n;
-        }
-        EXPECT_EQ(bad, 0);
+        // Runs of uneven lengths over every row, across the texts' boxes and below the band,
+        // whole or of some columns (the others left as they were).
+        EXPECT_EQ(CompareRuns(rows, *drawn.s, *run.s, 13), 0);
     }
 }
 
@@ -129,18 +144,7 @@ TEST(BandRows, BandWindowRowsHoldWhatTheBandSurfaceHolds) {
         DrawBandWithWindow(*drawn.s, image.s, c.image, picture.s, whole, c.x, c.y);
         BandWindowRows rows;
         ASSERT_TRUE(rows.Set(*band.s, image.s, c.image, picture.s, whole, c.x, c.y));
-        int bad = 0;
-        for (int32_t y = 0, k = 0; y < c.bandH; ++k) {
-            const int32_t n = std::min(1 + (k * 7) % 24, c.bandH - y);
-            rows.Rows(y, n, *run.s);
-            for (int32_t r = 0; r < n; ++r)
-                for (int32_t x = 0; x < c.bandW; ++x)
-                    if (*run.s->PixelAt(x, r) != *drawn.s->PixelAt(x, y + r) && bad++ < 4)
-                        ADD_FAILURE() << "row " << y + r << " column " << x << ": " << std::hex << *run.s->PixelAt(x, r)
-                                      << " drawn " << *drawn.s->PixelAt(x, y + r);
-            y += n;
-        }
-        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(CompareRuns(rows, *drawn.s, *run.s, 7), 0);
     }
     // Left to the surface: an image partly outside its surface, a window shorter than the image,
     // no image, no picture.
@@ -202,9 +206,16 @@ TEST(BandRows, TheSpriteShowsWhatAPlainSpriteOfTheDrawnBandShows) {
             s->SetVisible(true);
             s->Invalidate();
         }
+        made.MakeRowsWith(&rows, run.s);  // a redraw's, each frame
         ASSERT_TRUE(made.DrawsMadeRows());
         display.DrawFrame();
-        if (c.kept) display.DrawFrame();  // the second frame over the picture kept by the first
+        if (c.kept) {
+            // The second frame over the picture kept by the first.
+            made.MakeRowsWith(&rows, run.s);
+            made.Invalidate();
+            display.DrawFrame();
+        }
+        EXPECT_NE(made.RowMaker(), nullptr) << "drawn from made rows";
         int bad = 0;
         CVexorSurface& back = *display.BackBuffer();
         for (int32_t y = 0; y < kApart; ++y)
@@ -214,7 +225,27 @@ TEST(BandRows, TheSpriteShowsWhatAPlainSpriteOfTheDrawnBandShows) {
                                   << *back.PixelAt(x, y + kApart);
         EXPECT_EQ(bad, 0);
     }
+    // A frame that draws the band without new rows since the last (the band moved, not
+    // redrawn) draws them into its surface once and the band from there: the same picture.
+    for (CVexorSprite* s : {static_cast<CVexorSprite*>(&made), &plain}) {
+        s->SetAlpha(255);
+        s->SetColour(kNeutralColour);
+        s->SetRect({-30, (s == &plain ? kApart : 0) + 12, kTacticBandW, kTacticBandH});
+    }
+    display.DrawFrame();
+    EXPECT_EQ(made.RowMaker(), nullptr) << "the surface holds the rows";
+    {
+        int bad = 0;
+        CVexorSurface& back = *display.BackBuffer();
+        for (int32_t y = 0; y < kApart; ++y)
+            for (int32_t x = 0; x < kW; ++x) bad += *back.PixelAt(x, y) != *back.PixelAt(x, y + kApart) ? 1 : 0;
+        EXPECT_EQ(bad, 0);
+        for (int32_t y = 0; y < kTacticBandSurfaceH; ++y)
+            for (int32_t x = 0; x < kTacticBandW; ++x) bad += *p.band.s->PixelAt(x, y) != *drawn.s->PixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(bad, 0) << "the band surface holds what the surface drawing gives";
+    }
     // Scaled, it is not drawn from made rows.
+    made.MakeRowsWith(&rows, run.s);
     made.SetRect({0, 0, kTacticBandW / 2, kTacticBandH});
     EXPECT_FALSE(made.DrawsMadeRows());
     made.MakeRowsWith(nullptr, nullptr);
