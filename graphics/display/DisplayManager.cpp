@@ -376,9 +376,10 @@ void CVexorDisplayManager::TakeFrameSprites() {
             if (t.screen == screen && t.index >= 0 && static_cast<std::size_t>(t.index) < n &&
                 entries[static_cast<std::size_t>(t.index)].sprite == t.sprite)
                 retake(entries[static_cast<std::size_t>(t.index)]);
-        // The sprites of their own kinds lie apart in memory: the ones a little ahead are
-        // fetched meanwhile (most are hidden, and only their visibility is read).
-        const std::vector<uint32_t>& own = orders_[i].ownKinds;
+        // The sprites of their own kinds shown at the last frame (a hidden one is shown only
+        // through a change that names it). They lie apart in memory: the ones a little ahead
+        // are fetched meanwhile.
+        const std::vector<uint32_t>& own = orders_[i].ownShown;
         for (std::size_t j = 0; j < own.size(); ++j) {
             constexpr std::size_t kAhead = 16;
             if (j + kAhead < own.size()) __builtin_prefetch(entries[own[j + kAhead]].sprite);
@@ -404,7 +405,11 @@ void CVexorDisplayManager::LayOutFrameSprites() {
     frameClippers_ = frameDepthWriters_ = 0;
     for (std::size_t i = 0; i < screens_.size(); ++i) {
         if (!screens_[i]) continue;
-        for (SpriteEntry& e : orders_[i].entries) {
+        ScreenOrder& order = orders_[i];
+        order.ownShown.clear();
+        for (const uint32_t k : order.ownKinds)
+            if (order.entries[k].visible) order.ownShown.push_back(k);
+        for (SpriteEntry& e : order.entries) {
             if (!e.visible) continue;
             e.slot = static_cast<uint32_t>(frameSprites_.size());
             frameSprites_.push_back(
@@ -1078,6 +1083,7 @@ bool CVexorDisplayManager::DrawFrame() {
     }
     dirty_.ResolveInto(lastRects_, kWholeScreenShare);
     dirty_.Clear();
+    ++composedFrames_;
     // The back buffer's depth words are read only inside the rectangle being composed, whose
     // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is
     // never read before it is deferred again.

@@ -201,6 +201,9 @@ public:
     int32_t KeptLayerPriority() const { return keepPriority_; }
     // Whether the last frame composed its rectangles from the kept picture.
     bool DrewFromKeptPicture() const { return keptUsed_; }
+    // How many frames composed something so far (a sprite drawn more than once in a frame, one
+    // rectangle after another, tells the frames apart by it).
+    uint64_t ComposedFrames() const { return composedFrames_; }
 
 private:
     void ComposeRect(const VxRect& r);
@@ -349,8 +352,11 @@ private:
     bool shownWritesValid_ = false;
     // Each screen's sprites in list order with what a frame needs of each, taken again when the
     // list changed (its order version). A frame takes again only the entries of the sprites
-    // that said they changed since the last frame, of every sprite of a kind of its own (whose
-    // place or surface may change without a word), or of all when a change named no sprite.
+    // that said they changed since the last frame, of every shown sprite of a kind of its own
+    // (whose place or surface may change without a word), or of all when a change named no
+    // sprite. A hidden sprite, of whatever kind, is shown only through a change that names it
+    // (SetVisible, or a kind's own marking of the place it takes): until then it costs a frame
+    // nothing.
     struct SpriteEntry {
         const CVexorSprite* sprite;
         VxRect covered;
@@ -366,6 +372,7 @@ private:
         uint64_t version = 0;
         std::vector<SpriteEntry> entries;
         std::vector<uint32_t> ownKinds;  // the entries of sprites of a kind derived from CVexorSprite
+        std::vector<uint32_t> ownShown;  // those of them visible when the list was last laid out
     };
     std::array<ScreenOrder, 1 + kMaxExtraScreens> orders_;
     // The sprites that changed since the last frame: their screen, entry and address, as they
@@ -433,6 +440,7 @@ private:
     std::size_t keptFirst_ = 0;
     uint32_t keptBackground_ = 0;
     bool keptUsed_ = false;
+    uint64_t composedFrames_ = 0;
 
 public:
     // Input state kept by the router.

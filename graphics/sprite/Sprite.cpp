@@ -116,28 +116,40 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
     // frame): it is not run.
     if (BlendsAtNoAlpha()) return;
     if (RectEmpty(Normalised(src_)) || RectEmpty(Normalised(rect_))) return;
-    const VxRect bounds{0, 0, surface_->width, surface_->height};
-    BlitRect src, dst;
-    ::ScaleMode mode = ::ScaleMode::OneToOne;
     if (!NeedsTargetClip()) {
         // 1:1: clip exactly, to the clip rectangle and to the source surface.
-        VxRect s = IntersectRect(src_, bounds);
-        VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
-        const VxRect c = IntersectRect(d, clip);
-        if (RectEmpty(c)) return;
-        src = {s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h};
-        dst = {c.x - origin.x, c.y - origin.y, c.w, c.h};
-    } else {
-        if (!RectsOverlap(CoveredRect(), clip)) return;
-        src = {src_.x, src_.y, src_.w, src_.h};
-        dst = {rect_.x - origin.x, rect_.y - origin.y, rect_.w, rect_.h};
-        const VxRect ns = Normalised(src_);
-        if (!SameRect(IntersectRect(ns, bounds), ns)) return;  // would read outside the source
-        if (std::abs(src_.w) != std::abs(rect_.w) || std::abs(src_.h) != std::abs(rect_.h))
-            mode = scaleMode_ == 2 ? ::ScaleMode::Nearest : ::ScaleMode::Bilinear;
+        DrawOneToOne(target, clip, origin, *surface_, src_, {rect_.x, rect_.y});
+        return;
     }
+    const VxRect bounds{0, 0, surface_->width, surface_->height};
+    if (!RectsOverlap(CoveredRect(), clip)) return;
+    const BlitRect src{src_.x, src_.y, src_.w, src_.h};
+    const BlitRect dst{rect_.x - origin.x, rect_.y - origin.y, rect_.w, rect_.h};
+    const VxRect ns = Normalised(src_);
+    if (!SameRect(IntersectRect(ns, bounds), ns)) return;  // would read outside the source
+    ::ScaleMode mode = ::ScaleMode::OneToOne;
+    if (std::abs(src_.w) != std::abs(rect_.w) || std::abs(src_.h) != std::abs(rect_.h))
+        mode = scaleMode_ == 2 ? ::ScaleMode::Nearest : ::ScaleMode::Bilinear;
     BlitParams p;
     InitBlitParams(p, surface_, src, dst, alpha_, colour_, mode, static_cast<BlitOp>(op_));
+    p.depth = depth_;
+    p.depthTest = depthTest_ ? 1 : 0;
+    p.depthWrite = depthWrite_ ? 1 : 0;
+    DispatchBlit(p, &target);
+}
+
+void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoint origin, const CVexorSurface& source,
+                                const VxRect& src, VxPoint at) const {
+    const VxRect bounds{0, 0, source.width, source.height};
+    const VxRect s = IntersectRect(src, bounds);
+    const VxRect d{at.x + (s.x - src.x), at.y + (s.y - src.y), s.w, s.h};
+    const VxRect c = IntersectRect(d, clip);
+    if (RectEmpty(c)) return;
+    const BlitRect from{s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h};
+    const BlitRect to{c.x - origin.x, c.y - origin.y, c.w, c.h};
+    BlitParams p;
+    InitBlitParams(p, const_cast<CVexorSurface*>(&source), from, to, alpha_, colour_, ::ScaleMode::OneToOne,
+                   static_cast<BlitOp>(op_));
     p.depth = depth_;
     p.depthTest = depthTest_ ? 1 : 0;
     p.depthWrite = depthWrite_ ? 1 : 0;
@@ -149,15 +161,21 @@ bool CVexorSprite::DrawsUniformOver(const VxRect&, uint32_t, uint32_t&) const { 
 bool CVexorSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
     // Only this kind's own Draw is known here: a kind of its own draws as it does.
     if (typeid(*this) != typeid(CVexorSprite)) return false;
-    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;
+    if (!surface_ || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;
+    return DrawOverOneToOne(target, under, clip, *surface_, src_, {rect_.x, rect_.y});
+}
+
+bool CVexorSprite::DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip,
+                                    const CVexorSurface& source, const VxRect& src, VxPoint at) const {
+    if (!source.pixels) return false;
     if (op_ != kSpriteOpAlphaBlend || colour_ != kNeutralColour || depthTest_ || depthWrite_) return false;
     const auto inside = [&clip](const CVexorSurface& t) {
         return t.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= t.width && clip.y + clip.h <= t.height;
     };
-    if (RectEmpty(clip) || &target == &under || &target == surface_ || !inside(target) || !inside(under)) return false;
+    if (RectEmpty(clip) || &target == &under || &target == &source || !inside(target) || !inside(under)) return false;
     // What Draw blends: the source clipped to its surface, placed as the rectangle says.
-    const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
-    const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
+    const VxRect s = IntersectRect(src, VxRect{0, 0, source.width, source.height});
+    const VxRect d{at.x + (s.x - src.x), at.y + (s.y - src.y), s.w, s.h};
     if (RectEmpty(s) || !SameRect(IntersectRect(d, clip), clip)) return false;
     MarkSurfaceWritten(target);
     // The arithmetic of the blend kernels the dispatcher runs now.
@@ -170,7 +188,7 @@ bool CVexorSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, c
             std::memcpy(out, from, count * sizeof(uint32_t));  // Draw blends nothing at alpha 0
             continue;
         }
-        const uint32_t* layer = surface_->PixelAt(s.x + (clip.x - d.x), s.y + (y - d.y));
+        const uint32_t* layer = source.PixelAt(s.x + (clip.x - d.x), s.y + (y - d.y));
         kernels::BlendLayerRunFrom(out, from, layer, count, alpha_, sse2);
     }
     return true;

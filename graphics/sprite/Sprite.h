@@ -142,6 +142,16 @@ public:
     CVexorSprite* PrevInScreen() const { return prev_; }
 
 protected:
+    // What Draw does for a 1:1 sprite, with the pixels taken from `source`'s rectangle src
+    // placed at `at` (display coordinates) in place of the sprite's surface and rectangles:
+    // a kind that makes its pixels as it draws (a band whose rows are composed at the frame)
+    // draws them with the sprite's own alpha, colour, operator and depth.
+    void DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoint origin, const CVexorSurface& source,
+                      const VxRect& src, VxPoint at) const;
+    // DrawOver's one pass for a 1:1 sprite, the pixels taken the same way.
+    bool DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip,
+                          const CVexorSurface& source, const VxRect& src, VxPoint at) const;
+
     // Marks the covered area when the sprite is drawn in a screen.
     void MarkCovered() const;
     // After a change of how the sprite looks where it lies (alpha, colour): marks the
@@ -150,6 +160,8 @@ protected:
     void MarkSeen() const;
 
     int32_t priority_ = 0;
+    // A kind that shows or hides itself through these flags marks the place it takes or
+    // leaves (InvalidateBy): the display looks at a hidden sprite again only when it is named.
     uint32_t flags_ = 0;
     CField* parentView_ = nullptr;
     CVexorSpriteScreen* screen_ = nullptr;

@@ -1,5 +1,7 @@
 #include "battle/screen/cutins/TacticCutInPanel.h"
 
+#include <algorithm>
+
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -24,7 +26,7 @@ void LogMissing(const char* what, int32_t id) {
 }  // namespace
 
 TacticCutInPanel::~TacticCutInPanel() {
-    for (PartSprite& p : parts_) {
+    for (Part& p : parts_) {
         p.sprite.RemoveFromScreen();
         p.sprite.Reset();
         DeleteSurface(p.surface);
@@ -45,19 +47,46 @@ CVexorSurface* TacticCutInPanel::MakeSurface(int32_t w, int32_t h) {
     return s;
 }
 
-bool TacticCutInPanel::AddPart(int32_t i, CVexorSurface* surface, int32_t dx, int32_t dy, int32_t priority,
-                               CVexorSpriteScreen* screen) {
-    PartSprite& p = parts_[static_cast<std::size_t>(i)];
+bool TacticCutInPanel::AddPart(int32_t i, CVexorSurface* surface, int32_t dx, int32_t dy, int32_t priority) {
+    Part& p = parts_[static_cast<std::size_t>(i)];
     if (!surface) return false;
     p.surface = surface;
     p.dx = dx;
     p.dy = dy;
-    p.sprite.Create(surface, priority, nullptr, kSpriteOpAlphaBlend);
-    p.sprite.SetVisible(false);
-    if (screen) p.sprite.AddToScreen(screen);
-    else p.sprite.AddToCurrentScreen();
+    p.priority = priority;
     p.made = true;
     return true;
+}
+
+void TacticCutInPanel::PlaceParts(CVexorSpriteScreen* screen) {
+    // The order the sprites would draw in: by priority, equal priorities as they were made.
+    std::array<Part*, 3> order{};
+    std::size_t n = 0;
+    for (Part& p : parts_)
+        if (p.made) order[n++] = &p;
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](const Part* a, const Part* b) { return a->priority < b->priority; });
+    const VxRect panelRect{0, 0, kSimplePanelW, kSimplePanelH};
+    bool composed = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        Part& p = *order[k];
+        const VxRect at{p.dx, p.dy, p.surface->width, p.surface->height};
+        // A part past the panel, and every part drawn after one (it must stay above it).
+        p.own = p.own || !SameRect(IntersectRect(at, panelRect), at);
+        if (p.own) {
+            for (std::size_t j = k + 1; j < n; ++j) order[j]->own = true;
+            p.sprite.Create(p.surface, p.priority, nullptr, kSpriteOpAlphaBlend);
+            p.sprite.SetVisible(false);
+            if (screen) p.sprite.AddToScreen(screen);
+            else p.sprite.AddToCurrentScreen();
+            continue;
+        }
+        // What the part's sprite draws over the panel: a 1:1 blend at alpha 255.
+        panel_->Blit(p.surface, {at.x, at.y, at.w, at.h}, {0, 0, at.w, at.h}, 255, kNeutralColour, ScaleMode::OneToOne,
+                     BlitOp::Blend);
+        composed = true;
+    }
+    if (composed) MarkSurfaceWritten(*panel_);
 }
 
 bool TacticCutInPanel::Build(const TacticCutInContent& c, zngl::IMemoryAllocator* allocator, CVexorSpriteScreen* screen) {
@@ -98,7 +127,10 @@ bool TacticCutInPanel::Build(const TacticCutInContent& c, zngl::IMemoryAllocator
         else
             LogMissing("face", c.face);
     }
-    if (!AddPart(0, face, 44, 8, kSimplePanelPriority + 2, screen)) return true;
+    if (!AddPart(0, face, 44, 8, kSimplePanelPriority + 2)) {
+        PlaceParts(screen);
+        return true;
+    }
 
     CVexorSurface* faceFrame = MakeSurface(kFaceFrameW, kFaceFrameH);
     if (faceFrame && !BuildFramedSurface(kFaceFrameFirst, kFaceFrameFirst + 8, &faceFrame, {0, 0, kFaceFrameW, kFaceFrameH},
@@ -109,7 +141,10 @@ bool TacticCutInPanel::Build(const TacticCutInContent& c, zngl::IMemoryAllocator
         faceFrame->FillRect({0, 0, 1, kFaceFrameH}, kStandInFaceFrame, 0);
         faceFrame->FillRect({kFaceFrameW - 1, 0, 1, kFaceFrameH}, kStandInFaceFrame, 0);
     }
-    if (!AddPart(1, faceFrame, 43, 7, kSimplePanelPriority + 1, screen)) return true;
+    if (!AddPart(1, faceFrame, 43, 7, kSimplePanelPriority + 1)) {
+        PlaceParts(screen);
+        return true;
+    }
 
     // The tactic's picture, copied while its set is held for the drawing.
     const int32_t pictureId = kTacticPictureBase + c.tacticId;
@@ -125,30 +160,47 @@ bool TacticCutInPanel::Build(const TacticCutInContent& c, zngl::IMemoryAllocator
         GetErrLog().Writef("small tactic cut-in: tactic picture %d missing, the panel goes without it\n", pictureId);
     }
     ReleaseImageSet(kTacticPictureSet);
-    AddPart(2, picture, 102, 36, kSimplePanelPriority + 1, screen);
+    AddPart(2, picture, 102, 36, kSimplePanelPriority + 1);
+    PlaceParts(screen);
     return true;
 }
 
 void TacticCutInPanel::SetPosition(int32_t x, int32_t y) {
     sprite_.SetRect({x, y, kSimplePanelW, kSimplePanelH});
-    for (PartSprite& p : parts_)
-        if (p.made) p.sprite.SetRect({x + p.dx, y + p.dy, p.surface->width, p.surface->height});
+    for (Part& p : parts_)
+        if (p.own) p.sprite.SetRect({x + p.dx, y + p.dy, p.surface->width, p.surface->height});
 }
 
 void TacticCutInPanel::SetVisible(bool shown) {
     if (panel_) sprite_.SetVisible(shown);
-    for (PartSprite& p : parts_)
-        if (p.made) p.sprite.SetVisible(shown);
+    for (Part& p : parts_)
+        if (p.own) p.sprite.SetVisible(shown);
 }
 
 int32_t TacticCutInPanel::PartCount() const {
     int32_t n = 0;
-    for (const PartSprite& p : parts_) n += p.made ? 1 : 0;
+    for (const Part& p : parts_) n += p.made ? 1 : 0;
     return n;
 }
 
-const CVexorSprite* TacticCutInPanel::PartAt(int32_t i) const {
+const CVexorSurface* TacticCutInPanel::PartSurface(int32_t i) const {
     if (i < 0 || i >= 3 || !parts_[static_cast<std::size_t>(i)].made) return nullptr;
+    return parts_[static_cast<std::size_t>(i)].surface;
+}
+
+VxPoint TacticCutInPanel::PartOffset(int32_t i) const {
+    if (i < 0 || i >= 3) return {};
+    const Part& p = parts_[static_cast<std::size_t>(i)];
+    return {p.dx, p.dy};
+}
+
+int32_t TacticCutInPanel::PartPriority(int32_t i) const {
+    if (i < 0 || i >= 3) return 0;
+    return parts_[static_cast<std::size_t>(i)].priority;
+}
+
+const CVexorSprite* TacticCutInPanel::PartSprite(int32_t i) const {
+    if (i < 0 || i >= 3 || !parts_[static_cast<std::size_t>(i)].own) return nullptr;
     return &parts_[static_cast<std::size_t>(i)].sprite;
 }
 

@@ -4,8 +4,13 @@
 // tactic's name centred in (102, 8, 100 x 20) in text style 6 and the
 // tactic's picture (2509 + id) at (102, 36). Missing frames are logged and
 // give plain stand-ins (the panel a flat plate of its side's colour, so the
-// two sides still differ); a missing tactic picture leaves the panel without. Sprites on the current sprite screen;
-// destroying the panel frees them and their surfaces.
+// two sides still differ); a missing tactic picture leaves the panel without.
+// The parts move with the panel: those lying inside it are blended into the
+// panel's surface once, at the build, in the order their sprites would draw
+// (the face frame and the picture, then the face), so that a sliding panel is
+// one opaque copy a frame; a part reaching past the panel keeps a sprite of
+// its own. Sprites on the current sprite screen; destroying the panel frees
+// them and their surfaces.
 #pragma once
 
 #include <array>
@@ -50,23 +55,33 @@ public:
 
     const CVexorSurface* Panel() const { return panel_; }
     const CVexorSprite& PanelSprite() const { return sprite_; }
-    // Part sprites made (face, face frame, picture; a failure ends the run).
+    // Parts made (face, face frame, picture; a failure ends the run).
     int32_t PartCount() const;
-    const CVexorSprite* PartAt(int32_t i) const;
+    // Part i's picture (null: not made), its place relative to the panel and its priority.
+    const CVexorSurface* PartSurface(int32_t i) const;
+    VxPoint PartOffset(int32_t i) const;
+    int32_t PartPriority(int32_t i) const;
+    // Part i's own sprite: null when the part was blended into the panel (or not made).
+    const CVexorSprite* PartSprite(int32_t i) const;
 
 private:
-    struct PartSprite {
+    struct Part {
         CVexorSprite sprite;
         CVexorSurface* surface = nullptr;
         int32_t dx = 0, dy = 0;
+        int32_t priority = 0;
         bool made = false;
+        bool own = false;  // drawn by its own sprite (it reaches past the panel)
     };
+    // Blends the parts that lie inside the panel into its surface, in drawing order; the
+    // others get their sprites.
+    void PlaceParts(CVexorSpriteScreen* screen);
     CVexorSurface* MakeSurface(int32_t w, int32_t h);
-    bool AddPart(int32_t i, CVexorSurface* surface, int32_t dx, int32_t dy, int32_t priority, CVexorSpriteScreen* screen);
+    bool AddPart(int32_t i, CVexorSurface* surface, int32_t dx, int32_t dy, int32_t priority);
     zngl::IMemoryAllocator* allocator_ = nullptr;
     CVexorSurface* panel_ = nullptr;
     CVexorSprite sprite_;
-    std::array<PartSprite, 3> parts_{};
+    std::array<Part, 3> parts_{};
 };
 
 }  // namespace battle::screen

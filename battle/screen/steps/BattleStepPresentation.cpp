@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/directions/timelines/TacticTimeline.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
@@ -52,6 +53,9 @@ constexpr uint32_t kStandInEdge = 0xFFB0A080u;
 constexpr int32_t kStandInW = 256, kStandInH = 128;
 // The largest part surface (the widest band is 1500 wide, the tallest picture 900 high).
 constexpr int32_t kPartMaxSide = 2048;
+// The rows a band made at the frame makes at a time: a run of them stays in the cache from
+// being made to being drawn.
+constexpr int32_t kBandRunRows = 16;
 
 void DrawStandIn(CVexorSurface& s) {
     const int32_t w = s.width, h = s.height;
@@ -92,6 +96,7 @@ void BattleStepPresentation::ReleaseAll() {
     for (Slot& s : slots_)
         if (s.live) FreeSlot(s);
     DropSets();
+    DropRunSurface();
     while (pushed_ > 0) PopCutInLayer();
     ReleaseWorkSurface();
 }
@@ -326,11 +331,37 @@ void BattleStepPresentation::PlaceCutInPart(CutInPart part, const CutInPose& pos
     s->sprite.SetColour(pose.multiplier != 0 ? pose.multiplier : PoseColourToMultiplier(pose.colour));
     // ---- end of fate steps ----
     s->sprite.SetVisible(pose.shown && w != 0 && h != 0);
+    // Placed so that its rows cannot be made at the frame (scaled): the surface holds them.
+    if (s->sprite.RowMaker() && !s->sprite.DrawsMadeRows()) Redraw(*s, s->rowsArgs, false);
 }
 
 void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawArgs& args) {
     Slot* s = Find(part);
     if (!s) return;
+    Redraw(*s, args, true);
+}
+
+bool BattleStepPresentation::MakeRunSurface() {
+    if (run_) return true;
+    run_ = NewSurface(Allocator());
+    if (run_ && run_->Create(kPartMaxSide, kBandRunRows, Allocator())) return true;
+    DeleteSurface(run_);
+    run_ = nullptr;
+    return false;
+}
+
+void BattleStepPresentation::DropRunSurface() {
+    DeleteSurface(run_);
+    run_ = nullptr;
+}
+
+void BattleStepPresentation::CatchUpSurface(Slot& s) {
+    if (!s.sprite.RowMaker() || !s.surfaceBehind) return;
+    Redraw(s, s.rowsArgs, false);
+}
+
+void BattleStepPresentation::Redraw(Slot& s_, const CutInRedrawArgs& args, bool madeAtFrame) {
+    Slot* s = &s_;
     StepRedrawContext c;
     c.surface = s->own ? s->own : s->source;
     c.source = s->own ? s->source : nullptr;
@@ -360,6 +391,22 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
         }
     }
     // ---- end of tactic steps ----
+    // A band shown 1:1 and redrawn tick by tick (the tactic band, the retreat band, the death
+    // sweep) makes its rows at the frame, straight over what lies under it.
+    const bool tactic = args.kind == CutInRedraw::TacticBand;
+    const bool window = args.kind == CutInRedraw::RetreatBand || args.kind == CutInRedraw::DeathSweep;
+    if (madeAtFrame && (tactic || window) && c.surface && !s->sprite.NeedsTargetClip() && MakeRunSurface() &&
+        c.surface->width <= run_->width && (tactic ? s->bandRows.Take(c, args) : s->windowRows.Take(c, args))) {
+        if (tactic && (args.d & timeline::kTacticRedrawTexts)) MarkSurfaceWritten(*c.surface);
+        s->rowsArgs = args;
+        if (tactic) s->rowsArgs.d &= ~timeline::kTacticRedrawTexts;  // drawn into their rows already
+        s->surfaceBehind = true;
+        s->sprite.MakeRowsWith(tactic ? static_cast<const ICutInRows*>(&s->bandRows) : &s->windowRows, run_);
+        s->sprite.Invalidate();
+        return;
+    }
+    s->sprite.MakeRowsWith(nullptr, nullptr);
+    s->surfaceBehind = false;
     if (RunStepRedraw(c, args)) {
         if (c.surface) MarkSurfaceWritten(*c.surface);
         s->sprite.Invalidate();
@@ -368,6 +415,8 @@ void BattleStepPresentation::RedrawCutInPart(CutInPart part, const CutInRedrawAr
 
 void BattleStepPresentation::FreeSlot(Slot& s) {
     s.sprite.RemoveFromScreen();
+    s.sprite.MakeRowsWith(nullptr, nullptr);
+    s.surfaceBehind = false;
     s.sprite.Reset();
     DeleteSurface(s.own);
     s.own = nullptr;
@@ -379,8 +428,11 @@ void BattleStepPresentation::FreeCutInPart(CutInPart part) {
     Slot* s = Find(part);
     if (!s) return;
     FreeSlot(*s);
-    // The sets go with the last part.
-    if (LiveParts() == 0) DropSets();
+    // The sets (and the run surface) go with the last part.
+    if (LiveParts() == 0) {
+        DropSets();
+        DropRunSurface();
+    }
 }
 
 int32_t BattleStepPresentation::LiveParts() const {
@@ -394,7 +446,10 @@ const CVexorSprite* BattleStepPresentation::PartSprite(CutInPart part) const {
 
 CVexorSurface* BattleStepPresentation::PartSurface(CutInPart part) const {
     const Slot* s = Find(part);
-    return s ? (s->own ? s->own : s->source) : nullptr;
+    if (!s) return nullptr;
+    // What the frames show of a band whose rows they make, drawn into its surface too.
+    const_cast<BattleStepPresentation*>(this)->CatchUpSurface(const_cast<Slot&>(*s));
+    return s->own ? s->own : s->source;
 }
 
 std::vector<BattleStepPresentation::ShownPart> BattleStepPresentation::ShownParts() const {

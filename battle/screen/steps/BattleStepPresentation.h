@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "battle/directions/DirectionSeams.h"
+#include "battle/screen/steps/CutInPartSprite.h"
+#include "battle/screen/steps/FateRedraws.h"
 #include "battle/screen/steps/StepRedraws.h"
+#include "battle/screen/steps/TacticRedraws.h"
 #include "graphics/sprite/Sprite.h"
 
 class CGameData;
@@ -195,7 +198,7 @@ private:
     bool LeaderTactic(int32_t unit, const CPerson*& leader, const CTactics*& tactic) const;
     // ---- end of small tactic cut-ins ----
     struct Slot {
-        CVexorSprite sprite;
+        CutInPartSprite sprite;
         CVexorSurface* own = nullptr;      // the part's own surface (null: it shows work surface 1)
         CVexorSurface* source = nullptr;   // what its redraws read
         VxRect sourceRect{};
@@ -203,7 +206,22 @@ private:
         int32_t w = 0, h = 0;
         uint16_t generation = 0;
         bool live = false;
+        // A band whose rows are made at the frame: their maker, the redraw it stands for (to
+        // draw it into the surface when the surface must hold it) and whether it does not.
+        TacticBandRows bandRows;
+        BandWindowRows windowRows;
+        CutInRedrawArgs rowsArgs{};
+        bool surfaceBehind = false;
     };
+    // Draws a redraw into the part's surface, or, for a band drawn 1:1 whose rows can be made
+    // at the frame, hands the sprite their maker (madeAtFrame).
+    void Redraw(Slot& s, const CutInRedrawArgs& args, bool madeAtFrame);
+    // The surface of a part whose rows are made at the frame brought up to date.
+    void CatchUpSurface(Slot& s);
+    // The run surface the made rows go through (made with the first such band, freed with
+    // the last part).
+    bool MakeRunSurface();
+    void DropRunSurface();
     Slot* Find(CutInPart part);
     const Slot* Find(CutInPart part) const;
     CVexorSpriteScreen* Layer() const;
@@ -228,6 +246,7 @@ private:
     std::vector<std::unique_ptr<CVexorSpriteScreen>> ownLayers_;
     bool claimed_ = false;
     int32_t claimSlot_ = -1;
+    CVexorSurface* run_ = nullptr;
     // ---- framing and picture steps ----
     std::unique_ptr<CNoticeWindow> notice_;
     // ---- end of framing and picture steps ----

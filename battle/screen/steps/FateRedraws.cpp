@@ -73,6 +73,70 @@ void DrawBandWithWindow(CVexorSurface& band, CVexorSurface* image, const VxRect&
     }
 }
 
+bool BandWindowRows::Set(CVexorSurface& band, CVexorSurface* image, const VxRect& r, CVexorSurface* source,
+                         const VxRect& picture, int32_t x, int32_t y) {
+    band_ = nullptr;
+    // The same sizes and window as DrawBandWithWindow, in the case it reads both straight.
+    if (!band.pixels || !image || r.w <= 0 || r.h <= 0 || !source || picture.w <= 0 || picture.h <= 0) return false;
+    const VxPoint size{std::min(r.w, band.width), std::min(r.h, band.height)};
+    const int32_t w = std::min(size.x, picture.w), h = std::min(size.y, picture.h);
+    x = std::clamp(x, 0, picture.w - w);
+    y = std::clamp(y, 0, picture.h - h);
+    if (h < std::min(r.h, band.height) || !Inside(*image, r.x, r.y, size.x, size.y) ||
+        !Inside(*source, picture.x + x, picture.y + y, w, h))
+        return false;
+    band_ = &band;
+    image_ = image->PixelAt(r.x, r.y);
+    window_ = source->PixelAt(picture.x + x, picture.y + y);
+    imageStride_ = image->pitch;
+    windowStride_ = source->pitch;
+    imageRows_ = size.y;
+    imageW_ = size.x;
+    windowW_ = w;
+    return true;
+}
+
+bool BandWindowRows::Take(StepRedrawContext& c, const CutInRedrawArgs& a) {
+    if (!c.surface) return false;
+    VxRect r{};
+    CVexorSurface* image = GetImageSurface(c.desc.id, &r);
+    const bool sweep = a.kind == CutInRedraw::DeathSweep;
+    return Set(*c.surface, image, r, c.source, c.sourceRect, sweep ? 0 : a.a, sweep ? a.a : 0);
+}
+
+void BandWindowRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const {
+    if (!band_ || !band_->pixels || n <= 0) return;
+    const CVexorSurface& band = *band_;
+    x0 = std::clamp(x0, 0, band.width);
+    x1 = std::clamp(x1, x0, band.width);
+    const bool sse2 = GetSse2Flag() != 0;
+    // Columns [a, b) of a row copied from `from` (a row starting at column 0).
+    const auto copy = [](uint32_t* out, const uint32_t* from, int32_t a, int32_t b) {
+        // memmove: the band surface may be the run (the rows drawn into the surface itself).
+        if (b > a && out != from) std::memmove(out + a, from + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    };
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t row = y + k;
+        uint32_t* out = run.PixelAt(0, k);
+        if (!out || row < 0 || row >= band.height) continue;
+        const uint32_t* kept = band.PixelAt(0, row);
+        if (row >= imageRows_) {
+            // Below the image: the surface's row as it stands.
+            copy(out, kept, x0, x1);
+            continue;
+        }
+        // The image's row with the window added over it, the rest of the image's row, then
+        // the surface's columns past the image as they stand.
+        const uint32_t* under = image_ + static_cast<std::ptrdiff_t>(row) * imageStride_;
+        const uint32_t* light = window_ + static_cast<std::ptrdiff_t>(row) * windowStride_;
+        const int32_t addedEnd = std::min(x1, windowW_);
+        if (addedEnd > x0)
+            kernels::AddLayerRunFrom(out + x0, under + x0, light + x0, static_cast<std::size_t>(addedEnd - x0), sse2);
+        copy(out, under, std::max(x0, windowW_), std::min(x1, imageW_));
+        copy(out, kept, std::max(x0, imageW_), x1);
+    }
+}
+
 namespace {
 
 // The band redrawn from its image and the window at (x, y) of the decoded picture.

@@ -70,6 +70,35 @@ void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width
     if (width > copied) std::memset(out + copied, 0, static_cast<std::size_t>(width - copied) * sizeof(uint32_t));
 }
 
+// Columns [x0, x1) of what BandRow writes (out and under start at column 0; the others are
+// left as they are): the same words, each pixel going through the same blend.
+void BandRowColumns(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+                    const uint32_t* mirrored, int32_t w, int32_t s, int32_t x0, int32_t x1) {
+    if (!under) underW = 0;
+    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
+    // The columns [a, b) lit from light column c, inside [x0, x1).
+    const auto span = [&](int32_t a, int32_t b, int32_t c) {
+        const int32_t from = std::max(a, x0), to = std::min(b, x1);
+        if (to <= from) return;
+        c += from - a;
+        const int32_t mid = std::clamp(underW, from, to);
+        if (mid > from)
+            kernels::BlendTwoLayersRun(out + from, under + from, plain + c, mirrored + c, static_cast<std::size_t>(mid - from),
+                                       kLightAlpha);
+        if (to > mid)
+            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - from), mirrored + c + (mid - from),
+                                       static_cast<std::size_t>(to - mid), kLightAlpha);
+    };
+    span(0, std::min(w - s, lit), s);
+    span(w - s, lit, 0);
+    // The columns past the light: the picture's, then cleared.
+    const int32_t copied = std::max(lit, std::min(underW, width));
+    if (const int32_t a = std::max(lit, x0), b = std::min(copied, x1); b > a && out != under)
+        std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    if (const int32_t a = std::max(copied, x0), b = std::min(width, x1); b > a)
+        std::memset(out + a, 0, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+}
+
 // The light's two rows over band row y (y < h of a strip h rows high): its row y and its row
 // h - 1 - y (mirrored top to bottom); false where they are not in the light's surface.
 bool LightRows(const CVexorSurface& light, const VxRect& lightRect, int32_t h, int32_t y, const uint32_t*& plain,
@@ -169,24 +198,125 @@ void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxR
     }
 }
 
-void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
-    CVexorSurface& band = *c.surface;
-    const bool player = (a.d & 1) == 0;
-    if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
-    VxRect lightRect{};
+namespace {
+
+// The light's image (null, logged once, when it is missing).
+CVexorSurface* TacticLight(VxRect& lightRect) {
     CVexorSurface* light = GetImageSurface(kLightImage, &lightRect);
     if (!light) {
         static bool logged = false;
         if (!logged) GetErrLog().Writef("tactic band: light image %d missing, the band goes without it\n", kLightImage);
         logged = true;
     }
+    return light;
+}
+
+// Whether the picture's rows over the band lie inside its surface (DrawTacticBandLayers reads
+// them straight from there).
+bool PictureInside(CVexorSurface* picture, const VxRect& pictureRect, const VxRect& bandRect) {
+    const int32_t pictureW = std::min(pictureRect.w, bandRect.w), pictureH = std::min(pictureRect.h, bandRect.h);
+    return pictureRect.x >= 0 && pictureRect.y >= 0 && pictureRect.x + pictureW <= picture->width &&
+           pictureRect.y + pictureH <= picture->height;
+}
+
+}  // namespace
+
+void DrawTacticBand(StepRedrawContext& c, const CutInRedrawArgs& a) {
+    CVexorSurface& band = *c.surface;
+    const bool player = (a.d & 1) == 0;
+    if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
+    VxRect lightRect{};
+    CVexorSurface* light = TacticLight(lightRect);
     DrawTacticBandLayers(band, c.source, c.sourceRect, light, lightRect, a.b);
+    BlendTacticTexts(band, player, static_cast<uint8_t>(std::clamp(a.c, 0, 255)));
+}
+
+void BlendTacticTexts(CVexorSurface& band, bool playerSide, uint8_t alpha) {
     // (3) The texts at their alpha, from their rows into their boxes.
-    const uint8_t alpha = static_cast<uint8_t>(std::clamp(a.c, 0, 255));
     if (alpha == 0 || band.height < kTacticBandSurfaceH) return;
-    const CutInRect name = TacticNameBox(player), line = TacticLineBox(player);
+    const CutInRect name = TacticNameBox(playerSide), line = TacticLineBox(playerSide);
     band.BlendScaled({name.x, name.y, name.w, name.h}, &band, {0, kTacticNameRow, kTacticNameW, kTacticNameH}, alpha);
     band.BlendScaled({line.x, line.y, line.w, line.h}, &band, {0, kTacticLineRow, kTacticLineW, kTacticLineH}, alpha);
+}
+
+bool TacticBandRows::Take(StepRedrawContext& c, const CutInRedrawArgs& a) {
+    if (!c.surface || !c.surface->pixels) return false;
+    CVexorSurface& band = *c.surface;
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    const bool hasPicture = c.source && c.source->pixels && c.sourceRect.w > 0 && c.sourceRect.h > 0;
+    if (bandRect.w <= 0 || bandRect.h <= 0 || (hasPicture && !PictureInside(c.source, c.sourceRect, bandRect))) return false;
+    if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
+    VxRect lightRect{};
+    CVexorSurface* light = TacticLight(lightRect);
+    return Set(band, hasPicture ? c.source : nullptr, c.sourceRect, light, lightRect, a.b,
+               static_cast<uint8_t>(std::clamp(a.c, 0, 255)), (a.d & 1) == 0);
+}
+
+bool TacticBandRows::Set(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+                         const VxRect& lightRect, int32_t offset, uint8_t textAlpha, bool playerSide) {
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    const bool hasPicture = picture && picture->pixels && pictureRect.w > 0 && pictureRect.h > 0;
+    if (!band.pixels || bandRect.w <= 0 || bandRect.h <= 0 || (hasPicture && !PictureInside(picture, pictureRect, bandRect))) {
+        band_ = nullptr;
+        return false;
+    }
+    band_ = &band;
+    picture_ = hasPicture ? picture : nullptr;
+    pictureRect_ = hasPicture ? pictureRect : VxRect{};
+    light_ = light;
+    lightRect_ = lightRect;
+    offset_ = offset;
+    textAlpha_ = textAlpha;
+    playerSide_ = playerSide;
+    return true;
+}
+
+void TacticBandRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const {
+    if (!band_ || !band_->pixels || n <= 0) return;
+    const CVexorSurface& band = *band_;
+    x0 = std::clamp(x0, 0, band.width);
+    x1 = std::clamp(x1, x0, band.width);
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    const int32_t pictureW = picture_ ? std::min(pictureRect_.w, bandRect.w) : 0;
+    const int32_t pictureH = picture_ ? std::min(pictureRect_.h, bandRect.h) : 0;
+    int32_t w = 0, h = 0, s = 0;
+    const bool lit = LightStripSize(light_, lightRect_, offset_, w, h, s);
+    // Columns [a, b) of a row copied from the band surface's row yy.
+    const auto keep = [&band](uint32_t* out, int32_t yy, int32_t a, int32_t b) {
+        // memmove: the band surface may be the run (the rows drawn into the surface itself).
+        if (b > a) std::memmove(out + a, band.PixelAt(a, yy), static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    };
+    for (int32_t r = 0; r < n; ++r) {
+        const int32_t yy = y + r;
+        uint32_t* out = run.PixelAt(0, r);
+        if (!out || yy < 0 || yy >= band.height) continue;
+        if (yy >= bandRect.h) {
+            // Below the band's rows: what the surface holds (the texts' rows).
+            keep(out, yy, x0, x1);
+            continue;
+        }
+        const uint32_t *plain = nullptr, *mirrored = nullptr;
+        if (lit && yy < h) LightRows(*light_, lightRect_, h, yy, plain, mirrored);
+        const uint32_t* under = picture_ && yy < pictureH ? picture_->PixelAt(pictureRect_.x, pictureRect_.y + yy) : nullptr;
+        BandRowColumns(out, under, pictureW, bandRect.w, plain, mirrored, w, s, x0, std::min(x1, bandRect.w));
+        // Columns past the band's (a surface wider than the band) keep what the surface holds.
+        keep(out, yy, std::max(x0, bandRect.w), x1);
+    }
+    // The texts at their alpha, from their rows into the parts of their boxes among these rows
+    // and columns.
+    if (textAlpha_ == 0 || band.height < kTacticBandSurfaceH) return;
+    const struct {
+        CutInRect box;
+        int32_t row;
+    } texts[] = {{TacticNameBox(playerSide_), kTacticNameRow}, {TacticLineBox(playerSide_), kTacticLineRow}};
+    for (const auto& t : texts) {
+        const int32_t top = std::max(y, t.box.y), bottom = std::min(y + n, t.box.y + t.box.h);
+        const int32_t left = std::max(x0, t.box.x), right = std::min(x1, t.box.x + t.box.w);
+        if (bottom <= top || right <= left) continue;
+        run.Blit(const_cast<CVexorSurface*>(band_), {left, top - y, right - left, bottom - top},
+                 {left - t.box.x, t.row + (top - t.box.y), right - left, bottom - top}, textAlpha_, kNeutralColour,
+                 ScaleMode::OneToOne, BlitOp::Blend);
+    }
 }
 
 void RegisterTacticRedraws(StepRedrawTableT& table) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/screen/steps/CutInPartSprite.h"
 #include "battle/screen/steps/StepRedraws.h"
 
 namespace battle::screen {
@@ -19,8 +20,38 @@ void DrawTacticBandLayers(CVexorSurface& band, CVexorSurface* picture, const VxR
 // The light strip blended twice at alpha 128 over the band's rows, wrapped
 // sideways by the offset: once as it stands and once mirrored top to bottom.
 void TacticLightStrips(CVexorSurface& band, CVexorSurface* light, const VxRect& lightRect, int32_t offset);
+// The texts blended at alpha from their rows into the side's boxes (nothing at alpha 0 or
+// without the text rows).
+void BlendTacticTexts(CVexorSurface& band, bool playerSide, uint8_t alpha);
 // The tactic's name and second text centred in their rows below the band
 // (cleared rows without a database or a record).
 void DrawTacticTexts(CVexorSurface& band, CGameData* db, int32_t tacticId);
+
+// The band's rows made at the frame (CutInPartSprite): what DrawTacticBand leaves in rows of the
+// band surface, made from the picture, the light and the texts' rows the band surface holds.
+class TacticBandRows final : public ICutInRows {
+public:
+    // Takes a redraw's context and args (the texts drawn into their rows first when the args
+    // ask); false, with nothing drawn, when the band must be drawn into its surface instead (a
+    // picture lying partly outside its surface).
+    bool Take(StepRedrawContext& context, const CutInRedrawArgs& args);
+    // The same from its pieces: the band surface (its text rows drawn), the picture (null:
+    // none), the light (null: none), the light's offset, the texts' alpha and the side.
+    bool Set(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
+             const VxRect& lightRect, int32_t offset, uint8_t textAlpha, bool playerSide);
+    void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
+    // The second strip is the first mirrored top to bottom.
+    bool MirroredRows() const override { return true; }
+
+private:
+    CVexorSurface* band_ = nullptr;
+    CVexorSurface* picture_ = nullptr;
+    VxRect pictureRect_{};
+    CVexorSurface* light_ = nullptr;
+    VxRect lightRect_{};
+    int32_t offset_ = 0;
+    uint8_t textAlpha_ = 0;
+    bool playerSide_ = true;
+};
 
 }  // namespace battle::screen

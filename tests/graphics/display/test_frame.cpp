@@ -769,6 +769,64 @@ public:
     mutable int64_t drawn = 0;
 };
 
+// A sprite of a kind of its own that changes its picture without a word, and shows itself by
+// its own flags, marking the place it takes (as a projectile's trail does).
+class QuietSprite : public CVexorSprite {
+public:
+    void SwapSurfaceQuietly(CVexorSurface* s) { surface_ = s; }
+    void ShowMarked() {
+        flags_ |= kSpriteVisible;
+        if (Screen()) Screen()->InvalidateBy(*this, CoveredRect());
+    }
+};
+
+// Hidden sprites of their own kinds are passed over from frame to frame, the shown ones looked
+// at every frame: a shown one that changed its picture without a word is drawn anew, and one
+// shown by its own flags is drawn and from then on looked at too.
+TEST_F(FrameTest, SpritesOfTheirOwnKindsAreLookedAtWhileShown) {
+    // A picture not shown yet marks the place of the sprite that takes it.
+    CVexorSurface a, b, c, d;
+    MakeSurface(a, 20, 20, [](int x, int y) { return 0xFF000000u | uint32_t(x * 9) << 16 | uint32_t(y * 11); });
+    MakeSurface(d, 20, 20, [](int x, int y) { return 0xFF400000u | uint32_t(x * y & 255); });
+    MakeSurface(b, 20, 20, [](int x, int y) { return 0xFF000000u | uint32_t(y * 7) << 8 | uint32_t(x * 5); });
+    MakeSurface(c, 20, 20, [](int x, int y) { return 0x80000000u | uint32_t(x * 13 & 255) << 16 | uint32_t(y * 3); });
+    std::array<QuietSprite, 40> quiet;
+    for (std::size_t i = 0; i < quiet.size(); ++i) {
+        quiet[i].Create(&a, 30, nullptr, kSpriteOpAlphaBlend);
+        quiet[i].SetPosition(10 + static_cast<int32_t>(i % 10) * 25, 10 + static_cast<int32_t>(i / 10) * 25);
+        quiet[i].SetVisible(i == 0);
+        quiet[i].AddToCurrentScreen();
+    }
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a shown one's picture changed quietly", [&] { quiet[0].SwapSurfaceQuietly(&b); }},
+        {"a hidden one shown by its flags", [&] { quiet[17].ShowMarked(); }},
+        {"its picture changed quietly", [&] { quiet[17].SwapSurfaceQuietly(&c); }},
+        {"another sprite moved, the first's picture changed quietly again",
+         [&] {
+             small.SetPosition(12, 152);
+             quiet[0].SwapSurfaceQuietly(&d);
+         }},
+        {"hidden again", [&] { quiet[17].SetVisible(false); }},
+        {"shown again by its flags, with another picture",
+         [&] {
+             quiet[17].SwapSurfaceQuietly(&b);
+             quiet[17].ShowMarked();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+}
+
 // An opaque picture moving over translucent layers over the full-screen backdrop (a face
 // shaking over a band over a map): the layers are drawn only in the strip it uncovers, not
 // under it, and every frame shows what a composition from scratch gives, also when what

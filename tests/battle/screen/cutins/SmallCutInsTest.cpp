@@ -4,7 +4,9 @@
 // nothing left on the screen when it goes).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/screen/cutins/SimpleCutIns.h"
@@ -323,36 +325,98 @@ TEST_F(TacticCutInPanelTest, ATacticGivesThreePartsWithoutOneOnlyTheFrame) {
         TacticCutInPanel full;
         ASSERT_TRUE(full.Build(c, nullptr, nullptr));
         EXPECT_EQ(full.PartCount(), picture ? 3 : 2);
-        EXPECT_EQ(screen->Count(), before + 1 + (picture ? 4 : 3));
+        // The parts lie inside the panel: they are blended into it, the panel is one sprite.
+        EXPECT_EQ(screen->Count(), before + 2);
         // A tactic without its picture: the face and its frame only.
         TacticCutInContent missing = c;
         missing.tacticId = 100000;
         TacticCutInPanel without;
         ASSERT_TRUE(without.Build(missing, nullptr, nullptr));
         EXPECT_EQ(without.PartCount(), 2);
-        EXPECT_EQ(without.PartAt(2), nullptr);
+        EXPECT_EQ(without.PartSurface(2), nullptr);
         full.SetPosition(-300, 473);
         full.SetVisible(true);
         EXPECT_TRUE(full.PanelSprite().IsVisible());
         EXPECT_EQ(full.PanelSprite().Priority(), kSimplePanelPriority);
+        EXPECT_EQ(full.PanelSprite().Rect().x, -300);
+        EXPECT_EQ(full.PanelSprite().Rect().y, 473);
         // Face at (44, 8) over the frame at (43, 7), the picture at (102, 36), relative to the panel.
         const struct { int32_t i, dx, dy, priority; } parts[] = {
             {0, 44, 8, kSimplePanelPriority + 2}, {1, 43, 7, kSimplePanelPriority + 1}, {2, 102, 36, kSimplePanelPriority + 1}};
         for (const auto& p : parts) {
-            const CVexorSprite* s = full.PartAt(p.i);
             if (p.i == 2 && !picture) continue;
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->Rect().x, -300 + p.dx);
-            EXPECT_EQ(s->Rect().y, 473 + p.dy);
-            EXPECT_EQ(s->Priority(), p.priority);
-            EXPECT_TRUE(s->IsVisible());
+            ASSERT_NE(full.PartSurface(p.i), nullptr);
+            EXPECT_EQ(full.PartOffset(p.i).x, p.dx);
+            EXPECT_EQ(full.PartOffset(p.i).y, p.dy);
+            EXPECT_EQ(full.PartPriority(p.i), p.priority);
+            EXPECT_EQ(full.PartSprite(p.i), nullptr);
         }
         full.SetVisible(false);
-        EXPECT_FALSE(full.PartAt(1)->IsVisible());
+        EXPECT_FALSE(full.PanelSprite().IsVisible());
         // The set of the tactic pictures is held only while the panel is drawn.
         EXPECT_EQ(GetImageSetRefCount(kTacticPictureSet), 0);
     }
     EXPECT_EQ(screen->Count(), before);
+}
+
+// The panel with its parts blended in shows on the display, wherever it stands (partly off the
+// screen too), what the bare panel with a sprite of each part over it shows: the face frame and
+// the picture blended over the panel, the face over them.
+TEST_F(TacticCutInPanelTest, ThePartsBlendedIntoThePanelShowWhatTheirSpritesShow) {
+    for (const bool side : {true, false}) {
+        SCOPED_TRACE(side ? "the player's side" : "the other side");
+        TacticCutInContent c;
+        c.controlledSide = side;
+        c.face = 3;
+        c.tacticId = 7;
+        TacticCutInPanel full;
+        ASSERT_TRUE(full.Build(c, nullptr, nullptr));
+        ASSERT_GE(full.PartCount(), 2);
+        // The reference: the bare panel of the side (no name: the name's box meets no part)
+        // with the parts' own pictures as blended sprites over it, made in the parts' order.
+        TacticCutInContent plain;
+        plain.controlledSide = side;
+        TacticCutInPanel bare;
+        ASSERT_TRUE(bare.Build(plain, nullptr, nullptr));
+        std::array<CVexorSprite, 3> partSprites;
+        for (const VxPoint at : {VxPoint{100, 100}, VxPoint{-60, 400}}) {
+            SCOPED_TRACE("at " + std::to_string(at.x) + "," + std::to_string(at.y));
+            const VxPoint ref{at.x + 700, at.y};
+            bare.SetPosition(ref.x, ref.y);
+            bare.SetVisible(true);
+            for (int32_t i = 0; i < 3; ++i) {
+                CVexorSurface* part = const_cast<CVexorSurface*>(full.PartSurface(i));
+                if (!part) continue;
+                CVexorSprite& s = partSprites[static_cast<std::size_t>(i)];
+                s.Create(part, full.PartPriority(i), nullptr, kSpriteOpAlphaBlend);
+                s.SetPosition(ref.x + full.PartOffset(i).x, ref.y + full.PartOffset(i).y);
+                s.AddToCurrentScreen();
+            }
+            full.SetPosition(at.x, at.y);
+            full.SetVisible(true);
+            display.DrawFrame();
+            const CVexorSurface& back = *display.BackBuffer();
+            int bad = 0, compared = 0;
+            for (int32_t i = 0; i < 3; ++i) {
+                const CVexorSurface* part = full.PartSurface(i);
+                if (!part) continue;
+                for (int32_t y = 0; y < part->height; ++y)
+                    for (int32_t x = 0; x < part->width; ++x) {
+                        const int32_t px = full.PartOffset(i).x + x, py = full.PartOffset(i).y + y;
+                        if (at.x + px < 0) continue;  // off the screen
+                        const uint32_t shown = *const_cast<CVexorSurface&>(back).PixelAt(at.x + px, at.y + py);
+                        const uint32_t layered = *const_cast<CVexorSurface&>(back).PixelAt(ref.x + px, ref.y + py);
+                        ++compared;
+                        if (shown != layered && bad++ < 4)
+                            ADD_FAILURE() << "part " << i << " pixel " << px << "," << py << ": " << std::hex << shown
+                                          << " layered " << layered;
+                    }
+            }
+            EXPECT_EQ(bad, 0);
+            EXPECT_GT(compared, 2000);
+            for (CVexorSprite& s : partSprites) s.RemoveFromScreen();
+        }
+    }
 }
 
 }  // namespace
