@@ -1505,9 +1505,10 @@ struct RouteMemoEntry {
     std::vector<int16_t> quiet;
     std::vector<uint32_t> quietRuns;
     std::vector<uint16_t> answers;
-    // A failure whose flood ran whole: the cells it opened (every cell reachable from its start).
+    // A failure whose flood ran whole: the cells it opened (every cell
+    // reachable from its start), a bit each, taken with the lists' room.
     bool wholeFlood = false;
-    VisitBits reached;
+    std::unique_ptr<VisitBits> reached;
 };
 
 template <int N>
@@ -1530,7 +1531,7 @@ struct RouteMemo {
                                      const MoverFacts& mover, Answers&& asBefore) {
         for (RouteMemoEntry& e : entries)
             if (e.wholeFlood && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
-                e.key == v.key && e.mover == mover && e.reached.Test(start) && asBefore(e))
+                e.key == v.key && e.mover == mover && e.reached->Test(start) && asBefore(e))
                 return &e;
         return nullptr;
     }
@@ -1543,6 +1544,7 @@ struct RouteMemo {
     // An entry's lists take room for a long route once (the entries outlive
     // the battles): later searches seldom grow them.
     static void Reserve(RouteMemoEntry& e) {
+        if (!e.reached) e.reached = std::make_unique<VisitBits>();
         if (e.cells.capacity() != 0) return;
         e.cells.reserve(kGridSize * 4);
         e.quiet.reserve(kGridSize * 16);
@@ -2170,7 +2172,10 @@ search:
         // A failure with no cut and no speculation popped every cell it opened
         // and asked every neighbour it could step to: it opened all its start reaches.
         r.wholeFlood = !found && !aborted && guess == Guess::kNone && !cutStart && !cutToGoal && !cutToPool;
-        if (r.wholeFlood) r.reached = visited;
+        if (r.wholeFlood) {
+            if (!r.reached) r.reached = std::make_unique<VisitBits>();
+            *r.reached = visited;
+        }
         r.cells.clear();
         r.quiet.clear();
         r.quietRuns.clear();
