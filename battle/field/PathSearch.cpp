@@ -1505,6 +1505,10 @@ struct RouteMemoEntry {
     std::vector<int16_t> quiet;
     std::vector<uint32_t> quietRuns;
     std::vector<uint16_t> answers;
+    // A failure whose flood ran whole: the cells it opened (every cell
+    // reachable from its start), a bit each, taken with the lists' room.
+    bool wholeFlood = false;
+    std::unique_ptr<VisitBits> reached;
 };
 
 template <int N>
@@ -1520,6 +1524,17 @@ struct RouteMemo {
                 return &e;
         return nullptr;
     }
+    // A failed entry of a search with these inputs but its start whose flood
+    // ran whole and opened the start (its unit answers still to be asked).
+    template <class Answers>
+    RouteMemoEntry* FindReachFailure(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted,
+                                     const MoverFacts& mover, Answers&& asBefore) {
+        for (RouteMemoEntry& e : entries)
+            if (e.wholeFlood && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
+                e.key == v.key && e.mover == mover && e.reached->Test(start) && asBefore(e))
+                return &e;
+        return nullptr;
+    }
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
         next = (next + 1) % N;
@@ -1529,6 +1544,7 @@ struct RouteMemo {
     // An entry's lists take room for a long route once (the entries outlive
     // the battles): later searches seldom grow them.
     static void Reserve(RouteMemoEntry& e) {
+        if (!e.reached) e.reached = std::make_unique<VisitBits>();
         if (e.cells.capacity() != 0) return;
         e.cells.reserve(kGridSize * 4);
         e.quiet.reserve(kGridSize * 16);
@@ -1546,9 +1562,16 @@ thread_local RouteMemo<16> t_unitMemo;
 }  // namespace
 
 void ForgetRecentRoutes() {
-    for (RouteMemoEntry& e : t_memo.entries) e.serial = 0;
-    for (RouteMemoEntry& e : t_unitMemo.entries) e.serial = 0;
+    for (RouteMemoEntry& e : t_memo.entries) e.serial = 0, e.wholeFlood = false;
+    for (RouteMemoEntry& e : t_unitMemo.entries) e.serial = 0, e.wholeFlood = false;
 }
+
+namespace {
+thread_local bool t_failuresFromReach = true;
+}  // namespace
+
+void UseFailuresFromReach(bool on) { t_failuresFromReach = on; }
+bool FailuresFromReach() { return t_failuresFromReach; }
 
 void PrepareRouteSearches() {
     t_memo.ReserveAll();
@@ -1790,6 +1813,19 @@ bool SearchRoute(CBtlGroundGrid& grid, const SearchEnds& ends, UnitRoute& route,
         if (asksUnits) ++g_stats.unitRepeats;
         if (!e->found) return false;
         return store(e->cells);
+    }
+    // A failure from another start whose whole flood opened this one: this
+    // search reaches a part of what it reached, which holds no goal (a failure
+    // that asked no cell about units fails whatever the units do).
+    if (!liveGates && t_failuresFromReach) {
+        auto asBefore = [&](const RouteMemoEntry& r) { return !askCells || answersAsBefore(r); };
+        RouteMemoEntry* const f =
+            asksUnits ? t_unitMemo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, mover, asBefore)
+                      : t_memo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, mover, asBefore);
+        if (f) {
+            ++g_stats.reachRepeats;
+            return false;
+        }
     }
 
     GoalOffsets& toGoal = sp.toGoal;
@@ -2133,6 +2169,13 @@ search:
         r.adjusted = adjusted;
         r.mover = mover;
         r.found = found;
+        // A failure with no cut and no speculation popped every cell it opened
+        // and asked every neighbour it could step to: it opened all its start reaches.
+        r.wholeFlood = !found && !aborted && guess == Guess::kNone && !cutStart && !cutToGoal && !cutToPool;
+        if (r.wholeFlood) {
+            if (!r.reached) r.reached = std::make_unique<VisitBits>();
+            *r.reached = visited;
+        }
         r.cells.clear();
         r.quiet.clear();
         r.quietRuns.clear();

@@ -224,12 +224,24 @@ struct PathSearchStats {
     // Searches answered by a kept route, and routes stored in the caches.
     uint64_t keptRoutesTaken = 0;
     uint64_t keptRoutesStored = 0;
+    // Searches answered as failed by an earlier failed search whose whole
+    // flood reached their start (FailuresFromReach).
+    uint64_t reachRepeats = 0;
 };
 PathSearchStats& GetPathSearchStats();
 
 // Empties the memo of recent routes: the next searches are all done in full
 // (their routes are the same either way). For measurements.
 void ForgetRecentRoutes();
+// A search whose recent-routes memo has no entry for its start asks the
+// failed searches of the memo with the same goal, query, mover and grid: a
+// failure whose flood ran whole (no cut, no speculation) opened every cell
+// reachable from its start, so a search from any cell it opened, with every
+// unit answer it asked the same, reaches no more cells and fails as well. On
+// by default; off, every such search floods in full (the same answers: the
+// whole-battle tests compare both).
+void UseFailuresFromReach(bool on);
+bool FailuresFromReach();
 // Gives the calling thread's route searches their room (the recent routes'
 // lists and the search's own), so that the searches of a battle built after it
 // seldom take memory; what a search finds does not depend on it.

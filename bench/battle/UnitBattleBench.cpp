@@ -159,6 +159,8 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     state.counters["searches"] = static_cast<double>(after.searches - before.searches) / n;
     state.counters["repeats"] = static_cast<double>(after.repeats - before.repeats) / n;
     state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / n;
+    // Failed searches answered from an earlier failure's whole flood.
+    state.counters["reach_repeats"] = static_cast<double>(after.reachRepeats - before.reachRepeats) / n;
     state.counters["out_of_reach"] = static_cast<double>(after.outOfReach - before.outOfReach) / n;
     state.counters["reach_labelings"] = static_cast<double>(after.reachLabelings - before.reachLabelings) / n;
     state.counters["reach_shared"] = static_cast<double>(after.reachShared - before.reachShared) / n;

@@ -560,15 +560,21 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     const int32_t count = env ? std::max(1, atoi(env)) : 4;
     for (int32_t seed = 1; seed <= count; ++seed) rows.push_back(RandomRow(*setup, 1000 + seed));
     int32_t moved = 0;
+    uint64_t fromReach = 0;  // failed route searches of the kept runs answered from an earlier flood
     deepHashes = true;
     for (const TableRow& row : rows) {
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
         // The figures' own offsets are drawn from the clock: the same time for both runs.
         platform::VirtualClockScope clock(424242);
+        // The literal run floods every failed route search in full.
         literalSteps = true;
+        UseFailuresFromReach(false);
         const AiRun literal = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
+        UseFailuresFromReach(true);
         literalSteps = false;
+        const uint64_t reachBefore = GetPathSearchStats().reachRepeats;
         const AiRun kept = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
+        fromReach += GetPathSearchStats().reachRepeats - reachBefore;
         ASSERT_GT(literal.ticks, 50);
         EXPECT_TRUE(literal.over);
         EXPECT_EQ(kept.ticks, literal.ticks);
@@ -584,6 +590,7 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     }
     deepHashes = false;
     EXPECT_EQ(moved, static_cast<int32_t>(rows.size())) << "every battle changed its state";
+    EXPECT_GT(fromReach, 100u) << "the kept runs answer failed searches from earlier floods";
 }
 
 }  // namespace

@@ -613,6 +613,83 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
     EXPECT_GT(changed, 10);
 }
 
+// A room walled in but for a gap that units of the other side close: a search
+// from inside to a goal outside fails by the units, its flood whole; searches
+// from other cells inside fail from that flood while every unit it asked
+// stands, and search in full once one moves, the gap opens or the start lies
+// outside; each as the literal search answers.
+TEST_F(PathEquivalence, FailuresFromAWholeFloodAnswerForEveryCellItReached) {
+    struct Row {
+        const char* what;
+        uint32_t q;
+        bool blockingLayer;  // the gap's units show in layer 3 (else in layer 2, held hard)
+    };
+    const Row rows[] = {{"blocking enemies", kQueryLayer3Enemies, true},
+                        {"blocking enemies, orthogonal", kQueryLayer3Enemies | kQueryOrthogonal, true},
+                        {"soft enemies held hard", kQuerySoftEnemies | kQuerySoftIsHard, false},
+                        {"blocking and soft enemies", kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard, true}};
+    constexpr int kLow = 100, kHigh = 130, kGapY = 114;
+    Lcg rng{2718};
+    int differ = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetField();
+        WallSquare(terrain, kLow, kHigh, 2);
+        Fill(kHigh - 1, kGapY, 2, 2, 4);  // the gap in the east wall
+        ASSERT_EQ(Build(), 1);
+        FakeMover m;
+        m.side = 0;
+        m.index = 3;
+        m.friends = 1u << 3;
+        m.enemies = 0xFFFF0000u;
+        auto close = [&](bool closed) {
+            for (int x = kHigh - 1; x <= kHigh; ++x)
+                for (int y = kGapY; y < kGapY + 2; ++y) {
+                    const uint32_t unit = closed ? 1u << 20 : 0u;
+                    grid.SetSpreadLayers(grid.CellAtGrid(x - kGridFirst, y - kGridFirst), row.blockingLayer ? 0u : unit,
+                                         row.blockingLayer ? unit : 0u);
+                }
+        };
+        close(true);
+        const Vec2 goal = At(160, 115, rng);
+        auto inside = [&] { return At(kLow + 3 + static_cast<int>(rng.Next(kHigh - kLow - 6)),
+                                      kLow + 3 + static_cast<int>(rng.Next(kHigh - kLow - 6)), rng); };
+        ForgetRecentRoutes();
+        const uint64_t before = GetPathSearchStats().reachRepeats;
+        auto fromReach = [&] { return GetPathSearchStats().reachRepeats - before; };
+        // The first failure floods the room; the others are answered from it.
+        EXPECT_FALSE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_EQ(fromReach(), 0u);
+        for (int i = 0; i < 6; ++i) EXPECT_FALSE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_GE(fromReach(), 5u) << "the failures are answered from the first flood";
+        // A start outside the room was not reached: it searches and finds its way.
+        uint64_t seen = fromReach();
+        EXPECT_TRUE(LiteralCheckingFast(grid, At(150, 90, rng), goal, &m, row.q, differ).found);
+        EXPECT_EQ(fromReach(), seen);
+        // A unit of the other side steps onto a cell inside the room the flood
+        // asked: the answers differ, the next failure floods again (and is kept).
+        GroundCell& moved = grid.CellAtGrid(kLow + 10 - kGridFirst, kLow + 10 - kGridFirst);
+        grid.SetSpreadLayers(moved, moved.layers[2] | 1u << 21, moved.layers[3] | 1u << 21);
+        EXPECT_FALSE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_EQ(fromReach(), seen);
+        EXPECT_FALSE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_GT(fromReach(), seen) << "the new flood answers in turn";
+        // The gap opens: every start inside finds its way out.
+        close(false);
+        seen = fromReach();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_EQ(fromReach(), seen);
+        // Closed again, with the failures from reach off: every failure floods.
+        close(true);
+        UseFailuresFromReach(false);
+        seen = fromReach();
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(LiteralCheckingFast(grid, inside(), goal, &m, row.q, differ).found);
+        EXPECT_EQ(fromReach(), seen);
+        UseFailuresFromReach(true);
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 // The queries that weigh cells with units in the soft layer (layer 2).
 constexpr uint32_t kSoftLayerQueries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
                                           kQuerySoftStrangers | kQuerySoftOwnSide};
