@@ -1,5 +1,7 @@
 // Digit strips and gauges.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
@@ -102,6 +104,73 @@ TEST_F(DigitTest, StripsShowTheLowDigitsWithoutLeadingZeros) {
     EXPECT_EQ(Shown(s), "...");
     s.Destroy();
     EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
+}
+
+// A strip told what it shows already leaves its digit sprites alone (the display has nothing
+// to draw again), and every change still shows: the number, the shown state (a number set while
+// hidden shows when shown again), the parent's place, the tint and the alpha.
+TEST_F(DigitTest, AStripToldWhatItShowsChangesNothingAndShowsEveryChange) {
+    Start(DigitFonts(11));
+    ASSERT_EQ(LoadDigitFonts(&heap), 1);
+    CView parent({100, 50, 200, 40}, 0, nullptr, nullptr);
+    CDigitStrip s;
+    ASSERT_EQ(s.Create(1, &heap, 2, 1, 3, 5, &parent, 10, 5), 1);
+    s.SetNumber(42);
+    s.SetTint(0x40404040u);
+    s.SetAlpha(255);
+    Step();
+    ASSERT_EQ(Shown(s), ".42");
+    ASSERT_FALSE(display_.HasChanges());
+    for (int frame = 0; frame < 3; ++frame) {
+        s.SetNumber(42);
+        s.SetShown(true);
+        s.SetTint(0x40404040u);
+        s.SetAlpha(255);
+    }
+    EXPECT_FALSE(display_.HasChanges()) << "the same values touch no sprite";
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        std::string shown;
+        VxPoint lastDigitAt;
+    };
+    const Change changes[] = {
+        {"another number", [&] { s.SetNumber(7); }, "..7", {136, 55}},
+        {"hidden", [&] { s.SetShown(false); }, "...", {136, 55}},
+        {"a number set while hidden", [&] { s.SetNumber(305); }, "...", {136, 55}},
+        {"shown again", [&] { s.SetShown(true); }, "305", {136, 55}},
+        {"the parent moved, the same number", [&] {
+             parent.SetPosition(VxPoint{300, 80});
+             s.SetNumber(305);
+         }, "305", {336, 85}},
+        {"the same number after shown again", [&] {
+             s.SetShown(false);
+             s.SetShown(true);
+             s.SetNumber(305);
+         }, "305", {336, 85}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(Shown(s), c.shown);
+        EXPECT_EQ(s.Digit(2)->Rect().x, c.lastDigitAt.x);
+        EXPECT_EQ(s.Digit(2)->Rect().y, c.lastDigitAt.y);
+    }
+    s.SetTint(0x40102030u);
+    s.SetAlpha(90);
+    for (int i = 0; i < s.Count(); ++i) {
+        EXPECT_EQ(s.Digit(i)->Colour(), 0x40102030u);
+        EXPECT_EQ(s.Digit(i)->Alpha(), 90);
+    }
+    // Made again, the strip takes a tint and an alpha it had before.
+    ASSERT_EQ(s.Create(1, &heap, 2, 1, 3, 5, &parent, 10, 5), 1);
+    s.SetTint(0x40102030u);
+    s.SetAlpha(90);
+    for (int i = 0; i < s.Count(); ++i) {
+        EXPECT_EQ(s.Digit(i)->Colour(), 0x40102030u);
+        EXPECT_EQ(s.Digit(i)->Alpha(), 90);
+    }
+    s.Destroy();
 }
 
 TEST_F(DigitTest, AlignmentsPlaceTheContainer) {
