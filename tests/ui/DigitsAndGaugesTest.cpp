@@ -257,6 +257,46 @@ TEST_F(DigitTest, GaugesShowBarAndNumber) {
     fort.Release();
     EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
     EXPECT_EQ(heap.GetUsedSize(), before);
+
+    // A bar set every frame at the place it stands moves nothing; set elsewhere, under a moved
+    // parent, or made again, its parts (bar, number, background, fort) follow.
+    CView holder({0, 0, 400, 300}, 0, &root, nullptr);
+    GaugeLayout held = left;
+    held.parent = &holder;
+    CFortBar bar;
+    ASSERT_TRUE(bar.Create(held, 1002));
+    bar.SetValue(38);
+    Step();
+    for (int frame = 0; frame < 3; ++frame) bar.SetRect(held.rect);
+    EXPECT_FALSE(display_.HasChanges()) << "set where it stands: nothing moved";
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        VxPoint at;  // the view's display position afterwards
+    };
+    const Move moves[] = {
+        {"set elsewhere", [&] { bar.SetRect({70, 90, 160, 20}); }, {70, 90}},
+        {"the same place again", [&] { bar.SetRect({70, 90, 160, 20}); }, {70, 90}},
+        {"the parent moved, the same place", [&] {
+             holder.SetPosition(VxPoint{15, 25});
+             bar.SetRect({70, 90, 160, 20});
+         }, {85, 115}},
+        {"made again at its first place", [&] {
+             ASSERT_TRUE(bar.Create(held, 1002));
+             bar.SetValue(38);
+             bar.SetRect(held.rect);
+         }, {65, 85}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.act();
+        EXPECT_TRUE(SameRect(bar.Background().Rect(), {m.at.x, m.at.y, 160, 20}));
+        EXPECT_TRUE(SameRect(bar.Bar().Tile(0)->Rect(), {m.at.x + 110, m.at.y + 2, 10, 6}));
+        EXPECT_TRUE(SameRect(bar.Fort().Rect(), {m.at.x - 19, m.at.y - 6, 16, 16}));
+        EXPECT_EQ(bar.Digits().Digit(2)->Rect().y, m.at.y);
+        EXPECT_EQ(Shown(bar.Digits()), ".38");
+    }
+    bar.Release();
 }
 
 }  // namespace
