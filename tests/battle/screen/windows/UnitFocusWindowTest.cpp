@@ -374,6 +374,22 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
         w.SetMergedParts(true);
         display_.DrawFrame();
     }
+    // Moved a pixel at a time with nothing else changed, the merged picture goes along.
+    for (const VxPoint to : {VxPoint{61, 40}, VxPoint{62, 41}, VxPoint{200, 90}}) {
+        SCOPED_TRACE(::testing::Message() << "moved to " << to.x << "," << to.y);
+        const int drawsBefore = w.MergedPictureDraws();
+        w.MoveTo(to.x, to.y);
+        w.Show(t.u, to, true);
+        EXPECT_EQ(w.MergedPictureDraws(), drawsBefore) << "a move draws the picture not anew";
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
+        w.SetMergedParts(true);
+        display_.DrawFrame();
+    }
     w.Release();
     under.RemoveFromScreen();
 }
