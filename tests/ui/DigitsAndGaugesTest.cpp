@@ -1,5 +1,7 @@
 // Digit strips and gauges.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
@@ -104,6 +106,73 @@ TEST_F(DigitTest, StripsShowTheLowDigitsWithoutLeadingZeros) {
     EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
 }
 
+// A strip told what it shows already leaves its digit sprites alone (the display has nothing
+// to draw again), and every change still shows: the number, the shown state (a number set while
+// hidden shows when shown again), the parent's place, the tint and the alpha.
+TEST_F(DigitTest, AStripToldWhatItShowsChangesNothingAndShowsEveryChange) {
+    Start(DigitFonts(11));
+    ASSERT_EQ(LoadDigitFonts(&heap), 1);
+    CView parent({100, 50, 200, 40}, 0, nullptr, nullptr);
+    CDigitStrip s;
+    ASSERT_EQ(s.Create(1, &heap, 2, 1, 3, 5, &parent, 10, 5), 1);
+    s.SetNumber(42);
+    s.SetTint(0x40404040u);
+    s.SetAlpha(255);
+    Step();
+    ASSERT_EQ(Shown(s), ".42");
+    ASSERT_FALSE(display_.HasChanges());
+    for (int frame = 0; frame < 3; ++frame) {
+        s.SetNumber(42);
+        s.SetShown(true);
+        s.SetTint(0x40404040u);
+        s.SetAlpha(255);
+    }
+    EXPECT_FALSE(display_.HasChanges()) << "the same values touch no sprite";
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        std::string shown;
+        VxPoint lastDigitAt;
+    };
+    const Change changes[] = {
+        {"another number", [&] { s.SetNumber(7); }, "..7", {136, 55}},
+        {"hidden", [&] { s.SetShown(false); }, "...", {136, 55}},
+        {"a number set while hidden", [&] { s.SetNumber(305); }, "...", {136, 55}},
+        {"shown again", [&] { s.SetShown(true); }, "305", {136, 55}},
+        {"the parent moved, the same number", [&] {
+             parent.SetPosition(VxPoint{300, 80});
+             s.SetNumber(305);
+         }, "305", {336, 85}},
+        {"the same number after shown again", [&] {
+             s.SetShown(false);
+             s.SetShown(true);
+             s.SetNumber(305);
+         }, "305", {336, 85}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(Shown(s), c.shown);
+        EXPECT_EQ(s.Digit(2)->Rect().x, c.lastDigitAt.x);
+        EXPECT_EQ(s.Digit(2)->Rect().y, c.lastDigitAt.y);
+    }
+    s.SetTint(0x40102030u);
+    s.SetAlpha(90);
+    for (int i = 0; i < s.Count(); ++i) {
+        EXPECT_EQ(s.Digit(i)->Colour(), 0x40102030u);
+        EXPECT_EQ(s.Digit(i)->Alpha(), 90);
+    }
+    // Made again, the strip takes a tint and an alpha it had before.
+    ASSERT_EQ(s.Create(1, &heap, 2, 1, 3, 5, &parent, 10, 5), 1);
+    s.SetTint(0x40102030u);
+    s.SetAlpha(90);
+    for (int i = 0; i < s.Count(); ++i) {
+        EXPECT_EQ(s.Digit(i)->Colour(), 0x40102030u);
+        EXPECT_EQ(s.Digit(i)->Alpha(), 90);
+    }
+    s.Destroy();
+}
+
 TEST_F(DigitTest, AlignmentsPlaceTheContainer) {
     Start(DigitFonts(11));
     ASSERT_EQ(LoadDigitFonts(&heap), 1);
@@ -188,6 +257,46 @@ TEST_F(DigitTest, GaugesShowBarAndNumber) {
     fort.Release();
     EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
     EXPECT_EQ(heap.GetUsedSize(), before);
+
+    // A bar set every frame at the place it stands moves nothing; set elsewhere, under a moved
+    // parent, or made again, its parts (bar, number, background, fort) follow.
+    CView holder({0, 0, 400, 300}, 0, &root, nullptr);
+    GaugeLayout held = left;
+    held.parent = &holder;
+    CFortBar bar;
+    ASSERT_TRUE(bar.Create(held, 1002));
+    bar.SetValue(38);
+    Step();
+    for (int frame = 0; frame < 3; ++frame) bar.SetRect(held.rect);
+    EXPECT_FALSE(display_.HasChanges()) << "set where it stands: nothing moved";
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        VxPoint at;  // the view's display position afterwards
+    };
+    const Move moves[] = {
+        {"set elsewhere", [&] { bar.SetRect({70, 90, 160, 20}); }, {70, 90}},
+        {"the same place again", [&] { bar.SetRect({70, 90, 160, 20}); }, {70, 90}},
+        {"the parent moved, the same place", [&] {
+             holder.SetPosition(VxPoint{15, 25});
+             bar.SetRect({70, 90, 160, 20});
+         }, {85, 115}},
+        {"made again at its first place", [&] {
+             ASSERT_TRUE(bar.Create(held, 1002));
+             bar.SetValue(38);
+             bar.SetRect(held.rect);
+         }, {65, 85}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.act();
+        EXPECT_TRUE(SameRect(bar.Background().Rect(), {m.at.x, m.at.y, 160, 20}));
+        EXPECT_TRUE(SameRect(bar.Bar().Tile(0)->Rect(), {m.at.x + 110, m.at.y + 2, 10, 6}));
+        EXPECT_TRUE(SameRect(bar.Fort().Rect(), {m.at.x - 19, m.at.y - 6, 16, 16}));
+        EXPECT_EQ(bar.Digits().Digit(2)->Rect().y, m.at.y);
+        EXPECT_EQ(Shown(bar.Digits()), ".38");
+    }
+    bar.Release();
 }
 
 }  // namespace

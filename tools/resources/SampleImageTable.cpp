@@ -688,7 +688,11 @@ constexpr SampleImageRow kRows[] = {
                                             "2409 + 2k he lacks it"},
     {137, 162, 2428, 2508, kBattleWindows, "unit focus window tactic names 2428 + tactic id (76 x 16)"},
     // ---- end of battle windows ----
-    {137, 162, 2509, 2610, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
+    {137, 162, 2509, 2589, kBattleSteps, "small tactic panel pictures 2509 + tactic id (180 x 36)"},
+    // ---- battle windows ----
+    {137, 162, 2590, 2610, kBattleWindows, "unit focus window troop kinds 2590 + kind (42 x 16) and modes 2608 + mode "
+                                            "(28 x 16): close combat, missiles, missiles at a target"},
+    // ---- end of battle windows ----
     {kPictureResourceRow, -1, 420, 439, "MakeBattleStepPictures", "tactic band pictures (1280 x 448): 420 + 2k the player's side, 421 + 2k "
                                                       "the other side (mirrored), tactic category k"},
     {kPictureResourceRow, -1, 440, 446, "MakeBattleStepPictures", "cut-in bands and lights: capture 440, death light 441 (1280 x 900), defeat "

@@ -107,6 +107,7 @@ void TacticGauge::BuildSprites(int32_t b) {
     VxRect level;
     const VxPoint size = FindWidgetImage(kGaugeLevelImages[0], &level) ? VxPoint{level.w, level.h} : VxPoint{0, 0};
     flowMade_ = flow_.CreateSurface(allocator_, Abs(0, 0), b + 3, size, parent_, true) != 0;
+    drawnLevel_ = 0, drawnOffset_ = -1, drawnSurface_ = nullptr;
     if (!flowMade_) {
         GetErrLog().Writef("tactic gauge: no surface for the flowing light\n");
         return;  // the bursts are not built either
@@ -140,6 +141,7 @@ void TacticGauge::Release() {
     }
     number_.Destroy();
     flowMade_ = false;
+    drawnLevel_ = 0, drawnOffset_ = -1, drawnSurface_ = nullptr;
     created_ = false;
 }
 
@@ -217,11 +219,14 @@ void TacticGauge::UpdateFlow(uint32_t elapsed) {
     const uint32_t offset = (w * speed * phase_ / kFlowPeriod) % w;
     flowOffset_ = static_cast<int32_t>(offset);
     CVexorSurface* s = flow_.OwnSurface();
-    if (s) {
-        s->FillRect({0, 0, s->width, s->height}, 0, 0);
+    // The light's picture depends on its level and offset alone: drawn again only when
+    // either changed since it was drawn.
+    if (s && (flowLevel_ != drawnLevel_ || flowOffset_ != drawnOffset_ || s != drawnSurface_)) {
         VxRect lr, mr;
-        if (CVexorSurface* level = GetImageSurface(flowLevel_, &lr))
-            s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+        CVexorSurface* level = GetImageSurface(flowLevel_, &lr);
+        // The level's picture is copied over the whole surface when it covers it.
+        if (!level || lr.w < s->width || lr.h < s->height) s->FillRect({0, 0, s->width, s->height}, 0, 0);
+        if (level) s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
         // The mask stays fixed against the gauge while the light moves: its alpha is taken
         // off the light's. The source is kept inside the mask's own picture.
         if (CVexorSurface* mask = GetImageSurface(kGaugeFlowMaskImage, &mr)) {
@@ -234,6 +239,9 @@ void TacticGauge::UpdateFlow(uint32_t elapsed) {
         }
         MarkSurfaceWritten(*s);
         flow_.Invalidate();
+        drawnLevel_ = flowLevel_;
+        drawnOffset_ = flowOffset_;
+        drawnSurface_ = s;
     }
     Place(flow_, static_cast<int32_t>(offset), y_ - 1, s ? s->width : 0, s ? s->height : 0);
 }

@@ -125,6 +125,9 @@ private:
     std::array<int32_t, kPips> pipImage_{};
     std::array<int32_t, kBursts> burstImage_{};
     int32_t flowLevel_ = 0, flowOffset_ = 0;
+    // What the light's surface holds (level 0: nothing drawn yet).
+    int32_t drawnLevel_ = 0, drawnOffset_ = -1;
+    const CVexorSurface* drawnSurface_ = nullptr;
 };
 
 }  // namespace battle::screen

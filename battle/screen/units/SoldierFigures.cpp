@@ -491,8 +491,27 @@ void SoldierFigures::NoteSettled(const CUnitSoldier& s, const FigureFrame& frame
     k.placement = placement;
     k.set = imageSet;
     k.target = s.target;
+    k.holdsUntil = {-1, -1, -1};
     k.valid = true;
 }
+
+namespace {
+
+// The last looping animation time from `time` on that still shows frame `index` (the one the
+// look-up answered for that time) of the soldier's clip: FindFrameAtTime takes the time modulo
+// the clip's last end time and the first frame ending at or after it. -1 when unknown.
+int64_t LastTimeShowing(const AnimationTable& table, int32_t direction, int32_t row, int64_t time, int32_t index) {
+    // Times beyond the 32-bit range the look-up takes are never answered from here.
+    if (time < 0 || time > INT32_MAX || index < 0 || static_cast<std::size_t>(index) >= table.frames.size()) return -1;
+    const int32_t last = ClipDuration(table, direction, row);
+    if (last <= 0) return -1;
+    const int64_t within = time % last;
+    // The time wraps to 0 after last - 1, where the first frame shows.
+    const int64_t end = std::min<int64_t>(table.frames[static_cast<std::size_t>(index)].endTime, last - 1);
+    return end >= within ? std::min<int64_t>(time + (end - within), INT32_MAX) : -1;
+}
+
+}  // namespace
 
 bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame) {
     const Settled& k = settled_;
@@ -527,9 +546,13 @@ bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame
     const int32_t nextTimer = static_cast<int32_t>(std::min<int64_t>(after, INT32_MAX));
     for (int f = 0; f < figures; ++f) {
         const SoldierFigure& g = s.figures[static_cast<std::size_t>(f)];
-        if (FindAnimationFrameIndex(g.direction, table, row, nextTimer + g.phase, true) !=
-            shownFrame[static_cast<std::size_t>(f)])
-            return false;
+        const auto i = static_cast<std::size_t>(f);
+        const int64_t at = int64_t{nextTimer} + g.phase;
+        // Within the times known to show the frame it shows (the time only runs forward here).
+        if (at >= 0 && at <= settled_.holdsUntil[i]) continue;
+        const int32_t index = FindAnimationFrameIndex(g.direction, table, row, nextTimer + g.phase, true);
+        if (index != shownFrame[i]) return false;
+        settled_.holdsUntil[i] = LastTimeShowing(table, g.direction, row, at, index);
     }
     timer = nextTimer;
     finished = duration > 0 ? (before / duration != after / duration) : true;

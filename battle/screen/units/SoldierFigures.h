@@ -209,6 +209,9 @@ private:
         IFigureProjection::Key placement{};
         const SoldierImageSet* set = nullptr;
         const IBtlFocusableObj* target = nullptr;
+        // Per figure the last animation time (timer + phase) known to show the frame it
+        // shows: later times up to it need no look-up (-1: none known).
+        std::array<int64_t, 3> holdsUntil{-1, -1, -1};
     };
     Settled settled_;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObject.h"
@@ -125,7 +126,10 @@ std::string FocusTargetName(const IBtlFocusableObj* t) {
     }
 }
 
-FocusContent FocusContentOf(const CUnitFormation* u) {
+namespace {
+
+// Everything the window shows of the unit but its two texts.
+FocusContent FocusValuesOf(const CUnitFormation* u) {
     FocusContent c;
     if (!u) return c;
     const std::array<int32_t, 3> stats = u->GetEffectiveStats();
@@ -168,6 +172,19 @@ FocusContent FocusContentOf(const CUnitFormation* u) {
     else if (u->stunTime > 0) add(5);
     if (u->support) add(6);
     if (u->rescue) add(7);
+    return c;
+}
+
+bool SameValues(const FocusContent& a, const FocusContent& b) {
+    return a.numbers == b.numbers && a.tints == b.tints && a.tacticId == b.tacticId && a.skills == b.skills &&
+           a.mode == b.mode && a.troopKind == b.troopKind && a.icons == b.icons && a.iconCount == b.iconCount;
+}
+
+}  // namespace
+
+FocusContent FocusContentOf(const CUnitFormation* u) {
+    FocusContent c = FocusValuesOf(u);
+    if (!u) return c;
     c.name = UnitName(*u);
     c.target = FocusTargetName(FocusTargetOf(*u));
     return c;
@@ -319,6 +336,19 @@ VxPoint CBtlUnitFocusWindow::GetSize() const {
 
 void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool compact) {
     if (!created_ || !u.entry || !IsValidPersonId(u.entry->officer)) return;
+    const bool newUnit = &u != lastUnit_;
+    const IBtlFocusableObj* target = FocusTargetOf(u);
+    FocusContent c = FocusValuesOf(&u);
+    // The tactic's value is drawn again only for another unit.
+    if (!newUnit) c.numbers[8] = content_.numbers[8];
+    // The same unit with the same values and target, shown at that place in that style:
+    // the window shows all of it already (its texts follow the unit and the target).
+    const VxRect now = Rect();
+    if (!newUnit && HasFlag(kViewShown) && compact == compact_ && target == lastTarget_ && targetDrawn_ &&
+        now.x == position.x && now.y == position.y && SameValues(c, content_))
+        return;
+    c.name = UnitName(u);
+    c.target = FocusTargetName(target);
     compact_ = compact;
     CVexorSurface& back = compact ? compactBack_ : fullBack_;
     const VxRect r{0, 0, kFocusW, compact ? kFocusCompactH : kFocusFullH};
@@ -326,12 +356,7 @@ void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool c
     sprite_->SetSourceRect(r);
     spriteLocal_ = r;
     CView::SetRect({position.x, position.y, r.w, r.h});  // the parts are laid out below
-    const bool newUnit = &u != lastUnit_;
-    const FocusContent c = FocusContentOf(&u);
-    // The tactic's value is drawn again only for another unit.
-    const int64_t keptValue = content_.numbers[8];
-    content_ = c;
-    if (!newUnit) content_.numbers[8] = keptValue;
+    content_ = std::move(c);
     if (newUnit) {
         DrawTacticAndSkills();
         DrawSqueezedText(alloc_, content_.name.c_str(), nameSurface_, {0, 0, kNameRect.w, kNameRect.h},
@@ -339,7 +364,6 @@ void CBtlUnitFocusWindow::Show(const CUnitFormation& u, VxPoint position, bool c
         textsRedrawn_ = true;
         lastUnit_ = &u;
     }
-    const IBtlFocusableObj* target = FocusTargetOf(u);
     if (target != lastTarget_ || !targetDrawn_) {
         if (content_.target.empty()) {
             targetSurface_.Clear();
@@ -425,10 +449,18 @@ void CBtlUnitFocusWindow::SetVisible(bool on) {
 }
 
 void CBtlUnitFocusWindow::SetRect(const VxRect& rect) {
+    const VxRect was = Rect();
     CView::SetRect(rect);
     if (!created_) return;
     ApplyLayout(!compact_);
-    if (HasFlag(kViewShown)) MergeParts();
+    if (!HasFlag(kViewShown)) return;
+    // Moved without a change of size: every part keeps its place in the window, so the
+    // merged picture holds what it held and only moves along.
+    if (rect.w == was.w && rect.h == was.h && MergedPictureStands()) {
+        flatSprite_.SetRect(sprite_->Rect());
+        return;
+    }
+    MergeParts();
 }
 
 // ---- merged parts ----
@@ -447,6 +479,13 @@ int CBtlUnitFocusWindow::PartSprites(std::array<CVexorSprite*, kPartSprites>& ou
         for (int i = 0; i < strip.Count() && n < kPartSprites; ++i)
             if (CVexorSprite* d = strip.Digit(i)) out[static_cast<std::size_t>(n++)] = d;
     return n;
+}
+
+bool CBtlUnitFocusWindow::MergedPictureStands() const {
+    const CVexorSpriteScreen* screen = sprite_ ? sprite_->Screen() : nullptr;
+    // Every change of a part is followed by MergeParts, which leaves the texts marked drawn.
+    return mergeOn_ && screen && flatSprite_.Screen() == screen && !textsRedrawn_ && flatPicture_.pixels &&
+           SameRect(flatSprite_.SourceRect(), VxRect{0, 0, sprite_->Rect().w, sprite_->Rect().h});
 }
 
 void CBtlUnitFocusWindow::UnmergeParts() {

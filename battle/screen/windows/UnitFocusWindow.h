@@ -119,6 +119,9 @@ private:
     void MergeParts();
     // Every part back in the screen, the merged picture out of it.
     void UnmergeParts();
+    // Whether the merged picture stands for the parts as they are laid out now, but for
+    // where the window is (MergeParts ran after every change of a part).
+    bool MergedPictureStands() const;
     // What a part looks like in the window (its place relative to the window).
     struct PartLook {
         const CVexorSurface* surface = nullptr;

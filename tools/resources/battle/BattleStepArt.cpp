@@ -503,7 +503,7 @@ void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter
     }
     {
         SampleImageSet& s = MakeSet(sets, 137, kCommandPictureFirst, kCommandPictureLast);
-        for (uint32_t id = kSmallCutInTacticPictures; id <= kCommandPictureLast; ++id)
+        for (uint32_t id = kSmallCutInTacticPictures; id <= kSmallCutInTacticLast; ++id)
             Put(s, id, SmallCutInTacticPicture(static_cast<int32_t>(id - kSmallCutInTacticPictures)));
     }
     // The battle's own set 157 reaches down to the end reasons' pictures and carries the

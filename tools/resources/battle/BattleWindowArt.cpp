@@ -155,6 +155,32 @@ Image SkillCell(int32_t k, bool has) {
     return img;
 }
 
+// A troop kind's plate (42 x 16): a hue by kind and the kind's number in pips (k + 1).
+Image TroopKindPlate(int32_t kind) {
+    Image img(42, 16, 0);
+    const uint32_t hues[] = {Argb(255, 90, 70, 40), Argb(255, 50, 80, 110), Argb(255, 60, 100, 60), Argb(255, 110, 60, 60)};
+    Rect(img, 0, 1, 42, 14, hues[static_cast<std::size_t>(kind) % std::size(hues)]);
+    Box(img, 0, 1, 42, 14, 1, kGold);
+    for (int32_t p = 0; p <= kind && p < 18; ++p) Rect(img, 4 + 4 * (p % 9), p < 9 ? 4 : 9, 2, 3, kLight);
+    return img;
+}
+
+// A mode's plate (28 x 16): close combat crossed blades, missiles a flight line, missiles at a
+// target a ring.
+Image ModePlate(int32_t mode) {
+    Image img(28, 16, 0);
+    Rect(img, 0, 1, 28, 14, Argb(255, 70, 52, 30));
+    Rect(img, 0, 1, 2, 14, kGold);
+    if (mode == 0) {
+        for (int32_t i = 0; i < 10; ++i) Rect(img, 9 + i, 3 + i, 1, 1, kLight), Rect(img, 18 - i, 3 + i, 1, 1, kLight);
+    } else {
+        Rect(img, 6, 7, 16, 2, kLight);
+        Rect(img, 19, 5, 2, 6, kLight);
+        if (mode == 2) Box(img, 9, 3, 10, 10, 1, Argb(255, 220, 90, 70));
+    }
+    return img;
+}
+
 // A tactic's name plate: the word "戦法" and the tactic's number in dots below it.
 Image TacticName(const WordPainter& painter, int32_t id) {
     Image img(76, 16, 0);
@@ -305,6 +331,10 @@ void AddBattleWindowPictures(std::vector<SampleImageSet>& sets, const WordPainte
         }
         for (uint32_t id = kFocusTacticNamesFirst; id <= kFocusTacticNamesLast; ++id)
             Put(*s, id, TacticName(painter, static_cast<int32_t>(id - kFocusTacticNamesFirst)));
+        // The troop kinds and the modes, at the sizes the window shows them (it blends them 1:1).
+        for (uint32_t id = kFocusTroopKindsFirst; id <= kFocusTroopKindsLast; ++id)
+            Put(*s, id, TroopKindPlate(static_cast<int32_t>(id - kFocusTroopKindsFirst)));
+        for (int32_t k = 0; k < 3; ++k) Put(*s, kFocusModesFirst + static_cast<uint32_t>(k), ModePlate(k));
     }
 }
 

@@ -21,6 +21,8 @@ inline constexpr int32_t kDelegationMenuW = 340, kDelegationMenuH = 236;
 inline constexpr uint32_t kFocusLabelsFirst = 2385, kFocusLabelsLast = 2392;
 inline constexpr uint32_t kFocusSkillCellsFirst = 2408, kFocusSkillCellsLast = 2427;  // 36 x 16, has / lacks
 inline constexpr uint32_t kFocusTacticNamesFirst = 2428, kFocusTacticNamesLast = 2508;  // 76 x 16
+inline constexpr uint32_t kFocusTroopKindsFirst = 2590, kFocusTroopKindsLast = 2607;  // 42 x 16, 2590 + troop kind
+inline constexpr uint32_t kFocusModesFirst = 2608, kFocusModesLast = 2610;            // 28 x 16, 2608 + mode
 inline constexpr uint32_t kFocusStatusIcons157[] = {2862, 2865, 2870, 2872, 2873, 2875};
 inline constexpr uint32_t kFocusStatusIcons196[] = {3852, 3853, 3854, 3865};
 

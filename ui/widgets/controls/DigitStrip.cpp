@@ -117,6 +117,7 @@ void CDigitStrip::Destroy() {
     allocator_ = nullptr;
     number_ = 0;
     significant_ = 1;
+    laid_ = tintKnown_ = alphaKnown_ = false;
 }
 
 const CVexorSprite* CDigitStrip::Digit(int i) const {
@@ -127,11 +128,25 @@ CVexorSprite* CDigitStrip::Digit(int i) { return digits_ && i >= 0 && i < count_
 void CDigitStrip::SetNumber(int64_t n) {
     if (!created_) return;
     number_ = n < 0 ? 0 : n;
-    Layout();
+    if (!LaidOutAsNow()) Layout();
+}
+
+bool CDigitStrip::LaidOutAsNow() const {
+    if (!laid_ || shown_ != laidShown_) return false;
+    // A hidden strip shows nothing whatever its number and place.
+    if (!shown_) return true;
+    const CView* parent = container_.Parent();
+    const VxPoint at = parent ? parent->GetAbsolutePosition() : VxPoint{0, 0};
+    return number_ == laidNumber_ && at.x == laidParentAt_.x && at.y == laidParentAt_.y;
 }
 
 void CDigitStrip::Layout() {
     if (!created_) return;
+    laid_ = true;
+    laidShown_ = shown_;
+    laidNumber_ = number_;
+    const CView* parent = container_.Parent();
+    laidParentAt_ = parent ? parent->GetAbsolutePosition() : VxPoint{0, 0};
     if (!shown_) {
         for (int32_t i = 0; i < count_; ++i) digits_[i].SetVisible(false);
         return;
@@ -166,15 +181,21 @@ void CDigitStrip::Layout() {
 
 void CDigitStrip::SetShown(bool on) {
     shown_ = on;
-    Layout();
+    if (!LaidOutAsNow()) Layout();
 }
 
 void CDigitStrip::SetAlpha(uint8_t a) {
+    if (alphaKnown_ && a == alpha_) return;
     for (int32_t i = 0; i < count_; ++i) digits_[i].SetAlpha(a);
+    alphaKnown_ = count_ > 0;
+    alpha_ = a;
 }
 
 void CDigitStrip::SetTint(uint32_t colour) {
+    if (tintKnown_ && colour == tint_) return;
     for (int32_t i = 0; i < count_; ++i) digits_[i].SetColour(colour);
+    tintKnown_ = count_ > 0;
+    tint_ = colour;
 }
 
 void CDigitStrip::SetPriority(int32_t p) {

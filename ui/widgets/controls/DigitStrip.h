@@ -45,6 +45,9 @@ public:
                int32_t priority, CView* parent, int32_t x, int32_t y);
     void Destroy();
     // Shows n (negative shows 0); only the low `count` digits, no leading zeros.
+    // The setters leave the digit sprites alone when the strip would show what it shows
+    // already (the same number, shown state, tint or alpha, and its parent where it was
+    // laid out): a window that sets its values every frame touches no sprite then.
     void SetNumber(int64_t n);
     void SetShown(bool on);
     void SetAlpha(uint8_t a);
@@ -75,4 +78,13 @@ private:
     int64_t number_ = 0;
     int32_t significant_ = 1;
     zngl::IMemoryAllocator* allocator_ = nullptr;
+    // What the digit sprites show since the last Layout (laid_ false: nothing known).
+    bool LaidOutAsNow() const;
+    bool laid_ = false;
+    int64_t laidNumber_ = 0;
+    bool laidShown_ = false;
+    VxPoint laidParentAt_{};
+    bool tintKnown_ = false, alphaKnown_ = false;
+    uint32_t tint_ = 0;
+    uint8_t alpha_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/controls/Gauge.h"
 
 #include "graphics/Surface.h"
+#include "graphics/surface/Geometry.h"
 
 CBarWithNumber::~CBarWithNumber() { CBarWithNumber::Release(); }
 
@@ -30,6 +31,7 @@ bool CBarWithNumber::Create(const GaugeLayout& l) {
 }
 
 void CBarWithNumber::Release() {
+    laidOut_ = false;
     bar_.Release();
     digits_.Destroy();
     if (hasBackground_) {
@@ -41,6 +43,8 @@ void CBarWithNumber::Release() {
 }
 
 void CBarWithNumber::LayoutParts() {
+    laidOut_ = true;
+    laidAt_ = GetAbsoluteRect();
     bar_.Layout();
     digits_.Layout();
     if (hasBackground_) {
@@ -51,6 +55,8 @@ void CBarWithNumber::LayoutParts() {
 
 void CBarWithNumber::SetRect(const VxRect& rect) {
     CView::SetRect(rect);
+    // Placed where its parts stand already (a bar set at its place every frame): nothing moves.
+    if (laidOut_ && SameRect(GetAbsoluteRect(), laidAt_)) return;
     LayoutParts();
 }
 

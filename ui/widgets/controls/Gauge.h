@@ -60,6 +60,9 @@ protected:
     VxPoint backgroundSize_{};
     CImageSprite background_;
     bool hasBackground_ = false;
+    // Where LayoutParts last placed the parts (the view's display rectangle).
+    bool laidOut_ = false;
+    VxRect laidAt_{};
 };
 
 class CFortBar : public CBarWithNumber {

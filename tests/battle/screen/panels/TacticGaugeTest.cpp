@@ -224,6 +224,42 @@ TEST_F(TacticGaugeTest, TheMaskLetsTheLightShowOnlyOverThePips) {
     }
 }
 
+// The light's picture is drawn only when its level or offset changes: after every step of a run
+// that stands still, comes back to an offset it left, changes its level and its speed, it holds
+// what a gauge made afresh draws at that count and phase.
+TEST_F(TacticGaugeTest, TheLightHoldsWhatAFreshGaugeDrawsAfterEveryStep) {
+    Start();
+    Make();
+    struct StepCase {
+        int32_t held;
+        uint32_t elapsed;
+    } steps[] = {{1, 0},   {1, 212}, {1, 0},  {1, 2400}, {1, 212}, {3, 0},   {3, 1694},
+                 {3, 16},  {2, 7},   {2, 60}, {5, 0},    {1, 2000}, {1, 212}, {4, 900}};
+    for (const StepCase& c : steps) {
+        SCOPED_TRACE(::testing::Message() << "held " << c.held << " step " << c.elapsed);
+        gauge.SetHeldCount(c.held, false);
+        gauge.Step(c.elapsed);
+        TacticGauge fresh;
+        ASSERT_EQ(fresh.Create(&heap, &window, true, kGaugeFullAt.x, kGaugeFullAt.y, kGaugeBasePriority), 1);
+        fresh.SetVisible(true);
+        fresh.SetHeldCount(c.held, false);
+        fresh.Step(gauge.FlowPhase());
+        ASSERT_EQ(fresh.FlowOffset(), gauge.FlowOffset());
+        const CVexorSurface* a = gauge.Flow().OwnSurface();
+        const CVexorSurface* b = fresh.Flow().OwnSurface();
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(a->width, b->width);
+        ASSERT_EQ(a->height, b->height);
+        int bad = 0;
+        for (int32_t y = 0; y < a->height; ++y)
+            for (int32_t x = 0; x < a->width; ++x) bad += *a->PixelAt(x, y) != *b->PixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(Pos(gauge.Flow()).x, Pos(fresh.Flow()).x);
+        fresh.Release();
+    }
+}
+
 TEST_F(TacticGaugeTest, AGainFlashesThePipsAndPlaysTheRisingBursts) {
     Start();
     Make();

@@ -2,6 +2,9 @@
 // tints, status icons, skills, tactic, mode, names), its full and compact
 // layouts, redrawing only for another unit, and the squeezed texts.
 #include <cstring>
+#include <algorithm>
+#include <string>
+#include <functional>
 #include <memory>
 
 #include "battle/objects/BattlefieldObjects.h"
@@ -299,6 +302,93 @@ TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByO
         display_.DrawFrame();
         ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
         w.SetMergedParts(true);
+    }
+    w.Release();
+    under.RemoveFromScreen();
+}
+
+// The window shown frame after frame for one unit at one place draws nothing while nothing it
+// shows changes; each change of the unit shows at the next frame: the window holds what the unit
+// shows now, and the display with the parts merged shows what it shows with each part a sprite.
+TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame) {
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(kW, kH, &heap));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = 0x80000000u | static_cast<uint32_t>((x * 5 + y * 3) & 0xFFFFFF);
+    CVexorSprite under;
+    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
+    ASSERT_TRUE(under.AddToCurrentScreen());
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    TestUnit t, other("XY", "ZW");
+    CVexorSurface merged;
+    ASSERT_TRUE(merged.CreateBuffer(&heap, kW, kH, false));
+    const VxPoint at{60, 40};
+    w.Show(t.u, at, false);
+    display_.DrawFrame();
+    const int draws = w.MergedPictureDraws();
+    for (int frame = 0; frame < 5; ++frame) w.Show(t.u, at, false);
+    EXPECT_FALSE(display_.HasChanges()) << "nothing changed, nothing to draw";
+    EXPECT_EQ(w.MergedPictureDraws(), draws);
+    struct Change {
+        const char* what;
+        std::function<void(TestUnit&)> act;
+        bool compact;
+    };
+    const Change changes[] = {
+        {"troops", [](TestUnit& u) { u.u.troops = 987; }, false},
+        {"wounded", [](TestUnit& u) { u.u.wounded = 5; }, false},
+        {"the defence above its base (tint)", [](TestUnit& u) { u.u.defence = 75; }, false},
+        {"confused: the tints and an icon", [](TestUnit& u) { u.u.flags |= battle::kUnitConfused; }, false},
+        {"supported: another icon", [](TestUnit& u) { u.u.support = 1; }, false},
+        {"missile mode", [](TestUnit& u) { u.u.flags |= battle::kUnitMissileMode; }, false},
+        {"the compact style", [](TestUnit&) {}, true},
+        {"a target", [&other](TestUnit& u) { u.u.lockedTarget = &other.u; }, true},
+        {"no target again", [](TestUnit& u) { u.u.lockedTarget = nullptr; }, true},
+        {"the troop kind", [](TestUnit& u) { u.u.troopKind = 1; }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.act(t);
+        w.Show(t.u, at, c.compact);
+        const FocusContent now = FocusContentOf(&t.u);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(w.Content().numbers[static_cast<std::size_t>(i)], now.numbers[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(w.Content().tints, now.tints);
+        EXPECT_EQ(w.Content().iconCount, now.iconCount);
+        EXPECT_EQ(w.Content().icons, now.icons);
+        EXPECT_EQ(w.Content().mode, now.mode);
+        EXPECT_EQ(w.Content().troopKind, now.troopKind);
+        EXPECT_EQ(w.Content().target, now.target);
+        EXPECT_EQ(w.Compact(), c.compact);
+        for (int i = 0; i < 6; ++i)
+            for (int d = 0; d < w.Number(i).Count(); ++d)
+                EXPECT_EQ(w.Number(i).Digit(d)->Colour(), now.tints[static_cast<std::size_t>(i)]) << "strip " << i;
+        EXPECT_EQ(Shown(w.Number(6)), std::string(5 - std::to_string(now.numbers[6]).size(), '.') + std::to_string(now.numbers[6]));
+        for (int i = 0; i < battle::screen::kFocusStatusIcons; ++i) EXPECT_EQ(w.Icon(i).IsVisible(), i < now.iconCount) << i;
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
+        w.SetMergedParts(true);
+        display_.DrawFrame();
+    }
+    // Moved a pixel at a time with nothing else changed, the merged picture goes along.
+    for (const VxPoint to : {VxPoint{61, 40}, VxPoint{62, 41}, VxPoint{200, 90}}) {
+        SCOPED_TRACE(::testing::Message() << "moved to " << to.x << "," << to.y);
+        const int drawsBefore = w.MergedPictureDraws();
+        w.MoveTo(to.x, to.y);
+        w.Show(t.u, to, true);
+        EXPECT_EQ(w.MergedPictureDraws(), drawsBefore) << "a move draws the picture not anew";
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
+        w.SetMergedParts(true);
+        display_.DrawFrame();
     }
     w.Release();
     under.RemoveFromScreen();
