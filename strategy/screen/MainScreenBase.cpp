@@ -196,6 +196,10 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
         GetErrLog().Write("the main screen's 30 MiB arena could not be had\n");
         return 0;
     }
+    // The screen's two sets stay decoded between openings (the city view opens and closes
+    // over the main screen many times a month): a later opening reads and unpacks nothing.
+    KeepImageSetDecoded(kImageSetMainScreen);
+    KeepImageSetDecoded(kImageSetMainScreenButtons);
     LoadImageSet(kImageSetMainScreen);
     LoadImageSet(kImageSetMainScreenButtons);
     allocator_ = allocator;
