@@ -216,7 +216,8 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
         panels_[slot].CreateSurface(&heap_, {r.x, r.y}, kPanelPriority, {r.w, r.h}, this, true);
         panels_[slot].SetVisible(false);
     }
-    DrawPanelBackgrounds(*this);
+    // With a city, RefreshCityPanels below draws the panels whole.
+    if (currentCity_ < 0) DrawPanelBackgrounds(*this);
     // The command frame: one surface serves its six looks.
     {
         const VxPoint size = GetCommandFrameSize();
@@ -576,7 +577,7 @@ void CTacMainBase::RefreshCityPanels() {
 }
 
 void CTacMainBase::DrawPanels(int32_t city) {
-    DrawPanelBackgrounds(*this);
+    DrawPlainPanelBackgrounds(*this);
     DrawTopBar(*this, city);
     DrawInfoColumn(*this, city);
 }
