@@ -14,6 +14,7 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/ControlId.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/ViewNotification.h"
 
 namespace {
@@ -392,6 +393,24 @@ TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
     fits += "\x82\xa0";
     hint.SetDefaultText((fits + "c").c_str());
     EXPECT_EQ(std::string(hint.DefaultText()), fits);
+}
+
+// The screen's picture sets stay decoded between openings: a second opening reads no set's
+// tables again and shows the very same pictures.
+TEST_F(MainScreenBaseTest, ASecondOpeningReadsNoPictureSetAgain) {
+    OpenMap(PlayerCity());
+    const uint32_t main = GetImageSetDecodeCount(kImageSetMainScreen);
+    const uint32_t buttons = GetImageSetDecodeCount(kImageSetMainScreenButtons);
+    EXPECT_GE(main, 1u);
+    EXPECT_GE(buttons, 1u);
+    const CVexorSurface* frame = GetImageSurface(kImageTopBarFrame);
+    ASSERT_NE(frame, nullptr);
+    map.reset();
+    EXPECT_EQ(GetImageSetRefCount(kImageSetMainScreen), 0);
+    OpenMap(PlayerCity());
+    EXPECT_EQ(GetImageSetDecodeCount(kImageSetMainScreen), main);
+    EXPECT_EQ(GetImageSetDecodeCount(kImageSetMainScreenButtons), buttons);
+    EXPECT_EQ(GetImageSurface(kImageTopBarFrame), frame);
 }
 
 TEST_F(MainScreenBaseTest, SetupFailsWhenTheArenaCannotBeHad) {
