@@ -196,6 +196,10 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
         GetErrLog().Write("the main screen's 30 MiB arena could not be had\n");
         return 0;
     }
+    // The screen's two sets stay decoded between openings (the city view opens and closes
+    // over the main screen many times a month): a later opening reads and unpacks nothing.
+    KeepImageSetDecoded(kImageSetMainScreen);
+    KeepImageSetDecoded(kImageSetMainScreenButtons);
     LoadImageSet(kImageSetMainScreen);
     LoadImageSet(kImageSetMainScreenButtons);
     allocator_ = allocator;
@@ -212,7 +216,8 @@ int32_t CTacMainBase::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAlloc
         panels_[slot].CreateSurface(&heap_, {r.x, r.y}, kPanelPriority, {r.w, r.h}, this, true);
         panels_[slot].SetVisible(false);
     }
-    DrawPanelBackgrounds(*this);
+    // With a city, RefreshCityPanels below draws the panels whole.
+    if (currentCity_ < 0) DrawPanelBackgrounds(*this);
     // The command frame: one surface serves its six looks.
     {
         const VxPoint size = GetCommandFrameSize();
@@ -572,7 +577,7 @@ void CTacMainBase::RefreshCityPanels() {
 }
 
 void CTacMainBase::DrawPanels(int32_t city) {
-    DrawPanelBackgrounds(*this);
+    DrawPlainPanelBackgrounds(*this);
     DrawTopBar(*this, city);
     DrawInfoColumn(*this, city);
 }

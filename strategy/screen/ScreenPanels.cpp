@@ -200,10 +200,13 @@ InfoColumnContents ComposeInfoColumn(CGameData& db, int32_t cityId, int32_t mode
     return out;
 }
 
-void DrawPanelBackgrounds(CTacMainBase& screen) {
+namespace {
+
+void DrawBackgrounds(CTacMainBase& screen, bool textPanels) {
     const int32_t images[5] = {kImageTopBarFrame, kImageRightPanel, kImageLeftColumn, kImageBottomPanel,
                                kImageBottomRightPanel};
     for (int32_t slot = 0; slot < 5; ++slot) {
+        if (!textPanels && (slot == kPanelTopBar || slot == kPanelLeftColumn)) continue;
         CVexorSurface* s = screen.PanelSurface(slot);
         if (!s) continue;
         s->Clear();
@@ -211,6 +214,11 @@ void DrawPanelBackgrounds(CTacMainBase& screen) {
         MarkSurfaceWritten(*s);
     }
 }
+
+}  // namespace
+
+void DrawPanelBackgrounds(CTacMainBase& screen) { DrawBackgrounds(screen, true); }
+void DrawPlainPanelBackgrounds(CTacMainBase& screen) { DrawBackgrounds(screen, false); }
 
 void DrawTopBar(CTacMainBase& screen, int32_t city) {
     CVexorSurface* s = screen.PanelSurface(kPanelTopBar);

@@ -53,5 +53,8 @@ InfoColumnContents ComposeInfoColumn(CGameData& db, int32_t city, int32_t mode);
 
 // Draws into the screen's panels. A missing panel surface draws nothing.
 void DrawPanelBackgrounds(CTacMainBase& screen);
+// The backgrounds of the three panels that hold no texts (the top bar and the left column are
+// drawn whole, background first, by DrawTopBar and DrawInfoColumn).
+void DrawPlainPanelBackgrounds(CTacMainBase& screen);
 void DrawTopBar(CTacMainBase& screen, int32_t city);
 void DrawInfoColumn(CTacMainBase& screen, int32_t city);

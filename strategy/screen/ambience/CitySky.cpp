@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -206,12 +207,21 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
     if (!allocator) return false;
     sinceLaunch_ = 500;
     secondLayer_ = true;
+    // The pictures and their widened copies are kept from the last set-up while they show the
+    // same pixels; they live on the program's heap, as they outlive the caller's allocator.
     LoadImageSet(kFlyerSet);
-    flyerSurface_ = CopyPicture(kFlyerImage, allocator);
-    shadowSurface_ = CopyPicture(kFlyerShadowImage, allocator);
+    const std::array<uint64_t, 2> stamps{ImageSourceStamp(kFlyerImage), ImageSourceStamp(kFlyerShadowImage)};
+    const bool kept = flyerScaled_ && shadowScaled_ && stamps[0] != 0 && stamps[1] != 0 && stamps == pictureStamps_;
+    if (!kept) {
+        FreePictures();
+        zngl::IMemoryAllocator* heap = &zngl::GetDefaultAllocator();
+        flyerSurface_ = CopyPicture(kFlyerImage, heap);
+        shadowSurface_ = CopyPicture(kFlyerShadowImage, heap);
+        flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), heap);
+        shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), heap);
+        pictureStamps_ = stamps;
+    }
     ReleaseImageSet(kFlyerSet);
-    flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), allocator);
-    shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), allocator);
     if ((!flyerSurface_ || !shadowSurface_) && !g_flyerPicturesLogged) {
         GetErrLog().Writef("city view: the flyer pictures %d and %d could not be read\n", kFlyerImage, kFlyerShadowImage);
         g_flyerPicturesLogged = true;
@@ -252,11 +262,15 @@ void CAmbientFlyers::Teardown() {
         sprites_[static_cast<std::size_t>(i)].RemoveFromScreen();
         sprites_[static_cast<std::size_t>(i)].Reset();
     }
+}
+
+void CAmbientFlyers::FreePictures() {
     DeleteSurface(flyerSurface_);
     DeleteSurface(shadowSurface_);
     DeleteSurface(flyerScaled_);
     DeleteSurface(shadowScaled_);
     flyerSurface_ = shadowSurface_ = flyerScaled_ = shadowScaled_ = nullptr;
+    pictureStamps_ = {};
 }
 
 void CAmbientFlyers::Update() {

@@ -116,11 +116,15 @@ public:
     };
 
     CAmbientFlyers() = default;
-    ~CAmbientFlyers() { Teardown(); }
+    ~CAmbientFlyers() {
+        Teardown();
+        FreePictures();
+    }
     CAmbientFlyers(const CAmbientFlyers&) = delete;
     CAmbientFlyers& operator=(const CAmbientFlyers&) = delete;
 
-    // Copies the flyer and shadow pictures of set 151 into surfaces of their own, binds
+    // Copies the flyer and shadow pictures of set 151 into surfaces of their own (kept from
+    // the last set-up while the set shows the same pixels; freed with the flyers), binds
     // the 32 sprites and runs the 500 steps of 500 ms that end at the present time (each
     // step keyed by its own time), so that the flyers start in mid-flight.
     // False without an allocator; missing pictures are logged and the flyers fly unseen.
@@ -144,6 +148,7 @@ private:
     void Launch(int32_t i, uint32_t now, int32_t n);
     void Follow(int32_t i);
     VxPoint SpriteSize(const CVexorSurface* s) const;
+    void FreePictures();
 
     std::array<Flyer, kFlyerCount> flyers_{}, shadows_{};
     std::array<CVexorSprite, kFlyerCount> sprites_{}, shadowSprites_{};
@@ -152,6 +157,9 @@ private:
     // The pictures at the sprites' size, as the sprites draw them (1:1).
     CVexorSurface* flyerScaled_ = nullptr;
     CVexorSurface* shadowScaled_ = nullptr;
+    // Where the kept pictures came from (ImageSourceStamp of the flyer and of its shadow):
+    // the pictures outlive a teardown and serve the next set-up while the stamps hold.
+    std::array<uint64_t, 2> pictureStamps_{};
     uint32_t last_ = 0;
     uint32_t sinceLaunch_ = 0;
     bool secondLayer_ = false;

@@ -20,7 +20,10 @@
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
+#include "graphics/surface/KeptSurfaces.h"
+#include "engine/MemoryAllocator.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/view/InputRouter.h"
 #include "platform/Clock.h"
@@ -39,6 +42,22 @@ using namespace cityview;
 
 
 namespace {
+
+// A stretched shading band: its picture, its width and the resources it was read from.
+struct ShadeKey {
+    int32_t picture = 0, width = 0;
+    uint64_t generation = 0;
+    bool operator==(const ShadeKey&) const = default;
+};
+// The two bands of the display width in use.
+KeptSurfaces<ShadeKey, CVexorSurface, 2>& KeptShades() {
+    static KeptSurfaces<ShadeKey, CVexorSurface, 2> kept;
+    return kept;
+}
+
+// The band of the picture stretched to width x kShadeHeight: the kept one, or read, stretched
+// and kept; null when the picture cannot be read.
+std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width);
 
 battle::IBattleResources* g_resources = nullptr;
 ICityFacilityWindows g_defaultWindows;
@@ -59,6 +78,17 @@ constexpr int32_t kShadeHeight = 256;
 constexpr int32_t kShadeMaxWidth = 1920;
 constexpr int32_t kShadePriority = 2038;
 constexpr uint8_t kShadeAlpha = 128;
+
+std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width) {
+    const ShadeKey key{picture, width, ResourceArchiveGeneration()};
+    if (std::shared_ptr<CVexorSurface> kept = KeptShades().Find(key)) return kept;
+    zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+    CVexorSurface* band = nullptr;
+    if (!LoadSurfaceFromResource(picture, &band, a, width, kShadeHeight)) return nullptr;
+    std::shared_ptr<CVexorSurface> shared(band, [](CVexorSurface* s) { DeleteSurface(s); });
+    KeptShades().Keep(key, shared);
+    return shared;
+}
 
 // The program's one city map, lent to one city view at a time: its tables' storage and
 // its building pictures are kept between city views. A second view at once gets its own.
@@ -317,16 +347,19 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
 
 // The shading: two bands 256 high along the top and bottom edges, as wide as the display
 // (1920 at most), half see-through and lightly tinted, over the map and under the plates.
+// The stretched bands are kept between openings (only read, never drawn into): a later
+// opening at the same width over the same resources shares them.
 void CTacDomainCity::CreateShades(int32_t displayWidth, int32_t displayHeight) {
     const int32_t w = std::min(displayWidth, kShadeMaxWidth);
     for (std::size_t i = 0; i < shades_.size(); ++i) {
         CVexorSprite& sprite = shades_[i];
         sprite.Reset();
-        if (w <= 0 || !LoadSurfaceFromResource(kShadePictures[i], &shadeSurfaces_[i], &heap_, w, kShadeHeight)) {
+        shadeSurfaces_[i] = w > 0 ? KeptShade(kShadePictures[i], w) : nullptr;
+        if (!shadeSurfaces_[i]) {
             GetErrLog().Writef("city view: the shading picture %d could not be read\n", kShadePictures[i]);
             continue;
         }
-        sprite.Create(shadeSurfaces_[i], kShadePriority, this, kSpriteOpAlphaBlend);
+        sprite.Create(shadeSurfaces_[i].get(), kShadePriority, this, kSpriteOpAlphaBlend);
         sprite.SetPosition(0, i == 0 ? 0 : displayHeight - kShadeHeight);
         sprite.SetAlpha(kShadeAlpha);
         sprite.SetColour(kShadeColours[i]);
@@ -339,8 +372,7 @@ void CTacDomainCity::ReleaseShades() {
     for (std::size_t i = 0; i < shades_.size(); ++i) {
         shades_[i].RemoveFromScreen();
         shades_[i].Reset();
-        DeleteSurface(shadeSurfaces_[i]);
-        shadeSurfaces_[i] = nullptr;
+        shadeSurfaces_[i].reset();
     }
 }
 

@@ -192,7 +192,7 @@ private:
     int32_t slotCount_ = 0;
     CVexorSurface* background_ = nullptr;
     std::array<CVexorSprite, 2> shades_;
-    std::array<CVexorSurface*, 2> shadeSurfaces_{};
+    std::array<std::shared_ptr<CVexorSurface>, 2> shadeSurfaces_{};
     bool built_ = false;
     int32_t selected_ = -1, panelFacility_ = -1, lastPanel_ = -1;
     cityview::CameraMove camera_;

@@ -12,8 +12,10 @@
 #include "strategy/commands/personnel/Reward.h"
 #include "strategy/commands/personnel/StipendRaise.h"
 #include "strategy/screen/MainScreenHandlers.h"
+#include "strategy/screen/ScreenPanels.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/ControlId.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/view/ViewNotification.h"
 
 namespace {
@@ -392,6 +394,59 @@ TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
     fits += "\x82\xa0";
     hint.SetDefaultText((fits + "c").c_str());
     EXPECT_EQ(std::string(hint.DefaultText()), fits);
+}
+
+// The screen's picture sets stay decoded between openings: a second opening reads no set's
+// tables again and shows the very same pictures.
+TEST_F(MainScreenBaseTest, ASecondOpeningReadsNoPictureSetAgain) {
+    OpenMap(PlayerCity());
+    const uint32_t main = GetImageSetDecodeCount(kImageSetMainScreen);
+    const uint32_t buttons = GetImageSetDecodeCount(kImageSetMainScreenButtons);
+    EXPECT_GE(main, 1u);
+    EXPECT_GE(buttons, 1u);
+    const CVexorSurface* frame = GetImageSurface(kImageTopBarFrame);
+    ASSERT_NE(frame, nullptr);
+    map.reset();
+    EXPECT_EQ(GetImageSetRefCount(kImageSetMainScreen), 0);
+    OpenMap(PlayerCity());
+    EXPECT_EQ(GetImageSetDecodeCount(kImageSetMainScreen), main);
+    EXPECT_EQ(GetImageSetDecodeCount(kImageSetMainScreenButtons), buttons);
+    EXPECT_EQ(GetImageSurface(kImageTopBarFrame), frame);
+}
+
+// Each panel is drawn once at the opening, with or without a city: what each holds then is
+// what drawing it again gives (its background, and over a city the bar's and column's texts).
+TEST_F(MainScreenBaseTest, AnOpeningDrawsEveryPanelWholeWithOrWithoutACity) {
+    for (const int32_t city : {PlayerCity(), -1}) {
+        SCOPED_TRACE(::testing::Message() << "city " << city);
+        CForceMap& m = OpenMap(city);
+        std::array<std::vector<uint32_t>, 5> opened;
+        const auto pixelsOf = [&](int32_t slot) {
+            std::vector<uint32_t> out;
+            CVexorSurface* s = m.PanelSurface(slot);
+            if (!s) return out;
+            for (int32_t y = 0; y < s->height; ++y)
+                for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
+            return out;
+        };
+        for (int32_t slot = 0; slot < 5; ++slot) {
+            opened[static_cast<std::size_t>(slot)] = pixelsOf(slot);
+            const auto& p = opened[static_cast<std::size_t>(slot)];
+            ASSERT_FALSE(p.empty()) << slot;
+            EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](uint32_t v) { return (v >> 24) != 0; })) << slot;
+        }
+        // Without a city the force map writes its own lines into the bar and the column.
+        DrawPlainPanelBackgrounds(m);
+        if (city >= 0) {
+            DrawTopBar(m, -1);
+            DrawInfoColumn(m, -1);
+        }
+        for (int32_t slot = 0; slot < 5; ++slot) {
+            if (city < 0 && (slot == kPanelTopBar || slot == kPanelLeftColumn)) continue;
+            EXPECT_TRUE(pixelsOf(slot) == opened[static_cast<std::size_t>(slot)]) << slot;
+        }
+        map.reset();
+    }
 }
 
 TEST_F(MainScreenBaseTest, SetupFailsWhenTheArenaCannotBeHad) {

@@ -279,6 +279,34 @@ TEST_F(CitySkyTest, AFrameGapAdvancesTheFlyersBy500MsAtMost) {
     flyers.Teardown();
 }
 
+// The flyers' pictures outlive a teardown: the next set-up shows the very same surfaces while
+// the set gives the same pixels, and never the kept ones once the set is gone.
+TEST_F(CitySkyTest, TheFlyerPicturesAreKeptForTheNextSetUpWhileTheirSetHolds) {
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(alloc));
+    const CVexorSurface* flyer = flyers.FlyerSprite(0).Surface();
+    const CVexorSurface* shadow = flyers.ShadowSprite(0).Surface();
+    ASSERT_NE(flyer, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    flyers.Teardown();
+    ASSERT_TRUE(flyers.Setup(alloc));
+    EXPECT_EQ(flyers.FlyerSprite(0).Surface(), flyer);
+    EXPECT_EQ(flyers.ShadowSprite(kFlyerCount - 1).Surface(), shadow);
+    flyers.Teardown();
+    // Without the image sets the pictures cannot be read: the flyers fly unseen.
+    ShutdownImageSetManager();
+    ASSERT_TRUE(flyers.Setup(alloc));
+    EXPECT_EQ(flyers.FlyerSprite(0).Surface(), nullptr);
+    EXPECT_EQ(flyers.ShadowSprite(0).Surface(), nullptr);
+    flyers.Teardown();
+    ASSERT_TRUE(InitImageSetManager());
+    ASSERT_TRUE(flyers.Setup(alloc));
+    EXPECT_NE(flyers.FlyerSprite(0).Surface(), nullptr);
+    EXPECT_NE(flyers.ShadowSprite(0).Surface(), nullptr);
+    flyers.Teardown();
+}
+
 // The flyers draw their pictures widened half as much again, see-through and tinted. Over a
 // still backdrop, at chosen frames of their flight (some flyers half off the display, fading
 // in and out), the back buffer must hold what the pictures themselves give when drawn scaled

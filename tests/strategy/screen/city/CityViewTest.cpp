@@ -12,6 +12,7 @@
 #include "battle/screen/world/PointMarkers.h"
 #include "data/records/House.h"
 #include "frame/Game.h"
+#include "graphics/resources/TextureLoader.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/CityView.h"
 #include "rules/cities/CityQueries.h"
@@ -176,6 +177,48 @@ TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
     for (int32_t edge : {0, 1}) {
         EXPECT_EQ(view->Shade(edge).Screen(), nullptr) << edge;
         EXPECT_EQ(view->Shade(edge).Surface(), nullptr) << edge;
+    }
+}
+
+// The stretched shading bands are kept for the next opening at the same width (the very same
+// surfaces, the pixels a fresh read gives), and read again once the resources are opened anew.
+TEST_F(CityViewTest, TheShadingBandsAreKeptForTheNextOpeningAndReadAgainOverNewResources) {
+    const auto expectFreshPixels = [&](const CVexorSurface* band, int32_t edge) {
+        CVexorSurface* fresh = nullptr;
+        ASSERT_EQ(LoadSurfaceFromResource(edge == 0 ? 1289 : 1290, &fresh, &zngl::GetDefaultAllocator(), kW, 256), 1);
+        ASSERT_EQ(band->width, fresh->width);
+        ASSERT_EQ(band->height, fresh->height);
+        int64_t differ = 0;
+        for (int32_t y = 0; y < fresh->height; ++y)
+            for (int32_t x = 0; x < fresh->width; ++x)
+                differ += *const_cast<CVexorSurface*>(band)->PixelAt(x, y) != *fresh->PixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << edge;
+        DeleteSurface(fresh);
+    };
+    std::array<const CVexorSurface*, 2> kept{};
+    {
+        CTacDomainCity& v = OpenView();
+        for (int32_t edge : {0, 1}) {
+            kept[static_cast<std::size_t>(edge)] = v.Shade(edge).Surface();
+            ASSERT_NE(kept[static_cast<std::size_t>(edge)], nullptr) << edge;
+            expectFreshPixels(kept[static_cast<std::size_t>(edge)], edge);
+        }
+    }
+    view.reset();
+    {
+        CTacDomainCity& v = OpenView();
+        for (int32_t edge : {0, 1}) EXPECT_EQ(v.Shade(edge).Surface(), kept[static_cast<std::size_t>(edge)]) << edge;
+    }
+    view.reset();
+    ASSERT_TRUE(folder.Start(ScreenResources()));
+    {
+        CTacDomainCity& v = OpenView();
+        for (int32_t edge : {0, 1}) {
+            const CVexorSurface* band = v.Shade(edge).Surface();
+            ASSERT_NE(band, nullptr) << edge;
+            EXPECT_NE(band, kept[static_cast<std::size_t>(edge)]) << edge;
+            expectFreshPixels(band, edge);
+        }
     }
 }
 
