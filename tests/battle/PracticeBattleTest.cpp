@@ -353,8 +353,9 @@ TEST_F(PracticeBattleTest, EachCourseIsFoughtToItsEndAndChangesNothing) {
         EXPECT_EQ(fought.version, ::kBattleSetupVersion);
         // The player's two armies got their places (the rest is the defender's AI's).
         for (const UnitWant& u : w.units)
-            if (u.entry >= 60)
+            if (u.entry >= 60) {
                 EXPECT_EQ(scenes.placedCodes[static_cast<std::size_t>(u.entry)] != 0, w.playerSide == 1) << u.entry;
+            }
         EXPECT_EQ(StateHash(*db), before) << "no game record changed";
         EXPECT_EQ(r.fought, 0) << "no after-battle record";
         EXPECT_EQ(r.units[3].officer, 77);
@@ -451,7 +452,9 @@ TEST_F(PracticeBattleTest, TheCouncilsCommentaryOpensEachCourseWithItsHints) {
             for (int32_t h = 0; h < 80; ++h) {
                 const bool opening = h >= row.firstHint && h <= row.lastHint;
                 EXPECT_EQ(HintMarked(watch.shownAtFirst, h), opening) << "hint " << h << " before the first frame";
-                if (opening) EXPECT_TRUE(HintMarked(watch.shownAtEnd, h)) << h;
+                if (opening) {
+                    EXPECT_TRUE(HintMarked(watch.shownAtEnd, h)) << h;
+                }
             }
         }
     SetBattleScreenFactory(nullptr);

@@ -312,7 +312,9 @@ TEST_F(DeploymentSampleData, TheLegendTextsAreThereAndFitTheirLabels) {
             EXPECT_LE(static_cast<int>(lines.size()), l.lines) << id << " " << utf8;
             for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_LE(lines[k], l.cells) << id << " line " << k << " " << utf8;
             EXPECT_EQ(lines[0] == 0, l.firstLineEmpty) << id << " " << utf8;
-            if (l.firstLineEmpty) EXPECT_GE(lines.size(), 2u) << id << " has text below its empty line";
+            if (l.firstLineEmpty) {
+                EXPECT_GE(lines.size(), 2u) << id << " has text below its empty line";
+            }
         }
     // The body differs by the stronghold's kind.
     std::set<std::string> bodies;

@@ -34,7 +34,9 @@ TEST(DeployStageData, StageResourceIsTheBattlefieldsOwnPointTableForEveryMap) {
         SCOPED_TRACE(map);
         const int32_t want = map >= 0 && map <= 49 ? GetPointTableResourceId(map) : 0;
         EXPECT_EQ(GetStageResourceId(map), want);
-        if (map >= 0 && map <= 49) EXPECT_NE(GetStageResourceId(map), 0);
+        if (map >= 0 && map <= 49) {
+            EXPECT_NE(GetStageResourceId(map), 0);
+        }
     }
 }
 
@@ -395,7 +397,9 @@ TEST_F(DeployPictures, TheGaugeStripShowsBarAndDigitsWithLeadingZerosHidden) {
         EXPECT_EQ(ColourNear(first, ImageColour(bar)), c.fill > 0);
         // Past the fill the background shows (where no digit cell lies over it).
         const int32_t past = 24 + c.fill;
-        if (c.fill < 38 && (past < 31 || past >= 55)) EXPECT_TRUE(ColourNear(layer(past, 54), ImageColour(kGaugeBackImage)));
+        if (c.fill < 38 && (past < 31 || past >= 55)) {
+            EXPECT_TRUE(ColourNear(layer(past, 54), ImageColour(kGaugeBackImage)));
+        }
         // The gauge background below the bar.
         EXPECT_TRUE(ColourNear(layer(15, 58), ImageColour(kGaugeBackImage)));
         ReleaseMarkerPictures(m);

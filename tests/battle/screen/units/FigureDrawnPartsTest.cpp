@@ -72,7 +72,9 @@ TEST(FigureDrawnParts, TheSetsOfTheSampleArtFindThePartsOfEveryFrame) {
         for (int32_t y = f.sy; y < f.sy + f.sh; ++y)
             for (int32_t x = f.sx; x < f.sx + f.sw; ++x) {
                 const bool inside = x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
-                if (!inside) ASSERT_EQ(*set->surface.PixelAt(x, y) >> 24, 0u) << "frame " << i << " at " << x << "," << y;
+                if (!inside) {
+                    ASSERT_EQ(*set->surface.PixelAt(x, y) >> 24, 0u) << "frame " << i << " at " << x << "," << y;
+                }
             }
     }
     // The art's frames have margins worth leaving out.
