@@ -41,6 +41,11 @@ inline const std::map<int32_t, std::vector<uint8_t>>& BattlefieldResourcesOf(int
     if (it == made.end()) it = made.emplace(key, world::MakeBattlefieldResources(mapCode, withPathTables)).first;
     return it->second;
 }
+// Every battlefield's resources with the path tables, made once per process (read-only).
+inline const std::map<int32_t, std::vector<uint8_t>>& SampleBattleResources() {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    return data;
+}
 // The formation tables (resources 663 and 664), made once per process.
 inline const std::vector<uint8_t>& FormationGridTable() {
     static const std::vector<uint8_t> table = world::MakeFormationGridTable();

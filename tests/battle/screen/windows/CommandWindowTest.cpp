@@ -1280,7 +1280,7 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
 // with the AI set up but deciding nothing give the same state hash at every tick.
 TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
     UseBattleBalance();
-    resources.data = world::MakeBattleResources();
+    resources.data = SampleBattleResources();
     openAi = 1;
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_EQ(S().delegation[0][0], 1) << "the player moves his army himself at the start";
