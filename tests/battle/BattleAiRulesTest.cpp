@@ -349,7 +349,7 @@ TEST_F(BattleAiRules, TheOffenceReviewWeighsTheArmyThePlayerDirectsHimself) {
 
 TEST_F(BattleAiRules, DemoBattlefieldsRunConvergedOnBothSides) {
     setup->mapCode = 45;
-    resources.data = world::MakeBattleResources();
+    resources.data = SampleBattleResources();
     BtlAlgoManager& ai = Start();
     EXPECT_EQ(ai.type[0], 11);
     EXPECT_EQ(ai.type[1], 11);

@@ -37,7 +37,7 @@ using namespace battle;
 
 // Every battle resource of the sample data, made once.
 const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     return data;
 }
 

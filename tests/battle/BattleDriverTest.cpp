@@ -51,7 +51,7 @@ namespace {
 using namespace battle;
 
 const std::map<int32_t, std::vector<uint8_t>>& DriverBattleData() {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     return data;
 }
 

@@ -33,7 +33,7 @@ namespace practice_battle_test {
 using namespace battle;
 
 const std::map<int32_t, std::vector<uint8_t>>& PracticeBattleData() {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     return data;
 }
 

@@ -226,7 +226,7 @@ class QuietBattleKinds : public QuietTicksTest {};
 class QuietWrites : public QuietTicksTest {};
 
 TEST_F(QuietBattleKinds, EveryKindOfBattleWithQuietTicksMatchesTheLiteralSteps) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     for (const QuietRow& r : kQuietRows) {
         const std::vector<ScriptedCommand> script = r.charge ? AttackAndCharge() : std::vector<ScriptedCommand>{};
@@ -388,7 +388,7 @@ TEST_F(QuietWrites, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) 
 class QuietScriptedTail : public QuietTicksTest {};
 
 TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     reservePool = 3000;
     const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},

@@ -2,7 +2,11 @@
 // the sample data (formation tables included) and a harness over them.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "WarWorld.h"
 #include "battle/core/BattleResources.h"
@@ -28,6 +32,30 @@ inline battle::BattleOptions& TestOptions() {
     return options;
 }
 
+// The battlefield resources the sample generator makes for a map code (with or without
+// the path tables), made once per process: a case copies them into its own resources.
+inline const std::map<int32_t, std::vector<uint8_t>>& BattlefieldResourcesOf(int32_t mapCode, bool withPathTables) {
+    static std::map<std::pair<int32_t, bool>, std::map<int32_t, std::vector<uint8_t>>> made;
+    const auto key = std::make_pair(mapCode, withPathTables);
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(key, world::MakeBattlefieldResources(mapCode, withPathTables)).first;
+    return it->second;
+}
+// Every battlefield's resources with the path tables, made once per process (read-only).
+inline const std::map<int32_t, std::vector<uint8_t>>& SampleBattleResources() {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    return data;
+}
+// The formation tables (resources 663 and 664), made once per process.
+inline const std::vector<uint8_t>& FormationGridTable() {
+    static const std::vector<uint8_t> table = world::MakeFormationGridTable();
+    return table;
+}
+inline const std::vector<uint8_t>& FormationCountTable() {
+    static const std::vector<uint8_t> table = world::MakeFormationCountTable();
+    return table;
+}
+
 class SceneWorld : public BattleWarWorld {
 protected:
     // The main arena a war battle of the fixture measured to need, with room to spare.
@@ -40,9 +68,9 @@ protected:
                                       [](const battle::BattleOptions& o) { TestOptions() = o; });
         mapCode = CastleMapCode();
         ASSERT_GE(mapCode, 0);
-        resources.data = world::MakeBattlefieldResources(mapCode, false);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
+        resources.data = BattlefieldResourcesOf(mapCode, false);
+        resources.data[663] = FormationGridTable();
+        resources.data[664] = FormationCountTable();
         setup = std::make_unique<BattleSetup>();
         BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
         harness = std::make_unique<battle::BattleHarness>(*db, resources, kArena);

@@ -70,7 +70,7 @@ const LayersRow kLayersRows[] = {
 };
 
 TEST_F(UnitLayersTest, KeptMarksMatchTheFullGridLayersEveryTick) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     for (const LayersRow& row : kLayersRows) {
         HarnessOptions o;

@@ -356,7 +356,7 @@ const BattleKindRow kBattleKinds[] = {
 };
 
 TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     for (const BattleKindRow& row : kBattleKinds) {
         HarnessOptions o;
@@ -697,7 +697,7 @@ void EditStandingInputs(BattleHarness& h, int32_t tick) {
 }
 
 TEST_F(UnitStepsTest, StandingUnitsFollowEveryEditedInputOfTheMovementStep) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     HarnessOptions o;
     o.quick = 1;
@@ -882,7 +882,7 @@ TEST_F(UnitStepsTest, CombatValuesFollowTheLeadersGround) {
 // alone (no figure point written): the kept steps give what the literal ones
 // give, and each edit changes the answer.
 TEST_F(UnitStepsTest, KeptFigureMarksAndContactsFollowHandEditsOutsideAFrame) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     platform::VirtualClockScope clock(424242);
     HarnessOptions o;
@@ -2402,7 +2402,7 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
 // Plays the attack with each row of `rows` editing a unit standing on its waypoint.
 void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> rows) {
     g_routeStandRows = rows;
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
                                                  {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},

@@ -18,6 +18,13 @@
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 
+// The sample data's resources (the generator's image sets and widget pictures), made once
+// per process: a case reads them or copies them, never changes the kept map.
+inline const std::map<int32_t, restools::Bytes>& SampleResourcesOnce() {
+    static const std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    return resources;
+}
+
 class ResourceFolder {
 public:
     ResourceFolder() {

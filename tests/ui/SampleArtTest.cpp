@@ -21,7 +21,7 @@ namespace {
 
 class SampleArtTest : public WidgetHarness {
 protected:
-    SampleArtTest() { EXPECT_TRUE(folder.Start(restools::MakeSampleResources())); }
+    SampleArtTest() { EXPECT_TRUE(folder.Start(SampleResourcesOnce())); }
     ResourceFolder folder;
 };
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
@@ -156,6 +158,40 @@ struct TestPicture {
 };
 inline restools::Image SolidPicture(uint32_t w, uint32_t h, uint32_t argb) { return restools::Image(w, h, argb); }
 
+// The bytes of an image set built from these pictures, built once per process: many
+// cases build the very same sets, and the build (compression included) is the slow part
+// of their set-up. The kept bytes are read-only; the pictures are compared in full, so a
+// set that differs in one pixel is built anew.
+inline const restools::Bytes& BuiltImageSet(const std::vector<restools::Image>& pictures, uint32_t firstImageId) {
+    struct Built {
+        std::vector<restools::Image> pictures;
+        restools::Bytes bytes;
+    };
+    static std::multimap<std::pair<uint32_t, std::size_t>, Built> built;
+    const auto key = std::make_pair(firstImageId, pictures.size());
+    auto same = [&](const std::vector<restools::Image>& kept) {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (kept[i].width != pictures[i].width || kept[i].height != pictures[i].height ||
+                kept[i].pixels != pictures[i].pixels)
+                return false;
+        return true;
+    };
+    for (auto [it, end] = built.equal_range(key); it != end; ++it)
+        if (same(it->second.pictures)) return it->second.bytes;
+    auto it = built.emplace(key, Built{pictures, restools::BuildImageSet(pictures, firstImageId)});
+    return it->second.bytes;
+}
+
+// The sample face banks of these faces, drawn once per process for each list of faces
+// (read-only; a case that adds them to a folder copies them).
+inline const std::map<int32_t, restools::Bytes>& SampleFaceBanksOf(std::span<const int32_t> faces) {
+    static std::map<std::vector<int32_t>, std::map<int32_t, restools::Bytes>> drawn;
+    std::vector<int32_t> key(faces.begin(), faces.end());
+    auto it = drawn.find(key);
+    if (it == drawn.end()) it = drawn.emplace(std::move(key), restools::MakeSampleFaceBanks(faces)).first;
+    return it->second;
+}
+
 // Image sets built from consecutive pictures: set id -> (first image id, pictures).
 class WidgetImageFolder {
 public:
@@ -168,7 +204,7 @@ public:
         std::vector<restools::ImageSetDirRecord> dir;
         int32_t res = 1302;  // the sample data's image-set resources
         for (const restools::SampleImageSet& s : sets_) {
-            resources[res] = restools::BuildImageSet(s.pictures, s.firstImageId);
+            resources[res] = BuiltImageSet(s.pictures, s.firstImageId);
             dir.push_back({s.setId, static_cast<uint32_t>(res), s.firstImageId,
                            static_cast<uint32_t>(s.pictures.size())});
             ++res;

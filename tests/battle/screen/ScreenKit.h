@@ -132,13 +132,21 @@ protected:
         EXPECT_TRUE(started && screen->SceneWindowOpen());
         return started && screen->SceneWindowOpen() ? std::move(screen) : nullptr;
     }
-    // The battle's image sets as the sample generator draws them (without the font), in a
-    // started folder; null when it does not start.
+    // The battle's image sets as the sample generator draws them (without the font), drawn
+    // once per process: no case changes them, and a case that edits pictures takes a copy.
+    static const std::vector<restools::SampleImageSet>& SampleBattleImageSets() {
+        static const std::vector<restools::SampleImageSet> sets = [] {
+            std::vector<restools::SampleImageSet> drawn;
+            restools::AddBattleImageSets(drawn, {});
+            return drawn;
+        }();
+        return sets;
+    }
+    // The battle's image sets in a started folder; null when it does not start.
     static std::unique_ptr<WidgetImageFolder> SampleBattleImages() {
         auto images = std::make_unique<WidgetImageFolder>();
-        std::vector<restools::SampleImageSet> sets;
-        restools::AddBattleImageSets(sets, {});
-        for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
+        for (const restools::SampleImageSet& set : SampleBattleImageSets())
+            images->AddSet(set.setId, set.firstImageId, set.pictures);
         return images->Start() ? std::move(images) : nullptr;
     }
 

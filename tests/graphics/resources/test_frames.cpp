@@ -167,8 +167,7 @@ TEST(ResourcesFrames, SpriteLabelsClearAndDrawText) {
 
 TEST(ResourcesFrames, ScreenTitleFromTheSampleData) {
     ResourceFolder folder;
-    auto res = restools::MakeSampleResources();
-    ASSERT_TRUE(folder.Start(res));
+    ASSERT_TRUE(folder.Start(SampleResourcesOnce()));
     CVexorSurface target;
     ASSERT_TRUE(target.Create(320, 100, &zngl::GetDefaultAllocator()));
     EXPECT_EQ(DrawScreenTitle(&target, nullptr, -1, 10, 271), 1);
@@ -180,7 +179,7 @@ TEST(ResourcesFrames, ScreenTitleFromTheSampleData) {
 
 TEST(ResourcesFrames, ScreenBackgroundFollowsTheDisplaySize) {
     ResourceFolder folder;
-    ASSERT_TRUE(folder.Start(restools::MakeSampleResources()));
+    ASSERT_TRUE(folder.Start(SampleResourcesOnce()));
     EXPECT_TRUE(RefreshScreenBackground()) << "nothing shown: nothing to do";
     EXPECT_FALSE(IsScreenBackgroundShown());
     CVexorDisplayManager display(1024, 576, &zngl::GetDefaultAllocator());

@@ -222,7 +222,7 @@ TEST_F(ScreenCardsTest, CardsShowTheirLeadersFacesFromTheFaceBanks) {
             if (const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(e.officer)))
                 faces.push_back(p->Get(PersonField::face));
     ASSERT_FALSE(faces.empty());
-    for (auto& [id, bytes] : restools::MakeSampleFaceBanks(faces)) folder.AddResource(id, std::move(bytes));
+    for (const auto& [id, bytes] : SampleFaceBanksOf(faces)) folder.AddResource(id, bytes);
     ASSERT_TRUE(folder.Start());
     CVexorFrameBuffer cache;
     ASSERT_TRUE(cache.Initialise());

@@ -68,8 +68,7 @@ protected:
     void Open(int32_t w = 1024, int32_t h = 576, int32_t firstRuler = 0, bool art = true) {
         widgets = std::make_unique<CmdWidgets>(w, h);
         images = std::make_unique<WidgetImageFolder>();
-        std::vector<restools::SampleImageSet> sets;
-        restools::AddBattleImageSets(sets, {});
+        std::vector<restools::SampleImageSet> sets = SampleBattleImageSets();
         if (art) {
             // Each picture goes into the sample set whose range holds its id, else into
             // one of two sets of the test's own.
@@ -105,7 +104,7 @@ protected:
         for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
         // The face banks of the officers asked for, through the program's face cache.
         if (!openFaces.empty()) {
-            for (auto& [id, bytes] : restools::MakeSampleFaceBanks(openFaces)) images->AddResource(id, std::move(bytes));
+            for (const auto& [id, bytes] : SampleFaceBanksOf(openFaces)) images->AddResource(id, bytes);
             faceCache = std::make_unique<CVexorFrameBuffer>();
         }
         ASSERT_TRUE(images->Start());
@@ -1281,7 +1280,7 @@ TEST_F(CommandWindowTest, ABattleCommandedThroughTheWindowsReplaysToTheSameState
 // with the AI set up but deciding nothing give the same state hash at every tick.
 TEST_F(CommandWindowTest, DelegatedDecisionsReplayWithTheAiOff) {
     UseBattleBalance();
-    resources.data = world::MakeBattleResources();
+    resources.data = SampleBattleResources();
     openAi = 1;
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_EQ(S().delegation[0][0], 1) << "the player moves his army himself at the start";
