@@ -63,6 +63,11 @@
 #include "strategy/commands/personnel/StipendRaise.h"
 #include "strategy/dialogs/ordinance/KazouCmdDialog.h"
 #include "strategy/commands/DiplomacyOrders.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
+#include "strategy/commands/sortie/SortieNumbers.h"
+#include "strategy/dialogs/war/SortieDialog.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/military/SortieChecks.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
@@ -158,6 +163,28 @@ private:
     const int32_t& answer_;
 };
 
+// The lists the person answers: the ruler's line of the new game, then the sortie's
+// target list, whose city line he clicks as the script's `pick city` names it.
+class YearLists final : public IListSelectionService {
+public:
+    int Run(const ListSelectionRequest& request) override {
+        if (!opening.script.empty()) return opening.Run(request);
+        if (request.code != kSortieTargetListKind || targetCity < 0) return -1;
+        const CCity* wanted = FindCity(GetGameData(), targetCity);
+        targetCity = -1;
+        for (ListItem& item : request.items)
+            if (wanted && item.record == wanted && item.enabled) {
+                item.selected = 1;
+                ++targetsAnswered;
+                return 1;
+            }
+        return -1;  // the city is not a line of the list: he closes it
+    }
+    CScriptedListSelectionService opening;
+    int32_t targetCity = -1;  // the city line to click in the next target list (-1 none: closed)
+    int32_t targetsAnswered = 0;
+};
+
 class ScriptedPlayer {
 public:
     ScriptedPlayer(const std::vector<ps::Action>& actions, Form form) : actions_(actions), form_(form) {}
@@ -181,9 +208,8 @@ public:
         const double cpu0 = CpuMs();
         const uint32_t virtual0 = platform::NowMs();
         if (StartUpGame() == 0) {
-            CScriptedListSelectionService lists;
-            lists.script.push_back({false, {kRulerLine}});
-            IListSelectionService* previous = SetListSelectionService(&lists);
+            lists_.opening.script.push_back({false, {kRulerLine}});
+            IListSelectionService* previous = SetListSelectionService(&lists_);
             SetQuitAfterFrames(40000 + 12000 * static_cast<int32_t>(actions_.size()));
             RunGameMain();
             SetListSelectionService(previous);
@@ -351,6 +377,10 @@ private:
                         std::fprintf(stderr, "command %d (category %d): check %d\n", row.index, row.category,
                                      RunCommandCheck(db, row, key, nullptr));
                     }
+                    std::array<int32_t, kCityCount> targets{};
+                    const int32_t n = std::clamp(ListSortieTargets(db, main->CurrentCity(), targets), 0, kCityCount);
+                    for (int32_t t = 0; t < n; ++t)
+                        std::fprintf(stderr, "sortie target %d: city %d\n", t, targets[static_cast<std::size_t>(t)]);
                 }
                 return NoteNow(-1);  // the first month's turn
             }
@@ -460,7 +490,7 @@ private:
                 if (!row) return Fail("the category has no such command");
                 const int32_t key = CommandKeyValue(db, row->key, main.CurrentCity());
                 if (RunCommandCheck(db, *row, key, nullptr) == 0) return Fail("the command cannot be given now");
-                if (index != kStipendRaiseCommand && index != kDiplomacyCommand)
+                if (index != kStipendRaiseCommand && index != kDiplomacyCommand && index != kSortieCommand)
                     return Fail("this command is not played by the rules yet");
                 const CCity* city = FindCity(db, key);
                 if (!city) return Fail("the command has no city");
@@ -479,10 +509,22 @@ private:
                 commandKey_ = key;
                 picks_.clear();
                 envoy_ = target_ = -1;
+                sortieTarget_ = -1;
                 return Complete();
             }
             case ps::Verb::Pick: {
                 if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kSortieCommand) {
+                    // The target list's line: a city the sortie may march on.
+                    if (a.args[0] != static_cast<int32_t>(ps::PickKind::City)) return Fail("the target list lists cities");
+                    if (sortieTarget_ >= 0) return Fail("the target was picked already");
+                    std::array<int32_t, kCityCount> targets{};
+                    const int32_t n = std::clamp(ListSortieTargets(db, commandKey_, targets), 0, kCityCount);
+                    if (std::find(targets.begin(), targets.begin() + n, a.args[1]) == targets.begin() + n)
+                        return Fail("the city is not a line of the target list");
+                    sortieTarget_ = a.args[1];
+                    return OpenSortieByRules(db);
+                }
                 if (commandRow_ == kDiplomacyCommand) {
                     if (a.args[0] == static_cast<int32_t>(ps::PickKind::Officer)) envoy_ = a.args[1];
                     else if (a.args[0] == static_cast<int32_t>(ps::PickKind::Force)) {
@@ -503,6 +545,7 @@ private:
             }
             case ps::Verb::Accept: {
                 if (commandRow_ < 0) return Fail("no command dialog is open");
+                if (commandRow_ == kSortieCommand) return AcceptSortieByRules(db);
                 if (commandRow_ == kDiplomacyCommand) {
                     // The envoy and the force chosen, no obstacle to ask about: the order,
                     // given once the dialog closed.
@@ -550,6 +593,55 @@ private:
                 return Complete();
             default: return Fail("this action is not played by the rules yet");
         }
+    }
+
+    // The sortie dialog on the picked target as it opens: the advisor's guidance on the
+    // sortie when due, an officer's suggestion of a secret plan.
+    void OpenSortieByRules(CGameData& db) {
+        const CCity* source = FindCity(db, commandKey_);
+        const CForce* force = source ? FindForce(db, source->GetForceId()) : nullptr;
+        if (!force) return Fail("the sortie has no force");
+        SortieOrder& order = sortieOrder_;
+        InitSortiePlan(order);
+        order.sourceCity = commandKey_;
+        order.kind = kSortieAttack;
+        order.targetCity = sortieTarget_;
+        order.strategist = -1;
+        sortieOfficers_.assign(kPersonCount, -1);
+        sortieOfficers_.resize(static_cast<std::size_t>(
+            std::max(0, ListCityOfficersForCommand(db, commandKey_, kSortieAttack, sortieOfficers_))));
+        InRules([&] {
+            if (!IsExplained(db, Explanation::Sortie)) Explain(db, force->GetId(), Explanation::Sortie);
+            const SortiePlanSuggestion s = SuggestSortiePlan(db, order, 0, sortieOfficers_);
+            if (const CPerson* speaker = FindPerson(db, s.officer)) {
+                RuleRequest speech(kMsgSortiePlanSuggestion);
+                speech.Tag(RecordKind::Person, s.officer, 0);
+                speech.Tag(RecordKind::Person, speaker->GetRulerId(), 1);
+                speech.Tag(RecordKind::Hisaku, s.plan, 0);
+                ShowRuleRequestBySpeaker(db, speech, s.officer);
+                order.planSuggested = 1;
+            }
+            return 0;
+        });
+        if (force->GetState(ForceStateField::requestTargetCity) == sortieTarget_ &&
+            FindForce(db, force->GetState(ForceStateField::requestForce)))
+            return Fail("a support request names the target (its question is answered no)");
+        Complete();
+    }
+    // The dialog's automatic composition, its decide with yes to its questions, and the
+    // sortie launched.
+    void AcceptSortieByRules(CGameData& db) {
+        if (sortieTarget_ < 0) return Fail("the dialog did not open (no target picked)");
+        SortieOrder& order = sortieOrder_;
+        ApplySortieAutoOrganise(db, order, sortieOfficers_, kSortieOrderUnits, false, &order.strategist);
+        if (std::none_of(order.units.begin(), order.units.end(),
+                         [](const SortieOrderUnit& u) { return u.officer >= 0 && u.troops > 0; }))
+            return Fail("the decide button is not enabled (the composition has no troops)");
+        order.supportAccepted = 0;
+        InRules([&] { return LaunchSortie(db, order, nullptr); });
+        commandRow_ = -1;
+        sortieTarget_ = -1;
+        return Complete();
     }
 
     // The command button of the action's category and place in its panel (-1 none).
@@ -605,6 +697,13 @@ private:
                 const int32_t index = CommandIndex(a);
                 ++idle_;
                 if (step_ == 0) {
+                    // The sortie's target list comes before its dialog: he clicks the city
+                    // line the script's next action picks (none: he closes the list).
+                    lists_.targetCity = -1;
+                    if (index == kSortieCommand && next_ + 1 < actions_.size() &&
+                        actions_[next_ + 1].verb == ps::Verb::Pick &&
+                        actions_[next_ + 1].args[0] == static_cast<int32_t>(ps::PickKind::City))
+                        lists_.targetCity = actions_[next_ + 1].args[1];
                     CMainScreenButton* open = main.Button(CategoryButton(a.args[0]));
                     if (!open || !open->IsShown() || !open->IsEnabled())
                         return Fail("the category's button is not enabled");
@@ -705,6 +804,13 @@ private:
                 }
                 const int32_t kind = a.args[0], id = a.args[1];
                 bool clicked = false;
+                if (auto* sortie = dynamic_cast<CShutsujinCmdDialog*>(dialog)) {
+                    // The target city was clicked in the list before the dialog opened.
+                    if (kind != static_cast<int32_t>(ps::PickKind::City) || sortie->GetDecision().targetCity != id)
+                        return Fail("the sortie dialog opened on another target"), true;
+                    Complete();
+                    return true;
+                }
                 if (auto* stipend = dynamic_cast<CKazouCmdDialog*>(dialog)) {
                     if (kind != static_cast<int32_t>(ps::PickKind::Officer)) return Fail("the dialog lists officers"), true;
                     clicked = ClickStripLine(stipend->Strip(), id);
@@ -732,6 +838,19 @@ private:
                     if (a.verb == ps::Verb::Accept) Complete();
                     return true;
                 }
+                auto* sortie = dynamic_cast<CShutsujinCmdDialog*>(dialog);
+                if (sortie && a.verb == ps::Verb::Accept && step_ == 0) {
+                    // The sortie composed by its automatic composition button first.
+                    CVexorMarkerNarButton& autoButton = sortie->CommandButton(kSortieAuto);
+                    if (!autoButton.IsShown() || !autoButton.IsEnabled())
+                        return Fail("the sortie's composition button is not enabled"), true;
+                    stage_ = "the sortie's composition button clicked";
+                    ClickWhereItTakes(autoButton);
+                    step_ = 2, idle_ = 0;
+                    return true;
+                }
+                // Yes to the sortie's questions at its decide (food, support, reserve).
+                if (sortie && a.verb == ps::Verb::Accept) person_.answers.assign(6, true);
                 CVexorNarButton* b =
                     dialog->StandardButton(a.verb == ps::Verb::Accept ? CVexorDialog::kDecide : CVexorDialog::kCancel);
                 if (!b || !b->IsShown() || !b->IsEnabled())
@@ -944,6 +1063,7 @@ private:
     // The command dialog the rules form has open (its list and the officers picked in it).
     static constexpr int32_t kStipendRaiseCommand = 32;
     static constexpr int32_t kDiplomacyCommand = 27;
+    static constexpr int32_t kSortieCommand = 24;
     int32_t commandRow_ = -1;
     int32_t commandKey_ = -1;
     // The standing answer to the negotiations (1 each step decided as presented, 0 broken off).
@@ -968,6 +1088,11 @@ private:
     CView* current_ = nullptr;
     IForceMap* waitingFor_ = nullptr;
     Person person_;
+    YearLists lists_;
+    // The sortie the rules form composes: its source and the target picked (-1 none).
+    int32_t sortieTarget_ = -1;
+    SortieOrder sortieOrder_{};
+    std::vector<int32_t> sortieOfficers_;
     std::vector<Note> notes_;
     std::string error_;
     std::string blockNames_;
@@ -1078,6 +1203,13 @@ std::string DifferingBlocks(const Note& a, const Note& b, const std::string& nam
     return out.empty() ? "none (the blocks differ in number)" : out;
 }
 
+// The category and command of the last `command` line before the action (-1, -1 none).
+std::pair<int32_t, int32_t> LastCommand(const std::vector<ps::Action>& actions, std::size_t before) {
+    for (std::size_t i = before; i-- > 0;)
+        if (actions[i].verb == ps::Verb::Command) return {actions[i].args[0], actions[i].args[1]};
+    return {-1, -1};
+}
+
 std::string ScriptPath() { return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/year.txt"; }
 
 TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
@@ -1124,6 +1256,10 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         }
         if (verb == ps::Verb::Save) {
             EXPECT_EQ(screens.notes[i].hash, screens.notes[i - 1].hash) << "the save changed nothing of the game";
+        }
+        // A sortie's decide launches its army.
+        if (verb == ps::Verb::Accept && LastCommand(actions, i - 1) == std::pair<int32_t, int32_t>{4, 0}) {
+            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the sortie's decide launched its army";
         }
     }
 

@@ -22,6 +22,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/military/SortiePlanning.h"
 #include "rules/sorting/ObjectSort.h"
 
 namespace {
@@ -440,4 +441,36 @@ SortiePlanSuggestion SuggestSortiePlan(CGameData& db, const SortieOrderCore& ord
     if (speakers.empty()) return {};
     const int32_t who = SeededRandom(db, static_cast<int32_t>(speakers.size()) - 1, force->GetId(), order.sourceCity, 0, 0);
     return {speakers[static_cast<std::size_t>(who)], plan};
+}
+
+void ApplySortieAutoOrganise(CGameData& db, SortieOrderCore& order, std::span<const int32_t> officers,
+                             int32_t maxUnits, bool punitive, int32_t* strategist) {
+    for (SortieOrderUnit& u : order.units) u = SortieOrderUnit{};
+    order.reserveTroops = 0;
+    const SortieAutoBudget b = ComputeSortieAutoBudget(db, order, maxUnits, punitive);
+    std::vector<int32_t> candidates(officers.begin(), officers.end());
+    if (candidates.empty() || b.budget <= 0) return;
+    int32_t count = static_cast<int32_t>(candidates.size());
+    SortiePlan plan;
+    plan.unitCount = b.units;
+    plan.troops = static_cast<int32_t>(std::min<int64_t>(b.budget, INT32_MAX));
+    static constexpr std::array<int32_t, 5> kPlanKinds = {0, 1, 3, 4, 1};
+    const int32_t planKind = kPlanKinds[static_cast<std::size_t>(std::clamp(order.kind, 0, 4))];
+    const CGunzei* army = order.kind == kSortieIntercept && !punitive && order.armyA >= 0
+                              ? db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(order.armyA))
+                              : nullptr;
+    PlanSortie(db, FindCity(db, order.targetCity), &count, planKind, FindCity(db, order.sourceCity), candidates, plan,
+               0, army, 0);
+    for (int32_t i = 0; i < plan.unitCount && i < kSortieOrderUnits && i < count; ++i)
+        order.units[static_cast<std::size_t>(i)] =
+            SortieOrderUnit{candidates[static_cast<std::size_t>(i)], plan.unitTypes[static_cast<std::size_t>(i)],
+                            plan.unitTroops[static_cast<std::size_t>(i)], 0};
+    const bool reserveKind = order.kind == kSortieAttack || order.kind == kSortieIntercept;
+    if (reserveKind) order.reserveTroops = std::max(0, plan.reserve);
+    if (reserveKind && strategist) *strategist = plan.planUser;
+    for (SortieOrderUnit& u : order.units) {
+        if (u.officer < 0 || u.troops >= kSortieRowMinimum) continue;
+        if (ComputeSortieNumbers(db, order).available >= kSortieRowMinimum - u.troops) u.troops = kSortieRowMinimum;
+        else u = SortieOrderUnit{};
+    }
 }

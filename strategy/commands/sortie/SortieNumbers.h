@@ -99,6 +99,14 @@ int64_t SortieBulkTroopsMaximum(CGameData& db, const SortieOrderCore& order);
 void ApplySortieBulkOfficers(CGameData& db, SortieOrderCore& order, std::span<const int32_t> picked,
                              int32_t* strategist);
 
+// "自動編制" over the listed officers: the rows and the reserve cleared, then composed
+// by the sortie planner within ComputeSortieAutoBudget's budget (kinds 0 and 2 take its
+// reserve, and its plan user into *strategist when given); every row keeps 1000 troops:
+// a thinner row is raised while the city has the troops, else it is left out. Nothing
+// is composed without an officer or a budget.
+void ApplySortieAutoOrganise(CGameData& db, SortieOrderCore& order, std::span<const int32_t> officers,
+                             int32_t maxUnits, bool punitive, int32_t* strategist);
+
 // The secret plan an officer suggests as the sortie dialog opens: for kinds 0 and 2, once
 // per command (suggested 0: not made yet), on a target city held by a force, with more than one
 // officer listed, and when the draw (0-99 over the source and target cities) is below

@@ -539,38 +539,7 @@ void CSortieDialogBase::EnterReserve() {
 }
 
 void CSortieDialogBase::AutoOrganise() {
-    SortieOrderCore& o = Core();
-    for (SortieOrderUnit& u : o.units) u = SortieOrderUnit{};
-    o.reserveTroops = 0;
-    const SortieAutoBudget b = ComputeSortieAutoBudget(db_, o, maxUnits_, punitive_);
-    std::vector<int32_t> candidates = officers_;
-    if (candidates.empty() || b.budget <= 0) {
-        Refresh();
-        return;
-    }
-    int32_t count = static_cast<int32_t>(candidates.size());
-    SortiePlan plan;
-    plan.unitCount = b.units;
-    plan.troops = static_cast<int32_t>(std::min<int64_t>(b.budget, INT32_MAX));
-    static constexpr std::array<int32_t, 5> kPlanKinds = {0, 1, 3, 4, 1};
-    const int32_t planKind = kPlanKinds[static_cast<std::size_t>(std::clamp(o.kind, 0, 4))];
-    const CGunzei* army = o.kind == kSortieIntercept && !punitive_ && o.armyA >= 0
-                              ? db_.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(o.armyA))
-                              : nullptr;
-    PlanSortie(db_, FindCity(db_, o.targetCity), &count, planKind, FindCity(db_, o.sourceCity), candidates, plan, 0,
-               army, 0);
-    for (int32_t i = 0; i < plan.unitCount && i < kSortieOrderUnits && i < count; ++i)
-        o.units[static_cast<std::size_t>(i)] = SortieOrderUnit{candidates[static_cast<std::size_t>(i)], plan.unitTypes[static_cast<std::size_t>(i)],
-                                                               plan.unitTroops[static_cast<std::size_t>(i)], 0};
-    if (o.kind == kSortieAttack || o.kind == kSortieIntercept) o.reserveTroops = std::max(0, plan.reserve);
-    if (o.kind == kSortieAttack || o.kind == kSortieIntercept) StrategistRef() = plan.planUser;
-    // Every row keeps 1000: a thinner unit is raised while the city has the troops, else
-    // it is left out.
-    for (SortieOrderUnit& u : o.units) {
-        if (u.officer < 0 || u.troops >= kSortieRowMinimum) continue;
-        if (Numbers().available >= kSortieRowMinimum - u.troops) u.troops = kSortieRowMinimum;
-        else u = SortieOrderUnit{};
-    }
+    ApplySortieAutoOrganise(db_, Core(), officers_, maxUnits_, punitive_, &StrategistRef());
     Refresh();
 }
 

@@ -4,6 +4,7 @@
 // bulk buttons' shares and the secret plan an officer suggests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -304,6 +305,55 @@ TEST_F(SortieNumbersTest, TheAutoOrganiseBudgetAndUnitCountPerKind) {
     // The punitive twin: kind 2 measures the foreign army alone, other kinds get nothing.
     order.kind = kSortieAttack;
     EXPECT_EQ(ComputeSortieAutoBudget(*db, order, 6, true).budget, 0);
+}
+
+TEST_F(SortieNumbersTest, AutoOrganiseComposesRowsOfListedOfficersWithinTheBudgetOrClearsThem) {
+    ParamScope p31(31, 500), p53(53, 6), p96(96, 1000);
+    const int32_t target = CityRecord().Get(CityField::neighbours, 0);
+    City(target).Set(CityField::troops, 4000);
+    order.targetCity = target;
+    order.kind = kSortieAttack;
+    ASSERT_GE(officers.size(), 2u) << "the world lists officers for the sortie";
+    const auto rows = [&] {
+        int32_t n = 0;
+        for (const SortieOrderUnit& u : order.units) n += u.officer >= 0 ? 1 : 0;
+        return n;
+    };
+    // What stood in the rows before is replaced.
+    Unit(0, 999, 0, 1234);
+    order.reserveTroops = 777;
+    int32_t strategist = 5;
+    for (const int32_t maxUnits : {6, 2}) {
+        SCOPED_TRACE("largest number of units " + std::to_string(maxUnits));
+        const SortieAutoBudget budget = ComputeSortieAutoBudget(*db, order, maxUnits, false);
+        ASSERT_GT(budget.budget, 0);
+        ApplySortieAutoOrganise(*db, order, officers, maxUnits, false, &strategist);
+        EXPECT_GT(rows(), 0);
+        EXPECT_LE(rows(), maxUnits);
+        int64_t troops = order.reserveTroops;
+        for (const SortieOrderUnit& u : order.units) {
+            if (u.officer < 0) continue;
+            EXPECT_NE(std::find(officers.begin(), officers.end(), u.officer), officers.end()) << "a listed officer";
+            EXPECT_GE(u.troops, kSortieRowMinimum) << "every row keeps 1000";
+            troops += u.troops;
+        }
+        EXPECT_GE(order.reserveTroops, 0);
+        EXPECT_LE(troops, budget.budget + kSortieRowMinimum * maxUnits) << "within the budget (rows raised to 1000 aside)";
+        EXPECT_TRUE(strategist == -1 || std::find(officers.begin(), officers.end(), strategist) != officers.end())
+            << "the plan's user is a listed officer or none";
+    }
+    // No officer, or no budget: the rows and the reserve are cleared, the strategist kept.
+    Unit(0, officers[0], 0, 3000);
+    order.reserveTroops = 500;
+    strategist = 9;
+    ApplySortieAutoOrganise(*db, order, {}, 6, false, &strategist);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(order.reserveTroops, 0);
+    EXPECT_EQ(strategist, 9);
+    Unit(0, officers[0], 0, 3000);
+    ApplySortieAutoOrganise(*db, order, officers, 6, true, &strategist);  // the punitive budget of kind 0: none
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(strategist, 9);
 }
 
 TEST_F(SortieNumbersTest, MaximumTroopsGivesLimitsOrSharesInMultiplesOf50) {
