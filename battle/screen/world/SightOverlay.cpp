@@ -785,28 +785,45 @@ void CullLightsTo(const SightLightTable& from, const GroundBox& box, SightLightT
 }
 
 #if defined(__SSE2__)
-// The same, four lights a step: the distances on 16-bit lanes (each one's
-// two axes side by side), their squared sums on 32-bit lanes.
+namespace {
+// The box's corners as lane pairs (each point's two axes side by side).
+struct LightBoxLanes {
+    __m128i lo, hi, zero;
+    explicit LightBoxLanes(const GroundBox& box) {
+        const auto pair = [](int32_t h, int32_t v) {
+            return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
+        };
+        lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    }
+};
+
+// Lights i..i+3 of `from`: which of them meet the box (bit per light), and into `lit`
+// those that light all of it. The distances on 16-bit lanes, their squared sums on
+// 32-bit lanes.
+int LightsMeetingGroupSse2(const SightLightTable& from, int32_t i, const LightBoxLanes& b, int& lit) {
+    const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
+    const __m128i below = _mm_sub_epi16(b.lo, xy), above = _mm_sub_epi16(xy, b.hi);
+    const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), b.zero);
+    // The farther edge on each axis: the larger of |lo - xy| and |hi - xy|.
+    const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(b.zero, below)),
+                                    _mm_max_epi16(above, _mm_sub_epi16(b.zero, above)));
+    const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
+    const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
+    const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
+    const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
+    const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
+    lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+    return meets;
+}
+}  // namespace
+
+// The same, four lights a step.
 void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLightTable& out, bool& allLit) {
-    const auto pair = [](int32_t h, int32_t v) {
-        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
-    };
-    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    const LightBoxLanes lanes(box);
     int32_t count = 0;
     int lit = 0;
     for (int32_t i = 0; i < from.count; i += 4) {
-        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
-        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
-        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
-        // The farther edge on each axis: the larger of |lo - xy| and |hi - xy|.
-        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
-                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
-        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
-        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
-        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
-        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
-        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
-        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
+        const int meets = LightsMeetingGroupSse2(from, i, lanes, lit);
         if (meets == 0) continue;
         for (int lane = 0; lane < 4; ++lane) {
             const std::size_t at = static_cast<std::size_t>(count), from_i = static_cast<std::size_t>(i + lane);
@@ -825,26 +842,11 @@ void CullLightsToSse2(const SightLightTable& from, const GroundBox& box, SightLi
 // Which lights of `from` (bit i: light i) meet the box, as CullLightsToSse2
 // finds them, and allLit as it gives it.
 uint64_t LightsMeetingSse2(const SightLightTable& from, const GroundBox& box, bool& allLit) {
-    const auto pair = [](int32_t h, int32_t v) {
-        return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(h) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16));
-    };
-    const __m128i lo = pair(box.hmin, box.vmin), hi = pair(box.hmax, box.vmax), zero = _mm_setzero_si128();
+    const LightBoxLanes lanes(box);
     uint64_t meeting = 0;
     int lit = 0;
-    for (int32_t i = 0; i < from.count; i += 4) {
-        const __m128i xy = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.xy[2 * static_cast<std::size_t>(i)]));
-        const __m128i below = _mm_sub_epi16(lo, xy), above = _mm_sub_epi16(xy, hi);
-        const __m128i d = _mm_max_epi16(_mm_max_epi16(below, above), zero);
-        const __m128i f = _mm_max_epi16(_mm_max_epi16(below, _mm_sub_epi16(zero, below)),
-                                        _mm_max_epi16(above, _mm_sub_epi16(zero, above)));
-        const __m128i nearSq = _mm_madd_epi16(d, d), farSq = _mm_madd_epi16(f, f);
-        const __m128i outer = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.outer[static_cast<std::size_t>(i)]));
-        const __m128i inner = _mm_load_si128(reinterpret_cast<const __m128i*>(&from.inner[static_cast<std::size_t>(i)]));
-        const int valid = from.count - i >= 4 ? 0xF : (1 << (from.count - i)) - 1;
-        const int meets = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(nearSq, outer))) & valid;
-        lit |= meets & _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(farSq, inner)));
-        meeting |= static_cast<uint64_t>(meets) << i;
-    }
+    for (int32_t i = 0; i < from.count; i += 4)
+        meeting |= static_cast<uint64_t>(LightsMeetingGroupSse2(from, i, lanes, lit)) << i;
     allLit = lit != 0;
     return meeting;
 }
