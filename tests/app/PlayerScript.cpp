@@ -134,13 +134,17 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
             a.verb = Verb::BattleScreen;
             return r.End(2);
         }
+        if (how == "retreat" || how == "end") {
+            a.verb = how == "retreat" ? Verb::BattleRetreat : Verb::BattleEnd;
+            return r.End(2);
+        }
         if (how == "order") {
             a.verb = Verb::BattleOrder;
             return r.Number(2, kMaxId, "unit", a) && r.Word(3, "attack") && r.Number(4, kMaxId, "target unit", a) &&
                    r.End(5);
         }
-        if (how.empty()) return r.Fail("missing how to battle (quick, screen or order)");
-        return r.Fail("unknown battle action \"" + std::string(how) + "\" (quick, screen or order)");
+        if (how.empty()) return r.Fail("missing how to battle (quick, screen, order, retreat or end)");
+        return r.Fail("unknown battle action \"" + std::string(how) + "\" (quick, screen, order, retreat or end)");
     }
     return r.Fail("unknown action \"" + std::string(verb) + "\"");
 }

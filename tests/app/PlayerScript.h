@@ -26,6 +26,8 @@ enum class Verb : int32_t {
     BattleQuick,  // battle quick
     BattleScreen, // battle screen
     BattleOrder,  // battle order <unit> attack <unit>
+    BattleRetreat,  // battle retreat
+    BattleEnd,      // battle end
 };
 
 // What `pick` picks.

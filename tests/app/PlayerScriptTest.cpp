@@ -39,6 +39,8 @@ TEST(PlayerScript, ReadsEveryAction) {
         {"battle quick", Verb::BattleQuick, {}},
         {"battle screen", Verb::BattleScreen, {}},
         {"battle order 4 attack 12", Verb::BattleOrder, {4, 12}},
+        {"battle retreat", Verb::BattleRetreat, {}},
+        {"battle end", Verb::BattleEnd, {}},
         {"  \tpost   7\t8   # with a comment", Verb::Post, {7, 8}},
         {"end-turn\r", Verb::EndTurn, {}},
     };
@@ -101,10 +103,12 @@ TEST(PlayerScript, RefusesABadLineWithItsNumber) {
         {"negotiate 5", "line 1: unknown negotiation answer \"5\" (accept or break)"},
         {"negotiate accept now", "line 1: unexpected \"now\" after the action"},
         {"talent 1", "line 1: missing officer"},
-        {"battle", "line 1: missing how to battle (quick, screen or order)"},
-        {"battle slow", "line 1: unknown battle action \"slow\" (quick, screen or order)"},
+        {"battle", "line 1: missing how to battle (quick, screen, order, retreat or end)"},
+        {"battle slow", "line 1: unknown battle action \"slow\" (quick, screen, order, retreat or end)"},
         {"battle order 4 hit 12", "line 1: \"hit\" where \"attack\" belongs"},
         {"battle order 4 attack", "line 1: missing target unit"},
+        {"battle retreat now", "line 1: unexpected \"now\" after the action"},
+        {"battle end 3", "line 1: unexpected \"3\" after the action"},
         {"# fine\nsave 3\n\nsave 3 4", "line 4: unexpected \"4\" after the action"},
     };
     for (const BadLine& c : cases) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <type_traits>
 #include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -80,6 +82,13 @@
 #include "tests/app/PlayerScript.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
+#include "tests/app/ScriptedBattle.h"
+#include "tests/rules/SaveBodyBytes.h"
+#include "data/Field.h"
+#include <span>
+#include "battle/screen/council/CouncilScene.h"
+#include "battle/screen/afterbattle/AfterBattleDialog.h"
+#include "battle/scene/BattleHarness.h"
 #include "tests/app/ViewPoint.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListBase.h"
@@ -119,6 +128,10 @@ struct Outcome {
     int32_t eventScenes = 0;       // event scenes shown to the person
     double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
     bool reported = false;  // false: the child died before it reported
+    // The battle fought on the battle screen (by the rules: its twin).
+    int32_t battleSeen = 0;
+    uint64_t battleHash = 0;
+    int32_t battleTicks = 0;
 };
 
 // Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
@@ -163,6 +176,168 @@ private:
     const int32_t& answer_;
 };
 
+// ---- the shown battle's record, sent from the screens' game to the rules' game -------
+
+// The shown run's war and its end as bytes: plain records as they lie in memory, each
+// vector with its count first.
+class WireOut {
+public:
+    template <class T>
+    void Put(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+    template <class T>
+    void PutAll(const std::vector<T>& v) {
+        Put(static_cast<uint32_t>(v.size()));
+        for (const T& x : v) Put(x);
+    }
+    std::vector<uint8_t> bytes;
+};
+class WireIn {
+public:
+    explicit WireIn(const std::vector<uint8_t>& b) : b_(b) {}
+    template <class T>
+    bool Get(T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (b_.size() - at_ < sizeof v) return false;
+        std::memcpy(&v, b_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return true;
+    }
+    template <class T>
+    bool GetAll(std::vector<T>& v) {
+        uint32_t n = 0;
+        if (!Get(n) || n > (b_.size() - at_) / sizeof(T)) return false;
+        v.resize(n);
+        for (T& x : v)
+            if (!Get(x)) return false;
+        return true;
+    }
+    bool AtEnd() const { return at_ == b_.size(); }
+
+private:
+    const std::vector<uint8_t>& b_;
+    std::size_t at_ = 0;
+};
+
+std::vector<uint8_t> WarToBytes(const scriptedbattle::WarRecord& r, const scriptedbattle::BattleEnd& e) {
+    WireOut w;
+    w.Put(r.taken);
+    w.PutAll(r.gameBefore);
+    w.Put(r.replayCounter);
+    w.Put(r.setup);
+    w.Put(r.slots);
+    w.Put(r.args);
+    w.Put(r.councilRan);
+    w.Put(r.council);
+    w.Put(r.councilPlans);
+    w.PutAll(r.gameAfterCouncil);
+    w.Put(r.deploymentRan);
+    w.Put(r.deploymentOk);
+    w.Put(r.deployed);
+    w.Put(r.tickBase);
+    w.PutAll(r.frameTimes);
+    w.PutAll(std::vector<uint8_t>(r.frameBusy.begin(), r.frameBusy.end()));
+    w.PutAll(r.landedAfter);
+    w.PutAll(r.givenAfter);
+    w.Put(r.strayCommands);
+    w.Put(e.seen);
+    w.Put(e.sceneHash);
+    w.Put(e.result);
+    w.Put(e.winner);
+    w.Put(e.tickCount);
+    w.Put(e.frames);
+    std::vector<int32_t> ticks;
+    std::vector<uint64_t> hashes;
+    for (const auto& [tick, hash] : e.frameStates) ticks.push_back(tick), hashes.push_back(hash);
+    w.PutAll(ticks);
+    w.PutAll(hashes);
+    for (const auto& log : e.logs.logs)
+        for (const auto& row : log) w.PutAll(row);
+    w.Put(e.gameHash);
+    w.Put(e.won);
+    return std::move(w.bytes);
+}
+
+bool WarFromBytes(const std::vector<uint8_t>& bytes, scriptedbattle::WarRecord& r, scriptedbattle::BattleEnd& e) {
+    WireIn in(bytes);
+    std::vector<uint8_t> busy;
+    bool ok = in.Get(r.taken) && in.GetAll(r.gameBefore) && in.Get(r.replayCounter) && in.Get(r.setup) &&
+              in.Get(r.slots) && in.Get(r.args) && in.Get(r.councilRan) && in.Get(r.council) && in.Get(r.councilPlans) &&
+              in.GetAll(r.gameAfterCouncil) && in.Get(r.deploymentRan) && in.Get(r.deploymentOk) && in.Get(r.deployed) &&
+              in.Get(r.tickBase) && in.GetAll(r.frameTimes) && in.GetAll(busy) && in.GetAll(r.landedAfter) &&
+              in.GetAll(r.givenAfter) && in.Get(r.strayCommands) && in.Get(e.seen) && in.Get(e.sceneHash) &&
+              in.Get(e.result) && in.Get(e.winner) && in.Get(e.tickCount) && in.Get(e.frames);
+    std::vector<int32_t> ticks;
+    std::vector<uint64_t> hashes;
+    ok = ok && in.GetAll(ticks) && in.GetAll(hashes) && ticks.size() == hashes.size();
+    e.frameStates.clear();
+    for (std::size_t i = 0; ok && i < ticks.size(); ++i) e.frameStates.emplace_back(ticks[i], hashes[i]);
+    for (auto& log : e.logs.logs)
+        for (auto& row : log) ok = ok && in.GetAll(row);
+    ok = ok && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
+    r.frameBusy.assign(busy.begin(), busy.end());
+    return ok;
+}
+
+// The whole message on a pipe: its length, then its bytes.
+bool WriteAll(int fd, const void* p, std::size_t n) {
+    const auto* at = static_cast<const char*>(p);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, at, n);
+        if (w <= 0) return false;
+        at += w, n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+bool ReadAll(int fd, void* p, std::size_t n) {
+    auto* at = static_cast<char*>(p);
+    while (n > 0) {
+        const ssize_t r = ::read(fd, at, n);
+        if (r <= 0) return false;
+        at += r, n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// The play time counts wall-clock seconds for the save list and no rule reads it (the
+// state hash leaves it out), so the two games' differ: the shown war's saved game bodies
+// take the rules game's play time before its war is compared with them.
+void TakePlayTime(CGameData& db, std::vector<uint8_t>& body) {
+    if (body.empty()) return;
+    SaveBlockList blocks;
+    db.CollectSaveBlocks(blocks);
+    const std::span<uint8_t> progress = db.ProgressBlock();
+    std::size_t at = 0;
+    for (int i = 0; i < blocks.Count(); ++i) {
+        if (blocks[i].data == progress.data() && blocks[i].size == progress.size() && at + progress.size() <= body.size()) {
+            WriteFieldRaw(body.data() + at, ProgressField::playTime,
+                          static_cast<uint32_t>(ReadField(progress.data(), ProgressField::playTime)));
+            return;
+        }
+        at += blocks[i].size;
+    }
+}
+
+// The battle lines of the script as the battle's orders (none: the script fights no battle
+// on the screen); false with the line named when one is not an order.
+bool BattleOrdersOf(const std::vector<ps::Action>& actions, std::vector<scriptedbattle::BattleOrder>& out,
+                    std::string& error) {
+    for (const ps::Action& a : actions) {
+        if (a.verb != ps::Verb::BattleOrder && a.verb != ps::Verb::BattleRetreat && a.verb != ps::Verb::BattleEnd)
+            continue;
+        std::string why;
+        if (!scriptedbattle::ParseBattleOrderLine(a.text, out, why)) {
+            error = ps::Describe(a) + ": " + why;
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The lists the person answers: the ruler's line of the new game, then the sortie's
 // target list, whose city line he clicks as the script's `pick city` names it.
 class YearLists final : public IListSelectionService {
@@ -187,7 +362,10 @@ public:
 
 class ScriptedPlayer {
 public:
-    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form) : actions_(actions), form_(form) {}
+    // warFd: the pipe of the shown battle's record (its write end on the screens, its read
+    // end by the rules).
+    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form, int warFd)
+        : actions_(actions), form_(form), warFd_(warFd) {}
 
     // One whole game in this process; the notes and the first error.
     Outcome Play() {
@@ -200,6 +378,7 @@ public:
         }
         ShowFirstScreen();
         SetNewGameSeed(kSalt);
+        if (std::string why; !BattleOrdersOf(actions_, battleOrders_, why)) Fail(why);
         RulesNegotiation negotiation(GetNegotiationPlayerUi(), negotiate_);
         INegotiationPlayerUi* shownNegotiation = nullptr;
         if (form_ == Form::Rules) shownNegotiation = SetNegotiationPlayerUi(&negotiation);
@@ -220,6 +399,19 @@ public:
         out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
         out.cpuMs = CpuMs() - cpu0;
         out.negotiationSteps = form_ == Form::Rules ? negotiation.steps : negotiationClicks_;
+        if (screenBattle_) {
+            const scriptedbattle::BattleEnd& e = screenBattle_->End();
+            out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            if (error_.empty() && !recordSent_) error_ = "on the screens: the battle of the script was not fought";
+        }
+        if (twin_) {
+            const scriptedbattle::BattleEnd& e = twin_->End();
+            out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            if (error_.empty() && !twinChecked_) error_ = "by the rules: the battle of the script was not fought";
+        }
+        if (twin_) ::SetWarBattleRunner(twinRunner_), twin_->Uninstall();
+        if (screenBattle_) screenBattle_->Uninstall();
+        g_rules = nullptr;
         out.eventScenes = eventScenes_;
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
@@ -282,6 +474,7 @@ private:
     }
     // The current action is done: noted, and the next one begins at the next settled wait.
     void Complete() {
+        AfterBattle();
         NoteNow(static_cast<int32_t>(next_));
         ++next_;
         busy_ = false;
@@ -295,7 +488,8 @@ private:
 
     // One frame of the person.
     void Step() {
-        platform::AdvanceVirtualClock(16);
+        // A frame of his waiting in a battle is one battle tick.
+        platform::AdvanceVirtualClock(screenBattle_ && screenBattle_->Battle() ? 84 : 16);
         if (Tracing() && ++frames_ % 3000 == 0) {
             CVexorDisplayManager* d = GetDisplayManager();
             CView* modal = d ? d->ModalView() : nullptr;
@@ -338,6 +532,8 @@ private:
             }
         }
         if (person_.AnswerWaits()) return;
+        if (form_ == Form::Screens && OnBattle()) return;
+        if (OnAfterBattle()) return;
         if (inRules_ || !error_.empty()) return;  // a rule call runs its own waits
         if (form_ == Form::Screens && OnSystemWindows()) return;
         if (form_ == Form::Screens && OnCommandDialog()) return;
@@ -499,6 +695,15 @@ private:
                     stipend_ = BeginStipendRaise(db, city->Get(CityField::district));
                     OpenStipendRaiseList(db, stipend_);
                 }
+                // The military category's panel he opens on the way to its command: the
+                // panel's first showing in a game brings the advisor's tip on it.
+                if (a.args[0] == 4) {
+                    InRules([&] {
+                        main.OpenMilitaryPanel();
+                        return 0;
+                    });
+                    main.CloseCommandPanel();
+                }
                 // The diplomacy command's advisor tip, as the main screen gives it before the dialog.
                 if (index == kDiplomacyCommand)
                     InRules([&] {
@@ -523,7 +728,8 @@ private:
                     if (std::find(targets.begin(), targets.begin() + n, a.args[1]) == targets.begin() + n)
                         return Fail("the city is not a line of the target list");
                     sortieTarget_ = a.args[1];
-                    return OpenSortieByRules(db);
+                    if (OpenSortieByRules(db)) Complete();
+                    return;
                 }
                 if (commandRow_ == kDiplomacyCommand) {
                     if (a.args[0] == static_cast<int32_t>(ps::PickKind::Officer)) envoy_ = a.args[1];
@@ -591,16 +797,19 @@ private:
                 commandRow_ = -1;
                 picks_.clear();
                 return Complete();
+            case ps::Verb::BattleOrder:
+            case ps::Verb::BattleRetreat:
+            case ps::Verb::BattleEnd: return BattleLine();
             default: return Fail("this action is not played by the rules yet");
         }
     }
 
     // The sortie dialog on the picked target as it opens: the advisor's guidance on the
     // sortie when due, an officer's suggestion of a secret plan.
-    void OpenSortieByRules(CGameData& db) {
+    bool OpenSortieByRules(CGameData& db) {
         const CCity* source = FindCity(db, commandKey_);
         const CForce* force = source ? FindForce(db, source->GetForceId()) : nullptr;
-        if (!force) return Fail("the sortie has no force");
+        if (!force) return Fail("the sortie has no force"), false;
         SortieOrder& order = sortieOrder_;
         InitSortiePlan(order);
         order.sourceCity = commandKey_;
@@ -625,8 +834,8 @@ private:
         });
         if (force->GetState(ForceStateField::requestTargetCity) == sortieTarget_ &&
             FindForce(db, force->GetState(ForceStateField::requestForce)))
-            return Fail("a support request names the target (its question is answered no)");
-        Complete();
+            return Fail("a support request names the target (its question is answered no)"), false;
+        return true;
     }
     // The dialog's automatic composition, its decide with yes to its questions, and the
     // sortie launched.
@@ -653,6 +862,106 @@ private:
     static int32_t CategoryButton(int32_t category) {
         static constexpr int32_t kButtons[] = {20, 19, 18, 17, 16};
         return category >= 0 && category < 5 ? kButtons[category] : -1;
+    }
+
+    // ---- the battle ------------------------------------------------------------------
+
+    // A battle line: the orders of the next war's battle. At the first one the person is
+    // made ready for it (on the screens the person at the battle screen; by the rules the
+    // twin, given the shown battle's record when its war begins). The war comes at a later
+    // end of turn.
+    void BattleLine() {
+        if (form_ == Form::Screens && !screenBattle_) {
+            screenBattle_ = std::make_unique<scriptedbattle::ScreenBattlePlayer>(battleOrders_);
+            screenBattle_->Install();
+        }
+        if (form_ == Form::Rules && !twin_) {
+            twin_ = std::make_unique<scriptedbattle::HeadlessTwinPlayer>(twinRecord_, battleOrders_);
+            twin_->Install();
+            g_rules = this;
+            twinRunner_ = ::SetWarBattleRunner(&ScriptedPlayer::RulesWar);
+        }
+        Complete();
+    }
+    // By the rules: the war's battle waits for the shown one's record, then its twin plays it.
+    static int32_t RulesWar(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                            const WarBattleArgs& args) {
+        ScriptedPlayer* p = g_rules;
+        if (p && !p->recordRead_) {
+            p->recordRead_ = true;
+            uint64_t n = 0;
+            std::vector<uint8_t> bytes;
+            bool ok = ReadAll(p->warFd_, &n, sizeof n) && n < (uint64_t{1} << 30);
+            if (ok) bytes.resize(n), ok = ReadAll(p->warFd_, bytes.data(), bytes.size());
+            if (!ok || !WarFromBytes(bytes, p->twinRecord_, p->shownEnd_)) {
+                p->twinRecord_ = {};
+                p->Fail("the shown battle's record did not come");
+            }
+        }
+        if (p) {
+            TakePlayTime(db, p->twinRecord_.gameBefore);
+            TakePlayTime(db, p->twinRecord_.gameAfterCouncil);
+        }
+        return p && p->twinRunner_ ? p->twinRunner_(db, setup, slots, args) : 0;
+    }
+    // After the war: on the screens its record goes to the rules' game; by the rules the
+    // twin's battle is held against the shown one.
+    void AfterBattle() {
+        if (screenBattle_ && !recordSent_ && screenBattle_->End().seen && !screenBattle_->Battle()) {
+            recordSent_ = true;
+            const std::vector<uint8_t> bytes = WarToBytes(screenBattle_->Record(), screenBattle_->End());
+            const uint64_t n = bytes.size();
+            if (!WriteAll(warFd_, &n, sizeof n) || !WriteAll(warFd_, bytes.data(), bytes.size()))
+                Fail("the battle's record could not be sent to the rules' game");
+        }
+        if (twin_ && !twinChecked_ && twin_->Played()) {
+            twinChecked_ = true;
+            if (!twin_->Failure().empty()) return Fail("the battle's twin: " + twin_->Failure());
+            if (const std::string d = scriptedbattle::CompareBattleEnds(shownEnd_, twin_->End()); !d.empty())
+                return Fail("the battle went otherwise than on the screen: " + d);
+        }
+    }
+    // The war's summing up after its battle (it changes nothing): looked at, then its
+    // decide; true while it stands.
+    bool OnAfterBattle() {
+        auto* d = Person::FindShown<CAfterBattleDialog>();
+        if (!d) return false;
+        if (d != afterBattleSeen_) afterBattleSeen_ = d, afterBattleSettle_ = 0;
+        CVexorNarButton* decide = d->StandardButton(CVexorDialog::kDecide);
+        if (++afterBattleSettle_ % 60 == 40 && decide && decide->IsShown() && decide->IsEnabled()) Click(*decide);
+        return true;
+    }
+    // On the screens, while the script's battle is under way: the council's decide, then
+    // the orders; true while the battle holds him.
+    bool OnBattle() {
+        if (!screenBattle_ || screenBattle_->Done()) return false;
+        if (!screenBattle_->Failure().empty()) {
+            // A person who cannot give his orders hands the battle over.
+            if (screenBattle_->Battle()) screenBattle_->Battle()->Scene().state.quick = 1;
+            Fail("on the battle screen: " + screenBattle_->Failure());
+            return true;
+        }
+        if (auto* council = Person::FindShown<battle::council::CCouncilSceneManager>()) {
+            if (council != councilSeen_) councilSeen_ = council, councilSettle_ = 0;
+            CVexorNarButton* decide = council->StandardButton(CVexorDialog::kDecide);
+            if (++councilSettle_ % 60 == 40 && decide && decide->IsShown() && decide->IsEnabled()) Click(*decide);
+            return true;
+        }
+        if (!screenBattle_->Battle()) return false;
+        if (battlePause_ > 0) {
+            --battlePause_;
+            return true;
+        }
+        // Yes to the question whether his army withdraws, when that order comes.
+        const scriptedbattle::WarRecord& r = screenBattle_->Record();
+        for (std::size_t i = 0; i < r.givenAfter.size(); ++i)
+            if (r.givenAfter[i] < 0) {
+                if (screenBattle_->Orders()[i].kind == scriptedbattle::BattleOrder::Kind::Retreat && person_.answers.empty())
+                    person_.answers.push_back(true);
+                break;
+            }
+        if (screenBattle_->Act()) battlePause_ = 3;
+        return true;
     }
 
     // ---- on the screens ------------------------------------------------------------
@@ -735,6 +1044,9 @@ private:
                 if (step_ == 1) return Complete();
                 return Fail("no command dialog is open");
             case ps::Verb::Pick: return Fail("no command dialog is open");
+            case ps::Verb::BattleOrder:
+            case ps::Verb::BattleRetreat:
+            case ps::Verb::BattleEnd: return BattleLine();
             default: return Fail("this action is not played on the screens yet");
         }
     }
@@ -1051,6 +1363,21 @@ private:
 
     const std::vector<ps::Action>& actions_;
     Form form_;
+    int warFd_ = -1;
+    // The script's battle: its orders, the person at the battle screen or the twin by the rules.
+    std::vector<scriptedbattle::BattleOrder> battleOrders_;
+    std::unique_ptr<scriptedbattle::ScreenBattlePlayer> screenBattle_;
+    std::unique_ptr<scriptedbattle::HeadlessTwinPlayer> twin_;
+    ::WarBattleRunner twinRunner_ = nullptr;
+    scriptedbattle::WarRecord twinRecord_;
+    scriptedbattle::BattleEnd shownEnd_;
+    bool recordSent_ = false, recordRead_ = false, twinChecked_ = false;
+    int battlePause_ = 0;
+    CView* councilSeen_ = nullptr;
+    CView* afterBattleSeen_ = nullptr;
+    int afterBattleSettle_ = 0;
+    int councilSettle_ = 0;
+    static inline ScriptedPlayer* g_rules = nullptr;
     fs::path root_;
     std::size_t next_ = 0;  // the action under way or next
     bool busy_ = false;     // the action at next_ has begun
@@ -1105,13 +1432,16 @@ struct Child {
     int fd = -1;
 };
 
-Child StartGame(const std::vector<ps::Action>& actions, Form form) {
+// war: the pipe of the shown battle's record, from the screens' game to the rules' game.
+Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&war)[2]) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        ScriptedPlayer player(actions, form);
+        ::signal(SIGPIPE, SIG_IGN);  // a rules' game that stopped early leaves the record unread
+        ::close(war[form == Form::Screens ? 0 : 1]);
+        ScriptedPlayer player(actions, form, war[form == Form::Screens ? 1 : 0]);
         const Outcome out = player.Play();
         const auto put = [&](const void* p, std::size_t n) {
             if (::write(fds[1], p, n) != static_cast<ssize_t>(n)) ::_exit(2);
@@ -1129,6 +1459,9 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form) {
         put(&out.cpuMs, sizeof out.cpuMs);
         put(&out.negotiationSteps, sizeof out.negotiationSteps);
         put(&out.eventScenes, sizeof out.eventScenes);
+        put(&out.battleSeen, sizeof out.battleSeen);
+        put(&out.battleHash, sizeof out.battleHash);
+        put(&out.battleTicks, sizeof out.battleTicks);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -1164,7 +1497,9 @@ Outcome FinishGame(Child c) {
         if (ok) out.blockNames.resize(names);
         ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
              get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs) &&
-             get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes);
+             get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes) &&
+             get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
+             get(&out.battleTicks, sizeof out.battleTicks);
     }
     ::close(c.fd);
     int status = 0;
@@ -1218,8 +1553,12 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     ASSERT_FALSE(script.actions.empty());
     const std::vector<ps::Action>& actions = script.actions;
 
-    const Child screensChild = StartGame(actions, Form::Screens);
-    const Child rulesChild = StartGame(actions, Form::Rules);
+    int war[2];
+    ASSERT_EQ(::pipe(war), 0);
+    const Child screensChild = StartGame(actions, Form::Screens, war);
+    const Child rulesChild = StartGame(actions, Form::Rules, war);
+    ::close(war[0]);
+    ::close(war[1]);
     const Outcome screens = FinishGame(screensChild);
     const Outcome rules = FinishGame(rulesChild);
     std::printf("the games took %.0f and %.0f ms on the virtual clock\n", screens.virtualMs, rules.virtualMs);
@@ -1267,6 +1606,16 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     EXPECT_EQ(screens.negotiationSteps, rules.negotiationSteps);
     if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::Negotiate; })) {
         EXPECT_GT(rules.negotiationSteps, 0) << "a negotiation was answered";
+    }
+
+    // The battle of the script was fought on the battle screen, and alike by the rules.
+    if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::BattleOrder; })) {
+        EXPECT_EQ(screens.battleSeen, 1) << "the battle was fought on the screen";
+        EXPECT_EQ(rules.battleSeen, 1) << "the battle was fought by the rules";
+        EXPECT_EQ(screens.battleHash, rules.battleHash) << "the battles ended alike";
+        EXPECT_EQ(screens.battleTicks, rules.battleTicks);
+        EXPECT_GT(screens.battleTicks, 0);
+        std::printf("the battle lasted %d ticks\n", screens.battleTicks);
     }
 
     // The monthly events came alike; the year shows at least one.
