@@ -879,6 +879,16 @@ void CullLights(bool sse2, const SightLightTable& from, const GroundBox& box, Si
 namespace {
 
 #if defined(__SSE2__)
+// Cells j..j+3 of a row of n: a cell's two coordinates are one 32-bit lane as they lie;
+// the last group of a row that is not full repeats its last cell.
+inline __m128i LoadCellGroupSse2(const LayerCell* cells, int32_t j, int32_t n) {
+    static_assert(sizeof(LayerCell) == 4 && offsetof(LayerCell, y) == 2);
+    if (j + 4 <= n) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
+    alignas(16) LayerCell packed[4];
+    for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+}
+
 // The fog factors of n blocks, four blocks a step: each light's squared
 // distances to the four on 16-bit lanes, its tests and its ramp on 32-bit
 // lanes, the four factors kept in a register. The ramp's quotient is taken in
@@ -891,17 +901,7 @@ namespace {
 void FogFactorsSse2(const LightLanes* lanes, uint64_t lights, const LayerCell* cells, int32_t n, int16_t* out) {
     const __m128i full = _mm_set1_epi32(kFullFog);
     for (int32_t j = 0; j < n; j += 4) {
-        // A cell's two coordinates are one 32-bit lane as they lie; the last
-        // group of a row that is not full repeats its last cell.
-        static_assert(sizeof(LayerCell) == 4 && offsetof(LayerCell, y) == 2);
-        __m128i hv;
-        if (j + 4 <= n) {
-            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
-        } else {
-            alignas(16) LayerCell packed[4];
-            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
-            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
-        }
+        const __m128i hv = LoadCellGroupSse2(cells, j, n);
         __m128i m = full;
         __m128i litLanes = _mm_setzero_si128();  // lanes whose factor is 0, all ones
         int lit = 0;
@@ -986,14 +986,7 @@ void TintStrengthsSse2(const SightTacticArea& area, const LayerCell* cells, int3
     const __m128i s = _mm_set1_epi32(area.s), sRest = _mm_set1_epi32(area.sRest);
     const __m128i c32 = _mm_set1_epi32(32), c128 = _mm_set1_epi32(128), c256 = _mm_set1_epi32(256);
     for (int32_t j = 0; j < n; j += 4) {
-        __m128i hv;
-        if (j + 4 <= n) {
-            hv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + j));
-        } else {
-            alignas(16) LayerCell packed[4];
-            for (int lane = 0; lane < 4; ++lane) packed[lane] = cells[std::min(j + lane, n - 1)];
-            hv = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
-        }
+        const __m128i hv = LoadCellGroupSse2(cells, j, n);
         // (dx, dy) = centre - ground on each lane's halves, and (dx, -dy).
         const __m128i d = _mm_sub_epi16(centre, hv);
         const __m128i dNeg = _mm_sub_epi16(_mm_xor_si128(d, negateHigh), negateHigh);  // dy negated: (dx, -dy)

@@ -323,6 +323,17 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
     TestUnit t, other("XY", "ZW");
     CVexorSurface merged;
     ASSERT_TRUE(merged.CreateBuffer(&heap, kW, kH, false));
+    // The display with the parts merged shows what it shows with each part a sprite.
+    const auto ExpectMergedAsParts = [&] {
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
+        w.SetMergedParts(true);
+        display_.DrawFrame();
+    };
     const VxPoint at{60, 40};
     w.Show(t.u, at, false);
     display_.DrawFrame();
@@ -365,14 +376,7 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
                 EXPECT_EQ(w.Number(i).Digit(d)->Colour(), now.tints[static_cast<std::size_t>(i)]) << "strip " << i;
         EXPECT_EQ(Shown(w.Number(6)), std::string(5 - std::to_string(now.numbers[6]).size(), '.') + std::to_string(now.numbers[6]));
         for (int i = 0; i < battle::screen::kFocusStatusIcons; ++i) EXPECT_EQ(w.Icon(i).IsVisible(), i < now.iconCount) << i;
-        display_.DrawFrame();
-        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
-        w.SetMergedParts(false);
-        display_.InvalidateAll();
-        display_.DrawFrame();
-        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
-        w.SetMergedParts(true);
-        display_.DrawFrame();
+        ExpectMergedAsParts();
     }
     // Moved a pixel at a time with nothing else changed, the merged picture goes along.
     for (const VxPoint to : {VxPoint{61, 40}, VxPoint{62, 41}, VxPoint{200, 90}}) {
@@ -381,14 +385,7 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
         w.MoveTo(to.x, to.y);
         w.Show(t.u, to, true);
         EXPECT_EQ(w.MergedPictureDraws(), drawsBefore) << "a move draws the picture not anew";
-        display_.DrawFrame();
-        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
-        w.SetMergedParts(false);
-        display_.InvalidateAll();
-        display_.DrawFrame();
-        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
-        w.SetMergedParts(true);
-        display_.DrawFrame();
+        ExpectMergedAsParts();
     }
     w.Release();
     under.RemoveFromScreen();

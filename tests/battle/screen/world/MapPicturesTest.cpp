@@ -60,6 +60,17 @@ protected:
         view.SetMapViewSize(1024, 576);
         for (const auto& [id, bytes] : Pictures()) resources.data[id] = bytes;
     }
+    // The base picture's 3072 x 2688 words given by word(x, y), little-endian.
+    template <class Word>
+    void FillBasePicture(Word word) {
+        std::vector<uint8_t>& base = resources.data[battle::GetMapPictureIds(kMapCode).base];
+        for (int32_t y = 0; y < 2688; ++y)
+            for (int32_t x = 0; x < 3072; ++x) {
+                const uint16_t v = word(x, y);
+                base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2] = static_cast<uint8_t>(v);
+                base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2 + 1] = static_cast<uint8_t>(v >> 8);
+            }
+    }
     // The three pictures, made once for the suite.
     static const std::map<int32_t, std::vector<uint8_t>>& Pictures() {
         static const std::map<int32_t, std::vector<uint8_t>> pictures = [] {
@@ -121,13 +132,7 @@ TEST_F(MapPicturesTest, TheBasePictureIsWidenedAndBothLayersHoldDepthAndOverlay)
 TEST_F(MapPicturesTest, EveryPixelOfTheNearLayerIsItsBaseWordWidened) {
     // A base picture whose every word differs from its neighbours'.
     const auto word = [](int32_t x, int32_t y) { return static_cast<uint16_t>(x * 7 + y * 13 + (x >> 5) * 1000); };
-    std::vector<uint8_t>& base = resources.data[battle::GetMapPictureIds(kMapCode).base];
-    for (int32_t y = 0; y < 2688; ++y)
-        for (int32_t x = 0; x < 3072; ++x) {
-            const uint16_t v = word(x, y);
-            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2] = static_cast<uint8_t>(v);
-            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2 + 1] = static_cast<uint8_t>(v >> 8);
-        }
+    FillBasePicture(word);
     ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
     EXPECT_FALSE(pictures.BaseStandIn());
     const CVexorSurface& near = pictures.Terrain(0);
@@ -158,13 +163,7 @@ TEST_F(MapPicturesTest, TheFarLayerIsTheNearLayerScaledWhole) {
     const auto word = [](int32_t x, int32_t y) {
         return static_cast<uint16_t>((x * 2654435761u + y * 40503u) >> 7 ^ static_cast<uint32_t>(y * 977));
     };
-    std::vector<uint8_t>& base = resources.data[battle::GetMapPictureIds(kMapCode).base];
-    for (int32_t y = 0; y < 2688; ++y)
-        for (int32_t x = 0; x < 3072; ++x) {
-            const uint16_t v = word(x, y);
-            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2] = static_cast<uint8_t>(v);
-            base[(static_cast<std::size_t>(y) * 3072 + static_cast<std::size_t>(x)) * 2 + 1] = static_cast<uint8_t>(v >> 8);
-        }
+    FillBasePicture(word);
     ASSERT_EQ(pictures.Open(view, &zngl::GetDefaultAllocator(), &resources), 1);
     EXPECT_FALSE(pictures.BaseStandIn());
     EXPECT_EQ(FarPixelsUnlikeTheNearLayerScaled(pictures), 0);
