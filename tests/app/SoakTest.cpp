@@ -15,7 +15,8 @@
 // again (all input is drawn from the seed).
 //
 // The budget: VEXOR_SOAK_EVENTS (events per seed) and VEXOR_SOAK_SEEDS ("first-last") give
-// the longer run of SoakLong, which otherwise runs nothing:
+// the longer run of SoakLong, which otherwise runs nothing; there a program the input quits
+// early is started again until the seed's events are spent:
 //   VEXOR_SOAK_SEEDS=1-20 VEXOR_SOAK_EVENTS=20000 soak_tests --gtest_filter='SoakLong.*'
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ namespace {
 constexpr int32_t kModalDepthBound = 8;
 // Frames a modal view may stay set with no wait running before it counts as left open.
 constexpr int32_t kLeftOpenFrames = 600;
+// Programs started again at most after one quits before its seed's budget is spent.
+constexpr int32_t kMaxRestarts = 20;
 // Events between two invariant checks at the player's turn.
 constexpr int32_t kCheckEvery = 250;
 // The save slot of the closing round trip.
@@ -86,6 +89,7 @@ struct SoakOutcome {
     int32_t deepestWait = 0;      // the deepest modal wait seen
     int32_t months = 0;           // months the game went through
     int32_t newGames = 0;         // new games started again after the game went back to the title
+    int32_t restarts = 0;         // programs started again after one quit before the budget was spent
     int32_t roundTrip = 0;        // 1: saved and loaded back to the same hash; -1: it differed; 0: not made
     int32_t failedAtEvent = -1;   // the event at which the first failure was seen
     char failure[512] = {};       // the first failure, in words
@@ -93,10 +97,43 @@ struct SoakOutcome {
 
 class SoakRun {
 public:
-    SoakRun(uint32_t seed, int32_t events, bool fromTitle) : seed_(seed), budget_(events), fromTitle_(fromTitle) {}
+    SoakRun(uint32_t seed, int32_t events, bool fromTitle, bool restart)
+        : seed_(seed), budget_(events), fromTitle_(fromTitle), restart_(restart) {}
 
-    // The whole run in a child process: what it reports, or a failure naming how the child ended.
+    // The whole run: the program in a child process. With restarts (the long run), a program
+    // the input quits before the budget is spent (the title's or a question's way out) is
+    // started again in a new child, its events counted on from where the last one stopped,
+    // so the seed's draws go on instead of repeating; a child that sends nothing ends the run.
     SoakOutcome Run() {
+        SoakOutcome total;
+        for (;;) {
+            const SoakOutcome part = RunChild();
+            total.events = part.events;
+            total.frames += part.frames;
+            total.checks += part.checks;
+            total.turnWaits += part.turnWaits;
+            total.deepestWait = std::max(total.deepestWait, part.deepestWait);
+            total.months = std::max(total.months, part.months);
+            total.newGames += part.newGames;
+            total.roundTrip = part.roundTrip;
+            if (part.failure[0] != 0) {
+                total.failedAtEvent = part.failedAtEvent;
+                std::snprintf(total.failure, sizeof total.failure, "%s", part.failure);
+                return total;
+            }
+            // Spent, stuck (no event sent) or at the frame bound (the frames the program ran
+            // before the soak's first step aside): no new program.
+            if (!restart_ || part.events >= budget_ || part.events <= start_ || part.frames >= FrameBound() - 100 ||
+                total.restarts >= kMaxRestarts)
+                return total;
+            start_ = part.events;
+            ++total.restarts;
+        }
+    }
+
+private:
+    // One program in a child process: what it reports, or a failure naming how the child ended.
+    SoakOutcome RunChild() {
         int fds[2];
         SoakOutcome out;
         if (::pipe(fds) != 0) {
@@ -107,6 +144,7 @@ public:
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(fds[0]);
+            events_ = nextCheck_ = start_;
             RunHere();
             const bool written = ::write(fds[1], &outcome_, sizeof outcome_) == static_cast<ssize_t>(sizeof outcome_);
             ::close(fds[1]);
@@ -126,7 +164,6 @@ public:
         return out;
     }
 
-private:
     using Person = programwalk::ScriptedPerson;
 
     void RunHere() {
@@ -143,7 +180,7 @@ private:
         scripted_ = !fromTitle_;
         // A bound on the whole run: the budget's events at their widest spacing, the months
         // the computer plays between them, and the closing wait.
-        SetQuitAfterFrames(static_cast<uint64_t>(budget_) * 16 + 100000);
+        SetQuitAfterFrames(static_cast<uint64_t>(FrameBound()));
         RunGameMain();
         if (scripted_) SetListSelectionService(previousLists_);
         outcome_.events = events_;
@@ -152,6 +189,8 @@ private:
         SetNewGameSeed(-1);
         programwalk::StopProgramInFolders(root_);
     }
+
+    int32_t FrameBound() const { return budget_ * 16 + 100000; }
 
     static void Frame(void* user, uint32_t) { static_cast<SoakRun*>(user)->Step(); }
 
@@ -364,7 +403,9 @@ private:
 
     uint32_t seed_;
     int32_t budget_;
+    int32_t start_ = 0;  // the events the programs before this one sent
     bool fromTitle_;
+    bool restart_;
     fs::path root_;
     SoakOutcome outcome_;
     int32_t events_ = 0, frames_ = 0, wait_ = 60, nextCheck_ = 0, leftOpen_ = 0, settle_ = 0;
@@ -375,12 +416,12 @@ private:
     IListSelectionService* previousLists_ = nullptr;
 };
 
-void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle) {
+void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle, bool restart = false) {
     SCOPED_TRACE("seed " + std::to_string(seed) + (fromTitle ? " from the title" : " in a new game"));
-    const SoakOutcome o = SoakRun(seed, events, fromTitle).Run();
+    const SoakOutcome o = SoakRun(seed, events, fromTitle, restart).Run();
     std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d, "
-                "%d new games again\n",
-                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames);
+                "%d new games again, %d programs started again\n",
+                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames, o.restarts);
     EXPECT_EQ(o.failure[0], '\0') << o.failure << " (at event " << o.failedAtEvent << ")";
     EXPECT_NE(o.roundTrip, -1) << "the game saved at the end loaded back to another state";
     if (!fromTitle) {
@@ -404,7 +445,7 @@ TEST(SoakLong, SeedsOfTheEnvironment) {
     unsigned first = 0, last = 0;
     if (std::sscanf(seeds, "%u-%u", &first, &last) != 2) last = first = static_cast<unsigned>(std::atoi(seeds));
     const int32_t n = std::max(1, std::atoi(events));
-    for (unsigned s = first; s <= last; ++s) ExpectSoakPasses(s, n, s % 4 == 0);
+    for (unsigned s = first; s <= last; ++s) ExpectSoakPasses(s, n, s % 4 == 0, true);
 }
 
 }  // namespace
