@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "app/ProgramServices.h"
+#include "battle/driver/BattleDriver.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/files/StateHash.h"
@@ -90,10 +91,48 @@ struct SoakOutcome {
     int32_t months = 0;           // months the game went through
     int32_t newGames = 0;         // new games started again after the game went back to the title
     int32_t restarts = 0;         // programs started again after one quit before the budget was spent
+    int32_t battles = 0;          // battles shown on the battle screen
     int32_t roundTrip = 0;        // 1: saved and loaded back to the same hash; -1: it differed; 0: not made
     int32_t failedAtEvent = -1;   // the event at which the first failure was seen
     char failure[512] = {};       // the first failure, in words
 };
+
+// Battle screens alive now. A battle shown on its screen runs its own frames (its driver
+// steps the program's frame between battle frames), so its scene window is the modal view
+// while no wait runs; once the screen is gone, a modal view left behind is a fault again.
+int32_t g_battleScreens = 0, g_battleScreensMade = 0;
+battle::BattleScreenFactory g_programBattleScreens = nullptr;
+
+class CountedBattleScreen final : public battle::IBattleScreenSession {
+public:
+    explicit CountedBattleScreen(std::unique_ptr<battle::IBattleScreenSession> inner) : inner_(std::move(inner)) {
+        ++g_battleScreens;
+        ++g_battleScreensMade;
+    }
+    ~CountedBattleScreen() override {
+        inner_.reset();
+        --g_battleScreens;
+    }
+    battle::IBattleScenePresentation& Presentation() override { return inner_->Presentation(); }
+    battle::IBtlDirectionPresentation* DirectionPresentation() override { return inner_->DirectionPresentation(); }
+    bool StepProgramFrame() override { return inner_->StepProgramFrame(); }
+
+private:
+    std::unique_ptr<battle::IBattleScreenSession> inner_;
+};
+
+std::unique_ptr<battle::IBattleScreenSession> MakeCountedBattleScreen(CGameData& db, battle::BattleHarness& harness) {
+    std::unique_ptr<battle::IBattleScreenSession> inner = g_programBattleScreens ? g_programBattleScreens(db, harness) : nullptr;
+    if (!inner) return nullptr;
+    return std::make_unique<CountedBattleScreen>(std::move(inner));
+}
+
+// The program's battle screens, counted (again, when the program installed its own anew).
+void CountBattleScreens() {
+    const battle::BattleScreenFactory current = battle::GetBattleScreenFactory();
+    if (current && current != &MakeCountedBattleScreen)
+        g_programBattleScreens = battle::SetBattleScreenFactory(&MakeCountedBattleScreen);
+}
 
 class SoakRun {
 public:
@@ -115,6 +154,7 @@ public:
             total.deepestWait = std::max(total.deepestWait, part.deepestWait);
             total.months = std::max(total.months, part.months);
             total.newGames += part.newGames;
+            total.battles += part.battles;
             total.roundTrip = part.roundTrip;
             if (part.failure[0] != 0) {
                 total.failedAtEvent = part.failedAtEvent;
@@ -185,6 +225,7 @@ private:
         if (scripted_) SetListSelectionService(previousLists_);
         outcome_.events = events_;
         outcome_.frames = frames_;
+        outcome_.battles = g_battleScreensMade;
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetNewGameSeed(-1);
         programwalk::StopProgramInFolders(root_);
@@ -209,6 +250,7 @@ private:
 
     void Step() {
         ++frames_;
+        CountBattleScreens();
         platform::AdvanceVirtualClock(16);
         if (outcome_.failure[0] != 0) return;
         CVexorDisplayManager* d = GetDisplayManager();
@@ -257,7 +299,7 @@ private:
         const int32_t depth = ModalWaitDepth();
         outcome_.deepestWait = std::max(outcome_.deepestWait, depth);
         if (depth > kModalDepthBound) return Fail("modal waits nested " + std::to_string(depth) + " deep");
-        if (modal && depth == 0 && !turnWaits) {
+        if (modal && depth == 0 && !turnWaits && g_battleScreens == 0) {
             if (++leftOpen_ > kLeftOpenFrames)
                 return Fail(std::string("a modal view stayed set with no wait running: ") + typeid(*modal).name());
         } else {
@@ -420,8 +462,8 @@ void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle, bool restar
     SCOPED_TRACE("seed " + std::to_string(seed) + (fromTitle ? " from the title" : " in a new game"));
     const SoakOutcome o = SoakRun(seed, events, fromTitle, restart).Run();
     std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d, "
-                "%d new games again, %d programs started again\n",
-                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames, o.restarts);
+                "%d new games again, %d programs started again, %d battles on the battle screen\n",
+                seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames, o.restarts, o.battles);
     EXPECT_EQ(o.failure[0], '\0') << o.failure << " (at event " << o.failedAtEvent << ")";
     EXPECT_NE(o.roundTrip, -1) << "the game saved at the end loaded back to another state";
     if (!fromTitle) {
