@@ -4,6 +4,8 @@
 
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/kernels/LayerBlend.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/sprite/SpriteScreen.h"
 
 namespace battle::screen {
@@ -75,6 +77,33 @@ void CutInPartSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint or
     });
 }
 
+void CutInPartSprite::ComposeRowsOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
+    const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
+    const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
+    const int32_t first = s.y + (clip.y - d.y), last = first + clip.h, x0 = s.x + (clip.x - d.x);
+    const bool sse2 = GetSse2Flag() != 0;
+    MarkSurfaceWritten(target);
+    // Part row y, straight over the picture under it where the maker composes it, else made in
+    // the run and blended from there.
+    const auto row = [&](int32_t y) {
+        const int32_t at = clip.y + (y - first);
+        uint32_t* out = target.PixelAt(clip.x, at);
+        const uint32_t* from = under.PixelAt(clip.x, at);
+        if (rows_->RowOver(y, x0, x0 + clip.w, out, from, alpha_, sse2)) return;
+        rows_->Rows(y, 1, x0, x0 + clip.w, *run_);
+        kernels::BlendLayerRunFrom(out, from, run_->PixelAt(x0, 0), static_cast<std::size_t>(clip.w), alpha_, sse2);
+    };
+    // Rows that read the same rows of what they are made from come one after the other.
+    if (!rows_->MirroredRows()) {
+        for (int32_t y = first; y < last; ++y) row(y);
+        return;
+    }
+    for (int32_t top = first, bottom = last - 1; top <= bottom; ++top, --bottom) {
+        row(top);
+        if (bottom != top) row(bottom);
+    }
+}
+
 bool CutInPartSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const {
     if (!surface_ || NeedsTargetClip()) return false;
     if (!DrawsMadeRows() || !MadeThisFrame()) return DrawOverOneToOne(target, under, clip, *surface_, src_, {rect_.x, rect_.y});
@@ -88,6 +117,10 @@ bool CutInPartSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under
     const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
     const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
     if (RectEmpty(s) || !SameRect(IntersectRect(d, clip), clip)) return false;
+    if (alpha_ != 0 && rows_->ComposesOver()) {
+        ComposeRowsOver(target, under, clip);
+        return true;
+    }
     bool drawn = true;
     ForEachRun(clip, [&](const CVexorSurface& run, const VxRect& src, VxPoint at, const VxRect& part) {
         drawn = DrawOverOneToOne(target, under, part, run, src, at) && drawn;
