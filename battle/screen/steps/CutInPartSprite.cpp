@@ -10,6 +10,15 @@
 
 namespace battle::screen {
 
+// Fetches the first pixels of a row of `count` into the cache (at most the first 1 KiB; the
+// kernels fetch the rest ahead of themselves).
+void FetchRowStart(const uint32_t* row, int32_t count) {
+    if (!row) return;
+    const auto* bytes = reinterpret_cast<const char*>(row);
+    const int32_t end = std::min(count, 256) * 4;
+    for (int32_t k = 0; k < end; k += 64) __builtin_prefetch(bytes + k);
+}
+
 void CutInPartSprite::MakeRowsWith(const ICutInRows* rows, CVexorSurface* run) {
     rows_ = rows && run && run->pixels && run->height > 0 ? rows : nullptr;
     run_ = rows_ ? run : nullptr;
@@ -84,8 +93,14 @@ void CutInPartSprite::ComposeRowsOver(CVexorSurface& target, const CVexorSurface
     const bool sse2 = GetSse2Flag() != 0;
     MarkSurfaceWritten(target);
     // Part row y, straight over the picture under it where the maker composes it, else made in
-    // the run and blended from there.
-    const auto row = [&](int32_t y) {
+    // the run and blended from there; the start of the row after it (next) is fetched first.
+    const auto row = [&](int32_t y, int32_t next) {
+        if (next >= first && next < last) {
+            rows_->FetchRow(next, x0, x0 + clip.w);
+            const int32_t nextAt = clip.y + (next - first);
+            FetchRowStart(under.PixelAt(clip.x, nextAt), clip.w);
+            FetchRowStart(target.PixelAt(clip.x, nextAt), clip.w);
+        }
         const int32_t at = clip.y + (y - first);
         uint32_t* out = target.PixelAt(clip.x, at);
         const uint32_t* from = under.PixelAt(clip.x, at);
@@ -95,12 +110,12 @@ void CutInPartSprite::ComposeRowsOver(CVexorSurface& target, const CVexorSurface
     };
     // Rows that read the same rows of what they are made from come one after the other.
     if (!rows_->MirroredRows()) {
-        for (int32_t y = first; y < last; ++y) row(y);
+        for (int32_t y = first; y < last; ++y) row(y, y + 1);
         return;
     }
     for (int32_t top = first, bottom = last - 1; top <= bottom; ++top, --bottom) {
-        row(top);
-        if (bottom != top) row(bottom);
+        row(top, bottom != top ? bottom : -1);
+        if (bottom != top) row(bottom, top + 1 < bottom - 1 ? top + 1 : -1);
     }
 }
 

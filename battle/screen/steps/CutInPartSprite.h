@@ -32,11 +32,17 @@ public:
     // under it gives (BlendLayerRunFrom's rule, its arithmetic variant `sse2`), with the part's
     // pixels never written in between. False, with nothing written, for a row the maker leaves
     // to Rows.
+    // Asks for the start of what columns [x0, x1) of row y are made from to be fetched into the
+    // cache (a row about to be composed).
+    virtual void FetchRow(int32_t /*y*/, int32_t /*x0*/, int32_t /*x1*/) const {}
     virtual bool RowOver(int32_t /*y*/, int32_t /*x0*/, int32_t /*x1*/, uint32_t* /*out*/, const uint32_t* /*under*/,
                          uint32_t /*g*/, bool /*sse2*/) const {
         return false;
     }
 };
+
+// Fetches the first pixels of a row of `count` into the cache (at most its first 1 KiB).
+void FetchRowStart(const uint32_t* row, int32_t count);
 
 class CutInPartSprite final : public CVexorSprite {
 public:

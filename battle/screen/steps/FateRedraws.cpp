@@ -138,6 +138,12 @@ void BandWindowRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSu
     }
 }
 
+void BandWindowRows::FetchRow(int32_t y, int32_t x0, int32_t x1) const {
+    if (!band_ || y < 0 || y >= imageRows_ || x1 <= x0) return;
+    FetchRowStart(image_ + static_cast<std::ptrdiff_t>(y) * imageStride_ + x0, x1 - x0);
+    FetchRowStart(window_ + static_cast<std::ptrdiff_t>(y) * windowStride_ + x0, x1 - x0);
+}
+
 bool BandWindowRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
                              bool sse2) const {
     // Rows below the image's and columns past them are left to Rows.

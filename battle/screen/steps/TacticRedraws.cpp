@@ -314,6 +314,18 @@ void TacticBandRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSu
     }
 }
 
+void TacticBandRows::FetchRow(int32_t y, int32_t x0, int32_t x1) const {
+    if (!band_ || y < 0 || x1 <= x0) return;
+    if (picture_ && y < std::min(pictureRect_.h, kTacticBandH))
+        FetchRowStart(picture_->PixelAt(pictureRect_.x + x0, pictureRect_.y + y), x1 - x0);
+    int32_t w = 0, h = 0, s = 0;
+    const uint32_t *plain = nullptr, *mirrored = nullptr;
+    if (LightStripSize(light_, lightRect_, offset_, w, h, s) && y < h && LightRows(*light_, lightRect_, h, y, plain, mirrored)) {
+        FetchRowStart(plain, w);
+        FetchRowStart(mirrored, w);
+    }
+}
+
 bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
                              bool sse2) const {
     if (!band_ || !band_->pixels || !out || !under) return false;
