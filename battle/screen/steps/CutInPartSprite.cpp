@@ -1,6 +1,7 @@
 #include "battle/screen/steps/CutInPartSprite.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
@@ -90,10 +91,23 @@ void CutInPartSprite::ComposeRowsOver(CVexorSurface& target, const CVexorSurface
     const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
     const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
     const int32_t first = s.y + (clip.y - d.y), last = first + clip.h, x0 = s.x + (clip.x - d.x);
+    const auto count = static_cast<std::size_t>(clip.w);
     const bool sse2 = GetSse2Flag() != 0;
     MarkSurfaceWritten(target);
-    // Part row y, straight over the picture under it where the maker composes it, else made in
-    // the run and blended from there; the start of the row after it (next) is fetched first.
+    // The rows the maker leaves to Rows (at most kMarked of them noted; the rest made one by one).
+    constexpr int32_t kMarked = 2048;
+    std::bitset<kMarked> left;
+    // Rows [y, y + n) made in the run and blended from there.
+    const auto made = [&](int32_t y, int32_t n) {
+        rows_->Rows(y, n, x0, x0 + clip.w, *run_);
+        for (int32_t r = 0; r < n; ++r) {
+            const int32_t at = clip.y + (y + r - first);
+            kernels::BlendLayerRunFrom(target.PixelAt(clip.x, at), under.PixelAt(clip.x, at), run_->PixelAt(x0, r), count,
+                                       alpha_, sse2);
+        }
+    };
+    // Part row y straight over the picture under it where the maker composes it; the start of
+    // the row after it (next) is fetched first.
     const auto row = [&](int32_t y, int32_t next) {
         if (next >= first && next < last) {
             rows_->FetchRow(next, x0, x0 + clip.w);
@@ -102,20 +116,29 @@ void CutInPartSprite::ComposeRowsOver(CVexorSurface& target, const CVexorSurface
             FetchRowStart(target.PixelAt(clip.x, nextAt), clip.w);
         }
         const int32_t at = clip.y + (y - first);
-        uint32_t* out = target.PixelAt(clip.x, at);
-        const uint32_t* from = under.PixelAt(clip.x, at);
-        if (rows_->RowOver(y, x0, x0 + clip.w, out, from, alpha_, sse2)) return;
-        rows_->Rows(y, 1, x0, x0 + clip.w, *run_);
-        kernels::BlendLayerRunFrom(out, from, run_->PixelAt(x0, 0), static_cast<std::size_t>(clip.w), alpha_, sse2);
+        if (rows_->RowOver(y, x0, x0 + clip.w, target.PixelAt(clip.x, at), under.PixelAt(clip.x, at), alpha_, sse2)) return;
+        if (y - first < kMarked) left.set(static_cast<std::size_t>(y - first));
+        else made(y, 1);
     };
     // Rows that read the same rows of what they are made from come one after the other.
     if (!rows_->MirroredRows()) {
         for (int32_t y = first; y < last; ++y) row(y, y + 1);
-        return;
+    } else {
+        for (int32_t top = first, bottom = last - 1; top <= bottom; ++top, --bottom) {
+            row(top, bottom != top ? bottom : -1);
+            if (bottom != top) row(bottom, top + 1 < bottom - 1 ? top + 1 : -1);
+        }
     }
-    for (int32_t top = first, bottom = last - 1; top <= bottom; ++top, --bottom) {
-        row(top, bottom != top ? bottom : -1);
-        if (bottom != top) row(bottom, top + 1 < bottom - 1 ? top + 1 : -1);
+    // The rows left, in runs of neighbouring rows.
+    for (int32_t k = 0; k < std::min(clip.h, kMarked);) {
+        if (!left.test(static_cast<std::size_t>(k))) {
+            ++k;
+            continue;
+        }
+        int32_t n = 1;
+        while (n < run_->height && k + n < std::min(clip.h, kMarked) && left.test(static_cast<std::size_t>(k + n))) ++n;
+        made(first + k, n);
+        k += n;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "battle/directions/timelines/TacticTimeline.h"
@@ -17,6 +18,7 @@
 #include "graphics/kernels/BandOver.h"
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/text/TextArea.h"
 
 namespace battle::screen {
@@ -331,11 +333,25 @@ bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, c
     if (!band_ || !band_->pixels || !out || !under) return false;
     const CVexorSurface& band = *band_;
     const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
-    // Rows below the band's, columns past them, and rows through a text shown are left to Rows.
+    // Rows below the band's and columns past them are left to Rows.
     if (y < 0 || y >= bandRect.h || x0 < 0 || x1 > bandRect.w || x1 <= x0) return false;
-    if (textAlpha_ != 0 && band.height >= kTacticBandSurfaceH)
-        for (const CutInRect& box : {TacticNameBox(playerSide_), TacticLineBox(playerSide_)})
-            if (y >= box.y && y < box.y + box.h && x0 < box.x + box.w && x1 > box.x) return false;
+    // The text shown across the row, if any: its box's columns among [x0, x1) and its row.
+    int32_t textX0 = 0, textX1 = 0;
+    const uint32_t* text = nullptr;
+    if (textAlpha_ != 0 && band.height >= kTacticBandSurfaceH) {
+        const struct {
+            CutInRect box;
+            int32_t row;
+        } texts[] = {{TacticNameBox(playerSide_), kTacticNameRow}, {TacticLineBox(playerSide_), kTacticLineRow}};
+        for (const auto& t : texts) {
+            textX0 = std::max(x0, t.box.x);
+            textX1 = std::min(x1, t.box.x + t.box.w);
+            if (y < t.box.y || y >= t.box.y + t.box.h || textX1 <= textX0) continue;
+            text = band.PixelAt(textX0 - t.box.x, t.row + (y - t.box.y));
+            if (!text) return false;
+            break;
+        }
+    }
     const int32_t pictureW = picture_ ? std::min(pictureRect_.w, bandRect.w) : 0;
     const int32_t pictureH = picture_ ? std::min(pictureRect_.h, bandRect.h) : 0;
     int32_t w = 0, h = 0, s = 0;
@@ -346,17 +362,34 @@ bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, c
     // out and under start at column x0.
     out -= x0;
     under -= x0;
-    BandRowSpans(
-        picture != nullptr, pictureW, bandRect.w, plain && mirrored, w, s, x0, x1,
-        [&](int32_t a, int32_t b, int32_t c, bool withPicture) {
-            kernels::LitBandRunOver(out + a, under + a, withPicture ? picture + a : nullptr, plain + c, mirrored + c,
-                                    static_cast<std::size_t>(b - a), kLightAlpha, g, sse2);
-        },
-        [&](int32_t a, int32_t b) {
-            kernels::BlendLayerRunFrom(out + a, under + a, picture + a, static_cast<std::size_t>(b - a), g, sse2);
-        },
-        // Cleared pixels blended over the picture under them leave it.
-        [&](int32_t a, int32_t b) { std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t)); });
+    // Columns [a0, a1) without a text: the band's pixels straight over under.
+    const auto compose = [&](int32_t a0, int32_t a1) {
+        BandRowSpans(
+            picture != nullptr, pictureW, bandRect.w, plain && mirrored, w, s, a0, a1,
+            [&](int32_t a, int32_t b, int32_t c, bool withPicture) {
+                kernels::LitBandRunOver(out + a, under + a, withPicture ? picture + a : nullptr, plain + c, mirrored + c,
+                                        static_cast<std::size_t>(b - a), kLightAlpha, g, sse2);
+            },
+            [&](int32_t a, int32_t b) {
+                kernels::BlendLayerRunFrom(out + a, under + a, picture + a, static_cast<std::size_t>(b - a), g, sse2);
+            },
+            // Cleared pixels blended over the picture under them leave it.
+            [&](int32_t a, int32_t b) { std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t)); });
+    };
+    if (!text) {
+        compose(x0, x1);
+        return true;
+    }
+    compose(x0, textX0);
+    compose(textX1, x1);
+    // The text's columns: the band's pixels made in a row of their own, the text blended over
+    // them at its alpha, and the result over under.
+    static std::array<uint32_t, kTacticBandW> made, texted;
+    const auto n = static_cast<std::size_t>(textX1 - textX0);
+    BandRowColumns(made.data(), picture, pictureW, bandRect.w, plain, mirrored, w, s, textX0, textX1);
+    // (The text is blended as Rows blends it: in the arithmetic the blits run now.)
+    kernels::BlendLayerRunFrom(texted.data() + textX0, made.data() + textX0, text, n, textAlpha_, GetSse2Flag() != 0);
+    kernels::BlendLayerRunFrom(out + textX0, under + textX0, texted.data() + textX0, n, g, sse2);
     return true;
 }
 
