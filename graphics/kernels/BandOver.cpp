@@ -106,11 +106,56 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
     return sse2 ? BlendLanes16(b, d, a) : PlainBlend16(b, d, a);
 }
 
+// The two light layers over the band pixels b, sixteen pixels, with the words of blending
+// first and then second over b by the alpha-layer rule (LayerOver16 twice), in fewer steps:
+// b's colour bytes stay split into their 16-bit lanes from one layer to the next; a layer's
+// weight is worked out in both lanes of each pixel at once; the colour bytes need no choice
+// where the weight is 0 (the plain blend at weight 0 gives the byte under it); and the alpha
+// byte, the larger of the two where the weight is not 0, is put in once at the end. A layer
+// whose pixels are all clear (lit false) is left out.
+[[VX_BAND_AVX512]] inline __m512i LaneBlend16(__m512i t16, __m512i d16, __m512i k) {
+    // Every byte (t (a + 1) + d (256 - a)) >> 8 as 257 d + (t - d)(a + 1), which stays within
+    // 16 bits.
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_slli_epi16(d16, 8), d16), _mm512_mullo_epi16(_mm512_sub_epi16(t16, d16), k)), 8);
+}
+
+[[VX_BAND_AVX512]] inline void LayerOverLanes16(__m512i t, __m512i lightPlus1, __m512i& even, __m512i& odd, __m512i& alpha) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    // Each pixel's alpha byte into the low byte of both its 16-bit lanes, weighed by the light.
+    const __m512i spread = _mm512_set4_epi32(static_cast<int32_t>(0x800F800Fu), static_cast<int32_t>(0x800B800Bu),
+                                             static_cast<int32_t>(0x80078007u), static_cast<int32_t>(0x80038003u));
+    const __m512i a = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_shuffle_epi8(t, spread), lightPlus1), 8);
+    const __m512i k = _mm512_add_epi16(a, _mm512_set1_epi16(1));
+    even = LaneBlend16(_mm512_and_si512(t, low), even, k);
+    odd = LaneBlend16(_mm512_srli_epi16(t, 8), odd, k);
+    alpha = _mm512_mask_max_epu32(alpha, _mm512_test_epi32_mask(a, a), alpha, _mm512_and_si512(t, alphaByte));
+}
+
+// The two light layers over the band pixels b, sixteen pixels, with the words of blending
+// first and then second over b by the alpha-layer rule (LayerOver16 twice), in fewer steps:
+// b's colour bytes stay split into their 16-bit lanes from one layer to the next; a layer's
+// weight is worked out in both lanes of each pixel at once; the colour bytes need no choice
+// where the weight is 0 (the plain blend at weight 0 gives the byte under it); and the alpha
+// byte, the larger of the two where the weight is not 0, is put in once at the end. A layer
+// whose pixels are all clear (lit false) is left out.
+[[VX_BAND_AVX512]] inline __m512i TwoLayersOver16(__m512i first, bool litFirst, __m512i second, bool litSecond, __m512i b,
+                                                  __m512i lightPlus1) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    __m512i even = _mm512_and_si512(b, low), odd = _mm512_srli_epi16(b, 8);
+    __m512i alpha = _mm512_and_si512(b, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+    if (litFirst) LayerOverLanes16(first, lightPlus1, even, odd, alpha);
+    if (litSecond) LayerOverLanes16(second, lightPlus1, even, odd, alpha);
+    const __m512i colour = _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
+    return _mm512_mask_blend_epi8(0x8888888888888888ull, colour, alpha);
+}
+
 [[VX_BAND_AVX512]] std::size_t LitSixteens(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                            const uint32_t* first, const uint32_t* second, std::size_t count,
                                            uint32_t light, uint32_t g, bool sse2) {
     const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    const __m512i lightPlus1 = _mm512_set1_epi32(static_cast<int32_t>(light + 1u));
+    const __m512i lightPlus1 = _mm512_set1_epi16(static_cast<int16_t>(light + 1u));
     const __m512i gPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
     const bool lit = first && second;
     std::size_t i = 0;
@@ -123,8 +168,8 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
             Ahead(second, i, count);
             // A layer clear over the sixteen pixels leaves them as they are.
             const __m512i t1 = _mm512_loadu_si512(first + i), t2 = _mm512_loadu_si512(second + i);
-            if (_mm512_test_epi32_mask(t1, alphaByte)) b = LayerOver16(t1, b, lightPlus1);
-            if (_mm512_test_epi32_mask(t2, alphaByte)) b = LayerOver16(t2, b, lightPlus1);
+            const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
+            if (lit1 || lit2) b = TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1);
         }
         _mm512_storeu_si512(out + i, Over16(b, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
     }
