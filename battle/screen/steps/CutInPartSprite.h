@@ -25,7 +25,24 @@ public:
     // made from (a light mirrored top to bottom): the runs are then made from the top and the
     // bottom in turn, so that the second of two such runs finds what it reads in the cache.
     virtual bool MirroredRows() const { return false; }
+    // Whether the maker composes rows over what lies under the part itself (RowOver).
+    virtual bool ComposesOver() const { return false; }
+    // Columns [x0, x1) of row y of the part blended at global alpha g over `under` into `out`
+    // (both start at column x0): each word what blending the pixel Rows makes at g over the one
+    // under it gives (BlendLayerRunFrom's rule, its arithmetic variant `sse2`), with the part's
+    // pixels never written in between. False, with nothing written, for a row the maker leaves
+    // to Rows.
+    // Asks for the start of what columns [x0, x1) of row y are made from to be fetched into the
+    // cache (a row about to be composed).
+    virtual void FetchRow(int32_t /*y*/, int32_t /*x0*/, int32_t /*x1*/) const {}
+    virtual bool RowOver(int32_t /*y*/, int32_t /*x0*/, int32_t /*x1*/, uint32_t* /*out*/, const uint32_t* /*under*/,
+                         uint32_t /*g*/, bool /*sse2*/) const {
+        return false;
+    }
 };
+
+// Fetches the first pixels of a row of `count` into the cache (at most its first 1 KiB).
+void FetchRowStart(const uint32_t* row, int32_t count);
 
 class CutInPartSprite final : public CVexorSprite {
 public:
@@ -52,6 +69,9 @@ private:
     void ForEachRun(const VxRect& clip, F draw) const;
     // Whether this frame draws from made rows; false after drawing them into the surface.
     bool MadeThisFrame() const;
+    // DrawOver's rows (clip inside the target, the under picture and the part) where the maker
+    // composes them over the picture under the part.
+    void ComposeRowsOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const;
 
     mutable const ICutInRows* rows_ = nullptr;
     CVexorSurface* run_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "battle/screen/steps/FateRedraws.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/BandOver.h"
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/resources/ImageSet.h"
@@ -135,6 +136,28 @@ void BandWindowRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSu
         copy(out, under, std::max(x0, windowW_), std::min(x1, imageW_));
         copy(out, kept, std::max(x0, imageW_), x1);
     }
+}
+
+void BandWindowRows::FetchRow(int32_t y, int32_t x0, int32_t x1) const {
+    if (!band_ || y < 0 || y >= imageRows_ || x1 <= x0) return;
+    FetchRowStart(image_ + static_cast<std::ptrdiff_t>(y) * imageStride_ + x0, x1 - x0);
+    FetchRowStart(window_ + static_cast<std::ptrdiff_t>(y) * windowStride_ + x0, x1 - x0);
+}
+
+bool BandWindowRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
+                             bool sse2) const {
+    // Rows below the image's and columns past them are left to Rows.
+    if (!band_ || !band_->pixels || !out || !under || y < 0 || y >= imageRows_ || x0 < 0 || x1 > imageW_ || x1 <= x0)
+        return false;
+    const uint32_t* image = image_ + static_cast<std::ptrdiff_t>(y) * imageStride_;
+    const uint32_t* light = window_ + static_cast<std::ptrdiff_t>(y) * windowStride_;
+    // The image's row with the window added over it, then the rest of the image's row.
+    const int32_t addedEnd = std::min(x1, windowW_);
+    if (addedEnd > x0)
+        kernels::AddedBandRunOver(out, under, image + x0, light + x0, static_cast<std::size_t>(addedEnd - x0), g, sse2);
+    if (const int32_t a = std::max(x0, windowW_); x1 > a)
+        kernels::BlendLayerRunFrom(out + (a - x0), under + (a - x0), image + a, static_cast<std::size_t>(x1 - a), g, sse2);
+    return true;
 }
 
 namespace {

@@ -28,6 +28,11 @@ public:
     bool Set(CVexorSurface& band, CVexorSurface* image, const VxRect& r, CVexorSurface* source, const VxRect& pictureRect,
              int32_t x, int32_t y);
     void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
+    bool ComposesOver() const override { return true; }
+    void FetchRow(int32_t y, int32_t x0, int32_t x1) const override;
+    // Every row of the image's columns.
+    bool RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
+                 bool sse2) const override;
 
 private:
     CVexorSurface* band_ = nullptr;

@@ -7,6 +7,7 @@
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "battle/directions/timelines/TacticTimeline.h"
@@ -14,8 +15,10 @@
 #include "data/records/Military.h"
 #include "frame/system/Log.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/BandOver.h"
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/text/TextArea.h"
 
 namespace battle::screen {
@@ -40,63 +43,57 @@ void DrawTextRow(CVexorSurface& band, const VxRect& area, const std::string& tex
     t.DrawTextAt(x, 0, text.c_str());
 }
 
-// One band row of `width` columns drawn from the row under it: under's pixels at x < underW
-// (under null: none), cleared beyond, and over them, at x < w, the two strips of the light
-// (plain and mirrored, the light's rows for this band row; null: an unlit row) blended at
-// alpha 128 keeping the larger alpha (the light brightens the band and never makes an opaque
-// picture see-through), wrapped sideways: band columns [0, w - s) show light columns [s, w),
-// and [w - s, w) show [0, s). Both strips go in one pass, the same words as blending one
-// strip over the whole row and then the other. out and under are the same row or rows apart.
-void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
-             const uint32_t* mirrored, int32_t w, int32_t s) {
-    if (!under) underW = 0;
-    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
-    // The columns [x0, x1) lit from light column c.
-    const auto span = [&](int32_t x0, int32_t x1, int32_t c) {
-        if (x1 <= x0) return;
-        const int32_t mid = std::clamp(underW, x0, x1);
-        if (mid > x0)
-            kernels::BlendTwoLayersRun(out + x0, under + x0, plain + c, mirrored + c, static_cast<std::size_t>(mid - x0), kLightAlpha);
-        if (x1 > mid)
-            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - x0), mirrored + c + (mid - x0),
-                                       static_cast<std::size_t>(x1 - mid), kLightAlpha);
-    };
-    span(0, std::min(w - s, lit), s);
-    span(w - s, lit, 0);
-    // The columns past the light.
-    const int32_t copied = std::max(lit, std::min(underW, width));
-    if (copied > lit && out != under)
-        std::memcpy(out + lit, under + lit, static_cast<std::size_t>(copied - lit) * sizeof(uint32_t));
-    if (width > copied) std::memset(out + copied, 0, static_cast<std::size_t>(width - copied) * sizeof(uint32_t));
-}
-
-// Columns [x0, x1) of what BandRow writes (out and under start at column 0; the others are
-// left as they are): the same words, each pixel going through the same blend.
-void BandRowColumns(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
-                    const uint32_t* mirrored, int32_t w, int32_t s, int32_t x0, int32_t x1) {
-    if (!under) underW = 0;
-    const int32_t lit = plain && mirrored ? std::min(w, width) : 0;
+// The spans of columns [x0, x1) of one band row of `width` columns drawn from the row under it
+// (hasUnder false: none): under's pixels at x < underW, cleared beyond, and over them, at x < w,
+// the two strips of the light (lit false: an unlit row), wrapped sideways: band columns
+// [0, w - s) show light columns [s, w), and [w - s, w) show [0, s). lit(a, b, c, withUnder):
+// columns [a, b) lit from light column c, over under's pixels or over cleared ones; copied(a,
+// b): under's pixels; cleared(a, b).
+template <class Lit, class Copied, class Cleared>
+void BandRowSpans(bool hasUnder, int32_t underW, int32_t width, bool lit, int32_t w, int32_t s, int32_t x0, int32_t x1,
+                  const Lit& litSpan, const Copied& copied, const Cleared& cleared) {
+    if (!hasUnder) underW = 0;
+    const int32_t litW = lit ? std::min(w, width) : 0;
     // The columns [a, b) lit from light column c, inside [x0, x1).
     const auto span = [&](int32_t a, int32_t b, int32_t c) {
         const int32_t from = std::max(a, x0), to = std::min(b, x1);
         if (to <= from) return;
         c += from - a;
         const int32_t mid = std::clamp(underW, from, to);
-        if (mid > from)
-            kernels::BlendTwoLayersRun(out + from, under + from, plain + c, mirrored + c, static_cast<std::size_t>(mid - from),
-                                       kLightAlpha);
-        if (to > mid)
-            kernels::BlendTwoLayersRun(out + mid, nullptr, plain + c + (mid - from), mirrored + c + (mid - from),
-                                       static_cast<std::size_t>(to - mid), kLightAlpha);
+        if (mid > from) litSpan(from, mid, c, true);
+        if (to > mid) litSpan(mid, to, c + (mid - from), false);
     };
-    span(0, std::min(w - s, lit), s);
-    span(w - s, lit, 0);
+    span(0, std::min(w - s, litW), s);
+    span(w - s, litW, 0);
     // The columns past the light: the picture's, then cleared.
-    const int32_t copied = std::max(lit, std::min(underW, width));
-    if (const int32_t a = std::max(lit, x0), b = std::min(copied, x1); b > a && out != under)
-        std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
-    if (const int32_t a = std::max(copied, x0), b = std::min(width, x1); b > a)
-        std::memset(out + a, 0, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+    const int32_t copiedEnd = std::max(litW, std::min(underW, width));
+    if (const int32_t a = std::max(litW, x0), b = std::min(copiedEnd, x1); b > a) copied(a, b);
+    if (const int32_t a = std::max(copiedEnd, x0), b = std::min(width, x1); b > a) cleared(a, b);
+}
+
+// Columns [x0, x1) of one band row (BandRowSpans' layout) written to out (out and under start
+// at column 0; the other columns are left as they are), both strips blended in one pass at
+// alpha 128 keeping the larger alpha (the light brightens the band and never makes an opaque
+// picture see-through): the same words as blending one strip over the whole row and then the
+// other. out and under are the same row or rows apart.
+void BandRowColumns(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+                    const uint32_t* mirrored, int32_t w, int32_t s, int32_t x0, int32_t x1) {
+    BandRowSpans(
+        under != nullptr, underW, width, plain && mirrored, w, s, x0, x1,
+        [&](int32_t a, int32_t b, int32_t c, bool withUnder) {
+            kernels::BlendTwoLayersRun(out + a, withUnder ? under + a : nullptr, plain + c, mirrored + c,
+                                       static_cast<std::size_t>(b - a), kLightAlpha);
+        },
+        [&](int32_t a, int32_t b) {
+            if (out != under) std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
+        },
+        [&](int32_t a, int32_t b) { std::memset(out + a, 0, static_cast<std::size_t>(b - a) * sizeof(uint32_t)); });
+}
+
+// The whole band row of `width` columns (BandRowColumns over all of them).
+void BandRow(uint32_t* out, const uint32_t* under, int32_t underW, int32_t width, const uint32_t* plain,
+             const uint32_t* mirrored, int32_t w, int32_t s) {
+    BandRowColumns(out, under, underW, width, plain, mirrored, w, s, 0, width);
 }
 
 // The light's two rows over band row y (y < h of a strip h rows high): its row y and its row
@@ -317,6 +314,83 @@ void TacticBandRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSu
                  {left - t.box.x, t.row + (top - t.box.y), right - left, bottom - top}, textAlpha_, kNeutralColour,
                  ScaleMode::OneToOne, BlitOp::Blend);
     }
+}
+
+void TacticBandRows::FetchRow(int32_t y, int32_t x0, int32_t x1) const {
+    if (!band_ || y < 0 || x1 <= x0) return;
+    if (picture_ && y < std::min(pictureRect_.h, kTacticBandH))
+        FetchRowStart(picture_->PixelAt(pictureRect_.x + x0, pictureRect_.y + y), x1 - x0);
+    int32_t w = 0, h = 0, s = 0;
+    const uint32_t *plain = nullptr, *mirrored = nullptr;
+    if (LightStripSize(light_, lightRect_, offset_, w, h, s) && y < h && LightRows(*light_, lightRect_, h, y, plain, mirrored)) {
+        FetchRowStart(plain, w);
+        FetchRowStart(mirrored, w);
+    }
+}
+
+bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
+                             bool sse2) const {
+    if (!band_ || !band_->pixels || !out || !under) return false;
+    const CVexorSurface& band = *band_;
+    const VxRect bandRect{0, 0, std::min(band.width, kTacticBandW), std::min(band.height, kTacticBandH)};
+    // Rows below the band's and columns past them are left to Rows.
+    if (y < 0 || y >= bandRect.h || x0 < 0 || x1 > bandRect.w || x1 <= x0) return false;
+    // The text shown across the row, if any: its box's columns among [x0, x1) and its row.
+    int32_t textX0 = 0, textX1 = 0;
+    const uint32_t* text = nullptr;
+    if (textAlpha_ != 0 && band.height >= kTacticBandSurfaceH) {
+        const struct {
+            CutInRect box;
+            int32_t row;
+        } texts[] = {{TacticNameBox(playerSide_), kTacticNameRow}, {TacticLineBox(playerSide_), kTacticLineRow}};
+        for (const auto& t : texts) {
+            textX0 = std::max(x0, t.box.x);
+            textX1 = std::min(x1, t.box.x + t.box.w);
+            if (y < t.box.y || y >= t.box.y + t.box.h || textX1 <= textX0) continue;
+            text = band.PixelAt(textX0 - t.box.x, t.row + (y - t.box.y));
+            if (!text) return false;
+            break;
+        }
+    }
+    const int32_t pictureW = picture_ ? std::min(pictureRect_.w, bandRect.w) : 0;
+    const int32_t pictureH = picture_ ? std::min(pictureRect_.h, bandRect.h) : 0;
+    int32_t w = 0, h = 0, s = 0;
+    const bool lit = LightStripSize(light_, lightRect_, offset_, w, h, s);
+    const uint32_t *plain = nullptr, *mirrored = nullptr;
+    if (lit && y < h) LightRows(*light_, lightRect_, h, y, plain, mirrored);
+    const uint32_t* picture = picture_ && y < pictureH ? picture_->PixelAt(pictureRect_.x, pictureRect_.y + y) : nullptr;
+    // out and under start at column x0.
+    out -= x0;
+    under -= x0;
+    // Columns [a0, a1) without a text: the band's pixels straight over under.
+    const auto compose = [&](int32_t a0, int32_t a1) {
+        BandRowSpans(
+            picture != nullptr, pictureW, bandRect.w, plain && mirrored, w, s, a0, a1,
+            [&](int32_t a, int32_t b, int32_t c, bool withPicture) {
+                kernels::LitBandRunOver(out + a, under + a, withPicture ? picture + a : nullptr, plain + c, mirrored + c,
+                                        static_cast<std::size_t>(b - a), kLightAlpha, g, sse2);
+            },
+            [&](int32_t a, int32_t b) {
+                kernels::BlendLayerRunFrom(out + a, under + a, picture + a, static_cast<std::size_t>(b - a), g, sse2);
+            },
+            // Cleared pixels blended over the picture under them leave it.
+            [&](int32_t a, int32_t b) { std::memcpy(out + a, under + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t)); });
+    };
+    if (!text) {
+        compose(x0, x1);
+        return true;
+    }
+    compose(x0, textX0);
+    compose(textX1, x1);
+    // The text's columns: the band's pixels made in a row of their own, the text blended over
+    // them at its alpha, and the result over under.
+    static std::array<uint32_t, kTacticBandW> made, texted;
+    const auto n = static_cast<std::size_t>(textX1 - textX0);
+    BandRowColumns(made.data(), picture, pictureW, bandRect.w, plain, mirrored, w, s, textX0, textX1);
+    // (The text is blended as Rows blends it: in the arithmetic the blits run now.)
+    kernels::BlendLayerRunFrom(texted.data() + textX0, made.data() + textX0, text, n, textAlpha_, GetSse2Flag() != 0);
+    kernels::BlendLayerRunFrom(out + textX0, under + textX0, texted.data() + textX0, n, g, sse2);
+    return true;
 }
 
 void RegisterTacticRedraws(StepRedrawTableT& table) {

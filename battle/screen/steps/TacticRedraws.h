@@ -42,6 +42,11 @@ public:
     void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
     // The second strip is the first mirrored top to bottom.
     bool MirroredRows() const override { return true; }
+    bool ComposesOver() const override { return true; }
+    void FetchRow(int32_t y, int32_t x0, int32_t x1) const override;
+    // Every row of the band's rows.
+    bool RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
+                 bool sse2) const override;
 
 private:
     CVexorSurface* band_ = nullptr;

@@ -6,7 +6,10 @@
 // picture, the surface's rows and columns past the image kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "battle/directions/timelines/TacticTimeline.h"
@@ -16,6 +19,8 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/kernels/LayerBlend.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/graphics/RandomPixels.h"
 
@@ -107,6 +112,67 @@ TEST(BandRows, RunsOfRowsHoldWhatTheBandSurfaceHolds) {
     }
 }
 
+// Each row composed straight over a picture under it (RowOver) against the drawn surface's row
+// blended over the same picture by the blend's own plain rule, at some band alphas, in both
+// arithmetic variants (bothVariants false: the one the blits run now, for a band whose own
+// drawing follows it), whole or of some columns; the target's other columns are left as they
+// were. A row the maker leaves to Rows writes nothing. Returns the pixels that differ and
+// counts the rows composed.
+int CompareRowsOver(const ICutInRows& rows, const CVexorSurface& drawn, int& composed, bool bothVariants) {
+    constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+    std::mt19937 rng(17);
+    std::vector<uint32_t> under(static_cast<std::size_t>(drawn.width)), out(under.size()), want(under.size());
+    int bad = 0;
+    composed = 0;
+    for (int32_t y = 0; y < drawn.height; ++y) {
+        const int32_t x0 = y % 3 == 0 ? 0 : (y * 97) % (drawn.width / 2);
+        const int32_t x1 = y % 3 == 0 ? drawn.width : drawn.width - (y * 53) % (drawn.width / 3);
+        const auto n = static_cast<std::size_t>(x1 - x0);
+        const uint32_t g = std::array<uint32_t, 4>{255u, 170u, 1u, 255u}[static_cast<std::size_t>(y) % 4];
+        const bool sse2 = bothVariants ? (y / 4) % 2 == 0 : GetSse2Flag() != 0;
+        for (auto& p : under) p = RandomTestPixel(rng);
+        std::fill(out.begin(), out.end(), kUntouched);
+        if (!rows.RowOver(y, x0, x1, out.data() + x0, under.data() + x0, g, sse2)) {
+            for (uint32_t p : out) bad += p != kUntouched ? 1 : 0;
+            continue;
+        }
+        ++composed;
+        std::fill(want.begin(), want.end(), kUntouched);
+        kernels::BlendLayerRunFromPlain(want.data() + x0, under.data() + x0, drawn.PixelAt(x0, y), n, g, sse2);
+        for (int32_t x = 0; x < drawn.width; ++x)
+            if (out[static_cast<std::size_t>(x)] != want[static_cast<std::size_t>(x)] && bad++ < 4)
+                ADD_FAILURE() << "row " << y << " column " << x << " (columns " << x0 << "-" << x1 << ", band alpha " << g
+                              << (sse2 ? " sse2" : " plain") << "): " << std::hex << out[static_cast<std::size_t>(x)]
+                              << " wanted " << want[static_cast<std::size_t>(x)];
+    }
+    return bad;
+}
+
+TEST(BandRows, RowsComposedOverAPictureShowWhatTheBandSurfaceHoldsOverIt) {
+    BandPieces p;
+    Owned drawn(kTacticBandW, kTacticBandSurfaceH);
+    struct Case { int32_t offset; uint8_t alpha; bool player; VxRect picture; };
+    const VxRect whole{0, 0, kTacticBandW, kTacticBandH}, part{0, 0, 601, 203}, none{};
+    for (const Case c : {Case{0, 0, true, whole}, Case{37, 255, true, whole}, Case{-500, 128, false, whole},
+                         Case{1279, 200, false, none}, Case{-1280, 0, true, none}, Case{611, 0, false, part},
+                         Case{5, 90, true, part}}) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + " alpha " + std::to_string(c.alpha) + " picture " +
+                     std::to_string(c.picture.w) + " x " + std::to_string(c.picture.h));
+        CVexorSurface* picture = c.picture.w > 0 ? p.picture.s : nullptr;
+        drawn.s->Copy(p.band.s, {0, 0, p.band.s->width, p.band.s->height}, 0, 0);
+        DrawTacticBandLayers(*drawn.s, picture, c.picture, p.light.s, {0, 0, kTacticBandW, kTacticBandH}, c.offset);
+        BlendTacticTexts(*drawn.s, c.player, c.alpha);
+        TacticBandRows rows;
+        ASSERT_TRUE(rows.Set(*p.band.s, picture, c.picture, p.light.s, {0, 0, kTacticBandW, kTacticBandH}, c.offset,
+                             c.alpha, c.player));
+        int composed = 0;
+        EXPECT_EQ(CompareRowsOver(rows, *drawn.s, composed, true), 0);
+        // Every row of the band's is composed, those through a text shown too; the text rows
+        // below the band are left to Rows.
+        EXPECT_EQ(composed, kTacticBandH);
+    }
+}
+
 TEST(BandRows, APicturePartlyOutsideItsSurfaceIsLeftToTheSurface) {
     BandPieces p;
     TacticBandRows rows;
@@ -145,6 +211,19 @@ TEST(BandRows, BandWindowRowsHoldWhatTheBandSurfaceHolds) {
         BandWindowRows rows;
         ASSERT_TRUE(rows.Set(*band.s, image.s, c.image, picture.s, whole, c.x, c.y));
         EXPECT_EQ(CompareRuns(rows, *drawn.s, *run.s, 7), 0);
+        // Straight over a picture under it: every row of the image's, over the image's columns,
+        // in both arithmetic variants of the blits (the band drawn in the same one).
+        const uint32_t flag = GetSse2Flag();
+        for (const uint32_t sse2 : {1u, 0u}) {
+            SetSse2Flag(sse2);
+            drawn.s->Copy(band.s, {0, 0, c.bandW, c.bandH}, 0, 0);
+            DrawBandWithWindow(*drawn.s, image.s, c.image, picture.s, whole, c.x, c.y);
+            int composed = 0;
+            EXPECT_EQ(CompareRowsOver(rows, *drawn.s, composed, false), 0) << "variant " << sse2;
+            EXPECT_GT(composed, 0);
+            if (c.bandW == c.image.w) EXPECT_EQ(composed, std::min(c.image.h, c.bandH));
+        }
+        SetSse2Flag(flag);
     }
     // Left to the surface: an image partly outside its surface, a window shorter than the image,
     // no image, no picture.

@@ -1,0 +1,60 @@
+// A band's row made and blended over what lies under it in one pass: the band's pixels are
+// never written anywhere in between. Two kinds of band row:
+//   - lit: a picture row with two light layers blended over it (BlendTwoLayersRun's rule at
+//     the light's alpha);
+//   - added: an image row with a light layer added over it (AddLayerRunFrom's rule).
+// Each band pixel is then blended at the band's global alpha over the pixel under it
+// (BlendLayerRunFrom's rule, in the arithmetic variant named by `sse2`). The words written are
+// those the two passes give, bit for bit.
+//
+// The Plain forms are the reference, one pixel at a time through the two passes' own plain
+// forms; the others do sixteen pixels at once with AVX-512 (F and BW) or eight with AVX2 and
+// give the same words; LitBandRunOver and AddedBandRunOver take the widest form the processor
+// has.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/kernels/LayerBlend.h"
+
+namespace kernels {
+
+// out[i] = the band pixel b at global alpha g over under[i], where b is picture[i] (picture
+// null: a cleared pixel) with first[i] and then second[i] blended over it at alpha light
+// (first or second null: no light). out and under are runs that do not overlap; the others
+// overlap neither.
+inline void LitBandRunOverPlain(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
+                                const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2) {
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t b = picture ? picture[i] : 0u;
+        if (first && second) BlendTwoLayersRunPlain(&b, &b, first + i, second + i, 1, light);
+        BlendLayerRunFromPlain(out + i, under + i, &b, 1, g, sse2);
+    }
+}
+// False, with nothing done, where the processor lacks the instructions.
+bool LitBandRunOverAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
+                          const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2);
+bool LitBandRunOverAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
+                        const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2);
+void LitBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
+                    const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2);
+
+// out[i] = the band pixel b at global alpha g over under[i], where b is layer[i] added over
+// image[i] (AddLayerRunFrom in the same arithmetic variant). The runs do not overlap.
+inline void AddedBandRunOverPlain(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,
+                                  std::size_t count, uint32_t g, bool sse2) {
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t b = 0;
+        AddLayerRunFromPlain(&b, image + i, layer + i, 1, sse2);
+        BlendLayerRunFromPlain(out + i, under + i, &b, 1, g, sse2);
+    }
+}
+bool AddedBandRunOverAvx512(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,
+                            std::size_t count, uint32_t g, bool sse2);
+bool AddedBandRunOverAvx2(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,
+                          std::size_t count, uint32_t g, bool sse2);
+void AddedBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,
+                      std::size_t count, uint32_t g, bool sse2);
+
+}  // namespace kernels

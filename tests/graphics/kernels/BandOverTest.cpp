@@ -1,0 +1,146 @@
+// A band row made and blended over the picture under it in one pass: the sixteen- and
+// eight-pixel forms against the plain one (every band and light alpha, runs of every short
+// length off every boundary, with and without the picture and the light, layers clear, opaque
+// and random in stretches, both arithmetic variants), and the dispatched one-pass kernels
+// against the two passes they stand for.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "graphics/kernels/BandOver.h"
+#include "graphics/kernels/LayerBlend.h"
+#include "tests/graphics/RandomPixels.h"
+
+namespace {
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels RandomRun(std::mt19937& rng, std::size_t n) {
+    Pixels v(n);
+    for (auto& p : v) p = RandomTestPixel(rng);
+    return v;
+}
+
+// Pixels clear, opaque and random in stretches of `period` (clear: alpha 0, colour kept).
+Pixels StretchRun(std::mt19937& rng, std::size_t n, std::size_t period, std::size_t phase) {
+    Pixels v = RandomRun(rng, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = (i / period + phase) % 3;
+        if (k == 0) v[i] &= 0x00FFFFFFu;
+        if (k == 1) v[i] |= 0xFF000000u;
+    }
+    return v;
+}
+
+constexpr std::size_t kN = 120;
+constexpr uint32_t kUntouched = 0xDEADBEEFu;
+
+using LitForm = bool (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t,
+                         uint32_t, uint32_t, bool);
+using AddedForm = bool (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t, uint32_t, bool);
+
+struct Wide {
+    const char* name;
+    LitForm lit;
+    AddedForm added;
+};
+const Wide kWide[] = {{"sixteen at once", kernels::LitBandRunOverAvx512, kernels::AddedBandRunOverAvx512},
+                      {"eight at once", kernels::LitBandRunOverAvx2, kernels::AddedBandRunOverAvx2}};
+
+TEST(BandOverTest, WideFormsMatchPlainForEveryLengthAndBoundary) {
+    std::mt19937 rng(909);
+    for (const Wide& wide : kWide)
+        for (uint32_t g : {0u, 1u, 127u, 128u, 254u, 255u, 300u})
+            for (uint32_t light : {0u, 128u, 255u})
+                for (std::size_t period : {std::size_t{16}, std::size_t{21}, std::size_t{40}}) {
+                    const Pixels under = RandomRun(rng, kN), picture = StretchRun(rng, kN, period, 1);
+                    const Pixels first = StretchRun(rng, kN, period, 0), second = StretchRun(rng, kN, period + 11, 2);
+                    for (std::size_t start = 0; start < 16; start += 5)
+                        for (std::size_t n = 0; n <= 99; n += (n < 40 ? 1 : 7))
+                            for (const bool sse2 : {true, false})
+                                for (const bool withPicture : {true, false})
+                                    for (const bool withLight : {true, false}) {
+                                        Pixels plain(kN, kUntouched), got(kN, kUntouched);
+                                        const uint32_t* pic = withPicture ? picture.data() + start : nullptr;
+                                        const uint32_t* f = withLight ? first.data() + start : nullptr;
+                                        const uint32_t* s = withLight ? second.data() + start : nullptr;
+                                        kernels::LitBandRunOverPlain(plain.data() + start, under.data() + start, pic, f, s, n,
+                                                                     light, g, sse2);
+                                        if (!wide.lit(got.data() + start, under.data() + start, pic, f, s, n, light, g, sse2))
+                                            continue;  // the processor lacks the form
+                                        ASSERT_EQ(plain, got) << "lit, " << wide.name << ": band alpha " << g << " light " << light
+                                                              << " period " << period << " start " << start << " length " << n
+                                                              << (sse2 ? " sse2" : " plain") << (withPicture ? "" : " no picture")
+                                                              << (withLight ? "" : " no light");
+                                    }
+                    for (std::size_t start = 0; start < 16; start += 5)
+                        for (std::size_t n = 0; n <= 99; n += (n < 40 ? 1 : 7))
+                            for (const bool sse2 : {true, false}) {
+                                Pixels plain(kN, kUntouched), got(kN, kUntouched);
+                                kernels::AddedBandRunOverPlain(plain.data() + start, under.data() + start, picture.data() + start,
+                                                               first.data() + start, n, g, sse2);
+                                if (!wide.added(got.data() + start, under.data() + start, picture.data() + start,
+                                                first.data() + start, n, g, sse2))
+                                    continue;
+                                ASSERT_EQ(plain, got) << "added, " << wide.name << ": band alpha " << g << " period " << period
+                                                      << " start " << start << " length " << n << (sse2 ? " sse2" : " plain");
+                            }
+                }
+}
+
+// Every band alpha, every light alpha and every pixel alpha (swept along the runs) on one
+// long odd run.
+TEST(BandOverTest, WideFormsMatchPlainForEveryAlpha) {
+    std::mt19937 rng(910);
+    constexpr std::size_t kLong = 515;
+    Pixels under = RandomRun(rng, kLong), picture = RandomRun(rng, kLong), first = RandomRun(rng, kLong),
+        second = RandomRun(rng, kLong);
+    for (std::size_t i = 0; i < kLong; ++i) {
+        const auto alpha = [i](uint32_t p, std::size_t k) { return (p & 0x00FFFFFFu) | uint32_t((i * k) & 255) << 24; };
+        picture[i] = alpha(picture[i], 1);
+        first[i] = alpha(first[i], 3);
+        second[i] = alpha(second[i], 7);
+    }
+    for (const Wide& wide : kWide)
+        for (uint32_t g = 0; g <= 256; ++g)
+            for (const bool sse2 : {true, false}) {
+                const uint32_t light = (g * 37) % 257;
+                Pixels plain(kLong, kUntouched), got(kLong, kUntouched);
+                kernels::LitBandRunOverPlain(plain.data(), under.data(), picture.data(), first.data(), second.data(), kLong,
+                                             light, g, sse2);
+                if (!wide.lit(got.data(), under.data(), picture.data(), first.data(), second.data(), kLong, light, g, sse2))
+                    break;
+                ASSERT_EQ(plain, got) << "lit, " << wide.name << ": band alpha " << g << " light " << light;
+                Pixels addPlain(kLong, kUntouched), addGot(kLong, kUntouched);
+                kernels::AddedBandRunOverPlain(addPlain.data(), under.data(), picture.data(), first.data(), kLong, g, sse2);
+                ASSERT_TRUE(wide.added(addGot.data(), under.data(), picture.data(), first.data(), kLong, g, sse2));
+                ASSERT_EQ(addPlain, addGot) << "added, " << wide.name << ": band alpha " << g;
+            }
+}
+
+// The one pass gives the words of the two it stands for: the band row made into a run, then
+// the run blended over the picture under it.
+TEST(BandOverTest, OnePassEqualsTheTwoPasses) {
+    std::mt19937 rng(911);
+    constexpr std::size_t kLong = 1283;
+    const Pixels under = RandomRun(rng, kLong), picture = StretchRun(rng, kLong, 33, 1);
+    const Pixels first = StretchRun(rng, kLong, 29, 0), second = StretchRun(rng, kLong, 45, 2);
+    for (uint32_t g : {0u, 90u, 128u, 255u})
+        for (const bool sse2 : {true, false}) {
+            Pixels band(kLong), twoPasses(kLong), onePass(kLong);
+            kernels::BlendTwoLayersRun(band.data(), picture.data(), first.data(), second.data(), kLong, 128);
+            kernels::BlendLayerRunFrom(twoPasses.data(), under.data(), band.data(), kLong, g, sse2);
+            kernels::LitBandRunOver(onePass.data(), under.data(), picture.data(), first.data(), second.data(), kLong, 128, g,
+                                    sse2);
+            EXPECT_EQ(twoPasses, onePass) << "lit: band alpha " << g << (sse2 ? " sse2" : " plain");
+            kernels::AddLayerRunFrom(band.data(), picture.data(), first.data(), kLong, sse2);
+            kernels::BlendLayerRunFrom(twoPasses.data(), under.data(), band.data(), kLong, g, sse2);
+            kernels::AddedBandRunOver(onePass.data(), under.data(), picture.data(), first.data(), kLong, g, sse2);
+            EXPECT_EQ(twoPasses, onePass) << "added: band alpha " << g << (sse2 ? " sse2" : " plain");
+        }
+}
+
+}  // namespace
