@@ -113,9 +113,18 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
     if (verb == "negotiate") {
         a.verb = Verb::Negotiate;
         const std::string_view how = r.At(1);
-        if (how == "accept" || how == "break") {
-            a.args.push_back(how == "accept" ? 1 : 0);
+        if (how == "break") {
+            a.args.push_back(0);
             return r.End(2);
+        }
+        if (how == "accept") {
+            // The request his own negotiations ask for: a button of the contents page (none: -1).
+            a.args.push_back(1);
+            if (r.At(2).empty()) {
+                a.args.push_back(-1);
+                return true;
+            }
+            return r.Number(2, kMaxRequestButton, "request", a) && r.End(3);
         }
         if (how.empty()) return r.Fail("missing how to negotiate (accept or break)");
         return r.Fail("unknown negotiation answer \"" + std::string(how) + "\" (accept or break)");

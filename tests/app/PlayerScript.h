@@ -21,7 +21,7 @@ enum class Verb : int32_t {
     Pick,         // pick <what> <id>   (what: officer, city, force, item)
     Accept,       // accept
     Cancel,       // cancel
-    Negotiate,    // negotiate accept | negotiate break  (args: 1 accept, 0 break)
+    Negotiate,    // negotiate accept [<request>] | negotiate break  (args: 1 accept and the request or -1; 0 break)
     Talent,       // talent <step> <officer>
     BattleQuick,  // battle quick
     BattleScreen, // battle screen
@@ -66,5 +66,7 @@ inline constexpr int32_t kMaxCommandOfCategory = 3;
 inline constexpr int32_t kMaxForce = 39;
 inline constexpr int32_t kMaxCity = 63;
 inline constexpr int32_t kMaxId = 32767;
+// The last button of the negotiation dialog's contents page (its requests).
+inline constexpr int32_t kMaxRequestButton = 12;
 
 }  // namespace playerscript
