@@ -89,6 +89,8 @@
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
 #include "tests/app/ViewPoint.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListBase.h"
@@ -133,6 +135,9 @@ struct Outcome {
     int32_t battleSeen = 0;
     uint64_t battleHash = 0;
     int32_t battleTicks = 0;
+    // The troops of the unit that carried the battle's first attack: as it set out and as
+    // the battle left it (-1: no attack).
+    std::array<int32_t, 2> attackerTroops{-1, -1};
 };
 
 // Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
@@ -281,6 +286,8 @@ std::vector<uint8_t> WarToBytes(const scriptedbattle::WarRecord& r, const script
     w.PutAll(hashes);
     for (const auto& log : e.logs.logs)
         for (const auto& row : log) w.PutAll(row);
+    w.Put(e.startingTroops);
+    w.Put(e.troops);
     w.Put(e.gameHash);
     w.Put(e.won);
     return std::move(w.bytes);
@@ -302,7 +309,7 @@ bool WarFromBytes(const std::vector<uint8_t>& bytes, scriptedbattle::WarRecord& 
     for (std::size_t i = 0; ok && i < ticks.size(); ++i) e.frameStates.emplace_back(ticks[i], hashes[i]);
     for (auto& log : e.logs.logs)
         for (auto& row : log) ok = ok && in.GetAll(row);
-    ok = ok && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
+    ok = ok && in.Get(e.startingTroops) && in.Get(e.troops) && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
     r.frameBusy.assign(busy.begin(), busy.end());
     return ok;
 }
@@ -361,6 +368,19 @@ bool BattleOrdersOf(const std::vector<ps::Action>& actions, std::vector<scripted
         }
     }
     return true;
+}
+
+// The troops of the unit that carries the battle's first attack (the unit selected before
+// it), as it set out and as the battle left it ({-1, -1}: no attack).
+std::array<int32_t, 2> AttackerTroops(const std::vector<scriptedbattle::BattleOrder>& orders,
+                                      const scriptedbattle::BattleEnd& e) {
+    int32_t selected = -1;
+    for (const scriptedbattle::BattleOrder& o : orders) {
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Select) selected = o.unit;
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Attack && selected >= 0 && selected < 32)
+            return {e.startingTroops[static_cast<std::size_t>(selected)], e.troops[static_cast<std::size_t>(selected)]};
+    }
+    return {-1, -1};
 }
 
 // The lists the person answers: the ruler's line of the new game, then the sortie's
@@ -429,11 +449,13 @@ public:
         if (screenBattle_) {
             const scriptedbattle::BattleEnd& e = screenBattle_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            out.attackerTroops = AttackerTroops(battleOrders_, e);
             if (error_.empty() && !recordSent_) error_ = "on the screens: the battle of the script was not fought";
         }
         if (twin_) {
             const scriptedbattle::BattleEnd& e = twin_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            out.attackerTroops = AttackerTroops(battleOrders_, e);
             if (error_.empty() && !twinChecked_) error_ = "by the rules: the battle of the script was not fought";
         }
         if (twin_) ::SetWarBattleRunner(twinRunner_), twin_->Uninstall();
@@ -979,6 +1001,15 @@ private:
             return true;
         }
         if (!screenBattle_->Battle()) return false;
+        if (Tracing() && frames_ % 100 == 0) {
+            // The battle's tick and each unit's troops, to time a script's orders by.
+            battle::BattleHarness& h = *screenBattle_->Battle();
+            std::fprintf(stderr, "battle frame %d: tick %d, troops", frames_, h.Scene().state.tickCount);
+            for (int32_t slot = 0; slot < 32; ++slot)
+                if (const battle::CUnitFormation* u = h.Units().GetActiveUnit(slot); u && u->InUse())
+                    std::fprintf(stderr, " %d:%d/%d", slot, u->troops, u->startingTroops);
+            std::fprintf(stderr, "\n");
+        }
         if (battlePause_ > 0) {
             --battlePause_;
             return true;
@@ -1518,6 +1549,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         put(&out.battleSeen, sizeof out.battleSeen);
         put(&out.battleHash, sizeof out.battleHash);
         put(&out.battleTicks, sizeof out.battleTicks);
+        put(&out.attackerTroops, sizeof out.attackerTroops);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -1556,7 +1588,7 @@ Outcome FinishGame(Child c) {
              get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes) &&
              get(&out.requests, sizeof out.requests) &&
              get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
-             get(&out.battleTicks, sizeof out.battleTicks);
+             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.attackerTroops, sizeof out.attackerTroops);
     }
     ::close(c.fd);
     int status = 0;
@@ -1680,6 +1712,13 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         EXPECT_EQ(screens.battleTicks, rules.battleTicks);
         EXPECT_GT(screens.battleTicks, 0);
         std::printf("the battle lasted %d ticks\n", screens.battleTicks);
+        // The attack met the enemy: the unit that carried it fought and lost troops, alike in both.
+        EXPECT_EQ(screens.attackerTroops, rules.attackerTroops);
+        if (screens.attackerTroops[0] >= 0) {
+            std::printf("the attacking unit set out with %d troops and ended with %d\n", screens.attackerTroops[0],
+                        screens.attackerTroops[1]);
+            EXPECT_LT(screens.attackerTroops[1], screens.attackerTroops[0]) << "the attack met the enemy";
+        }
     }
 
     // The monthly events came alike; the year shows at least one.
