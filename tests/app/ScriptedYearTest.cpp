@@ -1160,9 +1160,11 @@ private:
                 return true;
             }
             if (negotiate_ > 0 && request) {
-                // The decide asks again when the request is unlikely or tribute alone: yes.
-                if (step->WarningState() != 0 || step->Proposal().contentKind == kNegotiationTributeKind)
-                    person_.answers.assign(1, true);
+                // The decide asks again when the request is unlikely, and when it is tribute
+                // alone: yes to each.
+                const std::size_t asked = (step->WarningState() != 0 ? 1u : 0u) +
+                                          (step->Proposal().contentKind == kNegotiationTributeKind ? 1u : 0u);
+                person_.answers.assign(asked, true);
             }
             CVexorNarButton* b = step->StandardButton(negotiate_ > 0 ? CVexorDialog::kDecide : CVexorDialog::kCancel);
             if (!b || !b->IsShown() || !b->IsEnabled())
