@@ -113,9 +113,18 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
     if (verb == "negotiate") {
         a.verb = Verb::Negotiate;
         const std::string_view how = r.At(1);
-        if (how == "accept" || how == "break") {
-            a.args.push_back(how == "accept" ? 1 : 0);
+        if (how == "break") {
+            a.args.push_back(0);
             return r.End(2);
+        }
+        if (how == "accept") {
+            // The request his own negotiations ask for: a button of the contents page (none: -1).
+            a.args.push_back(1);
+            if (r.At(2).empty()) {
+                a.args.push_back(-1);
+                return true;
+            }
+            return r.Number(2, kMaxRequestButton, "request", a) && r.End(3);
         }
         if (how.empty()) return r.Fail("missing how to negotiate (accept or break)");
         return r.Fail("unknown negotiation answer \"" + std::string(how) + "\" (accept or break)");
@@ -126,6 +135,11 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
     }
     if (verb == "battle") {
         const std::string_view how = r.At(1);
+        // An order may end in "at <tick>": not given before the battle's tick count reaches it.
+        const auto atTick = [&](std::size_t i) {
+            if (r.At(i).empty()) return true;
+            return r.Word(i, "at") && r.Number(i + 1, kMaxTick, "tick", a) && r.End(i + 2);
+        };
         if (how == "quick") {
             a.verb = Verb::BattleQuick;
             return r.End(2);
@@ -136,12 +150,12 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
         }
         if (how == "retreat" || how == "end") {
             a.verb = how == "retreat" ? Verb::BattleRetreat : Verb::BattleEnd;
-            return r.End(2);
+            return atTick(2);
         }
         if (how == "order") {
             a.verb = Verb::BattleOrder;
             return r.Number(2, kMaxId, "unit", a) && r.Word(3, "attack") && r.Number(4, kMaxId, "target unit", a) &&
-                   r.End(5);
+                   atTick(5);
         }
         if (how.empty()) return r.Fail("missing how to battle (quick, screen, order, retreat or end)");
         return r.Fail("unknown battle action \"" + std::string(how) + "\" (quick, screen, order, retreat or end)");

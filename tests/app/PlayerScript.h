@@ -21,13 +21,13 @@ enum class Verb : int32_t {
     Pick,         // pick <what> <id>   (what: officer, city, force, item)
     Accept,       // accept
     Cancel,       // cancel
-    Negotiate,    // negotiate accept | negotiate break  (args: 1 accept, 0 break)
+    Negotiate,    // negotiate accept [<request>] | negotiate break  (args: 1 accept and the request or -1; 0 break)
     Talent,       // talent <step> <officer>
     BattleQuick,  // battle quick
     BattleScreen, // battle screen
-    BattleOrder,  // battle order <unit> attack <unit>
-    BattleRetreat,  // battle retreat
-    BattleEnd,      // battle end
+    BattleOrder,  // battle order <unit> attack <unit> [at <tick>]
+    BattleRetreat,  // battle retreat [at <tick>]
+    BattleEnd,      // battle end [at <tick>]
 };
 
 // What `pick` picks.
@@ -66,5 +66,8 @@ inline constexpr int32_t kMaxCommandOfCategory = 3;
 inline constexpr int32_t kMaxForce = 39;
 inline constexpr int32_t kMaxCity = 63;
 inline constexpr int32_t kMaxId = 32767;
+inline constexpr int32_t kMaxTick = 1000000;  // a battle order's "at" tick
+// The last button of the negotiation dialog's contents page (its requests).
+inline constexpr int32_t kMaxRequestButton = 12;
 
 }  // namespace playerscript

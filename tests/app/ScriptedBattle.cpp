@@ -169,6 +169,12 @@ void CatchEnd(BattleHarness& h, BattleEnd& end) {
     end.winner = {s.winner[0], s.winner[1]};
     end.tickCount = s.tickCount;
     end.logs = h.Record();
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = h.Units().GetActiveUnit(slot);
+        const bool used = u && u->InUse();
+        end.startingTroops[static_cast<std::size_t>(slot)] = used ? u->startingTroops : -1;
+        end.troops[static_cast<std::size_t>(slot)] = used ? u->troops : -1;
+    }
 }
 
 // A presentation passed through, which catches the battle's end when the scene lets it go.
@@ -936,6 +942,8 @@ std::string CompareBattleEnds(const BattleEnd& a, const BattleEnd& b) {
     if (a.tickCount != b.tickCount) return s << "ticks: shown " << a.tickCount << ", twin " << b.tickCount, s.str();
     if (a.result != b.result || a.winner != b.winner)
         return s << "result: shown " << a.result << ", twin " << b.result, s.str();
+    if (a.startingTroops != b.startingTroops || a.troops != b.troops)
+        return s << "the units' troops differ", s.str();
     if (a.sceneHash != b.sceneHash) return s << "the battles' state hashes differ", s.str();
     if (a.won != b.won) return s << "the war's answer differs", s.str();
     if (a.gameHash != b.gameHash) return s << "the games' state hashes after the war differ", s.str();

@@ -69,6 +69,8 @@ struct BattleEnd {
     // After every battle frame but the last: the tick count and the scene's state hash.
     std::vector<std::pair<int32_t, uint64_t>> frameStates;
     battle::CommandRecording logs;
+    // Each unit slot's troops as it set out and as the battle left it (-1: no unit).
+    std::array<int32_t, 32> startingTroops{}, troops{};
     uint64_t gameHash = 0;    // the game's state hash after the war was written back
     int32_t won = 0;          // the war runner's answer
 };

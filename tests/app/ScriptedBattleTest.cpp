@@ -1,4 +1,5 @@
-// The battle script's lines as the scripted person reads them.
+// The battle script's lines as the scripted person reads them, and the comparison of a
+// shown battle's end with its twin's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +101,39 @@ TEST(BattleOrderLines, AScriptSkipsBlankAndCommentLinesAndNamesItsFirstBadLine) 
     EXPECT_FALSE(scriptedbattle::ParseBattleOrders("battle select 1\n# fine\nbattle select 40\nbattle end\n", kept, error));
     EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
     EXPECT_EQ(kept, std::vector<BattleOrder>{Order(Kind::End)}) << "nothing of a refused script is kept";
+}
+
+// Two battle ends differ first where the comparison names them; equal ends agree.
+TEST(BattleEnds, TheFirstDifferenceIsNamed) {
+    scriptedbattle::BattleEnd shown;
+    shown.seen = true;
+    shown.sceneHash = 7, shown.tickCount = 300, shown.result = 3, shown.gameHash = 9, shown.won = 1;
+    shown.startingTroops.fill(-1), shown.troops.fill(-1);
+    shown.startingTroops[0] = 1500, shown.troops[0] = 1354;
+    shown.frameStates = {{0, 1}, {1, 2}};
+    EXPECT_EQ(scriptedbattle::CompareBattleEnds(shown, shown), "");
+
+    using Change = void (*)(scriptedbattle::BattleEnd&);
+    const struct {
+        Change change;
+        const char* named;
+    } cases[] = {
+        {[](scriptedbattle::BattleEnd& e) { e.seen = false; }, "a battle did not end"},
+        {[](scriptedbattle::BattleEnd& e) { e.frameStates[1].second = 5; }, "the battles part at their state 2"},
+        {[](scriptedbattle::BattleEnd& e) { e.tickCount = 301; }, "ticks: shown 300, twin 301"},
+        {[](scriptedbattle::BattleEnd& e) { e.result = 4; }, "result: shown 3, twin 4"},
+        {[](scriptedbattle::BattleEnd& e) { e.troops[0] = 1500; }, "the units' troops differ"},
+        {[](scriptedbattle::BattleEnd& e) { e.startingTroops[16] = 1800; }, "the units' troops differ"},
+        {[](scriptedbattle::BattleEnd& e) { e.sceneHash = 8; }, "the battles' state hashes differ"},
+        {[](scriptedbattle::BattleEnd& e) { e.won = 0; }, "the war's answer differs"},
+        {[](scriptedbattle::BattleEnd& e) { e.gameHash = 10; }, "the games' state hashes after the war differ"},
+    };
+    for (const auto& c : cases) {
+        scriptedbattle::BattleEnd twin = shown;
+        c.change(twin);
+        const std::string d = scriptedbattle::CompareBattleEnds(shown, twin);
+        EXPECT_NE(d.find(c.named), std::string::npos) << c.named << ": " << d;
+    }
 }
 
 }  // namespace

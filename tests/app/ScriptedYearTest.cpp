@@ -89,6 +89,8 @@
 #include "battle/screen/council/CouncilScene.h"
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
 #include "tests/app/ViewPoint.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListBase.h"
@@ -126,12 +128,16 @@ struct Outcome {
     double virtualMs = 0;
     int32_t negotiationSteps = 0;  // steps of negotiations the person answered
     int32_t eventScenes = 0;       // event scenes shown to the person
+    int32_t requests = 0;          // requests he chose on a negotiation's contents page
     double cpuMs = 0;  // the process's processor time over the same span (steadier on a busy machine)
     bool reported = false;  // false: the child died before it reported
     // The battle fought on the battle screen (by the rules: its twin).
     int32_t battleSeen = 0;
     uint64_t battleHash = 0;
     int32_t battleTicks = 0;
+    // The troops of the unit that carried the battle's first attack: as it set out and as
+    // the battle left it (-1: no attack).
+    std::array<int32_t, 2> attackerTroops{-1, -1};
 };
 
 // Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
@@ -147,7 +153,8 @@ double CpuMs() {
 // off), as the person answers the negotiation dialog; the presentation stays the program's.
 class RulesNegotiation final : public INegotiationPlayerUi {
 public:
-    explicit RulesNegotiation(INegotiationPlayerUi& shown, const int32_t& answer) : shown_(shown), answer_(answer) {}
+    RulesNegotiation(INegotiationPlayerUi& shown, const int32_t& answer, const int32_t& request)
+        : shown_(shown), answer_(answer), request_(request) {}
     int32_t RunNegotiationStep(CGameData& db, NegotiationProposal& proposal) override {
         // The once-only advice on negotiation that the step's dialog gives as it opens.
         if (proposal.replyFlag == 0) {
@@ -157,9 +164,31 @@ public:
             ExplainNegotiation(db, proposal.targetForce, -1);
         }
         ++steps;
-        return answer_ > 0 ? 1 : 0;
+        if (answer_ <= 0) return 0;
+        if (proposal.replyFlag == 0 && proposal.mode == kStepPropose) {
+            // His request: the contents page opens on tribute; the request's button, when
+            // enabled, writes its content, then the decide.
+            proposal.contentKind = kNegotiationTributeKind;
+            if (request_ >= 0) {
+                const NegotiationParties parties = DeriveNegotiationParties(db, proposal.envoy, proposal.targetForce);
+                const ReinforcementCities cities = ListReinforcementCities(db, parties);
+                if (!CheckContentButton(db, parties, proposal, request_, cities.View()).Enabled()) {
+                    failure = "the request's button is not enabled on the contents page";
+                    return 0;
+                }
+                if (GetContentButton(request_).pick != ContentButtonInfo::Pick::Direct) {
+                    failure = "the request's button opens a choice that is not driven";
+                    return 0;
+                }
+                ApplyContentChoice(proposal, request_, 0, kStepPropose);
+                ++requests;
+            }
+        }
+        return 1;
     }
     int32_t steps = 0;
+    int32_t requests = 0;  // requests chosen on the contents page
+    std::string failure;  // a step he could not answer as the script says
     int32_t ChooseTribeDeal(CGameData&, int32_t, int32_t, ForeignTribeDeal&) override { return 0; }
     int32_t ChoosePlanToDrop(CGameData&, int32_t, int32_t, int32_t, int32_t* dropped) override {
         if (dropped) *dropped = -1;
@@ -174,6 +203,7 @@ public:
 private:
     INegotiationPlayerUi& shown_;
     const int32_t& answer_;
+    const int32_t& request_;
 };
 
 // ---- the shown battle's record, sent from the screens' game to the rules' game -------
@@ -256,6 +286,8 @@ std::vector<uint8_t> WarToBytes(const scriptedbattle::WarRecord& r, const script
     w.PutAll(hashes);
     for (const auto& log : e.logs.logs)
         for (const auto& row : log) w.PutAll(row);
+    w.Put(e.startingTroops);
+    w.Put(e.troops);
     w.Put(e.gameHash);
     w.Put(e.won);
     return std::move(w.bytes);
@@ -277,7 +309,7 @@ bool WarFromBytes(const std::vector<uint8_t>& bytes, scriptedbattle::WarRecord& 
     for (std::size_t i = 0; ok && i < ticks.size(); ++i) e.frameStates.emplace_back(ticks[i], hashes[i]);
     for (auto& log : e.logs.logs)
         for (auto& row : log) ok = ok && in.GetAll(row);
-    ok = ok && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
+    ok = ok && in.Get(e.startingTroops) && in.Get(e.troops) && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
     r.frameBusy.assign(busy.begin(), busy.end());
     return ok;
 }
@@ -338,6 +370,19 @@ bool BattleOrdersOf(const std::vector<ps::Action>& actions, std::vector<scripted
     return true;
 }
 
+// The troops of the unit that carries the battle's first attack (the unit selected before
+// it), as it set out and as the battle left it ({-1, -1}: no attack).
+std::array<int32_t, 2> AttackerTroops(const std::vector<scriptedbattle::BattleOrder>& orders,
+                                      const scriptedbattle::BattleEnd& e) {
+    int32_t selected = -1;
+    for (const scriptedbattle::BattleOrder& o : orders) {
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Select) selected = o.unit;
+        if (o.kind == scriptedbattle::BattleOrder::Kind::Attack && selected >= 0 && selected < 32)
+            return {e.startingTroops[static_cast<std::size_t>(selected)], e.troops[static_cast<std::size_t>(selected)]};
+    }
+    return {-1, -1};
+}
+
 // The lists the person answers: the ruler's line of the new game, then the sortie's
 // target list, whose city line he clicks as the script's `pick city` names it.
 class YearLists final : public IListSelectionService {
@@ -379,7 +424,8 @@ public:
         ShowFirstScreen();
         SetNewGameSeed(kSalt);
         if (std::string why; !BattleOrdersOf(actions_, battleOrders_, why)) Fail(why);
-        RulesNegotiation negotiation(GetNegotiationPlayerUi(), negotiate_);
+        RulesNegotiation negotiation(GetNegotiationPlayerUi(), negotiate_, request_);
+        rulesNegotiation_ = &negotiation;
         INegotiationPlayerUi* shownNegotiation = nullptr;
         if (form_ == Form::Rules) shownNegotiation = SetNegotiationPlayerUi(&negotiation);
         SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
@@ -399,14 +445,17 @@ public:
         out.virtualMs = static_cast<double>(platform::NowMs() - virtual0);
         out.cpuMs = CpuMs() - cpu0;
         out.negotiationSteps = form_ == Form::Rules ? negotiation.steps : negotiationClicks_;
+        out.requests = form_ == Form::Rules ? negotiation.requests : requestClicks_;
         if (screenBattle_) {
             const scriptedbattle::BattleEnd& e = screenBattle_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            out.attackerTroops = AttackerTroops(battleOrders_, e);
             if (error_.empty() && !recordSent_) error_ = "on the screens: the battle of the script was not fought";
         }
         if (twin_) {
             const scriptedbattle::BattleEnd& e = twin_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
+            out.attackerTroops = AttackerTroops(battleOrders_, e);
             if (error_.empty() && !twinChecked_) error_ = "by the rules: the battle of the script was not fought";
         }
         if (twin_) ::SetWarBattleRunner(twinRunner_), twin_->Uninstall();
@@ -418,6 +467,7 @@ public:
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetNewGameSeed(-1);
         if (form_ == Form::Rules) SetNegotiationPlayerUi(shownNegotiation);
+        rulesNegotiation_ = nullptr;
         programwalk::StopProgramInFolders(root_);
         out.notes = notes_;
         out.error = error_;
@@ -531,6 +581,8 @@ private:
                 return;
             }
         }
+        if (rulesNegotiation_ && !rulesNegotiation_->failure.empty() && error_.empty())
+            return Fail("the negotiation: " + rulesNegotiation_->failure);
         if (person_.AnswerWaits()) return;
         if (form_ == Form::Screens && OnBattle()) return;
         if (OnAfterBattle()) return;
@@ -679,6 +731,7 @@ private:
             }
             case ps::Verb::Negotiate:
                 negotiate_ = a.args[0];
+                request_ = a.args.size() > 1 ? a.args[1] : -1;
                 return Complete();
             case ps::Verb::Command: {
                 const int32_t index = CommandIndex(a);
@@ -948,6 +1001,15 @@ private:
             return true;
         }
         if (!screenBattle_->Battle()) return false;
+        if (Tracing() && frames_ % 100 == 0) {
+            // The battle's tick and each unit's troops, to time a script's orders by.
+            battle::BattleHarness& h = *screenBattle_->Battle();
+            std::fprintf(stderr, "battle frame %d: tick %d, troops", frames_, h.Scene().state.tickCount);
+            for (int32_t slot = 0; slot < 32; ++slot)
+                if (const battle::CUnitFormation* u = h.Units().GetActiveUnit(slot); u && u->InUse())
+                    std::fprintf(stderr, " %d:%d/%d", slot, u->troops, u->startingTroops);
+            std::fprintf(stderr, "\n");
+        }
         if (battlePause_ > 0) {
             --battlePause_;
             return true;
@@ -1001,6 +1063,7 @@ private:
             }
             case ps::Verb::Negotiate:
                 negotiate_ = a.args[0];
+                request_ = a.args.size() > 1 ? a.args[1] : -1;
                 return Complete();
             case ps::Verb::Command: {
                 const int32_t index = CommandIndex(a);
@@ -1076,11 +1139,33 @@ private:
     // True while one is in front.
     bool OnCommandDialog() {
         auto* dialog = Person::FindShown<CStrategyBaseCmdDialog2>();
+        // A negotiation's step gone: the next one is another step, wherever it lies.
+        if (!dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) negotiationShown_ = lastStepAnswered_ = nullptr;
         if (!dialog) return false;
         if (auto* step = dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) {
             // A step of a negotiation: decided as presented, or the negotiation broken off.
             if (step != negotiationShown_) negotiationShown_ = step, negotiationSettle_ = 0;
             if (++negotiationSettle_ != 60) return true;
+            const bool request = step->Proposal().replyFlag == 0 && step->SavedMode() == kStepPropose;
+            if (negotiate_ > 0 && request && request_ >= 0 && step->Mode() == kNegotiationContentsPage) {
+                // His request: its button on the contents page (the page closes once it is chosen).
+                CNegotiationContentButton& content = step->ContentButtons().Button(request_);
+                if (!content.IsShown() || !content.IsEnabled())
+                    return Fail("the request's button is not enabled on the contents page"), true;
+                if (Tracing())
+                    std::fprintf(stderr, "negotiation step: request %d clicked on the contents page\n", request_);
+                ClickWhereItTakes(content);
+                ++requestClicks_;
+                negotiationSettle_ = 0;
+                return true;
+            }
+            if (negotiate_ > 0 && request) {
+                // The decide asks again when the request is unlikely, and when it is tribute
+                // alone: yes to each.
+                const std::size_t asked = (step->WarningState() != 0 ? 1u : 0u) +
+                                          (step->Proposal().contentKind == kNegotiationTributeKind ? 1u : 0u);
+                person_.answers.assign(asked, true);
+            }
             CVexorNarButton* b = step->StandardButton(negotiate_ > 0 ? CVexorDialog::kDecide : CVexorDialog::kCancel);
             if (!b || !b->IsShown() || !b->IsEnabled())
                 return Fail(negotiate_ > 0 ? "the negotiation's decide button is not enabled"
@@ -1395,6 +1480,8 @@ private:
     int32_t commandKey_ = -1;
     // The standing answer to the negotiations (1 each step decided as presented, 0 broken off).
     int32_t negotiate_ = 0;
+    int32_t request_ = -1;  // the contents page's button his requests choose (-1: as presented)
+    RulesNegotiation* rulesNegotiation_ = nullptr;
     CView* negotiationShown_ = nullptr;
     int negotiationSettle_ = 0;
     bool answeredBreak_ = false;
@@ -1402,6 +1489,7 @@ private:
     int32_t eventScenes_ = 0;
     int32_t negotiationClicks_ = 0;  // negotiation steps answered on the screens
     CView* lastStepAnswered_ = nullptr;
+    int32_t requestClicks_ = 0;  // requests chosen on the contents page on the screens
     int frames_ = 0;
     bool questionTraced_ = false;
     int32_t envoy_ = -1, target_ = -1;
@@ -1459,9 +1547,11 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         put(&out.cpuMs, sizeof out.cpuMs);
         put(&out.negotiationSteps, sizeof out.negotiationSteps);
         put(&out.eventScenes, sizeof out.eventScenes);
+        put(&out.requests, sizeof out.requests);
         put(&out.battleSeen, sizeof out.battleSeen);
         put(&out.battleHash, sizeof out.battleHash);
         put(&out.battleTicks, sizeof out.battleTicks);
+        put(&out.attackerTroops, sizeof out.attackerTroops);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -1498,8 +1588,9 @@ Outcome FinishGame(Child c) {
         ok = ok && (names == 0 || get(out.blockNames.data(), names)) && get(&out.wallMs, sizeof out.wallMs) &&
              get(&out.virtualMs, sizeof out.virtualMs) && get(&out.cpuMs, sizeof out.cpuMs) &&
              get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes) &&
+             get(&out.requests, sizeof out.requests) &&
              get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
-             get(&out.battleTicks, sizeof out.battleTicks);
+             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.attackerTroops, sizeof out.attackerTroops);
     }
     ::close(c.fd);
     int status = 0;
@@ -1607,6 +1698,13 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::Negotiate; })) {
         EXPECT_GT(rules.negotiationSteps, 0) << "a negotiation was answered";
     }
+    // The requests the script names were chosen on the contents page, alike.
+    EXPECT_EQ(screens.requests, rules.requests);
+    if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) {
+            return a.verb == ps::Verb::Negotiate && a.args[0] == 1 && a.args.size() > 1 && a.args[1] >= 0;
+        })) {
+        EXPECT_GT(screens.requests, 0) << "a request was chosen on the contents page";
+    }
 
     // The battle of the script was fought on the battle screen, and alike by the rules.
     if (std::any_of(actions.begin(), actions.end(), [](const ps::Action& a) { return a.verb == ps::Verb::BattleOrder; })) {
@@ -1616,6 +1714,13 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         EXPECT_EQ(screens.battleTicks, rules.battleTicks);
         EXPECT_GT(screens.battleTicks, 0);
         std::printf("the battle lasted %d ticks\n", screens.battleTicks);
+        // The attack met the enemy: the unit that carried it fought and lost troops, alike in both.
+        EXPECT_EQ(screens.attackerTroops, rules.attackerTroops);
+        if (screens.attackerTroops[0] >= 0) {
+            std::printf("the attacking unit set out with %d troops and ended with %d\n", screens.attackerTroops[0],
+                        screens.attackerTroops[1]);
+            EXPECT_LT(screens.attackerTroops[1], screens.attackerTroops[0]) << "the attack met the enemy";
+        }
     }
 
     // The monthly events came alike; the year shows at least one.
