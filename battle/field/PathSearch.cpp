@@ -1439,12 +1439,13 @@ struct UnitQuestions {
 // orthogonal rule whatever the units (the query's bit, the cell's, a
 // neighbour the variant blocks), only its orthogonal steps not yet visited,
 // the only answers such a pop reads.
-struct MoverFacts {
-    bool exempt = false;
-    int32_t unitIndex = 0;
-    uint32_t enemies = 0, friends = 0;
-    friend bool operator==(const MoverFacts&, const MoverFacts&) = default;
-};
+//
+// The mover enters a search through the variant (its side and kind, in the
+// key) and through its unit answers alone (its number and masks are read only
+// by them; an exempt mover asks no unit at all). An entry's answers are asked
+// again of the mover at hand, so an entry serves any mover with the variant's
+// key: two units on one cell asking for the same goal share it while the cells
+// answer both alike.
 
 // A unit answer in an entry: the cell number in the low 14 bits, the answer above.
 constexpr int kAnswerShift = 14;
@@ -1492,7 +1493,7 @@ struct RouteMemoEntry {
     int32_t start = -1;
     int32_t goal = -1;
     Vec2 adjusted{};
-    MoverFacts mover;
+    int32_t unit = 0;  // the searching mover's unit number (for the counts alone)
     bool found = false;
     std::vector<int16_t> cells;      // the route's cells, goal first
     // The unit answers of the cells the search asked: those that answered
@@ -1511,27 +1512,42 @@ struct RouteMemoEntry {
     std::unique_ptr<VisitBits> reached;
 };
 
+// What a memo holds for a search's inputs (RouteMemo::Find).
+struct MemoFound {
+    RouteMemoEntry* usable = nullptr;
+    RouteMemoEntry* stale = nullptr;
+};
+
 template <int N>
 struct RouteMemo {
     RouteMemoEntry entries[N];
     uint32_t next = 0;  // the oldest entry, replaced next
-    // The entry of a search with these inputs, unit answers aside.
-    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted,
-                         const MoverFacts& mover) {
+    // The entries of searches with these inputs, unit answers aside: the
+    // first that usable(entry) answers true for (the repeat), and the first of
+    // them all (the stale one, replaced by the search that follows when none
+    // is usable); null where there is none.
+    template <class Usable>
+    MemoFound Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted, Usable&& usable) {
+        MemoFound f;
         for (RouteMemoEntry& e : entries)
             if (e.start == start && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
-                e.key == v.key && e.mover == mover)
-                return &e;
-        return nullptr;
+                e.key == v.key) {
+                if (usable(e)) {
+                    f.usable = &e;
+                    return f;
+                }
+                if (!f.stale) f.stale = &e;
+            }
+        return f;
     }
     // A failed entry of a search with these inputs but its start whose flood
     // ran whole and opened the start (its unit answers still to be asked).
     template <class Answers>
     RouteMemoEntry* FindReachFailure(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted,
-                                     const MoverFacts& mover, Answers&& asBefore) {
+                                     Answers&& asBefore) {
         for (RouteMemoEntry& e : entries)
             if (e.wholeFlood && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
-                e.key == v.key && e.mover == mover && e.reached->Test(start) && asBefore(e))
+                e.key == v.key && e.reached->Test(start) && asBefore(e))
                 return &e;
         return nullptr;
     }
@@ -1568,10 +1584,13 @@ void ForgetRecentRoutes() {
 
 namespace {
 thread_local bool t_failuresFromReach = true;
+thread_local bool t_recentRoutes = true;
 }  // namespace
 
 void UseFailuresFromReach(bool on) { t_failuresFromReach = on; }
 bool FailuresFromReach() { return t_failuresFromReach; }
+void UseRecentRoutes(bool on) { t_recentRoutes = on; }
+bool RecentRoutesUsed() { return t_recentRoutes; }
 
 void PrepareRouteSearches() {
     t_memo.ReserveAll();
@@ -1716,8 +1735,6 @@ bool SearchRoute(CBtlGroundGrid& grid, const SearchEnds& ends, UnitRoute& route,
     // Every search may be a repeat but one that asks the gates past the
     // variant's (their state is not in the key).
     const bool asksUnits = layer3 || soft;
-    // The mover's unit answers matter only to a search that asks about units.
-    const MoverFacts mover = asksUnits ? MoverFacts{exempt, unitIndex, enemies, friends} : MoverFacts{};
     // What a search asks about units of a cell: bit 0 blockedNow, bit 1 softBlocked.
     // A cell with no units and none of the cell bits the soft test or a live gate asks answers 0.
     const uint16_t askedBits = static_cast<uint16_t>(softCellBits | (liveGateQuery ? kReachGate : 0));
@@ -1725,9 +1742,6 @@ bool SearchRoute(CBtlGroundGrid& grid, const SearchEnds& ends, UnitRoute& route,
         if (units[i].layer2 == 0 && units[i].layer3 == 0 && !(rcells[i].bits & askedBits)) return uint16_t{0};
         return static_cast<uint16_t>((askCells && blockedNow(i) ? 1u : 0u) | (soft && softBlocked(i) ? 2u : 0u));
     };
-    RouteMemoEntry* const e = liveGates ? nullptr
-                              : asksUnits ? t_unitMemo.Find(v, q, startIndex, goalIndex, adjusted, mover)
-                                          : t_memo.Find(v, q, startIndex, goalIndex, adjusted, mover);
     // A search that failed without asking any cell whether units block it (the
     // units only weigh its steps) reaches the same cells whatever the units do:
     // it fails again, and its entry needs no check of the answers.
@@ -1808,20 +1822,31 @@ bool SearchRoute(CBtlGroundGrid& grid, const SearchEnds& ends, UnitRoute& route,
         }
         return true;
     };
-    if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
-        ++g_stats.repeats;
-        if (asksUnits) ++g_stats.unitRepeats;
-        if (!e->found) return false;
-        return store(e->cells);
+    // An entry of a search with these inputs serves when every cell it asked
+    // answers as it did (of the mover at hand); one that failed without asking
+    // any cell whether units block it needs no answers (see below).
+    auto usable = [&](const RouteMemoEntry& r) { return (!r.found && !askCells) || answersAsBefore(r); };
+    // The entry this search replaces when it is searched: the stale one of its inputs.
+    RouteMemoEntry* e = nullptr;
+    if (!liveGates && t_recentRoutes) {
+        const auto found = asksUnits ? t_unitMemo.Find(v, q, startIndex, goalIndex, adjusted, usable)
+                                     : t_memo.Find(v, q, startIndex, goalIndex, adjusted, usable);
+        if (const RouteMemoEntry* hit = found.usable) {
+            ++g_stats.repeats;
+            if (asksUnits) ++g_stats.unitRepeats;
+            if (asksUnits && hit->unit != unitIndex) ++g_stats.otherUnitRepeats;
+            if (!hit->found) return false;
+            return store(hit->cells);
+        }
+        e = found.stale;
     }
     // A failure from another start whose whole flood opened this one: this
     // search reaches a part of what it reached, which holds no goal (a failure
     // that asked no cell about units fails whatever the units do).
-    if (!liveGates && t_failuresFromReach) {
+    if (!liveGates && t_recentRoutes && t_failuresFromReach) {
         auto asBefore = [&](const RouteMemoEntry& r) { return !askCells || answersAsBefore(r); };
-        RouteMemoEntry* const f =
-            asksUnits ? t_unitMemo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, mover, asBefore)
-                      : t_memo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, mover, asBefore);
+        RouteMemoEntry* const f = asksUnits ? t_unitMemo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, asBefore)
+                                            : t_memo.FindReachFailure(v, q, startIndex, goalIndex, adjusted, asBefore);
         if (f) {
             ++g_stats.reachRepeats;
             return false;
@@ -2167,7 +2192,7 @@ search:
         r.start = startIndex;
         r.goal = goalIndex;
         r.adjusted = adjusted;
-        r.mover = mover;
+        r.unit = unitIndex;
         r.found = found;
         // A failure with no cut and no speculation popped every cell it opened
         // and asked every neighbour it could step to: it opened all its start reaches.

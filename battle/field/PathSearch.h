@@ -227,6 +227,8 @@ struct PathSearchStats {
     // Searches answered as failed by an earlier failed search whose whole
     // flood reached their start (FailuresFromReach).
     uint64_t reachRepeats = 0;
+    // Repeats answered from the entry of another unit's search (of unitRepeats).
+    uint64_t otherUnitRepeats = 0;
 };
 PathSearchStats& GetPathSearchStats();
 
@@ -234,14 +236,20 @@ PathSearchStats& GetPathSearchStats();
 // (their routes are the same either way). For measurements.
 void ForgetRecentRoutes();
 // A search whose recent-routes memo has no entry for its start asks the
-// failed searches of the memo with the same goal, query, mover and grid: a
-// failure whose flood ran whole (no cut, no speculation) opened every cell
-// reachable from its start, so a search from any cell it opened, with every
-// unit answer it asked the same, reaches no more cells and fails as well. On
+// failed searches of the memo with the same goal, query, mover's side and kind
+// and grid: a failure whose flood ran whole (no cut, no speculation) opened
+// every cell reachable from its start, so a search from any cell it opened,
+// with every unit answer it asked the same, reaches no more cells and fails as
+// well. On
 // by default; off, every such search floods in full (the same answers: the
 // whole-battle tests compare both).
 void UseFailuresFromReach(bool on);
 bool FailuresFromReach();
+// Whether searches are answered from the memo of recent routes (and from its
+// whole floods) at all. On by default; off, every search runs in full (the
+// same answers: the whole-battle tests compare both).
+void UseRecentRoutes(bool on);
+bool RecentRoutesUsed();
 // Gives the calling thread's route searches their room (the recent routes'
 // lists and the search's own), so that the searches of a battle built after it
 // seldom take memory; what a search finds does not depend on it.

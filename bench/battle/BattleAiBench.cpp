@@ -120,6 +120,7 @@ void BM_AiQuickBattle(benchmark::State& state) {
         counted.searches += b.searches - a.searches;
         counted.repeats += b.repeats - a.repeats;
         counted.unitRepeats += b.unitRepeats - a.unitRepeats;
+        counted.otherUnitRepeats += b.otherUnitRepeats - a.otherUnitRepeats;
         counted.reachRepeats += b.reachRepeats - a.reachRepeats;
         counted.floodCuts += b.floodCuts - a.floodCuts;
         counted.keysDropped += b.keysDropped - a.keysDropped;
@@ -143,6 +144,8 @@ void BM_AiQuickBattle(benchmark::State& state) {
     state.counters["searches"] = static_cast<double>(counted.searches) / (2 * n);
     state.counters["repeats"] = static_cast<double>(counted.repeats) / (2 * n);
     state.counters["unit_repeats"] = static_cast<double>(counted.unitRepeats) / (2 * n);
+    // Of those, the repeats answered from another unit's search from the same cell.
+    state.counters["other_unit_repeats"] = static_cast<double>(counted.otherUnitRepeats) / (2 * n);
     // Failed searches answered from an earlier failure's whole flood.
     state.counters["reach_repeats"] = static_cast<double>(counted.reachRepeats) / (2 * n);
     // Searches whose flood was cut at a costly border, and the heap keys the cuts dropped.

@@ -538,11 +538,11 @@ bool SameLogs(const CommandRecording& a, const CommandRecording& b) {
 }
 
 // Whole AI battles fought with the units' kept steps (the soldiers' step's
-// shortcuts among them) against the same battles with the literal steps:
-// the same length, the same final state and the same command logs, and tick
-// by tick the same figures, rows and layers, over
-// battlefields of several designs, two secret plans and seeded random
-// set-ups. VEXOR_AI_KEPT_SETUPS=n sets the number of random ones (4 by default).
+// shortcuts and the route memo's repeats among them) against the same battles
+// with the literal steps and every route searched in full: the same length,
+// the same final state and the same command logs, and tick by tick the same
+// figures, rows and layers, over battlefields of several designs, two secret
+// plans and seeded random set-ups. VEXOR_AI_KEPT_SETUPS=n sets the number of random ones (4 by default).
 TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     std::vector<TableRow> rows;
     const std::vector<int32_t> codes = MapCodePerLayout();
@@ -561,20 +561,25 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     for (int32_t seed = 1; seed <= count; ++seed) rows.push_back(RandomRow(*setup, 1000 + seed));
     int32_t moved = 0;
     uint64_t fromReach = 0;  // failed route searches of the kept runs answered from an earlier flood
+    uint64_t unitRepeats = 0;  // searches of the kept runs that ask about units answered from the memo
     deepHashes = true;
     for (const TableRow& row : rows) {
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
         // The figures' own offsets are drawn from the clock: the same time for both runs.
         platform::VirtualClockScope clock(424242);
-        // The literal run floods every failed route search in full.
+        // The literal run searches every route in full: nothing from the memo
+        // of recent routes, no failure answered from an earlier flood.
         literalSteps = true;
+        UseRecentRoutes(false);
         UseFailuresFromReach(false);
         const AiRun literal = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
         UseFailuresFromReach(true);
+        UseRecentRoutes(true);
         literalSteps = false;
-        const uint64_t reachBefore = GetPathSearchStats().reachRepeats;
+        const PathSearchStats statsBefore = GetPathSearchStats();
         const AiRun kept = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
-        fromReach += GetPathSearchStats().reachRepeats - reachBefore;
+        fromReach += GetPathSearchStats().reachRepeats - statsBefore.reachRepeats;
+        unitRepeats += GetPathSearchStats().unitRepeats - statsBefore.unitRepeats;
         ASSERT_GT(literal.ticks, 50);
         EXPECT_TRUE(literal.over);
         EXPECT_EQ(kept.ticks, literal.ticks);
@@ -591,6 +596,32 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     deepHashes = false;
     EXPECT_EQ(moved, static_cast<int32_t>(rows.size())) << "every battle changed its state";
     EXPECT_GT(fromReach, 100u) << "the kept runs answer failed searches from earlier floods";
+    EXPECT_GT(unitRepeats, 20u) << "the kept runs answer searches that ask about units from the memo";
+}
+
+// A whole AI battle on the full clock, in which the AI posts its groups'
+// charges and moves again every tenth tick from the cells they stand on:
+// fought with the route memo (repeats taken from another unit's search among
+// them) against the same battle with every route searched in full, the same
+// length, every tick's state and the same command logs.
+TEST_F(AiBattleTable, RoutesSharedBetweenUnitsFightAWholeBattleAsSearchesInFull) {
+    platform::VirtualClockScope clock(515151);
+    UseRecentRoutes(false);
+    UseFailuresFromReach(false);
+    const AiRun full = Play(*setup, 1, nullptr, 9100);
+    UseFailuresFromReach(true);
+    UseRecentRoutes(true);
+    const PathSearchStats before = GetPathSearchStats();
+    const AiRun kept = Play(*setup, 1, nullptr, 9100);
+    ASSERT_GT(full.ticks, 1000);
+    EXPECT_TRUE(full.over);
+    EXPECT_EQ(kept.ticks, full.ticks);
+    ASSERT_EQ(kept.hashes.size(), full.hashes.size());
+    for (std::size_t t = 0; t < full.hashes.size(); ++t)
+        ASSERT_EQ(kept.hashes[t], full.hashes[t]) << "first difference at tick " << t;
+    EXPECT_TRUE(SameLogs(kept.recording, full.recording)) << "the command logs";
+    const uint64_t shared = GetPathSearchStats().otherUnitRepeats - before.otherUnitRepeats;
+    EXPECT_GT(shared, 30u) << "routes taken from another unit's search";
 }
 
 }  // namespace

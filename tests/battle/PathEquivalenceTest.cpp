@@ -754,6 +754,63 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
     EXPECT_GT(changed, 10);
 }
 
+// One mover's search, then other movers of its side and kind from the same
+// start to the same goal, with a unit of that side on a cell in the middle of
+// the route (no other cell holds units): a kept route serves every mover whose
+// cells answer as those the search noted, asked of the mover at hand. Movers
+// that count the unit otherwise (a friend, an enemy, or the unit itself for
+// the own side's query) search in full and replace the entry. Each answers as
+// the literal search, and the unit sends some of them another way (or a route
+// shared wrongly could not be seen).
+TEST_F(PathEquivalence, KeptRoutesServeOtherMoversWhoseCellsAnswerAlike) {
+    Lcg rng{8080};
+    const uint8_t kinds[] = {4, 4, 4, 8, 8, 10, 10, 30};
+    int differ = 0, mispredicted = 0, shared = 0, searched = 0, rerouted = 0;
+    for (int world = 0; world < 3; ++world) {
+        ResetField();
+        for (int blob = 0; blob < 70; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(9),
+                 1 + rng.Next(9), kinds[rng.Next(std::size(kinds))]);
+        ASSERT_EQ(Build(), 1);
+        auto point = [&] { return FieldPoint(rng); };
+        for (int i = 0; i < 30; ++i) {
+            const uint32_t q = kSoftLayerQueries[i % std::size(kSoftLayerQueries)];
+            const FakeMover first = OneUnitMover(rng);
+            const Vec2 a = point(), b = point();
+            const RouteFacts open = SearchFacts(FindRouteReference, grid, a, b, &first, q);
+            if (open.cells.size() < 7) continue;
+            const auto [x, y] = open.cells[open.cells.size() / 2];
+            GroundCell& c = grid.CellAtGrid(x, y);
+            const int32_t unit = first.side * 16 + static_cast<int32_t>(rng.Next(16));
+            grid.SetSpreadLayers(c, 1u << unit, 0);
+            // These queries ask no cell whether units block it: a cell's answer is its soft test.
+            auto answer = [&](const FakeMover& m) { return IsCellSoftBlocked(grid, &m, c, q); };
+            const RouteFacts firstRoute = LiteralCheckingFast(grid, a, b, &first, q, differ);
+            bool held = answer(first);  // the answer the entry of these inputs noted
+            for (int k = 0; k < 8; ++k) {
+                FakeMover m = first;
+                m.index = first.side * 16 + static_cast<int32_t>(rng.Next(16));
+                m.friends = 1u << m.index | (rng.Next(2) ? 1u << unit : 0u);
+                m.enemies = (first.side ? 0x0000FFFFu : 0xFFFF0000u) | (rng.Next(3) == 0 ? 1u << unit : 0u);
+                const bool expectShared = answer(m) == held;
+                const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
+                const RouteFacts route = LiteralCheckingFast(grid, a, b, &m, q, differ);
+                const bool wasShared = GetPathSearchStats().unitRepeats != repeatsBefore;
+                mispredicted += wasShared != expectShared;
+                (expectShared ? shared : searched) += 1;
+                if (!expectShared) held = answer(m);
+                rerouted += !(route == firstRoute);
+            }
+            grid.SetSpreadLayers(c, 0, 0);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(mispredicted, 0) << "a route is kept for exactly the movers whose cells answer alike";
+    EXPECT_GT(shared, 40);
+    EXPECT_GT(searched, 20);
+    EXPECT_GT(rerouted, 5) << "the unit sends some movers another way";
+}
+
 // A unit that comes beside the last cell a search closed (the goal's parent
 // on the route), on a neighbour the search asked whether units block it but
 // never opened (the search ends when the goal opens, and the neighbour comes
