@@ -146,6 +146,32 @@ TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
     EXPECT_EQ(v.Plates().Variant(3), static_cast<int32_t>(cityview::PlateVariant::Empty));
 }
 
+// A building's marker image takes its picture's depth raised by the ground under its point
+// (the flat test ground: by minus the map's depth base) in every word; the picture's depth
+// images hold 100 + their variant.
+TEST_F(CityViewTest, EachBuildingsMarkerHoldsItsPicturesDepthRaisedByTheGround) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 5, 1, 0);
+    SetFacility(2, 4, 1, 0, 0);
+    CTacDomainCity& v = OpenView();
+    const int32_t depthBase = v.Scene()->objects.depthBase;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const int32_t point = v.PointOfSlot(slot);
+        ASSERT_GE(point, 0) << slot;
+        CVexorSurface* image = v.Scene()->markers.Sprite(point).Surface();
+        ASSERT_NE(image, nullptr) << slot;
+        ASSERT_NE(image->depthPlane, nullptr) << slot;
+        image->SettleDepth();
+        const uint32_t expected = static_cast<uint32_t>(100 + point % 40 - depthBase) & 0x00FFFFFFu;
+        int64_t wrong = 0;
+        for (int32_t y = 0; y < image->height; ++y)
+            for (int32_t x = 0; x < image->width; ++x)
+                wrong += image->depthPlane[static_cast<std::size_t>(y) * image->pitch + static_cast<std::size_t>(x)] != expected;
+        EXPECT_EQ(wrong, 0) << "slot " << slot << ", variant " << point % 40;
+    }
+}
+
 TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
     SetSlotCount(1);
     SetFacility(0, 1, 2, 1, 0);
