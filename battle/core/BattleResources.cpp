@@ -1,5 +1,6 @@
 #include "battle/core/BattleResources.h"
 
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/ResourceStream.h"
 
 namespace battle {
@@ -37,6 +38,11 @@ std::unique_ptr<zngl::IInputStream> ArchiveBattleResources::Open(int32_t resourc
     return s;
 }
 
+uint64_t ArchiveBattleResources::Stamp(int32_t resourceId) const {
+    if (resourceId < 0 || !GetResourceArchiveManager()) return 0;
+    return (ResourceArchiveGeneration() + 1) << 32 | static_cast<uint32_t>(resourceId);
+}
+
 std::unique_ptr<zngl::IInputStream> MemoryBattleResources::Open(int32_t resourceId) {
     const auto it = data.find(resourceId);
     if (it == data.end()) return nullptr;
@@ -49,6 +55,11 @@ std::unique_ptr<zngl::IInputStream> MemoryBattleResources::OpenToRead(int32_t re
     const std::vector<uint8_t>& bytes = it->second;
     return std::make_unique<zngl::CByteArrayInputStream>(bytes.empty() ? reinterpret_cast<const uint8_t*>("") : bytes.data(),
                                                          0, bytes.size());
+}
+
+uint64_t MemoryBattleResources::Stamp(int32_t resourceId) const {
+    const auto it = stamps.find(resourceId);
+    return it == stamps.end() ? 0 : it->second;
 }
 
 IBattleResources& GetBattleResources() { return g_resources ? *g_resources : g_archives; }

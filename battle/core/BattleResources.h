@@ -21,12 +21,18 @@ public:
     // changes: a set that holds its resources in memory may give a stream over
     // its own bytes instead of a copy. By default, Open.
     virtual std::unique_ptr<zngl::IInputStream> OpenToRead(int32_t resourceId) { return Open(resourceId); }
+    // What names the resource's bytes as they stand: two equal stamps other than 0 of one set
+    // mean the same bytes, so what was made from them may be kept. 0 (the default) when the
+    // set cannot tell.
+    virtual uint64_t Stamp(int32_t /*resourceId*/) const { return 0; }
 };
 
 // Resources read straight from the archives (CResManFileInputStream).
 class ArchiveBattleResources final : public IBattleResources {
 public:
     std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
+    // The archives' generation and the id while the archives are open (0 otherwise).
+    uint64_t Stamp(int32_t resourceId) const override;
 };
 
 // Resources held in memory by id. Open gives a stream over a copy of the
@@ -35,7 +41,11 @@ class MemoryBattleResources final : public IBattleResources {
 public:
     std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
     std::unique_ptr<zngl::IInputStream> OpenToRead(int32_t resourceId) override;
+    // The stamp a caller gave a resource's bytes (0 for the others): whoever changes bytes
+    // that have a stamp gives them another.
+    uint64_t Stamp(int32_t resourceId) const override;
     std::map<int32_t, std::vector<uint8_t>> data;
+    std::map<int32_t, uint64_t> stamps;
 };
 
 // The program's resources for battles: the archives unless a test installs others.

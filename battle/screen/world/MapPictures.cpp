@@ -190,6 +190,7 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
         GetErrLog().Writef("battle pictures: map %d is no battlefield or no allocator\n", view.mapCode);
         return 0;
     }
+    cityKept_ = false;  // the layers are made anew
     for (int z = 0; z < 2; ++z) {
         // Every pixel and depth word of the ground and every overlay pixel is
         // written below, by its picture or by the stand-in when it is missing.
@@ -347,7 +348,9 @@ void BattleMapPictures::Close() {
     overlaySprite_.RemoveFromScreen();
     terrainSprite_.Reset();
     overlaySprite_.Reset();
-    for (CVexorSurface& s : terrain_) s.Destroy();
+    // A kept city layer stays for the next opening.
+    for (std::size_t z = 0; z < terrain_.size(); ++z)
+        if (z != 0 || !cityKept_) terrain_[z].Destroy();
     for (CVexorSurface& s : overlay_) s.Destroy();
     open_ = false;
 }
@@ -392,6 +395,36 @@ bool BattleMapPictures::ReadCityBase(IBattleResources& resources, int32_t id, zn
     return true;
 }
 
+// The city layer made afresh at the view's layer size: the base picture widened (and scaled
+// when the sizes differ) and the depth picture under it, or their stand-ins. On the program's
+// heap, as the layer may be kept for the next opening.
+bool BattleMapPictures::ReadCityLayer(const MapView& view, IBattleResources& resources, const MapPictureIds& ids) {
+    cityKept_ = false;
+    zngl::IMemoryAllocator* heap = &zngl::GetDefaultAllocator();
+    // Every pixel and depth word is written below, by the pictures or their stand-ins.
+    if (!terrain_[0].CreateBuffer(heap, view.layerWidth, view.layerHeight, true, CVexorSurface::Init::Uncleared)) {
+        GetErrLog().Writef("city pictures: no room for the layer of map %d\n", view.mapCode);
+        Close();
+        return false;
+    }
+    // The picture is read once into a passing surface of the program's heap.
+    baseStandIn_ = !ReadCityBase(resources, ids.base, heap);
+    if (baseStandIn_) {
+        GetErrLog().Writef("city pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
+                           ids.base, view.mapCode);
+        terrain_[0].FillRect({0, 0, terrain_[0].width, terrain_[0].height}, 0xFF6E7A52u, 0);
+    }
+    MarkSurfaceWritten(terrain_[0]);
+    depthMissing_ = !ReadCityDepth(resources, ids.depth);
+    if (depthMissing_) {
+        GetErrLog().Writef("city pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
+                           view.mapCode);
+        // The ground then lies behind everything, so the buildings still show.
+        terrain_[0].ClearDepth(0x00FFFFFFu);
+    }
+    return true;
+}
+
 // The depth picture written nearest-neighbour into the layer's depth plane: a source
 // row at a time, each layer row that samples it written once and copied to the next.
 bool BattleMapPictures::ReadCityDepth(IBattleResources& resources, int32_t id) {
@@ -428,27 +461,22 @@ int32_t BattleMapPictures::OpenCity(const MapView& view, zngl::IMemoryAllocator*
         GetErrLog().Writef("city pictures: map %d has no layer or no allocator\n", view.mapCode);
         return 0;
     }
-    // Every pixel and depth word is written below, by the pictures or their stand-ins.
-    if (!terrain_[0].CreateBuffer(allocator, view.layerWidth, view.layerHeight, true, CVexorSurface::Init::Uncleared)) {
-        GetErrLog().Writef("city pictures: no room for the layer of map %d\n", view.mapCode);
-        Close();
+    // The layer the last city opening made serves again while it was made from the same
+    // bytes at the same size; it is never drawn into.
+    const CityLayerKey key{&resources, ids.base, ids.depth, view.layerWidth, view.layerHeight,
+                           resources.Stamp(ids.base), resources.Stamp(ids.depth)};
+    const bool keepable = key.baseStamp != 0 && key.depthStamp != 0;
+    cityReused_ = keepable && cityKept_ && key == cityKey_ && terrain_[0].pixels;
+    if (cityReused_) {
+        baseStandIn_ = keptBaseStandIn_;
+        depthMissing_ = keptDepthMissing_;
+    } else if (!ReadCityLayer(view, resources, ids)) {
         return 0;
     }
-    // The picture is read once into a passing surface of the program's heap.
-    baseStandIn_ = !ReadCityBase(resources, ids.base, &zngl::GetDefaultAllocator());
-    if (baseStandIn_) {
-        GetErrLog().Writef("city pictures: base picture %d of map %d missing or unreadable, ground drawn plain\n",
-                           ids.base, view.mapCode);
-        terrain_[0].FillRect({0, 0, terrain_[0].width, terrain_[0].height}, 0xFF6E7A52u, 0);
-    }
-    MarkSurfaceWritten(terrain_[0]);
-    depthMissing_ = !ReadCityDepth(resources, ids.depth);
-    if (depthMissing_) {
-        GetErrLog().Writef("city pictures: depth picture %d of map %d missing or unreadable\n", ids.depth,
-                           view.mapCode);
-        // The ground then lies behind everything, so the buildings still show.
-        terrain_[0].ClearDepth(0x00FFFFFFu);
-    }
+    cityKept_ = keepable;
+    cityKey_ = key;
+    keptBaseStandIn_ = baseStandIn_;
+    keptDepthMissing_ = depthMissing_;
     overlayMissing_ = false;
     city_ = true;
     zoom_ = 0;

@@ -98,8 +98,12 @@ public:
     void Scroll(const MapView& view);
     // The sprites to the layers of the view's zoom (after its zoom changed), scrolled.
     void SetZoom(const MapView& view);
-    // Releases the sprites and the layers.
+    // Releases the sprites and the layers. A city's layer whose resources could tell their
+    // bytes (IBattleResources::Stamp) is kept: the next city opening from the same bytes at the
+    // same layer size shows it again without reading the pictures.
     void Close();
+    // Whether the last city opening took the layer kept from the one before.
+    bool CityLayerReused() const { return cityReused_; }
     bool IsOpen() const { return open_; }
     bool IsCity() const { return city_; }
     // A city's tiles: how many are in use, and each sprite (row x 9 + column).
@@ -127,6 +131,7 @@ private:
     bool ReadQuarterPicture(IBattleResources& resources, int32_t id, bool depth);
     void Bind();
     int32_t OpenCity(const MapView& view, zngl::IMemoryAllocator* allocator, IBattleResources& resources);
+    bool ReadCityLayer(const MapView& view, IBattleResources& resources, const MapPictureIds& ids);
     bool ReadCityBase(IBattleResources& resources, int32_t id, zngl::IMemoryAllocator* allocator);
     bool ReadCityDepth(IBattleResources& resources, int32_t id);
     void ScrollCity(const MapView& view);
@@ -139,6 +144,17 @@ private:
     std::array<CVexorSprite, kCityTiles> tiles_;
     // The base picture at its own size, for a layer of another size (kept between openings).
     CVexorSurface cityPicture_;
+    // What the city layer (terrain_[0]) was made from; while cityKept_ it outlives Close and
+    // serves the next opening with the same key.
+    struct CityLayerKey {
+        const IBattleResources* resources = nullptr;
+        int32_t base = 0, depth = 0, width = 0, height = 0;
+        uint64_t baseStamp = 0, depthStamp = 0;
+        bool operator==(const CityLayerKey&) const = default;
+    };
+    CityLayerKey cityKey_{};
+    bool cityKept_ = false, cityReused_ = false;
+    bool keptBaseStandIn_ = false, keptDepthMissing_ = false;
     int32_t tileColumns_ = 0, tileRows_ = 0;
     bool city_ = false;
     int32_t zoom_ = 0;

@@ -334,15 +334,20 @@ void BattlePointMarkers::SetCityMarkerImage(int32_t picture, int32_t point, cons
     const int32_t offset = view.Terrain().Height(std::min(bp.cellY, 256), std::min(bp.cellX, 256)) - objects->depthBase;
     shared.SettleDepth();
     src.SettleDepth();
+    // Row by row: the picture's part, then the farthest depth past it (rows in plain loops
+    // the compiler runs several words at a time).
+    const uint32_t raise = static_cast<uint32_t>(offset);
     for (int32_t y = 0; y < shared.height; ++y) {
         uint32_t* d = shared.depthPlane + static_cast<std::size_t>(y) * shared.pitch;
-        for (int32_t x = 0; x < shared.width; ++x) {
-            const uint32_t v =
-                x < w && y < h ? src.depthPlane[static_cast<std::size_t>(y) * src.pitch + static_cast<std::size_t>(x)] : 0;
-            const uint32_t low = v & 0x00FFFFFFu;
-            d[x] = low == 0 ? 0x00FFFFFFu
-                            : (v & 0xFF000000u) | (static_cast<uint32_t>(static_cast<int32_t>(low) + offset) & 0x00FFFFFFu);
+        int32_t x = 0;
+        if (y < h) {
+            const uint32_t* s = src.depthPlane + static_cast<std::size_t>(y) * src.pitch;
+            for (; x < w; ++x) {
+                const uint32_t v = s[x], low = v & 0x00FFFFFFu;
+                d[x] = low == 0 ? 0x00FFFFFFu : (v & 0xFF000000u) | ((low + raise) & 0x00FFFFFFu);
+            }
         }
+        for (; x < shared.width; ++x) d[x] = 0x00FFFFFFu;
     }
     MarkSurfaceWritten(shared);
     citySize_[static_cast<std::size_t>(point)] = {w, h};

@@ -196,6 +196,22 @@ CVexorSurface* ScaledCopy(CVexorSurface* picture, VxPoint size, zngl::IMemoryAll
     return s;
 }
 
+// The smallest rectangle of the surface that holds every pixel with alpha (empty for none):
+// a blend draws nothing where the alpha is 0, so the sprite draws only this part.
+VxRect InkRect(const CVexorSurface* s) {
+    if (!s || !s->pixels) return {};
+    int32_t x0 = s->width, y0 = s->height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < s->height; ++y) {
+        const uint32_t* row = s->PixelAt(0, y);
+        for (int32_t x = 0; x < s->width; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? VxRect{} : VxRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 VxPoint CAmbientFlyers::SpriteSize(const CVexorSurface* s) const {
@@ -219,6 +235,8 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         shadowSurface_ = CopyPicture(kFlyerShadowImage, heap);
         flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), heap);
         shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), heap);
+        flyerInk_ = InkRect(flyerScaled_);
+        shadowInk_ = InkRect(shadowScaled_);
         pictureStamps_ = stamps;
     }
     ReleaseImageSet(kFlyerSet);
@@ -270,6 +288,7 @@ void CAmbientFlyers::FreePictures() {
     DeleteSurface(flyerScaled_);
     DeleteSurface(shadowScaled_);
     flyerSurface_ = shadowSurface_ = flyerScaled_ = shadowScaled_ = nullptr;
+    flyerInk_ = shadowInk_ = {};
     pictureStamps_ = {};
 }
 
@@ -304,8 +323,8 @@ void CAmbientFlyers::Step(int32_t i, uint32_t dt, uint32_t now, int32_t& launche
     if (f.state != kIdle) {
         f.x += static_cast<int32_t>((int64_t{d} * f.vx) >> 10);
         f.y += static_cast<int32_t>((int64_t{d} * f.vy) >> 10);
-        const VxPoint size = SpriteSize(flyerSurface_);
-        sprite.SetRect({(f.x >> 10) - size.x / 2, (f.y >> 10) - size.y / 2, size.x, size.y});
+        const VxRect place = FlyerRect(i);
+        sprite.SetRect({place.x + flyerInk_.x, place.y + flyerInk_.y, flyerInk_.w, flyerInk_.h});
     }
     sprite.SetVisible(flyerScaled_ != nullptr && f.state != kIdle);
     const VxPoint display = SkyDisplaySize();
@@ -343,7 +362,7 @@ void CAmbientFlyers::Launch(int32_t i, uint32_t now, int32_t n) {
     f.x = (sx - pw / 2) * 1024;
     f.y = (sy - ph / 2) * 1024;
     CVexorSprite& sprite = sprites_[static_cast<std::size_t>(i)];
-    if (flyerScaled_) sprite.SetSourceRect({0, 0, flyerScaled_->width, flyerScaled_->height});
+    if (flyerScaled_) sprite.SetSourceRect(flyerInk_);
     f.state = kFadingIn;
     f.fade = 0;
 }
@@ -360,11 +379,23 @@ void CAmbientFlyers::Follow(int32_t i) {
         sprite.SetVisible(false);
         return;
     }
-    const VxPoint size = SpriteSize(shadowSurface_);
     sprite.SetAlpha(static_cast<uint8_t>(f.alpha));
-    sprite.SetSourceRect({0, 0, shadowScaled_->width, shadowScaled_->height});
-    sprite.SetRect({(sh.x >> 10) - size.x / 2 - 200, (sh.y >> 10) - size.y / 2 + 150, size.x, size.y});
+    sprite.SetSourceRect(shadowInk_);
+    const VxRect place = ShadowRect(i);
+    sprite.SetRect({place.x + shadowInk_.x, place.y + shadowInk_.y, shadowInk_.w, shadowInk_.h});
     sprite.SetVisible(true);
+}
+
+VxRect CAmbientFlyers::FlyerRect(int32_t i) const {
+    const Flyer& f = flyers_[static_cast<std::size_t>(i)];
+    const VxPoint size = SpriteSize(flyerSurface_);
+    return {(f.x >> 10) - size.x / 2, (f.y >> 10) - size.y / 2, size.x, size.y};
+}
+
+VxRect CAmbientFlyers::ShadowRect(int32_t i) const {
+    const Flyer& sh = shadows_[static_cast<std::size_t>(i)];
+    const VxPoint size = SpriteSize(shadowSurface_);
+    return {(sh.x >> 10) - size.x / 2 - 200, (sh.y >> 10) - size.y / 2 + 150, size.x, size.y};
 }
 
 CAmbientFlyers& GetAmbientFlyers() {

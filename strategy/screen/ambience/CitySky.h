@@ -135,6 +135,10 @@ public:
 
     const Flyer& FlyerAt(int32_t i) const { return flyers_[static_cast<std::size_t>(i)]; }
     const Flyer& ShadowAt(int32_t i) const { return shadows_[static_cast<std::size_t>(i)]; }
+    // Where flyer i's picture (and its shadow's) stands, at the sprite's size; the sprite
+    // covers the part of it that holds the picture's pixels with alpha.
+    VxRect FlyerRect(int32_t i) const;
+    VxRect ShadowRect(int32_t i) const;
     const CVexorSprite& FlyerSprite(int32_t i) const { return sprites_[static_cast<std::size_t>(i)]; }
     const CVexorSprite& ShadowSprite(int32_t i) const { return shadowSprites_[static_cast<std::size_t>(i)]; }
     uint32_t SinceLaunch() const { return sinceLaunch_; }
@@ -157,6 +161,8 @@ private:
     // The pictures at the sprites' size, as the sprites draw them (1:1).
     CVexorSurface* flyerScaled_ = nullptr;
     CVexorSurface* shadowScaled_ = nullptr;
+    // The part of each widened picture that holds its pixels with alpha.
+    VxRect flyerInk_{}, shadowInk_{};
     // Where the kept pictures came from (ImageSourceStamp of the flyer and of its shadow):
     // the pictures outlive a teardown and serve the next set-up while the stamps hold.
     std::array<uint64_t, 2> pictureStamps_{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <set>
 
 #include "graphics/Surface.h"
@@ -191,11 +192,20 @@ TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
         EXPECT_EQ(flyers.ShadowSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle);
         EXPECT_EQ(flyers.FlyerSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle);
         if (f.state == CAmbientFlyers::kIdle) continue;
-        const VxRect fr = flyers.FlyerSprite(i).Rect(), sr = flyers.ShadowSprite(i).Rect();
+        const VxRect fr = flyers.FlyerRect(i), sr = flyers.ShadowRect(i);
         EXPECT_EQ(fr.w, 384 * 3 / 2);
         EXPECT_EQ(fr.h, 192);
         EXPECT_EQ(sr.x - fr.x, -200) << i;
         EXPECT_EQ(sr.y - fr.y, 150) << i;
+        // Each sprite covers the part of its picture's place that holds the cloud.
+        for (const auto& [sprite, place] : {std::pair{&flyers.FlyerSprite(i), fr}, std::pair{&flyers.ShadowSprite(i), sr}}) {
+            const VxRect r = sprite->Rect();
+            EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= place.x && r.y >= place.y && r.x + r.w <= place.x + place.w &&
+                        r.y + r.h <= place.y + place.h)
+                << i;
+            EXPECT_EQ(sprite->SourceRect().x, r.x - place.x) << i;
+            EXPECT_EQ(sprite->SourceRect().y, r.y - place.y) << i;
+        }
         EXPECT_EQ(flyers.FlyerSprite(i).Alpha(), f.fade * 255 / kFlyerFadeMs);
         EXPECT_EQ(flyers.FlyerSprite(i).Colour(), kFlyerColour);
         EXPECT_EQ(flyers.ShadowSprite(i).Colour(), kFlyerShadowColour);
@@ -347,20 +357,21 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
         for (const CVexorSprite* sp = display.CurrentScreen()->First(); sp; sp = sp->NextInScreen()) {
             if (!sp->IsVisible()) continue;
             int kind = -1;
+            VxRect place{};
             for (int i = 0; i < kFlyerCount; ++i) {
-                if (sp == &flyers.FlyerSprite(i)) kind = 0;
-                if (sp == &flyers.ShadowSprite(i)) kind = 1;
+                if (sp == &flyers.FlyerSprite(i)) kind = 0, place = flyers.FlyerRect(i);
+                if (sp == &flyers.ShadowSprite(i)) kind = 1, place = flyers.ShadowRect(i);
             }
             if (kind < 0) {
                 sp->Draw(plain, all, {0, 0});
                 continue;
             }
-            // The picture itself, scaled into the sprite's place.
+            // The whole picture itself, scaled into the flyer's place.
             CVexorSprite scaled;
             ASSERT_TRUE(scaled.Create(&pictures[kind], 0, nullptr, kSpriteOpAlphaBlend));
             scaled.SetColour(sp->Colour());
             scaled.SetAlpha(sp->Alpha());
-            scaled.SetRect(sp->Rect());
+            scaled.SetRect(place);
             ASSERT_TRUE(scaled.NeedsTargetClip()) << "the pictures are drawn widened";
             scaled.Draw(plain, all, {0, 0});
             const VxRect r = sp->CoveredRect();

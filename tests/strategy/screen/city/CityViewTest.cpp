@@ -146,6 +146,32 @@ TEST_F(CityViewTest, EachFacilityStandsOnItsPointWithItsPlate) {
     EXPECT_EQ(v.Plates().Variant(3), static_cast<int32_t>(cityview::PlateVariant::Empty));
 }
 
+// A building's marker image takes its picture's depth raised by the ground under its point
+// (the flat test ground: by minus the map's depth base) in every word; the picture's depth
+// images hold 100 + their variant.
+TEST_F(CityViewTest, EachBuildingsMarkerHoldsItsPicturesDepthRaisedByTheGround) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 5, 1, 0);
+    SetFacility(2, 4, 1, 0, 0);
+    CTacDomainCity& v = OpenView();
+    const int32_t depthBase = v.Scene()->objects.depthBase;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const int32_t point = v.PointOfSlot(slot);
+        ASSERT_GE(point, 0) << slot;
+        CVexorSurface* image = v.Scene()->markers.Sprite(point).Surface();
+        ASSERT_NE(image, nullptr) << slot;
+        ASSERT_NE(image->depthPlane, nullptr) << slot;
+        image->SettleDepth();
+        const uint32_t expected = static_cast<uint32_t>(100 + point % 40 - depthBase) & 0x00FFFFFFu;
+        int64_t wrong = 0;
+        for (int32_t y = 0; y < image->height; ++y)
+            for (int32_t x = 0; x < image->width; ++x)
+                wrong += image->depthPlane[static_cast<std::size_t>(y) * image->pitch + static_cast<std::size_t>(x)] != expected;
+        EXPECT_EQ(wrong, 0) << "slot " << slot << ", variant " << point % 40;
+    }
+}
+
 TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
     SetSlotCount(1);
     SetFacility(0, 1, 2, 1, 0);
@@ -533,6 +559,83 @@ TEST_F(CityViewTest, TheBasePictureFillsTheLayerWithItsWidenedColours) {
         const int32_t y = (b * 180 + 90) * 768 / 1440;
         EXPECT_TRUE(ColourNear(*layer.PixelAt(500, y), Widened(cityfixture::BandColour(b)))) << b;
     }
+}
+
+// The city's layer made from pictures whose bytes have stamps serves the next opening of the
+// same bytes at the same size as it stands; bytes with another stamp, or without a stamp, are
+// read again.
+TEST_F(CityViewTest, TheCityLayerIsKeptForTheNextOpeningOfTheSameBytes) {
+    const int32_t k = cityview::CityLayoutOf(city);
+    const int32_t baseId = 1164 + k, depthId = 1184 + k;
+    cityfixture::AddBasePicture(resources, k);
+    std::vector<uint8_t> depth;
+    for (int32_t y = 0; y < 720; ++y)
+        for (int32_t x = 0; x < 960; ++x) cityfixture::Word(depth, x + y * 1000);
+    resources.data[depthId] = depth;
+    // The top band's colour and a depth word of the layer (1024 x 768: row 600 samples depth
+    // row 600 x 720 / 768, column 500 depth column 500 x 960 / 1024).
+    const auto expectLayer = [&](CTacDomainCity& v, uint16_t topBand) {
+        battle::BattleMapPictures& pictures = v.Scene()->pictures;
+        CVexorSurface& layer = pictures.Terrain(0);
+        ASSERT_EQ(layer.width, 1024);
+        ASSERT_EQ(layer.height, 768);
+        EXPECT_FALSE(pictures.BaseStandIn());
+        EXPECT_FALSE(pictures.DepthMissing());
+        EXPECT_TRUE(ColourNear(*layer.PixelAt(500, 40), Widened(topBand)));
+        layer.SettleDepth();
+        EXPECT_EQ(layer.depthPlane[std::size_t{600} * layer.pitch + 500],
+                  static_cast<uint32_t>(500 * 960 / 1024 + (600 * 720 / 768) * 1000));
+    };
+    // Without stamps every opening reads the pictures.
+    for (int round = 0; round < 2; ++round) {
+        CTacDomainCity& v = OpenView();
+        EXPECT_FALSE(v.Scene()->pictures.CityLayerReused()) << round;
+        expectLayer(v, cityfixture::BandColour(0));
+        view.reset();
+    }
+    resources.stamps[baseId] = 1;
+    resources.stamps[depthId] = 1;
+    const uint32_t* keptPixels = nullptr;
+    {
+        CTacDomainCity& v = OpenView();
+        EXPECT_FALSE(v.Scene()->pictures.CityLayerReused());
+        expectLayer(v, cityfixture::BandColour(0));
+        keptPixels = v.Scene()->pictures.Terrain(0).pixels;
+    }
+    view.reset();
+    {
+        CTacDomainCity& v = OpenView();
+        EXPECT_TRUE(v.Scene()->pictures.CityLayerReused());
+        EXPECT_EQ(v.Scene()->pictures.Terrain(0).pixels, keptPixels);
+        expectLayer(v, cityfixture::BandColour(0));
+        // The tiles show the kept layer.
+        EXPECT_EQ(v.Scene()->pictures.Tile(0, 0).Surface(), &v.Scene()->pictures.Terrain(0));
+    }
+    view.reset();
+    // New bytes in the top band under a new stamp: read again.
+    std::vector<uint8_t>& base = resources.data[baseId];
+    const uint16_t green = cityfixture::BandColour(1);
+    for (std::size_t i = 0; i < std::size_t{1920} * 180; ++i) {
+        base[2 * i] = static_cast<uint8_t>(green & 0xFF);
+        base[2 * i + 1] = static_cast<uint8_t>(green >> 8);
+    }
+    resources.stamps[baseId] = 2;
+    {
+        CTacDomainCity& v = OpenView();
+        EXPECT_FALSE(v.Scene()->pictures.CityLayerReused());
+        expectLayer(v, green);
+    }
+    view.reset();
+    // The same stamps over other resources are other bytes.
+    battle::MemoryBattleResources other = resources;
+    SetCityViewResources(&other);
+    {
+        CTacDomainCity& v = OpenView();
+        EXPECT_FALSE(v.Scene()->pictures.CityLayerReused());
+        expectLayer(v, green);
+    }
+    view.reset();
+    SetCityViewResources(&resources);
 }
 
 }  // namespace
