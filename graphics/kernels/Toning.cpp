@@ -165,7 +165,10 @@ template <ToneKind Kind>
 // pair (a + 1, -a) gives it exactly in a 16-bit lane, whose high byte is that floor modulo 256.
 // The pairs are the target's bytes interleaved with the pixel's; the high bytes are picked back
 // into pixel order by one byte permute and added to the colour bytes (the alpha byte is kept).
-// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step.
+// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step. The
+// grey's target bytes are the luminance itself, the sums' third byte: its pairs are taken from
+// the sums and the pixels by one two-source byte permute each, in place of a byte shuffle and
+// two unpackings (the alpha pair, whose sum is masked off, pairs the luminance too).
 inline bool HasAvx512Pairs() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -194,6 +197,21 @@ template <ToneKind Kind>
         return bytes;
     }();
     const __m512i pick = _mm512_load_si512(kHighBytes.data());
+    // The grey's pairs straight from the sums and the pixels: (the luminance, the byte) in the
+    // order the unpacking below gives them, by one two-source byte permute each.
+    alignas(64) static constexpr std::array<std::array<int8_t, 64>, 2> kGreyPairs = [] {
+        std::array<std::array<int8_t, 64>, 2> pairs{};
+        for (int half = 0; half < 2; ++half)
+            for (int q = 0; q < 4; ++q)
+                for (int j = 0; j < 2; ++j)
+                    for (int k = 0; k < 4; ++k) {
+                        const int pixel = 4 * q + 2 * half + j, at = q * 16 + j * 8 + 2 * k;
+                        pairs[static_cast<std::size_t>(half)][static_cast<std::size_t>(at)] = static_cast<int8_t>(pixel * 4 + 2);
+                        pairs[static_cast<std::size_t>(half)][static_cast<std::size_t>(at + 1)] = static_cast<int8_t>(64 + pixel * 4 + k);
+                    }
+        return pairs;
+    }();
+    const __m512i greyLow = _mm512_load_si512(kGreyPairs[0].data()), greyHigh = _mm512_load_si512(kGreyPairs[1].data());
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
@@ -201,11 +219,18 @@ template <ToneKind Kind>
         const __m512i p = _mm512_loadu_si512(pixels + i);
         const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
         const __m512i sum = _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
-        __m512i t = _mm512_shuffle_epi8(sum, lumas);
-        if constexpr (Kind == ToneKind::Sepia)
+        __m512i lowPairs, highPairs;
+        if constexpr (Kind == ToneKind::Sepia) {
+            __m512i t = _mm512_shuffle_epi8(sum, lumas);
             t = _mm512_adds_epu8(_mm512_subs_epu8(t, _mm512_set1_epi32(41 | 2 << 8)), _mm512_set1_epi32(20 << 16));
-        const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(t, p), weights);
-        const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(t, p), weights);
+            lowPairs = _mm512_unpacklo_epi8(t, p);
+            highPairs = _mm512_unpackhi_epi8(t, p);
+        } else {
+            lowPairs = _mm512_permutex2var_epi8(sum, greyLow, p);
+            highPairs = _mm512_permutex2var_epi8(sum, greyHigh, p);
+        }
+        const __m512i low = _mm512_maddubs_epi16(lowPairs, weights);
+        const __m512i high = _mm512_maddubs_epi16(highPairs, weights);
         _mm512_storeu_si512(pixels + i, _mm512_mask_add_epi8(p, kColourBytes, p, _mm512_permutex2var_epi8(low, pick, high)));
     }
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
