@@ -163,9 +163,12 @@ template <ToneKind Kind>
 // a below 127 both weights fit a signed byte, and t (a + 1) - c a lies within
 // [-255 * 126, 255 * 127], so one multiply-add of unsigned byte pairs (t, c) by the signed
 // pair (a + 1, -a) gives it exactly in a 16-bit lane, whose high byte is that floor modulo 256.
-// The pairs are the target's bytes interleaved with the pixel's; the high bytes are picked back
-// into pixel order by one byte permute and added to the colour bytes (the alpha byte is kept).
-// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step.
+// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step: it is
+// each sum's third byte. Two two-source byte permutes take the pairs straight from the sums and
+// the pixels, the sixteen pixels' blue and green pairs in one vector and their red pairs in the
+// other (its upper half repeats them), so that the warm grey's clamps are one saturating step
+// each: blue and green only go down, red only up. The high bytes are picked back into pixel
+// order by one more permute and added to the colour bytes (the alpha byte is kept).
 inline bool HasAvx512Pairs() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -176,24 +179,42 @@ inline bool HasAvx512Pairs() {
 
 constexpr uint32_t kPairAmountsBelow = 127;
 
+// The permutes' byte indices: 0-63 a sum's bytes, 64-127 a pixel's (the gather: 0-63 the blue
+// and green results', 64-127 the red ones').
+struct TonePairTables {
+    alignas(64) std::array<int8_t, 64> blueGreen{}, red{}, gather{};
+};
+constexpr TonePairTables kTonePairs = [] {
+    TonePairTables t;
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    for (int j = 0; j < 16; ++j) {
+        const auto luma = static_cast<int8_t>(4 * j + 2);
+        t.blueGreen[at(4 * j)] = luma;
+        t.blueGreen[at(4 * j + 1)] = static_cast<int8_t>(64 + 4 * j);
+        t.blueGreen[at(4 * j + 2)] = luma;
+        t.blueGreen[at(4 * j + 3)] = static_cast<int8_t>(64 + 4 * j + 1);
+        for (int half = 0; half < 2; ++half) {
+            t.red[at(32 * half + 2 * j)] = luma;
+            t.red[at(32 * half + 2 * j + 1)] = static_cast<int8_t>(64 + 4 * j + 2);
+        }
+        t.gather[at(4 * j)] = static_cast<int8_t>(4 * j + 1);
+        t.gather[at(4 * j + 1)] = static_cast<int8_t>(4 * j + 3);
+        t.gather[at(4 * j + 2)] = static_cast<int8_t>(64 + 2 * j + 1);
+        t.gather[at(4 * j + 3)] = 0;  // the alpha byte: not added
+    }
+    return t;
+}();
+
 template <ToneKind Kind>
 [[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni")]] void ToneRunPairsOf(uint32_t* pixels, std::size_t count,
                                                                                uint32_t a) {
     const __m512i greens = _mm512_broadcast_i32x4(_mm_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128));
-    // The luminance (each sum's third byte) in the pixel's three colour bytes.
-    const __m512i lumas = _mm512_broadcast_i32x4(_mm_setr_epi8(2, 2, 2, -128, 6, 6, 6, -128, 10, 10, 10, -128, 14, 14, 14, -128));
     const __m512i blueRed = _mm512_set1_epi32(19595 << 16 | 7471);
     const __m512i green = _mm512_set1_epi32(19234 << 16 | 19235);
     const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>(((0x100u - a) & 0xFFu) << 8 | (a + 1)));
-    // The 16-bit lanes' high bytes: those of the low pairs (each quarter's first two pixels)
-    // then of the high pairs (its last two), quarter by quarter.
-    alignas(64) static constexpr std::array<int8_t, 64> kHighBytes = [] {
-        std::array<int8_t, 64> bytes{};
-        for (int q = 0; q < 4; ++q)
-            for (int k = 0; k < 16; ++k) bytes[static_cast<std::size_t>(q * 16 + k)] = static_cast<int8_t>((k < 8 ? 0 : 64) + q * 16 + 2 * (k % 8) + 1);
-        return bytes;
-    }();
-    const __m512i pick = _mm512_load_si512(kHighBytes.data());
+    const __m512i blueGreenPairs = _mm512_load_si512(kTonePairs.blueGreen.data());
+    const __m512i redPairs = _mm512_load_si512(kTonePairs.red.data());
+    const __m512i gather = _mm512_load_si512(kTonePairs.gather.data());
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
@@ -201,12 +222,17 @@ template <ToneKind Kind>
         const __m512i p = _mm512_loadu_si512(pixels + i);
         const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
         const __m512i sum = _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
-        __m512i t = _mm512_shuffle_epi8(sum, lumas);
-        if constexpr (Kind == ToneKind::Sepia)
-            t = _mm512_adds_epu8(_mm512_subs_epu8(t, _mm512_set1_epi32(41 | 2 << 8)), _mm512_set1_epi32(20 << 16));
-        const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(t, p), weights);
-        const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(t, p), weights);
-        _mm512_storeu_si512(pixels + i, _mm512_mask_add_epi8(p, kColourBytes, p, _mm512_permutex2var_epi8(low, pick, high)));
+        __m512i blueGreen = _mm512_permutex2var_epi8(sum, blueGreenPairs, p);
+        __m512i red = _mm512_permutex2var_epi8(sum, redPairs, p);
+        if constexpr (Kind == ToneKind::Sepia) {
+            // The targets' bytes only (the pixels' bytes take 0): blue - 41 and green - 2 down
+            // to 0, red + 20 up to 255.
+            blueGreen = _mm512_subs_epu8(blueGreen, _mm512_set1_epi32(41 | 2 << 16));
+            red = _mm512_adds_epu8(red, _mm512_set1_epi16(20));
+        }
+        const __m512i low = _mm512_maddubs_epi16(blueGreen, weights);
+        const __m512i high = _mm512_maddubs_epi16(red, weights);
+        _mm512_storeu_si512(pixels + i, _mm512_mask_add_epi8(p, kColourBytes, p, _mm512_permutex2var_epi8(low, gather, high)));
     }
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
 }

@@ -112,11 +112,12 @@ VxRect KinouWindowRect(KinouWindowKind kind, VxPoint display) {
 
 void MakeWindowFieldOpaque(CVexorSurface* surface) {
     if (!surface || !surface->pixels) return;
-    for (int32_t y = 0; y < surface->height; ++y)
-        for (int32_t x = 0; x < surface->width; ++x) {
-            uint32_t* p = surface->PixelAt(x, y);
-            if ((*p >> 24) >= 0xC0u) *p |= 0xFF000000u;
-        }
+    const auto width = static_cast<std::size_t>(std::max(surface->width, 0));
+    for (int32_t y = 0; y < surface->height; ++y) {
+        // A branch-free pass over the row, so that it runs many pixels at a time.
+        uint32_t* row = surface->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+        for (std::size_t x = 0; x < width; ++x) row[x] |= row[x] >= 0xC0000000u ? 0xFF000000u : 0u;
+    }
     MarkSurfaceWritten(*surface);
 }
 

@@ -60,6 +60,9 @@ void CTacVersionInfo::Open() {
         return;
     }
     result_ = -1;
+    // The pictures' sets stay decoded between openings (the regional map and the talent screens
+    // open and close over them too): a later opening reads and unpacks nothing again.
+    for (int32_t set : kVersionPictureSets) KeepImageSetDecoded(set);
     if (!dimmed_) dimmed_ = BeginKinouDimming(record_.priority);
     OpenFramed(record_.allocator ? record_.allocator : &zngl::SystemAllocator(), record_.idBase, record_.priority,
                rect_, kKinouFrameSet, kKinouFrameFirst, kKinouFrameLast);

@@ -15,6 +15,7 @@
 #include "graphics/text/BitmapFont.h"
 #include "tools/resources/ResourceWriters.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/Platform.h"
 #include <functional>
@@ -160,6 +161,35 @@ TEST_F(HandlersTest, TheBuiltInVersionStringIsDrawnInNearWhite) {
     EXPECT_EQ(elsewhere, 0);
     window.Close();
     UnloadBitmapFont();
+}
+
+// A second opening reads and unpacks none of its pictures' sets again, and draws the same
+// window; closed, the window holds none of them.
+TEST_F(HandlersTest, AReopenedVersionWindowDecodesNothingAgainAndDrawsTheSameWindow) {
+    std::array<int, 2> heldBefore{};
+    for (std::size_t k = 0; k < kVersionPictureSets.size(); ++k) heldBefore[k] = GetImageSetRefCount(kVersionPictureSets[k]);
+    std::vector<uint32_t> firstPixels;
+    std::array<uint32_t, 2> firstDecodes{};
+    for (int pass = 0; pass < 2; ++pass) {
+        CTacVersionInfo window;
+        window.Init(VersionRecord());
+        window.Open();
+        const CVexorSurface* s = window.Background();
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->pixels, nullptr);
+        std::vector<uint32_t> pixels(s->pixels, s->pixels + static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->height));
+        for (std::size_t k = 0; k < kVersionPictureSets.size(); ++k) {
+            const uint32_t decodes = GetImageSetDecodeCount(kVersionPictureSets[k]);
+            EXPECT_GT(decodes, 0u) << "set " << kVersionPictureSets[k];
+            if (pass == 0) firstDecodes[k] = decodes;
+            else EXPECT_EQ(decodes, firstDecodes[k]) << "set " << kVersionPictureSets[k] << " read again";
+        }
+        if (pass == 0) firstPixels = pixels;
+        else EXPECT_TRUE(pixels == firstPixels) << "the reopened window's picture differs";
+        window.Close();
+        for (std::size_t k = 0; k < kVersionPictureSets.size(); ++k)
+            EXPECT_EQ(GetImageSetRefCount(kVersionPictureSets[k]), heldBefore[k]) << "set " << kVersionPictureSets[k];
+    }
 }
 
 TEST_F(HandlersTest, ALinkHandsItsAddressToTheOpenerAndKeepsTheWindowOpen) {

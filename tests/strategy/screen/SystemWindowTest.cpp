@@ -5,6 +5,8 @@
 // program closing during the wait, and the dimming that nests.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "data/files/StateHash.h"
 #include "frame/Game.h"
@@ -650,6 +652,38 @@ TEST_F(SystemWindowTest, TheDimmingNestsWithTheVersionWindowAndFadesBackAtTheOut
     system.Close();
     EXPECT_EQ(dim->NestCount(), 0);
     EXPECT_EQ(dim->TargetLevel(), dim->StartLevel()) << "the outer close fades back";
+}
+
+
+// ---- the window's field made opaque ----------------------------------------------------------
+
+// Every pixel of alpha 0xC0 and up becomes opaque with its colour kept; the others, and the
+// padding columns past the width, stay as they were.
+TEST(WindowFieldOpaqueTest, NearlyOpaquePixelsBecomeOpaqueAndTheRestStays) {
+    const uint32_t words[] = {0x00000000u, 0x10203040u, 0x7F112233u, 0xBFFFFFFFu, 0xC0000000u, 0xC0A1B2C3u,
+                              0xC1010203u, 0xFE445566u, 0xFF778899u, 0x80FFFFFFu, 0xBF000000u, 0xFFFFFFFFu};
+    constexpr std::size_t kWords = std::size(words);
+    for (const int32_t width : {1, 5, 13, 37, 64}) {
+        CVexorSurface s;
+        ASSERT_TRUE(s.Create(width, 3, &zngl::GetDefaultAllocator()));
+        std::vector<uint32_t> before;
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.pitch; ++x) {
+                const uint32_t w = words[static_cast<std::size_t>(x * 7 + y * 5) % kWords];
+                s.pixels[y * s.pitch + x] = w;
+                before.push_back(w);
+            }
+        s.flags |= kSurfaceShown;
+        MakeWindowFieldOpaque(&s);
+        EXPECT_EQ(s.flags & kSurfaceShown, 0) << "the surface counts as written";
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.pitch; ++x) {
+                const uint32_t was = before[static_cast<std::size_t>(y * s.pitch + x)];
+                const uint32_t want = x < width && (was >> 24) >= 0xC0u ? (was | 0xFF000000u) : was;
+                ASSERT_EQ(s.pixels[y * s.pitch + x], want) << "width " << width << " at " << x << ", " << y;
+            }
+    }
+    MakeWindowFieldOpaque(nullptr);  // nothing to do, no fault
 }
 
 }  // namespace
