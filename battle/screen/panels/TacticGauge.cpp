@@ -247,21 +247,32 @@ void TacticGauge::UpdateFlow(uint32_t elapsed) {
     if (s && (flowLevel_ != drawnLevel_ || flowOffset_ != drawnOffset_ || s != drawnSurface_)) {
         VxRect lr, mr;
         CVexorSurface* level = GetImageSurface(flowLevel_, &lr);
-        // The level's picture is copied over the whole surface when it covers it.
-        if (!level || lr.w < s->width || lr.h < s->height) s->FillRect({0, 0, s->width, s->height}, 0, 0);
-        if (level) s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
-        // The light shows nothing where its level's picture is clear (the mask only takes
-        // alpha off, and a clear pixel blends to nothing): the sprite covers the rest alone, so
-        // a step redraws the display only where the light can be. Found once a level.
-        if (flowLevel_ != drawnLevel_ || s != drawnSurface_) flowShown_ = UnclearBounds(*s);
+        const bool newLevel = flowLevel_ != drawnLevel_ || s != drawnSurface_;
+        // A new level is drawn over the whole surface. The light shows nothing where its
+        // level's picture is clear (the mask only takes alpha off, and a clear pixel blends to
+        // nothing): the sprite covers the rest alone, so a step redraws the display only where
+        // the light can be, and a step at the same level draws only there.
+        VxRect area{0, 0, s->width, s->height};
+        if (newLevel) {
+            // The level's picture is copied over the whole surface when it covers it.
+            if (!level || lr.w < s->width || lr.h < s->height) s->FillRect({0, 0, s->width, s->height}, 0, 0);
+            if (level) s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+            flowShown_ = UnclearBounds(*s);
+        } else {
+            area = flowShown_;
+            if (level && !RectEmpty(area))
+                s->Blit(level, area, {lr.x + area.x, lr.y + area.y, area.w, area.h}, 255, kNeutralColour,
+                        ScaleMode::OneToOne, BlitOp::Copy);
+        }
         // The mask stays fixed against the gauge while the light moves: its alpha is taken
         // off the light's. The source is kept inside the mask's own picture.
         if (CVexorSurface* mask = GetImageSurface(kGaugeFlowMaskImage, &mr)) {
             const int32_t d = full_ ? 12 : 4;
             const int32_t sx = d + static_cast<int32_t>(offset);
             const int32_t cw = std::min(s->width, mr.w - sx), ch = std::min(s->height, mr.h - 2);
-            if (cw > 0 && ch > 0)
-                s->Blit(mask, {0, 0, cw, ch}, {mr.x + sx, mr.y + 2, cw, ch}, 255, 0x40000000u, ScaleMode::OneToOne,
+            const VxRect a = cw > 0 && ch > 0 ? IntersectRect(area, VxRect{0, 0, cw, ch}) : VxRect{};
+            if (!RectEmpty(a))
+                s->Blit(mask, a, {mr.x + sx + a.x, mr.y + 2 + a.y, a.w, a.h}, 255, 0x40000000u, ScaleMode::OneToOne,
                         BlitOp::Subtract);
         }
         MarkSurfaceWritten(*s);
