@@ -151,7 +151,7 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
     // blend kernels' arithmetic run row by row in place, in the widest form the processor has,
     // the words the dispatcher's kernel writes (as DrawOverOneToOne's).
     if (op_ == kSpriteOpAlphaBlend && colour_ == kNeutralColour && alpha_ != 0 && !depthTest_ && !depthWrite_ &&
-        target.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
+        target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
         to.y + to.h <= target.height) {
         const bool sse2 = GetSse2Flag() != 0;
         const auto count = static_cast<std::size_t>(to.w);
