@@ -55,8 +55,8 @@ void BlendTwoLayersRun(uint32_t* out, const uint32_t* under, const uint32_t* fir
 // arithmetic variants (the table's plain and SSE2 halves); `sse2` names the one to match:
 //   plain: every byte (s (a + 1) + d (256 - a)) >> 8
 //   sse2:  every byte (s a + d (256 - a)) >> 8
-// with a the layer's alpha weighed by g as (alpha (g + 1)) >> 8. out, under and layer are runs
-// that do not overlap.
+// with a the layer's alpha weighed by g as (alpha (g + 1)) >> 8. out and under are the same run
+// (a blend in place) or runs that do not overlap; layer overlaps neither.
 inline void BlendLayerRunFromPlain(uint32_t* out, const uint32_t* under, const uint32_t* layer, std::size_t count,
                                    uint32_t g, bool sse2) {
     g = g > 255u ? 255u : g;

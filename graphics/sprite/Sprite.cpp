@@ -147,6 +147,21 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
     if (RectEmpty(c)) return;
     const BlitRect from{s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h};
     const BlitRect to{c.x - origin.x, c.y - origin.y, c.w, c.h};
+    // The per-pixel alpha blend at the neutral colour without depth (a window's picture): the
+    // blend kernels' arithmetic run row by row in place, in the widest form the processor has,
+    // the words the dispatcher's kernel writes (as DrawOverOneToOne's).
+    if (op_ == kSpriteOpAlphaBlend && colour_ == kNeutralColour && alpha_ != 0 && !depthTest_ && !depthWrite_ &&
+        target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
+        to.y + to.h <= target.height) {
+        const bool sse2 = GetSse2Flag() != 0;
+        const auto count = static_cast<std::size_t>(to.w);
+        for (int32_t y = 0; y < to.h; ++y) {
+            uint32_t* out = target.PixelAt(to.x, to.y + y);
+            kernels::BlendLayerRunFrom(out, out, source.PixelAt(from.x, from.y + y), count, alpha_, sse2);
+        }
+        MarkSurfaceWritten(target);
+        return;
+    }
     BlitParams p;
     InitBlitParams(p, const_cast<CVexorSurface*>(&source), from, to, alpha_, colour_, ::ScaleMode::OneToOne,
                    static_cast<BlitOp>(op_));

@@ -15,6 +15,27 @@ constexpr int32_t kWhole = 0, kLeftHalf = 1, kRightHalf = 2;
 // The bursts' places: row 1 x 54 + 81 c, row 2 x 58 + 81 c (+ 12 compact); y by mode and
 // direction (full rising, full falling, compact rising, compact falling).
 constexpr int32_t kBurstRowY[4][2] = {{120, 117}, {108, 114}, {76, 73}, {64, 70}};
+
+// The smallest rectangle of the surface outside which every pixel is clear (alpha 0); empty
+// for a clear surface.
+VxRect UnclearBounds(const CVexorSurface& s) {
+    int32_t x0 = s.width, x1 = -1, y0 = s.height, y1 = -1;
+    for (int32_t y = 0; y < s.height; ++y) {
+        const uint32_t* row = s.PixelAt(0, y);
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < s.width; ++x)
+            if (row[x] >> 24) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    return x1 < 0 ? VxRect{0, 0, 0, 0} : VxRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 }  // namespace
 
 VxPoint TacticGauge::Abs(int32_t x, int32_t y) const {
@@ -108,6 +129,7 @@ void TacticGauge::BuildSprites(int32_t b) {
     const VxPoint size = FindWidgetImage(kGaugeLevelImages[0], &level) ? VxPoint{level.w, level.h} : VxPoint{0, 0};
     flowMade_ = flow_.CreateSurface(allocator_, Abs(0, 0), b + 3, size, parent_, true) != 0;
     drawnLevel_ = 0, drawnOffset_ = -1, drawnSurface_ = nullptr;
+    flowShown_ = {};
     if (!flowMade_) {
         GetErrLog().Writef("tactic gauge: no surface for the flowing light\n");
         return;  // the bursts are not built either
@@ -142,6 +164,7 @@ void TacticGauge::Release() {
     number_.Destroy();
     flowMade_ = false;
     drawnLevel_ = 0, drawnOffset_ = -1, drawnSurface_ = nullptr;
+    flowShown_ = {};
     created_ = false;
 }
 
@@ -224,17 +247,32 @@ void TacticGauge::UpdateFlow(uint32_t elapsed) {
     if (s && (flowLevel_ != drawnLevel_ || flowOffset_ != drawnOffset_ || s != drawnSurface_)) {
         VxRect lr, mr;
         CVexorSurface* level = GetImageSurface(flowLevel_, &lr);
-        // The level's picture is copied over the whole surface when it covers it.
-        if (!level || lr.w < s->width || lr.h < s->height) s->FillRect({0, 0, s->width, s->height}, 0, 0);
-        if (level) s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+        const bool newLevel = flowLevel_ != drawnLevel_ || s != drawnSurface_;
+        // A new level is drawn over the whole surface. The light shows nothing where its
+        // level's picture is clear (the mask only takes alpha off, and a clear pixel blends to
+        // nothing): the sprite covers the rest alone, so a step redraws the display only where
+        // the light can be, and a step at the same level draws only there.
+        VxRect area{0, 0, s->width, s->height};
+        if (newLevel) {
+            // The level's picture is copied over the whole surface when it covers it.
+            if (!level || lr.w < s->width || lr.h < s->height) s->FillRect({0, 0, s->width, s->height}, 0, 0);
+            if (level) s->Blit(level, {0, 0, lr.w, lr.h}, lr, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+            flowShown_ = UnclearBounds(*s);
+        } else {
+            area = flowShown_;
+            if (level && !RectEmpty(area))
+                s->Blit(level, area, {lr.x + area.x, lr.y + area.y, area.w, area.h}, 255, kNeutralColour,
+                        ScaleMode::OneToOne, BlitOp::Copy);
+        }
         // The mask stays fixed against the gauge while the light moves: its alpha is taken
         // off the light's. The source is kept inside the mask's own picture.
         if (CVexorSurface* mask = GetImageSurface(kGaugeFlowMaskImage, &mr)) {
             const int32_t d = full_ ? 12 : 4;
             const int32_t sx = d + static_cast<int32_t>(offset);
             const int32_t cw = std::min(s->width, mr.w - sx), ch = std::min(s->height, mr.h - 2);
-            if (cw > 0 && ch > 0)
-                s->Blit(mask, {0, 0, cw, ch}, {mr.x + sx, mr.y + 2, cw, ch}, 255, 0x40000000u, ScaleMode::OneToOne,
+            const VxRect a = cw > 0 && ch > 0 ? IntersectRect(area, VxRect{0, 0, cw, ch}) : VxRect{};
+            if (!RectEmpty(a))
+                s->Blit(mask, a, {mr.x + sx + a.x, mr.y + 2 + a.y, a.w, a.h}, 255, 0x40000000u, ScaleMode::OneToOne,
                         BlitOp::Subtract);
         }
         MarkSurfaceWritten(*s);
@@ -243,7 +281,9 @@ void TacticGauge::UpdateFlow(uint32_t elapsed) {
         drawnOffset_ = flowOffset_;
         drawnSurface_ = s;
     }
-    Place(flow_, static_cast<int32_t>(offset), y_ - 1, s ? s->width : 0, s ? s->height : 0);
+    const VxRect shown = s ? flowShown_ : VxRect{0, 0, 0, 0};
+    if (!SameRect(flow_.SourceRect(), shown)) flow_.SetSourceRect(shown);
+    Place(flow_, static_cast<int32_t>(offset) + shown.x, y_ - 1 + shown.y, shown.w, shown.h);
 }
 
 void TacticGauge::SetHeldCount(int32_t n, bool animate) {

@@ -128,6 +128,9 @@ private:
     // What the light's surface holds (level 0: nothing drawn yet).
     int32_t drawnLevel_ = 0, drawnOffset_ = -1;
     const CVexorSurface* drawnSurface_ = nullptr;
+    // The part of the light's surface its level's picture does not leave clear: what the
+    // light's sprite shows (the rest would blend to nothing).
+    VxRect flowShown_{};
 };
 
 }  // namespace battle::screen

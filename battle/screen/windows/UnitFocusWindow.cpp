@@ -551,8 +551,10 @@ void CBtlUnitFocusWindow::MergeParts() {
         l.merged = clear;
         merged += clear ? 1 : 0;
     }
-    bool sameLooks = !textsRedrawn_ && flatSprite_.Screen() == screen;
-    bool samePlaces = sameLooks;
+    // The screen's list changes only when the picture comes into it or a part goes in or out
+    // of the picture: a text drawn anew (another unit's name) redraws the picture in place.
+    bool samePlaces = flatSprite_.Screen() == screen;
+    bool sameLooks = samePlaces && !textsRedrawn_;
     for (int i = 0; i < n && samePlaces; ++i) {
         const PartLook& now = looks[static_cast<std::size_t>(i)];
         const PartLook& was = looks_[static_cast<std::size_t>(i)];

@@ -79,6 +79,55 @@ TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
     }
 }
 
+// A plain blend sprite drawn on its own (at the neutral colour, without depth) writes the words
+// the dispatcher's blend kernel writes for the same blit: for every sprite alpha, both arithmetic
+// variants, rows of every length the wide forms split (clear and opaque groups among them), a
+// source reaching past its surface, clips anywhere, and drawn into a surface at an origin.
+TEST(SpriteDraw, APlainBlendWritesWhatTheBlendKernelWrites) {
+    Sse2FlagScope keep;
+    std::mt19937 rng(77);
+    constexpr int32_t kW = 150, kH = 80;
+    Surf layer(120, 70);
+    layer.Randomise(rng);
+    layer.Stripes();
+    struct Place {
+        VxRect rect, src;
+    };
+    const Place places[] = {{{10, 7, 120, 70}, {0, 0, 120, 70}},
+                            {{30, 20, 100, 60}, {-15, 25, 100, 60}},
+                            {{3, 4, 37, 9}, {50, 11, 37, 9}},
+                            {{140, 70, 40, 30}, {0, 0, 40, 30}}};
+    for (bool sse2 : {true, false}) {
+        SetSse2Flag(sse2);
+        for (uint8_t alpha : {1, 77, 128, 254, 255})
+            for (const Place& place : places)
+                for (const VxPoint origin : {VxPoint{0, 0}, VxPoint{5, 3}}) {
+                    SCOPED_TRACE(std::string(sse2 ? "sse2" : "plain") + " alpha " + std::to_string(alpha) + " at " +
+                                 std::to_string(place.rect.x) + " origin " + std::to_string(origin.x));
+                    CVexorSprite sprite;
+                    sprite.Bind(1, place.rect, nullptr, kSpriteOpAlphaBlend);
+                    sprite.SetSurface(&layer.s);
+                    sprite.SetSourceRect(place.src);
+                    sprite.SetAlpha(alpha);
+                    for (const VxRect clip : {VxRect{0, 0, kW + 20, kH + 20}, VxRect{place.rect.x + 3, place.rect.y + 5, 29, 11},
+                                              VxRect{place.rect.x + 1, place.rect.y + 2, 1, 1}}) {
+                        Surf one(kW, kH), two(kW, kH);
+                        one.Randomise(rng);
+                        two.s.Copy(&one.s, {0, 0, kW, kH}, 0, 0);
+                        sprite.Draw(one.s, clip, origin);
+                        // The reference: the same part of the source through the dispatcher's kernel.
+                        const VxRect s = IntersectRect(place.src, VxRect{0, 0, layer.s.width, layer.s.height});
+                        const VxRect d{place.rect.x + (s.x - place.src.x), place.rect.y + (s.y - place.src.y), s.w, s.h};
+                        const VxRect c = IntersectRect(d, clip);
+                        if (!RectEmpty(c))
+                            DrawImage({c.x - origin.x, c.y - origin.y, c.w, c.h}, {s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h},
+                                      &two.s, &layer.s, alpha, ScaleMode::OneToOne, BlitOp::Blend);
+                        ExpectSamePixels(one.s, two.s, kW, kH, "the blend kernel");
+                    }
+                }
+    }
+}
+
 // A sprite kind of its own draws as it does.
 class OwnKindSprite : public CVexorSprite {};
 

@@ -5,6 +5,7 @@
 // running clock, and missing pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
 #include "tests/battle/screen/panels/PanelTestKit.h"
+#include "tests/graphics/SurfaceCompare.h"
 #include "tests/ui/WidgetHarness.h"
 
 namespace battle::screen::gauge_test {
@@ -258,6 +261,73 @@ TEST_F(TacticGaugeTest, TheLightHoldsWhatAFreshGaugeDrawsAfterEveryStep) {
         EXPECT_EQ(Pos(gauge.Flow()).x, Pos(fresh.Flow()).x);
         fresh.Release();
     }
+}
+
+// The light's sprite covers only the part of its surface the level's picture leaves unclear, so
+// a step redraws the display only where the light can show; on the display it shows, frame
+// after frame as it flows (and runs off the track's end), what its whole surface shows there.
+TEST_F(TacticGaugeTest, TheLightShowsOnTheDisplayWhatItsWholeSurfaceShows) {
+    Start();
+    // Level 2710's glow is narrowed to columns 10-71 and rows 3-20: clear around it.
+    VxRect lr;
+    CVexorSurface* level = GetImageSurface(2710, &lr);
+    ASSERT_NE(level, nullptr);
+    for (int32_t y = 0; y < lr.h; ++y)
+        for (int32_t x = 0; x < lr.w; ++x)
+            if (x < 10 || y < 3 || y > 20) *level->PixelAt(lr.x + x, lr.y + y) = 0x00FFFFFFu;
+    MarkSurfaceWritten(*level);
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(kW, kH, &heap));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = 0xFF000000u | static_cast<uint32_t>((x * 29 + y * 13) & 0xFFFFFF);
+    CVexorSprite under;
+    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
+    ASSERT_TRUE(under.AddToCurrentScreen());
+    Make();
+    CVexorSurface incremental;
+    ASSERT_TRUE(incremental.CreateBuffer(&heap, kW, kH, false));
+    struct StepCase {
+        int32_t held;
+        uint32_t elapsed;
+    } steps[] = {{3, 0}, {3, 16}, {3, 16}, {3, 700}, {3, 1900}, {1, 16}, {1, 5}, {3, 350}, {3, 16}};
+    display_.InvalidateAll();
+    display_.DrawFrame();
+    for (const StepCase& c : steps) {
+        SCOPED_TRACE(::testing::Message() << "held " << c.held << " step " << c.elapsed);
+        gauge.SetHeldCount(c.held, false);
+        gauge.Step(c.elapsed);
+        const CImageSprite& light = gauge.Flow();
+        const CVexorSurface* surface = light.OwnSurface();
+        ASSERT_NE(surface, nullptr);
+        ASSERT_TRUE(light.IsVisible());
+        const VxRect src = light.SourceRect();
+        if (c.held == 3) {
+            EXPECT_TRUE(SameRect(src, VxRect{10, 3, 62, 18})) << src.x << "," << src.y << " " << src.w << "x" << src.h;
+        } else {
+            EXPECT_TRUE(SameRect(src, VxRect{0, 0, 72, 26})) << src.x << "," << src.y << " " << src.w << "x" << src.h;
+        }
+        // Where the whole surface stands: at the offset on the window, a row above the gauge.
+        const VxPoint at{light.CoveredRect().x - src.x, light.CoveredRect().y - src.y};
+        EXPECT_EQ(at.x, 100 + gauge.FlowOffset());
+        EXPECT_EQ(at.y, 200 + 123 - 1);
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, incremental.PixelAt(0, y));
+        // A fresh composition with the whole surface in the light's place instead.
+        CVexorSprite whole;
+        whole.Create(const_cast<CVexorSurface*>(surface), light.Priority(), nullptr, kSpriteOpAlphaBlend);
+        whole.SetRect({at.x, at.y, surface->width, surface->height});
+        ASSERT_TRUE(whole.AddToCurrentScreen());
+        const_cast<CImageSprite&>(light).SetVisible(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), incremental, kW, kH, "the whole surface freshly composed");
+        whole.RemoveFromScreen();
+        const_cast<CImageSprite&>(light).SetVisible(true);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+    }
+    gauge.Release();
+    under.RemoveFromScreen();
 }
 
 TEST_F(TacticGaugeTest, AGainFlashesThePipsAndPlaysTheRisingBursts) {

@@ -15,6 +15,7 @@
 #include "data/records/Military.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "tests/battle/screen/windows/WindowKit.h"
 #include "tests/graphics/SurfaceCompare.h"
 
@@ -386,6 +387,66 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
         w.Show(t.u, to, true);
         EXPECT_EQ(w.MergedPictureDraws(), drawsBefore) << "a move draws the picture not anew";
         ExpectMergedAsParts();
+    }
+    w.Release();
+    under.RemoveFromScreen();
+}
+
+// The pointer passing from unit to unit (their names, tactics, skills, troop kinds and targets
+// differ) redraws the merged picture where it stands: the screen's list of sprites stays as it
+// was, so the display does not lay it out again, and each next frame shows what a fresh
+// composition with every part a sprite shows.
+TEST_F(UnitFocusWindowTest, AnotherUnitRedrawsTheMergedPictureWithoutReorderingTheScreen) {
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(kW, kH, &heap));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = 0x9F000000u | static_cast<uint32_t>((x * 11 + y * 7) & 0xFFFFFF);
+    CVexorSprite under;
+    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
+    ASSERT_TRUE(under.AddToCurrentScreen());
+    CBtlUnitFocusWindow w;
+    ASSERT_TRUE(w.Create(&heap, &root));
+    TestUnit first, second("QRSTU", "VW"), third("M", "N"), twin("XYZ", "WVU");  // the twin differs by its name alone
+    second.entry.tacticId = 5;
+    second.entry.skills[11] = 1;
+    second.u.troopKind = 1;
+    second.u.troops = 15;
+    third.u.lockedTarget = &first.u;
+    third.u.flags |= battle::kUnitMissileMode;
+    CVexorSurface incremental;
+    ASSERT_TRUE(incremental.CreateBuffer(&heap, kW, kH, false));
+    w.Show(first.u, {60, 40}, true);
+    display_.DrawFrame();
+    const CVexorSpriteScreen* screen = w.Part(0).Screen();
+    ASSERT_NE(screen, nullptr);
+    uint64_t order = screen->OrderVersion();
+    const int draws = w.MergedPictureDraws();
+    struct Stop {
+        const char* what;
+        const TestUnit* unit;
+        VxPoint at;
+    };
+    const Stop stops[] = {{"the second unit", &second, {61, 40}},       {"the first again", &first, {62, 40}},
+                          {"the first's twin", &twin, {62, 41}},          {"the third, with a target", &third, {63, 41}},
+                          {"the second again", &second, {60, 40}}};
+    int expectedDraws = draws;
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.what);
+        w.Show(s.unit->u, s.at, true);
+        EXPECT_EQ(w.Content().name, FocusContentOf(&s.unit->u).name);
+        EXPECT_EQ(w.MergedPictureDraws(), ++expectedDraws) << "another unit draws the picture once";
+        EXPECT_EQ(screen->OrderVersion(), order) << "the screen's list is left as it was";
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, incremental.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), incremental, kW, kH, "a fresh composition, the parts one by one");
+        w.SetMergedParts(true);
+        display_.DrawFrame();
+        // Merging again put the picture back into the screen: the next stop starts from there.
+        expectedDraws = w.MergedPictureDraws();
+        order = screen->OrderVersion();
     }
     w.Release();
     under.RemoveFromScreen();
