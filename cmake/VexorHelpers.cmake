@@ -74,11 +74,12 @@ function(vexor_bench name)
       add_dependencies(${name} sample_data)
     endif()
   endif()
-  # The sanitizer build only compiles the benchmarks (they are timed in a release build):
-  # their own code is not instrumented, which more than halves its compile time. They
-  # still link the instrumented libraries and the sanitizers' run time.
+  # The sanitizer build only compiles the benchmarks (they are timed in a release build,
+  # and no test runs them): their own code is not instrumented, which more than halves
+  # its compile time, and carries no debug information. They still link the instrumented
+  # libraries and the sanitizers' run time.
   if(VEXOR_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all -g0)
   endif()
 endfunction()
 
