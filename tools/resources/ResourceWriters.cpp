@@ -23,10 +23,15 @@ void PadTo(Bytes& b, std::size_t alignment) {
     while (b.size() % alignment) b.push_back(0);
 }
 
+// zlib's default level: the generated archives come out a few per cent larger than at
+// the best level in about half the time, which the tests that draw their pictures in
+// every process feel. A reader takes any level.
+constexpr int kDeflateLevel = 6;
+
 Bytes Deflate(std::span<const uint8_t> in) {
     uLongf bound = compressBound(static_cast<uLong>(in.size()));
     Bytes out(bound);
-    if (compress2(out.data(), &bound, in.data(), static_cast<uLong>(in.size()), 9) != Z_OK) return {};
+    if (compress2(out.data(), &bound, in.data(), static_cast<uLong>(in.size()), kDeflateLevel) != Z_OK) return {};
     out.resize(bound);
     return out;
 }
