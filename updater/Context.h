@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/FileOps.h"
 
 namespace updater {
@@ -30,6 +31,9 @@ struct UpdaterContext {
     std::string instanceLockPath;  // the game's instance lock (DefaultInstanceLockPath by default)
     std::atomic<bool> cancel{false};
     platform::FileOps* files = &platform::SystemFileOps();
+    // The pause between two tries at replacing a locked file (tests count it instead of
+    // sleeping: the steps run on a worker thread, which the virtual clock leaves alone).
+    void (*pause)(uint32_t ms) = &platform::SleepMs;
 
     UpdaterContext();
     platform::FileOps& Files() const { return *files; }

@@ -278,7 +278,7 @@ int Renewal::ApplyFileRecord(const PatchFileRecord& rec, int number) {
             if (e == 0) break;
             ctx_.lastSystemError = e;
             if (most > 0 && tries >= most) return Fail(310, "replacing the file failed at every try", e);
-            platform::SleepMs(kRetryPauseMs);
+            ctx_.pause(kRetryPauseMs);
             if (ctx_.cancel.load() || !questions_.Retry()) return Fail(310, "replacing the file failed", e);
         }
         sink_.Notify(2, 80, rec.first, false);

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 
@@ -221,7 +222,10 @@ TEST(UpdaterDialogRun, QuestionsGoThroughThePresenter) {
 
 TEST(UpdaterDialogRun, AnsweringYesUnattendedGivesUpOnALockedFile) {
     DialogFixture f;
-    platform::VirtualClockScope clock(0);  // the 3-second pauses take no real time
+    // The 3-second pauses between the tries are counted, not slept.
+    static std::atomic<uint32_t> paused;
+    paused = 0;
+    f.ctx.pause = [](uint32_t ms) { paused += ms; };
     f.Put("locked.txt", "old");
     // Locked for the first 100 tries: a retry loop without end would succeed then.
     struct Locked : updtest::FaultFileOps {
@@ -250,6 +254,7 @@ TEST(UpdaterDialogRun, AnsweringYesUnattendedGivesUpOnALockedFile) {
     }
     EXPECT_EQ(questions, 19) << text;
     EXPECT_EQ(ops.renames, 20);
+    EXPECT_EQ(paused.load(), 19u * 3000u) << "a pause before each try again";
     EXPECT_NE(text.find("(310:"), std::string::npos) << text;
     std::fclose(out);
     std::fclose(err);
