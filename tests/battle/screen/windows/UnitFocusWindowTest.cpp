@@ -75,6 +75,15 @@ protected:
         ReleaseDigitFonts();
         for (uint32_t set : {102u, 101u, 100u, 99u, 86u}) ReleaseImageSet(set);
     }
+    // A ground under the window: every pixel its own colour (fill(x, y)), shown as a blend sprite.
+    template <typename Fill>
+    void ShowGround(CVexorSurface& ground, CVexorSprite& under, Fill fill) {
+        ASSERT_TRUE(ground.Create(kW, kH, &heap));
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = fill(x, y);
+        under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
+        ASSERT_TRUE(under.AddToCurrentScreen());
+    }
     // The picture a part sprite shows: the image id whose source rectangle it takes (-1: none).
     static int32_t PictureOf(const CVexorSprite& s, int32_t first, int32_t last) {
         for (int32_t id = first; id <= last; ++id) {
@@ -253,14 +262,10 @@ TEST_F(UnitFocusWindowTest, AMovedWindowTakesItsPartsAlongAndItsMergedPictureIsD
 // bases), the skills, the names, full and compact.
 TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByOne) {
     CVexorSurface ground;
-    ASSERT_TRUE(ground.Create(kW, kH, &heap));
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x)
-            *ground.PixelAt(x, y) = static_cast<uint32_t>(((x * 7 + y) & 0xFF) << 24 | (x * 13 & 0xFF) << 16 |
-                                                          (y * 5 & 0xFF) << 8 | ((x ^ y) & 0xFF));
     CVexorSprite under;
-    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
-    ASSERT_TRUE(under.AddToCurrentScreen());
+    ShowGround(ground, under, [](int32_t x, int32_t y) {
+        return static_cast<uint32_t>(((x * 7 + y) & 0xFF) << 24 | (x * 13 & 0xFF) << 16 | (y * 5 & 0xFF) << 8 | ((x ^ y) & 0xFF));
+    });
     CBtlUnitFocusWindow w;
     ASSERT_TRUE(w.Create(&heap, &root));
     CVexorSurface merged;
@@ -313,12 +318,8 @@ TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByO
 // shows now, and the display with the parts merged shows what it shows with each part a sprite.
 TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame) {
     CVexorSurface ground;
-    ASSERT_TRUE(ground.Create(kW, kH, &heap));
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = 0x80000000u | static_cast<uint32_t>((x * 5 + y * 3) & 0xFFFFFF);
     CVexorSprite under;
-    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
-    ASSERT_TRUE(under.AddToCurrentScreen());
+    ShowGround(ground, under, [](int32_t x, int32_t y) { return 0x80000000u | static_cast<uint32_t>((x * 5 + y * 3) & 0xFFFFFF); });
     CBtlUnitFocusWindow w;
     ASSERT_TRUE(w.Create(&heap, &root));
     TestUnit t, other("XY", "ZW");
@@ -398,12 +399,8 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
 // composition with every part a sprite shows.
 TEST_F(UnitFocusWindowTest, AnotherUnitRedrawsTheMergedPictureWithoutReorderingTheScreen) {
     CVexorSurface ground;
-    ASSERT_TRUE(ground.Create(kW, kH, &heap));
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = 0x9F000000u | static_cast<uint32_t>((x * 11 + y * 7) & 0xFFFFFF);
     CVexorSprite under;
-    under.Create(&ground, 1, nullptr, kSpriteOpAlphaBlend);
-    ASSERT_TRUE(under.AddToCurrentScreen());
+    ShowGround(ground, under, [](int32_t x, int32_t y) { return 0x9F000000u | static_cast<uint32_t>((x * 11 + y * 7) & 0xFFFFFF); });
     CBtlUnitFocusWindow w;
     ASSERT_TRUE(w.Create(&heap, &root));
     TestUnit first, second("QRSTU", "VW"), third("M", "N"), twin("XYZ", "WVU");  // the twin differs by its name alone
