@@ -84,6 +84,13 @@ public:
 
     bool IsCreated() const { return created_; }
     int32_t SelectedCity() const { return selected_; }
+    // The chosen city, handed over once: the choice is cleared, so a city whose view cannot
+    // be made is not asked for again until it is clicked again (-1 when none is chosen).
+    int32_t TakeSelectedCity() {
+        const int32_t city = selected_;
+        selected_ = -1;
+        return city;
+    }
     int32_t CurrentCity() const { return record_.currentCity; }
     CVexorNarButton& CityButton(int32_t city) { return buttons_[static_cast<std::size_t>(city)]; }
     // The picture of a button state (0-5); the plain, disabled and focused looks share one.

@@ -744,9 +744,11 @@ int32_t CTacDomainCity::Tick() {
         // ---- end of the map and city ambience ----
         // ---- the city selection map ----
         selectMap_.Animate(lastNow_ != 0 && now > lastNow_ ? now - lastNow_ : 0);
-        // A city chosen on the selection map is the one the turn loop shows next.
-        if (selectMap_.SelectedCity() >= 0) {
-            Request().requestedCity = selectMap_.SelectedCity();
+        // A city chosen on the selection map is the one the turn loop shows next. The choice
+        // is posted once: when that city's view cannot be made this view stays, and the turn
+        // waits for the player again instead of being asked for the same city every frame.
+        if (const int32_t chosen = selectMap_.TakeSelectedCity(); chosen >= 0) {
+            Request().requestedCity = chosen;
             Request().requestFlag = 1;
         }
         // ---- end of the city selection map ----

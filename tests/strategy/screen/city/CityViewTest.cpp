@@ -5,6 +5,11 @@
 // positions, the hit test on a building's opaque pixels and the marker colours.
 #include "strategy/screen/city/CityView.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "strategy/screen/city/CityMapScene.h"
 
 #include "battle/field/MapView.h"
@@ -19,6 +24,9 @@
 #include "data/records/CityTech.h"
 #include "strategy/screen/city/CityScreenProvider.h"
 #include "strategy/screen/city/CityTown.h"
+#include "strategy/AiWorkRecord.h"
+#include "strategy/turn/MonthTurnSteps.h"
+#include "strategy/turn/PlayerTurn.h"
 #include "data/AdjustParam.h"
 #include "data/RuleTables.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
@@ -743,6 +751,100 @@ TEST_F(CityViewTest, ACityChosenOnTheSelectionMapBecomesTheRequestedCity) {
     EXPECT_EQ(v.Request().requestedCity, other);
     EXPECT_EQ(v.Request().requestFlag, 1);
     view.reset();
+}
+
+// The turn's screens made by the program's city provider, counting the city views asked for.
+class CCountingCityProvider final : public IMonthScreenProvider {
+public:
+    CCountingCityProvider() : inner_(&zngl::GetDefaultAllocator()) {}
+    bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override {
+        return inner_.CreateForceMap(db, city, out);
+    }
+    bool CreateCityView(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override {
+        ++asked[city];
+        return inner_.CreateCityView(db, city, out);
+    }
+    std::map<int32_t, int> asked;
+
+private:
+    CWindowedCityScreenProvider inner_;
+};
+
+std::function<void(const char*)>& TurnStep() {
+    static std::function<void(const char*)> step;
+    return step;
+}
+void TraceTurnStep(const char* step) {
+    if (TurnStep()) TurnStep()(step);
+}
+int g_turnFrames = 0;
+constexpr int kTurnFrameLimit = 400;
+// The turn's frames: the program's frame, until the limit closes the program.
+int LimitedTurnFrame() {
+    if (++g_turnFrames >= kTurnFrameLimit) return 1;
+    return StepFrame();
+}
+
+// A city chosen on the selection map whose view cannot be made (its map data is not
+// there) is asked for once per click: the view stays on its city and the turn waits for
+// the player again, and takes the next click.
+TEST_F(CityViewTest, ACityViewThatCannotBeMadeIsAskedForOncePerClick) {
+    int32_t other = -1;
+    for (int32_t c = 0; c < 40 && other < 0; ++c)
+        if (cityview::CityLayoutOf(c) != cityview::CityLayoutOf(city)) other = c;
+    ASSERT_GE(other, 0);
+    CCountingCityProvider provider;
+    MonthScreen screen(provider);
+    ASSERT_TRUE(screen.Replace(*db, city, TurnScreenKind::CityView));
+    auto* v = dynamic_cast<CTacDomainCity*>(screen.Map());
+    ASSERT_NE(v, nullptr);
+    Step(2);
+    CCitySelectMap& m = v->SelectMap();
+    ASSERT_TRUE(m.IsCreated());
+    VxPoint there{-1, -1};
+    const VxRect r = m.CityButtonRect(other);
+    for (int32_t dy = 0; dy < r.h && there.x < 0; ++dy)
+        for (int32_t dx = 0; dx < r.w && there.x < 0; ++dx) {
+            const VxPoint p{r.x + (dx + r.w / 2) % r.w, r.y + (dy + r.h / 2) % r.h};
+            if (p.x < kW && v->FindViewAt(p) == &m.CityButton(other)) there = p;
+        }
+    ASSERT_GE(there.x, 0) << "city " << other << " can be clicked on the selection map";
+
+    // Two clicks on the city, each at the start of a request wait.
+    int waits = 0;
+    std::vector<int> askedAtWait;
+    TurnStep() = [&](const char* step) {
+        if (std::string(step) != "RequestWait") return;
+        ++waits;
+        askedAtWait.push_back(provider.asked[other]);
+        if (waits <= 2) ClickIn(50, there.x, there.y);
+        // A turn asked for the city again by itself would never end: the game then leaves.
+        if (waits > 8) GetGame().SetGameState(GameStateCode::ReturnToTitle);
+    };
+    const PlayerTurnTraceFn oldTrace = SetPlayerTurnTrace(&TraceTurnStep);
+    StrategyAiManager manager;
+    StrategyAiManager* oldManager = SetStrategyAiManager(&manager);
+    manager.SetFrameStep(&LimitedTurnFrame);
+    g_turnFrames = 0;
+    RunPlayerScreens(*db, city, screen);
+    SetStrategyAiManager(oldManager);
+    SetPlayerTurnTrace(oldTrace);
+    TurnStep() = nullptr;
+    const int32_t state = GetGame().GetGameState();
+    GetGame().SetGameState(0);
+
+    EXPECT_EQ(g_turnFrames, kTurnFrameLimit) << "the turn waited for the player until the program closed";
+    EXPECT_EQ(state, static_cast<int32_t>(GameStateCode::ReturnToTitle));
+    EXPECT_EQ(provider.asked[other], 2);
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(askedAtWait, (std::vector<int>{0, 1, 2}));
+    // The view of the player's city stays, and nothing else was asked for.
+    EXPECT_EQ(screen.Map(), static_cast<IForceMap*>(v));
+    EXPECT_TRUE(screen.HoldsCityView());
+    EXPECT_EQ(v->CurrentCity(), city);
+    EXPECT_EQ(provider.asked.size(), 2u);
+    EXPECT_EQ(provider.asked[city], 1);
+    screen.Close();
 }
 
 // The right panel's buttons stand over the selection map: the way back to the main map
