@@ -75,6 +75,17 @@ protected:
         ReleaseDigitFonts();
         for (uint32_t set : {102u, 101u, 100u, 99u, 86u}) ReleaseImageSet(set);
     }
+    // The frame the display draws now, with the window's parts merged, shows what a fresh
+    // composition with each part a sprite shows (scratch: a kW x kH surface).
+    void ExpectFrameShowsTheParts(CBtlUnitFocusWindow& w, CVexorSurface& scratch, const char* what) {
+        display_.DrawFrame();
+        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, scratch.PixelAt(0, y));
+        w.SetMergedParts(false);
+        display_.InvalidateAll();
+        display_.DrawFrame();
+        ExpectSamePixels(*display_.BackBuffer(), scratch, kW, kH, what);
+        w.SetMergedParts(true);
+    }
     // A ground under the window: every pixel its own colour (fill(x, y)), shown as a blend sprite.
     template <typename Fill>
     void ShowGround(CVexorSurface& ground, CVexorSprite& under, Fill fill) {
@@ -301,13 +312,7 @@ TEST_F(UnitFocusWindowTest, TheMergedPartsShowOnTheDisplayWhatThePartsShowOneByO
         }
         ASSERT_GT(w.MergedPartCount(), 20);
         display_.InvalidateAll();
-        display_.DrawFrame();
-        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
-        w.SetMergedParts(false);
-        display_.InvalidateAll();
-        display_.DrawFrame();
-        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
-        w.SetMergedParts(true);
+        ExpectFrameShowsTheParts(w, merged, "the parts one by one");
     }
     w.Release();
     under.RemoveFromScreen();
@@ -327,13 +332,7 @@ TEST_F(UnitFocusWindowTest, AValueOfTheRestingUnitThatChangesShowsAtTheNextFrame
     ASSERT_TRUE(merged.CreateBuffer(&heap, kW, kH, false));
     // The display with the parts merged shows what it shows with each part a sprite.
     const auto ExpectMergedAsParts = [&] {
-        display_.DrawFrame();
-        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, merged.PixelAt(0, y));
-        w.SetMergedParts(false);
-        display_.InvalidateAll();
-        display_.DrawFrame();
-        ExpectSamePixels(*display_.BackBuffer(), merged, kW, kH, "the parts one by one");
-        w.SetMergedParts(true);
+        ExpectFrameShowsTheParts(w, merged, "the parts one by one");
         display_.DrawFrame();
     };
     const VxPoint at{60, 40};
@@ -433,13 +432,7 @@ TEST_F(UnitFocusWindowTest, AnotherUnitRedrawsTheMergedPictureWithoutReorderingT
         EXPECT_EQ(w.Content().name, FocusContentOf(&s.unit->u).name);
         EXPECT_EQ(w.MergedPictureDraws(), ++expectedDraws) << "another unit draws the picture once";
         EXPECT_EQ(screen->OrderVersion(), order) << "the screen's list is left as it was";
-        display_.DrawFrame();
-        for (int32_t y = 0; y < kH; ++y) std::copy_n(display_.BackBuffer()->PixelAt(0, y), kW, incremental.PixelAt(0, y));
-        w.SetMergedParts(false);
-        display_.InvalidateAll();
-        display_.DrawFrame();
-        ExpectSamePixels(*display_.BackBuffer(), incremental, kW, kH, "a fresh composition, the parts one by one");
-        w.SetMergedParts(true);
+        ExpectFrameShowsTheParts(w, incremental, "a fresh composition, the parts one by one");
         display_.DrawFrame();
         // Merging again put the picture back into the screen: the next stop starts from there.
         expectedDraws = w.MergedPictureDraws();
