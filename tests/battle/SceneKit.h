@@ -15,6 +15,7 @@
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
+#include "platform/Clock.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 
@@ -83,6 +84,9 @@ protected:
     battle::CBtlSceneManager& Scene() { return harness->Scene(); }
     battle::BattleState& S() { return harness->Scene().state; }
 
+    // The scene's frames run on the virtual clock: a case moves it with
+    // AdvanceVirtualClock, so a slow machine never changes what a frame sees.
+    platform::VirtualClockScope clock_{1000};
     int32_t mapCode = -1;
     battle::MemoryBattleResources resources;
     std::unique_ptr<BattleSetup> setup;

@@ -306,8 +306,9 @@ TEST_F(ScreenCardsTest, TheRulesBattleEffectsReachTheUnitsPopupQueues) {
     GetBattlePresentation().SpawnBattleEffect(s);
     EXPECT_EQ(fx.Popups().RunningCount(), before + 4);
     EXPECT_EQ(q->Queued(), 5);
-    // The popups wait their turn, one at a time.
-    platform::AdvanceVirtualClock(50);
+    // The popups wait their turn, one at a time (a frame shorter than a tick: no
+    // rule of the battle runs and queues more).
+    platform::AdvanceVirtualClock(10);
     harness->Frame();
     EXPECT_NE(q->Shown(), nullptr);
     EXPECT_EQ(q->Queued(), 4);

@@ -41,10 +41,10 @@ TEST_F(ScreenEffectsTest, AShownBattleFliesTheRulesVolleys) {
     GetBattlePresentation().ShootArrow(0, 1, From(), To());
     ASSERT_EQ(fx.Projectiles().ActiveCount(0), 1);
     EXPECT_EQ(fx.Projectiles().At(0, 0).colourRow, 1);
-    // It flies by battle time, frame after frame.
+    // It flies by battle time, frame after frame (20 frames of 10 ms: less than its flight).
     int32_t battleTime = 0;
     for (int32_t i = 0; i < 20; ++i) {
-        platform::AdvanceVirtualClock(50);
+        platform::AdvanceVirtualClock(10);
         harness->Frame();
         battleTime += S().paused ? 0 : S().battleTimeDelta;
     }
