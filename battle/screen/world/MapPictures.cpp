@@ -14,6 +14,7 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/BilinearRows.h"
 #include "graphics/kernels/VectorState.h"
 #include "graphics/kernels/Widen565.h"
 #include "graphics/surface/Geometry.h"
@@ -121,19 +122,21 @@ int32_t ReducedRowsReadable(int32_t from, int32_t readRows) {
 void BattleMapPictures::ReduceRows(int32_t readRows) {
     const int32_t j0 = reducedRows_, j1 = ReducedRowsReadable(j0, readRows);
     if (j0 >= j1) return;
-    // A view of the far layer's rows j0 up to j1, into which the whole scaled
-    // picture is blitted: the blit cuts the rows outside the view and places
-    // every sample as in a blit of the whole layer.
+    // Each far row j from near rows y0 and y0 + 1 (clamped) of its 16.16 position, with the
+    // columns and weights across that every row shares, as a bilinear blit of the whole
+    // layer gives them.
+    constexpr uint32_t kStep = static_cast<uint32_t>(int64_t{kBasePictureHeight} * 65536 / kReducedLayerHeight);
+    const CVexorSurface& near = terrain_[0];
     CVexorSurface& far = terrain_[1];
-    CVexorSurface rows;
-    rows.pixels = far.PixelAt(0, j0);
-    rows.width = far.width;
-    rows.height = j1 - j0;
-    rows.pitch = far.pitch;
-    rows.rowsAllocated = rows.height;
-    rows.Blit(&terrain_[0], {0, -j0, kReducedLayerWidth, kReducedLayerHeight},
-              {0, 0, kBasePictureWidth, kBasePictureHeight}, 255, kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
-    rows.pixels = nullptr;  // borrowed: the view frees nothing
+    kernels::ClearUpperVectorHalves();
+    for (int32_t j = j0; j < j1; ++j) {
+        const uint32_t ay = static_cast<uint32_t>(j) * kStep + (kStep >> 1) - 0x8000u;
+        const int32_t y0 = static_cast<int32_t>(ay) >> 16;
+        const uint32_t* top = near.pixels + static_cast<std::size_t>(std::clamp(y0, 0, kBasePictureHeight - 1)) * near.pitch;
+        const uint32_t* bottom =
+            near.pixels + static_cast<std::size_t>(std::clamp(y0 + 1, 0, kBasePictureHeight - 1)) * near.pitch;
+        reducer_.Row(top, bottom, (ay >> 9) & 0x7Fu, far.PixelAt(0, j));
+    }
     reducedRows_ = j1;
     MarkSurfaceWritten(far);
 }
@@ -204,6 +207,9 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
     IBattleResources& res = resources ? *resources : GetBattleResources();
     // The far layer is the near one scaled (bilinear), begun while the near
     // one is read.
+    constexpr uint32_t kStepX = static_cast<uint32_t>(int64_t{kBasePictureWidth} * 65536 / kReducedLayerWidth);
+    if (reducer_.Count() != kReducedLayerWidth)
+        reducer_.SetColumns((kStepX >> 1) - 0x8000u, kStepX, kReducedLayerWidth, kBasePictureWidth - 1);
     reducedRows_ = 0;
     baseStandIn_ = !ReadBase(res, ids.base);
     if (baseStandIn_) {
