@@ -2,8 +2,9 @@
 // reads and its weights across are worked out once, then each row mixes its two source rows
 // down once per column and across once per sample. Every sample is the scaled blit's bilinear
 // sample (BilinearMix): columns x0 and x0 + 1 of the 16.16 position, each clamped to the row,
-// weighted with the top 7 bits of the fractions. Row gives the words of RowPlain, four samples
-// at a time with SSE2.
+// weighted with the top 7 bits of the fractions. RowSse2 gives the words of RowPlain four
+// samples at a time, RowAvx2 eight at a time (each column mixed down in one 256-bit step of four
+// columns); Row takes the widest the processor runs.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ public:
     void Row(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out);
     // The same words, sample by sample (the reference form).
     void RowPlain(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out) const;
+    // The same words with SSE2 (the plain form where the build has none).
+    void RowSse2(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out);
+    // The same words with AVX2; false, with nothing written, where the processor has none.
+    bool RowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out);
 
 private:
     // Per sample: its 16.16 position, and the first of its two entries in the mixed row (its
@@ -32,6 +37,9 @@ private:
     std::vector<int32_t> entry_;
     // Per sample: (128 - fx) | fx << 16, the pair of weights of every channel across.
     std::vector<uint32_t> weights_;
+    // The weights of every group of eight samples a to h as RowAvx2 reads them: four 256-bit
+    // registers (a, c), (b, d), (e, g), (f, h), each half a sample's pair four times.
+    std::vector<uint32_t> wide_;
     // One row mixed down: four 16-bit channels per entry, entries 0 to lastCol + 2.
     std::vector<uint16_t> mixed_;
     int32_t count_ = 0, lastCol_ = -1;

@@ -1,5 +1,5 @@
-// Rows scaled with columns worked out once: the four-sample form against the sample-by-sample
-// one over a table of widths, steps and starts (columns clamped at both ends, tails of one to
+// Rows scaled with columns worked out once: the SSE2 and AVX2 forms (the latter where the
+// processor runs it) against the sample-by-sample one over a table of widths, steps and starts (columns clamped at both ends, tails of one to
 // three samples), the plain form against the four-weight sum, reads kept inside page-guarded
 // rows, and whole pictures against the bilinear blit they stand in for.
 #include <gtest/gtest.h>
@@ -49,12 +49,35 @@ const Geometry kGeometries[] = {
     {"one source pixel", 1, First(Step(1, 7)), Step(1, 7), 7},
     {"an enlargement past both ends", 7, First(Step(7, 19)), Step(7, 19), 19},
     {"three samples (a tail only)", 9, First(Step(9, 3)), Step(9, 3), 3},
+    {"a group of eight and a tail of seven", 40, First(Step(40, 15)), Step(40, 15), 15},
     {"a start left of the row", 21, 0xFFFB0000u + 0x1234u, 0x14000u, 23},
     {"positions past the right end", 11, 0x00090000u, 0x0C000u, 17},
     {"a mirrored run", 30, 0x001D8000u, static_cast<uint32_t>(-0x18000), 22},
     {"a standing position", 5, 0x00024000u, 0, 6},
     {"whole columns, step one", 16, 0x00000000u, 0x10000u, 16},
     {"no samples", 8, 0, 0x10000u, 0},
+};
+
+// The vector forms of a row: SSE2, AVX2 where the processor runs it, and the widest (Row).
+struct Form {
+    const char* name;
+    bool (*row)(kernels::BilinearRowScaler&, const uint32_t*, const uint32_t*, uint32_t, uint32_t*);
+};
+const Form kForms[] = {
+    {"SSE2",
+     [](kernels::BilinearRowScaler& s, const uint32_t* t, const uint32_t* b, uint32_t fy, uint32_t* out) {
+         s.RowSse2(t, b, fy, out);
+         return true;
+     }},
+    {"AVX2",
+     [](kernels::BilinearRowScaler& s, const uint32_t* t, const uint32_t* b, uint32_t fy, uint32_t* out) {
+         return s.RowAvx2(t, b, fy, out);
+     }},
+    {"widest",
+     [](kernels::BilinearRowScaler& s, const uint32_t* t, const uint32_t* b, uint32_t fy, uint32_t* out) {
+         s.Row(t, b, fy, out);
+         return true;
+     }},
 };
 
 std::vector<uint32_t> RandomRow(std::mt19937& rng, int32_t width) {
@@ -66,7 +89,7 @@ std::vector<uint32_t> RandomRow(std::mt19937& rng, int32_t width) {
     return row;
 }
 
-TEST(BilinearRowsTest, FourAtATimeGivesThePlainSamplesAndThePlainTheFourWeightSum) {
+TEST(BilinearRowsTest, VectorFormsGiveThePlainSamplesAndThePlainTheFourWeightSum) {
     std::mt19937 rng(97);
     for (const Geometry& g : kGeometries) {
         kernels::BilinearRowScaler scaler;
@@ -75,10 +98,13 @@ TEST(BilinearRowsTest, FourAtATimeGivesThePlainSamplesAndThePlainTheFourWeightSu
         for (const uint32_t fy : {0u, 1u, 64u, 127u, static_cast<uint32_t>(rng() % 128)}) {
             const std::vector<uint32_t> top = RandomRow(rng, g.width), bottom = RandomRow(rng, g.width);
             // One guard word either side of the row written.
-            std::vector<uint32_t> fast(static_cast<std::size_t>(g.count) + 2, 0xDEADBEEFu), plain = fast;
-            scaler.Row(top.data(), bottom.data(), fy, fast.data() + 1);
+            std::vector<uint32_t> plain(static_cast<std::size_t>(g.count) + 2, 0xDEADBEEFu);
             scaler.RowPlain(top.data(), bottom.data(), fy, plain.data() + 1);
-            ASSERT_EQ(fast, plain) << g.what << " fy " << fy;
+            for (const Form& form : kForms) {
+                std::vector<uint32_t> fast(plain.size(), 0xDEADBEEFu);
+                if (!form.row(scaler, top.data(), bottom.data(), fy, fast.data() + 1)) continue;  // no AVX2 here
+                ASSERT_EQ(fast, plain) << g.what << " fy " << fy << " " << form.name;
+            }
             uint32_t at = g.start;
             for (int32_t k = 0; k < g.count; ++k, at += g.step)
                 ASSERT_EQ(plain[static_cast<std::size_t>(k) + 1], FourWeights(top.data(), bottom.data(), g.width - 1, at, fy))
@@ -96,10 +122,13 @@ TEST(BilinearRowsTest, TheSameScalerServesRowAfterRow) {
     for (int round = 0; round < 20; ++round) {
         const std::vector<uint32_t> top = RandomRow(rng, g.width), bottom = RandomRow(rng, g.width);
         const uint32_t fy = static_cast<uint32_t>(rng() % 128);
-        std::vector<uint32_t> fast(static_cast<std::size_t>(g.count)), plain(fast.size());
-        scaler.Row(top.data(), bottom.data(), fy, fast.data());
+        std::vector<uint32_t> plain(static_cast<std::size_t>(g.count));
         scaler.RowPlain(top.data(), bottom.data(), fy, plain.data());
-        ASSERT_EQ(fast, plain) << "round " << round;
+        for (const Form& form : kForms) {
+            std::vector<uint32_t> fast(plain.size());
+            if (!form.row(scaler, top.data(), bottom.data(), fy, fast.data())) continue;
+            ASSERT_EQ(fast, plain) << "round " << round << " " << form.name;
+        }
     }
 }
 
@@ -126,10 +155,13 @@ TEST(BilinearRowsTest, ReadsStayInsideGuardedRows) {
             const uint32_t* last = s.pixels + s.pitch + (mode == GuardedAllocator::PageGuard::AfterEnd ? s.pitch - g.width : 0);
             kernels::BilinearRowScaler scaler;
             ASSERT_TRUE(scaler.SetColumns(g.start, g.step, g.count, g.width - 1));
-            std::vector<uint32_t> fast(static_cast<std::size_t>(g.count)), plain(fast.size());
-            scaler.Row(first, last, 77, fast.data());
+            std::vector<uint32_t> plain(static_cast<std::size_t>(g.count));
             scaler.RowPlain(first, last, 77, plain.data());
-            EXPECT_EQ(fast, plain) << g.what;
+            for (const Form& form : kForms) {
+                std::vector<uint32_t> fast(plain.size());
+                if (!form.row(scaler, first, last, 77, fast.data())) continue;
+                EXPECT_EQ(fast, plain) << g.what << " " << form.name;
+            }
         }
     }
 }
