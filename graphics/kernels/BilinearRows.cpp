@@ -22,7 +22,7 @@ bool BilinearRowScaler::SetColumns(uint32_t start, uint32_t step, int32_t count,
         const uint32_t fx = (at >> 9) & 0x7Fu;
         const int32_t e = ClampI32(WholePart(at), -1, lastCol) + 1;
         position_[static_cast<std::size_t>(k)] = at;
-        entry_[static_cast<std::size_t>(k)] = e;
+        entry_[static_cast<std::size_t>(k)] = std::ptrdiff_t{e} * 4;
         weights_[static_cast<std::size_t>(k)] = (128u - fx) | fx << 16;
         firstEntry_ = std::min(firstEntry_, e);
         lastEntry_ = std::max(lastEntry_, e + 1);
@@ -82,10 +82,10 @@ void BilinearRowScaler::RowSse2(const uint32_t* top, const uint32_t* bottom, uin
     if (lastEntry_ == lastCol_ + 2) std::copy_n(mixed + (lastCol_ + 1) * 4, 4, mixed + (lastCol_ + 2) * 4);
     // Across: each sample's two entries side by side per channel, weighed with (128 - fx, fx)
     // in one madd and shifted down by 14 (the four-weight sum, at most 255).
-    const int32_t* entry = entry_.data();
+    const std::ptrdiff_t* entry = entry_.data();
     const uint32_t* weights = weights_.data();
-    const auto sample = [mixed](int32_t e, __m128i w) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + e * 4));
+    const auto sample = [mixed](std::ptrdiff_t at, __m128i w) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + at));
         return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), w), 14);
     };
     const int32_t count = count_;
@@ -131,16 +131,16 @@ namespace {
 }
 
 // Across: two samples' entries (e0 in the low half, e1 in the high), weighed with the pairs at w.
-[[gnu::target("avx2")]] inline __m256i Avx2Pair(const uint16_t* mixed, int32_t e0, int32_t e1, const uint32_t* w) {
+[[gnu::target("avx2")]] inline __m256i Avx2Pair(const uint16_t* mixed, std::ptrdiff_t e0, std::ptrdiff_t e1, const uint32_t* w) {
     const __m256i v = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + e0 * 4))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + e1 * 4)), 1);
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + e0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + e1)), 1);
     const __m256i pairs = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
     return _mm256_srli_epi32(_mm256_madd_epi16(pairs, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))), 14);
 }
 
 // Across: eight samples to a store, the last ones one by one.
-[[gnu::target("avx2")]] void Avx2Across(const uint16_t* mixed, const int32_t* entry, const uint32_t* wide,
+[[gnu::target("avx2")]] void Avx2Across(const uint16_t* mixed, const std::ptrdiff_t* entry, const uint32_t* wide,
                                          const uint32_t* weights, int32_t count, uint32_t* out) {
     int32_t k = 0;
     for (; k + 8 <= count; k += 8) {
@@ -155,7 +155,7 @@ namespace {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)));
     }
     for (; k < count; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + entry[k] * 4));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + entry[k]));
         const __m128i a = _mm_srli_epi32(
             _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(static_cast<int32_t>(weights[k]))), 14);
         const __m128i px = _mm_packus_epi16(_mm_packs_epi32(a, a), a);

@@ -7,6 +7,7 @@
 // columns); Row takes the widest the processor runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +32,11 @@ public:
     bool RowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fy, uint32_t* out);
 
 private:
-    // Per sample: its 16.16 position, and the first of its two entries in the mixed row (its
-    // left column clamped to -1 to lastCol, + 1; entry e holds column e - 1 clamped to the row).
+    // Per sample: its 16.16 position, and where the first of its two entries in the mixed row
+    // begins (its left column clamped to -1 to lastCol, + 1, times the four channels; entry e
+    // holds column e - 1 clamped to the row).
     std::vector<uint32_t> position_;
-    std::vector<int32_t> entry_;
+    std::vector<std::ptrdiff_t> entry_;
     // Per sample: (128 - fx) | fx << 16, the pair of weights of every channel across.
     std::vector<uint32_t> weights_;
     // The weights of every group of eight samples a to h as RowAvx2 reads them: four 256-bit
