@@ -14,6 +14,7 @@
 #include "battle/screen/world/GroundColours.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
+#include "graphics/kernels/BilinearRows.h"
 #include "graphics/kernels/VectorState.h"
 #include "graphics/kernels/Widen565.h"
 #include "graphics/surface/Geometry.h"
@@ -40,18 +41,43 @@ constexpr int32_t kLayerHeight[2] = {kBasePictureHeight, kReducedLayerHeight};
 // One row of n words scaled nearest-neighbour to w words: word x of the row is
 // source word x x n / w. The layers' two ratios go four words at a time where
 // SSE2 is there: twice as wide (each word doubled) and five words for four
-// (words 0, 0, 1, 2, 3 of each four); any other ratio by a column table.
+// (words 0, 0, 1, 2, 3 of each four, sixteen words making five aligned groups);
+// any other ratio by a column table. A row that starts on a 16-byte boundary is
+// written by streaming stores: the layers are not read while the pictures are
+// opened, and whole lines written so need not be fetched first (Fence after the
+// last row).
 void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w, const std::vector<int32_t>& columns) {
     int32_t x = 0;
 #if defined(__SSE2__)
+    const bool aligned = reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
+    const auto put = [aligned](uint32_t* at, __m128i v) {
+        if (aligned)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    };
     if (w == 2 * n) {
         for (int32_t i = 0; i + 4 <= n; i += 4, x += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(v, v));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(v, v));
+            put(out + x, _mm_unpacklo_epi32(v, v));
+            put(out + x + 4, _mm_unpackhi_epi32(v, v));
         }
     } else if (4 * w == 5 * n) {
-        for (int32_t i = 0; i + 4 <= n; i += 4, x += 5) {
+        for (int32_t i = 0; i + 16 <= n; i += 16, x += 20) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 12));
+            put(out + x, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 1, 0, 0)));  // a0 a0 a1 a2
+            // a3 b0 b0 b1: b0 b0 b0 b1 with its first word a3
+            const __m128i b0001 = _mm_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 0, 0));
+            put(out + x + 4, _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(b0001), _mm_castsi128_ps(_mm_srli_si128(a, 12)))));
+            put(out + x + 8, _mm_unpacklo_epi64(_mm_srli_si128(b, 8), _mm_shuffle_epi32(c, 0)));  // b2 b3 c0 c0
+            put(out + x + 12, _mm_or_si128(_mm_srli_si128(c, 4), _mm_slli_si128(d, 12)));         // c1 c2 c3 d0
+            put(out + x + 16, d);                                                                // d0 d1 d2 d3
+        }
+        // The last groups of four, if n is no multiple of 16.
+        for (int32_t i = x / 5 * 4; i + 4 <= n; i += 4, x += 5) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 0, 0)));
             out[x + 4] = source[i + 3];
@@ -59,6 +85,13 @@ void ScaleRowNearest(const uint32_t* source, int32_t n, uint32_t* out, int32_t w
     }
 #endif
     for (; x < w; ++x) out[x] = source[static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])];
+}
+
+// The streamed stores before any later store or read of the rows.
+void Fence() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -121,19 +154,21 @@ int32_t ReducedRowsReadable(int32_t from, int32_t readRows) {
 void BattleMapPictures::ReduceRows(int32_t readRows) {
     const int32_t j0 = reducedRows_, j1 = ReducedRowsReadable(j0, readRows);
     if (j0 >= j1) return;
-    // A view of the far layer's rows j0 up to j1, into which the whole scaled
-    // picture is blitted: the blit cuts the rows outside the view and places
-    // every sample as in a blit of the whole layer.
+    // Each far row j from near rows y0 and y0 + 1 (clamped) of its 16.16 position, with the
+    // columns and weights across that every row shares, as a bilinear blit of the whole
+    // layer gives them.
+    constexpr uint32_t kStep = static_cast<uint32_t>(int64_t{kBasePictureHeight} * 65536 / kReducedLayerHeight);
+    const CVexorSurface& near = terrain_[0];
     CVexorSurface& far = terrain_[1];
-    CVexorSurface rows;
-    rows.pixels = far.PixelAt(0, j0);
-    rows.width = far.width;
-    rows.height = j1 - j0;
-    rows.pitch = far.pitch;
-    rows.rowsAllocated = rows.height;
-    rows.Blit(&terrain_[0], {0, -j0, kReducedLayerWidth, kReducedLayerHeight},
-              {0, 0, kBasePictureWidth, kBasePictureHeight}, 255, kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
-    rows.pixels = nullptr;  // borrowed: the view frees nothing
+    kernels::ClearUpperVectorHalves();
+    for (int32_t j = j0; j < j1; ++j) {
+        const uint32_t ay = static_cast<uint32_t>(j) * kStep + (kStep >> 1) - 0x8000u;
+        const int32_t y0 = static_cast<int32_t>(ay) >> 16;
+        const uint32_t* top = near.pixels + static_cast<std::size_t>(std::clamp(y0, 0, kBasePictureHeight - 1)) * near.pitch;
+        const uint32_t* bottom =
+            near.pixels + static_cast<std::size_t>(std::clamp(y0 + 1, 0, kBasePictureHeight - 1)) * near.pitch;
+        reducer_.Row(top, bottom, (ay >> 9) & 0x7Fu, far.PixelAt(0, j));
+    }
     reducedRows_ = j1;
     MarkSurfaceWritten(far);
 }
@@ -146,7 +181,10 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
     constexpr std::size_t kRowWords = kDepthPictureWidth;
     if (!in || RemainingBytes(*in) != kRowWords * kDepthPictureHeight * 4) return false;
     // Read a source row at a time; each layer's rows that sample it are written
-    // from it (the first by columns, the others copied from the first).
+    // from it, each scaled afresh from the source row (a streamed row is not read back).
+    struct FenceOnReturn {
+        ~FenceOnReturn() { Fence(); }
+    } fence;
     std::vector<uint32_t> source(kRowWords);
     std::array<std::vector<int32_t>, 2> columns;
     std::array<int32_t, 2> nextRow{0, 0};
@@ -158,19 +196,13 @@ bool BattleMapPictures::ReadQuarterPicture(IBattleResources& resources, int32_t 
     }
     for (int32_t sy = 0; sy < kDepthPictureHeight; ++sy) {
         if (!ReadExactly(*in, source.data(), kRowWords * 4)) return false;
+        kernels::ClearUpperVectorHalves();  // SSE2 after the read's copy
         for (int z = 0; z < 2; ++z) {
             CVexorSurface& s = depth ? terrain_[z] : overlay_[z];
             const int32_t w = kLayerWidth[z], h = kLayerHeight[z];
-            const uint32_t* first = nullptr;
             for (int32_t& y = nextRow[z]; y < h && y * kDepthPictureHeight / h == sy; ++y) {
                 uint32_t* out = depth ? s.depthPlane + static_cast<std::size_t>(y) * s.pitch : s.PixelAt(0, y);
-                if (first) {
-                    std::copy_n(first, w, out);
-                    continue;
-                }
-                kernels::ClearUpperVectorHalves();  // SSE2 after the copies
                 ScaleRowNearest(source.data(), kDepthPictureWidth, out, w, columns[z]);
-                first = out;
             }
         }
     }
@@ -204,6 +236,9 @@ int32_t BattleMapPictures::Open(const MapView& view, zngl::IMemoryAllocator* all
     IBattleResources& res = resources ? *resources : GetBattleResources();
     // The far layer is the near one scaled (bilinear), begun while the near
     // one is read.
+    constexpr uint32_t kStepX = static_cast<uint32_t>(int64_t{kBasePictureWidth} * 65536 / kReducedLayerWidth);
+    if (reducer_.Count() != kReducedLayerWidth)
+        reducer_.SetColumns((kStepX >> 1) - 0x8000u, kStepX, kReducedLayerWidth, kBasePictureWidth - 1);
     reducedRows_ = 0;
     baseStandIn_ = !ReadBase(res, ids.base);
     if (baseStandIn_) {

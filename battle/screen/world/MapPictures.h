@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/Geometry.h"
+#include "graphics/kernels/BilinearRows.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 
@@ -159,6 +160,7 @@ private:
     bool city_ = false;
     int32_t zoom_ = 0;
     int32_t reducedRows_ = 0;  // the far layer's rows made so far
+    kernels::BilinearRowScaler reducer_;  // the far layer's columns across
     bool open_ = false;
     bool baseStandIn_ = false, depthMissing_ = false, overlayMissing_ = false;
 };
