@@ -171,7 +171,8 @@ template <ToneKind Kind>
 // order by one more permute, which leaves the alpha byte zero, and added to the pixels (the
 // alpha byte is kept). Thirty-two pixels go at once: the red pairs of the first sixteen take
 // the lower half of one vector and those of the next sixteen its upper half, so that one
-// multiply-add and one clamp serve both.
+// multiply-add and one clamp serve both (the second block's permute takes its indices from the
+// upper half that the first block's permute left as they were).
 inline bool HasAvx512Pairs() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -245,6 +246,7 @@ template <ToneKind Kind>
     const __m512i gather = _mm512_load_si512(kTonePairs.gather.data());
     const __m512i gatherUpper = _mm512_load_si512(kTonePairs.gatherUpper.data());
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    constexpr __mmask64 kLowerHalf = 0x00000000FFFFFFFFull;
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
     for (; i + 32 <= count; i += 32) {
@@ -253,8 +255,10 @@ template <ToneKind Kind>
         const __m512i sum0 = TonePairSums(p0, blueRed, greens, green), sum1 = TonePairSums(p1, blueRed, greens, green);
         const __m512i low0 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum0, blueGreenPairs, p0)), weights);
         const __m512i low1 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum1, blueGreenPairs, p1)), weights);
-        const __m512i reds = _mm512_mask_blend_epi64(0xF0, _mm512_permutex2var_epi8(sum0, redPairs, p0),
-                                                     _mm512_permutex2var_epi8(sum1, redPairs, p1));
+        // The first sixteen's red pairs fill the lower half and leave the indices in the upper
+        // half, which then take the next sixteen's.
+        const __m512i reds = _mm512_mask2_permutex2var_epi8(
+            sum1, _mm512_mask2_permutex2var_epi8(sum0, redPairs, kLowerHalf, p0), ~kLowerHalf, p1);
         const __m512i high = _mm512_maddubs_epi16(ClampRed<Kind>(reds), weights);
         _mm512_storeu_si512(pixels + i, _mm512_add_epi8(p0, _mm512_maskz_permutex2var_epi8(kColourBytes, low0, gather, high)));
         _mm512_storeu_si512(pixels + i + 16,
