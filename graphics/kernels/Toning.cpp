@@ -168,7 +168,11 @@ template <ToneKind Kind>
 // the pixels, the sixteen pixels' blue and green pairs in one vector and their red pairs in the
 // other (its upper half repeats them), so that the warm grey's clamps are one saturating step
 // each: blue and green only go down, red only up. The high bytes are picked back into pixel
-// order by one more permute and added to the colour bytes (the alpha byte is kept).
+// order by one more permute, which leaves the alpha byte zero, and added to the pixels (the
+// alpha byte is kept). Thirty-two pixels go at once: the red pairs of the first sixteen take
+// the lower half of one vector and those of the next sixteen its upper half, so that one
+// multiply-add and one clamp serve both (the second block's permute takes its indices from the
+// upper half that the first block's permute left as they were).
 inline bool HasAvx512Pairs() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -179,10 +183,11 @@ inline bool HasAvx512Pairs() {
 
 constexpr uint32_t kPairAmountsBelow = 127;
 
-// The permutes' byte indices: 0-63 a sum's bytes, 64-127 a pixel's (the gather: 0-63 the blue
-// and green results', 64-127 the red ones').
+// The permutes' byte indices: 0-63 a sum's bytes, 64-127 a pixel's (the gathers: 0-63 the blue
+// and green results', 64-127 the red ones', from their lower half for the first sixteen pixels
+// and from their upper half for the next sixteen).
 struct TonePairTables {
-    alignas(64) std::array<int8_t, 64> blueGreen{}, red{}, gather{};
+    alignas(64) std::array<int8_t, 64> blueGreen{}, red{}, gather{}, gatherUpper{};
 };
 constexpr TonePairTables kTonePairs = [] {
     TonePairTables t;
@@ -200,10 +205,34 @@ constexpr TonePairTables kTonePairs = [] {
         t.gather[at(4 * j)] = static_cast<int8_t>(4 * j + 1);
         t.gather[at(4 * j + 1)] = static_cast<int8_t>(4 * j + 3);
         t.gather[at(4 * j + 2)] = static_cast<int8_t>(64 + 2 * j + 1);
-        t.gather[at(4 * j + 3)] = 0;  // the alpha byte: not added
+        t.gather[at(4 * j + 3)] = 0;  // the alpha byte: zeroed by the mask
+        t.gatherUpper[at(4 * j)] = t.gather[at(4 * j)];
+        t.gatherUpper[at(4 * j + 1)] = t.gather[at(4 * j + 1)];
+        t.gatherUpper[at(4 * j + 2)] = static_cast<int8_t>(64 + 32 + 2 * j + 1);
+        t.gatherUpper[at(4 * j + 3)] = 0;
     }
     return t;
 }();
+
+// Sixteen pixels' luminance sums: each the third byte of its 32-bit lane.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]] inline __m512i TonePairSums(__m512i p, __m512i blueRed, __m512i greens,
+                                                                         __m512i green) {
+    const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
+    return _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
+}
+
+// The warm grey's clamps on the targets' bytes of the pairs (the pixels' bytes take 0): blue - 41
+// and green - 2 down to 0, red + 20 up to 255; the grey's targets stay.
+template <ToneKind Kind>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i ClampBlueGreen(__m512i pairs) {
+    if constexpr (Kind == ToneKind::Sepia) return _mm512_subs_epu8(pairs, _mm512_set1_epi32(41 | 2 << 16));
+    return pairs;
+}
+template <ToneKind Kind>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i ClampRed(__m512i pairs) {
+    if constexpr (Kind == ToneKind::Sepia) return _mm512_adds_epu8(pairs, _mm512_set1_epi16(20));
+    return pairs;
+}
 
 template <ToneKind Kind>
 [[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni")]] void ToneRunPairsOf(uint32_t* pixels, std::size_t count,
@@ -215,24 +244,33 @@ template <ToneKind Kind>
     const __m512i blueGreenPairs = _mm512_load_si512(kTonePairs.blueGreen.data());
     const __m512i redPairs = _mm512_load_si512(kTonePairs.red.data());
     const __m512i gather = _mm512_load_si512(kTonePairs.gather.data());
+    const __m512i gatherUpper = _mm512_load_si512(kTonePairs.gatherUpper.data());
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    constexpr __mmask64 kLowerHalf = 0x00000000FFFFFFFFull;
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
-    for (; i + 16 <= count; i += 16) {
+    for (; i + 32 <= count; i += 32) {
+        const __m512i p0 = _mm512_loadu_si512(pixels + i);
+        const __m512i p1 = _mm512_loadu_si512(pixels + i + 16);
+        const __m512i sum0 = TonePairSums(p0, blueRed, greens, green), sum1 = TonePairSums(p1, blueRed, greens, green);
+        const __m512i low0 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum0, blueGreenPairs, p0)), weights);
+        const __m512i low1 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum1, blueGreenPairs, p1)), weights);
+        // The first sixteen's red pairs fill the lower half and leave the indices in the upper
+        // half, which then take the next sixteen's.
+        const __m512i reds = _mm512_mask2_permutex2var_epi8(
+            sum1, _mm512_mask2_permutex2var_epi8(sum0, redPairs, kLowerHalf, p0), ~kLowerHalf, p1);
+        const __m512i high = _mm512_maddubs_epi16(ClampRed<Kind>(reds), weights);
+        _mm512_storeu_si512(pixels + i, _mm512_add_epi8(p0, _mm512_maskz_permutex2var_epi8(kColourBytes, low0, gather, high)));
+        _mm512_storeu_si512(pixels + i + 16,
+                            _mm512_add_epi8(p1, _mm512_maskz_permutex2var_epi8(kColourBytes, low1, gatherUpper, high)));
+    }
+    if (i + 16 <= count) {
         const __m512i p = _mm512_loadu_si512(pixels + i);
-        const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
-        const __m512i sum = _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
-        __m512i blueGreen = _mm512_permutex2var_epi8(sum, blueGreenPairs, p);
-        __m512i red = _mm512_permutex2var_epi8(sum, redPairs, p);
-        if constexpr (Kind == ToneKind::Sepia) {
-            // The targets' bytes only (the pixels' bytes take 0): blue - 41 and green - 2 down
-            // to 0, red + 20 up to 255.
-            blueGreen = _mm512_subs_epu8(blueGreen, _mm512_set1_epi32(41 | 2 << 16));
-            red = _mm512_adds_epu8(red, _mm512_set1_epi16(20));
-        }
-        const __m512i low = _mm512_maddubs_epi16(blueGreen, weights);
-        const __m512i high = _mm512_maddubs_epi16(red, weights);
-        _mm512_storeu_si512(pixels + i, _mm512_mask_add_epi8(p, kColourBytes, p, _mm512_permutex2var_epi8(low, gather, high)));
+        const __m512i sum = TonePairSums(p, blueRed, greens, green);
+        const __m512i low = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum, blueGreenPairs, p)), weights);
+        const __m512i high = _mm512_maddubs_epi16(ClampRed<Kind>(_mm512_permutex2var_epi8(sum, redPairs, p)), weights);
+        _mm512_storeu_si512(pixels + i, _mm512_add_epi8(p, _mm512_maskz_permutex2var_epi8(kColourBytes, low, gather, high)));
+        i += 16;
     }
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
 }

@@ -1,5 +1,5 @@
 // Toning a run of pixels towards grey or warm grey: the four-, eight- and sixteen-pixel forms (the
-// last also by byte pairs) against the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
+// last also by byte pairs, thirty-two at once) against the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
 
@@ -29,8 +29,10 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
         int32_t width, pitch, height;
     };
     // Odd and even widths, padded pitches, runs shorter than four pixels; 47 and 31 leave
-    // tails of every kind behind sixteen at once.
-    const Shape shapes[] = {{1, 1, 3}, {3, 3, 2}, {5, 7, 3}, {17, 20, 4}, {33, 33, 5}, {47, 47, 1}, {31, 31, 1}, {64, 67, 2}, {360, 361, 2}};
+    // tails of every kind behind sixteen at once; 48, 96 and 98 run thirty-two at once with a
+    // block of sixteen, none or a short tail behind.
+    const Shape shapes[] = {{1, 1, 3},   {3, 3, 2},   {5, 7, 3},   {17, 20, 4}, {33, 33, 5},   {47, 47, 1},
+                            {31, 31, 1}, {48, 48, 1}, {96, 96, 1}, {98, 98, 1}, {64, 67, 2}, {360, 361, 2}};
     uint32_t seed = 7;
     for (const Shape& shape : shapes) {
         const std::size_t n = static_cast<std::size_t>(shape.pitch) * static_cast<std::size_t>(shape.height);
