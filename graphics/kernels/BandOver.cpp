@@ -38,25 +38,71 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
     return sse2 ? BlendLanes8(b, d, a) : PlainBlend8(b, d, a);
 }
 
+// The light layers of a lit run: two rows of pixels.
+struct PixelLights {
+    const uint32_t* first;
+    const uint32_t* second;
+    bool Lit() const { return first && second; }
+    void Ahead(std::size_t i, std::size_t count) const {
+        kernels::Ahead(first, i, count);
+        kernels::Ahead(second, i, count);
+    }
+    [[gnu::target("avx2")]] __m256i First8(std::size_t i) const { return Load8(first + i); }
+    [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Load8(second + i); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return _mm512_loadu_si512(first + i); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return _mm512_loadu_si512(second + i); }
+};
+
+// Two rows of alpha bytes of a light of one colour: pixel i of a layer is its alpha byte over
+// the colour's bytes.
+struct AlphaLights {
+    const uint8_t* first;
+    const uint8_t* second;
+    uint32_t colour;  // the colour bytes, the alpha byte 0
+    bool Lit() const { return first && second; }
+    void Ahead(std::size_t i, std::size_t count) const {
+        // A quarter as many bytes as the pixels: one line holds sixty-four of them.
+        if (i % 64 == 0 && first && i + kAhead < count) {
+            _mm_prefetch(reinterpret_cast<const char*>(first + i + kAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(second + i + kAhead), _MM_HINT_T0);
+        }
+    }
+    [[gnu::target("avx2")]] __m256i Widen8(const uint8_t* a) const {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+        return _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(bytes), 24),
+                               _mm256_set1_epi32(static_cast<int32_t>(colour)));
+    }
+    [[gnu::target("avx512f,avx512bw")]] __m512i Widen16(const uint8_t* a) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        return _mm512_or_si512(_mm512_slli_epi32(_mm512_cvtepu8_epi32(bytes), 24),
+                               _mm512_set1_epi32(static_cast<int32_t>(colour)));
+    }
+    [[gnu::target("avx2")]] __m256i First8(std::size_t i) const { return Widen8(first + i); }
+    [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Widen8(second + i); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return Widen16(first + i); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return Widen16(second + i); }
+};
+
 // The eights of a lit run; returns the pixels done (the rest are fewer than eight).
-[[gnu::target("avx2")]] std::size_t LitEights(uint32_t* out, const uint32_t* under, const uint32_t* picture,
-                                             const uint32_t* first, const uint32_t* second, std::size_t count,
-                                             uint32_t light, uint32_t g, bool sse2) {
+template <class Lights>
+[[gnu::target("avx2")]] std::size_t LitEightsOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                               const Lights lights, std::size_t count, uint32_t light, uint32_t g,
+                                               bool sse2) {
     const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m256i lightPlus1 = _mm256_set1_epi32(static_cast<int32_t>(light + 1u));
     const __m256i gPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1u));
-    const bool lit = first && second;
+    const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         if (i % 16 == 0) {
             Ahead(picture, i, count);
             Ahead(under, i, count);
-            if (lit) Ahead(first, i, count), Ahead(second, i, count);
+            if (lit) lights.Ahead(i, count);
         }
         __m256i b = picture ? Load8(picture + i) : _mm256_setzero_si256();
         if (lit) {
             // A layer clear over the eight pixels leaves them as they are.
-            const __m256i t1 = Load8(first + i), t2 = Load8(second + i);
+            const __m256i t1 = lights.First8(i), t2 = lights.Second8(i);
             if (!_mm256_testz_si256(t1, alphaByte)) b = LayerOver8(t1, b, lightPlus1);
             if (!_mm256_testz_si256(t2, alphaByte)) b = LayerOver8(t2, b, lightPlus1);
         }
@@ -64,6 +110,12 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
         std::memcpy(out + i, &r, 32);
     }
     return i;
+}
+
+[[gnu::target("avx2")]] std::size_t LitEights(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                             const uint32_t* first, const uint32_t* second, std::size_t count,
+                                             uint32_t light, uint32_t g, bool sse2) {
+    return LitEightsOf(out, under, picture, PixelLights{first, second}, count, light, g, sse2);
 }
 
 // The eights of an added run, as LitEights.
@@ -151,29 +203,35 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
     return _mm512_mask_blend_epi8(0x8888888888888888ull, colour, alpha);
 }
 
-[[VX_BAND_AVX512]] std::size_t LitSixteens(uint32_t* out, const uint32_t* under, const uint32_t* picture,
-                                           const uint32_t* first, const uint32_t* second, std::size_t count,
-                                           uint32_t light, uint32_t g, bool sse2) {
+template <class Lights>
+[[VX_BAND_AVX512]] std::size_t LitSixteensOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                             const Lights lights, std::size_t count, uint32_t light, uint32_t g,
+                                             bool sse2) {
     const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m512i lightPlus1 = _mm512_set1_epi16(static_cast<int16_t>(light + 1u));
     const __m512i gPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
-    const bool lit = first && second;
+    const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         Ahead(picture, i, count);
         Ahead(under, i, count);
         __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
         if (lit) {
-            Ahead(first, i, count);
-            Ahead(second, i, count);
+            lights.Ahead(i, count);
             // A layer clear over the sixteen pixels leaves them as they are.
-            const __m512i t1 = _mm512_loadu_si512(first + i), t2 = _mm512_loadu_si512(second + i);
+            const __m512i t1 = lights.First16(i), t2 = lights.Second16(i);
             const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
             if (lit1 || lit2) b = TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1);
         }
         _mm512_storeu_si512(out + i, Over16(b, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
     }
     return i;
+}
+
+[[VX_BAND_AVX512]] std::size_t LitSixteens(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                           const uint32_t* first, const uint32_t* second, std::size_t count,
+                                           uint32_t light, uint32_t g, bool sse2) {
+    return LitSixteensOf(out, under, picture, PixelLights{first, second}, count, light, g, sse2);
 }
 
 [[VX_BAND_AVX512]] std::size_t AddedSixteens(uint32_t* out, const uint32_t* under, const uint32_t* image,
@@ -202,8 +260,37 @@ inline void Ahead(const uint32_t* p, std::size_t i, std::size_t count) {
 
 inline uint32_t Clamp255(uint32_t v) { return v > 255u ? 255u : v; }
 inline const uint32_t* Past(const uint32_t* p, std::size_t i) { return p ? p + i : nullptr; }
+inline const uint8_t* Past(const uint8_t* p, std::size_t i) { return p ? p + i : nullptr; }
 
 }  // namespace
+
+bool LitBandRunOverFromAlphaAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                   const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                   std::size_t count, uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx512Bw()) return false;
+    light = Clamp255(light);
+    g = Clamp255(g);
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    std::size_t i = LitSixteensOf(out, under, picture, lights, count, light, g, sse2);
+    const AlphaLights rest{Past(firstAlpha, i), Past(secondAlpha, i), lights.colour};
+    i += LitEightsOf(out + i, under + i, Past(picture, i), rest, count - i, light, g, sse2);
+    LitBandRunOverFromAlphaPlain(out + i, under + i, Past(picture, i), Past(firstAlpha, i), Past(secondAlpha, i), colour,
+                                 count - i, light, g, sse2);
+    return true;
+}
+
+bool LitBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                 const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                 std::size_t count, uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx2()) return false;
+    light = Clamp255(light);
+    g = Clamp255(g);
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    const std::size_t i = LitEightsOf(out, under, picture, lights, count, light, g, sse2);
+    LitBandRunOverFromAlphaPlain(out + i, under + i, Past(picture, i), Past(firstAlpha, i), Past(secondAlpha, i), colour,
+                                 count - i, light, g, sse2);
+    return true;
+}
 
 bool LitBandRunOverAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
                           const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2) {
@@ -247,6 +334,14 @@ bool AddedBandRunOverAvx2(uint32_t* out, const uint32_t* under, const uint32_t* 
 
 #else
 
+bool LitBandRunOverFromAlphaAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*, uint32_t,
+                                   std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
+bool LitBandRunOverFromAlphaAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*, uint32_t,
+                                 std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
 bool LitBandRunOverAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t,
                           uint32_t, uint32_t, bool) {
     return false;
@@ -269,6 +364,14 @@ void LitBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* pictur
     if (!LitBandRunOverAvx512(out, under, picture, first, second, count, light, g, sse2) &&
         !LitBandRunOverAvx2(out, under, picture, first, second, count, light, g, sse2))
         LitBandRunOverPlain(out, under, picture, first, second, count, light, g, sse2);
+}
+
+void LitBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* firstAlpha,
+                             const uint8_t* secondAlpha, uint32_t colour, std::size_t count, uint32_t light, uint32_t g,
+                             bool sse2) {
+    if (!LitBandRunOverFromAlphaAvx512(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2) &&
+        !LitBandRunOverFromAlphaAvx2(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2))
+        LitBandRunOverFromAlphaPlain(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2);
 }
 
 void AddedBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,

@@ -40,6 +40,30 @@ bool LitBandRunOverAvx2(uint32_t* out, const uint32_t* under, const uint32_t* pi
 void LitBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
                     const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2);
 
+// LitBandRunOver with a light of one colour given as its two layers' alpha bytes: first[i]
+// is firstAlpha[i] over colour's colour bytes (its alpha byte is not read), second[i] the same
+// from secondAlpha (either null: no light). A light's pixels are a quarter the bytes.
+inline void LitBandRunOverFromAlphaPlain(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                         const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                         std::size_t count, uint32_t light, uint32_t g, bool sse2) {
+    const bool lit = firstAlpha && secondAlpha;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t first = uint32_t{lit ? firstAlpha[i] : 0u} << 24 | (colour & 0x00FFFFFFu);
+        const uint32_t second = uint32_t{lit ? secondAlpha[i] : 0u} << 24 | (colour & 0x00FFFFFFu);
+        LitBandRunOverPlain(out + i, under + i, picture ? picture + i : nullptr, lit ? &first : nullptr,
+                            lit ? &second : nullptr, 1, light, g, sse2);
+    }
+}
+bool LitBandRunOverFromAlphaAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                   const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                   std::size_t count, uint32_t light, uint32_t g, bool sse2);
+bool LitBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                 const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                 std::size_t count, uint32_t light, uint32_t g, bool sse2);
+void LitBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* firstAlpha,
+                             const uint8_t* secondAlpha, uint32_t colour, std::size_t count, uint32_t light, uint32_t g,
+                             bool sse2);
+
 // out[i] = the band pixel b at global alpha g over under[i], where b is layer[i] added over
 // image[i] (AddLayerRunFrom in the same arithmetic variant). The runs do not overlap.
 inline void AddedBandRunOverPlain(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,

@@ -3,7 +3,9 @@
 // it stands, once mirrored top to bottom), each wrapped sideways by the
 // light's offset, and the tactic's two texts blended into their boxes at the
 // texts' alpha. The texts are drawn once, at the build, into rows of the
-// band surface below the 448 the band shows.
+// band surface below the 448 the band shows. A light of one colour (the
+// strips at varying strength) is read by the rows made at the frame as its
+// alpha bytes, a quarter of its pixels' bytes.
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/Blit.h"
+#include "graphics/surface/Geometry.h"
 #include "graphics/text/TextArea.h"
 
 namespace battle::screen {
@@ -245,8 +248,12 @@ bool TacticBandRows::Take(StepRedrawContext& c, const CutInRedrawArgs& a) {
     if (a.d & kTacticRedrawTexts) DrawTacticTexts(band, c.db, a.a);
     VxRect lightRect{};
     CVexorSurface* light = TacticLight(lightRect);
-    return Set(band, hasPicture ? c.source : nullptr, c.sourceRect, light, lightRect, a.b,
-               static_cast<uint8_t>(std::clamp(a.c, 0, 255)), (a.d & 1) == 0);
+    if (!Set(band, hasPicture ? c.source : nullptr, c.sourceRect, light, lightRect, a.b,
+             static_cast<uint8_t>(std::clamp(a.c, 0, 255)), (a.d & 1) == 0))
+        return false;
+    // A cut-in's first redraw notes the light afresh.
+    if (a.d & kTacticRedrawTexts) NoteLight(true);
+    return true;
 }
 
 bool TacticBandRows::Set(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
@@ -265,7 +272,48 @@ bool TacticBandRows::Set(CVexorSurface& band, CVexorSurface* picture, const VxRe
     offset_ = offset;
     textAlpha_ = textAlpha;
     playerSide_ = playerSide;
+    NoteLight(false);
     return true;
+}
+
+void TacticBandRows::NoteLight(bool again) {
+    int32_t w = 0, h = 0, s = 0;
+    const bool lit = LightStripSize(light_, lightRect_, 0, w, h, s);
+    const uint32_t* pixels = light_ ? light_->pixels : nullptr;
+    if (!again && light_ == notedLight_ && pixels == notedPixels_ && SameRect(lightRect_, notedRect_) && w == notedW_ &&
+        h == notedH_)
+        return;
+    notedLight_ = light_;
+    notedPixels_ = pixels;
+    notedRect_ = lightRect_;
+    notedW_ = lit ? w : 0;
+    notedH_ = lit ? h : 0;
+    lightAlpha_.clear();
+    if (!lit) return;
+    // One colour: every pixel that is not clear has the first such pixel's colour bytes (a
+    // clear pixel leaves the band as it is whatever its colour bytes).
+    bool found = false;
+    uint32_t colour = 0;
+    for (int32_t r = 0; r < h; ++r) {
+        const uint32_t* row = light_->PixelAt(lightRect_.x, lightRect_.y + r);
+        for (int32_t x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            if (!found) colour = row[x] & 0x00FFFFFFu, found = true;
+            else if ((row[x] & 0x00FFFFFFu) != colour) return;
+        }
+    }
+    lightColour_ = colour;
+    lightAlpha_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int32_t r = 0; r < h; ++r) {
+        const uint32_t* row = light_->PixelAt(lightRect_.x, lightRect_.y + r);
+        uint8_t* alpha = lightAlpha_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        for (int32_t x = 0; x < w; ++x) alpha[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+}
+
+const uint8_t* TacticBandRows::LightAlphaRow(int32_t r) const {
+    if (lightAlpha_.empty() || r < 0 || r >= notedH_) return nullptr;
+    return lightAlpha_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(notedW_);
 }
 
 void TacticBandRows::Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const {
@@ -323,6 +371,12 @@ void TacticBandRows::FetchRow(int32_t y, int32_t x0, int32_t x1) const {
     int32_t w = 0, h = 0, s = 0;
     const uint32_t *plain = nullptr, *mirrored = nullptr;
     if (LightStripSize(light_, lightRect_, offset_, w, h, s) && y < h && LightRows(*light_, lightRect_, h, y, plain, mirrored)) {
+        if (const uint8_t* alpha = w == notedW_ && h == notedH_ ? LightAlphaRow(y) : nullptr) {
+            // The alpha bytes of both rows (a quarter of the pixels' bytes each), their first 1 KiB.
+            for (const uint8_t* row : {alpha, LightAlphaRow(h - 1 - y)})
+                for (int32_t k = 0; k < std::min(w, 1024); k += 64) __builtin_prefetch(row + k);
+            return;
+        }
         FetchRowStart(plain, w);
         FetchRowStart(mirrored, w);
     }
@@ -359,6 +413,9 @@ bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, c
     const uint32_t *plain = nullptr, *mirrored = nullptr;
     if (lit && y < h) LightRows(*light_, lightRect_, h, y, plain, mirrored);
     const uint32_t* picture = picture_ && y < pictureH ? picture_->PixelAt(pictureRect_.x, pictureRect_.y + y) : nullptr;
+    // A light of one colour is read as its alpha bytes.
+    const uint8_t* plainAlpha = plain && mirrored && y < h && w == notedW_ && h == notedH_ ? LightAlphaRow(y) : nullptr;
+    const uint8_t* mirroredAlpha = plainAlpha ? LightAlphaRow(h - 1 - y) : nullptr;
     // out and under start at column x0.
     out -= x0;
     under -= x0;
@@ -367,6 +424,12 @@ bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, c
         BandRowSpans(
             picture != nullptr, pictureW, bandRect.w, plain && mirrored, w, s, a0, a1,
             [&](int32_t a, int32_t b, int32_t c, bool withPicture) {
+                if (plainAlpha && mirroredAlpha) {
+                    kernels::LitBandRunOverFromAlpha(out + a, under + a, withPicture ? picture + a : nullptr, plainAlpha + c,
+                                                     mirroredAlpha + c, lightColour_, static_cast<std::size_t>(b - a),
+                                                     kLightAlpha, g, sse2);
+                    return;
+                }
                 kernels::LitBandRunOver(out + a, under + a, withPicture ? picture + a : nullptr, plain + c, mirrored + c,
                                         static_cast<std::size_t>(b - a), kLightAlpha, g, sse2);
             },

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/screen/steps/CutInPartSprite.h"
 #include "battle/screen/steps/StepRedraws.h"
@@ -48,7 +49,17 @@ public:
     bool RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, const uint32_t* under, uint32_t g,
                  bool sse2) const override;
 
+    // Whether the light is of one colour (every pixel that is not clear has its colour bytes)
+    // and the band reads the alpha bytes of its rows instead of its pixels.
+    bool LightOfOneColour() const { return !lightAlpha_.empty(); }
+
 private:
+    // Notes again what the band reads of the light when the light (its surface, pixels or
+    // rectangle) differs from the one noted, or when `again`.
+    void NoteLight(bool again);
+    // The alpha bytes of the light's row r (the strip's rows; null: none noted).
+    const uint8_t* LightAlphaRow(int32_t r) const;
+
     CVexorSurface* band_ = nullptr;
     CVexorSurface* picture_ = nullptr;
     VxRect pictureRect_{};
@@ -57,6 +68,14 @@ private:
     int32_t offset_ = 0;
     uint8_t textAlpha_ = 0;
     bool playerSide_ = true;
+    // The light of one colour as its strip's alpha bytes, row after row (empty: the light is
+    // read as it stands), its colour, and the light noted.
+    std::vector<uint8_t> lightAlpha_;
+    uint32_t lightColour_ = 0;
+    const CVexorSurface* notedLight_ = nullptr;
+    const uint32_t* notedPixels_ = nullptr;
+    VxRect notedRect_{};
+    int32_t notedW_ = 0, notedH_ = 0;
 };
 
 }  // namespace battle::screen

@@ -143,4 +143,74 @@ TEST(BandOverTest, OnePassEqualsTheTwoPasses) {
         }
 }
 
+// A light of one colour given as its alpha bytes: each form (sixteen, eight, the dispatched
+// one and the plain one) gives the words of the plain form over the light's pixels (each alpha
+// byte over the colour's bytes), for every alpha byte, runs of every short length off every
+// boundary, with and without the picture and the light, both arithmetic variants, and a colour
+// whose own alpha byte is not read.
+using AlphaForm = bool (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*, uint32_t,
+                           std::size_t, uint32_t, uint32_t, bool);
+bool AlphaDispatched(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* first,
+                     const uint8_t* second, uint32_t colour, std::size_t n, uint32_t light, uint32_t g, bool sse2) {
+    kernels::LitBandRunOverFromAlpha(out, under, picture, first, second, colour, n, light, g, sse2);
+    return true;
+}
+bool AlphaPlain(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* first, const uint8_t* second,
+                uint32_t colour, std::size_t n, uint32_t light, uint32_t g, bool sse2) {
+    kernels::LitBandRunOverFromAlphaPlain(out, under, picture, first, second, colour, n, light, g, sse2);
+    return true;
+}
+
+TEST(BandOverTest, AlphaLightFormsMatchPlainOverTheLightsPixels) {
+    std::mt19937 rng(912);
+    const struct {
+        const char* name;
+        AlphaForm form;
+    } forms[] = {{"sixteen at once", kernels::LitBandRunOverFromAlphaAvx512},
+                 {"eight at once", kernels::LitBandRunOverFromAlphaAvx2},
+                 {"dispatched", AlphaDispatched},
+                 {"plain", AlphaPlain}};
+    // Alpha bytes clear and lit in stretches, every value 0..255 among them.
+    const auto alphas = [&rng](std::size_t n, std::size_t period, uint32_t k) {
+        std::vector<uint8_t> a(n);
+        for (std::size_t i = 0; i < n; ++i) a[i] = (i / period) % 3 == 0 ? 0 : static_cast<uint8_t>((i * k + rng()) & 255);
+        return a;
+    };
+    for (const auto& f : forms)
+        for (uint32_t colour : {0xFFFFF8E0u, 0x00102030u, 0x7F00FF01u})
+            for (uint32_t g : {0u, 1u, 128u, 254u, 255u, 300u})
+                for (uint32_t light : {0u, 128u, 255u})
+                    for (std::size_t period : {std::size_t{16}, std::size_t{23}}) {
+                        const Pixels under = RandomRun(rng, kN), picture = StretchRun(rng, kN, period, 1);
+                        const std::vector<uint8_t> first = alphas(kN, period, 3), second = alphas(kN, period + 9, 7);
+                        Pixels firstPixels(kN), secondPixels(kN);
+                        for (std::size_t i = 0; i < kN; ++i) {
+                            firstPixels[i] = uint32_t{first[i]} << 24 | (colour & 0x00FFFFFFu);
+                            secondPixels[i] = uint32_t{second[i]} << 24 | (colour & 0x00FFFFFFu);
+                        }
+                        for (std::size_t start = 0; start < 16; start += 3)
+                            for (std::size_t n = 0; n + start <= kN; n += (n < 40 ? 1 : 9))
+                                for (const bool sse2 : {true, false})
+                                    for (const bool withPicture : {true, false})
+                                        for (const bool withLight : {true, false}) {
+                                            Pixels want(kN, kUntouched), got(kN, kUntouched);
+                                            const uint32_t* pic = withPicture ? picture.data() + start : nullptr;
+                                            kernels::LitBandRunOverPlain(want.data() + start, under.data() + start, pic,
+                                                                         withLight ? firstPixels.data() + start : nullptr,
+                                                                         withLight ? secondPixels.data() + start : nullptr, n,
+                                                                         light, g, sse2);
+                                            if (!f.form(got.data() + start, under.data() + start, pic,
+                                                        withLight ? first.data() + start : nullptr,
+                                                        withLight ? second.data() + start : nullptr, colour, n, light, g, sse2))
+                                                break;  // the processor lacks the form
+                                            ASSERT_EQ(want, got) << f.name << ": colour " << std::hex << colour << std::dec
+                                                                 << " band alpha " << g << " light " << light << " period "
+                                                                 << period << " start " << start << " length " << n
+                                                                 << (sse2 ? " sse2" : " plain")
+                                                                 << (withPicture ? "" : " no picture")
+                                                                 << (withLight ? "" : " no light");
+                                        }
+                    }
+}
+
 }  // namespace

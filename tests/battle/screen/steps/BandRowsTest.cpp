@@ -334,4 +334,47 @@ TEST(BandRows, TheSpriteShowsWhatAPlainSpriteOfTheDrawnBandShows) {
     display.PopSpriteScreen();
 }
 
+// A light of one colour (every pixel that is not clear of the same colour bytes, whatever the
+// clear pixels' own) is read as its alpha bytes, another as it stands; the rows composed over a
+// picture show what the band surface holds over it either way. The same maker handed another
+// light notes it again.
+TEST(BandRows, ALightOfOneColourIsReadAsItsAlphaBytesAndAnyOtherAsItStands) {
+    BandPieces p;
+    Owned strayColours(kTacticBandW, kTacticBandH), twoColours(kTacticBandW, kTacticBandH), drawn(kTacticBandW, kTacticBandSurfaceH);
+    std::mt19937 rng(23);
+    Paint(*strayColours.s, [&](int32_t x, int32_t y) {
+        const uint32_t q = *p.light.s->PixelAt(x, y);
+        return (q >> 24) != 0 ? q : RandomTestPixel(rng) & 0x00FFFFFFu;
+    });
+    Paint(*twoColours.s, [&](int32_t x, int32_t y) {
+        const uint32_t q = *p.light.s->PixelAt(x, y);
+        // One lit pixel far down the strip of another colour.
+        return x == 1201 && y == 440 ? 0x30102030u : q;
+    });
+    struct Case {
+        const char* what;
+        CVexorSurface* light;
+        bool oneColour;
+    };
+    TacticBandRows rows;
+    const VxRect whole{0, 0, kTacticBandW, kTacticBandH};
+    for (const Case c : {Case{"slanted strips", p.light.s, true}, Case{"clear pixels of stray colours", strayColours.s, true},
+                         Case{"two colours", twoColours.s, false}, Case{"slanted strips again", p.light.s, true}}) {
+        for (const int32_t offset : {0, 333, -1279}) {
+            SCOPED_TRACE(std::string(c.what) + ", offset " + std::to_string(offset));
+            drawn.s->Copy(p.band.s, {0, 0, p.band.s->width, p.band.s->height}, 0, 0);
+            DrawTacticBandLayers(*drawn.s, p.picture.s, whole, c.light, whole, offset);
+            BlendTacticTexts(*drawn.s, true, 200);
+            ASSERT_TRUE(rows.Set(*p.band.s, p.picture.s, whole, c.light, whole, offset, 200, true));
+            EXPECT_EQ(rows.LightOfOneColour(), c.oneColour);
+            int composed = 0;
+            EXPECT_EQ(CompareRowsOver(rows, *drawn.s, composed, true), 0);
+            EXPECT_EQ(composed, kTacticBandH);
+        }
+    }
+    // Without a light nothing is noted.
+    ASSERT_TRUE(rows.Set(*p.band.s, p.picture.s, whole, nullptr, {}, 0, 0, true));
+    EXPECT_FALSE(rows.LightOfOneColour());
+}
+
 }  // namespace
