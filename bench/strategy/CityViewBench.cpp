@@ -87,14 +87,27 @@ void BM_FullRedraw(benchmark::State& state) {
     });
 }
 
+// What the frames drew: the rectangles of the last one and the share of the display the
+// frames presented, on average.
+void ReportArea(benchmark::State& state, const CVexorDisplayManager& display, int64_t presented, int64_t frames) {
+    state.counters["rects"] = display.LastFrame().rectCount;
+    if (frames > 0)
+        state.counters["area_share"] =
+            static_cast<double>(presented) / static_cast<double>(frames) / (static_cast<double>(display.Width()) * display.Height());
+}
+
 void BM_IdleFrame(benchmark::State& state) {
     OpenScreen s(state);
     if (!s.view) return;
+    int64_t presented = 0, frames = 0;
     TimeFrames(state, "frame_ms", [&] {
         platform::AdvanceVirtualClock(16);
         s.view->Tick();
         s.screen.display.DrawFrame();
+        presented += s.screen.display.LastFrame().presentedArea;
+        ++frames;
     });
+    ReportArea(state, s.screen.display, presented, frames);
 }
 
 void BM_CameraFrame(benchmark::State& state) {

@@ -522,7 +522,7 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
 }
 
 int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden,
-                                          std::size_t start) const {
+                                          std::size_t start, std::size_t end) const {
     // What lies under the pick is drawn only around it: every sprite there must keep to the
     // pieces it is given and leave the depth plane alone. Among the sprites that may be the
     // pick, the one that saves the most: the part it hides times the passes under it there
@@ -532,7 +532,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     int64_t bestSaving = 0;
     int64_t under = 0;  // sprites so far that meet r
     bool underKeeps = true;
-    for (std::size_t j = start; j < picks.size(); ++j) {
+    for (std::size_t j = start, n = std::min(end, picks.size()); j < n; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
         if (!RectsOverlap(f.covered, r)) continue;
         const VxRect o = IntersectRect(f.covered, r);
@@ -551,7 +551,32 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
 }
 
 void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
-                                        const std::vector<uint32_t>& picks, std::size_t end) {
+                                        const std::vector<uint32_t>& picks, std::size_t end, int depth) {
+    // A piece of r that a sprite below `end` overwrites is left out of what lies under that
+    // sprite (as ComposeInto does for the whole rectangle): the tiles of a map that fills the
+    // display are each copied once instead of over a fill of their neighbours' places.
+    // Small pieces are drawn as they are (looking would cost more than it saves).
+    if (depth < kComposeDepth && RectArea(r) >= kSeenPartMinArea) {
+        VxRect hidden{};
+        const int top = OverwritingPick(r, picks, hidden, 0, end);
+        // The sprites from the pick up are drawn over r alone: each must keep to it (one that
+        // cannot clip itself exactly would draw over the pieces beside it).
+        bool keep = top >= 0;
+        for (std::size_t j = top >= 0 ? static_cast<std::size_t>(top) : end; keep && j < end; ++j) {
+            const FrameSprite& f = frameSprites_[picks[j]];
+            keep = !f.needsClip || !RectsOverlap(f.covered, r);
+        }
+        if (keep) {
+            const auto from = static_cast<std::size_t>(top);
+            for (const VxRect& piece : PiecesAround(r, hidden))
+                if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from, depth + 1);
+            for (std::size_t j = from; j < end; ++j) {
+                const FrameSprite& f = frameSprites_[picks[j]];
+                if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+            }
+            return;
+        }
+    }
     // The background and the colour fills over the whole of r that follow it come to one
     // word per pixel: written once instead of blended pass by pass.
     uint32_t colour = background_;
@@ -1020,7 +1045,8 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     VxRect hidden{};
     const int top = OverwritingPick(r, picks, hidden);
     if (top < 0) {
-        ComposeUnder(target, r, origin, picks, picks.size());
+        // No sprite overwrites any part of r: none of r's pieces either.
+        ComposeUnder(target, r, origin, picks, picks.size(), kComposeDepth);
         return;
     }
     const auto from = static_cast<std::size_t>(top);

@@ -216,10 +216,15 @@ private:
     // part in hidden) and under which everything may be drawn around that part alone: the one
     // whose part saves the most passes; -1 when there is none. Only picks from `start` on are
     // looked at (those before it lie in a picture drawn already).
-    int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden, std::size_t start = 0) const;
-    // The background and picks[0, end) that meet r, drawn into r.
+    // Only picks before `end` are candidates (those from end on are drawn over r afterwards).
+    int OverwritingPick(const VxRect& r, const std::vector<uint32_t>& picks, VxRect& hidden, std::size_t start = 0,
+                        std::size_t end = SIZE_MAX) const;
+    // The background and picks[0, end) that meet r, drawn into r. Where one of them overwrites
+    // a part of r (a tile of a map laid out in tiles) the others below it are drawn only
+    // around that part, piece by piece in turn, down to `depth` kComposeDepth.
     void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
-                      std::size_t end);
+                      std::size_t end, int depth = 0);
+    static constexpr int kComposeDepth = 24;
     void MarkSurfacesShown();
     bool MakeBuffers();
     // The visible sprites of every screen in drawing order, with their covered rectangles and

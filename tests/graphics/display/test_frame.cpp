@@ -769,6 +769,68 @@ public:
     mutable int64_t drawn = 0;
 };
 
+// A map laid out in opaque tiles over a translucent underlay, with a gap in the grid and rows
+// below it: composing the whole screen draws the underlay only in the gaps (each tile is copied
+// once, nothing is drawn under it), a tile that stops being opaque has the underlay drawn under
+// it again, and every frame shows what a composition from scratch gives.
+TEST_F(FrameTest, TilesOfAMapAreCopiedOnceWithNothingDrawnUnderThem) {
+    back_.SetVisible(false);
+    CVexorSurface underPicture, tilePicture;
+    MakeSurface(underPicture, kW, kH, [](int x, int y) { return 0x80000000u | uint32_t(x * 5 & 255) << 8 | uint32_t(y); });
+    MakeSurface(tilePicture, 320, 192, [](int x, int y) { return 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y * 3 & 255); });
+    CountingSprite under;
+    under.Create(&underPicture, 1, nullptr, kSpriteOpAlphaBlend);
+    under.AddToCurrentScreen();
+    constexpr int32_t kTileW = 80, kTileH = 64, kColumns = kW / kTileW, kRows = 3;
+    constexpr int32_t kGapRow = 1, kGapColumn = 2;
+    std::array<CVexorSprite, kColumns * kRows> tiles;
+    for (int32_t row = 0; row < kRows; ++row)
+        for (int32_t column = 0; column < kColumns; ++column) {
+            CVexorSprite& t = tiles[static_cast<std::size_t>(row * kColumns + column)];
+            t.Create(&tilePicture, 2, nullptr, kSpriteOpCopy);
+            t.SetSourceRect({column * kTileW, row * kTileH, kTileW, kTileH});
+            t.SetRect({column * kTileW, row * kTileH, kTileW, kTileH});
+            t.SetVisible(row != kGapRow || column != kGapColumn);
+            t.AddToCurrentScreen();
+        }
+    CVexorSprite& changing = tiles[static_cast<std::size_t>(2 * kColumns + 1)];
+    const int64_t gaps = int64_t{kW} * kH - int64_t{kTileW} * kTileH * (kColumns * kRows - 1);
+    ASSERT_GT(kH - kRows * kTileH, 0) << "rows below the grid";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int64_t underDrawn;  // pixels of the underlay drawn by a whole-screen frame
+    };
+    const Step steps[] = {
+        {"the grid as laid out", [] {}, gaps},
+        {"the panels above moved", [&] {
+             panel.SetPosition(70, 20);
+             small.SetPosition(150, 120);
+         },
+         gaps},
+        {"a tile blended", [&] { changing.SetOperator(kSpriteOpAlphaBlend); }, gaps + kTileW * kTileH},
+        {"that tile tinted instead", [&] {
+             changing.SetOperator(kSpriteOpCopy);
+             changing.SetColour(0x40404030u);
+         },
+         gaps + kTileW * kTileH},
+        {"copied plainly again", [&] { changing.SetColour(0x40404040u); }, gaps},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        display_.InvalidateAll();
+        under.drawn = 0;
+        ASSERT_TRUE(display_.DrawFrame());
+        EXPECT_EQ(under.drawn, step.underDrawn);
+        ExpectWindowMatchesReference();
+        // A small change over the grid afterwards shows what composing afresh shows too.
+        small.SetPosition(small.Rect().x + 7, small.Rect().y - 3);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+}
+
 // A sprite of a kind of its own that changes its picture without a word, and shows itself by
 // its own flags, marking the place it takes (as a projectile's trail does).
 class QuietSprite : public CVexorSprite {
