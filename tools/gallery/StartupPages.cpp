@@ -186,7 +186,9 @@ bool PrepareWorld(PageState& s, const std::string& data) {
     } saves[] = {{0, 3, "\x8F\x89\x82\xDF\x82\xC4\x82\xCC\x8B\x4C\x98\x5E", 9 * 86400},   // "初めての記録"
                  {4, 27, "\x90\x6D\x82\xC9\x8C\xFC\x82\xA9\x82\xA4", 3600},              // "北に向かう"
                  {12, 14, "\x95\xBA\x82\xF0\x95\xE5\x82\xE9", 2 * 86400}};                 // "兵を募る"
-    const auto now = std::filesystem::file_time_type::clock::now();
+    // A fixed moment, not the clock: the page's pictures are the same on every run.
+    const auto now = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 20} + std::chrono::hours{15}});
     for (const auto& k : saves) {
         db.SetProgress(ProgressField::monthCounter, k.months);
         SetSaveComment(k.comment);
