@@ -870,8 +870,7 @@ void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
     // Lines that met no obstacle cell answer by the cells alone (their far
     // ends): the key (its reads have no effect) is asked only of the others.
     if (!literal && m.valid && m.serial == serial && m.spacing == e && m.moveTarget == moveTarget && m.facing == facing &&
-        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
-        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0 &&
+        SameRowPairs(facings, m.facings.data(), targets, m.targets.data()) &&
         (m.clear || [&] {
             const uint32_t key = FigureWalkKey();
             return key != kNoWalkKey && m.walkKey == key;
