@@ -2171,6 +2171,8 @@ search:
         }
         if (found) break;
     }
+    ++g_stats.floods;
+    g_stats.cellsOpened += order;
     // Out of cells under a speculative cut: the tripwires may hold the route.
     if (guess == Guess::kMade && !found) aborted = true;
     if (aborted) {

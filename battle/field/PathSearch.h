@@ -229,6 +229,11 @@ struct PathSearchStats {
     uint64_t reachRepeats = 0;
     // Repeats answered from the entry of another unit's search (of unitRepeats).
     uint64_t otherUnitRepeats = 0;
+    // Runs of the search's flood (a search answered by none of the above; an
+    // aborted speculation and its rerun are two runs), and the cells those
+    // runs opened: what the searches done in full cost.
+    uint64_t floods = 0;
+    uint64_t cellsOpened = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

@@ -30,36 +30,8 @@ constexpr uint32_t kMarkedGround = 0x20300u;
 
 Vec2 RowSub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
 
-// Points are two 32-bit fields with no padding: a row array compares as bytes.
-static_assert(sizeof(Vec2) == 2 * sizeof(int32_t) && std::has_unique_object_representations_v<Vec2>);
-static_assert(kFormationRows == 17);
+// A row array's bytes (row arrays compare as bytes: RouteFollow.h).
 constexpr std::size_t kRowBytes = sizeof(Vec2) * kFormationRows;
-
-// Whether a equals ka and b equals kb, row for row: one pass of ors over the
-// differences (16 bytes at a time where the processor has them), no call.
-bool SameRowPairs(const Vec2* a, const Vec2* ka, const Vec2* b, const Vec2* kb) {
-    uint64_t ta, tka, tb, tkb;
-    std::memcpy(&ta, a + 16, 8), std::memcpy(&tka, ka + 16, 8), std::memcpy(&tb, b + 16, 8), std::memcpy(&tkb, kb + 16, 8);
-    uint64_t all = (ta ^ tka) | (tb ^ tkb);
-#if defined(__SSE2__)
-    __m128i diff = _mm_setzero_si128();
-#pragma GCC unroll 8
-    for (int32_t k = 0; k < 16; k += 2) {
-        auto load = [k](const Vec2* r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k)); };
-        diff = _mm_or_si128(diff, _mm_or_si128(_mm_xor_si128(load(a), load(ka)), _mm_xor_si128(load(b), load(kb))));
-    }
-    uint64_t lanes[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), diff);
-    all |= lanes[0] | lanes[1];
-#else
-    for (int32_t k = 0; k < 16; ++k) {
-        uint64_t x, kx, y, ky;
-        std::memcpy(&x, a + k, 8), std::memcpy(&kx, ka + k, 8), std::memcpy(&y, b + k, 8), std::memcpy(&ky, kb + k, 8);
-        all |= (x ^ kx) | (y ^ ky);
-    }
-#endif
-    return all == 0;
-}
 
 // The box widened by the points p[0..n) (n even): two points at a time where
 // the processor has them, the same box as adding them one by one.

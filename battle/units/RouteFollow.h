@@ -7,6 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleMath.h"
 #include "battle/field/GroundGrid.h"
@@ -152,6 +157,36 @@ struct TableSpeedRange {
     int32_t least = 0, greatest = 0;
 };
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u);
+
+// Row arrays: kFormationRows points each, two 32-bit fields with no padding,
+// so an array compares as bytes.
+static_assert(sizeof(Vec2) == 2 * sizeof(int32_t) && std::has_unique_object_representations_v<Vec2>);
+static_assert(kFormationRows == 17);
+// Whether a equals ka and b equals kb, row for row: one pass of ors over the
+// differences (16 bytes at a time where the processor has them), no call.
+inline bool SameRowPairs(const Vec2* a, const Vec2* ka, const Vec2* b, const Vec2* kb) {
+    uint64_t ta, tka, tb, tkb;
+    std::memcpy(&ta, a + 16, 8), std::memcpy(&tka, ka + 16, 8), std::memcpy(&tb, b + 16, 8), std::memcpy(&tkb, kb + 16, 8);
+    uint64_t all = (ta ^ tka) | (tb ^ tkb);
+#if defined(__SSE2__)
+    __m128i diff = _mm_setzero_si128();
+#pragma GCC unroll 8
+    for (int32_t k = 0; k < 16; k += 2) {
+        auto load = [k](const Vec2* r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k)); };
+        diff = _mm_or_si128(diff, _mm_or_si128(_mm_xor_si128(load(a), load(ka)), _mm_xor_si128(load(b), load(kb))));
+    }
+    uint64_t lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), diff);
+    all |= lanes[0] | lanes[1];
+#else
+    for (int32_t k = 0; k < 16; ++k) {
+        uint64_t x, kx, y, ky;
+        std::memcpy(&x, a + k, 8), std::memcpy(&kx, ka + k, 8), std::memcpy(&y, b + k, 8), std::memcpy(&ky, kb + k, 8);
+        all |= (x ^ kx) | (y ^ ky);
+    }
+#endif
+    return all == 0;
+}
 
 // Route steps of units standing on the centre of a clear waypoint node with
 // none after it, told without the walk (UpdateRoute), on this thread.

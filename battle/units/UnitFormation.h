@@ -192,14 +192,20 @@ struct FigureCountMemo {
 
 // The row targets a unit without route nodes last worked out and what they
 // were made of (logic cache, not battle state): the move target, the facing,
-// the row facings, the spacing, the cells serial and the walk key.
+// the row facings, the spacing, the cells serial and the walk key. `clear`:
+// no line met an obstacle cell, so every target was its line's far end
+// whatever the mover, gates and forts, and stays so under the same cells
+// serial and ends: the walk key is not asked then.
 struct BareRowTargetsMemo {
     bool valid = false;
+    bool clear = false;
     Vec2 moveTarget{}, facing{};
     int32_t spacing = 0;
     uint64_t serial = 0;
     uint32_t walkKey = 0;
     std::array<Vec2, 17> facings{}, targets{};
+    // The steps answered from the memo, and those of them that asked no walk key.
+    uint64_t hits = 0, clearHits = 0;
 };
 
 // What the figures' step last found every figure still on its target with

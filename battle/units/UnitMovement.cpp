@@ -865,18 +865,33 @@ void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
     const bool literal = context && context->literalSteps;
     const int32_t e = Spacing();
     const uint64_t serial = g.CellsSerial();
-    const uint32_t key = FigureWalkKey();
     // The lines' answers are the cells' and the walk key's: with those and the
     // ends as they were, and the targets as they were left, nothing changes.
-    if (!literal && m.valid && key != kNoWalkKey && m.walkKey == key && m.serial == serial && m.spacing == e &&
-        m.moveTarget == moveTarget && m.facing == facing &&
-        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
-        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0)
+    // Lines that met no obstacle cell answer by the cells alone (their far
+    // ends): the key (its reads have no effect) is asked only of the others.
+    if (!literal && m.valid && m.serial == serial && m.spacing == e && m.moveTarget == moveTarget && m.facing == facing &&
+        SameRowPairs(facings, m.facings.data(), targets, m.targets.data()) &&
+        (m.clear || [&] {
+            const uint32_t key = FigureWalkKey();
+            return key != kNoWalkKey && m.walkKey == key;
+        }())) {
+        ++m.hits;
+        if (m.clear) ++m.clearHits;
         return;
+    }
+    const uint32_t key = FigureWalkKey();
+    // The lines as LastPassablePoint walks them on the unit's grid, each telling
+    // whether it met no obstacle cell.
+    const bool ownGrid = UnitGrid(*this) == &g;
+    bool clear = ownGrid;
     std::array<Vec2, kFormationRows> t;
     Vec2 anchor = moveTarget, dir = facing;
     for (int32_t k = 0; k < kFormationRows; ++k) {
-        t[static_cast<std::size_t>(k)] = LastPassablePoint(*this, anchor, Sub(anchor, ScaleVectorToLength(dir, e)), 4416);
+        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, e));
+        bool lineClear = false;
+        t[static_cast<std::size_t>(k)] =
+            ownGrid ? LastPassablePointOn(*this, g, anchor, back, 4416, lineClear) : LastPassablePoint(*this, anchor, back, 4416);
+        clear = clear && lineClear;
         anchor = t[static_cast<std::size_t>(k)];
         dir = facings[k];
     }
@@ -884,7 +899,14 @@ void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
         std::copy(t.begin(), t.end(), targets);
         RenewRows();
     }
-    m = {true, moveTarget, facing, e, serial, key, {}, t};
+    m.valid = true;
+    m.clear = clear;
+    m.moveTarget = moveTarget;
+    m.facing = facing;
+    m.spacing = e;
+    m.serial = serial;
+    m.walkKey = key;
+    m.targets = t;
     std::copy_n(facings, kFormationRows, m.facings.begin());
 }
 

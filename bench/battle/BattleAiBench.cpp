@@ -126,6 +126,8 @@ void BM_AiQuickBattle(benchmark::State& state) {
         counted.keysDropped += b.keysDropped - a.keysDropped;
         counted.speculations += b.speculations - a.speculations;
         counted.aborts += b.aborts - a.aborts;
+        counted.floods += b.floods - a.floods;
+        counted.cellsOpened += b.cellsOpened - a.cellsOpened;
     };
     for (auto _ : state) {
         const battle::PathSearchStats s0 = battle::GetPathSearchStats();
@@ -154,6 +156,9 @@ void BM_AiQuickBattle(benchmark::State& state) {
     // Searches cut before every way out of the start's chamber had opened, and those searched again in full.
     state.counters["speculations"] = static_cast<double>(counted.speculations) / (2 * n);
     state.counters["aborts"] = static_cast<double>(counted.aborts) / (2 * n);
+    // The floods run (searches done in full, reruns counted) and the cells they opened.
+    state.counters["floods"] = static_cast<double>(counted.floods) / (2 * n);
+    state.counters["cells_opened"] = static_cast<double>(counted.cellsOpened) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "battle/field/PathSearch.h"
 #include "data/GameData.h"
 #include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
@@ -293,9 +294,18 @@ void BM_TenYears(benchmark::State& state) {
     constexpr int32_t kYears = 10;
     std::vector<double> ratios, means, calms;
     int32_t battleMonths = 0, battles = 0;
+    battle::PathSearchStats searched{};  // the battles' route searches of the last game
     for (auto _ : state) {
         std::string error;
+        const battle::PathSearchStats before = battle::GetPathSearchStats();
         const std::vector<PlayedMonth> played = PlayNewGame(seed, kYears * 12, error);
+        const battle::PathSearchStats& after = battle::GetPathSearchStats();
+        searched.searches = after.searches - before.searches;
+        searched.repeats = after.repeats - before.repeats;
+        searched.reachRepeats = after.reachRepeats - before.reachRepeats;
+        searched.outOfReach = after.outOfReach - before.outOfReach;
+        searched.floods = after.floods - before.floods;
+        searched.cellsOpened = after.cellsOpened - before.cellsOpened;
         if (played.size() != static_cast<std::size_t>(kYears * 12)) {
             state.SkipWithError(("the game did not run its ten years: " + error).c_str());
             return;
@@ -328,6 +338,15 @@ void BM_TenYears(benchmark::State& state) {
     state.counters["calm_month_ms"] = benchratio::Median(calms) * 1e3;
     state.counters["battle_months"] = battleMonths;
     state.counters["battles"] = battles;
+    // The battles' route searches: all of them, those answered by an earlier
+    // route or failure or as out of reach, and the floods run (searches done
+    // in full, reruns counted) with the cells they opened.
+    state.counters["searches"] = static_cast<double>(searched.searches);
+    state.counters["repeats"] = static_cast<double>(searched.repeats);
+    state.counters["reach_repeats"] = static_cast<double>(searched.reachRepeats);
+    state.counters["out_of_reach"] = static_cast<double>(searched.outOfReach);
+    state.counters["floods"] = static_cast<double>(searched.floods);
+    state.counters["cells_opened"] = static_cast<double>(searched.cellsOpened);
 }
 BENCHMARK(BM_TenYears)->Arg(1)->Arg(2)->Arg(1234)->Unit(benchmark::kMillisecond)->Iterations(1);
 

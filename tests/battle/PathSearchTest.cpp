@@ -313,6 +313,44 @@ TEST_F(PathFixture, OutOfReachFollowsGatesStartsOnClosedCellsAndEditedCells) {
     EXPECT_FALSE(IsGoalOutOfReach(grid, west, east, &m, kQueryGate));
 }
 
+// The floods and the cells they open are counted for the searches run in
+// full alone: a repeat from the memo and a goal out of reach run none, and the
+// same search run again in full opens as many cells.
+TEST_F(PathFixture, FloodsAndTheirCellsCountOnlySearchesRunInFull) {
+    Fill(128, 64, 2, 128, 8);  // a wall from edge to edge: the east is out of reach from the west
+    ASSERT_EQ(Build(), 1);
+    auto search = [&](Vec2 to) {
+        UnitRoute r;
+        const bool found = FindRoute(grid, Centre(100, 100), r, to, nullptr, 0, false);
+        return std::pair<bool, std::size_t>{found, Cells(r).size()};
+    };
+    const PathSearchStats before = GetPathSearchStats();
+    const auto [found, routeCells] = search(Centre(110, 104));
+    ASSERT_TRUE(found);
+    const PathSearchStats first = GetPathSearchStats();
+    EXPECT_EQ(first.floods - before.floods, 1u);
+    const uint64_t opened = first.cellsOpened - before.cellsOpened;
+    EXPECT_GE(opened, routeCells) << "every cell of the route was opened";
+    // The same search again is a repeat: no flood, no cell opened.
+    EXPECT_TRUE(search(Centre(110, 104)).first);
+    const PathSearchStats repeat = GetPathSearchStats();
+    EXPECT_EQ(repeat.repeats - first.repeats, 1u);
+    EXPECT_EQ(repeat.floods, first.floods);
+    EXPECT_EQ(repeat.cellsOpened, first.cellsOpened);
+    // With the memo emptied it floods again, opening the same cells.
+    ForgetRecentRoutes();
+    EXPECT_EQ(search(Centre(110, 104)), std::make_pair(true, routeCells));
+    const PathSearchStats again = GetPathSearchStats();
+    EXPECT_EQ(again.floods - repeat.floods, 1u);
+    EXPECT_EQ(again.cellsOpened - repeat.cellsOpened, opened);
+    // A goal beyond the wall is answered at once.
+    EXPECT_FALSE(search(Centre(160, 100)).first);
+    const PathSearchStats beyond = GetPathSearchStats();
+    EXPECT_EQ(beyond.outOfReach - again.outOfReach, 1u);
+    EXPECT_EQ(beyond.floods, again.floods);
+    EXPECT_EQ(beyond.cellsOpened, again.cellsOpened);
+}
+
 TEST_F(PathFixture, CostlyGroundIsAvoidedWhenADetourIsCheaper) {
     Fill(105, 95, 1, 11, 10);  // a costly strip from y 95 to 105
     ASSERT_EQ(Build(), 1);

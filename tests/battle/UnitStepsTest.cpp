@@ -2562,4 +2562,36 @@ TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowAGateUnderTheirRows) {
         << "in both runs every turned gate held its row back";
 }
 
+// A unit whose route is taken away stands with its rows following its move
+// target alone, their lines clear of obstacle cells (answered without the
+// walk key) until a gate is put under a rear row: then they are kept under
+// the walk key, and the gate taken over holds the row back. A gate that lies
+// under no row, turned, changes the walk key and nothing else.
+void DropTheRouteAndPutAGateUnderARearRow(BattleHarness& h, CUnitFormation& u) {
+    u.ClearRoute();
+    PutAGateUnderARearRow(h, u);
+}
+void DropTheRouteAndOpenAFarGate(BattleHarness& h, CUnitFormation& u) {
+    u.ClearRoute();
+    for (CBtlObjDoor* d : h.Objects().gates)
+        if (d) {
+            g_routeStandGate = {d, d->side, d->durability, kFormationRows - 1, {}};
+            d->side = u.side;
+            d->durability = 1000;
+            return;
+        }
+}
+const RouteStandRow kBareGateStandEdits[] = {
+    {"no route, a gate under a rear row, taken over a tick later", DropTheRouteAndPutAGateUnderARearRow, true, TakeTheGateOver, 1},
+    {"no route, a gate under a rear row, taken over three ticks later", DropTheRouteAndPutAGateUnderARearRow, true,
+     TakeTheGateOver, 3},
+    {"no route, a gate under no row taken over", DropTheRouteAndOpenAFarGate, true, TakeTheGateOver, 2},
+};
+
+TEST_F(UnitStepsTest, UnitsStandingWithoutARouteFollowAGateUnderTheirRows) {
+    g_routeStandGateHeld = 0;
+    ExpectStandingRoutesLiteral(kBareGateStandEdits);
+    EXPECT_EQ(g_routeStandGateHeld, 2 * 2) << "in both runs each gate turned under a row held it back, the far one none";
+}
+
 }  // namespace
