@@ -422,72 +422,72 @@ struct StandingAnswers {
 constexpr int32_t kBattleQuestion = 5312;  // whether he leaves a battle to its outcome
 constexpr int32_t kTalentQuestion = 11083;  // the advisor's: whether he looks for talents
 
-// The questions whose answer stands in the script, told apart by their text (the text the
-// game gives the question): the battle question of a war his ruler's district does not
-// fight, and the advisor's talent question. On the screens the question is shown and the
-// person clicks its yes (queued before his other answers); by the rules the yes is given
-// without a window, as the decision it is. Every other call goes to the program's service.
+// The message id of the last rule request whose text was made: the question being asked
+// when a question comes (-1 none). Noted by a formatter that makes the text as the game does.
+int32_t g_lastRequestId = -1;
+std::string NotingFormatter(const RuleRequest& request) {
+    g_lastRequestId = request.messageId;
+    const RuleRequestFormatter self = SetRuleRequestFormatter(nullptr);
+    std::string text = RuleRequestText(GetGameData(), request);
+    SetRuleRequestFormatter(self);
+    return text;
+}
+
+// The questions whose answer stands in the script, told apart by their message id: the
+// battle question of a war his ruler's district does not fight, and the advisor's talent
+// question. On the screens the question is shown and the person clicks its yes (queued
+// before his other answers); by the rules the yes is given without a window, as the
+// decision it is. Every other call goes to the program's service.
 class StandingQuestions final : public IMessageService {
 public:
     StandingQuestions(IMessageService& inner, Form form, StandingAnswers& answers, std::deque<bool>& clicks)
         : inner_(inner), form_(form), answers_(answers), clicks_(clicks) {}
     int AskYesNo(const char* text) override {
-        if (Standing(text)) {
+        if (Standing()) {
             if (form_ == Form::Rules) return 1;
             clicks_.push_front(true);
         }
         return inner_.AskYesNo(text);
     }
     int AskYesNoBySpeaker(const char* text, const CPerson* officer) override {
-        if (Standing(text)) {
+        if (Standing()) {
             if (form_ == Form::Rules) return 1;
             clicks_.push_front(true);
         }
         return inner_.AskYesNoBySpeaker(text, officer);
     }
-    void ShowMessage(const char* text, int wait, int durationMs) override { inner_.ShowMessage(text, wait, durationMs); }
+    void ShowMessage(const char* text, int wait, int durationMs) override { g_lastRequestId = -1, inner_.ShowMessage(text, wait, durationMs); }
     void ShowMessageBySpeaker(const char* text, const CPerson* officer) override {
-        inner_.ShowMessageBySpeaker(text, officer);
+        g_lastRequestId = -1, inner_.ShowMessageBySpeaker(text, officer);
     }
-    void ShowMessageByPersonId(int officerId, const char* text) override { inner_.ShowMessageByPersonId(officerId, text); }
-    void ShowMessageWithPicture(int picture, const char* text) override { inner_.ShowMessageWithPicture(picture, text); }
+    void ShowMessageByPersonId(int officerId, const char* text) override { g_lastRequestId = -1, inner_.ShowMessageByPersonId(officerId, text); }
+    void ShowMessageWithPicture(int picture, const char* text) override { g_lastRequestId = -1, inner_.ShowMessageWithPicture(picture, text); }
     void SayInMessageWindow(const CPerson* officer, int variant, const char* name, const char* text, int wait,
                             int durationMs) override {
-        inner_.SayInMessageWindow(officer, variant, name, text, wait, durationMs);
+        g_lastRequestId = -1, inner_.SayInMessageWindow(officer, variant, name, text, wait, durationMs);
     }
     void OpenRuleMessage() override { inner_.OpenRuleMessage(); }
     void SayRuleMessage(int number, const char* text, const CPerson* advisor) override {
-        inner_.SayRuleMessage(number, text, advisor);
+        g_lastRequestId = -1, inner_.SayRuleMessage(number, text, advisor);
     }
     void CloseRuleMessage() override { inner_.CloseRuleMessage(); }
     int AskTwoChoices(const char* text, const char* first, const char* second) override {
-        return inner_.AskTwoChoices(text, first, second);
+        return g_lastRequestId = -1, inner_.AskTwoChoices(text, first, second);
     }
-    void ShowNoticeWindow(const char* text) override { inner_.ShowNoticeWindow(text); }
+    void ShowNoticeWindow(const char* text) override { g_lastRequestId = -1, inner_.ShowNoticeWindow(text); }
     bool UsesTexts() const override { return true; }
 
 private:
-    bool Standing(const char* text) {
-        if (!text || !*text) return false;
-        CGameData& db = GetGameData();
-        if (Tracing()) {
-            const int32_t force = GetPlayerForceId(db);
-            RuleRequest r(kTalentQuestion);
-            r.Tag(RecordKind::Person, ForceAdvisor(db, force), 0).Tag(RecordKind::Person, ForceRulerId(db, force), 1);
-            std::fprintf(stderr, "question \"%s\" (talent's would be \"%s\")\n", text, RuleRequestText(db, r).c_str());
-        }
-        if (answers_.quick && text == RuleRequestText(db, RuleRequest(kBattleQuestion))) {
+    bool Standing() {
+        const int32_t id = g_lastRequestId;
+        g_lastRequestId = -1;
+        if (answers_.quick && id == kBattleQuestion) {
             ++answers_.quickGiven;
             return true;
         }
-        if (answers_.talentFacility >= 0) {
-            const int32_t force = GetPlayerForceId(db);
-            RuleRequest r(kTalentQuestion);
-            r.Tag(RecordKind::Person, ForceAdvisor(db, force), 0).Tag(RecordKind::Person, ForceRulerId(db, force), 1);
-            if (text == RuleRequestText(db, r)) {
-                ++answers_.talentGiven;
-                return true;
-            }
+        if (answers_.talentFacility >= 0 && id == kTalentQuestion) {
+            ++answers_.talentGiven;
+            return true;
         }
         return false;
     }
@@ -581,16 +581,13 @@ private:
     IWarSortieChoices* shown_;
 };
 
-// The talents of the player's force promoted so far (the officers of the talent slots
-// serving his force).
+// Whether a talent was promoted and is under way: the active candidate with the officer
+// made of him (0 or 1).
 int32_t PromotedTalents(CGameData& db) {
-    const int32_t force = GetPlayerForceId(db);
-    int32_t n = 0;
-    for (int32_t id = 750; id <= 785; ++id)
-        if (const CPerson* p = FindPerson(db, id); p && force >= 0 && p->GetForceId() == force &&
-                                                   p->Get(PersonField::status) != 5)
-            ++n;
-    return n;
+    const int32_t slot = db.GetBattekiPersonElement().FindSelected();
+    if (slot < 0) return 0;
+    const CBattekiPerson* candidate = db.GetBattekiPersonElement().GetBattekiPerson(static_cast<uint32_t>(slot));
+    return candidate && CandidateOfficer(db, *candidate) ? 1 : 0;
 }
 
 // A game saved between months by the campaign runner comes to the script that loads it
@@ -660,6 +657,7 @@ public:
         // The standing answers: the questions they answer, and by the rules the talent choices.
         StandingQuestions questions(GetMessageService(), form_, standing_, person_.answers);
         IMessageService* shownMessages = SetMessageService(&questions);
+        const RuleRequestFormatter shownFormatter = SetRuleRequestFormatter(&NotingFormatter);
         RulesTalent talents(GetTalentUi(), standing_);
         ITalentUi* shownTalents = form_ == Form::Rules ? SetTalentUi(&talents) : nullptr;
         RulesRecruitment recruitment(GetCommandDialogService());
@@ -718,6 +716,7 @@ public:
         if (form_ == Form::Screens) SetMainScreenHooks(shownHooks), g_screens = nullptr;
         out.recruitments = form_ == Form::Rules ? recruitment.dialogs : recruitmentClicks_;
         SetMessageService(shownMessages);
+        SetRuleRequestFormatter(shownFormatter);
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
