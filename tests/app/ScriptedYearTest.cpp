@@ -8,8 +8,11 @@
 //  - by the rules: the same decisions given to the functions the screens call when the
 //    player accepts (the posting choice, the save into the slot, the load of its file and
 //    the loaded game's restart, the end of turn written into the turn's request block),
-//    with no screen clicked.
+//    with no screen clicked (the take-over, the talent choices and the battle question by
+//    the take-over's rule, the talent rules' choice calls and the question's yes).
 // The program's own waits (messages, questions, event scenes) are answered alike in both.
+// A later game: the campaign runner's computer game of fifty months, saved in a child
+// process while both games start, loaded at their first turn and a force taken over.
 // After each action the month and the state hash are noted; the two games must agree at
 // every note, the first disagreement named by its action's line and its month.
 #include <gtest/gtest.h>
