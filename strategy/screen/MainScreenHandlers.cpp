@@ -1,4 +1,5 @@
 #include "strategy/screen/MainScreenHandlers.h"
+#include "strategy/turn/TakeOver.h"
 
 #include <algorithm>
 #include <array>
@@ -346,13 +347,8 @@ void CTacMainBase::TakeOverForce() {
             SetSpectatorMode(true);  // a cancel, or the program closing
             return;
         }
-        CForce* force = const_cast<CForce*>(static_cast<const CForce*>(chosen->record));
-        force->Set(ForceField::isPlayer, 0);
-        if (AskTagged(db_, kMsgConfirmTakeOver, RecordKind::Force, force->GetId())) {
-            force->Set(ForceField::isPlayer, 1);
-            SetSpectatorMode(false);
-            return;
-        }
+        const int32_t force = static_cast<const CForce*>(chosen->record)->GetId();
+        if (AskTagged(db_, kMsgConfirmTakeOver, RecordKind::Force, force) && TakeOverForceAsPlayer(db_, force)) return;
     }
 }
 

@@ -131,7 +131,11 @@ bool ReadLine(std::vector<std::string_view> words, Action& a, std::string* why) 
     }
     if (verb == "talent") {
         a.verb = Verb::Talent;
-        return r.Number(1, kMaxId, "step", a) && r.Number(2, kMaxOfficer, "officer", a) && r.End(3);
+        return r.Number(1, kMaxTalentButton, "facility", a) && r.Number(2, kMaxTalentButton, "card", a) && r.End(3);
+    }
+    if (verb == "take-over") {
+        a.verb = Verb::TakeOver;
+        return r.Number(1, kMaxForce, "force", a) && r.End(2);
     }
     if (verb == "battle") {
         const std::string_view how = r.At(1);

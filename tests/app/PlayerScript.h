@@ -22,7 +22,8 @@ enum class Verb : int32_t {
     Accept,       // accept
     Cancel,       // cancel
     Negotiate,    // negotiate accept [<request>] | negotiate break  (args: 1 accept and the request or -1; 0 break)
-    Talent,       // talent <step> <officer>
+    Talent,       // talent <facility> <card>
+    TakeOver,     // take-over <force>
     BattleQuick,  // battle quick
     BattleScreen, // battle screen
     BattleOrder,  // battle order <unit> attack <unit> [at <tick>]
@@ -69,5 +70,7 @@ inline constexpr int32_t kMaxId = 32767;
 inline constexpr int32_t kMaxTick = 1000000;  // a battle order's "at" tick
 // The last button of the negotiation dialog's contents page (its requests).
 inline constexpr int32_t kMaxRequestButton = 12;
+// The talent discovery's facility buttons and candidate cards (0-4 each).
+inline constexpr int32_t kMaxTalentButton = 4;
 
 }  // namespace playerscript

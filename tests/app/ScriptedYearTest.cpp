@@ -8,8 +8,11 @@
 //  - by the rules: the same decisions given to the functions the screens call when the
 //    player accepts (the posting choice, the save into the slot, the load of its file and
 //    the loaded game's restart, the end of turn written into the turn's request block),
-//    with no screen clicked.
+//    with no screen clicked (the take-over, the talent choices and the battle question by
+//    the take-over's rule, the talent rules' choice calls and the question's yes).
 // The program's own waits (messages, questions, event scenes) are answered alike in both.
+// A later game: the campaign runner's computer game of fifty months, saved in a child
+// process while both games start, loaded at their first turn and a force taken over.
 // After each action the month and the state hash are noted; the two games must agree at
 // every note, the first disagreement named by its action's line and its month.
 #include <gtest/gtest.h>
@@ -92,6 +95,24 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "tests/app/ViewPoint.h"
+#include "frame/system/SystemRecord.h"
+#include "data/files/SaveDataFile.h"
+#include "strategy/talent/TalentCommon.h"
+#include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentUi.h"
+#include "strategy/talent/screens/SelectHouseDialog.h"
+#include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TrainingDialog.h"
+#include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/turn/StrategySession.h"
+#include "strategy/turn/TakeOver.h"
+#include "strategy/CommandDialogService.h"
+#include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/commands/sortie/WarSorties.h"
+#include "tools/campaign/CampaignRunner.h"
+#include "ui/MessageService.h"
+#include "ui/PictureService.h"
+#include "ui/SpectatorMode.h"
 #include "ui/ListSelection.h"
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/lists/pictures/ImageListBtn.h"
@@ -138,6 +159,11 @@ struct Outcome {
     // The troops of the unit that carried the battle's first attack: as it set out and as
     // the battle left it (-1: no attack).
     std::array<int32_t, 2> attackerTroops{-1, -1};
+    int32_t quickBattles = 0;     // battle questions answered yes by the standing `battle quick`
+    int32_t talentQuestions = 0;  // talent questions answered yes by the standing `talent`
+    int32_t talentsPromoted = 0;  // talents promoted by the script's choice
+    int32_t recruitments = 0;     // recruitment dialogs the person declined or closed
+    int32_t warSorties = 0;       // sortie dialogs the war asked of him, cancelled
 };
 
 // Prints what the person sees when VEXOR_SCRIPT_TRACE is set (for writing scripts).
@@ -383,11 +409,210 @@ std::array<int32_t, 2> AttackerTroops(const std::vector<scriptedbattle::BattleOr
     return {-1, -1};
 }
 
+// ---- the standing answers of `battle quick` and `talent` -----------------------------
+
+// What the script said of the battles he leaves to their outcome and of the next talent
+// discovery, and how often each answer was given.
+struct StandingAnswers {
+    bool quick = false;           // yes to every battle question from now on
+    int32_t talentFacility = -1;  // the next discovery's facility button (-1: he declines it)
+    int32_t talentCard = -1;      // and the candidate card he chooses
+    int32_t quickGiven = 0;
+    int32_t talentGiven = 0;
+    std::string failure;  // an answer the game did not allow
+};
+
+constexpr int32_t kBattleQuestion = 5312;  // whether he leaves a battle to its outcome
+constexpr int32_t kTalentQuestion = 11083;  // the advisor's: whether he looks for talents
+
+// The message id of the last rule request whose text was made: the question being asked
+// when a question comes (-1 none). Noted by a formatter that makes the text as the game does.
+int32_t g_lastRequestId = -1;
+std::string NotingFormatter(const RuleRequest& request) {
+    g_lastRequestId = request.messageId;
+    const RuleRequestFormatter self = SetRuleRequestFormatter(nullptr);
+    std::string text = RuleRequestText(GetGameData(), request);
+    SetRuleRequestFormatter(self);
+    return text;
+}
+
+// The questions whose answer stands in the script, told apart by their message id: the
+// battle question of a war his ruler's district does not fight, and the advisor's talent
+// question. On the screens the question is shown and the person clicks its yes (queued
+// before his other answers); by the rules the yes is given without a window, as the
+// decision it is. Every other call goes to the program's service.
+class StandingQuestions final : public IMessageService {
+public:
+    StandingQuestions(IMessageService& inner, Form form, StandingAnswers& answers, std::deque<bool>& clicks)
+        : inner_(inner), form_(form), answers_(answers), clicks_(clicks) {}
+    int AskYesNo(const char* text) override {
+        if (Standing()) {
+            if (form_ == Form::Rules) return 1;
+            clicks_.push_front(true);
+        }
+        return inner_.AskYesNo(text);
+    }
+    int AskYesNoBySpeaker(const char* text, const CPerson* officer) override {
+        if (Standing()) {
+            if (form_ == Form::Rules) return 1;
+            clicks_.push_front(true);
+        }
+        return inner_.AskYesNoBySpeaker(text, officer);
+    }
+    void ShowMessage(const char* text, int wait, int durationMs) override { g_lastRequestId = -1, inner_.ShowMessage(text, wait, durationMs); }
+    void ShowMessageBySpeaker(const char* text, const CPerson* officer) override {
+        g_lastRequestId = -1, inner_.ShowMessageBySpeaker(text, officer);
+    }
+    void ShowMessageByPersonId(int officerId, const char* text) override { g_lastRequestId = -1, inner_.ShowMessageByPersonId(officerId, text); }
+    void ShowMessageWithPicture(int picture, const char* text) override { g_lastRequestId = -1, inner_.ShowMessageWithPicture(picture, text); }
+    void SayInMessageWindow(const CPerson* officer, int variant, const char* name, const char* text, int wait,
+                            int durationMs) override {
+        g_lastRequestId = -1, inner_.SayInMessageWindow(officer, variant, name, text, wait, durationMs);
+    }
+    void OpenRuleMessage() override { inner_.OpenRuleMessage(); }
+    void SayRuleMessage(int number, const char* text, const CPerson* advisor) override {
+        g_lastRequestId = -1, inner_.SayRuleMessage(number, text, advisor);
+    }
+    void CloseRuleMessage() override { inner_.CloseRuleMessage(); }
+    int AskTwoChoices(const char* text, const char* first, const char* second) override {
+        return g_lastRequestId = -1, inner_.AskTwoChoices(text, first, second);
+    }
+    void ShowNoticeWindow(const char* text) override { g_lastRequestId = -1, inner_.ShowNoticeWindow(text); }
+    bool UsesTexts() const override { return true; }
+
+private:
+    bool Standing() {
+        const int32_t id = g_lastRequestId;
+        g_lastRequestId = -1;
+        if (answers_.quick && id == kBattleQuestion) {
+            ++answers_.quickGiven;
+            return true;
+        }
+        if (answers_.talentFacility >= 0 && id == kTalentQuestion) {
+            ++answers_.talentGiven;
+            return true;
+        }
+        return false;
+    }
+    IMessageService& inner_;
+    Form form_;
+    StandingAnswers& answers_;
+    std::deque<bool>& clicks_;
+};
+
+// The rules form's talent choices: the facility button and the card the script names, the
+// training and the expedition declined (as the person cancels their dialogs); the naming
+// and the presentation stay the program's.
+class RulesTalent final : public ITalentUi {
+public:
+    RulesTalent(ITalentUi& shown, StandingAnswers& answers) : shown_(shown), answers_(answers) {}
+    int32_t ChooseFacilityKind(CGameData&, const TalentFacilityChoice& choice) override {
+        const int32_t b = answers_.talentFacility;
+        if (Tracing())
+            for (std::size_t i = 0; i < choice.enabled.size(); ++i)
+                std::fprintf(stderr, "talent facility button %zu: kind %d, enabled %d\n", i, choice.kinds[i],
+                             choice.enabled[i] ? 1 : 0);
+        if (b < 0) return -1;
+        if (!choice.enabled[static_cast<std::size_t>(b)]) {
+            answers_.failure = "the talent's facility button is not enabled";
+            return -1;
+        }
+        return choice.kinds[static_cast<std::size_t>(b)];
+    }
+    int32_t ChooseCandidate(CGameData&, std::span<const TalentCandidateCard> cards, bool) override {
+        const int32_t card = answers_.talentCard;
+        answers_.talentFacility = answers_.talentCard = -1;  // the discovery is answered
+        if (card < 0 || card >= static_cast<int32_t>(cards.size())) {
+            answers_.failure = "the talent's card is not shown";
+            return -1;
+        }
+        return cards[static_cast<std::size_t>(card)].slot;
+    }
+    void NameOfficer(CGameData& db, int32_t officer) override { shown_.NameOfficer(db, officer); }
+    int32_t ChooseTraining(CGameData&, int32_t, std::span<const int32_t>) override { return -1; }
+    int32_t ChooseRegion(CGameData&, int32_t) override { return -1; }
+    void ShowResult(CGameData&, const TalentResultView&) override {}
+    void ShowBackdrop(int32_t picture) override { shown_.ShowBackdrop(picture); }
+    void HideBackdrop() override { shown_.HideBackdrop(); }
+    void FadeScreen(int32_t level, int32_t milliseconds) override { shown_.FadeScreen(level, milliseconds); }
+
+private:
+    ITalentUi& shown_;
+    StandingAnswers& answers_;
+};
+
+// The rules form's recruitment dialogs: each recruited officer declined (as the person
+// cancels the dialog, yes to its question whether he refuses him) and each notice closed,
+// with no window; the plan choice stays the program's.
+class RulesRecruitment final : public ICommandDialogService {
+public:
+    explicit RulesRecruitment(ICommandDialogService& shown) : shown_(shown) {}
+    int RunRecruitmentDialog(const RecruitmentDialogRecord&, RecruitmentDialogForm) override {
+        ++dialogs;
+        return 0;
+    }
+    int ChooseDevelopedPlan(int32_t force, int32_t newPlan) override { return shown_.ChooseDevelopedPlan(force, newPlan); }
+    int32_t dialogs = 0;
+
+private:
+    ICommandDialogService& shown_;
+};
+
+// The rules form's sorties the war asks of him (a reinforcement or a support): each dialog
+// cancelled, as the person cancels it; the lists and the questions stay the program's.
+class RulesWarSorties final : public IWarSortieChoices {
+public:
+    explicit RulesWarSorties(IWarSortieChoices* shown) : shown_(shown) {}
+    int32_t ChooseDepartureCity(CGameData& db, std::span<const int32_t> candidates) override {
+        return shown_ ? shown_->ChooseDepartureCity(db, candidates) : -1;
+    }
+    bool Ask(CGameData& db, int32_t messageId, int32_t value) override {
+        return shown_ ? shown_->Ask(db, messageId, value) : false;
+    }
+    int32_t DecideOrder(CGameData&, SortieOrder&, const SortieDialogForm&) override {
+        ++dialogs;
+        return kCancelled;
+    }
+    int32_t DecideOrder(CGameData&, PunitiveOrder&, const SortieDialogForm&) override {
+        ++dialogs;
+        return kCancelled;
+    }
+    bool Closing() const override { return shown_ && shown_->Closing(); }
+    int32_t dialogs = 0;
+
+private:
+    IWarSortieChoices* shown_;
+};
+
+// Whether a talent was promoted and is under way: the active candidate with the officer
+// made of him (0 or 1).
+int32_t PromotedTalents(CGameData& db) {
+    const int32_t slot = db.GetBattekiPersonElement().FindSelected();
+    if (slot < 0) return 0;
+    const CBattekiPerson* candidate = db.GetBattekiPersonElement().GetBattekiPerson(static_cast<uint32_t>(slot));
+    return candidate && CandidateOfficer(db, *candidate) ? 1 : 0;
+}
+
+// A game saved between months by the campaign runner comes to the script that loads it
+// on a pipe: the error (empty when saved), the file's place under the user's documents
+// folder and its bytes, each with its length first.
+
 // The lists the person answers: the ruler's line of the new game, then the sortie's
 // target list, whose city line he clicks as the script's `pick city` names it.
 class YearLists final : public IListSelectionService {
 public:
     int Run(const ListSelectionRequest& request) override {
+        if (request.code == kTakeOverListCode && takeOverForce >= 0) {
+            // The take-over's list of forces: the force's line.
+            const CForce* wanted = FindForce(GetGameData(), takeOverForce);
+            takeOverForce = -1;
+            for (ListItem& item : request.items)
+                if (wanted && item.record == wanted) {
+                    item.selected = 1;
+                    return 1;
+                }
+            return -1;
+        }
         if (!opening.script.empty()) return opening.Run(request);
         if (request.code != kSortieTargetListKind || targetCity < 0) return -1;
         const CCity* wanted = FindCity(GetGameData(), targetCity);
@@ -403,14 +628,18 @@ public:
     CScriptedListSelectionService opening;
     int32_t targetCity = -1;  // the city line to click in the next target list (-1 none: closed)
     int32_t targetsAnswered = 0;
+    static constexpr int32_t kTakeOverListCode = 43;
+    int32_t takeOverForce = -1;  // the force line to click in the next take-over's list (-1 none)
 };
 
 class ScriptedPlayer {
 public:
     // warFd: the pipe of the shown battle's record (its write end on the screens, its read
     // end by the rules).
-    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form, int warFd)
-        : actions_(actions), form_(form), warFd_(warFd) {}
+    // saveFd: the pipe of a game the script loads, put into his save folder when his first
+    // `load` begins (-1: none).
+    ScriptedPlayer(const std::vector<ps::Action>& actions, Form form, int warFd, int saveFd = -1)
+        : actions_(actions), form_(form), warFd_(warFd), saveFd_(saveFd) {}
 
     // One whole game in this process; the notes and the first error.
     Outcome Play() {
@@ -428,6 +657,24 @@ public:
         rulesNegotiation_ = &negotiation;
         INegotiationPlayerUi* shownNegotiation = nullptr;
         if (form_ == Form::Rules) shownNegotiation = SetNegotiationPlayerUi(&negotiation);
+        // The standing answers: the questions they answer, and by the rules the talent choices.
+        StandingQuestions questions(GetMessageService(), form_, standing_, person_.answers);
+        IMessageService* shownMessages = SetMessageService(&questions);
+        const RuleRequestFormatter shownFormatter = SetRuleRequestFormatter(&NotingFormatter);
+        RulesTalent talents(GetTalentUi(), standing_);
+        ITalentUi* shownTalents = form_ == Form::Rules ? SetTalentUi(&talents) : nullptr;
+        RulesRecruitment recruitment(GetCommandDialogService());
+        ICommandDialogService* shownDialogs = form_ == Form::Rules ? SetCommandDialogService(&recruitment) : nullptr;
+        RulesWarSorties warSorties(&GetWarSortieChoices());
+        IWarSortieChoices* shownSorties = form_ == Form::Rules ? SetWarSortieChoices(&warSorties) : nullptr;
+        // On the screens the frame at which the take-over button's click reaches the screen.
+        const MainScreenHooks shownHooks = GetMainScreenHooks();
+        if (form_ == Form::Screens) {
+            MainScreenHooks hooks = shownHooks;
+            hooks.takeOverForce = &ScriptedPlayer::TakeOverHook;
+            g_screens = this;
+            SetMainScreenHooks(hooks);
+        }
         SetFrameSlot(FrameSlot::PeerToPeer, &ScriptedPlayer::Frame, this);
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = CpuMs();
@@ -462,6 +709,17 @@ public:
         if (screenBattle_) screenBattle_->Uninstall();
         g_rules = nullptr;
         out.eventScenes = eventScenes_;
+        out.quickBattles = standing_.quickGiven;
+        out.talentQuestions = standing_.talentGiven;
+        out.talentsPromoted = PromotedTalents(GetGameData());
+        if (form_ == Form::Rules) SetTalentUi(shownTalents);
+        if (form_ == Form::Rules) SetCommandDialogService(shownDialogs);
+        if (form_ == Form::Rules) SetWarSortieChoices(shownSorties);
+        out.warSorties = form_ == Form::Rules ? warSorties.dialogs : warSortieClicks_;
+        if (form_ == Form::Screens) SetMainScreenHooks(shownHooks), g_screens = nullptr;
+        out.recruitments = form_ == Form::Rules ? recruitment.dialogs : recruitmentClicks_;
+        SetMessageService(shownMessages);
+        SetRuleRequestFormatter(shownFormatter);
         if (error_.empty() && next_ < actions_.size())
             error_ = "the game ended before " + ps::Describe(actions_[next_]) + " was done (" + stage_ + ")";
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
@@ -540,6 +798,11 @@ private:
     void Step() {
         // A frame of his waiting in a battle is one battle tick.
         platform::AdvanceVirtualClock(screenBattle_ && screenBattle_->Battle() ? 84 : 16);
+        if (loadedFrames_ >= 0) ++loadedFrames_;
+        if (Tracing() && takeOverClicked_ && Person::OpenQuestion() && !takeOverTraced_) {
+            takeOverTraced_ = true;
+            std::fprintf(stderr, "the take-over's question opened at loaded frame %d\n", loadedFrames_);
+        }
         if (Tracing() && ++frames_ % 3000 == 0) {
             CVexorDisplayManager* d = GetDisplayManager();
             CView* modal = d ? d->ModalView() : nullptr;
@@ -583,12 +846,15 @@ private:
         }
         if (rulesNegotiation_ && !rulesNegotiation_->failure.empty() && error_.empty())
             return Fail("the negotiation: " + rulesNegotiation_->failure);
+        if (!standing_.failure.empty() && error_.empty()) return Fail(standing_.failure);
         if (person_.AnswerWaits()) return;
+        if (OnTakeOverDone()) return;
         if (form_ == Form::Screens && OnBattle()) return;
         if (OnAfterBattle()) return;
         if (inRules_ || !error_.empty()) return;  // a rule call runs its own waits
         if (form_ == Form::Screens && OnSystemWindows()) return;
         if (form_ == Form::Screens && OnCommandDialog()) return;
+        if (OnSpectator()) return;
         if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnWait(waiting);
         waitingFor_ = nullptr;  // between two waits (the next may have the same address)
         CVexorDisplayManager* d = GetDisplayManager();
@@ -634,6 +900,22 @@ private:
             }
             // The end of turn and the load are done at the next turn's wait.
             if (busy_ && (Current().verb == ps::Verb::EndTurn || Current().verb == ps::Verb::Load)) Complete();
+            // The take-over is done at his first turn as the force's ruler.
+            if (busy_ && Current().verb == ps::Verb::TakeOver && step_ > 0) {
+                if (GetPlayerForceId(GetGameData()) != Current().args[0]) return Fail("the force was not taken over");
+                if (Tracing()) {
+                    CGameData& db = GetGameData();
+                    const int32_t f = Current().args[0];
+                    std::fprintf(stderr, "taken over: talent off %d, last promotion %d, blocked %d, roll fails %d\n",
+                                 db.GetProgress(ProgressField::talentPromotionOff),
+                                 db.GetProgress(ProgressField::lastPromotionMonth), IsTalentEventBlocked(db, f),
+                                 TalentEventRollFails(db, f));
+                    for (int32_t kind : kTalentFacilityKinds)
+                        std::fprintf(stderr, "talent facility kind %d: available %d\n", kind,
+                                     IsTalentFacilityKindAvailable(db, f, kind));
+                }
+                Complete();
+            }
             return;
         }
         if (++settle_ < 40 || !main->InputEnabled()) return;
@@ -720,7 +1002,7 @@ private:
                 return Complete();
             }
             case ps::Verb::Load: {
-                if (step_ > 0) return;
+                if (step_ > 0 || !TakePreparedSave()) return;
                 const std::string file = SaveSlotFileName(a.args[0]);
                 if (InRules([&] { return LoadSavedGame(file); }) != GameLoadResult::Ok)
                     return Fail("the save " + file + " did not load");
@@ -733,6 +1015,8 @@ private:
                 negotiate_ = a.args[0];
                 request_ = a.args.size() > 1 ? a.args[1] : -1;
                 return Complete();
+            case ps::Verb::BattleQuick:
+            case ps::Verb::Talent: return Stand(a);
             case ps::Verb::Command: {
                 const int32_t index = CommandIndex(a);
                 const CommandRow* row = FindCommandRow(index);
@@ -917,6 +1201,152 @@ private:
         return category >= 0 && category < 5 ? kButtons[category] : -1;
     }
 
+    // ---- the standing answers and the take-over ---------------------------------------
+
+    // The game the campaign runner saved, put into his save folder (waiting for it when it
+    // is not saved yet); false when it did not come.
+    bool TakePreparedSave() {
+        if (saveFd_ < 0 || saveTaken_) return true;
+        saveTaken_ = true;
+        uint64_t sizes[3] = {};
+        if (!ReadAll(saveFd_, sizes, sizeof sizes) || sizes[0] > 4096 || sizes[1] > 4096 || sizes[2] > (1u << 28))
+            return Fail("the computer's game did not come"), false;
+        std::string why(sizes[0], '\0'), relative(sizes[1], '\0');
+        std::vector<uint8_t> bytes(sizes[2]);
+        if (!ReadAll(saveFd_, why.data(), why.size()) || !ReadAll(saveFd_, relative.data(), relative.size()) ||
+            !ReadAll(saveFd_, bytes.data(), bytes.size()))
+            return Fail("the computer's game did not come whole"), false;
+        if (!why.empty()) return Fail("the computer's game was not saved: " + why), false;
+        const fs::path file = root_ / "docs" / relative;
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        FILE* f = std::fopen(file.c_str(), "wb");
+        const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f) std::fclose(f);
+        if (!written) return Fail("the computer's game could not be put into the save folder"), false;
+        return true;
+    }
+
+    // `battle quick` and `talent`: the answers stand from now on (alike in both forms).
+    void Stand(const ps::Action& a) {
+        if (a.verb == ps::Verb::BattleQuick) standing_.quick = true;
+        else standing_.talentFacility = a.args[0], standing_.talentCard = a.args[1];
+        Complete();
+    }
+
+    // A game the computer plays alone, in a computer force's turn: the map's pause with the
+    // take-over button shown. The loaded game's first pause ends the load; `take-over` is
+    // done in one (by the rules the take-over's rule; on the screens its button, yes to its
+    // questions and the force's line in its list). True while the pause holds him.
+    bool OnSpectator() {
+        if (!IsSpectatorMode()) return spectatorFrames_ = 0, false;
+        auto* main = Person::FindShown<CTacMainBase>();
+        CMainScreenButton* takeOver = main ? main->Button(5) : nullptr;
+        if (!main || !main->Busy() || !takeOver || !takeOver->IsShown() || !takeOver->IsEnabled())
+            return spectatorFrames_ = 0, false;
+        ++spectatorFrames_;
+        if (busy_ && next_ < actions_.size() && Current().verb == ps::Verb::Load && step_ > 0) {
+            loadedFrames_ = 0;
+            if (Tracing()) {
+                CGameData& db = GetGameData();
+                for (int32_t f = 0; f < kForceCount; ++f)
+                    if (const CForce* force = FindForce(db, f)) {
+                        std::string cities;
+                        for (int32_t c = 0; c < kCityCount; ++c)
+                            if (const CCity* city = FindCity(db, c); city && city->GetForceId() == f)
+                                cities += " " + std::to_string(c);
+                        std::fprintf(stderr, "loaded force %d: advisor %d, cities%s\n", f, ForceAdvisor(db, f),
+                                     cities.c_str());
+                    }
+            }
+            Complete();
+            return true;
+        }
+        if (next_ >= actions_.size() || Current().verb != ps::Verb::TakeOver) return false;
+        if (!busy_) {
+            busy_ = true;
+            step_ = 0, idle_ = 0;
+            stage_ = "begun in a computer force's turn";
+        }
+        if (step_ > 0) return true;
+        // The button's click reaches the screen when its release is due (kClickFrames later):
+        // by the rules the take-over comes at that frame.
+        if (loadedFrames_ < kTakeOverFrame + (form_ == Form::Rules ? kClickFrames : 0)) return true;
+        const int32_t force = Current().args[0];
+        if (Tracing()) std::fprintf(stderr, "take-over at loaded frame %d\n", loadedFrames_);
+        if (form_ == Form::Rules) {
+            if (!InRules([&] { return TakeOverForceAsPlayer(GetGameData(), force); }))
+                return Fail("the force cannot be taken over"), true;
+            step_ = 1;
+            return true;
+        }
+        lists_.takeOverForce = force;
+        person_.answers.assign({true, true});  // whether he takes over, and the force
+        stage_ = "the take-over button clicked";
+        Click(*takeOver);
+        takeOverClicked_ = true;
+        step_ = 1, idle_ = 0;
+        return true;
+    }
+    // On the screens: the take-over button's click reaches the screen; its frame must be the
+    // one at which the rules form takes the force over.
+    static void TakeOverHook(CTacMainBase& main) {
+        if (ScriptedPlayer* p = g_screens) {
+            if (Tracing()) std::fprintf(stderr, "the take-over button reached the screen at loaded frame %d\n", p->loadedFrames_);
+            if (p->loadedFrames_ != kTakeOverFrame + kClickFrames)
+                p->Fail("the take-over button's click reached the screen at loaded frame " +
+                        std::to_string(p->loadedFrames_) + ", not at the frame the rules take the force over");
+        }
+        main.TakeOverForce();
+    }
+    static inline ScriptedPlayer* g_screens = nullptr;
+    // On the screens: the take-over is done once the force is his.
+    bool OnTakeOverDone() {
+        if (form_ != Form::Screens || !busy_ || next_ >= actions_.size() || Current().verb != ps::Verb::TakeOver ||
+            step_ != 1)
+            return false;
+        if (GetPlayerForceId(GetGameData()) == Current().args[0] && !IsSpectatorMode()) return false;
+        if (++idle_ > 600) Fail("the take-over did not make the force his (" + stage_ + ")");
+        return false;
+    }
+
+    // The talent discovery's dialogs on the screens: the facility button and the card of the
+    // script's `talent` line, then each dialog's decide; the training and the expedition
+    // that may follow are cancelled (nothing chosen). True while one is in front.
+    bool OnTalentDialog(CStrategyBaseCmdDialog2* dialog) {
+        auto* house = dynamic_cast<CBattekiSelectHouseDialog*>(dialog);
+        auto* person = dynamic_cast<CBattekiSelectPersonDialog*>(dialog);
+        const bool other = dynamic_cast<CSelectBattekiTrainingDialog*>(dialog) ||
+                           dynamic_cast<CBattekiExpeditionStartStartCmdDialog*>(dialog);
+        if (!house && !person && !other) return false;
+        if (dialog != talentShown_) talentShown_ = dialog, talentSettle_ = 0;
+        if (++talentSettle_ % 60 != 40) return true;
+        const auto decide = [&](CVexorDialog::Button which) {
+            CVexorNarButton* b = dialog->StandardButton(which);
+            if (!b || !b->IsShown() || !b->IsEnabled()) return Fail("the talent dialog's button is not enabled"), true;
+            Click(*b);
+            return true;
+        };
+        if (other) return decide(CVexorDialog::kCancel);
+        const int32_t button = standing_.talentFacility, card = standing_.talentCard;
+        if (button < 0) return Fail("a talent dialog opened without a talent line"), true;
+        if (house) {
+            if (house->ChosenKind() == kTalentFacilityKinds[static_cast<std::size_t>(button)])
+                return decide(CVexorDialog::kDecide);
+            CVexorNarButton& b = house->Button(button);
+            if (!b.IsShown() || !b.IsEnabled()) return Fail("the talent's facility button is not enabled"), true;
+            ClickWhereItTakes(b);
+            return true;
+        }
+        if (card >= person->CardCount()) return Fail("the talent's card is not shown"), true;
+        if (person->ChosenSlot() < 0) {
+            ClickWhereItTakes(person->Card(card));
+            return true;
+        }
+        standing_.talentFacility = standing_.talentCard = -1;  // the discovery is answered
+        return decide(CVexorDialog::kDecide);
+    }
+
     // ---- the battle ------------------------------------------------------------------
 
     // A battle line: the orders of the next war's battle. At the first one the person is
@@ -1046,6 +1476,7 @@ private:
             case ps::Verb::Save:
             case ps::Verb::Load: {
                 if (step_ == 0) {
+                    if (a.verb == ps::Verb::Load && !TakePreparedSave()) return;
                     CMainScreenButton* system = main.Button(1);
                     if (!system || !system->IsShown() || !system->IsEnabled())
                         return Fail("the system button is not enabled");
@@ -1065,6 +1496,8 @@ private:
                 negotiate_ = a.args[0];
                 request_ = a.args.size() > 1 ? a.args[1] : -1;
                 return Complete();
+            case ps::Verb::BattleQuick:
+            case ps::Verb::Talent: return Stand(a);
             case ps::Verb::Command: {
                 const int32_t index = CommandIndex(a);
                 ++idle_;
@@ -1142,6 +1575,37 @@ private:
         // A negotiation's step gone: the next one is another step, wherever it lies.
         if (!dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) negotiationShown_ = lastStepAnswered_ = nullptr;
         if (!dialog) return false;
+        if (OnTalentDialog(dialog)) return true;
+        // (its header and the envoy dialogs' cannot be read together: known by its type's name)
+        if (CStrategyBaseCmdDialog2* tribe =
+                std::string_view(typeid(*dialog).name()).find("CForeignerGaikouKousyouCmdDialog") != std::string_view::npos
+                    ? dialog
+                    : nullptr) {
+            // A deal with a tribe his envoy went to: broken off (yes to the question whether
+            // he means it), as the rules' negotiation answers it.
+            if (tribe != recruitmentShown_) recruitmentShown_ = tribe, recruitmentSettle_ = 0;
+            if (++recruitmentSettle_ % 60 != 40) return true;
+            CVexorNarButton* cancel = tribe->StandardButton(CVexorDialog::kCancel);
+            if (!cancel || !cancel->IsShown() || !cancel->IsEnabled())
+                return Fail("the tribe dialog's cancel button is not enabled"), true;
+            person_.answers.push_front(true);
+            Click(*cancel);
+            return true;
+        }
+        if (auto* touyou = dynamic_cast<CTouyouCmdDialog*>(dialog)) {
+            // A recruited officer: declined (yes to the question whether he refuses him), a
+            // notice closed.
+            if (touyou != recruitmentShown_) recruitmentShown_ = touyou, recruitmentSettle_ = 0;
+            if (++recruitmentSettle_ % 60 != 40) return true;
+            CVexorNarButton* cancel = touyou->StandardButton(CVexorDialog::kCancel);
+            CVexorNarButton* b = cancel && cancel->IsShown() ? cancel : touyou->StandardButton(CVexorDialog::kDecide);
+            if (!b || !b->IsShown() || !b->IsEnabled()) return Fail("the recruitment dialog cannot be closed"), true;
+            if (b == cancel && !(touyou->Modes() & (kTouyouKeepOnCancel | kTouyouNoRefusal)))
+                person_.answers.push_front(true);
+            if (recruitmentSettle_ == 40) ++recruitmentClicks_;
+            Click(*b);
+            return true;
+        }
         if (auto* step = dynamic_cast<CGaikouKousyouCmdDialog*>(dialog)) {
             // A step of a negotiation: decided as presented, or the negotiation broken off.
             if (step != negotiationShown_) negotiationShown_ = step, negotiationSettle_ = 0;
@@ -1182,6 +1646,18 @@ private:
             return true;
         }
 
+        if (busy_ && next_ < actions_.size() && Current().verb == ps::Verb::EndTurn &&
+            (dynamic_cast<CShutsujinCmdDialog*>(dialog) || dynamic_cast<CShutsujinCmdDialog*>(dialog->Parent()))) {
+            // A sortie the war asks of him at the end of his turn: cancelled.
+            if (dialog != recruitmentShown_) recruitmentShown_ = dialog, recruitmentSettle_ = 0;
+            if (++recruitmentSettle_ % 60 != 40) return true;
+            CVexorNarButton* cancel = dialog->StandardButton(CVexorDialog::kCancel);
+            if (!cancel || !cancel->IsShown() || !cancel->IsEnabled())
+                return Fail("the war's sortie dialog cannot be cancelled"), true;
+            if (recruitmentSettle_ == 40) ++warSortieClicks_;
+            Click(*cancel);
+            return true;
+        }
         if (!busy_) {
             if (next_ >= actions_.size()) return true;
             busy_ = true;
@@ -1449,6 +1925,20 @@ private:
     const std::vector<ps::Action>& actions_;
     Form form_;
     int warFd_ = -1;
+    int saveFd_ = -1;
+    bool saveTaken_ = false;
+    StandingAnswers standing_;
+    int spectatorFrames_ = 0;  // frames of the computer force's pause so far
+    int loadedFrames_ = -1;    // frames since the loaded game's first computer turn (-1 before)
+    static constexpr int kTakeOverFrame = 2;  // the take-over button clicked at this loaded frame
+    static constexpr int kClickFrames = 3;    // frames from a click to the screen's answer to it
+    bool takeOverClicked_ = false, takeOverTraced_ = false;
+    CView* talentShown_ = nullptr;
+    CView* recruitmentShown_ = nullptr;
+    int recruitmentSettle_ = 0;
+    int32_t recruitmentClicks_ = 0;
+    int32_t warSortieClicks_ = 0;
+    int talentSettle_ = 0;
     // The script's battle: its orders, the person at the battle screen or the twin by the rules.
     std::vector<scriptedbattle::BattleOrder> battleOrders_;
     std::unique_ptr<scriptedbattle::ScreenBattlePlayer> screenBattle_;
@@ -1521,7 +2011,7 @@ struct Child {
 };
 
 // war: the pipe of the shown battle's record, from the screens' game to the rules' game.
-Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&war)[2]) {
+Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&war)[2], int saveFd = -1) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -1529,7 +2019,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         ::close(fds[0]);
         ::signal(SIGPIPE, SIG_IGN);  // a rules' game that stopped early leaves the record unread
         ::close(war[form == Form::Screens ? 0 : 1]);
-        ScriptedPlayer player(actions, form, war[form == Form::Screens ? 1 : 0]);
+        ScriptedPlayer player(actions, form, war[form == Form::Screens ? 1 : 0], saveFd);
         const Outcome out = player.Play();
         const auto put = [&](const void* p, std::size_t n) {
             if (::write(fds[1], p, n) != static_cast<ssize_t>(n)) ::_exit(2);
@@ -1552,6 +2042,11 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         put(&out.battleHash, sizeof out.battleHash);
         put(&out.battleTicks, sizeof out.battleTicks);
         put(&out.attackerTroops, sizeof out.attackerTroops);
+        put(&out.quickBattles, sizeof out.quickBattles);
+        put(&out.talentQuestions, sizeof out.talentQuestions);
+        put(&out.talentsPromoted, sizeof out.talentsPromoted);
+        put(&out.recruitments, sizeof out.recruitments);
+        put(&out.warSorties, sizeof out.warSorties);
         ::close(fds[1]);
         ::_exit(0);
     }
@@ -1590,7 +2085,10 @@ Outcome FinishGame(Child c) {
              get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes) &&
              get(&out.requests, sizeof out.requests) &&
              get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
-             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.attackerTroops, sizeof out.attackerTroops);
+             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.attackerTroops, sizeof out.attackerTroops) &&
+             get(&out.quickBattles, sizeof out.quickBattles) && get(&out.talentQuestions, sizeof out.talentQuestions) &&
+             get(&out.talentsPromoted, sizeof out.talentsPromoted) && get(&out.recruitments, sizeof out.recruitments) &&
+             get(&out.warSorties, sizeof out.warSorties);
     }
     ::close(c.fd);
     int status = 0;
@@ -1636,29 +2134,38 @@ std::pair<int32_t, int32_t> LastCommand(const std::vector<ps::Action>& actions, 
     return {-1, -1};
 }
 
-std::string ScriptPath() { return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/year.txt"; }
+std::string ScriptPath(const char* name = "year.txt") {
+    return std::string(VEXOR_SOURCE_DIR) + "/tests/app/scripts/" + name;
+}
 
-TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
-    const ps::Script script = ps::ReadScriptFile(ScriptPath());
-    ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_FALSE(script.actions.empty());
-    const std::vector<ps::Action>& actions = script.actions;
-
+// The script played on the screens and by the rules side by side.
+struct Played {
+    Outcome screens, rules;
+};
+// saves: the read ends of the pipes of a game the script loads, one for each game (-1 none).
+Played PlayBothWays(const std::vector<ps::Action>& actions, std::array<int, 2> saves = {-1, -1}) {
     int war[2];
-    ASSERT_EQ(::pipe(war), 0);
-    const Child screensChild = StartGame(actions, Form::Screens, war);
-    const Child rulesChild = StartGame(actions, Form::Rules, war);
+    if (::pipe(war) != 0) return {};
+    const Child screensChild = StartGame(actions, Form::Screens, war, saves[0]);
+    const Child rulesChild = StartGame(actions, Form::Rules, war, saves[1]);
     ::close(war[0]);
     ::close(war[1]);
-    const Outcome screens = FinishGame(screensChild);
-    const Outcome rules = FinishGame(rulesChild);
-    std::printf("the games took %.0f and %.0f ms on the virtual clock\n", screens.virtualMs, rules.virtualMs);
+    for (int fd : saves)
+        if (fd >= 0) ::close(fd);
+    Played p;
+    p.screens = FinishGame(screensChild);
+    p.rules = FinishGame(rulesChild);
+    std::printf("the games took %.0f and %.0f ms on the virtual clock\n", p.screens.virtualMs, p.rules.virtualMs);
+    return p;
+}
+
+// Both games played every action and agree at every note; the first disagreement names
+// its action and month.
+void ExpectAlikeAtEveryNote(const std::vector<ps::Action>& actions, const Outcome& screens, const Outcome& rules) {
     EXPECT_EQ(screens.error, "");
     EXPECT_EQ(rules.error, "");
     ASSERT_FALSE(screens.notes.empty()) << "the screens' game reached its first turn";
     ASSERT_FALSE(rules.notes.empty()) << "the rules' game reached its first turn";
-
-    // Both games agree at every note; the first disagreement names its action and month.
     const std::size_t common = std::min(screens.notes.size(), rules.notes.size());
     for (std::size_t i = 0; i < common; ++i) {
         const Note& s = screens.notes[i];
@@ -1673,6 +2180,18 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     }
     ASSERT_EQ(screens.notes.size(), actions.size() + 1) << "every action was played on the screens";
     ASSERT_EQ(rules.notes.size(), actions.size() + 1) << "every action was played by the rules";
+}
+
+TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
+    const ps::Script script = ps::ReadScriptFile(ScriptPath());
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_FALSE(script.actions.empty());
+    const std::vector<ps::Action>& actions = script.actions;
+
+    const Played played = PlayBothWays(actions);
+    const Outcome& screens = played.screens;
+    const Outcome& rules = played.rules;
+    ASSERT_NO_FATAL_FAILURE(ExpectAlikeAtEveryNote(actions, screens, rules));
 
     // The months went on as the script says, and each end of turn changed the game.
     const std::vector<int32_t> months = ExpectedMonths(actions, screens.notes[0].month);
@@ -1738,6 +2257,160 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
     std::printf("the same by the rules: %.0f ms virtual in %.0f ms wall time\n", rules.virtualMs, rules.wallMs);
     RecordProperty("virtual_ms", static_cast<int>(screens.virtualMs));
     RecordProperty("wall_ms", static_cast<int>(screens.wallMs));
+}
+
+
+// ---- a later year: a game the computer played alone, taken over -----------------------
+
+// The campaign runner's game of the sample data with the year's game salt, played
+// `months` months with every force the computer's and saved between months into the
+// slot, in a child process of its own (the program started headless as the runner
+// starts it, other battles fought unseen), while the games start. The child writes the
+// month counter it saved at and the error (empty when saved) to `report` first, then the
+// save to each game's pipe; returns its process id (-1 when it could not start). The
+// child closes the pipes' other ends (`others`), so a game that stopped early does not
+// hold it up.
+pid_t StartComputerGameSave(int32_t months, int32_t slot, const std::array<int, 2>& games, int report,
+                            const std::array<int, 3>& others) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (int fd : others) ::close(fd);
+    ::signal(SIGPIPE, SIG_IGN);  // a game that stopped early leaves its copy unread
+    const fs::path root = fs::temp_directory_path() / ("vexor-later-save-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    for (const char* d : {"data", "docs", "config", "state", "run"}) fs::create_directories(root / d);
+    for (const fs::directory_entry& e : fs::directory_iterator(VEXOR_SAMPLE_DATA))
+        if (e.path().filename() != "Vexor.log") fs::create_symlink(e.path(), root / "data" / e.path().filename());
+    ::setenv("VEXOR_DOCUMENTS", (root / "docs").c_str(), 1);
+    ::setenv("VEXOR_CONFIG", (root / "config").c_str(), 1);
+    ::setenv("VEXOR_STATE", (root / "state").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    platform::StartOptions options;
+    options.headless = true;
+    options.dataFolder = (root / "data").string();
+    options.keepHeadlessFrames = false;
+    platform::Start(options);
+    InstallProgramServices(true);
+    std::string why;
+    int32_t reached = -1;
+    std::vector<uint8_t> bytes;
+    std::string relative;
+    if (RunStartup() != 0) {
+        why = "the program did not start";
+    } else {
+        SetSystemOption(SysOption::OtherBattles, 2);
+        IMessageService* messages = SetMessageService(nullptr);
+        IPictureService* pictures = SetPictureService(nullptr);
+        CampaignOptions o;
+        o.months = months;
+        o.seed = kSalt;
+        if (!StartSpectatorGame(0, kSalt, SpectatorGameOptions{})) {
+            why = "the computer's game could not be set up";
+        } else if (const CampaignResult r = RunCampaign(GetGameData(), o, nullptr); r.exitCode != 0) {
+            why = "the campaign failed: " + r.error;
+        } else {
+            reached = GetGameData().GetProgress(ProgressField::monthCounter);
+            SetSavingBetweenMonths(true);
+            const SaveSlotResult saved = SaveGameToSlot(slot);
+            SetSavingBetweenMonths(false);
+            if (saved != SaveSlotResult::Ok) why = "the game was not saved into the slot";
+        }
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / "docs", ec))
+            if (why.empty() && e.path().filename() == SaveSlotFileName(slot)) {
+                relative = fs::relative(e.path(), root / "docs").string();
+                FILE* f = std::fopen(e.path().c_str(), "rb");
+                for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+                if (f) std::fclose(f);
+            }
+        if (why.empty() && bytes.empty()) why = "the slot's file was not found";
+        SetPictureService(pictures);
+        SetMessageService(messages);
+    }
+    const uint64_t length = why.size();
+    WriteAll(report, &reached, sizeof reached) && WriteAll(report, &length, sizeof length) &&
+        WriteAll(report, why.data(), why.size());
+    ::close(report);
+    for (int fd : games) {
+        const uint64_t sizes[3] = {why.size(), relative.size(), bytes.size()};
+        WriteAll(fd, sizes, sizeof sizes) && WriteAll(fd, why.data(), why.size()) &&
+            WriteAll(fd, relative.data(), relative.size()) && WriteAll(fd, bytes.data(), bytes.size());
+        ::close(fd);
+    }
+    fs::remove_all(root, ec);
+    ::_exit(0);  // the program is left as the process ends
+}
+
+// The computer's game of fifty months, loaded at the first turn of a new game (the system
+// window's load, the load dialog's slot), a force taken over in the first computer
+// force's turn (the main screen's take-over button, its questions and its list), then
+// months played as its ruler: a talent found (the advisor's question, the facility
+// button, the candidate's card) and the battles of others left to their outcome (yes to
+// the battle question). The screens and the rules agree at every action.
+TEST(ScriptedYear, ALaterGameTakenOverPlaysAlikeOnTheScreensAndByTheRules) {
+    // VEXOR_LATER_SCRIPT=<file> plays another script of the same kind (for writing one).
+    const char* other = std::getenv("VEXOR_LATER_SCRIPT");
+    const ps::Script script = ps::ReadScriptFile(other ? std::string(other) : ScriptPath("later-year.txt"));
+    ASSERT_TRUE(script.ok()) << script.error;
+    const std::vector<ps::Action>& actions = script.actions;
+    int report[2], screensSave[2], rulesSave[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(screensSave), 0);
+    ASSERT_EQ(::pipe(rulesSave), 0);
+    const auto save0 = std::chrono::steady_clock::now();
+    const pid_t saver = StartComputerGameSave(51, 5, {screensSave[1], rulesSave[1]}, report[1],
+                                              {screensSave[0], rulesSave[0], report[0]});
+    ::close(report[1]);
+    ::close(screensSave[1]);
+    ::close(rulesSave[1]);
+    ASSERT_GT(saver, 0);
+    // The months played while both games start; the saver's report comes first.
+    const Played played = PlayBothWays(actions, {screensSave[0], rulesSave[0]});
+    int32_t counter = -1;
+    uint64_t length = 0;
+    std::string error;
+    if (ReadAll(report[0], &counter, sizeof counter) && ReadAll(report[0], &length, sizeof length) && length < 4096) {
+        error.resize(length);
+        if (!ReadAll(report[0], error.data(), error.size())) error = "the saver's report was cut short";
+    } else {
+        error = "the saver died before it reported";
+    }
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_EQ(error, "");
+    std::printf("the computer's game saved at month counter %d; the whole took %.0f ms\n", counter,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - save0).count());
+    EXPECT_EQ(counter, 50);
+    const Outcome& screens = played.screens;
+    const Outcome& rules = played.rules;
+    ASSERT_NO_FATAL_FAILURE(ExpectAlikeAtEveryNote(actions, screens, rules));
+
+    // The loaded game is the saved one's month; each end of turn after the take-over changed the game.
+    for (std::size_t i = 1; i < screens.notes.size(); ++i) {
+        const ps::Action& a = actions[i - 1];
+        SCOPED_TRACE(ps::Describe(a));
+        if (a.verb == ps::Verb::Load) { EXPECT_EQ(screens.notes[i].month, counter + 1); }
+        if (a.verb == ps::Verb::TakeOver || a.verb == ps::Verb::EndTurn) {
+            EXPECT_NE(screens.notes[i].hash, screens.notes[i - 1].hash) << "the action changed the game";
+        }
+    }
+    // The battle questions he answered yes, alike; the script's months bring at least one.
+    EXPECT_EQ(screens.quickBattles, rules.quickBattles);
+    EXPECT_GT(screens.quickBattles, 0) << "a battle was left to its outcome";
+    // The talent found and promoted, alike.
+    EXPECT_EQ(screens.talentQuestions, rules.talentQuestions);
+    EXPECT_EQ(screens.talentQuestions, 1) << "the advisor asked once whether he looks for talents";
+    EXPECT_EQ(screens.talentsPromoted, rules.talentsPromoted);
+    EXPECT_EQ(screens.talentsPromoted, 1) << "a talent was promoted";
+    // The recruitment dialogs the months brought, answered alike.
+    EXPECT_EQ(screens.recruitments, rules.recruitments);
+    EXPECT_EQ(screens.warSorties, rules.warSorties);
+    std::printf("battles left to their outcome: %d; talents promoted: %d; event scenes %d; the last state hash %016llx\n",
+                screens.quickBattles, screens.talentsPromoted, screens.eventScenes,
+                static_cast<unsigned long long>(screens.notes.back().hash));
+    std::printf("the later game on the screens: %.0f ms virtual in %.0f ms wall time; by the rules %.0f ms wall time\n",
+                screens.virtualMs, screens.wallMs, rules.wallMs);
 }
 
 }  // namespace

@@ -256,6 +256,20 @@ void CWorldBuilder::MakeBalance() {
     balance_[290] = 1;
     balance_[431] = 100;
     balance_[314] = 10;
+    // The talent discovery: a year's wait after the last promotion; then the monthly
+    // chance grows by one point a month for each vacancy the force has (up to ten for
+    // few promoted talents, up to ten for thinly staffed cities). Read as 50, the first
+    // talent waited four years and then came every month at once.
+    balance_[569] = 12;
+    balance_[570] = 1;
+    balance_[571] = 1;
+    // The fifth candidate's strong-talent chance: from ten points less a point per
+    // serving officer, plus forty over the number of cities and a quarter of that, at
+    // least five and at most thirty in a hundred.
+    balance_[572] = 4;
+    balance_[573] = 10;
+    balance_[574] = 5;
+    balance_[575] = 30;
     // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
     for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
     // Diplomacy: worths in gold, so a negotiation's prices match the goods

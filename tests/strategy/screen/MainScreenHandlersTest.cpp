@@ -28,6 +28,8 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/SystemWindow.h"
 #include "strategy/screen/VersionWindow.h"
+#include "strategy/turn/TakeOver.h"
+#include "data/files/StateHash.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/ListContextHolder.h"
@@ -348,6 +350,42 @@ TEST_F(HandlersTest, DemoPlayHandsTheOtherDistrictsCitiesToTheRulerAndTurnsSpect
 }
 
 // ---- the take-over ---------------------------------------------------------------------------
+
+TEST_F(HandlersTest, TheTakeOverRuleMakesOnlyTheChosenForceThePlayersAndRefusesAMissingOne) {
+    const int32_t player = PlayerForce();
+    int32_t other = -1;
+    for (int32_t f = 0; f < 40 && other < 0; ++f)
+        if (f != player && Force(f)) other = f;
+    ASSERT_GE(other, 0);
+    int32_t missing = -1;
+    for (int32_t f = 0; f < 40 && missing < 0; ++f)
+        if (!Force(f)) missing = f;
+    const auto players = [&] {
+        std::vector<int32_t> out;
+        for (int32_t f = 0; f < 40; ++f)
+            if (Force(f) && Force(f)->Get(ForceField::isPlayer) != 0) out.push_back(f);
+        return out;
+    };
+    // A force that is not there: refused, nothing changes, the spectator mode stays.
+    SetSpectatorMode(true);
+    for (const int32_t bad : {-1, 40, 1000, missing}) {
+        const uint64_t before = StateHash(*db);
+        EXPECT_FALSE(TakeOverForceAsPlayer(*db, bad)) << bad;
+        EXPECT_EQ(StateHash(*db), before) << bad;
+        EXPECT_EQ(players(), std::vector<int32_t>{player}) << bad;
+        EXPECT_TRUE(IsSpectatorMode()) << bad;
+    }
+    // Another force taken over: it alone is the player's, and the spectator mode ends.
+    EXPECT_TRUE(TakeOverForceAsPlayer(*db, other));
+    EXPECT_EQ(players(), std::vector<int32_t>{other});
+    EXPECT_FALSE(IsSpectatorMode());
+    EXPECT_EQ(GetPlayerForceId(*db), other);
+    // And back to the first.
+    SetSpectatorMode(true);
+    EXPECT_TRUE(TakeOverForceAsPlayer(*db, player));
+    EXPECT_EQ(players(), std::vector<int32_t>{player});
+    EXPECT_FALSE(IsSpectatorMode());
+}
 
 TEST_F(HandlersTest, TheTakeOverAsksListsConfirmsAndReopensTheListOnNo) {
     const int32_t player = PlayerForce();
