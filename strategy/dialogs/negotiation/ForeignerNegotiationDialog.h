@@ -16,6 +16,7 @@
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "strategy/dialogs/cards/CardButtonGroup.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
+#include "strategy/dialogs/orders/EnvoyDialogs.h"  // kTribeDialogScreen
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"
@@ -24,7 +25,6 @@ class CGameData;
 
 inline constexpr VxPoint kTribeDialogSize{1024, 424};
 inline constexpr int32_t kTribeDialogClientId = 4096;
-inline constexpr int32_t kTribeDialogScreen = 147;
 inline constexpr int32_t kTribeDialogHelp = 15;
 // Control ids from the dialog's base id: the information button, then the four deals.
 inline constexpr int32_t kTribeInfoButtonOffset = 2;
