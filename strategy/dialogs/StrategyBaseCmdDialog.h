@@ -75,6 +75,10 @@ void DrawTextAtOffset(CTextArea& area, int32_t x, int32_t y, const char* text);
 
 // What a runner fills into the creation record (the rest is fixed): the dialog's size,
 // its screen id (the title banner) and its help topic (-1 none).
+// The title banner of the dialogs with a foreign tribe (the envoy's deals and the
+// tribe's own negotiation).
+inline constexpr int32_t kTribeDialogScreen = 147;
+
 struct CommandDialogShape {
     int32_t width = 1024;
     int32_t height = 576;

@@ -1250,7 +1250,7 @@ private:
             if (Tracing()) {
                 CGameData& db = GetGameData();
                 for (int32_t f = 0; f < kForceCount; ++f)
-                    if (const CForce* force = FindForce(db, f)) {
+                    if (FindForce(db, f)) {
                         std::string cities;
                         for (int32_t c = 0; c < kCityCount; ++c)
                             if (const CCity* city = FindCity(db, c); city && city->GetForceId() == f)

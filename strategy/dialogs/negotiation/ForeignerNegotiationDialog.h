@@ -16,7 +16,6 @@
 #include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "strategy/dialogs/cards/CardButtonGroup.h"
 #include "strategy/dialogs/negotiation/NegotiationArt.h"
-#include "strategy/dialogs/orders/EnvoyDialogs.h"  // kTribeDialogScreen
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/ImageSprites.h"

@@ -13,6 +13,7 @@
 
 #include "strategy/commands/DiplomacyOrders.h"
 #include "strategy/commands/ForeignTribeOrders.h"
+#include "strategy/dialogs/StrategyBaseCmdDialog.h"
 #include "strategy/dialogs/orders/OrderDialogParts.h"
 
 inline constexpr int32_t kDiplomacyDialogWidth = 1024;
@@ -21,7 +22,6 @@ inline constexpr int32_t kDiplomacyDialogScreen = 14;
 inline constexpr int32_t kDiplomacyHelpTopic = 50;
 inline constexpr int32_t kTribeDialogWidth = 1024;
 inline constexpr int32_t kTribeDialogHeight = 424;
-inline constexpr int32_t kTribeDialogScreen = 147;
 inline constexpr int32_t kTribeHelpTopic = 15;
 inline constexpr int32_t kOfferObstacleQuestion = 10287;
 inline constexpr int32_t kEnvoyUnguardedQuestion = 10288;

@@ -221,7 +221,9 @@ TEST(BandRows, BandWindowRowsHoldWhatTheBandSurfaceHolds) {
             int composed = 0;
             EXPECT_EQ(CompareRowsOver(rows, *drawn.s, composed, false), 0) << "variant " << sse2;
             EXPECT_GT(composed, 0);
-            if (c.bandW == c.image.w) EXPECT_EQ(composed, std::min(c.image.h, c.bandH));
+            if (c.bandW == c.image.w) {
+                EXPECT_EQ(composed, std::min(c.image.h, c.bandH));
+            }
         }
         SetSse2Flag(flag);
     }
