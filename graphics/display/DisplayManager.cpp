@@ -110,6 +110,7 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
 CVexorDisplayManager::~CVexorDisplayManager() {
     for (auto& s : screens_) s.reset();
     DeleteSurface(underDim_);
+    for (UnderPicture& u : under_) DeleteSurface(u.surface);
     DeleteSurface(kept_);
     DeleteSurface(scratch_);
     DeleteSurface(back_);
@@ -138,6 +139,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     touchedAll_ = true;
     underDimValid_ = false;
     keptValid_ = false;
+    underTouchedAll_ = true;
     return MakeBuffers();
 }
 
@@ -237,6 +239,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     NoteSpriteChanged(sprite);
+    NoteUnderSpriteTouch(sprite, r);
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     if (!DrawnAboveKept(sprite)) TouchUnderKept(r);  // the kept picture holds the whole of r
     // A small sprite is marked whole: composing a few pixels that a sprite above may
@@ -305,6 +308,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         if (frameScreens_[i] == screens_[i].get()) continue;
         frameScreens_[i] = screens_[i].get();
         takeAll = true;
+        underOrderChanged_ = true;
     }
     // The list is laid out again when it was taken whole or a screen's list or a sprite's
     // visibility changed.
@@ -331,6 +335,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
             }
             order.version = screen->OrderVersion();
             relisted[i] = true;
+            underOrderChanged_ = true;
             layOut = true;
         }
     }
@@ -353,6 +358,13 @@ void CVexorDisplayManager::TakeFrameSprites() {
         const auto retake = [&](SpriteEntry& e) {
             const SpriteEntry before = e;
             take(e);
+            // A kind of its own may change its place, surface or visibility without a word: the
+            // pictures under changing sprites learn of it as of a marked change.
+            if (before.visible != e.visible || before.surface != e.surface || !SameRect(before.covered, e.covered)) {
+                const auto index = static_cast<int32_t>(&e - entries.data());
+                if (before.visible) NoteUnderTouch(screen, index, before.covered);
+                if (e.visible) NoteUnderTouch(screen, index, e.covered);
+            }
             if (before.visible != e.visible) {
                 layOut = true;
                 return;
@@ -552,6 +564,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
 
 void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                         const std::vector<uint32_t>& picks, std::size_t end) {
+    if (ComposeFromUnder(target, r, origin, picks, end)) return;
     // The background and the colour fills over the whole of r that follow it come to one
     // word per pixel: written once instead of blended pass by pass.
     uint32_t colour = background_;
@@ -1017,6 +1030,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
     // the background and the sprites below would be written only to be written over: they
     // are drawn in the pieces of r around that part.
+    if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     VxRect hidden{};
     const int top = OverwritingPick(r, picks, hidden);
     if (top < 0) {
@@ -1030,6 +1044,150 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         const FrameSprite& f = frameSprites_[picks[j]];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
+}
+
+// ---- pictures under the sprites that change ----
+
+void CVexorDisplayManager::NoteUnderSpriteTouch(const CVexorSprite& sprite, const VxRect& r) {
+    NoteUnderTouch(sprite.Screen(), sprite.Screen() ? sprite.frameIndex_ : -1, r);
+}
+
+CVexorDisplayManager::DrawKey CVexorDisplayManager::KeyOf(uint8_t screen, const CVexorSprite& sprite) {
+    return {screen, sprite.frameIndex_};
+}
+
+int32_t CVexorDisplayManager::ScreenIndex(const CVexorSpriteScreen* screen) const {
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screen && screens_[i].get() == screen) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void CVexorDisplayManager::CheckUnderPictures() {
+    const bool all = underTouchedAll_ || underOrderChanged_;
+    for (UnderPicture& u : under_) {
+        if (!u.valid) continue;
+        if (all || u.background != background_ || !u.surface || !SameRect(IntersectRect(u.rect, Bounds()), u.rect)) {
+            u.valid = false;
+            continue;
+        }
+        // A change there under its first sprite, or one that named no sprite.
+        for (const UnderTouch& t : underTouches_) {
+            if (!RectsOverlap(t.rect, u.rect)) continue;
+            const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
+            if (screen < 0 || DrawKey{screen, t.index} < u.first) {
+                u.valid = false;
+                break;
+            }
+        }
+    }
+}
+
+void CVexorDisplayManager::CheckUnderSurfaces() {
+    // A surface written since it was shown, of a sprite in a picture.
+    if (FrameSurfacesAsShown()) return;
+    for (UnderPicture& u : under_) {
+        if (!u.valid) continue;
+        for (const uint32_t i : RectPicks(u.rect)) {
+            const FrameSprite& f = frameSprites_[i];
+            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;
+            if (f.surface && !(f.surface->flags & kSurfaceShown) && RectsOverlap(f.covered, u.rect)) {
+                u.valid = false;
+                break;
+            }
+        }
+    }
+}
+
+void CVexorDisplayManager::EndUnderFrame() {
+    underTouches_.clear();
+    underTouchedAll_ = false;
+    underOrderChanged_ = false;
+    underSeen_.swap(underSeenNow_);
+    underSeenNow_.clear();
+}
+
+bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                            const std::vector<uint32_t>& picks, std::size_t end) {
+    if (underComposing_ || underTouchedAll_ || underOrderChanged_ || end == 0 || RectEmpty(r)) return false;
+    // The first sprite in drawing order that changed over r since the last frame.
+    DrawKey first;
+    bool any = false;
+    for (const UnderTouch& t : underTouches_) {
+        if (!RectsOverlap(t.rect, r)) continue;
+        const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
+        if (screen < 0) return false;  // a change that named no sprite
+        first = std::min(first, DrawKey{screen, t.index});
+        any = true;
+    }
+    if (!any) return false;
+    const auto keyAt = [&](std::size_t j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        return KeyOf(f.screen, *f.sprite);
+    };
+    // The picks drawn before a key: picks run in drawing order.
+    const auto before = [&](const DrawKey& k) {
+        std::size_t lo = 0, hi = end;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (keyAt(mid) < k) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    };
+    const std::size_t p = before(first);
+    if (p == 0 || p >= end) return false;
+    std::size_t under = 0;
+    for (std::size_t j = 0; j < p && under < kUnderSpritesAtLeast; ++j)
+        if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++under;
+    if (under < kUnderSpritesAtLeast) return false;
+    // A picture that holds r and nothing from that sprite up.
+    UnderPicture* use = nullptr;
+    std::size_t from = 0;
+    for (UnderPicture& u : under_) {
+        if (!u.valid || first < u.first || !SameRect(IntersectRect(r, u.rect), r)) continue;
+        from = before(u.first);
+        if (from == 0) continue;
+        use = &u;
+        break;
+    }
+    if (!use) {
+        // Made only for a rectangle composed at the last frame too with the same sprite first.
+        if (underSeenNow_.size() < kUnderSeenAtMost) underSeenNow_.push_back({r, first});
+        const bool again = std::any_of(underSeen_.begin(), underSeen_.end(),
+                                       [&](const UnderSeen& s) { return SameRect(s.rect, r) && s.first == first; });
+        if (!again) return false;
+        UnderPicture* slot = &under_[0];
+        for (UnderPicture& u : under_)
+            if (!u.valid || (slot->valid && u.used < slot->used)) slot = &u;
+        if (!slot->surface) slot->surface = NewSurface(allocator_);
+        if (!slot->surface || !slot->surface->Reshape(allocator_, r.w, r.h, true)) {
+            if (slot->surface) slot->valid = false;
+            return false;
+        }
+        CVexorSurface& u = *slot->surface;
+        MarkDepthFar(&u);
+        u.DeferDepthFill({0, 0, r.w, r.h}, kFarDepth);
+        underComposing_ = true;
+        ComposeUnder(u, r, {r.x, r.y}, picks, p);
+        underComposing_ = false;
+        u.flags = static_cast<uint16_t>(u.flags & ~kSurfaceDepthFar);
+        slot->rect = r;
+        slot->first = keyAt(p);
+        slot->background = background_;
+        slot->valid = true;
+        use = slot;
+        from = p;
+    }
+    use->used = composedFrames_;
+    ++lastFrame_.underPictureRects;
+    const VxRect& at = use->rect;
+    CopyPixelRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
+    CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
+    for (std::size_t j = from; j < end; ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+    }
+    return true;
 }
 
 void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
@@ -1070,7 +1228,9 @@ bool CVexorDisplayManager::DrawFrame() {
     if (!Ok()) return false;
     TakeFrameSprites();
     FindDimming();
+    CheckUnderPictures();
     if (dirty_.Empty()) {
+        EndUnderFrame();
         // The list and what changed in it since the last drawn frame stay for the next.
         lastRects_.clear();
         // Nothing changed, but a window that does not show the frame yet is shown all of it: the
@@ -1089,6 +1249,7 @@ bool CVexorDisplayManager::DrawFrame() {
     // never read before it is deferred again.
     back_->DropDeferredDepth();
     BandFrameSprites();
+    CheckUnderSurfaces();
     FindKeptLayer();
     // Without a sprite that writes depth every depth word read while composing is the far depth
     // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
@@ -1097,6 +1258,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (const VxRect& r : lastRects_) ComposeRect(r);
     depthFar_ = false;
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
+    EndUnderFrame();
     MarkSurfacesShown();
     // The list stands for the next frame, as the bands and the kept picture's now take it.
     frameChanged_.clear();
