@@ -1098,10 +1098,12 @@ void CVexorDisplayManager::CheckUnderSurfaces() {
     }
 }
 
-void CVexorDisplayManager::EndUnderFrame() {
+void CVexorDisplayManager::EndUnderFrame(bool composed) {
     underTouches_.clear();
     underTouchedAll_ = false;
     underOrderChanged_ = false;
+    // A frame that composed nothing leaves the rectangles seen for the next that does.
+    if (!composed) return;
     underSeen_.swap(underSeenNow_);
     underSeenNow_.clear();
 }
@@ -1151,11 +1153,17 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
         break;
     }
     if (!use) {
-        // Made only for a rectangle composed at the last frame too with the same sprite first.
+        // Made only for a rectangle composed at the last frame too, under the first sprite that
+        // changed in either frame (the figures of a unit do not all take their tint steps together).
         if (underSeenNow_.size() < kUnderSeenAtMost) underSeenNow_.push_back({r, first});
-        const bool again = std::any_of(underSeen_.begin(), underSeen_.end(),
-                                       [&](const UnderSeen& s) { return SameRect(s.rect, r) && s.first == first; });
-        if (!again) return false;
+        const auto seen = std::find_if(underSeen_.begin(), underSeen_.end(),
+                                       [&](const UnderSeen& s) { return SameRect(s.rect, r); });
+        if (seen == underSeen_.end()) return false;
+        const std::size_t q = before(std::min(first, seen->first));
+        std::size_t held = 0;
+        for (std::size_t j = 0; j < q && held < kUnderSpritesAtLeast; ++j)
+            if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++held;
+        if (held < kUnderSpritesAtLeast) return false;
         UnderPicture* slot = &under_[0];
         for (UnderPicture& u : under_)
             if (!u.valid || (slot->valid && u.used < slot->used)) slot = &u;
@@ -1168,15 +1176,15 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
         MarkDepthFar(&u);
         u.DeferDepthFill({0, 0, r.w, r.h}, kFarDepth);
         underComposing_ = true;
-        ComposeUnder(u, r, {r.x, r.y}, picks, p);
+        ComposeUnder(u, r, {r.x, r.y}, picks, q);
         underComposing_ = false;
         u.flags = static_cast<uint16_t>(u.flags & ~kSurfaceDepthFar);
         slot->rect = r;
-        slot->first = keyAt(p);
+        slot->first = keyAt(q);
         slot->background = background_;
         slot->valid = true;
         use = slot;
-        from = p;
+        from = q;
     }
     use->used = composedFrames_;
     ++lastFrame_.underPictureRects;
@@ -1230,7 +1238,7 @@ bool CVexorDisplayManager::DrawFrame() {
     FindDimming();
     CheckUnderPictures();
     if (dirty_.Empty()) {
-        EndUnderFrame();
+        EndUnderFrame(false);
         // The list and what changed in it since the last drawn frame stay for the next.
         lastRects_.clear();
         // Nothing changed, but a window that does not show the frame yet is shown all of it: the
@@ -1258,7 +1266,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (const VxRect& r : lastRects_) ComposeRect(r);
     depthFar_ = false;
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
-    EndUnderFrame();
+    EndUnderFrame(true);
     MarkSurfacesShown();
     // The list stands for the next frame, as the bands and the kept picture's now take it.
     frameChanged_.clear();

@@ -345,8 +345,9 @@ private:
     void CheckUnderPictures();
     // After BandFrameSprites: the pictures a surface written since shown leaves out of date.
     void CheckUnderSurfaces();
-    // Forgets the touches and keeps this frame's rectangles as the last frame's.
-    void EndUnderFrame();
+    // Forgets the touches and, after a frame that composed, keeps its rectangles as the last
+    // frame's.
+    void EndUnderFrame(bool composed);
     // Composes picks[0, end) over r into target (whose pixel (0, 0) shows origin) from a kept
     // picture under the sprites changed this frame, making the picture where the same change
     // came at the last frame too; false (nothing drawn) where none serves.
