@@ -1027,10 +1027,10 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
     // those of the rectangle's bands (r lies inside the display), in the frame's order.
+    if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
     // the background and the sprites below would be written only to be written over: they
     // are drawn in the pieces of r around that part.
-    if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     VxRect hidden{};
     const int top = OverwritingPick(r, picks, hidden);
     if (top < 0) {
