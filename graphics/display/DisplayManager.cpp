@@ -105,6 +105,9 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
     MakeBuffers();
     dirty_.AddAll();
     touches_.reserve(kMaxSpriteTouches);
+    underTouches_.reserve(kUnderTouchesAtMost);
+    underSeen_.reserve(kUnderSeenAtMost);
+    underSeenNow_.reserve(kUnderSeenAtMost);
 }
 
 CVexorDisplayManager::~CVexorDisplayManager() {
