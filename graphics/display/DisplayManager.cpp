@@ -105,11 +105,15 @@ CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::
     MakeBuffers();
     dirty_.AddAll();
     touches_.reserve(kMaxSpriteTouches);
+    underTouches_.reserve(kUnderTouchesAtMost);
+    underSeen_.reserve(kUnderSeenAtMost);
+    underSeenNow_.reserve(kUnderSeenAtMost);
 }
 
 CVexorDisplayManager::~CVexorDisplayManager() {
     for (auto& s : screens_) s.reset();
     DeleteSurface(underDim_);
+    for (UnderPicture& u : under_) DeleteSurface(u.surface);
     DeleteSurface(kept_);
     DeleteSurface(scratch_);
     DeleteSurface(back_);
@@ -138,6 +142,7 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     touchedAll_ = true;
     underDimValid_ = false;
     keptValid_ = false;
+    underTouchedAll_ = true;
     return MakeBuffers();
 }
 
@@ -237,6 +242,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 void CVexorDisplayManager::InvalidateSeenPart(const CVexorSprite& sprite, const VxRect& r) {
     NoteSpriteChanged(sprite);
+    NoteUnderSpriteTouch(sprite, r);
     if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
     if (!DrawnAboveKept(sprite)) TouchUnderKept(r);  // the kept picture holds the whole of r
     // A small sprite is marked whole: composing a few pixels that a sprite above may
@@ -305,6 +311,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         if (frameScreens_[i] == screens_[i].get()) continue;
         frameScreens_[i] = screens_[i].get();
         takeAll = true;
+        underOrderChanged_ = true;
     }
     // The list is laid out again when it was taken whole or a screen's list or a sprite's
     // visibility changed.
@@ -331,6 +338,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
             }
             order.version = screen->OrderVersion();
             relisted[i] = true;
+            underOrderChanged_ = true;
             layOut = true;
         }
     }
@@ -353,6 +361,13 @@ void CVexorDisplayManager::TakeFrameSprites() {
         const auto retake = [&](SpriteEntry& e) {
             const SpriteEntry before = e;
             take(e);
+            // A kind of its own may change its place, surface or visibility without a word: the
+            // pictures under changing sprites learn of it as of a marked change.
+            if (before.visible != e.visible || before.surface != e.surface || !SameRect(before.covered, e.covered)) {
+                const auto index = static_cast<int32_t>(&e - entries.data());
+                if (before.visible) NoteUnderTouch(screen, index, before.covered);
+                if (e.visible) NoteUnderTouch(screen, index, e.covered);
+            }
             if (before.visible != e.visible) {
                 layOut = true;
                 return;
@@ -552,6 +567,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
 
 void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                         const std::vector<uint32_t>& picks, std::size_t end, int depth) {
+    if (ComposeFromUnder(target, r, origin, picks, end)) return;
     // A piece of r that a sprite below `end` overwrites is left out of what lies under that
     // sprite (as ComposeInto does for the whole rectangle): the tiles of a map that fills the
     // display are each copied once instead of over a fill of their neighbours' places.
@@ -1039,6 +1055,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
     // those of the rectangle's bands (r lies inside the display), in the frame's order.
+    if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
     // the background and the sprites below would be written only to be written over: they
     // are drawn in the pieces of r around that part.
@@ -1056,6 +1073,158 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         const FrameSprite& f = frameSprites_[picks[j]];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
+}
+
+// ---- pictures under the sprites that change ----
+
+void CVexorDisplayManager::NoteUnderSpriteTouch(const CVexorSprite& sprite, const VxRect& r) {
+    NoteUnderTouch(sprite.Screen(), sprite.Screen() ? sprite.frameIndex_ : -1, r);
+}
+
+CVexorDisplayManager::DrawKey CVexorDisplayManager::KeyOf(uint8_t screen, const CVexorSprite& sprite) {
+    return {screen, sprite.frameIndex_};
+}
+
+int32_t CVexorDisplayManager::ScreenIndex(const CVexorSpriteScreen* screen) const {
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screen && screens_[i].get() == screen) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void CVexorDisplayManager::CheckUnderPictures() {
+    const bool all = underTouchedAll_ || underOrderChanged_;
+    for (UnderPicture& u : under_) {
+        if (!u.valid) continue;
+        if (all || u.background != background_ || !u.surface || !SameRect(IntersectRect(u.rect, Bounds()), u.rect)) {
+            u.valid = false;
+            continue;
+        }
+        // A change there under its first sprite, or one that named no sprite.
+        for (const UnderTouch& t : underTouches_) {
+            if (!RectsOverlap(t.rect, u.rect)) continue;
+            const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
+            if (screen < 0 || DrawKey{screen, t.index} < u.first) {
+                u.valid = false;
+                break;
+            }
+        }
+    }
+}
+
+void CVexorDisplayManager::CheckUnderSurfaces() {
+    // A surface written since it was shown, of a sprite in a picture.
+    if (FrameSurfacesAsShown()) return;
+    for (UnderPicture& u : under_) {
+        if (!u.valid) continue;
+        for (const uint32_t i : RectPicks(u.rect)) {
+            const FrameSprite& f = frameSprites_[i];
+            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;
+            if (f.surface && !(f.surface->flags & kSurfaceShown) && RectsOverlap(f.covered, u.rect)) {
+                u.valid = false;
+                break;
+            }
+        }
+    }
+}
+
+void CVexorDisplayManager::EndUnderFrame(bool composed) {
+    underTouches_.clear();
+    underTouchedAll_ = false;
+    underOrderChanged_ = false;
+    // A frame that composed nothing leaves the rectangles seen for the next that does.
+    if (!composed) return;
+    underSeen_.swap(underSeenNow_);
+    underSeenNow_.clear();
+}
+
+bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                            const std::vector<uint32_t>& picks, std::size_t end) {
+    if (underComposing_ || underTouchedAll_ || underOrderChanged_ || end == 0 || RectEmpty(r)) return false;
+    // The first sprite in drawing order that changed over r since the last frame.
+    DrawKey first;
+    bool any = false;
+    for (const UnderTouch& t : underTouches_) {
+        if (!RectsOverlap(t.rect, r)) continue;
+        const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
+        if (screen < 0) return false;  // a change that named no sprite
+        first = std::min(first, DrawKey{screen, t.index});
+        any = true;
+    }
+    if (!any) return false;
+    const auto keyAt = [&](std::size_t j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        return KeyOf(f.screen, *f.sprite);
+    };
+    // The picks drawn before a key: picks run in drawing order.
+    const auto before = [&](const DrawKey& k) {
+        std::size_t lo = 0, hi = end;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (keyAt(mid) < k) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    };
+    const std::size_t p = before(first);
+    if (p == 0 || p >= end) return false;
+    std::size_t under = 0;
+    for (std::size_t j = 0; j < p && under < kUnderSpritesAtLeast; ++j)
+        if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++under;
+    if (under < kUnderSpritesAtLeast) return false;
+    // A picture that holds r and nothing from that sprite up.
+    UnderPicture* use = nullptr;
+    std::size_t from = 0;
+    for (UnderPicture& u : under_) {
+        if (!u.valid || first < u.first || !SameRect(IntersectRect(r, u.rect), r)) continue;
+        from = before(u.first);
+        if (from == 0) continue;
+        use = &u;
+        break;
+    }
+    if (!use) {
+        // Made only for a rectangle composed at the last frame too, under the first sprite that
+        // changed in either frame (the figures of a unit do not all take their tint steps together).
+        if (underSeenNow_.size() < kUnderSeenAtMost) underSeenNow_.push_back({r, first});
+        const auto seen = std::find_if(underSeen_.begin(), underSeen_.end(),
+                                       [&](const UnderSeen& s) { return SameRect(s.rect, r); });
+        if (seen == underSeen_.end()) return false;
+        const std::size_t q = before(std::min(first, seen->first));
+        std::size_t held = 0;
+        for (std::size_t j = 0; j < q && held < kUnderSpritesAtLeast; ++j)
+            if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++held;
+        if (held < kUnderSpritesAtLeast) return false;
+        UnderPicture* slot = &under_[0];
+        for (UnderPicture& u : under_)
+            if (!u.valid || (slot->valid && u.used < slot->used)) slot = &u;
+        if (!slot->surface) slot->surface = NewSurface(allocator_);
+        if (!slot->surface || !slot->surface->Reshape(allocator_, r.w, r.h, true)) {
+            if (slot->surface) slot->valid = false;
+            return false;
+        }
+        CVexorSurface& u = *slot->surface;
+        MarkDepthFar(&u);
+        u.DeferDepthFill({0, 0, r.w, r.h}, kFarDepth);
+        underComposing_ = true;
+        ComposeUnder(u, r, {r.x, r.y}, picks, q);
+        underComposing_ = false;
+        u.flags = static_cast<uint16_t>(u.flags & ~kSurfaceDepthFar);
+        slot->rect = r;
+        slot->first = keyAt(q);
+        slot->background = background_;
+        slot->valid = true;
+        use = slot;
+        from = q;
+    }
+    use->used = composedFrames_;
+    ++lastFrame_.underPictureRects;
+    const VxRect& at = use->rect;
+    CopyPixelRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
+    CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
+    for (std::size_t j = from; j < end; ++j) {
+        const FrameSprite& f = frameSprites_[picks[j]];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+    }
+    return true;
 }
 
 void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
@@ -1096,7 +1265,9 @@ bool CVexorDisplayManager::DrawFrame() {
     if (!Ok()) return false;
     TakeFrameSprites();
     FindDimming();
+    CheckUnderPictures();
     if (dirty_.Empty()) {
+        EndUnderFrame(false);
         // The list and what changed in it since the last drawn frame stay for the next.
         lastRects_.clear();
         // Nothing changed, but a window that does not show the frame yet is shown all of it: the
@@ -1115,6 +1286,7 @@ bool CVexorDisplayManager::DrawFrame() {
     // never read before it is deferred again.
     back_->DropDeferredDepth();
     BandFrameSprites();
+    CheckUnderSurfaces();
     FindKeptLayer();
     // Without a sprite that writes depth every depth word read while composing is the far depth
     // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
@@ -1123,6 +1295,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (const VxRect& r : lastRects_) ComposeRect(r);
     depthFar_ = false;
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
+    EndUnderFrame(true);
     MarkSurfacesShown();
     // The list stands for the next frame, as the bands and the kept picture's now take it.
     frameChanged_.clear();

@@ -53,6 +53,7 @@ struct FrameStats {
     int64_t screenArea = 0;
     int64_t keptUnderDimming = 0;  // pixels copied from the picture kept under a dimming
     int64_t hiddenUnderDimming = 0;  // pixels under a dimming left out under an opaque sprite above it
+    int underPictureRects = 0;  // rectangles composed over a picture kept under the sprites that changed
 };
 
 class CVexorDisplayManager {
@@ -144,11 +145,13 @@ public:
         dirty_.Add(r);
         underDimValid_ = false;
         TouchUnderKept(r);
+        NoteUnderTouch(nullptr, -1, r);
         touchedAll_ = true;
     }
     void InvalidateAll() {
         dirty_.AddAll();
         underDimValid_ = false;
+        underTouchedAll_ = true;
         keptTouchedAll_ = true;
         touchedAll_ = true;
     }
@@ -156,6 +159,7 @@ public:
     void InvalidateSpriteRect(const CVexorSprite& sprite, const VxRect& r) {
         dirty_.Add(r);
         NoteSpriteChanged(sprite);
+        NoteUnderSpriteTouch(sprite, r);
         if (!DrawnAfterDimming(sprite)) underDimValid_ = false;
         if (!DrawnAboveKept(sprite)) TouchUnderKept(r);
     }
@@ -302,6 +306,75 @@ private:
     // Sets or clears kSurfaceDepthFar on a work surface as the frame being composed allows.
     void MarkDepthFar(CVexorSurface* s) const;
     bool depthFar_ = false;  // composing a frame without a sprite that writes depth
+
+    // ---- pictures under the sprites that change ----
+    // Where the same sprites change frame after frame over what stays (a unit's figures taking
+    // their tint step by step among the map and the figures drawn before them), what is drawn
+    // under the first of them is kept for the rectangle: a rectangle inside it composed later,
+    // while nothing under that sprite there changed, copies the picture and draws from that
+    // sprite up. The changes since the last frame are kept as touches: the sprite (its screen
+    // and its place in the screen's list; none for a change that named no sprite) and the
+    // part of the display it marked.
+    struct UnderTouch {
+        const CVexorSpriteScreen* screen;
+        int32_t index;  // -1: the change named no sprite
+        VxRect rect;
+    };
+    // A sprite's place in the drawing order: its screen, then its place in the screen's list.
+    struct DrawKey {
+        int32_t screen = INT32_MAX, index = INT32_MAX;
+        bool operator<(const DrawKey& o) const { return screen != o.screen ? screen < o.screen : index < o.index; }
+        bool operator==(const DrawKey&) const = default;
+    };
+    struct UnderPicture {
+        CVexorSurface* surface = nullptr;  // the rectangle's size, with a depth plane
+        VxRect rect{};
+        DrawKey first;  // the first sprite not in the picture
+        uint32_t background = 0;
+        bool valid = false;
+        uint64_t used = 0;  // the composed frame it last served
+    };
+    void NoteUnderTouch(const CVexorSpriteScreen* screen, int32_t index, const VxRect& r) {
+        if (underTouchedAll_ || RectEmpty(r)) return;
+        if (underTouches_.size() >= kUnderTouchesAtMost) {
+            underTouchedAll_ = true;
+            return;
+        }
+        underTouches_.push_back({screen, index, r});
+    }
+    int32_t ScreenIndex(const CVexorSpriteScreen* screen) const;
+    void NoteUnderSpriteTouch(const CVexorSprite& sprite, const VxRect& r);
+    static DrawKey KeyOf(uint8_t screen, const CVexorSprite& sprite);
+    // After TakeFrameSprites: the pictures what changed since the last frame leaves out of date
+    // are dropped.
+    void CheckUnderPictures();
+    // After BandFrameSprites: the pictures a surface written since shown leaves out of date.
+    void CheckUnderSurfaces();
+    // Forgets the touches and, after a frame that composed, keeps its rectangles as the last
+    // frame's.
+    void EndUnderFrame(bool composed);
+    // Composes picks[0, end) over r into target (whose pixel (0, 0) shows origin) from a kept
+    // picture under the sprites changed this frame, making the picture where the same change
+    // came at the last frame too; false (nothing drawn) where none serves.
+    bool ComposeFromUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
+                          std::size_t end);
+    static constexpr std::size_t kUnderPictures = 4;
+    static constexpr std::size_t kUnderTouchesAtMost = 4096;
+    // Fewer sprites than this under the first changed one are drawn again rather than kept.
+    static constexpr std::size_t kUnderSpritesAtLeast = 16;
+    std::array<UnderPicture, kUnderPictures> under_{};
+    std::vector<UnderTouch> underTouches_;
+    bool underTouchedAll_ = false;
+    bool underOrderChanged_ = false;  // a screen's list changed since the last frame
+    bool underComposing_ = false;
+    // The rectangles composed at the last frame and at this one with the first sprite changed
+    // over each: a rectangle seen again with the same one gets a picture.
+    struct UnderSeen {
+        VxRect rect;
+        DrawKey first;
+    };
+    std::vector<UnderSeen> underSeen_, underSeenNow_;
+    static constexpr std::size_t kUnderSeenAtMost = 64;
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;

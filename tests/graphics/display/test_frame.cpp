@@ -1,6 +1,7 @@
 // Changed-rectangle presentation: after every frame the headless window must
 // show exactly what a full composition of all sprites gives, while only the
 // changed rectangles were presented.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -1421,5 +1422,160 @@ TEST_F(FrameTest, AListStandingFromFrameToFrameFollowsEveryChange) {
         display_.DrawFrame();
         ExpectWindowMatchesReference();
         if (HasFailure()) break;
+    }
+}
+
+// A group of sprites in the middle of a crowd takes another tint frame after frame (a unit's
+// figures under the pointer): from the second such frame the rectangle is composed over a
+// picture of what lies under the group, and every frame shows what composing afresh shows,
+// whatever else changes: a sprite under the group, a surface under it drawn on, a change that
+// names no sprite, a sprite of its own kind under it that drifts without a word, the group
+// moved, another group tinted, the list's order, with and without a kept layer above, with
+// sprites that test the depth a sprite under them writes.
+TEST_F(FrameTest, ATintChangingGroupOverACrowdShowsWhatComposingAfreshShows) {
+    struct Drifting final : CVexorSprite {
+        void Drift(int32_t dx, int32_t dy) {
+            rect_.x += dx;
+            rect_.y += dy;
+        }
+    };
+    CVexorSurface dot, top;
+    MakeSurface(dot, 14, 12, [](int x, int y) {
+        const int edge = std::min({x, y, 13 - x, 11 - y});
+        return (edge <= 0 ? 0x40000000u : edge == 1 ? 0xA0000000u : 0xFF000000u) | uint32_t(x * 17) << 16 |
+               uint32_t(y * 21) << 8 | 0x30u;
+    });
+    MakeSurface(top, 20, 16, [](int x, int y) { return 0x80000000u | uint32_t(x * 12) << 16 | uint32_t(y * 15); });
+    panel.SetDepth(0x100u, false, true);  // the ground: nearer than some of the crowd
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "under a kept layer" : "nothing kept");
+        std::array<CVexorSprite, 40> crowd;
+        Drifting drifting;
+        CVexorSprite above;
+        // Crowd 0-19 under the group, 20-27 the group, 28-39 over it (30-35 the second group):
+        // all at one priority, in the order they are added, overlapping round (70, 50).
+        for (int i = 0; i < 40; ++i) {
+            CVexorSprite& c = crowd[static_cast<std::size_t>(i)];
+            c.Create(&dot, 30, nullptr, kSpriteOpAlphaBlend);
+            c.SetPosition(50 + (i * 7) % 40, 36 + (i * 5) % 30);
+            if (i % 3 == 0) c.SetDepth(0x200u, true, false);  // hidden where the panel lies
+            if (i == 10) {
+                drifting.Create(&picture_, 30, nullptr, kSpriteOpAlphaBlend);
+                drifting.SetPosition(64, 44);
+                drifting.AddToCurrentScreen();
+            }
+            c.AddToCurrentScreen();
+        }
+        above.Create(&top, 40, nullptr, kSpriteOpAlphaBlend);
+        above.SetPosition(76, 56);
+        above.AddToCurrentScreen();
+        display_.KeepPictureBelow(keep ? display_.CurrentScreen() : nullptr, 40);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+        int32_t level = 64;
+        const auto tint = [&](int first, int last) {
+            level = level >= 250 ? 70 : level + 9;
+            for (int i = first; i <= last; ++i)
+                crowd[static_cast<std::size_t>(i)].SetColour(0x40000000u | static_cast<uint32_t>(level) * 0x010101u);
+        };
+        const auto group = [&] { tint(20, 27); };
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int kept;  // 1: drawn over a picture under the group; 0: not; -1: either
+        };
+        const Step steps[] = {
+            {"the group tinted", group, 0},
+            {"tinted again", group, -1},
+            {"and again: the picture made by now", group, 1},
+            {"a sprite under the group fades", [&] { crowd[4].SetAlpha(150); group(); }, -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"a surface under the group drawn on",
+             [&] {
+                 panel_.FillRect({0, 8, 40, 14}, 0xFF00FF00u, 0);
+                 group();
+             },
+             -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"a change that names no sprite", [&] { display_.InvalidateRect({60, 40, 30, 20}); group(); }, -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"a sprite of its own kind under the group drifts, sprites over the group moved over both its places",
+             [&] {
+                 crowd[37].SetPosition(64, 50);
+                 crowd[38].SetPosition(69, 50);
+                 crowd[39].SetPosition(64, 44);
+                 drifting.Drift(3, 2);
+                 group();
+             },
+             -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"a sprite over the group moves",
+             [&] {
+                 crowd[36].SetPosition(60, 50);
+                 above.SetPosition(78, 57);
+                 group();
+             },
+             -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"the group moves",
+             [&] {
+                 for (int i = 20; i <= 27; ++i) {
+                     CVexorSprite& c = crowd[static_cast<std::size_t>(i)];
+                     c.SetPosition(c.CoveredRect().x + 2, c.CoveredRect().y + 1);
+                 }
+                 group();
+             },
+             -1},
+            {"tinted", group, -1},
+            {"tinted", group, -1},
+            {"tinted", group, 1},
+            {"another group tinted, the first back to neutral",
+             [&] {
+                 for (int i = 20; i <= 27; ++i) crowd[static_cast<std::size_t>(i)].SetColour(kNeutralColour);
+                 tint(30, 35);
+             },
+             -1},
+            {"the second group tinted", [&] { tint(30, 35); }, -1},
+            {"and again", [&] { tint(30, 35); }, -1},
+            {"and again", [&] { tint(30, 35); }, 1},
+            {"a sprite under it put last", [&] { crowd[2].SetPriority(35); tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, 1},
+            {"the ground under it moves", [&] { panel.SetPosition(52, 42); tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, -1},
+            {"tinted", [&] { tint(30, 35); }, 1},
+        };
+        int kept = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_TRUE(display_.DrawFrame());
+            const int rects = display_.LastFrame().underPictureRects;
+            if (step.kept == 1) EXPECT_GT(rects, 0);
+            if (step.kept == 0) EXPECT_EQ(rects, 0);
+            kept += rects > 0 ? 1 : 0;
+            ExpectWindowMatchesReference();
+        }
+        EXPECT_GE(kept, 10);
+        for (CVexorSprite& c : crowd) c.RemoveFromScreen();
+        drifting.RemoveFromScreen();
+        above.RemoveFromScreen();
+        panel.SetPosition(50, 40);
+        crowd[2].SetPriority(30);
+        display_.KeepPictureBelow(nullptr, 0);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
     }
 }

@@ -286,6 +286,38 @@ TEST_F(InstalledWindowsTest, TheWindowsDrawOverTheKeptMapPictureAsAFreshComposit
     EXPECT_EQ(d->KeptLayerScreen(), nullptr) << "the scene's end stops the keeping";
 }
 
+// The figures of the unit under the pointer take their tint step by step, and those of the unit
+// it left go back: the rectangles they mark are composed over a picture of what lies under the
+// first changing figure. Frame after frame of the pointer resting on a unit, going on to the
+// next, and the battle stepping (the units move), the display shows what composing every layer
+// afresh shows.
+TEST_F(InstalledWindowsTest, TheHoveredUnitsTintDrawnOverThePictureUnderItShowsAFreshComposition) {
+    Open(1024, 576);
+    CVexorDisplayManager* d = GetDisplayManager();
+    ASSERT_NE(d, nullptr);
+    const std::vector<int32_t> stops = {Slots(1, false).front(), Slots(0, false).front(), Slots(1, false).back(),
+                                        Slots(0, false).back()};
+    d->InvalidateAll();
+    d->DrawFrame();
+    ExpectShowsAFreshComposition(*d);
+    int32_t under = 0;
+    for (int32_t frame = 0; frame < 64; ++frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
+        const Vec2 at = At(stops[static_cast<std::size_t>(frame / 16) % stops.size()]);
+        widgets->MoveIn(0, at.x + frame % 3, at.y);
+        widgets->Step(1);
+        if (frame >= 32 && frame % 5 == 4) harness->Tick();  // later the units step under the pointer
+        S().frameDelta = 16;
+        screen->FrameBeforeClock(S());
+        screen->UpdateWindows(S());
+        d->DrawFrame();
+        under += d->LastFrame().underPictureRects > 0 ? 1 : 0;
+        ExpectShowsAFreshComposition(*d);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(under, 4) << "the tint's rectangles are composed over the picture under the figures";
+}
+
 // The focus window draws most of its parts through one merged picture. Frame after frame of the
 // pointer going from unit to unit, with the battle stepping under it (its numbers and tints
 // change), the display shows what it shows with every part a sprite of its own.
