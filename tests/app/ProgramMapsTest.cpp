@@ -53,13 +53,15 @@ constexpr int32_t kCities = 40;
 constexpr int32_t kBattlefields = 50;  // map codes 0-49; a city's map is 50 + its number
 
 // The displays the program runs on: the largest (full screen on the headless display of
-// 1920 x 1200) and the smallest (a window). Each has a suite of its own, so that ctest
+// 1920 x 1200), the smallest (a window) and the tallest. Each has a suite of its own, so that ctest
 // runs the two side by side.
 struct DisplayCase {
     int32_t width, height, fullScreen;
 };
 constexpr DisplayCase kLargest{1920, 1200, 1};
 constexpr DisplayCase kSmallest{1024, 576, 0};
+// The tallest shape (5:4): a city's map then fills the height and overflows the width.
+constexpr DisplayCase kTallest{1500, 1200, 1};
 
 // The program, started once per process as its walks start it and stopped at the end.
 class ProgramStart final : public ::testing::Environment {
@@ -178,6 +180,28 @@ protected:
             EXPECT_FALSE(scene.pictures.BaseStandIn()) << "the city's ground, not the plain stand-in";
             EXPECT_FALSE(scene.pictures.DepthMissing());
             EXPECT_GT(scene.objects.pointCount, 0) << "the city's points";
+            // The ground's tiles, where the view opens, leave no point of the display bare
+            // (points every 8 pixels and along the far edges).
+            const auto covered = [&](int32_t x, int32_t y) {
+                for (int32_t r = 0; r < battle::kCityTileRows; ++r)
+                    for (int32_t c = 0; c < battle::kCityTileColumns; ++c) {
+                        const CVexorSprite& t = scene.pictures.Tile(r, c);
+                        const VxRect at = t.CoveredRect();
+                        if (t.Surface() && t.IsVisible() && x >= at.x && y >= at.y && x < at.x + at.w && y < at.y + at.h)
+                            return true;
+                    }
+                return false;
+            };
+            const auto samples = [](int32_t n) {
+                std::vector<int32_t> v;
+                for (int32_t i = 0; i < n; i += 8) v.push_back(i);
+                v.push_back(n - 1);
+                return v;
+            };
+            int32_t bare = 0;
+            for (int32_t y : samples(d.height))
+                for (int32_t x : samples(d.width)) bare += covered(x, y) ? 0 : 1;
+            EXPECT_EQ(bare, 0) << "points of the display without ground";
             const std::string log = mark.Since();
             EXPECT_FALSE(SaysNoRoom(log)) << log;
             made.reset();
@@ -245,9 +269,16 @@ protected:
     ProgramMapsOnTheSmallestDisplay() : ProgramMaps(kSmallest) {}
 };
 
+class ProgramMapsOnTheTallestDisplay : public ProgramMaps {
+protected:
+    ProgramMapsOnTheTallestDisplay() : ProgramMaps(kTallest) {}
+};
+
 TEST_F(ProgramMapsOnTheLargestDisplay, EveryCityViewOpensOnItsOwnPictures) { OpenEveryCityView(); }
 TEST_F(ProgramMapsOnTheLargestDisplay, EveryBattlefieldOpensOnItsOwnPictures) { OpenEveryBattlefield(); }
 TEST_F(ProgramMapsOnTheSmallestDisplay, EveryCityViewOpensOnItsOwnPictures) { OpenEveryCityView(); }
 TEST_F(ProgramMapsOnTheSmallestDisplay, EveryBattlefieldOpensOnItsOwnPictures) { OpenEveryBattlefield(); }
+// A battlefield's layers do not follow the display's shape; a city's do.
+TEST_F(ProgramMapsOnTheTallestDisplay, EveryCityViewOpensOnItsOwnPictures) { OpenEveryCityView(); }
 
 }  // namespace
