@@ -1,10 +1,11 @@
 // Every map of the sample data set opens where the windowed program opens it. The program
 // is started over the sample data with its own services (its resources, its city screens,
-// its battle screen factory); at the largest and at the smallest display it runs on, the
-// program's screens make the city view of each of the 40 cities, and each battlefield is
-// begun on a battle harness of the program's arena size with the program's battle screen
-// as its presentation. Every map shows its own pictures (not the plain stand-in ground)
-// and the log names no map without room.
+// its battle screen factory); at the largest and at the smallest display it runs on the
+// program's screens make the city view of each of the 40 cities (and at the tallest one,
+// where a city's map overflows the width), and each battlefield is begun on a battle
+// harness of the program's arena size with the program's battle screen as its
+// presentation. Every map shows its own pictures (not the plain stand-in ground), a city's
+// ground covers the display, and the log names no map without room.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,8 +53,8 @@ constexpr int32_t kCities = 40;
 constexpr int32_t kBattlefields = 50;  // map codes 0-49; a city's map is 50 + its number
 
 // The displays the program runs on: the largest (full screen on the headless display of
-// 1920 x 1200), the smallest (a window) and the tallest. Each has a suite of its own, so that ctest
-// runs the two side by side.
+// 1920 x 1200), the smallest (a window) and the tallest. Each has a suite of its own, so
+// that ctest runs them side by side.
 struct DisplayCase {
     int32_t width, height, fullScreen;
 };
