@@ -1,5 +1,4 @@
 #include "strategy/screen/MainScreenHandlers.h"
-#include "strategy/turn/TakeOver.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +20,7 @@
 #include "strategy/screen/MainScreenBase.h"
 #include "strategy/screen/ScreenPanels.h"
 #include "strategy/screen/SystemWindow.h"
+#include "strategy/turn/TakeOver.h"
 #include "data/RuleTables.h"
 #include "frame/DisplayMode.h"
 #include "frame/MessagePump.h"
