@@ -619,8 +619,10 @@ void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, ui
             }
         AddRun(lists, 996, {close[0], close[1], close[2]});
     }
-    // Sets the entry windows hold without drawing from them: 2-9 (6-9 with 80 acquired).
-    for (uint32_t set = 2; set <= 9; ++set) AddRun(make(set, 19000 + set), 19000 + set, {Image(1, 1, 0)});
+    // Sets the entry windows hold without drawing from them: 2-9 (6-9 with 80 acquired), and
+    // 10-21 but 14 (held with 6-9 by the menus and dialogs; set 14 has its own pictures).
+    for (uint32_t set = 2; set <= 21; ++set)
+        if (set != 14) AddRun(make(set, 19000 + set), 19000 + set, {Image(1, 1, 0)});
 }
 
 // The lists' pictures: the hover highlight frames (455-463 normal, 464-472 style 2,
