@@ -499,7 +499,7 @@ Image DrawBattlefieldOverview(const world::BattleMapDesign& design) {
             }
             const int32_t own = edgeClass(cx, cy);
             bool edge = false;
-            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}}) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}}) {
                 const int32_t nx = px + dx, ny = py + dy;
                 if (nx < 0 || ny < 0 || nx >= kOverviewPictureWidth || ny >= kOverviewPictureHeight) continue;
                 const auto [ox, oy] = cellOfPixel(nx, ny);

@@ -255,14 +255,14 @@ void AddDeploymentImageSets(std::vector<SampleImageSet>& sets, const WordPainter
         Box(p, 0, 0, 48, 48, 1, kInk);
         Box(p, 1, 1, 46, 46, 2, kGold);
         Box(p, 3, 3, 42, 42, 1, kInk);
-        for (const auto [x, y] : {std::pair{0, 0}, std::pair{44, 0}, std::pair{0, 44}, std::pair{44, 44}}) Rect(p, x, y, 4, 4, kLight);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{44, 0}, std::pair{0, 44}, std::pair{44, 44}}) Rect(p, x, y, 4, 4, kLight);
         SampleImageSet s = NewSet(kDeployMapFrameSet, kDeployMapFrameFirst, kDeployMapFrameFirst + 8);
         PutAll(s, kDeployMapFrameFirst, SliceNine(p, 16, 16, 16, 16));
         sets.push_back(std::move(s));
     }
     // Sets 190 and 191: a unit row's frame (three parts, composed at 210 x 36): the player's
     // own groups on slate blue, a reinforcement on moss green.
-    for (const auto [set, first, hue] : {std::tuple{kDeployRowFrameSet, kDeployRowFrameFirst, Argb(255, 52, 64, 88)},
+    for (const auto& [set, first, hue] : {std::tuple{kDeployRowFrameSet, kDeployRowFrameFirst, Argb(255, 52, 64, 88)},
                                          std::tuple{kDeployReinforcementRowSet, kDeployReinforcementRowFirst, Argb(255, 56, 74, 48)}}) {
         Image p(36, 36, 0);
         Rect(p, 1, 1, 34, 34, hue);
@@ -279,14 +279,14 @@ void AddDeploymentImageSets(std::vector<SampleImageSet>& sets, const WordPainter
     }
     // Sets 192 and 193: a position panel's frame, normal (a steel rim) and hovered (a gold
     // rim, lighter inside), nine parts of 10-pixel corners.
-    for (const auto [set, first, rim, fill] :
+    for (const auto& [set, first, rim, fill] :
          {std::tuple{kDeployPanelFrameSet, kDeployPanelFrameFirst, Argb(255, 120, 130, 150), Argb(200, 20, 22, 28)},
           std::tuple{kDeployHoveredPanelSet, kDeployHoveredPanelFirst, kGold, Argb(215, 52, 46, 30)}}) {
         Image p(30, 30, fill);
         Box(p, 0, 0, 30, 30, 1, kInk);
         Box(p, 1, 1, 28, 28, 2, rim);
         Box(p, 3, 3, 24, 24, 1, Argb(160, 0, 0, 0));
-        for (const auto [x, y] : {std::pair{0, 0}, std::pair{29, 0}, std::pair{0, 29}, std::pair{29, 29}}) Rect(p, x, y, 1, 1, 0);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{29, 0}, std::pair{0, 29}, std::pair{29, 29}}) Rect(p, x, y, 1, 1, 0);
         SampleImageSet s = NewSet(set, first, first + 8);
         PutAll(s, first, SliceNine(p, 10, 10, 10, 10));
         sets.push_back(std::move(s));
