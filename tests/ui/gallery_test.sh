@@ -10,6 +10,9 @@ data=$3
 shift 3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The program's settings, documents and state in the case's own folder: parallel cases
+# never share them, and the person's own settings stay as they are.
+export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state
 [ -d "$data" ] || { echo "FAIL: no sample data at $data"; exit 1; }
 "$exe" --headless --data "$data" --page "$page" --frames 10 --screenshot "$tmp/page.png" --log-folder "$tmp" \
     --log-name page.log "$@" || { echo "FAIL: exit status $?"; exit 1; }

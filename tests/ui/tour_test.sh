@@ -8,6 +8,9 @@ exe=$1
 data=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The program's settings, documents and state in the case's own folder: parallel cases
+# never share them, and the person's own settings stay as they are.
+export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state
 "$exe" --tour "$tmp/tour" --data "$data" --pages event-skip,battle-windows-popup --jobs 2 || { echo "FAIL: exit status $?"; exit 1; }
 for name in event-skip battle-windows-popup; do
     for size in 1920x1200 1024x576; do
