@@ -45,7 +45,10 @@ function(vexor_test name)
   endif()
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1")
+  # The program's settings, documents and state folders of the executable's own, under the
+  # build: the tests never write the person's own settings, nor share them with other tests.
+  set(home "${CMAKE_CURRENT_BINARY_DIR}/test-home/${name}")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1;VEXOR_CONFIG=${home}/config;VEXOR_DOCUMENTS=${home}/documents;VEXOR_STATE=${home}/state")
   file(GENERATE OUTPUT "${include}" CONTENT
 "set(exe [==[$<TARGET_FILE:${name}>]==])
 if(NOT EXISTS \"\${exe}\")
