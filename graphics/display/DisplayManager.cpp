@@ -566,8 +566,9 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
 }
 
 void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin,
-                                        const std::vector<uint32_t>& picks, std::size_t end, int depth) {
-    if (ComposeFromUnder(target, r, origin, picks, end)) return;
+                                        const std::vector<uint32_t>& picks, std::size_t end, int depth,
+                                        bool tryUnderPicture) {
+    if (tryUnderPicture && ComposeFromUnder(target, r, origin, picks, end)) return;
     // A piece of r that a sprite below `end` overwrites is left out of what lies under that
     // sprite (as ComposeInto does for the whole rectangle): the tiles of a map that fills the
     // display are each copied once instead of over a fill of their neighbours' places.
@@ -1062,8 +1063,9 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     VxRect hidden{};
     const int top = OverwritingPick(r, picks, hidden);
     if (top < 0) {
-        // No sprite overwrites any part of r: none of r's pieces either.
-        ComposeUnder(target, r, origin, picks, picks.size(), kComposeDepth);
+        // No sprite overwrites any part of r: none of r's pieces either (and its kept picture
+        // was tried above).
+        ComposeUnder(target, r, origin, picks, picks.size(), kComposeDepth, false);
         return;
     }
     const auto from = static_cast<std::size_t>(top);

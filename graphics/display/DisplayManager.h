@@ -225,9 +225,10 @@ private:
                         std::size_t end = SIZE_MAX) const;
     // The background and picks[0, end) that meet r, drawn into r. Where one of them overwrites
     // a part of r (a tile of a map laid out in tiles) the others below it are drawn only
-    // around that part, piece by piece in turn, down to `depth` kComposeDepth.
+    // around that part, piece by piece in turn, down to `depth` kComposeDepth. A kept picture
+    // under the changing sprites is tried first unless the caller has tried it for r already.
     void ComposeUnder(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
-                      std::size_t end, int depth = 0);
+                      std::size_t end, int depth = 0, bool tryUnderPicture = true);
     static constexpr int kComposeDepth = 24;
     void MarkSurfacesShown();
     bool MakeBuffers();

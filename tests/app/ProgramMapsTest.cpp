@@ -79,8 +79,8 @@ public:
     }
     void TearDown() override {
         if (started_) {
-            StopProgramServices();
-            RunShutdown();
+            programwalk::StopProgramInFolders(root_);
+            return;
         }
         platform::Stop();
         std::error_code ec;

@@ -1563,8 +1563,12 @@ TEST_F(FrameTest, ATintChangingGroupOverACrowdShowsWhatComposingAfreshShows) {
             step.change();
             EXPECT_TRUE(display_.DrawFrame());
             const int rects = display_.LastFrame().underPictureRects;
-            if (step.kept == 1) EXPECT_GT(rects, 0);
-            if (step.kept == 0) EXPECT_EQ(rects, 0);
+            if (step.kept == 1) {
+                EXPECT_GT(rects, 0);
+            }
+            if (step.kept == 0) {
+                EXPECT_EQ(rects, 0);
+            }
             kept += rects > 0 ? 1 : 0;
             ExpectWindowMatchesReference();
         }
