@@ -6,7 +6,8 @@
 // pass and then the decision (bench/BenchRatio.h); ratio_min of the fastest of each); the same for the
 // decision's steps over the treasures and the units alone. Beside them the least an execution
 // must read, timed the same way: every spouse, liked and disliked slot of every officer record
-// asked against the table of the executed (the ties to clear), reading only. Stratagem
+// asked against the table of the executed (the ties to clear), reading only; and two passes
+// over the officer records (one field of each, every word of each). Stratagem
 // proposals: every district of the world, against one plain pass over the 1500 officers (ratio
 // per district).
 #include <benchmark/benchmark.h>
@@ -163,6 +164,34 @@ int64_t tieSlotSink = 0;
 void BM_TieSlotReads(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReadTieSlots); }
 BENCHMARK(BM_TieSlotReads)->Arg(1)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// Two more reference rows, timed the same way against the plain pass: a
+// pass over the officer records themselves, one field of each (the status,
+// one load a record, as the plain pass reads one field of each unit and
+// item), and a pass that reads every word of every officer record.
+int64_t officerPassSink = 0;
+
+[[gnu::noipa]] void ReadOfficerField(CGameData& db, const PunishmentResult&) {
+    int64_t sum = 0;
+    CPersonElement& persons = db.GetPersonElement();
+    for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q) sum += persons.GetPerson(q)->Get(PersonField::status);
+    officerPassSink += sum;
+}
+
+[[gnu::noipa]] void ReadOfficerRecords(CGameData& db, const PunishmentResult&) {
+    int64_t sum = 0;
+    CPersonElement& persons = db.GetPersonElement();
+    for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q)
+        if (const uint8_t* record = persons.GetPerson(q)->Record())
+            for (std::size_t at = 0; at + 4 <= CPerson::kRecordBytes; at += 4) sum += LoadWordLE(record + at);
+    officerPassSink += sum;
+}
+
+void BM_OfficerFieldPass(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReadOfficerField); }
+BENCHMARK(BM_OfficerFieldPass)->Arg(1)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_OfficerRecordPass(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReadOfficerRecords); }
+BENCHMARK(BM_OfficerRecordPass)->Arg(1)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
+
 void BM_StratagemProposals(benchmark::State& state) {
     auto db = StandardWorld();
     // Every force runs plan 4 with turns left.
@@ -207,5 +236,7 @@ int main(int argc, char** argv) {
          {"release: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:0", 0},
          {"execution: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:1", 0},
          {"exile: treasures and units alone / plain pass", "BM_PunishmentHoldings/release_execute_exile:2", 0},
-         {"the tie slots an execution reads, alone / plain pass", "BM_TieSlotReads/release_execute_exile:1", 0}});
+         {"the tie slots an execution reads, alone / plain pass", "BM_TieSlotReads/release_execute_exile:1", 0},
+         {"one field of every officer record / plain pass", "BM_OfficerFieldPass/release_execute_exile:1", 0},
+         {"every word of every officer record / plain pass", "BM_OfficerRecordPass/release_execute_exile:1", 0}});
 }
