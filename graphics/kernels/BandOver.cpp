@@ -51,6 +51,13 @@ struct PixelLights {
     [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Load8(second + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return _mm512_loadu_si512(first + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return _mm512_loadu_si512(second + i); }
+    // The pixels of mask m only (the others read as 0).
+    [[gnu::target("avx512f,avx512bw")]] __m512i FirstPart16(std::size_t i, __mmask16 m) const {
+        return _mm512_maskz_loadu_epi32(m, first + i);
+    }
+    [[gnu::target("avx512f,avx512bw")]] __m512i SecondPart16(std::size_t i, __mmask16 m) const {
+        return _mm512_maskz_loadu_epi32(m, second + i);
+    }
 };
 
 // Two rows of alpha bytes of a light of one colour: pixel i of a layer is its alpha byte over
@@ -81,6 +88,16 @@ struct AlphaLights {
     [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Widen8(second + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return Widen16(first + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return Widen16(second + i); }
+    // The bytes of mask m only (the others read as 0: a clear pixel of the colour).
+    [[gnu::target("avx512f,avx512bw")]] __m512i WidenPart16(const uint8_t* a, __mmask16 m) const {
+        const __m128i bytes = _mm512_castsi512_si128(_mm512_maskz_loadu_epi8(static_cast<__mmask64>(m), a));
+        return _mm512_or_si512(_mm512_slli_epi32(_mm512_cvtepu8_epi32(bytes), 24),
+                               _mm512_set1_epi32(static_cast<int32_t>(colour)));
+    }
+    [[gnu::target("avx512f,avx512bw")]] __m512i FirstPart16(std::size_t i, __mmask16 m) const { return WidenPart16(first + i, m); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i SecondPart16(std::size_t i, __mmask16 m) const {
+        return WidenPart16(second + i, m);
+    }
 };
 
 // The eights of a lit run; returns the pixels done (the rest are fewer than eight).
@@ -203,11 +220,18 @@ template <class Lights>
     return _mm512_mask_blend_epi8(0x8888888888888888ull, colour, alpha);
 }
 
+// The two light layers over the band pixels b, sixteen pixels (a layer clear over all of them
+// leaves them as they are).
+[[VX_BAND_AVX512]] inline __m512i LitOver16(__m512i b, __m512i t1, __m512i t2, __m512i lightPlus1) {
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
+    return lit1 || lit2 ? TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1) : b;
+}
+
 template <class Lights>
 [[VX_BAND_AVX512]] std::size_t LitSixteensOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                              const Lights lights, std::size_t count, uint32_t light, uint32_t g,
                                              bool sse2) {
-    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m512i lightPlus1 = _mm512_set1_epi16(static_cast<int16_t>(light + 1u));
     const __m512i gPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
     const bool lit = lights.Lit();
@@ -215,15 +239,19 @@ template <class Lights>
     for (; i + 16 <= count; i += 16) {
         Ahead(picture, i, count);
         Ahead(under, i, count);
-        __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
-        if (lit) {
-            lights.Ahead(i, count);
-            // A layer clear over the sixteen pixels leaves them as they are.
-            const __m512i t1 = lights.First16(i), t2 = lights.Second16(i);
-            const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
-            if (lit1 || lit2) b = TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1);
-        }
-        _mm512_storeu_si512(out + i, Over16(b, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
+        const __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
+        if (lit) lights.Ahead(i, count);
+        const __m512i made = lit ? LitOver16(b, lights.First16(i), lights.Second16(i), lightPlus1) : b;
+        _mm512_storeu_si512(out + i, Over16(made, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
+    }
+    // The last pixels (fewer than sixteen) the same way, the lanes past them neither read nor
+    // written.
+    if (i < count) {
+        const auto m = static_cast<__mmask16>((1u << (count - i)) - 1u);
+        const __m512i b = picture ? _mm512_maskz_loadu_epi32(m, picture + i) : _mm512_setzero_si512();
+        const __m512i made = lit ? LitOver16(b, lights.FirstPart16(i, m), lights.SecondPart16(i, m), lightPlus1) : b;
+        _mm512_mask_storeu_epi32(out + i, m, Over16(made, _mm512_maskz_loadu_epi32(m, under + i), gPlus1, g, sse2));
+        i = count;
     }
     return i;
 }

@@ -8,8 +8,9 @@
 // those the two passes give, bit for bit.
 //
 // The Plain forms are the reference, one pixel at a time through the two passes' own plain
-// forms; the others do sixteen pixels at once with AVX-512 (F and BW) or eight with AVX2 and
-// give the same words; LitBandRunOver and AddedBandRunOver take the widest form the processor
+// forms; the others do sixteen pixels at once with AVX-512 (F and BW; the lit forms take a
+// run's last fewer than sixteen under a mask, reading and writing nothing past the run) or
+// eight with AVX2 and give the same words; LitBandRunOver and AddedBandRunOver take the widest form the processor
 // has.
 #pragma once
 
