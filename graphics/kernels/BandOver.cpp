@@ -100,14 +100,23 @@ struct AlphaLights {
     }
 };
 
+// A text blended over the band pixels before they go over the picture under them (null text:
+// none): its pixels at global alpha `alpha` in the arithmetic variant `sse2`.
+struct TextOver {
+    const uint32_t* text = nullptr;
+    uint32_t alpha = 0;
+    bool sse2 = false;
+};
+
 // The eights of a lit run; returns the pixels done (the rest are fewer than eight).
 template <class Lights>
 [[gnu::target("avx2")]] std::size_t LitEightsOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                                const Lights lights, std::size_t count, uint32_t light, uint32_t g,
-                                               bool sse2) {
+                                               bool sse2, const TextOver text = {}) {
     const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m256i lightPlus1 = _mm256_set1_epi32(static_cast<int32_t>(light + 1u));
     const __m256i gPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m256i textPlus1 = _mm256_set1_epi32(static_cast<int32_t>(text.alpha + 1u));
     const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -123,6 +132,7 @@ template <class Lights>
             if (!_mm256_testz_si256(t1, alphaByte)) b = LayerOver8(t1, b, lightPlus1);
             if (!_mm256_testz_si256(t2, alphaByte)) b = LayerOver8(t2, b, lightPlus1);
         }
+        if (text.text) b = Over8(Load8(text.text + i), b, textPlus1, text.alpha, text.sse2);
         const __m256i r = Over8(b, Load8(under + i), gPlus1, g, sse2);
         std::memcpy(out + i, &r, 32);
     }
@@ -231,9 +241,10 @@ template <class Lights>
 template <class Lights>
 [[VX_BAND_AVX512]] std::size_t LitSixteensOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                              const Lights lights, std::size_t count, uint32_t light, uint32_t g,
-                                             bool sse2) {
+                                             bool sse2, const TextOver text = {}) {
     const __m512i lightPlus1 = _mm512_set1_epi16(static_cast<int16_t>(light + 1u));
     const __m512i gPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m512i textPlus1 = _mm512_set1_epi32(static_cast<int32_t>(text.alpha + 1u));
     const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
@@ -241,7 +252,8 @@ template <class Lights>
         Ahead(under, i, count);
         const __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
         if (lit) lights.Ahead(i, count);
-        const __m512i made = lit ? LitOver16(b, lights.First16(i), lights.Second16(i), lightPlus1) : b;
+        __m512i made = lit ? LitOver16(b, lights.First16(i), lights.Second16(i), lightPlus1) : b;
+        if (text.text) made = Over16(_mm512_loadu_si512(text.text + i), made, textPlus1, text.alpha, text.sse2);
         _mm512_storeu_si512(out + i, Over16(made, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
     }
     // The last pixels (fewer than sixteen) the same way, the lanes past them neither read nor
@@ -249,7 +261,8 @@ template <class Lights>
     if (i < count) {
         const auto m = static_cast<__mmask16>((1u << (count - i)) - 1u);
         const __m512i b = picture ? _mm512_maskz_loadu_epi32(m, picture + i) : _mm512_setzero_si512();
-        const __m512i made = lit ? LitOver16(b, lights.FirstPart16(i, m), lights.SecondPart16(i, m), lightPlus1) : b;
+        __m512i made = lit ? LitOver16(b, lights.FirstPart16(i, m), lights.SecondPart16(i, m), lightPlus1) : b;
+        if (text.text) made = Over16(_mm512_maskz_loadu_epi32(m, text.text + i), made, textPlus1, text.alpha, text.sse2);
         _mm512_mask_storeu_epi32(out + i, m, Over16(made, _mm512_maskz_loadu_epi32(m, under + i), gPlus1, g, sse2));
         i = count;
     }
@@ -320,6 +333,30 @@ bool LitBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uin
     return true;
 }
 
+bool LitTextBandRunOverFromAlphaAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                       const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                       const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                       uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx512Bw()) return false;
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    const TextOver over{text, Clamp255(textAlpha), textSse2};
+    LitSixteensOf(out, under, picture, lights, count, Clamp255(light), Clamp255(g), sse2, over);
+    return true;
+}
+
+bool LitTextBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                     const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                     const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                     uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx2()) return false;
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    const TextOver over{text, Clamp255(textAlpha), textSse2};
+    const std::size_t i = LitEightsOf(out, under, picture, lights, count, Clamp255(light), Clamp255(g), sse2, over);
+    LitTextBandRunOverFromAlphaPlain(out + i, under + i, Past(picture, i), Past(firstAlpha, i), Past(secondAlpha, i),
+                                     colour, Past(text, i), textAlpha, textSse2, count - i, light, g, sse2);
+    return true;
+}
+
 bool LitBandRunOverAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
                           const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2) {
     if (!HasAvx512Bw()) return false;
@@ -370,6 +407,14 @@ bool LitBandRunOverFromAlphaAvx2(uint32_t*, const uint32_t*, const uint32_t*, co
                                  std::size_t, uint32_t, uint32_t, bool) {
     return false;
 }
+bool LitTextBandRunOverFromAlphaAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*,
+                                       uint32_t, const uint32_t*, uint32_t, bool, std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
+bool LitTextBandRunOverFromAlphaAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*,
+                                     uint32_t, const uint32_t*, uint32_t, bool, std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
 bool LitBandRunOverAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t,
                           uint32_t, uint32_t, bool) {
     return false;
@@ -400,6 +445,18 @@ void LitBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_
     if (!LitBandRunOverFromAlphaAvx512(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2) &&
         !LitBandRunOverFromAlphaAvx2(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2))
         LitBandRunOverFromAlphaPlain(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2);
+}
+
+void LitTextBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                 const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                 const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                 uint32_t light, uint32_t g, bool sse2) {
+    if (!LitTextBandRunOverFromAlphaAvx512(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                           count, light, g, sse2) &&
+        !LitTextBandRunOverFromAlphaAvx2(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                         count, light, g, sse2))
+        LitTextBandRunOverFromAlphaPlain(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                         count, light, g, sse2);
 }
 
 void AddedBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,
