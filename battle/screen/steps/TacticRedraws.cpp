@@ -5,7 +5,8 @@
 // texts' alpha. The texts are drawn once, at the build, into rows of the
 // band surface below the 448 the band shows. A light of one colour (the
 // strips at varying strength) is read by the rows made at the frame as its
-// alpha bytes, a quarter of its pixels' bytes.
+// alpha bytes, a quarter of its pixels' bytes, and the texts' columns are then
+// composed in the same one pass as the rest of a row.
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
