@@ -51,6 +51,13 @@ struct PixelLights {
     [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Load8(second + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return _mm512_loadu_si512(first + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return _mm512_loadu_si512(second + i); }
+    // The pixels of mask m only (the others read as 0).
+    [[gnu::target("avx512f,avx512bw")]] __m512i FirstPart16(std::size_t i, __mmask16 m) const {
+        return _mm512_maskz_loadu_epi32(m, first + i);
+    }
+    [[gnu::target("avx512f,avx512bw")]] __m512i SecondPart16(std::size_t i, __mmask16 m) const {
+        return _mm512_maskz_loadu_epi32(m, second + i);
+    }
 };
 
 // Two rows of alpha bytes of a light of one colour: pixel i of a layer is its alpha byte over
@@ -81,16 +88,35 @@ struct AlphaLights {
     [[gnu::target("avx2")]] __m256i Second8(std::size_t i) const { return Widen8(second + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i First16(std::size_t i) const { return Widen16(first + i); }
     [[gnu::target("avx512f,avx512bw")]] __m512i Second16(std::size_t i) const { return Widen16(second + i); }
+    // The bytes of mask m only (the others read as 0: a clear pixel of the colour).
+    [[gnu::target("avx512f,avx512bw")]] __m512i WidenPart16(const uint8_t* a, __mmask16 m) const {
+        const __m128i bytes = _mm512_castsi512_si128(_mm512_maskz_loadu_epi8(static_cast<__mmask64>(m), a));
+        return _mm512_or_si512(_mm512_slli_epi32(_mm512_cvtepu8_epi32(bytes), 24),
+                               _mm512_set1_epi32(static_cast<int32_t>(colour)));
+    }
+    [[gnu::target("avx512f,avx512bw")]] __m512i FirstPart16(std::size_t i, __mmask16 m) const { return WidenPart16(first + i, m); }
+    [[gnu::target("avx512f,avx512bw")]] __m512i SecondPart16(std::size_t i, __mmask16 m) const {
+        return WidenPart16(second + i, m);
+    }
+};
+
+// A text blended over the band pixels before they go over the picture under them (null text:
+// none): its pixels at global alpha `alpha` in the arithmetic variant `sse2`.
+struct TextOver {
+    const uint32_t* text = nullptr;
+    uint32_t alpha = 0;
+    bool sse2 = false;
 };
 
 // The eights of a lit run; returns the pixels done (the rest are fewer than eight).
 template <class Lights>
 [[gnu::target("avx2")]] std::size_t LitEightsOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                                const Lights lights, std::size_t count, uint32_t light, uint32_t g,
-                                               bool sse2) {
+                                               bool sse2, const TextOver text = {}) {
     const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
     const __m256i lightPlus1 = _mm256_set1_epi32(static_cast<int32_t>(light + 1u));
     const __m256i gPlus1 = _mm256_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m256i textPlus1 = _mm256_set1_epi32(static_cast<int32_t>(text.alpha + 1u));
     const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -106,6 +132,7 @@ template <class Lights>
             if (!_mm256_testz_si256(t1, alphaByte)) b = LayerOver8(t1, b, lightPlus1);
             if (!_mm256_testz_si256(t2, alphaByte)) b = LayerOver8(t2, b, lightPlus1);
         }
+        if (text.text) b = Over8(Load8(text.text + i), b, textPlus1, text.alpha, text.sse2);
         const __m256i r = Over8(b, Load8(under + i), gPlus1, g, sse2);
         std::memcpy(out + i, &r, 32);
     }
@@ -203,27 +230,41 @@ template <class Lights>
     return _mm512_mask_blend_epi8(0x8888888888888888ull, colour, alpha);
 }
 
+// The two light layers over the band pixels b, sixteen pixels (a layer clear over all of them
+// leaves them as they are).
+[[VX_BAND_AVX512]] inline __m512i LitOver16(__m512i b, __m512i t1, __m512i t2, __m512i lightPlus1) {
+    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
+    return lit1 || lit2 ? TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1) : b;
+}
+
 template <class Lights>
 [[VX_BAND_AVX512]] std::size_t LitSixteensOf(uint32_t* out, const uint32_t* under, const uint32_t* picture,
                                              const Lights lights, std::size_t count, uint32_t light, uint32_t g,
-                                             bool sse2) {
-    const __m512i alphaByte = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
+                                             bool sse2, const TextOver text = {}) {
     const __m512i lightPlus1 = _mm512_set1_epi16(static_cast<int16_t>(light + 1u));
     const __m512i gPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m512i textPlus1 = _mm512_set1_epi32(static_cast<int32_t>(text.alpha + 1u));
     const bool lit = lights.Lit();
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         Ahead(picture, i, count);
         Ahead(under, i, count);
-        __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
-        if (lit) {
-            lights.Ahead(i, count);
-            // A layer clear over the sixteen pixels leaves them as they are.
-            const __m512i t1 = lights.First16(i), t2 = lights.Second16(i);
-            const bool lit1 = _mm512_test_epi32_mask(t1, alphaByte) != 0, lit2 = _mm512_test_epi32_mask(t2, alphaByte) != 0;
-            if (lit1 || lit2) b = TwoLayersOver16(t1, lit1, t2, lit2, b, lightPlus1);
-        }
-        _mm512_storeu_si512(out + i, Over16(b, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
+        const __m512i b = picture ? _mm512_loadu_si512(picture + i) : _mm512_setzero_si512();
+        if (lit) lights.Ahead(i, count);
+        __m512i made = lit ? LitOver16(b, lights.First16(i), lights.Second16(i), lightPlus1) : b;
+        if (text.text) made = Over16(_mm512_loadu_si512(text.text + i), made, textPlus1, text.alpha, text.sse2);
+        _mm512_storeu_si512(out + i, Over16(made, _mm512_loadu_si512(under + i), gPlus1, g, sse2));
+    }
+    // The last pixels (fewer than sixteen) the same way, the lanes past them neither read nor
+    // written.
+    if (i < count) {
+        const auto m = static_cast<__mmask16>((1u << (count - i)) - 1u);
+        const __m512i b = picture ? _mm512_maskz_loadu_epi32(m, picture + i) : _mm512_setzero_si512();
+        __m512i made = lit ? LitOver16(b, lights.FirstPart16(i, m), lights.SecondPart16(i, m), lightPlus1) : b;
+        if (text.text) made = Over16(_mm512_maskz_loadu_epi32(m, text.text + i), made, textPlus1, text.alpha, text.sse2);
+        _mm512_mask_storeu_epi32(out + i, m, Over16(made, _mm512_maskz_loadu_epi32(m, under + i), gPlus1, g, sse2));
+        i = count;
     }
     return i;
 }
@@ -292,6 +333,30 @@ bool LitBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uin
     return true;
 }
 
+bool LitTextBandRunOverFromAlphaAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                       const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                       const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                       uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx512Bw()) return false;
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    const TextOver over{text, Clamp255(textAlpha), textSse2};
+    LitSixteensOf(out, under, picture, lights, count, Clamp255(light), Clamp255(g), sse2, over);
+    return true;
+}
+
+bool LitTextBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                     const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                     const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                     uint32_t light, uint32_t g, bool sse2) {
+    if (!HasAvx2()) return false;
+    const AlphaLights lights{firstAlpha, secondAlpha, colour & 0x00FFFFFFu};
+    const TextOver over{text, Clamp255(textAlpha), textSse2};
+    const std::size_t i = LitEightsOf(out, under, picture, lights, count, Clamp255(light), Clamp255(g), sse2, over);
+    LitTextBandRunOverFromAlphaPlain(out + i, under + i, Past(picture, i), Past(firstAlpha, i), Past(secondAlpha, i),
+                                     colour, Past(text, i), textAlpha, textSse2, count - i, light, g, sse2);
+    return true;
+}
+
 bool LitBandRunOverAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint32_t* first,
                           const uint32_t* second, std::size_t count, uint32_t light, uint32_t g, bool sse2) {
     if (!HasAvx512Bw()) return false;
@@ -342,6 +407,14 @@ bool LitBandRunOverFromAlphaAvx2(uint32_t*, const uint32_t*, const uint32_t*, co
                                  std::size_t, uint32_t, uint32_t, bool) {
     return false;
 }
+bool LitTextBandRunOverFromAlphaAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*,
+                                       uint32_t, const uint32_t*, uint32_t, bool, std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
+bool LitTextBandRunOverFromAlphaAvx2(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*,
+                                     uint32_t, const uint32_t*, uint32_t, bool, std::size_t, uint32_t, uint32_t, bool) {
+    return false;
+}
 bool LitBandRunOverAvx512(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, std::size_t,
                           uint32_t, uint32_t, bool) {
     return false;
@@ -372,6 +445,18 @@ void LitBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_
     if (!LitBandRunOverFromAlphaAvx512(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2) &&
         !LitBandRunOverFromAlphaAvx2(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2))
         LitBandRunOverFromAlphaPlain(out, under, picture, firstAlpha, secondAlpha, colour, count, light, g, sse2);
+}
+
+void LitTextBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                 const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                 const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                 uint32_t light, uint32_t g, bool sse2) {
+    if (!LitTextBandRunOverFromAlphaAvx512(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                           count, light, g, sse2) &&
+        !LitTextBandRunOverFromAlphaAvx2(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                         count, light, g, sse2))
+        LitTextBandRunOverFromAlphaPlain(out, under, picture, firstAlpha, secondAlpha, colour, text, textAlpha, textSse2,
+                                         count, light, g, sse2);
 }
 
 void AddedBandRunOver(uint32_t* out, const uint32_t* under, const uint32_t* image, const uint32_t* layer,

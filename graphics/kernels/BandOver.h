@@ -8,8 +8,9 @@
 // those the two passes give, bit for bit.
 //
 // The Plain forms are the reference, one pixel at a time through the two passes' own plain
-// forms; the others do sixteen pixels at once with AVX-512 (F and BW) or eight with AVX2 and
-// give the same words; LitBandRunOver and AddedBandRunOver take the widest form the processor
+// forms; the others do sixteen pixels at once with AVX-512 (F and BW; the lit forms take a
+// run's last fewer than sixteen under a mask, reading and writing nothing past the run) or
+// eight with AVX2 and give the same words; LitBandRunOver and AddedBandRunOver take the widest form the processor
 // has.
 #pragma once
 
@@ -63,6 +64,38 @@ bool LitBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uin
 void LitBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* firstAlpha,
                              const uint8_t* secondAlpha, uint32_t colour, std::size_t count, uint32_t light, uint32_t g,
                              bool sse2);
+
+// LitBandRunOverFromAlpha with a text over the band: each band pixel b (the picture with the
+// light over it) has text[i] blended over it at global alpha textAlpha (BlendLayerRunFrom's
+// rule, in the arithmetic variant textSse2) before it goes over under[i] (text null: none).
+inline void LitTextBandRunOverFromAlphaPlain(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                             const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                             const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                             uint32_t light, uint32_t g, bool sse2) {
+    const bool lit = firstAlpha && secondAlpha;
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t b = picture ? picture[i] : 0u;
+        if (lit) {
+            const uint32_t first = uint32_t{firstAlpha[i]} << 24 | (colour & 0x00FFFFFFu);
+            const uint32_t second = uint32_t{secondAlpha[i]} << 24 | (colour & 0x00FFFFFFu);
+            BlendTwoLayersRunPlain(&b, &b, &first, &second, 1, light);
+        }
+        if (text) BlendLayerRunFromPlain(&b, &b, text + i, 1, textAlpha, textSse2);
+        BlendLayerRunFromPlain(out + i, under + i, &b, 1, g, sse2);
+    }
+}
+bool LitTextBandRunOverFromAlphaAvx512(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                       const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                       const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                       uint32_t light, uint32_t g, bool sse2);
+bool LitTextBandRunOverFromAlphaAvx2(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                     const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                     const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                     uint32_t light, uint32_t g, bool sse2);
+void LitTextBandRunOverFromAlpha(uint32_t* out, const uint32_t* under, const uint32_t* picture,
+                                 const uint8_t* firstAlpha, const uint8_t* secondAlpha, uint32_t colour,
+                                 const uint32_t* text, uint32_t textAlpha, bool textSse2, std::size_t count,
+                                 uint32_t light, uint32_t g, bool sse2);
 
 // out[i] = the band pixel b at global alpha g over under[i], where b is layer[i] added over
 // image[i] (AddLayerRunFrom in the same arithmetic variant). The runs do not overlap.

@@ -5,7 +5,8 @@
 // texts' alpha. The texts are drawn once, at the build, into rows of the
 // band surface below the 448 the band shows. A light of one colour (the
 // strips at varying strength) is read by the rows made at the frame as its
-// alpha bytes, a quarter of its pixels' bytes.
+// alpha bytes, a quarter of its pixels' bytes, and the texts' columns are then
+// composed in the same one pass as the rest of a row.
 #include "battle/screen/steps/TacticRedraws.h"
 
 #include <algorithm>
@@ -445,13 +446,31 @@ bool TacticBandRows::RowOver(int32_t y, int32_t x0, int32_t x1, uint32_t* out, c
     }
     compose(x0, textX0);
     compose(textX1, x1);
-    // The text's columns: the band's pixels made in a row of their own, the text blended over
-    // them at its alpha, and the result over under.
+    // (The text is blended as Rows blends it: in the arithmetic the blits run now.)
+    const bool textSse2 = GetSse2Flag() != 0;
+    if (!(plain && mirrored) || (plainAlpha && mirroredAlpha)) {
+        // The text's columns in the same one pass, the text blended over each band pixel on its
+        // way: a light of one colour as its alpha bytes, no light, the picture or cleared pixels.
+        const auto over = [&](int32_t a, int32_t b, const uint32_t* from, const uint8_t* first, const uint8_t* second) {
+            kernels::LitTextBandRunOverFromAlpha(out + a, under + a, from, first, second, lightColour_, text + (a - textX0),
+                                                 textAlpha_, textSse2, static_cast<std::size_t>(b - a), kLightAlpha, g,
+                                                 sse2);
+        };
+        BandRowSpans(
+            picture != nullptr, pictureW, bandRect.w, plain && mirrored, w, s, textX0, textX1,
+            [&](int32_t a, int32_t b, int32_t c, bool withPicture) {
+                over(a, b, withPicture ? picture + a : nullptr, plainAlpha + c, mirroredAlpha + c);
+            },
+            [&](int32_t a, int32_t b) { over(a, b, picture + a, nullptr, nullptr); },
+            [&](int32_t a, int32_t b) { over(a, b, nullptr, nullptr, nullptr); });
+        return true;
+    }
+    // The text's columns under a light of many colours: the band's pixels made in a row of
+    // their own, the text blended over them at its alpha, and the result over under.
     static std::array<uint32_t, kTacticBandW> made, texted;
     const auto n = static_cast<std::size_t>(textX1 - textX0);
     BandRowColumns(made.data(), picture, pictureW, bandRect.w, plain, mirrored, w, s, textX0, textX1);
-    // (The text is blended as Rows blends it: in the arithmetic the blits run now.)
-    kernels::BlendLayerRunFrom(texted.data() + textX0, made.data() + textX0, text, n, textAlpha_, GetSse2Flag() != 0);
+    kernels::BlendLayerRunFrom(texted.data() + textX0, made.data() + textX0, text, n, textAlpha_, textSse2);
     kernels::BlendLayerRunFrom(out + textX0, under + textX0, texted.data() + textX0, n, g, sse2);
     return true;
 }

@@ -41,8 +41,11 @@ public:
     bool Set(CVexorSurface& band, CVexorSurface* picture, const VxRect& pictureRect, CVexorSurface* light,
              const VxRect& lightRect, int32_t offset, uint8_t textAlpha, bool playerSide);
     void Rows(int32_t y, int32_t n, int32_t x0, int32_t x1, CVexorSurface& run) const override;
-    // The second strip is the first mirrored top to bottom.
-    bool MirroredRows() const override { return true; }
+    // The second strip is the first mirrored top to bottom, but the rows are made from the top
+    // down all the same: the picture, the picture under the band and the rows written then run
+    // through memory in order, which saves more than reading each pair of light rows once (a
+    // light row of one colour is a quarter of a picture row's bytes).
+    bool MirroredRows() const override { return false; }
     bool ComposesOver() const override { return true; }
     void FetchRow(int32_t y, int32_t x0, int32_t x1) const override;
     // Every row of the band's rows.

@@ -213,4 +213,106 @@ TEST(BandOverTest, AlphaLightFormsMatchPlainOverTheLightsPixels) {
                     }
 }
 
+// A text blended over the band on its way over the picture under it: each form (sixteen,
+// eight, the dispatched one) gives the plain form's words, for text pixels clear, opaque and
+// random in stretches, text alphas from none to above 255 in both arithmetic variants, runs of
+// every short length off every boundary, with and without the picture, the light and the text;
+// no word past the run is written.
+using TextForm = bool (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint8_t*, const uint8_t*, uint32_t,
+                          const uint32_t*, uint32_t, bool, std::size_t, uint32_t, uint32_t, bool);
+bool TextDispatched(uint32_t* out, const uint32_t* under, const uint32_t* picture, const uint8_t* first,
+                    const uint8_t* second, uint32_t colour, const uint32_t* text, uint32_t textAlpha, bool textSse2,
+                    std::size_t n, uint32_t light, uint32_t g, bool sse2) {
+    kernels::LitTextBandRunOverFromAlpha(out, under, picture, first, second, colour, text, textAlpha, textSse2, n, light, g,
+                                         sse2);
+    return true;
+}
+
+TEST(BandOverTest, TextFormsMatchPlain) {
+    std::mt19937 rng(913);
+    const struct {
+        const char* name;
+        TextForm form;
+    } forms[] = {{"sixteen at once", kernels::LitTextBandRunOverFromAlphaAvx512},
+                 {"eight at once", kernels::LitTextBandRunOverFromAlphaAvx2},
+                 {"dispatched", TextDispatched}};
+    const auto alphas = [&rng](std::size_t n, std::size_t period) {
+        std::vector<uint8_t> a(n);
+        for (std::size_t i = 0; i < n; ++i) a[i] = (i / period) % 3 == 0 ? 0 : static_cast<uint8_t>(rng() & 255);
+        return a;
+    };
+    int compared = 0;
+    for (const auto& f : forms)
+        for (uint32_t textAlpha : {0u, 1u, 128u, 255u, 300u})
+            for (uint32_t g : {0u, 128u, 255u})
+                for (std::size_t period : {std::size_t{16}, std::size_t{19}}) {
+                    const Pixels under = RandomRun(rng, kN), picture = StretchRun(rng, kN, period, 1);
+                    const Pixels text = StretchRun(rng, kN, period + 4, 2);
+                    const std::vector<uint8_t> first = alphas(kN, period), second = alphas(kN, period + 7);
+                    const uint32_t colour = 0xFFFFF8E0u;
+                    for (std::size_t start = 0; start < 16; start += 3)
+                        for (std::size_t n = 0; n + start <= kN; n += (n < 40 ? 1 : 9))
+                            for (const bool sse2 : {true, false})
+                                for (const bool textSse2 : {true, false})
+                                    for (int with = 0; with < 8; ++with) {
+                                        const bool withPicture = with & 1, withLight = with & 2, withText = with & 4;
+                                        const uint32_t* pic = withPicture ? picture.data() + start : nullptr;
+                                        const uint8_t* a1 = withLight ? first.data() + start : nullptr;
+                                        const uint8_t* a2 = withLight ? second.data() + start : nullptr;
+                                        const uint32_t* t = withText ? text.data() + start : nullptr;
+                                        Pixels want(kN, kUntouched), got(kN, kUntouched);
+                                        kernels::LitTextBandRunOverFromAlphaPlain(want.data() + start, under.data() + start,
+                                                                                  pic, a1, a2, colour, t, textAlpha, textSse2,
+                                                                                  n, 128, g, sse2);
+                                        if (!f.form(got.data() + start, under.data() + start, pic, a1, a2, colour, t,
+                                                    textAlpha, textSse2, n, 128, g, sse2))
+                                            break;  // the processor lacks the form
+                                        ++compared;
+                                        ASSERT_EQ(want, got) << f.name << ": text alpha " << textAlpha << " band alpha " << g
+                                                             << " period " << period << " start " << start << " length "
+                                                             << n << (sse2 ? " sse2" : " plain")
+                                                             << (textSse2 ? " text sse2" : " text plain")
+                                                             << (withPicture ? "" : " no picture")
+                                                             << (withLight ? "" : " no light") << (withText ? "" : " no text");
+                                    }
+                }
+    EXPECT_GT(compared, 0);
+}
+
+// The plain form is the three passes it stands for: the light's two layers (as pixels of the
+// colour) blended over the picture, the text over that, and the result over the picture under
+// the band; and without a text it is the lit band of one colour.
+TEST(BandOverTest, TextPassEqualsTheThreePasses) {
+    std::mt19937 rng(914);
+    constexpr std::size_t kLong = 1283;
+    const Pixels under = RandomRun(rng, kLong), picture = StretchRun(rng, kLong, 33, 1), text = StretchRun(rng, kLong, 41, 0);
+    std::vector<uint8_t> first(kLong), second(kLong);
+    for (std::size_t i = 0; i < kLong; ++i) {
+        first[i] = (i / 29) % 3 == 0 ? 0 : static_cast<uint8_t>(rng());
+        second[i] = (i / 45) % 3 == 1 ? 0 : static_cast<uint8_t>(rng());
+    }
+    const uint32_t colour = 0x00F0E0D0u;
+    Pixels firstPixels(kLong), secondPixels(kLong);
+    for (std::size_t i = 0; i < kLong; ++i) {
+        firstPixels[i] = uint32_t{first[i]} << 24 | colour;
+        secondPixels[i] = uint32_t{second[i]} << 24 | colour;
+    }
+    for (uint32_t textAlpha : {0u, 77u, 255u})
+        for (uint32_t g : {0u, 90u, 255u})
+            for (const bool sse2 : {true, false}) {
+                Pixels band(kLong), texted(kLong), passes(kLong), onePass(kLong), noText(kLong);
+                kernels::BlendTwoLayersRunPlain(band.data(), picture.data(), firstPixels.data(), secondPixels.data(), kLong, 128);
+                kernels::BlendLayerRunFromPlain(texted.data(), band.data(), text.data(), kLong, textAlpha, !sse2);
+                kernels::BlendLayerRunFromPlain(passes.data(), under.data(), texted.data(), kLong, g, sse2);
+                kernels::LitTextBandRunOverFromAlpha(onePass.data(), under.data(), picture.data(), first.data(), second.data(),
+                                                     colour, text.data(), textAlpha, !sse2, kLong, 128, g, sse2);
+                EXPECT_EQ(passes, onePass) << "text alpha " << textAlpha << " band alpha " << g << (sse2 ? " sse2" : " plain");
+                kernels::LitTextBandRunOverFromAlpha(onePass.data(), under.data(), picture.data(), first.data(), second.data(),
+                                                     colour, nullptr, textAlpha, !sse2, kLong, 128, g, sse2);
+                kernels::LitBandRunOverFromAlphaPlain(noText.data(), under.data(), picture.data(), first.data(), second.data(),
+                                                      colour, kLong, 128, g, sse2);
+                EXPECT_EQ(noText, onePass) << "no text: band alpha " << g << (sse2 ? " sse2" : " plain");
+            }
+}
+
 }  // namespace
