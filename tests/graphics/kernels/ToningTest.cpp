@@ -3,7 +3,10 @@
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -93,6 +96,36 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
             }
         }
     }
+}
+
+// The byte-pair form's thirty-two-pixel steps at every place a run can start against a 64-byte
+// boundary (so that the eight-pixel lead-in takes 0 to 15 pixels), for runs of one to four steps
+// with and without a tail, over random pixels with the warm grey's clamp edges in both halves of
+// each step; the words around the run stay as they were.
+TEST(ToningTest, BytePairStepsMatchPlainAtEveryPlace) {
+    std::vector<uint32_t> source = RandomPixels(256, 123);
+    // Luminances 0, 1, 40, 41, 235, 236 and 255-ish greys, and pure channels, spread over the run.
+    const uint32_t edges[] = {0xFF000000u, 0x00010101u, 0x80282828u, 0x7F292929u, 0x12EBEBEBu, 0x34ECECECu,
+                              0xFFFFFFFFu, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xAB00FFFFu, 0x01FFFF00u};
+    for (std::size_t k = 0; k < source.size(); k += 7) source[k] = edges[(k / 7) % std::size(edges)];
+    constexpr std::size_t kGuard = 4;
+    std::vector<uint32_t> storage(source.size() + 64);
+    const std::size_t aligned = ((64 - (reinterpret_cast<std::uintptr_t>(storage.data()) & 63)) & 63) / 4;
+    for (ToneKind kind : kKinds)
+        for (int amount = 1; amount <= 127; ++amount)
+            for (std::size_t start = 0; start < 16; ++start)
+                for (std::size_t count : {32u, 40u, 63u, 64u, 96u, 111u, 128u, 160u}) {
+                    uint32_t* run = storage.data() + aligned + kGuard + start;
+                    std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count + 2 * kGuard),
+                              run - kGuard);
+                    std::vector<uint32_t> expected(source.begin(),
+                                                   source.begin() + static_cast<std::ptrdiff_t>(count + 2 * kGuard));
+                    kernels::ToneRunPlain(expected.data() + kGuard, count, amount, kind);
+                    if (!kernels::ToneRunAvx512Pairs(run, count, amount, kind)) GTEST_SKIP() << "no AVX-512 VBMI and VNNI";
+                    ASSERT_EQ(std::vector<uint32_t>(run - kGuard, run + count + kGuard), expected)
+                        << "amount " << amount << " start " << start << " count " << count << " kind "
+                        << static_cast<int>(kind);
+                }
 }
 
 // What ToneRun picks for each amount gives the plain form's words over a portrait's plane, on
