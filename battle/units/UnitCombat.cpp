@@ -179,10 +179,13 @@ __attribute__((noinline)) void CollectTacticTargetsFrom(CUnitFormation& u, const
         if (mode == 0 && f.side != u.side) continue;
         if (mode == 1 && f.side == u.side) continue;
         if (!water && f.level != level && !(f.bits & TacticTargetsMemo::kOnRestricted)) continue;
-        const int32_t d = BattleDistance(ul, f.position);
-        if (d > range) continue;
+        // Refused by its facts, or not within the range (the distance is at most
+        // the range exactly when it is below the range and one, which the
+        // squares tell without the root): the root only for a unit listed.
         if (f.bits & refuse) continue;
-        list.Add(d, f.unit, false);
+        static_assert((int64_t{0x1FFFFF} << 10) + 1 <= INT32_MAX);
+        if (!BattleDistanceBelow(ul, f.position, static_cast<int32_t>(range + 1))) continue;
+        list.Add(BattleDistance(ul, f.position), f.unit, false);
     }
 }
 
