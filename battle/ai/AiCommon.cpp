@@ -186,11 +186,18 @@ bool CBtlAlgoCommon::BuildGroupMasksOnce(const GroupPoint& groupPoint) {
         const Member& A = members[a];
         uint32_t m = A.bit;
         if (!A.out) {
+            // A unit already in the mask (itself among them) asks nothing; a
+            // shared goal joins without the zones.
             for (std::size_t b = 0; b < count; ++b) {
                 const Member& B = members[b];
+                if (m & B.bit) continue;
                 const bool sameGoal = A.goal && A.quiet && B.goal == A.goal;
+                if (sameGoal) {
+                    m |= B.bit;
+                    continue;
+                }
                 const int32_t steps = A.cell && B.cell ? g->GetZoneDistanceValue(*A.cell, *B.cell) : 0;
-                if (sameGoal || int64_t{steps} * kZoneStep <= 204800) m |= B.bit;
+                if (int64_t{steps} * kZoneStep <= 204800) m |= B.bit;
             }
         }
         masks[static_cast<std::size_t>(std::countr_zero(A.bit))] = m;

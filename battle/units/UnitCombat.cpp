@@ -1,6 +1,7 @@
 // A unit's combat values, its attacks on units, headquarters, forts and
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -181,21 +182,27 @@ __attribute__((noinline)) void CollectTacticTargetsFrom(CUnitFormation& u, const
         if (!water && f.level != level && !(f.bits & TacticTargetsMemo::kOnRestricted)) continue;
         // Refused by its facts, or not within the range (the distance is at most
         // the range exactly when it is below the range and one, which the
-        // squares tell without the root): the root only for a unit listed.
+        // larger difference tells of most units far off and the squares of
+        // the others, without the root): the root only for a unit listed.
         if (f.bits & refuse) continue;
         static_assert((int64_t{0x1FFFFF} << 10) + 1 <= INT32_MAX);
-        if (!BattleDistanceBelow(ul, f.position, static_cast<int32_t>(range + 1))) continue;
+        const int32_t limit = static_cast<int32_t>(range + 1);
+        const int64_t dx = std::abs(int64_t{ul.x} - f.position.x), dy = std::abs(int64_t{ul.y} - f.position.y);
+        if (SpanKeepsDistance(std::max(dx, dy), limit) || !BattleDistanceBelow(ul, f.position, limit)) continue;
         list.Add(BattleDistance(ul, f.position), f.unit, false);
     }
 }
 
-// What the collection reads of every unit, in all-units order; a change moves the version on.
+// What the collection reads of every unit, in all-units order; a change moves
+// the version on. Each unit's facts are compared with the kept ones where they
+// lie and written over them only when they differ.
 void RefreshTacticFacts(UnitManager& m) {
     TacticTargetsMemo& memo = m.TacticMemo();
-    std::vector<TacticTargetsMemo::Facts>& out = memo.scratch;
-    out.clear();
+    std::vector<TacticTargetsMemo::Facts>& kept = memo.facts;
+    std::size_t count = 0;
+    bool changed = false;
     const BtlList* all = m.GetAllUnits();
-    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next, ++count) {
         auto& v = *static_cast<CUnitFormation*>(n->item);
         TacticTargetsMemo::Facts f;
         f.unit = &v;
@@ -210,12 +217,19 @@ void RefreshTacticFacts(UnitManager& m) {
             if (!(v.flags & kUnitConfused) && !v.lockedTarget) f.bits |= TacticTargetsMemo::kFree;
             if (v.effectLevel == 3) f.bits |= TacticTargetsMemo::kFullEffect;
         }
-        out.push_back(f);
+        if (count == kept.size()) {
+            kept.push_back(f);
+            changed = true;
+        } else if (!(kept[count] == f)) {
+            kept[count] = f;
+            changed = true;
+        }
     }
-    if (out != memo.facts) {
-        memo.facts.swap(out);
-        ++memo.version;
+    if (count != kept.size()) {
+        kept.resize(count);
+        changed = true;
     }
+    if (changed) ++memo.version;
 }
 
 // One unit's collection. The literal steps clear the list and walk every unit
