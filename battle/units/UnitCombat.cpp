@@ -180,29 +180,26 @@ __attribute__((noinline)) void CollectTacticTargetsFrom(CUnitFormation& u, const
         if (mode == 0 && f.side != u.side) continue;
         if (mode == 1 && f.side == u.side) continue;
         if (!water && f.level != level && !(f.bits & TacticTargetsMemo::kOnRestricted)) continue;
-        // Refused by its facts, or not within the range (the distance is at most
-        // the range exactly when it is below the range and one, which the
-        // larger difference tells of most units far off and the squares of
-        // the others, without the root): the root only for a unit listed.
+        // Refused by its facts, or too far off by its larger difference alone
+        // (every distance with such a difference is past the range): the root
+        // is taken only of the others.
         if (f.bits & refuse) continue;
-        static_assert((int64_t{0x1FFFFF} << 10) + 1 <= INT32_MAX);
-        const int32_t limit = static_cast<int32_t>(range + 1);
         const int64_t dx = std::abs(int64_t{ul.x} - f.position.x), dy = std::abs(int64_t{ul.y} - f.position.y);
-        if (SpanKeepsDistance(std::max(dx, dy), limit) || !BattleDistanceBelow(ul, f.position, limit)) continue;
-        list.Add(BattleDistance(ul, f.position), f.unit, false);
+        static_assert((int64_t{0x1FFFFF} << 10) + 1 <= INT32_MAX);
+        if (SpanKeepsDistance(std::max(dx, dy), static_cast<int32_t>(range + 1))) continue;
+        const int32_t d = BattleDistance(ul, f.position);
+        if (d > range) continue;
+        list.Add(d, f.unit, false);
     }
 }
 
-// What the collection reads of every unit, in all-units order; a change moves
-// the version on. Each unit's facts are compared with the kept ones where they
-// lie and written over them only when they differ.
+// What the collection reads of every unit, in all-units order; a change moves the version on.
 void RefreshTacticFacts(UnitManager& m) {
     TacticTargetsMemo& memo = m.TacticMemo();
-    std::vector<TacticTargetsMemo::Facts>& kept = memo.facts;
-    std::size_t count = 0;
-    bool changed = false;
+    std::vector<TacticTargetsMemo::Facts>& out = memo.scratch;
+    out.clear();
     const BtlList* all = m.GetAllUnits();
-    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next, ++count) {
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         auto& v = *static_cast<CUnitFormation*>(n->item);
         TacticTargetsMemo::Facts f;
         f.unit = &v;
@@ -217,19 +214,12 @@ void RefreshTacticFacts(UnitManager& m) {
             if (!(v.flags & kUnitConfused) && !v.lockedTarget) f.bits |= TacticTargetsMemo::kFree;
             if (v.effectLevel == 3) f.bits |= TacticTargetsMemo::kFullEffect;
         }
-        if (count == kept.size()) {
-            kept.push_back(f);
-            changed = true;
-        } else if (!(kept[count] == f)) {
-            kept[count] = f;
-            changed = true;
-        }
+        out.push_back(f);
     }
-    if (count != kept.size()) {
-        kept.resize(count);
-        changed = true;
+    if (out != memo.facts) {
+        memo.facts.swap(out);
+        ++memo.version;
     }
-    if (changed) ++memo.version;
 }
 
 // One unit's collection. The literal steps clear the list and walk every unit

@@ -110,8 +110,11 @@ struct ContactsMemo {
 // every unit (the facts below, in all-units order); a list whose serial is
 // the one its collection left holds what that collection put in it.
 struct TacticTargetsMemo {
-    // Room for every slot from the start: no step allocates.
-    TacticTargetsMemo() { facts.reserve(kUnitSlots); }
+    // Room for every slot in both tables from the start: no step allocates.
+    TacticTargetsMemo() {
+        facts.reserve(kUnitSlots);
+        scratch.reserve(kUnitSlots);
+    }
     struct Facts {
         CUnitFormation* unit = nullptr;
         Vec2 position{};           // the leader's point (read only for candidates)
@@ -124,7 +127,7 @@ struct TacticTargetsMemo {
     static constexpr uint32_t kOnRestricted = 1;  // the leader stands on restricted ground
     static constexpr uint32_t kFree = 2;          // neither confused nor locked on a target
     static constexpr uint32_t kFullEffect = 4;    // effect level 3
-    std::vector<Facts> facts;
+    std::vector<Facts> facts, scratch;
     uint64_t version = 1;  // moves on whenever the facts change
     struct Kept {
         uint64_t serial = 0;  // the list's serial as its collection left it (0: nothing kept)
