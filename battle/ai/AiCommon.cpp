@@ -1,5 +1,7 @@
 // The decision cycle shared by every behaviour and the order routines.
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "battle/ai/BattleAiCore.h"
 #include "battle/ai/BtlAlgoManager.h"
@@ -154,6 +156,69 @@ void CBtlAlgoCommon::BuildUnitList(int32_t side, int32_t pass) {
     ownUnits.SortByKey(false);
 }
 
+// The groups as BuildGroupMasks makes them, with each unit's group point, its
+// cell and whether it is quiet asked once (none of them reads a group mask),
+// the zone distances of each pair read from the cells, and the joining done
+// over the masks: the passes join until nothing changes, and whatever their
+// order, that is each unit's mask closed under its members' masks (the
+// smallest such set holding the pairs' masks). False (nothing written) when
+// the list holds more units than the slots.
+template <typename GroupPoint>
+bool CBtlAlgoCommon::BuildGroupMasksOnce(const GroupPoint& groupPoint) {
+    struct Member {
+        CUnitFormation* unit;
+        const GroundCell* cell;
+        IBtlFocusableObj* goal;
+        uint32_t bit;
+        bool out, quiet;
+    };
+    std::array<Member, kUnitSlots> members;
+    std::size_t count = 0;
+    for (BtlNode* n = ownUnits.Head(); n; n = n->next) {
+        if (count == members.size()) return false;
+        CUnitFormation& u = U(n);
+        const bool quiet = u.contactLists && u.contactLists[kListContacts].Empty() && u.contactLists[kListAttackers].Empty();
+        members[count++] = {&u, CellOf(*world, groupPoint(u)), u.aiGoal, 1u << (u.unitIndex & 31), u.IsOut(), quiet};
+    }
+    const CBtlGroundGrid* g = world->grid;
+    std::array<uint32_t, 32> masks{};  // by unit slot
+    for (std::size_t a = 0; a < count; ++a) {
+        const Member& A = members[a];
+        uint32_t m = A.bit;
+        if (!A.out) {
+            // A unit already in the mask (itself among them) asks nothing; a
+            // shared goal joins without the zones.
+            for (std::size_t b = 0; b < count; ++b) {
+                const Member& B = members[b];
+                if (m & B.bit) continue;
+                const bool sameGoal = A.goal && A.quiet && B.goal == A.goal;
+                if (sameGoal) {
+                    m |= B.bit;
+                    continue;
+                }
+                const int32_t steps = A.cell && B.cell ? g->GetZoneDistanceValue(*A.cell, *B.cell) : 0;
+                if (int64_t{steps} * kZoneStep <= 204800) m |= B.bit;
+            }
+        }
+        masks[static_cast<std::size_t>(std::countr_zero(A.bit))] = m;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t a = 0; a < count; ++a) {
+            uint32_t& own = masks[static_cast<std::size_t>(std::countr_zero(members[a].bit))];
+            uint32_t m = own;
+            for (uint32_t rest = own; rest; rest &= rest - 1) m |= masks[static_cast<std::size_t>(std::countr_zero(rest))];
+            if (m != own) {
+                own = m;
+                changed = true;
+            }
+        }
+    }
+    for (std::size_t a = 0; a < count; ++a)
+        members[a].unit->aiGroupMask = masks[static_cast<std::size_t>(std::countr_zero(members[a].bit))];
+    return true;
+}
+
 void CBtlAlgoCommon::BuildGroupMasks() {
     auto groupPoint = [&](const CUnitFormation& u) {
         Vec2 p = u.moveTarget;
@@ -162,6 +227,7 @@ void CBtlAlgoCommon::BuildGroupMasks() {
             p = u.previousPosition;
         return p;
     };
+    if (!world->units->Context().literalSteps && BuildGroupMasksOnce(groupPoint)) return;
     for (BtlNode* n = ownUnits.Head(); n; n = n->next) U(n).aiGroupMask = 1u << (U(n).unitIndex & 31);
     for (BtlNode* a = ownUnits.Head(); a; a = a->next) {
         CUnitFormation& A = U(a);

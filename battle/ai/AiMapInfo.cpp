@@ -244,6 +244,7 @@ void CBtlAlgoMapInfo::UpdateSide(int32_t side, int32_t type) {
 
 void CBtlAlgoMapInfo::UpdatePointOwnership() {
     const BtlList* all = world->units->GetAllUnits();
+    const bool literal = world->units->Context().literalSteps;
     for (AiPoint& pt : points) {
         IBtlFocusableObj* o = pt.object;
         if (!pt.valid || !o) continue;
@@ -290,14 +291,31 @@ void CBtlAlgoMapInfo::UpdatePointOwnership() {
             default: {
                 const Vec2 at = PosOf(o);
                 bool markedSide[2] = {false, false};
-                for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
-                    const CUnitFormation* u = AsUnit(n->item);
-                    if (!u || IsInactive(*u)) continue;
-                    for (int s = 0; s < 2; ++s) {
-                        if (!((world->units->KnownMask(s) >> u->unitIndex) & 1u) || u->side != s) continue;
-                        Vec2 lead = u->position;
-                        if (u->leaderSoldier) lead = world->units->LeaderPosition(u->unitIndex);
-                        if (BattleDistance(lead, at) < 409600 || BattleDistance(u->position, at) < 409600) markedSide[s] = true;
+                if (literal) {
+                    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+                        const CUnitFormation* u = AsUnit(n->item);
+                        if (!u || IsInactive(*u)) continue;
+                        for (int s = 0; s < 2; ++s) {
+                            if (!((world->units->KnownMask(s) >> u->unitIndex) & 1u) || u->side != s) continue;
+                            Vec2 lead = u->position;
+                            if (u->leaderSoldier) lead = world->units->LeaderPosition(u->unitIndex);
+                            if (BattleDistance(lead, at) < 409600 || BattleDistance(u->position, at) < 409600) markedSide[s] = true;
+                        }
+                    }
+                } else {
+                    // A unit marks for its own side alone, a side found marking asks
+                    // none of its other units, and the walk ends once both are found;
+                    // nearness is asked without the roots.
+                    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+                        const CUnitFormation* u = AsUnit(n->item);
+                        if (!u || IsInactive(*u) || (u->side != 0 && u->side != 1)) continue;
+                        const int32_t s = u->side;
+                        if (markedSide[s] || !((world->units->KnownMask(s) >> u->unitIndex) & 1u)) continue;
+                        const Vec2 lead = u->leaderSoldier ? world->units->LeaderPosition(u->unitIndex) : u->position;
+                        if (BattleDistanceBelow(lead, at, 409600) || BattleDistanceBelow(u->position, at, 409600)) {
+                            markedSide[s] = true;
+                            if (markedSide[1 - s]) break;
+                        }
                     }
                 }
                 if (markedSide[0] != markedSide[1]) {

@@ -231,6 +231,8 @@ public:
     void DecayOrderTimers(int32_t side);
     void BuildUnitList(int32_t side, int32_t pass);
     void BuildGroupMasks();
+    template <typename GroupPoint>
+    bool BuildGroupMasksOnce(const GroupPoint& groupPoint);
     void IssueOrders(int32_t side);
     void OrderToObject(uint32_t mask, IBtlFocusableObj* object, int32_t side, bool approach);
     void PostRush(uint32_t mask, Vec2 p, int32_t side);

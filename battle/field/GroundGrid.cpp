@@ -980,11 +980,6 @@ void CBtlGroundGrid::SpreadUnitLayers() {
         }
 }
 
-int32_t CBtlGroundGrid::GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const {
-    const std::size_t i = ((static_cast<std::size_t>(a.zoneX) * kZones + a.zoneY) * kZones + b.zoneX) * kZones + b.zoneY;
-    return zoneDistance_.empty() ? 0 : zoneDistance_[i];
-}
-
 uint8_t CBtlGroundGrid::ZoneDistanceAt(int ax, int ay, int bx, int by) const {
     if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= kZones || ay >= kZones || bx >= kZones || by >= kZones) return 255;
     if (zoneDistance_.empty()) return 0;

@@ -310,7 +310,10 @@ public:
 
     // --- zones ----------------------------------------------------------------------------
     // The zone distance byte of two cells' zones (0 within a zone, 255 unreachable).
-    int32_t GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const;
+    int32_t GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const {
+        const std::size_t i = ((static_cast<std::size_t>(a.zoneX) * kZones + a.zoneY) * kZones + b.zoneX) * kZones + b.zoneY;
+        return zoneDistance_.empty() ? 0 : zoneDistance_[i];
+    }
     // The same in fixed point (60 battlefield units per step).
     int64_t GetZoneDistance(const GroundCell& a, const GroundCell& b) const {
         return static_cast<int64_t>(GetZoneDistanceValue(a, b)) * 61440;

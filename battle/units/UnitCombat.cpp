@@ -1,6 +1,7 @@
 // A unit's combat values, its attacks on units, headquarters, forts and
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -179,9 +180,15 @@ __attribute__((noinline)) void CollectTacticTargetsFrom(CUnitFormation& u, const
         if (mode == 0 && f.side != u.side) continue;
         if (mode == 1 && f.side == u.side) continue;
         if (!water && f.level != level && !(f.bits & TacticTargetsMemo::kOnRestricted)) continue;
+        // Refused by its facts, or too far off by its larger difference alone
+        // (every distance with such a difference is past the range): the root
+        // is taken only of the others.
+        if (f.bits & refuse) continue;
+        const int64_t dx = std::abs(int64_t{ul.x} - f.position.x), dy = std::abs(int64_t{ul.y} - f.position.y);
+        static_assert((int64_t{0x1FFFFF} << 10) + 1 <= INT32_MAX);
+        if (SpanKeepsDistance(std::max(dx, dy), static_cast<int32_t>(range + 1))) continue;
         const int32_t d = BattleDistance(ul, f.position);
         if (d > range) continue;
-        if (f.bits & refuse) continue;
         list.Add(d, f.unit, false);
     }
 }

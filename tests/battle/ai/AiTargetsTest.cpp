@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleState.h"
 #include "battle/units/OrderQueue.h"
+#include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
+#include "rules/core/SeededRandom.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/battle/ai/AiFieldKit.h"
 
@@ -426,6 +429,56 @@ TEST_F(AiTargets, TheRetreatFactorIsEightAtABesetCampAndElseStaysWithinFourToEig
     EXPECT_EQ(u.aiFlags & kAiRetreating, 0u);
     GetHeadquarters(ai->World(), 0)->underAttack = 0;
     intruder.position = home;
+    b.ownUnits.Clear();
+    End();
+}
+
+// The AI's groups made with each unit's group point and cell asked once and
+// the masks joined as masks are the groups of the literal pairs' walk: side
+// 0's units sent to seeded cells (a third of them toward one of two goals,
+// the goal's place then being the group point; a third in contact, grouped
+// from where they stood), the kept masks (written over
+// a stale value) against the literal steps' masks, over set-ups that join
+// some units and leave others alone.
+TEST_F(AiTargets, GroupsMadeOnceAUnitAreThoseOfThePairsWalk) {
+    Begin();
+    CBtlAlgoCommon& b = AllRound();
+    UnitManager& m = harness->Units();
+    FakeObject goals[2] = {FakeObject(kBtlObjPoint, 0, 1, CellToWorld({40, 40})),
+                           FakeObject(kBtlObjPoint, 1, 1, CellToWorld({90, 80}))};
+    FakeObject enemy(kBtlObjUnit, 20, 1, CellToWorld({60, 60}));
+    int32_t joined = 0, alone = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        int32_t key = 0;
+        auto draw = [&](int32_t n) { return SeededRandomFrom(seed, 5, n, ++key, seed, 61, 0); };
+        b.ownUnits.Clear();
+        // Within a few zones of one another (chains of near pairs), or over the field.
+        const int32_t spread = seed % 4 == 0 ? 100 : 3 + seed % 4;
+        for (CUnitFormation* u : side0) {
+            u->moveTarget = CellToWorld({20 + draw(spread), 20 + draw(spread)});
+            u->previousPosition = CellToWorld({20 + draw(spread), 20 + draw(spread)});
+            u->aiGoal = draw(2) == 0 ? &goals[draw(1)] : nullptr;
+            // A unit in contact groups from where it stood and joins no goal's group of its own.
+            u->contactLists[kListContacts].Clear();
+            if (draw(2) == 0) u->contactLists[kListContacts].Add(0, &enemy, false);
+            b.ownUnits.Add(0, u, false);
+        }
+        m.UseLiteralUnitSteps(true);
+        b.BuildGroupMasks();
+        std::vector<uint32_t> literal;
+        for (CUnitFormation* u : side0) {
+            literal.push_back(u->aiGroupMask);
+            u->aiGroupMask = 0xA5A5A5A5u;
+            (std::popcount(literal.back()) > 1 ? joined : alone) += 1;
+        }
+        m.UseLiteralUnitSteps(false);
+        b.BuildGroupMasks();
+        for (std::size_t i = 0; i < side0.size(); ++i) EXPECT_EQ(side0[i]->aiGroupMask, literal[i]) << "unit " << i;
+    }
+    EXPECT_GT(joined, 20) << "units joined in groups";
+    EXPECT_GT(alone, 20) << "units left alone";
+    for (CUnitFormation* u : side0) u->contactLists[kListContacts].Clear();
     b.ownUnits.Clear();
     End();
 }
