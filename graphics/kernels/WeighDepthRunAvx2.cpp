@@ -1,0 +1,206 @@
+#include "graphics/kernels/WeighDepthRunAvx2.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "graphics/kernels/Avx2Lanes.h"
+
+namespace kernels {
+namespace {
+
+// The values every piece of a block reads, in vector lanes.
+struct Lanes {
+    __m256i alphaPlus1;  // g + 1 in every 32-bit lane
+    __m256i factors4;    // the colour's four factors times 4 in 16-bit lanes, twice in each half
+    __m256i constDepth;  // k in every lane
+    __m256i constKey;    // the low 24 bits of k in every lane
+};
+
+// Eight words: from p (Split false), or four from p and four from q (Split true).
+template <bool Split>
+[[gnu::target("avx2")]] inline __m256i Load8(const uint32_t* p, const uint32_t* q) {
+    if constexpr (Split) {
+        __m128i lo, hi;
+        std::memcpy(&lo, p, 16);
+        std::memcpy(&hi, q, 16);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    } else {
+        (void)q;
+        __m256i v;
+        std::memcpy(&v, p, 32);
+        return v;
+    }
+}
+
+template <bool Split>
+[[gnu::target("avx2")]] inline void Store8(uint32_t* p, uint32_t* q, __m256i v) {
+    if constexpr (Split) {
+        const __m128i lo = _mm256_castsi256_si128(v), hi = _mm256_extracti128_si256(v, 1);
+        std::memcpy(p, &lo, 16);
+        std::memcpy(q, &hi, 16);
+    } else {
+        (void)q;
+        std::memcpy(p, &v, 32);
+    }
+}
+
+// The low 24 bits of every 32-bit lane: the key the depth test compares.
+[[gnu::target("avx2")]] inline __m256i DepthKey8(__m256i z) { return _mm256_srli_epi32(_mm256_slli_epi32(z, 8), 8); }
+
+// One piece of eight pixels (at d and s; or, where Split, four at d, s and four at e, t): false where every
+// weight comes out 0 (nothing changes); otherwise the pixels and (where W) the depth words to
+// store.
+template <bool A, bool C, bool K, bool W, bool Split>
+[[gnu::target("avx2")]] inline bool Piece(const uint32_t* d, const uint32_t* s, const uint32_t* e, const uint32_t* t,
+                                          const DepthRunValues& v, const Lanes& l, __m256i& px, __m256i& z) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sv = Load8<Split>(s, t);
+    // A source alpha of 0 stays 0 through the tint and every scaling.
+    if (_mm256_testz_si256(sv, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)))) return false;
+    if constexpr (C) {
+        // (byte * factor) >> 6 as the high word of (byte * 256) * (factor * 4), packed with
+        // saturation into bytes: min(255, (byte * factor) >> 6). Each instruction keeps to its
+        // 128-bit half, so every pixel stays in its place.
+        sv = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, sv), l.factors4),
+                                 _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, sv), l.factors4));
+    }
+    __m256i a = _mm256_srli_epi32(sv, 24);
+    // Each product is below 65536: the low 16-bit lane of each pixel holds it.
+    if constexpr (A) a = _mm256_srli_epi32(_mm256_mullo_epi16(a, l.alphaPlus1), 8);
+    const __m256i zd = Load8<Split>(d + v.destDist, e + v.destDist);
+    __m256i zs;
+    if constexpr (K) {
+        zs = l.constDepth;
+    } else {
+        zs = Load8<Split>(s + v.sourceDist, t + v.sourceDist);
+    }
+    const __m256i behind = _mm256_cmpgt_epi32(K ? l.constKey : DepthKey8(zs), DepthKey8(zd));
+    // The depth factor: t + 1 behind, 256 in front (the weight unchanged).
+    const __m256i factor = _mm256_add_epi32(_mm256_blendv_epi8(_mm256_set1_epi32(255), _mm256_srli_epi32(zd, 24), behind),
+                                            _mm256_set1_epi32(1));
+    a = _mm256_srli_epi32(_mm256_mullo_epi16(a, factor), 8);
+    const __m256i none = _mm256_cmpeq_epi32(a, zero);
+    if (_mm256_movemask_epi8(none) == -1) return false;
+    px = BlendLanes8(sv, Load8<Split>(d, e), a);
+    if constexpr (W) z = _mm256_blendv_epi8(zs, zd, _mm256_or_si256(behind, none));
+    return true;
+}
+
+// A piece worked out and kept until it is stored.
+struct Kept {
+    __m256i px, z;
+    bool store = false;
+};
+
+template <bool A, bool C, bool K, bool W, bool Split>
+[[gnu::target("avx2")]] inline void Work(Kept& k, uint32_t* d, const uint32_t* s, uint32_t* e, const uint32_t* t,
+                                         const DepthRunValues& v, const Lanes& l) {
+    k.z = _mm256_setzero_si256();
+    k.store = Piece<A, C, K, W, Split>(d, s, e, t, v, l, k.px, k.z);
+}
+
+template <bool W, bool Split>
+[[gnu::target("avx2")]] inline void Put(const Kept& k, uint32_t* d, uint32_t* e, const DepthRunValues& v) {
+    if (!k.store) return;
+    Store8<Split>(d, e, k.px);
+    if constexpr (W) Store8<Split>(d + v.destDist, e + v.destDist, k.z);
+}
+
+template <bool A, bool C, bool K, bool W>
+[[gnu::target("avx2")]] void BlockOf(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                                     int64_t rows, const DepthRunValues& v) {
+    Lanes l;
+    l.alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(v.g + 1));
+    l.factors4 = _mm256_slli_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(v.colour)),
+                                                        _mm256_setzero_si256()), 2);
+    l.constDepth = _mm256_set1_epi32(static_cast<int32_t>(v.k));
+    l.constKey = _mm256_set1_epi32(static_cast<int32_t>(v.k & 0xFFFFFFu));
+    const int whole = n & ~7;
+    const int rest = n - whole;
+    // The pieces after the eights: the last four (rest 1 to 4), the last eight (rest 5 to 7 after
+    // an eight), or the first and the last four (runs of 5 to 7).
+    const bool lastFour = rest > 0 && (rest <= 4 || whole == 0);
+    const bool firstFour = rest > 4 && whole == 0;
+    const bool lastEight = rest > 4 && whole > 0;
+    // A narrow block (a figure off its sheet) reads rows far apart that the processor does not
+    // see coming: the rows two ahead are asked for while these are drawn.
+    const bool fetch = n <= 256 && rows > 2;
+    for (int64_t j = 0; j < rows; j += 2) {
+        uint32_t* d0 = d + j * dPitch;
+        const uint32_t* s0 = s + j * sPitch;
+        // The second run of the pair; the last run of an odd count pairs with itself (its pieces
+        // are worked out and stored twice, the same words).
+        const bool pair = j + 1 < rows;
+        uint32_t* d1 = pair ? d0 + dPitch : d0;
+        const uint32_t* s1 = pair ? s0 + sPitch : s0;
+        if (fetch && j + 3 < rows) {
+            for (int r = 2; r <= 3; ++r) {
+                __builtin_prefetch(s0 + r * sPitch);
+                __builtin_prefetch(s0 + r * sPitch + n - 1);
+                __builtin_prefetch(d0 + r * dPitch);
+                __builtin_prefetch(d0 + r * dPitch + n - 1);
+            }
+        }
+        Kept first, last, last1;
+        if (firstFour) Work<A, C, K, W, true>(first, d0, s0, d1, s1, v, l);
+        if (lastFour) Work<A, C, K, W, true>(last, d0 + n - 4, s0 + n - 4, d1 + n - 4, s1 + n - 4, v, l);
+        if (lastEight) {
+            Work<A, C, K, W, false>(last, d0 + n - 8, s0 + n - 8, d0 + n - 8, s0 + n - 8, v, l);
+            if (pair) Work<A, C, K, W, false>(last1, d1 + n - 8, s1 + n - 8, d1 + n - 8, s1 + n - 8, v, l);
+        }
+        for (int i = 0; i < whole; i += 8) {
+            Kept k;
+            Work<A, C, K, W, false>(k, d0 + i, s0 + i, d0 + i, s0 + i, v, l);
+            Put<W, false>(k, d0 + i, d0 + i, v);
+        }
+        if (pair) {
+            for (int i = 0; i < whole; i += 8) {
+                Kept k;
+                Work<A, C, K, W, false>(k, d1 + i, s1 + i, d1 + i, s1 + i, v, l);
+                Put<W, false>(k, d1 + i, d1 + i, v);
+            }
+        }
+        if (firstFour) Put<W, true>(first, d0, d1, v);
+        if (lastFour) Put<W, true>(last, d0 + n - 4, d1 + n - 4, v);
+        if (lastEight) {
+            Put<W, false>(last, d0 + n - 8, d0 + n - 8, v);
+            if (pair) Put<W, false>(last1, d1 + n - 8, d1 + n - 8, v);
+        }
+    }
+}
+
+}  // namespace
+
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlockAvx2(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                         int64_t rows, const DepthRunValues& v) {
+    if (n < 4 || !HasAvx2()) return false;
+    if (rows > 0) BlockOf<A, C, K, W>(d, dPitch, s, sPitch, n, rows, v);
+    return true;
+}
+
+}  // namespace kernels
+#else
+namespace kernels {
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlockAvx2(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t,
+                         const DepthRunValues&) {
+    return false;
+}
+}  // namespace kernels
+#endif
+
+namespace kernels {
+#define VX_DEPTH_BLOCK(A, C, K, W)                                                                                 \
+    template bool WeighDepthBlockAvx2<A, C, K, W>(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, \
+                                                  int64_t, const DepthRunValues&);
+#define VX_DEPTH_BLOCK_W(A, C, K) VX_DEPTH_BLOCK(A, C, K, false) VX_DEPTH_BLOCK(A, C, K, true)
+#define VX_DEPTH_BLOCK_K(A, C) VX_DEPTH_BLOCK_W(A, C, false) VX_DEPTH_BLOCK_W(A, C, true)
+VX_DEPTH_BLOCK_K(false, false)
+VX_DEPTH_BLOCK_K(false, true)
+VX_DEPTH_BLOCK_K(true, false)
+VX_DEPTH_BLOCK_K(true, true)
+#undef VX_DEPTH_BLOCK_K
+#undef VX_DEPTH_BLOCK_W
+#undef VX_DEPTH_BLOCK
+}  // namespace kernels
