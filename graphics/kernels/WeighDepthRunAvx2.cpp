@@ -88,7 +88,7 @@ template <bool A, bool C, bool K, bool W, bool Split>
 
 // A piece worked out and kept until it is stored.
 struct Kept {
-    __m256i px, z;
+    __m256i px{}, z{};
     bool store = false;
 };
 
@@ -106,25 +106,18 @@ template <bool W, bool Split>
     if constexpr (W) Store8<Split>(d + v.destDist, e + v.destDist, k.z);
 }
 
-template <bool A, bool C, bool K, bool W>
-[[gnu::target("avx2")]] void BlockOf(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
-                                     int64_t rows, const DepthRunValues& v) {
-    Lanes l;
-    l.alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(v.g + 1));
-    l.factors4 = _mm256_slli_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(v.colour)),
-                                                        _mm256_setzero_si256()), 2);
-    l.constDepth = _mm256_set1_epi32(static_cast<int32_t>(v.k));
-    l.constKey = _mm256_set1_epi32(static_cast<int32_t>(v.k & 0xFFFFFFu));
+// How a run is cut into pieces: eights only; eights and the last four (1 to 4 pixels after the
+// last eight, or a run of exactly 4); eights and the last eight (5 to 7 after an eight); or the
+// first and the last four (runs of 5 to 7).
+enum class Cut { Eights, LastFour, LastEight, Fours };
+
+template <bool A, bool C, bool K, bool W, Cut Kind>
+[[gnu::target("avx2")]] void RowsOf(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                                    int64_t rows, const DepthRunValues& v, const Lanes& l) {
     const int whole = n & ~7;
-    const int rest = n - whole;
-    // The pieces after the eights: the last four (rest 1 to 4), the last eight (rest 5 to 7 after
-    // an eight), or the first and the last four (runs of 5 to 7).
-    const bool lastFour = rest > 0 && (rest <= 4 || whole == 0);
-    const bool firstFour = rest > 4 && whole == 0;
-    const bool lastEight = rest > 4 && whole > 0;
     // A narrow block (a figure off its sheet) reads rows far apart that the processor does not
-    // see coming: the rows two ahead are asked for while these are drawn.
-    const bool fetch = n <= 256 && rows > 2;
+    // see coming: the two rows after the pair are asked for while the pair is drawn.
+    const bool fetch = n <= 64 && rows > 2;
     for (int64_t j = 0; j < rows; j += 2) {
         uint32_t* d0 = d + j * dPitch;
         const uint32_t* s0 = s + j * sPitch;
@@ -134,38 +127,57 @@ template <bool A, bool C, bool K, bool W>
         uint32_t* d1 = pair ? d0 + dPitch : d0;
         const uint32_t* s1 = pair ? s0 + sPitch : s0;
         if (fetch && j + 3 < rows) {
-            for (int r = 2; r <= 3; ++r) {
-                __builtin_prefetch(s0 + r * sPitch);
-                __builtin_prefetch(s0 + r * sPitch + n - 1);
-                __builtin_prefetch(d0 + r * dPitch);
-                __builtin_prefetch(d0 + r * dPitch + n - 1);
-            }
+            __builtin_prefetch(s0 + 2 * sPitch);
+            __builtin_prefetch(s0 + 3 * sPitch);
+            __builtin_prefetch(d0 + 2 * dPitch);
+            __builtin_prefetch(d0 + 3 * dPitch);
         }
+        // The pieces after the eights are worked out first and stored last: they may share
+        // pixels with the eight before.
         Kept first, last, last1;
-        if (firstFour) Work<A, C, K, W, true>(first, d0, s0, d1, s1, v, l);
-        if (lastFour) Work<A, C, K, W, true>(last, d0 + n - 4, s0 + n - 4, d1 + n - 4, s1 + n - 4, v, l);
-        if (lastEight) {
+        if constexpr (Kind == Cut::Fours) Work<A, C, K, W, true>(first, d0, s0, d1, s1, v, l);
+        if constexpr (Kind == Cut::Fours || Kind == Cut::LastFour)
+            Work<A, C, K, W, true>(last, d0 + n - 4, s0 + n - 4, d1 + n - 4, s1 + n - 4, v, l);
+        if constexpr (Kind == Cut::LastEight) {
             Work<A, C, K, W, false>(last, d0 + n - 8, s0 + n - 8, d0 + n - 8, s0 + n - 8, v, l);
-            if (pair) Work<A, C, K, W, false>(last1, d1 + n - 8, s1 + n - 8, d1 + n - 8, s1 + n - 8, v, l);
+            Work<A, C, K, W, false>(last1, d1 + n - 8, s1 + n - 8, d1 + n - 8, s1 + n - 8, v, l);
         }
-        for (int i = 0; i < whole; i += 8) {
-            Kept k;
-            Work<A, C, K, W, false>(k, d0 + i, s0 + i, d0 + i, s0 + i, v, l);
-            Put<W, false>(k, d0 + i, d0 + i, v);
-        }
-        if (pair) {
+        if constexpr (Kind != Cut::Fours) {
             for (int i = 0; i < whole; i += 8) {
-                Kept k;
-                Work<A, C, K, W, false>(k, d1 + i, s1 + i, d1 + i, s1 + i, v, l);
-                Put<W, false>(k, d1 + i, d1 + i, v);
+                Kept k0, k1;
+                Work<A, C, K, W, false>(k0, d0 + i, s0 + i, d0 + i, s0 + i, v, l);
+                Work<A, C, K, W, false>(k1, d1 + i, s1 + i, d1 + i, s1 + i, v, l);
+                Put<W, false>(k0, d0 + i, d0 + i, v);
+                Put<W, false>(k1, d1 + i, d1 + i, v);
             }
         }
-        if (firstFour) Put<W, true>(first, d0, d1, v);
-        if (lastFour) Put<W, true>(last, d0 + n - 4, d1 + n - 4, v);
-        if (lastEight) {
+        if constexpr (Kind == Cut::Fours) Put<W, true>(first, d0, d1, v);
+        if constexpr (Kind == Cut::Fours || Kind == Cut::LastFour) Put<W, true>(last, d0 + n - 4, d1 + n - 4, v);
+        if constexpr (Kind == Cut::LastEight) {
             Put<W, false>(last, d0 + n - 8, d0 + n - 8, v);
-            if (pair) Put<W, false>(last1, d1 + n - 8, d1 + n - 8, v);
+            Put<W, false>(last1, d1 + n - 8, d1 + n - 8, v);
         }
+    }
+}
+
+template <bool A, bool C, bool K, bool W>
+[[gnu::target("avx2")]] void BlockOf(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                                     int64_t rows, const DepthRunValues& v) {
+    Lanes l;
+    l.alphaPlus1 = _mm256_set1_epi32(static_cast<int32_t>(v.g + 1));
+    l.factors4 = _mm256_slli_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(v.colour)),
+                                                        _mm256_setzero_si256()), 2);
+    l.constDepth = _mm256_set1_epi32(static_cast<int32_t>(v.k));
+    l.constKey = _mm256_set1_epi32(static_cast<int32_t>(v.k & 0xFFFFFFu));
+    const int whole = n & ~7, rest = n - whole;
+    if (rest == 0) {
+        RowsOf<A, C, K, W, Cut::Eights>(d, dPitch, s, sPitch, n, rows, v, l);
+    } else if (rest <= 4) {
+        RowsOf<A, C, K, W, Cut::LastFour>(d, dPitch, s, sPitch, n, rows, v, l);
+    } else if (whole > 0) {
+        RowsOf<A, C, K, W, Cut::LastEight>(d, dPitch, s, sPitch, n, rows, v, l);
+    } else {
+        RowsOf<A, C, K, W, Cut::Fours>(d, dPitch, s, sPitch, n, rows, v, l);
     }
 }
 
