@@ -399,7 +399,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             i = WeighRunAvx2(d, s, n, true, c.g, St::C, c.m);
         } else if constexpr (DepthBlocks<St>()) {
             // Depth-tested: eight pixels a step where the processor has AVX2 (RunBlockApart).
-            if (WeighDepthBlockAvx2<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, DepthValues(c))) return;
+            if (WeighDepthBlock<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, DepthValues(c))) return;
         }
 #endif
         Engine::RunInFours(c, d + i, s + i, n - i);
@@ -414,7 +414,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
                               std::ptrdiff_t sPitch, int n, int64_t rows) {
         using St = typename Context::S;
         if constexpr (DepthBlocks<St>()) {
-            return WeighDepthBlockAvx2<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
+            return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
             return false;

@@ -181,6 +181,70 @@ template <bool A, bool C, bool K, bool W>
     }
 }
 
+// ---- sixteen pixels at once ----
+// GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The eight-pixel steps on four 128-bit quarters (the same words), the lanes of `lanes` only:
+// the others are neither read nor written. A run of n pixels is one step per sixteen, the last
+// one masked to the pixels left.
+template <bool A, bool C, bool K, bool W>
+[[gnu::target("avx512f,avx512bw")]] inline void Sixteen(uint32_t* d, const uint32_t* s, __mmask16 lanes,
+                                                         const DepthRunValues& v, __m512i alphaPlus1, __m512i factors4,
+                                                         __m512i constDepth, __m512i constKey) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i sv = _mm512_maskz_loadu_epi32(lanes, s);
+    if ((_mm512_test_epi32_mask(sv, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) & lanes) == 0) return;
+    if constexpr (C)
+        sv = _mm512_packus_epi16(_mm512_mulhi_epu16(_mm512_unpacklo_epi8(zero, sv), factors4),
+                                 _mm512_mulhi_epu16(_mm512_unpackhi_epi8(zero, sv), factors4));
+    __m512i a = _mm512_srli_epi32(sv, 24);
+    if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
+    const __m512i zd = _mm512_maskz_loadu_epi32(lanes, d + v.destDist);
+    __m512i zs;
+    if constexpr (K) {
+        zs = constDepth;
+    } else {
+        zs = _mm512_maskz_loadu_epi32(lanes, s + v.sourceDist);
+    }
+    const __m512i keyMask = _mm512_set1_epi32(0xFFFFFF);
+    const __mmask16 behind = _mm512_cmpgt_epi32_mask(K ? constKey : _mm512_and_si512(zs, keyMask), _mm512_and_si512(zd, keyMask));
+    const __m512i factor = _mm512_add_epi32(_mm512_mask_blend_epi32(behind, _mm512_set1_epi32(255), _mm512_srli_epi32(zd, 24)),
+                                            _mm512_set1_epi32(1));
+    a = _mm512_srli_epi32(_mm512_mullo_epi16(a, factor), 8);
+    const __mmask16 none = _mm512_cmpeq_epi32_mask(a, zero);
+    if ((none & lanes) == lanes) return;
+    _mm512_mask_storeu_epi32(d, lanes, BlendLanes16(sv, _mm512_maskz_loadu_epi32(lanes, d), a));
+    if constexpr (W) _mm512_mask_storeu_epi32(d + v.destDist, lanes, _mm512_mask_blend_epi32(behind | none, zs, zd));
+}
+
+template <bool A, bool C, bool K, bool W>
+[[gnu::target("avx512f,avx512bw")]] void BlockOf16(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                                                    std::ptrdiff_t sPitch, int n, int64_t rows, const DepthRunValues& v) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(v.g + 1));
+    const __m512i factors4 = _mm512_slli_epi16(
+        _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(v.colour)), _mm512_setzero_si512()), 2);
+    const __m512i constDepth = _mm512_set1_epi32(static_cast<int32_t>(v.k));
+    const __m512i constKey = _mm512_set1_epi32(static_cast<int32_t>(v.k & 0xFFFFFFu));
+    const int whole = n & ~15;
+    const __mmask16 tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
+    const bool fetch = n <= 64 && rows > 2;
+    for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+        if (fetch && j + 2 < rows) {
+            __builtin_prefetch(s + 2 * sPitch);
+            __builtin_prefetch(d + 2 * dPitch);
+        }
+        for (int i = 0; i < whole; i += 16)
+            Sixteen<A, C, K, W>(d + i, s + i, 0xFFFF, v, alphaPlus1, factors4, constDepth, constKey);
+        if (tail) Sixteen<A, C, K, W>(d + whole, s + whole, tail, v, alphaPlus1, factors4, constDepth, constKey);
+    }
+}
+#pragma GCC diagnostic pop
+// ---- end of sixteen pixels at once ----
+
 }  // namespace
 
 template <bool A, bool C, bool K, bool W>
@@ -188,6 +252,14 @@ bool WeighDepthBlockAvx2(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, 
                          int64_t rows, const DepthRunValues& v) {
     if (n < 4 || !HasAvx2()) return false;
     if (rows > 0) BlockOf<A, C, K, W>(d, dPitch, s, sPitch, n, rows, v);
+    return true;
+}
+
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlockAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                           int64_t rows, const DepthRunValues& v) {
+    if (n < 1 || !HasAvx512Bw()) return false;
+    if (rows > 0) BlockOf16<A, C, K, W>(d, dPitch, s, sPitch, n, rows, v);
     return true;
 }
 
@@ -199,13 +271,29 @@ bool WeighDepthBlockAvx2(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdif
                          const DepthRunValues&) {
     return false;
 }
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlockAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t,
+                           const DepthRunValues&) {
+    return false;
+}
 }  // namespace kernels
 #endif
 
 namespace kernels {
-#define VX_DEPTH_BLOCK(A, C, K, W)                                                                                 \
-    template bool WeighDepthBlockAvx2<A, C, K, W>(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, \
-                                                  int64_t, const DepthRunValues&);
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlock(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                     const DepthRunValues& v) {
+    return WeighDepthBlockAvx512<A, C, K, W>(d, dPitch, s, sPitch, n, rows, v) ||
+           WeighDepthBlockAvx2<A, C, K, W>(d, dPitch, s, sPitch, n, rows, v);
+}
+
+#define VX_DEPTH_BLOCK(A, C, K, W)                                                                                   \
+    template bool WeighDepthBlockAvx2<A, C, K, W>(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int,   \
+                                                  int64_t, const DepthRunValues&);                                   \
+    template bool WeighDepthBlockAvx512<A, C, K, W>(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, \
+                                                    int64_t, const DepthRunValues&);                                 \
+    template bool WeighDepthBlock<A, C, K, W>(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int,       \
+                                              int64_t, const DepthRunValues&);
 #define VX_DEPTH_BLOCK_W(A, C, K) VX_DEPTH_BLOCK(A, C, K, false) VX_DEPTH_BLOCK(A, C, K, true)
 #define VX_DEPTH_BLOCK_K(A, C) VX_DEPTH_BLOCK_W(A, C, false) VX_DEPTH_BLOCK_W(A, C, true)
 VX_DEPTH_BLOCK_K(false, false)

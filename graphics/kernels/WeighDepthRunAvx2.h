@@ -1,5 +1,5 @@
-// The per-pixel alpha blend of operator 2 with a depth test, eight pixels at once with AVX2,
-// for blocks whose two sides do not overlap. The source is tinted by the colour multiplier
+// The per-pixel alpha blend of operator 2 with a depth test, eight pixels at once with AVX2
+// (sixteen with AVX-512), for blocks whose two sides do not overlap. The source is tinted by the colour multiplier
 // where C (every byte min(255, (byte * factor) >> 6)); its weight is its alpha, scaled by the
 // global alpha as (a * (g + 1)) >> 8 where A, then, where the source lies behind (its 24-bit
 // depth key above the destination's), by the destination's see-through byte t as
@@ -36,5 +36,18 @@ struct DepthRunValues {
 template <bool A, bool C, bool K, bool W>
 bool WeighDepthBlockAvx2(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
                          int64_t rows, const DepthRunValues& v);
+
+// The same sixteen pixels a step with AVX-512 (F and BW), a run's last pixels in one masked step
+// (the lanes past the run neither read nor written); false, with nothing done, where the
+// processor has no AVX-512. Runs of every length from 1.
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlockAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                           int64_t rows, const DepthRunValues& v);
+
+// The widest of the two the processor has; false where it has neither or the runs are too short
+// for the one it has.
+template <bool A, bool C, bool K, bool W>
+bool WeighDepthBlock(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                     const DepthRunValues& v);
 
 }  // namespace kernels

@@ -1,5 +1,5 @@
-// The depth-tested per-pixel alpha blend in eights (WeighDepthBlockAvx2) against the scalar
-// model of the SSE2 blend: every mix of global alpha, tint, constant depth and depth write,
+// The depth-tested per-pixel alpha blend in eights and sixteens (WeighDepthBlockAvx2 and
+// WeighDepthBlockAvx512) against the scalar model of the SSE2 blend: every mix of global alpha, tint, constant depth and depth write,
 // runs of every width from 1 to 40 and wider, one to five rows walked either way, pixels
 // clear, opaque and mixed in eights, sources in front, level and behind; every global alpha
 // and every tint factor; and whole blits through the kernel table, clipped at every edge of
@@ -45,13 +45,23 @@ std::vector<Mix> AllMixes() {
     return out;
 }
 
+// The eight-pixel form, or the sixteen-pixel one.
+enum class Form { Avx2, Avx512 };
+Form g_form = Form::Avx2;
+
+template <bool A, bool C, bool K, bool W>
+bool RunForm(uint32_t* d, std::ptrdiff_t dp, const uint32_t* s, std::ptrdiff_t sp, int n, int64_t rows,
+             const kernels::DepthRunValues& v) {
+    return g_form == Form::Avx2 ? kernels::WeighDepthBlockAvx2<A, C, K, W>(d, dp, s, sp, n, rows, v)
+                                : kernels::WeighDepthBlockAvx512<A, C, K, W>(d, dp, s, sp, n, rows, v);
+}
+
 bool RunBlock(const Mix& m, uint32_t* d, std::ptrdiff_t dp, const uint32_t* s, std::ptrdiff_t sp, int n, int64_t rows,
               const kernels::DepthRunValues& v) {
-    using kernels::WeighDepthBlockAvx2;
     const int key = (m.a ? 1 : 0) | (m.c ? 2 : 0) | (m.k ? 4 : 0) | (m.w ? 8 : 0);
     switch (key) {
 #define VX_CASE(K, A, C, KK, W) \
-    case K: return WeighDepthBlockAvx2<A, C, KK, W>(d, dp, s, sp, n, rows, v);
+    case K: return RunForm<A, C, KK, W>(d, dp, s, sp, n, rows, v);
         VX_CASE(0, false, false, false, false)
         VX_CASE(1, true, false, false, false)
         VX_CASE(2, false, true, false, false)
@@ -156,12 +166,32 @@ Outcome CompareBlock(const Mix& m, const RefRequest& r, Block dst, const Block& 
     return out;
 }
 
-bool HasWideLanes() {
+bool HasLanes(Form f) {
 #if defined(VX_TEST_AVX2)
-    return kernels::HasAvx2();
+    return f == Form::Avx2 ? kernels::HasAvx2() : kernels::HasAvx512Bw();
 #else
+    (void)f;
     return false;
 #endif
+}
+
+const char* FormName(Form f) { return f == Form::Avx2 ? "AVX2" : "AVX-512"; }
+
+// The shortest run the form takes.
+int Shortest(Form f) { return f == Form::Avx2 ? 4 : 1; }
+
+// Each form this processor has, set as the one RunBlock runs.
+template <class Body>
+void ForEachForm(Body body) {
+    bool any = false;
+    for (const Form f : {Form::Avx2, Form::Avx512}) {
+        if (!HasLanes(f)) continue;
+        any = true;
+        g_form = f;
+        SCOPED_TRACE(FormName(f));
+        body(f);
+    }
+    if (!any) GTEST_SKIP() << "no AVX2 on this processor";
 }
 
 }  // namespace
@@ -170,11 +200,11 @@ bool HasWideLanes() {
 // destination columns: runs of 4 pixels and more come out as the model says, shorter ones
 // are left to the caller untouched.
 TEST(DepthBlendBlockTest, EveryMixWidthAndRowCountMatchesTheModel) {
-    if (!HasWideLanes()) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(20270101u);
     std::vector<int> widths;
     for (int n = 1; n <= 40; ++n) widths.push_back(n);
     for (int n : {63, 64, 65, 100}) widths.push_back(n);
+    ForEachForm([&](Form form) {
     for (const Mix& m : AllMixes()) {
         size_t changed = 0, drawn = 0;
         for (int n : widths)
@@ -190,7 +220,7 @@ TEST(DepthBlendBlockTest, EveryMixWidthAndRowCountMatchesTheModel) {
                         r.colour = m.c ? static_cast<uint32_t>(rng()) : kNeutralColour;
                         r.constDepth = m.k ? DepthWord(rng) : 0;
                         const Outcome o = CompareBlock(m, r, dst, src, dx, n, upward);
-                        EXPECT_EQ(o.drawn, n >= 4);
+                        EXPECT_EQ(o.drawn, n >= Shortest(form));
                         EXPECT_EQ(o.bad, 0u);
                         if (o.bad) return;
                         changed += o.changed;
@@ -200,14 +230,15 @@ TEST(DepthBlendBlockTest, EveryMixWidthAndRowCountMatchesTheModel) {
         EXPECT_GT(changed, size_t{20000}) << m.Name();
         EXPECT_GT(drawn, size_t{1000}) << m.Name();
     }
+    });
 }
 
 // Every global alpha and every tint factor (each colour puts one factor in all four
 // channels and its neighbours in the next), over figure-wide blocks of 12 and 13 pixels whose
 // sources carry every byte in every channel.
 TEST(DepthBlendBlockTest, EveryGlobalAlphaAndTintFactorMatchesTheModel) {
-    if (!HasWideLanes()) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(77u);
+    ForEachForm([&](Form) {
     size_t changed = 0;
     for (const Mix& m : AllMixes()) {
         if (!m.a && !m.c) continue;
@@ -234,13 +265,14 @@ TEST(DepthBlendBlockTest, EveryGlobalAlphaAndTintFactorMatchesTheModel) {
             }
     }
     EXPECT_GT(changed, size_t{100000});
+    });
 }
 
 // Worked pixels: a source level with the destination passes (keys compared on 24 bits, the
 // see-through byte aside); one behind is weighed by the see-through byte; the written depth
 // word is the source's whole word where the source is drawn and passes.
 TEST(DepthBlendBlockTest, WorkedPixels) {
-    if (!HasWideLanes()) GTEST_SKIP() << "no AVX2 on this processor";
+    ForEachForm([&](Form) {
     Block dst(8, 1), src(9, 1);
     for (int32_t x = 0; x < 8; ++x) {
         dst.Px(x, 0) = 0xFF000000u;
@@ -256,7 +288,7 @@ TEST(DepthBlendBlockTest, WorkedPixels) {
     kernels::DepthRunValues v;
     v.sourceDist = src.DepthDist();
     v.destDist = dst.DepthDist();
-    const bool drawn = kernels::WeighDepthBlockAvx2<false, false, false, true>(&dst.Px(0, 0), 0, &src.Px(1, 0), 0, 8, 1, v);
+    const bool drawn = RunForm<false, false, false, true>(&dst.Px(0, 0), 0, &src.Px(1, 0), 0, 8, 1, v);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(Hex(dst.Px(0, 0)), Hex(0xFFFEFEFEu));  // (255 * 255 + d) >> 8 per byte
     EXPECT_EQ(Hex(dst.Z(0, 0)), Hex(0x00001000u));
@@ -266,6 +298,7 @@ TEST(DepthBlendBlockTest, WorkedPixels) {
     EXPECT_EQ(Hex(dst.Px(2, 0)), Hex(0xFF000000u));
     EXPECT_EQ(Hex(dst.Z(2, 0)), Hex(0x80001000u));
     EXPECT_EQ(Hex(dst.Z(3, 0)), Hex(0xFF000FFFu));
+    });
 }
 
 // Whole blits through the kernel table (the SSE2 half, which takes the eights where the
