@@ -398,7 +398,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             // processor has AVX2, the words of the groups below.
             i = WeighRunAvx2(d, s, n, true, c.g, St::C, c.m);
         } else if constexpr (DepthBlocks<St>()) {
-            // Depth-tested: eight pixels a step where the processor has AVX2 (RunBlockApart).
+            // Depth-tested: as RunBlockApart takes a block, for a run of its own.
             if (WeighDepthBlock<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, DepthValues(c))) return;
         }
 #endif
@@ -406,9 +406,10 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     }
 
     // A whole block of rows whose sides do not overlap at all, in one call: the depth-tested
-    // blend of operator 2 (figures standing in the map's depth) eight pixels a step where the
-    // processor has AVX2, four-pixel pieces of two rows in one step; the words of the groups
-    // below. False where the block is left to the rows (no AVX2, runs under four pixels).
+    // blend of operator 2 (figures standing in the map's depth) sixteen pixels a step where the
+    // processor has AVX-512 (a run's last pixels in one masked step), else eight where it has
+    // AVX2 (four-pixel pieces of two rows in one step); the words of the groups below. False
+    // where the block is left to the rows (neither, or runs under four pixels with AVX2 alone).
     template <class Context>
     static bool RunBlockApart(const Context& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                               std::ptrdiff_t sPitch, int n, int64_t rows) {

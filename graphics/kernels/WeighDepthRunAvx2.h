@@ -1,12 +1,12 @@
 // The per-pixel alpha blend of operator 2 with a depth test, eight pixels at once with AVX2
-// (sixteen with AVX-512), for blocks whose two sides do not overlap. The source is tinted by the colour multiplier
-// where C (every byte min(255, (byte * factor) >> 6)); its weight is its alpha, scaled by the
-// global alpha as (a * (g + 1)) >> 8 where A, then, where the source lies behind (its 24-bit
-// depth key above the destination's), by the destination's see-through byte t as
-// (a * (t + 1)) >> 8; every byte becomes (s * a + d * (256 - a)) >> 8. The source's depth is
-// the constant k where K, else the word of its depth plane. Where W, the destination's depth
-// word becomes the source's wherever the weight is not 0 and the source does not lie behind.
-// These are the words the SSE2 rule and its scalar Apply give, bit for bit.
+// (sixteen with AVX-512), for blocks whose two sides do not overlap. The source is tinted by
+// the colour multiplier where C (every byte min(255, (byte * factor) >> 6)); its weight is its
+// alpha, scaled by the global alpha as (a * (g + 1)) >> 8 where A, then, where the source lies
+// behind (its 24-bit depth key above the destination's), by the destination's see-through
+// byte t as (a * (t + 1)) >> 8; every byte becomes (s * a + d * (256 - a)) >> 8. The source's
+// depth is the constant k where K, else the word of its depth plane. Where W, the
+// destination's depth word becomes the source's wherever the weight is not 0 and the source
+// does not lie behind. These are the words the SSE2 rule and its scalar Apply give, bit for bit.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The depth-tested per-pixel alpha blend in eights and sixteens (WeighDepthBlockAvx2 and
-// WeighDepthBlockAvx512) against the scalar model of the SSE2 blend: every mix of global alpha, tint, constant depth and depth write,
-// runs of every width from 1 to 40 and wider, one to five rows walked either way, pixels
-// clear, opaque and mixed in eights, sources in front, level and behind; every global alpha
-// and every tint factor; and whole blits through the kernel table, clipped at every edge of
-// page-guarded surfaces.
+// WeighDepthBlockAvx512) against the scalar model of the SSE2 blend: every mix of global
+// alpha, tint, constant depth and depth write, runs of every width from 1 to 40 and wider, one
+// to five rows walked either way, pixels clear, opaque and mixed in eights, sources in front,
+// level and behind; every global alpha and every tint factor; and whole blits through the
+// kernel table, clipped at every edge of page-guarded surfaces.
 #include <gtest/gtest.h>
 
 #include <cstdint>
