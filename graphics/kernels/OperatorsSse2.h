@@ -24,6 +24,7 @@
 #include "graphics/kernels/RowGroups.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Walks.h"
+#include "graphics/kernels/WeighDepthRunAvx2.h"
 #include "graphics/kernels/WeighRunAvx2.h"
 
 namespace kernels {
@@ -77,6 +78,9 @@ struct GroupRowEngine {
     static void RunForwardRows(const Stage& st, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                                std::ptrdiff_t sPitch, int n, int64_t rows, std::ptrdiff_t sourceDist) {
         GroupContext<Stage> c(st, sourceDist);
+        if constexpr (requires { Rule::RunBlockApart(c, d, dPitch, s, sPitch, n, rows); }) {
+            if (BlocksDisjoint(d, dPitch, s, sPitch, n, rows) && Rule::RunBlockApart(c, d, dPitch, s, sPitch, n, rows)) return;
+        }
         c.streams = int64_t{n} * rows >= kStreamPixels;
         // A narrow block (a figure off its sheet) reads rows far apart that the processor
         // does not see coming: the rows two ahead are asked for while this one is drawn.
@@ -91,6 +95,21 @@ struct GroupRowEngine {
     }
 
 private:
+    // True where no pixel of the `rows` runs of n pixels at d (dPitch words apart, either way)
+    // lies among those at s: every run of the block is apart from every other.
+    static bool BlocksDisjoint(const uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n,
+                               int64_t rows) {
+        if (rows <= 0 || n <= 0) return true;
+        const auto span = [rows, n](const uint32_t* p, std::ptrdiff_t pitch, const uint32_t*& lo) {
+            const uint32_t* lastRow = p + (rows - 1) * pitch;
+            lo = pitch < 0 ? lastRow : p;
+            return static_cast<int64_t>((pitch < 0 ? -pitch : pitch) * (rows - 1) + n);
+        };
+        const uint32_t *dl = nullptr, *sl = nullptr;
+        const int64_t dn = span(d, dPitch, dl), sn = span(s, sPitch, sl);
+        return Disjoint(dl, dn, sl, sn);
+    }
+
     static constexpr int kPrefetchedRowPixels = 256;
     static void PrefetchRun(const uint32_t* p, int n) {
         const auto* bytes = reinterpret_cast<const char*>(p);
@@ -378,9 +397,29 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             // Under a global alpha (a layer fading in or out): eight pixels a step where the
             // processor has AVX2, the words of the groups below.
             i = WeighRunAvx2(d, s, n, true, c.g, St::C, c.m);
+        } else if constexpr (DepthBlocks<St>()) {
+            // Depth-tested: as RunBlockApart takes a block, for a run of its own.
+            if (WeighDepthBlock<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, DepthValues(c))) return;
         }
 #endif
         Engine::RunInFours(c, d + i, s + i, n - i);
+    }
+
+    // A whole block of rows whose sides do not overlap at all, in one call: the depth-tested
+    // blend of operator 2 (figures standing in the map's depth) sixteen pixels a step where the
+    // processor has AVX-512 (a run's last pixels in one masked step), else eight where it has
+    // AVX2 (four-pixel pieces of two rows in one step); the words of the groups below. False
+    // where the block is left to the rows (neither, or runs under four pixels with AVX2 alone).
+    template <class Context>
+    static bool RunBlockApart(const Context& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                              std::ptrdiff_t sPitch, int n, int64_t rows) {
+        using St = typename Context::S;
+        if constexpr (DepthBlocks<St>()) {
+            return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
+        } else {
+            (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
+            return false;
+        }
     }
 
     template <int N, class Context>
@@ -396,6 +435,15 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     }
 
 private:
+    template <class St>
+    static constexpr bool DepthBlocks() {
+        return St::T && kPlainBlend && !WholeConstant;
+    }
+    template <class Context>
+    static DepthRunValues DepthValues(const Context& c) {
+        return DepthRunValues{c.sourceDist, c.destDist, c.g, c.m, c.k};
+    }
+
 #if defined(__SSE2__)
     static constexpr int kChunkBlocks = 16;
     // How far ahead of the sixteen being sorted its source and destination are fetched.

@@ -7,6 +7,7 @@
 
 #include "graphics/kernels/ColourFill.h"
 #include "graphics/kernels/LayerBlend.h"
+#include "graphics/kernels/LayerRows.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
@@ -154,11 +155,9 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
         target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
         to.y + to.h <= target.height) {
         const bool sse2 = GetSse2Flag() != 0;
-        const auto count = static_cast<std::size_t>(to.w);
-        for (int32_t y = 0; y < to.h; ++y) {
-            uint32_t* out = target.PixelAt(to.x, to.y + y);
-            kernels::BlendLayerRunFrom(out, out, source.PixelAt(from.x, from.y + y), count, alpha_, sse2);
-        }
+        uint32_t* out = target.PixelAt(to.x, to.y);
+        kernels::BlendLayerRowsFrom(out, target.pitch, out, target.pitch, source.PixelAt(from.x, from.y), source.pitch,
+                                    static_cast<std::size_t>(to.w), to.h, alpha_, sse2);
         MarkSurfaceWritten(target);
         return;
     }
@@ -196,16 +195,15 @@ bool CVexorSprite::DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& 
     // The arithmetic of the blend kernels the dispatcher runs now.
     const bool sse2 = GetSse2Flag() != 0;
     const auto count = static_cast<std::size_t>(clip.w);
-    for (int32_t y = clip.y; y < clip.y + clip.h; ++y) {
-        uint32_t* out = target.PixelAt(clip.x, y);
-        const uint32_t* from = under.PixelAt(clip.x, y);
-        if (alpha_ == 0) {
-            std::memcpy(out, from, count * sizeof(uint32_t));  // Draw blends nothing at alpha 0
-            continue;
-        }
-        const uint32_t* layer = source.PixelAt(s.x + (clip.x - d.x), s.y + (y - d.y));
-        kernels::BlendLayerRunFrom(out, from, layer, count, alpha_, sse2);
+    if (alpha_ == 0) {
+        // Draw blends nothing at alpha 0.
+        for (int32_t y = clip.y; y < clip.y + clip.h; ++y)
+            std::memcpy(target.PixelAt(clip.x, y), under.PixelAt(clip.x, y), count * sizeof(uint32_t));
+        return true;
     }
+    kernels::BlendLayerRowsFrom(target.PixelAt(clip.x, clip.y), target.pitch, under.PixelAt(clip.x, clip.y), under.pitch,
+                                source.PixelAt(s.x + (clip.x - d.x), s.y + (clip.y - d.y)), source.pitch, count, clip.h,
+                                alpha_, sse2);
     return true;
 }
 

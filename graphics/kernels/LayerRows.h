@@ -1,0 +1,36 @@
+// Rows of the one-layer blend of LayerBlend.h (BlendLayerRunFrom) in one call: a window's
+// picture blended over the rows under it without a call, a look-up of the processor's widest
+// form and a run of leftover pixels for every row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kernels {
+
+// `rows` runs of `count` pixels: out row j = layer row j at global alpha g over under row j, the
+// words BlendLayerRunFrom gives row by row (sse2 names its arithmetic). The rows of each side
+// are `outPitch`, `underPitch` and `layerPitch` words apart. out and under are the same rows (a
+// blend in place) or rows that do not overlap; layer overlaps neither.
+//
+// The SSE2 arithmetic goes sixteen pixels a step with AVX-512 (a row's last pixels in one masked
+// step) or eight with AVX2 (a row's last pixels as the row's last eight, worked out before its
+// other steps are stored: each pixel's result depends on its own words only); the plain
+// arithmetic, runs under eight pixels without AVX-512 and processors without AVX2 go row by row
+// through BlendLayerRunFrom.
+void BlendLayerRowsFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                        const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows, uint32_t g,
+                        bool sse2);
+
+// The same with only the eight-pixel steps (false, with nothing done, where the processor has
+// no AVX2 or the arithmetic is the plain one); for the tests, which hold both forms to the rows.
+bool BlendLayerRowsFromAvx2(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                            const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                            uint32_t g, bool sse2);
+// Sixteen-pixel steps (false, with nothing done, where the processor has no AVX-512 F and BW or
+// the arithmetic is the plain one).
+bool BlendLayerRowsFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                              const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                              uint32_t g, bool sse2);
+
+}  // namespace kernels

@@ -1,0 +1,126 @@
+// The rows of the one-layer blend in one call (BlendLayerRowsFrom and its AVX2 and AVX-512
+// forms) against the plain run of LayerBlend.h row by row: widths from 1 to 40 and a window's
+// 196 and more, one to four rows, in place and from rows apart, groups clear, opaque and
+// mixed, every global alpha, both arithmetics; the pixels beside the rows are left alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/kernels/LayerBlend.h"
+#include "graphics/kernels/LayerRows.h"
+
+namespace {
+
+enum class Form { Dispatched, Avx2, Avx512 };
+
+const char* FormName(Form f) { return f == Form::Dispatched ? "dispatched" : f == Form::Avx2 ? "AVX2" : "AVX-512"; }
+
+// Runs the form; false where it did nothing (its instructions are missing, or it leaves the
+// case to the rows).
+bool RunForm(Form f, uint32_t* out, std::ptrdiff_t op, const uint32_t* under, std::ptrdiff_t up, const uint32_t* layer,
+             std::ptrdiff_t lp, std::size_t count, int64_t rows, uint32_t g, bool sse2) {
+    switch (f) {
+        case Form::Dispatched: kernels::BlendLayerRowsFrom(out, op, under, up, layer, lp, count, rows, g, sse2); return true;
+        case Form::Avx2: return kernels::BlendLayerRowsFromAvx2(out, op, under, up, layer, lp, count, rows, g, sse2);
+        case Form::Avx512: return kernels::BlendLayerRowsFromAvx512(out, op, under, up, layer, lp, count, rows, g, sse2);
+    }
+    return false;
+}
+
+// Layer pixels in groups of eight of one kind: clear, opaque, or alphas of every kind.
+std::vector<uint32_t> LayerPixels(std::mt19937& rng, std::size_t n) {
+    std::vector<uint32_t> v(n);
+    int kind = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 8 == 0) kind = static_cast<int>(rng() % 4);
+        const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFFu;
+        static const uint32_t alphas[] = {0, 1, 2, 127, 128, 254, 255};
+        const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : kind == 2 ? alphas[rng() % 7] : static_cast<uint32_t>(rng() & 255u);
+        v[i] = colour | a << 24;
+    }
+    return v;
+}
+
+struct Outcome {
+    std::size_t bad = 0, changed = 0;
+    bool ran = false;
+};
+
+// rows x count pixels at column 3 of rows `pitch` wide; in place or from a separate picture.
+Outcome Compare(Form f, std::mt19937& rng, std::size_t count, int64_t rows, uint32_t g, bool sse2, bool inPlace) {
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(count) + 7;
+    const std::size_t size = static_cast<std::size_t>(pitch * rows);
+    std::vector<uint32_t> out(size), under(size), layer = LayerPixels(rng, size);
+    for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
+    for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
+    std::vector<uint32_t> expect = out;
+    const std::vector<uint32_t>& from = inPlace ? out : under;
+    for (int64_t j = 0; j < rows; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j * pitch + 3);
+        kernels::BlendLayerRunFromPlain(expect.data() + at, (inPlace ? expect.data() : from.data()) + at, layer.data() + at,
+                                        count, g, sse2);
+    }
+    const std::vector<uint32_t> before = out;
+    Outcome o;
+    o.ran = RunForm(f, out.data() + 3, pitch, (inPlace ? out.data() : under.data()) + 3, pitch, layer.data() + 3, pitch,
+                    count, rows, g, sse2);
+    const std::vector<uint32_t>& want = o.ran ? expect : before;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (want[i] != before[i]) ++o.changed;
+        if (out[i] != want[i] && o.bad++ < 4)
+            ADD_FAILURE() << "pixel " << i % static_cast<std::size_t>(pitch) << "," << i / static_cast<std::size_t>(pitch)
+                          << ": " << std::hex << out[i] << " expected " << want[i];
+    }
+    return o;
+}
+
+}  // namespace
+
+// Every width, row count and placement at global alphas across the range: each form that runs
+// gives the words of the plain run row by row; the dispatched form always runs.
+TEST(LayerRowsTest, EveryWidthAndRowCountGivesTheRowsWords) {
+    std::mt19937 rng(196u);
+    std::vector<std::size_t> widths;
+    for (std::size_t n = 1; n <= 40; ++n) widths.push_back(n);
+    for (std::size_t n : {63u, 64u, 65u, 196u, 197u, 511u}) widths.push_back(n);
+    for (const Form f : {Form::Dispatched, Form::Avx2, Form::Avx512}) {
+        std::size_t changed = 0, ran = 0;
+        for (const std::size_t n : widths)
+            for (const int64_t rows : {1, 2, 4})
+                for (const uint32_t g : {0u, 1u, 127u, 254u, 255u, 300u})
+                    for (const bool sse2 : {true, false})
+                        for (const bool inPlace : {true, false}) {
+                            SCOPED_TRACE(std::string(FormName(f)) + " width " + std::to_string(n) + " rows " +
+                                         std::to_string(rows) + " alpha " + std::to_string(g) + (sse2 ? " sse2" : " plain") +
+                                         (inPlace ? " in place" : " apart"));
+                            const Outcome o = Compare(f, rng, n, rows, g, sse2, inPlace);
+                            ASSERT_EQ(o.bad, 0u);
+                            if (f == Form::Dispatched) {
+                                EXPECT_TRUE(o.ran);
+                            }
+                            // The wide forms take only the SSE2 arithmetic.
+                            if (!sse2) {
+                                EXPECT_TRUE(f == Form::Dispatched || !o.ran);
+                            }
+                            changed += o.changed;
+                            ran += o.ran ? 1 : 0;
+                        }
+        if (ran > 0) {
+            EXPECT_GT(changed, std::size_t{100000}) << FormName(f);
+        }
+    }
+}
+
+// Every global alpha over a window-wide block, in place, with both wide forms.
+TEST(LayerRowsTest, EveryGlobalAlphaGivesTheRowsWords) {
+    std::mt19937 rng(7u);
+    for (const Form f : {Form::Dispatched, Form::Avx2, Form::Avx512})
+        for (uint32_t g = 0; g < 256; ++g) {
+            SCOPED_TRACE(std::string(FormName(f)) + " alpha " + std::to_string(g));
+            const Outcome o = Compare(f, rng, 196 + g % 16, 3, g, true, g % 2 == 0);
+            ASSERT_EQ(o.bad, 0u);
+        }
+}
