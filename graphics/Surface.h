@@ -168,6 +168,11 @@ public:
     // Writes a deferred depth fill, if any. Anything that reads or writes depthPlane itself
     // calls this first.
     void SettleDepth();
+    // Writes the deferred fills only where they meet the rectangle (for a kernel that reads or
+    // writes the depth words of that rectangle alone): what lies around it stays deferred, a
+    // held rectangle cut into the pieces around its part written. Past kDeferredDepthRects held
+    // rectangles every fill is written.
+    void SettleDepthWithin(const BlitRect& rect);
     bool HasDeferredDepth() const { return !deferredDepthRects_.empty(); }
     // Forgets the deferred fills without writing them (for an owner that fills every part of
     // the plane again before it next reads it).
