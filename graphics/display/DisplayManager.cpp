@@ -1008,11 +1008,17 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
     }
-    if (keptDepth_) {
+    // Only a sprite from the layer up that meets r reads depth in it.
+    bool depthRead = false;
+    for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
+        const FrameSprite& f = frameSprites_[picks[k]];
+        depthRead = f.testsDepth && RectsOverlap(f.covered, r);
+    }
+    if (depthRead) {
         // A sprite above tests the depth written under the layer: the rectangle's depth too.
         CopyDepthRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
     } else {
-        // No sprite from the layer up reads depth: the rectangle's depth is the far one.
+        // No sprite from the layer up reads depth here: the rectangle's depth is the far one.
         back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     }
     keptUsed_ = true;
