@@ -232,7 +232,7 @@ void CVexorSurface::SettleDepthWithin(const BlitRect& rect) {
                                   piece(ox1, oy0, hx1, oy1)})
             if (p.w > 0 && p.h > 0) deferredDepthRects_.push_back(p);
     }
-    if (deferredDepthRects_.size() > kDeferredDepthRects) SettleDepth();
+    if (deferredDepthRects_.size() > kDeferredDepthCuts) SettleDepth();
 }
 
 void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {

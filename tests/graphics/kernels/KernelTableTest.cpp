@@ -232,8 +232,8 @@ TEST(BlitIndexTest, ADepthKernelSettlesTheDeferredFillsInsideItsRectangle) {
 }
 
 // Settling inside a rectangle writes the held fills where they meet it and holds the pieces of
-// them around it; a rectangle that meets none writes nothing, and past the rectangles a
-// surface holds every fill is written.
+// them around it; a rectangle that meets none writes nothing, and past kDeferredDepthCuts held
+// rectangles every fill is written.
 TEST(BlitIndexTest, SettlingInsideARectangleHoldsThePiecesAroundIt) {
     GuardedAllocator alloc;
     CVexorSurface s;
@@ -257,14 +257,14 @@ TEST(BlitIndexTest, SettlingInsideARectangleHoldsThePiecesAroundIt) {
     s.SettleDepthWithin({0, 0, 16, 8});
     EXPECT_FALSE(s.HasDeferredDepth());
     EXPECT_EQ(depthSum(), 64 + 16);
-    // Every cut adds pieces: past the rectangles held, all of them are written at once.
+    // Every cut adds pieces: past kDeferredDepthCuts held, all of them are written at once.
     CVexorSurface wide;
     ASSERT_TRUE(wide.CreateBuffer(&alloc, 200, 4, true));
     wide.DeferDepthFill({0, 0, 200, 4}, 5u);
     int cuts = 0;
     for (int x = 1; wide.HasDeferredDepth() && x < 200; x += 2, ++cuts) wide.SettleDepthWithin({x, 1, 1, 2});
     EXPECT_FALSE(wide.HasDeferredDepth());
-    EXPECT_LT(cuts, 99);
+    EXPECT_LE(cuts, static_cast<int>(CVexorSurface::kDeferredDepthCuts));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(wide.depthPlane[y * wide.pitch + x], 5u) << x << "," << y;
 }
