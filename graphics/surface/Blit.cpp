@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 
 #include "graphics/kernels/KernelTable.h"
 #include "graphics/kernels/VectorState.h"
@@ -125,22 +124,6 @@ bool WritesEveryDepthWord(const BlitParams& p, const CVexorSurface* dest, uint32
                static_cast<int32_t>(y1 - y0)};
     return true;
 }
-
-// A rectangle that holds every destination pixel a kernel of these parameters touches: the
-// destination rectangle, and for a mirrored one (a negative size) the span of that size on
-// either side of its corner.
-BlitRect DestinationSpan(const BlitParams& p) {
-    const auto span = [](int32_t at, int32_t size, int32_t& from, int32_t& length) {
-        const int64_t n = size < 0 ? -int64_t{size} : int64_t{size};
-        const int64_t lo = size < 0 ? int64_t{at} - n : int64_t{at}, hi = int64_t{at} + n;
-        from = static_cast<int32_t>(std::clamp<int64_t>(lo, INT32_MIN / 2, INT32_MAX / 2));
-        length = static_cast<int32_t>(std::clamp<int64_t>(hi - lo, 0, INT32_MAX / 2));
-    };
-    BlitRect r{};
-    span(p.destX, p.destWidth, r.x, r.w);
-    span(p.destY, p.destHeight, r.y, r.h);
-    return r;
-}
 }  // namespace
 
 void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
@@ -181,9 +164,7 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
         if (BlitRect covered; g_fillDrops.load(std::memory_order_relaxed) &&
                               WritesEveryDepthWord(params, dest, static_cast<uint32_t>(index), covered))
             dest->DropDeferredDepthWithin(covered);
-        // The kernel reads and writes depth words inside its destination rectangle alone: the
-        // fills deferred elsewhere stay deferred.
-        dest->SettleDepthWithin(DestinationSpan(params));
+        dest->SettleDepth();
         if (params.source->HasDeferredDepth()) const_cast<CVexorSurface*>(params.source)->SettleDepth();
     }
     // The kernels' SSE2 code after the library's wide copies (a small blit is over too soon to care).

@@ -150,8 +150,7 @@ TEST(BlitIndexTest, RefusedRequestLeavesContextAndFlags) {
 }
 
 // A deferred depth fill stays unwritten through blits that do not use depth and is written
-// just before the first kernel that tests or writes depth, which then sees it, inside that
-// kernel's rectangle: the rest of it stays deferred until something reads it.
+// just before the first kernel that tests or writes depth, which then sees it.
 TEST(BlitIndexTest, DeferredDepthFillIsWrittenBeforeTheFirstDepthKernel) {
     GuardedAllocator alloc;
     CVexorSurface dst, src;
@@ -174,61 +173,14 @@ TEST(BlitIndexTest, DeferredDepthFillIsWrittenBeforeTheFirstDepthKernel) {
     p.depthTest = 1;
     p.depthWrite = 1;
     DispatchBlit(p, &dst);
+    EXPECT_FALSE(dst.HasDeferredDepth());
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool far = x < 4;
             EXPECT_EQ(*dst.PixelAt(x, y), far ? 0xFF112233u : 0u) << x << "," << y;
             EXPECT_EQ(dst.depthPlane[y * dst.pitch + x] & 0x00FFFFFFu, far ? 0x100u : 0x50u) << x << "," << y;
         }
-    // The fill's last row lies outside the kernel's rectangle: still deferred, written when read.
-    EXPECT_TRUE(dst.HasDeferredDepth());
-    EXPECT_EQ(dst.depthPlane[3 * dst.pitch + 1], 0x50u);
-    dst.SettleDepth();
-    EXPECT_FALSE(dst.HasDeferredDepth());
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.depthPlane[3 * dst.pitch + x], x < 4 ? 0x00FFFFFFu : 0x50u) << x;
-}
-
-// A depth kernel settles the deferred fills only inside its destination rectangle, a mirrored
-// one inside the span of its size on either side of its corner; drawn over a fill it leaves
-// the words around its rectangle as the fill gives them once they are read.
-TEST(BlitIndexTest, ADepthKernelSettlesTheDeferredFillsInsideItsRectangle) {
-    GuardedAllocator alloc;
-    CVexorSurface src;
-    ASSERT_TRUE(src.Create(4, 4, &alloc));
-    for (int i = 0; i < src.pitch * src.height; ++i) src.pixels[i] = 0xFF445566u;
-    const struct {
-        BlitRect dest;  // where the 4 x 4 source is drawn (a negative width mirrors it)
-        BlitRect settled;  // the depth words written by the time the kernel runs
-    } cases[] = {
-        {{2, 1, 4, 4}, {2, 1, 4, 4}},
-        {{-2, -1, 4, 4}, {0, 0, 2, 3}},
-        {{9, 5, 4, 4}, {9, 5, 3, 1}},    // cut by the plane's right and bottom edges
-        {{6, 1, -4, 4}, {2, 1, 8, 4}},   // mirrored: both sides of its corner
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.w);
-        CVexorSurface dst;
-        ASSERT_TRUE(dst.CreateBuffer(&alloc, 12, 6, true));
-        dst.ClearDepth(0x50u);
-        dst.DeferDepthFill({0, 0, 12, 6}, 0x00FFFFFFu);
-        BlitParams p;
-        InitBlitParams(p, &src, {0, 0, 4, 4}, c.dest, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
-        p.depth = 0x100u;
-        p.depthTest = 1;  // a test without a write: the words it reads stay as settled
-        DispatchBlit(p, &dst);
-        const auto inside = [](const BlitRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
-        int64_t wrong = 0;
-        for (int y = 0; y < dst.height; ++y)
-            for (int x = 0; x < dst.width; ++x)
-                wrong += dst.depthPlane[y * dst.pitch + x] != (inside(c.settled, x, y) ? 0x00FFFFFFu : 0x50u);
-        EXPECT_EQ(wrong, 0);
-        EXPECT_TRUE(dst.HasDeferredDepth());
-        dst.SettleDepth();
-        wrong = 0;
-        for (int y = 0; y < dst.height; ++y)
-            for (int x = 0; x < dst.width; ++x) wrong += dst.depthPlane[y * dst.pitch + x] != 0x00FFFFFFu;
-        EXPECT_EQ(wrong, 0) << "the rest of the fill is written when read";
-    }
+    EXPECT_EQ(dst.depthPlane[3 * dst.pitch + 1], 0x00FFFFFFu);  // the fill's last row, not drawn with depth
 }
 
 // Settling inside a rectangle writes the held fills where they meet it and holds the pieces of
@@ -364,8 +316,7 @@ TEST(BlitIndexTest, DepthWritingCopyDropsOnlyTheFillsItOverwrites) {
         p.depthWrite = 1;
         DispatchBlit(p, &quick);
         DispatchBlit(p, &settled);
-        // A fill reaching out of the rectangle stays deferred there: read, it gives the same words.
-        quick.SettleDepth();
+        EXPECT_FALSE(quick.HasDeferredDepth()) << c.what;
         int differ = 0;
         for (int i = 0; i < quick.pitch * quick.height; ++i)
             differ += quick.pixels[i] != settled.pixels[i] || quick.depthPlane[i] != settled.depthPlane[i];
