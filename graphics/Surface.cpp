@@ -197,6 +197,44 @@ void CVexorSurface::SettleDepth() {
     deferredDepthRects_.clear();
 }
 
+void CVexorSurface::SettleDepthWithin(const BlitRect& rect) {
+    if (deferredDepthRects_.empty()) return;
+    if (depthPlane == nullptr) {
+        deferredDepthRects_.clear();
+        return;
+    }
+    const int64_t x0 = rect.x, y0 = rect.y, x1 = int64_t{rect.x} + rect.w, y1 = int64_t{rect.y} + rect.h;
+    // The held rectangles that meet it go; the pieces of them around it are held at the end
+    // (they do not meet it, so the walk passes over them).
+    for (std::size_t i = 0, n = deferredDepthRects_.size(); i < n;) {
+        const BlitRect h = deferredDepthRects_[i];
+        const int64_t ox0 = std::max<int64_t>(h.x, x0), oy0 = std::max<int64_t>(h.y, y0);
+        const int64_t ox1 = std::min<int64_t>(int64_t{h.x} + h.w, x1), oy1 = std::min<int64_t>(int64_t{h.y} + h.h, y1);
+        if (ox0 >= ox1 || oy0 >= oy1) {
+            ++i;
+            continue;
+        }
+        for (int64_t y = oy0; y < oy1; ++y) {
+            uint32_t* row = depthPlane + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
+                            static_cast<std::size_t>(ox0);
+            std::fill(row, row + (ox1 - ox0), deferredDepthValue_);
+        }
+        deferredDepthRects_[i] = deferredDepthRects_[n - 1];
+        deferredDepthRects_[n - 1] = deferredDepthRects_.back();
+        deferredDepthRects_.pop_back();
+        --n;
+        const auto piece = [](int64_t px0, int64_t py0, int64_t px1, int64_t py1) {
+            return BlitRect{static_cast<int32_t>(px0), static_cast<int32_t>(py0), static_cast<int32_t>(px1 - px0),
+                            static_cast<int32_t>(py1 - py0)};
+        };
+        const int64_t hx1 = int64_t{h.x} + h.w, hy1 = int64_t{h.y} + h.h;
+        for (const BlitRect& p : {piece(h.x, h.y, hx1, oy0), piece(h.x, oy1, hx1, hy1), piece(h.x, oy0, ox0, oy1),
+                                  piece(ox1, oy0, hx1, oy1)})
+            if (p.w > 0 && p.h > 0) deferredDepthRects_.push_back(p);
+    }
+    if (deferredDepthRects_.size() > kDeferredDepthCuts) SettleDepth();
+}
+
 void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
     if (pixels == nullptr || rect.w <= 0 || rect.h <= 0) return;
     if (mode != 0 && mode != 1 && mode != 2) return;

@@ -168,6 +168,13 @@ public:
     // Writes a deferred depth fill, if any. Anything that reads or writes depthPlane itself
     // calls this first.
     void SettleDepth();
+    // Writes the deferred fills only where they meet the rectangle (for a copy that reads or
+    // writes the depth words of that rectangle alone): what lies around it stays deferred, a
+    // held rectangle cut into the pieces around its part written. Past kDeferredDepthCuts held
+    // rectangles every fill is written (a fill cut again and again is written more quickly at
+    // once).
+    void SettleDepthWithin(const BlitRect& rect);
+    static constexpr std::size_t kDeferredDepthCuts = 16;
     bool HasDeferredDepth() const { return !deferredDepthRects_.empty(); }
     // Forgets the deferred fills without writing them (for an owner that fills every part of
     // the plane again before it next reads it).

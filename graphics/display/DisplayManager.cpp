@@ -41,11 +41,13 @@ void CopyPixelRows(CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurfac
                    int32_t h) {
     CopyPlaneRows(&CVexorSurface::pixels, to, dx, dy, from, sx, sy, w, h);
 }
-// The same for the depth words (both surfaces' deferred fills settled first).
+// The same for the depth words (both surfaces' deferred fills settled first where the copy
+// reads and writes: those elsewhere stay deferred).
 void CopyDepthRows(CVexorSurface& to, int32_t dx, int32_t dy, CVexorSurface& from, int32_t sx, int32_t sy, int32_t w,
                    int32_t h) {
-    from.SettleDepth();
-    to.SettleDepth();
+    from.SettleDepthWithin({sx, sy, w, h});
+    to.DropDeferredDepthWithin({dx, dy, w, h});  // written over whole
+    to.SettleDepthWithin({dx, dy, w, h});
     CopyPlaneRows(&CVexorSurface::depthPlane, to, dx, dy, from, sx, sy, w, h);
 }
 // The area of r that the parts cover, each pixel counted once. The work lists are the caller's,
@@ -981,16 +983,23 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());
     // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
+    // A stale area is composed across the bands of rows r lies in (the picks hold every sprite
+    // there), not r alone: a large area out of date (all of it, as keeping starts) is then cut
+    // into a few bands of whole rows instead of slivers round each small rectangle, and what
+    // moves over the picture finds it ready round its next place.
+    const int32_t bandTop = r.y / kBandRows * kBandRows;
+    const VxRect rows = IntersectRect(
+        {0, bandTop, width_, (r.y + r.h - 1) / kBandRows * kBandRows + kBandRows - bandTop}, Bounds());
     std::vector<VxRect>& stale = keptStaleWork_;
     stale.clear();
     stale.swap(keptStale_);
     bool unready = false;
     for (const VxRect& s : stale) {
-        const VxRect o = IntersectRect(s, r);
-        if (RectEmpty(o)) {
+        if (!RectsOverlap(s, r)) {
             AddKeptPart(keptStale_, s);
             continue;
         }
+        const VxRect o = IntersectRect(s, rows);
         for (const VxRect& a : PiecesAround(s, o)) AddKeptPart(keptStale_, a);
         ComposeKeptPiece(o, picks, end);
     }
@@ -999,11 +1008,17 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
     }
-    if (keptDepth_) {
+    // Only a sprite from the layer up that meets r reads depth in it.
+    bool depthRead = false;
+    for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
+        const FrameSprite& f = frameSprites_[picks[k]];
+        depthRead = f.testsDepth && RectsOverlap(f.covered, r);
+    }
+    if (depthRead) {
         // A sprite above tests the depth written under the layer: the rectangle's depth too.
         CopyDepthRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
     } else {
-        // No sprite from the layer up reads depth: the rectangle's depth is the far one.
+        // No sprite from the layer up reads depth here: the rectangle's depth is the far one.
         back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
     }
     keptUsed_ = true;

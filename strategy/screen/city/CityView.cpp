@@ -383,11 +383,39 @@ void CTacDomainCity::SetCityViewMode(int32_t mode) {
     RefreshButtons();
 }
 
+const CVexorSpriteScreen* CTacDomainCity::GroundScreen() const {
+    if (!scene_ || !scene_->pictures.IsOpen()) return nullptr;
+    for (int32_t i = 0; i < scene_->pictures.TileCount(); ++i)
+        if (const CVexorSpriteScreen* screen =
+                scene_->pictures.Tile(i / battle::kCityTileColumns, i % battle::kCityTileColumns).Screen())
+            return screen;
+    return scene_->pictures.TerrainSprite().Screen();
+}
+
+bool CTacDomainCity::KeepsGroundPicture() const {
+    const CVexorDisplayManager* d = GetDisplayManager();
+    const CVexorSpriteScreen* ground = GroundScreen();
+    return d && ground && d->KeptLayerScreen() == ground && d->KeptLayerPriority() == kTownSpritePriority;
+}
+
+void CTacDomainCity::KeepGroundPicture(bool on) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    if (!on) {
+        if (KeepsGroundPicture()) d->KeepPictureBelow(nullptr, 0);
+        return;
+    }
+    // Another picture kept (a banner's, a dialog's) is left to its owner.
+    if (const CVexorSpriteScreen* ground = GroundScreen(); ground && !d->KeptLayerScreen())
+        d->KeepPictureBelow(ground, kTownSpritePriority);
+}
+
 void CTacDomainCity::ReleaseParts() {
     if (!built_) {
         CTacMainBase::ReleaseParts();
         return;
     }
+    KeepGroundPicture(false);
     for (auto* list : {&statusEffects_, &workEffects_})
         for (CEffectAnime*& e : *list) {
             if (e) e->Stop();
@@ -431,6 +459,7 @@ void CTacDomainCity::ReleaseParts() {
 
 void CTacDomainCity::SetVisible(bool on) {
     // The base shows its parts again as they were chosen; the plates keep theirs.
+    if (!on) KeepGroundPicture(false);
     inSetVisible_ = true;
     CTacMainBase::SetVisible(on);
     inSetVisible_ = false;
@@ -736,6 +765,7 @@ int32_t CTacDomainCity::Tick() {
         noticeTicked_ = true;
         RefreshFacilityEffects();
         UpdateScene();
+        KeepGroundPicture(IsShown());
         // ---- the map and city ambience ----
         GetAmbientFlyers().Update();
         const VxPoint centre = ScrollPosition(), display = screen::DisplaySize();
@@ -914,6 +944,7 @@ void CTacDomainCity::AttachSprites() {
 }
 
 bool CTacDomainCity::DetachSprites() {
+    KeepGroundPicture(false);
     for (CVexorSprite& shade : shades_) shade.RemoveFromScreen();
     plates_.Detach();
     return CTacMainBase::DetachSprites();

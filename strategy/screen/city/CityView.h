@@ -160,6 +160,11 @@ public:
     // ---- end of the city selection map ----
     // The shading along the top (0) and bottom (1) edges.
     const CVexorSprite& Shade(int32_t edge) const { return shades_[edge == 0 ? 0 : 1]; }
+    // The sprite screen the city's ground (the map's tiles and the buildings) lies on; null
+    // while the view shows no map.
+    const CVexorSpriteScreen* GroundScreen() const;
+    // Whether the display keeps the ground's picture for this view.
+    bool KeepsGroundPicture() const;
     // The left column's view mode n, its tab selected, panels and plates refreshed.
     void SetCityViewMode(int32_t mode);
 
@@ -180,6 +185,11 @@ private:
     void RefreshAdviceArrow(int32_t talentSlot);
     void CreateShades(int32_t displayWidth, int32_t displayHeight);
     void ReleaseShades();
+    // While the view is shown, the display keeps the picture of everything drawn under the town
+    // (the ground: the map's tiles and the buildings, with the depth they write): a frame of the
+    // townspeople, birds and flyers copies it where they move instead of drawing the ground
+    // there again. Off, a picture the view asked for is given up.
+    void KeepGroundPicture(bool on);
 
     CityMapScene* scene_ = nullptr;          // the program's, or ownScene_
     std::unique_ptr<CityMapScene> ownScene_;

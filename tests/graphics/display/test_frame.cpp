@@ -1340,6 +1340,26 @@ TEST_F(FrameTest, SpritesFadedOutDrawNothingAndShowAgainWhenTheyFadeIn) {
     }
 }
 
+// A kept picture out of date over a large part (all of it, as keeping starts) is composed
+// across the bands of rows a rectangle over it needs, with every sprite of those bands: a
+// sprite under the layer that lies in another band alone is there when the layer moves over it.
+TEST_F(FrameTest, AKeptPictureOutOfDateIsComposedAcrossTheBandsOfRowsARectangleNeeds) {
+    CVexorSprite marker, mover;
+    marker.Create(&panel_, 30, nullptr, kSpriteOpAlphaBlend);
+    marker.SetPosition(200, 10);  // rows 10-39: the first band of 64 rows alone
+    marker.AddToCurrentScreen();
+    // (Right of the scaled picture: a rectangle that cuts a scaled sprite is composed apart.)
+    StartKeptLayer(mover, picture_, 240, 80);  // rows 80-95: the second band alone
+    RunKeptSteps({
+        {"within the second band", [&] { mover.SetPosition(260, 82); }, true},
+        {"along it", [&] { mover.SetPosition(290, 84); }, true},
+        {"up over the marker in the first band", [&] { mover.SetPosition(226, 20); }, true},
+        {"down into the third band", [&] { mover.SetPosition(240, 150); }, true},
+        {"into the last rows", [&] { mover.SetPosition(260, 188); }, true},
+    });
+    display_.KeepPictureBelow(nullptr, 0);
+}
+
 // The frame's list of sprites stands from frame to frame and is taken again only where
 // something changed. Many sprites in every band of rows, some under a kept layer, change in
 // every way a frame meets (moved within and across bands, off the display and back, shown and

@@ -183,6 +183,44 @@ TEST(BlitIndexTest, DeferredDepthFillIsWrittenBeforeTheFirstDepthKernel) {
     EXPECT_EQ(dst.depthPlane[3 * dst.pitch + 1], 0x00FFFFFFu);  // the fill's last row, not drawn with depth
 }
 
+// Settling inside a rectangle writes the held fills where they meet it and holds the pieces of
+// them around it; a rectangle that meets none writes nothing, and past kDeferredDepthCuts held
+// rectangles every fill is written.
+TEST(BlitIndexTest, SettlingInsideARectangleHoldsThePiecesAroundIt) {
+    GuardedAllocator alloc;
+    CVexorSurface s;
+    ASSERT_TRUE(s.CreateBuffer(&alloc, 16, 8, true));
+    const auto depthSum = [&] {
+        int64_t n = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) n += s.depthPlane[y * s.pitch + x] == 7u;
+        return n;
+    };
+    s.DeferDepthFill({0, 0, 8, 8}, 7u);
+    s.DeferDepthFill({10, 0, 4, 4}, 7u);
+    s.SettleDepthWithin({14, 4, 2, 2});  // meets neither
+    EXPECT_EQ(depthSum(), 0);
+    s.SettleDepthWithin({6, 2, 6, 2});  // meets both: columns 6-7 and 10-11 of rows 2-3
+    EXPECT_EQ(depthSum(), 8);
+    for (int x : {6, 7, 10, 11}) EXPECT_EQ(s.depthPlane[2 * s.pitch + x], 7u) << x;
+    EXPECT_EQ(s.depthPlane[2 * s.pitch + 8], 0u);
+    EXPECT_EQ(s.depthPlane[2 * s.pitch + 5], 0u);
+    EXPECT_EQ(s.depthPlane[1 * s.pitch + 6], 0u);
+    s.SettleDepthWithin({0, 0, 16, 8});
+    EXPECT_FALSE(s.HasDeferredDepth());
+    EXPECT_EQ(depthSum(), 64 + 16);
+    // Every cut adds pieces: past kDeferredDepthCuts held, all of them are written at once.
+    CVexorSurface wide;
+    ASSERT_TRUE(wide.CreateBuffer(&alloc, 200, 4, true));
+    wide.DeferDepthFill({0, 0, 200, 4}, 5u);
+    int cuts = 0;
+    for (int x = 1; wide.HasDeferredDepth() && x < 200; x += 2, ++cuts) wide.SettleDepthWithin({x, 1, 1, 2});
+    EXPECT_FALSE(wide.HasDeferredDepth());
+    EXPECT_LE(cuts, static_cast<int>(CVexorSurface::kDeferredDepthCuts));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(wide.depthPlane[y * wide.pitch + x], 5u) << x << "," << y;
+}
+
 // Holding rectangles of one value: a new one adds to those held (dropping those it covers),
 // another value writes the held ones at once, and so does one rectangle more than the surface
 // holds; clearing the plane drops them.

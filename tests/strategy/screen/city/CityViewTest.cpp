@@ -32,6 +32,8 @@
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tests/strategy/screen/city/CityMapFixture.h"
 #include "tests/strategy/screen/city/CityViewWorld.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "tests/graphics/SurfaceCompare.h"
 
 
 namespace {
@@ -1022,5 +1024,73 @@ TEST_F(CityViewTest, TheViewsTownArchesTheBridgesOfItsLayout) {
     EXPECT_EQ(v.TownGround()->CellScreen(150, 150).y, map.GetProjectionEntry(150, 150, 2, 1).y) << "no bridge";
 }
 // ---- end of the map and city ambience: the town ----
+
+}  // namespace
+
+namespace {
+
+// While the view is shown the display keeps the picture of its ground (the map's tiles and the
+// buildings, everything drawn under the townspeople): the frames of the town, the birds and the
+// flyers draw over that picture and show what composing every sprite afresh shows, through a
+// hover that lights a building under it too. Hidden or released, the view gives the picture up;
+// a picture another owner keeps is left alone.
+class CityGroundTest : public CityViewTest {
+protected:
+    // The sprites as they stand now (the frame step may change them after it drew) composed by
+    // a frame, against all of them composed afresh.
+    void ExpectFreshComposition() {
+        display_.DrawFrame();
+        CVexorSurface fresh;
+        ASSERT_TRUE(fresh.CreateBuffer(&zngl::GetDefaultAllocator(), kW, kH, true));
+        fresh.ClearDepth(0x00FFFFFFu);
+        fresh.FillRect({0, 0, kW, kH}, 0xFF000000u, 0);
+        for (int i = 0; i < display_.ScreenCount(); ++i)
+            CVexorSpriteManager::DrawSprites(*display_.Screen(i), fresh, {0, 0, kW, kH}, {0, 0});
+        ExpectSamePixels(*display_.BackBuffer(), fresh, kW, kH, "composed afresh");
+    }
+};
+
+TEST_F(CityGroundTest, TheDisplayKeepsTheGroundUnderTheTownWhileTheViewIsShown) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 2, 1, 0);
+    SetFacility(2, 3, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    ASSERT_NE(v.GroundScreen(), nullptr);
+    EXPECT_TRUE(v.KeepsGroundPicture());
+    EXPECT_EQ(display_.KeptLayerScreen(), v.GroundScreen());
+    EXPECT_EQ(display_.KeptLayerPriority(), kTownSpritePriority);
+    ASSERT_GT(ActiveTownFigures(0) + ActiveTownFigures(1) + ActiveTownFigures(2), 0) << "walkers move over the ground";
+    int32_t overKept = 0;
+    const VxPoint c = BuildingCentre(1);
+    for (int32_t f = 1; f <= 90; ++f) {
+        SCOPED_TRACE(::testing::Message() << "frame " << f);
+        if (f == 40) MoveIn(0, c.x, c.y);  // the building lights: a change under the town
+        if (f == 60) MoveIn(0, 5, kH / 2);  // and goes dark again
+        Step(1);
+        overKept += display_.DrewFromKeptPicture() ? 1 : 0;
+        if (f == 45) EXPECT_EQ(v.HoverHighlight(), v.PointOfSlot(1));
+        if (f % 15 == 0 || f == 41 || f == 61) ExpectFreshComposition();
+    }
+    EXPECT_GT(overKept, 30) << "the town's frames draw over the kept ground";
+    // Hidden, the view gives the picture up; shown again it keeps it from its next frame.
+    v.SetVisible(false);
+    EXPECT_EQ(display_.KeptLayerScreen(), nullptr);
+    v.SetVisible(true);
+    Step(2);
+    EXPECT_TRUE(v.KeepsGroundPicture());
+    ExpectFreshComposition();
+    // Another owner's picture is left to it, and the view keeps its own once that one is given up.
+    display_.KeepPictureBelow(display_.CurrentScreen(), kTownSpritePriority + 1000);
+    Step(2);
+    EXPECT_EQ(display_.KeptLayerPriority(), kTownSpritePriority + 1000);
+    EXPECT_FALSE(v.KeepsGroundPicture());
+    ExpectFreshComposition();
+    display_.KeepPictureBelow(nullptr, 0);
+    Step(1);
+    EXPECT_TRUE(v.KeepsGroundPicture());
+    view.reset();
+    EXPECT_EQ(display_.KeptLayerScreen(), nullptr);
+}
 
 }  // namespace
