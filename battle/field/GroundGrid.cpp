@@ -331,6 +331,7 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
     changes_.reserve(kGridCells);
     pendingMarks_.reserve(kMarkRoom);
     cellMarks_.reserve(kMarkRoom);
+    routeCaches_.Reserve(kKeptRouteRoom);
     PrepareRouteSearches();
     void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
     if (!block) return false;

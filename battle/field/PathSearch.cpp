@@ -435,7 +435,7 @@ void KeepFoundRoute(CBtlGroundGrid& grid, const UnitRoute& route, int32_t before
     kept.waypoint = goal;
     kept.aim = adjusted;
     kept.cells.clear();
-    kept.cells.reserve(static_cast<std::size_t>(std::max(0, route.nodes.Count() - before)));
+    kept.cells.reserve(std::max(kKeptRouteRoom, static_cast<std::size_t>(std::max(0, route.nodes.Count() - before))));
     int32_t k = 0;
     for (const RouteNode* n = route.nodes.First(); n; n = n->next, ++k)
         if (k >= before && n->cell) kept.cells.push_back(static_cast<int16_t>(CBtlGroundGrid::Index(n->cell->x, n->cell->y)));

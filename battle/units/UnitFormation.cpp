@@ -100,6 +100,7 @@ void CUnitFormation::Reset() {
     route.Clear();
     routeSearchFlags = 0;
     routeRings.Clear();
+    routeRings.Reserve(kKeptRouteRoom);
     chaseObject = nullptr;
     commandedTarget = nullptr;
     commandedPoint = Vec2{};

@@ -127,6 +127,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     alternation = {};
     // A new battle: nothing of the last one's quiet ticks holds.
     quiet_.stats = {};
+    quiet_.roomReserved = false;
     Disturb();
     focusUnit = nullptr;
     focusTarget = nullptr;
@@ -547,6 +548,7 @@ void UnitManager::RefreshUnits() {
 
 void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     if (!allUnits_ || !units_ || !scene_) return;
+    if (!quiet_.roomReserved) ReserveQuietRoom();
     quiet_.now = false;
     if (!QuietEligible(paused, runCommands)) {
         Disturb();
