@@ -100,7 +100,6 @@ void CUnitFormation::Reset() {
     route.Clear();
     routeSearchFlags = 0;
     routeRings.Clear();
-    routeRings.Reserve(kKeptRouteRoom);
     chaseObject = nullptr;
     commandedTarget = nullptr;
     commandedPoint = Vec2{};
@@ -286,6 +285,7 @@ int32_t CreateUnitFormation(CUnitFormation& u, const UnitContext& ctx, int32_t u
     if (u.figureCapacity < 1) return fail();
     ReserveFigureScratch(static_cast<std::size_t>(u.figureCapacity));
     ReserveContactFigures(static_cast<std::size_t>(u.figureCapacity));
+    u.routeRings.Reserve(kKeptRouteRoom);  // kept through the unit's resets
     if (!(u.soldiers = Make<CUnitSoldier>(a, static_cast<std::size_t>(u.figureCapacity)))) return fail();
 
     // Figures: the siege figures first, then the grid in row order, then spares.
