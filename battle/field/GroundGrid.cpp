@@ -331,6 +331,13 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
     changes_.reserve(kGridCells);
     pendingMarks_.reserve(kMarkRoom);
     cellMarks_.reserve(kMarkRoom);
+    routeCaches_.Reserve(kKeptRouteRoom);
+    // The spread's per-cell tables, taken now rather than at a tick's first spread.
+    if (!spreadCounts_)
+        spreadCounts_.reset(static_cast<uint8_t*>(TakeZeroed(&ZeroedPool::counts, std::size_t{kCountBytes} * kGridCells)));
+    if (!nextMarks_)
+        nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(&ZeroedPool::nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
+    if (!spreadLevels_) spreadLevels_.reset(new int32_t[kGridCells]);
     PrepareRouteSearches();
     void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
     if (!block) return false;

@@ -428,14 +428,15 @@ bool TakeKeptRoute(CBtlGroundGrid& grid, UnitRoute& route, const SearchEnds& e, 
 
 // Stores the leg a search just added to the route (the nodes after the first
 // `before`) in the grid's cache and the mover's own.
+// One route kept for every call: its cells keep their room.
+thread_local KeptRoute t_keptRoute;
 void KeepFoundRoute(CBtlGroundGrid& grid, const UnitRoute& route, int32_t before, Vec2 goal, Vec2 adjusted,
                     const IPathMover* m, int32_t cacheIndex) {
-    // One route kept for every call: its cells keep their room.
-    static thread_local KeptRoute kept;
+    KeptRoute& kept = t_keptRoute;
     kept.waypoint = goal;
     kept.aim = adjusted;
     kept.cells.clear();
-    kept.cells.reserve(static_cast<std::size_t>(std::max(0, route.nodes.Count() - before)));
+    kept.cells.reserve(std::max(kKeptRouteRoom, static_cast<std::size_t>(std::max(0, route.nodes.Count() - before))));
     int32_t k = 0;
     for (const RouteNode* n = route.nodes.First(); n; n = n->next, ++k)
         if (k >= before && n->cell) kept.cells.push_back(static_cast<int16_t>(CBtlGroundGrid::Index(n->cell->x, n->cell->y)));
@@ -739,9 +740,24 @@ struct Chambers {
         uint16_t chamber;
         bool inside;
         bool inPool;
-        std::vector<uint8_t> bits;
+        std::array<uint8_t, kGridCells / 8> bits;
     };
+    static constexpr std::size_t kRuns = 4;
     std::vector<Run> runs;
+    // Room taken once (the chambers outlive the battles): the per-cell lists
+    // whole, the per-chamber ones for a few hundred chambers (more grow them).
+    static constexpr std::size_t kChamberRoom = 1024;
+    void Reserve() {
+        label.reserve(kGridCells);
+        pool.reserve(kGridCells);
+        shore.reserve(kGridCells);
+        exits.reserve(kChamberRoom);
+        entries.reserve(kChamberRoom);
+        shores.reserve(kChamberRoom);
+        exitFirst.reserve(kChamberRoom + 1);
+        exitCells.reserve(kGridCells);
+        runs.reserve(kRuns);
+    }
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
     uint16_t PoolOf(int i) const { return pool[static_cast<std::size_t>(i)]; }
     const uint8_t* RunOf(uint16_t chamber, bool inside) { return RunBy(chamber, inside, false); }
@@ -751,8 +767,12 @@ private:
     const uint8_t* RunBy(uint16_t n, bool inside, bool inPool) {
         for (const Run& r : runs)
             if (r.chamber == n && r.inside == inside && r.inPool == inPool) return r.bits.data();
-        if (runs.size() == 4) runs.erase(runs.begin());
-        Run& r = runs.emplace_back(Run{n, inside, inPool, std::vector<uint8_t>(kGridCells / 8, 0)});
+        if (runs.size() == kRuns) runs.erase(runs.begin());
+        Run& r = runs.emplace_back();
+        r.chamber = n;
+        r.inside = inside;
+        r.inPool = inPool;
+        r.bits.fill(0);
         const std::vector<uint16_t>& by = inPool ? pool : label;
         for (int i = 0; i < kGridCells; ++i)
             if ((by[static_cast<std::size_t>(i)] == n) == inside)
@@ -808,10 +828,33 @@ struct ReachCache {
     std::vector<uint8_t> chamberOpen;
     std::vector<uint16_t> runOf;
     std::vector<uint16_t> runParent;
+    // While chambers are made: the next place of each chamber's exits.
+    std::vector<uint32_t> exitFill;
     ReachVariant variants[kReachVariants];
     uint32_t uses = 0;
 };
 thread_local ReachCache t_reach;
+
+// The reach cache's room, taken at a grid's build (the cache outlives the
+// battles): every list a cell long at most is given its whole bound.
+void ReserveReach(ReachCache& rc) {
+    if (rc.base.capacity() >= static_cast<std::size_t>(kGridCells)) return;
+    rc.gateObjects.reserve(kReachGateObjects);
+    for (auto* v : {&rc.cut, &rc.closedAround, &rc.chamberOpen}) v->reserve(kGridCells);
+    for (auto* v : {&rc.baseSteps, &rc.runOf, &rc.runParent}) v->reserve(kGridCells + 1);
+    rc.exitFill.reserve(Chambers::kChamberRoom + 1);
+    rc.base.reserve(kGridCells);
+    rc.keyed.reserve(kGridCells);
+    rc.refusing.reserve(kGridCells);
+    rc.level.reserve(kGridCells);
+    for (ReachVariant& v : rc.variants) {
+        v.cells.reserve(kGridCells);
+        v.steps.reserve(kGridCells);
+        v.label.reserve(kGridCells);
+        v.keyedBits.reserve(kGridCells);
+        for (Chambers& c : v.chambers) c.Reserve();
+    }
+}
 
 // Whether the object's gate lets the side through (GatePassable's question).
 bool GateShut(const CBtlGroundGrid& grid, const GroundCell& c, int32_t side) {
@@ -1188,7 +1231,8 @@ Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
     ch.exitFirst.assign(static_cast<std::size_t>(most) + 2, 0);
     for (std::size_t c = 0; c <= most; ++c) ch.exitFirst[c + 1] = ch.exitFirst[c] + ch.exits[c];
     ch.exitCells.resize(ch.exitFirst.back());
-    std::vector<uint32_t> fill(ch.exitFirst.begin(), ch.exitFirst.end() - 1);
+    std::vector<uint32_t>& fill = rc.exitFill;
+    fill.assign(ch.exitFirst.begin(), ch.exitFirst.end() - 1);
     for (int i = 0; i < kGridCells; ++i) {
         if (open[i] || (cells[i].bits & kReachClosed)) continue;
         eachOnce(i, StaticMovesInto(v, i), [&](uint16_t c) { ch.exitCells[fill[c]++] = static_cast<int16_t>(i); });
@@ -1563,7 +1607,7 @@ struct RouteMemo {
         if (!e.reached) e.reached = std::make_unique<VisitBits>();
         if (e.cells.capacity() != 0) return;
         e.cells.reserve(kGridSize * 4);
-        e.quiet.reserve(kGridSize * 16);
+        e.quiet.reserve(kGridCells);  // one a cell at most
         e.quietRuns.reserve(kGridSize * 2);
         e.answers.reserve(kGridSize * 4);
     }
@@ -1593,6 +1637,8 @@ void UseRecentRoutes(bool on) { t_recentRoutes = on; }
 bool RecentRoutesUsed() { return t_recentRoutes; }
 
 void PrepareRouteSearches() {
+    ReserveReach(t_reach);
+    t_keptRoute.cells.reserve(kKeptRouteRoom);
     t_memo.ReserveAll();
     t_unitMemo.ReserveAll();
     t_space.path.reserve(kGridCells);

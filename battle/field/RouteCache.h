@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,9 @@
 namespace battle {
 
 inline constexpr int kRouteRingSlots = 32;
+// The cells a kept route's slot holds room for from the start (a grid's side;
+// a longer route grows its slot).
+inline constexpr std::size_t kKeptRouteRoom = 128;
 
 // One route as a search found it: its cells by grid index, goal first (the
 // start cell last), the goal as asked (the point of its waypoint node) and
@@ -53,6 +57,10 @@ public:
         cursor_ = held_ = 0;
         build_ = build;
     }
+    // Room for `cells` cells in every slot (kept through Clear).
+    void Reserve(std::size_t cells) {
+        for (KeptRoute& r : slots_) r.cells.reserve(cells);
+    }
     int32_t Cursor() const { return cursor_; }
     int32_t Held() const { return held_; }
 
@@ -68,6 +76,9 @@ struct RouteRings {
     std::array<RouteRing, 2> ring{};
     void Clear() {
         for (RouteRing& r : ring) r.Clear();
+    }
+    void Reserve(std::size_t cells) {
+        for (RouteRing& r : ring) r.Reserve(cells);
     }
 };
 

@@ -18,6 +18,8 @@ namespace {
 // only when touched, so a headless battle costs next to nothing for them.
 constexpr std::size_t kSecondArenaBytes = 0xA00000;
 constexpr std::size_t kThirdArenaBytes = 0x4600000;
+// The presentation steps a battle is expected to play at most (more grow the journal).
+constexpr std::size_t kPlayedRoom = 256;
 }  // namespace
 
 BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
@@ -109,6 +111,7 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
     councilDeclined_ = false;
     peak_ = 0;
     played_.clear();
+    played_.reserve(kPlayedRoom);
     const std::size_t sizes[3] = {arenaBytes_, kSecondArenaBytes, kThirdArenaBytes};
     zngl::CMemoryAllocator* heaps[3] = {&main_, &second_, &third_};
     // From here every exit releases what was reserved.

@@ -56,6 +56,16 @@ public:
         const auto* b = static_cast<const uint8_t*>(p);
         out_->bytes.insert(out_->bytes.end(), b, b + n);
     }
+    // Bytes that go on with the part written last (one part of many pieces).
+    void More(const void* p, std::size_t n) {
+        if (reference_) {
+            Bytes(p, n, "");
+            return;
+        }
+        if (parts_ && !out_->parts.empty()) out_->parts.back().size += n;
+        const auto* b = static_cast<const uint8_t*>(p);
+        out_->bytes.insert(out_->bytes.end(), b, b + n);
+    }
     // The bytes from a field up to (not including) another of the same record.
     template <class A, class B>
     void Range(const A& from, const B& to, const char* what, int32_t owner = -1, int32_t item = -1) {
@@ -84,13 +94,21 @@ public:
             differs_ = !same(l.Count());
             return;
         }
-        scratch_.clear();
+        // Written where the snapshot ends, as one part (no buffer of its own).
+        bool first = true;
+        auto put = [&](const int64_t* v, std::size_t count) {
+            if (first)
+                Bytes(v, count * sizeof(int64_t), what, owner, item);
+            else
+                More(v, count * sizeof(int64_t));
+            first = false;
+        };
         for (const BtlNode* n = l.Head(); n; n = n->next) {
-            scratch_.push_back(n->key);
-            scratch_.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(n->item)));
+            const int64_t pair[2] = {n->key, static_cast<int64_t>(reinterpret_cast<uintptr_t>(n->item))};
+            put(pair, 2);
         }
-        scratch_.push_back(l.Count());
-        Bytes(scratch_.data(), scratch_.size() * sizeof(int64_t), what, owner, item);
+        const int64_t count = l.Count();
+        put(&count, 1);
     }
     // Comparing: a byte differed already (the rest need not be looked at).
     bool Differs() const { return differs_; }
@@ -103,7 +121,6 @@ private:
     bool parts_ = false;
     std::size_t at_ = 0;
     bool differs_ = false;
-    std::vector<int64_t> scratch_;
 };
 
 // Everything of an object after its table pointer; masked, without the field.
@@ -215,15 +232,17 @@ void WriteBattleSnapshot(const UnitManager& m, Writer& w, bool masked) {
         }
     }
     if (const CBtlGroundGrid* g = m.context_.grid; g && g->IsBuilt() && !masked) {
-        // One copy a cell into a buffer sized once (the checks take it on many ticks).
-        constexpr std::size_t kPerCell = std::extent_v<decltype(GroundCell::layers)>;
-        std::vector<uint32_t> layers(g->Cells().size() * kPerCell);
-        uint32_t* to = layers.data();
+        // Each cell's layers where the snapshot ends, all of them one part.
+        bool first = true;
         for (const GroundCell& c : g->Cells()) {
-            std::memcpy(to, c.layers, sizeof c.layers);
-            to += kPerCell;
+            if (first)
+                w.Bytes(c.layers, sizeof c.layers, "layers");
+            else
+                w.More(c.layers, sizeof c.layers);
+            first = false;
         }
-        w.Bytes(layers.data(), layers.size() * sizeof(uint32_t), "layers");
+        static constexpr uint32_t kNone = 0;
+        if (first) w.Bytes(&kNone, 0, "layers");
     }
     uint8_t stats[sizeof(BattleStatistics)];
     std::memcpy(stats, &GetBattleStatistics(), sizeof stats);
@@ -605,6 +624,24 @@ void UnitManager::UpdateObjectsOf(CBtlObjManager& o) {
     RestoreQuietRecords(quiet_.saved);
     o.UpdateObjects();
     VerifyAgainst(quiet_.replayed, "objects");
+}
+
+// The room of the quiet ticks' snapshots and saved records, taken at the
+// battle's first tick (its units and objects are placed by then): the saved
+// records' whole bound, and twice the whole snapshot the tick finds for the
+// snapshots (their lists grow and shrink; a battle that outgrows it grows them).
+void UnitManager::ReserveQuietRoom() {
+    quiet_.roomReserved = true;
+    TakeBattleSnapshot(*this, quiet_.full);
+    const std::size_t room = 2 * quiet_.full.bytes.size();
+    quiet_.full.Clear();
+    for (BattleSnapshot* s : {&quiet_.reference, &quiet_.replayed, &quiet_.full}) s->bytes.reserve(room);
+    quiet_.sceneAtEntry.reserve(sizeof(BattleState));
+    const CUnitFormation& u = units_[0];
+    const std::size_t record = static_cast<std::size_t>(reinterpret_cast<const uint8_t*>(&u.combatMemo) -
+                                                        reinterpret_cast<const uint8_t*>(&u.side));
+    const std::size_t objects = context_.objects ? context_.objects->built.size() : 0;
+    quiet_.saved.reserve(kUnitSlots * (record + sizeof(OrderQueue)) + objects * sizeof(int32_t) + 2 * sizeof(uint64_t));
 }
 
 // The records a replay writes: every unit's record and order queue, every

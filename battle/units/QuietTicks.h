@@ -137,6 +137,8 @@ struct QuietState {
     // snapshot of the replayed tick.
     std::vector<uint8_t> saved;
     BattleSnapshot replayed, full;
+    // The snapshots' and saved records' room was taken (at a battle's first tick).
+    bool roomReserved = false;
     QuietTickStats stats;
 };
 

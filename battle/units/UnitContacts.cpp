@@ -185,7 +185,13 @@ private:
     }
     std::array<Table, kUnitSlots> tables_{};
     std::vector<FigureRef> refs_;
+
+public:
+    // Room for every unit slot's figures listed twice (as strikers and targets).
+    void Reserve(std::size_t figuresPerUnit) { refs_.reserve(2 * kUnitSlots * figuresPerUnit); }
 };
+// One set of tables kept for every refresh (its list's room stays).
+thread_local FigureTables t_figureTables;
 
 // What one unit's soldiers found among another unit's figures.
 struct FigureContacts {
@@ -244,6 +250,8 @@ inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& no
 constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAttackers};
 
 }  // namespace
+
+void ReserveContactFigures(std::size_t figuresPerUnit) { t_figureTables.Reserve(figuresPerUnit); }
 
 // Everything the contact step reads, in a fixed order: the all-units list with
 // each unit's side, troop kind, read flags, order and leader's cell flags; for
@@ -807,8 +815,7 @@ void UnitManager::UpdateContacts(bool full) {
     if (full) {
         // 7. Soldier contacts.
         const int32_t melee = Sat32(int64_t{Param(212)} << 10);
-        // One set of tables kept for every refresh (its list's room stays).
-        static thread_local FigureTables figures;
+        FigureTables& figures = t_figureTables;
         if (!literal) figures.Build(sideUnits);
         for (int32_t side = 0; side < 2; ++side)
             for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {

@@ -697,7 +697,7 @@ void ClearLinks(CUnitFormation& u) {
 
 void CUnitFormation::Withdraw(int32_t wait) {
     // The figures listed first (the walk must not see the list change), in a list kept for every call.
-    static thread_local std::vector<CUnitSoldier*> moved;
+    std::vector<CUnitSoldier*>& moved = WithdrawnFigures();
     moved.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) moved.push_back(static_cast<CUnitSoldier*>(n->item));
     for (CUnitSoldier* s : moved) {

@@ -283,6 +283,9 @@ int32_t CreateUnitFormation(CUnitFormation& u, const UnitContext& ctx, int32_t u
     u.figureCapacity = std::max(f1, f2);
     u.figuresReturned = f1;
     if (u.figureCapacity < 1) return fail();
+    ReserveFigureScratch(static_cast<std::size_t>(u.figureCapacity));
+    ReserveContactFigures(static_cast<std::size_t>(u.figureCapacity));
+    u.routeRings.Reserve(kKeptRouteRoom);  // kept through the unit's resets
     if (!(u.soldiers = Make<CUnitSoldier>(a, static_cast<std::size_t>(u.figureCapacity)))) return fail();
 
     // Figures: the siege figures first, then the grid in row order, then spares.

@@ -711,6 +711,14 @@ int32_t CreateUnitFormation(CUnitFormation& unit, const UnitContext& context, in
                             int32_t armySlot, const BattleUnitEntry* entry, bool withWindow);
 // Releases everything the creation made and resets the unit.
 void DestroyUnitFormation(CUnitFormation& unit);
+// The figure lists the unit steps reuse (one set a thread) given room for a
+// unit of `figures` figures; a unit's creation asks for its own count.
+void ReserveFigureScratch(std::size_t figures);
+// The soldier contacts' figure list (one a thread) given room for every unit
+// slot holding `figures` figures; a unit's creation asks for its own count.
+void ReserveContactFigures(std::size_t figures);
+// The list Withdraw walks the withdrawn figures by (one of those).
+std::vector<CUnitSoldier*>& WithdrawnFigures();
 
 // The unit behind a focusable object; null for any other kind of object.
 inline CUnitFormation* AsUnit(IBtlFocusableObj* o) {

@@ -115,6 +115,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
         quiet_.fields.smokeCursor.reserve(kObjectRoom);
         quiet_.fieldsNow.smokeCursor.reserve(kObjectRoom);
     }
+    GetErrLog();  // made before the ticks (its first use makes it)
     // Parameters the unit rules divide by: one below 1 counts as 1, said once a battle.
     for (int index : {174, 175, 179, 206, 216, 217, 228, 229, 554, 555, 561, 587, 713})
         if (Param(index) < 1) GetErrLog().Writef("battle units: divisor parameter %d reads %d, taken as 1\n", index, Param(index));
@@ -127,6 +128,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     alternation = {};
     // A new battle: nothing of the last one's quiet ticks holds.
     quiet_.stats = {};
+    quiet_.roomReserved = false;
     Disturb();
     focusUnit = nullptr;
     focusTarget = nullptr;
@@ -547,6 +549,7 @@ void UnitManager::RefreshUnits() {
 
 void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     if (!allUnits_ || !units_ || !scene_) return;
+    if (!quiet_.roomReserved) ReserveQuietRoom();
     quiet_.now = false;
     if (!QuietEligible(paused, runCommands)) {
         Disturb();

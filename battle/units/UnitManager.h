@@ -250,6 +250,7 @@ private:
     void ReplayQuietUnits();
     void ReplayQuietObjects(CBtlObjManager& objects);
     void SaveQuietRecords(std::vector<uint8_t>& out) const;
+    void ReserveQuietRoom();
     void RestoreQuietRecords(const std::vector<uint8_t>& saved);
     void VerifyAgainst(const BattleSnapshot& quiet, const char* step);
     QuietState quiet_;

@@ -54,7 +54,25 @@ GroundCell& FigureCell(CBtlGroundGrid& g, CUnitSoldier& s, Vec2 p, bool literal)
 Vec2 Add(Vec2 a, Vec2 b) { return {WrapAdd32(a.x, b.x), WrapAdd32(a.y, b.y)}; }
 bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
 
+using KeyedFigure = std::pair<int64_t, CUnitSoldier*>;
+// The figure lists the kept steps reuse, one set a thread: none holds more
+// than one unit's figures.
+struct FigureScratch {
+    std::vector<CUnitSoldier*> sorted, placed, back, moved;
+    std::vector<KeyedFigure> keyed, keyedSorted;
+};
+thread_local FigureScratch t_figureScratch;
+
 }  // namespace
+
+void ReserveFigureScratch(std::size_t figures) {
+    FigureScratch& f = t_figureScratch;
+    for (std::vector<CUnitSoldier*>* v : {&f.sorted, &f.placed, &f.back, &f.moved}) v->reserve(figures);
+    f.keyed.reserve(figures);
+    f.keyedSorted.reserve(figures);
+}
+
+std::vector<CUnitSoldier*>& WithdrawnFigures() { return t_figureScratch.moved; }
 
 // --- the unit as the path search sees it ---------------------------------------------------------
 
@@ -1714,8 +1732,7 @@ std::vector<CUnitSoldier*>& FiguresToPlace(BtlList& soldiers, const CUnitSoldier
     if (literal) {
         std::stable_sort(order.begin(), order.end(), cellOrder);
     } else {
-        static thread_local std::vector<CUnitSoldier*> scratch;
-        StableSortKept(std::span<CUnitSoldier*>(order), scratch, cellOrder);
+        StableSortKept(std::span<CUnitSoldier*>(order), t_figureScratch.sorted, cellOrder);
     }
     return order;
 }
@@ -1747,8 +1764,7 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
     for (BtlNode* n = soldierList.Head(); n && !siege; n = n->next)
         if (static_cast<CUnitSoldier*>(n->item)->isSiege) siege = static_cast<CUnitSoldier*>(n->item);
     if (siege && layout.siegeRow >= 0) siege->row = layout.siegeRow, siege->column = layout.siegeCol - 8;
-    static thread_local std::vector<CUnitSoldier*> scratch;
-    const std::vector<CUnitSoldier*>& order = FiguresToPlace(soldierList, siege, scratch, false);
+    const std::vector<CUnitSoldier*>& order = FiguresToPlace(soldierList, siege, t_figureScratch.placed, false);
     const int count = layout.count;
     if (!order.empty() && count > 0) {
         std::array<Vec2, kFormationRows * kFormationCols> points;
@@ -1853,11 +1869,11 @@ void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
 
 void CUnitFormation::DetachFigures(int32_t count) {
     // The kept steps reuse one list and sort without the heap (the same order: both sorts are stable).
-    using Keyed = std::pair<int64_t, CUnitSoldier*>;
+    using Keyed = KeyedFigure;
     const bool literal = !context || context->literalSteps;
-    static thread_local std::vector<Keyed> kept, scratch;
+    std::vector<Keyed>& scratch = t_figureScratch.keyedSorted;
     std::vector<Keyed> own;
-    std::vector<Keyed>& keyed = literal ? own : kept;
+    std::vector<Keyed>& keyed = literal ? own : t_figureScratch.keyed;
     keyed.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
@@ -1891,7 +1907,7 @@ void CUnitFormation::RejoinFigures(int32_t limit) {
         ++joined;
     }
     // The figures to bring back, listed first (the walk must not see the list change).
-    static thread_local std::vector<CUnitSoldier*> back;
+    std::vector<CUnitSoldier*>& back = t_figureScratch.back;
     back.clear();
     for (BtlNode* n = reserveList.Head(); n && joined < limit; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);

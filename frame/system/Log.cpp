@@ -81,7 +81,7 @@ std::string CErrLogFile::GetPath() const {
 }
 
 void CErrLogFile::Write(const char* text) {
-    if (!text) return;
+    if (!text || !IsOpen()) return;
     LogTime t = g_timeSource ? g_timeSource() : SystemLocalTime();
     std::string line = FormatLogTimePrefix(t);
     line += text;

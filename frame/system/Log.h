@@ -40,6 +40,7 @@ public:
     // printf-style convenience over FormatText (same conversions).
     template <class... Args>
     void Writef(const char* format, const Args&... args) {
+        if (!IsOpen()) return;  // dropped without being formatted
         Write(FormatToString(format, args...).c_str());
     }
     // Writes the system's message text for an error code (errno values; 0

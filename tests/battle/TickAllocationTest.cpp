@@ -1,0 +1,169 @@
+// After a battle's first tick no tick takes anything from the heap: the AI's
+// quick battle and the scripted one (every unit slot filled, both sides attack,
+// then charge) on the castle map, each run to its end twice in the process
+// (the first battle also finds the caches that outlive a battle empty). Every
+// operator new is counted by a replaced one, so this executable holds no
+// other tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "battle/units/UnitManager.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
+#include "tools/alloc/CountingNew.h"
+#include "tools/world/BattleBalance.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+#include "tools/world/WarFixture.h"
+#include "tools/world/World.h"
+
+using namespace battle;
+
+namespace {
+
+// The sample world's war on its first castle map, with the battle rules'
+// balance values; `aiMap` lays the map out with its fort and gate resources.
+struct TickWorld {
+    explicit TickWorld(bool aiMap) {
+        InstallGameRules();
+        InstallStrategyRules();
+        db = std::make_unique<CGameData>();
+        builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
+        builder->Build(*db);
+        db->ResetGameData();
+        war = BuildWarFixture(*db, *builder);
+        for (mapCode = 0; mapCode < 45; ++mapCode)
+            if (mapCode != 14 && world::DesignOfTerrain(GetTerrainNumber(mapCode)) == world::BattleDesign::Castle)
+                break;
+        resources.data = world::MakeBattlefieldResources(mapCode, aiMap);
+        resources.data[663] = world::MakeFormationGridTable();
+        resources.data[664] = world::MakeFormationCountTable();
+        for (const auto& [index, value] : world::BattleBalanceValues()) SetAdjustParamValue(index, value);
+        setup = std::make_unique<BattleSetup>();
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        // Entries for the slots the record leaves empty: copies of its first units.
+        for (int slot = 0; slot < 32; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
+    }
+    std::unique_ptr<CGameData> db;
+    std::unique_ptr<CWorldBuilder> builder;
+    WarFixture war;
+    int32_t mapCode = 0;
+    MemoryBattleResources resources;
+    std::unique_ptr<BattleSetup> setup;
+    std::vector<BattleUnitEntry> extra;
+};
+
+// The first allocation seen after a battle's first tick.
+int64_t g_firstSize = -1;
+void NoteFirst(std::size_t size) {
+    if (g_firstSize < 0) g_firstSize = static_cast<int64_t>(size);
+}
+
+struct TickAllocations {
+    int64_t ticks = 0;
+    int64_t afterFirst = 0;       // allocations of the ticks after the first
+    int64_t firstAllocating = -1;  // the first of those ticks that allocated
+    int64_t firstSize = -1;       // and the size it asked for
+};
+
+// Runs the begun battle to its end (at most `cap` ticks), counting the allocations of every tick after the first.
+TickAllocations RunToEnd(BattleHarness& h, int64_t cap) {
+    TickAllocations t;
+    g_firstSize = -1;
+    for (; t.ticks < cap; ++t.ticks) {
+        if (t.ticks == 1) SetAllocationHook(NoteFirst);
+        const int64_t before = CountedAllocations();
+        const bool more = h.Tick() != 0;
+        const int64_t made = CountedAllocations() - before;
+        if (t.ticks > 0) {
+            t.afterFirst += made;
+            if (made > 0 && t.firstAllocating < 0) t.firstAllocating = t.ticks;
+        }
+        if (!more) {
+            ++t.ticks;
+            break;
+        }
+    }
+    SetAllocationHook(nullptr);
+    t.firstSize = g_firstSize;
+    return t;
+}
+
+enum class Battle { AiQuick, Scripted };
+
+TickAllocations RunBattle(Battle kind) {
+    static TickWorld aiWorld(true);
+    static TickWorld scriptedWorld(false);
+    TickWorld& w = kind == Battle::AiQuick ? aiWorld : scriptedWorld;
+    BattleHarness h(*w.db, w.resources, kind == Battle::AiQuick ? 3u << 20 : 4u << 20);
+    HarnessOptions o;
+    if (kind == Battle::AiQuick) {
+        o.ai = 1;
+    } else {
+        h.SetScript({{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
+                     {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
+                     {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
+                     {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}});
+        o.quick = 0;
+    }
+    if (!h.Start(*w.setup, o)) {
+        ADD_FAILURE() << "the battle did not start";
+        return {};
+    }
+    if (kind == Battle::Scripted) {
+        // Every empty slot filled beside its side's first unit.
+        UnitManager& units = h.Units();
+        for (int slot = 0; slot < 32; ++slot) {
+            if (units.GetActiveUnit(slot)) continue;
+            const int side = slot >> 4;
+            const int army = side * 10 + ((slot >> 3) & 1);
+            if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
+                units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
+        }
+        h.Scene().state.reservePool = {3000, 3000};
+    }
+    const TickAllocations t = RunToEnd(h, 40000);
+    h.Release();
+    return t;
+}
+
+TEST(TickAllocation, TheCounterSeesAnAllocation) {
+    const int64_t before = CountedAllocations();
+    auto p = std::make_unique<std::vector<int32_t>>(64, 7);
+    EXPECT_GE(CountedAllocations() - before, 2) << "the vector and its items";
+    EXPECT_EQ((*p)[63], 7);
+}
+
+TEST(TickAllocation, NoTickAfterTheFirstAllocates) {
+    struct Case {
+        Battle kind;
+        const char* name;
+        int64_t fewestTicks;  // the battle is fought, not ended at once
+    };
+    const Case cases[] = {
+        {Battle::AiQuick, "AI quick battle", 500},
+        {Battle::Scripted, "scripted battle", 2000},
+    };
+    // Each battle twice: the first meets the caches that outlive a battle empty.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (round == 0 ? " (first in the process)" : " (again)"));
+            const TickAllocations t = RunBattle(c.kind);
+            EXPECT_GE(t.ticks, c.fewestTicks);
+            EXPECT_LT(t.ticks, 40000) << "the battle ends";
+            EXPECT_EQ(t.afterFirst, 0) << "first at tick " << t.firstAllocating << ", " << t.firstSize << " bytes";
+        }
+}
+
+}  // namespace
