@@ -1069,7 +1069,9 @@ TEST_F(CityGroundTest, TheDisplayKeepsTheGroundUnderTheTownWhileTheViewIsShown) 
         if (f == 60) MoveIn(0, 5, kH / 2);  // and goes dark again
         Step(1);
         overKept += display_.DrewFromKeptPicture() ? 1 : 0;
-        if (f == 45) EXPECT_EQ(v.HoverHighlight(), v.PointOfSlot(1));
+        if (f == 45) {
+            EXPECT_EQ(v.HoverHighlight(), v.PointOfSlot(1));
+        }
         if (f % 15 == 0 || f == 41 || f == 61) ExpectFreshComposition();
     }
     EXPECT_GT(overKept, 30) << "the town's frames draw over the kept ground";
