@@ -31,14 +31,7 @@ bool Fill(BattleHarness& h, CastleWarWorld& w) {
     HarnessOptions o;
     o.quick = 0;
     if (!h.Start(*w.setup, o)) return false;
-    UnitManager& units = h.Units();
-    for (int slot = 0; slot < 32; ++slot) {
-        if (units.GetActiveUnit(slot)) continue;
-        const int side = slot >> 4;
-        const int army = side * 10 + ((slot >> 3) & 1);
-        if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
-            units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
-    }
+    FillUnitSlotsOnLeaders(h.Units(), w);
     return true;
 }
 

@@ -1,6 +1,5 @@
-// The benchmarks' battle world: the sample world's war on its first castle
-// map, with formation tables, the war's set-up and one entry per unit slot
-// (copies of the set-up's first units of each side) to fill all 32 slots.
+// The benchmarks' battle world (tools/world/CastleWarWorld.h) and a filling of
+// its unit slots spread out round each side's first unit.
 #pragma once
 
 #include <memory>
@@ -18,38 +17,10 @@
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"
+#include "tools/world/CastleWarWorld.h"
 #include "tools/world/World.h"
 #include "battle/objects/BtlObjManager.h"
 
-struct CastleWarWorld {
-    CastleWarWorld() {
-        InstallGameRules();
-        InstallStrategyRules();
-        db = std::make_unique<CGameData>();
-        builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
-        builder->Build(*db);
-        db->ResetGameData();
-        war = BuildWarFixture(*db, *builder);
-        for (mapCode = 0; mapCode < 45; ++mapCode)
-            if (mapCode != 14 &&
-                world::DesignOfTerrain(battle::GetTerrainNumber(mapCode)) == world::BattleDesign::Castle)
-                break;
-        resources.data = world::MakeBattlefieldResources(mapCode, false);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
-        setup = std::make_unique<BattleSetup>();
-        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
-        // Entries for the slots the record leaves empty: copies of the record's first units.
-        for (int slot = 0; slot < 32; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-    }
-    std::unique_ptr<CGameData> db;
-    std::unique_ptr<CWorldBuilder> builder;
-    WarFixture war;
-    int32_t mapCode = 0;
-    battle::MemoryBattleResources resources;
-    std::unique_ptr<BattleSetup> setup;
-    std::vector<BattleUnitEntry> extra;
-};
 
 // Every unit slot the started battle leaves empty filled with the world's extra
 // entries, beside its side's first unit (slot 0 or 16), in armies 0/1 and 10/11.

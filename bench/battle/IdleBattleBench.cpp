@@ -54,13 +54,7 @@ Run OneBattle(bool fullLayers, bool quick) {
     Run r;
     if (!h.Start(*w.setup, o)) return r;
     battle::UnitManager& units = h.Units();
-    for (int slot = 0; slot < 32; ++slot) {
-        if (units.GetActiveUnit(slot)) continue;
-        const int side = slot >> 4;
-        const int army = side * 10 + ((slot >> 3) & 1);
-        if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
-            units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
-    }
+    FillUnitSlotsOnLeaders(units, w);
     for (int slot = 0; slot < 32; ++slot)
         if (const battle::CUnitFormation* u = units.GetActiveUnit(slot)) r.figures += u->activeFigures;
     units.UseFullGridLayers(fullLayers);

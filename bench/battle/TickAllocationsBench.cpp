@@ -13,22 +13,14 @@
 
 #include "BenchWorld.h"
 #include "battle/scene/BattleHarness.h"
-#include "data/AdjustParam.h"
 #include "tools/alloc/CountingNew.h"
-#include "tools/world/BattleBalance.h"
 
 namespace {
 
 // The castle war with the battle rules' balance values; `aiMap` lays the map
 // out as the AI benchmark does (its fort and gate resources).
 struct AllocWorld : CastleWarWorld {
-    explicit AllocWorld(bool aiMap) {
-        resources.data = world::MakeBattlefieldResources(mapCode, aiMap);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
-        for (const auto& [index, value] : world::BattleBalanceValues())
-            SetAdjustParamValue(index, value);
-    }
+    explicit AllocWorld(bool aiMap) : CastleWarWorld(aiMap, true) {}
 };
 
 struct TickCount {
@@ -113,14 +105,7 @@ void BM_ScriptedBattleAllocations(benchmark::State& state) {
             return;
         }
         // Every empty slot filled at its side's first unit, as the scripted battle benchmark does.
-        battle::UnitManager& units = h.Units();
-        for (int slot = 0; slot < 32; ++slot) {
-            if (units.GetActiveUnit(slot)) continue;
-            const int side = slot >> 4;
-            const int army = side * 10 + ((slot >> 3) & 1);
-            if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
-                units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
-        }
+        FillUnitSlotsOnLeaders(h.Units(), w);
         h.Scene().state.reservePool = {3000, 3000};
         rounds.Add(CountTicks(h));
         h.Release();

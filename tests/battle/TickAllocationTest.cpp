@@ -14,54 +14,18 @@
 
 #include "battle/core/BattleResources.h"
 #include "battle/scene/BattleHarness.h"
-#include "battle/setup/BattleSetup.h"
-#include "battle/setup/WarSetup.h"
 #include "battle/units/UnitManager.h"
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "rules/core/GameRules.h"
-#include "strategy/StrategyRules.h"
 #include "tools/alloc/CountingNew.h"
-#include "tools/world/BattleBalance.h"
-#include "tools/world/BattleFormations.h"
-#include "tools/world/BattleMaps.h"
-#include "tools/world/WarFixture.h"
-#include "tools/world/World.h"
+#include "tools/world/CastleWarWorld.h"
 
 using namespace battle;
 
 namespace {
 
-// The sample world's war on its first castle map, with the battle rules'
-// balance values; `aiMap` lays the map out with its fort and gate resources.
-struct TickWorld {
-    explicit TickWorld(bool aiMap) {
-        InstallGameRules();
-        InstallStrategyRules();
-        db = std::make_unique<CGameData>();
-        builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
-        builder->Build(*db);
-        db->ResetGameData();
-        war = BuildWarFixture(*db, *builder);
-        for (mapCode = 0; mapCode < 45; ++mapCode)
-            if (mapCode != 14 && world::DesignOfTerrain(GetTerrainNumber(mapCode)) == world::BattleDesign::Castle)
-                break;
-        resources.data = world::MakeBattlefieldResources(mapCode, aiMap);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
-        for (const auto& [index, value] : world::BattleBalanceValues()) SetAdjustParamValue(index, value);
-        setup = std::make_unique<BattleSetup>();
-        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
-        // Entries for the slots the record leaves empty: copies of its first units.
-        for (int slot = 0; slot < 32; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-    }
-    std::unique_ptr<CGameData> db;
-    std::unique_ptr<CWorldBuilder> builder;
-    WarFixture war;
-    int32_t mapCode = 0;
-    MemoryBattleResources resources;
-    std::unique_ptr<BattleSetup> setup;
-    std::vector<BattleUnitEntry> extra;
+// The castle war with the battle rules' balance values; `aiMap` lays the map
+// out with its fort and gate resources.
+struct TickWorld : CastleWarWorld {
+    explicit TickWorld(bool aiMap) : CastleWarWorld(aiMap, true) {}
 };
 
 // The first allocation seen after a battle's first tick.
@@ -123,14 +87,7 @@ TickAllocations RunBattle(Battle kind) {
     }
     if (kind == Battle::Scripted) {
         // Every empty slot filled beside its side's first unit.
-        UnitManager& units = h.Units();
-        for (int slot = 0; slot < 32; ++slot) {
-            if (units.GetActiveUnit(slot)) continue;
-            const int side = slot >> 4;
-            const int army = side * 10 + ((slot >> 3) & 1);
-            if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
-                units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
-        }
+        FillUnitSlotsOnLeaders(h.Units(), w);
         h.Scene().state.reservePool = {3000, 3000};
     }
     const TickAllocations t = RunToEnd(h, 40000);
