@@ -57,6 +57,7 @@ bool HeadlessWindow::SetMode(int32_t width, int32_t height, ScreenMode mode) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
+        written_.clear();  // written into the image left
         AllocatePixels();
     }
     mode_ = mode;
@@ -78,7 +79,20 @@ bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects
         }
         lastRects_.push_back(c);
     }
+    lastRects_.insert(lastRects_.end(), written_.begin(), written_.end());
+    lastWritten_ = written_.size();
+    written_.clear();
     ++presentCount_;
+    return true;
+}
+
+bool HeadlessWindow::WriteShownRect(const Rect& rect, ShownRectWriter write, void* context) {
+    if (!keepFrames_ || !write || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0) return false;
+    if (int64_t{rect.x} + rect.w > width_ || int64_t{rect.y} + rect.h > height_) return false;
+    write(context, pixels_.get() + static_cast<std::size_t>(rect.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(rect.x),
+          static_cast<std::size_t>(width_));
+    written_.push_back(rect);
+    ++writtenCount_;
     return true;
 }
 

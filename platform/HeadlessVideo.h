@@ -30,6 +30,9 @@ public:
     bool SetMode(int32_t width, int32_t height, ScreenMode mode) override;
     bool Present(const PixelView& frame, std::span<const Rect> rects) override;
     uint64_t ImageGeneration() const override { return generation_; }
+    // Writes into the shown image's rows; false while the frames are not kept (no image to
+    // write into). The rectangle counts among the next Present's.
+    bool WriteShownRect(const Rect& rect, ShownRectWriter write, void* context) override;
     void PumpEvents() override;
     bool PollEvent(Event& out) override;
     bool HasQueuedCloseRequest() const override { return state_.HasQueued(EventType::CloseRequest); }
@@ -65,8 +68,13 @@ public:
     // The shown image: ClientWidth() x ClientHeight() pixels, pitch = width.
     std::span<const uint32_t> Pixels() const { return {pixels_.get(), pixelCount_}; }
     uint32_t PixelAt(int32_t x, int32_t y) const;
-    // The rectangles of the last Present, after clipping (empty ones dropped).
+    // The rectangles of the last Present, after clipping (empty ones dropped), then those
+    // written through WriteShownRect that it showed.
     const std::vector<Rect>& LastPresentedRects() const { return lastRects_; }
+    // Of those, how many were written through WriteShownRect (the last ones of the list), and
+    // how many rectangles were written so far.
+    std::size_t LastWrittenRectCount() const { return lastWritten_; }
+    uint64_t WrittenRectCount() const { return writtenCount_; }
     uint64_t PresentCount() const { return presentCount_; }
     bool CursorShown() const { return cursorShown_; }
     CursorShape CurrentCursorShape() const { return cursorShape_; }
@@ -88,6 +96,9 @@ private:
     uint64_t generation_ = 0;  // pixel buffers made
     void AllocatePixels();
     std::vector<Rect> lastRects_;
+    std::vector<Rect> written_;  // written since the last Present
+    std::size_t lastWritten_ = 0;
+    uint64_t writtenCount_ = 0;
     uint64_t presentCount_ = 0;
     std::vector<Event> pending_;
     std::vector<std::pair<uint32_t, Event>> timed_;  // (due time, event), in injection order

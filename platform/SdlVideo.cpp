@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,7 @@ public:
         texture_ = sdl::Get().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return false;
         generation_ = NextImageGeneration();  // a blank texture: the next present shows the whole frame
+        writtenUnshown_ = false;
         sdl::Get().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // Start black rather than with whatever the texture memory held.
         void* pixels = nullptr;
@@ -216,8 +218,25 @@ public:
             if (sdl::Get().UpdateTexture(texture_, &area, src, frame.pitch * 4) != 0) return false;
             any = true;
         }
-        if (any) ShowTexture();
+        if (any || writtenUnshown_) ShowTexture();
+        writtenUnshown_ = false;
         return true;
+    }
+
+    bool WriteShownRect(const Rect& rect, ShownRectWriter write, void* context) override {
+        if (!texture_ || !write || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0) return false;
+        if (int64_t{rect.x} + rect.w > width_ || int64_t{rect.y} + rect.h > height_) return false;
+        const SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        // A streaming texture's locked rectangle takes writes only: what it held is not given.
+        if (sdl::Get().LockTexture(texture_, &area, &pixels, &pitch) != 0) return false;
+        const bool usable = pixels != nullptr && pitch % 4 == 0 && pitch / 4 >= rect.w &&
+                            reinterpret_cast<std::uintptr_t>(pixels) % alignof(uint32_t) == 0;
+        if (usable) write(context, static_cast<uint32_t*>(pixels), static_cast<std::size_t>(pitch / 4));
+        sdl::Get().UnlockTexture(texture_);
+        if (usable) writtenUnshown_ = true;
+        return usable;
     }
 
     void PumpEvents() override {
@@ -507,6 +526,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     uint64_t generation_ = 0;  // textures made
+    bool writtenUnshown_ = false;  // a rectangle written into the texture waits for a Present
     int32_t width_, height_;
     ScreenMode mode_;
     InputState state_;

@@ -3,6 +3,7 @@
 // and headless (platform/HeadlessVideo.h); windows are made by IVideoSystem.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -53,6 +54,22 @@ public:
     // client area). An empty list shows nothing new. The buffer should be the
     // client size; other sizes are clipped.
     virtual bool Present(const PixelView& frame, std::span<const Rect> rects) = 0;
+    // Fills one rectangle of the shown image straight, without a frame to copy it from: `write`
+    // is handed `context`, the rectangle's first pixel and the pitch (pixels from one row to
+    // the next) there, and writes every pixel of the rectangle (w pixels on each of h rows,
+    // bytes blue, green, red, alpha), never reading them: the place may be memory the window
+    // system only takes writes into. The rectangle is shown with the next Present, as that
+    // call's own rectangles are (an empty list then shows it too). False, with write never
+    // called, where the window has no such place: a rectangle not wholly inside the client
+    // area, or a backend without it. The caller then presents the rectangle from a frame
+    // (until it does, what the window shows there is not known).
+    using ShownRectWriter = void (*)(void* context, uint32_t* first, std::size_t pitch);
+    virtual bool WriteShownRect(const Rect& rect, ShownRectWriter write, void* context) {
+        (void)rect;
+        (void)write;
+        (void)context;
+        return false;
+    }
     // Names the window's shown image: a new one each time it is made blank (a new buffer at
     // another size), never the same for two images of the program, so a window made where an
     // old one was is told apart too. A caller that presents only changed rectangles presents

@@ -145,6 +145,8 @@ bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
     underDimValid_ = false;
     keptValid_ = false;
     underTouchedAll_ = true;
+    // The buffer is made again and composed whole: nothing of it is left stale.
+    stale_.clear();
     return MakeBuffers();
 }
 
@@ -1309,7 +1311,9 @@ bool CVexorDisplayManager::DrawFrame() {
     // deferred for the rectangle: the work surfaces say so to the blits (depth tests are left out).
     depthFar_ = frameDepthWriters_ == 0;
     MarkDepthFar(back_);
-    for (const VxRect& r : lastRects_) ComposeRect(r);
+    PlanWrittenPieces();
+    for (const VxRect& r : composeRects_) ComposeRect(r);
+    for (const VxRect& r : composeRects_) DropStaleIn(r);
     depthFar_ = false;
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
     EndUnderFrame(true);
@@ -1329,17 +1333,112 @@ bool CVexorDisplayManager::NeedsWholePresent() const {
                        window_->ClientHeight() != presentedH_ || window_->ImageGeneration() != presentedGeneration_);
 }
 
+void CVexorDisplayManager::PlanWrittenPieces() {
+    composeRects_.clear();
+    writeRects_.clear();
+    const bool straight = window_ && underDimIndex_ >= 0 && underDimValid_ && underDimSprite_ && underDim_ &&
+                          underDim_->width == width_ && underDim_->height == height_ && !NeedsWholePresent() &&
+                          !(window_ == refusedBy_ && window_->ImageGeneration() == refusedGeneration_);
+    if (!straight) {
+        composeRects_.assign(lastRects_.begin(), lastRects_.end());
+        return;
+    }
+    // The box of everything drawn after the dimming: rectangles there are composed.
+    VxRect above{};
+    for (std::size_t i = static_cast<std::size_t>(underDimIndex_) + 1; i < frameSprites_.size(); ++i) {
+        const VxRect c = IntersectRect(frameSprites_[i].covered, Bounds());
+        if (!RectEmpty(c)) above = RectEmpty(above) ? c : UnionRect(above, c);
+    }
+    for (const VxRect& r : lastRects_) {
+        const VxRect inner = RectEmpty(above) ? VxRect{} : IntersectRect(r, above);
+        if (RectEmpty(inner)) {
+            writeRects_.push_back(r);
+            continue;
+        }
+        composeRects_.push_back(inner);
+        for (const VxRect& piece : PiecesAround(r, inner))
+            if (!RectEmpty(piece)) writeRects_.push_back(piece);
+    }
+    writeWord_ = underDimSprite_->DrawnWord();
+}
+
+void CVexorDisplayManager::DropStaleIn(const VxRect& r) {
+    if (stale_.empty() || RectEmpty(r)) return;
+    staleWork_.clear();
+    for (const StalePart& part : stale_) {
+        if (!RectsOverlap(part.rect, r)) {
+            staleWork_.push_back(part);
+            continue;
+        }
+        for (const VxRect& piece : PiecesAround(part.rect, IntersectRect(part.rect, r)))
+            if (!RectEmpty(piece)) staleWork_.push_back({piece, part.word});
+    }
+    stale_.swap(staleWork_);
+}
+
+void CVexorDisplayManager::WriteDimmedBack(const VxRect& r, uint32_t word) const {
+    MarkSurfaceWritten(*back_);
+    CVexorColourSprite::WriteOverRows(
+        back_->pixels + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(back_->pitch) + static_cast<std::size_t>(r.x),
+        static_cast<std::size_t>(back_->pitch), *underDim_, r, word);
+}
+
+void CVexorDisplayManager::MaterializeStale() const {
+    // Parts are kept only while the back buffer and the kept picture have the display's size.
+    for (const StalePart& part : stale_) WriteDimmedBack(part.rect, part.word);
+    stale_.clear();
+}
+
+namespace {
+struct DimmedPiece {
+    const CVexorSurface* under;
+    VxRect rect;
+    uint32_t word;
+};
+void WriteDimmedPiece(void* context, uint32_t* first, std::size_t pitch) {
+    const auto* piece = static_cast<const DimmedPiece*>(context);
+    CVexorColourSprite::WriteOverRows(first, pitch, *piece->under, piece->rect, piece->word);
+}
+}  // namespace
+
 void CVexorDisplayManager::Present() {
     if (!window_) return;
     // The list keeps its buffer from frame to frame: a frame allocates nothing.
     std::vector<platform::Rect>& rects = presentRects_;
     rects.clear();
     if (NeedsWholePresent()) {
-        // A window new to the frames, or made again at another size, holds nothing of them yet.
+        // A window new to the frames, or made again at another size, holds nothing of them yet:
+        // the back buffer is shown whole, its stale parts written first.
+        for (const VxRect& r : writeRects_) WriteDimmedBack(r, writeWord_);
+        for (const VxRect& r : writeRects_) DropStaleIn(r);
+        MaterializeStale();
         rects.push_back({0, 0, width_, height_});
     } else {
-        for (const VxRect& r : lastRects_) rects.push_back({r.x, r.y, r.w, r.h});
+        for (const VxRect& r : composeRects_) rects.push_back({r.x, r.y, r.w, r.h});
+        std::size_t refused = 0;
+        for (const VxRect& r : writeRects_) {
+            DimmedPiece piece{underDim_, r, writeWord_};
+            const bool written = window_->WriteShownRect({r.x, r.y, r.w, r.h}, WriteDimmedPiece, &piece);
+            DropStaleIn(r);
+            if (written) {
+                if (stale_.size() >= kStalePartsAtMost) MaterializeStale();
+                stale_.push_back({r, writeWord_});
+                lastFrame_.writtenToWindow += RectArea(r);
+            } else {
+                // The window takes no writes there: the piece goes through the back buffer.
+                WriteDimmedBack(r, writeWord_);
+                rects.push_back({r.x, r.y, r.w, r.h});
+                ++refused;
+            }
+            lastFrame_.keptUnderDimming += RectArea(r);
+        }
+        if (!writeRects_.empty()) {
+            const bool none = refused == writeRects_.size();
+            refusedBy_ = none ? window_ : nullptr;
+            refusedGeneration_ = none ? window_->ImageGeneration() : 0;
+        }
     }
+    writeRects_.clear();
     presentedTo_ = window_;
     presentedW_ = window_->ClientWidth();
     presentedH_ = window_->ClientHeight();

@@ -54,6 +54,7 @@ struct FrameStats {
     int64_t keptUnderDimming = 0;  // pixels copied from the picture kept under a dimming
     int64_t hiddenUnderDimming = 0;  // pixels under a dimming left out under an opaque sprite above it
     int underPictureRects = 0;  // rectangles composed over a picture kept under the sprites that changed
+    int64_t writtenToWindow = 0;  // pixels written straight into the window, not composed in the back buffer
 };
 
 class CVexorDisplayManager {
@@ -185,7 +186,15 @@ public:
     bool DrawFrame();
     const FrameStats& LastFrame() const { return lastFrame_; }
     const std::vector<VxRect>& LastPresentedRects() const { return lastRects_; }
-    CVexorSurface* BackBuffer() const { return back_; }
+    // The back buffer, whole: where frames wrote the dimming straight into the window (below)
+    // its stale parts are written first, so its pixels show the last frame everywhere.
+    CVexorSurface* BackBuffer() const {
+        MaterializeStale();
+        return back_;
+    }
+    // Whether parts of the back buffer are stale now (left out by a frame that wrote them
+    // straight into the window; BackBuffer() writes them).
+    bool BackBufferStale() const { return !stale_.empty(); }
     // Clear colour of the back buffer under all sprites.
     void SetBackgroundColour(uint32_t c) { background_ = c; }
     // ---- the picture under a still layer ----
@@ -407,6 +416,37 @@ private:
     // of another size): true after NeedsWholePresent found so.
     bool NeedsWholePresent() const;
     void Present();
+    // ---- pieces written straight into the window ----
+    // Where a rectangle of a frame shows nothing but the dimming over the picture kept under it
+    // (the whole display around the windows over a fade), the window takes that blend straight
+    // from the kept picture (IWindow::WriteShownRect) and the back buffer is left as it was
+    // there: each such piece is kept as a stale part with the dimming's word of that frame.
+    // The back buffer's pixels are read outside the rectangles a frame composes only by a
+    // present of the whole screen and through BackBuffer(); both write the stale parts first
+    // (the kept picture under the dimming stays as it was outside the rectangles composed).
+    struct StalePart {
+        VxRect rect;
+        uint32_t word;
+    };
+    // Splits this frame's rectangles into those composed in the back buffer (composeRects_) and
+    // the pieces written straight into the window (writeRects_, with writeWord_).
+    void PlanWrittenPieces();
+    // r was composed anew in the back buffer, or is stale again: no part of it stays stale.
+    void DropStaleIn(const VxRect& r);
+    // Writes r into the back buffer as the dimming of word leaves it over the kept picture.
+    void WriteDimmedBack(const VxRect& r, uint32_t word) const;
+    // Writes every stale part into the back buffer.
+    void MaterializeStale() const;
+    std::vector<VxRect> composeRects_, writeRects_;
+    uint32_t writeWord_ = 0;
+    // A window that took none of a frame's pieces (a backend without writes) is not offered
+    // them again while it shows the same image: its frames are composed as a whole.
+    const platform::IWindow* refusedBy_ = nullptr;
+    uint64_t refusedGeneration_ = 0;
+    mutable std::vector<StalePart> stale_;
+    std::vector<StalePart> staleWork_;
+    // Past this many stale parts they are written into the back buffer before another is kept.
+    static constexpr std::size_t kStalePartsAtMost = 64;
     struct FrameSprite {
         const CVexorSprite* sprite;
         VxRect covered;

@@ -384,18 +384,27 @@ bool CVexorColourSprite::DrawOver(CVexorSurface& target, const CVexorSurface& un
         return true;
     }
     MarkSurfaceWritten(target);
+    WriteOverRows(target.pixels + static_cast<std::size_t>(clip.y) * static_cast<std::size_t>(target.pitch) +
+                      static_cast<std::size_t>(clip.x),
+                  static_cast<std::size_t>(target.pitch), under, clip, word);
+    return true;
+}
+
+void CVexorColourSprite::WriteOverRows(uint32_t* rows, std::size_t pitch, const CVexorSurface& under,
+                                       const VxRect& clip, uint32_t word) {
     const auto count = static_cast<std::size_t>(clip.w);
-    for (int32_t y = clip.y; y < clip.y + clip.h; ++y) {
-        uint32_t* out = target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch) +
-                        static_cast<std::size_t>(clip.x);
-        const uint32_t* from = under.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(under.pitch) +
+    const uint32_t a = word >> 24;
+    for (int32_t y = 0; y < clip.h; ++y) {
+        uint32_t* out = rows + static_cast<std::size_t>(y) * pitch;
+        const uint32_t* from = under.pixels + static_cast<std::size_t>(clip.y + y) * static_cast<std::size_t>(under.pitch) +
                                static_cast<std::size_t>(clip.x);
-        if ((word >> 24) == 0)
+        if (a == 0)
             std::memcpy(out, from, count * sizeof(uint32_t));
+        else if (FillMode(word) == 0)
+            std::fill_n(out, count, word);
         else
             kernels::FillBlendRunFrom(out, from, count, word);
     }
-    return true;
 }
 
 bool CVexorColourSprite::DrawsUniformOver(const VxRect& r, uint32_t under, uint32_t& out) const {

@@ -201,6 +201,13 @@ public:
     // and under are different surfaces, origin 0). False, with nothing written, when the sprite
     // does not cover all of clip or clip leaves either surface.
     bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const override;
+    // The word Draw fills with now (the fill colour, its alpha times the sprite's).
+    uint32_t DrawnWord() const { return FillWord(); }
+    // What DrawOver writes at clip for a sprite whose drawn word is `word`, written into rows
+    // (the first at clip's top-left, `pitch` pixels apart) that are never read: clip lies inside
+    // under, and every pixel of it is written.
+    static void WriteOverRows(uint32_t* rows, std::size_t pitch, const CVexorSurface& under, const VxRect& clip,
+                              uint32_t word);
 
 private:
     // The word Draw fills with and its fill mode (0 plain, 2 blended); alpha 0 draws nothing.
