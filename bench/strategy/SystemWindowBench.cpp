@@ -5,7 +5,9 @@
 //   BM_DimmingFrame       one frame of the dimming fade behind the open window              <= 1.5
 //   BM_OpenVersionWindow  surface, boxes, pictures, text, first frame (and the close)       <= 4
 //   BM_IdleFrame          a frame with the system window open and the dimming settled       <= 0.5
-//                         (both frame cases count the display's allocations a frame: none)
+//                         (both frame cases count the display's allocations a frame: none;
+//                         the fade's frames report the share of the screen written straight
+//                         into the window)
 //   BM_OfficerDirectory   the directory's items built from every officer record (1350
 //                         candidates) and its selection opened on the officer list, whose
 //                         window builds the page model and draws its first page, then a
@@ -127,6 +129,11 @@ void BM_DimmingFrame(benchmark::State& state) {
         counted.Draw(s.screen.display);
     });
     counted.Report(state);
+    // The share of the screen the last frame wrote straight into the window (around the window,
+    // the dimming over the picture kept under it), left out of the back buffer and the present.
+    const FrameStats& last = s.screen.display.LastFrame();
+    state.counters["written_share"] =
+        last.screenArea > 0 ? static_cast<double>(last.writtenToWindow) / static_cast<double>(last.screenArea) : 0;
     window.Close();
 }
 

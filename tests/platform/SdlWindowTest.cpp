@@ -125,6 +125,49 @@ TEST_F(SdlBackend, CreatesAWindowAndPresentsRectangles) {
     EXPECT_FALSE(w.MouseButtonsSwapped());
 }
 
+// A rectangle written straight into the texture: the writer is called once on the locked
+// rectangle, the texture is shown with the next Present (an empty list too), and rectangles that
+// leave the client area are refused without a call.
+TEST_F(SdlBackend, WritesARectangleIntoTheTextureAndShowsItWithTheNextPresent) {
+    IWindow& w = Open(64, 48);
+    ASSERT_NE(window_, nullptr);
+    std::vector<uint32_t> back(64 * 48, 0xFF336699u);
+    const Rect all[] = {{0, 0, 64, 48}};
+    ASSERT_TRUE(w.Present(PixelView{back.data(), 64, 48, 64}, all));
+    struct Seen {
+        int calls = 0;
+        std::size_t pitch = 0;
+    } seen;
+    const auto fill = [](void* context, uint32_t* first, std::size_t pitch) {
+        auto* s = static_cast<Seen*>(context);
+        ++s->calls;
+        s->pitch = pitch;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) first[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)] = 0xFFCC2211u;
+    };
+    const Rect refused[] = {{-1, 0, 4, 4}, {60, 0, 8, 2}, {0, 40, 2, 9}, {0, 0, 0, 2}};
+    for (const Rect& r : refused) EXPECT_FALSE(w.WriteShownRect(r, fill, &seen)) << r.x << "," << r.y;
+    EXPECT_EQ(seen.calls, 0);
+    ASSERT_TRUE(w.WriteShownRect({8, 4, 20, 10}, fill, &seen));
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_GE(seen.pitch, 20u);
+    ASSERT_TRUE(w.Present(PixelView{back.data(), 64, 48, 64}, {}));
+    // What the renderer shows, where it can be read back (the software renderer of the dummy
+    // driver can): the written rectangle over the presented frame.
+    SDL_Renderer* renderer = nullptr;
+    for (Uint32 id = 1; id < 64 && !renderer; ++id)
+        if (SDL_Window* sw = SDL_GetWindowFromID(id)) renderer = SDL_GetRenderer(sw);
+    if (!renderer) GTEST_SKIP() << "no renderer to read back";
+    std::vector<uint32_t> shown(64 * 48, 0u);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 64 * 4) != 0)
+        GTEST_SKIP() << "the renderer cannot be read back: " << SDL_GetError();
+    EXPECT_EQ(shown[4 * 64 + 8], 0xFFCC2211u);
+    EXPECT_EQ(shown[13 * 64 + 27], 0xFFCC2211u);
+    EXPECT_EQ(shown[3 * 64 + 8], 0xFF336699u);
+    EXPECT_EQ(shown[4 * 64 + 28], 0xFF336699u);
+    EXPECT_EQ(shown[14 * 64 + 8], 0xFF336699u);
+}
+
 TEST_F(SdlBackend, KeysBecomeVirtualKeysWithState) {
     Open();
     ASSERT_NE(window_, nullptr);

@@ -267,6 +267,40 @@ TEST_F(WrittenPiecesTest, FadeSettleHoverSizesAndWindowsShowAndKeepWhatComposing
     display_.SetPresentWindow(nullptr);
 }
 
+// With the dimming settled nothing is composed any more, yet a window made again, or a new
+// window, is shown the whole screen from the back buffer: its stale parts are written first.
+TEST_F(WrittenPiecesTest, NewWindowImagesOverASettledDimmingShowItsStalePartsWritten) {
+    CVexorScreenEffect& effect = StartDimming(window_);
+    for (int i = 0; i < 60 && effect.IsFading(); ++i) {
+        Advance(16);
+        display_.DrawFrame();
+    }
+    ASSERT_EQ(effect.Level(), kLevel);
+    ASSERT_TRUE(display_.BackBufferStale());
+    // Made again at another size, nothing changed: the frame draws nothing but shows all.
+    ASSERT_TRUE(window_.SetMode(kW + 16, kH, platform::ScreenMode::Windowed));
+    Advance(16);
+    EXPECT_FALSE(display_.DrawFrame());
+    EXPECT_FALSE(display_.BackBufferStale());
+    ExpectShown(window_, "made again, nothing changed");
+    // Stale again (a fade frame), then a new window with a hover over the button only.
+    effect.Stop(true, 200);
+    Advance(16);
+    display_.DrawFrame();
+    effect.Start(0, 15, kLevel, 0);
+    Advance(16);
+    display_.DrawFrame();
+    ASSERT_TRUE(display_.BackBufferStale());
+    platform::HeadlessWindow other(platform::WindowDesc{"other", kW, kH});
+    display_.SetPresentWindow(&other);
+    button_.SetAlpha(250);
+    Advance(16);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectShown(other, "a new window and a hover");
+    ExpectBackBuffer("after the new window");
+    display_.SetPresentWindow(nullptr);
+}
+
 TEST_F(WrittenPiecesTest, PiecesAWindowRefusesGoThroughTheBackBuffer) {
     // The refused area lies in the band above the window: that piece is composed and presented.
     RefusingWindow refusing(kW, kH, {0, 0, 10, 10});
