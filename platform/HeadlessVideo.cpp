@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/Clock.h"
+#include "platform/LargeBlock.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,9 @@ Rect Clip(const Rect& r, int32_t w, int32_t h) {
 }
 
 constexpr int32_t kMaxSide = 16384;
+constexpr std::size_t kImageAlign = 64;
+constexpr std::size_t kLargePageAlign = std::size_t{2} << 20;
+constexpr std::size_t kLargePageBytes = std::size_t{4} << 20;
 
 volatile sig_atomic_t g_closeSignal = 0;
 
@@ -45,8 +49,14 @@ void HeadlessWindow::FreeDeleter::operator()(uint32_t* p) const { std::free(p); 
 
 void HeadlessWindow::AllocatePixels() {
     pixelCount_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    pixels_.reset(static_cast<uint32_t*>(std::calloc(pixelCount_ ? pixelCount_ : 1, sizeof(uint32_t))));
+    // Rows are written by the display's wide stores (WriteShownRect): the image starts on a
+    // cache line, and a screen-sized one is asked for as large pages, as the display's own
+    // buffers are.
+    const std::size_t bytes = ((pixelCount_ ? pixelCount_ : 1) * sizeof(uint32_t) + kImageAlign - 1) / kImageAlign * kImageAlign;
+    pixels_.reset(static_cast<uint32_t*>(std::aligned_alloc(bytes >= kLargePageBytes ? kLargePageAlign : kImageAlign, bytes)));
     if (!pixels_) throw std::bad_alloc();
+    if (bytes >= kLargePageBytes) AdviseLargePages(pixels_.get(), bytes);
+    std::memset(pixels_.get(), 0, bytes);
     generation_ = NextImageGeneration();
 }
 

@@ -86,8 +86,7 @@ private:
     std::string title_;
     int32_t width_, height_;
     ScreenMode mode_;
-    // Zero-filled by calloc: a large window costs no writes until a frame
-    // lands in it.
+    // Zero-filled, on a cache line (and large pages for a screen-sized image).
     struct FreeDeleter {
         void operator()(uint32_t* p) const;
     };

@@ -1,5 +1,7 @@
 #include "graphics/kernels/ColourFill.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/kernels/Avx2Lanes.h"
@@ -81,7 +83,16 @@ namespace {
     const __m512i s = _mm512_set1_epi16(static_cast<int16_t>(a + 1));
     const __m512i evenShare = _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
     const __m512i oddShare = _mm512_mullo_epi16(_mm512_srli_epi16(c, 8), s);
+    // The stores start on a cache line: one that splits two lines costs both (a window's image
+    // handed out on 16 bytes). The pixels before it take the narrower steps, the same words.
     std::size_t i = 0;
+    if (const auto misaligned = reinterpret_cast<std::uintptr_t>(out) % 64; misaligned != 0 && misaligned % 4 == 0) {
+        const std::size_t head = std::min(count, (64 - misaligned) / 4);
+        if (head + 16 <= count) {
+            FillBlendRunAvx2Of(out, under, head, colour);
+            i = head;
+        }
+    }
     for (; i + 16 <= count; i += 16) {
         const __m512i d = _mm512_loadu_si512(under + i);
         const __m512i even =

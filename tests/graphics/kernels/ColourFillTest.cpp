@@ -75,6 +75,36 @@ TEST(ColourFillTest, BlendFromAnotherRunMatchesBlendInPlace) {
     }
 }
 
+// The sixteen-pixel form starts its stores on a cache line: runs starting at every pixel of a line
+// and reading from another offset, long enough for the narrower steps before the first line and
+// the wide ones after, give the plain form's words and nothing outside the run.
+TEST(ColourFillTest, RunsStartingAnywhereInACacheLineMatchThePlainForm) {
+    std::mt19937 rng(31);
+    constexpr std::size_t kWords = 160;
+    alignas(64) uint32_t under[kWords];
+    for (auto& p : under) p = static_cast<uint32_t>(rng());
+    for (uint32_t a : {1u, 77u, 128u, 200u, 254u}) {
+        const uint32_t colour = a << 24 | (static_cast<uint32_t>(rng()) & 0x00FFFFFFu);
+        for (std::size_t start = 0; start < 16; ++start)
+            for (std::size_t from : {std::size_t{0}, std::size_t{3}, std::size_t{16}})
+                for (std::size_t n : {std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{31}, std::size_t{32},
+                                      std::size_t{33}, std::size_t{47}, std::size_t{64}, std::size_t{100}}) {
+                    alignas(64) uint32_t expected[kWords], wider[kWords], best[kWords];
+                    std::fill(std::begin(expected), std::end(expected), 0xDEADBEEFu);
+                    std::fill(std::begin(wider), std::end(wider), 0xDEADBEEFu);
+                    std::fill(std::begin(best), std::end(best), 0xDEADBEEFu);
+                    kernels::FillBlendRunFromPlain(expected + start, under + from, n, colour);
+                    kernels::FillBlendRunFrom(best + start, under + from, n, colour);
+                    ASSERT_TRUE(std::equal(std::begin(best), std::end(best), std::begin(expected)))
+                        << "widest: alpha " << a << " start " << start << " from " << from << " length " << n;
+                    if (kernels::FillBlendRunFromAvx512(wider + start, under + from, n, colour)) {
+                        ASSERT_TRUE(std::equal(std::begin(wider), std::end(wider), std::begin(expected)))
+                            << "sixteen at once: alpha " << a << " start " << start << " from " << from << " length " << n;
+                    }
+                }
+    }
+}
+
 TEST(ColourFillTest, ChannelExtremesBlendExactly) {
     const uint32_t bytes[] = {0, 1, 127, 128, 254, 255};
     std::vector<uint32_t> source;
