@@ -52,11 +52,14 @@ void HeadlessWindow::AllocatePixels() {
     // Rows are written by the display's wide stores (WriteShownRect): the image starts on a
     // cache line, and a screen-sized one is asked for as large pages, as the display's own
     // buffers are.
-    const std::size_t bytes = ((pixelCount_ ? pixelCount_ : 1) * sizeof(uint32_t) + kImageAlign - 1) / kImageAlign * kImageAlign;
-    pixels_.reset(static_cast<uint32_t*>(std::aligned_alloc(bytes >= kLargePageBytes ? kLargePageAlign : kImageAlign, bytes)));
+    const std::size_t used = (pixelCount_ ? pixelCount_ : 1) * sizeof(uint32_t);
+    const std::size_t align = used >= kLargePageBytes ? kLargePageAlign : kImageAlign;
+    // aligned_alloc takes a whole number of alignments.
+    const std::size_t bytes = (used + align - 1) / align * align;
+    pixels_.reset(static_cast<uint32_t*>(std::aligned_alloc(align, bytes)));
     if (!pixels_) throw std::bad_alloc();
-    if (bytes >= kLargePageBytes) AdviseLargePages(pixels_.get(), bytes);
-    std::memset(pixels_.get(), 0, bytes);
+    if (used >= kLargePageBytes) AdviseLargePages(pixels_.get(), bytes);
+    std::memset(pixels_.get(), 0, used);
     generation_ = NextImageGeneration();
 }
 
