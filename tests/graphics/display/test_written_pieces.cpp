@@ -347,6 +347,11 @@ TEST_F(WrittenPiecesTest, AWindowThatKeepsNoFramesIsPresentedAsBefore) {
 // image, or a window that keeps no frames, are refused without a call.
 TEST(HeadlessWrittenRect, WritesRowsAndShowsThemWithTheNextPresent) {
     platform::HeadlessWindow w(platform::WindowDesc{"w", 16, 8});
+    // The image starts on a cache line, at a small size and at a screen's.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(w.Pixels().data()) % 64, 0u);
+    platform::HeadlessWindow screen(platform::WindowDesc{"s", 1920, 1200});
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(screen.Pixels().data()) % 64, 0u);
+    EXPECT_EQ(screen.PixelAt(1919, 1199), 0u);
     struct Seen {
         int calls = 0;
         std::size_t pitch = 0;
