@@ -118,6 +118,7 @@ CVexorDisplayManager::~CVexorDisplayManager() {
     for (UnderPicture& u : under_) DeleteSurface(u.surface);
     DeleteSurface(kept_);
     DeleteSurface(scratch_);
+    DeleteSurface(keptScratch_);
     DeleteSurface(back_);
     if (g_display == this) g_display = nullptr;
 }
@@ -961,23 +962,25 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
         ComposeUnder(*kept_, piece, {0, 0}, picks, end);
         return;
     }
-    if (!scratch_) scratch_ = NewSurface(allocator_);
-    if (!scratch_ || !scratch_->Reshape(allocator_, piece.w, piece.h, true)) {
+    // Its own surface: the scratch surface may hold the rectangle being composed.
+    if (!keptScratch_) keptScratch_ = NewSurface(allocator_);
+    if (!keptScratch_ || !keptScratch_->Reshape(allocator_, piece.w, piece.h, true)) {
         AddKeptPart(keptStale_, piece);  // left out of date; never copied while so
         return;
     }
-    MarkDepthFar(scratch_);
-    scratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
-    ComposeUnder(*scratch_, piece, {piece.x, piece.y}, picks, end);
-    CopyPixelRows(*kept_, piece.x, piece.y, *scratch_, 0, 0, piece.w, piece.h);
+    MarkDepthFar(keptScratch_);
+    keptScratch_->DeferDepthFill({0, 0, piece.w, piece.h}, kFarDepth);
+    ComposeUnder(*keptScratch_, piece, {piece.x, piece.y}, picks, end);
+    CopyPixelRows(*kept_, piece.x, piece.y, *keptScratch_, 0, 0, piece.w, piece.h);
     // The depth written there is kept with the picture too.
     bool writesDepth = false;
     for (std::size_t j = 0; j < end && !writesDepth; ++j) writesDepth = frameSprites_[picks[j]].writesDepth;
-    if (writesDepth) CopyDepthRows(*kept_, piece.x, piece.y, *scratch_, 0, 0, piece.w, piece.h);
+    if (writesDepth) CopyDepthRows(*kept_, piece.x, piece.y, *keptScratch_, 0, 0, piece.w, piece.h);
     else kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
 }
 
-bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks) {
+bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                           const std::vector<uint32_t>& picks) {
     if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_ || !kept_ || !kept_->pixels) return false;
     // Where (nearly) everything under the layer changed this frame the picture would serve this
     // frame only.
@@ -1016,12 +1019,14 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         const FrameSprite& f = frameSprites_[picks[k]];
         depthRead = f.testsDepth && RectsOverlap(f.covered, r);
     }
+    // The rectangle's place in the target.
+    const VxRect at{r.x - origin.x, r.y - origin.y, r.w, r.h};
     if (depthRead) {
         // A sprite above tests the depth written under the layer: the rectangle's depth too.
-        CopyDepthRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
+        CopyDepthRows(target, at.x, at.y, *kept_, r.x, r.y, r.w, r.h);
     } else {
         // No sprite from the layer up reads depth here: the rectangle's depth is the far one.
-        back_->DeferDepthFill({r.x, r.y, r.w, r.h}, kFarDepth);
+        target.DeferDepthFill({at.x, at.y, at.w, at.h}, kFarDepth);
     }
     keptUsed_ = true;
     // Under a sprite from the layer up that overwrites part of r (a small cut-in's opaque
@@ -1031,43 +1036,46 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         const auto over = static_cast<std::size_t>(top);
         for (const VxRect& piece : PiecesAround(r, hidden)) {
             if (RectEmpty(piece)) continue;
-            CopyPixelRows(*back_, piece.x, piece.y, *kept_, piece.x, piece.y, piece.w, piece.h);
+            CopyPixelRows(target, piece.x - origin.x, piece.y - origin.y, *kept_, piece.x, piece.y, piece.w, piece.h);
             for (std::size_t k = end; k < over; ++k) {
                 const FrameSprite& f = frameSprites_[picks[k]];
-                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(target, piece, origin);
             }
         }
         for (std::size_t k = over; k < picks.size(); ++k) {
             const FrameSprite& f = frameSprites_[picks[k]];
-            if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+            if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
         }
         return true;
     }
     // The first sprite from the layer up that meets r (a cut-in's band) is blended over the
     // kept picture straight into the back buffer where it can be, instead of over a copy of it;
-    // the rest of r is copied from the picture.
+    // the rest of r is copied from the picture. (In the scratch surface the two do not lie
+    // alike: the picture is copied.)
     auto j = from;
     while (j != picks.end() && !RectsOverlap(frameSprites_[*j].covered, r)) ++j;
     const VxRect part = j != picks.end() ? IntersectRect(frameSprites_[*j].covered, r) : VxRect{};
-    if (j != picks.end() && frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
+    if (&target == back_ && origin.x == 0 && origin.y == 0 && j != picks.end() &&
+        frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
         for (const VxRect& piece : PiecesAround(r, part))
             if (!RectEmpty(piece)) CopyPixelRows(*back_, piece.x, piece.y, *kept_, piece.x, piece.y, piece.w, piece.h);
         ++j;
     } else {
-        CopyPixelRows(*back_, r.x, r.y, *kept_, r.x, r.y, r.w, r.h);
+        CopyPixelRows(target, at.x, at.y, *kept_, r.x, r.y, r.w, r.h);
     }
     for (; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }
 
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                        const std::vector<uint32_t>& picks) {
-    if (&target == back_ && origin.x == 0 && origin.y == 0 &&
-        (ComposeOverDimming(r, picks) || ComposeOverKept(r, picks)))
-        return;
+    // The picture under a dimming serves the back buffer; the kept picture serves it and the
+    // scratch surface that holds a rectangle alone (scaled sprites crossing its edge).
+    if (&target == back_ && origin.x == 0 && origin.y == 0 && ComposeOverDimming(r, picks)) return;
+    if ((&target == back_ || &target == scratch_) && ComposeOverKept(target, r, origin, picks)) return;
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
@@ -1315,7 +1323,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (const VxRect& r : composeRects_) ComposeRect(r);
     for (const VxRect& r : composeRects_) DropStaleIn(r);
     depthFar_ = false;
-    for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
+    for (CVexorSurface* s : {back_, scratch_, kept_, keptScratch_}) MarkDepthFar(s);
     EndUnderFrame(true);
     MarkSurfacesShown();
     // The list stands for the next frame, as the bands and the kept picture's now take it.

@@ -295,9 +295,10 @@ private:
     // The kept picture's surface at the display's size, with a depth plane; false without one.
     // A surface made anew holds nothing yet: the picture is then out of date everywhere.
     bool MakeKeptSurface();
-    // Composes r into the back buffer from the kept picture (its parts in r that are out of
-    // date composed first); false when none is kept or r lies in a part changed this frame.
-    bool ComposeOverKept(const VxRect& r, const std::vector<uint32_t>& picks);
+    // Composes r into target (the back buffer, or the scratch surface holding r alone, its
+    // corner at origin) from the kept picture (its parts in r that are out of date composed
+    // first); false when none is kept or r lies in a part changed this frame.
+    bool ComposeOverKept(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
     // Composes picks[0, end) (the sprites under the kept layer among r's picks) into the kept
     // picture at piece, a part of r.
     void ComposeKeptPiece(const VxRect& piece, const std::vector<uint32_t>& picks, std::size_t end);
@@ -404,6 +405,8 @@ private:
     platform::IWindow* window_ = nullptr;
     CVexorSurface* back_ = nullptr;
     CVexorSurface* scratch_ = nullptr;
+    // ComposeKeptPiece's own: a piece is composed there while scratch_ may hold the rectangle.
+    CVexorSurface* keptScratch_ = nullptr;
     uint32_t background_ = 0xFF000000u;
     FrameStats lastFrame_;
     std::vector<VxRect> lastRects_;

@@ -1,5 +1,6 @@
 #include "graphics/kernels/WeighRunAvx2.h"
 
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -79,6 +80,46 @@ template <bool A, bool C>
     }
     return i;
 }
+
+// The weights a of sixteen source pixels sv, which become their tinted words (as
+// WeighRunAvx512Of works them out); false where every weight is 0.
+template <bool A, bool C>
+[[gnu::target("avx512f,avx512bw")]] inline bool Weigh16(__m512i& sv, __m512i& a, __m512i alphaPlus1, __m512i factors4) {
+    if (_mm512_test_epi32_mask(sv, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) return false;
+    const __m512i zero = _mm512_setzero_si512();
+    if constexpr (C)
+        sv = _mm512_packus_epi16(TintLanes16(_mm512_unpacklo_epi8(zero, sv), factors4),
+                                 TintLanes16(_mm512_unpackhi_epi8(zero, sv), factors4));
+    a = _mm512_srli_epi32(sv, 24);
+    if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
+    return _mm512_test_epi32_mask(a, a) != 0;
+}
+
+// `rows` runs of n pixels (n > 0), the runs dPitch and sPitch words apart, sixteen pixels a step
+// and a run's last pixels in one masked step (only its lanes are read and written): the words
+// of WeighRunAvx512Of and the SSE2 rule.
+template <bool A, bool C>
+[[gnu::target("avx512f,avx512bw")]] void WeighRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                                                            std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t g,
+                                                            uint32_t colour) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i factors4 =
+        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
+    const int whole = n & ~15;
+    const auto tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
+    for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+        for (int i = 0; i < whole; i += 16) {
+            __m512i sv = _mm512_loadu_si512(s + i), a;
+            if (Weigh16<A, C>(sv, a, alphaPlus1, factors4)) _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
+        }
+        if (tail) {
+            __m512i sv = _mm512_maskz_loadu_epi32(tail, s + whole), a;
+            if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
+                _mm512_mask_storeu_epi32(d + whole, tail, BlendLanes16(sv, _mm512_maskz_loadu_epi32(tail, d + whole), a));
+        }
+    }
+}
 #pragma GCC diagnostic pop
 // ---- end of sixteen pixels at once ----
 
@@ -96,9 +137,28 @@ int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, 
     return tint ? WeighRunWidest<false, true>(d, s, n, g, colour) : WeighRunWidest<false, false>(d, s, n, g, colour);
 }
 
+bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                     bool alpha, uint32_t g, bool tint, uint32_t colour) {
+    if (!HasAvx512Bw()) return false;
+    if (n <= 0 || rows <= 0) return true;
+    if (g > 255) g = 255;
+    if (alpha) {
+        if (tint) WeighRowsAvx512Of<true, true>(d, dPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<true, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+    } else {
+        if (tint) WeighRowsAvx512Of<false, true>(d, dPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<false, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+    }
+    return true;
+}
+
 }  // namespace kernels
 #else
 namespace kernels {
 int WeighRunAvx2(uint32_t*, const uint32_t*, int, bool, uint32_t, bool, uint32_t) { return 0; }
+bool WeighRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, bool, uint32_t, bool,
+                     uint32_t) {
+    return false;
+}
 }  // namespace kernels
 #endif

@@ -5,6 +5,7 @@
 // words the SSE2 rule gives bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kernels {
@@ -13,5 +14,13 @@ namespace kernels {
 // did: 0, with nothing done, where the processor has no AVX2. Where it has AVX-512 (F and BW)
 // the pixels go sixteen at once first, the same words again.
 int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour);
+
+// `rows` runs of n pixels of s blended over d as WeighRunAvx2 blends a run, the runs of each side
+// dPitch and sPitch words apart (no run of one side overlaps one of the other), in one call:
+// sixteen pixels a step and a run's last pixels in one masked step, with no call, look-up or
+// leftover pixels per run (a tinted or fading figure's block). False, with nothing done, where
+// the processor has no AVX-512 (F and BW).
+bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                     bool alpha, uint32_t g, bool tint, uint32_t colour);
 
 }  // namespace kernels

@@ -9,6 +9,7 @@
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/kernels/LayerRows.h"
 #include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -158,6 +159,16 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
         uint32_t* out = target.PixelAt(to.x, to.y);
         kernels::BlendLayerRowsFrom(out, target.pitch, out, target.pitch, source.PixelAt(from.x, from.y), source.pitch,
                                     static_cast<std::size_t>(to.w), to.h, alpha_, sse2);
+        MarkSurfaceWritten(target);
+        return;
+    }
+    // The same blend in a colour (a figure or a flyer tinted, a shading band) in one call where
+    // the processor has AVX-512, the words of the dispatcher's SSE2 kernel.
+    if (op_ == kSpriteOpAlphaBlend && alpha_ != 0 && !depthTest_ && !depthWrite_ && GetSse2Flag() != 0 &&
+        target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
+        to.y + to.h <= target.height &&
+        kernels::WeighRowsAvx512(target.PixelAt(to.x, to.y), target.pitch, source.PixelAt(from.x, from.y), source.pitch,
+                                 to.w, to.h, alpha_ != 255, alpha_, colour_ != kNeutralColour, colour_)) {
         MarkSurfaceWritten(target);
         return;
     }

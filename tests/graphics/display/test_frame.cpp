@@ -1360,6 +1360,32 @@ TEST_F(FrameTest, AKeptPictureOutOfDateIsComposedAcrossTheBandsOfRowsARectangleN
     display_.KeepPictureBelow(nullptr, 0);
 }
 
+// A rectangle that a scaled sprite crosses (under the kept layer or over it) is composed alone
+// in the scratch surface, and there too over the kept picture: moving across the stretched
+// picture's edges, under a stretched picture above the layer and over both, every frame draws
+// from the picture and shows what composing afresh shows.
+TEST_F(FrameTest, ARectangleAScaledSpriteCrossesIsComposedOverTheKeptPictureToo) {
+    CVexorSurface face;
+    MakeSurface(face, 30, 24, [](int x, int y) { return 0xB0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9 + 40); });
+    CVexorSprite mover, above;
+    // Stretched and half transparent above the layer: drawn past a rectangle it crosses it
+    // would show twice over itself.
+    above.Create(&picture_, 60, nullptr, kSpriteOpAlphaBlend);
+    above.SetRect({230, 120, 50, 37});
+    above.AddToCurrentScreen();
+    StartKeptLayer(mover, face, 135, 70);  // across the left edge of the stretched picture under the layer
+    RunKeptSteps({
+        {"across its left edge", [&] { mover.SetPosition(138, 72); }, true},
+        {"across its top edge", [&] { mover.SetPosition(170, 48); }, true},
+        {"inside it", [&] { mover.SetPosition(175, 70); }, true},
+        {"across its bottom right corner", [&] { mover.SetPosition(205, 95); }, true},
+        {"under the stretched picture above", [&] { mover.SetPosition(240, 130); }, true},
+        {"across that one's edge", [&] { mover.SetPosition(265, 110); }, true},
+        {"the one above moved", [&] { above.SetRect({226, 124, 50, 37}); }, true},
+    });
+    display_.KeepPictureBelow(nullptr, 0);
+}
+
 // The frame's list of sprites stands from frame to frame and is taken again only where
 // something changed. Many sprites in every band of rows, some under a kept layer, change in
 // every way a frame meets (moved within and across bands, off the display and back, shown and

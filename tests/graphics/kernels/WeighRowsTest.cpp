@@ -1,0 +1,169 @@
+// The tinted and fading blend of a block of rows in one call (WeighRowsAvx512) against the SSE2
+// pixel rule of the reference model, pixel by pixel: widths 1 to 40 and a flyer's 513, one to
+// three rows, every global alpha with and without a colour, colours that saturate, darken and
+// scale the alpha; the pixels beside the block are left alone. A sprite in a colour drawn over
+// a target it leaves in part (clipped on every side) gives the words of the dispatcher's kernel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/WeighRunAvx2.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/surface/Blit.h"
+#include "graphics/surface/Geometry.h"
+#include "tests/graphics/kernels/ReferenceModel.h"
+
+namespace {
+
+constexpr uint32_t kSse2Blend = 0x202;  // operator 2, SSE2
+constexpr uint32_t kAlphaBit = 0x10, kColourBit = 0x20;
+
+// Source pixels in groups of sixteen of one kind: clear, opaque, or alphas of every kind.
+std::vector<uint32_t> SourcePixels(std::mt19937& rng, std::size_t n) {
+    std::vector<uint32_t> v(n);
+    int kind = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 16 == 0) kind = static_cast<int>(rng() % 4);
+        static const uint32_t alphas[] = {0, 1, 2, 63, 64, 127, 128, 254, 255};
+        const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : kind == 2 ? alphas[rng() % 9] : static_cast<uint32_t>(rng() & 255u);
+        v[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
+    }
+    return v;
+}
+
+struct Case {
+    int n;
+    int64_t rows;
+    uint32_t g;
+    uint32_t colour;
+};
+
+// The block at column 5 of rows pitch words wide (pitch past the block on both sides).
+std::size_t Check(std::mt19937& rng, const Case& c) {
+    const std::ptrdiff_t dPitch = c.n + 11, sPitch = c.n + 3;
+    std::vector<uint32_t> d(static_cast<std::size_t>(dPitch * c.rows)), s = SourcePixels(rng, static_cast<std::size_t>(sPitch * c.rows));
+    for (uint32_t& p : d) p = static_cast<uint32_t>(rng());
+    std::vector<uint32_t> want = d;
+    RefRequest r;
+    r.alpha = c.g;
+    r.colour = c.colour;
+    uint32_t index = kSse2Blend;
+    if (c.g < 255) index |= kAlphaBit;
+    if (c.colour != kNeutralColour) index |= kColourBit;
+    for (int64_t j = 0; j < c.rows; ++j)
+        for (int i = 0; i < c.n; ++i) {
+            uint32_t zd = 0;
+            RefPixelSse2(index, r, s[static_cast<std::size_t>(j * sPitch + 1 + i)], 0, want[static_cast<std::size_t>(j * dPitch + 5 + i)], zd);
+        }
+    const bool ran = kernels::WeighRowsAvx512(d.data() + 5, dPitch, s.data() + 1, sPitch, c.n, c.rows, c.g < 255, c.g,
+                                              c.colour != kNeutralColour, c.colour);
+    EXPECT_TRUE(ran);
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < d.size(); ++i)
+        if (d[i] != want[i] && bad++ < 3)
+            ADD_FAILURE() << "n " << c.n << " rows " << c.rows << " g " << c.g << " colour " << std::hex << c.colour
+                          << ": pixel " << std::dec << i % static_cast<std::size_t>(dPitch) << ","
+                          << i / static_cast<std::size_t>(dPitch) << " " << std::hex << d[i] << " expected " << want[i];
+    return bad;
+}
+
+bool HasWideForm() {
+    uint32_t d = 0, s = 0;
+    return kernels::WeighRowsAvx512(&d, 1, &s, 1, 1, 1, false, 255, false, kNeutralColour);
+}
+
+// Every width to 40 and a flyer's, one to three rows, in the colours the city view draws in.
+TEST(WeighRows, MatchTheSse2RuleAtEveryWidth) {
+    if (!HasWideForm()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(7);
+    const uint32_t colours[] = {kNeutralColour, 0x1AFFFFFFu, 0x1E050505u, 0x403C3A37u, 0x4003080Cu, 0xFF00FF80u, 0x00404040u};
+    std::size_t bad = 0;
+    for (const uint32_t colour : colours)
+        for (int n = 1; n <= 40; ++n)
+            for (int64_t rows = 1; rows <= 3; ++rows) bad += Check(rng, {n, rows, n % 2 ? 255u : 128u, colour});
+    for (const uint32_t colour : colours) bad += Check(rng, {513, 2, 255, colour});
+    EXPECT_EQ(bad, 0u);
+}
+
+TEST(WeighRows, MatchTheSse2RuleAtEveryGlobalAlpha) {
+    if (!HasWideForm()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(11);
+    std::size_t bad = 0;
+    for (uint32_t g = 1; g <= 255; ++g) {
+        bad += Check(rng, {static_cast<int>(17 + g % 16), 2, g, 0x1AFFFFFFu});
+        bad += Check(rng, {static_cast<int>(1 + g % 40), 1, g, kNeutralColour});
+    }
+    EXPECT_EQ(bad, 0u);
+}
+
+// Nothing is read or written for an empty block.
+TEST(WeighRows, EmptyBlockChangesNothing) {
+    if (!HasWideForm()) GTEST_SKIP() << "no AVX-512 on this processor";
+    uint32_t d[4] = {1, 2, 3, 4};
+    const uint32_t s[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    EXPECT_TRUE(kernels::WeighRowsAvx512(d, 4, s, 4, 0, 1, false, 255, true, 0x1AFFFFFFu));
+    EXPECT_TRUE(kernels::WeighRowsAvx512(d, 4, s, 4, 4, 0, false, 255, true, 0x1AFFFFFFu));
+    EXPECT_EQ(d[0], 1u);
+    EXPECT_EQ(d[3], 4u);
+}
+
+CVexorSurface* MakeSurface(int32_t w, int32_t h, std::mt19937& rng, bool sourcePixels) {
+    CVexorSurface* s = NewSurface(&zngl::GetDefaultAllocator());
+    if (!s || !s->CreateBuffer(&zngl::GetDefaultAllocator(), w, h, false, CVexorSurface::Init::Cleared)) return nullptr;
+    const std::vector<uint32_t> px = SourcePixels(rng, static_cast<std::size_t>(w));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            *s->PixelAt(x, y) = sourcePixels ? SourcePixels(rng, 1)[0] | (px[static_cast<std::size_t>(x)] & 0xFF000000u)
+                                             : static_cast<uint32_t>(rng());
+    return s;
+}
+
+// A sprite in a colour, at full and partial alpha, placed over each edge of the target and
+// clipped: the pixels the dispatcher's kernel gives for the same blit.
+TEST(WeighRows, TintedSpriteDrawsTheDispatchersWords) {
+    std::mt19937 rng(3);
+    CVexorSurface* picture = MakeSurface(37, 9, rng, true);
+    CVexorSurface* target = MakeSurface(61, 23, rng, false);
+    CVexorSurface* expect = MakeSurface(61, 23, rng, false);
+    ASSERT_TRUE(picture && target && expect);
+    const VxPoint places[] = {{-5, -3}, {30, 18}, {12, 7}, {-20, 10}, {50, -4}};
+    const VxRect clips[] = {{0, 0, 61, 23}, {3, 2, 40, 15}, {15, 9, 1, 1}};
+    int compared = 0;
+    for (const uint32_t colour : {0x1AFFFFFFu, 0x1E050505u, 0x403C3A37u})
+        for (const uint8_t alpha : {uint8_t{255}, uint8_t{128}, uint8_t{1}})
+            for (const VxPoint at : places)
+                for (const VxRect& clip : clips) {
+                    for (int32_t y = 0; y < target->height; ++y)
+                        for (int32_t x = 0; x < target->width; ++x) *expect->PixelAt(x, y) = *target->PixelAt(x, y);
+                    CVexorSprite sprite;
+                    ASSERT_TRUE(sprite.Create(picture, 0, nullptr, kSpriteOpAlphaBlend));
+                    sprite.SetPosition(at.x, at.y);
+                    sprite.SetColour(colour);
+                    sprite.SetAlpha(alpha);
+                    sprite.Draw(*target, clip, {0, 0});
+                    // The same blit through the dispatcher, clipped alike.
+                    const VxRect d = IntersectRect(IntersectRect({at.x, at.y, picture->width, picture->height}, clip),
+                                                   {0, 0, expect->width, expect->height});
+                    if (!RectEmpty(d))
+                        DrawImageTinted({d.x, d.y, d.w, d.h}, {d.x - at.x, d.y - at.y, d.w, d.h}, expect, picture, colour,
+                                        alpha, ScaleMode::OneToOne, static_cast<BlitOp>(kSpriteOpAlphaBlend));
+                    std::size_t bad = 0;
+                    for (int32_t y = 0; y < target->height; ++y)
+                        for (int32_t x = 0; x < target->width; ++x)
+                            if (*target->PixelAt(x, y) != *expect->PixelAt(x, y) && bad++ < 3)
+                                ADD_FAILURE() << "colour " << std::hex << colour << std::dec << " alpha " << int{alpha}
+                                              << " at " << at.x << "," << at.y << ": pixel " << x << "," << y;
+                    ++compared;
+                }
+    EXPECT_EQ(compared, 3 * 3 * 5 * 3);
+    DeleteSurface(picture);
+    DeleteSurface(target);
+    DeleteSurface(expect);
+}
+
+}  // namespace
