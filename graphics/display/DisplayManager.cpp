@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -307,6 +307,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         e.writesDepth = s->WritesDepth();
         e.testsDepth = s->TestsDepth();
     };
+    unshownSlots_.clear();
     // A change that named no sprite, or another set of screens: every entry is taken again.
     bool takeAll = touchedAll_;
     for (std::size_t i = 0; i < screens_.size(); ++i) {
@@ -409,8 +410,11 @@ void CVexorDisplayManager::TakeFrameSprites() {
         LayOutFrameSprites();
     } else if (!FrameSurfacesAsShown()) {
         // A shown surface was written since: every sprite's is looked at.
-        for (const FrameSprite& f : frameSprites_)
-            if (f.surface && !(f.surface->flags & kSurfaceShown)) dirty_.Add(f.covered);
+        for (std::size_t i = 0; i < frameSprites_.size(); ++i)
+            if (const FrameSprite& f = frameSprites_[i]; f.surface && !(f.surface->flags & kSurfaceShown)) {
+                dirty_.Add(f.covered);
+                unshownSlots_.push_back(static_cast<uint32_t>(i));
+            }
     }
     frameNeedsClip_ = frameClippers_ > 0;
 }
@@ -433,7 +437,10 @@ void CVexorDisplayManager::LayOutFrameSprites() {
                 {e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, e.testsDepth, static_cast<uint8_t>(i)});
             frameClippers_ += e.needsClip ? 1 : 0;
             frameDepthWriters_ += e.writesDepth ? 1 : 0;
-            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
+            if (e.surface && !(e.surface->flags & kSurfaceShown)) {
+                dirty_.Add(e.covered);
+                unshownSlots_.push_back(e.slot);
+            }
         }
     }
 }
@@ -452,43 +459,66 @@ bool CVexorDisplayManager::FrameSurfacesAsShown() const {
     return !frameLaidOut_ && shownWritesValid_ && ShownSurfaceWrites() == shownWritesSeen_;
 }
 
+CVexorDisplayManager::CellSpan CVexorDisplayManager::CellsOf(const VxRect& covered) const {
+    const VxRect on = IntersectRect(covered, Bounds());
+    if (RectEmpty(on)) return {};  // meets no rectangle of the display
+    return {on.x / kCellColumns, on.y / kBandRows, (on.x + on.w - 1) / kCellColumns, (on.y + on.h - 1) / kBandRows};
+}
+
 void CVexorDisplayManager::BandFrameSprites() {
-    const auto bandsOf = [this](const VxRect& covered) -> std::pair<int32_t, int32_t> {
-        const VxRect on = IntersectRect(covered, Bounds());
-        if (RectEmpty(on)) return {0, -1};  // meets no rectangle of the display
-        return {on.y / kBandRows, (on.y + on.h - 1) / kBandRows};
+    const int32_t columns = (width_ + kCellColumns - 1) / kCellColumns, bands = (height_ + kBandRows - 1) / kBandRows;
+    const auto cell = [this](int32_t x, int32_t y) -> std::vector<uint32_t>& {
+        return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellColumns_) + static_cast<std::size_t>(x)];
     };
-    const auto bandCount = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
-    if (frameLaidOut_ || !bandsListed_ || bands_.size() != bandCount || slotBands_.size() != frameSprites_.size()) {
-        bands_.resize(bandCount);
-        for (std::vector<uint32_t>& band : bands_) band.clear();
-        slotBands_.resize(frameSprites_.size());
+    pickMarks_.assign((frameSprites_.size() + 63) / 64, 0);
+    const auto edges = [this](const VxRect& covered) -> SlotEdges {
+        const VxRect on = IntersectRect(covered, Bounds());
+        if (RectEmpty(on)) return {};
+        return {on.x, on.y, on.x + on.w, on.y + on.h};
+    };
+    if (frameLaidOut_ || !bandsListed_ || columns != cellColumns_ || bands != cellBands_ ||
+        slotCells_.size() != frameSprites_.size()) {
+        cellColumns_ = columns;
+        cellBands_ = bands;
+        // Room for a few sprites in every cell, taken as the cells are made: a sprite moving
+        // into a cell it never met takes none at a frame.
+        const std::size_t made = cells_.size();
+        cells_.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands));
+        for (std::size_t c = made; c < cells_.size(); ++c) cells_[c].reserve(kCellRoom);
+        for (std::vector<uint32_t>& c : cells_) c.clear();
+        slotCells_.resize(frameSprites_.size());
+        slotEdges_.resize(frameSprites_.size());
         for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
-            const auto span = bandsOf(frameSprites_[i].covered);
-            slotBands_[i] = span;
-            for (int32_t b = span.first; b <= span.second; ++b) bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+            const CellSpan span = CellsOf(frameSprites_[i].covered);
+            slotCells_[i] = span;
+            slotEdges_[i] = edges(frameSprites_[i].covered);
+            for (int32_t y = span.y0; y <= span.y1; ++y)
+                for (int32_t x = span.x0; x <= span.x1; ++x) cell(x, y).push_back(static_cast<uint32_t>(i));
         }
         bandsListed_ = true;
         return;
     }
-    // Each band's list stays in drawing order: a sprite leaves the bands it left and comes into
+    // Each cell's list stays in drawing order: a sprite leaves the cells it left and comes into
     // the others at its place.
     for (const uint32_t slot : frameChanged_) {
-        const auto span = bandsOf(frameSprites_[slot].covered);
-        std::pair<int32_t, int32_t>& was = slotBands_[slot];
+        const CellSpan span = CellsOf(frameSprites_[slot].covered);
+        slotEdges_[slot] = edges(frameSprites_[slot].covered);
+        CellSpan& was = slotCells_[slot];
         if (span == was) continue;
-        for (int32_t b = was.first; b <= was.second; ++b) {
-            if (b >= span.first && b <= span.second) continue;
-            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
-            const auto at = std::lower_bound(band.begin(), band.end(), slot);
-            if (at != band.end() && *at == slot) band.erase(at);
-        }
-        for (int32_t b = span.first; b <= span.second; ++b) {
-            if (b >= was.first && b <= was.second) continue;
-            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
-            const auto at = std::lower_bound(band.begin(), band.end(), slot);
-            if (at == band.end() || *at != slot) band.insert(at, slot);
-        }
+        for (int32_t y = was.y0; y <= was.y1; ++y)
+            for (int32_t x = was.x0; x <= was.x1; ++x) {
+                if (span.Holds(x, y)) continue;
+                std::vector<uint32_t>& c = cell(x, y);
+                const auto at = std::lower_bound(c.begin(), c.end(), slot);
+                if (at != c.end() && *at == slot) c.erase(at);
+            }
+        for (int32_t y = span.y0; y <= span.y1; ++y)
+            for (int32_t x = span.x0; x <= span.x1; ++x) {
+                if (was.Holds(x, y)) continue;
+                std::vector<uint32_t>& c = cell(x, y);
+                const auto at = std::lower_bound(c.begin(), c.end(), slot);
+                if (at == c.end() || *at != slot) c.insert(at, slot);
+            }
         was = span;
     }
 }
@@ -508,28 +538,44 @@ void CVexorDisplayManager::MarkSurfacesShown() {
     shownWritesValid_ = true;
 }
 
-const std::vector<uint32_t>& CVexorDisplayManager::RectPicks(const VxRect& r) {
+const std::vector<uint32_t>& CVexorDisplayManager::PicksOf(const VxRect& r, std::vector<uint32_t>& buffer) {
     static const std::vector<uint32_t> kNone;
     const VxRect on = IntersectRect(r, Bounds());
     if (RectEmpty(on)) return kNone;
-    const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
-    if (last == first) return bands_[first];
-    bandPicks_.clear();
-    // Each band's list is in order already: merged band by band through a second list (the two
-    // trade their buffers, which stay from frame to frame: merging in place would take a buffer
-    // each time), the indices the lists share kept once.
-    for (std::size_t b = first; b <= last; ++b) {
-        bandMerge_.clear();
-        std::set_union(bandPicks_.begin(), bandPicks_.end(), bands_[b].begin(), bands_[b].end(),
-                       std::back_inserter(bandMerge_));
-        bandPicks_.swap(bandMerge_);
+    const CellSpan span = CellsOf(on);
+    const auto cell = [this](int32_t x, int32_t y) -> const std::vector<uint32_t>& {
+        return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellColumns_) + static_cast<std::size_t>(x)];
+    };
+    if (span.x0 == span.x1 && span.y0 == span.y1) return cell(span.x0, span.y0);
+    // The sprites of the cells that meet r are marked (a sprite over several of them once),
+    // then read out in drawing order; reading clears the marks.
+    const int32_t x0 = on.x, y0 = on.y, x1 = on.x + on.w, y1 = on.y + on.h;
+    const SlotEdges* edges = slotEdges_.data();
+    uint64_t* marks = pickMarks_.data();
+    std::size_t low = pickMarks_.size(), high = 0;
+    for (int32_t y = span.y0; y <= span.y1; ++y)
+        for (int32_t x = span.x0; x <= span.x1; ++x) {
+            const std::vector<uint32_t>& c = cell(x, y);
+            if (c.empty()) continue;
+            low = std::min<std::size_t>(low, c.front() / 64);
+            high = std::max<std::size_t>(high, c.back() / 64 + 1);
+            for (const uint32_t i : c) {
+                const SlotEdges& e = edges[i];
+                if (e.x0 < x1 && e.x1 > x0 && e.y0 < y1 && e.y1 > y0) marks[i / 64] |= uint64_t{1} << (i % 64);
+            }
+        }
+    buffer.clear();
+    for (std::size_t word = low; word < high; ++word) {
+        for (uint64_t bits = pickMarks_[word]; bits; bits &= bits - 1)
+            buffer.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        pickMarks_[word] = 0;
     }
-    return bandPicks_;
+    return buffer;
 }
 
 bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const {
     if (SameRect(r, Bounds()) || !frameNeedsClip_) return false;
-    // A sprite that meets r lies in r's bands.
+    // A sprite that meets r is among r's picks.
     for (const uint32_t i : picks) {
         const FrameSprite& f = frameSprites_[i];
         if (!f.needsClip) continue;
@@ -782,14 +828,23 @@ bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
 
 void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r, bool joinOverlapping) {
     if (RectEmpty(r)) return;
-    for (const VxRect& p : parts)
-        if (SameRect(IntersectRect(p, r), r)) return;  // inside one held already
-    // A part that r meets and whose box with r holds no more pixels than the two apart (the
-    // figures of one unit, changing together) becomes that box: each pixel is composed once.
-    for (std::size_t i = 0; joinOverlapping && i < parts.size(); ++i) {
-        const VxRect box = UnionRect(parts[i], r);
-        if (!RectsOverlap(parts[i], r) || RectArea(box) > RectArea(parts[i]) + RectArea(r)) continue;
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+    // One pass: a part that holds r already leaves the parts as they are; else the first part
+    // that r meets and whose box with r holds no more pixels than the two apart (the figures of
+    // one unit, changing together) becomes that box: each pixel is composed once.
+    const int64_t r0 = r.x, r1 = RectRight(r), t0 = r.y, t1 = RectBottom(r), area = RectArea(r);
+    std::size_t join = SIZE_MAX;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const VxRect& p = parts[i];
+        const int64_t p0 = p.x, p1 = RectRight(p), q0 = p.y, q1 = RectBottom(p);
+        if (p0 >= r1 || p1 <= r0 || q0 >= t1 || q1 <= t0 || RectEmpty(p)) continue;  // apart
+        if (p0 <= r0 && p1 >= r1 && q0 <= t0 && q1 >= t1) return;  // inside one held already
+        if (!joinOverlapping || join != SIZE_MAX) continue;
+        const int64_t boxArea = (std::max(p1, r1) - std::min(p0, r0)) * (std::max(q1, t1) - std::min(q0, t0));
+        if (boxArea <= RectArea(p) + area) join = i;
+    }
+    if (join != SIZE_MAX) {
+        const VxRect box = UnionRect(parts[join], r);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(join));
         AddKeptPart(parts, box, true);  // the box may meet others in turn
         return;
     }
@@ -921,9 +976,11 @@ void CVexorDisplayManager::FindKeptLayer() {
                     surface && !(surface->flags & kSurfaceShown))
                     touched.push_back(frameSprites_[slot].covered);
         } else {
-            for (std::size_t j = 0; j < first; ++j)
-                if (const FrameSprite& f = frameSprites_[j]; f.surface && !(f.surface->flags & kSurfaceShown))
-                    touched.push_back(f.covered);
+            // Those were listed as the frame's list was taken, in drawing order.
+            for (const uint32_t slot : unshownSlots_) {
+                if (slot >= first) break;
+                touched.push_back(frameSprites_[slot].covered);
+            }
         }
     } else {
         TakeKeptBelow(first, touched, touchedAll);
@@ -936,7 +993,12 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptIndex_ = static_cast<int64_t>(first);
         return;  // every rectangle of this frame is composed the usual way
     }
+    // A part added once stays held by the parts (a join or a fold only grows them): a touch
+    // repeating the one before it adds nothing.
+    const VxRect* previous = nullptr;
     for (const VxRect& r : touched) {
+        if (previous && SameRect(*previous, r)) continue;
+        previous = &r;
         const VxRect on = IntersectRect(r, Bounds());
         AddKeptPart(keptStale_, on, true);
         AddKeptPart(keptFrameTouched_, on, true);
@@ -983,10 +1045,11 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());
     // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
-    // A stale area is composed across the bands of rows r lies in (the picks hold every sprite
-    // there), not r alone: a large area out of date (all of it, as keeping starts) is then cut
-    // into a few bands of whole rows instead of slivers round each small rectangle, and what
-    // moves over the picture finds it ready round its next place.
+    // A stale area is composed across the bands of rows r lies in, not r alone: a large area
+    // out of date (all of it, as keeping starts) is then cut into a few bands of whole rows
+    // instead of slivers round each small rectangle, and what moves over the picture finds it
+    // ready round its next place. A piece beyond r takes the sprites that meet it (r's picks
+    // hold those that meet r).
     const int32_t bandTop = r.y / kBandRows * kBandRows;
     const VxRect rows = IntersectRect(
         {0, bandTop, width_, (r.y + r.h - 1) / kBandRows * kBandRows + kBandRows - bandTop}, Bounds());
@@ -1001,7 +1064,14 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         }
         const VxRect o = IntersectRect(s, rows);
         for (const VxRect& a : PiecesAround(s, o)) AddKeptPart(keptStale_, a);
-        ComposeKeptPiece(o, picks, end);
+        if (SameRect(IntersectRect(o, r), o)) {
+            ComposeKeptPiece(o, picks, end);
+            continue;
+        }
+        // The piece reaches beyond r: the sprites that meet it.
+        const std::vector<uint32_t>& around = PicksOf(o, piecePicks_);
+        const auto under = std::lower_bound(around.begin(), around.end(), static_cast<uint32_t>(keptIndex_));
+        ComposeKeptPiece(o, around, static_cast<std::size_t>(under - around.begin()));
     }
     for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
     if (unready) {
@@ -1070,7 +1140,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
-    // those of the rectangle's bands (r lies inside the display), in the frame's order.
+    // those that meet the rectangle (r lies inside the display), in the frame's order.
     if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
     // the background and the sprites below would be written only to be written over: they
@@ -1130,13 +1200,14 @@ void CVexorDisplayManager::CheckUnderPictures() {
 
 void CVexorDisplayManager::CheckUnderSurfaces() {
     // A surface written since it was shown, of a sprite in a picture.
+    // Such surfaces were listed as the frame's list was taken (nothing is drawn since).
     if (FrameSurfacesAsShown()) return;
     for (UnderPicture& u : under_) {
         if (!u.valid) continue;
-        for (const uint32_t i : RectPicks(u.rect)) {
+        for (const uint32_t i : unshownSlots_) {
             const FrameSprite& f = frameSprites_[i];
-            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;
-            if (f.surface && !(f.surface->flags & kSurfaceShown) && RectsOverlap(f.covered, u.rect)) {
+            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;  // the list runs in drawing order
+            if (RectsOverlap(f.covered, u.rect)) {
                 u.valid = false;
                 break;
             }
@@ -1250,7 +1321,7 @@ void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
 }
 
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
-    // The frame sprites a pass over r looks at: those of r's bands (none for a rectangle
+    // The frame sprites a pass over r looks at: those that meet r (none for a rectangle
     // off the display, which draws nothing).
     const std::vector<uint32_t>& picks = RectPicks(r);
     if (!RectNeedsScratch(r, picks)) {
@@ -1314,7 +1385,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (CVexorSurface* s : {back_, scratch_, kept_}) MarkDepthFar(s);
     EndUnderFrame(true);
     MarkSurfacesShown();
-    // The list stands for the next frame, as the bands and the kept picture's now take it.
+    // The list stands for the next frame, as the cells and the kept picture's now take it.
     frameChanged_.clear();
     frameLaidOut_ = false;
     lastFrame_.drawn = true;
