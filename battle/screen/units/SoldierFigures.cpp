@@ -518,6 +518,7 @@ void SoldierFigures::NoteSettled(const CUnitSoldier& s, const FigureFrame& frame
     k.duration = ClipDuration(imageSet->Table(), s.figures[0].direction, k.row);
     k.hit = HitMoment(s.imageKind, k.duration);
     k.holdsUntil = {-1, -1, -1};
+    k.cycleTimer = -1;
     k.valid = true;
 }
 
@@ -582,12 +583,24 @@ bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame
         settled_.holdsUntil[i] = LastTimeShowing(table, g.direction, row, at, index);
     }
     timer = nextTimer;
-    finished = duration > 0 ? (before / duration != after / duration) : true;
     // A stand's hit moment launches nothing: only whether it has passed is kept.
     const int32_t hit = k.hit;
-    if (duration > 0 && !hitFired && !(u->flags & kUnitDimmed) &&
-        FloorDiv(after - hit, duration) > FloorDiv(before - hit, duration))
-        hitFired = true;
+    const bool struck = !hitFired && !(u->flags & kUnitDimmed);
+    Settled& w = settled_;
+    if (duration > 0 && before >= 0) {
+        // The clock's place in its cycle, kept from frame to frame (found by a division only
+        // where the clock is not the one it was kept for): the cycle ends when the step
+        // reaches its end, and the hit moment passes when the step reaches its next time.
+        if (w.cycleTimer != before) w.cyclePlace = before % duration;
+        const int64_t place = w.cyclePlace, reach = place + delta;
+        finished = reach >= duration;
+        if (struck && (hit > place ? hit - place : duration - place + hit) <= delta) hitFired = true;
+        w.cycleTimer = after <= INT32_MAX ? after : -1;
+        w.cyclePlace = reach < duration ? reach : reach - duration < duration ? reach - duration : reach % duration;
+    } else {
+        finished = duration > 0 ? (before / duration != after / duration) : true;
+        if (duration > 0 && struck && FloorDiv(after - hit, duration) > FloorDiv(before - hit, duration)) hitFired = true;
+    }
     if (finished) hitFired = false;
     return true;
 }

@@ -225,6 +225,9 @@ private:
         // The stand's animation row, its clip's duration for the first figure's direction and
         // its hit moment: what the set, the image kind and that direction give.
         int32_t row = 0, duration = 0, hit = 0;
+        // The animation clock's place in the stand's cycle (timer mod duration) when the clock
+        // shows cycleTimer (-1: none kept).
+        int64_t cycleTimer = -1, cyclePlace = 0;
         IFigureProjection::Key placement{};
         const SoldierImageSet* set = nullptr;
         const IBtlFocusableObj* target = nullptr;

@@ -177,6 +177,32 @@ TEST_F(SettledFiguresTest, LeftOutLooksEndEveryFrameAsTheirWholeStepsWould) {
     EXPECT_GT(settled, compared / 2);
 }
 
+// A settled look whose clock is moved by its whole step (asked of it directly, not through its
+// unit's step) keeps ending its frames as the whole steps would: what it kept of its clock is
+// taken again from the clock it finds.
+TEST_F(SettledFiguresTest, ALookWhoseClockMovedOutsideItsUnitsStepFollowsItsWholeSteps) {
+    for (int f = 0; f < 160; ++f) {
+        scene.frameDelta = f % 11 == 0 ? 45 : 16;
+        Frame(frame);
+        if (f % 7 == 3) {
+            // Both forms of every look of the second unit take a whole step between frames.
+            CUnitFormation& u = *units[1];
+            for (BtlNode* n = u.soldierList.Head(); n; n = n->next) {
+                const auto* s = static_cast<const CUnitSoldier*>(n->item);
+                for (UnitFigures* figures : {stepped[1].get(), plain[1].get()})
+                    if (SoldierFigures* look = figures->Of(u, s)) {
+                        look->Interpolate(*s, frame);
+                        look->UpdateVisual(*s, frame);
+                    }
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        Compare();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(settled, 160);
+}
+
 // A figure placed again at the place, layer, projection and placement key of its last placement
 // takes the point and depth found then: the looks end every frame as those of a projection that
 // is asked every time, while soldiers step over height layers, the view scrolls and zooms
