@@ -90,6 +90,12 @@ int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts, std::vect
     }
     return area;
 }
+// Whether two rectangles share a pixel: RectsOverlap's answer, without forming the intersection
+// (the passes ask it of every sprite and change they look at).
+inline bool Meet(const VxRect& a, const VxRect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && int64_t{a.x} < int64_t{b.x} + b.w &&
+           int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
+}
 // Changed rectangles that cover this share of the display or more are drawn as the whole
 // display. Left higher than a present alone would ask: around a picture that fills most of
 // the display (drawn by pieces beside it) a fade is cheaper drawn where it changed.
@@ -308,6 +314,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
         e.testsDepth = s->TestsDepth();
     };
     unshownSlots_.clear();
+    unshownListed_ = false;
     // A change that named no sprite, or another set of screens: every entry is taken again.
     bool takeAll = touchedAll_;
     for (std::size_t i = 0; i < screens_.size(); ++i) {
@@ -408,6 +415,7 @@ void CVexorDisplayManager::TakeFrameSprites() {
     touchedAll_ = false;
     if (layOut) {
         LayOutFrameSprites();
+        unshownListed_ = true;
     } else if (!FrameSurfacesAsShown()) {
         // A shown surface was written since: every sprite's is looked at.
         for (std::size_t i = 0; i < frameSprites_.size(); ++i)
@@ -415,7 +423,9 @@ void CVexorDisplayManager::TakeFrameSprites() {
                 dirty_.Add(f.covered);
                 unshownSlots_.push_back(static_cast<uint32_t>(i));
             }
+        unshownListed_ = true;
     }
+    unshownWrites_ = ShownSurfaceWrites();
     frameNeedsClip_ = frameClippers_ > 0;
 }
 
@@ -530,6 +540,11 @@ void CVexorDisplayManager::MarkSurfacesShown() {
     if (FrameSurfacesAsShown()) {
         for (const uint32_t slot : frameChanged_)
             if (CVexorSurface* s = frameSprites_[slot].surface) s->flags |= kSurfaceShown;
+    } else if (unshownListed_ && ShownSurfaceWrites() == unshownWrites_) {
+        // No shown surface was written since the frame's list was taken: those not shown are
+        // the ones listed then.
+        for (const uint32_t slot : unshownSlots_)
+            if (CVexorSurface* s = frameSprites_[slot].surface) s->flags |= kSurfaceShown;
     } else {
         for (const FrameSprite& f : frameSprites_)
             if (f.surface) f.surface->flags |= kSurfaceShown;
@@ -579,7 +594,7 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
     for (const uint32_t i : picks) {
         const FrameSprite& f = frameSprites_[i];
         if (!f.needsClip) continue;
-        if (RectsOverlap(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
+        if (Meet(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
     }
     return false;
 }
@@ -597,7 +612,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     bool underKeeps = true;
     for (std::size_t j = start, n = std::min(end, picks.size()); j < n; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (!RectsOverlap(f.covered, r)) continue;
+        if (!Meet(f.covered, r)) continue;
         const VxRect o = IntersectRect(f.covered, r);
         if (underKeeps && f.sprite->OverwritesRect(o)) {
             const int64_t saving = RectArea(o) * (1 + under);
@@ -629,7 +644,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
         bool keep = top >= 0;
         for (std::size_t j = top >= 0 ? static_cast<std::size_t>(top) : end; keep && j < end; ++j) {
             const FrameSprite& f = frameSprites_[picks[j]];
-            keep = !f.needsClip || !RectsOverlap(f.covered, r);
+            keep = !f.needsClip || !Meet(f.covered, r);
         }
         if (keep) {
             const auto from = static_cast<std::size_t>(top);
@@ -637,7 +652,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
                 if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from, depth + 1);
             for (std::size_t j = from; j < end; ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+                if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
             }
             return;
         }
@@ -648,7 +663,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     std::size_t first = 0;
     for (; first < end; ++first) {
         const FrameSprite& f = frameSprites_[picks[first]];
-        if (!RectsOverlap(f.covered, r)) continue;
+        if (!Meet(f.covered, r)) continue;
         uint32_t over = 0;
         if (!f.sprite->DrawsUniformOver(r, colour, over)) break;
         colour = over;
@@ -656,7 +671,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     target.FillRect({r.x - origin.x, r.y - origin.y, r.w, r.h}, colour, 0);
     for (std::size_t j = first; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -761,13 +776,13 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
                 lastFrame_.keptUnderDimming += RectArea(piece);
                 for (std::size_t j = from; j < top; ++j) {
                     const FrameSprite& f = frameSprites_[picks[j]];
-                    if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                    if (Meet(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
                 }
             }
             lastFrame_.hiddenUnderDimming += RectArea(hidden);
             for (std::size_t j = top; j < picks.size(); ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+                if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
             }
             return true;
         }
@@ -784,7 +799,7 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
     }
     for (std::size_t j = above; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }
     return true;
 }
@@ -1013,7 +1028,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
     bool alone = false;
     for (std::size_t j = 0; j < end && !alone; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
+        alone = f.needsClip && Meet(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
     }
     if (!alone) {
         MarkDepthFar(kept_);
@@ -1058,7 +1073,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     stale.swap(keptStale_);
     bool unready = false;
     for (const VxRect& s : stale) {
-        if (!RectsOverlap(s, r)) {
+        if (!Meet(s, r)) {
             AddKeptPart(keptStale_, s);
             continue;
         }
@@ -1073,7 +1088,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
         const auto under = std::lower_bound(around.begin(), around.end(), static_cast<uint32_t>(keptIndex_));
         ComposeKeptPiece(o, around, static_cast<std::size_t>(under - around.begin()));
     }
-    for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
+    for (const VxRect& s : keptStale_) unready = unready || Meet(s, r);
     if (unready) {
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
@@ -1082,7 +1097,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     bool depthRead = false;
     for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
         const FrameSprite& f = frameSprites_[picks[k]];
-        depthRead = f.testsDepth && RectsOverlap(f.covered, r);
+        depthRead = f.testsDepth && Meet(f.covered, r);
     }
     if (depthRead) {
         // A sprite above tests the depth written under the layer: the rectangle's depth too.
@@ -1102,12 +1117,12 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
             CopyPixelRows(*back_, piece.x, piece.y, *kept_, piece.x, piece.y, piece.w, piece.h);
             for (std::size_t k = end; k < over; ++k) {
                 const FrameSprite& f = frameSprites_[picks[k]];
-                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                if (Meet(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
             }
         }
         for (std::size_t k = over; k < picks.size(); ++k) {
             const FrameSprite& f = frameSprites_[picks[k]];
-            if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+            if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
         }
         return true;
     }
@@ -1115,7 +1130,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     // kept picture straight into the back buffer where it can be, instead of over a copy of it;
     // the rest of r is copied from the picture.
     auto j = from;
-    while (j != picks.end() && !RectsOverlap(frameSprites_[*j].covered, r)) ++j;
+    while (j != picks.end() && !Meet(frameSprites_[*j].covered, r)) ++j;
     const VxRect part = j != picks.end() ? IntersectRect(frameSprites_[*j].covered, r) : VxRect{};
     if (j != picks.end() && frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
         for (const VxRect& piece : PiecesAround(r, part))
@@ -1126,7 +1141,7 @@ bool CVexorDisplayManager::ComposeOverKept(const VxRect& r, const std::vector<ui
     }
     for (; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }
     return true;
 }
@@ -1158,7 +1173,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
     for (std::size_t j = from; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -1188,7 +1203,7 @@ void CVexorDisplayManager::CheckUnderPictures() {
         }
         // A change there under its first sprite, or one that named no sprite.
         for (const UnderTouch& t : underTouches_) {
-            if (!RectsOverlap(t.rect, u.rect)) continue;
+            if (!Meet(t.rect, u.rect)) continue;
             const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
             if (screen < 0 || DrawKey{screen, t.index} < u.first) {
                 u.valid = false;
@@ -1207,7 +1222,7 @@ void CVexorDisplayManager::CheckUnderSurfaces() {
         for (const uint32_t i : unshownSlots_) {
             const FrameSprite& f = frameSprites_[i];
             if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;  // the list runs in drawing order
-            if (RectsOverlap(f.covered, u.rect)) {
+            if (Meet(f.covered, u.rect)) {
                 u.valid = false;
                 break;
             }
@@ -1232,7 +1247,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     DrawKey first;
     bool any = false;
     for (const UnderTouch& t : underTouches_) {
-        if (!RectsOverlap(t.rect, r)) continue;
+        if (!Meet(t.rect, r)) continue;
         const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
         if (screen < 0) return false;  // a change that named no sprite
         first = std::min(first, DrawKey{screen, t.index});
@@ -1257,7 +1272,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     if (p == 0 || p >= end) return false;
     std::size_t under = 0;
     for (std::size_t j = 0; j < p && under < kUnderSpritesAtLeast; ++j)
-        if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++under;
+        if (Meet(frameSprites_[picks[j]].covered, r)) ++under;
     if (under < kUnderSpritesAtLeast) return false;
     // A picture that holds r and nothing from that sprite up.
     UnderPicture* use = nullptr;
@@ -1279,7 +1294,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
         const std::size_t q = before(std::min(first, seen->first));
         std::size_t held = 0;
         for (std::size_t j = 0; j < q && held < kUnderSpritesAtLeast; ++j)
-            if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++held;
+            if (Meet(frameSprites_[picks[j]].covered, r)) ++held;
         if (held < kUnderSpritesAtLeast) return false;
         UnderPicture* slot = &under_[0];
         for (UnderPicture& u : under_)
@@ -1310,7 +1325,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
     for (std::size_t j = from; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }

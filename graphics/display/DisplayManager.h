@@ -430,6 +430,8 @@ private:
     // The frame sprites whose surfaces were written since shown, as the frame's list was taken
     // (listed only when not every surface may be taken as shown).
     std::vector<uint32_t> unshownSlots_;
+    bool unshownListed_ = false;  // this frame's list holds every such sprite
+    uint32_t unshownWrites_ = 0;  // the count of shown-surface writes when it was taken
     // The count of shown-surface writes when the frame's surfaces were last marked shown.
     uint32_t shownWritesSeen_ = 0;
     bool shownWritesValid_ = false;
