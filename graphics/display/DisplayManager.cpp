@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -89,6 +89,12 @@ int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts, std::vect
         area += held * (xs[i + 1] - xs[i]);
     }
     return area;
+}
+// Whether two rectangles share a pixel: RectsOverlap's answer, without forming the intersection
+// (the passes ask it of every sprite and change they look at).
+inline bool Meet(const VxRect& a, const VxRect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && int64_t{a.x} < int64_t{b.x} + b.w &&
+           int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
 }
 // Changed rectangles that cover this share of the display or more are drawn as the whole
 // display. Left higher than a present alone would ask: around a picture that fills most of
@@ -310,6 +316,8 @@ void CVexorDisplayManager::TakeFrameSprites() {
         e.writesDepth = s->WritesDepth();
         e.testsDepth = s->TestsDepth();
     };
+    unshownSlots_.clear();
+    unshownListed_ = false;
     // A change that named no sprite, or another set of screens: every entry is taken again.
     bool takeAll = touchedAll_;
     for (std::size_t i = 0; i < screens_.size(); ++i) {
@@ -410,11 +418,17 @@ void CVexorDisplayManager::TakeFrameSprites() {
     touchedAll_ = false;
     if (layOut) {
         LayOutFrameSprites();
+        unshownListed_ = true;
     } else if (!FrameSurfacesAsShown()) {
         // A shown surface was written since: every sprite's is looked at.
-        for (const FrameSprite& f : frameSprites_)
-            if (f.surface && !(f.surface->flags & kSurfaceShown)) dirty_.Add(f.covered);
+        for (std::size_t i = 0; i < frameSprites_.size(); ++i)
+            if (const FrameSprite& f = frameSprites_[i]; f.surface && !(f.surface->flags & kSurfaceShown)) {
+                dirty_.Add(f.covered);
+                unshownSlots_.push_back(static_cast<uint32_t>(i));
+            }
+        unshownListed_ = true;
     }
+    unshownWrites_ = ShownSurfaceWrites();
     frameNeedsClip_ = frameClippers_ > 0;
 }
 
@@ -436,7 +450,10 @@ void CVexorDisplayManager::LayOutFrameSprites() {
                 {e.sprite, e.covered, e.needsClip, e.surface, e.writesDepth, e.testsDepth, static_cast<uint8_t>(i)});
             frameClippers_ += e.needsClip ? 1 : 0;
             frameDepthWriters_ += e.writesDepth ? 1 : 0;
-            if (e.surface && !(e.surface->flags & kSurfaceShown)) dirty_.Add(e.covered);
+            if (e.surface && !(e.surface->flags & kSurfaceShown)) {
+                dirty_.Add(e.covered);
+                unshownSlots_.push_back(e.slot);
+            }
         }
     }
 }
@@ -455,43 +472,66 @@ bool CVexorDisplayManager::FrameSurfacesAsShown() const {
     return !frameLaidOut_ && shownWritesValid_ && ShownSurfaceWrites() == shownWritesSeen_;
 }
 
+CVexorDisplayManager::CellSpan CVexorDisplayManager::CellsOf(const VxRect& covered) const {
+    const VxRect on = IntersectRect(covered, Bounds());
+    if (RectEmpty(on)) return {};  // meets no rectangle of the display
+    return {on.x / kCellColumns, on.y / kBandRows, (on.x + on.w - 1) / kCellColumns, (on.y + on.h - 1) / kBandRows};
+}
+
 void CVexorDisplayManager::BandFrameSprites() {
-    const auto bandsOf = [this](const VxRect& covered) -> std::pair<int32_t, int32_t> {
-        const VxRect on = IntersectRect(covered, Bounds());
-        if (RectEmpty(on)) return {0, -1};  // meets no rectangle of the display
-        return {on.y / kBandRows, (on.y + on.h - 1) / kBandRows};
+    const int32_t columns = (width_ + kCellColumns - 1) / kCellColumns, bands = (height_ + kBandRows - 1) / kBandRows;
+    const auto cell = [this](int32_t x, int32_t y) -> std::vector<uint32_t>& {
+        return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellColumns_) + static_cast<std::size_t>(x)];
     };
-    const auto bandCount = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
-    if (frameLaidOut_ || !bandsListed_ || bands_.size() != bandCount || slotBands_.size() != frameSprites_.size()) {
-        bands_.resize(bandCount);
-        for (std::vector<uint32_t>& band : bands_) band.clear();
-        slotBands_.resize(frameSprites_.size());
+    pickMarks_.assign((frameSprites_.size() + 63) / 64, 0);
+    const auto edges = [this](const VxRect& covered) -> SlotEdges {
+        const VxRect on = IntersectRect(covered, Bounds());
+        if (RectEmpty(on)) return {};
+        return {on.x, on.y, on.x + on.w, on.y + on.h};
+    };
+    if (frameLaidOut_ || !bandsListed_ || columns != cellColumns_ || bands != cellBands_ ||
+        slotCells_.size() != frameSprites_.size()) {
+        cellColumns_ = columns;
+        cellBands_ = bands;
+        // Room for a few sprites in every cell, taken as the cells are made: a sprite moving
+        // into a cell it never met takes none at a frame.
+        const std::size_t made = cells_.size();
+        cells_.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bands));
+        for (std::size_t c = made; c < cells_.size(); ++c) cells_[c].reserve(kCellRoom);
+        for (std::vector<uint32_t>& c : cells_) c.clear();
+        slotCells_.resize(frameSprites_.size());
+        slotEdges_.resize(frameSprites_.size());
         for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
-            const auto span = bandsOf(frameSprites_[i].covered);
-            slotBands_[i] = span;
-            for (int32_t b = span.first; b <= span.second; ++b) bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+            const CellSpan span = CellsOf(frameSprites_[i].covered);
+            slotCells_[i] = span;
+            slotEdges_[i] = edges(frameSprites_[i].covered);
+            for (int32_t y = span.y0; y <= span.y1; ++y)
+                for (int32_t x = span.x0; x <= span.x1; ++x) cell(x, y).push_back(static_cast<uint32_t>(i));
         }
         bandsListed_ = true;
         return;
     }
-    // Each band's list stays in drawing order: a sprite leaves the bands it left and comes into
+    // Each cell's list stays in drawing order: a sprite leaves the cells it left and comes into
     // the others at its place.
     for (const uint32_t slot : frameChanged_) {
-        const auto span = bandsOf(frameSprites_[slot].covered);
-        std::pair<int32_t, int32_t>& was = slotBands_[slot];
+        const CellSpan span = CellsOf(frameSprites_[slot].covered);
+        slotEdges_[slot] = edges(frameSprites_[slot].covered);
+        CellSpan& was = slotCells_[slot];
         if (span == was) continue;
-        for (int32_t b = was.first; b <= was.second; ++b) {
-            if (b >= span.first && b <= span.second) continue;
-            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
-            const auto at = std::lower_bound(band.begin(), band.end(), slot);
-            if (at != band.end() && *at == slot) band.erase(at);
-        }
-        for (int32_t b = span.first; b <= span.second; ++b) {
-            if (b >= was.first && b <= was.second) continue;
-            std::vector<uint32_t>& band = bands_[static_cast<std::size_t>(b)];
-            const auto at = std::lower_bound(band.begin(), band.end(), slot);
-            if (at == band.end() || *at != slot) band.insert(at, slot);
-        }
+        for (int32_t y = was.y0; y <= was.y1; ++y)
+            for (int32_t x = was.x0; x <= was.x1; ++x) {
+                if (span.Holds(x, y)) continue;
+                std::vector<uint32_t>& c = cell(x, y);
+                const auto at = std::lower_bound(c.begin(), c.end(), slot);
+                if (at != c.end() && *at == slot) c.erase(at);
+            }
+        for (int32_t y = span.y0; y <= span.y1; ++y)
+            for (int32_t x = span.x0; x <= span.x1; ++x) {
+                if (was.Holds(x, y)) continue;
+                std::vector<uint32_t>& c = cell(x, y);
+                const auto at = std::lower_bound(c.begin(), c.end(), slot);
+                if (at == c.end() || *at != slot) c.insert(at, slot);
+            }
         was = span;
     }
 }
@@ -503,6 +543,11 @@ void CVexorDisplayManager::MarkSurfacesShown() {
     if (FrameSurfacesAsShown()) {
         for (const uint32_t slot : frameChanged_)
             if (CVexorSurface* s = frameSprites_[slot].surface) s->flags |= kSurfaceShown;
+    } else if (unshownListed_ && ShownSurfaceWrites() == unshownWrites_) {
+        // No shown surface was written since the frame's list was taken: those not shown are
+        // the ones listed then.
+        for (const uint32_t slot : unshownSlots_)
+            if (CVexorSurface* s = frameSprites_[slot].surface) s->flags |= kSurfaceShown;
     } else {
         for (const FrameSprite& f : frameSprites_)
             if (f.surface) f.surface->flags |= kSurfaceShown;
@@ -511,32 +556,48 @@ void CVexorDisplayManager::MarkSurfacesShown() {
     shownWritesValid_ = true;
 }
 
-const std::vector<uint32_t>& CVexorDisplayManager::RectPicks(const VxRect& r) {
+const std::vector<uint32_t>& CVexorDisplayManager::PicksOf(const VxRect& r, std::vector<uint32_t>& buffer) {
     static const std::vector<uint32_t> kNone;
     const VxRect on = IntersectRect(r, Bounds());
     if (RectEmpty(on)) return kNone;
-    const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
-    if (last == first) return bands_[first];
-    bandPicks_.clear();
-    // Each band's list is in order already: merged band by band through a second list (the two
-    // trade their buffers, which stay from frame to frame: merging in place would take a buffer
-    // each time), the indices the lists share kept once.
-    for (std::size_t b = first; b <= last; ++b) {
-        bandMerge_.clear();
-        std::set_union(bandPicks_.begin(), bandPicks_.end(), bands_[b].begin(), bands_[b].end(),
-                       std::back_inserter(bandMerge_));
-        bandPicks_.swap(bandMerge_);
+    const CellSpan span = CellsOf(on);
+    const auto cell = [this](int32_t x, int32_t y) -> const std::vector<uint32_t>& {
+        return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellColumns_) + static_cast<std::size_t>(x)];
+    };
+    if (span.x0 == span.x1 && span.y0 == span.y1) return cell(span.x0, span.y0);
+    // The sprites of the cells that meet r are marked (a sprite over several of them once),
+    // then read out in drawing order; reading clears the marks.
+    const int32_t x0 = on.x, y0 = on.y, x1 = on.x + on.w, y1 = on.y + on.h;
+    const SlotEdges* edges = slotEdges_.data();
+    uint64_t* marks = pickMarks_.data();
+    std::size_t low = pickMarks_.size(), high = 0;
+    for (int32_t y = span.y0; y <= span.y1; ++y)
+        for (int32_t x = span.x0; x <= span.x1; ++x) {
+            const std::vector<uint32_t>& c = cell(x, y);
+            if (c.empty()) continue;
+            low = std::min<std::size_t>(low, c.front() / 64);
+            high = std::max<std::size_t>(high, c.back() / 64 + 1);
+            for (const uint32_t i : c) {
+                const SlotEdges& e = edges[i];
+                if (e.x0 < x1 && e.x1 > x0 && e.y0 < y1 && e.y1 > y0) marks[i / 64] |= uint64_t{1} << (i % 64);
+            }
+        }
+    buffer.clear();
+    for (std::size_t word = low; word < high; ++word) {
+        for (uint64_t bits = pickMarks_[word]; bits; bits &= bits - 1)
+            buffer.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        pickMarks_[word] = 0;
     }
-    return bandPicks_;
+    return buffer;
 }
 
 bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const {
     if (SameRect(r, Bounds()) || !frameNeedsClip_) return false;
-    // A sprite that meets r lies in r's bands.
+    // A sprite that meets r is among r's picks.
     for (const uint32_t i : picks) {
         const FrameSprite& f = frameSprites_[i];
         if (!f.needsClip) continue;
-        if (RectsOverlap(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
+        if (Meet(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
     }
     return false;
 }
@@ -554,7 +615,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     bool underKeeps = true;
     for (std::size_t j = start, n = std::min(end, picks.size()); j < n; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (!RectsOverlap(f.covered, r)) continue;
+        if (!Meet(f.covered, r)) continue;
         const VxRect o = IntersectRect(f.covered, r);
         if (underKeeps && f.sprite->OverwritesRect(o)) {
             const int64_t saving = RectArea(o) * (1 + under);
@@ -586,7 +647,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
         bool keep = top >= 0;
         for (std::size_t j = top >= 0 ? static_cast<std::size_t>(top) : end; keep && j < end; ++j) {
             const FrameSprite& f = frameSprites_[picks[j]];
-            keep = !f.needsClip || !RectsOverlap(f.covered, r);
+            keep = !f.needsClip || !Meet(f.covered, r);
         }
         if (keep) {
             const auto from = static_cast<std::size_t>(top);
@@ -594,7 +655,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
                 if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from, depth + 1);
             for (std::size_t j = from; j < end; ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+                if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
             }
             return;
         }
@@ -605,7 +666,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     std::size_t first = 0;
     for (; first < end; ++first) {
         const FrameSprite& f = frameSprites_[picks[first]];
-        if (!RectsOverlap(f.covered, r)) continue;
+        if (!Meet(f.covered, r)) continue;
         uint32_t over = 0;
         if (!f.sprite->DrawsUniformOver(r, colour, over)) break;
         colour = over;
@@ -613,7 +674,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     target.FillRect({r.x - origin.x, r.y - origin.y, r.w, r.h}, colour, 0);
     for (std::size_t j = first; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -718,13 +779,13 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
                 lastFrame_.keptUnderDimming += RectArea(piece);
                 for (std::size_t j = from; j < top; ++j) {
                     const FrameSprite& f = frameSprites_[picks[j]];
-                    if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                    if (Meet(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
                 }
             }
             lastFrame_.hiddenUnderDimming += RectArea(hidden);
             for (std::size_t j = top; j < picks.size(); ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+                if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
             }
             return true;
         }
@@ -741,7 +802,7 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
     }
     for (std::size_t j = above; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }
     return true;
 }
@@ -785,14 +846,23 @@ bool CVexorDisplayManager::DrawnAboveKept(const CVexorSprite& sprite) const {
 
 void CVexorDisplayManager::AddKeptPart(std::vector<VxRect>& parts, const VxRect& r, bool joinOverlapping) {
     if (RectEmpty(r)) return;
-    for (const VxRect& p : parts)
-        if (SameRect(IntersectRect(p, r), r)) return;  // inside one held already
-    // A part that r meets and whose box with r holds no more pixels than the two apart (the
-    // figures of one unit, changing together) becomes that box: each pixel is composed once.
-    for (std::size_t i = 0; joinOverlapping && i < parts.size(); ++i) {
-        const VxRect box = UnionRect(parts[i], r);
-        if (!RectsOverlap(parts[i], r) || RectArea(box) > RectArea(parts[i]) + RectArea(r)) continue;
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+    // One pass: a part that holds r already leaves the parts as they are; else the first part
+    // that r meets and whose box with r holds no more pixels than the two apart (the figures of
+    // one unit, changing together) becomes that box: each pixel is composed once.
+    const int64_t r0 = r.x, r1 = RectRight(r), t0 = r.y, t1 = RectBottom(r), area = RectArea(r);
+    std::size_t join = SIZE_MAX;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const VxRect& p = parts[i];
+        const int64_t p0 = p.x, p1 = RectRight(p), q0 = p.y, q1 = RectBottom(p);
+        if (p0 >= r1 || p1 <= r0 || q0 >= t1 || q1 <= t0 || RectEmpty(p)) continue;  // apart
+        if (p0 <= r0 && p1 >= r1 && q0 <= t0 && q1 >= t1) return;  // inside one held already
+        if (!joinOverlapping || join != SIZE_MAX) continue;
+        const int64_t boxArea = (std::max(p1, r1) - std::min(p0, r0)) * (std::max(q1, t1) - std::min(q0, t0));
+        if (boxArea <= RectArea(p) + area) join = i;
+    }
+    if (join != SIZE_MAX) {
+        const VxRect box = UnionRect(parts[join], r);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(join));
         AddKeptPart(parts, box, true);  // the box may meet others in turn
         return;
     }
@@ -924,9 +994,11 @@ void CVexorDisplayManager::FindKeptLayer() {
                     surface && !(surface->flags & kSurfaceShown))
                     touched.push_back(frameSprites_[slot].covered);
         } else {
-            for (std::size_t j = 0; j < first; ++j)
-                if (const FrameSprite& f = frameSprites_[j]; f.surface && !(f.surface->flags & kSurfaceShown))
-                    touched.push_back(f.covered);
+            // Those were listed as the frame's list was taken, in drawing order.
+            for (const uint32_t slot : unshownSlots_) {
+                if (slot >= first) break;
+                touched.push_back(frameSprites_[slot].covered);
+            }
         }
     } else {
         TakeKeptBelow(first, touched, touchedAll);
@@ -939,7 +1011,12 @@ void CVexorDisplayManager::FindKeptLayer() {
         keptIndex_ = static_cast<int64_t>(first);
         return;  // every rectangle of this frame is composed the usual way
     }
+    // A part added once stays held by the parts (a join or a fold only grows them): a touch
+    // repeating the one before it adds nothing.
+    const VxRect* previous = nullptr;
     for (const VxRect& r : touched) {
+        if (previous && SameRect(*previous, r)) continue;
+        previous = &r;
         const VxRect on = IntersectRect(r, Bounds());
         AddKeptPart(keptStale_, on, true);
         AddKeptPart(keptFrameTouched_, on, true);
@@ -954,7 +1031,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
     bool alone = false;
     for (std::size_t j = 0; j < end && !alone; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
+        alone = f.needsClip && Meet(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
     }
     if (!alone) {
         MarkDepthFar(kept_);
@@ -988,10 +1065,11 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());
     // The parts of r out of date are composed first; the parts of the stale areas round r stay so.
-    // A stale area is composed across the bands of rows r lies in (the picks hold every sprite
-    // there), not r alone: a large area out of date (all of it, as keeping starts) is then cut
-    // into a few bands of whole rows instead of slivers round each small rectangle, and what
-    // moves over the picture finds it ready round its next place.
+    // A stale area is composed across the bands of rows r lies in, not r alone: a large area
+    // out of date (all of it, as keeping starts) is then cut into a few bands of whole rows
+    // instead of slivers round each small rectangle, and what moves over the picture finds it
+    // ready round its next place. A piece beyond r takes the sprites that meet it (r's picks
+    // hold those that meet r).
     const int32_t bandTop = r.y / kBandRows * kBandRows;
     const VxRect rows = IntersectRect(
         {0, bandTop, width_, (r.y + r.h - 1) / kBandRows * kBandRows + kBandRows - bandTop}, Bounds());
@@ -1000,15 +1078,22 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     stale.swap(keptStale_);
     bool unready = false;
     for (const VxRect& s : stale) {
-        if (!RectsOverlap(s, r)) {
+        if (!Meet(s, r)) {
             AddKeptPart(keptStale_, s);
             continue;
         }
         const VxRect o = IntersectRect(s, rows);
         for (const VxRect& a : PiecesAround(s, o)) AddKeptPart(keptStale_, a);
-        ComposeKeptPiece(o, picks, end);
+        if (SameRect(IntersectRect(o, r), o)) {
+            ComposeKeptPiece(o, picks, end);
+            continue;
+        }
+        // The piece reaches beyond r: the sprites that meet it.
+        const std::vector<uint32_t>& around = PicksOf(o, piecePicks_);
+        const auto under = std::lower_bound(around.begin(), around.end(), static_cast<uint32_t>(keptIndex_));
+        ComposeKeptPiece(o, around, static_cast<std::size_t>(under - around.begin()));
     }
-    for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
+    for (const VxRect& s : keptStale_) unready = unready || Meet(s, r);
     if (unready) {
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
@@ -1017,7 +1102,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     bool depthRead = false;
     for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
         const FrameSprite& f = frameSprites_[picks[k]];
-        depthRead = f.testsDepth && RectsOverlap(f.covered, r);
+        depthRead = f.testsDepth && Meet(f.covered, r);
     }
     // The rectangle's place in the target.
     const VxRect at{r.x - origin.x, r.y - origin.y, r.w, r.h};
@@ -1039,12 +1124,12 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
             CopyPixelRows(target, piece.x - origin.x, piece.y - origin.y, *kept_, piece.x, piece.y, piece.w, piece.h);
             for (std::size_t k = end; k < over; ++k) {
                 const FrameSprite& f = frameSprites_[picks[k]];
-                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(target, piece, origin);
+                if (Meet(f.covered, piece)) f.sprite->Draw(target, piece, origin);
             }
         }
         for (std::size_t k = over; k < picks.size(); ++k) {
             const FrameSprite& f = frameSprites_[picks[k]];
-            if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+            if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
         }
         return true;
     }
@@ -1053,7 +1138,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     // the rest of r is copied from the picture. (In the scratch surface the two do not lie
     // alike: the picture is copied.)
     auto j = from;
-    while (j != picks.end() && !RectsOverlap(frameSprites_[*j].covered, r)) ++j;
+    while (j != picks.end() && !Meet(frameSprites_[*j].covered, r)) ++j;
     const VxRect part = j != picks.end() ? IntersectRect(frameSprites_[*j].covered, r) : VxRect{};
     if (&target == back_ && origin.x == 0 && origin.y == 0 && j != picks.end() &&
         frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
@@ -1065,7 +1150,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     }
     for (; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }
@@ -1080,7 +1165,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
-    // those of the rectangle's bands (r lies inside the display), in the frame's order.
+    // those that meet the rectangle (r lies inside the display), in the frame's order.
     if (ComposeFromUnder(target, r, origin, picks, picks.size())) return;
     // Under a sprite that overwrites part of r (a picture filling the screen or most of it)
     // the background and the sprites below would be written only to be written over: they
@@ -1098,7 +1183,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
     for (std::size_t j = from; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -1128,7 +1213,7 @@ void CVexorDisplayManager::CheckUnderPictures() {
         }
         // A change there under its first sprite, or one that named no sprite.
         for (const UnderTouch& t : underTouches_) {
-            if (!RectsOverlap(t.rect, u.rect)) continue;
+            if (!Meet(t.rect, u.rect)) continue;
             const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
             if (screen < 0 || DrawKey{screen, t.index} < u.first) {
                 u.valid = false;
@@ -1140,13 +1225,14 @@ void CVexorDisplayManager::CheckUnderPictures() {
 
 void CVexorDisplayManager::CheckUnderSurfaces() {
     // A surface written since it was shown, of a sprite in a picture.
+    // Such surfaces were listed as the frame's list was taken (nothing is drawn since).
     if (FrameSurfacesAsShown()) return;
     for (UnderPicture& u : under_) {
         if (!u.valid) continue;
-        for (const uint32_t i : RectPicks(u.rect)) {
+        for (const uint32_t i : unshownSlots_) {
             const FrameSprite& f = frameSprites_[i];
-            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;
-            if (f.surface && !(f.surface->flags & kSurfaceShown) && RectsOverlap(f.covered, u.rect)) {
+            if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;  // the list runs in drawing order
+            if (Meet(f.covered, u.rect)) {
                 u.valid = false;
                 break;
             }
@@ -1171,7 +1257,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     DrawKey first;
     bool any = false;
     for (const UnderTouch& t : underTouches_) {
-        if (!RectsOverlap(t.rect, r)) continue;
+        if (!Meet(t.rect, r)) continue;
         const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
         if (screen < 0) return false;  // a change that named no sprite
         first = std::min(first, DrawKey{screen, t.index});
@@ -1196,7 +1282,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     if (p == 0 || p >= end) return false;
     std::size_t under = 0;
     for (std::size_t j = 0; j < p && under < kUnderSpritesAtLeast; ++j)
-        if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++under;
+        if (Meet(frameSprites_[picks[j]].covered, r)) ++under;
     if (under < kUnderSpritesAtLeast) return false;
     // A picture that holds r and nothing from that sprite up.
     UnderPicture* use = nullptr;
@@ -1218,7 +1304,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
         const std::size_t q = before(std::min(first, seen->first));
         std::size_t held = 0;
         for (std::size_t j = 0; j < q && held < kUnderSpritesAtLeast; ++j)
-            if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++held;
+            if (Meet(frameSprites_[picks[j]].covered, r)) ++held;
         if (held < kUnderSpritesAtLeast) return false;
         UnderPicture* slot = &under_[0];
         for (UnderPicture& u : under_)
@@ -1249,7 +1335,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
     for (std::size_t j = from; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }
@@ -1260,7 +1346,7 @@ void CVexorDisplayManager::MarkDepthFar(CVexorSurface* s) const {
 }
 
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
-    // The frame sprites a pass over r looks at: those of r's bands (none for a rectangle
+    // The frame sprites a pass over r looks at: those that meet r (none for a rectangle
     // off the display, which draws nothing).
     const std::vector<uint32_t>& picks = RectPicks(r);
     if (!RectNeedsScratch(r, picks)) {
@@ -1326,7 +1412,7 @@ bool CVexorDisplayManager::DrawFrame() {
     for (CVexorSurface* s : {back_, scratch_, kept_, keptScratch_}) MarkDepthFar(s);
     EndUnderFrame(true);
     MarkSurfacesShown();
-    // The list stands for the next frame, as the bands and the kept picture's now take it.
+    // The list stands for the next frame, as the cells and the kept picture's now take it.
     frameChanged_.clear();
     frameLaidOut_ = false;
     lastFrame_.drawn = true;

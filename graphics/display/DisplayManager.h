@@ -220,9 +220,10 @@ public:
 
 private:
     void ComposeRect(const VxRect& r);
-    // The frame sprites (indices, in drawing order) of the bands r meets: every frame sprite
-    // that meets r is among them. Valid until the next call.
-    const std::vector<uint32_t>& RectPicks(const VxRect& r);
+    // The frame sprites (indices, in drawing order) that meet r, among others of the cell r lies
+    // in when it lies in one: every frame sprite that meets r is among them. Valid until the
+    // next call.
+    const std::vector<uint32_t>& RectPicks(const VxRect& r) { return PicksOf(r, bandPicks_); }
     void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
     bool RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const;
     // The position in picks of a sprite that writes part of r whatever lay under it (that
@@ -256,8 +257,8 @@ private:
     // Whether every frame sprite's surface may be taken as shown when it was last marked so: no
     // shown surface was written since and the list was not laid out again.
     bool FrameSurfacesAsShown() const;
-    // The frame sprites of each band of rows: all of them when the list was laid out again,
-    // else only those noted as changed move between bands.
+    // The frame sprites of each cell: all of them when the list was laid out again, else only
+    // those noted as changed move between cells.
     void BandFrameSprites();
     // ---- the picture under a dimming ----
     // While a screen effect dims the whole display, the composition of everything drawn before
@@ -469,6 +470,11 @@ private:
     std::array<const CVexorSpriteScreen*, 1 + kMaxExtraScreens> frameScreens_{};
     // How many frame sprites cannot clip themselves exactly, and how many write depth.
     int32_t frameClippers_ = 0, frameDepthWriters_ = 0;
+    // The frame sprites whose surfaces were written since shown, as the frame's list was taken
+    // (listed only when not every surface may be taken as shown).
+    std::vector<uint32_t> unshownSlots_;
+    bool unshownListed_ = false;  // this frame's list holds every such sprite
+    uint32_t unshownWrites_ = 0;  // the count of shown-surface writes when it was taken
     // The count of shown-surface writes when the frame's surfaces were last marked shown.
     uint32_t shownWritesSeen_ = 0;
     bool shownWritesValid_ = false;
@@ -508,14 +514,38 @@ private:
     std::vector<SpriteTouch> touches_;
     bool touchedAll_ = true;  // every entry is taken again at the next frame
     bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
-    // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
-    // the display, and the indices a rectangle across several bands collects.
+    // The display is cut into cells of kBandRows rows (a band of rows) by kCellColumns columns,
+    // listed band by band. Each cell lists the frame sprites (indices, in drawing order) that
+    // meet it; a rectangle across several cells collects those of its cells that meet it, each
+    // once, through a mark per frame sprite (the marks are all clear between two collections).
     static constexpr int32_t kBandRows = 64;
-    std::vector<std::vector<uint32_t>> bands_;
-    std::vector<uint32_t> bandPicks_, bandMerge_;
-    // Each frame sprite's bands as they were listed: first and last (first > last: none).
-    std::vector<std::pair<int32_t, int32_t>> slotBands_;
-    bool bandsListed_ = false;  // bands_ and slotBands_ hold the last drawn frame's list
+    static constexpr int32_t kCellColumns = 64;
+    static constexpr std::size_t kCellRoom = 32;
+    // The cells a frame sprite meets: columns x0-x1 and bands y0-y1 (x0 > x1: none).
+    struct CellSpan {
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool operator==(const CellSpan&) const = default;
+        bool Holds(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    };
+    CellSpan CellsOf(const VxRect& covered) const;
+    // The frame sprites that meet r (inside the display) among those of the cells r meets,
+    // collected into buffer unless r lies in one cell (that cell's list then). Valid until the
+    // next call with the same buffer or the next frame.
+    const std::vector<uint32_t>& PicksOf(const VxRect& r, std::vector<uint32_t>& buffer);
+    std::vector<std::vector<uint32_t>> cells_;
+    int32_t cellColumns_ = 0, cellBands_ = 0;
+    // What RectPicks collects into, and what a piece of the kept picture beyond the rectangle
+    // being composed collects into.
+    std::vector<uint32_t> bandPicks_, piecePicks_;
+    std::vector<uint64_t> pickMarks_;
+    // Each frame sprite's cells as they were listed, and its place in the display as edges
+    // (left, top, right, bottom; left >= right: none).
+    struct SlotEdges {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<CellSpan> slotCells_;
+    std::vector<SlotEdges> slotEdges_;
+    bool bandsListed_ = false;  // cells_ and slotCells_ hold the last drawn frame's list
     // ---- the picture under a dimming ----
     CVexorSurface* underDim_ = nullptr;            // display-sized, no depth
     const CVexorColourSprite* underDimSprite_ = nullptr;  // the dimming it lies under

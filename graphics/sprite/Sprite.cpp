@@ -18,7 +18,7 @@
 
 namespace {
 // A negative size runs left (up) from x (y): the covered pixels are x + w + 1 .. x.
-VxRect Normalised(const VxRect& r) {
+VxRect NormalisedTurnedOrClipped(const VxRect& r) {
     auto axis = [](int32_t p, int32_t s, int32_t& outP, int32_t& outS) {
         int64_t lo = p, len = s;
         if (s < 0) lo = int64_t{p} + s + 1, len = -int64_t{s};
@@ -30,6 +30,11 @@ VxRect Normalised(const VxRect& r) {
     axis(r.x, r.w, n.x, n.w);
     axis(r.y, r.h, n.y, n.h);
     return n;
+}
+// A rectangle of sizes not below zero that ends within the coordinates is its own (most are).
+inline VxRect Normalised(const VxRect& r) {
+    if (r.w >= 0 && r.h >= 0 && r.x <= INT32_MAX - r.w && r.y <= INT32_MAX - r.h) return r;
+    return NormalisedTurnedOrClipped(r);
 }
 // Rectangles far outside any display are not drawn, which keeps every sum below
 // in range.

@@ -73,6 +73,15 @@ void StepFades(uint32_t state, bool hidden, int32_t& previousAlpha, int32_t& tar
         shownAlpha = std::min(targetAlpha, shownAlpha + 32);
 }
 
+// The frame's placement key: the one the caller asked for all the looks, else the projection's.
+bool FramePlacement(const FigureFrame& frame, IFigureProjection::Key& key) {
+    if (frame.placement) {
+        key = *frame.placement;
+        return true;
+    }
+    return frame.projection && frame.projection->PlacementKey(key);
+}
+
 }  // namespace
 
 int32_t HitMoment(int32_t imageKind, int32_t duration) {
@@ -211,6 +220,7 @@ bool SoldierFigures::Attach(const CUnitSoldier& s, CVexorSpriteScreen* screen, c
 
 void SoldierFigures::Detach() {
     settled_.valid = false;
+    placed_ = {};
     for (CVexorSprite& b : body) b.RemoveFromScreen();
     for (CVexorSprite& h : shadow) h.RemoveFromScreen();
     figures = 0;
@@ -351,8 +361,21 @@ void SoldierFigures::PlaceFigure(const CUnitSoldier& s, int32_t f, const FigureF
     if (f < 0 || f >= figures) return;
     const CUnitFormation* u = s.unit;
     int32_t d = 0;
-    const VxPoint p = frame.projection ? frame.projection->Place(layer, figureDisplay[static_cast<std::size_t>(f)], d)
-                                       : VxPoint{};
+    VxPoint p{};
+    if (frame.projection) {
+        const Vec2 at = figureDisplay[static_cast<std::size_t>(f)];
+        Placed& known = placed_[static_cast<std::size_t>(f)];
+        IFigureProjection::Key key;
+        const bool keyed = FramePlacement(frame, key);
+        if (keyed && known.projection == frame.projection && known.key == key && known.layer == layer &&
+            known.position == at) {
+            p = known.point;
+            d = known.depth;
+        } else {
+            p = frame.projection->Place(layer, at, d);
+            known = keyed ? Placed{frame.projection, key, layer, at, p, d} : Placed{};
+        }
+    }
     const int32_t bias =
         FigureDepthBias(s.imageKind, u ? u->displayFlags : 0, u ? u->flags : 0, s.state);
     d = std::max(0, d - bias);
@@ -449,7 +472,7 @@ void SoldierFigures::NoteSettled(const CUnitSoldier& s, const FigureFrame& frame
     settled_.valid = false;
     const CUnitFormation* u = s.unit;
     IFigureProjection::Key placement;
-    if (!u || !imageSet || figures <= 0 || !frame.scene || !frame.projection || !frame.projection->PlacementKey(placement))
+    if (!u || !imageSet || figures <= 0 || !frame.scene || !frame.projection || !FramePlacement(frame, placement))
         return;
     // The fade step leaves the alphas as they are (or time stands still).
     const bool hidden = (u->flags & kUnitHidden) && !(u->displayFlags & kDisplayUnderPointer);
@@ -491,7 +514,11 @@ void SoldierFigures::NoteSettled(const CUnitSoldier& s, const FigureFrame& frame
     k.placement = placement;
     k.set = imageSet;
     k.target = s.target;
+    k.row = RowFor(s.imageKind, kAnimStand);
+    k.duration = ClipDuration(imageSet->Table(), s.figures[0].direction, k.row);
+    k.hit = HitMoment(s.imageKind, k.duration);
     k.holdsUntil = {-1, -1, -1};
+    k.cycleTimer = -1;
     k.valid = true;
 }
 
@@ -529,17 +556,17 @@ bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame
             return false;
     }
     IFigureProjection::Key placement;
-    if (!frame.projection->PlacementKey(placement) || !(placement == k.placement)) return false;
+    if (!FramePlacement(frame, placement) || !(placement == k.placement)) return false;
     if (!k.shown) return animation != kAnimRun;  // nothing of it changes
     if (animation != kAnimStand || !loop || !StandsStill(s, *u) || TintLevel(u->flags, u->displayFlags, frame) != k.level)
         return false;
     for (int f = 0; f < figures; ++f)
         if (tint[static_cast<std::size_t>(f)] != k.level) return false;
     // The animation clock as UpdateAnimation moves it for a standing soldier, and the
-    // pictures it shows then: the same ones, or the whole frame is made again.
-    const AnimationTable table = imageSet->Table();
-    const int32_t row = RowFor(s.imageKind, kAnimStand);
-    const int32_t duration = ClipDuration(table, s.figures[0].direction, row);
+    // pictures it shows then: the same ones, or the whole frame is made again. The stand's
+    // row, duration and hit moment are those noted (the set, the image kind and the first
+    // figure's direction are as they were).
+    const int32_t row = k.row, duration = k.duration;
     const int32_t speed = (s.state & kSoldierCatchingUp) ? 3 : 1;
     const int32_t delta = std::max(0, frame.scene->frameDelta) * speed;
     const int64_t before = timer, after = int64_t{timer} + delta;
@@ -550,17 +577,30 @@ bool SoldierFigures::KeepSettled(const CUnitSoldier& s, const FigureFrame& frame
         const int64_t at = int64_t{nextTimer} + g.phase;
         // Within the times known to show the frame it shows (the time only runs forward here).
         if (at >= 0 && at <= settled_.holdsUntil[i]) continue;
+        const AnimationTable table = imageSet->Table();
         const int32_t index = FindAnimationFrameIndex(g.direction, table, row, nextTimer + g.phase, true);
         if (index != shownFrame[i]) return false;
         settled_.holdsUntil[i] = LastTimeShowing(table, g.direction, row, at, index);
     }
     timer = nextTimer;
-    finished = duration > 0 ? (before / duration != after / duration) : true;
     // A stand's hit moment launches nothing: only whether it has passed is kept.
-    const int32_t hit = HitMoment(s.imageKind, duration);
-    if (duration > 0 && !hitFired && !(u->flags & kUnitDimmed) &&
-        FloorDiv(after - hit, duration) > FloorDiv(before - hit, duration))
-        hitFired = true;
+    const int32_t hit = k.hit;
+    const bool struck = !hitFired && !(u->flags & kUnitDimmed);
+    Settled& w = settled_;
+    if (duration > 0 && before >= 0) {
+        // The clock's place in its cycle, kept from frame to frame (found by a division only
+        // where the clock is not the one it was kept for): the cycle ends when the step
+        // reaches its end, and the hit moment passes when the step reaches its next time.
+        if (w.cycleTimer != before) w.cyclePlace = before % duration;
+        const int64_t place = w.cyclePlace, reach = place + delta;
+        finished = reach >= duration;
+        if (struck && (hit > place ? hit - place : duration - place + hit) <= delta) hitFired = true;
+        w.cycleTimer = after <= INT32_MAX ? after : -1;
+        w.cyclePlace = reach < duration ? reach : reach - duration < duration ? reach - duration : reach % duration;
+    } else {
+        finished = duration > 0 ? (before / duration != after / duration) : true;
+        if (duration > 0 && struck && FloorDiv(after - hit, duration) > FloorDiv(before - hit, duration)) hitFired = true;
+    }
     if (finished) hitFired = false;
     return true;
 }
@@ -637,7 +677,12 @@ void UnitFigures::RefreshFigureImages(const CUnitFormation& unit, const FigureFr
             look->SelectImageSet(*static_cast<const CUnitSoldier*>(n->item), frame);
 }
 
-void UnitFigures::Update(const CUnitFormation& unit, const FigureFrame& frame) {
+void UnitFigures::Update(const CUnitFormation& unit, const FigureFrame& given) {
+    // The projection's placement key is asked once for all the unit's looks (placing a figure
+    // changes nothing it depends on).
+    FigureFrame frame = given;
+    IFigureProjection::Key placement;
+    if (!frame.placement && frame.projection && frame.projection->PlacementKey(placement)) frame.placement = &placement;
     std::vector<uint8_t>& active = active_;
     active.assign(looks_.size(), 0);
     for (const BtlNode* n = unit.soldierList.Head(); n; n = n->next) {

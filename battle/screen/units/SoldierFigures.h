@@ -90,6 +90,9 @@ struct FigureFrame {
     const uint8_t* unitAlphas = nullptr;  // per slot 0-31 the units' own alphas (null: unitAlpha for all)
     int32_t colourScheme = 0;
     const IFigureProjection* projection = nullptr;
+    // The projection's placement key for this frame when the caller asked it once for all the
+    // looks it updates (null: each look asks the projection).
+    const IFigureProjection::Key* placement = nullptr;
     const SoldierImageTable* images = nullptr;
     IFigureCues* cues = nullptr;
 };
@@ -160,6 +163,8 @@ public:
     void ApplyAnimation(int32_t requested, bool requestedLoop, bool timeRuns);
     // drawnPart: the part of the frame's source rectangle that holds pixels (null: all of
     // it); the body sprite draws only that part, the soldier's screen rectangle is the whole frame's.
+    // A figure at the same place and layer as at its last placement, under the same
+    // projection and placement key, takes the point and depth found then.
     void PlaceFigure(const CUnitSoldier& soldier, int32_t figure, const FigureFrame& frame,
                      const AnimationFrame& shown, const VxRect* drawnPart = nullptr);
     // Tests against the figures' screen rectangle; a fallen soldier or one of a
@@ -196,6 +201,17 @@ public:
     int32_t figures = 0;
 
 private:
+    // Per figure what its last placement asked of the projection and was answered (no
+    // projection: none known).
+    struct Placed {
+        const IFigureProjection* projection = nullptr;
+        IFigureProjection::Key key{};
+        int32_t layer = 0;
+        Vec2 position{};
+        VxPoint point{};
+        int32_t depth = 0;
+    };
+    std::array<Placed, 3> placed_{};
     // What the last settled look was made from.
     struct Settled {
         bool valid = false;
@@ -206,6 +222,12 @@ private:
         std::array<int32_t, 3> direction{}, phase{};
         uint32_t state = 0, unitFlags = 0, displayFlags = 0;
         int32_t tickFraction = 0, unitAlpha = 0, imageKind = 0, level = 0;
+        // The stand's animation row, its clip's duration for the first figure's direction and
+        // its hit moment: what the set, the image kind and that direction give.
+        int32_t row = 0, duration = 0, hit = 0;
+        // The animation clock's place in the stand's cycle (timer mod duration) when the clock
+        // shows cycleTimer (-1: none kept).
+        int64_t cycleTimer = -1, cyclePlace = 0;
         IFigureProjection::Key placement{};
         const SoldierImageSet* set = nullptr;
         const IBtlFocusableObj* target = nullptr;

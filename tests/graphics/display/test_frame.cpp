@@ -1629,3 +1629,95 @@ TEST_F(FrameTest, ATintChangingGroupOverACrowdShowsWhatComposingAfreshShows) {
         ExpectWindowMatchesReference();
     }
 }
+
+// The display is looked at in cells of 64 x 64 pixels: a rectangle over several cells takes
+// the sprites of each that meet it, each once, in drawing order. Two hundred sprites crowd the
+// corners where four cells meet (more than a word of marks, so the sprites of one rectangle
+// lie in several words), most of them small, a few over many cells, some under a kept layer;
+// they move within and across cells, off the display and back, show and hide, take other
+// surfaces and priorities, and surfaces are drawn on with no sprite changed: every frame shows
+// what a composition from scratch shows, with the kept picture and without.
+TEST_F(FrameTest, ACrowdOverTheCornersOfCellsShowsWhatComposingAfreshShows) {
+    constexpr int kSurfaces = 5, kSprites = 200;
+    std::array<CVexorSurface, kSurfaces> faces;
+    for (int k = 0; k < kSurfaces; ++k) {
+        const int w = k == 4 ? 150 : 6 + 5 * k, h = k == 4 ? 90 : 5 + 4 * k;
+        MakeSurface(faces[static_cast<std::size_t>(k)], w, h, [k](int x, int y) {
+            return (k % 2 == 0 ? 0xC0000000u : 0x70000000u) | uint32_t(x * 9 + k * 50) << 16 | uint32_t(y * 15 & 255) << 8 |
+                   uint32_t(k * 40);
+        });
+    }
+    uint32_t seed = 777u;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    // Round the corners (64, 64) and (128, 128), and the odd one across many cells.
+    const auto place = [&] {
+        const int32_t cx = next(2) == 0 ? 64 : 128;
+        return VxPoint{cx - 20 + static_cast<int32_t>(next(40)), cx - 20 + static_cast<int32_t>(next(40))};
+    };
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "under a kept layer" : "nothing kept");
+        std::vector<std::unique_ptr<CVexorSprite>> sprites;
+        for (int i = 0; i < kSprites; ++i) {
+            auto s = std::make_unique<CVexorSprite>();
+            const int face = i % 37 == 0 ? 4 : i % 4;
+            s->Create(&faces[static_cast<std::size_t>(face)], 30 + i % 20, nullptr,
+                      i % 5 == 0 ? kSpriteOpCopy : kSpriteOpAlphaBlend);
+            const VxPoint at = place();
+            s->SetPosition(at.x, at.y);
+            s->AddToCurrentScreen();
+            sprites.push_back(std::move(s));
+        }
+        display_.KeepPictureBelow(keep ? display_.CurrentScreen() : nullptr, 40);
+        EXPECT_TRUE(display_.DrawFrame());
+        ExpectWindowMatchesReference();
+        const auto change = [&] {
+            CVexorSprite& s = *sprites[next(kSprites)];
+            const VxRect at = s.CoveredRect();
+            switch (next(8)) {
+            case 0:  // a step, often over a cell's edge
+                s.SetPosition(at.x + static_cast<int32_t>(next(9)) - 4, at.y + static_cast<int32_t>(next(9)) - 4);
+                break;
+            case 1: {  // to the other corner
+                const VxPoint p = place();
+                s.SetPosition(p.x, p.y);
+                break;
+            }
+            case 2:  // off the display and back
+                s.SetPosition(at.x < kW ? kW + 5 : 100, at.y);
+                break;
+            case 3:
+                s.SetVisible(!s.IsVisible());
+                break;
+            case 4:
+                s.SetSurface(&faces[next(kSurfaces - 1)]);
+                break;
+            case 5: {  // a surface drawn on: nothing else says so
+                CVexorSurface& f = faces[next(kSurfaces)];
+                f.FillRect({static_cast<int32_t>(next(4)), static_cast<int32_t>(next(4)), 3, 3},
+                           0xFF000000u | (seed & 0xFFFFFFu), 0);
+                break;
+            }
+            case 6:
+                s.SetPriority(30 + static_cast<int32_t>(next(20)));
+                break;
+            default:
+                s.SetColour(0x40000000u | (next(256) * 0x010101u));
+                break;
+            }
+        };
+        for (int round = 0; round < 150; ++round) {
+            SCOPED_TRACE(round);
+            for (uint32_t n = 1 + next(6); n > 0; --n) change();
+            display_.DrawFrame();
+            ExpectWindowMatchesReference();
+            if (HasFailure()) break;
+        }
+        sprites.clear();
+        display_.KeepPictureBelow(nullptr, 0);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+}

@@ -282,4 +282,34 @@ TEST_F(SpriteScreenTest, ExtremeRectanglesAreHarmless) {
     EXPECT_TRUE(SameRect(s.CoveredRect(), {-2, -2, 8, 8}));
 }
 
+// The pixels a sprite's rectangle covers: a rectangle of sizes not below zero that ends within
+// the coordinates covers itself; a negative size runs left (up) from its origin; what would
+// reach past the largest coordinate is cut there.
+TEST(SpriteCoverTest, TheCoveredRectangleOfEveryKindOfRectangle) {
+    struct Row {
+        VxRect rect, covered;
+    };
+    const Row rows[] = {
+        {{10, 20, 30, 40}, {10, 20, 30, 40}},
+        {{-50, -60, 7, 9}, {-50, -60, 7, 9}},
+        {{3, 4, 0, 5}, {3, 4, 0, 5}},
+        {{3, 4, 5, 0}, {3, 4, 5, 0}},
+        {{5, 5, -8, -8}, {-2, -2, 8, 8}},
+        {{5, 5, 8, -8}, {5, -2, 8, 8}},
+        {{INT32_MAX - 10, 0, 10, 4}, {INT32_MAX - 10, 0, 10, 4}},   // ends at the largest coordinate
+        {{INT32_MAX - 10, 0, 11, 4}, {INT32_MAX - 10, 0, 10, 4}},   // one past it: cut
+        {{0, INT32_MAX - 3, 4, INT32_MAX}, {0, INT32_MAX - 3, 4, 3}},
+        {{INT32_MAX, 0, 1, 1}, {INT32_MAX, 0, 0, 1}},
+        {{INT32_MIN, 0, -5, 2}, {INT32_MIN, 0, 5, 2}},              // runs past the smallest: from there
+        {{0, 0, INT32_MAX, INT32_MAX}, {0, 0, INT32_MAX, INT32_MAX}},
+    };
+    CVexorSprite s;
+    for (const Row& row : rows) {
+        s.SetRect(row.rect);
+        const VxRect c = s.CoveredRect();
+        EXPECT_TRUE(SameRect(c, row.covered)) << row.rect.x << "," << row.rect.y << " " << row.rect.w << "x" << row.rect.h
+                                              << " covers " << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    }
+}
+
 }  // namespace

@@ -17,9 +17,9 @@ namespace {
 // The plain projection moved by a scroll, which its placement key tells.
 class ScrolledProjection final : public IFigureProjection {
 public:
-    VxPoint Place(int32_t, Vec2 p, int32_t& depth) const override {
-        depth = 5000 + (p.y >> 14);
-        return {(p.x >> 12) + scroll.x, (p.y >> 12) + scroll.y};
+    VxPoint Place(int32_t layer, Vec2 p, int32_t& depth) const override {
+        depth = 5000 + (p.y >> 14) + 64 * layer;
+        return {(p.x >> 12) + scroll.x + shift, (p.y >> 12) + scroll.y};
     }
     int32_t LayerAt(Vec2 p) const override { return (p.x >> 16) & 3; }
     bool PlacementKey(Key& key) const override {
@@ -27,6 +27,19 @@ public:
         return true;
     }
     VxPoint scroll{};
+    int32_t shift = 0;  // not told by the key: another projection object
+};
+
+// The same answers from a projection that cannot tell what they depend on: every look asks it
+// afresh every frame and none is left out.
+class UnkeyedProjection final : public IFigureProjection {
+public:
+    explicit UnkeyedProjection(const ScrolledProjection*& of) : of_(of) {}
+    VxPoint Place(int32_t layer, Vec2 p, int32_t& depth) const override { return of_->Place(layer, p, depth); }
+    int32_t LayerAt(Vec2 p) const override { return of_->LayerAt(p); }
+
+private:
+    const ScrolledProjection*& of_;
 };
 
 class SettledFiguresTest : public FigureWorld {
@@ -162,6 +175,83 @@ TEST_F(SettledFiguresTest, LeftOutLooksEndEveryFrameAsTheirWholeStepsWould) {
     EXPECT_GT(compared, 260 * 4);
     // Most frames leave most looks out: the comparison saw the short way taken.
     EXPECT_GT(settled, compared / 2);
+}
+
+// A settled look whose clock is moved by its whole step (asked of it directly, not through its
+// unit's step) keeps ending its frames as the whole steps would: what it kept of its clock is
+// taken again from the clock it finds.
+TEST_F(SettledFiguresTest, ALookWhoseClockMovedOutsideItsUnitsStepFollowsItsWholeSteps) {
+    for (int f = 0; f < 160; ++f) {
+        scene.frameDelta = f % 11 == 0 ? 45 : 16;
+        Frame(frame);
+        if (f % 7 == 3) {
+            // Both forms of every look of the second unit take a whole step between frames.
+            CUnitFormation& u = *units[1];
+            for (BtlNode* n = u.soldierList.Head(); n; n = n->next) {
+                const auto* s = static_cast<const CUnitSoldier*>(n->item);
+                for (UnitFigures* figures : {stepped[1].get(), plain[1].get()})
+                    if (SoldierFigures* look = figures->Of(u, s)) {
+                        look->Interpolate(*s, frame);
+                        look->UpdateVisual(*s, frame);
+                    }
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        Compare();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(settled, 160);
+}
+
+// A figure placed again at the place, layer, projection and placement key of its last placement
+// takes the point and depth found then: the looks end every frame as those of a projection that
+// is asked every time, while soldiers step over height layers, the view scrolls and zooms
+// without a move, and another projection with the same key takes over.
+TEST_F(SettledFiguresTest, FiguresPlacedFromTheirLastPlacementStandWhereTheProjectionPutsThem) {
+    ScrolledProjection other;
+    other.shift = 40;
+    const ScrolledProjection* current = &scrolled;
+    UnkeyedProjection unkeyed(current);
+    CUnitFormation& walking = *units[0];
+    int compared = 0;
+    for (int f = 0; f < 120; ++f) {
+        scene.frameDelta = 16;
+        scene.tickFraction = f % 3 == 0 ? 256 : 128;
+        // Every fourth frame the first unit's soldiers take a step, over a layer's edge now and then.
+        if (f % 4 == 0)
+            for (BtlNode* n = walking.soldierList.Head(); n; n = n->next) {
+                auto* s = static_cast<CUnitSoldier*>(n->item);
+                s->previous = s->position;
+                s->position.x += 9000;
+                for (SoldierFigure& g : s->figures) {
+                    g.previous = g.current;
+                    g.current.x += 9000;
+                }
+            }
+        if (f % 4 == 2)
+            for (BtlNode* n = walking.soldierList.Head(); n; n = n->next) {
+                auto* s = static_cast<CUnitSoldier*>(n->item);
+                s->previous = s->position;
+                for (SoldierFigure& g : s->figures) g.previous = g.current;
+            }
+        if (f >= 30 && f < 40) scrolled.scroll = {scrolled.scroll.x + 5, scrolled.scroll.y + (f % 2)};
+        if (f == 60) other.scroll = scrolled.scroll;  // the same key, other answers
+        if (f >= 60 && f < 90) current = &other;
+        if (f == 70) other.scroll = {-7, 3};
+        if (f >= 90) current = &scrolled;
+        FigureFrame keyed = frame, asked = frame;
+        keyed.projection = current;
+        asked.projection = &unkeyed;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            keyed.unitAlpha = asked.unitAlpha = 255;
+            stepped[i]->Update(*units[i], keyed);
+            plain[i]->Update(*units[i], asked);
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        compared += Compare();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(compared, 120 * 4);
 }
 
 }  // namespace
