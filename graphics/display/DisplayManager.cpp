@@ -1460,7 +1460,7 @@ void CVexorDisplayManager::DropStaleIn(const VxRect& r) {
     if (stale_.empty() || RectEmpty(r)) return;
     staleWork_.clear();
     for (const StalePart& part : stale_) {
-        if (!RectsOverlap(part.rect, r)) {
+        if (!Meet(part.rect, r)) {
             staleWork_.push_back(part);
             continue;
         }
