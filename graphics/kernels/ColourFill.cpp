@@ -74,6 +74,14 @@ namespace {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // The eight-pixel steps on four 128-bit quarters, so the same words; the odd bytes' mask and
 // the join of the two halves are one logic step.
+[[gnu::target("avx512f,avx512bw")]] inline __m512i FillBlendStep16(__m512i d, __m512i low, __m512i w, __m512i evenShare,
+                                                                   __m512i oddShare) {
+    const __m512i even =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), w), evenShare), 8);
+    const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), w), oddShare);
+    return _mm512_ternarylogic_epi32(even, odd, low, 0xF4);  // even | (odd & ~low)
+}
+
 [[gnu::target("avx512f,avx512bw")]] void FillBlendRunAvx512Of(uint32_t* out, const uint32_t* under, std::size_t count,
                                                                uint32_t colour) {
     const uint32_t a = colour >> 24;
@@ -93,14 +101,19 @@ namespace {
             i = head;
         }
     }
-    for (; i + 16 <= count; i += 16) {
-        const __m512i d = _mm512_loadu_si512(under + i);
-        const __m512i even =
-            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), w), evenShare), 8);
-        const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), w), oddShare);
-        // even | (odd & ~low)
-        _mm512_storeu_si512(out + i, _mm512_ternarylogic_epi32(even, odd, low, 0xF4));
+    // Four steps' loads ahead of their stores keep more of the picture's lines in flight.
+    for (; i + 64 <= count; i += 64) {
+        const __m512i r0 = FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare);
+        const __m512i r1 = FillBlendStep16(_mm512_loadu_si512(under + i + 16), low, w, evenShare, oddShare);
+        const __m512i r2 = FillBlendStep16(_mm512_loadu_si512(under + i + 32), low, w, evenShare, oddShare);
+        const __m512i r3 = FillBlendStep16(_mm512_loadu_si512(under + i + 48), low, w, evenShare, oddShare);
+        _mm512_storeu_si512(out + i, r0);
+        _mm512_storeu_si512(out + i + 16, r1);
+        _mm512_storeu_si512(out + i + 32, r2);
+        _mm512_storeu_si512(out + i + 48, r3);
     }
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_si512(out + i, FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare));
     FillBlendRunAvx2Of(out + i, under + i, count - i, colour);
 }
 #pragma GCC diagnostic pop

@@ -88,7 +88,8 @@ TEST(ColourFillTest, RunsStartingAnywhereInACacheLineMatchThePlainForm) {
         for (std::size_t start = 0; start < 16; ++start)
             for (std::size_t from : {std::size_t{0}, std::size_t{3}, std::size_t{16}})
                 for (std::size_t n : {std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{31}, std::size_t{32},
-                                      std::size_t{33}, std::size_t{47}, std::size_t{64}, std::size_t{100}}) {
+                                      std::size_t{33}, std::size_t{47}, std::size_t{64}, std::size_t{100}, std::size_t{129},
+                                      std::size_t{143}}) {
                     alignas(64) uint32_t expected[kWords], wider[kWords], best[kWords];
                     std::fill(std::begin(expected), std::end(expected), 0xDEADBEEFu);
                     std::fill(std::begin(wider), std::end(wider), 0xDEADBEEFu);
