@@ -14,16 +14,6 @@
 
 namespace {
 
-// A screen-sized buffer is written whole soon after it is made (the back buffer by the
-// first frame, a full-screen picture by its reader): its pages are asked for as large
-// pages, so the first writes cost a few page faults instead of one per 4 KB. Smaller
-// buffers hold no whole large page worth the call.
-constexpr std::size_t kLargePageBufferBytes = std::size_t{4} << 20;
-
-void AdviseScreenSizedPixels(void* pixels, std::size_t bytes) {
-    if (bytes >= kLargePageBufferBytes) platform::AdviseLargePages(pixels, bytes);
-}
-
 // n pixels of one colour: four to a store where the processor has SSE2 (a screen-sized
 // fill is bound by the memory's bandwidth, which single-pixel stores do not reach).
 void FillPixels(uint32_t* p, std::size_t n, uint32_t colour) {
@@ -55,7 +45,7 @@ bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, 
     const std::size_t bytes = static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u;
     void* block = alloc->Allocate(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
-    AdviseScreenSizedPixels(block, bytes);
+    platform::AdviseScreenSizedBuffer(block, bytes);
     pixels = static_cast<uint32_t*>(block);
     ClearPaddingColumns(pixels, w, p, h);
     width = w;
@@ -79,7 +69,7 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     if (block == nullptr) return false;
     if (init == Init::Uncleared) ClearPaddingColumns(static_cast<uint32_t*>(block), w, p, rows);
     // The pixel rows only: a depth plane is written when a sprite first uses depth, often never.
-    AdviseScreenSizedPixels(block, static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u);
+    platform::AdviseScreenSizedBuffer(block, static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u);
     pixels = static_cast<uint32_t*>(block);
     LayOut(w, h, withDepth);
     heldWords = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows);

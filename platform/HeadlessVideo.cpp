@@ -28,7 +28,6 @@ Rect Clip(const Rect& r, int32_t w, int32_t h) {
 constexpr int32_t kMaxSide = 16384;
 constexpr std::size_t kImageAlign = 64;
 constexpr std::size_t kLargePageAlign = std::size_t{2} << 20;
-constexpr std::size_t kLargePageBytes = std::size_t{4} << 20;
 
 volatile sig_atomic_t g_closeSignal = 0;
 
@@ -53,12 +52,12 @@ void HeadlessWindow::AllocatePixels() {
     // cache line, and a screen-sized one is asked for as large pages, as the display's own
     // buffers are.
     const std::size_t used = (pixelCount_ ? pixelCount_ : 1) * sizeof(uint32_t);
-    const std::size_t align = used >= kLargePageBytes ? kLargePageAlign : kImageAlign;
+    const std::size_t align = used >= kScreenSizedBufferBytes ? kLargePageAlign : kImageAlign;
     // aligned_alloc takes a whole number of alignments.
     const std::size_t bytes = (used + align - 1) / align * align;
     pixels_.reset(static_cast<uint32_t*>(std::aligned_alloc(align, bytes)));
     if (!pixels_) throw std::bad_alloc();
-    if (used >= kLargePageBytes) AdviseLargePages(pixels_.get(), bytes);
+    AdviseScreenSizedBuffer(pixels_.get(), bytes);
     std::memset(pixels_.get(), 0, used);
     generation_ = NextImageGeneration();
 }

@@ -44,6 +44,17 @@ private:
 // the range holds no whole large page or the system refuses.
 bool AdviseLargePages(void* data, std::size_t bytes);
 
+// A screen-sized pixel buffer (this size and more) is written whole soon after it is made
+// (a back buffer by the first frame, a window's image, a full-screen picture by its reader):
+// its pages are asked for as large pages. Smaller buffers hold no whole large page worth the
+// call.
+inline constexpr std::size_t kScreenSizedBufferBytes = std::size_t{4} << 20;
+// AdviseLargePages for a buffer of at least kScreenSizedBufferBytes; false (nothing asked)
+// for a smaller one.
+inline bool AdviseScreenSizedBuffer(void* data, std::size_t bytes) {
+    return bytes >= kScreenSizedBufferBytes && AdviseLargePages(data, bytes);
+}
+
 // Tests: after `successes` more reservations succeed, the next one fails as
 // if the system had refused it (once); a negative value disarms.
 void FailBlockReservationAfter(int successes);

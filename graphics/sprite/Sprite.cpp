@@ -154,12 +154,15 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
     if (RectEmpty(c)) return;
     const BlitRect from{s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h};
     const BlitRect to{c.x - origin.x, c.y - origin.y, c.w, c.h};
-    // The per-pixel alpha blend at the neutral colour without depth (a window's picture): the
-    // blend kernels' arithmetic run row by row in place, in the widest form the processor has,
-    // the words the dispatcher's kernel writes (as DrawOverOneToOne's).
-    if (op_ == kSpriteOpAlphaBlend && colour_ == kNeutralColour && alpha_ != 0 && !depthTest_ && !depthWrite_ &&
-        target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
-        to.y + to.h <= target.height) {
+    // A per-pixel alpha blend without depth from another surface into rows wholly inside the
+    // target: the two forms below take it in one call.
+    const bool plainBlend = op_ == kSpriteOpAlphaBlend && alpha_ != 0 && !depthTest_ && !depthWrite_ && target.pixels &&
+                            source.pixels && &target != &source && to.x >= 0 && to.y >= 0 &&
+                            to.x + to.w <= target.width && to.y + to.h <= target.height;
+    // At the neutral colour (a window's picture): the blend kernels' arithmetic run row by row in
+    // place, in the widest form the processor has, the words the dispatcher's kernel writes (as
+    // DrawOverOneToOne's).
+    if (plainBlend && colour_ == kNeutralColour) {
         const bool sse2 = GetSse2Flag() != 0;
         uint32_t* out = target.PixelAt(to.x, to.y);
         kernels::BlendLayerRowsFrom(out, target.pitch, out, target.pitch, source.PixelAt(from.x, from.y), source.pitch,
@@ -169,9 +172,7 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
     }
     // The same blend in a colour (a figure or a flyer tinted, a shading band) in one call where
     // the processor has AVX-512, the words of the dispatcher's SSE2 kernel.
-    if (op_ == kSpriteOpAlphaBlend && alpha_ != 0 && !depthTest_ && !depthWrite_ && GetSse2Flag() != 0 &&
-        target.pixels && source.pixels && &target != &source && to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width &&
-        to.y + to.h <= target.height &&
+    if (plainBlend && GetSse2Flag() != 0 &&
         kernels::WeighRowsAvx512(target.PixelAt(to.x, to.y), target.pitch, source.PixelAt(from.x, from.y), source.pitch,
                                  to.w, to.h, alpha_ != 255, alpha_, colour_ != kNeutralColour, colour_)) {
         MarkSurfaceWritten(target);
