@@ -82,6 +82,13 @@ namespace {
     return _mm512_ternarylogic_epi32(even, odd, low, 0xF4);  // even | (odd & ~low)
 }
 
+[[gnu::target("avx512f,avx512bw")]] inline void FillBlendPart16(uint32_t* out, const uint32_t* under, __mmask16 lanes,
+                                                                __m512i low, __m512i w, __m512i evenShare,
+                                                                __m512i oddShare) {
+    const __m512i r = FillBlendStep16(_mm512_maskz_loadu_epi32(lanes, under), low, w, evenShare, oddShare);
+    _mm512_mask_storeu_epi32(out, lanes, r);
+}
+
 [[gnu::target("avx512f,avx512bw")]] void FillBlendRunAvx512Of(uint32_t* out, const uint32_t* under, std::size_t count,
                                                                uint32_t colour) {
     const uint32_t a = colour >> 24;
@@ -91,13 +98,18 @@ namespace {
     const __m512i s = _mm512_set1_epi16(static_cast<int16_t>(a + 1));
     const __m512i evenShare = _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
     const __m512i oddShare = _mm512_mullo_epi16(_mm512_srli_epi16(c, 8), s);
+    // One step over the lanes of a mask only (the pixels before the first cache line, and the
+    // last few): the same words, read and written there alone.
+    const auto part = [&](std::size_t at, std::size_t lanes) {
+        FillBlendPart16(out + at, under + at, static_cast<__mmask16>((1u << lanes) - 1u), low, w, evenShare, oddShare);
+    };
     // The stores start on a cache line: one that splits two lines costs both (a window's image
-    // handed out on 16 bytes). The pixels before it take the narrower steps, the same words.
+    // handed out on 16 bytes).
     std::size_t i = 0;
     if (const auto misaligned = reinterpret_cast<std::uintptr_t>(out) % 64; misaligned != 0 && misaligned % 4 == 0) {
         const std::size_t head = std::min(count, (64 - misaligned) / 4);
         if (head + 16 <= count) {
-            FillBlendRunAvx2Of(out, under, head, colour);
+            part(0, head);
             i = head;
         }
     }
@@ -114,7 +126,7 @@ namespace {
     }
     for (; i + 16 <= count; i += 16)
         _mm512_storeu_si512(out + i, FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare));
-    FillBlendRunAvx2Of(out + i, under + i, count - i, colour);
+    if (i < count) part(i, count - i);
 }
 #pragma GCC diagnostic pop
 // ---- end of sixteen pixels at once ----
