@@ -113,7 +113,9 @@ namespace {
             i = head;
         }
     }
-    // Four steps' loads ahead of their stores keep more of the picture's lines in flight.
+    // Four steps' loads ahead of their stores keep more of the picture's lines in flight. The
+    // stores are plain ones: streaming stores past the cache, tried into a window's image for
+    // a whole screen's dimming, made those frames slower on a quiet host and on a busy one.
     for (; i + 64 <= count; i += 64) {
         const __m512i r0 = FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare);
         const __m512i r1 = FillBlendStep16(_mm512_loadu_si512(under + i + 16), low, w, evenShare, oddShare);
