@@ -73,22 +73,33 @@ namespace {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // The eight-pixel steps on four 128-bit quarters, so the same words; the odd bytes' mask and
-// the join of the two halves are one logic step.
+// the join of the two halves are one logic step. Where the colour's blue and red are zero (a
+// dimming to black or green) the even bytes' share is zero, and (d * w) >> 8 is the high word
+// of d times w * 256, which evenShare then holds: one multiply with no add or shift (w * 256
+// fits 16 bits for a >= 1).
+template <bool NoEvenShare>
 [[gnu::target("avx512f,avx512bw")]] inline __m512i FillBlendStep16(__m512i d, __m512i low, __m512i w, __m512i evenShare,
                                                                    __m512i oddShare) {
-    const __m512i even =
-        _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), w), evenShare), 8);
+    __m512i even;
+    if constexpr (NoEvenShare) {
+        even = _mm512_mulhi_epu16(_mm512_and_si512(d, low), evenShare);
+    } else {
+        even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), w), evenShare), 8);
+    }
     const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), w), oddShare);
     return _mm512_ternarylogic_epi32(even, odd, low, 0xF4);  // even | (odd & ~low)
 }
 
+template <bool NoEvenShare>
 [[gnu::target("avx512f,avx512bw")]] inline void FillBlendPart16(uint32_t* out, const uint32_t* under, __mmask16 lanes,
                                                                 __m512i low, __m512i w, __m512i evenShare,
                                                                 __m512i oddShare) {
-    const __m512i r = FillBlendStep16(_mm512_maskz_loadu_epi32(lanes, under), low, w, evenShare, oddShare);
+    const __m512i r =
+        FillBlendStep16<NoEvenShare>(_mm512_maskz_loadu_epi32(lanes, under), low, w, evenShare, oddShare);
     _mm512_mask_storeu_epi32(out, lanes, r);
 }
 
+template <bool NoEvenShare>
 [[gnu::target("avx512f,avx512bw")]] void FillBlendRunAvx512Of(uint32_t* out, const uint32_t* under, std::size_t count,
                                                                uint32_t colour) {
     const uint32_t a = colour >> 24;
@@ -96,12 +107,14 @@ namespace {
     const __m512i c = _mm512_set1_epi32(static_cast<int32_t>(colour));
     const __m512i w = _mm512_set1_epi16(static_cast<int16_t>(256 - a));
     const __m512i s = _mm512_set1_epi16(static_cast<int16_t>(a + 1));
-    const __m512i evenShare = _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
+    const __m512i evenShare = NoEvenShare ? _mm512_set1_epi16(static_cast<int16_t>((256 - a) << 8))
+                                          : _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
     const __m512i oddShare = _mm512_mullo_epi16(_mm512_srli_epi16(c, 8), s);
     // One step over the lanes of a mask only (the pixels before the first cache line, and the
     // last few): the same words, read and written there alone.
     const auto part = [&](std::size_t at, std::size_t lanes) {
-        FillBlendPart16(out + at, under + at, static_cast<__mmask16>((1u << lanes) - 1u), low, w, evenShare, oddShare);
+        FillBlendPart16<NoEvenShare>(out + at, under + at, static_cast<__mmask16>((1u << lanes) - 1u), low, w, evenShare,
+                                      oddShare);
     };
     // The stores start on a cache line: one that splits two lines costs both (a window's image
     // handed out on 16 bytes).
@@ -117,17 +130,17 @@ namespace {
     // stores are plain ones: streaming stores past the cache, tried into a window's image for
     // a whole screen's dimming, made those frames slower on a quiet host and on a busy one.
     for (; i + 64 <= count; i += 64) {
-        const __m512i r0 = FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare);
-        const __m512i r1 = FillBlendStep16(_mm512_loadu_si512(under + i + 16), low, w, evenShare, oddShare);
-        const __m512i r2 = FillBlendStep16(_mm512_loadu_si512(under + i + 32), low, w, evenShare, oddShare);
-        const __m512i r3 = FillBlendStep16(_mm512_loadu_si512(under + i + 48), low, w, evenShare, oddShare);
+        const __m512i r0 = FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare);
+        const __m512i r1 = FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i + 16), low, w, evenShare, oddShare);
+        const __m512i r2 = FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i + 32), low, w, evenShare, oddShare);
+        const __m512i r3 = FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i + 48), low, w, evenShare, oddShare);
         _mm512_storeu_si512(out + i, r0);
         _mm512_storeu_si512(out + i + 16, r1);
         _mm512_storeu_si512(out + i + 32, r2);
         _mm512_storeu_si512(out + i + 48, r3);
     }
     for (; i + 16 <= count; i += 16)
-        _mm512_storeu_si512(out + i, FillBlendStep16(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare));
+        _mm512_storeu_si512(out + i, FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare));
     if (i < count) part(i, count - i);
 }
 #pragma GCC diagnostic pop
@@ -143,7 +156,9 @@ bool FillBlendRunFromAvx2(uint32_t* out, const uint32_t* under, std::size_t coun
 
 bool FillBlendRunFromAvx512(uint32_t* out, const uint32_t* under, std::size_t count, uint32_t colour) {
     if (!HasAvx512Bw()) return false;
-    FillBlendRunAvx512Of(out, under, count, colour);
+    const uint32_t a = colour >> 24;
+    if (a != 0 && (colour & 0x00FF00FFu) == 0) FillBlendRunAvx512Of<true>(out, under, count, colour);
+    else FillBlendRunAvx512Of<false>(out, under, count, colour);
     return true;
 }
 #else

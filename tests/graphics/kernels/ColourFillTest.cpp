@@ -151,3 +151,29 @@ TEST(ColourFillTest, TranslucentFillBlendsInsideItsRectangleOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour with no blue and no red (the dimming's black among them) takes a shorter step in the
+// sixteen-pixel form; every alpha over every byte value in every channel, through the four-step
+// loop, the single steps and the masked tail, gives the plain form's words.
+TEST(ColourFillTest, ColoursWithoutBlueOrRedMatchThePlainForm) {
+    constexpr std::size_t kWords = 256 + 64 + 16 + 5;
+    std::vector<uint32_t> under(kWords);
+    for (std::size_t i = 0; i < kWords; ++i) {
+        const uint32_t v = static_cast<uint32_t>(i & 255);
+        under[i] = v << 24 | (255 - v) << 16 | ((v * 7) & 255) << 8 | v;
+    }
+    for (uint32_t green : {0u, 1u, 128u, 255u})
+        for (uint32_t a = 0; a <= 255; ++a) {
+            const uint32_t colour = a << 24 | green << 8;
+            for (std::size_t start : {std::size_t{0}, std::size_t{3}}) {
+                std::vector<uint32_t> expected(kWords, 0xDEADBEEFu), wider(expected);
+                kernels::FillBlendRunFromPlain(expected.data() + start, under.data(), kWords - start, colour);
+                if (!kernels::FillBlendRunFromAvx512(wider.data() + start, under.data(), kWords - start, colour)) return;
+                ASSERT_EQ(expected, wider) << "alpha " << a << " green " << green << " start " << start;
+            }
+        }
+}
+
+}  // namespace
