@@ -1098,20 +1098,30 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
     }
-    // Only a sprite from the layer up that meets r reads depth in it.
-    bool depthRead = false;
-    for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
-        const FrameSprite& f = frameSprites_[picks[k]];
-        depthRead = f.testsDepth && Meet(f.covered, r);
-    }
     // The rectangle's place in the target.
     const VxRect at{r.x - origin.x, r.y - origin.y, r.w, r.h};
-    if (depthRead) {
-        // A sprite above tests the depth written under the layer: the rectangle's depth too.
+    // Only a sprite from the layer up that tests depth reads it, and only where it draws: the
+    // depth written under the layer is copied there (the places of those sprites in r). Where
+    // such sprites cover little of r the rest of r's depth is left as it stands: no sprite of
+    // this frame reads it (the depth words of the back buffer are read only inside the
+    // rectangle being composed, and there only where a sprite testing depth draws).
+    std::vector<VxRect>& read = keptDepthParts_;
+    read.clear();
+    for (std::size_t k = end; keptDepth_ && k < picks.size(); ++k) {
+        const FrameSprite& f = frameSprites_[picks[k]];
+        if (f.testsDepth && Meet(f.covered, r)) AddKeptPart(read, IntersectRect(f.covered, r), true);
+    }
+    int64_t readArea = 0;
+    for (const VxRect& p : read) readArea += RectArea(p);
+    if (readArea * 2 >= RectArea(r)) {
+        // Most of r: its depth whole.
         CopyDepthRows(target, at.x, at.y, *kept_, r.x, r.y, r.w, r.h);
-    } else {
+    } else if (read.empty()) {
         // No sprite from the layer up reads depth here: the rectangle's depth is the far one.
         target.DeferDepthFill({at.x, at.y, at.w, at.h}, kFarDepth);
+    } else {
+        for (const VxRect& p : read)
+            CopyDepthRows(target, p.x - origin.x, p.y - origin.y, *kept_, p.x, p.y, p.w, p.h);
     }
     keptUsed_ = true;
     // Under a sprite from the layer up that overwrites part of r (a small cut-in's opaque

@@ -574,6 +574,8 @@ private:
     // Work lists kept from frame to frame (their buffers stay): the touches a frame takes, the
     // stale parts a rectangle goes through, each sprite's place in the last frame's list.
     std::vector<VxRect> keptTouchedWork_, keptStaleWork_;
+    // The places in a rectangle where a sprite over the kept picture reads its depth.
+    std::vector<VxRect> keptDepthParts_;
     std::vector<int64_t> keptWas_;
     // The work lists of measuring how much of a rectangle the changed parts cover.
     std::vector<VxRect> coverIn_;
