@@ -1048,6 +1048,9 @@ TEST_F(FrameTest, DepthTestingSpritesUnderALargeMoverOverTheKeptPictureSeeTheDep
         {"both moved", [&] { nearPlane(); cloud.SetPosition(x -= 2, 20); mover.SetPosition(62, 46); second.SetPosition(30, 158); }, true},
         {"the large one hidden: the small ones alone", [&] { nearPlane(); cloud.SetVisible(false); second.SetPosition(28, 157); }, true},
         {"shown again", [&] { nearPlane(); cloud.SetVisible(true); cloud.SetPosition(x += 3, 22); }, true},
+        {"the large one moved away from them", [&] { nearPlane(); cloud.SetPosition(x = 100, 30); }, true},
+        {"and on, over neither", [&] { nearPlane(); cloud.SetPosition(x += 1, 30); }, true},
+        {"and back over both", [&] { nearPlane(); cloud.SetPosition(x = 2, 22); }, true},
     });
 }
 
