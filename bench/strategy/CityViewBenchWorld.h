@@ -3,7 +3,10 @@
 //
 // The idle frame's cost follows the sky: how many flyers and shadows stand in sight and
 // move, and how many birds cross, changes over minutes of play while the town's walkers and
-// the pools stay as they are from the first frame. A frame timed right after the opening
+// the pools stay as they are from the first frame (65 walkers, 7 pillars; 6-13 of the 16
+// flyers from the first frame, 1-10 of the 15 birds after some 40 s). Over 15 minutes the area
+// a frame presents swings between 60 000 and 410 000 pixels, the first 17 s near 65 000, the
+// whole mean near 200 000; nothing grows without end. A frame timed right after the opening
 // would measure the first seconds only, and a run that times more frames would reach further
 // into the sky's course. So the view first runs 20 s untimed, and each timed frame then
 // follows 19 untimed ones (ticked, composed once, presented): a fixed number of samples
