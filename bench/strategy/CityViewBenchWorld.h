@@ -8,10 +8,10 @@
 // a frame presents swings between 60 000 and 410 000 pixels, the first 17 s near 65 000, the
 // whole mean near 200 000; nothing grows without end. A frame timed right after the opening
 // would measure the first seconds only, and a run that times more frames would reach further
-// into the sky's course. So the view first runs 20 s untimed, and each timed frame then
-// follows 19 untimed ones (ticked, composed once, presented): a fixed number of samples
-// (kIdleSamples) spread evenly over the next 320 s, the same frames in every run whatever
-// the bench's time.
+// into the sky's course. So the view first runs 40 s untimed, past the birds' rise, and each
+// timed frame then follows 19 untimed ones (ticked, composed once, presented): a fixed number
+// of samples (kIdleSamples) spread evenly over the next 320 s, the same frames in every run
+// whatever the bench's time.
 #pragma once
 
 #include <algorithm>
@@ -75,7 +75,7 @@ inline std::unique_ptr<CTacDomainCity> OpenCityView(CVexorDisplayManager& displa
 }
 
 inline constexpr uint32_t kIdleFrameMs = 16;
-inline constexpr int32_t kIdleWarmUpFrames = 20000 / kIdleFrameMs;  // 20 s
+inline constexpr int32_t kIdleWarmUpFrames = 40000 / kIdleFrameMs;  // 40 s
 inline constexpr int32_t kIdleFramesBetween = 19;                   // untimed frames before each timed one
 inline constexpr int64_t kIdleSamples = 1000;                       // 1000 x 20 frames of 16 ms: 320 s
 
