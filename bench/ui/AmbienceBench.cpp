@@ -10,7 +10,9 @@
 //   BM_TownUpdate        one frame step of the city's town with full pools (384 walkers and
 //                        16 pillars on the largest layout)                             <= 0.25
 //   BM_CityIdleFrame     an idle city-view frame: the town, the birds and the flyers
-//                        animating, composed and presented                              <= 0.5
+//                        animating, composed and presented: the city view's own idle
+//                        frame in the defined state of bench/strategy/CityViewBenchWorld.h
+//                        (the same frames as the city view bench's BM_IdleFrame)         <= 0.5
 //   BM_TownSetup         the town's set-up on the largest layout (and its teardown)      <= 2
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "bench/BenchRatio.h"
 #include "bench/BenchScreen.h"
 #include "bench/FaceScreen.h"
+#include "bench/strategy/CityViewBenchWorld.h"
 #include "bench/strategy/MapBenchWorld.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/EffectAnimeResources.h"
@@ -39,10 +42,9 @@ namespace {
 
 constexpr int32_t kW = 1920, kH = 1200;
 
-benchstrategy::MapBenchWorld& TheWorld() {
-    static benchstrategy::MapBenchWorld world;
-    return world;
-}
+// The city view's world (the map world with the player city's twelve facilities), shared
+// with the idle city-view frame.
+benchstrategy::MapBenchWorld& TheWorld() { return benchstrategy::TheCityViewWorld(); }
 
 struct Screen : benchscreen::FaceScreen {
     Screen() : FaceScreen(kW, kH, 10000) {}
@@ -201,20 +203,14 @@ void BM_TownUpdate(benchmark::State& state) {
     state.counters["figures"] = BenchTown::Walkers() + ActiveTownFigures(kTownPillarKind);
 }
 
-// One frame of the city view's sky over a still backdrop, with or without its town.
-void CityFrame(benchmark::State& state, bool withTown) {
+// One frame of the city view's sky over a still backdrop.
+void BM_CitySkyFrame(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
     Screen screen;
     StillBackdrop backdrop(screen);
     CBirdFlock birds;
     CAmbientFlyers& flyers = GetAmbientFlyers();
     if (!birds.Setup(&screen.alloc, 99) || !flyers.Setup(&screen.alloc)) return state.SkipWithError("no sky");
-    std::unique_ptr<BenchTown> town;
-    if (withTown) {
-        town = std::make_unique<BenchTown>(&screen.alloc);
-        if (!town->ok) return state.SkipWithError("no town");
-        for (int f = 0; f < 300; ++f) StepTownLife(16);
-    }
     // Birds in flight over the view: the left edge at -1200 puts every bird in sight.
     for (int f = 0; f < 3000; ++f) birds.Update(-1200, 0);
     screen.display.DrawFrame();
@@ -224,7 +220,6 @@ void CityFrame(benchmark::State& state, bool withTown) {
             platform::AdvanceVirtualClock(16);
             flyers.Update();
             birds.Update(-1200, 0);
-            if (town) UpdateTownLife();
             screen.display.DrawFrame();
         },
         [] { TheWorld().Copy(); });
@@ -232,13 +227,19 @@ void CityFrame(benchmark::State& state, bool withTown) {
     const FrameStats& last = screen.display.LastFrame();
     state.counters["rects"] = last.rectCount;
     state.counters["area_share"] = static_cast<double>(last.presentedArea) / (double{kW} * kH);
-    if (town) state.counters["walkers"] = BenchTown::Walkers();
     flyers.Teardown();
     birds.Release();
 }
 
-void BM_CitySkyFrame(benchmark::State& state) { CityFrame(state, false); }
-void BM_CityIdleFrame(benchmark::State& state) { CityFrame(state, true); }
+// The city view's idle frame: after the untimed warm-up, a fixed number of frames, each after
+// its untimed frames between (bench/strategy/CityViewBenchWorld.h).
+void BM_CityIdleFrame(benchmark::State& state) {
+    benchstrategy::IdleCityView idle(state);
+    if (!idle.view) return;
+    benchstrategy::TimeIdleFrames(state, idle);
+    state.counters["birds"] = idle.view->Birds().ActiveCount();
+    state.counters["walkers"] = BenchTown::Walkers();
+}
 
 void BM_TownSetup(benchmark::State& state) {
     if (!TheWorld().ok) return state.SkipWithError("no sample data");
@@ -265,7 +266,7 @@ BENCHMARK(BM_BannerClashFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MarchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CitySkyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TownUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CityIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CityIdleFrame)->Iterations(benchstrategy::kIdleSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TownSetup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

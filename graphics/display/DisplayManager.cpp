@@ -1056,6 +1056,29 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
     else kept_->DeferDepthFill({piece.x, piece.y, piece.w, piece.h}, kFarDepth);
 }
 
+void CVexorDisplayManager::CopyKeptDepthRead(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                             const std::vector<uint32_t>& picks, std::size_t end) {
+    // Only a sprite from the layer up that tests depth reads it, and only where it draws: the
+    // depth written under the layer is copied there (the places of those sprites in r). The
+    // rest of r's depth is left as it stands, since no sprite reads it: the depth words of the
+    // back buffer are read only inside the rectangle being composed, and there only where a
+    // sprite testing depth draws (the sprites under the layer are not drawn, their picture is).
+    std::vector<VxRect>& read = keptDepthParts_;
+    read.clear();
+    for (std::size_t k = end; k < picks.size(); ++k) {
+        const FrameSprite& f = frameSprites_[picks[k]];
+        if (f.testsDepth && Meet(f.covered, r)) AddKeptPart(read, IntersectRect(f.covered, r), true);
+    }
+    int64_t readArea = 0;
+    for (const VxRect& p : read) readArea += RectArea(p);
+    if (readArea * 2 >= RectArea(r)) {
+        // Most of r: its depth whole.
+        CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *kept_, r.x, r.y, r.w, r.h);
+        return;
+    }
+    for (const VxRect& p : read) CopyDepthRows(target, p.x - origin.x, p.y - origin.y, *kept_, p.x, p.y, p.w, p.h);
+}
+
 bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& r, VxPoint origin,
                                            const std::vector<uint32_t>& picks) {
     if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_ || !kept_ || !kept_->pixels) return false;
@@ -1098,20 +1121,13 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
     }
-    // Only a sprite from the layer up that meets r reads depth in it.
-    bool depthRead = false;
-    for (std::size_t k = end; keptDepth_ && !depthRead && k < picks.size(); ++k) {
-        const FrameSprite& f = frameSprites_[picks[k]];
-        depthRead = f.testsDepth && Meet(f.covered, r);
-    }
     // The rectangle's place in the target.
     const VxRect at{r.x - origin.x, r.y - origin.y, r.w, r.h};
-    if (depthRead) {
-        // A sprite above tests the depth written under the layer: the rectangle's depth too.
-        CopyDepthRows(target, at.x, at.y, *kept_, r.x, r.y, r.w, r.h);
-    } else {
-        // No sprite from the layer up reads depth here: the rectangle's depth is the far one.
+    if (!keptDepth_) {
+        // No depth is written under the layer: the rectangle's depth is the far one.
         target.DeferDepthFill({at.x, at.y, at.w, at.h}, kFarDepth);
+    } else {
+        CopyKeptDepthRead(target, r, origin, picks, end);
     }
     keptUsed_ = true;
     // Under a sprite from the layer up that overwrites part of r (a small cut-in's opaque

@@ -300,6 +300,10 @@ private:
     // corner at origin) from the kept picture (its parts in r that are out of date composed
     // first); false when none is kept or r lies in a part changed this frame.
     bool ComposeOverKept(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
+    // The depth kept under the layer copied into r's place in the target where a sprite of
+    // picks[end...] (those from the layer up) tests depth.
+    void CopyKeptDepthRead(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks,
+                           std::size_t end);
     // Composes picks[0, end) (the sprites under the kept layer among r's picks) into the kept
     // picture at piece, a part of r.
     void ComposeKeptPiece(const VxRect& piece, const std::vector<uint32_t>& picks, std::size_t end);
@@ -574,6 +578,8 @@ private:
     // Work lists kept from frame to frame (their buffers stay): the touches a frame takes, the
     // stale parts a rectangle goes through, each sprite's place in the last frame's list.
     std::vector<VxRect> keptTouchedWork_, keptStaleWork_;
+    // The places in a rectangle where a sprite over the kept picture reads its depth.
+    std::vector<VxRect> keptDepthParts_;
     std::vector<int64_t> keptWas_;
     // The work lists of measuring how much of a rectangle the changed parts cover.
     std::vector<VxRect> coverIn_;

@@ -1015,6 +1015,45 @@ TEST_F(FrameTest, APictureKeptOverWrittenDepthHidesWhatComposingAfreshHides) {
     });
 }
 
+// Over the kept picture, a large see-through sprite that tests no depth moves over two small
+// ones that test it, each partly over depth written under the layer: the depth under the layer
+// is taken only where those two draw, and each frame still shows what composing afresh shows,
+// whatever the back buffer's depth held elsewhere before (here nearer than every sprite).
+TEST_F(FrameTest, DepthTestingSpritesUnderALargeMoverOverTheKeptPictureSeeTheDepthUnderThem) {
+    panel.SetDepth(0x100u, false, true);
+    small.SetDepth(0x100u, false, true);
+    CVexorSurface face, cloudFace;
+    MakeSurface(face, 30, 24, [](int x, int y) { return 0xE0000000u | uint32_t(x * 8) << 16 | uint32_t(y * 9) << 8 | 0x40u; });
+    MakeSurface(cloudFace, 220, 170, [](int x, int y) { return uint32_t((x + 2 * y) % 160 + 40) << 24 | 0x00F0E0D0u; });
+    CVexorSprite mover, second, cloud;
+    second.Create(&face, 42, nullptr, kSpriteOpAlphaBlend);
+    second.SetDepth(0x200u, true, false);
+    second.SetPosition(25, 160);  // partly over the small sprite's depth
+    second.AddToCurrentScreen();
+    cloud.Create(&cloudFace, 45, nullptr, kSpriteOpAlphaBlend);
+    cloud.SetPosition(0, 20);
+    cloud.AddToCurrentScreen();
+    StartKeptLayer(mover, face, 70, 50, true);  // partly over the panel's depth
+    CVexorSurface& back = *display_.BackBuffer();
+    ASSERT_NE(back.depthPlane, nullptr);
+    int32_t x = 0;
+    const auto nearPlane = [&] {
+        back.SettleDepth();
+        for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0;
+    };
+    RunKeptSteps({
+        {"the large one moved", [&] { nearPlane(); cloud.SetPosition(x += 1, 20); }, true},
+        {"and again", [&] { nearPlane(); cloud.SetPosition(x += 1, 21); }, true},
+        {"one under it moved too", [&] { nearPlane(); cloud.SetPosition(x += 1, 21); mover.SetPosition(66, 48); }, true},
+        {"both moved", [&] { nearPlane(); cloud.SetPosition(x -= 2, 20); mover.SetPosition(62, 46); second.SetPosition(30, 158); }, true},
+        {"the large one hidden: the small ones alone", [&] { nearPlane(); cloud.SetVisible(false); second.SetPosition(28, 157); }, true},
+        {"shown again", [&] { nearPlane(); cloud.SetVisible(true); cloud.SetPosition(x += 3, 22); }, true},
+        {"the large one moved away from them", [&] { nearPlane(); cloud.SetPosition(x = 100, 30); }, true},
+        {"and on, over neither", [&] { nearPlane(); cloud.SetPosition(x += 1, 30); }, true},
+        {"and back over both", [&] { nearPlane(); cloud.SetPosition(x = 2, 22); }, true},
+    });
+}
+
 // A scaled picture under the kept layer that writes depth moves a little: the part of the kept
 // picture it left is composed anew alone (the picture, which cannot clip itself exactly, crosses
 // its edge) and its depth with it, so the layer, which tests depth, shows there again and stays
