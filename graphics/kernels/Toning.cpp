@@ -112,6 +112,15 @@ template <ToneKind Kind>
 }
 
 // ---- sixteen pixels at once ----
+// A run that has left the core's caches (a frame drawn in between) comes back by the
+// processor's own prefetch one line at a time; asking for the line of each sixteen pixels some
+// 8 KB ahead keeps more of them on the way. Nothing past the run's last pixel is asked for.
+constexpr std::size_t kPrefetchPixels = 2048;
+[[gnu::always_inline]] inline void PrefetchAhead(const uint32_t* pixels, std::size_t i, std::size_t count) {
+    if (i + kPrefetchPixels + 16 <= count)
+        _mm_prefetch(reinterpret_cast<const char*>(pixels + i + kPrefetchPixels), _MM_HINT_T0);
+}
+
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
@@ -152,6 +161,7 @@ template <ToneKind Kind>
     ToneRunAvx2Of<Kind>(pixels, i, a);
 #pragma GCC unroll 2
     for (; i + 16 <= count; i += 16) {
+        PrefetchAhead(pixels, i, count);
         _mm512_storeu_si512(pixels + i, ToneSixteen<Kind>(_mm512_loadu_si512(pixels + i), sw, dw, greens, lumas));
     }
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
@@ -250,6 +260,8 @@ template <ToneKind Kind>
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
     for (; i + 32 <= count; i += 32) {
+        PrefetchAhead(pixels, i, count);
+        PrefetchAhead(pixels, i + 16, count);
         const __m512i p0 = _mm512_loadu_si512(pixels + i);
         const __m512i p1 = _mm512_loadu_si512(pixels + i + 16);
         const __m512i sum0 = TonePairSums(p0, blueRed, greens, green), sum1 = TonePairSums(p1, blueRed, greens, green);

@@ -142,6 +142,47 @@ TEST(ToningTest, FastestFormMatchesPlainOnAPortrait) {
         }
 }
 
+// Every colour of 24 bits (the alpha bytes spread by a hash) through every form at the amounts
+// where the forms hand over: the luminance of each colour and each blend a real pixel can meet,
+// word for word with the plain form. The run starts one word off a 64-byte boundary and ends
+// off a step, so that every form's lead-in, steps and tail take part.
+TEST(ToningTest, EveryColourMatchesPlainWhereTheFormsHandOver) {
+    const std::size_t n = std::size_t{1} << 24;
+    std::vector<uint32_t> source(n + 32);
+    const std::size_t start = ((64 - (reinterpret_cast<std::uintptr_t>(source.data()) & 63)) & 63) / 4 + 1;
+    const std::size_t count = n + 5;  // the first five colours again at the end
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto colour = static_cast<uint32_t>(i % n);
+        source[start + i] = colour | ((colour * 2654435761u) >> 24) << 24;
+    }
+    using Form = bool (*)(uint32_t*, std::size_t, int, ToneKind);
+    const struct {
+        const char* name;
+        Form run;
+    } forms[] = {{"four", kernels::ToneRunSse2},
+                 {"eight", kernels::ToneRunAvx2},
+                 {"sixteen", kernels::ToneRunAvx512},
+                 {"byte pairs", kernels::ToneRunAvx512Pairs},
+                 {"fastest", [](uint32_t* p, std::size_t c, int a, ToneKind k) {
+                      kernels::ToneRun(p, c, a, k);
+                      return true;
+                  }}};
+    for (ToneKind kind : kKinds)
+        for (int amount : {1, 126, 127, 255}) {
+            std::vector<uint32_t> plain(source);
+            kernels::ToneRunPlain(plain.data() + start, count, amount, kind);
+            for (const auto& form : forms) {
+                std::vector<uint32_t> fast(source);
+                if (!form.run(fast.data() + start, count, amount, kind)) continue;
+                const auto at = std::mismatch(plain.begin(), plain.end(), fast.begin()).first;
+                ASSERT_TRUE(at == plain.end())
+                    << form.name << ": amount " << amount << " kind " << static_cast<int>(kind) << " pixel "
+                    << std::hex << source[static_cast<std::size_t>(at - plain.begin())] << " gives "
+                    << fast[static_cast<std::size_t>(at - plain.begin())] << " for " << *at;
+            }
+        }
+}
+
 TEST(ToningTest, WorkedValues) {
     struct Case {
         uint32_t pixel;
