@@ -3,9 +3,12 @@
 // that watching it never moves the game's shared generator.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <set>
+#include <vector>
 
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -415,6 +418,133 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
     flyers.Teardown();
     backdrop.RemoveFromScreen();
     display.DrawFrame();
+}
+
+// A sprite stretched from a picture shows the same pixels wherever it stands: each drawn pixel
+// is sampled from where it lies in the sprite, not on the target, and a rectangle of the target
+// drawn alone (as the display composes a rectangle a stretched sprite crosses) holds what the
+// whole draw leaves there. So the flyers' pictures, widened once, drawn 1:1 at a place with an
+// alpha and a tint, give the words the stretched pictures give there: checked over a patterned
+// target with the sprite inside, across each edge and corner and almost wholly off it.
+TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheyStand) {
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    ASSERT_EQ(LoadImageSet(kFlyerSet), 1);
+    std::array<CVexorSurface, 2> pictures;
+    for (int k = 0; k < 2; ++k) {
+        VxRect src{};
+        CVexorSurface* pic = GetImageSurface(k == 0 ? kFlyerImage : kFlyerShadowImage, &src);
+        ASSERT_NE(pic, nullptr);
+        ASSERT_TRUE(pictures[k].Create(src.w, src.h, alloc));
+        pictures[k].Copy(pic, src, 0, 0);
+    }
+    ReleaseImageSet(kFlyerSet);
+    CAmbientFlyers& flyers = GetAmbientFlyers();
+    ASSERT_TRUE(flyers.Setup(alloc));
+    // The widened pictures and the part of each the flyers' sprites draw, from a flyer in flight.
+    std::array<CVexorSurface*, 2> widened{};
+    std::array<VxRect, 2> ink{};
+    for (int i = 0; i < kFlyerCount; ++i)
+        if (flyers.FlyerAt(i).state != CAmbientFlyers::kIdle) {
+            widened = {flyers.FlyerSprite(i).Surface(), flyers.ShadowSprite(i).Surface()};
+            ink = {flyers.FlyerSprite(i).SourceRect(), flyers.ShadowSprite(i).SourceRect()};
+            break;
+        }
+    ASSERT_NE(widened[0], nullptr) << "a flyer is in flight after the set-up";
+    ASSERT_NE(widened[1], nullptr);
+    constexpr int32_t kW = 700, kH = 420;
+    const auto pattern = [](int32_t x, int32_t y) {
+        return 0xFF000000u | uint32_t((x * 13 + y * 5) & 255) << 16 | uint32_t((x ^ y * 3) & 255) << 8 | uint32_t(y & 255);
+    };
+    CVexorSurface ground;
+    ASSERT_TRUE(ground.Create(kW, kH, alloc));
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) *ground.PixelAt(x, y) = pattern(x, y);
+    // The target's part at `at` painted with the ground, its depth far.
+    const auto paint = [&](CVexorSurface& t, VxPoint at) {
+        t.ClearDepth(0x00FFFFFFu);
+        for (int32_t y = 0; y < t.height; ++y)
+            std::memcpy(t.PixelAt(0, y), ground.PixelAt(at.x, at.y + y), sizeof(uint32_t) * std::size_t(t.width));
+    };
+    // Whether n words at a and b are the same (row by row, the words named only on a difference).
+    const auto same = [](const uint32_t* a, const uint32_t* b, int32_t n) {
+        return std::memcmp(a, b, sizeof(uint32_t) * std::size_t(n)) == 0;
+    };
+    CVexorSurface stretched, oneToOne;
+    ASSERT_TRUE(stretched.CreateBuffer(alloc, kW, kH, true));
+    ASSERT_TRUE(oneToOne.CreateBuffer(alloc, kW, kH, true));
+    // Rectangles of the target composed alone, of uneven sizes.
+    const std::array<int32_t, 5> cutsX{0, 97, 351, 602, kW}, cutsY{0, 61, 230, 377, kH};
+    std::vector<VxRect> pieces;
+    for (std::size_t a = 0; a + 1 < cutsX.size(); ++a)
+        for (std::size_t b = 0; b + 1 < cutsY.size(); ++b)
+            pieces.push_back({cutsX[a], cutsY[b], cutsX[a + 1] - cutsX[a], cutsY[b + 1] - cutsY[b]});
+    std::vector<CVexorSurface> scratch(pieces.size());
+    for (std::size_t n = 0; n < pieces.size(); ++n)
+        ASSERT_TRUE(scratch[n].CreateBuffer(alloc, pieces[n].w, pieces[n].h, true));
+    struct Look {
+        uint32_t colour;
+        uint8_t alpha;
+    };
+    int32_t cases = 0, changed = 0;
+    for (int k = 0; k < 2; ++k) {
+        const int32_t w = pictures[k].width * 3 / 2, h = pictures[k].height;
+        ASSERT_EQ(widened[k]->width, w);
+        ASSERT_EQ(widened[k]->height, h);
+        const uint32_t tint = k == 0 ? kFlyerColour : kFlyerShadowColour;
+        const std::array<Look, 4> looks{{{tint, 255}, {tint, 131}, {tint, 1}, {kNeutralColour, 200}}};
+        const std::array<int32_t, 9> xs{-w + 1, -w / 2 - 3, -1, 0, 53, kW - w, kW - w / 2 + 7, kW - 2, kW - 1};
+        const std::array<int32_t, 8> ys{-h + 1, -h / 2 - 5, -1, 0, 41, kH - h, kH - h / 2 + 3, kH - 1};
+        for (const Look& look : looks)
+            for (int32_t x : xs)
+                for (int32_t y : ys) {
+                    SCOPED_TRACE(::testing::Message() << "picture " << k << " at " << x << "," << y << " alpha "
+                                                      << int(look.alpha) << " colour " << std::hex << look.colour);
+                    CVexorSprite scaled, flat;
+                    ASSERT_TRUE(scaled.Create(&pictures[k], 0, nullptr, kSpriteOpAlphaBlend));
+                    scaled.SetRect({x, y, w, h});
+                    ASSERT_TRUE(flat.Create(widened[k], 0, nullptr, kSpriteOpAlphaBlend));
+                    flat.SetSourceRect(ink[k]);
+                    flat.SetRect({x + ink[k].x, y + ink[k].y, ink[k].w, ink[k].h});
+                    for (CVexorSprite* sp : {&scaled, &flat}) {
+                        sp->SetColour(look.colour);
+                        sp->SetAlpha(look.alpha);
+                    }
+                    ASSERT_TRUE(scaled.NeedsTargetClip());
+                    ASSERT_FALSE(flat.NeedsTargetClip());
+                    paint(stretched, {0, 0});
+                    paint(oneToOne, {0, 0});
+                    scaled.Draw(stretched, {0, 0, kW, kH}, {0, 0});
+                    flat.Draw(oneToOne, {0, 0, kW, kH}, {0, 0});
+                    int64_t bad = 0;
+                    for (int32_t py = 0; py < kH; ++py) {
+                        changed += !same(stretched.PixelAt(0, py), ground.PixelAt(0, py), kW);
+                        if (same(oneToOne.PixelAt(0, py), stretched.PixelAt(0, py), kW)) continue;
+                        for (int32_t px = 0; px < kW; ++px)
+                            if (*oneToOne.PixelAt(px, py) != *stretched.PixelAt(px, py) && bad++ < 3)
+                                ADD_FAILURE() << "pixel " << px << "," << py << ": 1:1 " << std::hex
+                                              << *oneToOne.PixelAt(px, py) << ", stretched " << *stretched.PixelAt(px, py);
+                    }
+                    // Each rectangle drawn alone, into a surface of its own size showing it.
+                    for (std::size_t n = 0; n < pieces.size(); ++n) {
+                        const VxRect& r = pieces[n];
+                        paint(scratch[n], {r.x, r.y});
+                        scaled.Draw(scratch[n], r, {r.x, r.y});
+                        for (int32_t py = 0; py < r.h; ++py) {
+                            if (same(scratch[n].PixelAt(0, py), stretched.PixelAt(r.x, r.y + py), r.w)) continue;
+                            for (int32_t px = 0; px < r.w; ++px)
+                                if (*scratch[n].PixelAt(px, py) != *stretched.PixelAt(r.x + px, r.y + py) && bad++ < 6)
+                                    ADD_FAILURE() << "pixel " << r.x + px << "," << r.y + py << " drawn in its rectangle "
+                                                  << std::hex << *scratch[n].PixelAt(px, py) << ", drawn whole "
+                                                  << *stretched.PixelAt(r.x + px, r.y + py);
+                        }
+                    }
+                    ASSERT_EQ(bad, 0);
+                    ++cases;
+                }
+    }
+    EXPECT_EQ(cases, 2 * 4 * 9 * 8);
+    EXPECT_GT(changed, cases) << "the flyers drew over the target";
+    flyers.Teardown();
 }
 
 }  // namespace
