@@ -320,6 +320,19 @@ TEST_F(CitySkyTest, TheFlyerPicturesAreKeptForTheNextSetUpWhileTheirSetHolds) {
     flyers.Teardown();
 }
 
+// The flyer's and its shadow's pictures as the image set holds them, copied out of the set.
+void CopyFlyerPictures(std::array<CVexorSurface, 2>& pictures, zngl::IMemoryAllocator* alloc) {
+    ASSERT_EQ(LoadImageSet(kFlyerSet), 1);
+    for (int k = 0; k < 2; ++k) {
+        VxRect src{};
+        CVexorSurface* pic = GetImageSurface(k == 0 ? kFlyerImage : kFlyerShadowImage, &src);
+        ASSERT_NE(pic, nullptr);
+        ASSERT_TRUE(pictures[k].Create(src.w, src.h, alloc));
+        pictures[k].Copy(pic, src, 0, 0);
+    }
+    ReleaseImageSet(kFlyerSet);
+}
+
 // The flyers draw their pictures widened half as much again, see-through and tinted. Over a
 // still backdrop, at chosen frames of their flight (some flyers half off the display, fading
 // in and out), the back buffer must hold what the pictures themselves give when drawn scaled
@@ -337,16 +350,8 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
     ASSERT_TRUE(backdrop.Create(&ground, 0, nullptr, kSpriteOpCopy));
     ASSERT_TRUE(backdrop.AddToScreen(display.CurrentScreen()));
     // The pictures as the image set holds them.
-    ASSERT_EQ(LoadImageSet(kFlyerSet), 1);
     std::array<CVexorSurface, 2> pictures;
-    for (int k = 0; k < 2; ++k) {
-        VxRect src{};
-        CVexorSurface* pic = GetImageSurface(k == 0 ? kFlyerImage : kFlyerShadowImage, &src);
-        ASSERT_NE(pic, nullptr);
-        ASSERT_TRUE(pictures[k].Create(src.w, src.h, alloc));
-        pictures[k].Copy(pic, src, 0, 0);
-    }
-    ReleaseImageSet(kFlyerSet);
+    ASSERT_NO_FATAL_FAILURE(CopyFlyerPictures(pictures, alloc));
     CAmbientFlyers& flyers = GetAmbientFlyers();
     ASSERT_TRUE(flyers.Setup(alloc));
     CVexorSurface plain;
@@ -428,16 +433,8 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
 // target with the sprite inside, across each edge and corner and almost wholly off it.
 TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheyStand) {
     zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
-    ASSERT_EQ(LoadImageSet(kFlyerSet), 1);
     std::array<CVexorSurface, 2> pictures;
-    for (int k = 0; k < 2; ++k) {
-        VxRect src{};
-        CVexorSurface* pic = GetImageSurface(k == 0 ? kFlyerImage : kFlyerShadowImage, &src);
-        ASSERT_NE(pic, nullptr);
-        ASSERT_TRUE(pictures[k].Create(src.w, src.h, alloc));
-        pictures[k].Copy(pic, src, 0, 0);
-    }
-    ReleaseImageSet(kFlyerSet);
+    ASSERT_NO_FATAL_FAILURE(CopyFlyerPictures(pictures, alloc));
     CAmbientFlyers& flyers = GetAmbientFlyers();
     ASSERT_TRUE(flyers.Setup(alloc));
     // The widened pictures and the part of each the flyers' sprites draw, from a flyer in flight.
