@@ -80,6 +80,9 @@ namespace {
 template <bool NoEvenShare>
 [[gnu::target("avx512f,avx512bw")]] inline __m512i FillBlendStep16(__m512i d, __m512i low, __m512i w, __m512i evenShare,
                                                                    __m512i oddShare) {
+    // One load of the line for both halves: left to itself the compiler folds the load into the
+    // mask and again into the shift, two loads of every line, which leaves fewer in flight.
+    asm("" : "+v"(d));
     __m512i even;
     if constexpr (NoEvenShare) {
         even = _mm512_mulhi_epu16(_mm512_and_si512(d, low), evenShare);
