@@ -47,6 +47,9 @@ inline bool HasAvx512Bw() {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 [[gnu::target("avx512f,avx512bw")]] inline __m512i BlendLanes16(__m512i s, __m512i d, __m512i alpha) {
+    // One load of a line read from memory for all four of its uses (the compiler would fold a
+    // load into each).
+    asm("" : "+v"(d));
     const __m512i low = _mm512_set1_epi16(0x00FF);
     const __m512i a = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
     const __m512i evenDiff = _mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low));
