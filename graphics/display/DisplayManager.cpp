@@ -90,12 +90,6 @@ int64_t AreaCovered(const VxRect& r, const std::vector<VxRect>& parts, std::vect
     }
     return area;
 }
-// Whether two rectangles share a pixel: RectsOverlap's answer, without forming the intersection
-// (the passes ask it of every sprite and change they look at).
-inline bool Meet(const VxRect& a, const VxRect& b) {
-    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && int64_t{a.x} < int64_t{b.x} + b.w &&
-           int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
-}
 // Changed rectangles that cover this share of the display or more are drawn as the whole
 // display. Left higher than a present alone would ask: around a picture that fills most of
 // the display (drawn by pieces beside it) a fade is cheaper drawn where it changed.
@@ -597,7 +591,7 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<u
     for (const uint32_t i : picks) {
         const FrameSprite& f = frameSprites_[i];
         if (!f.needsClip) continue;
-        if (Meet(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
+        if (RectsOverlap(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
     }
     return false;
 }
@@ -615,7 +609,7 @@ int CVexorDisplayManager::OverwritingPick(const VxRect& r, const std::vector<uin
     bool underKeeps = true;
     for (std::size_t j = start, n = std::min(end, picks.size()); j < n; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (!Meet(f.covered, r)) continue;
+        if (!RectsOverlap(f.covered, r)) continue;
         const VxRect o = IntersectRect(f.covered, r);
         if (underKeeps && f.sprite->OverwritesRect(o)) {
             const int64_t saving = RectArea(o) * (1 + under);
@@ -647,7 +641,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
         bool keep = top >= 0;
         for (std::size_t j = top >= 0 ? static_cast<std::size_t>(top) : end; keep && j < end; ++j) {
             const FrameSprite& f = frameSprites_[picks[j]];
-            keep = !f.needsClip || !Meet(f.covered, r);
+            keep = !f.needsClip || !RectsOverlap(f.covered, r);
         }
         if (keep) {
             const auto from = static_cast<std::size_t>(top);
@@ -655,7 +649,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
                 if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from, depth + 1);
             for (std::size_t j = from; j < end; ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+                if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
             }
             return;
         }
@@ -666,7 +660,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     std::size_t first = 0;
     for (; first < end; ++first) {
         const FrameSprite& f = frameSprites_[picks[first]];
-        if (!Meet(f.covered, r)) continue;
+        if (!RectsOverlap(f.covered, r)) continue;
         uint32_t over = 0;
         if (!f.sprite->DrawsUniformOver(r, colour, over)) break;
         colour = over;
@@ -674,7 +668,7 @@ void CVexorDisplayManager::ComposeUnder(CVexorSurface& target, const VxRect& r, 
     target.FillRect({r.x - origin.x, r.y - origin.y, r.w, r.h}, colour, 0);
     for (std::size_t j = first; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -779,13 +773,13 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
                 lastFrame_.keptUnderDimming += RectArea(piece);
                 for (std::size_t j = from; j < top; ++j) {
                     const FrameSprite& f = frameSprites_[picks[j]];
-                    if (Meet(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
+                    if (RectsOverlap(f.covered, piece)) f.sprite->Draw(*back_, piece, {0, 0});
                 }
             }
             lastFrame_.hiddenUnderDimming += RectArea(hidden);
             for (std::size_t j = top; j < picks.size(); ++j) {
                 const FrameSprite& f = frameSprites_[picks[j]];
-                if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+                if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
             }
             return true;
         }
@@ -802,7 +796,7 @@ bool CVexorDisplayManager::ComposeOverDimming(const VxRect& r, const std::vector
     }
     for (std::size_t j = above; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (Meet(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(*back_, r, {0, 0});
     }
     return true;
 }
@@ -1031,7 +1025,7 @@ void CVexorDisplayManager::ComposeKeptPiece(const VxRect& piece, const std::vect
     bool alone = false;
     for (std::size_t j = 0; j < end && !alone; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        alone = f.needsClip && Meet(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
+        alone = f.needsClip && RectsOverlap(f.covered, piece) && !SameRect(IntersectRect(f.covered, piece), f.covered);
     }
     if (!alone) {
         MarkDepthFar(kept_);
@@ -1067,7 +1061,7 @@ void CVexorDisplayManager::CopyKeptDepthRead(CVexorSurface& target, const VxRect
     read.clear();
     for (std::size_t k = end; k < picks.size(); ++k) {
         const FrameSprite& f = frameSprites_[picks[k]];
-        if (f.testsDepth && Meet(f.covered, r)) AddKeptPart(read, IntersectRect(f.covered, r), true);
+        if (f.testsDepth && RectsOverlap(f.covered, r)) AddKeptPart(read, IntersectRect(f.covered, r), true);
     }
     int64_t readArea = 0;
     for (const VxRect& p : read) readArea += RectArea(p);
@@ -1101,7 +1095,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     stale.swap(keptStale_);
     bool unready = false;
     for (const VxRect& s : stale) {
-        if (!Meet(s, r)) {
+        if (!RectsOverlap(s, r)) {
             AddKeptPart(keptStale_, s);
             continue;
         }
@@ -1116,7 +1110,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
         const auto under = std::lower_bound(around.begin(), around.end(), static_cast<uint32_t>(keptIndex_));
         ComposeKeptPiece(o, around, static_cast<std::size_t>(under - around.begin()));
     }
-    for (const VxRect& s : keptStale_) unready = unready || Meet(s, r);
+    for (const VxRect& s : keptStale_) unready = unready || RectsOverlap(s, r);
     if (unready) {
         // A piece could not be composed: r the usual way (the stale parts stay marked).
         return false;
@@ -1140,12 +1134,12 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
             CopyPixelRows(target, piece.x - origin.x, piece.y - origin.y, *kept_, piece.x, piece.y, piece.w, piece.h);
             for (std::size_t k = end; k < over; ++k) {
                 const FrameSprite& f = frameSprites_[picks[k]];
-                if (Meet(f.covered, piece)) f.sprite->Draw(target, piece, origin);
+                if (RectsOverlap(f.covered, piece)) f.sprite->Draw(target, piece, origin);
             }
         }
         for (std::size_t k = over; k < picks.size(); ++k) {
             const FrameSprite& f = frameSprites_[picks[k]];
-            if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+            if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
         }
         return true;
     }
@@ -1154,7 +1148,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     // the rest of r is copied from the picture. (In the scratch surface the two do not lie
     // alike: the picture is copied.)
     auto j = from;
-    while (j != picks.end() && !Meet(frameSprites_[*j].covered, r)) ++j;
+    while (j != picks.end() && !RectsOverlap(frameSprites_[*j].covered, r)) ++j;
     const VxRect part = j != picks.end() ? IntersectRect(frameSprites_[*j].covered, r) : VxRect{};
     if (&target == back_ && origin.x == 0 && origin.y == 0 && j != picks.end() &&
         frameSprites_[*j].sprite->DrawOver(*back_, *kept_, part)) {
@@ -1166,7 +1160,7 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     }
     for (; j != picks.end(); ++j) {
         const FrameSprite& f = frameSprites_[*j];
-        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }
@@ -1199,7 +1193,7 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
         if (!RectEmpty(piece)) ComposeUnder(target, piece, origin, picks, from);
     for (std::size_t j = from; j < picks.size(); ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
@@ -1229,7 +1223,7 @@ void CVexorDisplayManager::CheckUnderPictures() {
         }
         // A change there under its first sprite, or one that named no sprite.
         for (const UnderTouch& t : underTouches_) {
-            if (!Meet(t.rect, u.rect)) continue;
+            if (!RectsOverlap(t.rect, u.rect)) continue;
             const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
             if (screen < 0 || DrawKey{screen, t.index} < u.first) {
                 u.valid = false;
@@ -1248,7 +1242,7 @@ void CVexorDisplayManager::CheckUnderSurfaces() {
         for (const uint32_t i : unshownSlots_) {
             const FrameSprite& f = frameSprites_[i];
             if (!(KeyOf(f.screen, *f.sprite) < u.first)) break;  // the list runs in drawing order
-            if (Meet(f.covered, u.rect)) {
+            if (RectsOverlap(f.covered, u.rect)) {
                 u.valid = false;
                 break;
             }
@@ -1273,7 +1267,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     DrawKey first;
     bool any = false;
     for (const UnderTouch& t : underTouches_) {
-        if (!Meet(t.rect, r)) continue;
+        if (!RectsOverlap(t.rect, r)) continue;
         const int32_t screen = t.index >= 0 ? ScreenIndex(t.screen) : -1;
         if (screen < 0) return false;  // a change that named no sprite
         first = std::min(first, DrawKey{screen, t.index});
@@ -1298,7 +1292,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     if (p == 0 || p >= end) return false;
     std::size_t under = 0;
     for (std::size_t j = 0; j < p && under < kUnderSpritesAtLeast; ++j)
-        if (Meet(frameSprites_[picks[j]].covered, r)) ++under;
+        if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++under;
     if (under < kUnderSpritesAtLeast) return false;
     // A picture that holds r and nothing from that sprite up.
     UnderPicture* use = nullptr;
@@ -1320,7 +1314,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
         const std::size_t q = before(std::min(first, seen->first));
         std::size_t held = 0;
         for (std::size_t j = 0; j < q && held < kUnderSpritesAtLeast; ++j)
-            if (Meet(frameSprites_[picks[j]].covered, r)) ++held;
+            if (RectsOverlap(frameSprites_[picks[j]].covered, r)) ++held;
         if (held < kUnderSpritesAtLeast) return false;
         UnderPicture* slot = &under_[0];
         for (UnderPicture& u : under_)
@@ -1351,7 +1345,7 @@ bool CVexorDisplayManager::ComposeFromUnder(CVexorSurface& target, const VxRect&
     CopyDepthRows(target, r.x - origin.x, r.y - origin.y, *use->surface, r.x - at.x, r.y - at.y, r.w, r.h);
     for (std::size_t j = from; j < end; ++j) {
         const FrameSprite& f = frameSprites_[picks[j]];
-        if (Meet(f.covered, r)) f.sprite->Draw(target, r, origin);
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
     return true;
 }
@@ -1476,7 +1470,7 @@ void CVexorDisplayManager::DropStaleIn(const VxRect& r) {
     if (stale_.empty() || RectEmpty(r)) return;
     staleWork_.clear();
     for (const StalePart& part : stale_) {
-        if (!Meet(part.rect, r)) {
+        if (!RectsOverlap(part.rect, r)) {
             staleWork_.push_back(part);
             continue;
         }

@@ -43,4 +43,9 @@ constexpr VxRect UnionRect(const VxRect& a, const VxRect& b) {
             static_cast<int32_t>(std::min<int64_t>(btm - t, INT32_MAX))};
 }
 
-constexpr bool RectsOverlap(const VxRect& a, const VxRect& b) { return !RectEmpty(IntersectRect(a, b)); }
+// Whether the two share a pixel: IntersectRect's result is not empty. Asked from the edges alone,
+// without forming the intersection (the display asks it of every sprite a rectangle meets).
+constexpr bool RectsOverlap(const VxRect& a, const VxRect& b) {
+    return !RectEmpty(a) && !RectEmpty(b) && a.x < RectRight(b) && b.x < RectRight(a) && a.y < RectBottom(b) &&
+           b.y < RectBottom(a);
+}
