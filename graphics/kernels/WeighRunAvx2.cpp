@@ -56,33 +56,8 @@ template <bool A, bool C>
     return _mm512_mulhi_epu16(high, factors4);
 }
 
-// The eight-pixel steps on four 128-bit quarters, so the same words; returns how many pixels
-// it did (n & ~15).
-template <bool A, bool C>
-[[gnu::target("avx512f,avx512bw")]] int WeighRunAvx512Of(uint32_t* d, const uint32_t* s, int n, uint32_t g,
-                                                          uint32_t colour) {
-    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i factors4 =
-        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
-    const __m512i alphaBytes = _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m512i sv = _mm512_loadu_si512(s + i);
-        if (_mm512_test_epi32_mask(sv, alphaBytes) == 0) continue;
-        if constexpr (C)
-            sv = _mm512_packus_epi16(TintLanes16(_mm512_unpacklo_epi8(zero, sv), factors4),
-                                     TintLanes16(_mm512_unpackhi_epi8(zero, sv), factors4));
-        __m512i a = _mm512_srli_epi32(sv, 24);
-        if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
-        if (_mm512_test_epi32_mask(a, a) == 0) continue;  // every weight 0
-        _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
-    }
-    return i;
-}
-
-// The weights a of sixteen source pixels sv, which become their tinted words (as
-// WeighRunAvx512Of works them out); false where every weight is 0.
+// The weights a of sixteen source pixels sv, which become their tinted words; false where every
+// weight is 0.
 template <bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] inline bool Weigh16(__m512i& sv, __m512i& a, __m512i alphaPlus1, __m512i factors4) {
     if (_mm512_test_epi32_mask(sv, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) return false;
@@ -97,7 +72,7 @@ template <bool A, bool C>
 
 // `rows` runs of n pixels (n > 0), the runs dPitch and sPitch words apart, sixteen pixels a step
 // and a run's last pixels in one masked step (only its lanes are read and written): the words
-// of WeighRunAvx512Of and the SSE2 rule.
+// of the eight-pixel form and the SSE2 rule.
 template <bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] void WeighRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                                                             std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t g,
@@ -120,6 +95,17 @@ template <bool A, bool C>
         }
     }
 }
+
+// The eight-pixel steps on four 128-bit quarters, so the same words: the whole sixteen-pixel
+// steps of one run (the rows form over one row); returns how many pixels it did (n & ~15).
+template <bool A, bool C>
+[[gnu::target("avx512f,avx512bw")]] int WeighRunAvx512Of(uint32_t* d, const uint32_t* s, int n, uint32_t g,
+                                                          uint32_t colour) {
+    const int whole = n & ~15;
+    if (whole > 0) WeighRowsAvx512Of<A, C>(d, 0, s, 0, whole, 1, g, colour);
+    return whole;
+}
+
 #pragma GCC diagnostic pop
 // ---- end of sixteen pixels at once ----
 
