@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/view/View.h"
 #include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
 
 // Records every notification and handler call.
@@ -57,6 +61,38 @@ protected:
         e.y = y;
         e.button = b;
         return e;
+    }
+
+    // A surface of w x h whose pixel (x, y) is f(x, y).
+    template <class F>
+    void MakeSurface(CVexorSurface& s, int w, int h, F f) {
+        ASSERT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator()));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) *s.PixelAt(x, y) = f(x, y);
+    }
+
+    // Every sprite of every screen drawn afresh into a buffer of the display's size, the way a
+    // display that always redraws everything would show it.
+    void ComposeAfresh(CVexorSurface& ref) {
+        const int32_t w = display_.Width(), h = display_.Height();
+        ASSERT_TRUE(ref.CreateBuffer(&zngl::GetDefaultAllocator(), w, h, true));
+        ref.ClearDepth(0x00FFFFFFu);
+        ref.FillRect({0, 0, w, h}, 0xFF000000u, 0);
+        for (int i = 0; i < display_.ScreenCount(); ++i)
+            CVexorSpriteManager::DrawSprites(*display_.Screen(i), ref, {0, 0, w, h}, {0, 0});
+    }
+
+    // The window shows, within its size and the display's, what composing afresh gives.
+    void ExpectShownAfresh(const platform::HeadlessWindow& window) {
+        CVexorSurface ref;
+        ASSERT_NO_FATAL_FAILURE(ComposeAfresh(ref));
+        int bad = 0;
+        for (int32_t y = 0; y < std::min(window.ClientHeight(), display_.Height()); ++y)
+            for (int32_t x = 0; x < std::min(window.ClientWidth(), display_.Width()); ++x)
+                if (window.PixelAt(x, y) != *ref.PixelAt(x, y) && bad++ < 5)
+                    ADD_FAILURE() << "shown " << x << "," << y << ": " << std::hex << window.PixelAt(x, y)
+                                  << " composed afresh " << *ref.PixelAt(x, y);
+        EXPECT_EQ(bad, 0);
     }
 
     platform::VirtualClockScope clock_;

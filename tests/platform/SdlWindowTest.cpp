@@ -11,6 +11,7 @@
 
 #include "platform/KeyCodes.h"
 #include "TestSupport.h"
+#include "tests/platform/ShownRectProbe.h"
 
 namespace {
 
@@ -134,17 +135,8 @@ TEST_F(SdlBackend, WritesARectangleIntoTheTextureAndShowsItWithTheNextPresent) {
     std::vector<uint32_t> back(64 * 48, 0xFF336699u);
     const Rect all[] = {{0, 0, 64, 48}};
     ASSERT_TRUE(w.Present(PixelView{back.data(), 64, 48, 64}, all));
-    struct Seen {
-        int calls = 0;
-        std::size_t pitch = 0;
-    } seen;
-    const auto fill = [](void* context, uint32_t* first, std::size_t pitch) {
-        auto* s = static_cast<Seen*>(context);
-        ++s->calls;
-        s->pitch = pitch;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) first[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)] = 0xFFCC2211u;
-    };
+    ShownRectProbe seen{20, 10, [](int, int) { return 0xFFCC2211u; }};
+    const auto fill = &ShownRectProbe::Write;
     const Rect refused[] = {{-1, 0, 4, 4}, {60, 0, 8, 2}, {0, 40, 2, 9}, {0, 0, 0, 2}};
     for (const Rect& r : refused) EXPECT_FALSE(w.WriteShownRect(r, fill, &seen)) << r.x << "," << r.y;
     EXPECT_EQ(seen.calls, 0);

@@ -36,30 +36,8 @@ protected:
         for (CVexorSprite* s : {&back_, &panel, &scaled, &small}) s->AddToCurrentScreen();
     }
 
-    template <class F>
-    void MakeSurface(CVexorSurface& s, int w, int h, F f) {
-        ASSERT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator()));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) *s.PixelAt(x, y) = f(x, y);
-    }
-
-    // Full composition of every layer from scratch, the way a display that
-    // always redraws everything would show it.
-    void ExpectWindowMatchesReference() {
-        CVexorSurface ref;
-        ASSERT_TRUE(ref.CreateBuffer(&zngl::GetDefaultAllocator(), kW, kH, true));
-        ref.ClearDepth(0x00FFFFFFu);
-        ref.FillRect({0, 0, kW, kH}, 0xFF000000u, 0);
-        for (int i = 0; i < display_.ScreenCount(); ++i)
-            CVexorSpriteManager::DrawSprites(*display_.Screen(i), ref, {0, 0, kW, kH}, {0, 0});
-        int bad = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                if (window_.PixelAt(x, y) != *ref.PixelAt(x, y) && bad++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << window_.PixelAt(x, y)
-                                  << " reference " << *ref.PixelAt(x, y);
-        EXPECT_EQ(bad, 0);
-    }
+    // The window shows what composing every layer from scratch shows.
+    void ExpectWindowMatchesReference() { ExpectShownAfresh(window_); }
 
     // Puts mover (showing face, at priority 40, with the given depth use) at (x, y), keeps the
     // picture under priority 40 and draws a first frame, which shows what composing afresh shows.

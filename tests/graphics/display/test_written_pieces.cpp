@@ -16,6 +16,7 @@
 #include "graphics/sprite/SpriteScreen.h"
 #include "platform/HeadlessVideo.h"
 #include "tests/graphics/test_view_support.h"
+#include "tests/platform/ShownRectProbe.h"
 
 namespace {
 
@@ -69,13 +70,13 @@ protected:
 
     WrittenPiecesTest() : window_(platform::WindowDesc{"t", kW, kH}) {
         display_.SetPresentWindow(&window_);
-        Make(backdrop_, kW + 80, kH + 80, [](int x, int y) {
+        MakeSurface(backdrop_, kW + 80, kH + 80, [](int x, int y) {
             return 0xFF000000u | uint32_t(x * 3 & 255) << 16 | uint32_t(y * 5 & 255) << 8 | uint32_t((x ^ y) & 255);
         });
-        Make(panel_, 40, 30, [](int x, int y) { return (uint32_t((x + y) * 6 & 255) << 24) | 0x00C08040u; });
-        Make(plateFace_, 120, 80, [](int x, int y) { return 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x30u; });
-        Make(shadowFace_, 120, 80, [](int, int) { return 0x60000000u; });
-        Make(buttonFace_, 30, 14, [](int x, int y) { return 0xC0000000u | uint32_t(x * 8) << 8 | uint32_t(y * 16); });
+        MakeSurface(panel_, 40, 30, [](int x, int y) { return (uint32_t((x + y) * 6 & 255) << 24) | 0x00C08040u; });
+        MakeSurface(plateFace_, 120, 80, [](int x, int y) { return 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x30u; });
+        MakeSurface(shadowFace_, 120, 80, [](int, int) { return 0x60000000u; });
+        MakeSurface(buttonFace_, 30, 14, [](int x, int y) { return 0xC0000000u | uint32_t(x * 8) << 8 | uint32_t(y * 16); });
         back_.Create(&backdrop_, 0, nullptr, kSpriteOpCopy);
         under_.Create(&panel_, 10, nullptr, kSpriteOpAlphaBlend);
         under_.SetPosition(200, 130);
@@ -93,35 +94,10 @@ protected:
         for (CVexorSprite* s : {&back_, &under_, &shadow_, &plate_, &button_}) s->RemoveFromScreen();
     }
 
-    template <class F>
-    void Make(CVexorSurface& s, int w, int h, F f) {
-        ASSERT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator()));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) *s.PixelAt(x, y) = f(x, y);
-    }
-
-    // Every sprite of every screen drawn afresh into a buffer of the display's size.
-    void ComposeAfresh(CVexorSurface& ref) {
-        const int32_t w = display_.Width(), h = display_.Height();
-        ASSERT_TRUE(ref.CreateBuffer(&zngl::GetDefaultAllocator(), w, h, true));
-        ref.ClearDepth(0x00FFFFFFu);
-        ref.FillRect({0, 0, w, h}, 0xFF000000u, 0);
-        for (int i = 0; i < display_.ScreenCount(); ++i)
-            CVexorSpriteManager::DrawSprites(*display_.Screen(i), ref, {0, 0, w, h}, {0, 0});
-    }
-
     // The window shows, within the display's size, what composing afresh gives.
     void ExpectShown(const platform::HeadlessWindow& window, const char* what) {
         SCOPED_TRACE(what);
-        CVexorSurface ref;
-        ComposeAfresh(ref);
-        int bad = 0;
-        for (int32_t y = 0; y < std::min(window.ClientHeight(), display_.Height()); ++y)
-            for (int32_t x = 0; x < std::min(window.ClientWidth(), display_.Width()); ++x)
-                if (window.PixelAt(x, y) != *ref.PixelAt(x, y) && bad++ < 5)
-                    ADD_FAILURE() << "shown " << x << "," << y << ": " << std::hex << window.PixelAt(x, y)
-                                  << " composed afresh " << *ref.PixelAt(x, y);
-        EXPECT_EQ(bad, 0);
+        ExpectShownAfresh(window);
     }
     // The back buffer, read through the display, holds what composing afresh gives.
     void ExpectBackBuffer(const char* what) {
@@ -333,8 +309,10 @@ TEST_F(WrittenPiecesTest, AWindowThatKeepsNoFramesIsPresentedAsBefore) {
         ASSERT_TRUE(display_.DrawFrame());
         EXPECT_EQ(display_.LastFrame().writtenToWindow, 0);
         EXPECT_FALSE(display_.BackBufferStale());
-        if (i == 1) EXPECT_GT(blind.LastPresentedRects().size(), 1u);
-        if (i == 1) continue;
+        if (i == 1) {
+            EXPECT_GT(blind.LastPresentedRects().size(), 1u);
+            continue;
+        }
         ASSERT_EQ(blind.LastPresentedRects().size(), 1u);
         EXPECT_EQ(blind.LastPresentedRects()[0].w, kW);
     }
@@ -352,17 +330,8 @@ TEST(HeadlessWrittenRect, WritesRowsAndShowsThemWithTheNextPresent) {
     platform::HeadlessWindow screen(platform::WindowDesc{"s", 1920, 1200});
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(screen.Pixels().data()) % 64, 0u);
     EXPECT_EQ(screen.PixelAt(1919, 1199), 0u);
-    struct Seen {
-        int calls = 0;
-        std::size_t pitch = 0;
-    } seen;
-    const auto fill = [](void* context, uint32_t* first, std::size_t pitch) {
-        auto* s = static_cast<Seen*>(context);
-        ++s->calls;
-        s->pitch = pitch;
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x) first[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)] = 0xFF000100u * (y + 1) + uint32_t(x);
-    };
+    ShownRectProbe seen{5, 3, [](int x, int y) { return 0xFF000100u * uint32_t(y + 1) + uint32_t(x); }};
+    const auto fill = &ShownRectProbe::Write;
     ASSERT_TRUE(w.WriteShownRect({4, 2, 5, 3}, fill, &seen));
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.pitch, 16u);

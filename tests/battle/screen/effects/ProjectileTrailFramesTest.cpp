@@ -26,10 +26,10 @@ class ProjectileTrailFramesTest : public DisplayTest {
 protected:
     ProjectileTrailFramesTest() : window_(platform::WindowDesc{"t", kW, kH}) {
         display_.SetPresentWindow(&window_);
-        Make(backdrop_, kW, kH, [](int x, int y) {
+        MakeSurface(backdrop_, kW, kH, [](int x, int y) {
             return 0xFF000000u | uint32_t(x * 5 & 255) << 16 | uint32_t(y * 7 & 255) << 8 | uint32_t((x ^ y) & 255);
         });
-        Make(panel_, 60, 40, [](int x, int y) { return uint32_t((x * 3 + y * 4) & 255) << 24 | 0x0040C080u; });
+        MakeSurface(panel_, 60, 40, [](int x, int y) { return uint32_t((x * 3 + y * 4) & 255) << 24 | 0x0040C080u; });
         for (CVexorSprite* s : {&back_, &refBack_}) s->Create(&backdrop_, 0, nullptr, kSpriteOpCopy);
         for (CVexorSprite* s : {&panel, &refPanel_}) {
             s->Create(&panel_, 600, nullptr, kSpriteOpAlphaBlend);
@@ -44,13 +44,6 @@ protected:
         ASSERT_TRUE(pm.CreateProjectiles(&zngl::GetDefaultAllocator(), world, display_.CurrentScreen()));
     }
     void TearDown() override { pm.DestroyProjectiles(); }
-
-    template <class F>
-    void Make(CVexorSurface& s, int w, int h, F f) {
-        ASSERT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator()));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) *s.PixelAt(x, y) = f(x, y);
-    }
 
     // The plain form of every trail: one sprite per shown segment, pools and
     // slots in order, then the whole picture composed at once.
