@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/MemoryAllocator.h"
+#include "graphics/kernels/RowPrefetch.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/Surface.h"
@@ -32,10 +33,12 @@ std::array<VxRect, 4> PiecesAround(const VxRect& r, const VxRect& inner) {
 // surface to (dx, dy) of another.
 void CopyPlaneRows(uint32_t* CVexorSurface::*plane, CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurface& from,
                    int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    for (int32_t y = 0; y < h; ++y)
-        std::memcpy(to.*plane + static_cast<size_t>(dy + y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(dx),
-                    from.*plane + static_cast<size_t>(sy + y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(sx),
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* row = from.*plane + static_cast<size_t>(sy + y) * static_cast<size_t>(from.pitch) + static_cast<size_t>(sx);
+        kernels::PrefetchRowAhead(row, from.pitch, y, h, static_cast<size_t>(w));
+        std::memcpy(to.*plane + static_cast<size_t>(dy + y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(dx), row,
                     static_cast<size_t>(w) * sizeof(uint32_t));
+    }
 }
 void CopyPixelRows(CVexorSurface& to, int32_t dx, int32_t dy, const CVexorSurface& from, int32_t sx, int32_t sy, int32_t w,
                    int32_t h) {

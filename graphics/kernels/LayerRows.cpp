@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/kernels/LayerBlend.h"
+#include "graphics/kernels/RowPrefetch.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include "graphics/kernels/Avx2Lanes.h"
@@ -32,6 +33,8 @@ namespace {
     const std::size_t whole = count & ~std::size_t{7};
     const bool rest = whole != count;
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
+        PrefetchRowAhead(layer, layerPitch, j, rows, count);
+        PrefetchRowAhead(under, underPitch, j, rows, count);
         // The last eight first, from the words before the row is touched; stored last.
         __m256i last = _mm256_setzero_si256();
         if (rest) last = Over8(Load8(layer + count - 8), Load8(under + count - 8), alphaPlus1);
@@ -61,6 +64,8 @@ namespace {
     // The lanes of the last, partial step: only they are read and written.
     const __mmask16 tail = static_cast<__mmask16>((1u << (count - whole)) - 1u);
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
+        PrefetchRowAhead(layer, layerPitch, j, rows, count);
+        PrefetchRowAhead(under, underPitch, j, rows, count);
         for (std::size_t i = 0; i < whole; i += 16)
             _mm512_storeu_si512(out + i, Over16(_mm512_loadu_si512(layer + i), _mm512_loadu_si512(under + i), alphaPlus1));
         if (tail) {

@@ -5,6 +5,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include "graphics/kernels/Avx2Lanes.h"
+#include "graphics/kernels/RowPrefetch.h"
 
 namespace kernels {
 namespace {
@@ -84,6 +85,8 @@ template <bool A, bool C>
     const int whole = n & ~15;
     const auto tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
     for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+        PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
+        PrefetchRowAhead(d, dPitch, j, rows, static_cast<std::size_t>(n));
         for (int i = 0; i < whole; i += 16) {
             __m512i sv = _mm512_loadu_si512(s + i), a;
             if (Weigh16<A, C>(sv, a, alphaPlus1, factors4)) _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));

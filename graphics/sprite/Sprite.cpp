@@ -9,6 +9,7 @@
 #include "graphics/kernels/LayerBlend.h"
 #include "graphics/kernels/LayerRows.h"
 #include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/RowPrefetch.h"
 #include "graphics/kernels/WeighRunAvx2.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayManager.h"
@@ -415,6 +416,7 @@ void CVexorColourSprite::WriteOverRows(uint32_t* rows, std::size_t pitch, const 
         uint32_t* out = rows + static_cast<std::size_t>(y) * pitch;
         const uint32_t* from = under.pixels + static_cast<std::size_t>(clip.y + y) * static_cast<std::size_t>(under.pitch) +
                                static_cast<std::size_t>(clip.x);
+        kernels::PrefetchRowAhead(from, under.pitch, y, clip.h, count);
         if (a == 0)
             std::memcpy(out, from, count * sizeof(uint32_t));
         else if (FillMode(word) == 0)
