@@ -123,6 +123,7 @@ int32_t CHelpDlg::IndexRowTopic(int32_t i) const {
 }
 
 void CHelpDlg::BuildControls() {
+    shown_ = {};  // the surfaces are made again
     zngl::IMemoryAllocator* a = DialogAllocator();
     CView* parent = Client() ? Client() : static_cast<CView*>(this);
     const VxPoint o = parent->GetAbsolutePosition();
@@ -263,11 +264,17 @@ void CHelpDlg::ShowExplanation() {
     DrawExplanation();
 }
 
+int32_t CHelpDlg::ExplanationScroll() const {
+    return explanationList_ ? explanationList_->TopLine() * helptext::kLineHeight : 0;
+}
+
 void CHelpDlg::DrawExplanation() {
     CVexorSurface* s = frames_[kTextSurface].OwnSurface();
+    shown_ = {};
     if (!s) return;
-    text_.SetScrollOffset(explanationList_ ? explanationList_->TopLine() * helptext::kLineHeight : 0);
+    text_.SetScrollOffset(ExplanationScroll());
     text_.Draw(s);
+    shown_ = {s, s->width, s->height, text_.ScrollOffset(), text_.HoveredLink(), true};
     frames_[kTextSurface].Invalidate();
     ++textDraws_;
 }
@@ -277,7 +284,19 @@ void CHelpDlg::HoverExplanation(VxPoint local) {
     if (hit == hovered_) return;
     const int32_t before = hovered_ ? hovered_->linkNumber : -1;
     hovered_ = hit;
-    if ((hit ? hit->linkNumber : -1) != before) DrawExplanation();
+    if ((hit ? hit->linkNumber : -1) == before) return;
+    // The surface still shows the text as last drawn, at this scroll offset: only the rows of the
+    // link shown hovered and of the one hovered now change.
+    CVexorSurface* s = frames_[kTextSurface].OwnSurface();
+    if (shown_.valid && s == shown_.surface && s->width == shown_.width && s->height == shown_.height &&
+        ExplanationScroll() == shown_.scroll) {
+        text_.RedrawLinks(s, shown_.link, text_.HoveredLink());
+        shown_.link = text_.HoveredLink();
+        frames_[kTextSurface].Invalidate();
+        ++textDraws_;
+        return;
+    }
+    DrawExplanation();
 }
 
 void CHelpDlg::GoBack() {
@@ -378,6 +397,7 @@ bool CHelpDlg::DetachSprites() {
 }
 
 void CHelpDlg::ReleaseWidgets() {
+    shown_ = {};
     ReleaseOwnedView(explanationList_);
     explanationRenderer_.reset();
     ReleaseOwnedView(index_);

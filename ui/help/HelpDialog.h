@@ -113,6 +113,8 @@ protected:
 
 private:
     void OpenTopic(int32_t topic, bool fromIndex);
+    // The explanation list's scroll offset in pixels.
+    int32_t ExplanationScroll() const;
 
     CLinkTextMgr text_;
     std::unique_ptr<CRenderScrollSpriteHelpIdx> indexRenderer_;
@@ -130,6 +132,14 @@ private:
     int32_t topic_ = 0;
     std::string explanation_;
     const LinkSegment* hovered_ = nullptr;
+    // What the explanation surface shows: the surface and its size, the scroll offset and the
+    // link drawn hovered at the last drawing.
+    struct ShownText {
+        const CVexorSurface* surface = nullptr;
+        int32_t width = 0, height = 0, scroll = 0, link = -1;
+        bool valid = false;
+    };
+    ShownText shown_;
     CHelpHistory history_;
     bool touchSaved_ = false;
     bool touchWasOn_ = false;

@@ -189,23 +189,58 @@ int CLinkTextMgr::Parse(const char* text) {
 
 void CLinkTextMgr::Draw(CVexorSurface* surface) const {
     if (!surface) return;
-    surface->Clear();
+    DrawRows(surface, 0, surface->height);
+}
+
+void CLinkTextMgr::DrawRows(CVexorSurface* surface, int32_t y0, int32_t y1) const {
+    if (!surface) return;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, surface->height);
+    if (y0 >= y1 || !surface->pixels) {
+        MarkSurfaceWritten(*surface);
+        return;
+    }
+    std::memset(surface->pixels + static_cast<std::size_t>(y0) * static_cast<std::size_t>(surface->pitch), 0,
+                static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(surface->pitch) * sizeof(uint32_t));
     CTextArea area;
     area.InitOnSurface(surface);
     area.SetGlyphCell(10, 20);
     area.SetLineSpacing(4);
+    // The glyphs clip to the rows pixel by pixel, so each row comes out as the whole surface's
+    // drawing leaves it; positions stay the surface's (they are given from the clip's top).
+    area.SetClipRect({0, y0, surface->width, y1 - y0});
     for (int32_t i = 0; i < count_; ++i) {
         const LinkSegment& s = segments_[static_cast<size_t>(i)];
         const int32_t top = s.rect.y - scroll_;
         if (top + s.rect.h <= 0 || top >= surface->height) continue;
+        // A segment's glyphs, outlines and shadows stay within a line of its rectangle.
+        if (top + s.rect.h + kLineHeight <= y0 || top - kLineHeight >= y1) continue;
         const bool link = s.kind == LinkSegment::kLink;
         area.ApplyTextStyle(!link ? kPlainStyle : s.linkNumber == hovered_ ? kHoveredLinkStyle : kLinkStyle);
         area.SetUnderline(link);
         std::string bytes(buffer_.data() + s.start, static_cast<size_t>(s.length));
         if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
-        area.DrawTextAt(s.rect.x, top, bytes.c_str(), 0);
+        area.DrawTextAt(s.rect.x, top - y0, bytes.c_str(), 0);
     }
     MarkSurfaceWritten(*surface);
+}
+
+void CLinkTextMgr::RedrawLinks(CVexorSurface* surface, int32_t before, int32_t now) const {
+    if (!surface) return;
+    // The rows of the two links' segments, a line round each, in order and merged.
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    for (int32_t i = 0; i < count_; ++i) {
+        const LinkSegment& s = segments_[static_cast<size_t>(i)];
+        if (s.kind != LinkSegment::kLink || (s.linkNumber != before && s.linkNumber != now)) continue;
+        const int32_t top = s.rect.y - scroll_;
+        rows.emplace_back(top - kLineHeight, top + s.rect.h + kLineHeight);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < rows.size();) {
+        auto [y0, y1] = rows[i];
+        for (++i; i < rows.size() && rows[i].first <= y1; ++i) y1 = std::max(y1, rows[i].second);
+        DrawRows(surface, y0, y1);
+    }
 }
 
 const LinkSegment* CLinkTextMgr::HitTest(VxPoint p) {

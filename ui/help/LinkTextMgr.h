@@ -57,6 +57,13 @@ public:
     int Parse(const char* text);
     // Clears the surface and draws the visible segments, scrolled up by the offset.
     void Draw(CVexorSurface* surface) const;
+    // Rows y0 to y1 (exclusive) of the surface as Draw leaves them: cleared, and the segments
+    // drawn clipped to them. The other rows are not touched.
+    void DrawRows(CVexorSurface* surface, int32_t y0, int32_t y1) const;
+    // On a surface Draw drew at the same offset with link `before` hovered (-1 none), the link
+    // `now` hovered instead: only the rows of the two links' segments, with a line round each,
+    // are drawn again, and the surface comes out as Draw would leave it.
+    void RedrawLinks(CVexorSurface* surface, int32_t before, int32_t now) const;
     void SetScrollOffset(int32_t pixels) { scroll_ = pixels; }
     // The first link segment under the point (the segments scrolled up by the offset,
     // edges included); its link becomes the hovered one. Null (nothing hovered) otherwise.

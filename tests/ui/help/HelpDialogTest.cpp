@@ -13,7 +13,10 @@
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
+#include "engine/MemoryAllocator.h"
 #include "ui/help/HelpDialog.h"
+#include "ui/help/HelpTopics.h"
+#include "ui/help/LinkTextMgr.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
 
@@ -34,6 +37,16 @@ protected:
         ASSERT_TRUE(InitMessageStore());
         std::map<uint32_t, std::string> messages{{static_cast<uint32_t>(FindHelpTopic(409)->message),
                                                   "abc " + DialogLink(1, "save") + " def\nline two"}};
+        // A topic with many links: two side by side, one over two lines, one far down.
+        for (int32_t t = 1; t < kHelpTopicCount && linksTopic < 0; ++t) {
+            const HelpTopic* h = FindHelpTopic(t);
+            if (t != 409 && h && h->message >= 0 && h->message != FindHelpTopic(409)->message) linksTopic = t;
+        }
+        ASSERT_GE(linksTopic, 0);
+        std::string many = "a " + DialogLink(1, "one") + DialogLink(1, "two") + " b " + DialogLink(1, "three") + "\n";
+        many += "wrap " + DialogLink(1, std::string(60, 'w')) + " end\n";
+        for (int i = 0; i < 24; ++i) many += "line " + std::to_string(i) + (i % 6 == 5 ? " " + DialogLink(1, "far") : "") + "\n";
+        messages[static_cast<uint32_t>(FindHelpTopic(linksTopic)->message)] = many;
         for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
             ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
     }
@@ -67,8 +80,34 @@ protected:
     }
     bool Enabled(int i) const { return dialog->Button(i)->IsEnabled(); }
 
+    // The explanation surface is the whole drawing of the text as it stands now (the scroll
+    // offset and the hovered link).
+    ::testing::AssertionResult ExplanationIsWhole() const {
+        const CVexorSurface* shown = dialog->FrameSprite(CHelpDlg::kTextSurface).OwnSurface();
+        if (!shown) return ::testing::AssertionFailure() << "no explanation surface";
+        CLinkTextMgr text = dialog->LinkText();
+        CVexorSurface whole;
+        if (!whole.Create(shown->width, shown->height, &zngl::GetDefaultAllocator()))
+            return ::testing::AssertionFailure() << "no surface";
+        text.Draw(&whole);
+        for (int32_t y = 0; y < shown->height; ++y)
+            for (int32_t x = 0; x < shown->width; ++x)
+                if (*shown->PixelAt(x, y) != *whole.PixelAt(x, y))
+                    return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex
+                                                         << *shown->PixelAt(x, y) << " against " << *whole.PixelAt(x, y);
+        return ::testing::AssertionSuccess();
+    }
+    // The pointer over the middle of segment i (as scrolled now).
+    void HoverSegment(int32_t i) {
+        const VxRect e = dialog->ExplanationList()->GetAbsoluteRect();
+        const LinkSegment& s = dialog->LinkText().Segment(i);
+        MoveIn(0, e.x + s.rect.x + s.rect.w / 2, e.y + s.rect.y - dialog->LinkText().ScrollOffset() + s.rect.h / 2);
+        Step(2);
+    }
+
     ResourceFolder folder;
     std::unique_ptr<CHelpDlg> dialog;
+    int32_t linksTopic = -1;
 };
 
 TEST_F(HelpDialogTest, TheContentsShowTheTenRowsWithEveryButtonOff) {
@@ -138,6 +177,54 @@ TEST_F(HelpDialogTest, ALinkUnderThePointerOpensItsTopicOnceAndKeepsTheIndex) {
     EXPECT_EQ(d.History().Count(), 2);
     // Topic 271 has no text: the plain "no help" page.
     EXPECT_EQ(d.ExplanationText(), std::string(HelpNoTextFallback()));
+}
+
+// Moving over the links redraws the rows of the link left and of the link reached only, and the
+// text comes out as a whole drawing would leave it: links side by side, a link over two lines,
+// plain text between, nothing under the pointer, and after a scroll.
+TEST_F(HelpDialogTest, AHoverRedrawsTheTwoLinksRowsAsTheWholeTextWouldDraw) {
+    CHelpDlg& d = Open(linksTopic);
+    ASSERT_TRUE(ExplanationIsWhole());
+    std::vector<int32_t> links, plain;
+    for (int32_t i = 0; i < d.LinkText().SegmentCount(); ++i)
+        (d.LinkText().Segment(i).kind == LinkSegment::kLink ? links : plain).push_back(i);
+    ASSERT_GE(links.size(), 6u);
+    ASSERT_FALSE(plain.empty());
+    // Every link, then back over them, with plain text (no link) between some.
+    std::vector<int32_t> path = links;
+    path.insert(path.end(), links.rbegin(), links.rend());
+    path.insert(path.begin() + 3, plain.front());
+    path.push_back(plain.back());
+    int32_t changes = 0;
+    for (const int32_t i : path) {
+        const LinkSegment& s = d.LinkText().Segment(i);
+        if (s.rect.y - d.LinkText().ScrollOffset() + s.rect.h > d.FrameSprite(CHelpDlg::kTextSurface).OwnSurface()->height)
+            continue;  // below the shown rows
+        const int32_t before = d.LinkText().HoveredLink(), draws = d.TextDraws();
+        HoverSegment(i);
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_EQ(d.LinkText().HoveredLink(), s.kind == LinkSegment::kLink ? s.linkNumber : -1);
+        if (d.LinkText().HoveredLink() != before) {
+            EXPECT_GT(d.TextDraws(), draws);
+            ++changes;
+        }
+        ASSERT_TRUE(ExplanationIsWhole());
+    }
+    EXPECT_GE(changes, 8);
+    // Scrolled: the whole text is drawn at the new offset, and hovers go on from it.
+    d.ExplanationList()->SetScrollPos(static_cast<uint32_t>(d.ExplanationRowCount()), 4, true);
+    Step(2);
+    ASSERT_GT(d.LinkText().ScrollOffset(), 0);
+    ASSERT_TRUE(ExplanationIsWhole());
+    for (const int32_t i : links) {
+        const LinkSegment& s = d.LinkText().Segment(i);
+        const int32_t top = s.rect.y - d.LinkText().ScrollOffset();
+        if (top < 0 || top + s.rect.h > d.FrameSprite(CHelpDlg::kTextSurface).OwnSurface()->height) continue;
+        HoverSegment(i);
+        SCOPED_TRACE("scrolled, segment " + std::to_string(i));
+        EXPECT_EQ(d.LinkText().HoveredLink(), s.linkNumber);
+        ASSERT_TRUE(ExplanationIsWhole());
+    }
 }
 
 TEST_F(HelpDialogTest, ExplanationRowsBreakAtLinesButNotAtAClosingCrLf) {
