@@ -13,10 +13,11 @@
 
 namespace kernels {
 
-// Both are always inlined: the compiler takes a function whose only effect is a prefetch for one
-// with none, and drops the calls to it.
 inline constexpr int64_t kRowsAhead = 8;
 inline constexpr std::size_t kCacheLineBytes = 64;
+
+// Both helpers below are always inlined: the compiler takes a function whose only effect is a
+// prefetch for one with none, and drops the calls to it.
 
 // Asks for the lines that hold `count` words from `row` on (count > 0), to be read.
 [[gnu::always_inline]] inline void PrefetchRowWords(const uint32_t* row, std::size_t count) {
