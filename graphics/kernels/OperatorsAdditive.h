@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "graphics/kernels/CombinedOperators.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 
 namespace kernels {
 
@@ -32,6 +33,8 @@ inline uint32_t SaturatingAdd(uint32_t d, uint32_t s) {
 
 struct AddCombine {
     static constexpr bool kGrows = true;
+    // The sixteen-pixel runs of the SSE2 rule's weighing (WeighRowsAvx512).
+    static constexpr WeighCombine kWeighCombine = WeighCombine::Add;
     static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingAdd(d, s); }
     // (c * (w + 1) + d * (256 - w)) >> 8 in every byte, for c at least d in every byte. The sum
     // is 257 * d + (c - d) * (w + 1): the word c - d borrows in no byte, so one multiply per

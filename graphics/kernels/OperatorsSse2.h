@@ -81,6 +81,11 @@ struct GroupRowEngine {
         if constexpr (requires { Rule::RunBlockApart(c, d, dPitch, s, sPitch, n, rows); }) {
             if (BlocksDisjoint(d, dPitch, s, sPitch, n, rows) && Rule::RunBlockApart(c, d, dPitch, s, sPitch, n, rows)) return;
         }
+        // A block drawn onto itself (a picture brightened or darkened in place), by a rule whose
+        // every pixel comes from its own source and destination alone.
+        if constexpr (requires { Rule::RunBlockInPlace(c, d, dPitch, n, rows); }) {
+            if (d == s && dPitch == sPitch && Rule::RunBlockInPlace(c, d, dPitch, n, rows)) return;
+        }
         c.streams = int64_t{n} * rows >= kStreamPixels;
         // A narrow block (a figure off its sheet) reads rows far apart that the processor
         // does not see coming: the rows two ahead are asked for while this one is drawn.
@@ -264,8 +269,26 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
             } else {
                 std::memcpy(d + c.destDist, s + c.sourceDist, static_cast<std::size_t>(n) * 4u);
             }
+        } else if constexpr (St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
+            // The tinted copy: sixteen pixels a step where the processor has AVX-512.
+            if (!TintRowsAvx512(d, 0, s, 0, n, 1, c.m)) Engine::RunInFours(c, d, s, n);
         } else {
             Engine::RunInFours(c, d, s, n);
+        }
+    }
+
+    // A whole block of rows whose sides do not overlap, in one call: the tinted copy (a territory
+    // in its owner's colour) where the processor has AVX-512. False where the block is left to
+    // the rows.
+    template <class Context>
+    static bool RunBlockApart(const Context& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                              std::ptrdiff_t sPitch, int n, int64_t rows) {
+        using St = typename Context::S;
+        if constexpr (St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
+            return TintRowsAvx512(d, dPitch, s, sPitch, n, rows, c.m);
+        } else {
+            (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
+            return false;
         }
     }
 
@@ -362,6 +385,10 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
+        if constexpr (kCombineRuns<St>()) {
+            // The weighed sum or difference: sixteen pixels a step where the processor has AVX-512.
+            if (WeighRowsAvx512(d, 0, s, 0, n, 1, St::A, c.g, St::C, c.m, Combine::kWeighCombine)) return;
+        }
         if constexpr (!St::A && !St::T) {
             if constexpr (!St::C && !St::W && !Lanes::kReadsDestination) {
                 const int chunks = c.streams ? n / (16 * kChunkBlocks) : 0;
@@ -416,8 +443,23 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
         using St = typename Context::S;
         if constexpr (DepthBlocks<St>()) {
             return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
+        } else if constexpr (kCombineRuns<St>()) {
+            return WeighRowsAvx512(d, dPitch, s, sPitch, n, rows, St::A, c.g, St::C, c.m, Combine::kWeighCombine);
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
+            return false;
+        }
+    }
+
+    // The same for a block drawn onto itself (d and s the same rows): the sixteen-pixel steps read
+    // every pixel they use before they store, so the block comes out as drawn from a copy.
+    template <class Context>
+    static bool RunBlockInPlace(const Context& c, uint32_t* d, std::ptrdiff_t pitch, int n, int64_t rows) {
+        using St = typename Context::S;
+        if constexpr (kCombineRuns<St>()) {
+            return WeighRowsAvx512(d, pitch, d, pitch, n, rows, St::A, c.g, St::C, c.m, Combine::kWeighCombine);
+        } else {
+            (void)c, (void)d, (void)pitch, (void)n, (void)rows;
             return false;
         }
     }
@@ -438,6 +480,15 @@ private:
     template <class St>
     static constexpr bool DepthBlocks() {
         return St::T && kPlainBlend && !WholeConstant;
+    }
+    // The combining blends without depth: their sixteen-pixel runs.
+    template <class St>
+    static constexpr bool kCombineRuns() {
+        if constexpr (requires { Combine::kWeighCombine; }) {
+            return !St::T && !St::W;
+        } else {
+            return false;
+        }
     }
     template <class Context>
     static DepthRunValues DepthValues(const Context& c) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "graphics/kernels/CombinedOperators.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 
 namespace kernels {
 
@@ -29,6 +30,8 @@ inline uint32_t SaturatingSubtract(uint32_t d, uint32_t s) {
 
 struct SubtractCombine {
     static constexpr bool kGrows = false;
+    // The sixteen-pixel runs of the SSE2 rule's weighing (WeighRowsAvx512).
+    static constexpr WeighCombine kWeighCombine = WeighCombine::Subtract;
     static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingSubtract(d, s); }
     // (c * (w + 1) + d * (256 - w)) >> 8 in every byte, for c at most d in every byte. The sum
     // is 257 * d - (d - c) * (w + 1), never below d: the word d - c borrows in no byte, and no

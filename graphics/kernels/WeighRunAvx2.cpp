@@ -57,24 +57,42 @@ template <bool A, bool C>
     return _mm512_mulhi_epu16(high, factors4);
 }
 
+// Sixteen pixels tinted: every byte min(255, (byte * factor) >> 6).
+[[gnu::target("avx512f,avx512bw")]] inline __m512i Tinted16(__m512i sv, __m512i factors4) {
+    const __m512i zero = _mm512_setzero_si512();
+    return _mm512_packus_epi16(TintLanes16(_mm512_unpacklo_epi8(zero, sv), factors4),
+                               TintLanes16(_mm512_unpackhi_epi8(zero, sv), factors4));
+}
+
 // The weights a of sixteen source pixels sv, which become their tinted words; false where every
 // weight is 0.
 template <bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] inline bool Weigh16(__m512i& sv, __m512i& a, __m512i alphaPlus1, __m512i factors4) {
     if (_mm512_test_epi32_mask(sv, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) return false;
-    const __m512i zero = _mm512_setzero_si512();
-    if constexpr (C)
-        sv = _mm512_packus_epi16(TintLanes16(_mm512_unpacklo_epi8(zero, sv), factors4),
-                                 TintLanes16(_mm512_unpackhi_epi8(zero, sv), factors4));
+    if constexpr (C) sv = Tinted16(sv, factors4);
     a = _mm512_srli_epi32(sv, 24);
     if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
     return _mm512_test_epi32_mask(a, a) != 0;
 }
 
+// Sixteen pixels of d (dv, read) and s (sv) with the result T of the combining blends: the (tinted)
+// source summed with or taken from the destination byte by byte, each byte limited to 0..255,
+// and weighed by T's own alpha (after the global alpha) against the destination.
+template <WeighCombine K, bool A, bool C>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i Combined16(__m512i dv, __m512i sv, __m512i alphaPlus1, __m512i factors4) {
+    if constexpr (C) sv = Tinted16(sv, factors4);
+    const __m512i t = K == WeighCombine::Add ? _mm512_adds_epu8(dv, sv) : _mm512_subs_epu8(dv, sv);
+    __m512i a = _mm512_srli_epi32(t, 24);
+    if constexpr (A) a = _mm512_srli_epi32(_mm512_mullo_epi16(a, alphaPlus1), 8);
+    return BlendLanes16(t, dv, a);
+}
+
 // `rows` runs of n pixels (n > 0), the runs dPitch and sPitch words apart, sixteen pixels a step
 // and a run's last pixels in one masked step (only its lanes are read and written): the words
-// of the eight-pixel form and the SSE2 rule.
-template <bool A, bool C>
+// of the eight-pixel form and the SSE2 rule. Each pixel's result depends on its own source and
+// destination only, and each step reads all it uses before it stores, so a block drawn onto
+// itself (d == s, the same pitch) comes out as one drawn from a copy.
+template <WeighCombine K, bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] void WeighRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                                                             std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t g,
                                                             uint32_t colour) {
@@ -87,15 +105,42 @@ template <bool A, bool C>
     for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
         PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
         PrefetchRowAhead(d, dPitch, j, rows, static_cast<std::size_t>(n));
-        for (int i = 0; i < whole; i += 16) {
-            __m512i sv = _mm512_loadu_si512(s + i), a;
-            if (Weigh16<A, C>(sv, a, alphaPlus1, factors4)) _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
+        if constexpr (K == WeighCombine::Source) {
+            for (int i = 0; i < whole; i += 16) {
+                __m512i sv = _mm512_loadu_si512(s + i), a;
+                if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
+                    _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
+            }
+            if (tail) {
+                __m512i sv = _mm512_maskz_loadu_epi32(tail, s + whole), a;
+                if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
+                    _mm512_mask_storeu_epi32(d + whole, tail, BlendLanes16(sv, _mm512_maskz_loadu_epi32(tail, d + whole), a));
+            }
+        } else {
+            for (int i = 0; i < whole; i += 16)
+                _mm512_storeu_si512(d + i, Combined16<K, A, C>(_mm512_loadu_si512(d + i), _mm512_loadu_si512(s + i),
+                                                               alphaPlus1, factors4));
+            if (tail)
+                _mm512_mask_storeu_epi32(d + whole, tail,
+                                         Combined16<K, A, C>(_mm512_maskz_loadu_epi32(tail, d + whole),
+                                                             _mm512_maskz_loadu_epi32(tail, s + whole), alphaPlus1, factors4));
         }
-        if (tail) {
-            __m512i sv = _mm512_maskz_loadu_epi32(tail, s + whole), a;
-            if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
-                _mm512_mask_storeu_epi32(d + whole, tail, BlendLanes16(sv, _mm512_maskz_loadu_epi32(tail, d + whole), a));
-        }
+    }
+}
+
+// The tinted copy: every byte of s, alpha included, min(255, (byte * factor) >> 6), stored in d;
+// the rows and steps as above.
+[[gnu::target("avx512f,avx512bw")]] void TintRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                                                           std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t colour) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i factors4 =
+        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
+    const int whole = n & ~15;
+    const auto tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
+    for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+        PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
+        for (int i = 0; i < whole; i += 16) _mm512_storeu_si512(d + i, Tinted16(_mm512_loadu_si512(s + i), factors4));
+        if (tail) _mm512_mask_storeu_epi32(d + whole, tail, Tinted16(_mm512_maskz_loadu_epi32(tail, s + whole), factors4));
     }
 }
 
@@ -105,7 +150,7 @@ template <bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] int WeighRunAvx512Of(uint32_t* d, const uint32_t* s, int n, uint32_t g,
                                                           uint32_t colour) {
     const int whole = n & ~15;
-    if (whole > 0) WeighRowsAvx512Of<A, C>(d, 0, s, 0, whole, 1, g, colour);
+    if (whole > 0) WeighRowsAvx512Of<WeighCombine::Source, A, C>(d, 0, s, 0, whole, 1, g, colour);
     return whole;
 }
 
@@ -126,18 +171,37 @@ int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, 
     return tint ? WeighRunWidest<false, true>(d, s, n, g, colour) : WeighRunWidest<false, false>(d, s, n, g, colour);
 }
 
+namespace {
+template <WeighCombine K>
+void WeighRowsAvx512As(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                       bool alpha, uint32_t g, bool tint, uint32_t colour) {
+    if (alpha) {
+        if (tint) WeighRowsAvx512Of<K, true, true>(d, dPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<K, true, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+    } else {
+        if (tint) WeighRowsAvx512Of<K, false, true>(d, dPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<K, false, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+    }
+}
+}  // namespace
+
 bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
-                     bool alpha, uint32_t g, bool tint, uint32_t colour) {
+                     bool alpha, uint32_t g, bool tint, uint32_t colour, WeighCombine combine) {
     if (!HasAvx512Bw()) return false;
     if (n <= 0 || rows <= 0) return true;
     if (g > 255) g = 255;
-    if (alpha) {
-        if (tint) WeighRowsAvx512Of<true, true>(d, dPitch, s, sPitch, n, rows, g, colour);
-        else WeighRowsAvx512Of<true, false>(d, dPitch, s, sPitch, n, rows, g, colour);
-    } else {
-        if (tint) WeighRowsAvx512Of<false, true>(d, dPitch, s, sPitch, n, rows, g, colour);
-        else WeighRowsAvx512Of<false, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+    switch (combine) {
+        case WeighCombine::Source: WeighRowsAvx512As<WeighCombine::Source>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
+        case WeighCombine::Add: WeighRowsAvx512As<WeighCombine::Add>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
+        case WeighCombine::Subtract: WeighRowsAvx512As<WeighCombine::Subtract>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
     }
+    return true;
+}
+
+bool TintRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                    uint32_t colour) {
+    if (!HasAvx512Bw()) return false;
+    if (n > 0 && rows > 0) TintRowsAvx512Of(d, dPitch, s, sPitch, n, rows, colour);
     return true;
 }
 
@@ -146,8 +210,9 @@ bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std:
 namespace kernels {
 int WeighRunAvx2(uint32_t*, const uint32_t*, int, bool, uint32_t, bool, uint32_t) { return 0; }
 bool WeighRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, bool, uint32_t, bool,
-                     uint32_t) {
+                     uint32_t, WeighCombine) {
     return false;
 }
+bool TintRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, uint32_t) { return false; }
 }  // namespace kernels
 #endif

@@ -15,12 +15,24 @@ namespace kernels {
 // the pixels go sixteen at once first, the same words again.
 int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, bool tint, uint32_t colour);
 
+// What is weighed against the destination: the (tinted) source itself (operator 2), or its
+// per-byte saturating sum with the destination (operator 6) or difference from it (operator 10),
+// each weighed by its own alpha.
+enum class WeighCombine : uint8_t { Source, Add, Subtract };
+
 // `rows` runs of n pixels of s blended over d as WeighRunAvx2 blends a run, the runs of each side
-// dPitch and sPitch words apart (no run of one side overlaps one of the other), in one call:
-// sixteen pixels a step and a run's last pixels in one masked step, with no call, look-up or
-// leftover pixels per run (a tinted or fading figure's block). False, with nothing done, where
-// the processor has no AVX-512 (F and BW).
+// dPitch and sPitch words apart (no run of one side overlaps one of the other, or d and s are the
+// same block), in one call: sixteen pixels a step and a run's last pixels in one masked step, with
+// no call, look-up or leftover pixels per run (a tinted or fading figure's block). With a combine
+// the result is the sum or difference weighed by its alpha: the SSE2 rule's words of operators 6
+// and 10. False, with nothing done, where the processor has no AVX-512 (F and BW).
 bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
-                     bool alpha, uint32_t g, bool tint, uint32_t colour);
+                     bool alpha, uint32_t g, bool tint, uint32_t colour, WeighCombine combine = WeighCombine::Source);
+
+// `rows` runs of n pixels of s copied into d with every byte, alpha included, min(255,
+// (byte * factor) >> 6) (the tinted copy of operator 0), the runs apart as above; the SSE2 rule's
+// words. False, with nothing done, where the processor has no AVX-512 (F and BW).
+bool TintRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                    uint32_t colour);
 
 }  // namespace kernels

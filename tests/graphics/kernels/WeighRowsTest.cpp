@@ -1,8 +1,10 @@
 // The tinted and fading blend of a block of rows in one call (WeighRowsAvx512) against the SSE2
 // pixel rule of the reference model, pixel by pixel: widths 1 to 40 and a flyer's 513, one to
 // three rows, every global alpha with and without a colour, colours that saturate, darken and
-// scale the alpha; the pixels beside the block are left alone. A sprite in a colour drawn over
-// a target it leaves in part (clipped on every side) gives the words of the dispatcher's kernel.
+// scale the alpha; the pixels beside the block are left alone. The same for the weighed sum and
+// difference of operators 6 and 10 and for the tinted copy (TintRowsAvx512), and for pictures
+// brightened and darkened in place through the dispatcher. A sprite in a colour drawn over a
+// target it leaves in part (clipped on every side) gives the words of the dispatcher's kernel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kSse2Blend = 0x202;  // operator 2, SSE2
+constexpr uint32_t kSse2Copy = 0x200, kSse2Blend = 0x202, kSse2AddBlend = 0x206, kSse2SubtractBlend = 0x20A;  // SSE2
 constexpr uint32_t kAlphaBit = 0x10, kColourBit = 0x20;
 
 // Source pixels in groups of sixteen of one kind: clear, opaque, or alphas of every kind.
@@ -41,7 +43,19 @@ struct Case {
     int64_t rows;
     uint32_t g;
     uint32_t colour;
+    uint32_t op = kSse2Blend;  // the SSE2 kernel whose words the block must give
 };
+
+// The form under test for the case's operator.
+bool RunWide(const Case& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch) {
+    using kernels::WeighCombine;
+    if (c.op == kSse2Copy) return kernels::TintRowsAvx512(d, dPitch, s, sPitch, c.n, c.rows, c.colour);
+    const WeighCombine combine = c.op == kSse2AddBlend        ? WeighCombine::Add
+                                 : c.op == kSse2SubtractBlend ? WeighCombine::Subtract
+                                                              : WeighCombine::Source;
+    return kernels::WeighRowsAvx512(d, dPitch, s, sPitch, c.n, c.rows, c.g < 255, c.g, c.colour != kNeutralColour, c.colour,
+                                    combine);
+}
 
 // The block at column 5 of rows pitch words wide (pitch past the block on both sides).
 std::size_t Check(std::mt19937& rng, const Case& c) {
@@ -52,17 +66,15 @@ std::size_t Check(std::mt19937& rng, const Case& c) {
     RefRequest r;
     r.alpha = c.g;
     r.colour = c.colour;
-    uint32_t index = kSse2Blend;
-    if (c.g < 255) index |= kAlphaBit;
+    uint32_t index = c.op;
+    if (c.g < 255 && c.op != kSse2Copy) index |= kAlphaBit;
     if (c.colour != kNeutralColour) index |= kColourBit;
     for (int64_t j = 0; j < c.rows; ++j)
         for (int i = 0; i < c.n; ++i) {
             uint32_t zd = 0;
             RefPixelSse2(index, r, s[static_cast<std::size_t>(j * sPitch + 1 + i)], 0, want[static_cast<std::size_t>(j * dPitch + 5 + i)], zd);
         }
-    const bool ran = kernels::WeighRowsAvx512(d.data() + 5, dPitch, s.data() + 1, sPitch, c.n, c.rows, c.g < 255, c.g,
-                                              c.colour != kNeutralColour, c.colour);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(RunWide(c, d.data() + 5, dPitch, s.data() + 1, sPitch));
     std::size_t bad = 0;
     for (std::size_t i = 0; i < d.size(); ++i)
         if (d[i] != want[i] && bad++ < 3)
@@ -97,6 +109,26 @@ TEST(WeighRows, MatchTheSse2RuleAtEveryGlobalAlpha) {
     for (uint32_t g = 1; g <= 255; ++g) {
         bad += Check(rng, {static_cast<int>(17 + g % 16), 2, g, 0x1AFFFFFFu});
         bad += Check(rng, {static_cast<int>(1 + g % 40), 1, g, kNeutralColour});
+    }
+    EXPECT_EQ(bad, 0u);
+}
+
+// The weighed sum and difference and the tinted copy, at every width to 40 and a flyer's, at
+// full and partial global alpha, with colours that saturate, darken and scale the alpha.
+TEST(WeighRows, CombinesAndTintedCopiesMatchTheSse2Rule) {
+    if (!HasWideForm()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(13);
+    const uint32_t colours[] = {kNeutralColour, 0x1AFFFFFFu, 0x403C3A37u, 0xFF00FF80u, 0x00404040u};
+    std::size_t bad = 0;
+    for (const uint32_t op : {kSse2AddBlend, kSse2SubtractBlend, kSse2Copy}) {
+        for (const uint32_t colour : colours) {
+            if (op == kSse2Copy && colour == kNeutralColour) continue;  // the plain copy has its own road
+            for (int n = 1; n <= 40; ++n)
+                for (int64_t rows = 1; rows <= 3; ++rows) bad += Check(rng, {n, rows, n % 3 ? 255u : 77u, colour, op});
+            bad += Check(rng, {513, 2, 200, colour, op});
+        }
+        if (op != kSse2Copy)
+            for (uint32_t g = 1; g < 255; g += 7) bad += Check(rng, {static_cast<int>(1 + g % 40), 2, g, kNeutralColour, op});
     }
     EXPECT_EQ(bad, 0u);
 }
@@ -164,6 +196,48 @@ TEST(WeighRows, TintedSpriteDrawsTheDispatchersWords) {
     DeleteSurface(picture);
     DeleteSurface(target);
     DeleteSurface(expect);
+}
+
+// A picture brightened (the weighed sum with itself) or darkened (the weighed difference) in
+// place through the dispatcher comes out as the same blit from a copy of it gives, and as the
+// SSE2 rule gives pixel by pixel; pictures whose rows are and are not one run in memory.
+TEST(WeighRows, PicturesWeighedOntoThemselvesMatchTheSse2Rule) {
+    std::mt19937 rng(17);
+    for (const VxPoint size : {VxPoint{37, 9}, VxPoint{64, 5}, VxPoint{3, 2}})
+        for (const BlitOp op : {BlitOp::AddBlend, BlitOp::SubtractBlend})
+            for (const uint8_t alpha : {uint8_t{255}, uint8_t{96}}) {
+                CVexorSurface* picture = MakeSurface(size.x, size.y, rng, false);
+                CVexorSurface* copy = MakeSurface(size.x, size.y, rng, false);
+                CVexorSurface* fromCopy = MakeSurface(size.x, size.y, rng, false);
+                CVexorSurface* expect = MakeSurface(size.x, size.y, rng, false);
+                ASSERT_TRUE(picture && copy && fromCopy && expect);
+                RefRequest r;
+                r.alpha = alpha;
+                r.colour = kNeutralColour;
+                const uint32_t index = (op == BlitOp::AddBlend ? kSse2AddBlend : kSse2SubtractBlend) | (alpha < 255 ? kAlphaBit : 0u);
+                for (int32_t y = 0; y < size.y; ++y)
+                    for (int32_t x = 0; x < size.x; ++x) {
+                        *copy->PixelAt(x, y) = *fromCopy->PixelAt(x, y) = *expect->PixelAt(x, y) = *picture->PixelAt(x, y);
+                        uint32_t zd = 0;
+                        RefPixelSse2(index, r, *picture->PixelAt(x, y), 0, *expect->PixelAt(x, y), zd);
+                    }
+                const VxRect whole{0, 0, size.x, size.y};
+                picture->Blit(picture, whole, whole, alpha, kNeutralColour, ScaleMode::OneToOne, op);
+                fromCopy->Blit(copy, whole, whole, alpha, kNeutralColour, ScaleMode::OneToOne, op);
+                std::size_t bad = 0;
+                for (int32_t y = 0; y < size.y; ++y)
+                    for (int32_t x = 0; x < size.x; ++x)
+                        if ((*picture->PixelAt(x, y) != *expect->PixelAt(x, y) || *fromCopy->PixelAt(x, y) != *expect->PixelAt(x, y)) &&
+                            bad++ < 3)
+                            ADD_FAILURE() << size.x << "x" << size.y << " index " << std::hex << index << std::dec << ": pixel "
+                                          << x << "," << y << " " << std::hex << *picture->PixelAt(x, y) << " expected "
+                                          << *expect->PixelAt(x, y) << " from a copy " << *fromCopy->PixelAt(x, y) << " (was "
+                                          << *copy->PixelAt(x, y) << ")";
+                DeleteSurface(picture);
+                DeleteSurface(copy);
+                DeleteSurface(fromCopy);
+                DeleteSurface(expect);
+            }
 }
 
 }  // namespace
