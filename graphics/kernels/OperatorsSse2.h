@@ -385,9 +385,10 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
-        if constexpr (kCombineRuns<St>()) {
-            // The weighed sum or difference: sixteen pixels a step where the processor has AVX-512.
-            if (WeighRowsAvx512(d, 0, s, 0, n, 1, St::A, c.g, St::C, c.m, Combine::kWeighCombine)) return;
+        if constexpr (kWideRuns<St>()) {
+            // Sixteen pixels a step where the processor has AVX-512 (a run of a few pixels keeps
+            // the steps below, which cost no call).
+            if ((!kPlainBlend || n >= 16) && WeighRowsAvx512(d, 0, s, 0, n, 1, St::A, c.g, St::C, c.m, kWeigh)) return;
         }
         if constexpr (!St::A && !St::T) {
             if constexpr (!St::C && !St::W && !Lanes::kReadsDestination) {
@@ -435,16 +436,17 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     // A whole block of rows whose sides do not overlap at all, in one call: the depth-tested
     // blend of operator 2 (figures standing in the map's depth) sixteen pixels a step where the
     // processor has AVX-512 (a run's last pixels in one masked step), else eight where it has
-    // AVX2 (four-pixel pieces of two rows in one step); the words of the groups below. False
-    // where the block is left to the rows (neither, or runs under four pixels with AVX2 alone).
+    // AVX2 (four-pixel pieces of two rows in one step); the blends without depth sixteen pixels a
+    // step where it has AVX-512; the words of the groups below. False where the block is left to
+    // the rows (neither, or runs under four pixels with AVX2 alone).
     template <class Context>
     static bool RunBlockApart(const Context& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                               std::ptrdiff_t sPitch, int n, int64_t rows) {
         using St = typename Context::S;
         if constexpr (DepthBlocks<St>()) {
             return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
-        } else if constexpr (kCombineRuns<St>()) {
-            return WeighRowsAvx512(d, dPitch, s, sPitch, n, rows, St::A, c.g, St::C, c.m, Combine::kWeighCombine);
+        } else if constexpr (kWideRuns<St>()) {
+            return WeighRowsAvx512(d, dPitch, s, sPitch, n, rows, St::A, c.g, St::C, c.m, kWeigh);
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
             return false;
@@ -456,8 +458,8 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     template <class Context>
     static bool RunBlockInPlace(const Context& c, uint32_t* d, std::ptrdiff_t pitch, int n, int64_t rows) {
         using St = typename Context::S;
-        if constexpr (kCombineRuns<St>()) {
-            return WeighRowsAvx512(d, pitch, d, pitch, n, rows, St::A, c.g, St::C, c.m, Combine::kWeighCombine);
+        if constexpr (kWideRuns<St>()) {
+            return WeighRowsAvx512(d, pitch, d, pitch, n, rows, St::A, c.g, St::C, c.m, kWeigh);
         } else {
             (void)c, (void)d, (void)pitch, (void)n, (void)rows;
             return false;
@@ -481,15 +483,18 @@ private:
     static constexpr bool DepthBlocks() {
         return St::T && kPlainBlend && !WholeConstant;
     }
-    // The combining blends without depth: their sixteen-pixel runs.
+    // The blends without depth: their sixteen-pixel runs (WeighRowsAvx512), with what is weighed.
     template <class St>
-    static constexpr bool kCombineRuns() {
-        if constexpr (requires { Combine::kWeighCombine; }) {
-            return !St::T && !St::W;
-        } else {
-            return false;
-        }
+    static constexpr bool kWideRuns() {
+        return !St::T && !St::W && (kPlainBlend || requires { Combine::kWeighCombine; });
     }
+    static constexpr WeighCombine kWeigh = [] {
+        if constexpr (requires { Combine::kWeighCombine; }) {
+            return Combine::kWeighCombine;
+        } else {
+            return WeighCombine::Source;
+        }
+    }();
     template <class Context>
     static DepthRunValues DepthValues(const Context& c) {
         return DepthRunValues{c.sourceDist, c.destDist, c.g, c.m, c.k};
