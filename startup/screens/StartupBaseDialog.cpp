@@ -220,6 +220,9 @@ void CStartupBaseDialog::SetUp(const DialogCreateRecord& record) {
 
 bool CStartupBaseDialog::Create() {
     zngl::IMemoryAllocator* a = DialogAllocator();
+    // Every start-up dialog draws its plates, buttons and top bar from the dialogs' shared set:
+    // it stays decoded between dialogs, so an opening neither reads nor unpacks it again.
+    KeepImageSetDecoded(kStartupModalImageSet);
     ReleaseSurface();
     surface_ = NewSurface(a);
     // Uncleared: DrawBackground below writes every pixel (the copied frame, the rest cleared).
@@ -479,6 +482,8 @@ void CStartupBaseDialog::SetTitleImage(int32_t titleIndex) {
     int32_t set = -1;
     const int32_t image = TitleCaptionImage(titleIndex, &set);
     if (image < 0) return;
+    // The captions' sets serve every start-up dialog's title: kept decoded like the shared set.
+    KeepImageSetDecoded(set);
     if (!LoadImageSet(set)) return;
     DrawStartupImage(bar, image, {kCaptionOnBar.x, kCaptionOnBar.y, kCaptionImageSize.x, kCaptionImageSize.y});
     ReleaseImageSet(set);
