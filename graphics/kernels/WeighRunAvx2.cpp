@@ -57,6 +57,14 @@ template <bool A, bool C>
     return _mm512_mulhi_epu16(high, factors4);
 }
 
+// The colour's four factors times 4 in 16-bit lanes, twice in each 128-bit quarter.
+[[gnu::target("avx512f,avx512bw")]] inline __m512i Factors4(uint32_t colour) {
+    return _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), _mm512_setzero_si512()), 2);
+}
+
+// The lanes of a run's last n % 16 pixels.
+inline __mmask16 TailLanes(int n) { return static_cast<__mmask16>((1u << (n & 15)) - 1u); }
+
 // Sixteen pixels tinted: every byte min(255, (byte * factor) >> 6).
 [[gnu::target("avx512f,avx512bw")]] inline __m512i Tinted16(__m512i sv, __m512i factors4) {
     const __m512i zero = _mm512_setzero_si512();
@@ -97,11 +105,9 @@ template <WeighCombine K, bool A, bool C>
                                                             std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t g,
                                                             uint32_t colour) {
     const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i factors4 =
-        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
+    const __m512i factors4 = Factors4(colour);
     const int whole = n & ~15;
-    const auto tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
+    const __mmask16 tail = TailLanes(n);
     for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
         PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
         PrefetchRowAhead(d, dPitch, j, rows, static_cast<std::size_t>(n));
@@ -132,11 +138,9 @@ template <WeighCombine K, bool A, bool C>
 // the rows and steps as above.
 [[gnu::target("avx512f,avx512bw")]] void TintRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                                                            std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t colour) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i factors4 =
-        _mm512_slli_epi16(_mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int32_t>(colour)), zero), 2);
+    const __m512i factors4 = Factors4(colour);
     const int whole = n & ~15;
-    const auto tail = static_cast<__mmask16>((1u << (n - whole)) - 1u);
+    const __mmask16 tail = TailLanes(n);
     for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
         PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
         for (int i = 0; i < whole; i += 16) _mm512_storeu_si512(d + i, Tinted16(_mm512_loadu_si512(s + i), factors4));
