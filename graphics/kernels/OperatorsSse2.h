@@ -385,7 +385,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
-        if constexpr (kWideRuns<St>()) {
+        if constexpr (WideRuns<St>()) {
             // Sixteen pixels a step where the processor has AVX-512 (a run of a few pixels keeps
             // the steps below, which cost no call).
             if ((!kPlainBlend || n >= 16) && WeighRowsAvx512(d, 0, s, 0, n, 1, St::A, c.g, St::C, c.m, kWeigh)) return;
@@ -445,7 +445,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
         using St = typename Context::S;
         if constexpr (DepthBlocks<St>()) {
             return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
-        } else if constexpr (kWideRuns<St>()) {
+        } else if constexpr (WideRuns<St>()) {
             return WeighRowsAvx512(d, dPitch, s, sPitch, n, rows, St::A, c.g, St::C, c.m, kWeigh);
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
@@ -458,7 +458,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     template <class Context>
     static bool RunBlockInPlace(const Context& c, uint32_t* d, std::ptrdiff_t pitch, int n, int64_t rows) {
         using St = typename Context::S;
-        if constexpr (kWideRuns<St>()) {
+        if constexpr (WideRuns<St>()) {
             return WeighRowsAvx512(d, pitch, d, pitch, n, rows, St::A, c.g, St::C, c.m, kWeigh);
         } else {
             (void)c, (void)d, (void)pitch, (void)n, (void)rows;
@@ -485,7 +485,7 @@ private:
     }
     // The blends without depth: their sixteen-pixel runs (WeighRowsAvx512), with what is weighed.
     template <class St>
-    static constexpr bool kWideRuns() {
+    static constexpr bool WideRuns() {
         return !St::T && !St::W && (kPlainBlend || requires { Combine::kWeighCombine; });
     }
     static constexpr WeighCombine kWeigh = [] {
