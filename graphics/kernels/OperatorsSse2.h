@@ -269,27 +269,39 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
             } else {
                 std::memcpy(d + c.destDist, s + c.sourceDist, static_cast<std::size_t>(n) * 4u);
             }
-        } else if constexpr (St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
-            // The tinted copy: sixteen pixels a step where the processor has AVX-512.
-            if (!TintRowsAvx512(d, 0, s, 0, n, 1, c.m)) Engine::RunInFours(c, d, s, n);
+        } else if constexpr (WideCopies<St>()) {
+            // The tinted or depth-tested copy: sixteen pixels a step where the processor has AVX-512.
+            if (!CopyRowsAvx512(d, 0, s, 0, n, 1, St::C, St::T, St::W, St::K, CopyValues(c))) Engine::RunInFours(c, d, s, n);
         } else {
             Engine::RunInFours(c, d, s, n);
         }
     }
 
     // A whole block of rows whose sides do not overlap, in one call: the tinted copy (a territory
-    // in its owner's colour) where the processor has AVX-512. False where the block is left to
-    // the rows.
+    // in its owner's colour) and the depth-tested copies where the processor has AVX-512. False
+    // where the block is left to the rows.
     template <class Context>
     static bool RunBlockApart(const Context& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                               std::ptrdiff_t sPitch, int n, int64_t rows) {
         using St = typename Context::S;
-        if constexpr (St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
-            return TintRowsAvx512(d, dPitch, s, sPitch, n, rows, c.m);
+        if constexpr (WideCopies<St>()) {
+            return CopyRowsAvx512(d, dPitch, s, sPitch, n, rows, St::C, St::T, St::W, St::K, CopyValues(c));
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
             return false;
         }
+    }
+
+    // The copies that go sixteen pixels a step (CopyRowsAvx512): the tinted copy and the
+    // depth-tested copies, for the rule whose result is the source (operator 0). (A copy that
+    // writes depth without a test or a colour takes its two planes' plain copies, which are faster.)
+    template <class St>
+    static constexpr bool WideCopies() {
+        return !Lanes::kReadsDestination && !WholeConstant && (St::C || St::T);
+    }
+    template <class Context>
+    static DepthRunValues CopyValues(const Context& c) {
+        return DepthRunValues{c.sourceDist, c.destDist, c.g, c.m, c.k};
     }
 
     template <int N, class Context>

@@ -134,17 +134,44 @@ template <WeighCombine K, bool A, bool C>
     }
 }
 
-// The tinted copy: every byte of s, alpha included, min(255, (byte * factor) >> 6), stored in d;
-// the rows and steps as above.
-[[gnu::target("avx512f,avx512bw")]] void TintRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
-                                                           std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t colour) {
-    const __m512i factors4 = Factors4(colour);
+// Sixteen pixels of the copy, or the lanes of `lanes` where Part (a run's last pixels).
+template <bool C, bool T, bool W, bool K, bool Part>
+[[gnu::target("avx512f,avx512bw")]] inline void CopyStep16(uint32_t* d, const uint32_t* s, __mmask16 lanes, const DepthRunValues& v,
+                                                           __m512i factors4) {
+    __m512i sv = Part ? _mm512_maskz_loadu_epi32(lanes, s) : _mm512_loadu_si512(s);
+    if constexpr (C) sv = Tinted16(sv, factors4);
+    __m512i zs = _mm512_set1_epi32(static_cast<int32_t>(v.k));
+    if constexpr ((T || W) && !K) zs = Part ? _mm512_maskz_loadu_epi32(lanes, s + v.sourceDist) : _mm512_loadu_si512(s + v.sourceDist);
+    if constexpr (T) {
+        const __m512i keyBits = _mm512_set1_epi32(0x00FFFFFF);
+        const __m512i zd = Part ? _mm512_maskz_loadu_epi32(lanes, d + v.destDist) : _mm512_loadu_si512(d + v.destDist);
+        const __mmask16 put = _mm512_mask_cmple_epu32_mask(lanes, _mm512_and_si512(zs, keyBits), _mm512_and_si512(zd, keyBits));
+        _mm512_mask_storeu_epi32(d, put, sv);
+        if constexpr (W) _mm512_mask_storeu_epi32(d + v.destDist, put, zs);
+    } else if constexpr (Part) {
+        _mm512_mask_storeu_epi32(d, lanes, sv);
+        if constexpr (W) _mm512_mask_storeu_epi32(d + v.destDist, lanes, zs);
+    } else {
+        _mm512_storeu_si512(d, sv);
+        if constexpr (W) _mm512_storeu_si512(d + v.destDist, zs);
+    }
+}
+
+// The copy of operator 0: every pixel of s stored in d, tinted where C (every byte, alpha
+// included, min(255, (byte * factor) >> 6)); where T only where the source's 24-bit depth key is
+// at most the destination's; where W the source's depth word (the constant k where K, else the
+// word of its plane) stored with it. The rows and steps as above.
+template <bool C, bool T, bool W, bool K>
+[[gnu::target("avx512f,avx512bw")]] void CopyRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                                                           std::ptrdiff_t sPitch, int n, int64_t rows, const DepthRunValues& v) {
+    const __m512i factors4 = Factors4(v.colour);
     const int whole = n & ~15;
     const __mmask16 tail = TailLanes(n);
     for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
         PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
-        for (int i = 0; i < whole; i += 16) _mm512_storeu_si512(d + i, Tinted16(_mm512_loadu_si512(s + i), factors4));
-        if (tail) _mm512_mask_storeu_epi32(d + whole, tail, Tinted16(_mm512_maskz_loadu_epi32(tail, s + whole), factors4));
+        if constexpr (T) PrefetchRowAhead(d + v.destDist, dPitch, j, rows, static_cast<std::size_t>(n));
+        for (int i = 0; i < whole; i += 16) CopyStep16<C, T, W, K, false>(d + i, s + i, 0xFFFF, v, factors4);
+        if (tail) CopyStep16<C, T, W, K, true>(d + whole, s + whole, tail, v, factors4);
     }
 }
 
@@ -202,10 +229,31 @@ bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std:
     return true;
 }
 
-bool TintRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
-                    uint32_t colour) {
+namespace {
+template <bool C, bool T>
+void CopyRowsAvx512As(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                      bool write, bool constant, const DepthRunValues& v) {
+    if (write) {
+        if (constant) CopyRowsAvx512Of<C, T, true, true>(d, dPitch, s, sPitch, n, rows, v);
+        else CopyRowsAvx512Of<C, T, true, false>(d, dPitch, s, sPitch, n, rows, v);
+    } else {
+        if (constant) CopyRowsAvx512Of<C, T, false, true>(d, dPitch, s, sPitch, n, rows, v);
+        else CopyRowsAvx512Of<C, T, false, false>(d, dPitch, s, sPitch, n, rows, v);
+    }
+}
+}  // namespace
+
+bool CopyRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                    bool tint, bool test, bool write, bool constant, const DepthRunValues& v) {
     if (!HasAvx512Bw()) return false;
-    if (n > 0 && rows > 0) TintRowsAvx512Of(d, dPitch, s, sPitch, n, rows, colour);
+    if (n <= 0 || rows <= 0) return true;
+    if (tint) {
+        if (test) CopyRowsAvx512As<true, true>(d, dPitch, s, sPitch, n, rows, write, constant, v);
+        else CopyRowsAvx512As<true, false>(d, dPitch, s, sPitch, n, rows, write, constant, v);
+    } else {
+        if (test) CopyRowsAvx512As<false, true>(d, dPitch, s, sPitch, n, rows, write, constant, v);
+        else CopyRowsAvx512As<false, false>(d, dPitch, s, sPitch, n, rows, write, constant, v);
+    }
     return true;
 }
 
@@ -217,6 +265,9 @@ bool WeighRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t,
                      uint32_t, WeighCombine) {
     return false;
 }
-bool TintRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, uint32_t) { return false; }
+bool CopyRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, bool, bool, bool, bool,
+                    const DepthRunValues&) {
+    return false;
+}
 }  // namespace kernels
 #endif

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/kernels/WeighDepthRunAvx2.h"
+
 namespace kernels {
 
 // Blends the first n & ~7 pixels of s over d (runs that do not overlap) and returns how many it
@@ -29,10 +31,12 @@ enum class WeighCombine : uint8_t { Source, Add, Subtract };
 bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
                      bool alpha, uint32_t g, bool tint, uint32_t colour, WeighCombine combine = WeighCombine::Source);
 
-// `rows` runs of n pixels of s copied into d with every byte, alpha included, min(255,
-// (byte * factor) >> 6) (the tinted copy of operator 0), the runs apart as above; the SSE2 rule's
-// words. False, with nothing done, where the processor has no AVX-512 (F and BW).
-bool TintRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
-                    uint32_t colour);
+// `rows` runs of n pixels of s copied into d (operator 0), the runs apart as above: tinted where
+// `tint` (every byte, alpha included, min(255, (byte * factor) >> 6)); where `test` only where the
+// source's 24-bit depth key is at most the destination's; where `write` the source's depth word
+// (v.k where `constant`, else the word of its plane) stored with it. The SSE2 rule's words.
+// False, with nothing done, where the processor has no AVX-512 (F and BW).
+bool CopyRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+                    bool tint, bool test, bool write, bool constant, const DepthRunValues& v);
 
 }  // namespace kernels

@@ -2,7 +2,7 @@
 // pixel rule of the reference model, pixel by pixel: widths 1 to 40 and a flyer's 513, one to
 // three rows, every global alpha with and without a colour, colours that saturate, darken and
 // scale the alpha; the pixels beside the block are left alone. The same for the weighed sum and
-// difference of operators 6 and 10 and for the tinted copy (TintRowsAvx512), and for pictures
+// difference of operators 6 and 10 and for the tinted copy (CopyRowsAvx512), and for pictures
 // brightened and darkened in place through the dispatcher. A sprite in a colour drawn over a
 // target it leaves in part (clipped on every side) gives the words of the dispatcher's kernel.
 #include <gtest/gtest.h>
@@ -49,7 +49,9 @@ struct Case {
 // The form under test for the case's operator.
 bool RunWide(const Case& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch) {
     using kernels::WeighCombine;
-    if (c.op == kSse2Copy) return kernels::TintRowsAvx512(d, dPitch, s, sPitch, c.n, c.rows, c.colour);
+    kernels::DepthRunValues v;
+    v.colour = c.colour;
+    if (c.op == kSse2Copy) return kernels::CopyRowsAvx512(d, dPitch, s, sPitch, c.n, c.rows, true, false, false, false, v);
     const WeighCombine combine = c.op == kSse2AddBlend        ? WeighCombine::Add
                                  : c.op == kSse2SubtractBlend ? WeighCombine::Subtract
                                                               : WeighCombine::Source;
