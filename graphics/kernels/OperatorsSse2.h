@@ -22,6 +22,7 @@
 #include "graphics/kernels/Operators.h"
 #include "graphics/kernels/PixelMath.h"
 #include "graphics/kernels/RowGroups.h"
+#include "graphics/kernels/RowPrefetch.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Walks.h"
 #include "graphics/kernels/WeighDepthRunAvx2.h"
@@ -48,6 +49,9 @@ struct GroupContext {
     __m128i alphaPlus1;  // g + 1 in every 32-bit lane
     __m128i constDepth;  // k in every 32-bit lane
 #endif
+
+    // The values a sixteen-pixel run of the block kernels takes.
+    DepthRunValues RunValues() const { return DepthRunValues{sourceDist, destDist, g, m, k}; }
 
     GroupContext(const Stage& st, std::ptrdiff_t sDist)
         : sourceDist(sDist), destDist(st.destDist), g(st.g), m(st.m), k(st.k) {
@@ -92,8 +96,8 @@ struct GroupRowEngine {
         const bool narrow = n <= kPrefetchedRowPixels && rows > 2;
         for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
             if (narrow && j + 2 < rows) {
-                PrefetchRun(s + 2 * sPitch, n);
-                PrefetchRun(d + 2 * dPitch, n);
+                PrefetchRowWords(s + 2 * sPitch, static_cast<std::size_t>(n));
+                PrefetchRowWords(d + 2 * dPitch, static_cast<std::size_t>(n));
             }
             RunRow(c, d, s, n);
         }
@@ -116,12 +120,6 @@ private:
     }
 
     static constexpr int kPrefetchedRowPixels = 256;
-    static void PrefetchRun(const uint32_t* p, int n) {
-        const auto* bytes = reinterpret_cast<const char*>(p);
-        const auto* end = reinterpret_cast<const char*>(p + n - 1);
-        for (; bytes <= end; bytes += 64) __builtin_prefetch(bytes);
-        __builtin_prefetch(end);
-    }
 
     template <class Context>
     static void RunRow(const Context& c, uint32_t* d, const uint32_t* s, int n) {
@@ -271,7 +269,7 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
             }
         } else if constexpr (WideCopies<St>()) {
             // The tinted or depth-tested copy: sixteen pixels a step where the processor has AVX-512.
-            if (!CopyRowsAvx512(d, 0, s, 0, n, 1, St::C, St::T, St::W, St::K, CopyValues(c))) Engine::RunInFours(c, d, s, n);
+            if (!CopyRowsAvx512(d, 0, s, 0, n, 1, St::C, St::T, St::W, St::K, c.RunValues())) Engine::RunInFours(c, d, s, n);
         } else {
             Engine::RunInFours(c, d, s, n);
         }
@@ -285,7 +283,7 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
                               std::ptrdiff_t sPitch, int n, int64_t rows) {
         using St = typename Context::S;
         if constexpr (WideCopies<St>()) {
-            return CopyRowsAvx512(d, dPitch, s, sPitch, n, rows, St::C, St::T, St::W, St::K, CopyValues(c));
+            return CopyRowsAvx512(d, dPitch, s, sPitch, n, rows, St::C, St::T, St::W, St::K, c.RunValues());
         } else {
             (void)c, (void)d, (void)dPitch, (void)s, (void)sPitch, (void)n, (void)rows;
             return false;
@@ -298,10 +296,6 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
     template <class St>
     static constexpr bool WideCopies() {
         return !Lanes::kReadsDestination && !WholeConstant && (St::C || St::T);
-    }
-    template <class Context>
-    static DepthRunValues CopyValues(const Context& c) {
-        return DepthRunValues{c.sourceDist, c.destDist, c.g, c.m, c.k};
     }
 
     template <int N, class Context>
@@ -439,7 +433,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             i = WeighRunAvx2(d, s, n, true, c.g, St::C, c.m);
         } else if constexpr (DepthBlocks<St>()) {
             // Depth-tested: as RunBlockApart takes a block, for a run of its own.
-            if (WeighDepthBlock<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, DepthValues(c))) return;
+            if (WeighDepthBlock<St::A, St::C, St::K, St::W>(d, 0, s, 0, n, 1, c.RunValues())) return;
         }
 #endif
         Engine::RunInFours(c, d + i, s + i, n - i);
@@ -456,7 +450,7 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
                               std::ptrdiff_t sPitch, int n, int64_t rows) {
         using St = typename Context::S;
         if constexpr (DepthBlocks<St>()) {
-            return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, DepthValues(c));
+            return WeighDepthBlock<St::A, St::C, St::K, St::W>(d, dPitch, s, sPitch, n, rows, c.RunValues());
         } else if constexpr (WideRuns<St>()) {
             return WeighRowsAvx512(d, dPitch, s, sPitch, n, rows, St::A, c.g, St::C, c.m, kWeigh);
         } else {
@@ -507,10 +501,6 @@ private:
             return WeighCombine::Source;
         }
     }();
-    template <class Context>
-    static DepthRunValues DepthValues(const Context& c) {
-        return DepthRunValues{c.sourceDist, c.destDist, c.g, c.m, c.k};
-    }
 
 #if defined(__SSE2__)
     static constexpr int kChunkBlocks = 16;
