@@ -113,19 +113,16 @@ template <bool NoEvenShare>
     const __m512i evenShare = NoEvenShare ? _mm512_set1_epi16(static_cast<int16_t>((256 - a) << 8))
                                           : _mm512_mullo_epi16(_mm512_and_si512(c, low), s);
     const __m512i oddShare = _mm512_mullo_epi16(_mm512_srli_epi16(c, 8), s);
-    // One step over the lanes of a mask only (the pixels before the first cache line, and the
-    // last few): the same words, read and written there alone.
-    const auto part = [&](std::size_t at, std::size_t lanes) {
-        FillBlendPart16<NoEvenShare>(out + at, under + at, static_cast<__mmask16>((1u << lanes) - 1u), low, w, evenShare,
-                                      oddShare);
-    };
+    // The pixels before the first cache line, and the last few, take one step over the lanes of
+    // a mask only (FillBlendPart16): the same words, read and written there alone.
     // The stores start on a cache line: one that splits two lines costs both (a window's image
     // handed out on 16 bytes).
     std::size_t i = 0;
     if (const auto misaligned = reinterpret_cast<std::uintptr_t>(out) % 64; misaligned != 0 && misaligned % 4 == 0) {
         const std::size_t head = std::min(count, (64 - misaligned) / 4);
         if (head + 16 <= count) {
-            part(0, head);
+            FillBlendPart16<NoEvenShare>(out, under, static_cast<__mmask16>((1u << head) - 1u), low, w, evenShare,
+                                         oddShare);
             i = head;
         }
     }
@@ -144,7 +141,9 @@ template <bool NoEvenShare>
     }
     for (; i + 16 <= count; i += 16)
         _mm512_storeu_si512(out + i, FillBlendStep16<NoEvenShare>(_mm512_loadu_si512(under + i), low, w, evenShare, oddShare));
-    if (i < count) part(i, count - i);
+    if (i < count)
+        FillBlendPart16<NoEvenShare>(out + i, under + i, static_cast<__mmask16>((1u << (count - i)) - 1u), low, w,
+                                     evenShare, oddShare);
 }
 #pragma GCC diagnostic pop
 // ---- end of sixteen pixels at once ----

@@ -197,8 +197,6 @@ int32_t TacticTintStrength(const SightTacticArea& area, int32_t h, int32_t v) {
 
 // ---------------------------------------------------------------------------------------------
 
-CVexorViewSprite::CVexorViewSprite() = default;
-CVexorViewSprite::~CVexorViewSprite() { Destroy(); }
 
 bool CVexorViewSprite::Create(zngl::IMemoryAllocator* allocator, CVexorDisplayManager* display) {
     Destroy();
@@ -645,6 +643,10 @@ struct CVexorViewSprite::ChangedDisc {
         by0 = std::min(by0, top), by1 = std::max(by1, bottom);
     }
 };
+
+// Here, where the member lists' element types are complete.
+CVexorViewSprite::CVexorViewSprite() = default;
+CVexorViewSprite::~CVexorViewSprite() { Destroy(); }
 
 void CVexorViewSprite::MarkChangedBlocks(const SightLightTable& before, const SightTacticArea& tacticBefore) {
     // A light that moved, grew, came or went changes the factor only where its

@@ -205,7 +205,7 @@ protected:
     ListItem* items_ = nullptr;
     int32_t selectionLimit_ = 0;
     bool selectionLocked_ = false;
-    std::array<std::unique_ptr<CImageListBtn>, kMaxButtons> buttons_{};
+    std::array<std::unique_ptr<CImageListBtn>, kMaxButtons> buttons_;  // each empty until made
     int32_t scrollPos_ = 0;
     int32_t scrollTarget_ = 0;
     int32_t firstSlot_ = 0;
