@@ -4,6 +4,8 @@
 
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/screen/council/BattlePlanChoice.h"
+#include "frame/FrameStep.h"
+#include "strategy/dialogs/war/RecruitmentDialog.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ int32_t CProgramWarScreens::RunPlayerCouncil(CGameData& db, int32_t force, const
 // ---- the post-battle dialog ----
 void CProgramWarScreens::ShowAfterBattle(const AfterBattleRecord& record) { RunAfterBattleDialog(db_, record); }
 // ---- end of the post-battle dialog ----
+
+// ---- the captured ruler ----
+int32_t CProgramWarScreens::DecideCapturedRuler(CGameData& db, int32_t captor, int32_t ruler) {
+    return RunCapturedRulerDialog(db, nullptr, captor, ruler);
+}
+
+void CProgramWarScreens::Pause(uint32_t ms) { RunFramesFor(ms); }
+// ---- end of the captured ruler ----
 
 void StartProgramWarScreens(CGameData& db) {
     if (g_warScreens) return;

@@ -1,8 +1,9 @@
 // The windowed program's war screens (installed through SetWarScreens while the
-// player's screens are shown): the player's council before a battle of his force and
-// the post-battle dialog after a shown war battle. What has no screen of its own here
-// answers as the headless screens do. The campaign runner, spectator runs and the
-// tests keep the headless screens.
+// player's screens are shown): the player's council before a battle of his force, the
+// post-battle dialog after a shown war battle, and the dialog in which he decides the fate
+// of a ruler his force took. What has no screen of its own here answers as the headless
+// screens do. The campaign runner, spectator runs and the tests keep the headless
+// screens.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,13 @@ public:
     void ShowAfterBattle(const AfterBattleRecord& record) override;
     // ---- end of the post-battle dialog ----
 
-    int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override { return -1; }
+    // ---- the captured ruler ----
+    // The player's choice in the captured-ruler dialog: 1 execute, 0 release (-1 when the
+    // ruler is not there to show).
+    int32_t DecideCapturedRuler(CGameData& db, int32_t captor, int32_t ruler) override;
+    // Runs frames for the pause.
+    void Pause(uint32_t ms) override;
+    // ---- end of the captured ruler ----
 
 private:
     CGameData& db_;

@@ -73,6 +73,15 @@ bool IsGamePaused() { return g_paused; }
 uint64_t GetFrameCount() { return g_frames; }
 void SetQuitAfterFrames(uint64_t frames) { g_quitAt = frames == 0 ? 0 : g_frames + frames; }
 
+int RunFramesFor(uint32_t ms) {
+    const uint32_t start = platform::NowMs();
+    while (platform::NowMs() - start < ms) {
+        if (StepFrame() != 0) return 1;
+        platform::SleepMs(1);  // a waiting loop may rest; StepFrame itself never sleeps
+    }
+    return 0;
+}
+
 int WaitForClickOrTimeout() {
     const uint32_t start = platform::NowMs();
     const uint32_t serial = GetInputPressSerial();

@@ -37,6 +37,10 @@ uint64_t GetFrameCount();
 // headless runs that should end on their own.
 void SetQuitAfterFrames(uint64_t frames);
 
+// Runs frames for `ms` milliseconds (a pause the player watches). Returns 1 when the window is
+// closing (at once, with the rest of the pause left out), else 0.
+int RunFramesFor(uint32_t ms);
+
 // Runs frames until a left or right click or a key press, or until 2000 ms have
 // passed. Returns 1 when the window is closing, else 0.
 int WaitForClickOrTimeout();

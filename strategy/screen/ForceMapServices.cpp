@@ -43,14 +43,7 @@ CEffectAnime* PlayMapEffect(int32_t kind, VxPoint at) {
     return e;
 }
 
-bool CForceMap::RunFramesFor(uint32_t ms) {
-    const uint32_t start = platform::NowMs();
-    while (platform::NowMs() - start < ms) {
-        if (StepFrame() != 0) return false;
-        platform::SleepMs(1);
-    }
-    return true;
-}
+bool CForceMap::RunFramesFor(uint32_t ms) { return ::RunFramesFor(ms) == 0; }
 
 bool CForceMap::EnableCityButtons(bool on) {
     const bool before = cityButtonsOn_;

@@ -65,6 +65,9 @@ public:
     // The player's choice for a ruler his force took: 1 execute, 0 release,
     // -1 no answer (the AI's chance decides).
     virtual int32_t DecideCapturedRuler(CGameData& db, int32_t captor, int32_t ruler) = 0;
+    // A pause the player watches, frames running (after the execution he ordered); screens
+    // without a display pass at once.
+    virtual void Pause(uint32_t ms) { (void)ms; }
 };
 
 // The headless screens: the AI's answers, no dialogs.

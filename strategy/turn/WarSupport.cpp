@@ -62,7 +62,6 @@ constexpr int32_t kVoiceTaken = 3;
 constexpr int32_t kVoiceExecuted = 8;
 constexpr int32_t kVoiceReleased = 9;
 constexpr int32_t kExecutionPauseMs = 1000;
-constexpr int32_t kForeignDistricts = 6;
 // The seven city counts below which the defeat parameter steps down.
 constexpr std::array<int32_t, 7> kDefeatThresholds{35, 30, 25, 20, 15, 10, 5};
 
@@ -186,15 +185,15 @@ void GiveItemsAndRemove(CGameData& db, int32_t ruler, int32_t captorForce) {
     RemoveOfficer(db, ruler, -1, 1, 0);
 }
 
-// The captor side's weight in the execution draw: the cities of the captor
-// force's districts, or the foreign force's district value.
+// The captor side's weight in the execution draw: the serving officers of the
+// captor force's districts, or the foreign force's district value.
 int32_t CaptorWeight(CGameData& db, int32_t force, int32_t foreignForce) {
     if (const CForce* f = ForceOf(db, force)) {
         int32_t n = 0;
         int32_t count = 0;
         CDistrict* const* districts = f->GetDistricts(&count);
         for (int32_t i = 0; i < count; ++i)
-            if (districts[i]) n += districts[i]->GetCityCount();
+            if (districts[i]) n += districts[i]->CountServingOfficers();
         return n;
     }
     const CForeignerForce* ff = tribe::ForeignForce(db, foreignForce);
@@ -227,6 +226,7 @@ void SettleOneRuler(CGameData& db, int32_t ruler, int32_t captor) {
             PlayVoice(db, ruler, kVoiceExecuted);
             Say(db, kMsgRulerExecutedWords, ruler);
             PlaySound(kSoundExecution);
+            GetWarScreens().Pause(kExecutionPauseMs);
             GiveItemsAndRemove(db, ruler, captorForce);
             return;
         }

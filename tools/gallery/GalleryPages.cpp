@@ -148,6 +148,7 @@ constexpr NamedPage kPages[] = {
     {"war-transport", &MakeWarTransportPage},
     {"war-goods", &MakeWarGoodsPage},
     {"war-recruitment", &MakeWarRecruitmentPage},
+    {"war-captured-ruler", &MakeWarCapturedRulerPage},
     {"war-city-select", &MakeWarCitySelectPage},
     // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
     // ---- stipend and punishment dialogs ----

@@ -287,5 +287,6 @@ std::unique_ptr<IGalleryPage> MakeWarSummonsPage(zngl::IMemoryAllocator* allocat
 std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeWarCapturedRulerPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----

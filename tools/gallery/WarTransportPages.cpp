@@ -6,6 +6,8 @@
 //                       limit;
 //   "war-goods"         the goods editor over the same transport;
 //   "war-recruitment"   the recruitment dialog in its paying mode over an officer of no force;
+//   "war-captured-ruler" the same dialog asking the fate of another force's ruler taken by
+//                       the player's officer, its hint naming what each button does;
 //   "war-city-select"   the city view with its selection map, a city of another force hovered
 //                       and its balloon shown.
 // The regions named for the check: the dialogs' panels, fields and buttons, the selection
@@ -33,7 +35,7 @@
 
 namespace {
 
-enum class TransportPageKind { Summons, Transport, Goods, Recruitment, CitySelect };
+enum class TransportPageKind { Summons, Transport, Goods, Recruitment, CapturedRuler, CitySelect };
 
 class TransportDialogPage final : public GalleryDialogPage<CCityCmdDialog> {
 public:
@@ -63,6 +65,7 @@ public:
             case TransportPageKind::Transport: return BuildTransport();
             case TransportPageKind::Goods: return BuildGoods();
             case TransportPageKind::Recruitment: return BuildRecruitment();
+            case TransportPageKind::CapturedRuler: return BuildCapturedRuler();
             case TransportPageKind::CitySelect: return BuildCitySelect();
         }
         return false;
@@ -179,6 +182,27 @@ private:
         dialog_ = std::move(d);
         return true;
     }
+    // The ruler of another force, taken by the first officer of the player's city.
+    bool BuildCapturedRuler() {
+        std::vector<int32_t> own(1500);
+        own.resize(static_cast<std::size_t>(std::max(0, ListCityOfficers(world_, city_, own, 0, 0, 0))));
+        if (own.empty()) return false;
+        const CPerson* captor = world_.GetPersonElement().GetPerson(static_cast<uint32_t>(own.front()));
+        int32_t ruler = -1;
+        for (uint32_t f = 0; f < CForceElement::kCapacity && ruler < 0; ++f) {
+            const CForce* force = world_.GetForceElement().GetForce(f);
+            if (force && force->IsValid() && force->GetId() != captor->GetForceId()) ruler = force->Get(ForceField::ruler);
+        }
+        auto d = std::make_unique<CTouyouCmdDialog>(world_);
+        if (ruler < 0 || !SetUpCapturedRulerDialog(*d, world_, allocator_, own.front(), ruler)) return false;
+        d->Open();
+        regions_.push_back({"portrait", d->Portrait().CoveredRect()});
+        regions_.push_back({"place", d->Panel(2).GetAbsoluteRect()});
+        regions_.push_back({"destination", d->Panel(3).GetAbsoluteRect()});
+        regions_.push_back({"hint", d->HintRect()});
+        dialog_ = std::move(d);
+        return true;
+    }
     bool BuildCitySelect() {
         if (!GetEffectAnimeManager()) {
             ownEffects_ = InitEffectAnimeManager(effects_, 0);
@@ -230,6 +254,9 @@ std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator
 }
 std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::Recruitment);
+}
+std::unique_ptr<IGalleryPage> MakeWarCapturedRulerPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::CapturedRuler);
 }
 std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<TransportDialogPage>(allocator, TransportPageKind::CitySelect);

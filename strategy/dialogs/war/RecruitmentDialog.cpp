@@ -155,6 +155,7 @@ void CTouyouCmdDialog::BuildControls() {
         KeepSprite(&portrait_);
     built_ = true;
     Fill();
+    if (openHint_ && *openHint_) SetHintText(openHint_);
 }
 
 void CTouyouCmdDialog::Fill() {
@@ -284,14 +285,19 @@ struct Opener {
     uint32_t style;
     int32_t decideKind, cancelKind;
     uint32_t modes;
+    const char* hint = nullptr;
 };
 constexpr Opener kChoice{kTouyouScreen, kDialogDecide | kDialogCancel, 6, 4, kTouyouPaying};
 constexpr Opener kNotice{kTouyouScreen, kDialogDecide, 1, 0, kTouyouKeepOnCancel};
 constexpr Opener kMonthEnd{kTouyouScreen, kDialogDecide | kDialogCancel, 1, 0, kTouyouKeepOnCancel};
 constexpr Opener kOffer{kTouyouOfferScreen, kDialogDecide | kDialogCancel, 7, 8, kTouyouNoRefusal};
+// "決定で解放、戻るで処刑します"
+constexpr Opener kCapturedRuler{kTouyouScreen, kDialogDecide | kDialogCancel, 1, 0, kTouyouNoRefusal,
+                                "\x8C\x88\x92\xE8\x82\xC5\x89\xF0\x95\xFA\x81\x41\x96\xDF\x82\xE9\x82\xC5\x8F\x88"
+                                "\x8C\x59\x82\xB5\x82\xDC\x82\xB7"};
 
-int32_t RunOpener(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialogContext& context, const Opener& opener) {
-    CTouyouCmdDialog dialog(db);
+void SetUpOpener(CTouyouCmdDialog& dialog, zngl::IMemoryAllocator* allocator, const TouyouDialogContext& context,
+                 const Opener& opener) {
     CommandDialogShape shape;
     shape.width = kTouyouDialogWidth;
     shape.height = kTouyouDialogHeight;
@@ -301,6 +307,12 @@ int32_t RunOpener(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialog
     dialog.SetModes(opener.modes);
     dialog.SetStyle(opener.style);
     dialog.SetKinds(opener.decideKind, opener.cancelKind, 0);
+    dialog.SetOpenHint(opener.hint);
+}
+
+int32_t RunOpener(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialogContext& context, const Opener& opener) {
+    CTouyouCmdDialog dialog(db);
+    SetUpOpener(dialog, allocator, context, opener);
     const int32_t result = dialog.DoModal(nullptr);
     dialog.GetContext(context);
     dialog.Destroy();
@@ -322,6 +334,40 @@ int32_t RunTouyouMonthEndDialog(CGameData& db, zngl::IMemoryAllocator* allocator
 }
 int32_t RunTouyouOfferDialog(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialogContext& context) {
     return RunOpener(db, allocator, context, kOffer);
+}
+
+namespace {
+
+// False when the ruler is not a valid officer to show.
+bool CapturedRulerContext(CGameData& db, int32_t captor, int32_t ruler, TouyouDialogContext& context) {
+    const CPerson* r = FindPerson(db, ruler);
+    if (!r || !r->IsValid()) return false;
+    context.recruiter = FindPerson(db, captor) ? captor : -1;
+    context.candidate = ruler;
+    context.extra = -1;
+    context.location = CityTextOf(db, FindPerson(db, captor));
+    context.destination = kDash;
+    return true;
+}
+
+}  // namespace
+
+bool SetUpCapturedRulerDialog(CTouyouCmdDialog& dialog, CGameData& db, zngl::IMemoryAllocator* allocator,
+                              int32_t captor, int32_t ruler) {
+    TouyouDialogContext context;
+    if (!CapturedRulerContext(db, captor, ruler, context)) return false;
+    SetUpOpener(dialog, allocator, context, kCapturedRuler);
+    return true;
+}
+
+int32_t RunCapturedRulerDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t captor, int32_t ruler) {
+    TouyouDialogContext context;
+    if (!CapturedRulerContext(db, captor, ruler, context)) return -1;
+    RunOpener(db, allocator, context, kCapturedRuler);
+    // A closing program ends the dialog without an answer: the rule for computer captors
+    // decides, as it does where no one is asked.
+    if (IsQuitting()) return -1;
+    return context.candidate < 0 ? 1 : 0;
 }
 
 int CRecruitmentDialogService::RunRecruitmentDialog(const RecruitmentDialogRecord& record, RecruitmentDialogForm form) {

@@ -61,6 +61,8 @@ public:
     }
     TouyouDialogContext GetDecision() const { return context_; }
     void SetModes(uint32_t modes) { modes_ = modes; }
+    // A line for the hint plate while the dialog is open (none when null or empty).
+    void SetOpenHint(const char* text) { openHint_ = text; }
     uint32_t Modes() const { return modes_; }
 
     void OnEvent(const ViewNotification& n) override;
@@ -85,6 +87,7 @@ private:
 
     TouyouDialogContext context_{};
     uint32_t modes_ = 0;
+    const char* openHint_ = nullptr;
     int32_t force_ = -1;
     int32_t district_ = -1;
     std::array<CParamView2, 12> panels_{};
@@ -105,6 +108,18 @@ int32_t RunTouyouNoticeDialog(CGameData& db, zngl::IMemoryAllocator* allocator, 
 int32_t RunTouyouMonthEndDialog(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialogContext& context);
 // A step of the player's turn: screen 52, no refusal question, right clicks ignored.
 int32_t RunTouyouOfferDialog(CGameData& db, zngl::IMemoryAllocator* allocator, TouyouDialogContext& context);
+
+// A ruler the player's force took, shown as a candidate with his captor as the recruiter,
+// the captor's city as his place and a dash for the place he would serve. "決定" spares him;
+// "戻る" has him executed (the dialog clears the candidate) without a further question, and
+// the hint plate says so; right clicks do nothing. Returns 1 when he is to be executed, 0
+// when released, and -1 (no answer) when the ruler is not a valid officer (nothing shown)
+// or the program closes meanwhile.
+int32_t RunCapturedRulerDialog(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t captor, int32_t ruler);
+// The same dialog set up over the ruler (before Open or DoModal); false, with nothing set,
+// when he is not a valid officer.
+bool SetUpCapturedRulerDialog(CTouyouCmdDialog& dialog, CGameData& db, zngl::IMemoryAllocator* allocator,
+                              int32_t captor, int32_t ruler);
 
 // The program's command dialogs: the recruitment dialog for the turn's recruitments
 // (choice: opener 1, notice: 2, month-end notice: 3, turn offer: 4); the plan choice goes

@@ -19,6 +19,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Foreigner.h"
+#include "data/records/Item.h"
 #include "data/GameProgress.h"
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
@@ -34,6 +35,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/diplomacy/Negotiation.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/sorting/SortKeys.h"
@@ -1097,6 +1099,71 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
     SettleCapturedRulers(*db, captured, copy);
     EXPECT_TRUE(Shown(5376)) << "executed";
     EXPECT_FALSE(Person(ruler2).IsRuler() && !Person(ruler2).IsDead());
+}
+
+namespace {
+// The player's answers in the captured-ruler dialog, and the pauses asked of the screens.
+struct DecidingScreens final : IWarScreens {
+    int32_t RunPlayerCouncil(CGameData&, int32_t, const WarSides&) override { return kCouncilByAi; }
+    void BeginShownBattle() override {}
+    void EndShownBattle() override {}
+    void ShowAfterBattle(const AfterBattleRecord&) override {}
+    int32_t DecideCapturedRuler(CGameData&, int32_t captor, int32_t ruler) override {
+        asked.emplace_back(captor, ruler);
+        return answer;
+    }
+    void Pause(uint32_t ms) override { pauses.push_back(ms); }
+    int32_t answer = -1;
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    std::vector<uint32_t> pauses;
+};
+}  // namespace
+
+TEST_F(WarPhasesTest, ThePlayersAnswerDecidesTheFateOfARulerHisForceTook) {
+    struct Case {
+        int32_t answer;
+        bool executed;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}}) {
+        Rebuild();
+        SetWarScreens(nullptr);
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Set(ForceField::isPlayer, 1);
+        const int32_t ruler =
+            db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+        // A grade-3 ruler: the computer captor's rule would never execute him.
+        Person(ruler).Set(PersonField::grade, 3);
+        int32_t item = -1;
+        for (int32_t i = 0; i < war::kItemCount && item < 0; ++i)
+            if (db->GetItemElement().GetItem(static_cast<uint32_t>(i))) item = i;
+        ASSERT_GE(item, 0);
+        ResetItemOwner(*db, ruler, -1, item, 0);
+        ASSERT_EQ(db->GetItemElement().GetItem(static_cast<uint32_t>(item))->GetOwnerId(), ruler);
+        DecidingScreens screens;
+        screens.answer = c.answer;
+        SetWarScreens(&screens);
+        sound.calls.clear();
+        messages.entries.clear();
+        const int32_t captor = war.mainUnits[0];
+        CapturedRulers captured;
+        captured.ruler[10] = ruler;
+        captured.captor[10] = captor;
+        SettleCapturedRulers(*db, captured, WarOfficerCopy{});
+        SetWarScreens(nullptr);
+        ASSERT_EQ(screens.asked.size(), 1u) << "answer " << c.answer;
+        EXPECT_EQ(screens.asked[0], std::make_pair(captor, ruler));
+        const std::vector<int> played = sound.SoundsPlayed();
+        const bool soundOfExecution = std::find(played.begin(), played.end(), 133) != played.end();
+        EXPECT_EQ(soundOfExecution, c.executed) << "answer " << c.answer;
+        EXPECT_EQ(screens.pauses, c.executed ? std::vector<uint32_t>{1000} : std::vector<uint32_t>{})
+            << "the execution's pause, answer " << c.answer;
+        EXPECT_EQ(Shown(5374), c.executed) << "the ruler's last words";
+        EXPECT_EQ(Shown(5375), !c.executed) << "the ruler's thanks";
+        const CPerson* r = FindPerson(*db, ruler);
+        EXPECT_EQ(r == nullptr || r->IsDead() || !r->IsValid(), c.executed) << "answer " << c.answer;
+        const int32_t owner = db->GetItemElement().GetItem(static_cast<uint32_t>(item))->GetOwnerId();
+        if (c.executed) EXPECT_NE(owner, ruler) << "his treasure goes to the captor's force";
+        else EXPECT_EQ(owner, ruler) << "a released ruler keeps his treasure";
+    }
 }
 
 // ---- post-battle dialog ----

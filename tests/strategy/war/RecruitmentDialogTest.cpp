@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/Force.h"
 #include "frame/MessagePump.h"
 #include "data/records/Person.h"
 #include "lists/columns/OfficerColumns.h"
@@ -224,6 +226,43 @@ TEST_F(RecruitmentDialogTest, TheTurnOfferIgnoresRightClicks) {
     EXPECT_EQ(RunTouyouOfferDialog(*db, nullptr, offer), 0);
     EXPECT_EQ(offer.candidate, -1);
     EXPECT_TRUE(Questions().empty());
+}
+
+// The captured ruler: the decide button spares him, the cancel button has him executed without
+// a question, right clicks do nothing, and the hint plate says what each button does.
+TEST_F(RecruitmentDialogTest, TheCapturedRulerDialogSparesOnDecideAndExecutesOnCancel) {
+    int32_t ruler = -1;
+    for (uint32_t f = 0; f < CForceElement::kCapacity && ruler < 0; ++f) {
+        const CForce* force = db->GetForceElement().GetForce(f);
+        if (force && force->IsValid() && force->GetId() != Person(recruiter).GetForceId())
+            ruler = force->Get(ForceField::ruler);
+    }
+    ASSERT_GE(ruler, 0);
+    {
+        CTouyouCmdDialog d(*db);
+        ASSERT_TRUE(SetUpCapturedRulerDialog(d, *db, nullptr, recruiter, ruler));
+        d.Open();
+        EXPECT_TRUE(d.HintShown());
+        TouyouDialogContext shown;
+        d.GetContext(shown);
+        EXPECT_EQ(shown.candidate, ruler);
+        EXPECT_EQ(shown.recruiter, recruiter);
+        EXPECT_EQ(shown.extra, -1);
+        EXPECT_EQ(shown.location, std::string(Person(recruiter).GetCity()->GetText(CityField::name)));
+        EXPECT_EQ(shown.destination, "\x81|");
+        d.Destroy();
+    }
+    const Places at = Probe(kTouyouScreen, kDialogDecide | kDialogCancel);
+    const VxPoint decide = Centre(at.decide), cancel = Centre(at.cancel);
+    ClickIn(300, 500, 300, 0, platform::MouseButton::Right);
+    ClickIn(600, decide.x, decide.y);
+    EXPECT_EQ(RunCapturedRulerDialog(*db, nullptr, recruiter, ruler), 0) << "released";
+    ClickIn(300, 500, 300, 0, platform::MouseButton::Right);
+    ClickIn(600, cancel.x, cancel.y);
+    EXPECT_EQ(RunCapturedRulerDialog(*db, nullptr, recruiter, ruler), 1) << "executed";
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_TRUE(FindPerson(*db, ruler) && FindPerson(*db, ruler)->IsValid()) << "the dialog itself changes nothing";
+    EXPECT_EQ(RunCapturedRulerDialog(*db, nullptr, recruiter, -1), -1) << "no ruler, no dialog";
 }
 
 // The program's service opens the dialog for each form: the choice taken by its decide,
