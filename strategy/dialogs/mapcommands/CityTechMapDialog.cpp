@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kLinePlateSet = 72;
 constexpr int32_t kCaptionPlateSet = 74;
 constexpr VxRect kListRect{69, 64, 136, 320};
 constexpr VxRect kCaptionRect{48, 32, 168, 30};
@@ -28,7 +27,12 @@ constexpr VxRect kTechMapRect{217, 6, 656, 410};
 constexpr int32_t kLineWidth = 120, kLineHeight = 32;
 constexpr int32_t kCityTechList = 120;
 constexpr int32_t kActionListView = 4;
+constexpr VxRect kLinePlate{0, 0, 116, kLineHeight};
 
+// The line plate at the line's origin.
+void DrawLinePlate(CVexorSurface& s, CVexorSurface* plate) {
+    if (plate) s.Blit(plate, kLinePlate, kLinePlate, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+}
 
 }  // namespace
 
@@ -36,7 +40,7 @@ void CRenderCityTech::DrawEmptyLine(CImageSprite& sprite) {
     CVexorSurface* s = sprite.OwnSurface();
     if (!s) return;
     s->Clear();
-    s->FillRect({0, 0, 116, kLineHeight - 2}, 0xC0302418u, 0);
+    DrawLinePlate(*s, RowSurface());
     MarkSurfaceWritten(*s);
 }
 
@@ -52,13 +56,13 @@ void CRenderCityTech::DrawLine(CImageSprite& sprite, const ScrollLineInfo& line)
         MarkSurfaceWritten(*s);
         return;
     }
-    s->FillRect({0, 0, 116, kLineHeight - 2}, line.hovered || line.pressed ? 0xE0584830u : 0xC0302418u, 0);
+    DrawLinePlate(*s, RowSurface());
     CTextArea area;
     area.InitOnSurface(s);
     area.SetFontSize(0);
     area.ApplyTextStyle(line.record.words[1] ? 2 : 0);
-    area.SetClipRect({10, 2, 106, kLineHeight - 4});
-    area.DrawTextAt(0, 4, GetCityTechNameText(tech), 0);
+    area.SetClipRect({10, 2, 106, kLineHeight - 2});
+    area.DrawTextAt(0, 0, GetCityTechNameText(tech), 0);
     MarkSurfaceWritten(*s);
 }
 
@@ -139,6 +143,7 @@ void CCityTechMapDialog::BuildTechList() {
     CVexorDialogView* client = Client();
     if (!client) return;
     renderer_ = std::make_unique<CRenderCityTech>(techs_);
+    renderer_->Create(DialogAllocator(), {0, 0, kLineWidth, kLineHeight}, {0, 22, kLineWidth, kLineHeight});
     std::vector<ScrollLineRecord> records(techs_.size());
     for (size_t k = 0; k < records.size(); ++k) records[k].words = {static_cast<int32_t>(k), 0, 0, 0};
     ScrollViewSetup setup;

@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "strategy/dialogs/map/MiddleMapDialog.h"
+#include "ui/details/DetailsInfoBase.h"
 #include "ui/lists/ScrollView.h"
 
 class CCityTech;
 
 inline constexpr int32_t kCityTechLines = 37;
 
-// Draws a technology line: the plate and the technology's name (an empty line: the plate).
-class CRenderCityTech final : public CRenderScrollSpriteBase {
+// Draws a technology line: the line plate (the details lists' row line) and the technology's
+// name; an empty line is the plate alone, a line without a technology stays clear.
+class CRenderCityTech final : public CRenderScrollSpriteDIBase {
 public:
     explicit CRenderCityTech(const std::vector<const CCityTech*>& techs) : techs_(techs) {}
     void DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) override;
