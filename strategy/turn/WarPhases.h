@@ -187,6 +187,9 @@ void SettleCapturedRulers(CGameData& db, const CapturedRulers& captured, const W
 // likes and dislikes of the captor's ruler).
 int32_t CapturedRulerBaseChance(CGameData& db, int32_t ruler);
 int32_t CapturedRulerExecutionChance(CGameData& db, int32_t ruler, int32_t captorRuler);
+// The captor side's weight, a key of the execution draw: the serving officers of the
+// captor force's districts, or (without a force) the foreign force's district value.
+int32_t CapturedRulerCaptorWeight(CGameData& db, int32_t force, int32_t foreignForce);
 int32_t PickDefeatParameter(CGameData& db, int32_t force);
 void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity, int32_t city,
                               int32_t winner);

@@ -185,20 +185,6 @@ void GiveItemsAndRemove(CGameData& db, int32_t ruler, int32_t captorForce) {
     RemoveOfficer(db, ruler, -1, 1, 0);
 }
 
-// The captor side's weight in the execution draw: the serving officers of the
-// captor force's districts, or the foreign force's district value.
-int32_t CaptorWeight(CGameData& db, int32_t force, int32_t foreignForce) {
-    if (const CForce* f = ForceOf(db, force)) {
-        int32_t n = 0;
-        int32_t count = 0;
-        CDistrict* const* districts = f->GetDistricts(&count);
-        for (int32_t i = 0; i < count; ++i)
-            if (districts[i]) n += districts[i]->CountServingOfficers();
-        return n;
-    }
-    const CForeignerForce* ff = tribe::ForeignForce(db, foreignForce);
-    return ff ? ff->SumDistrictValue() : 0;
-}
 
 // The ruler is kin of the force's ruler.
 bool IsRulerKin(CGameData& db, int32_t ruler, int32_t force) {
@@ -241,7 +227,7 @@ void SettleOneRuler(CGameData& db, int32_t ruler, int32_t captor) {
     const int32_t k = captorForce >= 0 ? RulerOf(db, captorForce) : -1;
     const bool execute =
         r->IsNone(PersonField::foreignDistrict) && (captorForce < 0 || IsRulerKin(db, ruler, captorForce) || [&] {
-            const int32_t v = CaptorWeight(db, captorForce, captorForeign);
+            const int32_t v = CapturedRulerCaptorWeight(db, captorForce, captorForeign);
             return SeededRandom(db, 99, db.GetProgress(ProgressField::gameSalt),
                                 db.GetProgress(ProgressField::monthCounter), ruler,
                                 v) < CapturedRulerExecutionChance(db, ruler, k);
@@ -441,6 +427,19 @@ int32_t CapturedRulerBaseChance(CGameData& db, int32_t ruler) {
     static constexpr std::array<int32_t, 3> byOption{10, 40, 80};
     const int32_t option = db.GetProgress(ProgressField::aiOption);
     return option >= 0 && option < 3 ? byOption[static_cast<std::size_t>(option)] : 0;
+}
+
+int32_t CapturedRulerCaptorWeight(CGameData& db, int32_t force, int32_t foreignForce) {
+    if (const CForce* f = ForceOf(db, force)) {
+        int32_t n = 0;
+        int32_t count = 0;
+        CDistrict* const* districts = f->GetDistricts(&count);
+        for (int32_t i = 0; i < count; ++i)
+            if (districts[i]) n += districts[i]->CountServingOfficers();
+        return n;
+    }
+    const CForeignerForce* ff = tribe::ForeignForce(db, foreignForce);
+    return ff ? ff->SumDistrictValue() : 0;
 }
 
 int32_t CapturedRulerExecutionChance(CGameData& db, int32_t ruler, int32_t captorRuler) {

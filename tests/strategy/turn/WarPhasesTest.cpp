@@ -1066,6 +1066,19 @@ TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAn
     EXPECT_EQ(CapturedRulerExecutionChance(*db, aiRuler, k), 5);
 }
 
+// The captor force's weight in the execution draw counts its districts' serving officers, not
+// their cities.
+TEST_F(WarPhasesTest, TheCaptorsWeightInTheExecutionDrawIsItsServingOfficers) {
+    const CForce& f = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce));
+    int32_t serving = 0, cities = 0, count = 0;
+    CDistrict* const* districts = f.GetDistricts(&count);
+    for (int32_t i = 0; i < count; ++i)
+        if (districts[i]) serving += districts[i]->CountServingOfficers(), cities += districts[i]->GetCityCount();
+    ASSERT_NE(serving, cities) << "the fixture cannot tell the two apart";
+    EXPECT_EQ(CapturedRulerCaptorWeight(*db, war.attackerForce, -1), serving);
+    EXPECT_EQ(CapturedRulerCaptorWeight(*db, -1, -1), 0) << "neither a force nor a foreign force";
+}
+
 TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExecuteIsReleased) {
     const int32_t ruler =
         db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
