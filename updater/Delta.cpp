@@ -118,9 +118,8 @@ int ApplyDeltaFile(UpdaterContext& ctx, Journal& journal, const std::string& ins
         UpdLog("delta: %s is already the result", installedPath.c_str());
         return 0;
     }
-    std::string_view dir, bare;
     std::string_view installedName(installedPath);
-    bare = installedName.substr(installedName.rfind('/') + 1);
+    const std::string_view bare = installedName.substr(installedName.rfind('/') + 1);
     // The delta's own name is Shift-JIS like every package name; the installed name is its decoded form.
     std::string deltaName;
     if (!IsBareName(h.name) || !DecodePackageName(h.name, deltaName) || !zngl::EqualsIgnoringCase(deltaName, bare))

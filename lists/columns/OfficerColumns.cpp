@@ -659,8 +659,6 @@ struct OfficerRow {
     Rule rule = Rule::None;
 };
 
-constexpr OfficerRow Ruled(Rule rule, Row c) { return {c, rule}; }
-
 constexpr Row Caption(const char* caption, int32_t width, Align cell, Align head, bool first) {
     Row c;
     c.caption = caption;

@@ -92,8 +92,9 @@ public:
     int32_t PartsParam() const { return partsParam_; }
 
 private:
-    int32_t partsValueA_ = 0;
-    int32_t partsValueB_ = 0;
+    // Kept as the list hands them over; the button draws from the record and its parameter.
+    [[maybe_unused]] int32_t partsValueA_ = 0;
+    [[maybe_unused]] int32_t partsValueB_ = 0;
     int32_t partsParam_ = 0;
     bool setsHeld_ = false;
 };

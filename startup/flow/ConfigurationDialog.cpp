@@ -57,7 +57,6 @@ constexpr ConfigRowInfo kRows[kConfigRowCount] = {
     {4, "\x83{\x83\x43\x83X\x89\xB9\x97\xCA", RK::Slider, CO::Count, CV::Voices, 5205},            // "ボイス音量"
 };
 constexpr int32_t kEditReflectionRow = 8;
-constexpr int32_t kMovieRow = 22;
 constexpr std::array<const char*, 2> kMovieChoices{"\x82n\x82\x65\x82\x65", "\x82n\x82m"};  // "ＯＦＦ", "ＯＮ"
 
 constexpr std::array<const char*, kConfigPageCount> kTabCaptions{

@@ -30,7 +30,6 @@ constexpr int32_t kOpeningMonthsParam = 122;
 constexpr int32_t kCityOfficersParam = 52;
 constexpr int32_t kFrontOfficersParam = 53;
 
-constexpr int32_t kGuardSkill = 18;
 constexpr int32_t kCounterGuardSkill = 19;
 
 // The rank order: officer class, plan aptitude and combat value, best first, then id.

@@ -16,7 +16,6 @@ constexpr std::size_t kCityDistrictWord = 30 * 4;
 // Words 17-20 of a district record, which the staging leaves zero.
 constexpr std::size_t kDistrictSpareWords = 17 * 4;
 constexpr std::size_t kDistrictSpareBytes = 4 * 4;
-constexpr int32_t kNoSlotForce = 127;
 
 CDistrict* Slot(CGameData& db, int32_t id) {
     return id >= 0 && id < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)) : nullptr;

@@ -47,7 +47,6 @@ constexpr int32_t kRankCount = 82;
 constexpr int32_t kImperialRank = 0;
 constexpr int32_t kRankHigh = 1;
 constexpr int32_t kRankLow = 2;
-constexpr int32_t kRankTriggerKind = 8;
 constexpr int32_t kImperialTreasure = 178;
 constexpr int32_t kSealedForce = 28;
 constexpr int32_t kBarredOfficer = 417;

@@ -102,7 +102,6 @@ constexpr std::array<DetailsSpritePlace, CDetailsInfoPerson::kSprites> kSpritePl
     {{199, 15, 24, 24}, 2},    // its frame
 }};
 constexpr int32_t kBiographyFrameSet = 69, kBiographyFrameFirst = 726, kBiographyFrameLast = 734;
-constexpr VxRect kBiographyClip{10, 8, 520, 236};
 constexpr int32_t kWidgetSet = 85, kForceMarkImage = 1096, kForceMarkFrameImage = 1097;
 constexpr VxRect kTitleLabelRect{42, 16, 80, 20};
 constexpr VxRect kPageArea{172, 0, 852, 362};

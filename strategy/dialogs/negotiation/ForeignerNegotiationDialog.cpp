@@ -39,7 +39,6 @@ constexpr VxRect kLeftCorner{0, 3, 100, 36};
 constexpr VxRect kRightCorner{924, 3, 100, 36};
 constexpr VxRect kGoldPanel{377, 9, 270, 36};
 constexpr VxRect kSkillBox{133, 366, 48, 28};
-constexpr int32_t kInfoPriority = 0x58000;
 // What each deal button reads: its title, and whether it names an amount.
 struct DealLook {
     const char* title;

@@ -452,18 +452,23 @@ TEST_F(DistrictRelink, RebuildEqualsTheValuesKeptByTheRules) {
                           << " differ from the rebuild";
             return false;
         };
-        bool ok = same(kept.forceDistricts, rebuilt.forceDistricts, "force district lists") &
-                  same(kept.districtCities, rebuilt.districtCities, "district city lists") &
-                  same(kept.captured, rebuilt.captured, "captive lists") &
-                  same(kept.cityOfficers, rebuilt.cityOfficers, "city officer lists") &
-                  same(kept.foreignCityOfficers, rebuilt.foreignCityOfficers, "tribe city officer lists") &
-                  same(kept.foreignForceDistricts, rebuilt.foreignForceDistricts, "tribe district lists") &
-                  same(kept.foreignDistrictCities, rebuilt.foreignDistrictCities, "tribe city lists") &
-                  same(kept.houseWorkers, rebuilt.houseWorkers, "facility workers") &
-                  same(kept.goodsOnTheRoad, rebuilt.goodsOnTheRoad, "goods on the road") &
-                  same(kept.planEffects, rebuilt.planEffects, "secret-plan effects");
+        // Every list is compared (each names itself when it differs), not only up to the first.
+        bool ok = true;
+        for (const bool listSame : {same(kept.forceDistricts, rebuilt.forceDistricts, "force district lists"),
+                                    same(kept.districtCities, rebuilt.districtCities, "district city lists"),
+                                    same(kept.captured, rebuilt.captured, "captive lists"),
+                                    same(kept.cityOfficers, rebuilt.cityOfficers, "city officer lists"),
+                                    same(kept.foreignCityOfficers, rebuilt.foreignCityOfficers, "tribe city officer lists"),
+                                    same(kept.foreignForceDistricts, rebuilt.foreignForceDistricts, "tribe district lists"),
+                                    same(kept.foreignDistrictCities, rebuilt.foreignDistrictCities, "tribe city lists"),
+                                    same(kept.houseWorkers, rebuilt.houseWorkers, "facility workers"),
+                                    same(kept.goodsOnTheRoad, rebuilt.goodsOnTheRoad, "goods on the road"),
+                                    same(kept.planEffects, rebuilt.planEffects, "secret-plan effects")})
+            ok = ok && listSame;
         if (r.routesCurrent)
-            ok = ok & same(kept.routeRows, rebuilt.routeRows, "route rows") & same(kept.cutOff, rebuilt.cutOff, "isolation flags");
+            for (const bool listSame : {same(kept.routeRows, rebuilt.routeRows, "route rows"),
+                                        same(kept.cutOff, rebuilt.cutOff, "isolation flags")})
+                ok = ok && listSame;
         if (!ok) return;
     }
     for (int from = 0; from < 7; ++from)
