@@ -427,7 +427,8 @@ bool StartMessageWindow(void*) {
         g_previousNegotiationUi = SetNegotiationPlayerUi(g_negotiationUi.get());
         // ---- end of the negotiation dialogs ----
         // ---- the war screens ----
-        // The player's council and the post-battle dialog of the war phases.
+        // The player's council, the post-battle dialog and the captured ruler's fate in the war
+        // phases.
         StartProgramWarScreens(GetGameData());
         // ---- end of the war screens ----
         // ---- the duel window ----
