@@ -47,7 +47,7 @@
 
 namespace {
 
-constexpr int32_t kW = 1920, kH = 1200;
+constexpr int32_t kW = 1920;
 constexpr int32_t kVisibleLines = 14, kLineHeight = 32;
 constexpr int32_t kCityList = 28, kCityTechList = 193;
 

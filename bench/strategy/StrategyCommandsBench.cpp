@@ -33,6 +33,14 @@
 #include "strategy/commands/personnel/Punishment.h"
 #include "tools/world/World.h"
 
+// Out of line and opaque to the caller: GCC's noipa; clang has no noipa, and
+// noinline is the nearest it offers.
+#if defined(__clang__)
+#define BENCH_OPAQUE [[gnu::noinline]]
+#else
+#define BENCH_OPAQUE [[gnu::noipa]]
+#endif
+
 namespace {
 
 using benchratio::Clock;
@@ -53,7 +61,7 @@ std::unique_ptr<CGameData> StandardWorld() {
 // One plain pass over the units and the items.
 // Kept out of line and opaque (no call folded into another) so an
 // instruction count can name it beside the decision.
-[[gnu::noipa]] int64_t PlainPass(CGameData& db) {
+BENCH_OPAQUE int64_t PlainPass(CGameData& db) {
     int64_t sum = 0;
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
         sum += db.GetActionUnitElement().GetActionUnit(u)->Get(ActionUnitField::target);
@@ -137,7 +145,7 @@ int64_t tieSlotSink = 0;
 // slots of every officer record asked against the table of the listed
 // officers. An execution that keeps no index of who names whom between
 // decisions reads at least this much.
-[[gnu::noipa]] void ReadTieSlots(CGameData& db, const PunishmentResult& r) {
+BENCH_OPAQUE void ReadTieSlots(CGameData& db, const PunishmentResult& r) {
     std::array<uint8_t, CPersonElement::kCapacity> listed{};
     for (int32_t i = 0; i < r.count; ++i)
         if (const int32_t o = r.ids[static_cast<std::size_t>(i)]; o >= 0 && o < static_cast<int32_t>(listed.size()))
@@ -170,14 +178,14 @@ BENCHMARK(BM_TieSlotReads)->Arg(1)->ArgNames({"release_execute_exile"})->Iterati
 // item), and a pass that reads every word of every officer record.
 int64_t officerPassSink = 0;
 
-[[gnu::noipa]] void ReadOfficerField(CGameData& db, const PunishmentResult&) {
+BENCH_OPAQUE void ReadOfficerField(CGameData& db, const PunishmentResult&) {
     int64_t sum = 0;
     CPersonElement& persons = db.GetPersonElement();
     for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q) sum += persons.GetPerson(q)->Get(PersonField::status);
     officerPassSink += sum;
 }
 
-[[gnu::noipa]] void ReadOfficerRecords(CGameData& db, const PunishmentResult&) {
+BENCH_OPAQUE void ReadOfficerRecords(CGameData& db, const PunishmentResult&) {
     int64_t sum = 0;
     CPersonElement& persons = db.GetPersonElement();
     for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q)

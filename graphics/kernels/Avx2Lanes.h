@@ -44,7 +44,9 @@ inline bool HasAvx512Bw() {
 // The same on sixteen pixels with AVX-512 (F and BW): BlendLanes8's steps on four 128-bit
 // quarters, so the same words.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 [[gnu::target("avx512f,avx512bw")]] inline __m512i BlendLanes16(__m512i s, __m512i d, __m512i alpha) {
     // One load of a line read from memory for all four of its uses (the compiler would fold a

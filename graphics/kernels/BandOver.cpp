@@ -171,7 +171,9 @@ template <class Lights>
 
 // ---- sixteen pixels at once ----
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #define VX_BAND_AVX512 gnu::target("avx512f,avx512bw")
 

@@ -96,7 +96,9 @@ using namespace lanes;
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // The eight-pixel steps on sixteen pixels with AVX-512 (BW for the 16-bit lanes): the same
 // instructions on four 128-bit quarters, so the same words.
@@ -177,7 +179,9 @@ struct BlendStep8 {
 
 // ---- sixteen pixels at once ----
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 [[VX_TARGET_AVX512]] void BlendLayerRunFromAvx512Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
@@ -229,7 +233,9 @@ struct AddStep8 {
 
 // ---- sixteen pixels at once ----
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 [[VX_TARGET_AVX512]] void AddLayerRunFromAvx512Of(uint32_t* out, const uint32_t* under, const uint32_t* layer,
                                                     std::size_t count, bool sse2) {

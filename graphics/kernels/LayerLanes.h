@@ -53,7 +53,9 @@ namespace kernels::lanes {
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Every byte (t (a + 1) + d (256 - a)) >> 8, as PlainBlend8.
 [[gnu::target("avx512f,avx512bw")]] inline __m512i PlainBlend16(__m512i t, __m512i d, __m512i a) {

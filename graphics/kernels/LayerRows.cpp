@@ -47,7 +47,9 @@ namespace {
 }
 
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 [[gnu::target("avx512f,avx512bw")]] inline __m512i Over16(__m512i t, __m512i d, __m512i alphaPlus1) {
     if (_mm512_test_epi32_mask(t, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) return d;

@@ -124,7 +124,9 @@ constexpr std::size_t kPrefetchPixels = 2048;
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 // ToneEight's steps on four 128-bit quarters, so the same words: the word blend becomes a

@@ -185,7 +185,9 @@ template <bool A, bool C, bool K, bool W>
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 // The eight-pixel steps on four 128-bit quarters (the same words), the lanes of `lanes` only:

@@ -51,7 +51,9 @@ template <bool A, bool C>
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 [[gnu::target("avx512f,avx512bw")]] inline __m512i TintLanes16(__m512i high, __m512i factors4) {
     return _mm512_mulhi_epu16(high, factors4);

@@ -11,7 +11,7 @@
 #include "startup/movie/MovieAudio.h"
 
 namespace znsl {
-class CZnslSystem;
+struct CZnslSystem;
 struct CZnslStreamPlayer;
 }  // namespace znsl
 

@@ -1242,7 +1242,7 @@ TEST_F(ProgramWalk, AForcesDetailsLeadToItsCitiesAndRightClicksWalkBack) {
         return ClickView(panel->CommandButton(1));
     });
     // The next level: the force's cities. A right click goes back to the panel.
-    Then([this, listWindow, &rows, &levelsSeen, rightClickOn, isCity] {
+    Then([listWindow, &rows, &levelsSeen, rightClickOn, isCity] {
         CListBase* list = listWindow();
         if (!list || list->Data()->count == 0 || !isCity(list->Data()->items[0].record)) return false;
         levelsSeen.push_back(GetListContextHolder().GetCurrentDepth());
@@ -1646,7 +1646,7 @@ TEST_F(ProgramWalk, APersonInHisCity) {
             RightClickOn(help);
             return true;
         });
-        Then([this] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()) == nullptr; });
+        Then([] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()) == nullptr; });
         ASSERT_TRUE(Play(600)) << script.size() << " actions left";
         EXPECT_EQ(topic, 409);
         EXPECT_NE(text.find("\x1C["), std::string::npos) << "the project's text with its link";

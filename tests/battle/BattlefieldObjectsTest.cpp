@@ -214,7 +214,7 @@ TEST_F(FortFixture, ClaimsChangeHandsOnlyWhenBrokenAndUncontested) {
     EXPECT_EQ(shown.Of("se"), (std::vector<Call>{{"se", 957}}));
     EXPECT_EQ(shown.Of("banner"), (std::vector<Call>{{"banner", 1}}));
     // The untinted marker 40 pixels above the fort.
-    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", kSpawnTint0, 40, fort->position}}));
+    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", battle::kSpawnTint0, 40, fort->position}}));
     EXPECT_EQ(shown.Of("effect"), (std::vector<Call>{{"effect", 23, 0, fort->position}}));
     EXPECT_EQ(shown.Of("count"), (std::vector<Call>{{"count", 0, 1}, {"count", 1, -1}}));
     EXPECT_EQ(shown.Of("panel"), (std::vector<Call>{{"panel", 1, 0}}));
@@ -228,7 +228,7 @@ TEST_F(FortFixture, ClaimsChangeHandsOnlyWhenBrokenAndUncontested) {
     Tick();
     EXPECT_EQ(shown.Of("se"), (std::vector<Call>{{"se", 958}}));
     // The marker in the second side colour 72 pixels above it.
-    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", kSpawnTint2, 72, fort->position}}));
+    EXPECT_EQ(shown.Of("battleEffect"), (std::vector<Call>{{"battleEffect", battle::kSpawnTint2, 72, fort->position}}));
     EXPECT_EQ(shown.Of("effect"), (std::vector<Call>{{"effect", 24, 0, fort->position}}));
 }
 

@@ -15,6 +15,7 @@
 #include "lists/ListRegistry.h"
 #include "lists/MessageColumns.h"
 #include "lists/columns/BattleUnitColumns.h"
+#include "lists/columns/CellTexts.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
 #include "lists/columns/ForceColumns.h"

@@ -300,7 +300,6 @@ private:
     std::function<void(VxPoint)> move_;
     std::function<void()> escape_;
     std::vector<VxPoint> points_;
-    std::size_t next_ = 0;
     int frames_ = 0;
 };
 

@@ -226,7 +226,7 @@ private:
              },
              nullptr},
             {"collaboration strip", StripSize(186, 262, 5),
-             [=, this](VxPoint at) -> std::unique_ptr<CImageListBase> {
+             [=](VxPoint at) -> std::unique_ptr<CImageListBase> {
                  static const int32_t ids[] = {0, 3, 5, 7, 9, 11, 2};
                  return std::make_unique<CCollaboImageListCtrl>(at, 900, ids, nullptr, nullptr, 2,
                                                                 static_cast<int32_t>(restools::kSampleCollaborationBase),

@@ -47,7 +47,7 @@ protected:
     void OnSelectionChanged() override { Refresh(); }
 
 private:
-    void Refresh();
+    void Refresh() override;
     void UpdatePanels();
     bool Request() const { return params_.direction != 0; }
 

@@ -78,7 +78,7 @@ protected:
     ListSelectionRequest ListRequest();
     int32_t Favour() const;
     void TakeChoice();
-    void Refresh();
+    void Refresh() override;
     bool Request() const { return params_.direction != 0; }
 
     const PickDialogTraits& traits_;

@@ -57,7 +57,7 @@ protected:
     virtual void RunTargetList(int32_t startView) = 0;
     // The target from the first selected ruler.
     virtual void TakeTarget() = 0;
-    virtual void Refresh() = 0;
+    void Refresh() override = 0;
     CParamView2& P(int32_t i) { return *panels_[static_cast<std::size_t>(i)]; }
     // Runs the target rows' list with the records swapped for the time of the run.
     int RunSwapped(int32_t code, const std::vector<const void*>& shown, int32_t startView);

@@ -169,7 +169,7 @@ protected:
     virtual bool SupportAccepted() const { return false; }
     virtual void SetSupportAnswer(bool) {}
 
-    void Refresh();
+    void Refresh() override;
     void Abort() { aborted_ = true; }
     int32_t SourceForce() const;
 

@@ -60,7 +60,7 @@ protected:
     void OnSelectionChanged() override { Refresh(); }
 
 private:
-    void Refresh();
+    void Refresh() override;
     void RunOfficerList();
     void RefreshPictures();
 

@@ -72,7 +72,7 @@ public:
     TransportGoodsRecord GoodsRecord() const;
     void TakeGoods(const TransportGoodsRecord& goods);
     // Recomputes the limits, texts and buttons from the command as it stands.
-    void Refresh();
+    void Refresh() override;
 
     // Inspection.
     const TransportCommand& Command() const { return command_; }
@@ -128,7 +128,7 @@ public:
     void OnEvent(const ViewNotification& n) override;
     void OnDecide() override;
     void DestroyStandardButtons() override;
-    void Refresh();
+    void Refresh() override;
 
     // Inspection.
     const TransportAmounts& Chosen() const { return chosen_; }

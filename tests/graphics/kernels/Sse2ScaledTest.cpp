@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kBilinearCopy = 0x600, kNearestCopy = 0xA00, kBilinearBlend = 0x602, kNearestBlend = 0xA02;
+constexpr uint32_t kBilinearCopy = 0x600, kNearestCopy = 0xA00, kBilinearBlend = 0x602;
 
 using sse2test::Hex;
 using sse2test::UsesDepth;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::array<int32_t, 5> kNobody{-1, -1, -1, -1, -1};
-
 // Force 0 (the player's) rules from city 0 through district 0 (cities 0, 1)
 // and holds city 2 through district 2; force 1 rules from city 3 through
 // district 1 (cities 3, 4). Officers 100-109 serve force 0 in city 0.

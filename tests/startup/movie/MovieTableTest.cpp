@@ -1,6 +1,9 @@
 // The movie table, the quality choice, the plan compilations' segments and the duel's scenes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/Folders.h"
 #include "startup/movie/DuelMovieCallback.h"
 #include "startup/movie/MovieFiles.h"

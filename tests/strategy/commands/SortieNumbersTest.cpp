@@ -19,6 +19,7 @@
 #include "data/records/Person.h"
 #include "graphics/text/EnumNames.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
 #include "strategy/commands/sortie/SortieNumbers.h"
 

@@ -5,6 +5,7 @@
 #include "strategy/dialogs/negotiation/ContentChoices.h"
 
 #include "data/records/Military.h"
+#include "lists/ListReferences.h"
 #include "lists/columns/MilitaryColumns.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "tests/strategy/negotiation/PickerWorld.h"

@@ -4,6 +4,7 @@
 #include "strategy/dialogs/negotiation/GoodsNegotiationDialog.h"
 
 #include "frame/text/SjisTexts.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
 #include "tests/strategy/negotiation/PickerWorld.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/OfficerColumns.h"
 #include "rules/diplomacy/NegotiationValues.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
 #include "tests/strategy/negotiation/PickerWorld.h"
 #include "ui/ListContextHolder.h"
 

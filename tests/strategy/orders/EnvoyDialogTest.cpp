@@ -12,6 +12,7 @@
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/commands/MoveOrders.h"
 #include "strategy/dialogs/orders/EnvoyDialogs.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/screen/MainScreenBase.h"

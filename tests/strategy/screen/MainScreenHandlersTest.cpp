@@ -16,6 +16,7 @@
 #include "tools/resources/ResourceWriters.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/ScreenEffect.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/Platform.h"
 #include <functional>

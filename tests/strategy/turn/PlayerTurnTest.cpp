@@ -44,8 +44,8 @@ void TraceAndAct(const char* step) {
 class CScriptedTurnScreen final : public CNullForceMap {
 public:
     using Script = std::deque<std::function<void(MainScreenRequest&)>>;
-    CScriptedTurnScreen(Script* script, bool cityView, int32_t city, int* settings)
-        : script_(script), cityView_(cityView), city_(city), settings_(settings) {}
+    CScriptedTurnScreen(Script* script, bool cityView, int* settings)
+        : script_(script), cityView_(cityView), settings_(settings) {}
     MainScreenRequest* TurnRequest() override { return &request_; }
     void TickScreen() override {
         ++ticks;
@@ -69,7 +69,6 @@ public:
 private:
     Script* script_;
     bool cityView_;
-    int32_t city_;
     int* settings_;
     MainScreenRequest request_;
     int busy_ = 0;
@@ -95,7 +94,7 @@ public:
     bool Make(TurnScreenKind kind, int32_t city, std::unique_ptr<IForceMap>& out) {
         made.push_back({kind, city});
         Log().push_back(std::string("Make:") + std::to_string(static_cast<int>(kind)) + "@" + std::to_string(city));
-        out = std::make_unique<CScriptedTurnScreen>(&script, kind == TurnScreenKind::CityView, city, &settings);
+        out = std::make_unique<CScriptedTurnScreen>(&script, kind == TurnScreenKind::CityView, &settings);
         return true;
     }
     CScriptedTurnScreen::Script script;

@@ -8,6 +8,7 @@
 #include "data/records/Person.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/ItemColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "tests/ui/details/PanelWorld.h"
 #include "ui/details/ItemDetails.h"
 

@@ -9,7 +9,9 @@
 #include "data/records/City.h"
 #include "data/records/House.h"
 #include "tests/ui/details/PanelWorld.h"
+#include "ui/details/DetailsInfoBase.h"
 #include "ui/details/ResultDetails.h"
+#include "ui/inputs/ValuePanel.h"
 
 namespace {
 

@@ -32,7 +32,6 @@ constexpr uint32_t kTimberDark = Argb(255, 84, 58, 32);
 constexpr uint32_t kPlaster = Argb(255, 232, 224, 204);
 constexpr uint32_t kTile = Argb(255, 72, 68, 76);
 constexpr uint32_t kGoldRoof = Argb(255, 214, 176, 84);
-constexpr uint32_t kEarth = Argb(255, 176, 150, 110);
 constexpr uint32_t kLamp = Argb(255, 255, 214, 110);
 
 uint16_t To565(uint32_t c) {

@@ -11,6 +11,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/view/ViewNotification.h"
 #include "tests/battle/DirectionKit.h"
 #include "ui/widgets/Windows.h"

@@ -8,6 +8,7 @@
 
 #include "battle/screen/windows/BtlWindowScene.h"
 #include "engine/HeapAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/sprite/Sprite.h"
 #include "tests/ui/WidgetHarness.h"
 

@@ -68,7 +68,7 @@ TEST_F(AllianceAlgo, EdgeCases) {
          },
          false, {"kind 3 to 2 goods 255 city 127"}},
         {"before the opening months no alliance",
-         [this] { Param(124, 3 * (kMonths + 1)); }, false, {}},
+         [] { Param(124, 3 * (kMonths + 1)); }, false, {}},
     };
     const std::vector<uint8_t> start = SaveBody();
     for (const AllianceCase& c : cases) {

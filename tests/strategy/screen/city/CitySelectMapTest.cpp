@@ -9,6 +9,7 @@
 
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/CityScreenProvider.h"

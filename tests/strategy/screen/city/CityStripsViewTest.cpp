@@ -13,6 +13,7 @@
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/screen/city/CityFacilityWindows.h"
 #include "strategy/screen/city/CityView.h"
 #include "strategy/screen/city/HaizokuWin.h"

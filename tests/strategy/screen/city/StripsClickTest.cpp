@@ -18,6 +18,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/DecisionQueries.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "strategy/screen/city/StripFigures.h"
 #include "ui/ListSelection.h"
 #include "ui/widgets/Balloon.h"
