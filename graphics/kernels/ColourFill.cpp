@@ -70,7 +70,9 @@ namespace {
 // GCC 12 takes the undefined first operand of its AVX-512 shift and logic intrinsics for an
 // uninitialised value.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // The eight-pixel steps on four 128-bit quarters, so the same words; the odd bytes' mask and
 // the join of the two halves are one logic step. Where the colour's blue and red are zero (a
