@@ -48,9 +48,9 @@ bool ProgramMessagePicture(void*, int32_t picture, CVexorSurface** surface, VxRe
     if (!holder) return false;
     holder->Clear();
     const int32_t w = face.rect.w < kMessagePictureWidth ? face.rect.w : kMessagePictureWidth;
-    const int32_t h = face.rect.h < kMessagePictureHeight ? face.rect.h : kMessagePictureHeight;
-    holder->Copy(face.surface, {face.rect.x, face.rect.y, w, h}, (kMessagePictureWidth - w) / 2,
-                 (kMessagePictureHeight - h) / 2);
+    const int32_t h = face.rect.h < kMessagePictureHeight - kMessagePictureTop ? face.rect.h
+                                                                               : kMessagePictureHeight - kMessagePictureTop;
+    holder->Copy(face.surface, {face.rect.x, face.rect.y, w, h}, (kMessagePictureWidth - w) / 2, kMessagePictureTop);
     MarkSurfaceWritten(*holder);
     *surface = holder;
     *rect = {0, 0, kMessagePictureWidth, kMessagePictureHeight};

@@ -120,10 +120,10 @@ VxPoint g_probe{};
 uint32_t g_seenPixel = 0;
 
 TEST_F(ProgramPresentationsTest, AMessageShowsThePictureOfItsNumberBesideTheText) {
-    // A point of each picture, centred at its own size in the portrait place.
+    // A point of each picture, standing at its own size in the portrait place.
     const VxRect at = MessagePortraitRect(0, kW, kH);
     const auto onDisplay = [&](int32_t px, int32_t py) {
-        return VxPoint{at.x + (kMessagePictureWidth - 240) / 2 + px, at.y + (kMessagePictureHeight - 240) / 2 + py};
+        return VxPoint{at.x + (kMessagePictureWidth - 240) / 2 + px, at.y + kMessagePictureTop + py};
     };
     struct Case {
         int32_t picture;

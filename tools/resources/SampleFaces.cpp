@@ -214,7 +214,7 @@ Image DrawSampleMessageIllustration(int32_t picture) {
             for (int32_t i = 0; i < 5; ++i) Ellipse(img, 40 + 40 * i, 70 + (i % 2) * 16, 34, 20, Argb(255, 110, 140, 60));
             break;
         case 73:  // flood: roofs standing out of blue water
-            sky(Argb(255, 60, 70, 90), Argb(255, 120, 130, 150), 120);
+            sky(Argb(255, 60, 70, 90), Argb(255, 120, 130, 150), 126);
             house(40, 110, Argb(255, 170, 160, 140), Argb(255, 90, 60, 50));
             house(150, 104, Argb(255, 170, 160, 140), Argb(255, 90, 60, 50));
             Rect(img, 8, 126, 224, 106, Argb(255, 40, 90, 170));
@@ -239,7 +239,11 @@ Image DrawSampleMessageIllustration(int32_t picture) {
             Ellipse(img, 140, 74, 20, 14, Argb(255, 190, 30, 40));
             break;
     }
-    // The frame: a gold band inside the dark edge.
+    // The frame: a gold band inside a dark edge, over what the scene drew there.
+    Rect(img, 0, 0, 240, 4, kDark);
+    Rect(img, 0, 236, 240, 4, kDark);
+    Rect(img, 0, 0, 4, 240, kDark);
+    Rect(img, 236, 0, 4, 240, kDark);
     Rect(img, 4, 4, 232, 4, kGold);
     Rect(img, 4, 232, 232, 4, kGold);
     Rect(img, 4, 4, 4, 232, kGold);
