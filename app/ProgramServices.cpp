@@ -1,5 +1,6 @@
 #include "app/ProgramServices.h"
 // ---- the war screens ----
+#include "app/ProgramPresentations.h"
 #include "app/ProgramWarScreens.h"
 // ---- end of the war screens ----
 
@@ -371,6 +372,9 @@ bool StartMessageWindow(void*) {
     SetMessageService(g_messageService.get());
     g_pictureService = std::make_unique<CWindowPictureService>();
     SetPictureService(g_pictureService.get());
+    // The city technology fanfare's picture and pause, and the pictures beside messages
+    // (the item bank's pictures through the face cache).
+    StartProgramPresentations();
     // The effect animations of the strategic screens; without their data none plays.
     if (!GetEffectAnimeManager() && !InitEffectAnimeManager(g_effectSource, 0))
         GetErrLog().Write("the effect animations could not be loaded; effects are not shown\n");
@@ -452,6 +456,7 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    StopProgramPresentations();
     // ---- the war screens ----
     StopProgramWarScreens();
     // ---- end of the war screens ----

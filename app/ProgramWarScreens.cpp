@@ -5,12 +5,35 @@
 #include "battle/screen/afterbattle/AfterBattleDialog.h"
 #include "battle/screen/council/BattlePlanChoice.h"
 #include "frame/FrameStep.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 
 namespace {
 
 std::unique_ptr<CProgramWarScreens> g_warScreens;
 IWarScreens* g_previousWarScreens = nullptr;
+
+// Each nested screen effect of the top sprite screen ends its nesting and fades back
+// from where its level stands.
+void EndScreenEffectNesting(CVexorDisplayManager& d) {
+    CVexorSpriteScreen* top = d.CurrentScreen();
+    if (!top) return;
+    for (int32_t i = 0; i < CVexorSpriteScreen::kEffectCount; ++i) {
+        CVexorScreenEffect& e = top->Effect(i);
+        if (e.NestCount() > 0) e.Stop(true, e.Duration());
+    }
+}
+
+// The view under the mouse hears that the mouse left it, and is forgotten.
+void LeaveHoveredView(CVexorDisplayManager& d) {
+    if (d.HoveredView()) d.SetHoveredView(nullptr);
+}
+
+void StopEffectAnimations() {
+    if (CEffectAnimeManager* m = GetEffectAnimeManager()) m->StopAll();
+}
 
 }  // namespace
 
@@ -32,6 +55,29 @@ int32_t CProgramWarScreens::DecideCapturedRuler(CGameData& db, int32_t captor, i
 
 void CProgramWarScreens::Pause(uint32_t ms) { RunFramesFor(ms); }
 // ---- end of the captured ruler ----
+
+// ---- the shown battle ----
+void CProgramWarScreens::BeginShownBattle() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    EndScreenEffectNesting(*d);
+    StepFrame();
+    LeaveHoveredView(*d);
+    pushedScreen_ = d->PushSpriteScreen();
+    StopEffectAnimations();
+}
+
+void CProgramWarScreens::EndShownBattle() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    LeaveHoveredView(*d);
+    // Taking the extra screen off brings the modal view back from the stack.
+    if (pushedScreen_) d->PopSpriteScreen();
+    pushedScreen_ = false;
+    EndScreenEffectNesting(*d);
+    StopEffectAnimations();
+}
+// ---- end of the shown battle ----
 
 void StartProgramWarScreens(CGameData& db) {
     if (g_warScreens) return;

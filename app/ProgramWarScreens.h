@@ -21,8 +21,14 @@ public:
     int32_t RunPlayerCouncil(CGameData& db, int32_t force, const WarSides& sides) override;
     // ---- end of the player's council ----
 
-    void BeginShownBattle() override {}
-    void EndShownBattle() override {}
+    // ---- the shown battle ----
+    // Around a battle shown on the battle screen: the top sprite screen's effects end
+    // their nesting, the hovered view hears its mouse-leave, an extra sprite screen goes
+    // on top and the effect animations stop; EndShownBattle undoes it (the sprite screen
+    // only when BeginShownBattle pushed one).
+    void BeginShownBattle() override;
+    void EndShownBattle() override;
+    // ---- end of the shown battle ----
 
     // ---- the post-battle dialog ----
     // Runs the post-battle dialog on the record until the player leaves it.
@@ -39,6 +45,7 @@ public:
 
 private:
     CGameData& db_;
+    bool pushedScreen_ = false;
 };
 
 // Installs the program's war screens over the game's data (the previous screens are

@@ -35,6 +35,7 @@ constexpr NamedPage kPages[] = {
     {"banner-end", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 2); }},
     {"march", [](zngl::IMemoryAllocator* a) { return MakeAmbiencePage(a, 3); }},
     // ---- end of the map and city ambience ----
+    {"message-picture", &MakeMessagePicturePage},
     {"picture-lists", &MakePictureListsPage},
     {"picture-lists-cards", &MakeCardPictureListsPage},
     // The commands on the regional map.

@@ -275,6 +275,10 @@ std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allocator);
+// ---- the message window's pictures ----
+// The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).
+std::unique_ptr<IGalleryPage> MakeMessagePicturePage(zngl::IMemoryAllocator* allocator);
+// ---- end of the message window's pictures ----
 // ---- the map and city ambience ----
 // The banner's and the march's pages "banner-intro" (0), "banner-clash" (1), "banner-end" (2)
 // and "march" (3) (tools/gallery/AmbiencePages.cpp).

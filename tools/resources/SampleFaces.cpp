@@ -3,6 +3,7 @@
 // pictures as simple emblems; the unknown faces of image set 88.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/SamplePictures.h"
@@ -162,6 +163,94 @@ Image DrawSampleEmblem(int32_t item) {
     return img;
 }
 
+bool IsSampleMessageIllustration(int32_t picture) {
+    return std::find(std::begin(kSampleMessageIllustrations), std::end(kSampleMessageIllustrations), picture) !=
+           std::end(kSampleMessageIllustrations);
+}
+
+// A scene under a sky, in the gold frame of the item pictures.
+Image DrawSampleMessageIllustration(int32_t picture) {
+    constexpr uint32_t kGold = Argb(255, 200, 160, 60), kDark = Argb(255, 24, 22, 30);
+    Image img(240, 240, kDark);
+    const auto sky = [&](uint32_t top, uint32_t bottom, int32_t horizon) {
+        for (int32_t y = 8; y < horizon; ++y)
+            Rect(img, 8, y, 224, 1, Mix(top, bottom, static_cast<uint32_t>(y - 8), static_cast<uint32_t>(horizon - 8)));
+    };
+    const auto house = [&](int32_t x, int32_t y, uint32_t wall, uint32_t roof) {
+        Rect(img, x, y, 44, 30, wall);
+        for (int32_t i = 0; i < 14; ++i) Rect(img, x - 6 + i, y - 14 + i, 56 - 2 * i, 1, roof);
+        Rect(img, x + 16, y + 12, 12, 18, kDark);
+    };
+    switch (picture) {
+        case 49:  // a level reached first: a gold medal on a red ribbon
+            sky(Argb(255, 30, 40, 90), Argb(255, 60, 80, 150), 232);
+            Rect(img, 96, 8, 20, 110, Argb(255, 190, 40, 40));
+            Rect(img, 124, 8, 20, 110, Argb(255, 190, 40, 40));
+            Ellipse(img, 120, 142, 62, 62, kGold);
+            Ellipse(img, 120, 142, 48, 48, Argb(255, 240, 210, 110));
+            Ellipse(img, 120, 142, 18, 18, kGold);
+            break;
+        case 70:  // drought: a white sun over cracked earth
+            sky(Argb(255, 230, 200, 120), Argb(255, 250, 235, 190), 140);
+            Ellipse(img, 120, 70, 38, 38, Argb(255, 255, 250, 220));
+            Rect(img, 8, 140, 224, 92, Argb(255, 150, 100, 55));
+            for (int32_t i = 0; i < 6; ++i) {
+                Rect(img, 20 + 36 * i, 150 + (i % 3) * 20, 3, 50, Argb(255, 80, 50, 25));
+                Rect(img, 20 + 36 * i, 170 + (i % 2) * 24, 30, 3, Argb(255, 80, 50, 25));
+            }
+            break;
+        case 71:  // locusts: a dark swarm over a green field
+            sky(Argb(255, 120, 150, 180), Argb(255, 190, 200, 170), 150);
+            Rect(img, 8, 150, 224, 82, Argb(255, 70, 130, 50));
+            for (int32_t i = 0; i < 60; ++i)
+                Ellipse(img, 20 + static_cast<int32_t>(Pick(i, 37, 5, 200)), 24 + static_cast<int32_t>(Pick(i, 53, 11, 170)),
+                        5, 2, Argb(255, 60, 45, 20));
+            break;
+        case 72:  // epidemic: a sickly cloud low over the houses
+            sky(Argb(255, 70, 60, 90), Argb(255, 130, 120, 110), 170);
+            Rect(img, 8, 170, 224, 62, Argb(255, 90, 80, 60));
+            house(30, 140, Argb(255, 170, 160, 140), Argb(255, 70, 60, 60));
+            house(140, 150, Argb(255, 170, 160, 140), Argb(255, 70, 60, 60));
+            for (int32_t i = 0; i < 5; ++i) Ellipse(img, 40 + 40 * i, 70 + (i % 2) * 16, 34, 20, Argb(255, 110, 140, 60));
+            break;
+        case 73:  // flood: roofs standing out of blue water
+            sky(Argb(255, 60, 70, 90), Argb(255, 120, 130, 150), 126);
+            house(40, 110, Argb(255, 170, 160, 140), Argb(255, 90, 60, 50));
+            house(150, 104, Argb(255, 170, 160, 140), Argb(255, 90, 60, 50));
+            Rect(img, 8, 126, 224, 106, Argb(255, 40, 90, 170));
+            for (int32_t row = 0; row < 4; ++row)
+                for (int32_t i = 0; i < 6; ++i)
+                    Ellipse(img, 24 + 40 * i + (row % 2) * 20, 140 + 24 * row, 16, 4, Argb(255, 150, 190, 235), -1,
+                            140 + 24 * row);
+            break;
+        case 75:  // plunder: a house in flames at night
+            sky(Argb(255, 20, 20, 45), Argb(255, 90, 40, 40), 190);
+            Rect(img, 8, 190, 224, 42, Argb(255, 50, 40, 30));
+            house(98, 160, Argb(255, 120, 100, 80), Argb(255, 60, 40, 30));
+            Ellipse(img, 120, 120, 50, 60, Argb(255, 230, 90, 30), -1, 150);
+            Ellipse(img, 120, 128, 30, 40, Argb(255, 250, 200, 60), -1, 150);
+            break;
+        default:  // a gift: a box tied with a red cord
+            sky(Argb(255, 90, 40, 60), Argb(255, 160, 90, 100), 232);
+            Rect(img, 50, 100, 140, 110, Argb(255, 230, 220, 200));
+            Rect(img, 44, 86, 152, 24, Argb(255, 210, 200, 180));
+            Rect(img, 112, 86, 16, 124, Argb(255, 190, 30, 40));
+            Ellipse(img, 100, 74, 20, 14, Argb(255, 190, 30, 40));
+            Ellipse(img, 140, 74, 20, 14, Argb(255, 190, 30, 40));
+            break;
+    }
+    // The frame: a gold band inside a dark edge, over what the scene drew there.
+    Rect(img, 0, 0, 240, 4, kDark);
+    Rect(img, 0, 236, 240, 4, kDark);
+    Rect(img, 0, 0, 4, 240, kDark);
+    Rect(img, 236, 0, 4, 240, kDark);
+    Rect(img, 4, 4, 232, 4, kGold);
+    Rect(img, 4, 232, 232, 4, kGold);
+    Rect(img, 4, 4, 4, 232, kGold);
+    Rect(img, 232, 4, 4, 232, kGold);
+    return img;
+}
+
 std::vector<Image> SampleUnknownFaces() {
     Image big(360, 512, Argb(255, 60, 60, 70));
     Ellipse(big, 180, 210, 90, 115, Argb(255, 35, 35, 42));
@@ -207,7 +296,9 @@ std::map<int32_t, Bytes> MakeSampleFaceBanks(std::span<const int32_t> worldFaces
     for (int32_t id = kItemFirstId; id <= kItemLastId; ++id) {
         FacePlace p;
         PlaceOf(id, p);
-        const Image e = DrawSampleEmblem(id - kItemFirstId);
+        const int32_t picture = id - kItemFirstId;
+        const Image e = IsSampleMessageIllustration(picture) ? DrawSampleMessageIllustration(picture)
+                                                             : DrawSampleEmblem(picture);
         slots[4].push_back(e);
         if (p.slot != 4) slots[static_cast<std::size_t>(p.slot)].push_back(e);
     }

@@ -74,6 +74,12 @@ const std::vector<int32_t>& SampleRuleIllustrationResources();
 // unknown faces of image set 88 (1317: 90 x 128, 1318: 360 x 512).
 Image DrawSampleFace(int32_t face);
 Image DrawSampleEmblem(int32_t item);
+// The illustrations the month's messages show beside their text, drawn in the item bank
+// at picture numbers no sample item uses (240 x 240, a framed scene): 49 a level reached
+// first, 70 drought, 71 locusts, 72 epidemic, 73 flood, 75 plunder, 76 a gift.
+inline constexpr int32_t kSampleMessageIllustrations[] = {49, 70, 71, 72, 73, 75, 76};
+bool IsSampleMessageIllustration(int32_t picture);
+Image DrawSampleMessageIllustration(int32_t picture);
 std::vector<Image> SampleUnknownFaces();
 // The alternative portraits of group 0 the officer encyclopedia cycles through; the face
 // banks always hold them.
