@@ -42,7 +42,8 @@ public:
         window_->ClearSpeaker();
         window_->SetPicture(kShownPicture);
         window_->SayBy(-1, kPortraitVariants, nullptr,
-                       "The river has risen over the fields;\nthe villages on its banks are flooded.",
+                       "\x90\xEC\x82\xAA\x92\xE7\x82\xF0\x89\x7A\x82\xA6\x82\xC4\x93\x63\x94\xA8\x82\xC9\x82\xA0\x82\xD3\x82\xEA\x81\x41\n"
+                       "\x8A\xDD\x95\xD3\x82\xCC\x91\xBA\x81\x58\x82\xAA\x90\x85\x82\xC9\x90\x5A\x82\xA9\x82\xE8\x82\xDC\x82\xB5\x82\xBD\x81\x42",  // "川が堤を越えて田畑にあふれ、" / "岸辺の村々が水に浸かりました。"
                        false);
         return true;
     }
