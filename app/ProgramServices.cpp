@@ -421,7 +421,8 @@ bool StartMessageWindow(void*) {
         battle::screen::SetStepMoviePlayer(&PlayBattleStepMovie);
         // ---- end of tactic steps ----
         // ---- the talent screens ----
-        // The player's talent choices, the backdrops and the darkening on the display.
+        // The player's talent choices, the naming of a promoted talent, the backdrops and the
+        // darkening on the display.
         g_talentUi = std::make_unique<CWindowTalentUi>();
         g_previousTalentUi = SetTalentUi(g_talentUi.get());
         // ---- end of the talent screens ----

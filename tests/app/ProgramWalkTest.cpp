@@ -111,6 +111,7 @@
 #include "strategy/talent/TalentExpedition.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/TalentTurn.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
@@ -985,6 +986,15 @@ TEST_F(ProgramWalk, ATalentIsFoundTrainedSentOutAndGraduatedOnTheScreens) {
         return true;
     });
     ClickId(decide);
+    // The new officer's naming dialog, decided with the drawn name it offers.
+    int32_t namedOfficer = -1;
+    Then([&] {
+        auto* d = dynamic_cast<CBattekiPersonEditDialog*>(GetDisplayManager()->ModalView());
+        if (!d || !d->Page()) return false;
+        namedOfficer = d->Page()->Officer();
+        return true;
+    });
+    ClickId(decide);
     chooseTraining(0);
     nextMonth();
     EXPECT_TRUE(script.empty()) << script.size() << " actions left after the discovery";
@@ -993,6 +1003,8 @@ TEST_F(ProgramWalk, ATalentIsFoundTrainedSentOutAndGraduatedOnTheScreens) {
     EXPECT_EQ(c->Get(BattekiPersonField::slotIndex), chosenSlot);
     const int32_t officer = CandidateOfficerId(*c);
     ASSERT_GE(officer, kTalentFirstOfficer);
+    EXPECT_EQ(namedOfficer, officer) << "the promoted officer was named in the dialog";
+    EXPECT_FALSE(Person(officer)->GetText(PersonField::familyName).empty());
     chosenPortrait = Person(officer)->Get(PersonField::face);
     EXPECT_GE(chosenPortrait, 1900);
     ASSERT_EQ(trainingsClicked.size(), 1u);

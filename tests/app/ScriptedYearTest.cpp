@@ -100,6 +100,7 @@
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentDiscovery.h"
 #include "strategy/talent/TalentUi.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
 #include "strategy/talent/screens/TrainingDialog.h"
@@ -528,7 +529,8 @@ public:
         }
         return cards[static_cast<std::size_t>(card)].slot;
     }
-    void NameOfficer(CGameData& db, int32_t officer) override { shown_.NameOfficer(db, officer); }
+    // The drawn name, as the screens' person decides it in the naming dialog.
+    void NameOfficer(CGameData& db, int32_t officer) override { WriteTalentOfficerName(db, officer); }
     int32_t ChooseTraining(CGameData&, int32_t, std::span<const int32_t>) override { return -1; }
     int32_t ChooseRegion(CGameData&, int32_t) override { return -1; }
     void ShowResult(CGameData&, const TalentResultView&) override {}
@@ -1311,14 +1313,16 @@ private:
     }
 
     // The talent discovery's dialogs on the screens: the facility button and the card of the
-    // script's `talent` line, then each dialog's decide; the training and the expedition
-    // that may follow are cancelled (nothing chosen). True while one is in front.
+    // script's `talent` line, then each dialog's decide (the new officer keeps the drawn
+    // name); the training and the expedition that may follow are cancelled (nothing
+    // chosen). True while one is in front.
     bool OnTalentDialog(CStrategyBaseCmdDialog2* dialog) {
         auto* house = dynamic_cast<CBattekiSelectHouseDialog*>(dialog);
         auto* person = dynamic_cast<CBattekiSelectPersonDialog*>(dialog);
         const bool other = dynamic_cast<CSelectBattekiTrainingDialog*>(dialog) ||
                            dynamic_cast<CBattekiExpeditionStartStartCmdDialog*>(dialog);
-        if (!house && !person && !other) return false;
+        auto* naming = dynamic_cast<CBattekiPersonEditDialog*>(dialog);
+        if (!house && !person && !other && !naming) return false;
         if (dialog != talentShown_) talentShown_ = dialog, talentSettle_ = 0;
         if (++talentSettle_ % 60 != 40) return true;
         const auto decide = [&](CVexorDialog::Button which) {
@@ -1328,6 +1332,7 @@ private:
             return true;
         };
         if (other) return decide(CVexorDialog::kCancel);
+        if (naming) return decide(CVexorDialog::kDecide);
         const int32_t button = standing_.talentFacility, card = standing_.talentCard;
         if (button < 0) return Fail("a talent dialog opened without a talent line"), true;
         if (house) {

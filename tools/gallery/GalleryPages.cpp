@@ -168,6 +168,7 @@ constexpr NamedPage kPages[] = {
     {"talent-candidates", &MakeTalentCandidatesPage},
     {"talent-training", &MakeTalentTrainingPage},
     {"talent-region", &MakeTalentRegionPage},
+    {"talent-naming", &MakeTalentNamingPage},
     // ---- end of the talent screens ----
     // ---- the negotiation dialogs ----
     {"negotiation-request", &MakeNegotiationRequestPage},

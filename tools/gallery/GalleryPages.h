@@ -177,12 +177,13 @@ std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator* allo
 std::unique_ptr<IGalleryPage> MakeAfterBattlePage(zngl::IMemoryAllocator* allocator, bool fourColumns);
 // ---- end of post-battle dialog ----
 // ---- the talent screens ----
-// The talent screens' pages "talent-facility", "talent-candidates", "talent-training" and
-// "talent-region" (tools/gallery/TalentPages.cpp).
+// The talent screens' pages "talent-facility", "talent-candidates", "talent-training",
+// "talent-region" and "talent-naming" (tools/gallery/TalentPages.cpp).
 std::unique_ptr<IGalleryPage> MakeTalentFacilityPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentCandidatesPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeTalentNamingPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
 // The negotiation pages "negotiation-request", "negotiation-answer", "negotiation-offer" and "negotiation-tribe"

@@ -3,10 +3,12 @@
 //   "talent-facility"    the facility choice, the war button chosen;
 //   "talent-candidates"  five candidates with their portraits, comments and skills;
 //   "talent-training"    six training cards for the candidate;
-//   "talent-region"      the six region cards of the expedition.
+//   "talent-region"      the six region cards of the expedition;
+//   "talent-naming"      the naming of a promoted talent, a typed surname in its field.
 // The regions named for the check: each button or card.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/GameData.h"
@@ -23,6 +25,7 @@
 #include "strategy/talent/TalentDiscovery.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/TalentUi.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
@@ -36,7 +39,7 @@
 
 namespace {
 
-enum class TalentPageKind { Facility, Candidates, Training, Region };
+enum class TalentPageKind { Facility, Candidates, Training, Region, Naming };
 
 constexpr int32_t kPlayerForce = 1;
 
@@ -94,13 +97,38 @@ public:
                 dialog_ = std::move(d);
                 return cards_.size() == 6;
             }
+            case TalentPageKind::Naming: {
+                MakeCandidateSlot(0, {64, 72, 41, 58});
+                const int32_t ruler = world_.GetForceElement().GetForce(kPlayerForce)->Get(ForceField::ruler);
+                BuildTalentOfficerRecord(world_, 0, ruler, kTalentFirstOfficer, kTalentFirstPortrait + 2);
+                WriteTalentOfficerName(world_, kTalentFirstOfficer);
+                auto d = std::make_unique<CBattekiPersonEditDialog>(world_, kTalentFirstOfficer);
+                Open(*d, kPersonEditDialogSize, kPersonEditScreen, kPersonEditHelp, kDialogDecide);
+                CPersonEditView* page = d->Page();
+                if (!page) return false;
+                for (int32_t i = 0; i < kTalentNameCount; ++i) {
+                    cards_.push_back(page->NameField(i).GetAbsoluteRect());
+                    labels_.push_back("name field " + std::to_string(i));
+                }
+                cards_.push_back(page->PortraitRect());
+                labels_.push_back("portrait");
+                for (int32_t i = 0; i < CPersonEditView::kValueCount; ++i) {
+                    cards_.push_back(page->ValuePanel(i).GetAbsoluteRect());
+                    labels_.push_back("value " + std::to_string(i));
+                }
+                // The surname field active, as while the player types.
+                page->NameField(kTalentSurname).Activate();
+                dialog_ = std::move(d);
+                return true;
+            }
         }
         return false;
     }
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
-        for (std::size_t i = 0; i < cards_.size(); ++i) out.push_back({"card " + std::to_string(i), Clip(cards_[i])});
+        for (std::size_t i = 0; i < cards_.size(); ++i)
+            out.push_back({i < labels_.size() ? labels_[i] : "card " + std::to_string(i), Clip(cards_[i])});
         return out;
     }
 
@@ -137,6 +165,7 @@ private:
     }
     TalentPageKind kind_;
     std::vector<VxRect> cards_;
+    std::vector<std::string> labels_;  // the regions' names where they are not cards
 };
 
 }  // namespace
@@ -152,4 +181,7 @@ std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* all
 }
 std::unique_ptr<IGalleryPage> MakeTalentRegionPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<TalentPage>(allocator, TalentPageKind::Region);
+}
+std::unique_ptr<IGalleryPage> MakeTalentNamingPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<TalentPage>(allocator, TalentPageKind::Naming);
 }

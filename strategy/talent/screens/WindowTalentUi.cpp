@@ -1,5 +1,6 @@
 #include "strategy/talent/screens/WindowTalentUi.h"
 
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "strategy/talent/screens/ExpeditionStartDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
@@ -17,7 +18,11 @@ int32_t CWindowTalentUi::ChooseCandidate(CGameData& db, std::span<const TalentCa
     return RunCandidateSelectionDialog(db, cards, strong);
 }
 
-void CWindowTalentUi::NameOfficer(CGameData& db, int32_t officer) { WriteTalentOfficerName(db, officer); }
+void CWindowTalentUi::NameOfficer(CGameData& db, int32_t officer) {
+    // The drawn name is what the dialog offers, and what stays when it is not decided.
+    WriteTalentOfficerName(db, officer);
+    RunBattekiPersonEditDialog(db, officer);
+}
 
 int32_t CWindowTalentUi::ChooseTraining(CGameData& db, int32_t slot, std::span<const int32_t> offered) {
     return RunSelectBattekiTrainingDialog(db, slot, offered);

@@ -10,6 +10,7 @@
 #include "frame/text/SjisTexts.h"
 #include "data/records/House.h"
 #include "graphics/Surface.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "strategy/talent/screens/SelectHouseDialog.h"
 #include "strategy/talent/screens/SelectPersonDialog.h"
 
@@ -246,8 +247,12 @@ public:
 TEST_F(ChoiceDialogs, ADiscoveryEventClickedThroughPromotesTheCandidateClicked) {
     db->SetProgress(ProgressField::monthCounter, 20);
     db->SetProgress(ProgressField::lastPromotionMonth, 10);
-    VxRect facility{}, facilityDecide{}, card{}, cardDecide{};
+    VxRect facility{}, facilityDecide{}, card{}, cardDecide{}, namingDecide{};
     {
+        CBattekiPersonEditDialog naming(*db, kTalentFirstOfficer);
+        OpenDialog(naming, kPersonEditDialogSize, kPersonEditScreen, kPersonEditHelp, kDialogDecide);
+        namingDecide = naming.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        naming.Destroy();
         CBattekiSelectHouseDialog probe(*db, Choice());
         OpenDialog(probe, kSelectHouseDialogSize, kSelectHouseScreen, kSelectHouseHelp, kDialogDecide | kDialogCancel);
         facility = probe.Button(0).GetAbsoluteRect();  // kind 2
@@ -269,6 +274,8 @@ TEST_F(ChoiceDialogs, ADiscoveryEventClickedThroughPromotesTheCandidateClicked) 
     ClickIn(400, Centre(facilityDecide).x, Centre(facilityDecide).y);
     ClickIn(3000, Centre(card).x, Centre(card).y);
     ClickIn(3300, Centre(cardDecide).x, Centre(cardDecide).y);
+    // The new officer's naming dialog: its drawn name decided as it stands.
+    ClickIn(3800, Centre(namingDecide).x, Centre(namingDecide).y);
     RunTalentDiscoveryEvent(*db, kPlayer);
     SetTalentUi(&window);
     ASSERT_GE(recording.shown.size(), 2u);
@@ -276,8 +283,10 @@ TEST_F(ChoiceDialogs, ADiscoveryEventClickedThroughPromotesTheCandidateClicked) 
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->Get(BattekiPersonField::slotIndex), recording.shown[1].slot);
     EXPECT_EQ(Person(CandidateOfficerId(*active)).Get(PersonField::face), recording.shown[1].portrait);
+    EXPECT_FALSE(Person(CandidateOfficerId(*active)).GetText(PersonField::familyName).empty());
     EXPECT_TRUE(NoModalLeft());
     EXPECT_FALSE(window.Backdrop().IsShown());
+    EXPECT_FALSE(IsQuitting());
 }
 
 // Clicks, double clicks, right clicks and Escape while the screen darkens, while the
