@@ -215,9 +215,12 @@ void ClampRememberedRows(ListSelectionContext& ctx, int32_t count) {
 struct Contexts {
     std::array<std::unique_ptr<ListSelectionContext>, kInfoCategoryCount> ctx;
     Contexts() { Reset(); }
+    // Each context is cleared where it lies: a list window still open over one (a load of a
+    // game from inside its frames) keeps a valid context to read and restore when it closes.
     void Reset() {
         for (auto& c : ctx) {
-            c = std::make_unique<ListSelectionContext>();
+            if (c) *c = ListSelectionContext();
+            else c = std::make_unique<ListSelectionContext>();
             ResetListContext(*c);
         }
     }

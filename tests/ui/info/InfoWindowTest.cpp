@@ -385,8 +385,11 @@ TEST_F(InfoWindowTest, ARememberedRowPastTheRowsIsClampedAndANewGameForgetsTheCo
     EXPECT_EQ(Seen().back().savedRow, count - 1);
     EXPECT_EQ(Seen().back().cursorRow, count - 1);
     ctx->levelRow[1] = 2;
+    const ListSelectionContext* before = InfoListContext(16);
     ResetInfoListContexts();
     EXPECT_EQ(InfoListContext(16)->levelRow[1], 0) << "the rows of the old world are gone";
+    // A list window open over the context while a game loads still holds it when it closes.
+    EXPECT_EQ(InfoListContext(16), before) << "the context stays where it lies";
     EXPECT_EQ(InfoListContext(-1), nullptr);
     EXPECT_EQ(InfoListContext(kInfoCategoryCount), nullptr);
 }
