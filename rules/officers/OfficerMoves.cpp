@@ -37,6 +37,14 @@ int32_t DistrictForce(CGameData& db, const CDistrict* d) {
     return FindForce(db, f) ? f : kNoForce;
 }
 
+// The district record whose captive list names an officer of district id: the
+// record itself, valid or not (the status change lists a new prisoner with the
+// record his district field names, and a load lists him the same way); null
+// for none.
+CDistrict* CaptiveListOf(CGameData& db, int32_t id) {
+    return id >= 0 && id < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)) : nullptr;
+}
+
 // The stored district of an officer, -1 for none.
 int32_t StoredDistrict(const CPerson& p) {
     const int32_t d = p.Get(PersonField::district);
@@ -107,10 +115,17 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
 
     // A prisoner who changes district changes captive lists. (A serving
     // officer captured by this move was listed with his old district by the
-    // status change: he moves on the same way.)
-    if (status == 4 && p->IsPrisoner() && oldDistrictId != district) {
-        if (oldDistrict) oldDistrict->RemoveCapturedOfficer(officer);
-        if (target && !target->HasCapturedOfficer(officer)) target->AddCapturedOfficer(officer);
+    // status change: he moves on the same way.) The lists are those of the
+    // records his district field names before and after the move, whether or
+    // not the district is still in play: an officer whose force ended while
+    // he stood in another force's city still names its cleared district, and
+    // the status change listed him there. A foreign district leaves him with
+    // no district.
+    const int32_t endDistrictId = foreignDistrict >= 0 && foreignDistrict <= 5 ? -1 : district;
+    if (status == 4 && p->IsPrisoner() && oldDistrictId != endDistrictId) {
+        if (CDistrict* from = CaptiveListOf(db, oldDistrictId)) from->RemoveCapturedOfficer(officer);
+        if (CDistrict* into = CaptiveListOf(db, endDistrictId); into && !into->HasCapturedOfficer(officer))
+            into->AddCapturedOfficer(officer);
     }
     ChangeOfficerDistrict(db, officer, district, 0, noNews, foreignDistrict);
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/wait.h>
@@ -89,7 +90,8 @@ enum class Sizing : int32_t { SystemWindow, Configuration, ScreenPage, Change, L
 constexpr std::array<std::pair<int32_t, int32_t>, 2> kSizes{{{1920, 1200}, {1024, 576}}};
 // What he saw after a window change: the window's size, the display's and the remade screen's.
 struct SizeSeen {
-    int32_t windowW = 0, windowH = 0, displayW = 0, displayH = 0, remade = 0, month = -1;
+    int32_t windowW = 0, windowH = 0, displayW = 0, displayH = 0, month = -1;
+    int32_t remade = 0;  // the display changes the turn took for it
 };
 // Where the script stands with the posting of the first month.
 enum class Posting : int32_t { OpenCity, ChooseFacility, ChooseOfficer, CloseStrip, BackToMap, Done };
@@ -100,6 +102,16 @@ struct GameSeen {
     std::array<SizeSeen, kSizes.size()> sizes{};
     std::vector<TurnSeen> waits;
 };
+
+// The player's turn as its trace tells it: the waits begun and the display changes
+// taken. A screen remade in another display mode may be given the address of the one it
+// replaced, so a new wait is told by the count, not by the screen.
+int32_t g_turnWaits = 0, g_displayChanges = 0;
+void CountTurnSteps(const char* step) {
+    const std::string_view s(step);
+    if (s == "RequestWait") ++g_turnWaits;
+    else if (s == "DisplayChange") ++g_displayChanges;
+}
 
 class PlayerGame : public ::testing::Test {
 protected:
@@ -152,7 +164,10 @@ protected:
         sizing_ = Sizing::SystemWindow;
         seen_.clear();
         current_ = nullptr;
-        waitingFor_ = nullptr;
+        g_turnWaits = g_displayChanges = 0;
+        waitNoted_ = -1;
+        changesBefore_ = 0;
+        const PlayerTurnTraceFn previousTrace = SetPlayerTurnTrace(&CountTurnSteps);
         SetFrameSlot(FrameSlot::PeerToPeer, &PlayerGame::Frame, this);
         if (StartUpGame() != 0) return {};
         CScriptedListSelectionService lists;
@@ -160,6 +175,7 @@ protected:
         previousLists_ = SetListSelectionService(&lists);
         SetQuitAfterFrames(60000);
         RunGameMain();
+        SetPlayerTurnTrace(previousTrace);
         SetListSelectionService(previousLists_);
         std::vector<TurnSeen> out = seen_;
         Stop();
@@ -196,7 +212,6 @@ protected:
         if (OnSizing()) return;
         if (OnSystemWindows()) return;
         if (IForceMap* waiting = GetWaitingPlayerScreen()) return OnTurnWait(waiting);
-        waitingFor_ = nullptr;  // between two waits (the next may have the same address)
         if (modal != current_) {
             current_ = modal;
             settle_ = 0;
@@ -242,22 +257,23 @@ protected:
     void OnTurnWait(IForceMap* waiting) {
         auto* main = dynamic_cast<CTacMainBase*>(waiting);
         if (!main) return;
-        if (waiting != waitingFor_ && phase_ == Phase::Sizing) {
+        const bool newWait = g_turnWaits != waitNoted_;
+        if (newWait && phase_ == Phase::Sizing) {
             // The turn remade his screen at the new size.
-            waitingFor_ = waiting;
+            waitNoted_ = g_turnWaits;
             settle_ = 0;
-            if (sizing_ != Sizing::SystemWindow && sizing_ != Sizing::Configuration) NoteSize(main);
+            if (sizing_ != Sizing::SystemWindow && sizing_ != Sizing::Configuration) NoteSize();
             return;
         }
-        if (waiting != waitingFor_ && PostingUnderWay()) {
+        if (newWait && PostingUnderWay()) {
             // The turn switched his screen in the month: the city view, then the map again.
-            waitingFor_ = waiting;
+            waitNoted_ = g_turnWaits;
             settle_ = 0;
             if (posting_ == Posting::Done) posted_.backOnMap = dynamic_cast<CForceMap*>(main) != nullptr;
             return;
         }
-        if (waiting != waitingFor_) {
-            waitingFor_ = waiting;
+        if (newWait) {
+            waitNoted_ = g_turnWaits;
             settle_ = 0;
             if (phase_ == Phase::Loading) phase_ = Phase::Loaded;  // the loaded game's turn
             CGameData& db = GetGameData();
@@ -280,6 +296,7 @@ protected:
             if (CMainScreenButton* system = main->Button(1); system && system->IsShown() && system->IsEnabled()) {
                 Click(*system);
                 sizing_ = Sizing::Configuration;
+                changesBefore_ = g_displayChanges;
             }
             settle_ = 0;
             return;
@@ -314,11 +331,11 @@ protected:
     }
     static void RequestQuit() { SetQuitAfterFrames(1); }
 
-    void NoteSize(CTacMainBase* main) {
+    void NoteSize() {
         SizeSeen& seen = sizes_[sizeIndex_];
         if (auto* window = GetMainWindow()) seen.windowW = window->ClientWidth(), seen.windowH = window->ClientHeight();
         if (CVexorDisplayManager* d = GetDisplayManager()) seen.displayW = d->Width(), seen.displayH = d->Height();
-        seen.remade = main != nullptr;
+        seen.remade = g_displayChanges - changesBefore_;
         seen.month = GetGameData().GetProgress(ProgressField::monthCounter);
     }
 
@@ -512,7 +529,8 @@ protected:
     bool started_ = false;
     IListSelectionService* previousLists_ = nullptr;
     CView* current_ = nullptr;
-    IForceMap* waitingFor_ = nullptr;
+    int32_t waitNoted_ = -1;     // the count of the turn's waits at the last one noted
+    int32_t changesBefore_ = 0;  // the display changes taken before this window change
     int settle_ = 0;
     bool acted_ = false;
     int turnsLeft_ = 0;

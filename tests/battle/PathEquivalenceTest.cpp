@@ -27,17 +27,79 @@ struct Lcg {
     }
 };
 
+// The helpers below make each draw in a statement of its own, in a fixed
+// order: the operands of an operator and the arguments of a call are
+// evaluated in an order each compiler chooses, and the ground and the
+// queries must be the same under every compiler.
+
+// A coordinate anywhere in `cells` cells from cell `first`: the cell, then
+// the place inside it.
+int32_t Along(Lcg& rng, int first, uint32_t cells) {
+    const int cell = first + static_cast<int>(rng.Next(cells));
+    const uint32_t inside = rng.Next(kCellFixed);
+    return static_cast<int32_t>(cell * kCellFixed + inside);
+}
+
 // A point anywhere in `cells` cells from cell `first` in both directions.
 Vec2 FieldPoint(Lcg& rng, int first = 64, uint32_t cells = 128) {
-    return Vec2{static_cast<int32_t>((first + static_cast<int>(rng.Next(cells))) * kCellFixed + rng.Next(kCellFixed)),
-                static_cast<int32_t>((first + static_cast<int>(rng.Next(cells))) * kCellFixed + rng.Next(kCellFixed))};
+    const int32_t x = Along(rng, first, cells);
+    const int32_t y = Along(rng, first, cells);
+    return Vec2{x, y};
 }
 
 // A point anywhere in cell (x, y).
 Vec2 At(int x, int y, Lcg& rng) {
-    return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
-                static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
+    const uint32_t insideX = rng.Next(kCellFixed);
+    const uint32_t insideY = rng.Next(kCellFixed);
+    return Vec2{static_cast<int32_t>(x * kCellFixed + insideX), static_cast<int32_t>(y * kCellFixed + insideY)};
 }
+
+// A point anywhere in a cell of the xCells by yCells block from cell (x0,
+// y0): the row, the column, then the place in the cell.
+Vec2 PointInCells(Lcg& rng, int x0, uint32_t xCells, int y0, uint32_t yCells) {
+    const int y = y0 + static_cast<int>(rng.Next(yCells));
+    const int x = x0 + static_cast<int>(rng.Next(xCells));
+    return At(x, y, rng);
+}
+
+// A cell of the grid anywhere in the xCells by yCells block from absolute
+// cell (x0, y0): the row, then the column.
+GroundCell& CellInCells(CBtlGroundGrid& grid, Lcg& rng, int x0, uint32_t xCells, int y0, uint32_t yCells) {
+    const int y = y0 + static_cast<int>(rng.Next(yCells));
+    const int x = x0 + static_cast<int>(rng.Next(xCells));
+    return grid.CellAt(x, y);
+}
+
+// Any cell of the grid: the row, then the column.
+GroundCell& RandomCell(CBtlGroundGrid& grid, Lcg& rng) {
+    const int y = static_cast<int>(rng.Next(128));
+    const int x = static_cast<int>(rng.Next(128));
+    return grid.CellAtGrid(x, y);
+}
+
+// A unit of each kind more on the cell: `bits` shifted by a draw below
+// `shifts` into the unit layers (layer 3 drawn first).
+void SpreadUnitBits(CBtlGroundGrid& grid, GroundCell& c, Lcg& rng, uint32_t bits, uint32_t shifts) {
+    const uint32_t layer3 = c.layers[3] | bits << rng.Next(shifts);
+    const uint32_t layer2 = c.layers[2] | bits << rng.Next(shifts);
+    grid.SetSpreadLayers(c, layer2, layer3);
+}
+
+// Ground fixtures that lay random blobs of terrain.
+class RandomGroundFixture : public GroundFixture {
+protected:
+    // A blob of `kind` from a cell in the xCells by yCells block from (x0,
+    // y0), size0 plus a draw below wCells (hCells) cells wide (high): the
+    // height, the width, the row, then the column.
+    void FillBlob(Lcg& rng, uint8_t kind, int x0, uint32_t xCells, int y0, uint32_t yCells, int size0, uint32_t wCells,
+                  uint32_t hCells) {
+        const int h = size0 + static_cast<int>(rng.Next(hCells));
+        const int w = size0 + static_cast<int>(rng.Next(wCells));
+        const int y = y0 + static_cast<int>(rng.Next(yCells));
+        const int x = x0 + static_cast<int>(rng.Next(xCells));
+        Fill(x, y, w, h, kind);
+    }
+};
 
 // A mover that is one unit of a random side: its own unit its only friend,
 // the other side's sixteen its enemies.
@@ -144,7 +206,7 @@ int CompareOn(CBtlGroundGrid& grid, Lcg& rng, int pairs, int* found) {
     return differ;
 }
 
-class PathEquivalence : public GroundFixture {
+class PathEquivalence : public RandomGroundFixture {
 protected:
     // A wall across the field with two gates two cells deep, both shut to
     // side 0 (side 1 passes), no restricted ground, and a band of costly
@@ -201,13 +263,14 @@ protected:
         objects.hq[0] = {true, hx, hy, 0, 1};
         // Scattered plateaus, restricted ground and walls.
         const uint8_t kinds[] = {8, 8, 28, 29, 30, 27, 10, 25};
-        for (int blob = 0; blob < 30; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(8),
-                 1 + rng.Next(8), kinds[rng.Next(std::size(kinds))]);
+        for (int blob = 0; blob < 30; ++blob) {
+            const uint8_t kind = kinds[rng.Next(std::size(kinds))];
+            FillBlob(rng, kind, 64, 120, 64, 120, 1, 8, 8);
+        }
         ASSERT_EQ(Build(), 1);
         // Units in the unit layers for the queries that ask them.
         for (int u = 0; u < 60; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            GroundCell& c = RandomCell(grid, rng);
             const uint32_t layer2 = c.layers[2] | 1u << rng.Next(32);
             grid.SetSpreadLayers(c, layer2, c.layers[3] | 1u << rng.Next(32));
         }
@@ -222,9 +285,10 @@ TEST_F(PathEquivalence, EveryRouteOnRandomGroundEqualsTheLiteralSearch) {
         for (int x = 64; x < 192; ++x)
             for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
         // Blobs of each kind (walls, costly ground, levels and ramps, restricted ground).
-        for (int blob = 0; blob < 90; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(9),
-                 1 + rng.Next(9), kinds[rng.Next(std::size(kinds))]);
+        for (int blob = 0; blob < 90; ++blob) {
+            const uint8_t kind = kinds[rng.Next(std::size(kinds))];
+            FillBlob(rng, kind, 64, 120, 64, 120, 1, 9, 9);
+        }
         ASSERT_EQ(Build(), 1);
         differ += CompareOn(grid, rng, 60, &found);
     }
@@ -313,7 +377,9 @@ TEST_F(PathEquivalence, GoalsOutOfReachFollowTheJoinsBetweenCells) {
             const uint32_t r = rng.Next(100);
             if (r < 88) {
                 c.flags |= kCellNearObstacleA;
-                c.level = static_cast<int32_t>(rng.Next(3) + rng.Next(2) * 3);  // 0-2 join, 3-5 join, the two groups part
+                const uint32_t inGroup = rng.Next(3);
+                const uint32_t group = rng.Next(2);
+                c.level = static_cast<int32_t>(inGroup + group * 3);  // 0-2 join, 3-5 join, the two groups part
             } else if (r < 94) {
                 c.flags |= kCellImpassable;
             }
@@ -471,8 +537,8 @@ TEST_F(PathEquivalence, RepeatedSearchesAnswerAsTheLiteralSearch) {
                 break;
             case kUnits:  // a crowd of both sides
                 for (int u = 0; u < 3000; ++u) {
-                    GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                    GroundCell& c = RandomCell(grid, rng);
+                    SpreadUnitBits(grid, c, rng, 1u, 32);
                 }
                 break;
             case kCells:  // walls drawn by hand, no rebuild
@@ -521,7 +587,7 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
     for (int world = 0; world < 3; ++world) {
         ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
         auto cell = [&]() -> GroundCell& {
-            return grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            return RandomCell(grid, rng);
         };
         auto point = [&] { return FieldPoint(rng); };
         struct Ask {
@@ -547,14 +613,14 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
             case kFewMoved:
                 for (int u = 0; u < 4; ++u) {
                     GroundCell& c = cell();
-                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                    SpreadUnitBits(grid, c, rng, 1u, 32);
                 }
                 break;
             case kCrowd:
                 for (int u = 0; u < 2500; ++u) {
                     GroundCell& c = cell();
                     if (c.layers[2] == 0 && c.layers[3] == 0) crowd.push_back(&c);
-                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                    SpreadUnitBits(grid, c, rng, 1u, 32);
                 }
                 break;
             case kCrowdGone:
@@ -565,7 +631,7 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
                     if (before[i].cells.size() < 3) continue;
                     const auto [x, y] = before[i].cells[before[i].cells.size() / 2];
                     GroundCell& c = grid.CellAtGrid(x, y);
-                    grid.SetSpreadLayers(c, c.layers[2] | 0x00010001u << rng.Next(16), c.layers[3] | 0x00010001u << rng.Next(16));
+                    SpreadUnitBits(grid, c, rng, 0x00010001u, 16);
                 }
                 break;
             default: break;
@@ -652,8 +718,7 @@ TEST_F(PathEquivalence, FailuresFromAWholeFloodAnswerForEveryCellItReached) {
         };
         close(true);
         const Vec2 goal = At(160, 115, rng);
-        auto inside = [&] { return At(kLow + 3 + static_cast<int>(rng.Next(kHigh - kLow - 6)),
-                                      kLow + 3 + static_cast<int>(rng.Next(kHigh - kLow - 6)), rng); };
+        auto inside = [&] { return PointInCells(rng, kLow + 3, kHigh - kLow - 6, kLow + 3, kHigh - kLow - 6); };
         ForgetRecentRoutes();
         const uint64_t before = GetPathSearchStats().reachRepeats;
         auto fromReach = [&] { return GetPathSearchStats().reachRepeats - before; };
@@ -768,9 +833,10 @@ TEST_F(PathEquivalence, KeptRoutesServeOtherMoversWhoseCellsAnswerAlike) {
     int differ = 0, mispredicted = 0, shared = 0, searched = 0, rerouted = 0;
     for (int world = 0; world < 3; ++world) {
         ResetField();
-        for (int blob = 0; blob < 70; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(9),
-                 1 + rng.Next(9), kinds[rng.Next(std::size(kinds))]);
+        for (int blob = 0; blob < 70; ++blob) {
+            const uint8_t kind = kinds[rng.Next(std::size(kinds))];
+            FillBlob(rng, kind, 64, 120, 64, 120, 1, 9, 9);
+        }
         ASSERT_EQ(Build(), 1);
         auto point = [&] { return FieldPoint(rng); };
         for (int i = 0; i < 30; ++i) {
@@ -954,16 +1020,17 @@ TEST_F(PathEquivalence, LinesWithoutObstacleCellsHaveNoBlockedSample) {
     int clear = 0, notClear = 0, wrongBox = 0, blockedInClear = 0, unitQueriesInClear = 0, blockedByUnits = 0;
     for (int world = 0; world < 4; ++world) {
         ResetField();
-        for (int blob = 0; blob < 60; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
-                 1 + rng.Next(6), kinds[rng.Next(std::size(kinds))]);
+        for (int blob = 0; blob < 60; ++blob) {
+            const uint8_t kind = kinds[rng.Next(std::size(kinds))];
+            FillBlob(rng, kind, 64, 120, 64, 120, 1, 6, 6);
+        }
         objects.gates.push_back({true, 100, 100, static_cast<int32_t>(rng.Next(2)), static_cast<int32_t>(rng.Next(2))});
         objects.forts.push_back({true, 120, 120, static_cast<int32_t>(rng.Next(2)), static_cast<int32_t>(rng.Next(2))});
         ASSERT_EQ(Build(), 1);
         // Units of both sides on open ground.
         for (int u = 0; u < 400; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+            GroundCell& c = RandomCell(grid, rng);
+            SpreadUnitBits(grid, c, rng, 1u, 32);
         }
         for (int i = 0; i < 3000; ++i) {
             // Mostly short lines, as a formation's points; some long or off the field.
@@ -1080,8 +1147,7 @@ TEST_F(PathEquivalence, SoftCostsOfOrthogonalGroundAndGatesAnswerAsTheLiteralSea
         ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
         // Patches of orthogonal-marked ground (type 14) across the field.
         for (int blob = 0; blob < 25; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 2 + rng.Next(10),
-                 2 + rng.Next(10), 14);
+            FillBlob(rng, 14, 64, 120, 64, 120, 2, 10, 10);
         ASSERT_EQ(Build(), 1);
         for (int i = 0; i < 50; ++i) {
             FakeMover m;
@@ -1122,15 +1188,14 @@ TEST_F(PathEquivalence, RoutesAcrossACostlyBandEqualTheLiteralSearch) {
         for (int x = 64; x < 192; ++x)
             for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
         for (int blob = 0; blob < 25; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
-                 1 + rng.Next(6), 8);
+            FillBlob(rng, 8, 64, 120, 64, 120, 1, 6, 6);
         const bool vertical = rng.Next(2) != 0;
         const int at = 100 + static_cast<int>(rng.Next(50)), width = 2 + static_cast<int>(rng.Next(3));
         for (int i = 64; i < 192; ++i)
             for (int w = 0; w < width; ++w) terrain.SetTerrainCode(vertical ? at + w : i, vertical ? i : at + w, 10);
         ASSERT_EQ(Build(), 1);
         for (int u = 0; u < 80; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            GroundCell& c = RandomCell(grid, rng);
             grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3]);
         }
         for (int i = 0; i < 12; ++i) {
@@ -1171,7 +1236,7 @@ using namespace battle;
 // answer changes: the next search is a repeat) or a friend's, on a cell beside
 // the start or on the route (the cell is soft now: the next search is done
 // again). Every route equal to the literal search's.
-class FloodRepeats : public GroundFixture {
+class FloodRepeats : public RandomGroundFixture {
 protected:
     // A wall two cells deep across the middle of the field with a shut gate in it.
     int BuildWallWithShutGate() {
@@ -1198,9 +1263,9 @@ TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowUnitsOnTheCellsItOpened
     constexpr uint32_t kStranger = 1u << 20, kFriend = 1u << 5;
     Lcg rng{4242};
     auto point = [&](int from, int to) {
-        return Vec2{static_cast<int32_t>((from + static_cast<int>(rng.Next(static_cast<uint32_t>(to - from)))) * kCellFixed +
-                                         rng.Next(kCellFixed)),
-                    static_cast<int32_t>((70 + static_cast<int>(rng.Next(115))) * kCellFixed + rng.Next(kCellFixed))};
+        const int32_t x = Along(rng, from, static_cast<uint32_t>(to - from));
+        const int32_t y = Along(rng, 70, 115);
+        return Vec2{x, y};
     };
     int differ = 0, changed = 0, rounds = 0;
     for (int round = 0; round < 24; ++round) {
@@ -1268,9 +1333,9 @@ TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowBlockingUnitsBesideTheR
     };
     Lcg rng{5151};
     auto point = [&](int from, int to) {
-        return Vec2{static_cast<int32_t>((from + static_cast<int>(rng.Next(static_cast<uint32_t>(to - from)))) * kCellFixed +
-                                         rng.Next(kCellFixed)),
-                    static_cast<int32_t>((80 + static_cast<int>(rng.Next(90))) * kCellFixed + rng.Next(kCellFixed))};
+        const int32_t x = Along(rng, from, static_cast<uint32_t>(to - from));
+        const int32_t y = Along(rng, 80, 90);
+        return Vec2{x, y};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1376,8 +1441,8 @@ TEST_F(PathEquivalence, VariantsThatAnswerAlikeShareTheirComponentsAndRoutesStay
         int differ = 0, found = 0;
         for (int n = 0; n < 10; ++n) {
             ForgetRecentRoutes();
-            const Vec2 a = At(70 + static_cast<int>(rng.Next(44)), 66 + static_cast<int>(rng.Next(124)), rng);
-            const Vec2 b = At(134 + static_cast<int>(rng.Next(54)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const Vec2 a = PointInCells(rng, 70, 44, 66, 124);
+            const Vec2 b = PointInCells(rng, 134, 54, 66, 124);
             const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, r.q);
             const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, r.q);
             differ += !(fast == literal);
@@ -1453,8 +1518,8 @@ TEST_F(PathEquivalence, ChambersFirstAskedOfAVariantAreTakenFromOneWithTheSameCe
         int differ = 0, found = 0;
         for (int n = 0; n < 8; ++n) {
             ForgetRecentRoutes();
-            const Vec2 a = At(70 + static_cast<int>(rng.Next(44)), 66 + static_cast<int>(rng.Next(124)), rng);
-            const Vec2 b = At(134 + static_cast<int>(rng.Next(54)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const Vec2 a = PointInCells(rng, 70, 44, 66, 124);
+            const Vec2 b = PointInCells(rng, 134, 54, 66, 124);
             const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, r.q);
             differ += !(fast == SearchFacts(FindRouteReference, grid, a, b, &m, r.q));
             found += fast.found;
@@ -1490,15 +1555,16 @@ struct CastleLayout {
     bool patches = true; // walls and costly ground scattered outside
 };
 
-class FloodCuts : public GroundFixture {
+class FloodCuts : public RandomGroundFixture {
 protected:
     static constexpr int kLow = 100, kSize = 44, kMid = kLow + kSize / 2;
     // Draws the layout on open ground with scattered walls and costly patches outside.
     void MakeCastle(const CastleLayout& l, Lcg& rng) {
         ResetField();
-        for (int blob = 0; blob < (l.patches ? 12 : 0); ++blob)
-            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(4),
-                 1 + rng.Next(4), rng.Next(2) ? 8 : 10);
+        for (int blob = 0; blob < (l.patches ? 12 : 0); ++blob) {
+            const auto kind = static_cast<uint8_t>(rng.Next(2) ? 8 : 10);
+            FillBlob(rng, kind, 66, 120, 66, 120, 1, 4, 4);
+        }
         const int hi = kLow + kSize - 1;
         if (l.moat) {
             for (int i = kLow - 3; i <= hi + 3; ++i)
@@ -1531,8 +1597,8 @@ protected:
         ASSERT_EQ(Build(), 1);
         // Units here and there, for the queries that ask them.
         for (int u = 0; u < 50; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+            GroundCell& c = RandomCell(grid, rng);
+            SpreadUnitBits(grid, c, rng, 1u, 32);
         }
         if (l.blockedOpening) {
             for (const int y : {westY, 2 * kMid - westY - 1}) {
@@ -1545,12 +1611,11 @@ protected:
     Vec2 Point(Lcg& rng, int where, const CastleLayout& l) {
         const int westY = l.twinGates ? kMid - 9 : kMid - 3;
         switch (where) {
-        case 0: return At(66 + static_cast<int>(rng.Next(28)), 66 + static_cast<int>(rng.Next(124)), rng);
-        case 1: return At(66 + static_cast<int>(rng.Next(124)), 66 + static_cast<int>(rng.Next(124)), rng);
-        case 2: return At(kLow + 3 + static_cast<int>(rng.Next(kSize - 6)), kLow + 3 + static_cast<int>(rng.Next(kSize - 6)), rng);
-        case 3: return At(kMid + 8 + static_cast<int>(rng.Next(6)), kMid + 8 + static_cast<int>(rng.Next(6)), rng);
-        default: return At(kLow - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))),
-                           westY - 1 + static_cast<int>(rng.Next(4)), rng);
+        case 0: return PointInCells(rng, 66, 28, 66, 124);
+        case 1: return PointInCells(rng, 66, 124, 66, 124);
+        case 2: return PointInCells(rng, kLow + 3, kSize - 6, kLow + 3, kSize - 6);
+        case 3: return PointInCells(rng, kMid + 8, 6, kMid + 8, 6);
+        default: return PointInCells(rng, kLow - 1, static_cast<uint32_t>(l.depth + 2), westY - 1, 4);
         }
     }
 };
@@ -1649,8 +1714,8 @@ TEST_F(FloodCuts, RoutesOnGroundStrewnWithCostlyCellsEqualTheLiteralSearch) {
         }
         ASSERT_EQ(Build(), 1);
         for (int u = 0; u < 60; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+            GroundCell& c = RandomCell(grid, rng);
+            SpreadUnitBits(grid, c, rng, 1u, 32);
         }
         for (int i = 0; i < 40; ++i) {
             FakeMover m = OneUnitMover(rng);
@@ -1703,7 +1768,7 @@ TEST_F(FloodCuts, RepeatsOfACutFloodFollowUnitsOnTheCellsItOpened) {
         ASSERT_GT(first.cells.size(), 8u);
         ++rounds;
         // Far outside: the whole search floods there, the cut one never comes.
-        GroundCell& far = grid.CellAt(kLow + kSize + 8 + static_cast<int>(rng.Next(10)), kLow + static_cast<int>(rng.Next(kSize)));
+        GroundCell& far = CellInCells(grid, rng, kLow + kSize + 8, 10, kLow, kSize);
         grid.SetSpreadLayers(far, kFriend, 0);
         uint64_t before = GetPathSearchStats().unitRepeats;
         const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);
@@ -1781,7 +1846,9 @@ TEST_F(FloodCuts, AnExitReachedOnlyAcrossACornerOpensBeforeTheRoomIsCut) {
         for (const uint32_t q : {0u, static_cast<uint32_t>(kQueryCostlyGate), static_cast<uint32_t>(kQuerySoftEnemies)}) {
             for (int round = 0; round < 3; ++round) {
                 FakeMover m = OneUnitMover(rng);
-                const Vec2 a = at(101 + static_cast<int>(rng.Next(2)), 101 + static_cast<int>(rng.Next(2)));
+                const int ay = 101 + static_cast<int>(rng.Next(2));
+                const int ax = 101 + static_cast<int>(rng.Next(2));
+                const Vec2 a = at(ax, ay);
                 const Vec2 b = at(96, 96);
                 ForgetRecentRoutes();
                 const uint64_t cutsBefore = GetPathSearchStats().floodCuts;
@@ -1818,7 +1885,7 @@ using namespace battle;
 // gate on its way to the goal, or the route would leave the courtyard again
 // by a second gate while a costly band outside is cheaper. Every route equal
 // to the literal search's, and speculations aborted in every layout.
-class FloodSpeculation : public GroundFixture {
+class FloodSpeculation : public RandomGroundFixture {
 protected:
     static constexpr int kLow = 100, kSize = 44, kHigh = kLow + kSize - 1, kMid = kLow + kSize / 2;
     struct Area {
@@ -1872,10 +1939,9 @@ protected:
         ASSERT_EQ(Build(), 1);
     }
     static Vec2 In(const Area& a, Lcg& rng) {
-        return Vec2{static_cast<int32_t>((a.x + static_cast<int>(rng.Next(static_cast<uint32_t>(a.w)))) * kCellFixed +
-                                         rng.Next(kCellFixed)),
-                    static_cast<int32_t>((a.y + static_cast<int>(rng.Next(static_cast<uint32_t>(a.h)))) * kCellFixed +
-                                         rng.Next(kCellFixed))};
+        const int32_t x = Along(rng, a.x, static_cast<uint32_t>(a.w));
+        const int32_t y = Along(rng, a.y, static_cast<uint32_t>(a.h));
+        return Vec2{x, y};
     }
 };
 
@@ -1994,9 +2060,10 @@ TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
             for (int i = from; i < std::min(192, from + length); ++i)
                 for (int w = 0; w < width; ++w) terrain.SetTerrainCode(vertical ? at + w : i, vertical ? i : at + w, 10);
         }
-        for (int blob = 0; blob < 10; ++blob)
-            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
-                 1 + rng.Next(6), rng.Next(3) ? 8 : 10);
+        for (int blob = 0; blob < 10; ++blob) {
+            const auto kind = static_cast<uint8_t>(rng.Next(3) ? 8 : 10);
+            FillBlob(rng, kind, 66, 120, 66, 120, 1, 6, 6);
+        }
         ASSERT_EQ(Build(), 1);
         for (int i = 0; i < 60; ++i) {
             FakeMover m = OneUnitMover(rng);
@@ -2041,7 +2108,7 @@ struct RiverLayout {
                            // beside a missing corner are shores by a diagonal step only
 };
 
-class FloodPools : public GroundFixture {
+class FloodPools : public RandomGroundFixture {
 protected:
     static constexpr int kRiver = 120, kBridge = 125, kFordA = 80, kFordB = 168, kFordWidth = 6;
     void MakeRiver(const RiverLayout& l, Lcg& rng) {
@@ -2071,12 +2138,11 @@ protected:
                     for (const int cy : {y, y + size - 1}) Fill(cx, cy, 1, 1, 4);
             }
         for (int blob = 0; blob < 6; ++blob)
-            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(50)), 1 + rng.Next(4),
-                 1 + rng.Next(4), 8);
+            FillBlob(rng, 8, 66, 120, 66, 50, 1, 4, 4);
         ASSERT_EQ(Build(), 1);
         for (int u = 0; u < 40; ++u) {
-            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+            GroundCell& c = RandomCell(grid, rng);
+            SpreadUnitBits(grid, c, rng, 1u, 32);
         }
         if (l.unitsOnShore)
             for (const int at : {kFordA, kFordB})
@@ -2091,17 +2157,16 @@ protected:
         if (!nearFord) return FieldPoint(rng);
         if (l.marshes && rng.Next(2)) {
             const int at = std::array{80, 100, 160}[rng.Next(3)], y = at == 160 ? 140 : 150;
-            return At(at + static_cast<int>(rng.Next(6)), y + static_cast<int>(rng.Next(6)), rng);
+            return PointInCells(rng, at, 6, y, 6);
         }
         switch (rng.Next(4)) {
-        case 0: return At(150 - 1 + static_cast<int>(rng.Next(3)), 150 - 1 + static_cast<int>(rng.Next(3)), rng);
+        case 0: return PointInCells(rng, 150 - 1, 3, 150 - 1, 3);
         case 1:
-            if (l.edgeFord) return At(64 + static_cast<int>(rng.Next(4)), kRiver - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))), rng);
+            if (l.edgeFord) return PointInCells(rng, 64, 4, kRiver - 1, static_cast<uint32_t>(l.depth + 2));
             [[fallthrough]];
         default: {
             const int at = rng.Next(2) ? kFordA : kFordB;
-            return At(at - 1 + static_cast<int>(rng.Next(kFordWidth + 2)),
-                      kRiver - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))), rng);
+            return PointInCells(rng, at - 1, kFordWidth + 2, kRiver - 1, static_cast<uint32_t>(l.depth + 2));
         }
         }
     }
@@ -2136,9 +2201,9 @@ TEST_F(FloodPools, RoutesToGoalsInPoolsOfCostlyGroundEqualTheLiteralSearch) {
             const int kind = static_cast<int>(rng.Next(8));
             Vec2 a = Point(rng, kind >= 6, l), b = Point(rng, kind != 7 || rng.Next(2), l);
             if (l.marshes) {  // from the south field into a marsh
-                a = At(64 + static_cast<int>(rng.Next(128)), kRiver + 4 + static_cast<int>(rng.Next(68)), rng);
+                a = PointInCells(rng, 64, 128, kRiver + 4, 68);
                 const int at = std::array{80, 100, 160}[rng.Next(3)], y = at == 160 ? 140 : 150;
-                b = At(at + static_cast<int>(rng.Next(6)), y + static_cast<int>(rng.Next(6)), rng);
+                b = PointInCells(rng, at, 6, y, 6);
             }
             if (!FreshSearchMatches(grid, a, b, &m, q, found, searches)) {
                 ++differ;

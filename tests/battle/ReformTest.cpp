@@ -99,8 +99,12 @@ TEST_F(ReformTest, EveryLayoutPlacesTheFiguresAsTheLiteralForm) {
             for (int32_t level = -1; level <= kSizeLevels; ++level)
                 for (int round = 0; round < 3; ++round) {
                     // The unit anywhere on the field, facing anywhere: some cells' points end at walls.
-                    u->position = {lcg.Between(66, 189) * kCellFixed + lcg.Between(0, kCellFixed - 1),
-                                   lcg.Between(66, 189) * kCellFixed + lcg.Between(0, kCellFixed - 1)};
+                    // (Each draw in a statement of its own: the order of an operator's operands is the compiler's.)
+                    const int32_t cellX = lcg.Between(66, 189);
+                    const int32_t insideX = lcg.Between(0, kCellFixed - 1);
+                    const int32_t cellY = lcg.Between(66, 189);
+                    const int32_t insideY = lcg.Between(0, kCellFixed - 1);
+                    u->position = {cellX * kCellFixed + insideX, cellY * kCellFixed + insideY};
                     const int32_t fx = lcg.Between(-32768, 32768);
                     u->facing = {fx, (lcg.Next(2) ? 1 : -1) * (32768 - (fx < 0 ? -fx : fx))};
                     std::vector<FigureFields> before = Take(*u);

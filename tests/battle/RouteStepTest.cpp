@@ -250,9 +250,12 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
             // A row's point a little aside, or anywhere on the field (other terrain).
             if (rng.Next(2))
                 u->rows[kRowPoints][k].x += (static_cast<int32_t>(rng.Next(3)) - 1) * 30000;
-            else
-                u->rows[kRowPoints][k] = CellCentre(g.CellAtGrid(static_cast<int>(rng.Next(kGridSize)),
-                                                                 static_cast<int>(rng.Next(kGridSize))));
+            else {
+                // (The row drawn first, then the column, each on its own.)
+                const int row = static_cast<int>(rng.Next(kGridSize));
+                const int column = static_cast<int>(rng.Next(kGridSize));
+                u->rows[kRowPoints][k] = CellCentre(g.CellAtGrid(column, row));
+            }
             u->RenewRows();
             break;
         case 16: {

@@ -1055,8 +1055,10 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
         case 4: {
             // An obstacle cell (or a slope) somewhere in the unit's lines.
             const Vec2 p = u->rows[kRowPoints][k];
-            GroundCell& c = g.CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x) + static_cast<int32_t>(rng.Next(3)) - 1,
-                                     CBtlGroundGrid::AbsoluteCellOf(p.y) + static_cast<int32_t>(rng.Next(3)) - 1);
+            // (The row drawn first, then the column, each on its own.)
+            const int32_t dy = static_cast<int32_t>(rng.Next(3)) - 1;
+            const int32_t dx = static_cast<int32_t>(rng.Next(3)) - 1;
+            GroundCell& c = g.CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x) + dx, CBtlGroundGrid::AbsoluteCellOf(p.y) + dy);
             c.flags ^= rng.Next(2) ? kCellNearObstacle | kCellSlope : kCellNearObstacle | kCellImpassable;
             g.ForgetDerivedCells();
             break;

@@ -78,7 +78,9 @@ TEST(UnitDirections, TheDirectionByProductsIsTheDirectionByTheQuotient) {
     for (int i = 0; i < 200000; ++i) {
         const int bits = 1 + static_cast<int>(lcg.Next(32));
         auto draw = [&] {
-            const uint32_t v = (lcg.Next(1u << 16) << 16 | lcg.Next(1u << 16)) >> (32 - bits);
+            const uint32_t high = lcg.Next(1u << 16);  // the halves drawn one after the other
+            const uint32_t low = lcg.Next(1u << 16);
+            const uint32_t v = (high << 16 | low) >> (32 - bits);
             return static_cast<int32_t>(lcg.Next(2) ? v : 0u - v);
         };
         vectors.push_back({draw(), draw()});
@@ -99,7 +101,9 @@ TEST(UnitDirections, TheLengthTestWithoutTheRootIsTheLengthsOwn) {
     for (int i = 0; i < 50000; ++i) {
         const int bits = 1 + static_cast<int>(lcg.Next(32));
         auto draw = [&] {
-            const uint32_t v = (lcg.Next(1u << 16) << 16 | lcg.Next(1u << 16)) >> (32 - bits);
+            const uint32_t high = lcg.Next(1u << 16);  // the halves drawn one after the other
+            const uint32_t low = lcg.Next(1u << 16);
+            const uint32_t v = (high << 16 | low) >> (32 - bits);
             return static_cast<int32_t>(lcg.Next(2) ? v : 0u - v);
         };
         vectors.push_back({draw(), draw()});

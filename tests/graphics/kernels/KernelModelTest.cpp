@@ -47,7 +47,13 @@ uint32_t RandomDepth(std::mt19937& rng) {
     const uint32_t pick = static_cast<uint32_t>(rng() % 3);
     const uint32_t show = pick == 0 ? 0u : (pick == 1 ? 255u : static_cast<uint32_t>(rng() & 0xFFu));
     // A small range of depths so that equal depths occur.
-    const uint32_t depth = static_cast<uint32_t>((rng() % 4 == 0) ? (rng() & 0xFFFFFFu) : 0x1000u + (rng() % 8) * 0x100u + (rng() % 3));
+    uint32_t depth = 0;
+    if (rng() % 4 == 0) {
+        depth = static_cast<uint32_t>(rng() & 0xFFFFFFu);
+    } else {
+        const uint32_t step = static_cast<uint32_t>(rng() % 8);  // the draws one after the other
+        depth = 0x1000u + step * 0x100u + static_cast<uint32_t>(rng() % 3);
+    }
     return (show << 24) | depth;
 }
 
@@ -93,11 +99,18 @@ TEST_P(KernelModelTest, EveryFilledSlotMatchesTheModel) {
             const bool needDestDepth = test || write;
             const bool needSrcDepth = needDestDepth && !constDepth;
             CVexorSurface dst, srcOwn;
-            ASSERT_TRUE(dst.CreateBuffer(&alloc, 1 + rng() % 29, 1 + rng() % 13, needDestDepth || rng() % 4 == 0));
+            // (Each draw on its own: the order of a call's arguments is the compiler's.)
+            const bool destDepth = needDestDepth || rng() % 4 == 0;
+            const auto destH = 1 + rng() % 13;
+            const auto destW = 1 + rng() % 29;
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, destW, destH, destDepth));
             const bool same = rng() % 4 == 0 && (!needSrcDepth || dst.depthPlane != nullptr);
             CVexorSurface* src = &dst;
             if (!same) {
-                ASSERT_TRUE(srcOwn.CreateBuffer(&alloc, 1 + rng() % 29, 1 + rng() % 13, needSrcDepth || rng() % 4 == 0));
+                const bool srcDepth = needSrcDepth || rng() % 4 == 0;
+                const auto srcH = 1 + rng() % 13;
+                const auto srcW = 1 + rng() % 29;
+                ASSERT_TRUE(srcOwn.CreateBuffer(&alloc, srcW, srcH, srcDepth));
                 src = &srcOwn;
                 FillRandom(srcOwn, rng);
             }

@@ -32,7 +32,10 @@ void FillRuns(CVexorSurface& s, std::mt19937& rng) {
     }
     if (s.depthPlane)
         for (size_t i = 0; i < n; ++i)
-            s.depthPlane[i] = (static_cast<uint32_t>(rng() % 3) * 0x7F000000u) | (0x1000u + static_cast<uint32_t>(rng() % 8) * 0x100u);
+        {
+            const uint32_t show = static_cast<uint32_t>(rng() % 3);  // the draws one after the other
+            s.depthPlane[i] = (show * 0x7F000000u) | (0x1000u + static_cast<uint32_t>(rng() % 8) * 0x100u);
+        }
 }
 
 int32_t Pick(std::mt19937& rng, int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1)); }

@@ -94,7 +94,8 @@ TEST(Sse2ScaledBlendTest, EqualSizesDrawTheOneToOneBlend) {
         for (int32_t i = 0; i < s.pitch * s.height; ++i) s.pixels[i] = sse2test::RandomPixel(rng);
         if (s.depthPlane == nullptr) return;
         for (int32_t i = 0; i < s.pitch * s.height; ++i) {
-            const uint32_t show = static_cast<uint32_t>(rng() % 3) * 0x7F000000u + (rng() % 2);
+            const uint32_t level = static_cast<uint32_t>(rng() % 3);  // the draws one after the other
+            const uint32_t show = level * 0x7F000000u + static_cast<uint32_t>(rng() % 2);
             const uint32_t key = 0x1000u + static_cast<uint32_t>(rng() % 4) * 0x100u;
             s.depthPlane[i] = source ? (show & 0xFF000000u) | key : show | key | (rng() % 3 == 0 ? 0xFFu : 0u);
         }

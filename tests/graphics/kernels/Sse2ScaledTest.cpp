@@ -503,14 +503,21 @@ void FillRandom(CVexorSurface& s, std::mt19937& rng) {
         s.pixels[i] = rng() % 4 == 0 ? v | 0xFF000000u : (rng() % 4 == 0 ? v & 0x00FFFFFFu : v);
     }
     if (s.depthPlane != nullptr)
-        for (size_t i = 0; i < n; ++i) s.depthPlane[i] = (static_cast<uint32_t>(rng() % 3) * 0x7F000000u) | (0x1000u + rng() % 8 * 0x100u);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t show = static_cast<uint32_t>(rng() % 3);  // the draws one after the other
+            s.depthPlane[i] = (show * 0x7F000000u) | static_cast<uint32_t>(0x1000u + rng() % 8 * 0x100u);
+        }
 }
 
 RefRequest Flags(uint32_t index, std::mt19937& rng) {
     RefRequest r;
     r.alpha = (index & kBlitAlphaBit) ? rng() % 255 : 255;
     r.colour = (index & kBlitColourBit) ? (static_cast<uint32_t>(rng()) & 0x7F7F7F7Fu) | 0x01u : kNeutralColour;
-    r.constDepth = (index & kBlitConstDepthBit) ? (static_cast<uint32_t>(rng()) & 0xFF000000u) | (0x1000u + rng() % 8 * 0x100u) | 1u : 0;
+    r.constDepth = 0;
+    if (index & kBlitConstDepthBit) {
+        const uint32_t show = static_cast<uint32_t>(rng()) & 0xFF000000u;  // the draws one after the other
+        r.constDepth = show | static_cast<uint32_t>(0x1000u + rng() % 8 * 0x100u) | 1u;
+    }
     return r;
 }
 
@@ -546,8 +553,13 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
             for (int trial = 0; trial < 16; ++trial) {
                 GuardedAllocator alloc;
                 CVexorSurface src, a, b;
-                ASSERT_TRUE(src.CreateBuffer(&alloc, 1 + rng() % 30, 1 + rng() % 12, UsesDepth(index)));
-                ASSERT_TRUE(a.CreateBuffer(&alloc, 1 + rng() % 30, 1 + rng() % 12, UsesDepth(index)));
+                // (Each draw on its own: the order of a call's arguments is the compiler's.)
+                const auto srcH = 1 + rng() % 12;
+                const auto srcW = 1 + rng() % 30;
+                ASSERT_TRUE(src.CreateBuffer(&alloc, srcW, srcH, UsesDepth(index)));
+                const auto destH = 1 + rng() % 12;
+                const auto destW = 1 + rng() % 30;
+                ASSERT_TRUE(a.CreateBuffer(&alloc, destW, destH, UsesDepth(index)));
                 ASSERT_TRUE(b.CreateBuffer(&alloc, a.width, a.height, UsesDepth(index)));
                 FillRandom(src, rng);
                 FillRandom(a, rng);
@@ -563,8 +575,10 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                 // sign, the rectangles may run past the far edges.
                 r.sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.pitch));
                 r.sy = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.height));
-                r.sw = (1 + static_cast<int32_t>(rng() % 40)) * (rng() % 4 == 0 ? -1 : 1);
-                r.sh = (1 + static_cast<int32_t>(rng() % 16)) * (rng() % 4 == 0 ? -1 : 1);
+                r.sw = 1 + static_cast<int32_t>(rng() % 40);  // the size, then its sign
+                if (rng() % 4 == 0) r.sw = -r.sw;
+                r.sh = 1 + static_cast<int32_t>(rng() % 16);
+                if (rng() % 4 == 0) r.sh = -r.sh;
                 r.dw = 1 + static_cast<int32_t>(rng() % 40);
                 r.dh = 1 + static_cast<int32_t>(rng() % 16);
                 r.dx = static_cast<int32_t>(rng() % 12) - 4;

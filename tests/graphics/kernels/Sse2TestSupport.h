@@ -58,7 +58,11 @@ inline RefRequest RequestFor(uint32_t index, std::mt19937& rng) {
     r.colour = (index & kBlitColourBit) ? (rng() % 2 ? static_cast<uint32_t>(rng()) : (rng() & 0x7F7F7F7Fu) | 0x01u)
                                         : kNeutralColour;
     if ((index & kBlitColourBit) && r.colour == kNeutralColour) r.colour = 0x40404041u;
-    r.constDepth = (index & kBlitConstDepthBit) ? (static_cast<uint32_t>(rng()) & 0xFF000000u) | (0x1000u + rng() % 8) : 0;
+    r.constDepth = 0;
+    if (index & kBlitConstDepthBit) {
+        const uint32_t show = static_cast<uint32_t>(rng()) & 0xFF000000u;  // the draws one after the other
+        r.constDepth = show | static_cast<uint32_t>(0x1000u + rng() % 8);
+    }
     return r;
 }
 
@@ -76,7 +80,10 @@ inline void Fill(CVexorSurface& s, std::mt19937& rng) {
     for (size_t i = 0; i < n; ++i) s.pixels[i] = RandomPixel(rng);
     if (s.depthPlane != nullptr)
         for (size_t i = 0; i < n; ++i)
-            s.depthPlane[i] = (static_cast<uint32_t>(rng() % 3) * 0x7F000000u) | (0x1000u + rng() % 8);
+        {
+            const uint32_t show = static_cast<uint32_t>(rng() % 3);  // the draws one after the other
+            s.depthPlane[i] = (show * 0x7F000000u) | static_cast<uint32_t>(0x1000u + rng() % 8);
+        }
 }
 
 // Runs `index` on dst (from src, which may be dst) and on the model, and compares both planes.

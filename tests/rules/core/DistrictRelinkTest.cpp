@@ -134,6 +134,9 @@ public:
     int workersSet = 0, transports = 0, plansStarted = 0, plansEnded = 0, tribeServices = 0;
 
 private:
+    // One draw. Draws are made in statements of their own, never two in one
+    // expression or argument list (whose order is the compiler's), so every
+    // compiler walks the same steps.
     int32_t Pick(int n) { return static_cast<int32_t>(rng_() % static_cast<uint32_t>(n)); }
     CPerson& Person(int32_t id) { return *db_.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CDistrict* District(int32_t id) { return db_.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
@@ -175,7 +178,9 @@ private:
     }
     // A batched handover keeping its officers (the caller updates routes later).
     StepReport Handover() {
-        TransferCityToDistrict(db_, Pick(40), ValidDistrictOf(db_, rng_), 1, 1, 1, nullptr);
+        const int32_t to = ValidDistrictOf(db_, rng_);
+        const int32_t city = Pick(40);
+        TransferCityToDistrict(db_, city, to, 1, 1, 1, nullptr);
         return {"batched handover"};
     }
     StepReport MoveToDistrict() {
@@ -264,8 +269,12 @@ private:
                 CActionUnit* u = units.FindFreeActionUnit();
                 const std::array<int32_t, 5> members{id, -1, -1, -1, -1};
                 u->Clear();
-                u->SetupWithHouse(kFacilityCommands[Pick(9)], members, p.Get(PersonField::district), p.GetCityId(),
-                                  Pick(40), 1 + Pick(3), Pick(500), 0, house, -1, -1, -1);
+                const int32_t troops = Pick(500);
+                const int32_t months = 1 + Pick(3);
+                const int32_t target = Pick(40);
+                const int32_t command = kFacilityCommands[Pick(9)];
+                u->SetupWithHouse(command, members, p.Get(PersonField::district), p.GetCityId(), target, months, troops, 0,
+                                  house, -1, -1, -1);
                 u->Set(ActionUnitField::suspended, Pick(3) == 0 ? 1 : 0);
                 ++workersSet;
                 return {"facility unit sets out"};
@@ -286,8 +295,11 @@ private:
                                       0, -1, -1, -1, -1);
                     return {"move unit sets out"};
                 }
-                u->SetupTransport(members, troops, p.Get(PersonField::district), home.GetId(), Pick(40), amounts,
-                                  1 + Pick(3), Pick(3) == 0 ? 1 : 0);
+                const int32_t returns = Pick(3) == 0 ? 1 : 0;
+                const int32_t months = 1 + Pick(3);
+                const int32_t target = Pick(40);
+                u->SetupTransport(members, troops, p.Get(PersonField::district), home.GetId(), target, amounts, months,
+                                  returns);
                 if (troops > 0) home.SetPendingTroops(home.GetPendingTroops() + troops);
                 for (int t = 0; t < kActionUnitAmountKinds; ++t)
                     if (amounts[static_cast<std::size_t>(t)] > 0) home.AddPendingAmount(amounts[static_cast<std::size_t>(t)], t);
@@ -377,7 +389,12 @@ private:
         const int32_t a = Pick(12), b = Pick(12);
         if (a == b) return {"treaty (none)"};
         switch (Pick(4)) {
-            case 0: MakeAlliance(db_, a, 12, b, Pick(2), Pick(2)); break;
+            case 0: {
+                const int32_t quiet = Pick(2);
+                const int32_t extend = Pick(2);
+                MakeAlliance(db_, a, 12, b, extend, quiet);
+                break;
+            }
             case 1: MakeCeasefire(db_, a, b, Pick(2), 12); break;
             case 2: EndForceAlliance(db_, a, b, Pick(2)); break;
             default: EndForceCeasefire(db_, a, b, Pick(2)); break;

@@ -519,7 +519,10 @@ TEST_F(GroupEnds, RebuildEqualsIncrementalUpkeep) {
                 }
                 if (!g) g = &MakeArmy(static_cast<int>(db->GetGunzeiElement().FindFreeGunzei()->GetIndex()),
                                       City(city).Get(CityField::district), city, {});
-                MakeTroop(officer, pick(5), pick(2000), pick(100));
+                // (Each draw on its own, the last argument first: the order of a call's arguments is the compiler's.)
+                const int wounded = pick(100);
+                const int troops = pick(2000);
+                MakeTroop(officer, pick(5), troops, wounded);
                 g->AddUnit(officer);  // he stands in the army now, in the same city
                 break;
             }
@@ -527,7 +530,9 @@ TEST_F(GroupEnds, RebuildEqualsIncrementalUpkeep) {
                 for (uint32_t a = 0; a < 42; ++a) {
                     CGunzei* g = db->GetGunzeiElement().GetGunzei(a);
                     if (g->IsFree()) continue;
-                    ReturnArmyToCity(*db, static_cast<int32_t>(a), pick(3) == 0 ? pick(3) : -1, pick(2));
+                    const int32_t quiet = pick(2);  // the draws on their own, the last argument first
+                    const int32_t target = pick(3) == 0 ? pick(3) : -1;
+                    ReturnArmyToCity(*db, static_cast<int32_t>(a), target, quiet);
                     ++done;
                     break;
                 }

@@ -72,9 +72,23 @@ protected:
         for (int i = 0; i < 900; ++i) {
             CPerson& p = *persons.GetPerson(static_cast<uint32_t>(pick(600)));
             switch (pick(4)) {
-                case 0: p.Set(PersonField::liked, pick(600), pick(PersonField::liked.count)); break;
-                case 1: p.Set(PersonField::disliked, pick(600), pick(PersonField::disliked.count)); break;
-                case 2: p.Set(PersonField::spouses, pick(600), pick(PersonField::spouses.count)); break;
+                // (The slot drawn before the officer, each on its own: the order of a call's
+                // arguments is the compiler's.)
+                case 0: {
+                    const int slot = pick(PersonField::liked.count);
+                    p.Set(PersonField::liked, pick(600), slot);
+                    break;
+                }
+                case 1: {
+                    const int slot = pick(PersonField::disliked.count);
+                    p.Set(PersonField::disliked, pick(600), slot);
+                    break;
+                }
+                case 2: {
+                    const int slot = pick(PersonField::spouses.count);
+                    p.Set(PersonField::spouses, pick(600), slot);
+                    break;
+                }
                 default: p.Set(PersonField::swornGroup, pick(40) * 15); break;  // heads and their groups
             }
         }
@@ -510,9 +524,12 @@ TEST_F(OfficerBatch, TheBulkSortValueClearIsTheClearOfEachOfficer) {
         std::mt19937 rnd(seed);
         auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
         // Families: children and grandchildren of the first officers.
-        for (int i = 0; i < 300; ++i)
-            db->GetPersonElement().GetPerson(static_cast<uint32_t>(pick(600)))->Set(
-                pick(2) ? PersonField::father : PersonField::mother, pick(600));
+        for (int i = 0; i < 300; ++i) {
+            // (The child, the parent, then which parent, each drawn on its own.)
+            CPerson* child = db->GetPersonElement().GetPerson(static_cast<uint32_t>(pick(600)));
+            const int32_t parent = pick(600);
+            child->Set(pick(2) ? PersonField::father : PersonField::mother, parent);
+        }
         int found = 0;
         for (int round = 0; round < 200; ++round) {
             // Mostly the grandparent of a listed officer, else anyone.

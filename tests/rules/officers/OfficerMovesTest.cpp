@@ -154,6 +154,63 @@ TEST_F(OfficerMoves, AnOfficerCapturedByAMoveIsListedByHisNewDistrict) {
     EXPECT_EQ(Prisoners(3), std::vector<int32_t>{2});
 }
 
+// An officer standing in an action unit and taken prisoner by a move into
+// another district: the captive lists as the move leaves them equal a rebuild
+// from the records and name him in the new district only. Also when the
+// district he names was cleared: his force ended while he stood in a city of
+// another force.
+struct UnitCaptureCase {
+    const char* what;
+    int target;      // the district he is moved into
+    int targetCity;  // the city he is held in
+    bool ownForce;   // district 1 (city 1) is made a second district of force 0
+    bool forceEnds;  // he stands in city 3 (force 1) when force 0 ends
+};
+
+TEST_F(OfficerMoves, AnOfficerInAnActionUnitCapturedByAMoveIsListedByHisNewDistrictOnly) {
+    const UnitCaptureCase cases[] = {
+        {"into a district of another force", 2, 3, false, false},
+        {"into another district of his force", 1, 1, true, false},
+        {"after his force ended", 2, 3, false, true},
+    };
+    for (const UnitCaptureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.ownForce) {
+            CityInDistrict(1, 1);
+            District(1).Set(DistrictField::force, 0);
+            District(1).Set(DistrictField::viceroy, 1);
+            Relink();
+        }
+        int32_t home = 1;
+        if (c.forceEnds) {
+            home = 3;
+            SetOfficerStatus(*db, 2, 3, home, 1);
+            EndForce(*db, 0, 1);
+            ASSERT_FALSE(District(0).IsValid());
+            ASSERT_EQ(Person(2).Get(PersonField::district), 0);
+            ASSERT_TRUE(Person(2).IsServing());
+        }
+        // Officer 2 of district 0 sets out in a unit of his district.
+        CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+        unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, home, 1, 3, 0, 0, -1, -1, -1, -1);
+        ASSERT_EQ(Person(2).GetActionUnit(), &unit);
+        MoveOfficer(*db, 4, 2, c.target, c.targetCity, 1, 1, 1, -1);
+        ASSERT_TRUE(Person(2).IsPrisoner());
+        ASSERT_EQ(Person(2).Get(PersonField::district), c.target);
+        std::vector<std::vector<int32_t>> kept;
+        for (int d = 0; d < 40; ++d) kept.push_back(Captured(d));
+        RebuildDistrictPrisonerLists(*db);
+        std::vector<std::vector<int32_t>> rebuilt;
+        for (int d = 0; d < 40; ++d) rebuilt.push_back(Captured(d));
+        EXPECT_EQ(kept, rebuilt);
+        EXPECT_TRUE(kept[0].empty());
+        EXPECT_EQ(kept[static_cast<std::size_t>(c.target)], std::vector<int32_t>{2});
+        EXPECT_EQ(Prisoners(c.targetCity), std::vector<int32_t>{2});
+    }
+}
+
 // A flight ends in the district change alone: the refused force stored on the
 // way (or kept from before) stays, for the recruitment refusal reads it.
 struct FleeCase {

@@ -250,7 +250,11 @@ TEST_F(TalentTraining, OfferedTrainingsMatchThePlainFilterOnRandomRecords) {
             }
             SetTraining(id, pick(-1, 6), lessons);
         }
-        SetStored(750, pick(0, 100), pick(0, 100), pick(0, 100), pick(0, 100));
+        // (Each draw on its own, the last argument first: the order of a call's arguments is the compiler's.)
+        const int32_t politics = pick(0, 100);
+        const int32_t intelligence = pick(0, 100);
+        const int32_t war = pick(0, 100);
+        SetStored(750, pick(0, 100), war, intelligence, politics);
         for (int k = 0; k < 20; ++k) {
             Person(750).SetSkill(k, pick(0, 2) == 0 ? 1 : 0);
             Candidate(0).Set(BattekiPersonField::gainedSkills, pick(0, 5) == 0 ? 1 : 0, k);

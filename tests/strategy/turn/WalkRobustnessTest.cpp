@@ -326,8 +326,10 @@ TEST_F(WalkRobustness, TheWalksTakeTheUnitsThePlainPredicatesTakeInTheirOrder) {
                 WriteFieldRaw(r, ActionUnitField::members, rnd() % 160, 1);
             }
             // Some officers with a district past the table, or none (127).
-            for (int i = 0; i < 60; ++i)
-                WriteFieldRaw(Person(static_cast<int>(rnd() % 400)).Record(), PersonField::district, rnd() % 128);
+            for (int i = 0; i < 60; ++i) {
+                const auto district = rnd() % 128;  // drawn before the officer, each on its own
+                WriteFieldRaw(Person(static_cast<int>(rnd() % 400)).Record(), PersonField::district, district);
+            }
             // No upgrade completes, so the staff values of the sorts stay as the plain order reads them.
             for (uint32_t h = 0; h < 480; ++h) db->GetHouseElement().GetHouse(h)->Set(HouseField::upgradeTurns, 0);
             CommandActionTable table;

@@ -460,7 +460,12 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
         const bool blackFog = round % 3 == 0;
         if (uniform(0, 2) != 0 || blackFog) {
             const int32_t least = blackFog ? 150 : 0;
-            scene.tactic = Tactic(uniform(least, 700), uniform(least, 700), uniform(-300, 300), uniform(0, 255));
+            // (Each draw on its own, the last argument first: the order of a call's arguments is the compiler's.)
+            const int32_t highlight = uniform(0, 255);
+            const int32_t d = uniform(-300, 300);
+            const int32_t b = uniform(least, 700);
+            const int32_t a = uniform(least, 700);
+            scene.tactic = Tactic(a, b, d, highlight);
             scene.tactic.centreX = uniform(0, 6000);
             scene.tactic.centreY = uniform(0, 6000);
             const double angle = uniform(0, 359) * 3.14159265 / 180;
@@ -471,7 +476,9 @@ TEST_F(SmallOddOverlayTest, PlainAndSse2AgreeOverRandomScenes) {
         overlay.SetColours(fog, static_cast<uint32_t>(uniform(0, INT32_MAX)));
         const Vec2 origin{uniform(0, 1500), uniform(0, 1500)};
         if (round % 2 == 0 || blackFog) {  // the area about the window's ground
-            const LayerCell centre = PatternLayer::Expected(origin.x + uniform(0, 514), origin.y + uniform(0, 290));
+            const int32_t y = origin.y + uniform(0, 290);  // the draws on their own, the row first
+            const int32_t x = origin.x + uniform(0, 514);
+            const LayerCell centre = PatternLayer::Expected(x, y);
             scene.tactic.centreX = centre.x;
             scene.tactic.centreY = centre.y;
         }
@@ -531,7 +538,12 @@ TEST_F(SmallOddOverlayTest, GroundInNoOrderAlongARowIsDrawnAsTheRulesSay) {
         SightScene scene;
         for (int i = 0; i < 3 + round * 7; ++i) scene.units.push_back({uniform(0, 6000), uniform(0, 6000), uniform(100, 900)});
         if (round % 2 == 1) {
-            scene.tactic = Tactic(uniform(150, 700), uniform(150, 700), uniform(-300, 300), uniform(0, 255));
+            // (Each draw on its own, the last argument first: the order of a call's arguments is the compiler's.)
+            const int32_t highlight = uniform(0, 255);
+            const int32_t d = uniform(-300, 300);
+            const int32_t b = uniform(150, 700);
+            const int32_t a = uniform(150, 700);
+            scene.tactic = Tactic(a, b, d, highlight);
             scene.tactic.centreX = uniform(1000, 5000);
             scene.tactic.centreY = uniform(1000, 5000);
         }
