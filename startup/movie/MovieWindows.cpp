@@ -310,11 +310,10 @@ void PlayEnding() {
     PlayFullScreen(kMovieEnding, false);
 }
 
-PlanMovieShown PlayPlanMovie(int32_t planId, const std::string& forceName) {
+void PlayPlanMovie(int32_t planId, const std::string& forceName) {
     CMovieHisakuGateWindow w(planId, forceName, false, true, false);
     w.SetUp({});
     w.Play();
-    return {planId, w.MovieIndex(), w.CaptionText(), w.ShowedStills(), w.LoopEnd()};
 }
 
 void PlayBattlePlanMovie(int32_t planId) {
