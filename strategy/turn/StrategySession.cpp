@@ -5,6 +5,7 @@
 #include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
+#include "frame/MessagePump.h"
 #include "frame/system/Log.h"
 #include "rules/core/Relink.h"
 #include "rules/core/SeededRandom.h"
@@ -111,8 +112,11 @@ StrategySessionResult RunStrategySession(CGameData& db, SessionStart start, cons
         }
         int32_t word = game.GetGameState();
         if (word == 0 || word == static_cast<int32_t>(GameStateCode::ContinueMonthEnd)) {
-            if (goOn) continue;
-            result.stoppedByObserver = true;
+            // A closing program ends strategic play at the month's end as well: a month without
+            // a turn of the player's (his force gone, or none) waits on nothing that would see
+            // the window close, and would run on without end.
+            if (goOn && !IsQuitting()) continue;
+            if (!goOn) result.stoppedByObserver = true;
             word = static_cast<int32_t>(GameStateCode::ReturnToTitle);
         } else if (word < 1 || word > 4) {
             GetErrLog().Writef("game state %d ends strategic play as a return to the title\n", word);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/files/SaveDataFile.h"
+#include "frame/MessagePump.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "strategy/turn/MonthTurns.h"
@@ -160,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(Words, SessionWord,
                          ::testing::Values(WordCase{0, 3, 1, true}, WordCase{1, 1, 1, false}, WordCase{2, 1, 2, false},
                                            WordCase{3, 1, 3, false}, WordCase{4, 1, 4, false},
                                            WordCase{5, 3, 1, true}, WordCase{7, 1, 1, false}));
+
+// A closing window ends the session at the month's end even where no turn of the player's would
+// see it (the observer would go on for ten months).
+TEST_F(StrategySession, AClosingProgramEndsTheSessionAtTheMonthsEnd) {
+    observer.stopAfter = 10;
+    PostQuitMessage();
+    PumpMessages();
+    ASSERT_TRUE(IsQuitting());
+    const StrategySessionResult r = Run(SessionStart::NewGame);
+    ResetMessagePump();
+    EXPECT_EQ(r.months, 1);
+    EXPECT_FALSE(r.stoppedByObserver);
+    EXPECT_EQ(r.word, 1) << "back to the title";
+}
 
 TEST_F(StrategySession, AMonthEndThatEndsTheGameLeavesTheMonthWithoutTurns) {
     SetCalendar(kGameEndYear - 190 - 1, 11);
