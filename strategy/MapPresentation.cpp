@@ -20,19 +20,18 @@ T* Swap(T*& slot, T* next) {
     return old;
 }
 
-// The notices that follow the card and the area on the map; they speak to the
-// player, so a game without a player's ruler hears none.
-void SayNotices(CGameData& db, const HisakuAnnouncement& a) {
+}  // namespace
+
+// They speak to the player, so a game without a player's ruler hears none.
+void SayHisakuAnnouncementNotices(CGameData& db, const HisakuAnnouncement& a) {
     if (!GetPlayerRuler(db)) return;
     ShowHisakuEffectNotice(db, a.target, a.acting, a.plan);
     ShowHisakuCounterNotice(db, a.user, a.target, a.defender, a.plan, a.acting, a.attempted, a.countered);
     ShowHisakuResultNotice(db, a.user, a.target, a.plan, a.acting, a.defender, a.attempted);
 }
 
-}  // namespace
-
 void CHeadlessSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap&, const HisakuAnnouncement& a) {
-    SayNotices(db, a);
+    SayHisakuAnnouncementNotices(db, a);
 }
 
 std::vector<std::string> CRecordingSecretPlanPresentation::Names() const {
@@ -51,7 +50,7 @@ void CRecordingSecretPlanPresentation::PlayPlanMovie(int32_t plan, const char* r
 }
 void CRecordingSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap&, const HisakuAnnouncement& a) {
     calls.push_back({"AnnounceOnMap", {a.target, a.plan, a.acting, a.user, a.defender, a.attempted, a.countered}, {}});
-    SayNotices(db, a);
+    SayHisakuAnnouncementNotices(db, a);
 }
 
 ISecretPlanPresentation& GetSecretPlanPresentation() { return gPlans ? *gPlans : gHeadlessPlans; }

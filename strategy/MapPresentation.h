@@ -30,6 +30,10 @@ struct HisakuAnnouncement {
     int32_t countered = 0;  // and succeeded
 };
 
+// The notices that follow the card and the area of another force's plan on the map (its
+// effect, the counter, the result); a game without a player's ruler hears none.
+void SayHisakuAnnouncementNotices(CGameData& db, const HisakuAnnouncement& announcement);
+
 class ISecretPlanPresentation {
 public:
     virtual ~ISecretPlanPresentation() = default;

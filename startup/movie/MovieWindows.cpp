@@ -310,10 +310,11 @@ void PlayEnding() {
     PlayFullScreen(kMovieEnding, false);
 }
 
-void PlayPlanMovie(int32_t planId, const std::string& forceName) {
+PlanMovieShown PlayPlanMovie(int32_t planId, const std::string& forceName) {
     CMovieHisakuGateWindow w(planId, forceName, false, true, false);
     w.SetUp({});
     w.Play();
+    return {planId, w.MovieIndex(), w.CaptionText(), w.ShowedStills(), w.LoopEnd()};
 }
 
 void PlayBattlePlanMovie(int32_t planId) {

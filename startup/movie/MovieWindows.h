@@ -125,9 +125,18 @@ private:
 // nothing while movies are switched off.
 void PlayOpening();
 void PlayEnding();
+// What a secret-plan window showed: the plan, the movie it chose, its caption (Shift-JIS),
+// whether its still pictures stood in for the movie, and how it ended.
+struct PlanMovieShown {
+    int32_t planId = -1;
+    int32_t movieIndex = -1;
+    std::string caption;
+    bool stills = false;
+    MovieLoopEnd end = MovieLoopEnd::Finished;
+};
 // The secret-plan window as the strategic command opens it (the plan, the acting force's
 // name, skippable), as a battle opens it (the plan, in battle), and for a broken gate.
-void PlayPlanMovie(int32_t planId, const std::string& forceName);
+PlanMovieShown PlayPlanMovie(int32_t planId, const std::string& forceName);
 void PlayBattlePlanMovie(int32_t planId);
 void PlayGateMovie(bool firstForm);
 

@@ -18,7 +18,12 @@
 #include "graphics/text/TextArea.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
+#include "strategy/dialogs/cards/HisakuCard.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/screen/SecretPlanPanel.h"
+#include "ui/ForceMapService.h"
 #include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
@@ -34,6 +39,8 @@ constexpr int32_t kSoundActivation = 130, kSoundCounter = 144, kSoundRoll = 131,
 constexpr int32_t kPriority = 0x80000;
 constexpr int32_t kOfficerLimit = 1500;
 constexpr uint32_t kNeutral = 0x40404040u;
+// The plain card of a plan whose card cannot be drawn.
+constexpr uint32_t kCardStandIn = 0xFF505050u;
 constexpr const char* kCaptionRate = "\x96\x68\x8D\xF4\x90\xAC\x8C\xF7\x97\xA6";  // "防策成功率"
 
 // Layout (window coordinates).
@@ -622,7 +629,10 @@ void CTacHisakuAnime::ComposeFrame() {
 
 // ---- the program's presentation ----------------------------------------------------------
 
-CWindowSecretPlanPresentation::~CWindowSecretPlanPresentation() { EndActivation(); }
+CWindowSecretPlanPresentation::~CWindowSecretPlanPresentation() {
+    EndActivation();
+    HideAnnouncementCard();
+}
 
 void CWindowSecretPlanPresentation::BeginActivation(const HisakuAnimeParams& params) {
     EndActivation();
@@ -655,6 +665,53 @@ void CWindowSecretPlanPresentation::EndActivation() {
     anime_ = nullptr;
 }
 
-void CWindowSecretPlanPresentation::PlayPlanMovie(int32_t plan, const char*) {
-    GetErrLog().Writef("the movie of secret plan %d is skipped: the movie window is not in yet\n", plan);
+void CWindowSecretPlanPresentation::PlayPlanMovie(int32_t plan, const char* rulerName) {
+    lastMovie_ = movie::PlayPlanMovie(plan, rulerName ? rulerName : "");
+}
+
+void CWindowSecretPlanPresentation::FocusPlayerCity() {
+    // The map on screen is the one the turn made; its focus marker is presentation state.
+    if (const CForceMap* map = GetForceMap()) const_cast<CForceMap*>(map)->PlaceFocusMarker(GetPlayerCityId(db_));
+}
+
+void CWindowSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap& map, const HisakuAnnouncement& a) {
+    ShowAnnouncementCard(db, a.plan);
+    map.ShowSecretPlanArea(a.plan, a.user, a.target, a.attempted, a.countered);
+    SayHisakuAnnouncementNotices(db, a);
+    HideAnnouncementCard();
+}
+
+void CWindowSecretPlanPresentation::ShowAnnouncementCard(CGameData& db, int32_t plan) {
+    HideAnnouncementCard();
+    zngl::IMemoryAllocator& allocator = zngl::SystemAllocator();
+    card_ = NewSurface(&allocator);
+    if (!card_ || !card_->Create(kHisakuCardWidth, kHisakuCardHeight, &allocator)) {
+        GetErrLog().Writef("the card of secret plan %d cannot be made\n", plan);
+        DeleteSurface(card_);
+        card_ = nullptr;
+        return;
+    }
+    const VxRect whole{0, 0, kHisakuCardWidth, kHisakuCardHeight};
+    if (!DrawHisakuCard(db, plan, card_, whole)) {
+        GetErrLog().Writef("secret plan %d has no card; a plain one stands in\n", plan);
+        card_->FillRect({0, 0, whole.w, whole.h}, kCardStandIn, 0);
+        MarkSurfaceWritten(*card_);
+    }
+    // Centred across the display, above the message window's place.
+    const CVexorDisplayManager* d = GetDisplayManager();
+    const int32_t w = d ? d->Width() : kHisakuAnimeWidth, h = d ? d->Height() : kHisakuAnimeHeight;
+    const VxRect at{(w - whole.w) / 2, std::max(8, (h - whole.h) / 2 - 96), whole.w, whole.h};
+    cardSprite_.Create(card_, kPresentationPriority, nullptr, kSpriteOpAlphaBlend);
+    cardSprite_.SetSourceRect(whole);
+    cardSprite_.SetRect(at);
+    cardSprite_.AddToCurrentScreen();
+    cardSprite_.SetVisible(true);
+}
+
+void CWindowSecretPlanPresentation::HideAnnouncementCard() {
+    if (!card_) return;
+    cardSprite_.RemoveFromScreen();
+    cardSprite_.Reset();
+    DeleteSurface(card_);
+    card_ = nullptr;
 }

@@ -18,6 +18,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/view/Window.h"
+#include "startup/movie/MovieWindows.h"
 #include "strategy/MapPresentation.h"
 
 class CGameData;
@@ -134,9 +135,11 @@ private:
     uint32_t stillNow_ = 0;
 };
 
-// The program's secret-plan presentation: the activation window of the phases, the plan
-// movie skipped with a log line until the movies are in, and the map announcement and the
-// player-city focus in their headless forms.
+// The program's secret-plan presentation: the activation window of the phases; the plan's
+// movie in the secret-plan movie window (a movie file that cannot be opened is logged and
+// the window shows the plan's still pictures instead); another force's plan announced on
+// the force map with the plan's card over the map, the plan's area marked and the notices
+// said; and the force map on screen brought to the player's city.
 class CWindowSecretPlanPresentation final : public ISecretPlanPresentation {
 public:
     explicit CWindowSecretPlanPresentation(CGameData& db) : db_(db) {}
@@ -146,20 +149,32 @@ public:
     void PlayActivationResult(const HisakuAnimeParams& params) override;
     void EndActivation() override;
     void PlayPlanMovie(int32_t plan, const char* rulerName) override;
-    void FocusPlayerCity() override { headless_.FocusPlayerCity(); }
-    void AnnounceOnMap(CGameData& db, IForceMap& map, const HisakuAnnouncement& announcement) override {
-        headless_.AnnounceOnMap(db, map, announcement);
-    }
+    // Places the focus marker of the force map on screen on the player's city (nothing
+    // without a force map on screen).
+    void FocusPlayerCity() override;
+    // The card stays over the map while the area is marked and the notices are said.
+    void AnnounceOnMap(CGameData& db, IForceMap& map, const HisakuAnnouncement& announcement) override;
+    // The card of the announcement under way (null between announcements) and where it
+    // stands on the display.
+    const CVexorSurface* AnnouncementCard() const { return card_; }
+    const CVexorSprite& AnnouncementCardSprite() const { return cardSprite_; }
+    // What the last plan movie showed (the plan -1 before any).
+    const movie::PlanMovieShown& LastMovie() const { return lastMovie_; }
     // The window of the activation under way (null between activations).
     const CTacHisakuAnime* Window() const { return anime_; }
     // Every step the activations played, in order (tests).
     const std::vector<int32_t>& StepsPlayed() const { return played_; }
 
 private:
+    void ShowAnnouncementCard(CGameData& db, int32_t plan);
+    void HideAnnouncementCard();
+
     CGameData& db_;
     CTacHisakuAnime* anime_ = nullptr;
     HisakuAnimeParams opening_{};
     HisakuAnimeParams result_{};
     std::vector<int32_t> played_;
-    CHeadlessSecretPlanPresentation headless_;
+    CVexorSurface* card_ = nullptr;
+    CVexorSprite cardSprite_;
+    movie::PlanMovieShown lastMovie_;
 };

@@ -173,6 +173,23 @@ TEST_F(MovieWindowsTest, PlanWindowPlaysItsSegmentInTheMovieArea) {
     EXPECT_TRUE(jumped);
 }
 
+// The strategic command's entry: the plan's segment in the movie area, the acting side's
+// caption, and what the window showed handed back.
+TEST_F(MovieWindowsTest, TheStrategicEntryPlaysThePlansSegmentUnderTheForcesCaption) {
+    PlaceMovie(4, false);
+    Script().lengthMs = 140000;
+    SetFrameBudget(20000);
+    const movie::PlanMovieShown shown = movie::PlayPlanMovie(3, platform::Utf8ToSjis("霧島"));
+    EXPECT_EQ(shown.planId, 3);
+    EXPECT_EQ(shown.movieIndex, movie::kMoviePlans);
+    EXPECT_EQ(shown.caption, platform::Utf8ToSjis("霧島軍 秘策発動"));
+    EXPECT_FALSE(shown.stills);
+    EXPECT_EQ(shown.end, movie::MovieLoopEnd::Finished);
+    bool jumped = false;
+    for (const std::string& c : Script().calls) jumped |= c == "PlayFrom " + std::to_string(17250 + 7100 * 3);
+    EXPECT_TRUE(jumped);
+}
+
 TEST_F(MovieWindowsTest, APlanOutsideItsCompilationShowsItsStills) {
     PlaceMovie(4, false);
     Script().lengthMs = 140000;

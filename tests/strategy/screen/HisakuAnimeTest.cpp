@@ -1,14 +1,28 @@
 // The secret-plan activation window on the headless display and the virtual clock: the
 // banner rows and result stamps, the three step sequences with their stamps and sounds, a
-// click that shortens a step, each sound once, the program closing ends a phase, and an
-// AI plan against the player played through the installed presentation.
+// click that shortens a step, each sound once, the program closing ends a phase, an AI
+// plan against the player played through the installed presentation, and the program's
+// presentation of the player's plan movie, of another force's plan on the force map and of
+// the map's focus on the player's city, beside the headless presentation that shows none.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "data/RuleTables.h"
 #include "engine/System.h"
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
+#include "frame/system/Log.h"
+#include "frame/system/Settings.h"
+#include "platform/Folders.h"
+#include "platform/TextCodec.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/commands/plans/HisakuAreaTints.h"
+#include "strategy/dialogs/cards/HisakuCard.h"
+#include "strategy/screen/ForceMapGeometry.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
@@ -323,6 +337,180 @@ TEST_F(HisakuAnimeTest, AnAiPlanAgainstThePlayerPlaysBothPhasesThroughThePresent
     EXPECT_EQ(presentation.Window(), nullptr) << "the window is gone after the activation";
     EXPECT_EQ(Force(1)->Get(ForceField::activeHisaku), 127) << "countered: the plan does not run";
     EXPECT_EQ(Count(11), 1) << "the player's counter succeeded";
+}
+
+// The program log in the test's own folder, which holds no movie file: the movie windows
+// find none there.
+class FolderLog {
+public:
+    explicit FolderLog(const std::filesystem::path& dir) : dir_(dir.string()) {
+        GetErrLog().Close();
+        GetErrLog().Open(dir_, dir_);
+        platform::SetProgramFolderOverride(dir_);
+    }
+    ~FolderLog() {
+        GetErrLog().Close();
+        platform::SetProgramFolderOverride("");
+    }
+    std::string Text() const {
+        std::ifstream in(GetErrLog().GetPath(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::string dir_;
+};
+
+// Where the focus marker stands when it marks the city.
+using Spot = std::pair<int32_t, int32_t>;
+Spot MarkerAt(const CForceMap& map, int32_t city) {
+    const VxPoint a = CityAnchorPoint(map.MapRect(), city);
+    return {a.x - 34, a.y - 32};
+}
+Spot MarkerOf(const CForceMap& map) { return {map.FocusMarker().Rect().x, map.FocusMarker().Rect().y}; }
+
+// The player carries out a plan of his own: the program's presentation opens the movie
+// window for the plan with the ruler's name; without a movie file the window says so in the
+// log and shows the plan's still pictures, and the run goes on (the plan runs, the map comes
+// back to the player's city). The headless presentation opens no window.
+TEST_F(HisakuAnimeTest, ThePlayersPlanOpensTheMovieWindowAndGoesOnWithoutTheMovieFile) {
+    constexpr int32_t kPlan = 2;
+    CHisaku& plan = *db->GetHisakuElement().GetHisaku(kPlan);
+    plan.Set(HisakuField::hisakuCategory, 0);
+    plan.Set(HisakuField::duration, 4);
+    const int32_t playerCity = GetPlayerCityId(*db);
+    ASSERT_GE(playerCity, 0);
+    const int32_t other = (playerCity + 7) % 40;
+    CForceMap& m = OpenMap(other);
+    const FolderLog log(folder.Dir());
+    SetMovieEnabled(true);
+    SetFrameSkipping(true);
+    const std::string ruler = db->GetPersonElement().GetPerson(static_cast<uint32_t>(user))->GetFullName();
+    struct Case {
+        bool window;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.window ? "the program's presentation" : "the headless presentation");
+        SetForceRunningHisaku(*db, 0, -1);
+        Force(0)->SetState(ForceStateField::hisakuPoints, 500);
+        m.PlaceFocusMarker(other);
+        const std::size_t logBefore = log.Text().size();
+        ClearSounds();
+        CWindowSecretPlanPresentation presentation(*db);
+        ISecretPlanPresentation* old = SetSecretPlanPresentation(c.window ? &presentation : nullptr);
+        HisakuOrder order{kPlan, 0, 0, user, 60};
+        ExecuteHisaku(*db, order, &m);
+        SetSecretPlanPresentation(old);
+        const std::string logged = log.Text().substr(logBefore);
+        EXPECT_EQ(Force(0)->Get(ForceField::activeHisaku), kPlan) << "the plan runs after its movie";
+        EXPECT_EQ(Count(129), 1);
+        if (c.window) {
+            EXPECT_EQ(presentation.LastMovie().planId, kPlan);
+            EXPECT_EQ(presentation.LastMovie().caption, ruler + platform::Utf8ToSjis("軍 秘策発動"));
+            EXPECT_TRUE(presentation.LastMovie().stills) << "the plan's pictures stand in for the movie";
+            EXPECT_NE(logged.find("to open "), std::string::npos) << logged;
+            EXPECT_NE(logged.find("Movie Open Error 0x0000000"), std::string::npos) << logged;
+            EXPECT_EQ(MarkerOf(m), MarkerAt(m, playerCity)) << "the map is back on the player's city";
+        } else {
+            EXPECT_EQ(presentation.LastMovie().planId, -1);
+            EXPECT_EQ(logged.find("Movie Open Error"), std::string::npos) << logged;
+            EXPECT_EQ(MarkerOf(m), MarkerAt(m, other));
+        }
+    }
+}
+
+// The map's focus comes to the player's city in the program's presentation, stays where it
+// was in the headless one, and nothing happens without a force map on screen.
+TEST_F(HisakuAnimeTest, FocusingThePlayersCityMovesTheForceMapsMarker) {
+    const int32_t playerCity = GetPlayerCityId(*db);
+    ASSERT_GE(playerCity, 0);
+    const int32_t other = (playerCity + 11) % 40;
+    CWindowSecretPlanPresentation window(*db);
+    window.FocusPlayerCity();  // no map on screen yet
+    CForceMap& m = OpenMap(other);
+    const std::vector<uint8_t> before = SaveBody();
+    CHeadlessSecretPlanPresentation headless;
+    m.PlaceFocusMarker(other);
+    headless.FocusPlayerCity();
+    EXPECT_EQ(MarkerOf(m), MarkerAt(m, other));
+    window.FocusPlayerCity();
+    EXPECT_EQ(MarkerOf(m), MarkerAt(m, playerCity));
+    EXPECT_EQ(m.CurrentCity(), other) << "only the marker moves";
+    EXPECT_EQ(SaveBody(), before);
+}
+
+// Another force's plan on the force map: the program's presentation shows the plan's card
+// over the map while the user's city flashes and the plan's area is tinted, says the same
+// notices as the headless presentation, and takes the card away; the headless one leaves
+// the map as it was.
+TEST_F(HisakuAnimeTest, AnotherForcesPlanShowsItsCardAndAreaOnTheMap) {
+    constexpr int32_t kPlan = 1;  // its area is the target force's cities
+    const int32_t target = 2;
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    const HisakuAnnouncement a{target, kPlan, 1, defender, -1, 0, 0};
+    HisakuAreaTints area{};
+    const int32_t userForce = db->GetPersonElement().GetPerson(static_cast<uint32_t>(defender))->GetForceId();
+    ASSERT_GT(BuildHisakuAreaTints(*db, area, userForce, kPlan, target, 0, 0), 0);
+    std::array<uint32_t, 40> colours{};
+    for (int32_t c = 0; c < 40; ++c) colours[static_cast<std::size_t>(c)] = m.TerritoryColour(c);
+    const std::vector<uint8_t> before = SaveBody();
+    SetFrameSkipping(true);
+
+    CHeadlessSecretPlanPresentation headless;
+    ClearSounds();
+    headless.AnnounceOnMap(*db, m, a);
+    const std::vector<CRecordingMessageService::Entry> headlessSaid = messages.entries;
+    for (int32_t c = 0; c < 40; ++c) EXPECT_EQ(m.TerritoryColour(c), colours[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(Count(43), 0);
+
+    // The card as the frames show it while the area plays.
+    struct Watch {
+        const CWindowSecretPlanPresentation* presentation;
+        int frames = 0, withCard = 0;
+        std::vector<uint32_t> card;
+    } watch;
+    CWindowSecretPlanPresentation presentation(*db);
+    watch.presentation = &presentation;
+    SetFrameSlot(
+        FrameSlot::PeerToPeer,
+        [](void* user, uint32_t) {
+            Watch& w = *static_cast<Watch*>(user);
+            ++w.frames;
+            const CVexorSurface* card = w.presentation->AnnouncementCard();
+            if (!card || !w.presentation->AnnouncementCardSprite().IsVisible()) return;
+            ++w.withCard;
+            if (w.card.empty())
+                w.card.assign(card->pixels, card->pixels + static_cast<std::size_t>(card->pitch) * card->height);
+        },
+        &watch);
+    messages.entries.clear();
+    ClearSounds();
+    presentation.AnnounceOnMap(*db, m, a);
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+
+    ASSERT_GT(watch.frames, 0);
+    EXPECT_EQ(watch.withCard, watch.frames) << "the card stands over the map while the area plays";
+    CVexorSurface expected;
+    ASSERT_TRUE(expected.Create(kHisakuCardWidth, kHisakuCardHeight, &zngl::GetDefaultAllocator()));
+    ASSERT_EQ(DrawHisakuCard(*db, kPlan, &expected, {0, 0, kHisakuCardWidth, kHisakuCardHeight}), 1);
+    EXPECT_TRUE(watch.card == std::vector<uint32_t>(expected.pixels, expected.pixels + static_cast<std::size_t>(expected.pitch) * expected.height))
+        << "the plan's card";
+    EXPECT_EQ(presentation.AnnouncementCard(), nullptr) << "the card is gone after the notices";
+    EXPECT_EQ(Count(43), 1) << "the user's city flashes";
+    EXPECT_EQ(Count(18), 1) << "neither side is the player's";
+    int32_t tinted = 0;
+    for (int32_t c = 0; c < 40; ++c) {
+        const uint32_t tint = area[static_cast<std::size_t>(c)];
+        if (tint == kNoAreaTint) continue;
+        ++tinted;
+        EXPECT_EQ(m.TerritoryColour(c), tint) << c;
+    }
+    EXPECT_GT(tinted, 0);
+    ASSERT_EQ(messages.entries.size(), headlessSaid.size());
+    for (std::size_t i = 0; i < headlessSaid.size(); ++i) EXPECT_EQ(messages.entries[i].text, headlessSaid[i].text) << i;
+    EXPECT_EQ(SaveBody(), before) << "the announcement only presents";
 }
 
 }  // namespace
