@@ -24,9 +24,15 @@ namespace {
 
 constexpr int32_t kNoForce = -1;
 
+// The district record of id, valid or not: the record whose captive list names an officer
+// of that district (the status change lists a new prisoner with the record his district
+// field names, and a load lists him the same way); null for none.
+CDistrict* DistrictRecord(CGameData& db, int32_t id) {
+    return id >= 0 && id < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)) : nullptr;
+}
+
 CDistrict* ValidDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
+    CDistrict* d = DistrictRecord(db, id);
     return d && d->IsValid() ? d : nullptr;
 }
 
@@ -35,14 +41,6 @@ int32_t DistrictForce(CGameData& db, const CDistrict* d) {
     if (!d) return kNoForce;
     const int32_t f = d->Get(DistrictField::force);
     return FindForce(db, f) ? f : kNoForce;
-}
-
-// The district record whose captive list names an officer of district id: the
-// record itself, valid or not (the status change lists a new prisoner with the
-// record his district field names, and a load lists him the same way); null
-// for none.
-CDistrict* CaptiveListOf(CGameData& db, int32_t id) {
-    return id >= 0 && id < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)) : nullptr;
 }
 
 // The stored district of an officer, -1 for none.
@@ -123,8 +121,8 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
     // no district.
     const int32_t endDistrictId = foreignDistrict >= 0 && foreignDistrict <= 5 ? -1 : district;
     if (status == 4 && p->IsPrisoner() && oldDistrictId != endDistrictId) {
-        if (CDistrict* from = CaptiveListOf(db, oldDistrictId)) from->RemoveCapturedOfficer(officer);
-        if (CDistrict* into = CaptiveListOf(db, endDistrictId); into && !into->HasCapturedOfficer(officer))
+        if (CDistrict* from = DistrictRecord(db, oldDistrictId)) from->RemoveCapturedOfficer(officer);
+        if (CDistrict* into = DistrictRecord(db, endDistrictId); into && !into->HasCapturedOfficer(officer))
             into->AddCapturedOfficer(officer);
     }
     ChangeOfficerDistrict(db, officer, district, 0, noNews, foreignDistrict);

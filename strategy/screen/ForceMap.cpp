@@ -159,6 +159,11 @@ const CForceMap* g_shownForceMap = nullptr;
 
 const CForceMap* GetForceMap() { return g_shownForceMap; }
 
+void FocusForceMapOnPlayerCity(CGameData& db) {
+    // The map on screen is the one the turn made; its focus marker is presentation state.
+    if (g_shownForceMap) const_cast<CForceMap*>(g_shownForceMap)->PlaceFocusMarker(GetPlayerCityId(db));
+}
+
 CForceMap::~CForceMap() {
     ReleaseParts();
     if (g_shownForceMap == this) g_shownForceMap = nullptr;

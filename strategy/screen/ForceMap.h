@@ -24,6 +24,9 @@ CEffectAnime* PlayMapEffect(int32_t kind, VxPoint at);
 class CForceMap;
 // The force map on screen: the one set up last and not yet released (null when none).
 const CForceMap* GetForceMap();
+// Puts the focus marker of the force map on screen on the player's city (nothing without a
+// force map on screen): the presentations that bring the map to the player's city.
+void FocusForceMapOnPlayerCity(CGameData& db);
 
 class CForceMap : public CTacMainBase {
 public:

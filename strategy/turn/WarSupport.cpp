@@ -185,7 +185,6 @@ void GiveItemsAndRemove(CGameData& db, int32_t ruler, int32_t captorForce) {
     RemoveOfficer(db, ruler, -1, 1, 0);
 }
 
-
 // The ruler is kin of the force's ruler.
 bool IsRulerKin(CGameData& db, int32_t ruler, int32_t force) {
     const int32_t k = RulerOf(db, force);
@@ -430,14 +429,7 @@ int32_t CapturedRulerBaseChance(CGameData& db, int32_t ruler) {
 }
 
 int32_t CapturedRulerCaptorWeight(CGameData& db, int32_t force, int32_t foreignForce) {
-    if (const CForce* f = ForceOf(db, force)) {
-        int32_t n = 0;
-        int32_t count = 0;
-        CDistrict* const* districts = f->GetDistricts(&count);
-        for (int32_t i = 0; i < count; ++i)
-            if (districts[i]) n += districts[i]->CountServingOfficers();
-        return n;
-    }
+    if (ForceOf(db, force)) return GetForceTotals(db, force).serving;
     const CForeignerForce* ff = tribe::ForeignForce(db, foreignForce);
     return ff ? ff->SumDistrictValue() : 0;
 }

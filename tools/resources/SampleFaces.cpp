@@ -240,14 +240,16 @@ Image DrawSampleMessageIllustration(int32_t picture) {
             break;
     }
     // The frame: a gold band inside a dark edge, over what the scene drew there.
-    Rect(img, 0, 0, 240, 4, kDark);
-    Rect(img, 0, 236, 240, 4, kDark);
-    Rect(img, 0, 0, 4, 240, kDark);
-    Rect(img, 236, 0, 4, 240, kDark);
-    Rect(img, 4, 4, 232, 4, kGold);
-    Rect(img, 4, 232, 232, 4, kGold);
-    Rect(img, 4, 4, 4, 232, kGold);
-    Rect(img, 232, 4, 4, 232, kGold);
+    const auto band = [&](int32_t at, uint32_t colour) {
+        constexpr int32_t kBand = 4;
+        const int32_t length = 240 - 2 * at, far = 240 - at - kBand;
+        Rect(img, at, at, length, kBand, colour);
+        Rect(img, at, far, length, kBand, colour);
+        Rect(img, at, at, kBand, length, colour);
+        Rect(img, far, at, kBand, length, colour);
+    };
+    band(0, kDark);
+    band(4, kGold);
     return img;
 }
 

@@ -8,7 +8,6 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/TextureLoader.h"
-#include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/cards/HisakuCmdDialog.h"
 #include "strategy/dialogs/negotiation/ForceNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/ForeignerNegotiationDialog.h"
@@ -179,7 +178,4 @@ void CWindowNegotiationPlayerUi::PopNegotiationScreen() {
     pushed_ = false;
 }
 
-void CWindowNegotiationPlayerUi::FocusPlayerCity() {
-    // The map on screen is the one the turn made; its focus marker is presentation state.
-    if (const CForceMap* map = GetForceMap()) const_cast<CForceMap*>(map)->PlaceFocusMarker(GetPlayerCityId(db_));
-}
+void CWindowNegotiationPlayerUi::FocusPlayerCity() { FocusForceMapOnPlayerCity(db_); }

@@ -18,7 +18,6 @@
 #include "graphics/text/TextArea.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
-#include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
 #include "strategy/dialogs/cards/HisakuCard.h"
 #include "strategy/screen/ForceMap.h"
@@ -669,10 +668,7 @@ void CWindowSecretPlanPresentation::PlayPlanMovie(int32_t plan, const char* rule
     lastMovie_ = movie::PlayPlanMovie(plan, rulerName ? rulerName : "");
 }
 
-void CWindowSecretPlanPresentation::FocusPlayerCity() {
-    // The map on screen is the one the turn made; its focus marker is presentation state.
-    if (const CForceMap* map = GetForceMap()) const_cast<CForceMap*>(map)->PlaceFocusMarker(GetPlayerCityId(db_));
-}
+void CWindowSecretPlanPresentation::FocusPlayerCity() { FocusForceMapOnPlayerCity(db_); }
 
 void CWindowSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap& map, const HisakuAnnouncement& a) {
     ShowAnnouncementCard(db, a.plan);

@@ -75,16 +75,7 @@ void CBattekiPersonEditDialog::DestroyStandardButtons() {
 bool RunBattekiPersonEditDialog(CGameData& db, int32_t officer) {
     if (officer < 0 || officer >= static_cast<int32_t>(CPersonElement::kCapacity)) return false;
     CBattekiPersonEditDialog dialog(db, officer);
-    CommandDialogShape shape;
-    shape.width = kPersonEditDialogSize.x;
-    shape.height = kPersonEditDialogSize.y;
-    shape.screenId = kPersonEditScreen;
-    shape.helpTopic = kPersonEditHelp;
-    SetUpCommandDialog(dialog, shape, nullptr, nullptr, kTalentDialogClientId);
-    dialog.SetStyle(kDialogDecide);
-    dialog.SetHelpTopic(kPersonEditHelp);
-    const int32_t result = dialog.DoModal(nullptr);
-    const bool written = result != 0 && dialog.NamesWritten();
-    dialog.Destroy();
-    return written;
+    const int32_t result = RunTalentDialog(dialog, kPersonEditDialogSize.x, kPersonEditDialogSize.y, kPersonEditScreen,
+                                           kPersonEditHelp, kDialogDecide);
+    return result != 0 && dialog.NamesWritten();
 }

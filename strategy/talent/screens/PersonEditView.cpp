@@ -49,10 +49,11 @@ const std::array<const char*, CPersonEditView::kValueCount> kValueCaptions{
 
 // Whole double-byte characters only (a lead byte with a trail byte each), no full-width blank.
 bool IsDoubleByteName(std::string_view t) {
-    if (!IsFullWidthText(std::string(t).c_str(), t.size())) return false;
+    // (The full-width check also refuses a lead byte left without its pair.)
+    if (!IsFullWidthText(t.data(), t.size())) return false;
     for (std::size_t i = 0; i + 1 < t.size(); i += 2)
         if (!IsSjisTrailByte(t[i + 1])) return false;
-    return t.size() % 2 == 0;
+    return true;
 }
 
 bool IsNameTextAllowed(int32_t index, std::string_view t) {
