@@ -175,16 +175,19 @@ template <ToneKind Kind>
 // a below 127 both weights fit a signed byte, and t (a + 1) - c a lies within
 // [-255 * 126, 255 * 127], so one multiply-add of unsigned byte pairs (t, c) by the signed
 // pair (a + 1, -a) gives it exactly in a 16-bit lane, whose high byte is that floor modulo 256.
-// The luminance is ToneSixteen's, its two multiply-adds summed by one dot-product step: it is
-// each sum's third byte. Two two-source byte permutes take the pairs straight from the sums and
-// the pixels, the sixteen pixels' blue and green pairs in one vector and their red pairs in the
-// other (its upper half repeats them), so that the warm grey's clamps are one saturating step
-// each: blue and green only go down, red only up. The high bytes are picked back into pixel
-// order by one more permute, which leaves the alpha byte zero, and added to the pixels (the
-// alpha byte is kept). Thirty-two pixels go at once: the red pairs of the first sixteen take
-// the lower half of one vector and those of the next sixteen its upper half, so that one
-// multiply-add and one clamp serve both (the second block's permute takes its indices from the
-// upper half that the first block's permute left as they were).
+// The luminance's weights split into a high and a low byte each that fit a signed byte, green's
+// taken as 38469 - 65536 (19595 = 77 * 256 - 117, 38469 - 65536 = -106 * 256 + 69,
+// 7471 = 29 * 256 + 47): one byte dot product sums the high bytes' products onto the pixel's
+// colour bytes (b + 256 g + 65536 r, the alpha byte masked off; blue's high weight is one less, as
+// the pixel's own blue counts once more), and the sum moved up a byte takes the low bytes'
+// products. That is the luminance's whole sum (below 2^24) plus 2^24 red: each 32-bit lane holds
+// Y in its third byte and red in its fourth, so that the lane's upper half is already red's pair
+// (Y, r). (The mask makes a fresh register for the first sum to land in: a copy of the pixels
+// there would cost more.) One two-source byte permute lays blue's and green's pairs (Y, b) and
+// (Y, g) from the sums and the pixels; the warm grey's clamps are one saturating step on each
+// vector (blue and green only go down, red only up). The high bytes are picked back into pixel
+// order by one more permute, which leaves the alpha byte zero, and added to the pixels (the alpha
+// byte is kept).
 inline bool HasAvx512Pairs() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -195,11 +198,10 @@ inline bool HasAvx512Pairs() {
 
 constexpr uint32_t kPairAmountsBelow = 127;
 
-// The permutes' byte indices: 0-63 a sum's bytes, 64-127 a pixel's (the gathers: 0-63 the blue
-// and green results', 64-127 the red ones', from their lower half for the first sixteen pixels
-// and from their upper half for the next sixteen).
+// The permutes' byte indices: 0-63 a sum's bytes, 64-127 a pixel's (the gather: 0-63 the blue
+// and green results', 64-127 the red ones').
 struct TonePairTables {
-    alignas(64) std::array<int8_t, 64> blueGreen{}, red{}, gather{}, gatherUpper{};
+    alignas(64) std::array<int8_t, 64> blueGreen{}, gather{};
 };
 constexpr TonePairTables kTonePairs = [] {
     TonePairTables t;
@@ -210,82 +212,119 @@ constexpr TonePairTables kTonePairs = [] {
         t.blueGreen[at(4 * j + 1)] = static_cast<int8_t>(64 + 4 * j);
         t.blueGreen[at(4 * j + 2)] = luma;
         t.blueGreen[at(4 * j + 3)] = static_cast<int8_t>(64 + 4 * j + 1);
-        for (int half = 0; half < 2; ++half) {
-            t.red[at(32 * half + 2 * j)] = luma;
-            t.red[at(32 * half + 2 * j + 1)] = static_cast<int8_t>(64 + 4 * j + 2);
-        }
         t.gather[at(4 * j)] = static_cast<int8_t>(4 * j + 1);
         t.gather[at(4 * j + 1)] = static_cast<int8_t>(4 * j + 3);
-        t.gather[at(4 * j + 2)] = static_cast<int8_t>(64 + 2 * j + 1);
+        t.gather[at(4 * j + 2)] = static_cast<int8_t>(64 + 4 * j + 3);
         t.gather[at(4 * j + 3)] = 0;  // the alpha byte: zeroed by the mask
-        t.gatherUpper[at(4 * j)] = t.gather[at(4 * j)];
-        t.gatherUpper[at(4 * j + 1)] = t.gather[at(4 * j + 1)];
-        t.gatherUpper[at(4 * j + 2)] = static_cast<int8_t>(64 + 32 + 2 * j + 1);
-        t.gatherUpper[at(4 * j + 3)] = 0;
     }
     return t;
 }();
 
-// Sixteen pixels' luminance sums: each the third byte of its 32-bit lane.
-[[gnu::target("avx512f,avx512bw,avx512vnni")]] inline __m512i TonePairSums(__m512i p, __m512i blueRed, __m512i greens,
-                                                                         __m512i green) {
-    const __m512i rb = _mm512_and_si512(p, _mm512_set1_epi32(0x00FF00FF));
-    return _mm512_dpwssd_epi32(_mm512_madd_epi16(rb, blueRed), _mm512_shuffle_epi8(p, greens), green);
+struct TonePairConstants {
+    __m512i high, low, weights, blueGreen, gather, colourBytes;
+};
+
+constexpr int32_t TonePairWeights(int blue, int green, int red) {
+    return static_cast<int32_t>(static_cast<uint32_t>(blue & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8 |
+                                static_cast<uint32_t>(red & 0xFF) << 16);
 }
 
-// The warm grey's clamps on the targets' bytes of the pairs (the pixels' bytes take 0): blue - 41
-// and green - 2 down to 0, red + 20 up to 255; the grey's targets stay.
+// Sixteen pixels, start to end (the lead-out behind the pipelined groups below).
 template <ToneKind Kind>
-[[gnu::target("avx512f,avx512bw")]] inline __m512i ClampBlueGreen(__m512i pairs) {
-    if constexpr (Kind == ToneKind::Sepia) return _mm512_subs_epu8(pairs, _mm512_set1_epi32(41 | 2 << 16));
-    return pairs;
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni"), gnu::always_inline]] inline void TonePairBlock(
+    uint32_t* pixels, const TonePairConstants& c) {
+    const __m512i p = _mm512_loadu_si512(pixels);
+    const __m512i h = _mm512_dpbusd_epi32(_mm512_and_si512(p, c.colourBytes), p, c.high);
+    const __m512i s = _mm512_dpbusd_epi32(_mm512_slli_epi32(h, 8), p, c.low);
+    __m512i red = s, blueGreen = _mm512_permutex2var_epi8(s, c.blueGreen, p);
+    if constexpr (Kind == ToneKind::Sepia) {
+        red = _mm512_adds_epu8(red, _mm512_set1_epi32(20 << 16));
+        blueGreen = _mm512_subs_epu8(blueGreen, _mm512_set1_epi32(41 | 2 << 16));
+    }
+    const __m512i deltas = _mm512_maskz_permutex2var_epi8(0x7777777777777777ull, _mm512_maddubs_epi16(blueGreen, c.weights),
+                                                          c.gather, _mm512_maddubs_epi16(red, c.weights));
+    _mm512_storeu_si512(pixels, _mm512_add_epi8(p, deltas));
 }
-template <ToneKind Kind>
-[[gnu::target("avx512f,avx512bw")]] inline __m512i ClampRed(__m512i pairs) {
-    if constexpr (Kind == ToneKind::Sepia) return _mm512_adds_epu8(pairs, _mm512_set1_epi16(20));
-    return pairs;
+
+// The byte-pair steps as a pipeline of five stages over groups of three blocks of sixteen:
+// each step runs the last stage (the add and the store) for the group four back, the fourth
+// (the blue and green multiply-add and the gather) for the group three back, the third (the
+// pair permute, the clamps and red's multiply-add) for the group two back, the second (the
+// luminance's low bytes) for the group before and the first (the load and the high bytes) for
+// its own group. Each stage's operands were made a step earlier, so that the processor meets
+// the steps' work ready to run instead of waiting on one group's long chain; the third and
+// last stages read their pixels again from memory rather than hold them.
+constexpr int kTonePipeBlocks = 3;
+constexpr std::size_t kTonePipePixels = 16 * kTonePipeBlocks;
+struct TonePipe {
+    __m512i pixels[kTonePipeBlocks], high[kTonePipeBlocks], sums[kTonePipeBlocks], blueGreen[kTonePipeBlocks],
+        red[kTonePipeBlocks], deltas[kTonePipeBlocks];
+};
+enum : unsigned { kStageLoad = 1, kStageLow = 2, kStagePairs = 4, kStageGather = 8, kStageStore = 16 };
+
+template <ToneKind Kind, unsigned Stages>
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni"), gnu::always_inline]] inline void TonePipeStep(
+    TonePipe& t, uint32_t* group, const TonePairConstants& c) {
+    if constexpr ((Stages & kStageStore) != 0)
+        for (int j = 0; j < kTonePipeBlocks; ++j) {
+            uint32_t* at = group - 4 * kTonePipePixels + 16 * j;
+            _mm512_storeu_si512(at, _mm512_add_epi8(_mm512_loadu_si512(at), t.deltas[j]));
+        }
+    if constexpr ((Stages & kStageGather) != 0)
+        for (int j = 0; j < kTonePipeBlocks; ++j)
+            t.deltas[j] = _mm512_maskz_permutex2var_epi8(
+                0x7777777777777777ull, _mm512_maddubs_epi16(t.blueGreen[j], c.weights), c.gather, t.red[j]);
+    if constexpr ((Stages & kStagePairs) != 0)
+        for (int j = 0; j < kTonePipeBlocks; ++j) {
+            __m512i red = t.sums[j];
+            if constexpr (Kind == ToneKind::Sepia) red = _mm512_adds_epu8(red, _mm512_set1_epi32(20 << 16));
+            t.red[j] = _mm512_maddubs_epi16(red, c.weights);
+            __m512i blueGreen = _mm512_permutex2var_epi8(t.sums[j], c.blueGreen,
+                                                         _mm512_loadu_si512(group - 2 * kTonePipePixels + 16 * j));
+            if constexpr (Kind == ToneKind::Sepia) blueGreen = _mm512_subs_epu8(blueGreen, _mm512_set1_epi32(41 | 2 << 16));
+            t.blueGreen[j] = blueGreen;
+        }
+    if constexpr ((Stages & kStageLow) != 0)
+        for (int j = 0; j < kTonePipeBlocks; ++j)
+            t.sums[j] = _mm512_dpbusd_epi32(_mm512_slli_epi32(t.high[j], 8), t.pixels[j], c.low);
+    if constexpr ((Stages & kStageLoad) != 0)
+        for (int j = 0; j < kTonePipeBlocks; ++j) {
+            t.pixels[j] = _mm512_loadu_si512(group + 16 * j);
+            t.high[j] = _mm512_dpbusd_epi32(_mm512_and_si512(t.pixels[j], c.colourBytes), t.pixels[j], c.high);
+        }
 }
 
 template <ToneKind Kind>
 [[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni")]] void ToneRunPairsOf(uint32_t* pixels, std::size_t count,
                                                                                uint32_t a) {
-    const __m512i greens = _mm512_broadcast_i32x4(_mm_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128));
-    const __m512i blueRed = _mm512_set1_epi32(19595 << 16 | 7471);
-    const __m512i green = _mm512_set1_epi32(19234 << 16 | 19235);
-    const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>(((0x100u - a) & 0xFFu) << 8 | (a + 1)));
-    const __m512i blueGreenPairs = _mm512_load_si512(kTonePairs.blueGreen.data());
-    const __m512i redPairs = _mm512_load_si512(kTonePairs.red.data());
-    const __m512i gather = _mm512_load_si512(kTonePairs.gather.data());
-    const __m512i gatherUpper = _mm512_load_si512(kTonePairs.gatherUpper.data());
-    constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
-    constexpr __mmask64 kLowerHalf = 0x00000000FFFFFFFFull;
+    const TonePairConstants c{_mm512_set1_epi32(TonePairWeights(28, -106, 77)),
+                              _mm512_set1_epi32(TonePairWeights(47, 69, -117)),
+                              _mm512_set1_epi16(static_cast<int16_t>(((0x100u - a) & 0xFFu) << 8 | (a + 1))),
+                              _mm512_load_si512(kTonePairs.blueGreen.data()),
+                              _mm512_load_si512(kTonePairs.gather.data()),
+                              _mm512_set1_epi32(0x00FFFFFF)};
+    // The pixels up to a 64-byte boundary by eight at once, so that no load or store of
+    // sixteen straddles two cache lines.
     std::size_t i = std::min(count, ((64 - (reinterpret_cast<std::uintptr_t>(pixels) & 63)) & 63) / 4);
     ToneRunAvx2Of<Kind>(pixels, i, a);
-    for (; i + 32 <= count; i += 32) {
-        PrefetchAhead(pixels, i, count);
-        PrefetchAhead(pixels, i + 16, count);
-        const __m512i p0 = _mm512_loadu_si512(pixels + i);
-        const __m512i p1 = _mm512_loadu_si512(pixels + i + 16);
-        const __m512i sum0 = TonePairSums(p0, blueRed, greens, green), sum1 = TonePairSums(p1, blueRed, greens, green);
-        const __m512i low0 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum0, blueGreenPairs, p0)), weights);
-        const __m512i low1 = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum1, blueGreenPairs, p1)), weights);
-        // The first sixteen's red pairs fill the lower half and leave the indices in the upper
-        // half, which then take the next sixteen's.
-        const __m512i reds = _mm512_mask2_permutex2var_epi8(
-            sum1, _mm512_mask2_permutex2var_epi8(sum0, redPairs, kLowerHalf, p0), ~kLowerHalf, p1);
-        const __m512i high = _mm512_maddubs_epi16(ClampRed<Kind>(reds), weights);
-        _mm512_storeu_si512(pixels + i, _mm512_add_epi8(p0, _mm512_maskz_permutex2var_epi8(kColourBytes, low0, gather, high)));
-        _mm512_storeu_si512(pixels + i + 16,
-                            _mm512_add_epi8(p1, _mm512_maskz_permutex2var_epi8(kColourBytes, low1, gatherUpper, high)));
+    const std::size_t groups = (count - i) / kTonePipePixels;
+    if (groups >= 4) {
+        uint32_t* group = pixels + i;
+        TonePipe t;
+        TonePipeStep<Kind, kStageLoad>(t, group, c);
+        TonePipeStep<Kind, kStageLoad | kStageLow>(t, group + kTonePipePixels, c);
+        TonePipeStep<Kind, kStageLoad | kStageLow | kStagePairs>(t, group + 2 * kTonePipePixels, c);
+        TonePipeStep<Kind, kStageLoad | kStageLow | kStagePairs | kStageGather>(t, group + 3 * kTonePipePixels, c);
+        group += 4 * kTonePipePixels;
+        for (std::size_t g = 4; g < groups; ++g, group += kTonePipePixels)
+            TonePipeStep<Kind, kStageLoad | kStageLow | kStagePairs | kStageGather | kStageStore>(t, group, c);
+        TonePipeStep<Kind, kStageLow | kStagePairs | kStageGather | kStageStore>(t, group, c);
+        TonePipeStep<Kind, kStagePairs | kStageGather | kStageStore>(t, group + kTonePipePixels, c);
+        TonePipeStep<Kind, kStageGather | kStageStore>(t, group + 2 * kTonePipePixels, c);
+        TonePipeStep<Kind, kStageStore>(t, group + 3 * kTonePipePixels, c);
+        i += groups * kTonePipePixels;
     }
-    if (i + 16 <= count) {
-        const __m512i p = _mm512_loadu_si512(pixels + i);
-        const __m512i sum = TonePairSums(p, blueRed, greens, green);
-        const __m512i low = _mm512_maddubs_epi16(ClampBlueGreen<Kind>(_mm512_permutex2var_epi8(sum, blueGreenPairs, p)), weights);
-        const __m512i high = _mm512_maddubs_epi16(ClampRed<Kind>(_mm512_permutex2var_epi8(sum, redPairs, p)), weights);
-        _mm512_storeu_si512(pixels + i, _mm512_add_epi8(p, _mm512_maskz_permutex2var_epi8(kColourBytes, low, gather, high)));
-        i += 16;
-    }
+    for (; i + 16 <= count; i += 16) TonePairBlock<Kind>(pixels + i, c);
     ToneRunAvx2Of<Kind>(pixels + i, count - i, a);
 }
 // ---- end of sixteen pixels at once by byte pairs ----

@@ -56,11 +56,10 @@ bool ToneRunAvx2(uint32_t* pixels, std::size_t count, int amount, ToneKind kind)
 // False, with nothing done, where the processor has no AVX-512 BW.
 bool ToneRunAvx512(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
-// Sixteen pixels at once by byte pairs (thirty-two a step, two blocks sharing the red pairs'
-// steps), the same words again by fewer steps: with AVX-512 F and BW and the byte-permute (VBMI)
-// and dot-product (VNNI) additions. Amounts below 127 take the
-// pair form; larger ones run the sixteen-pixel form above. False, with nothing done, where the
-// processor lacks one of them.
+// Sixteen pixels at once by byte pairs (a run of them as a pipeline over groups of forty-eight),
+// the same words again by fewer steps: with AVX-512 F and BW and the byte-permute (VBMI) and
+// dot-product (VNNI) additions. Amounts below 127 take the pair form; larger ones run the
+// sixteen-pixel form above. False, with nothing done, where the processor lacks one of them.
 bool ToneRunAvx512Pairs(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);
 
 void ToneRun(uint32_t* pixels, std::size_t count, int amount, ToneKind kind);

@@ -1,5 +1,5 @@
 // Toning a run of pixels towards grey or warm grey: the four-, eight- and sixteen-pixel forms (the
-// last also by byte pairs, thirty-two at once) against the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
+// last also by byte pairs, pipelined over groups of forty-eight) against the plain one over random surfaces (odd widths, padded pitches, runs starting off a four-pixel
 // boundary, every amount), worked values of the plain form, and the surface's own calls.
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ TEST(ToningTest, FourPixelFormMatchesPlainForEveryAmountAndShape) {
         int32_t width, pitch, height;
     };
     // Odd and even widths, padded pitches, runs shorter than four pixels; 47 and 31 leave
-    // tails of every kind behind sixteen at once; 48, 96 and 98 run thirty-two at once with a
-    // block of sixteen, none or a short tail behind.
+    // tails of every kind behind sixteen at once; 48, 96 and 98 run blocks of sixteen with none
+    // or a short tail behind; 360 by 361 runs the byte pairs' pipelined groups.
     const Shape shapes[] = {{1, 1, 3},   {3, 3, 2},   {5, 7, 3},   {17, 20, 4}, {33, 33, 5},   {47, 47, 1},
                             {31, 31, 1}, {48, 48, 1}, {96, 96, 1}, {98, 98, 1}, {64, 67, 2}, {360, 361, 2}};
     uint32_t seed = 7;
@@ -98,12 +98,14 @@ TEST(ToningTest, FourPixelFormMatchesPlainOnChannelExtremes) {
     }
 }
 
-// The byte-pair form's thirty-two-pixel steps at every place a run can start against a 64-byte
-// boundary (so that the eight-pixel lead-in takes 0 to 15 pixels), for runs of one to four steps
-// with and without a tail, over random pixels with the warm grey's clamp edges in both halves of
-// each step; the words around the run stay as they were.
+// The byte-pair form's steps at every place a run can start against a 64-byte boundary (so that
+// the eight-pixel lead-in takes 0 to 15 pixels): runs of single blocks of sixteen with and without
+// a tail, and runs long enough for the pipelined groups of forty-eight (four groups, just filling
+// and draining the pipeline, then five and more, with blocks and a tail behind), over random pixels
+// with the warm grey's clamp edges spread over every block; the words around the run stay as they
+// were.
 TEST(ToningTest, BytePairStepsMatchPlainAtEveryPlace) {
-    std::vector<uint32_t> source = RandomPixels(256, 123);
+    std::vector<uint32_t> source = RandomPixels(640, 123);
     // Luminances 0, 1, 40, 41, 235, 236 and 255-ish greys, and pure channels, spread over the run.
     const uint32_t edges[] = {0xFF000000u, 0x00010101u, 0x80282828u, 0x7F292929u, 0x12EBEBEBu, 0x34ECECECu,
                               0xFFFFFFFFu, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xAB00FFFFu, 0x01FFFF00u};
@@ -114,7 +116,8 @@ TEST(ToningTest, BytePairStepsMatchPlainAtEveryPlace) {
     for (ToneKind kind : kKinds)
         for (int amount = 1; amount <= 127; ++amount)
             for (std::size_t start = 0; start < 16; ++start)
-                for (std::size_t count : {32u, 40u, 63u, 64u, 96u, 111u, 128u, 160u}) {
+                for (std::size_t count : {32u, 40u, 63u, 64u, 96u, 111u, 128u, 160u, 192u, 207u, 240u, 255u, 288u,
+                                                  431u, 560u}) {
                     uint32_t* run = storage.data() + aligned + kGuard + start;
                     std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count + 2 * kGuard),
                               run - kGuard);
