@@ -379,7 +379,8 @@ void CKanshakuKaininDialog::OnSelectionChanged() {
 void CKanshakuKaininDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {
         if (n.id == record_.clientId + 1 && listButton_.IsEnabled())
-            officers_.RunList(kCityOfficerListCode, kSeveralChoices, record_.priority + 0x1000);
+            officers_.RunList(kCityOfficerListCode, kSeveralChoices, record_.priority + 0x1000, 0,
+                              OfficerCommandViews(kRankOfficerPage));
         OnSelectionChanged();
     }
     CMainCmdDialog::OnEvent(n);
