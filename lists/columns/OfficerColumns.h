@@ -39,6 +39,7 @@ inline constexpr int32_t kTalentRecruiterPage = 10;    // the talent posting's r
 inline constexpr int32_t kTalentCandidatePage = 11;    // the talent posting's candidates
 inline constexpr int32_t kTransportOfficerPage = 13;   // the transport
 inline constexpr int32_t kMoveOfficerPage = 15;        // the move
+inline constexpr int32_t kSortieOfficerPage = 14;      // the sortie dialogs
 inline constexpr int32_t kSummonsOfficerPage = 16;     // the summons
 inline constexpr int32_t kEnvoyOfficerPage = 17;       // the envoys to a force or a tribe
 inline constexpr int32_t kRewardOfficerPage = 20;      // the reward
