@@ -35,6 +35,7 @@ const ListPage* OfficerCommandPage(int32_t page);
 ListPageTable OfficerCommandViews(int32_t page);
 // The command pages the dialogs' officer lists open on.
 inline constexpr int32_t kProductionOfficerPage = 4;   // the production posting
+inline constexpr int32_t kResearchOfficerPage = 6;     // the research: 6 + the technique's ability (0-3)
 inline constexpr int32_t kTalentRecruiterPage = 10;    // the talent posting's recruiter
 inline constexpr int32_t kTalentCandidatePage = 11;    // the talent posting's candidates
 inline constexpr int32_t kTransportOfficerPage = 13;   // the transport
