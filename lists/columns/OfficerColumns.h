@@ -45,6 +45,8 @@ inline constexpr int32_t kSummonsOfficerPage = 16;     // the summons
 inline constexpr int32_t kEnvoyOfficerPage = 17;       // the envoys to a force or a tribe
 inline constexpr int32_t kRewardOfficerPage = 20;      // the reward
 inline constexpr int32_t kRankOfficerPage = 21;        // the court ranks
+inline constexpr int32_t kPunishPrisonerPage = 23;     // the punishment's prisoners
+inline constexpr int32_t kPunishSubordinatePage = 24;  // the punishment's own officers
 
 // --- cell texts and keys other screens read (null officer: the empty text, key -1) ----------
 const char* GetPersonNameText(const CPerson* officer);        // 0
